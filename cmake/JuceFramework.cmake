@@ -1,0 +1,38 @@
+# The framework modules, compiled once into one static library that the
+# application and every test binary link.
+add_library(juce_framework STATIC)
+
+target_link_libraries(juce_framework
+    PRIVATE
+        juce::juce_core
+        juce::juce_cryptography
+        juce::juce_data_structures
+        juce::juce_events
+        juce::juce_graphics
+        juce::juce_gui_basics
+        juce::juce_gui_extra
+    PUBLIC
+        juce::juce_recommended_config_flags
+        PkgConfig::CURL)
+
+target_compile_definitions(juce_framework
+    PUBLIC
+        JUCE_USE_CURL=1
+        JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+        JUCE_WEB_BROWSER=0
+        JUCE_MODAL_LOOPS_PERMITTED=1
+        JUCE_STRICT_REFCOUNTEDPOINTER=1
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_USE_XRANDR=1
+        JUCE_STANDALONE_APPLICATION=1
+        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+    INTERFACE
+        $<TARGET_PROPERTY:juce_framework,COMPILE_DEFINITIONS>)
+
+target_include_directories(juce_framework
+    INTERFACE
+        $<TARGET_PROPERTY:juce_framework,INCLUDE_DIRECTORIES>)
+
+# Debian's framework sources use the system's image libraries.
+pkg_check_modules(JUCE_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
+target_link_libraries(juce_framework PUBLIC PkgConfig::JUCE_IMAGE_LIBS)

@@ -1,0 +1,24 @@
+#pragma once
+// XUtility: the collection of static helper operations, without instances.
+// Each group lives in a header of its own; XUtility gathers them so that every
+// helper is reached as XUtility::Xname.
+#include "core/app/XLog.h"
+#include "core/util/XUtilityAddress.h"
+#include "core/util/XUtilityFiles.h"
+#include "core/util/XUtilityFirmware.h"
+#include "core/util/XUtilityHeader.h"
+#include "core/util/XUtilitySegments.h"
+#include "core/util/XUtilityText.h"
+#include "core/util/XUtilityZip.h"
+
+struct XUtility : XUtilityLog,
+                  XUtilityText,
+                  XUtilityAddress,
+                  XUtilityHeader,
+                  XUtilitySegments,
+                  XUtilityFiles,
+                  XUtilityZip,
+                  XUtilityFirmware
+{
+    XUtility() = delete;
+};

@@ -1,0 +1,7 @@
+#pragma once
+#include "core/Juce.h"
+
+// IPv4 and MAC address helpers. Reached as XUtility::...
+struct XUtilityAddress
+{
+};

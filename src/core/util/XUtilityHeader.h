@@ -1,0 +1,7 @@
+#pragma once
+#include "core/Juce.h"
+
+// XML file header. Reached as XUtility::...
+struct XUtilityHeader
+{
+};

@@ -1,0 +1,3 @@
+#include "ui/app/DorvanApplication.h"
+
+START_JUCE_APPLICATION (DorvanApplication)

@@ -1,0 +1,3 @@
+#include "core/app/XLog.h"
+#include <gtest/gtest.h>
+TEST (XLog, placeholder_compiles) { EXPECT_EQ (XUtilityLog::XgetLogLevelName (1), "ERROR  "); }

@@ -1,0 +1,73 @@
+#include "support/TestEnvironment.h"
+#include "core/app/XClock.h"
+#include "core/app/XDialogs.h"
+#include "core/app/XResources.h"
+#include <cstdlib>
+#include <ctime>
+
+namespace
+{
+    juce::File currentHome;
+    std::string savedHome;
+    std::string savedTz;
+    bool hadHome = false;
+    bool hadTz = false;
+
+    void setEnv (const char* name, const std::string& value, bool present)
+    {
+        if (present)
+            setenv (name, value.c_str(), 1);
+        else
+            unsetenv (name);
+    }
+
+    class SandboxListener : public testing::EmptyTestEventListener
+    {
+        void OnTestStart (const testing::TestInfo&) override
+        {
+            const char* h = getenv ("HOME");
+            hadHome = h != nullptr;
+            savedHome = h != nullptr ? h : "";
+            const char* t = getenv ("TZ");
+            hadTz = t != nullptr;
+            savedTz = t != nullptr ? t : "";
+
+            currentHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getNonexistentChildFile ("morix_home_", "", false);
+            currentHome.createDirectory();
+            setenv ("HOME", currentHome.getFullPathName().toRawUTF8(), 1);
+            setenv ("TZ", "UTC", 1);
+            tzset();
+        }
+
+        void OnTestEnd (const testing::TestInfo&) override
+        {
+            XClock::XresetHooks();
+            XDialogs::XresetResponder();
+            XResources::XresetOverride();
+            setEnv ("HOME", savedHome, hadHome);
+            setEnv ("TZ", savedTz, hadTz);
+            tzset();
+            currentHome.deleteRecursively();
+        }
+    };
+}
+
+juce::File morixtest::testHome()
+{
+    return currentHome;
+}
+
+void morixtest::setTimeZone (const char* tz)
+{
+    setenv ("TZ", tz, 1);
+    tzset();
+}
+
+int main (int argc, char** argv)
+{
+    testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI framework;
+    testing::UnitTest::GetInstance()->listeners().Append (new SandboxListener());
+    return RUN_ALL_TESTS();
+}
