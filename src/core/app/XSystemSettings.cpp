@@ -175,23 +175,6 @@ void XSystemSettings::XreleaseSystemObjects()
     s.largeLabelLookAndFeel = nullptr;
 }
 
-void XSystemSettings::XaddRecentProjectFile (const juce::String& path)
-{
-    auto& s = XgetSystemSettings();
-    s.recentProjects.modify ([&] (auto& list)
-    {
-        int found = -1;
-        for (int i = 0; i < kNumRecentProjects; ++i)
-            if (list[(size_t) i] == path)
-                found = i;
-        const int last = found >= 0 ? found : kNumRecentProjects - 1;
-        for (int i = last; i > 0; --i)
-            list[(size_t) i] = list[(size_t) i - 1];
-        list[0] = path;
-    });
-    s.modified = true;
-}
-
 const juce::StringArray& XSystemSettings::XgetRegionNames()
 {
     static const juce::StringArray names { "All", "Europe", "North_America", "South_America",

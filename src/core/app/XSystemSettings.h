@@ -33,10 +33,6 @@ public:
     // Deletes the system device identity and the five look-and-feel objects.
     static void XreleaseSystemObjects();
 
-    // Most recent first; a path already in the list moves to the front; a full
-    // list drops its last entry. Sets the modified flag.
-    static void XaddRecentProjectFile (const juce::String& path);
-
     // "All", "Europe", ... indexed by the region field.
     static const juce::StringArray& XgetRegionNames();
     // The version's release notes, shown by the debug preferences.
