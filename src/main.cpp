@@ -1,3 +1,12 @@
 #include "ui/app/DorvanApplication.h"
+#include "ui/app/XDisplaySetup.h"
 
-START_JUCE_APPLICATION (DorvanApplication)
+// The framework's entry point, with the display prepared before the first window.
+juce::JUCEApplicationBase* juce_CreateApplication() { return new DorvanApplication(); }
+
+int main (int argc, char* argv[])
+{
+    XensureWindowManagerAtoms();
+    juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
+    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
+}

@@ -2,6 +2,7 @@
 #include "core/app/XClock.h"
 #include "core/app/XDialogs.h"
 #include "core/app/XResources.h"
+#include "ui/app/XDisplaySetup.h"
 #include <cstdlib>
 #include <ctime>
 
@@ -67,6 +68,7 @@ void morixtest::setTimeZone (const char* tz)
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+    XensureWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
     testing::UnitTest::GetInstance()->listeners().Append (new SandboxListener());
     return RUN_ALL_TESTS();
