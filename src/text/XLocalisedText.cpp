@@ -3,6 +3,13 @@
 
 namespace
 {
+    // A language index outside 0..6 (a hand-edited settings file, an empty
+    // chooser) reads as English.
+    int clampLanguage (int index)
+    {
+        return (index >= 0 && index < XNUM_LANGUAGES) ? index : 0;
+    }
+
     // One row of a table as written in the data files: the id and the seven
     // cells as UTF-8 literals, in language order.
     struct RowSource
@@ -58,9 +65,7 @@ namespace
         {
             if (id < 0 || id >= numRows)
                 return fallback;
-            int lang = language.load (std::memory_order_relaxed);
-            if (lang < 0 || lang >= XNUM_LANGUAGES)
-                lang = 0;
+            const int lang = clampLanguage (language.load (std::memory_order_relaxed));
             const auto& cell = cells[(size_t) id * XNUM_LANGUAGES + (size_t) lang];
             if (cell.isNotEmpty())
                 return cell;
@@ -101,7 +106,17 @@ namespace
         return t;
     }
 
-    // Built before main, in the order UI, messages, device messages.
+    template <typename Candidate, typename NameOf>
+    int firstInstalled (const Candidate (&row)[3], const juce::StringArray& installedFaces, NameOf nameOf)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (installedFaces.contains (juce::String (nameOf (row[i])), false))
+                return i;
+        return -1;
+    }
+
+    // Built before main, in the order UI, messages, device messages, language
+    // names, application fonts, touch-panel fonts.
     struct BuildTablesAtStart
     {
         BuildTablesAtStart()
@@ -110,6 +125,8 @@ namespace
             messageTable();
             deviceMessageTable();
             XgetLanguageNames();
+            XgetApplicationPreferredFonts();
+            XgetTouchPanelPreferredFonts();
         }
     } buildTablesAtStart;
 }
@@ -164,4 +181,16 @@ const char* const (&XgetTouchPanelPreferredFonts())[XNUM_LANGUAGES][3]
         { "Arial", "Times New Roman", "Courier" },
     };
     return fonts;
+}
+
+int XpickApplicationFontCandidate (int languageIndex, const juce::StringArray& installedFaces)
+{
+    return firstInstalled (XgetApplicationPreferredFonts()[clampLanguage (languageIndex)], installedFaces,
+                           [] (const XPreferredFont& f) { return f.faceName; });
+}
+
+int XpickTouchPanelFontCandidate (int languageIndex, const juce::StringArray& installedFaces)
+{
+    return firstInstalled (XgetTouchPanelPreferredFonts()[clampLanguage (languageIndex)], installedFaces,
+                           [] (const char* name) { return name; });
 }

@@ -16,6 +16,8 @@ const juce::String& XgetUIText (int textId);
 const juce::String& XgetMessageText (int textId);
 const juce::String& XgetDeviceMessageText (int textId);
 
+// Each table reads only its own index; the settings set the three together.
+// Any value is stored; a lookup reads one outside 0..6 as English.
 void XsetUITextLanguage (int languageIndex);
 void XsetMessageTextLanguage (int languageIndex);
 void XsetDeviceMessageTextLanguage (int languageIndex);
@@ -42,3 +44,9 @@ struct XPreferredFont
 const XPreferredFont (&XgetApplicationPreferredFonts())[XNUM_LANGUAGES][3];
 // Touch-panel look-and-feel: names only.
 const char* const (&XgetTouchPanelPreferredFonts())[XNUM_LANGUAGES][3];
+
+// The candidate (0..2) of the language's row that the look-and-feel takes: the
+// first whose name is among the installed faces, letter for letter and with
+// case; -1 when none is installed. A language outside 0..6 uses the English row.
+int XpickApplicationFontCandidate (int languageIndex, const juce::StringArray& installedFaces);
+int XpickTouchPanelFontCandidate (int languageIndex, const juce::StringArray& installedFaces);
