@@ -2,6 +2,7 @@
 // XUtility: the collection of static helper operations, without instances.
 // Each group lives in a header of its own; XUtility gathers them so that every
 // helper is reached as XUtility::Xname.
+#include "core/app/XEdition.h"
 #include "core/app/XLog.h"
 #include "core/util/XUtilityAddress.h"
 #include "core/util/XUtilityFiles.h"
@@ -12,6 +13,7 @@
 #include "core/util/XUtilityZip.h"
 
 struct XUtility : XUtilityLog,
+                  XUtilityEdition,
                   XUtilityText,
                   XUtilityAddress,
                   XUtilityHeader,
