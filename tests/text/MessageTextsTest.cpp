@@ -50,6 +50,56 @@ namespace
     }
 }
 
+TEST_F (MessageTexts, empty_cells_of_ids_0_to_243_per_language)
+{
+    struct Case { int language; std::set<int> empty; };
+    const std::set<int> chinese = { 23, 171, 202, 203, 204, 212, 217, 219 };
+    const std::set<int> frenchSpanish = join ({ 171, 212, 219, 221 }, range (201, 204));
+    const Case cases[] = {
+        { english, { 171, 212, 219 } },
+        { simplifiedChinese, chinese },
+        { traditionalChinese, chinese },
+        { german, join ({ 23, 171, 212, 219, 221, 233, 235 }, join (range (201, 204), range (228, 231))) },
+        { italian, range (0, 243) },
+        { french, frenchSpanish },
+        { spanish, frenchSpanish },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (emptyCells (c.language, 0, 243), c.empty) << "language " << c.language;
+}
+
+TEST_F (MessageTexts, filled_cells_per_language_over_the_whole_table)
+{
+    const int expected[] = { 492, 462, 462, 378, 0, 272, 273 };
+    for (int language = 0; language < XNUM_LANGUAGES; ++language)
+    {
+        int filled = 0;
+        for (int id = 0; id < XNUM_MESSAGE_TEXTS; ++id)
+            if (XgetMessageTextCell (id, language).isNotEmpty())
+                ++filled;
+        EXPECT_EQ (filled, expected[language]) << "language " << language;
+    }
+}
+
+TEST_F (MessageTexts, placeholder_rows_show_one_english_word_everywhere)
+{
+    for (int id : { 202, 203, 204 })
+    {
+        const auto& word = XgetMessageTextCell (id, english);
+        EXPECT_TRUE (word.isNotEmpty() && ! word.containsAnyOf (" \n\t")) << id;
+        EXPECT_EQ (word, XgetMessageTextCell (202, english));
+        for (int language = 0; language < XNUM_LANGUAGES; ++language)
+        {
+            XsetMessageTextLanguage (language);
+            EXPECT_EQ (XgetMessageText (id), word) << id << " language " << language;
+        }
+    }
+    XsetMessageTextLanguage (english);
+    for (int id : { 171, 212, 219 })
+        for (int language = 0; language < XNUM_LANGUAGES; ++language)
+            EXPECT_TRUE (XgetMessageTextCell (id, language).isEmpty()) << id;
+}
+
 TEST_F (MessageTexts, empty_cells_of_ids_244_to_496_per_language)
 {
     struct Case { int language; std::set<int> empty; };
@@ -107,6 +157,21 @@ TEST_F (MessageTexts, rows_given_in_every_language)
 {
     struct Row { int id; const char* cells[XNUM_LANGUAGES]; };
     const Row rows[] = {
+        { 1, { "Open Project Error", "打开项目错误", "開啟項目錯誤", "Fehler beim Öffnen des Projekts", "",
+               "Erreur lors de l'ouverture du Projet", "Error de Apertura de Proyecto" } },
+        { 8, { "\n\nError Setting Project ONLINE:\n\nPlease fix the following error and retry.\n\n",
+               "\n\n错误设置项目联机：\n\n请修正以下错误，然后重试！\n\n",
+               "\n\n錯誤設置項目聯機：\n\n請修正以下錯誤，然後重試！\n\n",
+               "\n\nFehler beim ONLINE schalten des Projekts:\n\nBitte beheben Sie folgende Fehler und versuchen Sie es dann erneut!\n\n",
+               "",
+               "\n\nErreur lors du passage ONLINE du Projet :\n\nVeuillez corriger l'erreur suivante et réessayer !\n\n",
+               "\n\nError Configurando el Proyecto ONLINE:\n\nPor favor solucione el siguiente error y vuélvalo a intentar\n\n" } },
+        { 12, { "Device \"", "设备 \"", "設備 \"", "Gerät \"", "", "Appareil \"", "Dispositivo \"" } },
+        { 65, { "Parameter count exceed system limit. Count is: ", "参数数量超出系统限制。计数是：", "參數數量超出系統限制。計數是：",
+                "Parameteranzahl überschreitet Systemlimit. Anzahl ist: ", "",
+                "Le nombre de Paramètres dépasse les limites du système. Il est de :",
+                "El conteo de parámetros excede el límite del sistema. El número es: " } },
+        { 100, { " to ", " 到 ", " 到 ", " zu ", "", " vers ", " a " } },
         { 247, { "Upgrade failure, user aborted.", "升级失败，用户中止！", "升級失敗，用戶中止！",
                  "Upgrade Fehler - Benutzerabbruch", "", "Échec de la mise à jour, abandon par l'utilisateur .",
                  "¡Fallo de actualización, abortado por el usuario." } },
@@ -175,12 +240,33 @@ TEST_F (MessageTexts, compositions_quote_names_in_every_language)
         EXPECT_TRUE (panel.contains ("\"Lobby\"")) << panel;
         EXPECT_TRUE (panel.contains ("\"DSP-1\"")) << panel;
 
+        const auto unmapped = compose ({ 12, "Amp 4", 15 });
+        EXPECT_TRUE (unmapped.startsWith (XgetMessageText (12) + "Amp 4\"")) << unmapped;
+        EXPECT_TRUE (unmapped.endsWith (XgetMessageText (15))) << unmapped;
+
+        const auto overLimit = compose ({ 12, "Amp 4", 415 });
+        EXPECT_TRUE (overLimit.contains ("\"Amp 4\"")) << overLimit;
+        EXPECT_TRUE (overLimit.endsWith ("\n\n")) << overLimit;
+
+        const auto rename = compose ({ 99, "\"Old\"", 100, "\"New\"", 36 });
+        EXPECT_TRUE (rename.contains ("\"Old\"" + XgetMessageText (100) + "\"New\"\n")) << rename;
+
         const auto templates = compose ({ 416, "Amp 4", 417 });
         EXPECT_TRUE (templates.contains ("\"Amp 4\"")) << templates;
 
         const auto interfaceSwitch = compose ({ 421, "eth0", 422 });
         EXPECT_TRUE (interfaceSwitch.contains ("\"eth0\"")) << interfaceSwitch;
     }
+
+    XsetMessageTextLanguage (german);
+    EXPECT_EQ (compose ({ 12, "Amp 4", 15 }),
+               utf8 ("Gerät \"Amp 4\" ist noch KEINEM physischen Gerät zugeordnet. Bitte ordnen Sie das Gerät einem physischen Gerät zu."));
+
+    // Row 65 ends in a colon without a blank in French and Chinese, with one in English.
+    XsetMessageTextLanguage (french);
+    EXPECT_TRUE (compose ({ 65, "4100" }).endsWith (":4100"));
+    XsetMessageTextLanguage (english);
+    EXPECT_TRUE (compose ({ 65, "4100" }).endsWith (": 4100"));
 
     XsetMessageTextLanguage (simplifiedChinese);
     EXPECT_EQ (compose ({ 412, "8", 414 }), utf8 ("模拟输入通道数最多限制为 8. 无法在卡中添加更多模拟点。"));
