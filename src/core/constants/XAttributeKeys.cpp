@@ -423,7 +423,414 @@ namespace XKeysDeviceGenericParameterID
     }
 }
 
+namespace XKeysDorvanControlDevice
+{
+    const juce::String PASSWORD = keyConstant ("PASSWORD");
+    const juce::String LOAD_PASSWORD = keyConstant ("LOAD_PASSWORD");
+    const juce::String ACCESS_PASSWORD = keyConstant ("ACCESS_PASSWORD");
+    const juce::String ACCESS_TIMEOUT = keyConstant ("ACCESS_TIMEOUT");
+    const juce::String SCREEN_MENU = keyConstant ("SCREEN_MENU");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { PASSWORD, LOAD_PASSWORD, ACCESS_PASSWORD, ACCESS_TIMEOUT, SCREEN_MENU };
+        return keys;
+    }
+}
+
+namespace XKeysKelpoDevice
+{
+    const juce::String PASSWORD = keyConstant ("PASSWORD");
+    const juce::String CTRL_PASSWORD = keyConstant ("CTRL_PASSWORD");
+    const juce::String LOGO = keyConstant ("LOGO");
+    const juce::String LOGO_DATA = keyConstant ("LOGO_DATA");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { PASSWORD, CTRL_PASSWORD, LOGO, LOGO_DATA };
+        return keys;
+    }
+}
+
+namespace XKeysDorvanDSPDevice
+{
+    const juce::String WEB_OPTION = keyConstant ("WEB_OPTION");
+    const juce::String SCHEDULE_OPTION = keyConstant ("SCHEDULE_OPTION");
+    const juce::String CONTROLLER_OPTION = keyConstant ("CONTROLLER_OPTION");
+    const juce::String VISTAP_ID = keyConstant ("VISTAP_ID");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { WEB_OPTION, SCHEDULE_OPTION, CONTROLLER_OPTION, VISTAP_ID };
+        return keys;
+    }
+}
+
+namespace XKeysBaseContainer
+{
+    const juce::String CONTAINER_WIDTH = keyConstant ("CONTAINER_WIDTH");
+    const juce::String CONTAINER_HEIGHT = keyConstant ("CONTAINER_HEIGHT");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { CONTAINER_WIDTH, CONTAINER_HEIGHT };
+        return keys;
+    }
+}
+
+namespace XKeysProjectContainer
+{
+    const juce::String POWERON_PRESET = keyConstant ("POWERON_PRESET");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { POWERON_PRESET };
+        return keys;
+    }
+}
+
+namespace XKeysControlPanelContainer
+{
+    const juce::String PASSWORD = keyConstant ("PASSWORD");
+    const juce::String AUTO_LOGOUT = keyConstant ("AUTO_LOGOUT");
+    const juce::String TIMEOUT_LOGOUT = keyConstant ("TIMEOUT_LOGOUT");
+    const juce::String TIMEOUT_HOME = keyConstant ("TIMEOUT_HOME");
+    const juce::String TIMEOUT_TIME = keyConstant ("TIMEOUT_TIME");
+    const juce::String BG_COLOR = keyConstant ("BG_COLOR");
+    const juce::String BG_IMAGE = keyConstant ("BG_IMAGE");
+    const juce::String BG_IMAGE_DATA = keyConstant ("BG_IMAGE_DATA");
+    const juce::String SYS = keyConstant ("SYS");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { PASSWORD, AUTO_LOGOUT, TIMEOUT_LOGOUT, TIMEOUT_HOME, TIMEOUT_TIME, BG_COLOR, BG_IMAGE, BG_IMAGE_DATA, SYS };
+        return keys;
+    }
+}
+
+namespace XKeysControlPanelCANContainer
+{
+    const juce::String BUS_ID = keyConstant ("BUS_ID");
+    const juce::String RESOURCE = keyConstant ("RESOURCE");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { BUS_ID, RESOURCE };
+        return keys;
+    }
+}
+
+namespace XKeysSchematicContainer
+{
+    const juce::String DSP_TYPE = keyConstant ("DSP_TYPE");
+    const juce::String NUM_DSP_CORE = keyConstant ("NUM_DSP_CORE");
+    const juce::String SAMPLING_RATE = keyConstant ("SAMPLING_RATE");
+    const juce::String MIPS = keyConstant ("MIPS");
+    const juce::String Memory1 = keyConstant ("Memory1");
+    const juce::String Memory2 = keyConstant ("Memory2");
+    const juce::String Memory3 = keyConstant ("Memory3");
+    const juce::String Memory4 = keyConstant ("Memory4");
+    const juce::String Memory5 = keyConstant ("Memory5");
+    const juce::String Memory6 = keyConstant ("Memory6");
+    const juce::String Memory7 = keyConstant ("Memory7");
+    const juce::String AUDIO_IO_BUFFER = keyConstant ("AUDIO_IO_BUFFER");
+    const juce::String LOGIC_IO_BUFFER = keyConstant ("LOGIC_IO_BUFFER");
+    const juce::String Phatom = keyConstant ("Phatom");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { DSP_TYPE, NUM_DSP_CORE, SAMPLING_RATE, MIPS, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, Memory7, AUDIO_IO_BUFFER, LOGIC_IO_BUFFER, Phatom };
+        return keys;
+    }
+}
+
+namespace XKeysControlSchematicContainer
+{
+    const juce::String MAX_IO_BUF = keyConstant ("MAX_IO_BUF");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { MAX_IO_BUF };
+        return keys;
+    }
+}
+
+namespace XKeysDrawingEllipseComponent
+{
+    const juce::String LINE_THICKNESS = keyConstant ("LINE_THICKNESS");
+    const juce::String FILL_AREA = keyConstant ("FILL_AREA");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { LINE_THICKNESS, FILL_AREA };
+        return keys;
+    }
+}
+
+namespace XKeysDrawingImageComponent
+{
+    const juce::String IMAGE = keyConstant ("IMAGE");
+    const juce::String IMAGE_DATA = keyConstant ("IMAGE_DATA");
+    const juce::String SYS = keyConstant ("SYS");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { IMAGE, IMAGE_DATA, SYS };
+        return keys;
+    }
+}
+
+namespace XKeysDrawingLabelComponent
+{
+    const juce::String LABEL_TEXT = keyConstant ("LABEL_TEXT");
+    const juce::String DYNAMIC_LABEL_TEXT = keyConstant ("DYNAMIC_LABEL_TEXT");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { LABEL_TEXT, DYNAMIC_LABEL_TEXT };
+        return keys;
+    }
+}
+
+namespace XKeysDrawingLineComponent
+{
+    const juce::String LINE_THICKNESS = keyConstant ("LINE_THICKNESS");
+    const juce::String LINE_TYPE = keyConstant ("LINE_TYPE");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { LINE_THICKNESS, LINE_TYPE };
+        return keys;
+    }
+}
+
+namespace XKeysDrawingPageButtonComponent
+{
+    const juce::String BUTTON_TYPE = keyConstant ("BUTTON_TYPE");
+    const juce::String PAGE_NAME = keyConstant ("PAGE_NAME");
+    const juce::String NAME = keyConstant ("NAME");
+    const juce::String IMAGE = keyConstant ("IMAGE");
+    const juce::String IMAGE_DATA = keyConstant ("IMAGE_DATA");
+    const juce::String SYS = keyConstant ("SYS");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { BUTTON_TYPE, PAGE_NAME, NAME, IMAGE, IMAGE_DATA, SYS };
+        return keys;
+    }
+}
+
+namespace XKeysDrawingRectangleComponent
+{
+    const juce::String LINE_THICKNESS = keyConstant ("LINE_THICKNESS");
+    const juce::String FILL_AREA = keyConstant ("FILL_AREA");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { LINE_THICKNESS, FILL_AREA };
+        return keys;
+    }
+}
+
+namespace XKeysDrawingWebBrowserComponent
+{
+    const juce::String WEB_URL = keyConstant ("WEB_URL");
+    const juce::String WEB_MENU = keyConstant ("WEB_MENU");
+    const juce::String WEB_RELOAD = keyConstant ("WEB_RELOAD");
+    const juce::String WEB_BACK = keyConstant ("WEB_BACK");
+    const juce::String WEB_FORWARD = keyConstant ("WEB_FORWARD");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { WEB_URL, WEB_MENU, WEB_RELOAD, WEB_BACK, WEB_FORWARD };
+        return keys;
+    }
+}
+
+namespace XKeysSystemLink
+{
+    const juce::String CABLE = keyConstant ("CABLE");
+    const juce::String CABLE_TYPE = keyConstant ("CABLE_TYPE");
+    const juce::String CABLE_LENGTH = keyConstant ("CABLE_LENGTH");
+    const juce::String CABLE_DESC = keyConstant ("CABLE_DESC");
+    const juce::String CABLE_COLOR = keyConstant ("CABLE_COLOR");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { CABLE, CABLE_TYPE, CABLE_LENGTH, CABLE_DESC, CABLE_COLOR };
+        return keys;
+    }
+}
+
+namespace XKeysSystemNetworkAudioIO
+{
+    const juce::String DANTE_IDX = keyConstant ("DANTE_IDX");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { DANTE_IDX };
+        return keys;
+    }
+}
+
+namespace XKeysCompilableComponent
+{
+    const juce::String DSP_TYPE = keyConstant ("DSP_TYPE");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { DSP_TYPE };
+        return keys;
+    }
+}
+
+namespace XKeysDSPCompilableComponent
+{
+    const juce::String CORE = keyConstant ("CORE");
+    const juce::String MIPS = keyConstant ("MIPS");
+    const juce::String Memory = keyConstant ("Memory");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { CORE, MIPS, Memory };
+        return keys;
+    }
+}
+
+namespace XKeysDSPModuleComponent
+{
+    const juce::String NUM_FRQ = keyConstant ("NUM_FRQ");
+    const juce::String INVALID = keyConstant ("INVALID");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { NUM_FRQ, INVALID };
+        return keys;
+    }
+}
+
+namespace XKeysDSPComponentEditingAttributes
+{
+    const juce::String GRAPH_MAX = keyConstant ("GRAPH_MAX");
+    const juce::String GARPH_MIN = keyConstant ("GARPH_MIN");
+    const juce::String GRAPH_SHOW_MAG = keyConstant ("GRAPH_SHOW_MAG");
+    const juce::String GRAPH_SHOW_PHASE = keyConstant ("GRAPH_SHOW_PHASE");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { GRAPH_MAX, GARPH_MIN, GRAPH_SHOW_MAG, GRAPH_SHOW_PHASE };
+        return keys;
+    }
+}
+
+namespace XKeysDSPPhysicalIOCardComponent
+{
+    const juce::String Slot = keyConstant ("Slot");
+    const juce::String PointsPerCard = keyConstant ("PointsPerCard");
+    const juce::String NameOverride = keyConstant ("NameOverride");
+    const juce::String TypeOrder = keyConstant ("TypeOrder");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { Slot, PointsPerCard, NameOverride, TypeOrder };
+        return keys;
+    }
+}
+
+namespace XKeysAWDSPModuleComponent
+{
+    const juce::String NUM_CH = keyConstant ("NUM_CH");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { NUM_CH };
+        return keys;
+    }
+}
+
+namespace XKeysDSP3rdPartyControlList
+{
+    const juce::String MAX_CONFIG = keyConstant ("MAX_CONFIG");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { MAX_CONFIG };
+        return keys;
+    }
+}
+
+namespace XKeysDSP3rdPartyEntry
+{
+    const juce::String N = keyConstant ("N");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { N };
+        return keys;
+    }
+}
+
+namespace XKeysModulePreset
+{
+    const juce::String ID = keyConstant ("ID");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { ID };
+        return keys;
+    }
+}
+
+namespace XKeysModulePresetValue
+{
+    const juce::String VT = keyConstant ("VT");
+    const juce::String V = keyConstant ("V");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { VT, V };
+        return keys;
+    }
+}
+
+namespace XKeysCTLModuleComponent
+{
+    const juce::String COMPILED_ID = keyConstant ("COMPILED_ID");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { COMPILED_ID };
+        return keys;
+    }
+}
+
+namespace XKeysCTLCompilableComponent
+{
+    const juce::String DYNAMIC_ID = keyConstant ("DYNAMIC_ID");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { DYNAMIC_ID };
+        return keys;
+    }
+}
+
+namespace XKeysCTLIOModuleComponent
+{
+    const juce::String UI_MAX = keyConstant ("UI_MAX");
+    const juce::String UI_MIN = keyConstant ("UI_MIN");
+    const juce::String UI_STEP = keyConstant ("UI_STEP");
+    const juce::String DSP_MAX = keyConstant ("DSP_MAX");
+    const juce::String DSP_MIN = keyConstant ("DSP_MIN");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { UI_MAX, UI_MIN, UI_STEP, DSP_MAX, DSP_MIN };
+        return keys;
+    }
+}
+
+namespace XKeysControlBaseComponent
+{
+    const juce::String THIRD_PARTY = keyConstant ("THIRD_PARTY");
+    const juce::String GENERIC = keyConstant ("GENERIC");
+    const juce::String LUA_DRIVER = keyConstant ("LUA_DRIVER");
+    const juce::String CORVINDALE = keyConstant ("CORVINDALE");
+    const juce::String SHOW_UNIT = keyConstant ("SHOW_UNIT");
+    const juce::String MAX = keyConstant ("MAX");
+    const juce::String MIN = keyConstant ("MIN");
+    const juce::String STEP = keyConstant ("STEP");
+    const juce::String VALUE = keyConstant ("VALUE");
+    const juce::String CTRL_DESC = keyConstant ("CTRL_DESC");
+    const juce::String NON_CONTROLLABLE = keyConstant ("NON_CONTROLLABLE");
+    const juce::String ONLINE_DISABLE = keyConstant ("ONLINE_DISABLE");
+    const juce::String USE_AUX = keyConstant ("USE_AUX");
+    const juce::String ALWAYS_ONLINE = keyConstant ("ALWAYS_ONLINE");
+    const juce::String NET_DELAY = keyConstant ("NET_DELAY");
+    const juce::String TO_ALL_DEVICES = keyConstant ("TO_ALL_DEVICES");
+    const juce::String ALL_DEVICE_ID = keyConstant ("ALL_DEVICE_ID");
+    const juce::String ALL_DSP_TYPE = keyConstant ("ALL_DSP_TYPE");
+    const juce::StringArray& XgetKeys()
+    {
+        static const juce::StringArray keys { THIRD_PARTY, GENERIC, LUA_DRIVER, CORVINDALE, SHOW_UNIT, MAX, MIN, STEP, VALUE, CTRL_DESC, NON_CONTROLLABLE, ONLINE_DISABLE, USE_AUX, ALWAYS_ONLINE, NET_DELAY, TO_ALL_DEVICES, ALL_DEVICE_ID, ALL_DSP_TYPE };
+        return keys;
+    }
+}
+
 const juce::String XKEY_VALUE_END = "\"";
 const juce::String XKEY_PARAMETER_VALUE_END = "\"";
 const juce::String XKEY_BLANK = " ";
 const juce::String XKEY_EQUALS_QUOTE = "=\"";
+const juce::String XKEY_CONTAINER_SIZE_VALUE_END = "\"";
+const juce::String XKEY_THIRD_PARTY_NAME_VALUE_END = "\"";
+const juce::String XKEY_PRESET_VALUE_END = "\"";
+const juce::String XNETLIST_EMPTY_VALUE = " ";

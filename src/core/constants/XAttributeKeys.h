@@ -344,6 +344,313 @@ namespace XKeysDeviceGenericParameterID
     const juce::StringArray& XgetKeys();
 }
 
+namespace XKeysDorvanControlDevice
+{
+    extern const juce::String PASSWORD;
+    extern const juce::String LOAD_PASSWORD;
+    extern const juce::String ACCESS_PASSWORD;
+    extern const juce::String ACCESS_TIMEOUT;
+    extern const juce::String SCREEN_MENU;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysKelpoDevice
+{
+    extern const juce::String PASSWORD;
+    extern const juce::String CTRL_PASSWORD;
+    extern const juce::String LOGO;
+    extern const juce::String LOGO_DATA;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDorvanDSPDevice
+{
+    extern const juce::String WEB_OPTION;
+    extern const juce::String SCHEDULE_OPTION;
+    extern const juce::String CONTROLLER_OPTION;
+    extern const juce::String VISTAP_ID;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysBaseContainer
+{
+    extern const juce::String CONTAINER_WIDTH;
+    extern const juce::String CONTAINER_HEIGHT;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysProjectContainer
+{
+    extern const juce::String POWERON_PRESET;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysControlPanelContainer
+{
+    extern const juce::String PASSWORD;
+    extern const juce::String AUTO_LOGOUT;
+    extern const juce::String TIMEOUT_LOGOUT;
+    extern const juce::String TIMEOUT_HOME;
+    extern const juce::String TIMEOUT_TIME;
+    extern const juce::String BG_COLOR;
+    extern const juce::String BG_IMAGE;
+    extern const juce::String BG_IMAGE_DATA;
+    extern const juce::String SYS;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysControlPanelCANContainer
+{
+    extern const juce::String BUS_ID;
+    extern const juce::String RESOURCE;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysSchematicContainer
+{
+    extern const juce::String DSP_TYPE;
+    extern const juce::String NUM_DSP_CORE;
+    extern const juce::String SAMPLING_RATE;
+    extern const juce::String MIPS;
+    extern const juce::String Memory1;
+    extern const juce::String Memory2;
+    extern const juce::String Memory3;
+    extern const juce::String Memory4;
+    extern const juce::String Memory5;
+    extern const juce::String Memory6;
+    extern const juce::String Memory7;
+    extern const juce::String AUDIO_IO_BUFFER;
+    extern const juce::String LOGIC_IO_BUFFER;
+    extern const juce::String Phatom;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysControlSchematicContainer
+{
+    extern const juce::String MAX_IO_BUF;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDrawingEllipseComponent
+{
+    extern const juce::String LINE_THICKNESS;
+    extern const juce::String FILL_AREA;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDrawingImageComponent
+{
+    extern const juce::String IMAGE;
+    extern const juce::String IMAGE_DATA;
+    extern const juce::String SYS;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDrawingLabelComponent
+{
+    extern const juce::String LABEL_TEXT;
+    extern const juce::String DYNAMIC_LABEL_TEXT;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDrawingLineComponent
+{
+    extern const juce::String LINE_THICKNESS;
+    extern const juce::String LINE_TYPE;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDrawingPageButtonComponent
+{
+    extern const juce::String BUTTON_TYPE;
+    extern const juce::String PAGE_NAME;
+    extern const juce::String NAME;
+    extern const juce::String IMAGE;
+    extern const juce::String IMAGE_DATA;
+    extern const juce::String SYS;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDrawingRectangleComponent
+{
+    extern const juce::String LINE_THICKNESS;
+    extern const juce::String FILL_AREA;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDrawingWebBrowserComponent
+{
+    extern const juce::String WEB_URL;
+    extern const juce::String WEB_MENU;
+    extern const juce::String WEB_RELOAD;
+    extern const juce::String WEB_BACK;
+    extern const juce::String WEB_FORWARD;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysSystemLink
+{
+    extern const juce::String CABLE;
+    extern const juce::String CABLE_TYPE;
+    extern const juce::String CABLE_LENGTH;
+    extern const juce::String CABLE_DESC;
+    extern const juce::String CABLE_COLOR;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysSystemNetworkAudioIO
+{
+    extern const juce::String DANTE_IDX;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysCompilableComponent
+{
+    extern const juce::String DSP_TYPE;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDSPCompilableComponent
+{
+    extern const juce::String CORE;
+    extern const juce::String MIPS;
+    extern const juce::String Memory;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDSPModuleComponent
+{
+    extern const juce::String NUM_FRQ;
+    extern const juce::String INVALID;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDSPComponentEditingAttributes
+{
+    extern const juce::String GRAPH_MAX;
+    extern const juce::String GARPH_MIN;
+    extern const juce::String GRAPH_SHOW_MAG;
+    extern const juce::String GRAPH_SHOW_PHASE;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDSPPhysicalIOCardComponent
+{
+    extern const juce::String Slot;
+    extern const juce::String PointsPerCard;
+    extern const juce::String NameOverride;
+    extern const juce::String TypeOrder;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysAWDSPModuleComponent
+{
+    extern const juce::String NUM_CH;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDSP3rdPartyControlList
+{
+    extern const juce::String MAX_CONFIG;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysDSP3rdPartyEntry
+{
+    extern const juce::String N;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysModulePreset
+{
+    extern const juce::String ID;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysModulePresetValue
+{
+    extern const juce::String VT;
+    extern const juce::String V;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysCTLModuleComponent
+{
+    extern const juce::String COMPILED_ID;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysCTLCompilableComponent
+{
+    extern const juce::String DYNAMIC_ID;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysCTLIOModuleComponent
+{
+    extern const juce::String UI_MAX;
+    extern const juce::String UI_MIN;
+    extern const juce::String UI_STEP;
+    extern const juce::String DSP_MAX;
+    extern const juce::String DSP_MIN;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
+namespace XKeysControlBaseComponent
+{
+    extern const juce::String THIRD_PARTY;
+    extern const juce::String GENERIC;
+    extern const juce::String LUA_DRIVER;
+    extern const juce::String CORVINDALE;
+    extern const juce::String SHOW_UNIT;
+    extern const juce::String MAX;
+    extern const juce::String MIN;
+    extern const juce::String STEP;
+    extern const juce::String VALUE;
+    extern const juce::String CTRL_DESC;
+    extern const juce::String NON_CONTROLLABLE;
+    extern const juce::String ONLINE_DISABLE;
+    extern const juce::String USE_AUX;
+    extern const juce::String ALWAYS_ONLINE;
+    extern const juce::String NET_DELAY;
+    extern const juce::String TO_ALL_DEVICES;
+    extern const juce::String ALL_DEVICE_ID;
+    extern const juce::String ALL_DSP_TYPE;
+    // The keys in writing order, for checks of the whole group.
+    const juce::StringArray& XgetKeys();
+}
+
 // The closing double quote of every value: one shared by the root object, the
 // components and the controls; one shared by the parameter-id and device-attribute writers.
 extern const juce::String XKEY_VALUE_END;
@@ -351,3 +658,10 @@ extern const juce::String XKEY_PARAMETER_VALUE_END;
 // For keys built at run time: a single blank, and "=" with a double quote.
 extern const juce::String XKEY_BLANK;
 extern const juce::String XKEY_EQUALS_QUOTE;
+// Closing quotes of their own: the canvas-size keys, the N key of a 3rd-party
+// list entry, and the VT and V keys of a module preset value.
+extern const juce::String XKEY_CONTAINER_SIZE_VALUE_END;
+extern const juce::String XKEY_THIRD_PARTY_NAME_VALUE_END;
+extern const juce::String XKEY_PRESET_VALUE_END;
+// The value text a netlist writer uses for a parameter whose text comes out empty.
+extern const juce::String XNETLIST_EMPTY_VALUE;

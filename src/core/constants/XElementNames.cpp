@@ -1,0 +1,22 @@
+#include "core/constants/XElementNames.h"
+
+const XElementNameTable XELEMENTS_BASE_DEVICE { { "SCHEMATIC", "MINI_PANEL", "TOUCH_PANEL", "PC_PANEL", "WEB_SERVER",
+                                                  "THIRD_PARTY_CONTROL", "SCHEDULER", "DORVAN_PANEL", "EXPANABLE_PANEL" } };
+const XElementNameTable XELEMENTS_DSP_DEVICE { { "SCHEMATIC" } };
+const XElementNameTable XELEMENTS_HALVORIN_MINI_DEVICE { { "MINI_PANEL" } };
+const XElementNameTable XELEMENTS_HALVORIN_PC_DEVICE { { "PC_PANEL" } };
+const XElementNameTable XELEMENTS_HALVORIN_TOUCH_DEVICE { { "TOUCH_PANEL" } };
+const XElementNameTable XELEMENTS_HALVORIN_SM_DEVICE { { "WEB_SERVER", "SCHEDULER", "THIRD_PARTY_CONTROL" } };
+const XElementNameTable XELEMENTS_DORVAN_CONTROL_DEVICE { { "DORVAN_PANEL" } };
+const XElementNameTable XELEMENTS_KELPO_DEVICE { { "KELPO_PANEL" } };
+const XElementNameTable XELEMENTS_PROJECT { { "COMPONENT", "HALVORIN_DEVICE", "KANDUPANEL_MINI_DEVICE", "KANDUPANEL_TOUCH_DEVICE",
+                                              "KANDUPANEL_PC_DEVICE", "HALVORIN_SITE_MASTER_DEVICE", "DANTE_DEVICE", "GENERIC_DEVICE",
+                                              "KANDUCONSOLE_DEVICE", "DORVAN_DSP_DEVICE", "DORVAN_CONTROL_DEVICE", "KELPO_DEVICE",
+                                              "DORVAN_DRASK_IO_DEVICE", "DRASK_TEMRA_DEVICE", "CORVINDALE_DSP_DEVICE" } };
+const XElementNameTable XELEMENTS_PROJECT_PRESETS { { "PROJECT_PRESET" } };
+const XElementNameTable XELEMENTS_PROJECT_SCHEDULES { { "SCHEDULE_OBJECT" } };
+const XElementNameTable XELEMENTS_PROJECT_THIRD_PARTY_CONTROLS { { "THIRD_PARTY_CONTROL_OBJECT" } };
+const XElementNameTable XELEMENTS_PROJECT_WEB_SERVER { { "WEB_PANEL" } };
+const XElementNameTable XELEMENTS_LUA_DRIVER { { "LUA_PANEL" } };
+const XElementNameTable XELEMENTS_CAN_CONTROLLER { { "CAN_PANEL" } };
+const XElementNameTable XELEMENTS_COMPONENTS { { "COMPONENT" } };
