@@ -1,0 +1,428 @@
+#include "core/util/XUtilityZip.h"
+#include "core/app/XClock.h"
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <zlib.h>
+
+const char* const XUtilityZip::XZIP_PROJECT_ENTRY_NAME = "zipFile.zip";
+
+namespace
+{
+    // --- CRC-32 table -----------------------------------------------------------------
+    std::array<juce::uint32, 256> crcTable {};
+    std::once_flag crcTableBuilt;
+
+    void buildCrcTable()
+    {
+        for (juce::uint32 i = 0; i < 256; ++i)
+        {
+            juce::uint32 c = i;
+
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1u) != 0 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+
+            crcTable[i] = c;
+        }
+    }
+
+    // --- hash keys ----------------------------------------------------------------------
+    juce::uint64 hash64OfText (const juce::String& text)
+    {
+        juce::uint64 h = 0;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            h = h * 101u + (juce::uint64) p.getAndAdvance();
+
+        return h;
+    }
+
+    juce::uint32 hash32OfText (const juce::String& text)
+    {
+        juce::uint32 h = 0;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            h = h * 31u + (juce::uint32) p.getAndAdvance();
+
+        return h;
+    }
+
+    // --- zip reading ----------------------------------------------------------------------
+    // Reads entry `index` of the archive whole into the block.
+    bool readEntry (juce::ZipFile& zip, int index, juce::MemoryBlock& block)
+    {
+        const auto* entry = zip.getEntry (index);
+
+        if (entry == nullptr)
+            return false;
+
+        const auto length = entry->uncompressedSize;
+
+        if (length <= 0 || length > XUtilityZip::XZIP_MAX_ENTRY_SIZE)
+            return false;
+
+        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
+
+        if (in == nullptr)
+            return false;
+
+        if ((juce::int64) block.getSize() < length)
+            block.setSize ((size_t) length);
+
+        const auto got = in->read (block.getData(), (int) length);
+        return got == (int) length;
+    }
+
+    bool unzipInto (const void* data, size_t count, const juce::String* entryName, juce::MemoryBlock& block)
+    {
+        if (data == nullptr || count == 0)
+            return false;
+
+        try
+        {
+            juce::MemoryInputStream source (data, count, false);
+            juce::ZipFile zip (source);
+
+            if (zip.getNumEntries() <= 0)
+                return false;
+
+            const int index = entryName == nullptr ? 0 : zip.getIndexOfFileName (*entryName, false);
+
+            if (index < 0)
+                return false;
+
+            return readEntry (zip, index, block);
+        }
+        catch (...)
+        {
+            return false;
+        }
+    }
+
+    juce::File fileFromPathText (const juce::String& path)
+    {
+        if (path.isEmpty())
+            return {};
+
+        if (juce::File::isAbsolutePath (path))
+            return juce::File (path);
+
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    // --- zip writing ------------------------------------------------------------------------
+    // MS-DOS time and date fields of a local time (two-second resolution, 1980 at the
+    // earliest).
+    void dosTimeAndDate (juce::Time t, juce::uint16& time, juce::uint16& date)
+    {
+        if (t.getYear() < 1980)
+        {
+            time = 0;
+            date = (juce::uint16) ((1 << 5) | 1);
+            return;
+        }
+
+        time = (juce::uint16) ((t.getHours() << 11) | (t.getMinutes() << 5) | (t.getSeconds() / 2));
+        date = (juce::uint16) (((juce::jmin (t.getYear(), 2107) - 1980) << 9) | ((t.getMonth() + 1) << 5)
+                               | t.getDayOfMonth());
+    }
+
+    // Raw deflate (no zlib or gzip wrapper) at the given level.
+    bool deflateRaw (const juce::MemoryBlock& in, int level, juce::MemoryBlock& out)
+    {
+        z_stream zs {};
+
+        if (deflateInit2 (&zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return false;
+
+        out.setSize (deflateBound (&zs, (uLong) in.getSize()) + 16);
+        zs.next_in = (Bytef*) in.getData();
+        zs.avail_in = (uInt) in.getSize();
+        zs.next_out = (Bytef*) out.getData();
+        zs.avail_out = (uInt) out.getSize();
+
+        const int result = deflate (&zs, Z_FINISH);
+        const auto written = (size_t) zs.total_out;
+        deflateEnd (&zs);
+
+        if (result != Z_STREAM_END)
+            return false;
+
+        out.setSize (written);
+        return true;
+    }
+
+    void putShort (juce::MemoryOutputStream& out, int v) { out.writeShort ((short) (juce::uint16) v); }
+    void putInt (juce::MemoryOutputStream& out, juce::uint32 v) { out.writeInt ((int) v); }
+
+    constexpr int zipCompressionLevel = 9;
+    constexpr int zipVersionNeeded = 20;        // 2.0: deflate
+    constexpr int zipFlagMaximumCompression = 1 << 1;
+    constexpr int zipFlagUtf8Name = 1 << 11;
+    constexpr int zipMethodDeflate = 8;
+
+    // Builds a complete one-entry archive in memory.
+    bool buildSingleEntryArchive (const juce::MemoryBlock& content, const juce::String& entryName,
+                                  juce::Time modified, juce::MemoryBlock& archive)
+    {
+        juce::MemoryBlock compressed;
+
+        if (! deflateRaw (content, zipCompressionLevel, compressed))
+            return false;
+
+        const auto crc = (juce::uint32) crc32 (0L, (const Bytef*) content.getData(), (uInt) content.getSize());
+        const auto name = entryName.toUTF8();
+        const auto nameLength = (int) name.sizeInBytes() - 1;
+        const int flags = zipFlagMaximumCompression | zipFlagUtf8Name;
+        juce::uint16 dosTime = 0, dosDate = 0;
+        dosTimeAndDate (modified, dosTime, dosDate);
+
+        juce::MemoryOutputStream out (archive, false);
+
+        // local file header and data
+        putInt (out, 0x04034b50u);
+        putShort (out, zipVersionNeeded);
+        putShort (out, flags);
+        putShort (out, zipMethodDeflate);
+        putShort (out, dosTime);
+        putShort (out, dosDate);
+        putInt (out, crc);
+        putInt (out, (juce::uint32) compressed.getSize());
+        putInt (out, (juce::uint32) content.getSize());
+        putShort (out, nameLength);
+        putShort (out, 0);
+        out.write (name.getAddress(), (size_t) nameLength);
+        out.write (compressed.getData(), compressed.getSize());
+
+        // central directory
+        const auto directoryStart = (juce::uint32) out.getPosition();
+        putInt (out, 0x02014b50u);
+        putShort (out, zipVersionNeeded);       // made by: MS-DOS host, 2.0
+        putShort (out, zipVersionNeeded);
+        putShort (out, flags);
+        putShort (out, zipMethodDeflate);
+        putShort (out, dosTime);
+        putShort (out, dosDate);
+        putInt (out, crc);
+        putInt (out, (juce::uint32) compressed.getSize());
+        putInt (out, (juce::uint32) content.getSize());
+        putShort (out, nameLength);
+        putShort (out, 0);                      // extra field
+        putShort (out, 0);                      // comment
+        putShort (out, 0);                      // disk number
+        putShort (out, 0);                      // internal attributes
+        putInt (out, 0);                        // external attributes
+        putInt (out, 0);                        // offset of the local header
+        out.write (name.getAddress(), (size_t) nameLength);
+        const auto directoryEnd = (juce::uint32) out.getPosition();
+
+        // end of central directory
+        putInt (out, 0x06054b50u);
+        putShort (out, 0);
+        putShort (out, 0);
+        putShort (out, 1);
+        putShort (out, 1);
+        putInt (out, directoryEnd - directoryStart);
+        putInt (out, directoryStart);
+        putShort (out, 0);
+
+        out.flush();
+        return true;
+    }
+
+    // Reads the written archive back: one entry of the given name holding exactly
+    // the content.
+    bool archiveHolds (const juce::File& archiveFile, const juce::String& entryName, const juce::MemoryBlock& content)
+    {
+        juce::ZipFile zip (archiveFile);
+
+        if (zip.getNumEntries() != 1 || zip.getEntry (0)->filename != entryName)
+            return false;
+
+        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (0));
+
+        if (in == nullptr)
+            return false;
+
+        juce::MemoryBlock back;
+        in->readIntoMemoryBlock (back);
+
+        // (an empty block has no data pointer to compare)
+        return back.getSize() == content.getSize()
+               && (content.getSize() == 0 || std::memcmp (back.getData(), content.getData(), content.getSize()) == 0);
+    }
+
+    bool writeWholeFile (const juce::File& file, const juce::MemoryBlock& data)
+    {
+        juce::FileOutputStream out (file);
+
+        if (! out.openedOk() || ! out.setPosition (0) || out.truncate().failed())
+            return false;
+
+        if (! out.write (data.getData(), data.getSize()))
+            return false;
+
+        out.flush();
+        return out.getStatus().wasOk();
+    }
+
+    bool zipOneFile (const juce::String& archivePath, const juce::File& fileToAdd, const juce::String& entryName)
+    {
+        if (fileToAdd.getFullPathName().isEmpty() || ! fileToAdd.existsAsFile())
+            return false;
+
+        const auto target = fileFromPathText (archivePath);
+
+        if (target == juce::File() || target.isDirectory())
+            return false;
+
+        // Entries are limited to 4 GiB - 1 (no zip64 records).
+        if (fileToAdd.getSize() > (juce::int64) 0xffffffffLL)
+            return false;
+
+        juce::MemoryBlock content;
+
+        if (! fileToAdd.loadFileAsData (content) || (juce::int64) content.getSize() != fileToAdd.getSize())
+            return false;
+
+        juce::MemoryBlock archive;
+
+        if (! buildSingleEntryArchive (content, entryName, fileToAdd.getLastModificationTime(), archive))
+            return false;
+
+        juce::TemporaryFile temp (target);
+
+        if (! writeWholeFile (temp.getFile(), archive))
+            return false;
+
+        if (temp.getFile().getSize() != (juce::int64) archive.getSize()
+            || ! archiveHolds (temp.getFile(), entryName, content))
+            return false;
+
+        return temp.overwriteTargetFileWithTemporary();
+    }
+
+    // --- random numbers ---------------------------------------------------------------------
+    std::mutex randomLock;
+}
+
+//==============================================================================
+void XUtilityZip::XinitializeCRC32Table()
+{
+    std::call_once (crcTableBuilt, buildCrcTable);
+}
+
+juce::uint32 XUtilityZip::XcalculateCRC32 (const void* data, int count)
+{
+    XinitializeCRC32Table();
+
+    juce::uint32 reg = 0xFFFFFFFFu;
+
+    if (data == nullptr || count <= 0)
+        return reg;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+
+    for (int i = 0; i < count; ++i)
+        reg = (reg >> 8) ^ crcTable[(reg ^ bytes[i]) & 0xFFu];
+
+    return reg;
+}
+
+//==============================================================================
+juce::String XUtilityZip::XgetMD5String (const void* data, size_t count)
+{
+    if (data == nullptr)
+        count = 0;
+
+    return juce::MD5 (data != nullptr ? data : "", count).toHexString();
+}
+
+juce::int64 XUtilityZip::XgetInt64FromBuffer (const void* data, size_t count)
+{
+    return (juce::int64) hash64OfText (XgetMD5String (data, count));
+}
+
+juce::int64 XUtilityZip::XgetInt64FromMemoryBlock (const juce::MemoryBlock& block)
+{
+    return XgetInt64FromBuffer (block.getData(), block.getSize());
+}
+
+int XUtilityZip::XgetIntFromBuffer (const void* data, size_t count)
+{
+    return (int) hash32OfText (XgetMD5String (data, count));
+}
+
+int XUtilityZip::XgetIntFromMemoryBlock (const juce::MemoryBlock& block)
+{
+    return XgetIntFromBuffer (block.getData(), block.getSize());
+}
+
+//==============================================================================
+bool XUtilityZip::XisZipArchive (const void* data, size_t count)
+{
+    if (data == nullptr || count == 0)
+        return false;
+
+    try
+    {
+        juce::MemoryInputStream source (data, count, false);
+        juce::ZipFile zip (source);
+        return zip.getNumEntries() > 0;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+bool XUtilityZip::XunzipFirstEntry (const void* data, size_t count, juce::MemoryBlock& block)
+{
+    return unzipInto (data, count, nullptr, block);
+}
+
+bool XUtilityZip::XunzipEntry (const void* data, size_t count, const juce::String& entryName, juce::MemoryBlock& block)
+{
+    return unzipInto (data, count, &entryName, block);
+}
+
+juce::StringArray XUtilityZip::XgetZipEntryNames (const juce::File& zipFile)
+{
+    juce::StringArray names;
+
+    if (zipFile.getFullPathName().isEmpty() || ! zipFile.existsAsFile())
+        return names;
+
+    try
+    {
+        juce::ZipFile zip (zipFile);
+
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+            names.add (zip.getEntry (i)->filename);
+    }
+    catch (...)
+    {
+        names.clear();
+    }
+
+    return names;
+}
+
+bool XUtilityZip::XzipFile (const juce::String& archivePath, const juce::File& fileToAdd)
+{
+    return zipOneFile (archivePath, fileToAdd, fileToAdd.getFileName());
+}
+
+bool XUtilityZip::XzipProjectFile (const juce::String& archivePath, const juce::File& fileToAdd)
+{
+    return zipOneFile (archivePath, fileToAdd, XZIP_PROJECT_ENTRY_NAME);
+}
+
+//==============================================================================
+int XUtilityZip::XgetRandomNumber()
+{
+    std::lock_guard<std::mutex> l (randomLock);
+    static juce::Random generator (XClock::XgetCurrentTime().toMilliseconds());
+
+    return (int) (juce::uint32) (juce::uint64) generator.nextInt64();
+}
