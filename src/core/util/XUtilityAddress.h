@@ -2,6 +2,29 @@
 #include "core/Juce.h"
 
 // IPv4 and MAC address helpers. Reached as XUtility::...
+// IPv4 bytes are in the order of the dotted text; MAC bytes in the order of the
+// text. As numbers the first byte is the most significant.
 struct XUtilityAddress
 {
+    // Dotted IPv4 text ("192.168.1.20", leading zeros allowed) into 4 bytes.
+    // False, with the four bytes zeroed, when the text is no such address.
+    static bool XparseIPAddress (const juce::String& text, juce::uint8* address);
+    // The parsed address, first byte most significant; 0 when the text does not parse.
+    static juce::uint32 XipAddressToUInt32 (const juce::String& text);
+    // Dotted text of 4 bytes; empty for none.
+    static juce::String XipAddressToString (const juce::uint8* address);
+    // Dotted text of a number read most significant byte first.
+    static juce::String XuInt32ToIPAddressString (juce::uint32 value);
+    // Writes the number most significant byte first; nothing for none.
+    static void XwriteUInt32BigEndian (juce::uint32 value, juce::uint8* destination);
+
+    // Six hex pairs separated by ':' or '-' (either, mixed) into 6 bytes; characters
+    // after the sixth pair are ignored. False, with the six bytes zeroed, otherwise.
+    static bool XparseMACAddress (const juce::String& text, juce::uint8* mac);
+    // The 48-bit number of 6 bytes, first byte most significant; 0 for none.
+    static juce::uint64 XmacAddressToUInt64 (const juce::uint8* mac);
+    // "00-1a-2b-3c-4d-5e"; empty for none.
+    static juce::String XmacAddressToString (const juce::uint8* mac);
+    // Writes the low 48 bits most significant byte first; nothing for none.
+    static void XuInt64ToMACAddress (juce::uint8* mac, juce::uint64 value);
 };

@@ -1,7 +1,94 @@
 #pragma once
 #include "core/Juce.h"
+#include <cstddef>
 
 // Text, number and variant helpers. Reached as XUtility::...
+// Stateless and reentrant; no operation throws or writes a log line.
 struct XUtilityText
 {
+    // --- writing and rewriting texts ------------------------------------------------
+    // Writes the text's UTF-8 bytes (no terminating zero) with one write call;
+    // returns whether the stream took them.
+    static bool XwriteStringToStream (juce::OutputStream& stream, const juce::String& text);
+    // & " ' < > replaced by their entities, ampersand first.
+    static juce::String XescapeXMLText (const juce::String& text);
+    // Drops one pair of enclosing double quotes, then puts a backslash before every
+    // remaining double quote.
+    static juce::String XescapeQuotes (const juce::String& text);
+    // Every "-" and "." replaced by "_".
+    static juce::String XreplaceSeparatorsWithUnderscore (const juce::String& text);
+    // Every blank replaced by "_".
+    static juce::String XreplaceBlanksWithUnderscore (const juce::String& text);
+    // Carriage return <-> backslash and 'r'.
+    static juce::String XescapeCarriageReturns (const juce::String& text);
+    static juce::String XunescapeCarriageReturns (const juce::String& text);
+
+    // --- checks of texts ------------------------------------------------------------
+    static bool XisIntegerNumber (const juce::String& text);
+    static bool XisDecimalNumber (const juce::String& text);
+    static bool XisHexByteText (const juce::String& text);
+    static bool XisFourDigitCode (const juce::String& text);
+    static bool XhasMACAddressLayout (const juce::String& text);
+    static bool XisPrintableBlock (const juce::MemoryBlock& block);
+    static bool XisShortText (const juce::String& text);
+    static bool XisBlankText (const juce::String& text);
+    static bool XisPrintableHexText (const juce::String& text);
+    // True when the text holds none of '=', '"' and ' '; otherwise 'found' names each
+    // of them that occurs, once, in that order.
+    static bool XfindForbiddenCharacters (const juce::String& text, juce::String& found);
+    // True when every character is a letter, a digit or '-'; otherwise 'invalid' lists
+    // the other characters in text order.
+    static bool XfindInvalidHostNameCharacters (const juce::String& text, juce::String& invalid);
+    // Whether an address, gateway and subnet mask (4 bytes each) may be sent to a
+    // device; on refusal 'message' gets the message text to show.
+    static bool XvalidateIPConfiguration (const juce::uint8* address,
+                                          const juce::uint8* gateway,
+                                          const juce::uint8* subnetMask,
+                                          bool dhcp,
+                                          juce::String& message);
+    // Whether a "%Y-%m-%d %H:%M:%S" text lies strictly within 30 s of the current
+    // local time; 'ahead' tells whether it lies more than 30 s in the future.
+    static bool XisTimeWithinThirtySeconds (const juce::String& dateTimeText, bool& ahead);
+
+    // --- renderings of bytes -------------------------------------------------------
+    static juce::String XgetPrintableString (const juce::MemoryBlock& block);
+    static juce::String XmemoryBlockToHexString (const juce::MemoryBlock& block);
+    static juce::String XstringToHexString (const juce::String& text);
+
+    // --- byte blocks and archives ------------------------------------------------------
+    // Extracts every entry of an in-memory zip archive below the folder, in archive
+    // order; false at the first entry that fails. Entries that would land outside the
+    // folder are refused, and nothing is written through a symbolic link.
+    static bool XunzipToFolder (const void* zipData, size_t numBytes, const juce::File& targetFolder);
+
+    // --- variant values -------------------------------------------------------------
+    // Value type codes: 0 integer, 1 boolean, 2 floating point, 3 text, 4 byte block.
+    static juce::String XconvertVarToString (int valueType, const juce::var& value);
+    static void XconvertStringToVar (juce::var& value, int valueType, const juce::String& text);
+
+    // --- grid arithmetic (in place, integer division toward zero) -----------------------
+    static void XroundPointToGrid (int& x, int& y);
+    static void XroundPointUpToGrid (int& x, int& y);
+    static void XsnapPointToGrid (int& x, int& y);
+    static void XsnapRectangleToGrid (int& x1, int& y1, int& x2, int& y2);
+    static void XroundRectangleUpToGrid (int& x1, int& y1, int& x2, int& y2);
+
+    // --- date and time (from the system clock) -------------------------------------------
+    static juce::String XgetCurrentDateTimeString();
+    static juce::String XgetCurrentTimeText();
+
+    // --- splitting -------------------------------------------------------------------
+    // "channel@device" gives after = "device", before = "channel".
+    static void XsplitAtAtSign (const juce::String& text, juce::String& after, juce::String& before);
+    static void XsplitNameAndNumber (const juce::String& text, juce::String& name, int& number);
+
+    // --- addresses and raw fields ----------------------------------------------------------
+    static bool XareAddressesEqual (const juce::uint8* first, const juce::uint8* second);
+    static juce::uint32 XaddressToUInt32 (const juce::uint8* address);
+    static bool XisInSubnetOfAny (const juce::uint8* address,
+                                  const juce::StringArray& dottedAddresses,
+                                  const juce::uint8* subnetMask);
+    // Copies at most 'fieldSize' bytes of the text's UTF-8 form and zero-fills the rest.
+    static void XcopyTextToFixedField (char* field, size_t fieldSize, const juce::String& text);
+    static void XswapByteOrder32 (juce::uint32& value);
 };

@@ -1,0 +1,203 @@
+#include "core/util/XUtilityAddress.h"
+#include "core/constants/XCharacterConstants.h"
+
+namespace
+{
+    constexpr int kIPv4Bytes = 4;
+    constexpr int kMACBytes = 6;
+
+    // One number of a dotted address: digits with at most a leading minus sign,
+    // read as a decimal integer that must lie from 0 to 255 ("-0" reads as 0).
+    bool xreadAddressPart (const juce::String& part, juce::uint8& byte)
+    {
+        if (part.isEmpty() || ! part.containsOnly (XCHARS_INTEGER))
+            return false;
+
+        if (part.lastIndexOf (XCHARS_MINUS) > 0)
+            return false;
+
+        auto p = part.getCharPointer();
+        const bool negative = *p == '-';
+        if (negative)
+            ++p;
+
+        if (p.isEmpty())
+            return false; // a sign without digits is no number
+
+        int value = 0;
+        for (; ! p.isEmpty(); ++p)
+        {
+            value = value * 10 + (int) (*p - '0');
+            if (value > 255)
+                return false;
+        }
+
+        if (negative && value != 0)
+            return false;
+
+        byte = (juce::uint8) value;
+        return true;
+    }
+
+    int xhexValue (juce::juce_wchar c)
+    {
+        if (c >= '0' && c <= '9') return (int) (c - '0');
+        if (c >= 'a' && c <= 'f') return (int) (c - 'a' + 10);
+        if (c >= 'A' && c <= 'F') return (int) (c - 'A' + 10);
+        return -1;
+    }
+
+    bool xparseIPAddress (const juce::String& text, juce::uint8* address)
+    {
+        int start = 0;
+
+        for (int i = 0; i < kIPv4Bytes - 1; ++i)
+        {
+            const int dot = text.indexOf (start, XCHARS_DECIMAL_POINT);
+            if (dot <= start)
+                return false; // no further dot, or an empty part
+
+            if (! xreadAddressPart (text.substring (start, dot), address[i]))
+                return false;
+
+            start = dot + 1;
+        }
+
+        return xreadAddressPart (text.substring (start), address[kIPv4Bytes - 1]);
+    }
+
+    bool xparseMACAddress (const juce::String& text, juce::uint8* mac)
+    {
+        const int length = text.length();
+
+        for (int i = 0; i < kMACBytes; ++i)
+        {
+            const int start = 3 * i;
+            if (start >= length)
+                return false;
+
+            const auto pair = text.substring (start, start + 2);
+            if (pair.isEmpty() || ! pair.containsOnly (XCHARS_HEX))
+                return false;
+
+            int value = 0;
+            for (auto p = pair.getCharPointer(); ! p.isEmpty(); ++p)
+                value = value * 16 + xhexValue (*p);
+
+            if (i < kMACBytes - 1)
+            {
+                if (start + 2 >= length || ! XCHARS_MAC_SEPARATORS.containsChar (text[start + 2]))
+                    return false;
+            }
+
+            mac[i] = (juce::uint8) value;
+        }
+
+        return true;
+    }
+}
+
+bool XUtilityAddress::XparseIPAddress (const juce::String& text, juce::uint8* address)
+{
+    if (address == nullptr)
+        return false;
+
+    std::fill (address, address + kIPv4Bytes, (juce::uint8) 0);
+
+    if (xparseIPAddress (text, address))
+        return true;
+
+    std::fill (address, address + kIPv4Bytes, (juce::uint8) 0);
+    return false;
+}
+
+juce::uint32 XUtilityAddress::XipAddressToUInt32 (const juce::String& text)
+{
+    juce::uint8 bytes[kIPv4Bytes] {};
+    if (! XparseIPAddress (text, bytes))
+        return 0;
+
+    return ((juce::uint32) bytes[0] << 24) | ((juce::uint32) bytes[1] << 16)
+         | ((juce::uint32) bytes[2] << 8) | (juce::uint32) bytes[3];
+}
+
+juce::String XUtilityAddress::XipAddressToString (const juce::uint8* address)
+{
+    if (address == nullptr)
+        return {};
+
+    return juce::String ((int) address[0]) + XCHARS_DECIMAL_POINT + juce::String ((int) address[1])
+         + XCHARS_DECIMAL_POINT + juce::String ((int) address[2]) + XCHARS_DECIMAL_POINT
+         + juce::String ((int) address[3]);
+}
+
+juce::String XUtilityAddress::XuInt32ToIPAddressString (juce::uint32 value)
+{
+    juce::uint8 bytes[kIPv4Bytes];
+    XwriteUInt32BigEndian (value, bytes);
+    return XipAddressToString (bytes);
+}
+
+void XUtilityAddress::XwriteUInt32BigEndian (juce::uint32 value, juce::uint8* destination)
+{
+    if (destination == nullptr)
+        return;
+
+    destination[0] = (juce::uint8) (value >> 24);
+    destination[1] = (juce::uint8) (value >> 16);
+    destination[2] = (juce::uint8) (value >> 8);
+    destination[3] = (juce::uint8) value;
+}
+
+bool XUtilityAddress::XparseMACAddress (const juce::String& text, juce::uint8* mac)
+{
+    if (mac == nullptr)
+        return false;
+
+    if (xparseMACAddress (text, mac))
+        return true;
+
+    std::fill (mac, mac + kMACBytes, (juce::uint8) 0);
+    return false;
+}
+
+juce::uint64 XUtilityAddress::XmacAddressToUInt64 (const juce::uint8* mac)
+{
+    if (mac == nullptr)
+        return 0;
+
+    juce::uint64 value = 0;
+    for (int i = 0; i < kMACBytes; ++i)
+        value = (value << 8) | mac[i];
+
+    return value;
+}
+
+juce::String XUtilityAddress::XmacAddressToString (const juce::uint8* mac)
+{
+    if (mac == nullptr)
+        return {};
+
+    juce::String text;
+    for (int i = 0; i < kMACBytes; ++i)
+    {
+        if (i > 0)
+            text << XCHARS_MINUS;
+
+        text << juce::String::toHexString ((int) mac[i]).paddedLeft ('0', 2);
+    }
+
+    return text;
+}
+
+void XUtilityAddress::XuInt64ToMACAddress (juce::uint8* mac, juce::uint64 value)
+{
+    if (mac == nullptr)
+        return;
+
+    for (int i = kMACBytes - 1; i >= 0; --i)
+    {
+        mac[i] = (juce::uint8) (value & 0xFF);
+        value >>= 8;
+    }
+}

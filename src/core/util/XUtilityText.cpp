@@ -1,0 +1,542 @@
+#include "core/util/XUtilityText.h"
+#include "core/app/XClock.h"
+#include "core/constants/XCharacterConstants.h"
+#include "core/util/XUtilityAddress.h"
+#include "text/XLocalisedText.h"
+#include <charconv>
+#include <climits>
+
+namespace
+{
+    constexpr int kGrid = 10;
+    constexpr int kShortTextLength = 32;
+    constexpr int kTimeWindowSeconds = 30;
+    constexpr int kMessageZeroAddress = 351;
+    constexpr int kMessageOtherSegment = 352;
+
+    enum ValueType
+    {
+        valueInteger = 0,
+        valueBoolean = 1,
+        valueFloat = 2,
+        valueText = 3,
+        valueBytes = 4
+    };
+
+    // Leading white space, one sign, then decimal digits up to the first other
+    // character; no digits give 0. Saturates at the limits of int.
+    int xreadLeadingInteger (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+        while (! p.isEmpty() && p.isWhitespace())
+            ++p;
+
+        bool negative = false;
+        if (*p == '-' || *p == '+')
+        {
+            negative = *p == '-';
+            ++p;
+        }
+
+        juce::int64 value = 0;
+        for (; *p >= '0' && *p <= '9'; ++p)
+        {
+            value = value * 10 + (juce::int64) (*p - '0');
+            if (value > (juce::int64) INT_MAX + 1)
+                value = (juce::int64) INT_MAX + 1;
+        }
+
+        if (negative)
+            value = -value;
+
+        return (int) juce::jlimit ((juce::int64) INT_MIN, (juce::int64) INT_MAX, value);
+    }
+
+    int xhexDigit (juce::juce_wchar c)
+    {
+        if (c >= '0' && c <= '9') return (int) (c - '0');
+        if (c >= 'a' && c <= 'f') return (int) (c - 'a' + 10);
+        if (c >= 'A' && c <= 'F') return (int) (c - 'A' + 10);
+        return -1;
+    }
+
+    // Two hex digits per byte; every other character is skipped, and a last single
+    // digit without its partner is dropped.
+    juce::MemoryBlock xloadHexBytes (const juce::String& text)
+    {
+        juce::MemoryBlock block;
+        int high = -1;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            const int digit = xhexDigit (*p);
+            if (digit < 0)
+                continue;
+
+            if (high < 0)
+            {
+                high = digit;
+            }
+            else
+            {
+                const auto byte = (juce::uint8) ((high << 4) | digit);
+                block.append (&byte, 1);
+                high = -1;
+            }
+        }
+
+        return block;
+    }
+
+    juce::String xhexBytes (const void* data, size_t size, bool separated)
+    {
+        static const char digits[] = "0123456789abcdef";
+        const auto* bytes = static_cast<const juce::uint8*> (data);
+
+        std::string out;
+        out.reserve (size * 3);
+        for (size_t i = 0; i < size; ++i)
+        {
+            if (separated && i > 0)
+                out.push_back (' ');
+            out.push_back (digits[bytes[i] >> 4]);
+            out.push_back (digits[bytes[i] & 0x0F]);
+        }
+
+        return juce::String (out.data(), out.size());
+    }
+
+    // "%g": six significant digits, in the C locale whatever the process locale.
+    juce::String xgeneralNumberText (double value)
+    {
+        char buffer[64];
+        const auto result = std::to_chars (buffer, buffer + sizeof (buffer), value,
+                                           std::chars_format::general, 6);
+        if (result.ec != std::errc())
+            return {};
+
+        return juce::String (buffer, (size_t) (result.ptr - buffer));
+    }
+
+    bool xisZeroAddress (const juce::uint8* address)
+    {
+        return address == nullptr
+            || (address[0] == 0 && address[1] == 0 && address[2] == 0 && address[3] == 0);
+    }
+
+    int xroundToGrid (int v, int offset)
+    {
+        const auto shifted = juce::jlimit ((juce::int64) INT_MIN, (juce::int64) INT_MAX,
+                                           (juce::int64) v + offset);
+        return (int) (shifted / kGrid * kGrid);
+    }
+
+    juce::String xtimeText (juce::Time time)
+    {
+        return time.formatted (XSTR_DATE_TIME_FORMAT);
+    }
+}
+
+// --- writing and rewriting texts ------------------------------------------------------
+
+bool XUtilityText::XwriteStringToStream (juce::OutputStream& stream, const juce::String& text)
+{
+    return stream.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+juce::String XUtilityText::XescapeXMLText (const juce::String& text)
+{
+    juce::String result (text);
+    for (int i = 0; i < XXML_ESCAPE_CHARACTERS.size(); ++i)
+        result = result.replace (XXML_ESCAPE_CHARACTERS[i], XXML_ESCAPE_ENTITIES[i]);
+
+    return result;
+}
+
+juce::String XUtilityText::XescapeQuotes (const juce::String& text)
+{
+    juce::String inner (text);
+    if (inner.startsWith (XXML_QUOTE) && inner.endsWith (XXML_QUOTE))
+        inner = inner.length() > 1 ? inner.substring (1, inner.length() - 1) : juce::String();
+
+    return inner.replace (XXML_QUOTE, "\\" + XXML_QUOTE);
+}
+
+juce::String XUtilityText::XreplaceSeparatorsWithUnderscore (const juce::String& text)
+{
+    return text.replaceCharacter ('-', '_').replaceCharacter ('.', '_');
+}
+
+juce::String XUtilityText::XreplaceBlanksWithUnderscore (const juce::String& text)
+{
+    return text.replaceCharacter (' ', '_');
+}
+
+juce::String XUtilityText::XescapeCarriageReturns (const juce::String& text)
+{
+    return text.replace (XSTR_CARRIAGE_RETURN, XSTR_ESCAPED_CR);
+}
+
+juce::String XUtilityText::XunescapeCarriageReturns (const juce::String& text)
+{
+    return text.replace (XSTR_ESCAPED_CR, XSTR_CARRIAGE_RETURN);
+}
+
+// --- checks of texts -------------------------------------------------------------------
+
+bool XUtilityText::XisIntegerNumber (const juce::String& text)
+{
+    return text.isNotEmpty() && text.containsOnly (XCHARS_INTEGER)
+        && text.lastIndexOf (XCHARS_MINUS) <= 0;
+}
+
+bool XUtilityText::XisDecimalNumber (const juce::String& text)
+{
+    return text.isNotEmpty() && text.containsOnly (XCHARS_DECIMAL)
+        && text.lastIndexOf (XCHARS_MINUS) <= 0
+        && text.indexOf (XCHARS_DECIMAL_POINT) == text.lastIndexOf (XCHARS_DECIMAL_POINT);
+}
+
+bool XUtilityText::XisHexByteText (const juce::String& text)
+{
+    return text.isNotEmpty() && text.containsOnly (XCHARS_HEX_BYTES);
+}
+
+bool XUtilityText::XisFourDigitCode (const juce::String& text)
+{
+    return text.isEmpty() || (text.length() == 4 && text.containsOnly (XCHARS_DIGITS));
+}
+
+bool XUtilityText::XhasMACAddressLayout (const juce::String& text)
+{
+    if (text.getNumBytesAsUTF8() != 17)
+        return false;
+
+    for (int position : { 2, 5, 8, 11, 14 })
+        if (text[position] != '-')
+            return false;
+
+    return true;
+}
+
+bool XUtilityText::XisPrintableBlock (const juce::MemoryBlock& block)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    for (size_t i = 0; i < block.getSize(); ++i)
+        if (bytes[i] > 0x7F || bytes[i] == 0x0A || bytes[i] == 0x0D)
+            return false;
+
+    return true;
+}
+
+bool XUtilityText::XisShortText (const juce::String& text)
+{
+    return text.length() <= kShortTextLength;
+}
+
+bool XUtilityText::XisBlankText (const juce::String& text)
+{
+    return ! text.containsNonWhitespaceChars();
+}
+
+bool XUtilityText::XisPrintableHexText (const juce::String& text)
+{
+    return text.containsOnly (XCHARS_HEX) && XisPrintableBlock (xloadHexBytes (text));
+}
+
+bool XUtilityText::XfindForbiddenCharacters (const juce::String& text, juce::String& found)
+{
+    if (! text.containsAnyOf (XCHARS_FORBIDDEN_IN_NAME))
+        return true;
+
+    found.clear();
+    for (auto p = XCHARS_FORBIDDEN_IN_NAME.getCharPointer(); ! p.isEmpty(); ++p)
+        if (text.containsChar (*p))
+            found << juce::String::charToString (*p);
+
+    return false;
+}
+
+bool XUtilityText::XfindInvalidHostNameCharacters (const juce::String& text, juce::String& invalid)
+{
+    if (text.containsOnly (XCHARS_HOST_NAME))
+        return true;
+
+    invalid.clear();
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (! XCHARS_HOST_NAME.containsChar (*p))
+            invalid << juce::String::charToString (*p);
+
+    return false;
+}
+
+bool XUtilityText::XvalidateIPConfiguration (const juce::uint8* address,
+                                             const juce::uint8* gateway,
+                                             const juce::uint8* subnetMask,
+                                             bool dhcp,
+                                             juce::String& message)
+{
+    if (dhcp)
+        return true;
+
+    if (xisZeroAddress (address) || xisZeroAddress (gateway) || xisZeroAddress (subnetMask))
+    {
+        message = XgetMessageText (kMessageZeroAddress);
+        return false;
+    }
+
+    for (int i = 0; i < 4; ++i)
+    {
+        if ((gateway[i] & subnetMask[i]) != (address[i] & subnetMask[i]))
+        {
+            message = XgetMessageText (kMessageOtherSegment);
+            return false;
+        }
+    }
+
+    return true;
+}
+
+bool XUtilityText::XisTimeWithinThirtySeconds (const juce::String& dateTimeText, bool& ahead)
+{
+    const auto now = XClock::XgetCurrentTime();
+    const auto window = juce::RelativeTime::seconds (kTimeWindowSeconds);
+    const auto early = xtimeText (now - window);
+    const auto late = xtimeText (now + window);
+
+    ahead = late.compare (dateTimeText) < 0;
+    return early.compare (dateTimeText) < 0 && dateTimeText.compare (late) < 0;
+}
+
+// --- renderings of bytes --------------------------------------------------------------
+
+juce::String XUtilityText::XgetPrintableString (const juce::MemoryBlock& block)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    std::string out;
+    out.reserve (block.getSize());
+
+    for (size_t i = 0; i < block.getSize(); ++i)
+    {
+        const auto b = bytes[i];
+        if (b > 0x7F || b == 0x0A || b == 0x0D)
+            out.push_back ('.');
+        else if (b != 0)
+            out.push_back ((char) b);
+    }
+
+    return juce::String (out.data(), out.size());
+}
+
+juce::String XUtilityText::XmemoryBlockToHexString (const juce::MemoryBlock& block)
+{
+    return xhexBytes (block.getData(), block.getSize(), true);
+}
+
+juce::String XUtilityText::XstringToHexString (const juce::String& text)
+{
+    return xhexBytes (text.toRawUTF8(), text.getNumBytesAsUTF8(), true);
+}
+
+// --- byte blocks and archives ------------------------------------------------------------
+
+bool XUtilityText::XunzipToFolder (const void* zipData, size_t numBytes, const juce::File& targetFolder)
+{
+    if (zipData == nullptr)
+        numBytes = 0;
+
+    juce::MemoryInputStream input (zipData, numBytes, false);
+    juce::ZipFile archive (input);
+
+    // The reader refuses entries whose path resolves outside the folder ("../",
+    // absolute paths) and, without following links, any entry whose folder path
+    // passes through a symbolic link.
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+    {
+        const auto result = archive.uncompressEntry (i,
+                                                     targetFolder,
+                                                     juce::ZipFile::OverwriteFiles::yes,
+                                                     juce::ZipFile::FollowSymlinks::no);
+        if (result.failed())
+            return false;
+    }
+
+    return true;
+}
+
+// --- variant values ------------------------------------------------------------------
+
+juce::String XUtilityText::XconvertVarToString (int valueType, const juce::var& value)
+{
+    switch (valueType)
+    {
+        case valueInteger:
+            return juce::String ((juce::int64) value);
+
+        case valueBoolean:
+            return (bool) value ? XSTR_ONE : XSTR_ZERO;
+
+        case valueFloat:
+            return xgeneralNumberText ((double) value);
+
+        case valueText:
+            return value.toString();
+
+        case valueBytes:
+            if (const auto* block = value.getBinaryData())
+                return xhexBytes (block->getData(), block->getSize(), false);
+            return {};
+
+        default:
+            return {};
+    }
+}
+
+void XUtilityText::XconvertStringToVar (juce::var& value, int valueType, const juce::String& text)
+{
+    switch (valueType)
+    {
+        case valueInteger: value = xreadLeadingInteger (text); break;
+        case valueBoolean: value = (text == XSTR_ONE); break;
+        case valueFloat:   value = text.getDoubleValue(); break;
+        case valueText:    value = text; break;
+        case valueBytes:   value = xloadHexBytes (text); break;
+        default:           break;
+    }
+}
+
+// --- grid arithmetic --------------------------------------------------------------------
+
+void XUtilityText::XroundPointToGrid (int& x, int& y)
+{
+    x = xroundToGrid (x, 5);
+    y = xroundToGrid (y, 5);
+}
+
+void XUtilityText::XroundPointUpToGrid (int& x, int& y)
+{
+    x = xroundToGrid (x, 9);
+    y = xroundToGrid (y, 9);
+}
+
+void XUtilityText::XsnapPointToGrid (int& x, int& y)
+{
+    x = xroundToGrid (x, 0);
+    y = xroundToGrid (y, 0);
+}
+
+void XUtilityText::XsnapRectangleToGrid (int& x1, int& y1, int& x2, int& y2)
+{
+    XsnapPointToGrid (x1, y1);
+    XsnapPointToGrid (x2, y2);
+}
+
+void XUtilityText::XroundRectangleUpToGrid (int& x1, int& y1, int& x2, int& y2)
+{
+    XroundPointUpToGrid (x1, y1);
+    XroundPointUpToGrid (x2, y2);
+}
+
+// --- date and time ------------------------------------------------------------------------
+
+juce::String XUtilityText::XgetCurrentDateTimeString()
+{
+    const auto now = XClock::XgetCurrentTime();
+    return juce::String::formatted ("%4d-%02d-%02d %02d:%02d:%02d",
+                                    now.getYear(), now.getMonth() + 1, now.getDayOfMonth(),
+                                    now.getHours(), now.getMinutes(), now.getSeconds());
+}
+
+juce::String XUtilityText::XgetCurrentTimeText()
+{
+    return xtimeText (XClock::XgetCurrentTime());
+}
+
+// --- splitting ---------------------------------------------------------------------------
+
+void XUtilityText::XsplitAtAtSign (const juce::String& text, juce::String& after, juce::String& before)
+{
+    const int at = text.indexOfChar ('@');
+    if (at == 0)
+    {
+        after.clear();
+        before.clear();
+        return;
+    }
+
+    after = text.substring (at + 1);
+    before = at < 0 ? juce::String() : text.substring (0, at);
+}
+
+void XUtilityText::XsplitNameAndNumber (const juce::String& text, juce::String& name, int& number)
+{
+    if (text.indexOfChar ('@') == 0)
+    {
+        name = text;
+        number = 0;
+        return;
+    }
+
+    juce::String after, before;
+    XsplitAtAtSign (text, after, before);
+    name = before;
+    number = xreadLeadingInteger (after);
+}
+
+// --- addresses and raw fields ---------------------------------------------------------------
+
+bool XUtilityText::XareAddressesEqual (const juce::uint8* first, const juce::uint8* second)
+{
+    if (first == nullptr || second == nullptr)
+        return first == second;
+
+    return std::equal (first, first + 4, second);
+}
+
+juce::uint32 XUtilityText::XaddressToUInt32 (const juce::uint8* address)
+{
+    if (address == nullptr)
+        return 0;
+
+    return ((juce::uint32) address[0] << 24) | ((juce::uint32) address[1] << 16)
+         | ((juce::uint32) address[2] << 8) | (juce::uint32) address[3];
+}
+
+bool XUtilityText::XisInSubnetOfAny (const juce::uint8* address,
+                                     const juce::StringArray& dottedAddresses,
+                                     const juce::uint8* subnetMask)
+{
+    if (address == nullptr || subnetMask == nullptr)
+        return false;
+
+    for (const auto& text : dottedAddresses)
+    {
+        juce::uint8 other[4];
+        if (! XUtilityAddress::XparseIPAddress (text, other))
+            continue;
+
+        bool same = true;
+        for (int i = 0; i < 4 && same; ++i)
+            same = (other[i] & subnetMask[i]) == (address[i] & subnetMask[i]);
+
+        if (same)
+            return true;
+    }
+
+    return false;
+}
+
+void XUtilityText::XcopyTextToFixedField (char* field, size_t fieldSize, const juce::String& text)
+{
+    if (field == nullptr)
+        return;
+
+    const size_t length = juce::jmin (fieldSize, text.getNumBytesAsUTF8());
+    std::memcpy (field, text.toRawUTF8(), length);
+    std::memset (field + length, 0, fieldSize - length);
+}
+
+void XUtilityText::XswapByteOrder32 (juce::uint32& value)
+{
+    value = juce::ByteOrder::swap (value);
+}
