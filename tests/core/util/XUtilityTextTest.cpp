@@ -380,6 +380,9 @@ TEST (XUtilityText, validateIPConfiguration)
         { { 192, 168, 1, 10 }, { 192, 168, 1, 1 }, { 0, 0, 0, 0 }, false, false, 351 },
     };
 
+    // The two refusals must be told apart by their texts.
+    ASSERT_NE (XgetMessageText (351), XgetMessageText (352));
+
     for (size_t i = 0; i < std::size (cases); ++i)
     {
         SCOPED_TRACE (i);
