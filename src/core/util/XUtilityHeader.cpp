@@ -1,5 +1,6 @@
 #include "core/util/XUtilityHeader.h"
 #include "core/app/XEdition.h"
+#include "core/util/XUtilityText.h"
 #include <limits>
 #include <memory>
 
@@ -18,12 +19,6 @@ namespace
     const char* const thisConsoleApp = "DorvanConsole";
     const char* const olderConsoleApp = "KanduConsole";
     const char* const appVersion = "4.6.3 Beta2";
-
-    // The text's UTF-8 bytes in one write; true when the stream took them all.
-    bool writeText (juce::OutputStream& stream, const juce::String& text)
-    {
-        return stream.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    }
 
     juce::String attribute (const char* key, const juce::String& value)
     {
@@ -70,14 +65,14 @@ bool XUtilityHeader::XwriteXMLFileHeader (juce::OutputStream& stream, int fileKi
     };
 
     for (const auto& piece : pieces)
-        if (! writeText (stream, piece))
+        if (! XUtilityText::XwriteStringToStream (stream, piece))
             return false;
     return true;
 }
 
 bool XUtilityHeader::XwriteXMLFileFooter (juce::OutputStream& stream)
 {
-    return writeText (stream, juce::String ("</") + rootTag + ">");
+    return XUtilityText::XwriteStringToStream (stream, juce::String ("</") + rootTag + ">");
 }
 
 int XUtilityHeader::XparseHeaderInteger (const juce::String& text)

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for a bounded time. Not part of CI.
+#   scripts/fuzz.sh [seconds per target, default 300]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+SECONDS_PER_TARGET="${1:-300}"
+BUILD_DIR="${MORIX_FUZZ_BUILD_DIR:-build-fuzz}"
+JOBS="${MORIX_FUZZ_JOBS:-3}"
+
+CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR" -j "$JOBS"
+
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+for target in fuzz_segments; do
+    corpus="$BUILD_DIR/corpus/$target"
+    mkdir -p "$corpus"
+    echo "== $target for $SECONDS_PER_TARGET s"
+    "$BUILD_DIR/$target" -max_total_time="$SECONDS_PER_TARGET" -max_len=512 \
+        -artifact_prefix="$BUILD_DIR/$target-" "$corpus"
+done
+echo "fuzzing finished without findings"
