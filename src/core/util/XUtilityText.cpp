@@ -353,6 +353,11 @@ bool XUtilityText::XunzipToFolder (const void* zipData, size_t numBytes, const j
     // passes through a symbolic link.
     for (int i = 0; i < archive.getNumEntries(); ++i)
     {
+        // A link entry could point anywhere; whoever reads the extracted files
+        // later would follow it. The archives we unpack hold plain files only.
+        if (auto* entry = archive.getEntry (i); entry == nullptr || entry->isSymbolicLink)
+            return false;
+
         const auto result = archive.uncompressEntry (i,
                                                      targetFolder,
                                                      juce::ZipFile::OverwriteFiles::yes,

@@ -527,20 +527,25 @@ TEST (XUtilityText, unzipToFolder)
     }
 }
 
-TEST (XUtilityText, unzipToFolderReplacesALinkedFileInsteadOfItsTarget)
+TEST (XUtilityText, unzipToFolderRefusesLinkEntries)
 {
     const auto home = morixtest::testHome();
     const auto victim = home.getChildFile ("victim.txt");
     ASSERT_TRUE (victim.replaceWithText ("precious"));
     const auto folder = home.getChildFile ("target");
 
-    const auto archive = makeZip ({ { "x.txt", victim.getFullPathName().toStdString(), true },
+    // A link to a file outside, then a plain entry of the same name: the
+    // archive is refused at the link, and neither the link nor the outside
+    // file is touched or created.
+    const auto archive = makeZip ({ { "ok.txt", "fine" },
+                                    { "x.txt", victim.getFullPathName().toStdString(), true },
                                     { "x.txt", "replaced" } });
-    EXPECT_TRUE (XUtility::XunzipToFolder (archive.data(), archive.size(), folder));
+    EXPECT_FALSE (XUtility::XunzipToFolder (archive.data(), archive.size(), folder));
 
     EXPECT_EQ (victim.loadFileAsString(), "precious");
+    EXPECT_EQ (folder.getChildFile ("ok.txt").loadFileAsString(), "fine");
+    EXPECT_FALSE (folder.getChildFile ("x.txt").exists());
     EXPECT_FALSE (folder.getChildFile ("x.txt").isSymbolicLink());
-    EXPECT_EQ (folder.getChildFile ("x.txt").loadFileAsString(), "replaced");
 }
 
 TEST (XUtilityText, unzipToFolderNullBytes)
