@@ -4,6 +4,8 @@
 // helper is reached as XUtility::Xname.
 #include "core/app/XEdition.h"
 #include "core/app/XLog.h"
+#include "core/constants/XNamedColours.h"
+#include "core/constants/XTimeZones.h"
 #include "core/util/XUtilityAddress.h"
 #include "core/util/XUtilityFiles.h"
 #include "core/util/XUtilityFirmware.h"
@@ -20,7 +22,9 @@ struct XUtility : XUtilityLog,
                   XUtilitySegments,
                   XUtilityFiles,
                   XUtilityZip,
-                  XUtilityFirmware
+                  XUtilityFirmware,
+                  XUtilityTimeZones,
+                  XUtilityColours
 {
     XUtility() = delete;
 };
