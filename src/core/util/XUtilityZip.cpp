@@ -69,8 +69,20 @@ namespace
         if ((juce::int64) block.getSize() < length)
             block.setSize ((size_t) length);
 
-        const auto got = in->read (block.getData(), (int) length);
-        return got == (int) length;
+        auto* dest = static_cast<char*> (block.getData());
+        juce::int64 done = 0;
+
+        while (done < length)
+        {
+            const int got = in->read (dest + done, (int) (length - done));
+
+            if (got <= 0)
+                break;
+
+            done += got;
+        }
+
+        return done == length;
     }
 
     bool unzipInto (const void* data, size_t count, const juce::String* entryName, juce::MemoryBlock& block)
