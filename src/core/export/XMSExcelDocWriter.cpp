@@ -250,11 +250,11 @@ XMSExcelDocWriter::XSplitResult XMSExcelDocWriter::xsplitSheet (const juce::File
     const int views = text.indexOf (XSHEET_VIEWS_MARKER);
     const int dataEnd = text.indexOf (XSHEET_DATA_END_MARKER);
 
-    if (dataEnd < 0 || ! (views < dataEnd))
+    // A sheet without its views has no data end after them either.
+    if (dataEnd < 0 || views < 0 || ! (views < dataEnd))
         return XSplitResult::noSheetData;
 
-    // (a missing "<sheetViews>" reads as position -1, before the data end)
-    sheet.middle = text.substring (juce::jmax (0, views), dataEnd);
+    sheet.middle = text.substring (views, dataEnd);
     sheet.tail = text.substring (dataEnd);
     return XSplitResult::ok;
 }

@@ -192,6 +192,7 @@ namespace morixtest::xlsx
     std::vector<std::pair<juce::String, juce::String>> templateEntries (const juce::String& resourceName)
     {
         std::vector<std::pair<juce::String, juce::String>> entries;
+        XResources::XresetOverride();
         const auto data = XResources::XgetResourceData (resourceName);
         juce::MemoryInputStream source (data, false);
         juce::ZipFile zip (source);

@@ -69,7 +69,7 @@ namespace morixtest::xlsx
     // A zip archive of the (name, text) entries.
     juce::MemoryBlock makeZip (const std::vector<std::pair<juce::String, juce::String>>& entries);
     // The text parts of an embedded template (pictures left out), to be changed
-    // and packed again with makeZip.
+    // and packed again with makeZip. Drops any resource override first.
     std::vector<std::pair<juce::String, juce::String>> templateEntries (const juce::String& resourceName);
     // Serves the bytes under the resource name for the rest of the test.
     void overrideResource (const juce::String& resourceName, const juce::MemoryBlock& bytes);
