@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth x11-apps imagemagick
   fonts-dejavu fonts-dejavu-core fonts-noto-cjk
   libxml2-utils unzip zip
+  python3 python3-openpyxl
   locales
 )
 

@@ -1,0 +1,148 @@
+#include "core/export/XMSExcelBOMDocWriter.h"
+#include "core/util/XUtility.h"
+#include "text/XLocalisedText.h"
+
+const juce::String XMSExcelBOMDocWriter::XTEMPLATE_RESOURCE_NAME ("BOM_Excel_xlsx");
+const juce::String XMSExcelBOMDocWriter::XTEMP_FOLDER_NAME ("BOM_Excel_temp");
+const juce::String XMSExcelBOMDocWriter::XEQUIPMENT_DIMENSION_MARKER ("<dimension ref=\"A1:G");
+const juce::String XMSExcelBOMDocWriter::XCABLE_DIMENSION_MARKER ("<dimension ref=\"A1:E");
+
+namespace
+{
+    const char* const XEQUIPMENT_SHEET_PART = "xl/worksheets/sheet1.xml";
+    const char* const XCABLE_SHEET_PART = "xl/worksheets/sheet2.xml";
+    const char* const XSHARED_STRINGS_PART = "xl/sharedStrings.xml";
+
+    XMSExcelDocWriter::XSheetState equipmentSheet;
+    XMSExcelDocWriter::XSheetState cableSheet;
+
+    void logError (const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+
+    juce::String orFiller (const juce::String& text, const char* filler)
+    {
+        return text.isEmpty() ? juce::String (filler) : XUtility::XescapeXMLText (text);
+    }
+}
+
+bool XMSExcelBOMDocWriter::XprepareBOMTempDocument (const juce::String& projectName,
+                                                    const juce::String& companyName,
+                                                    const juce::String& author)
+{
+    if (! XMSExcelDocWriter::XprepareTempDocument (XTEMPLATE_RESOURCE_NAME, XTEMP_FOLDER_NAME))
+        return false;
+
+    equipmentSheet.xreset();
+    cableSheet.xreset();
+
+    const auto folder = XMSExcelDocWriter::xgetTempFolder (XTEMP_FOLDER_NAME);
+    const auto equipmentFile = folder.getChildFile (XEQUIPMENT_SHEET_PART);
+    const auto cableFile = folder.getChildFile (XCABLE_SHEET_PART);
+
+    if (! equipmentFile.existsAsFile() || ! cableFile.existsAsFile())
+    {
+        logError ("XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate sheet file");
+        return false;
+    }
+
+    using Split = XMSExcelDocWriter::XSplitResult;
+    const char* const sheetDataMessage = "XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate sheet data";
+
+    switch (XMSExcelDocWriter::xsplitSheet (equipmentFile, XEQUIPMENT_DIMENSION_MARKER, equipmentSheet))
+    {
+        case Split::noDimension:
+            logError ("XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate equipment dimension");
+            return false;
+        case Split::noSheetData:
+            logError (sheetDataMessage);
+            return false;
+        case Split::ok:
+            break;
+    }
+
+    switch (XMSExcelDocWriter::xsplitSheet (cableFile, XCABLE_DIMENSION_MARKER, cableSheet))
+    {
+        case Split::noDimension:
+            logError ("XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate cable dimension");
+            return false;
+        case Split::noSheetData:
+            logError (sheetDataMessage);
+            return false;
+        case Split::ok:
+            break;
+    }
+
+    // Indices 0 to 19, which the template's heading cells name.
+    const juce::String fixedTexts[] = {
+        XgetUIText (566), XgetUIText (506), XgetUIText (131), XgetUIText (111), XgetUIText (152),
+        XgetUIText (555), XgetUIText (567), XgetUIText (568), XgetUIText (556), XgetUIText (557),
+        XgetUIText (147), XgetUIText (558), XgetUIText (559), XgetUIText (298), XgetUIText (569),
+        orFiller (projectName, " "), orFiller (companyName, "  "), XgetUIText (401), orFiller (author, "   "),
+        XgetUIText (831),
+    };
+
+    for (const auto& text : fixedTexts)
+        XMSExcelDocWriter::xappendFixedSharedString (text);
+
+    return true;
+}
+
+bool XMSExcelBOMDocWriter::XaddEquipmentRow (const juce::String& item, const juce::String& deviceName,
+                                             const juce::String& manufacturer, const juce::String& model,
+                                             const juce::String& options, const juce::String& inputConnection,
+                                             const juce::String& cable)
+{
+    XMSExcelDocWriter::xaddRow (equipmentSheet,
+                                { item, deviceName, manufacturer, model, options, inputConnection, cable });
+    return true;
+}
+
+bool XMSExcelBOMDocWriter::XaddCableRow (int cableNumber, const juce::String& wireType, const juce::String& cableID,
+                                         const juce::String& length, const juce::String& description)
+{
+    XMSExcelDocWriter::xaddRow (cableSheet, { cableNumber, wireType, cableID, length, description });
+    return true;
+}
+
+bool XMSExcelBOMDocWriter::XwriteEquipmentSheet (juce::OutputStream& stream)
+{
+    return XMSExcelDocWriter::xwriteSheet (stream, equipmentSheet, XEQUIPMENT_DIMENSION_MARKER);
+}
+
+bool XMSExcelBOMDocWriter::XwriteCableSheet (juce::OutputStream& stream)
+{
+    return XMSExcelDocWriter::xwriteSheet (stream, cableSheet, XCABLE_DIMENSION_MARKER);
+}
+
+bool XMSExcelBOMDocWriter::XgenerateBOMExcelFile (const juce::String& targetPath)
+{
+    const auto folder = XMSExcelDocWriter::xgetTempFolder (XTEMP_FOLDER_NAME);
+
+    if (folder == juce::File() || ! folder.isDirectory())
+    {
+        logError ("XMSExcelBOMDocWriter::XgenerateBOMExcelFile: directory does not exists: " + XTEMP_FOLDER_NAME);
+        return false;
+    }
+
+    if (! XMSExcelDocWriter::xwritePart (folder.getChildFile (XSHARED_STRINGS_PART), XMSExcelDocWriter::XwriteSharedStringFile))
+    {
+        logError ("XMSExcelBOMDocWriter::XgenerateBOMExcelFile: cannot create share string file");
+        return false;
+    }
+
+    if (! XMSExcelDocWriter::xwritePart (folder.getChildFile (XEQUIPMENT_SHEET_PART), XwriteEquipmentSheet))
+    {
+        logError ("XMSExcelBOMDocWriter::XgenerateBOMExcelFile: cannot create equipment file");
+        return false;
+    }
+
+    if (! XMSExcelDocWriter::xwritePart (folder.getChildFile (XCABLE_SHEET_PART), XwriteCableSheet))
+    {
+        logError ("XMSExcelBOMDocWriter::XgenerateBOMExcelFile: cannot create cable file");
+        return false;
+    }
+
+    return XMSExcelDocWriter::XgenerateExcelFile (targetPath, XTEMP_FOLDER_NAME);
+}
