@@ -30,7 +30,7 @@ namespace
         { "AMPLIFIER", 577, "Amplifiers", 113 },
         { "MIC", 578, "Microphones", 114 },
         { "SPEAKER", 579, "Speakers", 115 },
-        { "MEDIA_CENTER", 582, nullptr, 116 }, // label worded by the text table itself
+        { "MEDIA_CENTER", 582, "Media Center", 116 },
         { "CONTROL", 50, "Control Devices", 117 },
         { "USER_INTERFACE", 981, "User Interfaces", 118 },
         { "NETWORK", 580, "Network Equipment", 119 },
