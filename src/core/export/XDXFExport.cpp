@@ -105,7 +105,9 @@ bool XDXFWriter::XsaveDXF (const juce::Array<XDXFPage*>& pages, const juce::Stri
         return false;
 
     auto& state = XDXFExportState::getInstance();
-    const auto targetFile = juce::File::isAbsolutePath (target)
+    // An empty target names no file (never the working folder): the move fails.
+    const auto targetFile = target.isEmpty() ? juce::File()
+                            : juce::File::isAbsolutePath (target)
                                 ? juce::File (target)
                                 : juce::File::getCurrentWorkingDirectory().getChildFile (target);
     const auto fullPath = targetFile.getFullPathName();
