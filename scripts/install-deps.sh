@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-dejavu fonts-dejavu-core fonts-noto-cjk
   libxml2-utils unzip zip
   locales
+  python3-ezdxf
 )
 
 missing=()
