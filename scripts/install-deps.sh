@@ -15,6 +15,7 @@ PACKAGES=(
   libxml2-utils unzip zip
   python3 python3-openpyxl
   locales
+  python3-ezdxf
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "core/app/XLog.h"
 #include "core/constants/XNamedColours.h"
 #include "core/constants/XTimeZones.h"
+#include "core/export/XDXFUtility.h"
 #include "core/util/XUtilityAddress.h"
 #include "core/util/XUtilityFiles.h"
 #include "core/util/XUtilityFirmware.h"
@@ -24,7 +25,8 @@ struct XUtility : XUtilityLog,
                   XUtilityZip,
                   XUtilityFirmware,
                   XUtilityTimeZones,
-                  XUtilityColours
+                  XUtilityColours,
+                  XUtilityDXF
 {
     XUtility() = delete;
 };
