@@ -212,6 +212,12 @@ namespace morixtest::xlsx
         return folder;
     }
 
+    void stopLogging()
+    {
+        XSystemSettings::XgetSystemSettings().logToFile = false;
+        XUtility::XresetLogForNewRun();
+    }
+
     juce::String logText()
     {
         return XUtility::XgetLogFile().loadFileAsString();

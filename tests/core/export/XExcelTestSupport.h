@@ -72,6 +72,8 @@ namespace morixtest::xlsx
     // Points the data folder at <test home>/data and writes ERROR lines to the
     // log file there.
     juce::File useTestDataFolder();
+    // Turns the log file off again.
+    void stopLogging();
     // The log file's text so far.
     juce::String logText();
 
