@@ -22,6 +22,8 @@ namespace
             target.getParentDirectory().createDirectory();
         }
 
+        void TearDown() override { xlsx::stopLogging(); }
+
         bool exportList (const fakes::FakeThirdPartyControlList& list)
         {
             if (! XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument (list.projectName, list.companyName, list.author))

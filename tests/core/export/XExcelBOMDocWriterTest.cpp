@@ -22,7 +22,11 @@ namespace
             target.getParentDirectory().createDirectory();
         }
 
-        void TearDown() override { XsetUITextLanguage (0); }
+        void TearDown() override
+        {
+            XsetUITextLanguage (0);
+            xlsx::stopLogging();
+        }
 
         bool exportProject (const fakes::FakeBillOfMaterials& project)
         {

@@ -17,6 +17,7 @@ namespace
     {
     protected:
         void SetUp() override { dataFolder = xlsx::useTestDataFolder(); }
+        void TearDown() override { xlsx::stopLogging(); }
 
         // Prepares "Tiny_xlsx" (one small sheet) into "Tiny_temp".
         bool prepareTiny (const juce::String& sheet = smallSheet)

@@ -19,6 +19,63 @@ for ws in wb:
     out["data"][ws.title] = {"cells": cells, "max_row": ws.max_row, "max_column": ws.max_column}
 sys.stdout.write(json.dumps(out))
 )PY";
+
+        const char* const layoutScript = R"PY(
+import json, sys
+import openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+out = {"active": wb.active.title, "sheets": {}}
+for ws in wb:
+    ps = ws.page_setup
+    styles = {}
+    for row in ws.iter_rows(min_row=1, max_row=7):
+        for c in row:
+            if c.has_style:
+                fill = c.fill.fgColor.rgb if c.fill.fill_type == "solid" else ""
+                styles[c.coordinate] = [bool(c.font.b), c.font.u or "", c.font.sz, fill]
+    out["sheets"][ws.title] = {
+        "widths": {k: v.width for k, v in ws.column_dimensions.items() if v.customWidth},
+        "heights": {str(k): v.height for k, v in ws.row_dimensions.items() if v.height is not None},
+        "defaultHeight": ws.sheet_format.defaultRowHeight,
+        "orientation": ps.orientation, "paperSize": int(ps.paperSize),
+        "fitToPage": bool(ws.sheet_properties.pageSetUpPr.fitToPage),
+        "fitToWidth": int(ps.fitToWidth if ps.fitToWidth is not None else 1),
+        "fitToHeight": int(ps.fitToHeight if ps.fitToHeight is not None else 1),
+        "view": ws.sheet_view.view,
+        "headerLeft": ws.oddHeader.left.text or "",
+        "headerCenter": ws.oddHeader.center.text or "",
+        "headerCenterSize": ws.oddHeader.center.size,
+        "headerCenterFont": ws.oddHeader.center.font or "",
+        "styles": styles,
+    }
+sys.stdout.write(json.dumps(out))
+)PY";
+
+        juce::var runPythonReader (const char* scriptText, const juce::File& workbook, juce::String& error)
+        {
+            const auto script = workbook.getParentDirectory().getChildFile ("read_workbook.py");
+
+            if (! script.replaceWithText (scriptText))
+            {
+                error = "cannot write the reader script";
+                return {};
+            }
+
+            const auto r = run ({ "/usr/bin/python3", script.getFullPathName(), workbook.getFullPathName() });
+
+            if (! r.started || r.exitCode != 0)
+            {
+                error = "python3/openpyxl failed: " + r.output;
+                return {};
+            }
+
+            auto parsed = juce::JSON::parse (r.output);
+
+            if (! parsed.isObject())
+                error = "no JSON from the reader: " + r.output;
+
+            return parsed;
+        }
     }
 
     ToolResult run (const juce::StringArray& command)
@@ -99,29 +156,10 @@ sys.stdout.write(json.dumps(out))
     Workbook readWithOpenpyxl (const juce::File& workbook)
     {
         Workbook book;
-        const auto script = workbook.getParentDirectory().getChildFile ("read_workbook.py");
-
-        if (! script.replaceWithText (readerScript))
-        {
-            book.error = "cannot write the reader script";
-            return book;
-        }
-
-        const auto r = run ({ "/usr/bin/python3", script.getFullPathName(), workbook.getFullPathName() });
-
-        if (! r.started || r.exitCode != 0)
-        {
-            book.error = "python3/openpyxl failed: " + r.output;
-            return book;
-        }
-
-        const auto parsed = juce::JSON::parse (r.output);
+        const auto parsed = runPythonReader (readerScript, workbook, book.error);
 
         if (! parsed.isObject())
-        {
-            book.error = "no JSON from the reader: " + r.output;
             return book;
-        }
 
         for (const auto& name : *parsed["sheets"].getArray())
         {
@@ -140,6 +178,12 @@ sys.stdout.write(json.dumps(out))
 
         book.loaded = true;
         return book;
+    }
+
+    juce::var readLayoutWithOpenpyxl (const juce::File& workbook, juce::String& error)
+    {
+        const auto parsed = runPythonReader (layoutScript, workbook, error);
+        return parsed.isObject() ? parsed : juce::var();
     }
 
     juce::String text (const Sheet& sheet, const juce::String& ref)
@@ -166,6 +210,12 @@ namespace morixtest::xlsx
         XUtility::XsetLogThreshold (1);
         XUtility::XresetLogForNewRun();
         return folder;
+    }
+
+    void stopLogging()
+    {
+        XSystemSettings::XgetSystemSettings().logToFile = false;
+        XUtility::XresetLogForNewRun();
     }
 
     juce::String logText()

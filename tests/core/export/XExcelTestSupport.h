@@ -56,6 +56,15 @@ namespace morixtest::xlsx
     // The workbook as openpyxl reads it (/usr/bin/python3).
     Workbook readWithOpenpyxl (const juce::File& workbook);
 
+    // The page layout as openpyxl reads it, as parsed JSON: "active" (the sheet
+    // the workbook opens on) and per sheet in "sheets": "widths" (column letter
+    // to width), "heights" (row to height), "defaultHeight", "orientation",
+    // "paperSize", "fitToPage", "fitToWidth", "fitToHeight", "view",
+    // "headerLeft", "headerCenter", "headerCenterSize", "headerCenterFont",
+    // "styles" (cell to [bold, underline, size, fill colour]). Void on failure,
+    // with the reason in 'error'.
+    juce::var readLayoutWithOpenpyxl (const juce::File& workbook, juce::String& error);
+
     // The text of a cell, or "<missing>".
     juce::String text (const Sheet& sheet, const juce::String& ref);
 
@@ -63,6 +72,8 @@ namespace morixtest::xlsx
     // Points the data folder at <test home>/data and writes ERROR lines to the
     // log file there.
     juce::File useTestDataFolder();
+    // Turns the log file off again.
+    void stopLogging();
     // The log file's text so far.
     juce::String logText();
 
