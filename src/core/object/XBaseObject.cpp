@@ -6,12 +6,6 @@
 
 namespace
 {
-    // Writes the text's UTF-8 bytes in one write; true when the stream took them.
-    bool writeText (juce::OutputStream& out, const juce::String& text)
-    {
-        return out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    }
-
     void logNotImplemented (int objectId)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR,
@@ -51,12 +45,12 @@ bool XBaseObject::XsaveXML (juce::OutputStream& out, bool, int optionValue, bool
 {
     if (! XwriteXMLAttributes (out, optionValue, optionFlag))
         return false;
-    return writeText (out, XXML_CLOSE);
+    return XUtility::XwriteStringToStream (out, XXML_CLOSE);
 }
 
 bool XBaseObject::XwriteXMLAttributes (juce::OutputStream& out, int, bool)
 {
-    return writeText (out, XKeysBaseObject::DEF_ID + juce::String (xobjectID) + XXML_QUOTE);
+    return XUtility::XwriteStringToStream (out, XKeysBaseObject::DEF_ID + juce::String (xobjectID) + XXML_QUOTE);
 }
 
 bool XBaseObject::XgetPropertyList (XPropertyListInterface& list, bool, bool)
