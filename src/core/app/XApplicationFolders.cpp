@@ -6,6 +6,7 @@
 #include "core/app/XSettingsWriting.h"
 #include "core/app/XSystemDeviceAccess.h"
 #include "core/app/XSystemSettings.h"
+#include "core/util/XUtility.h"
 #include "core/constants/XCharacterConstants.h"
 #include "text/XLocalisedText.h"
 #include <filesystem>
@@ -301,11 +302,11 @@ bool XSystemSettings::XsaveSystemDevice()
     return XApplicationFolders::XsaveThroughTemporaryFile (
         s.dataFolder.get(), systemDeviceFileName, [&] (juce::OutputStream& out)
         {
-            return XSettingsWriting::writeFileHeader (out, 4)
+            return XUtility::XwriteXMLFileHeader (out, 4)
                 && XSettingsWriting::writeText (out, juce::String ("\n<") + deviceElementName)
                 && access.writeAttributes (*device, out)
                 && XSettingsWriting::writeText (out, ">")
                 && XSettingsWriting::writeText (out, juce::String ("\n</") + deviceElementName + ">\n")
-                && XSettingsWriting::writeFileFooter (out);
+                && XUtility::XwriteXMLFileFooter (out);
         });
 }

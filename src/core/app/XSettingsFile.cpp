@@ -3,6 +3,7 @@
 #include "core/app/XApplicationFolders.h"
 #include "core/app/XSettingsWriting.h"
 #include "core/app/XSystemSettings.h"
+#include "core/util/XUtility.h"
 
 namespace
 {
@@ -174,12 +175,12 @@ bool XSystemSettings::XsaveSystemSettings()
     const bool saved = XApplicationFolders::XsaveThroughTemporaryFile (
         s.dataFolder.get(), settingsFileName, [] (juce::OutputStream& out)
         {
-            return XSettingsWriting::writeFileHeader (out, 4)
+            return XUtility::XwriteXMLFileHeader (out, 4)
                 && XSettingsWriting::writeText (out, juce::String ("\n<") + settingsElementName)
                 && XwriteSystemSettingsAttributes (out)
                 && XSettingsWriting::writeText (out, ">")
                 && XSettingsWriting::writeText (out, juce::String ("\n</") + settingsElementName + ">\n")
-                && XSettingsWriting::writeFileFooter (out);
+                && XUtility::XwriteXMLFileFooter (out);
         });
     if (saved)
         s.modified = false;

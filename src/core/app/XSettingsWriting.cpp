@@ -18,37 +18,6 @@ juce::String escapeXMLText (const juce::String& text)
 
 namespace
 {
-    juce::String attribute (const char* name, const juce::String& value)
-    {
-        return juce::String (" ") + name + "=\"" + value + "\"";
-    }
-}
-
-bool writeFileHeader (juce::OutputStream& out, int fileKind)
-{
-    const juce::String pieces[] = {
-        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n",
-        "<BERNOW>\n",
-        "  <BERNOW_HEADER",
-        attribute ("XML_TYPE", juce::String (fileKind)),
-        attribute ("XML_CONSOLE_APP", "DorvanConsole"),
-        attribute ("XML_APP_VERSION", "4.6.3 Beta2"),
-        attribute ("XML_OEM_ID", juce::String (8)),
-        "></BERNOW_HEADER>",
-    };
-    for (auto& p : pieces)
-        if (! writeText (out, p))
-            return false;
-    return true;
-}
-
-bool writeFileFooter (juce::OutputStream& out)
-{
-    return writeText (out, "</BERNOW>");
-}
-
-namespace
-{
     // One part of a dotted address: digits with at most a leading minus sign,
     // value 0 to 255 ("-0" reads as 0; any other minus fails).
     bool readAddressPart (const juce::String& part, int& value)

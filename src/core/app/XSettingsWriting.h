@@ -2,8 +2,8 @@
 #include "core/Juce.h"
 
 // Writing and address helpers used by the settings and system device files.
-// They stand in for the shared XUtility text, header and address helpers and
-// follow the same rules; internal to core/app.
+// They stand in for the shared XUtility text and address helpers and follow
+// the same rules; internal to core/app.
 namespace XSettingsWriting
 {
     // Writes the text's UTF-8 bytes with one write call; that call's result.
@@ -11,13 +11,6 @@ namespace XSettingsWriting
 
     // "&", double quote, "'", "<", ">" replaced by their entities, ampersand first.
     juce::String escapeXMLText (const juce::String& text);
-
-    // The common prologue: declaration, "<BERNOW>" and the header element with
-    // the file kind, application "DorvanConsole", version "4.6.3 Beta2" and the
-    // edition index 8. True when every piece was written.
-    bool writeFileHeader (juce::OutputStream& out, int fileKind);
-    // "</BERNOW>".
-    bool writeFileFooter (juce::OutputStream& out);
 
     // Dotted IPv4 text into four bytes; false (and four zero bytes) when it is not one.
     bool parseIPAddress (const juce::String& text, juce::uint8* bytes);

@@ -15,6 +15,8 @@ class SettingsFixture : public testing::Test
 protected:
     void SetUp() override
     {
+        previousEdition = XUtility::XgetEditionIndex();
+        XUtility::XsetEditionIndex (XUtility::kThisEdition);   // as the console sets it at start-up
         FakeHalvorinDeviceID::install();
         FakeLookAndFeel::install();
         clearRecord();
@@ -28,7 +30,10 @@ protected:
         XUtility::XresetLocalAddressSource();
         XUtility::XsetLogThreshold (1);
         XUtility::XresetLogForNewRun();
+        XUtility::XsetEditionIndex (previousEdition);
     }
+
+    int previousEdition = 0;
 
     static void clearRecord()
     {
