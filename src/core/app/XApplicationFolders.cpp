@@ -3,7 +3,6 @@
 #include "core/app/XApplicationFolders.h"
 #include "core/app/XLookAndFeelCreators.h"
 #include "core/app/XResources.h"
-#include "core/app/XSettingsWriting.h"
 #include "core/app/XSystemDeviceAccess.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
@@ -265,18 +264,18 @@ void XSystemSettings::XsetSystemDevice (std::shared_ptr<XHalvorinDeviceID> devic
         if (device != nullptr)
         {
             juce::uint8 ip[4] {};
-            XSettingsWriting::parseIPAddress (ipAddress, ip);
+            XUtility::XparseIPAddress (ipAddress, ip);
             if (access.setIPAddress)
                 access.setIPAddress (*device, ip);
 
             if (macAddress.isNotEmpty())
             {
                 juce::uint8 mac[6] {};
-                XSettingsWriting::parseMACAddress (macAddress, mac);
+                XUtility::XparseMACAddress (macAddress, mac);
                 if (access.setMACAddress)
                     access.setMACAddress (*device, mac);
                 if (access.setDeviceID)
-                    access.setDeviceID (*device, XSettingsWriting::macAddressToUInt64 (mac));
+                    access.setDeviceID (*device, XUtility::XmacAddressToUInt64 (mac));
             }
 
             if (access.setVersionText)
@@ -303,10 +302,10 @@ bool XSystemSettings::XsaveSystemDevice()
         s.dataFolder.get(), systemDeviceFileName, [&] (juce::OutputStream& out)
         {
             return XUtility::XwriteXMLFileHeader (out, 4)
-                && XSettingsWriting::writeText (out, juce::String ("\n<") + deviceElementName)
+                && XUtility::XwriteStringToStream (out, juce::String ("\n<") + deviceElementName)
                 && access.writeAttributes (*device, out)
-                && XSettingsWriting::writeText (out, ">")
-                && XSettingsWriting::writeText (out, juce::String ("\n</") + deviceElementName + ">\n")
+                && XUtility::XwriteStringToStream (out, ">")
+                && XUtility::XwriteStringToStream (out, juce::String ("\n</") + deviceElementName + ">\n")
                 && XUtility::XwriteXMLFileFooter (out);
         });
 }

@@ -1,7 +1,6 @@
 // The settings file "Settings.xml": reading, writing and the operations that
 // save it at once (recent projects, Lua driver ids).
 #include "core/app/XApplicationFolders.h"
-#include "core/app/XSettingsWriting.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
 
@@ -20,7 +19,7 @@ namespace
 
     juce::String textPiece (const juce::String& key, const juce::String& value)
     {
-        return piece (key, XSettingsWriting::escapeXMLText (value));
+        return piece (key, XUtility::XescapeXMLText (value));
     }
 
     bool readFlag (const juce::XmlElement& e, const char* key)
@@ -164,7 +163,7 @@ bool XSystemSettings::XwriteSystemSettingsAttributes (juce::OutputStream& out)
     textIfNotEmpty ("CTL_TREE", s.ctlTree.get());
 
     for (auto& p : pieces)
-        if (! XSettingsWriting::writeText (out, p))
+        if (! XUtility::XwriteStringToStream (out, p))
             return false;
     return true;
 }
@@ -176,10 +175,10 @@ bool XSystemSettings::XsaveSystemSettings()
         s.dataFolder.get(), settingsFileName, [] (juce::OutputStream& out)
         {
             return XUtility::XwriteXMLFileHeader (out, 4)
-                && XSettingsWriting::writeText (out, juce::String ("\n<") + settingsElementName)
+                && XUtility::XwriteStringToStream (out, juce::String ("\n<") + settingsElementName)
                 && XwriteSystemSettingsAttributes (out)
-                && XSettingsWriting::writeText (out, ">")
-                && XSettingsWriting::writeText (out, juce::String ("\n</") + settingsElementName + ">\n")
+                && XUtility::XwriteStringToStream (out, ">")
+                && XUtility::XwriteStringToStream (out, juce::String ("\n</") + settingsElementName + ">\n")
                 && XUtility::XwriteXMLFileFooter (out);
         });
     if (saved)
