@@ -33,9 +33,12 @@ namespace
             hadTz = t != nullptr;
             savedTz = t != nullptr ? t : "";
 
-            currentHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getNonexistentChildFile ("morix_home_", "", false);
-            currentHome.createDirectory();
+            // mkdtemp makes the folder in one step: test processes that ctest
+            // runs side by side never share a HOME.
+            auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                               .getChildFile ("morix_home_XXXXXX").getFullPathName().toStdString();
+            const char* made = mkdtemp (pattern.data());
+            currentHome = juce::File (juce::String (juce::CharPointer_UTF8 (made != nullptr ? made : pattern.c_str())));
             setenv ("HOME", currentHome.getFullPathName().toRawUTF8(), 1);
             setenv ("TZ", "UTC", 1);
             tzset();

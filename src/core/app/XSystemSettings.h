@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class XHalvorinDeviceID;          // the console's own device identity (device records)
 class XApplicationLookAndFeel;    // the application look-and-feel (UI kit)
@@ -32,6 +33,49 @@ public:
 
     // Deletes the system device identity and the five look-and-feel objects.
     static void XreleaseSystemObjects();
+
+    // --- the settings file "Settings.xml" in the data folder --------------------
+    // Reads the file; true when a "SYSTEM_SETTINGS" element was found and parsed.
+    // A missing or malformed file leaves every setting as it was.
+    static bool XloadSystemSettings();
+    // Takes the values of a "SYSTEM_SETTINGS" element; absent attributes take
+    // their reading defaults. Returns true.
+    static bool XparseSystemSettings (const juce::XmlElement& element);
+    // Writes the file through "temp_Settings.xml"; true on success, which also
+    // clears the modified flag. A failed save leaves the old file in place.
+    static bool XsaveSystemSettings();
+    // The saved settings as attributes; true when every piece was written.
+    static bool XwriteSystemSettingsAttributes (juce::OutputStream& out);
+    // Puts the path at the head of the recent projects (an earlier entry of it
+    // disappears; on a full list the last one falls off), sets the modified
+    // flag and saves the settings.
+    static void XaddRecentProjectFile (const juce::String& fullPath);
+    // Appends to the list each id of the record's Lua driver ids it lacks, in order.
+    static void XcopyLuaDriverIds (juce::Array<int>& ids);
+    // Removes every occurrence of the id, sets the modified flag and saves.
+    static void XremoveLuaDriverId (int id);
+
+    // --- start-up set-up and the console's own device identity -----------------
+    // Stores the identity texts and flags, sets up the data folder and its
+    // sub-folders, loads the settings, creates the look-and-feel objects and
+    // chooses the font of the current language. True when the data folder did
+    // not exist and was created by this call.
+    static bool XinitializeApplicationFolders (const juce::String& applicationName,
+                                               const juce::String& applicationTitle,
+                                               bool nativeControlText,
+                                               bool webItemNavigation);
+    // Makes the record the console's identity: reads "SystemDevice.xml" (or the
+    // embedded default), corrects its model name, sets its address, MAC, id and
+    // version, records the address and MAC texts and saves the settings.
+    static void XsetSystemDevice (std::shared_ptr<XHalvorinDeviceID> device,
+                                  const juce::String& macAddress,
+                                  const juce::String& ipAddress,
+                                  const juce::StringArray& localAddresses);
+    // Writes "SystemDevice.xml" from the current identity; true on success.
+    static bool XsaveSystemDevice();
+    // Held while the identity is set or saved; the device services hold it while
+    // they change the identity from their own threads.
+    static std::recursive_mutex& XgetSystemDeviceLock();
 
     // "All", "Europe", ... indexed by the region field.
     static const juce::StringArray& XgetRegionNames();

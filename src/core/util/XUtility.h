@@ -2,6 +2,7 @@
 // XUtility: the collection of static helper operations, without instances.
 // Each group lives in a header of its own; XUtility gathers them so that every
 // helper is reached as XUtility::Xname.
+#include "core/app/XApplicationFolders.h"
 #include "core/app/XEdition.h"
 #include "core/app/XLog.h"
 #include "core/constants/XNamedColours.h"
@@ -26,7 +27,8 @@ struct XUtility : XUtilityLog,
                   XUtilityFirmware,
                   XUtilityTimeZones,
                   XUtilityColours,
-                  XUtilityDXF
+                  XUtilityDXF,
+                  XUtilityLocalAddresses
 {
     XUtility() = delete;
 };

@@ -1,0 +1,405 @@
+#include "SettingsFixture.h"
+#include "core/app/XApplicationFolders.h"
+#include "core/app/XResources.h"
+#include "text/XLocalisedText.h"
+
+namespace
+{
+    class XApplicationFolders_ : public SettingsFixture
+    {
+    protected:
+        static bool initialise()
+        {
+            return XSystemSettings::XinitializeApplicationFolders ("MorixConsole", "Morix Console", true, false);
+        }
+
+        // A settings file in the data folder before the set-up runs.
+        static void prepareSettingsFile (const juce::String& attributes)
+        {
+            const auto folder = expectedDataFolder();
+            ASSERT_TRUE (folder.createDirectory().wasOk());
+            ASSERT_TRUE (folder.getChildFile ("Settings.xml").replaceWithText (
+                "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<BERNOW>\n<SYSTEM_SETTINGS " + attributes + ">\n</SYSTEM_SETTINGS>\n</BERNOW>"));
+        }
+
+        static void prepareSystemDeviceFile (const juce::String& text)
+        {
+            ASSERT_TRUE (dataFile ("SystemDevice.xml").replaceWithText (text));
+        }
+
+        static juce::String deviceFileText (const juce::String& deviceAttributes)
+        {
+            return prologue() + "\n<DEVICE" + deviceAttributes + ">\n</DEVICE>\n</BERNOW>";
+        }
+    };
+}
+
+// First run under a fresh HOME: the data folder ("MorixConsole" inside
+// ".MorixConsole" on this platform) and its three sub-folders are made and the
+// call says so; the settings keep their reset values; no device file appears.
+// A second run finds everything in place and leaves it alone.
+TEST_F (XApplicationFolders_, first_run_creates_the_data_folder_and_a_second_does_not)
+{
+    const auto folder = expectedDataFolder();
+    ASSERT_FALSE (folder.exists());
+
+    EXPECT_TRUE (initialise());
+
+    auto& s = settings();
+    EXPECT_EQ (s.dataFolder.get(), folder.getFullPathName());
+    EXPECT_EQ (s.userFolder.get(), folder.getFullPathName());
+    EXPECT_EQ (s.applicationName.get(), "MorixConsole");
+    EXPECT_EQ (s.applicationTitle.get(), "Morix Console");
+    EXPECT_TRUE (s.nativeControlText.load());
+    EXPECT_FALSE (s.webItemNavigation.load());
+    for (auto* name : { "FirmwareCache", "DSPDesignTemplate", "LuaDriverCache" })
+        EXPECT_TRUE (folder.getChildFile (name).isDirectory()) << name;
+    EXPECT_EQ (s.region.load(), 1);
+    EXPECT_TRUE (s.displayStartup.load());
+    EXPECT_FALSE (s.modified.load());
+    EXPECT_FALSE (folder.getChildFile ("SystemDevice.xml").exists());
+    EXPECT_FALSE (folder.getChildFile ("Settings.xml").exists());
+
+    const auto kept = folder.getChildFile ("LuaDriverCache").getChildFile ("driver.xml");
+    ASSERT_TRUE (kept.replaceWithText ("x"));
+    EXPECT_FALSE (initialise());
+    EXPECT_TRUE (kept.existsAsFile());
+    EXPECT_EQ (s.dataFolder.get(), folder.getFullPathName());
+}
+
+TEST_F (XApplicationFolders_, data_folder_path_follows_the_framework_default)
+{
+    EXPECT_EQ (XApplicationFolders::XgetDefaultDataFolder ("MorixConsole"), expectedDataFolder().getFullPathName());
+    EXPECT_EQ (XApplicationFolders::XgetDefaultDataFolder ("Other"),
+               morixtest::testHome().getChildFile (".Other").getChildFile ("Other").getFullPathName());
+}
+
+// The set-up loads the settings file, clears the modified flag and sets the
+// text tables to the loaded language.
+TEST_F (XApplicationFolders_, set_up_loads_the_settings_and_sets_the_language)
+{
+    prepareSettingsFile ("LANGUAGE=\"3\" REGION=\"6\" SKIP_DANTE=\"TRUE\"");
+    settings().modified = true;
+
+    EXPECT_FALSE (initialise());
+    auto& s = settings();
+    EXPECT_EQ (s.language.load(), 3);
+    EXPECT_EQ (s.region.load(), 6);
+    EXPECT_TRUE (s.skipDante.load());
+    EXPECT_FALSE (s.modified.load());
+    EXPECT_EQ (XgetUITextLanguage(), 3);
+    EXPECT_EQ (XgetMessageTextLanguage(), 3);
+    EXPECT_EQ (XgetDeviceMessageTextLanguage(), 3);
+}
+
+// Each set-up makes five new look-and-feel objects, replacing the old ones.
+TEST_F (XApplicationFolders_, set_up_creates_the_five_look_and_feels)
+{
+    initialise();
+    auto& s = settings();
+    EXPECT_EQ (FakeLookAndFeel::madeCount, 5);
+    const auto first = s.applicationLookAndFeel.get();
+    ASSERT_NE (first, nullptr);
+    for (auto* f : { &s.touchPanelLookAndFeel, &s.smallLabelLookAndFeel, &s.mediumLabelLookAndFeel, &s.largeLabelLookAndFeel })
+        EXPECT_NE (f->get(), nullptr);
+
+    const std::weak_ptr<XApplicationLookAndFeel> old = first;
+    const auto oldTouch = s.touchPanelLookAndFeel.get().get();
+    initialise();
+    EXPECT_NE (s.applicationLookAndFeel.get(), first);
+    EXPECT_NE (s.touchPanelLookAndFeel.get().get(), oldTouch);
+
+    // Without makers the set-up still runs and leaves no objects.
+    FakeLookAndFeel::uninstall();
+    initialise();
+    EXPECT_EQ (s.applicationLookAndFeel.get(), nullptr);
+    EXPECT_EQ (s.largeLabelLookAndFeel.get(), nullptr);
+}
+
+// The font of the current language after the set-up.
+TEST_F (XApplicationFolders_, set_up_chooses_the_font_of_the_current_language)
+{
+    struct Case
+    {
+        const char* name;
+        const char* fileAttributes;
+        juce::StringArray installed;
+        std::vector<FakeLookAndFeel::Preferred> preferred;
+        juce::String face;          // in the record afterwards
+        int size;                   // in the record afterwards
+        juce::String lafFace;       // the look-and-feel's current face afterwards
+        int lafSize;
+    };
+    const Case cases[] = {
+        { "empty face takes the preferred one", "LANGUAGE=\"1\"",
+          { "Sans", "Noto Sans SC" }, { { "Missing", 4 }, { "Noto Sans SC", 2 } },
+          "Noto Sans SC", 2, "Noto Sans SC", 2 },
+        { "empty face, nothing preferred installed", "LANGUAGE=\"1\"",
+          { "Sans" }, { { "Missing", 4 } },
+          "", 1, "", 1 },
+        { "stored face not installed is replaced", "SELECTED_FONT_0=\"Gone\" FONT_SIZE_0=\"4\"",
+          { "Sans" }, { { "Sans", 2 } },
+          "Sans", 4, "Sans", 4 },
+        { "stored face installed is switched to", "SELECTED_FONT_0=\"Serif\" FONT_SIZE_0=\"0\"",
+          { "Sans", "Serif" }, { { "Sans", 2 } },
+          "Serif", 0, "Serif", 0 },
+        { "stored face already current", "SELECTED_FONT_0=\"Sans\" FONT_SIZE_0=\"2\"",
+          { "Sans" }, { { "Sans", 2 } },
+          "Sans", 2, "Sans", 2 },
+    };
+    for (auto& c : cases)
+    {
+        clearRecord();
+        FakeLookAndFeel::installedFaces = c.installed;
+        FakeLookAndFeel::preferred = c.preferred;
+        expectedDataFolder().deleteRecursively();
+        prepareSettingsFile (c.fileAttributes);
+
+        initialise();
+        auto& s = settings();
+        const int l = s.language.load();
+        EXPECT_EQ (s.XgetFontFaceOf (l), c.face) << c.name;
+        EXPECT_EQ (s.fontSizes[(size_t) l].load(), c.size) << c.name;
+        auto laf = FakeLookAndFeel::made.lock();
+        ASSERT_NE (laf, nullptr) << c.name;
+        EXPECT_EQ (laf->currentFace, c.lafFace) << c.name;
+        EXPECT_EQ (laf->sizeChoice, c.lafSize) << c.name;
+        EXPECT_FALSE (s.modified.load()) << c.name;
+    }
+}
+
+// Loopback, the any-address and multicast addresses are left out; the rest keep
+// the order in which the system reports them.
+TEST_F (XApplicationFolders_, local_addresses_leave_out_loopback_any_and_multicast)
+{
+    struct Case { const char* name; juce::StringArray reported; juce::StringArray expected; };
+    const Case cases[] = {
+        { "the set-up's example", { "127.0.0.1", "192.168.1.20", "224.0.0.251", "0.0.0.0" }, { "192.168.1.20" } },
+        { "multicast range ends", { "223.1.1.1", "239.255.255.250", "240.0.0.1", "10.0.0.5" }, { "223.1.1.1", "240.0.0.1", "10.0.0.5" } },
+        { "order kept", { "10.0.0.5", "172.16.0.1", "192.168.1.20" }, { "10.0.0.5", "172.16.0.1", "192.168.1.20" } },
+        { "other loopback addresses stay", { "127.0.1.1" }, { "127.0.1.1" } },
+        { "IPv6 is not listed", { "::1", "fe80::1", "192.168.1.20" }, { "192.168.1.20" } },
+        { "nothing", {}, {} },
+    };
+    for (auto& c : cases)
+    {
+        XUtility::XsetLocalAddressSource ([&]
+        {
+            juce::Array<juce::IPAddress> a;
+            for (auto& t : c.reported)
+                a.add (juce::IPAddress (t));
+            return a;
+        });
+        juce::StringArray list { "stale" };
+        XUtility::XgetLocalIPAddresses (list);
+        EXPECT_EQ (list, c.expected) << c.name;
+    }
+
+    // The framework's own list never holds an excluded address.
+    XUtility::XresetLocalAddressSource();
+    juce::StringArray real;
+    XUtility::XgetLocalIPAddresses (real);
+    EXPECT_FALSE (real.contains ("127.0.0.1"));
+    EXPECT_FALSE (real.contains ("0.0.0.0"));
+}
+
+// Without "SystemDevice.xml" the identity comes from the embedded default; the
+// console's MAC text gives the id 101; the address, version and the two
+// settings texts are set and the settings saved; no device file is written.
+TEST_F (XApplicationFolders_, system_device_from_the_embedded_default)
+{
+    initialise();
+    auto device = FakeHalvorinDeviceID::make();
+    const juce::StringArray list { "192.168.1.20", "10.0.0.5" };
+
+    XSystemSettings::XsetSystemDevice (device, "00-00-00-00-00-65", "192.168.1.20", list);
+
+    auto& s = settings();
+    auto& f = FakeHalvorinDeviceID::of (device);
+    EXPECT_EQ (s.systemDeviceID.get(), device);
+    EXPECT_EQ (s.localAddresses.get(), list);
+    EXPECT_EQ (f.readCount, 1);
+    EXPECT_EQ (f.name, "DORVAN_CONSOLE");
+    EXPECT_EQ (f.modelName, "DORVAN_CONSOLE");
+    EXPECT_EQ (f.deviceID, (juce::uint64) 101);
+    const juce::uint8 mac[6] = { 0, 0, 0, 0, 0, 0x65 };
+    EXPECT_TRUE (std::equal (mac, mac + 6, f.mac));
+    const juce::uint8 ip[4] = { 192, 168, 1, 20 };
+    EXPECT_TRUE (std::equal (ip, ip + 4, f.ip));
+    EXPECT_EQ (f.versionText, "4.6.3 Beta2");
+    EXPECT_EQ (s.lastUsedIP.get(), "192.168.1.20");
+    EXPECT_EQ (s.lastUsedMAC.get(), "00-00-00-00-00-65");
+    EXPECT_FALSE (dataFile ("SystemDevice.xml").exists());
+    EXPECT_TRUE (readFile (dataFile ("Settings.xml")).contains (" LAST_USED_IP=\"192.168.1.20\" LAST_USED_MAC=\"00-00-00-00-00-65\""));
+
+    // A second identity replaces the first.
+    auto second = FakeHalvorinDeviceID::make();
+    const std::weak_ptr<XHalvorinDeviceID> firstGone = device;
+    device.reset();
+    XSystemSettings::XsetSystemDevice (second, "00-00-00-00-01-00", "10.0.0.5", list);
+    EXPECT_TRUE (firstGone.expired());
+    EXPECT_EQ (FakeHalvorinDeviceID::of (second).deviceID, (juce::uint64) 256);
+}
+
+// No local address: the identity gets 0.0.0.0 and "LAST_USED_IP" is saved empty.
+TEST_F (XApplicationFolders_, system_device_without_an_address)
+{
+    initialise();
+    auto device = FakeHalvorinDeviceID::make();
+    XSystemSettings::XsetSystemDevice (device, "00-00-00-00-00-65", {}, {});
+
+    auto& f = FakeHalvorinDeviceID::of (device);
+    const juce::uint8 zero[4] = {};
+    EXPECT_TRUE (std::equal (zero, zero + 4, f.ip));
+    EXPECT_EQ (f.ipText, "0.0.0.0");
+    EXPECT_EQ (settings().lastUsedIP.get(), "");
+    EXPECT_TRUE (readFile (dataFile ("Settings.xml")).contains (" LAST_USED_IP=\"\" "));
+    EXPECT_TRUE (settings().localAddresses.get().isEmpty());
+}
+
+// An empty MAC text leaves the MAC and the id as read.
+TEST_F (XApplicationFolders_, system_device_with_an_empty_mac_keeps_the_read_id)
+{
+    initialise();
+    auto device = FakeHalvorinDeviceID::make();
+    XSystemSettings::XsetSystemDevice (device, {}, "10.0.0.5", { "10.0.0.5" });
+    EXPECT_EQ (FakeHalvorinDeviceID::of (device).deviceID, (juce::uint64) 101);   // the default's "ID"
+    EXPECT_EQ (settings().lastUsedMAC.get(), "");
+}
+
+// A device file with another model name is corrected and written back (the
+// save comes before the address and MAC are applied); one with the right model
+// name is read and left as it is.
+TEST_F (XApplicationFolders_, system_device_file_model_name_is_corrected_once)
+{
+    initialise();
+    prepareSystemDeviceFile ("<?xml version=\"1.0\"?>\r\n<BERNOW>\r\n<DEVICE ID=\"77\" NAME=\"Desk\" MODEL_NAME=\"OLD_MODEL\" IP=\"10.1.1.1\"/>\r\n</BERNOW>\r\n");
+    auto device = FakeHalvorinDeviceID::make();
+    XSystemSettings::XsetSystemDevice (device, "00-00-00-00-00-65", "192.168.1.20", { "192.168.1.20" });
+
+    auto& f = FakeHalvorinDeviceID::of (device);
+    EXPECT_EQ (f.name, "Desk");
+    EXPECT_EQ (f.modelName, "DORVAN_CONSOLE");
+    EXPECT_EQ (readFile (dataFile ("SystemDevice.xml")),
+               deviceFileText (" ID=\"77\" NAME=\"Desk\" MODEL_NAME=\"DORVAN_CONSOLE\" IP=\"10.1.1.1\""));
+    EXPECT_FALSE (dataFile ("temp_SystemDevice.xml").exists());
+
+    const juce::String correct = "<?xml version=\"1.0\"?>\r\n<BERNOW>\r\n<DEVICE ID=\"77\" NAME=\"Desk\" MODEL_NAME=\"DORVAN_CONSOLE\"/>\r\n</BERNOW>\r\n";
+    prepareSystemDeviceFile (correct);
+    auto again = FakeHalvorinDeviceID::make();
+    XSystemSettings::XsetSystemDevice (again, "00-00-00-00-00-65", "192.168.1.20", { "192.168.1.20" });
+    EXPECT_EQ (FakeHalvorinDeviceID::of (again).name, "Desk");
+    EXPECT_EQ (readFile (dataFile ("SystemDevice.xml")), correct);
+}
+
+// A malformed device file reads nothing (the fresh record keeps its empty
+// fields), and is then written with the default's model name.
+TEST_F (XApplicationFolders_, malformed_system_device_file_reads_nothing)
+{
+    initialise();
+    prepareSystemDeviceFile ("<BERNOW><DEVICE NAME=\"x\"");
+    auto device = FakeHalvorinDeviceID::make();
+    XSystemSettings::XsetSystemDevice (device, "00-00-00-00-00-65", "10.0.0.5", { "10.0.0.5" });
+    auto& f = FakeHalvorinDeviceID::of (device);
+    EXPECT_EQ (f.readCount, 0);
+    EXPECT_EQ (f.name, "");
+    EXPECT_EQ (readFile (dataFile ("SystemDevice.xml")), deviceFileText (" ID=\"0\" NAME=\"\" MODEL_NAME=\"DORVAN_CONSOLE\" IP=\"\""));
+}
+
+// The identity file: common prologue, the DEVICE element with the record's
+// attributes, the closing root; a failed save leaves the old file whole.
+TEST_F (XApplicationFolders_, system_device_save_writes_the_file_and_a_failure_keeps_the_old_one)
+{
+    initialise();
+    auto device = FakeHalvorinDeviceID::make();
+    XSystemSettings::XsetSystemDevice (device, "00-00-00-00-00-65", "192.168.1.20", { "192.168.1.20" });
+    FakeHalvorinDeviceID::of (device).name = "Stage Left";
+
+    ASSERT_TRUE (XSystemSettings::XsaveSystemDevice());
+    const auto written = readFile (dataFile ("SystemDevice.xml"));
+    EXPECT_EQ (written, deviceFileText (" ID=\"101\" NAME=\"Stage Left\" MODEL_NAME=\"DORVAN_CONSOLE\" IP=\"192.168.1.20\""));
+
+    const auto log = enableFullLog();
+    FakeHalvorinDeviceID::of (device).name = "Changed";
+    FakeHalvorinDeviceID::failWrites = true;
+    EXPECT_FALSE (XSystemSettings::XsaveSystemDevice());
+    EXPECT_EQ (readFile (dataFile ("SystemDevice.xml")), written);
+    EXPECT_TRUE (! log.existsAsFile() || log.getSize() == 0);
+
+    // Without an identity there is nothing to save.
+    FakeHalvorinDeviceID::failWrites = false;
+    settings().systemDeviceID = nullptr;
+    EXPECT_FALSE (XSystemSettings::XsaveSystemDevice());
+}
+
+// The embedded default identity document, byte for byte in its layout.
+TEST_F (XApplicationFolders_, embedded_system_device_default)
+{
+    const auto data = XResources::XgetResourceData ("SystemDevice_xml");
+    ASSERT_EQ (data.getSize(), (size_t) 494);
+    const auto text = juce::String::fromUTF8 ((const char*) data.getData(), (int) data.getSize());
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n"));
+    EXPECT_TRUE (text.endsWith ("\r\n"));
+    EXPECT_EQ (text.replace ("\r\n", "").indexOfChar ('\n'), -1);   // every line ends CR LF
+    EXPECT_EQ (text.replace ("\r\n", "").indexOfChar ('\r'), -1);
+
+    auto root = juce::XmlDocument::parse (text);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getTagName(), "BERNOW");
+    auto* header = root->getChildByName ("BERNOW_HEADER");
+    ASSERT_NE (header, nullptr);
+    EXPECT_EQ (header->getStringAttribute ("XML_TYPE"), "4");
+    EXPECT_EQ (header->getStringAttribute ("XML_MOD_TIME"), "10/29/2010 1:07:23 AM");
+
+    auto* device = root->getChildByName ("DEVICE");
+    ASSERT_NE (device, nullptr);
+    const std::pair<const char*, const char*> expected[] = {
+        { "ID", "101" }, { "NAME", "DORVAN_CONSOLE" }, { "MODEL_NAME", "DORVAN_CONSOLE" },
+        { "VIRTUAL", "FALSE" }, { "IP", "192.168.0.21" }, { "MAC", "00:00:00:00:00:65" },
+        { "GATEWAY", "0.0.0.0" }, { "SUBNET_MASK", "0.0.0.0" }, { "DHCP", "FALSE" },
+        { "ACTIVE_PRESET", "0" }, { "PRESET_CHANGED", "FALSE" }, { "PRESET0", "preset 1" },
+        { "PRESET1", "preset 2" }, { "PRESET2", "" }, { "PRESET3", "" }, { "PRESET4", "" },
+        { "PRESET5", "" }, { "PRESET6", "" }, { "PRESET7", "" }, { "PRESET8", "" },
+    };
+    ASSERT_EQ (device->getNumAttributes(), (int) std::size (expected));
+    for (int i = 0; i < device->getNumAttributes(); ++i)
+    {
+        EXPECT_EQ (device->getAttributeName (i), expected[i].first) << i;
+        EXPECT_EQ (device->getAttributeValue (i), expected[i].second) << i;
+    }
+}
+
+// The shared save path: the target is replaced only by a whole, checked file.
+TEST_F (XApplicationFolders_, save_through_temporary_file_replaces_only_on_success)
+{
+    const auto folder = useDataFolder();
+    const auto target = folder.getChildFile ("Thing.xml");
+    const auto temp = folder.getChildFile ("temp_Thing.xml");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+
+    auto writes = [] (const char* text, bool result)
+    {
+        return [=] (juce::OutputStream& out) { out.writeText (text, false, false, nullptr); return result; };
+    };
+
+    // A writer that fails part-way: old file kept, partial temporary left behind.
+    EXPECT_FALSE (XApplicationFolders::XsaveThroughTemporaryFile (folder.getFullPathName(), "Thing.xml", writes ("par", false)));
+    EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_EQ (temp.loadFileAsString(), "par");
+
+    // Success: a stale temporary file is replaced, the target holds exactly the new bytes.
+    ASSERT_TRUE (temp.replaceWithText ("stale stale stale"));
+    EXPECT_TRUE (XApplicationFolders::XsaveThroughTemporaryFile (folder.getFullPathName(), "Thing.xml", writes ("new", true)));
+    EXPECT_EQ (target.loadFileAsString(), "new");
+    EXPECT_FALSE (temp.exists());
+
+    // The rename cannot take place (a folder holds the target's name).
+    const auto blockedTarget = folder.getChildFile ("Dir.xml");
+    ASSERT_TRUE (blockedTarget.getChildFile ("inside").create().wasOk());
+    EXPECT_FALSE (XApplicationFolders::XsaveThroughTemporaryFile (folder.getFullPathName(), "Dir.xml", writes ("x", true)));
+    EXPECT_TRUE (blockedTarget.getChildFile ("inside").existsAsFile());
+
+    // No folder: nothing is written anywhere.
+    EXPECT_FALSE (XApplicationFolders::XsaveThroughTemporaryFile ({}, "Thing.xml", writes ("x", true)));
+    EXPECT_FALSE (XApplicationFolders::XsaveThroughTemporaryFile ("relative/folder", "Thing.xml", writes ("x", true)));
+}
