@@ -103,7 +103,6 @@ TEST_F (XApplicationFolders_, set_up_creates_the_five_look_and_feels)
     for (auto* f : { &s.touchPanelLookAndFeel, &s.smallLabelLookAndFeel, &s.mediumLabelLookAndFeel, &s.largeLabelLookAndFeel })
         EXPECT_NE (f->get(), nullptr);
 
-    const std::weak_ptr<XApplicationLookAndFeel> old = first;
     const auto oldTouch = s.touchPanelLookAndFeel.get().get();
     initialise();
     EXPECT_NE (s.applicationLookAndFeel.get(), first);

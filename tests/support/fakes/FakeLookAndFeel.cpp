@@ -21,13 +21,11 @@ bool FakeLookAndFeel::pick()
 
 bool FakeLookAndFeel::xpickPerferredFonts()
 {
-    calls.add ("pick");
     return pick();
 }
 
 bool FakeLookAndFeel::XsetDefaultFontTypeFaceName (const juce::String& faceName)
 {
-    calls.add ("face:" + faceName);
     if (! installed.contains (faceName))
         return false;
     currentFace = faceName;
@@ -36,7 +34,6 @@ bool FakeLookAndFeel::XsetDefaultFontTypeFaceName (const juce::String& faceName)
 
 void FakeLookAndFeel::XsetFontSize (int choice)
 {
-    calls.add ("size:" + juce::String (choice));
     sizeChoice = choice;
 }
 

@@ -33,7 +33,6 @@ public:
     juce::String currentFace;
     int sizeChoice = 1;
     juce::StringArray installed;
-    juce::StringArray calls;   // "pick", "face:<name>", "size:<n>" after construction
 
     // Registers makers of a fake application look-and-feel and four plain
     // framework look-and-feels; the last application one made is kept in made.
