@@ -162,7 +162,6 @@ TEST (XObjectTypeIdMap, every_row_makes_its_class_ready_with_the_values_of_the_r
 // the real constructors: each id makes an object of exactly that class.
 TEST (XObjectTypeIdMap, every_registered_class_is_made_for_its_rows)
 {
-    registerStandInKinds();
     std::set<XClassKey> registered;
     for (int i = 0; i < XObjectTypeIdMap::XgetClassKeyCount(); ++i)
         if (XObjectFactory::XgetConstructor ((XClassKey) i).XisSet())
