@@ -10,7 +10,6 @@ namespace
     const char* const XSHEET_VIEWS_MARKER = "<sheetViews>";
     const char* const XSHEET_DATA_END_MARKER = "</sheetData>";
     const char* const XSPREADSHEET_NAMESPACE = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-    constexpr int XZIP_COMPRESSION_LEVEL = 9;
 
     // The process-wide shared-string table. Texts are found through their
     // hash; equal hashes of different texts share a bucket and stay apart.
@@ -340,10 +339,24 @@ bool XMSExcelDocWriter::XzipFolder (const juce::String& targetPath, const juce::
             storedNames.add (entry.getFile().getRelativePathFrom (folder).replaceCharacter ('\\', '/'));
         }
 
-        juce::ZipFile::Builder builder;
+        // Our own archive writer: the framework's builder stores the seconds of
+        // each entry's time without halving them, so every time reads back wrong.
+        std::vector<XUtility::XZipEntry> entries;
 
         for (int i = 0; i < files.size(); ++i)
-            builder.addFile (files[i], XZIP_COMPRESSION_LEVEL, storedNames[i]);
+        {
+            XUtility::XZipEntry entry { storedNames[i], {}, files[i].getLastModificationTime() };
+
+            if (! files[i].loadFileAsData (entry.content) || (juce::int64) entry.content.getSize() != files[i].getSize())
+                return false;
+
+            entries.push_back (std::move (entry));
+        }
+
+        juce::MemoryBlock archive;
+
+        if (! XUtility::XbuildZipArchive (entries, archive))
+            return false;
 
         juce::TemporaryFile temp (target);
 
@@ -353,7 +366,7 @@ bool XMSExcelDocWriter::XzipFolder (const juce::String& targetPath, const juce::
             if (! out.openedOk())
                 return false;
 
-            if (! builder.writeToStream (out, nullptr))
+            if (! out.write (archive.getData(), archive.getSize()))
                 return false;
 
             out.flush();
@@ -361,6 +374,9 @@ bool XMSExcelDocWriter::XzipFolder (const juce::String& targetPath, const juce::
             if (! out.getStatus().wasOk())
                 return false;
         }
+
+        if (temp.getFile().getSize() != (juce::int64) archive.getSize())
+            return false;
 
         if (! archiveHoldsFiles (temp.getFile(), files, storedNames))
             return false;

@@ -173,73 +173,106 @@ namespace
     constexpr int zipFlagUtf8Name = 1 << 11;
     constexpr int zipMethodDeflate = 8;
 
-    // Builds a complete one-entry archive in memory.
-    bool buildSingleEntryArchive (const juce::MemoryBlock& content, const juce::String& entryName,
-                                  juce::Time modified, juce::MemoryBlock& archive)
+    // Builds a complete archive of the entries, in their order, in memory.
+    bool buildArchive (const std::vector<XUtilityZip::XZipEntry>& entries, juce::MemoryBlock& archive)
     {
-        juce::MemoryBlock compressed;
+        struct Written
+        {
+            juce::uint32 crc, compressedSize, size, offset;
+            juce::uint16 dosTime, dosDate;
+        };
 
-        if (! deflateRaw (content, zipCompressionLevel, compressed))
-            return false;
-
-        const auto crc = (juce::uint32) crc32 (0L, (const Bytef*) content.getData(), (uInt) content.getSize());
-        const auto name = entryName.toUTF8();
-        const auto nameLength = (int) name.sizeInBytes() - 1;
+        std::vector<Written> written;
         const int flags = zipFlagMaximumCompression | zipFlagUtf8Name;
-        juce::uint16 dosTime = 0, dosDate = 0;
-        dosTimeAndDate (modified, dosTime, dosDate);
-
         juce::MemoryOutputStream out (archive, false);
 
-        // local file header and data
-        putInt (out, 0x04034b50u);
-        putShort (out, zipVersionNeeded);
-        putShort (out, flags);
-        putShort (out, zipMethodDeflate);
-        putShort (out, dosTime);
-        putShort (out, dosDate);
-        putInt (out, crc);
-        putInt (out, (juce::uint32) compressed.getSize());
-        putInt (out, (juce::uint32) content.getSize());
-        putShort (out, nameLength);
-        putShort (out, 0);
-        out.write (name.getAddress(), (size_t) nameLength);
-        out.write (compressed.getData(), compressed.getSize());
+        // local file headers and data
+        for (const auto& entry : entries)
+        {
+            // Entries are limited to 4 GiB - 1 (no zip64 records).
+            if (entry.content.getSize() > (size_t) 0xffffffffu)
+                return false;
+
+            juce::MemoryBlock compressed;
+
+            if (! deflateRaw (entry.content, zipCompressionLevel, compressed))
+                return false;
+
+            Written w {};
+            w.crc = (juce::uint32) crc32 (0L, (const Bytef*) entry.content.getData(), (uInt) entry.content.getSize());
+            w.compressedSize = (juce::uint32) compressed.getSize();
+            w.size = (juce::uint32) entry.content.getSize();
+            w.offset = (juce::uint32) out.getPosition();
+            dosTimeAndDate (entry.modified, w.dosTime, w.dosDate);
+
+            const auto name = entry.name.toUTF8();
+            const auto nameLength = (int) name.sizeInBytes() - 1;
+
+            putInt (out, 0x04034b50u);
+            putShort (out, zipVersionNeeded);
+            putShort (out, flags);
+            putShort (out, zipMethodDeflate);
+            putShort (out, w.dosTime);
+            putShort (out, w.dosDate);
+            putInt (out, w.crc);
+            putInt (out, w.compressedSize);
+            putInt (out, w.size);
+            putShort (out, nameLength);
+            putShort (out, 0);
+            out.write (name.getAddress(), (size_t) nameLength);
+            out.write (compressed.getData(), compressed.getSize());
+            written.push_back (w);
+        }
 
         // central directory
         const auto directoryStart = (juce::uint32) out.getPosition();
-        putInt (out, 0x02014b50u);
-        putShort (out, zipVersionNeeded);       // made by: MS-DOS host, 2.0
-        putShort (out, zipVersionNeeded);
-        putShort (out, flags);
-        putShort (out, zipMethodDeflate);
-        putShort (out, dosTime);
-        putShort (out, dosDate);
-        putInt (out, crc);
-        putInt (out, (juce::uint32) compressed.getSize());
-        putInt (out, (juce::uint32) content.getSize());
-        putShort (out, nameLength);
-        putShort (out, 0);                      // extra field
-        putShort (out, 0);                      // comment
-        putShort (out, 0);                      // disk number
-        putShort (out, 0);                      // internal attributes
-        putInt (out, 0);                        // external attributes
-        putInt (out, 0);                        // offset of the local header
-        out.write (name.getAddress(), (size_t) nameLength);
+
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            const auto& w = written[i];
+            const auto name = entries[i].name.toUTF8();
+            const auto nameLength = (int) name.sizeInBytes() - 1;
+
+            putInt (out, 0x02014b50u);
+            putShort (out, zipVersionNeeded);       // made by: MS-DOS host, 2.0
+            putShort (out, zipVersionNeeded);
+            putShort (out, flags);
+            putShort (out, zipMethodDeflate);
+            putShort (out, w.dosTime);
+            putShort (out, w.dosDate);
+            putInt (out, w.crc);
+            putInt (out, w.compressedSize);
+            putInt (out, w.size);
+            putShort (out, nameLength);
+            putShort (out, 0);                      // extra field
+            putShort (out, 0);                      // comment
+            putShort (out, 0);                      // disk number
+            putShort (out, 0);                      // internal attributes
+            putInt (out, 0);                        // external attributes
+            putInt (out, w.offset);                 // offset of the local header
+            out.write (name.getAddress(), (size_t) nameLength);
+        }
+
         const auto directoryEnd = (juce::uint32) out.getPosition();
 
         // end of central directory
         putInt (out, 0x06054b50u);
         putShort (out, 0);
         putShort (out, 0);
-        putShort (out, 1);
-        putShort (out, 1);
+        putShort (out, (int) entries.size());
+        putShort (out, (int) entries.size());
         putInt (out, directoryEnd - directoryStart);
         putInt (out, directoryStart);
         putShort (out, 0);
 
         out.flush();
-        return true;
+        return entries.size() <= 0xffff;
+    }
+
+    bool buildSingleEntryArchive (const juce::MemoryBlock& content, const juce::String& entryName,
+                                  juce::Time modified, juce::MemoryBlock& archive)
+    {
+        return buildArchive ({ { entryName, content, modified } }, archive);
     }
 
     // Reads the written archive back: one entry of the given name holding exactly
@@ -428,6 +461,12 @@ bool XUtilityZip::XzipFile (const juce::String& archivePath, const juce::File& f
 bool XUtilityZip::XzipProjectFile (const juce::String& archivePath, const juce::File& fileToAdd)
 {
     return zipOneFile (archivePath, fileToAdd, XZIP_PROJECT_ENTRY_NAME);
+}
+
+bool XUtilityZip::XbuildZipArchive (const std::vector<XZipEntry>& entries, juce::MemoryBlock& archive)
+{
+    archive.reset();
+    return buildArchive (entries, archive);
 }
 
 //==============================================================================

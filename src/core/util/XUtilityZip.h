@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include <vector>
 #include <cstddef>
 
 // CRC-32, content hashes, zip archives and the pseudo-random numbers of the
@@ -61,5 +62,18 @@ struct XUtilityZip
     // --- pseudo-random numbers ----------------------------------------------------------
     // A pseudo-random 32-bit signed integer from one process-wide generator, seeded
     // from the clock at its first use.
+    // One entry of an archive to build: its stored name ('/' separated), its bytes
+    // and its modification time.
+    struct XZipEntry
+    {
+        juce::String name;
+        juce::MemoryBlock content;
+        juce::Time modified;
+    };
+
+    // Builds a whole archive of the entries in memory, deflated at level 9 with
+    // correct MS-DOS times. False when an entry is too large for a plain archive.
+    static bool XbuildZipArchive (const std::vector<XZipEntry>& entries, juce::MemoryBlock& archive);
+
     static int XgetRandomNumber();
 };

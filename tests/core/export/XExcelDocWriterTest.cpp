@@ -271,6 +271,29 @@ TEST_F (XExcelDocWriterTest, folder_is_packed_at_level_nine_with_relative_names)
     EXPECT_EQ (xlsx::unzipTest (target).exitCode, 0);
 }
 
+TEST_F (XExcelDocWriterTest, packed_entries_keep_their_modification_time)
+{
+    const auto folder = morixtest::testHome().getChildFile ("timed");
+    const auto file = folder.getChildFile ("xl/sheet.xml");
+    file.create();
+    file.replaceWithText ("<x/>");
+    // 47 seconds: a builder that stores seconds unhalved reads back 94 seconds,
+    // i.e. a wrong minute.
+    const juce::Time stamp (2024, 2, 9, 10, 21, 47, 0, true);
+    ASSERT_TRUE (file.setLastModificationTime (stamp));
+
+    const auto target = morixtest::testHome().getChildFile ("timed.xlsx");
+    ASSERT_TRUE (XMSExcelDocWriter::XzipFolder (target.getFullPathName(), folder));
+
+    juce::ZipFile zip (target);
+    ASSERT_EQ (zip.getNumEntries(), 1);
+    const auto stored = zip.getEntry (0)->fileTime;
+    EXPECT_EQ (stored.getHours(), 10);
+    EXPECT_EQ (stored.getMinutes(), 21);
+    EXPECT_EQ (stored.getSeconds(), 46); // two-second resolution
+    EXPECT_EQ (stored.getDayOfMonth(), 9);
+}
+
 TEST_F (XExcelDocWriterTest, existing_target_is_replaced_not_appended)
 {
     ASSERT_TRUE (prepareTiny());
