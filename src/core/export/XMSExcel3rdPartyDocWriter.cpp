@@ -8,6 +8,12 @@ const juce::String XMSExcel3rdPartyDocWriter::XCONTROL_DIMENSION_MARKER ("<dimen
 
 namespace
 {
+    // A heading from the text table, escaped like every text in the workbook.
+    juce::String heading (int uiTextId)
+    {
+        return XUtility::XescapeXMLText (XgetUIText (uiTextId));
+    }
+
     const char* const XCONTROL_SHEET_PART = "xl/worksheets/sheet1.xml";
     const char* const XSHARED_STRINGS_PART = "xl/sharedStrings.xml";
 
@@ -50,16 +56,16 @@ bool XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument (const juce::String
 
     // Indices 0 to 21, which the template's heading cells name.
     const juce::String fixedTexts[] = {
-        XgetUIText (298),
-        XgetUIText (569),
+        heading (298),
+        heading (569),
         XUtility::XescapeXMLText (projectName),
         companyName.isEmpty() ? juce::String ("N/A") : XUtility::XescapeXMLText (companyName),
-        XgetUIText (401),
+        heading (401),
         author.isEmpty() ? juce::String ("Unknown") : XUtility::XescapeXMLText (author),
-        XgetUIText (564), XgetUIText (131), XgetUIText (506), XgetUIText (547), XgetUIText (548),
-        XgetUIText (549), XgetUIText (550), XgetUIText (493), XgetUIText (494), XgetUIText (159),
-        XgetUIText (474), XgetUIText (475), XgetUIText (495), XgetUIText (496), XgetUIText (497),
-        XgetUIText (498),
+        heading (564), heading (131), heading (506), heading (547), heading (548),
+        heading (549), heading (550), heading (493), heading (494), heading (159),
+        heading (474), heading (475), heading (495), heading (496), heading (497),
+        heading (498),
     };
 
     for (const auto& text : fixedTexts)

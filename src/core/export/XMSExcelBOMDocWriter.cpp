@@ -9,6 +9,12 @@ const juce::String XMSExcelBOMDocWriter::XCABLE_DIMENSION_MARKER ("<dimension re
 
 namespace
 {
+    // A heading from the text table, escaped like every text in the workbook.
+    juce::String heading (int uiTextId)
+    {
+        return XUtility::XescapeXMLText (XgetUIText (uiTextId));
+    }
+
     const char* const XEQUIPMENT_SHEET_PART = "xl/worksheets/sheet1.xml";
     const char* const XCABLE_SHEET_PART = "xl/worksheets/sheet2.xml";
     const char* const XSHARED_STRINGS_PART = "xl/sharedStrings.xml";
@@ -76,11 +82,11 @@ bool XMSExcelBOMDocWriter::XprepareBOMTempDocument (const juce::String& projectN
 
     // Indices 0 to 19, which the template's heading cells name.
     const juce::String fixedTexts[] = {
-        XgetUIText (566), XgetUIText (506), XgetUIText (131), XgetUIText (111), XgetUIText (152),
-        XgetUIText (555), XgetUIText (567), XgetUIText (568), XgetUIText (556), XgetUIText (557),
-        XgetUIText (147), XgetUIText (558), XgetUIText (559), XgetUIText (298), XgetUIText (569),
-        orFiller (projectName, " "), orFiller (companyName, "  "), XgetUIText (401), orFiller (author, "   "),
-        XgetUIText (831),
+        heading (566), heading (506), heading (131), heading (111), heading (152),
+        heading (555), heading (567), heading (568), heading (556), heading (557),
+        heading (147), heading (558), heading (559), heading (298), heading (569),
+        orFiller (projectName, " "), orFiller (companyName, "  "), heading (401), orFiller (author, "   "),
+        heading (831),
     };
 
     for (const auto& text : fixedTexts)
