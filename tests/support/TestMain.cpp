@@ -2,6 +2,7 @@
 #include "core/app/XClock.h"
 #include "core/app/XDialogs.h"
 #include "core/app/XResources.h"
+#include "core/constants/XStartupObjects.h"
 #include "ui/app/XDisplaySetup.h"
 #include <cstdlib>
 #include <ctime>
@@ -71,6 +72,7 @@ void morixtest::setTimeZone (const char* tz)
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+    XStartupObjects::XbuildProcessObjects();
     XensureWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
     testing::UnitTest::GetInstance()->listeners().Append (new SandboxListener());
