@@ -1,43 +1,12 @@
 #include "text/XLocalisedText.h"
+#include "TextTableTestSupport.h"
 #include <gtest/gtest.h>
 #include <set>
 
+using namespace texttest;
+
 namespace
 {
-    juce::String utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
-
-    std::set<int> idRange (int first, int last)
-    {
-        std::set<int> ids;
-        for (int id = first; id <= last; ++id)
-            ids.insert (id);
-        return ids;
-    }
-
-    std::set<int> unite (std::initializer_list<std::set<int>> parts)
-    {
-        std::set<int> all;
-        for (const auto& p : parts)
-            all.insert (p.begin(), p.end());
-        return all;
-    }
-
-    bool hasCjk (const juce::String& text)
-    {
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-            if (*p >= 0x3000 && *p <= 0x9fff)
-                return true;
-        return false;
-    }
-
-    int lineBreaks (const juce::String& text)
-    {
-        int n = 0;
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-            n += (*p == '\n') ? 1 : 0;
-        return n;
-    }
-
     class DeviceMessageTexts : public ::testing::Test
     {
     protected:

@@ -1,30 +1,15 @@
 #include "text/XLocalisedText.h"
+#include "TextTableTestSupport.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <utility>
+
+using namespace texttest;
 
 namespace
 {
     constexpr int firstId = 514;
     constexpr int lastId = 990;
-
-    juce::String utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
-
-    std::set<int> idRange (int first, int last)
-    {
-        std::set<int> ids;
-        for (int id = first; id <= last; ++id)
-            ids.insert (id);
-        return ids;
-    }
-
-    std::set<int> unite (std::initializer_list<std::set<int>> parts)
-    {
-        std::set<int> all;
-        for (const auto& p : parts)
-            all.insert (p.begin(), p.end());
-        return all;
-    }
 
     std::set<int> minus (std::set<int> all, const std::set<int>& taken)
     {
@@ -37,22 +22,6 @@ namespace
     const std::set<int> unlistedIds { 808, 809, 810, 813, 814, 815, 818 };
 
     std::set<int> listedIds() { return minus (idRange (firstId, lastId), unlistedIds); }
-
-    bool hasCjk (const juce::String& text)
-    {
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-            if ((*p >= 0x3000 && *p <= 0x9fff) || (*p >= 0xff00 && *p <= 0xffef))
-                return true;
-        return false;
-    }
-
-    int lineBreaks (const juce::String& text)
-    {
-        int n = 0;
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-            n += (*p == '\n') ? 1 : 0;
-        return n;
-    }
 
     class UITexts514To990 : public ::testing::Test
     {

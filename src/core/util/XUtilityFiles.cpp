@@ -20,17 +20,6 @@ namespace
     constexpr int hashFieldOffset = 11;   // "FILE_HASH" and the two characters =" before the value
     constexpr int hashLength = 32;
 
-    juce::File fileFromPathText (const juce::String& path)
-    {
-        if (path.isEmpty())
-            return {};
-
-        if (juce::File::isAbsolutePath (path))
-            return juce::File (path);
-
-        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    }
-
     bool isExistingFile (const juce::File& file)
     {
         return file.getFullPathName().isNotEmpty() && file.existsAsFile();
@@ -166,13 +155,24 @@ namespace
     }
 }
 
+juce::File XUtilityFiles::XgetFileOfPath (const juce::String& path)
+{
+    if (path.isEmpty())
+        return {};
+
+    if (juce::File::isAbsolutePath (path))
+        return juce::File (path);
+
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
 //==============================================================================
 bool XUtilityFiles::XreadFileToBuffer (const juce::String& path, std::unique_ptr<char[]>& buffer, juce::int64& size)
 {
     size = 0;
     buffer.reset();
 
-    const auto file = fileFromPathText (path);
+    const auto file = XUtilityFiles::XgetFileOfPath (path);
 
     if (! isExistingFile (file))
         return false;

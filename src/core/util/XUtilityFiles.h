@@ -6,6 +6,10 @@
 // coefficient files. Reached as XUtility::...
 struct XUtilityFiles
 {
+    // The file a path text names: an absolute path as it stands, a relative one
+    // below the working folder; no file for an empty text.
+    static juce::File XgetFileOfPath (const juce::String& path);
+
     // Reads the whole file at the path into a new buffer that the caller owns.
     // False (size 0, no buffer) when the path is empty, a folder or missing, the
     // file cannot be opened, is empty or was not read whole.

@@ -1,4 +1,5 @@
 #include "core/util/XUtilityZip.h"
+#include "core/util/XUtilityFiles.h"
 #include "core/app/XClock.h"
 #include <array>
 #include <cstring>
@@ -109,17 +110,6 @@ namespace
         {
             return false;
         }
-    }
-
-    juce::File fileFromPathText (const juce::String& path)
-    {
-        if (path.isEmpty())
-            return {};
-
-        if (juce::File::isAbsolutePath (path))
-            return juce::File (path);
-
-        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
     }
 
     // --- zip writing ------------------------------------------------------------------------
@@ -316,7 +306,7 @@ namespace
         if (fileToAdd.getFullPathName().isEmpty() || ! fileToAdd.existsAsFile())
             return false;
 
-        const auto target = fileFromPathText (archivePath);
+        const auto target = XUtilityFiles::XgetFileOfPath (archivePath);
 
         if (target == juce::File() || target.isDirectory())
             return false;
