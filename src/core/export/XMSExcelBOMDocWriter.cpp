@@ -27,6 +27,24 @@ namespace
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
 
+    // Splits one sheet at its markers; logs what is missing.
+    bool splitSheet (const juce::File& sheetFile, const juce::String& dimensionMarker,
+                     XMSExcelDocWriter::XSheetState& sheet, const char* noDimensionMessage)
+    {
+        switch (XMSExcelDocWriter::xsplitSheet (sheetFile, dimensionMarker, sheet))
+        {
+            case XMSExcelDocWriter::XSplitResult::noDimension:
+                logError (noDimensionMessage);
+                return false;
+            case XMSExcelDocWriter::XSplitResult::noSheetData:
+                logError ("XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate sheet data");
+                return false;
+            case XMSExcelDocWriter::XSplitResult::ok:
+                break;
+        }
+        return true;
+    }
+
     juce::String orFiller (const juce::String& text, const char* filler)
     {
         return text.isEmpty() ? juce::String (filler) : XUtility::XescapeXMLText (text);
@@ -53,32 +71,11 @@ bool XMSExcelBOMDocWriter::XprepareBOMTempDocument (const juce::String& projectN
         return false;
     }
 
-    using Split = XMSExcelDocWriter::XSplitResult;
-    const char* const sheetDataMessage = "XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate sheet data";
-
-    switch (XMSExcelDocWriter::xsplitSheet (equipmentFile, XEQUIPMENT_DIMENSION_MARKER, equipmentSheet))
-    {
-        case Split::noDimension:
-            logError ("XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate equipment dimension");
-            return false;
-        case Split::noSheetData:
-            logError (sheetDataMessage);
-            return false;
-        case Split::ok:
-            break;
-    }
-
-    switch (XMSExcelDocWriter::xsplitSheet (cableFile, XCABLE_DIMENSION_MARKER, cableSheet))
-    {
-        case Split::noDimension:
-            logError ("XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate cable dimension");
-            return false;
-        case Split::noSheetData:
-            logError (sheetDataMessage);
-            return false;
-        case Split::ok:
-            break;
-    }
+    if (! splitSheet (equipmentFile, XEQUIPMENT_DIMENSION_MARKER, equipmentSheet,
+                      "XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate equipment dimension")
+        || ! splitSheet (cableFile, XCABLE_DIMENSION_MARKER, cableSheet,
+                         "XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate cable dimension"))
+        return false;
 
     // Indices 0 to 19, which the template's heading cells name.
     const juce::String fixedTexts[] = {
