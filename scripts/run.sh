@@ -12,5 +12,5 @@ cmake --build "$BUILD_DIR" -j "$(nproc)" --target MorixConsole
 if [ -n "${DISPLAY:-}" ]; then
   exec "$BUILD_DIR/MorixConsole" "$@"
 else
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$BUILD_DIR/MorixConsole" "$@"
+  exec xvfb-run -a -s "-noreset -screen 0 1920x1080x24" "$BUILD_DIR/MorixConsole" "$@"
 fi

@@ -18,7 +18,15 @@ void XensureWindowManagerAtoms()
 
     // The connection stays open for the life of the process, so that the
     // server keeps the atoms even when it resets after its last client.
-    static ::Display* display = XOpenDisplay (nullptr);
+    // A virtual display that has just lost its last client resets itself and
+    // refuses connections for a moment; try again briefly before giving up.
+    static ::Display* display = nullptr;
+    for (int attempt = 0; attempt < 50 && display == nullptr; ++attempt)
+    {
+        display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            juce::Thread::sleep (20);
+    }
     if (display == nullptr)
         return;
 
