@@ -1,4 +1,5 @@
 #include "text/XLocalisedText.h"
+#include "TextTableTestSupport.h"
 #include <gtest/gtest.h>
 #include <set>
 
@@ -272,4 +273,21 @@ TEST_F (MessageTexts, compositions_quote_names_in_every_language)
     EXPECT_EQ (compose ({ 412, "8", 414 }), utf8 ("模拟输入通道数最多限制为 8. 无法在卡中添加更多模拟点。"));
     XsetMessageTextLanguage (german);
     EXPECT_EQ (compose ({ 412, "8", 414 }), juce::String ("The number of analog input channels is limited to a maximum of 8."));
+}
+
+TEST_F (MessageTexts, translations_stay_in_their_columns)
+{
+    for (int id = 0; id < XNUM_MESSAGE_TEXTS; ++id)
+    {
+        for (int language = simplifiedChinese; language < XNUM_LANGUAGES; ++language)
+        {
+            const auto& cell = XgetMessageTextCell (id, language);
+            // 61 is the product's name, the same in every language.
+            if (cell.isEmpty() || id == 61)
+                continue;
+            const bool chinese = language == simplifiedChinese || language == traditionalChinese;
+            EXPECT_EQ (texttest::hasCjk (cell), chinese) << "id " << id << " language " << language;
+        }
+    }
+    EXPECT_EQ (XgetMessageTextCell (61, simplifiedChinese), XgetMessageTextCell (61, english));
 }

@@ -1,4 +1,5 @@
 #include "text/XLocalisedText.h"
+#include "TextTableTestSupport.h"
 #include <gtest/gtest.h>
 #include <set>
 
@@ -172,4 +173,26 @@ TEST_F (UITexts0To513, FirmGroupTitlesFollowTheirPattern)
     const auto shortName = firm (58, " Processors");
     EXPECT_EQ (shortName.length(), 2);
     EXPECT_EQ (firm (59, " Network Processors"), shortName);
+}
+
+TEST_F (UITexts0To513, TranslationsStayInTheirColumnsAndKeepTheirJoints)
+{
+    for (int id = firstId; id <= lastId; ++id)
+    {
+        const auto& english = XgetUITextCell (id, en);
+        for (int lang = zhs; lang < XNUM_LANGUAGES; ++lang)
+        {
+            const auto& cell = XgetUITextCell (id, lang);
+            if (cell.isEmpty())
+                continue;
+            // Chinese cells in the Chinese columns only.
+            EXPECT_EQ (texttest::hasCjk (cell), lang == zhs || lang == zht) << "id " << id << " language " << lang;
+            EXPECT_EQ (texttest::lineBreaks (cell), texttest::lineBreaks (english)) << "id " << id << " language " << lang;
+            // Labels and pieces that are joined with a value keep the blank at the joint.
+            if (english.startsWith (" "))
+                EXPECT_TRUE (cell.startsWith (" ")) << "id " << id << " language " << lang;
+            if (english.endsWith (" "))
+                EXPECT_TRUE (cell.endsWith (" ")) << "id " << id << " language " << lang;
+        }
+    }
 }
