@@ -152,10 +152,7 @@ bool XSystemSettings::XinitializeApplicationFolders (const juce::String& applica
     bool created = false;
     const juce::File dataFolder (folderPath);
     if (! dataFolder.exists())
-    {
-        dataFolder.createDirectory();
-        created = true;
-    }
+        created = dataFolder.createDirectory().wasOk();
     const juce::File userFolder (s.userFolder.get());
     if (! userFolder.exists())
         userFolder.createDirectory();

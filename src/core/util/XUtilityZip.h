@@ -59,9 +59,6 @@ struct XUtilityZip
     static bool XzipFile (const juce::String& archivePath, const juce::File& fileToAdd);
     static bool XzipProjectFile (const juce::String& archivePath, const juce::File& fileToAdd);
 
-    // --- pseudo-random numbers ----------------------------------------------------------
-    // A pseudo-random 32-bit signed integer from one process-wide generator, seeded
-    // from the clock at its first use.
     // One entry of an archive to build: its stored name ('/' separated), its bytes
     // and its modification time.
     struct XZipEntry
@@ -75,5 +72,8 @@ struct XUtilityZip
     // correct MS-DOS times. False when an entry is too large for a plain archive.
     static bool XbuildZipArchive (const std::vector<XZipEntry>& entries, juce::MemoryBlock& archive);
 
+    // --- pseudo-random numbers ----------------------------------------------------------
+    // A pseudo-random 32-bit signed integer from one process-wide generator, seeded
+    // from the clock at its first use.
     static int XgetRandomNumber();
 };

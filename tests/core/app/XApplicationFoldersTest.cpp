@@ -67,6 +67,22 @@ TEST_F (XApplicationFolders_, first_run_creates_the_data_folder_and_a_second_doe
     EXPECT_EQ (s.dataFolder.get(), folder.getFullPathName());
 }
 
+// A data folder that cannot be made is not reported as created; the set-up
+// still records the path and goes on with the reset settings.
+TEST_F (XApplicationFolders_, data_folder_that_cannot_be_made_is_not_reported_created)
+{
+    // A plain file where the parent folder of the data folder should be.
+    const auto blocker = expectedDataFolder().getParentDirectory();
+    ASSERT_TRUE (blocker.replaceWithText ("in the way"));
+
+    EXPECT_FALSE (initialise());
+    EXPECT_FALSE (expectedDataFolder().exists());
+    EXPECT_EQ (settings().dataFolder.get(), expectedDataFolder().getFullPathName());
+    EXPECT_EQ (settings().region.load(), 1);
+    EXPECT_TRUE (blocker.existsAsFile());
+    ASSERT_TRUE (blocker.deleteFile());
+}
+
 TEST_F (XApplicationFolders_, data_folder_path_follows_the_framework_default)
 {
     EXPECT_EQ (XApplicationFolders::XgetDefaultDataFolder ("MorixConsole"), expectedDataFolder().getFullPathName());

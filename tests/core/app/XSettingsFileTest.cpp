@@ -177,8 +177,8 @@ TEST_F (XSettingsFile, hostile_text_values_round_trip_through_a_well_formed_file
     const auto file = dataFile ("Settings.xml");
     EXPECT_TRUE (readFile (file).contains ("RECENT_0=\"/p/R&amp;D &quot;x&quot; &lt;1&gt;.pjxml\""));
 
-    if (std::system ("command -v xmllint >/dev/null 2>&1") == 0)
-        EXPECT_EQ (std::system (("xmllint --noout '" + file.getFullPathName() + "'").toRawUTF8()), 0);
+    // The outside checker accepts the file (xmllint is installed with the build tools).
+    EXPECT_EQ (std::system (("xmllint --noout '" + file.getFullPathName() + "'").toRawUTF8()), 0);
 
     XSystemSettings::XresetSystemSettings();
     s.lastUsedIP = juce::String();

@@ -270,6 +270,13 @@ TEST (XUtilityFiles, coefficient_count_limit_and_failure_messages)
 
     const juce::MemoryBlock before ("unchanged", 9);
 
+    // The reader's messages in English (the language of a fresh run).
+    ASSERT_EQ (XgetMessageText (401), "Cannot open file : ");
+    ASSERT_EQ (XgetMessageText (402), "No coefficient data available in file! Please select the correct file and retry.");
+    ASSERT_EQ (XgetMessageText (403), "Number of coefficient data is : ");
+    ASSERT_EQ (XgetMessageText (404), " which is larger than the max number of Tap defined in FIR filter. Either increase "
+                                      "the number of Tap or decrease the number of coefficients in file.");
+
     struct Case
     {
         const char* what;
