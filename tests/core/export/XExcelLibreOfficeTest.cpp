@@ -145,7 +145,7 @@ namespace
                                         "--outdir", outFolder.getFullPathName() };
             for (const auto& w : workbooks)
                 command.add (exportFolder.getChildFile (w).getFullPathName());
-            return xlsx::run (command, 110000);   // inside the 120 s each test may take
+            return xlsx::run (command, 110000);
         }
 
         static Rows sheet (const juce::File& folder, const juce::String& workbook, const juce::String& sheetName)
