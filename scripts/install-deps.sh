@@ -16,6 +16,7 @@ PACKAGES=(
   python3 python3-openpyxl
   locales
   python3-ezdxf
+  libreoffice-calc-nogui
 )
 
 missing=()

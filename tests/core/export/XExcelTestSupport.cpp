@@ -78,7 +78,7 @@ sys.stdout.write(json.dumps(out))
         }
     }
 
-    ToolResult run (const juce::StringArray& command)
+    ToolResult run (const juce::StringArray& command, int timeoutMs)
     {
         ToolResult result;
         juce::ChildProcess process;
@@ -89,7 +89,7 @@ sys.stdout.write(json.dumps(out))
         result.started = true;
         result.output = process.readAllProcessOutput();
 
-        if (process.waitForProcessToFinish (60000))
+        if (process.waitForProcessToFinish (timeoutMs))
             result.exitCode = (int) process.getExitCode();
         else
             process.kill();

@@ -16,8 +16,8 @@ namespace morixtest::xlsx
     };
 
     // Runs a command and collects its standard output and error; waits at most
-    // 60 s (the tools answer in well under a second).
-    ToolResult run (const juce::StringArray& command);
+    // the given time (the small tools answer in well under a second).
+    ToolResult run (const juce::StringArray& command, int timeoutMs = 60000);
 
     // "unzip -t" on the archive.
     ToolResult unzipTest (const juce::File& workbook);
