@@ -44,7 +44,7 @@ struct XUtilityLog
     // The seven-character level name ("ERROR  " ...), empty outside 0..5.
     static juce::String XgetLogLevelName (int level);
 
-    // The log file path ("" while the data folder is unset).
+    // The log file path: the data folder, "/" and "DorvanSystem.log".
     static juce::File XgetLogFile();
 
     // For tests: forget the file object as if a new run had started.

@@ -63,3 +63,9 @@ juce::Array<int>& XgetColourComboIds()
     static juce::Array<int> list;
     return list;
 }
+
+juce::Array<XModalDialogResultListener*>& XgetModalDialogResultListeners()
+{
+    static juce::Array<XModalDialogResultListener*> list;
+    return list;
+}

@@ -58,3 +58,7 @@ juce::StringArray& XgetBooleanComboTexts();
 juce::Array<int>& XgetBooleanComboIds();
 juce::StringArray& XgetColourComboTexts();
 juce::Array<int>& XgetColourComboIds();
+// The registered modal-dialog result receivers (not owned by the list); the UI
+// kit's modal-dialog registry fills and empties it.
+class XModalDialogResultListener;
+juce::Array<XModalDialogResultListener*>& XgetModalDialogResultListeners();

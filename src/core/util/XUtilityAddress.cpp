@@ -7,7 +7,8 @@ namespace
     constexpr int kMACBytes = 6;
 
     // One number of a dotted address: digits with at most a leading minus sign,
-    // read as a decimal integer that must lie from 0 to 255 ("-0" reads as 0).
+    // read as a decimal integer that must lie from 0 to 255. The only part with a
+    // minus sign that passes is "-0", which reads as 0.
     bool xreadAddressPart (const juce::String& part, juce::uint8& byte)
     {
         if (part.isEmpty() || ! part.containsOnly (XCHARS_INTEGER))
@@ -32,7 +33,7 @@ namespace
                 return false;
         }
 
-        if (negative && value != 0)
+        if (negative && part != "-0")
             return false;
 
         byte = (juce::uint8) value;

@@ -10,6 +10,12 @@ XLumetConsoleWindow::XLumetConsoleWindow (bool fullScreen)
     // The console takes this place when it lands; for now an empty content.
     console = std::make_unique<juce::Component>();
     console->setSize (1024, 768);
+
+    // The application's own commands (the framework's quit among them) follow
+    // the console's in the command manager.
+    if (auto* app = juce::JUCEApplication::getInstance())
+        commandManager.registerAllCommandsForTarget (app);
+
     setContentNonOwned (console.get(), true);
 
     centreWithSize (getWidth(), getHeight());

@@ -68,7 +68,7 @@ TEST_F (XLogTest, threshold_decides_which_levels_are_written)
     for (const auto& c : cases)
     {
         XUtility::XresetLogForNewRun();
-        logFile().deleteFile();
+        logFile().replaceWithText ("previous run\r\n");
         XUtility::XsetLogThreshold (c.threshold);
         for (int level = 1; level <= 4; ++level)
             XUtility::XwriteLogString (level, "level " + juce::String (level));
@@ -80,8 +80,9 @@ TEST_F (XLogTest, threshold_decides_which_levels_are_written)
             EXPECT_EQ (text.contains ("level " + juce::String (level)), expected)
                 << "threshold " << c.threshold << " level " << level;
         }
-        if (c.written.empty())
-            EXPECT_FALSE (logFile().exists()) << "threshold " << c.threshold;
+        // A run that writes nothing leaves the previous run's file as it was;
+        // the first written line starts a new one.
+        EXPECT_EQ (text.contains ("previous run"), c.written.empty()) << "threshold " << c.threshold;
     }
 }
 

@@ -148,5 +148,8 @@ TEST (XCharacterConstants, host_name_set_holds_each_letter_once)
     }
     EXPECT_LT (XCHARS_HOST_NAME.indexOfChar ('O'), XCHARS_HOST_NAME.indexOfChar ('N'));
     EXPECT_TRUE (XgetBooleanComboTexts().isEmpty());
+    EXPECT_TRUE (XgetBooleanComboIds().isEmpty());
+    EXPECT_TRUE (XgetColourComboTexts().isEmpty());
     EXPECT_TRUE (XgetColourComboIds().isEmpty());
+    EXPECT_TRUE (XgetModalDialogResultListeners().isEmpty());
 }

@@ -380,8 +380,12 @@ TEST (XUtilityText, validateIPConfiguration)
         { { 192, 168, 1, 10 }, { 192, 168, 1, 1 }, { 0, 0, 0, 0 }, false, false, 351 },
     };
 
-    // The two refusals must be told apart by their texts.
-    ASSERT_NE (XgetMessageText (351), XgetMessageText (352));
+    // The two refusals, as an English-speaking user reads them.
+    XsetMessageTextLanguage (0);
+    ASSERT_EQ (XgetMessageText (351),
+               "IP or gateway or subnet mask address cannot be 0.0.0.0. Please fix the issue and try again.");
+    ASSERT_EQ (XgetMessageText (352),
+               "IP and gateway need to be on the same network segment. Please fix the issue and try again.");
 
     for (size_t i = 0; i < std::size (cases); ++i)
     {

@@ -75,3 +75,13 @@ TEST (XLumetConsoleWindow, close_request_finishes_after_fifty_milliseconds)
     EXPECT_FALSE (window.XisQuitting());
     EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return window.XisQuitting(); }, 2000));
 }
+
+TEST (XLumetConsoleWindow, registers_the_application_commands)
+{
+    DorvanApplication app;
+    XLumetConsoleWindow window (false);
+    auto& commands = window.XgetCommandManager();
+    const auto* quit = commands.getCommandForID (juce::StandardApplicationCommandIDs::quit);
+    ASSERT_NE (quit, nullptr);
+    EXPECT_EQ (quit->shortName, "Quit");
+}
