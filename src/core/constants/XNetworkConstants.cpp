@@ -1,4 +1,5 @@
 #include "core/constants/XNetworkConstants.h"
+#include "core/util/XUtility.h"
 
 const juce::String XBROADCAST_ADDRESS_KOVRA = "255.255.255.255";
 const juce::String XBROADCAST_ADDRESS_DORVAN = "255.255.255.255";
@@ -6,6 +7,18 @@ const juce::String XBROADCAST_ADDRESS_INTERFACES = "255.255.255.255";
 const juce::String XNULL_MAC_ADDRESS = "00-00-00-00-00-00";
 const juce::String XNO_INTERFACE_ADDRESS;
 const juce::String XCORVINDALE_NAME_PREFIX = "CORVINDALE_DSP-";
+
+bool XgetCorvindaleDeviceIdOfName (const juce::String& announcedName, juce::uint64& deviceId)
+{
+    deviceId = 0;
+    if (! announcedName.startsWith (XCORVINDALE_NAME_PREFIX))
+        return false;
+    juce::uint8 mac[6] {};
+    if (! XUtility::XparseMACAddress (announcedName.substring (XCORVINDALE_NAME_PREFIX.length()), mac))
+        return false;
+    deviceId = XUtility::XmacAddressToUInt64 (mac);
+    return true;
+}
 
 const juce::String XCORVINDALE_URL_PREFIX = "http://";
 const juce::String XCORVINDALE_URL_PORT = ":8000";

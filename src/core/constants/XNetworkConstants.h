@@ -10,6 +10,10 @@ extern const juce::String XBROADCAST_ADDRESS_INTERFACES;// "255.255.255.255"
 extern const juce::String XNULL_MAC_ADDRESS;            // "00-00-00-00-00-00"
 extern const juce::String XNO_INTERFACE_ADDRESS;        // empty: no address given
 extern const juce::String XCORVINDALE_NAME_PREFIX;      // "CORVINDALE_DSP-"
+// The device id of a Corvindale DSP device from the name it announces itself
+// with: the MAC address written after the prefix, as a number. False (and 0) when
+// the name does not begin with the prefix or the rest is no MAC address.
+bool XgetCorvindaleDeviceIdOfName (const juce::String& announcedName, juce::uint64& deviceId);
 
 // --- HTTP requests to the Corvindale DSP line ---------------------------------------------
 extern const juce::String XCORVINDALE_URL_PREFIX;       // "http://"

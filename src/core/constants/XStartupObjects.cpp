@@ -1,4 +1,5 @@
 #include "core/constants/XStartupObjects.h"
+#include <cstdlib>
 
 XStartupObjects::XStartupObjects()
 {
@@ -59,7 +60,14 @@ bool XStartupObjects::XregisterMaker (Step step, Maker maker)
 
 void XStartupObjects::XbuildProcessObjects()
 {
-    XgetProcessObjects().XbuildAll();
+    auto& objects = XgetProcessObjects();
+    if (objects.XisBuilt())
+        return;
+    objects.XbuildAll();
+    // The process objects go at exit before the statics that building them made
+    // (the framework's leak counters among them), so those still exist when the
+    // objects are released. Handlers and static destructors run in reverse order.
+    std::atexit ([] { XgetProcessObjects().XreleaseAll(); });
 }
 
 juce::CriticalSection* XStartupObjects::XgetDesignPushGateLock()

@@ -44,6 +44,26 @@ TEST (XNetworkConstants, corvindale_module_list_url)
     EXPECT_EQ (XgetCorvindaleAddressOfURL ("http://192.0.2.10:80/x"), "");
 }
 
+TEST (XNetworkConstants, corvindale_device_id_from_announced_name)
+{
+    struct Case { const char* name; bool ok; juce::uint64 id; };
+    const Case cases[] = {
+        { "CORVINDALE_DSP-00-1a-2b-3c-4d-5e", true, 0x001A2B3C4D5Eull },
+        { "CORVINDALE_DSP-FF:ee:01-02-03-04", true, 0xFFEE01020304ull },
+        { "CORVINDALE_DSP-", false, 0 },
+        { "CORVINDALE_DSP-001a2b3c4d5e", false, 0 },
+        { "corvindale_dsp-00-1a-2b-3c-4d-5e", false, 0 },
+        { "00-1a-2b-3c-4d-5e", false, 0 },
+        { "", false, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        juce::uint64 id = 12345;
+        EXPECT_EQ (XgetCorvindaleDeviceIdOfName (c.name, id), c.ok) << c.name;
+        EXPECT_EQ (id, c.id) << c.name;
+    }
+}
+
 TEST (XNetworkConstants, indexed_lists)
 {
     ASSERT_EQ (XPROXY_ACTION_MESSAGES.size(), 42);

@@ -71,3 +71,19 @@ TEST (XStartupObjects, the_process_sequence_is_built_before_the_tests_run)
     EXPECT_NE (XStartupObjects::XgetDorvanSegmentNameTable(), nullptr);
     EXPECT_FALSE (XStartupObjects::XregisterMaker (Step::kovraService, {}));
 }
+
+// At exit the process objects go before the framework's own statics that were made
+// while building them (the leak counters among them): a whole run of this program
+// that runs no test reports nothing leaked.
+TEST (XStartupObjects, the_process_sequence_is_released_at_exit_before_the_framework)
+{
+    juce::ChildProcess run;
+    ASSERT_TRUE (run.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                                "--gtest_filter=NoSuchSuite.none" },
+                            juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    const auto output = run.readAllProcessOutput();
+    ASSERT_TRUE (run.waitForProcessToFinish (60000));
+    EXPECT_EQ (run.getExitCode(), 0u) << output;
+    EXPECT_FALSE (output.contains ("Leaked objects")) << output;
+    EXPECT_FALSE (output.contains ("Assertion failure")) << output;
+}
