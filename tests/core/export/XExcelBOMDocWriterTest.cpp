@@ -4,6 +4,8 @@
 #include "support/fakes/FakeExportProject.h"
 #include "text/XLocalisedText.h"
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace morixtest;
 
@@ -250,4 +252,33 @@ TEST_F (XExcelBOMDocWriterTest, failed_generate_is_logged_and_keeps_the_old_file
         EXPECT_EQ (xlsx::logText().fromFirstOccurrenceOf ("* ", false, false), juce::String (c.message) + "\r\n");
         EXPECT_EQ (target.loadFileAsString(), "the previous export") << c.message;
     }
+}
+
+TEST_F (XExcelBOMDocWriterTest, refused_cable_part_is_logged_and_keeps_the_old_file)
+{
+    target.replaceWithText ("the previous export");
+    ASSERT_TRUE (XMSExcelBOMDocWriter::XprepareBOMTempDocument ("P", "C", "A"));
+    // Many rows of the same texts: the cable part grows, the shared strings do not.
+    for (int i = 1; i <= 400; ++i)
+        XMSExcelBOMDocWriter::XaddCableRow (i, "CAT6", "C", "1 m", "spare");
+
+    xlsx::useTestDataFolder();   // a fresh log
+
+    // Files may grow to 16 kB only: the shared strings and the equipment part
+    // fit, the cable part does not.
+    rlimit saved {};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16384;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+    const bool result = XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target.getFullPathName());
+    setrlimit (RLIMIT_FSIZE, &saved);
+    std::signal (SIGXFSZ, previous);
+
+    EXPECT_FALSE (result);
+    EXPECT_EQ (xlsx::logText().fromFirstOccurrenceOf ("* ", false, false),
+               "XMSExcelBOMDocWriter::XgenerateBOMExcelFile: cannot create cable file\r\n");
+    EXPECT_EQ (target.loadFileAsString(), "the previous export");
+    EXPECT_LT (tempFolder().getChildFile (equipmentPart).getSize(), 16384);
 }
