@@ -185,7 +185,7 @@ TEST_F (XExcelBOMDocWriterTest, repeated_export_gives_the_same_parts)
     {
         const auto name = a.getEntry (i)->filename;
         ASSERT_GE (b.getIndexOfFileName (name), 0) << name;
-        EXPECT_EQ (xlsx::entryText (first, name), xlsx::entryText (target, name)) << name;
+        EXPECT_TRUE (xlsx::entryBytes (first, name) == xlsx::entryBytes (target, name)) << name;
     }
 }
 

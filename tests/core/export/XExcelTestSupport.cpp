@@ -130,21 +130,26 @@ sys.stdout.write(json.dumps(out))
         return failures;
     }
 
-    juce::String entryText (const juce::File& workbook, const juce::String& entryName)
+    juce::MemoryBlock entryBytes (const juce::File& workbook, const juce::String& entryName)
     {
         juce::ZipFile zip (workbook);
         const auto index = zip.getIndexOfFileName (entryName);
+        juce::MemoryBlock block;
 
         if (index < 0)
-            return {};
+            return block;
 
         std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
 
-        if (in == nullptr)
-            return {};
+        if (in != nullptr)
+            in->readIntoMemoryBlock (block);
 
-        juce::MemoryBlock block;
-        in->readIntoMemoryBlock (block);
+        return block;
+    }
+
+    juce::String entryText (const juce::File& workbook, const juce::String& entryName)
+    {
+        const auto block = entryBytes (workbook, entryName);
         return juce::String::fromUTF8 (static_cast<const char*> (block.getData()), (int) block.getSize());
     }
 

@@ -26,6 +26,9 @@ namespace morixtest::xlsx
     // XML part (xml, rels, vml); empty when all pass, else the failures.
     juce::String xmlFailures (const juce::File& workbook, const juce::File& folder);
 
+    // A part of the archive as it is stored (empty when missing); binary parts too.
+    juce::MemoryBlock entryBytes (const juce::File& workbook, const juce::String& entryName);
+
     // A part of the archive as text (empty when missing).
     juce::String entryText (const juce::File& workbook, const juce::String& entryName);
 

@@ -3,8 +3,20 @@
 #include "support/TestMessageLoop.h"
 #include <gtest/gtest.h>
 
+namespace
+{
+    // An application object made inside a test: the framework expects one made
+    // through its entry point, so the entry point is set while it lives.
+    struct TestApplication
+    {
+        TestApplication() { juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; }; }
+        ~TestApplication() { juce::JUCEApplicationBase::createInstance = nullptr; }
+    };
+}
+
 TEST (DorvanApplication, names_itself_and_allows_several_instances)
 {
+    TestApplication entryPoint;
     DorvanApplication app;
     EXPECT_EQ (app.getApplicationName(), "Morix Console");
     EXPECT_EQ (app.getApplicationVersion(), "4.6.3");
@@ -78,6 +90,7 @@ TEST (XLumetConsoleWindow, close_request_finishes_after_fifty_milliseconds)
 
 TEST (XLumetConsoleWindow, registers_the_application_commands)
 {
+    TestApplication entryPoint;
     DorvanApplication app;
     XLumetConsoleWindow window (false);
     auto& commands = window.XgetCommandManager();
