@@ -14,6 +14,7 @@
 #include "core/util/XUtilityHeader.h"
 #include "core/util/XUtilitySegments.h"
 #include "core/util/XUtilityText.h"
+#include "core/util/XUtilityXml.h"
 #include "core/util/XUtilityZip.h"
 
 struct XUtility : XUtilityLog,
@@ -24,6 +25,7 @@ struct XUtility : XUtilityLog,
                   XUtilitySegments,
                   XUtilityFiles,
                   XUtilityZip,
+                  XUtilityXml,
                   XUtilityFirmware,
                   XUtilityTimeZones,
                   XUtilityColours,
