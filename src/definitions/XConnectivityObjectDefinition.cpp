@@ -2,6 +2,7 @@
 #include "core/constants/XIOConstants.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionXml.h"
+#include <bitset>
 
 namespace
 {
@@ -11,6 +12,59 @@ namespace
     {
         return (juce::int64) dimension * XConnectivityObjectDefinition::kNamedPointsPerDimension + index;
     }
+
+    // Codes of the attribute names the IO reader asks for: the dimension index
+    // of a count name, 1000 + n of "IN_n", 2000 + n of "OUT_n".
+    constexpr int kInputCode = 1000;
+    constexpr int kOutputCode = 2000;
+
+    struct AttributeCodes
+    {
+        AttributeCodes()
+        {
+            for (int k = 0; k < XNUM_PORT_COUNT_NAMES; ++k)
+                codes.set (XPORT_COUNT_NAMES[k], k);
+            for (int n = 1; n <= kMaxCountAttribute; ++n)
+            {
+                codes.set (XPORT_IN_NAMES[n - 1], kInputCode + n);
+                codes.set (XPORT_OUT_NAMES[n - 1], kOutputCode + n);
+            }
+        }
+        juce::HashMap<juce::String, int> codes { 1024 };
+    };
+
+    const juce::HashMap<juce::String, int>& attributeCodes()
+    {
+        static const AttributeCodes table;
+        return table.codes;
+    }
+
+    // Which of those names the element carries: one pass over its attributes
+    // instead of a lookup of every possible name.
+    struct PresentAttributes
+    {
+        explicit PresentAttributes (const juce::XmlElement& element)
+        {
+            const auto& codes = attributeCodes();
+            for (int i = 0; i < element.getNumAttributes(); ++i)
+            {
+                const auto name = element.getAttributeName (i);
+                if (! codes.contains (name))
+                    continue;
+                const int code = codes[name];
+                if (code < kInputCode)
+                    dimensions[(size_t) code] = true;
+                else if (code < kOutputCode)
+                    inputs[(size_t) (code - kInputCode)] = true;
+                else
+                    outputs[(size_t) (code - kOutputCode)] = true;
+            }
+        }
+
+        std::bitset<XNUM_PORT_COUNT_NAMES> dimensions;
+        std::bitset<kMaxCountAttribute + 1> inputs;
+        std::bitset<kMaxCountAttribute + 1> outputs;
+    };
 
     void append (juce::Array<int>& counts, juce::StringArray& texts, int count)
     {
@@ -39,12 +93,15 @@ void XConnectivityObjectDefinition::xloadIOElement (const juce::XmlElement& io)
 {
     propagationSupported = io.getStringAttribute ("SUPPORT_PROPAGATE") != "FALSE";
     inputOutputOffset = XDefinitionXml::XreadInteger (io, "INPUTOUTPUT_OFFSET");
+    const PresentAttributes present (io);
 
     for (int g = 0; g < kNumGroups; ++g)
         for (int t = 0; t < kNumTypes; ++t)
             for (int d = 0; d < kNumDirections; ++d)
             {
                 const int k = XgetDimensionIndex (g, t, d);
+                if (! present.dimensions[(size_t) k])
+                    continue;
                 const juce::String& attribute = XPORT_COUNT_NAMES[k];
                 const int count = XDefinitionXml::XreadInteger (io, attribute.toRawUTF8());
                 if (count <= 0)
@@ -81,7 +138,7 @@ void XConnectivityObjectDefinition::xloadIOElement (const juce::XmlElement& io)
     else
     {
         for (int n = 1; n <= kMaxCountAttribute; ++n)
-            if (XDefinitionXml::XreadFlag (io, XPORT_IN_NAMES[n - 1].toRawUTF8()))
+            if (present.inputs[(size_t) n] && XDefinitionXml::XreadFlag (io, XPORT_IN_NAMES[n - 1].toRawUTF8()))
                 append (allowedInputCounts, inputCountTexts, n);
     }
 
@@ -93,7 +150,7 @@ void XConnectivityObjectDefinition::xloadIOElement (const juce::XmlElement& io)
     else
     {
         for (int n = 1; n <= kMaxCountAttribute; ++n)
-            if (XDefinitionXml::XreadFlag (io, XPORT_OUT_NAMES[n - 1].toRawUTF8()))
+            if (present.outputs[(size_t) n] && XDefinitionXml::XreadFlag (io, XPORT_OUT_NAMES[n - 1].toRawUTF8()))
                 append (allowedOutputCounts, outputCountTexts, n);
     }
 }

@@ -1,7 +1,14 @@
 #pragma once
 #include "core/Juce.h"
 #include "core/constants/XStartupObjects.h"
+#include "definitions/XContainerDefinition.h"
+#include "definitions/XControlDefinition.h"
+#include "definitions/XEditorDefinition.h"
+#include "definitions/XIODefinition.h"
+#include "definitions/XLinkDefinition.h"
+#include "definitions/XMiniPanelDefinition.h"
 #include "definitions/XObjectDefinitionLibrary.h"
+#include "definitions/XSystemComponentDefinition.h"
 #include <array>
 
 // The single owner of every definition library. Built by the start-up
@@ -98,25 +105,24 @@ private:
     XDefinitionLibraryManager();
     ~XDefinitionLibraryManager();
 
-    // The kinds each library holds come with their own classes; until a
-    // kind's class exists, its library holds plain definitions.
-    XDefinitionLibraryOf<XObjectDefinition> ioLibrary { "XIODefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> linkLibrary { "XLinkDefinitionLibrary" };
+    // Libraries whose kind has no class of its own yet hold plain definitions.
+    XIODefinitionLibrary ioLibrary;
+    XLinkDefinitionLibrary linkLibrary;
     XDefinitionLibraryOf<XObjectDefinition> deviceModelLibrary { "XDeviceModelDefinitionLibrary" };
     XDefinitionLibraryOf<XObjectDefinition> processorLibrary { "XDeviceProcessorDefinitionLibrary" };
     XDefinitionLibraryOf<XObjectDefinition> ioBoardLibrary { "XIOBoardDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> controlLibrary { "XControlDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> containerLibrary { "XContainerDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> editorLibrary { "XEditorDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> miniPanelLibrary { "XMiniPanelDefinitionLibrary" };
+    XControlDefinitionLibrary controlLibrary;
+    XContainerDefinitionLibrary containerLibrary;
+    XEditorDefinitionLibrary editorLibrary;
+    XMiniPanelDefinitionLibrary miniPanelLibrary;
     XDefinitionLibraryOf<XObjectDefinition> awDSPModuleLibrary { "XAWDSPDefinitionLibrary" };
     XDefinitionLibraryOf<XObjectDefinition> dspModuleLibrary { "XDSPDefinitionLibrary" };
     XDefinitionLibraryOf<XObjectDefinition> ctlModuleLibrary { "XCTLDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> systemComponentLibrary { "XSystemComponentDefinitionLibrary" };
+    XSystemComponentDefinitionLibrary systemComponentLibrary;
     XDefinitionLibraryOf<XObjectDefinition> halvorinDeviceLibrary { "XHalvorinDeviceDefinitionLibrary" };
     XDefinitionLibraryOf<XObjectDefinition> dorvanDeviceLibrary { "XDorvanDeviceDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> thirdPartyControlLibrary { "XControlDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> genericControlLibrary { "XControlDefinitionLibrary" };
+    XControlDefinitionLibrary thirdPartyControlLibrary;
+    XControlDefinitionLibrary genericControlLibrary;
     XDefinitionLibraryOf<XObjectDefinition> genericProtocolLibrary { "XGenericProtocolDefinitionLibrary" };
     XDefinitionLibraryOf<XObjectDefinition> luaDriverLibrary { "XLuaDeviceDriverDefinitionLibrary" };
 
