@@ -20,24 +20,30 @@ namespace
     };
 }
 
-int XrunBenchmarksWithRatio (int argc, char** argv,
-                             const std::string& measured, const std::string& baseline, double limit)
+int XrunBenchmarksWithRatios (int argc, char** argv, const std::vector<XBenchRatio>& ratios)
 {
     benchmark::Initialize (&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
 
-    const auto m = reporter.perIteration.find (measured);
-    const auto b = reporter.perIteration.find (baseline);
-    if (m == reporter.perIteration.end() || b == reporter.perIteration.end() || b->second <= 0.0)
+    int status = 0;
+    for (const auto& r : ratios)
     {
-        std::printf ("ratio %s / %s: not measured\n", measured.c_str(), baseline.c_str());
-        return 1;
+        const auto m = reporter.perIteration.find (r.measured);
+        const auto b = reporter.perIteration.find (r.baseline);
+        if (m == reporter.perIteration.end() || b == reporter.perIteration.end() || b->second <= 0.0)
+        {
+            std::printf ("ratio %s / %s: not measured\n", r.measured.c_str(), r.baseline.c_str());
+            status = 1;
+            continue;
+        }
+        const double ratio = m->second / b->second;
+        const bool within = ratio <= r.limit;
+        std::printf ("ratio %s / %s: %.3f (limit %.2f) %s\n", r.measured.c_str(), r.baseline.c_str(), ratio,
+                     r.limit, within ? "ok" : "OVER");
+        if (! within)
+            status = 1;
     }
-    const double ratio = m->second / b->second;
-    const bool within = ratio <= limit;
-    std::printf ("ratio %s / %s: %.3f (limit %.2f) %s\n", measured.c_str(), baseline.c_str(), ratio, limit,
-                 within ? "ok" : "OVER");
-    return within ? 0 : 1;
+    return status;
 }

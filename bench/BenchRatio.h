@@ -1,9 +1,17 @@
 #pragma once
 #include <benchmark/benchmark.h>
 #include <string>
+#include <vector>
 
-// Runs the registered benchmarks briefly, then prints the ratio of one
-// benchmark's time per iteration to that of its named baseline and whether it
-// stays within the limit. Returns the process exit code (0 within the limit).
-int XrunBenchmarksWithRatio (int argc, char** argv,
-                             const std::string& measured, const std::string& baseline, double limit);
+struct XBenchRatio
+{
+    std::string measured;
+    std::string baseline;
+    double limit;
+};
+
+// Runs the registered benchmarks, then prints for each ratio the time per
+// iteration of the measured benchmark over that of its named baseline and
+// whether it stays within the limit. Returns the process exit code (0 when
+// every ratio is within its limit).
+int XrunBenchmarksWithRatios (int argc, char** argv, const std::vector<XBenchRatio>& ratios);

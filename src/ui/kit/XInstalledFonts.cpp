@@ -14,7 +14,10 @@ juce::StringArray XInstalledFonts::XgetInstalledFaceNames()
 {
     if (const auto& source = currentSource())
         return source();
-    return juce::Font::findAllTypefaceNames();
+    // The framework scans the machine's fonts once per process, so its list
+    // cannot change during a run: one copy serves every look-and-feel.
+    static const juce::StringArray machineFaces = juce::Font::findAllTypefaceNames();
+    return machineFaces;
 }
 
 void XInstalledFonts::XsetSource (Source source)
