@@ -10,7 +10,7 @@
 #include "core/constants/XStartupObjects.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionLibraryManager.h"
-#include <benchmark/benchmark.h>
+#include "BenchRatio.h"
 #include <cstdio>
 #include <map>
 #include <string>
@@ -113,31 +113,6 @@ namespace
         for (auto _ : state)
             benchmark::DoNotOptimize (manager().XgetDefinition (name));
     }
-
-    // Real times per iteration, by benchmark name.
-    class RatioReporter : public benchmark::ConsoleReporter
-    {
-    public:
-        void ReportRuns (const std::vector<Run>& runs) override
-        {
-            for (const auto& run : runs)
-                if (run.run_type == Run::RT_Iteration)
-                    times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            ConsoleReporter::ReportRuns (runs);
-        }
-
-        void printRatio (const std::string& measured, const std::string& baseline, double limit) const
-        {
-            const auto m = times.find (measured), b = times.find (baseline);
-            if (m == times.end() || b == times.end() || b->second <= 0)
-                return;
-            const double ratio = m->second / b->second;
-            std::printf ("ratio %-28s to %-28s %6.2f (limit %.1f)%s\n", measured.c_str(), baseline.c_str(), ratio, limit,
-                         ratio <= limit ? "" : "  OVER");
-        }
-
-        std::map<std::string, double> times;
-    };
 }
 
 int main (int argc, char** argv)
@@ -176,18 +151,14 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("name/last_library", [=] (benchmark::State& s) { lookUpName (s, lastName); });
     benchmark::RegisterBenchmark ("name/miss", [] (benchmark::State& s) { lookUpName (s, "NO_SUCH_DEFINITION"); });
 
-    benchmark::Initialize (&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    reporter.printRatio ("load/libraries", "load/framework_parse", 2.0);
-    for (const char* kind : { "id", "name" })
-    {
-        const std::string k (kind);
-        reporter.printRatio (k + "/first_library", k + "/last_library", 2.0);
-        reporter.printRatio (k + "/miss", k + "/last_library", 2.0);
-    }
-    benchmark::Shutdown();
+    const int status = XrunBenchmarksWithRatios (argc, argv, {
+        { "load/libraries", "load/framework_parse", 2.0 },
+        { "id/first_library", "id/last_library", 2.0 },
+        { "id/miss", "id/last_library", 2.0 },
+        { "name/first_library", "name/last_library", 2.0 },
+        { "name/miss", "name/last_library", 2.0 },
+    });
     manager().XclearDefinitionLibraries();
     XResources::XresetOverride();
-    return 0;
+    return status;
 }
