@@ -460,6 +460,60 @@ TEST_F (XKindLibrariesTest, system_component_io_of_the_given_rows)
     EXPECT_EQ (projectData->XgetTotalLimit(), 1);
 }
 
+TEST_F (XKindLibrariesTest, system_component_io_row_by_row)
+{
+    // Per given row: each dimension with points as "G_g_T_t_DIR=count[index:name,...]",
+    // then the allowed input and output counts.
+    const std::pair<int, const char*> rows[] = {
+        { 70000, "in=;out=" },
+        { 70001, "G_0_T_4_IN=1[0:Input];in=1;out=" },
+        { 70002, "G_1_T_4_IN=1[0:Input];G_1_T_4_OUT=1[0:Output];in=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16;out=" },
+        { 70003, "G_0_T_4_OUT=2[0:Left,1:Right];in=;out=1" },
+        { 70004, "G_0_T_4_OUT=1[0:Output];in=;out=1" },
+        { 70005, "G_2_T_4_OUT=1[0:Audio];in=;out=1,2,3,4,5,6,7,8" },
+        { 70006, "G_2_T_5_OUT=1[0:Out];in=;out=1,2,3,4,5,6,7,8" },
+        { 70007, "G_1_T_5_IN=1[];in=1,2;out=" },
+        { 70008, "G_1_T_4_IN=1[0:Audio];G_2_T_4_OUT=1[0:Audio];in=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16;out=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16" },
+        { 70009, "G_1_T_4_IN=1[0:Audio];in=1,2,3,4,5,6,7,8;out=" },
+        { 70010, "in=;out=" },
+        { 70011, "in=;out=" },
+        { 70012, "in=;out=" },
+        { 70013, "G_1_T_2_OUT=1[0:Channel];in=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16;out=" },
+        { 70014, "G_1_T_2_IN=1[0:Channel];in=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16;out=" },
+        { 70015, "in=;out=" },
+        { 70016, "in=;out=" },
+        { 70017, "in=;out=" },
+        { 70018, "G_2_T_5_IN=1[0:In];G_2_T_5_OUT=1[0:Out];in=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16;out=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16" },
+        { 70019, "G_1_T_2_OUT=1[0:Dante Ch.];G_1_T_4_IN=1[0:Audio In];in=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16;out=" },
+        { 70020, "G_1_T_2_IN=1[0:Dante Ch.];G_1_T_4_OUT=1[0:Audio Out];in=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16;out=" },
+        { 78000, "G_1_T_9_INOUT=1[0:Ethernet];in=4,8,12,16,24,32;out=" },
+    };
+    const char* const directions[] = { "IN", "OUT", "INOUT" };
+    for (const auto& [id, expected] : rows)
+    {
+        auto* d = get<XSystemComponentDefinition> (Member::systemComponent, id);
+        ASSERT_NE (d, nullptr);
+        juce::StringArray parts;
+        for (int g = 0; g < 4; ++g)
+            for (int t = 0; t < 21; ++t)
+                for (int dir = 0; dir < 3; ++dir)
+                {
+                    const int count = d->XgetIOCount (g, t, dir);
+                    if (count == 0)
+                        continue;
+                    juce::StringArray names;
+                    for (int i = 0; i < count; ++i)
+                        if (d->XgetIOName (g, t, dir, i).isNotEmpty())
+                            names.add (juce::String (i) + ":" + d->XgetIOName (g, t, dir, i));
+                    parts.add ("G_" + juce::String (g) + "_T_" + juce::String (t) + "_" + directions[dir] + "="
+                               + juce::String (count) + "[" + names.joinIntoString (",") + "]");
+                }
+        parts.add ("in=" + d->XgetInputCountTexts().joinIntoString (","));
+        parts.add ("out=" + d->XgetOutputCountTexts().joinIntoString (","));
+        EXPECT_EQ (parts.joinIntoString (";"), expected) << id;
+    }
+}
+
 TEST_F (XKindLibrariesTest, the_partner_range_of_system_components)
 {
     using D = XSystemComponentDefinition;
