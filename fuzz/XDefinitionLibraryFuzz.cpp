@@ -1,16 +1,21 @@
 // Feeds arbitrary bytes to a definition library twice: as the user's library
 // file (through XloadLibraryConfigFile, header check first) and as an embedded
 // library (through XloadLibraryXML, no header check, so that every byte
-// reaches the library walker). Afterwards the library's indexes and lists must
+// reaches the library walker), then to the libraries of kinds with readers of
+// their own (IO dimensions, wall panels, controls). Afterwards the library's indexes and lists must
 // agree with each other, and removing and clearing must leave nothing behind
 // (AddressSanitizer checks the ownership).
 #include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
+#include "definitions/XControlDefinition.h"
+#include "definitions/XMiniPanelDefinition.h"
 #include "definitions/XObjectDefinitionLibrary.h"
+#include "definitions/XSystemComponentDefinition.h"
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -25,6 +30,37 @@ namespace
     public:
         FuzzLibrary() : XDefinitionLibraryOf ("XFuzzDefinitionLibrary") {}
     };
+
+    // The kinds' own readers over the same elements: every IO dimension read
+    // back within its bounds.
+    template <class Library, class Definition>
+    void checkKind()
+    {
+        Library library;
+        (void) library.XloadLibraryXML ("Fuzz_xml");
+        for (int id : library.XgetDefinitionIDList())
+        {
+            auto* d = dynamic_cast<Definition*> (library.XgetDefinition (id));
+            require (d != nullptr);
+            if constexpr (std::is_base_of_v<XConnectivityObjectDefinition, Definition>)
+            {
+                for (int g = 0; g < 4; ++g)
+                    for (int t = 0; t < 21; ++t)
+                        for (int dir = 0; dir < 3; ++dir)
+                        {
+                            const int count = d->XgetIOCount (g, t, dir);
+                            require (count >= 0);
+                            if (count > 0)
+                                require (d->XhasIOGroup (g) && d->XhasIOType (t) && d->XhasIODirection (dir));
+                            (void) d->XgetIOName (g, t, dir, 0);
+                        }
+                require (d->XgetAllowedInputCounts().size() == d->XgetInputCountTexts().size());
+                require (d->XgetAllowedOutputCounts().size() == d->XgetOutputCountTexts().size());
+            }
+            juce::MemoryOutputStream out;
+            require (d->XwriteXMLAttributes (out));
+        }
+    }
 
     void checkLibrary (FuzzLibrary& library)
     {
@@ -101,6 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         (void) library.XloadLibraryXML ("Fuzz_xml"); // a second load of the same text: duplicates refused
         checkLibrary (library);
     }
+    checkKind<XSystemComponentDefinitionLibrary, XSystemComponentDefinition>();
+    checkKind<XMiniPanelDefinitionLibrary, XMiniPanelDefinition>();
+    checkKind<XControlDefinitionLibrary, XControlDefinition>();
     XResources::XresetOverride();
     return 0;
 }
