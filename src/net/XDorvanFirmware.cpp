@@ -1,6 +1,7 @@
 #include "net/XDorvanFirmware.h"
 #include "core/util/XUtility.h"
 #include "text/XLocalisedText.h"
+#include <cstring>
 
 namespace
 {
@@ -69,6 +70,14 @@ namespace
         const auto rest = name.substring (key.length());
         const int end = rest.indexOf (extension);
         return end < 0 ? rest : rest.substring (0, end);
+    }
+
+    // Names of crafted archives can carry bytes that are no UTF-8; the text
+    // operations of such a name would read past its end.
+    bool isWellFormedName (const juce::String& name)
+    {
+        const char* bytes = name.toRawUTF8();
+        return juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes));
     }
 
     juce::String hexWithoutLeadingZeros (int value)
@@ -209,6 +218,9 @@ bool XDorvanFirmware::XcheckFirmwareEntryNames (juce::uint16 hardwareId, const j
     // One entry serves one key; the first entry of each key wins.
     for (const auto& name : entryNames)
     {
+        if (! isWellFormedName (name))
+            continue;
+
         if (keys.cpu.isNotEmpty() && ! cpuFound && name.startsWith (keys.cpu))
         {
             cpuFound = true;
