@@ -80,6 +80,26 @@ namespace
         return juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes));
     }
 
+    // The package entry keys of each hardware id: CPU (".zip"), main board
+    // (".xfw") and third component (".bin").
+    constexpr int noKey = -1;
+
+    struct PackageKeyRow
+    {
+        juce::uint16 hardwareId;
+        int cpu, mainBoard, third;
+    };
+
+    constexpr PackageKeyRow packageKeyTable[] = {
+        { 0x5020, XUtility::XFIRMWARE_KEY_DORVAN_UNIFIED, XUtility::XFIRMWARE_KEY_DORVAN_KX_MAIN, noKey },
+        { 0x5021, XUtility::XFIRMWARE_KEY_DORVAN_UNIFIED, XUtility::XFIRMWARE_KEY_DORVAN_HV2, noKey },
+        { 0x6120, XUtility::XFIRMWARE_KEY_TEMRA, XUtility::XFIRMWARE_KEY_TEMRA_MAINBOARD, noKey },
+        { 0x6121, XUtility::XFIRMWARE_KEY_TUVEL, XUtility::XFIRMWARE_KEY_TUVEL_BT_MAINBOARD, XUtility::XFIRMWARE_KEY_BM83 },
+        { 0x6122, XUtility::XFIRMWARE_KEY_TUVEL, XUtility::XFIRMWARE_KEY_TUVEL_USB_MAINBOARD, noKey },
+        { 0x6123, XUtility::XFIRMWARE_KEY_TUVEL, noKey, noKey },
+        { 0x6124, XUtility::XFIRMWARE_KEY_PIREL, noKey, XUtility::XFIRMWARE_KEY_PIREL_AMP },
+    };
+
     juce::String hexWithoutLeadingZeros (int value)
     {
         return juce::String::toHexString (value);
@@ -94,20 +114,21 @@ XDorvanFirmware::XDorvanFirmware()
 
 bool XDorvanFirmware::XgetPackageKeys (juce::uint16 hardwareId, XPackageKeys& keys)
 {
-    const auto key = [] (XUtility::XFirmwareKeyPrefix k) { return juce::String (XUtility::XFIRMWARE_KEY_PREFIXES[k]); };
-
-    switch (hardwareId)
+    for (const auto& row : packageKeyTable)
     {
-        case 0x5020: keys = { key (XUtility::XFIRMWARE_KEY_DORVAN_UNIFIED), key (XUtility::XFIRMWARE_KEY_DORVAN_KX_MAIN), {} }; return true;
-        case 0x5021: keys = { key (XUtility::XFIRMWARE_KEY_DORVAN_UNIFIED), key (XUtility::XFIRMWARE_KEY_DORVAN_HV2), {} }; return true;
-        case 0x6120: keys = { key (XUtility::XFIRMWARE_KEY_TEMRA), key (XUtility::XFIRMWARE_KEY_TEMRA_MAINBOARD), {} }; return true;
-        case 0x6121: keys = { key (XUtility::XFIRMWARE_KEY_TUVEL), key (XUtility::XFIRMWARE_KEY_TUVEL_BT_MAINBOARD),
-                              key (XUtility::XFIRMWARE_KEY_BM83) }; return true;
-        case 0x6122: keys = { key (XUtility::XFIRMWARE_KEY_TUVEL), key (XUtility::XFIRMWARE_KEY_TUVEL_USB_MAINBOARD), {} }; return true;
-        case 0x6123: keys = { key (XUtility::XFIRMWARE_KEY_TUVEL), {}, {} }; return true;
-        case 0x6124: keys = { key (XUtility::XFIRMWARE_KEY_PIREL), {}, key (XUtility::XFIRMWARE_KEY_PIREL_AMP) }; return true;
-        default: return false;
+        if (row.hardwareId != hardwareId)
+            continue;
+
+        const auto key = [] (int prefix)
+        {
+            return prefix == noKey ? juce::String() : juce::String (XUtility::XFIRMWARE_KEY_PREFIXES[prefix]);
+        };
+
+        keys = { key (row.cpu), key (row.mainBoard), key (row.third) };
+        return true;
     }
+
+    return false;
 }
 
 bool XDorvanFirmware::XacceptsHardwareType (juce::uint16 deviceHardwareId, juce::uint16 imageHardwareType)
