@@ -1,5 +1,6 @@
 #include "net/XDorvanFirmwareGates.h"
 #include "core/util/XUtility.h"
+#include "records/XDorvanDeviceID.h"
 #include "text/XLocalisedText.h"
 
 namespace
@@ -12,6 +13,11 @@ namespace
 juce::String XgetBaseVersion (const juce::String& mainBoardVersion)
 {
     return mainBoardVersion.upToFirstOccurrenceOf ("-", false, false);
+}
+
+juce::String XgetBaseVersion (const XDorvanDeviceID& record)
+{
+    return XgetBaseVersion (record.XgetMainVersion());
 }
 
 bool XsupportsNetworkComponentUpgrade (juce::uint16 hardwareId, const juce::String& baseVersion)

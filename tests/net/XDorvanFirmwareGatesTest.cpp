@@ -1,4 +1,5 @@
 #include "net/XDorvanFirmwareGates.h"
+#include "records/XDorvanDeviceID.h"
 #include <gtest/gtest.h>
 
 TEST (XDorvanFirmwareGates, BaseVersionStopsAtTheFirstDash)
@@ -12,7 +13,14 @@ TEST (XDorvanFirmwareGates, BaseVersionStopsAtTheFirstDash)
     };
 
     for (const auto& [version, base] : rows)
+    {
         EXPECT_EQ (XgetBaseVersion (version), base) << version;
+
+        XDorvanDeviceID record;
+        record.XsetMainVersion (version);
+        record.XsetVersion ("9.9.9-firmware");   // the firmware version plays no part
+        EXPECT_EQ (XgetBaseVersion (record), base) << version;
+    }
 }
 
 TEST (XDorvanFirmwareGates, ComponentUpgradeByHardwareIdAndBaseVersion)
