@@ -1,61 +1,12 @@
 #include "core/util/XUtilityXml.h"
 #include "core/app/XLog.h"
+#include "core/util/XUtilityText.h"
 #include "core/util/XXmlParseWalk.h"
 #include <cstring>
 #include <string>
 
 namespace
 {
-    // Position of the first byte that does not belong to a valid UTF-8
-    // sequence (no overlong forms, no surrogates, nothing above U+10FFFF), or
-    // `size` when all are valid.
-    size_t firstInvalidUtf8 (const unsigned char* s, size_t size) noexcept
-    {
-        size_t i = 0;
-        while (i < size)
-        {
-            // Eight ASCII bytes at a time.
-            if (i + 8 <= size)
-            {
-                juce::uint64 block;
-                std::memcpy (&block, s + i, 8);
-                if ((block & 0x8080808080808080ull) == 0)
-                {
-                    i += 8;
-                    continue;
-                }
-            }
-
-            const auto c = s[i];
-            if (c < 0x80)
-            {
-                ++i;
-                continue;
-            }
-
-            size_t extra = 0;
-            juce::uint32 cp = 0, minimum = 0;
-            if (c >= 0xC2 && c <= 0xDF)      { extra = 1; cp = c & 0x1Fu; minimum = 0x80; }
-            else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0Fu; minimum = 0x800; }
-            else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07u; minimum = 0x10000; }
-            else return i;
-
-            if (size - i <= extra)
-                return i;
-            for (size_t k = 1; k <= extra; ++k)
-            {
-                const auto b = s[i + k];
-                if ((b & 0xC0) != 0x80)
-                    return i;
-                cp = (cp << 6) | (b & 0x3Fu);
-            }
-            if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-                return i;
-            i += extra + 1;
-        }
-        return size;
-    }
-
     void appendUtf8 (std::string& out, juce::uint32 cp)
     {
         if (cp < 0x80)
@@ -174,7 +125,7 @@ namespace
         }
         else
         {
-            const auto bad = firstInvalidUtf8 (bytes, size);
+            const auto bad = XUtilityText::XfindInvalidUTF8 (bytes, size);
             if (bad != size)
             {
                 result.cause = "bytes that are not valid UTF-8 (at byte " + juce::String ((juce::int64) bad) + ")";
