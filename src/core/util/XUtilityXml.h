@@ -19,7 +19,9 @@
 //   - element nesting deeper than kMaxXmlDepth levels;
 //   - a DOCTYPE or ENTITY declaration;
 //   - a processing instruction other than the leading XML declaration;
-//   - a numeric character reference cut off by the end of the text;
+//   - a numeric character reference cut off by the end of the text, or one
+//     whose value is a surrogate or lies past U+10FFFF (the framework would
+//     put bytes that are not UTF-8 into its strings);
 //   - unterminated markup that the parser would scan again at every level of
 //     nesting (far more work than the size of the text).
 // A UTF-8 byte-order mark is skipped; the text ends at its first NUL byte, as

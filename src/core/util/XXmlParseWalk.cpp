@@ -29,6 +29,7 @@ namespace
     constexpr const char* causeDoctype = "a DOCTYPE declaration";
     constexpr const char* causeEntity = "an ENTITY declaration";
     constexpr const char* causeInstruction = "a processing instruction other than the leading XML declaration";
+    constexpr const char* causeBadReference = "a character reference to a value that is no character";
     constexpr const char* causeCutReference = "a character reference cut off by the end of the text";
     constexpr const char* causeRescans = "unterminated markup that the parser would search again and again";
     constexpr const char* causeInternal = "an entity nested in an entity";
@@ -324,14 +325,17 @@ namespace
             {
                 advance();
                 const auto c = current();
+                juce::int64 charCode = 0;
                 if (c == 'x' || c == 'X')
                 {
                     advance();
                     int numChars = 0;
                     while (current() != ';')
                     {
-                        if (juce::CharacterFunctions::getHexDigitValue (current()) < 0 || ++numChars > 8)
+                        const auto hexValue = juce::CharacterFunctions::getHexDigitValue (current());
+                        if (hexValue < 0 || ++numChars > 8)
                             break;
+                        charCode = (charCode << 4) | hexValue;
                         advance();
                     }
                     if (current() == 0)
@@ -351,10 +355,22 @@ namespace
                             return false;
                         if (d == ';' || ++numChars > 12)
                             break;
+                        charCode = charCode * 10 + ((int) d - '0');
                         advance();
                     }
                     advance();
                 }
+                else
+                {
+                    return false;
+                }
+
+                // The parser puts the code into its string as it stands: a
+                // surrogate or a value past U+10FFFF would leave the string
+                // holding bytes that are not UTF-8.
+                const auto code = (juce::juce_wchar) charCode;
+                if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+                    refuse (causeBadReference);
                 return false;
             }
 

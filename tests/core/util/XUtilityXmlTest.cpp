@@ -97,6 +97,11 @@ namespace
             { "hex reference cut off by the end", "<a>&#x4", "character reference", false },
             { "hex reference cut off in a value", "<a b=\"&#x", "character reference", false },
             { "hex reference cut off in an entity's elements", "<r>&<a>&#x1;</r>", "character reference", false },
+            { "reference to a surrogate", "<a b=\"&#xD800;\"/>", "no character", false },
+            { "reference past the last character", "<a>&#x110000;</a>", "no character", false },
+            { "decimal reference wrapping to a surrogate", "<a>&#4295022592;</a>", "no character", false },
+            { "decimal reference wrapping to a tab", "<a>&#4294967296a;</a>", nullptr, true },
+            { "reference to the last character", "<a b=\"&#x10FFFF;&#1114111;\"/>", nullptr, true },
             // work
             { "ampersands without a semicolon", "<a>" + repeat ("&", 200000) + "</a>", "search", false },
             { "unclosed closing tag under 500 levels",
