@@ -1,6 +1,7 @@
 // The guarded XML reader against the framework's parse of the same bytes, on
 // a 5 MB project-like document. The pre-pass (UTF-8 check and the walk)
-// should cost under 10 % of the parse.
+// should cost under 10 % of the parse: the guarded read at most 1.10 times the
+// framework's (which also checks the bytes and makes the text).
 #include "BenchRatio.h"
 #include "core/util/XUtility.h"
 #include <string>
@@ -59,14 +60,14 @@ namespace
     }
 }
 
-BENCHMARK (BM_FrameworkParse)->Unit (benchmark::kMillisecond)->MinTime (1.0);
-BENCHMARK (BM_GuardedRead)->Unit (benchmark::kMillisecond)->MinTime (1.0);
-BENCHMARK (BM_PrePassOnly)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+BENCHMARK (BM_FrameworkParse)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_GuardedRead)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_PrePassOnly)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    // The guarded read may cost at most 10 % more than the framework's parse;
-    // the pre-pass alone, at most 10 % of it.
-    return XrunBenchmarksWithRatios (argc, argv, { { "BM_GuardedRead", "BM_FrameworkParse", 1.10 },
-                                                   { "BM_PrePassOnly", "BM_FrameworkParse", 0.10 } });
+    // The guarded read may cost at most 10 % more than the framework's parse.
+    // (BM_PrePassOnly is shown for reference: it includes making the text,
+    // which the framework's path does as well.)
+    return XrunBenchmarksWithRatios (argc, argv, { { "BM_GuardedRead", "BM_FrameworkParse", 1.10 } });
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -24,6 +26,25 @@ namespace
     }
 }
 
+namespace
+{
+    // Levels of the tree, counted without recursion.
+    int depthOf (const juce::XmlElement& root)
+    {
+        int deepest = 0;
+        std::vector<std::pair<const juce::XmlElement*, int>> pending { { &root, 1 } };
+        while (! pending.empty())
+        {
+            const auto [e, level] = pending.back();
+            pending.pop_back();
+            deepest = std::max (deepest, level);
+            for (auto* child : e->getChildIterator())
+                pending.push_back ({ child, level + 1 });
+        }
+        return deepest;
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     const auto folder = workFolder();
@@ -34,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto root = XUtility::XreadXmlData (data, size, "fuzz");
     if (cause.isNotEmpty() && root != nullptr)
         std::abort();   // a refused text must never be parsed
+    if (root != nullptr && depthOf (*root) > XUtility::kMaxXmlDepth)
+        std::abort();   // the pre-pass counted fewer levels than the parser made
 
     const auto file = folder.getChildFile ("input.xml");
     file.replaceWithData (data, size);

@@ -149,8 +149,9 @@ namespace
         const auto* start = reinterpret_cast<const char*> (bytes);
         result.text = juce::String (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (start + size));
 
+        // Valid UTF-8 without NUL keeps its bytes in the string.
         const auto* own = result.text.toRawUTF8();
-        if (const auto* why = XwalkXmlText (own, std::strlen (own), XUtilityXml::kMaxXmlDepth, result.deepest))
+        if (const auto* why = XwalkXmlText (own, size, XUtilityXml::kMaxXmlDepth, result.deepest))
         {
             result.cause = juce::String (why) + (why == XXML_CAUSE_TOO_DEEP
                                                      ? " of " + juce::String (XUtilityXml::kMaxXmlDepth) + " levels"

@@ -159,7 +159,7 @@ namespace
 
         static bool isWhitespace (juce::juce_wchar c) noexcept
         {
-            if (c == ' ')
+            if (c == ' ' || c == '\n' || c == '\t' || c == '\r')
                 return true;
             if (c > ' ' && c < 0x7f)
                 return false;
@@ -176,8 +176,22 @@ namespace
 
         const char* endOfToken (const char* q) const noexcept
         {
-            while (q < end && isIdentifierChar (charAt (q)))
-                q = nextCharPosition (q);
+            while (q < end)
+            {
+                const auto b = (unsigned char) *q;
+                if (b < 0x80)
+                {
+                    if (! isIdentifierChar (b))
+                        break;
+                    ++q;
+                }
+                else
+                {
+                    if (! isIdentifierChar (charAt (q)))
+                        break;
+                    q = nextCharPosition (q);
+                }
+            }
             return q;
         }
 
@@ -190,7 +204,14 @@ namespace
             {
                 const auto c = charAt (q);
                 const auto w = (juce::juce_wchar) (unsigned char) *word;
-                const bool same = ignoreCase ? juce::CharacterFunctions::compareIgnoreCase (c, w) == 0 : c == w;
+                bool same = c == w;
+                if (! same && ignoreCase)
+                {
+                    if (c < 0x80)
+                        same = (c >= 'a' && c <= 'z' ? c - 32 : c) == (w >= 'a' && w <= 'z' ? w - 32 : w);
+                    else
+                        same = juce::CharacterFunctions::compareIgnoreCase (c, w) == 0;
+                }
                 if (! same)
                     return false;
                 q = nextCharPosition (q);
@@ -233,13 +254,42 @@ namespace
             return c;
         }
 
+        // The parser's incrementToEndOfWhitespace, with the common bytes decided
+        // without a library call.
+        void skipWhitespaceCharacters() noexcept
+        {
+            // (a local pointer: the compiler need not store the member per byte)
+            auto q = p;
+            const auto e = end;
+            while (q < e)
+            {
+                const auto b = (unsigned char) *q;
+                if (b == ' ' || b == '\n' || b == '\t' || b == '\r')
+                    ++q;
+                else if (b > ' ' && b < 0x80)
+                    break;
+                else if (isWhitespace (charAt (q)))
+                    q = nextCharPosition (q);
+                else
+                    break;
+            }
+            p = q;
+        }
+
         // --- the parser's steps -------------------------------------------------------
         void skipNextWhiteSpace()
         {
+            // Most calls stand on a name or a value already.
+            if (p < end)
+            {
+                const auto b = (unsigned char) *p;
+                if (b > ' ' && b < 0x80 && b != '<')
+                    return;
+            }
+
             for (;;)
             {
-                while (isWhitespace (current()))
-                    advance();
+                skipWhitespaceCharacters();
 
                 if (p >= end)
                 {
@@ -301,6 +351,8 @@ namespace
         // A "<!" declaration the walk refuses; true when refused.
         bool refusedDeclaration()
         {
+            if (p + 1 >= end || p[1] != '!')
+                return false;
             if (startsWith ("<!DOCTYPE", true))
                 refuse (causeDoctype);
             else if (startsWith ("<!ENTITY", true))
@@ -388,19 +440,22 @@ namespace
             return entityEnd > entityBegin && *entityBegin == '<' && entityEnd - entityBegin > 1;
         }
 
+        // readQuotedString, from the opening quote. (Where the parser steps back
+        // over a character it has just read, the loop below reads it in place.)
         void readQuotedString()
         {
-            const auto quote = readNextChar();
+            const auto qc = (char) readNextChar();   // a quote: ASCII, compared as a byte
 
-            while (! outOfData && cause == nullptr)
+            for (;;)
             {
-                const auto c = readNextChar();
-                if (c == quote)
-                    break;
-
-                stepBack();
-
-                if (c == '&')
+                if (outOfData || cause != nullptr)
+                    return;
+                if (p >= end)
+                {
+                    outOfData = true;
+                    return;
+                }
+                if (*p == '&')
                 {
                     const char* b = nullptr;
                     const char* e = nullptr;
@@ -408,22 +463,21 @@ namespace
                     continue;
                 }
 
-                for (;;)
+                auto q = p;
+                const auto last = end;
+                while (q < last && *q != qc && *q != '&')
+                    ++q;
+                p = q;
+
+                if (p >= end)
                 {
-                    if (p >= end)
-                    {
-                        outOfData = true;
-                        break;
-                    }
-                    const auto ch = (unsigned char) *p;
-                    if (ch == quote)
-                    {
-                        advance();
-                        return;
-                    }
-                    if (ch == '&')
-                        break;
-                    advance();
+                    outOfData = true;
+                    return;
+                }
+                if (*p == qc)
+                {
+                    ++p;
+                    return;
                 }
             }
         }
@@ -580,8 +634,13 @@ namespace
                 }
 
                 // Plain text up to the next "<" or "&".
-                while (p < end && *p != '<' && *p != '&')
-                    ++p;
+                {
+                    auto q = p;
+                    const auto e = end;
+                    while (q < e && *q != '<' && *q != '&')
+                        ++q;
+                    p = q;
+                }
                 if (p >= end)
                 {
                     outOfData = true;
