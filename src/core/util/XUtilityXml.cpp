@@ -122,6 +122,11 @@ namespace
             }
             bytes = reinterpret_cast<const unsigned char*> (converted.data());
             size = converted.size();
+            if ((juce::int64) size > XUtilityXml::kMaxXmlBytes)
+            {
+                result.cause = "more than " + juce::String (XUtilityXml::kMaxXmlBytes) + " bytes as UTF-8";
+                return result;
+            }
         }
         else
         {
