@@ -51,6 +51,16 @@ namespace
         state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) doc.size());
     }
 
+    // The text both paths make from the bytes (the framework's own UTF-8 check
+    // and copy): BM_PrePassOnly less this is what the pre-pass adds.
+    void BM_TextOnly (benchmark::State& state)
+    {
+        const auto& doc = document();
+        for (auto _ : state)
+            benchmark::DoNotOptimize (juce::String::createStringFromData (doc.data(), (int) doc.size()));
+        state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) doc.size());
+    }
+
     void BM_PrePassOnly (benchmark::State& state)
     {
         const auto& doc = document();
@@ -62,6 +72,7 @@ namespace
 
 BENCHMARK (BM_FrameworkParse)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_GuardedRead)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_TextOnly)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_PrePassOnly)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
