@@ -19,7 +19,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # documents or archives.
 declare -A MAX_LEN=([fuzz_device_ids]=4096 [fuzz_xml]=8192 [fuzz_zip]=8192)
 
-for target in fuzz_segments fuzz_device_ids fuzz_xml fuzz_zip fuzz_numbers; do
+for target in fuzz_segments fuzz_device_ids fuzz_firmware fuzz_xml fuzz_zip fuzz_numbers; do
     corpus="$BUILD_DIR/corpus/$target"
     mkdir -p "$corpus"
     echo "== $target for $SECONDS_PER_TARGET s"
