@@ -37,7 +37,7 @@ namespace
         auto* data = XResources::XgetNamedResource (systemDeviceResourceName, size);
         if (data == nullptr || size <= 0)
             return nullptr;
-        return juce::XmlDocument::parse (juce::String::fromUTF8 (data, size));
+        return XUtility::XreadXmlData (data, (size_t) size, systemDeviceResourceName);
     }
 }
 
@@ -238,7 +238,7 @@ void XSystemSettings::XsetSystemDevice (std::shared_ptr<XHalvorinDeviceID> devic
         const juce::File file (s.dataFolder.get() + "/" + systemDeviceFileName);
         if (s.dataFolder.get().isNotEmpty() && file.existsAsFile())
         {
-            if (auto root = juce::XmlDocument::parse (file))
+            if (auto root = XUtility::XreadXmlFile (file))
                 readDevices (*root);
 
             juce::String defaultModel;

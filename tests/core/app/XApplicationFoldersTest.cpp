@@ -1,4 +1,5 @@
 #include "SettingsFixture.h"
+#include "support/HostileXml.h"
 #include "core/app/XApplicationFolders.h"
 #include "core/app/XResources.h"
 #include "text/XLocalisedText.h"
@@ -417,4 +418,24 @@ TEST_F (XApplicationFolders_, save_through_temporary_file_replaces_only_on_succe
     // No folder: nothing is written anywhere.
     EXPECT_FALSE (XApplicationFolders::XsaveThroughTemporaryFile ({}, "Thing.xml", writes ("x", true)));
     EXPECT_FALSE (XApplicationFolders::XsaveThroughTemporaryFile ("relative/folder", "Thing.xml", writes ("x", true)));
+}
+
+// A damaged or hostile "SystemDevice.xml" is read like a malformed one: the
+// record keeps its fresh values; the nesting limit itself still reads.
+TEST_F (XApplicationFolders_, hostile_system_device_files_read_nothing)
+{
+    initialise();
+    for (const auto& c : morixtest::hostileXmlFiles ("<DEVICE NAME=\"hall\" MODEL_NAME=\"DORVAN_CONSOLE\"></DEVICE>"))
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (dataFile ("SystemDevice.xml").replaceWithData (c.bytes.data(), c.bytes.size()));
+        auto device = FakeHalvorinDeviceID::make();
+        ASSERT_TRUE (morixtest::runOnSmallStack ([&]
+        {
+            XSystemSettings::XsetSystemDevice (device, "00-00-00-00-00-65", "10.0.0.5", { "10.0.0.5" });
+        }));
+        auto& f = FakeHalvorinDeviceID::of (device);
+        EXPECT_EQ (f.readCount, c.readable ? 1 : 0);
+        EXPECT_EQ (f.name, c.readable ? "hall" : "");
+    }
 }
