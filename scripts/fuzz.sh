@@ -18,7 +18,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Inputs longer than the default for targets that read whole XML elements.
 declare -A MAX_LEN=([fuzz_device_ids]=4096)
 
-for target in fuzz_segments fuzz_device_ids; do
+for target in fuzz_segments fuzz_device_ids fuzz_firmware; do
     corpus="$BUILD_DIR/corpus/$target"
     mkdir -p "$corpus"
     echo "== $target for $SECONDS_PER_TARGET s"
