@@ -40,6 +40,9 @@ protected:
     bool xdecodeBuffer (const juce::uint8* encoded, size_t encodedLength, size_t& valueLength);
 
 private:
+    // Room the stuffing loops may write beyond the end of their output.
+    static constexpr size_t kSlack = 20;
+
     // The decoded value of the last read; the value pointer of a read points here.
     juce::MemoryBlock rawBlock;
 };

@@ -1,4 +1,5 @@
 #include "protocols/dorvan/XDorvanMessage.h"
+#include "protocols/dorvan/XDorvanByteClasses.h"
 #include "core/app/XLog.h"
 #include <climits>
 #include <cstring>
@@ -15,20 +16,6 @@ namespace
     void logError (const char* text)
     {
         XUtilityLog::XwriteLog (XUtilityLog::XLOG_ERROR, text);
-    }
-
-    // A name that would split or end the frame: ":", ";", CR or NUL.
-    bool isWritableName (const char* name, int nameLength)
-    {
-        if (nameLength < 0 || (name == nullptr && nameLength != 0))
-            return false;
-        for (int i = 0; i < nameLength; ++i)
-        {
-            const char c = name[i];
-            if (c == ':' || c == ';' || c == '\r' || c == '\0')
-                return false;
-        }
-        return true;
     }
 }
 
@@ -48,10 +35,8 @@ bool XDorvanMessage::xacceptCommand (int commandIndex, int valueType, const char
 
 // --- building --------------------------------------------------------------------------
 
-bool XDorvanMessage::xensureCapacity (size_t total)
+bool XDorvanMessage::xgrow (size_t total)
 {
-    if (frame != nullptr && total <= (size_t) capacity)
-        return true;
     if (total > maxCapacity)
         return false;
 
@@ -64,21 +49,6 @@ bool XDorvanMessage::xensureCapacity (size_t total)
     return true;
 }
 
-bool XDorvanMessage::xappend (const void* bytes, size_t count)
-{
-    if (! xensureCapacity ((size_t) length + count))
-        return false;
-    if (count > 0)
-        std::memcpy (frame.get() + length, bytes, count);
-    length += (int) count;
-    return true;
-}
-
-bool XDorvanMessage::xappendByte (char byte)
-{
-    return xappend (&byte, 1);
-}
-
 bool XDorvanMessage::XinitializeMessage (int commandIndex)
 {
     XDorvanVocabulary::XbuildTables();
@@ -86,6 +56,7 @@ bool XDorvanMessage::XinitializeMessage (int commandIndex)
         return false;
 
     command = commandIndex;
+    acceptedCommand = commandIndex;
     messageID = 0;
     frame.reset();
     length = 0;
@@ -125,11 +96,17 @@ bool XDorvanMessage::XresetMessage (int commandIndex)
 int XDorvanMessage::xaddSegment (int commandIndex, const char* name, int nameLength,
                                  const void* value, int valueLength, const juce::String* text)
 {
-    if (frame == nullptr || ! XvalidateMessageCommandType (commandIndex))
+    if (frame == nullptr)
         return 0;
+    if (commandIndex != acceptedCommand)
+    {
+        if (! XvalidateMessageCommandType (commandIndex))
+            return 0;
+        acceptedCommand = commandIndex;
+    }
 
     const int before = length;
-    bool written = isWritableName (name, nameLength)
+    bool written = nameLength >= 0 && (name != nullptr || nameLength == 0)
                    && xensureCapacity ((size_t) length + 1 + (size_t) nameLength);
     if (written)
     {
@@ -138,9 +115,12 @@ int XDorvanMessage::xaddSegment (int commandIndex, const char* name, int nameLen
             frame[(size_t) length - 1] = kSeparator;
         else
             --length;
-        xappend (name, (size_t) nameLength);
-        xappendByte (kNameEnd);
-        written = text != nullptr ? xwriteData (*text) : xwriteBytes (value, valueLength);
+        // Copied and checked in one pass: ":", ";", CR and NUL are refused.
+        written = XDorvanByteClasses::copyWithout (frame.get() + length, name, (size_t) nameLength,
+                                                   XDorvanByteClasses::nameRefused);
+        length += nameLength;
+        written = written && xappendByte (kNameEnd)
+                  && (text != nullptr ? xwriteData (*text) : xwriteBytes (value, valueLength));
         if (! written)
         {
             length = before;
@@ -287,21 +267,16 @@ bool XDorvanMessage::XinterpretNextSegment (const char*& name, int& nameLength, 
     if (readBuffer == nullptr || readPosition >= readLength || readBuffer[readPosition] != '/')
         return false;
 
-    juce::uint32 i = readPosition + 1;
-    for (;; ++i)
+    const juce::uint32 i = readPosition + 1
+                           + (juce::uint32) XDorvanByteClasses::findNameEnd (readBuffer + readPosition + 1,
+                                                                             readLength - readPosition - 1);
+    if (i >= readLength)
+        return false;
+    if (readBuffer[i] != kNameEnd)
     {
-        if (i >= readLength)
-            return false;
-        const char c = readBuffer[i];
-        if (c == kNameEnd)
-            break;
-        if (c == kSeparator)
-        {
+        if (readBuffer[i] == kSeparator)
             readPosition = i + 1;
-            return false;
-        }
-        if (c == kCR)
-            return false;
+        return false;
     }
 
     const char* foundName = readBuffer + readPosition;

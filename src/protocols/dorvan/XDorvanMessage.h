@@ -1,5 +1,6 @@
 #pragma once
 #include "protocols/dorvan/XDorvanVocabulary.h"
+#include <cstring>
 #include <memory>
 
 // One frame of the current family's text protocol, built or parsed in place.
@@ -121,10 +122,27 @@ protected:
     static bool xacceptCommand (int command, int valueType, const char* invalidCommandLine);
 
     // Makes room for `total` bytes of frame; false when that is past the limit.
-    bool xensureCapacity (size_t total);
+    bool xensureCapacity (size_t total)
+    {
+        return (frame != nullptr && total <= (size_t) capacity) || xgrow (total);
+    }
     // Appends bytes after making room; false when there is none.
-    bool xappend (const void* bytes, size_t count);
-    bool xappendByte (char byte);
+    bool xappend (const void* bytes, size_t count)
+    {
+        if (! xensureCapacity ((size_t) length + count))
+            return false;
+        if (count > 0)
+            std::memcpy (frame.get() + length, bytes, count);
+        length += (int) count;
+        return true;
+    }
+    bool xappendByte (char byte)
+    {
+        if (! xensureCapacity ((size_t) length + 1))
+            return false;
+        frame[(size_t) length++] = byte;
+        return true;
+    }
 
     static constexpr char kESC = 0x1B;
     static constexpr char kCR = 0x0D;
@@ -148,9 +166,11 @@ protected:
     int messageID = 0;
 
 private:
+    bool xgrow (size_t total);
     int xaddSegment (int command, const char* name, int nameLength,
                      const void* value, int valueLength, const juce::String* text);
     int xaddSegmentByIndex (int command, int segment, const void* value, int valueLength, const juce::String* text);
 
     int reuseCountdown = -1;
+    int acceptedCommand = -1;   // the last command the class took for this frame
 };

@@ -1,4 +1,5 @@
 #include "protocols/dorvan/XDorvanNumericMessage.h"
+#include "protocols/dorvan/XDorvanByteClasses.h"
 
 bool XDorvanNumericMessage::XvalidateMessageCommandType (int commandIndex)
 {
@@ -9,18 +10,17 @@ bool XDorvanNumericMessage::XvalidateMessageCommandType (int commandIndex)
 bool XDorvanNumericMessage::xreadData (const char*& value, int& valueLength)
 {
     const juce::uint32 start = readPosition;
-    for (juce::uint32 i = start; i < readLength; ++i)
+    const juce::uint32 i = start + (juce::uint32) XDorvanByteClasses::findNumericStop (readBuffer + start,
+                                                                                     readLength - start);
+    if (i >= readLength)
     {
-        if (readBuffer[i] == kSeparator || readBuffer[i] == kCR)
-        {
-            valueLength = (int) (i - start);
-            value = valueLength > 0 ? readBuffer + start : nullptr;
-            readPosition = i + 1;
-            return true;
-        }
+        readPosition = readLength;
+        return false;
     }
-    readPosition = readLength;
-    return false;
+    valueLength = (int) (i - start);
+    value = valueLength > 0 ? readBuffer + start : nullptr;
+    readPosition = i + 1;
+    return true;
 }
 
 bool XDorvanNumericMessage::xwriteBytes (const void* value, int valueLength)
@@ -29,14 +29,11 @@ bool XDorvanNumericMessage::xwriteBytes (const void* value, int valueLength)
         return false;
     const auto* bytes = static_cast<const char*> (value);
     const size_t count = bytes != nullptr ? (size_t) valueLength : 0;
-    for (size_t i = 0; i < count; ++i)
-        if (bytes[i] == kSeparator || bytes[i] == kCR)
-            return false;
-
-    if (! xensureCapacity ((size_t) length + count + 1))
+    if (! xensureCapacity ((size_t) length + count + 1)
+        || ! XDorvanByteClasses::copyWithout (frame.get() + length, bytes, count, XDorvanByteClasses::numericStop))
         return false;
-    xappend (bytes, count);
-    xappendByte (kCR);
+    length += (int) count;
+    frame[(size_t) length++] = kCR;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "protocols/dorvan/XDorvanStringMessage.h"
+#include "protocols/dorvan/XDorvanByteClasses.h"
 #include <cstring>
 
 bool XDorvanStringMessage::XvalidateMessageCommandType (int commandIndex)
@@ -28,15 +29,12 @@ bool XDorvanStringMessage::xwriteBytes (const void* value, int valueLength)
         return false;
     const auto* bytes = static_cast<const char*> (value);
     const size_t count = bytes != nullptr ? (size_t) valueLength : 0;
-    for (size_t i = 0; i < count; ++i)
-        if (bytes[i] == kNUL || bytes[i] == kCR)
-            return false;
-
-    if (! xensureCapacity ((size_t) length + count + 2))
+    if (! xensureCapacity ((size_t) length + count + 2)
+        || ! XDorvanByteClasses::copyWithout (frame.get() + length, bytes, count, XDorvanByteClasses::stringRefused))
         return false;
-    xappend (bytes, count);
-    xappendByte (kNUL);
-    xappendByte (kCR);
+    length += (int) count;
+    frame[(size_t) length++] = kNUL;
+    frame[(size_t) length++] = kCR;
     return true;
 }
 
