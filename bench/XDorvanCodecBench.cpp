@@ -3,8 +3,7 @@
 //   memcpy and next to one XOR pass over the same bytes;
 // - a 20-segment reply built and parsed, next to a plain split of the same
 //   frame at ";" and ":".
-#include "XBenchRatios.h"
-#include "core/constants/XStartupObjects.h"
+#include "BenchRatio.h"
 #include "protocols/dorvan/XDorvanBinaryMessage.h"
 #include "protocols/dorvan/XDorvanNumericMessage.h"
 #include <cstring>
@@ -158,10 +157,10 @@ namespace
 
 int main (int argc, char** argv)
 {
-    XStartupObjects::XbuildProcessObjects();
-    return morixbench::runWithRatios (argc, argv, {
-        { "binary 1 MiB encode+decode / XOR pass", "BM_BinaryValueEncodeDecode", "BM_XorPass", 3.0 },
-        { "binary 1 MiB encode+decode / memcpy", "BM_BinaryValueEncodeDecode", "BM_Memcpy", 0.0 },
-        { "20-segment reply build+parse / plain split", "BM_Reply20BuildAndParse", "BM_Reply20PlainSplit", 2.0 },
+    // The memcpy ratio is reported only: its limit is no target.
+    return XrunBenchmarksWithRatios (argc, argv, {
+        { "BM_BinaryValueEncodeDecode", "BM_XorPass", 3.0 },
+        { "BM_BinaryValueEncodeDecode", "BM_Memcpy", 1000.0 },
+        { "BM_Reply20BuildAndParse", "BM_Reply20PlainSplit", 2.0 },
     });
 }
