@@ -15,8 +15,9 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# Inputs longer than the default for targets that read whole XML elements.
-declare -A MAX_LEN=([fuzz_device_ids]=4096)
+# Inputs longer than the default for targets that read whole XML elements
+# or long binary values.
+declare -A MAX_LEN=([fuzz_device_ids]=4096 [fuzz_dorvan_codec]=4096)
 
 for target in fuzz_segments fuzz_device_ids fuzz_dorvan_codec; do
     corpus="$BUILD_DIR/corpus/$target"
