@@ -1,4 +1,6 @@
 #include "net/XSerialPort.h"
+#include "core/app/XSystemSettings.h"
+#include "core/util/XUtility.h"
 #include "net/XSerialPortDevices.h"
 #include "net/XSerialPortInputStream.h"
 #include "net/XSerialPortOutputStream.h"
@@ -191,6 +193,34 @@ TEST (XSerialPort, LineSettingsFollowTheConfiguration)
         EXPECT_TRUE (text.contains (flag)) << flag << "\n" << text;
     XcloseSerialPort (port);
     XSerialPortDevices::XsetSettingsHook (nullptr);
+}
+
+TEST (XSerialPort, OneAndAHalfStopBitsBecomeTwoWithOneWarning)
+{
+    Pty pty;
+    Registered cleanup (pty);
+    auto& settings = XSystemSettings::XgetSystemSettings();
+    settings.dataFolder = morixtest::testHome().getFullPathName();
+    settings.logToFile = true;
+    XUtility::XsetLogThreshold (2);
+    XUtility::XresetLogForNewRun();
+
+    XSerialPort* port = XopenSerialPort ("(COM3)", { 57600, 8, 0, 1, 0 });
+    ASSERT_TRUE (port->XisOpen());
+    termios kernel {};
+    ASSERT_EQ (::tcgetattr (pty.slave, &kernel), 0);
+    EXPECT_NE (kernel.c_cflag & CSTOPB, 0u);
+    XcloseSerialPort (port);
+
+    juce::StringArray lines;
+    lines.addLines (XUtility::XgetLogFile().loadFileAsString().trim());
+    ASSERT_EQ (lines.size(), 1);
+    EXPECT_TRUE (lines[0].contains ("*WARNING*")) << lines[0];
+    EXPECT_TRUE (lines[0].endsWith ("XSerialPort::XopenSerialPort: one and a half stop bits are not available, two are used"));
+
+    settings.logToFile = false;
+    XUtility::XsetLogThreshold (1);
+    XUtility::XresetLogForNewRun();
 }
 
 TEST (XSerialPortInputStream, ReceivedBytesAreReadOldestFirstWithoutWaiting)
