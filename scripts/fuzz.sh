@@ -16,10 +16,16 @@ export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # Inputs longer than the default for targets that read whole XML elements,
-# documents or archives.
-declare -A MAX_LEN=([fuzz_device_ids]=4096 [fuzz_definition_library]=4096 [fuzz_xml]=8192 [fuzz_zip]=8192)
+# documents, archives or long binary values.
+declare -A MAX_LEN=([fuzz_device_ids]=4096 [fuzz_definition_library]=4096 [fuzz_xml]=8192 [fuzz_zip]=8192 [fuzz_dorvan_codec]=4096)
 
-for target in fuzz_segments fuzz_device_ids fuzz_firmware fuzz_definition_library fuzz_xml fuzz_zip fuzz_numbers; do
+# Every fuzz program the build made (one per target in fuzz/CMakeLists.txt).
+TARGETS=()
+for program in "$BUILD_DIR"/fuzz_*; do
+  [ -f "$program" ] && [ -x "$program" ] && TARGETS+=("$(basename "$program")")
+done
+
+for target in "${TARGETS[@]}"; do
     corpus="$BUILD_DIR/corpus/$target"
     mkdir -p "$corpus"
     echo "== $target for $SECONDS_PER_TARGET s"

@@ -1,0 +1,166 @@
+// Speed of the current family's message codec:
+// - a 1 MiB binary value stuffed into an "Upload" frame and read back, next to
+//   memcpy and next to one XOR pass over the same bytes;
+// - a 20-segment reply built and parsed, next to a plain split of the same
+//   frame at ";" and ":".
+#include "BenchRatio.h"
+#include "protocols/dorvan/XDorvanBinaryMessage.h"
+#include "protocols/dorvan/XDorvanNumericMessage.h"
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+    using V = XDorvanVocabulary;
+    constexpr size_t valueSize = 1 << 20;
+
+    // Uniform random bytes: a zero about every 256 bytes, as in firmware and preset data.
+    const std::vector<char>& value()
+    {
+        static const std::vector<char> bytes = [] {
+            std::mt19937 random (1234);
+            std::vector<char> b (valueSize);
+            for (auto& c : b)
+                c = (char) (random() & 0xFF);
+            return b;
+        }();
+        return bytes;
+    }
+
+    void BM_BinaryValueEncodeDecode (benchmark::State& state)
+    {
+        const auto& v = value();
+        XDorvanBinaryMessage out, in;
+        out.XinitializeMessage (V::XCMD_UPLOAD);
+        for (auto _ : state)
+        {
+            out.XresetMessage (V::XCMD_UPLOAD);
+            out.XaddSegment (V::XCMD_UPLOAD, 651, v.data(), (int) v.size());
+            int length = 0;
+            const char* frame = out.XgetMessageBuffer (length);
+            in.XinterpretMessageBuffer (frame, length);
+            const char *name, *read;
+            int nameLength, readLength;
+            in.XinterpretNextSegment (name, nameLength, read, readLength);
+            benchmark::DoNotOptimize (read);
+            if ((size_t) readLength != v.size())
+                state.SkipWithError ("value not read back");
+        }
+        state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) valueSize);
+    }
+    BENCHMARK (BM_BinaryValueEncodeDecode);
+
+    void BM_Memcpy (benchmark::State& state)
+    {
+        const auto& v = value();
+        std::vector<char> copy (v.size());
+        for (auto _ : state)
+        {
+            std::memcpy (copy.data(), v.data(), v.size());
+            benchmark::ClobberMemory();
+        }
+        state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) valueSize);
+    }
+    BENCHMARK (BM_Memcpy);
+
+    void BM_XorPass (benchmark::State& state)
+    {
+        const auto& v = value();
+        std::vector<char> out (v.size());
+        for (auto _ : state)
+        {
+            for (size_t i = 0; i < v.size(); ++i)
+                out[i] = (char) (v[i] ^ 0x0D);
+            benchmark::ClobberMemory();
+        }
+        state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) valueSize);
+    }
+    BENCHMARK (BM_XorPass);
+
+    // --- a 20-segment reply ----------------------------------------------------------
+
+    struct Reply
+    {
+        std::vector<std::string> names, values;
+        std::string frame;
+
+        Reply()
+        {
+            XDorvanNumericMessage m;
+            m.XinitializeMessage (V::XCMD_OK);
+            for (int i = 0; i < 20; ++i)
+            {
+                names.push_back ("/DSP/" + std::to_string (1200 + i * 7) + "/" + std::to_string (i % 4) + "/3");
+                values.push_back (std::to_string (-12.5 + i * 0.75).substr (0, 6));
+                m.XaddSegment (V::XCMD_OK, names.back().data(), (int) names.back().size(),
+                               values.back().data(), (int) values.back().size());
+            }
+            int length = 0;
+            const char* bytes = m.XgetMessageBuffer (length);
+            frame.assign (bytes, (size_t) length);
+        }
+    };
+
+    const Reply& reply()
+    {
+        static const Reply r;
+        return r;
+    }
+
+    void BM_Reply20BuildAndParse (benchmark::State& state)
+    {
+        const auto& r = reply();
+        XDorvanNumericMessage out, in;
+        out.XinitializeMessage (V::XCMD_OK);
+        for (auto _ : state)
+        {
+            out.XresetMessage (V::XCMD_OK);
+            for (size_t i = 0; i < r.names.size(); ++i)
+                out.XaddSegment (V::XCMD_OK, r.names[i].data(), (int) r.names[i].size(),
+                                 r.values[i].data(), (int) r.values[i].size());
+            int length = 0;
+            const char* frame = out.XgetMessageBuffer (length);
+
+            in.XinterpretMessageBuffer (frame, length);
+            const char *name, *v;
+            int nameLength, valueLength, total = 0;
+            while (in.XinterpretNextSegment (name, nameLength, v, valueLength))
+                total += nameLength + valueLength;
+            benchmark::DoNotOptimize (total);
+        }
+    }
+    BENCHMARK (BM_Reply20BuildAndParse);
+
+    void BM_Reply20PlainSplit (benchmark::State& state)
+    {
+        const auto& frame = reply().frame;
+        for (auto _ : state)
+        {
+            // Field starts and lengths at every ";" and ":" of the frame.
+            const char* p = frame.data();
+            const size_t n = frame.size();
+            int total = 0;
+            size_t start = 0;
+            for (size_t i = 0; i < n; ++i)
+                if (p[i] == ';' || p[i] == ':')
+                {
+                    total += (int) (i - start);
+                    start = i + 1;
+                }
+            benchmark::DoNotOptimize (total);
+        }
+    }
+    BENCHMARK (BM_Reply20PlainSplit);
+}
+
+int main (int argc, char** argv)
+{
+    // The memcpy ratio is reported only: its limit is no target.
+    return XrunBenchmarksWithRatios (argc, argv, {
+        { "BM_BinaryValueEncodeDecode", "BM_XorPass", 3.0 },
+        { "BM_BinaryValueEncodeDecode", "BM_Memcpy", 1000.0 },
+        { "BM_Reply20BuildAndParse", "BM_Reply20PlainSplit", 2.0 },
+    });
+}

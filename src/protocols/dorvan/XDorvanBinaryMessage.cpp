@@ -1,0 +1,181 @@
+#include "protocols/dorvan/XDorvanBinaryMessage.h"
+#include "core/app/XLog.h"
+#include <cstring>
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
+namespace
+{
+    constexpr juce::uint8 mask = 0x0D;
+    constexpr size_t fullRun = 254;
+    constexpr juce::uint8 fullRunCode = 255;
+
+    // Runs are copied in whole 16-byte blocks: past the end of a run a copy
+    // writes bytes that later runs overwrite (the output has kSlack bytes of
+    // room beyond its end). A block is read only where the input holds it;
+    // the last bytes go one at a time.
+    constexpr size_t block = 16;
+    constexpr juce::uint64 mask64 = 0x0D0D0D0D0D0D0D0Dull;
+
+    inline void maskCopy (juce::uint8* out, const juce::uint8* in, size_t count, size_t inputAvailable)
+    {
+        size_t k = 0;
+        for (; k < count && k + block <= inputAvailable; k += block)
+        {
+            juce::uint64 w[2];
+            std::memcpy (w, in + k, block);
+            w[0] ^= mask64;
+            w[1] ^= mask64;
+            std::memcpy (out + k, w, block);
+        }
+        for (; k < count; ++k)
+            out[k] = (juce::uint8) (in[k] ^ mask);
+    }
+
+    // Copies masked bytes up to the first zero byte, at most `limit` of them;
+    // returns the count (the zero's index when there is one).
+    inline size_t maskCopyToZero (juce::uint8* out, const juce::uint8* in, size_t limit, size_t inputAvailable)
+    {
+        size_t k = 0;
+       #if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i masks = _mm_set1_epi8 ((char) mask);
+        for (; k < limit && k + block <= inputAvailable; k += block)
+        {
+            const __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + k));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + k), _mm_xor_si128 (v, masks));
+            const auto zeros = (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, zero));
+            if (zeros != 0)
+                return juce::jmin (limit, k + (size_t) __builtin_ctz (zeros));
+        }
+       #endif
+        for (; k < limit && in[k] != 0; ++k)
+            out[k] = (juce::uint8) (in[k] ^ mask);
+        return juce::jmin (k, limit);
+    }
+
+    void logChopped()
+    {
+        XUtilityLog::XwriteLog (XUtilityLog::XLOG_ERROR,
+                                "XDorvanBinaryMessage::xdecodeBuffer: Got unexpected encoded message! message chopped");
+    }
+}
+
+bool XDorvanBinaryMessage::XvalidateMessageCommandType (int commandIndex)
+{
+    return xacceptCommand (commandIndex, XDorvanVocabulary::XVALUE_BINARY,
+                           "XDorvanBinaryMessage::XvalidateMessageCommandType: Invalid Command!");
+}
+
+int XDorvanBinaryMessage::XaddSegment (int segment)
+{
+    return XDorvanMessage::XaddSegment (XDorvanVocabulary::XCMD_DOWNLOAD, segment, nullptr, 0);
+}
+
+// --- writing ---------------------------------------------------------------------------
+
+size_t XDorvanBinaryMessage::xencodeBuffer (const juce::uint8* in, size_t n, juce::uint8* out)
+{
+    size_t codePosition = 0;   // the reserved code byte of the current run
+    size_t o = 1;
+    size_t i = 0;
+    while (i < n)
+    {
+        // The run: the bytes up to the next zero, at most 254 of them.
+        const size_t limit = juce::jmin (fullRun, n - i);
+        const size_t run = maskCopyToZero (out + o, in + i, limit, n - i);
+
+        // Its code is its length + 1: 255 for a full run, after which no zero is skipped.
+        out[codePosition] = (juce::uint8) ((run + 1) ^ mask);
+        if (run == limit && limit < fullRun)   // the input ends inside this run
+            return o + run;
+        codePosition = o + run;
+        o += run + 1;
+        i += run + (run < limit ? 1 : 0);
+    }
+    // After a zero or a full run at the very end: an empty last run.
+    out[codePosition] = (juce::uint8) (1 ^ mask);
+    return o;
+}
+
+bool XDorvanBinaryMessage::xwriteBytes (const void* value, int valueLength)
+{
+    if (valueLength < 0)
+        return false;
+    if (value == nullptr || valueLength == 0)
+        return xappendByte (kCR);
+
+    // Stuffed straight into the frame, behind the name.
+    const size_t n = (size_t) valueLength;
+    if (! xensureCapacity ((size_t) length + XgetEncodedLengthLimit (n) + kSlack))
+        return false;
+    auto* out = reinterpret_cast<juce::uint8*> (frame.get() + length);
+    length += (int) xencodeBuffer (static_cast<const juce::uint8*> (value), n, out);
+    return xappendByte (kCR);
+}
+
+bool XDorvanBinaryMessage::xwriteData (const juce::String&)
+{
+    XUtilityLog::XwriteLog (XUtilityLog::XLOG_ERROR,
+                            "XDorvanBinaryMessage::xwriteData: Binary message does not support string data");
+    return false;
+}
+
+// --- reading ---------------------------------------------------------------------------
+
+bool XDorvanBinaryMessage::xdecodeBuffer (const juce::uint8* encoded, size_t encodedLength, size_t& valueLength)
+{
+    valueLength = 0;
+    rawBlock.ensureSize (encodedLength + kSlack);
+    auto* out = static_cast<juce::uint8*> (rawBlock.getData());
+
+    // total counts the bytes produced; it never passes the input length, since
+    // every run takes at least as many input bytes as it gives.
+    size_t total = 0;
+    size_t i = 0;
+    while (i < encodedLength)
+    {
+        const size_t code = (size_t) (encoded[i++] ^ mask);
+        const size_t run = code - 1;                              // bytes that follow the code
+        const size_t produced = code == fullRunCode ? fullRun : code;   // with the zero after them
+        if (code == 0 || total + produced >= encodedLength + 1 || run > encodedLength - i)
+        {
+            logChopped();
+            return false;
+        }
+        maskCopy (out + total, encoded + i, run, encodedLength - i);
+        // The zero that ends the run; after a full run the next run's bytes overwrite it.
+        out[total + run] = 0;
+        i += run;
+        total += produced;
+    }
+
+    // The zero that closes the last run is not part of the value.
+    valueLength = total >= 2 ? total - 1 : total;
+    return true;
+}
+
+bool XDorvanBinaryMessage::xreadData (const char*& value, int& valueLength)
+{
+    if (readBuffer[readLength - 1] != kCR)
+    {
+        XUtilityLog::XwriteLog (XUtilityLog::XLOG_ERROR,
+                                "XDorvanBinaryMessage::xreadData: Cannot find message Stop byte! Abort read");
+        return false;
+    }
+    if (readLength - readPosition <= 1)
+        return true;
+
+    const juce::uint32 last = readLength - 1;
+    size_t decoded = 0;
+    const bool ok = xdecodeBuffer (reinterpret_cast<const juce::uint8*> (readBuffer + readPosition),
+                                   last - readPosition, decoded);
+    readPosition = last;
+    if (! ok)
+        return false;
+
+    valueLength = (int) decoded;
+    value = decoded > 0 ? static_cast<const char*> (rawBlock.getData()) : nullptr;
+    return true;
+}

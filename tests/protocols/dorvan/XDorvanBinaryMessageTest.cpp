@@ -1,0 +1,195 @@
+#include "protocols/dorvan/XDorvanBinaryMessage.h"
+#include "DorvanTestLog.h"
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+using V = XDorvanVocabulary;
+
+namespace
+{
+    using namespace std::string_literals;
+    using Bytes = std::vector<juce::uint8>;
+
+    const std::string head = "\x1bUpload /CPU/File/Upload:";
+
+    // The stuffed block of a value, taken from the frame the codec builds.
+    Bytes encode (const Bytes& value)
+    {
+        XDorvanBinaryMessage m;
+        EXPECT_TRUE (m.XinitializeMessage (V::XCMD_UPLOAD));
+        EXPECT_EQ (m.XaddSegment (V::XCMD_UPLOAD, 651, value.data(), (int) value.size()), 1);
+        int length = 0;
+        const char* frame = m.XgetMessageBuffer (length);
+        EXPECT_EQ (std::string (frame, head.size()), head);
+        EXPECT_EQ (frame[length - 1], '\r');
+        return Bytes (frame + head.size(), frame + length - 1);
+    }
+
+    // Reads the value of a frame built around a stuffed block; false when the read fails.
+    bool decode (const Bytes& block, Bytes& value)
+    {
+        std::string frame = head + std::string (block.begin(), block.end()) + "\r";
+        XDorvanBinaryMessage m;
+        if (! m.XinterpretMessageBuffer (frame.data(), (int) frame.size()))
+            return false;
+        const char *name, *bytes;
+        int nameLength, length;
+        if (! m.XinterpretNextSegment (name, nameLength, bytes, length))
+            return false;
+        EXPECT_EQ (std::string (name, (size_t) nameLength), "/CPU/File/Upload");
+        EXPECT_EQ (bytes == nullptr, length == 0);
+        value.assign (bytes, bytes + length);
+        return true;
+    }
+
+    Bytes masked (Bytes bytes)
+    {
+        for (auto& b : bytes)
+            b ^= 0x0D;
+        return bytes;
+    }
+
+    // Runs of 254 non-zero bytes that no zero ends, counted from the start.
+    size_t fullRuns (const Bytes& value)
+    {
+        size_t runs = 0, run = 0;
+        for (auto b : value)
+        {
+            run = b == 0 ? 0 : run + 1;
+            if (run == 254)
+            {
+                ++runs;
+                run = 0;
+            }
+        }
+        return runs;
+    }
+}
+
+TEST (XDorvanBinaryMessage, StuffingVectors)
+{
+    const Bytes nonZero254 (254, 0x41);
+    Bytes full = { 0xF2 };
+    for (auto b : masked (nonZero254))
+        full.push_back (b);
+    full.push_back (0x0C);
+
+    Bytes fullThenZero = nonZero254;
+    fullThenZero.push_back (0);
+    Bytes fullThenZeroBlock = full;
+    fullThenZeroBlock.push_back (0x0C);
+
+    const struct { const char* what; Bytes value; Bytes block; } rows[] = {
+        { "abc", { 'a', 'b', 'c' }, { 0x09, 0x6C, 0x6F, 0x6E } },
+        { "one zero", { 0 }, { 0x0C, 0x0C } },
+        { "two zeros", { 0, 0 }, { 0x0C, 0x0C, 0x0C } },
+        { "zero inside", { 'a', 0, 'b' }, { 0x0F, 0x6C, 0x0F, 0x6F } },
+        { "masked CR and ESC", { 0x0D, 0x16 }, { 0x0E, 0x00, 0x1B } },
+        { "254 non-zero", nonZero254, full },
+        { "254 non-zero and a zero", fullThenZero, fullThenZeroBlock },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const auto block = encode (row.value);
+        EXPECT_EQ (block, row.block);
+        Bytes back;
+        ASSERT_TRUE (decode (block, back));
+        EXPECT_EQ (back, row.value);
+    }
+    EXPECT_EQ (full.size(), 256u);
+}
+
+TEST (XDorvanBinaryMessage, RandomBlocksRoundTripAtLengthsAroundFullRuns)
+{
+    std::mt19937 random (4711);
+    std::vector<size_t> lengths { 1, 2, 253, 254, 255, 507, 508, 509, 762, 4096 };
+    for (size_t k : { (size_t) 1048576 / 254, (size_t) 1048576 / 254 + 1 })
+        for (int d = -1; d <= 1; ++d)
+            lengths.push_back (k * 254 + (size_t) d);
+    lengths.push_back (1048576);
+
+    // Zero density from none to dense: full runs, short runs and empty runs.
+    for (int zeroEvery : { 0, 3, 300, 1000 })
+        for (auto n : lengths)
+        {
+            SCOPED_TRACE (std::to_string (n) + " bytes, zero every " + std::to_string (zeroEvery));
+            Bytes value (n);
+            for (auto& b : value)
+                b = (juce::uint8) (zeroEvery > 0 && (int) (random() % (unsigned) zeroEvery) == 0 ? 0 : 1 + random() % 255);
+
+            const auto block = encode (value);
+            ASSERT_EQ (block.size(), n + 1 + fullRuns (value));
+            ASSERT_LE (block.size(), XDorvanBinaryMessage::XgetEncodedLengthLimit (n));
+            ASSERT_EQ (std::count (block.begin(), block.end(), (juce::uint8) 0x0D), 0);
+            Bytes back;
+            ASSERT_TRUE (decode (block, back));
+            ASSERT_EQ (back, value);
+        }
+}
+
+TEST (XDorvanBinaryMessage, EmptyValuesAndTheStopByte)
+{
+    dorvantest::LogCapture log;
+
+    // Nothing between ":" and CR: an empty value.
+    Bytes value { 1, 2, 3 };
+    ASSERT_TRUE (decode ({}, value));
+    EXPECT_TRUE (value.empty());
+
+    // A frame whose last byte stops being CR after it was bound.
+    std::string frame = head + "\x09\x6C\x6F\x6E\r";
+    XDorvanBinaryMessage m;
+    ASSERT_TRUE (m.XinterpretMessageBuffer (frame.data(), (int) frame.size()));
+    frame.back() = 'x';
+    const char *name, *bytes;
+    int nameLength, length;
+    EXPECT_FALSE (m.XinterpretNextSegment (name, nameLength, bytes, length));
+    EXPECT_EQ (bytes, nullptr);
+    EXPECT_EQ (log.take(), (std::vector<std::string> {
+        dorvantest::error ("XDorvanBinaryMessage::xreadData: Cannot find message Stop byte! Abort read"),
+        dorvantest::error ("XDorvanMessage::XinterpretNextSegment: Found target, but cannot find data") }));
+}
+
+TEST (XDorvanBinaryMessage, BlocksThatDoNotDecodeFailTheRead)
+{
+    dorvantest::LogCapture log;
+    const auto chopped = dorvantest::error ("XDorvanBinaryMessage::xdecodeBuffer: Got unexpected encoded message! message chopped");
+    const auto noData = dorvantest::error ("XDorvanMessage::XinterpretNextSegment: Found target, but cannot find data");
+
+    Bytes announcesTooMuch = { 0x1D, 0x6C };             // a run of 15 in two bytes
+    Bytes fullRunCut = { 0xF2, 0x4C, 0x4C, 0x4C };     // 254 announced, 3 present
+    Bytes codeZero = { 0x09, 0x6C, 0x6F, 0x6E, 0x0D, 0x6C }; // a CR inside the block
+    Bytes runPastEnd (300, 0x4C);                        // "A" x 300 with a too-long first code
+    runPastEnd[0] = 0xF2;
+    for (const auto& block : { announcesTooMuch, fullRunCut, codeZero })
+    {
+        Bytes value;
+        EXPECT_FALSE (decode (block, value));
+        EXPECT_EQ (log.take(), (std::vector<std::string> { chopped, noData }));
+    }
+
+    // A full run followed by more than the input holds: the run itself decodes,
+    // the code after it does not fit.
+    runPastEnd[255] = 0xFF;
+    Bytes value;
+    EXPECT_FALSE (decode (runPastEnd, value));
+    EXPECT_EQ (log.take(), (std::vector<std::string> { chopped, noData }));
+}
+
+TEST (XDorvanBinaryMessage, StringValuesAreRefused)
+{
+    dorvantest::LogCapture log;
+    XDorvanBinaryMessage m;
+    ASSERT_TRUE (m.XinitializeMessage (V::XCMD_UPLOAD));
+    EXPECT_EQ (m.XaddSegment (V::XCMD_UPLOAD, 651, juce::String ("abc")), 0);
+    EXPECT_EQ (m.XaddSegment (V::XCMD_UPLOAD, juce::String ("/D_B/x"), juce::String ("abc")), 0);
+    const auto line1 = dorvantest::error ("XDorvanBinaryMessage::xwriteData: Binary message does not support string data");
+    const auto line2 = dorvantest::error ("XDorvanMessage::XaddSegment: error writing data value");
+    EXPECT_EQ (log.take(), (std::vector<std::string> { line1, line2, line1, line2 }));
+    int length = 0;
+    EXPECT_EQ (std::string (m.XgetMessageBuffer (length), 9), "\x1bUpload \r");
+    EXPECT_EQ (length, 9);
+}
