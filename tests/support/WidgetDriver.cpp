@@ -1,29 +1,60 @@
 #include "support/WidgetDriver.h"
 #include "support/TestMessageLoop.h"
 
+namespace
+{
+    // One window on the display for the whole run, holding the test window
+    // of the running test: windows made and destroyed test after test leave
+    // the display moving the focus about for a while afterwards, which would
+    // reach a box in the middle of a later test. Deleted with the framework.
+    class Desk : public juce::Component,
+                 private juce::DeletedAtShutdown
+    {
+    public:
+        static Desk& get()
+        {
+            static Desk* desk = nullptr;
+            if (desk == nullptr)
+                desk = new Desk();
+            return *desk;
+        }
+
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::white); }
+
+    private:
+        Desk()
+        {
+            setOpaque (true);
+            setWantsKeyboardFocus (true);
+            setBounds (40, 40, 1200, 1000);
+            addToDesktop (juce::ComponentPeer::windowIsTemporary);
+            setVisible (true);
+            morixtest::runMessageLoopUntil ([this] { return getPeer() != nullptr && isShowing(); }, 2000);
+        }
+        ~Desk() override { removeFromDesktop(); }
+    };
+}
+
 morixtest::TestWindow::TestWindow (int width, int height)
 {
     setOpaque (true);
     setWantsKeyboardFocus (true);
-    setBounds (40, 40, width, height);
-    addToDesktop (juce::ComponentPeer::windowIsTemporary);
-    setVisible (true);
-    runMessageLoopUntil ([this] { return getPeer() != nullptr && isShowing(); }, 2000);
-    // The display answers focus requests on later turns of the loop; the
-    // window holds the focus before any test starts typing, so no late
-    // focus change of the display reaches a box in the middle of a test.
+    setBounds (0, 0, width, height);
+    Desk::get().addAndMakeVisible (this);
     if (auto* peer = getPeer())
     {
         peer->grabFocus();
         runMessageLoopUntil ([peer] { return peer->isFocused(); }, 2000);
     }
-    runMessageLoopFor (30);
+    grabKeyboardFocus();
     settle();
 }
 
 morixtest::TestWindow::~TestWindow()
 {
-    removeFromDesktop();
+    if (auto* parent = getParentComponent())
+        parent->removeChildComponent (this);
+    settle();
 }
 
 void morixtest::TestWindow::paint (juce::Graphics& g)

@@ -7,10 +7,13 @@
 // focus loss, combo changes) have been delivered.
 namespace morixtest
 {
+    // The test's window: a component of the given size in the top-left corner
+    // of one window that stays on the display for the whole run (its peer is
+    // that window's).
     class TestWindow : public juce::Component
     {
     public:
-        // A window of the size at (40, 40) on the desktop, shown at once.
+        // Shown at once, holding the keyboard focus.
         explicit TestWindow (int width = 800, int height = 600);
         ~TestWindow() override;
 
