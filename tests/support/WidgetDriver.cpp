@@ -48,10 +48,26 @@ morixtest::TestWindow::TestWindow (int width, int height)
     }
     grabKeyboardFocus();
     settle();
+    hadFocus = getPeer() != nullptr && getPeer()->isFocused();
+    startTimer (1);
+}
+
+void morixtest::TestWindow::checkFocus()
+{
+    const bool has = getPeer() != nullptr && getPeer()->isFocused();
+    if (hadFocus && ! has)
+        ++losses;
+    hadFocus = has;
+}
+
+void morixtest::TestWindow::timerCallback()
+{
+    checkFocus();
 }
 
 morixtest::TestWindow::~TestWindow()
 {
+    stopTimer();
     if (auto* parent = getParentComponent())
         parent->removeChildComponent (this);
     settle();
@@ -108,6 +124,9 @@ void morixtest::TestWindow::unfocus()
 
 void morixtest::TestWindow::press (const juce::KeyPress& key)
 {
+    checkFocus();
+    if (! hadFocus)
+        ++losses; // the key would not have reached this window
     if (auto* peer = getPeer())
         peer->handleKeyPress (key);
 }

@@ -10,7 +10,8 @@ namespace morixtest
     // The test's window: a component of the given size in the top-left corner
     // of one window that stays on the display for the whole run (its peer is
     // that window's).
-    class TestWindow : public juce::Component
+    class TestWindow : public juce::Component,
+                       private juce::Timer
     {
     public:
         // Shown at once, holding the keyboard focus.
@@ -42,8 +43,36 @@ namespace morixtest
         // The window as drawn.
         juce::Image snapshot();
 
+        // How often the display was seen giving the keyboard focus to another
+        // window since this one was made. Test processes that run side by side
+        // share one display and take the focus from each other now and then;
+        // a test that types compares the count before and after a step.
+        int focusLosses() const { return losses; }
+
         void paint (juce::Graphics& g) override;
+
+    private:
+        void timerCallback() override;
+        void checkFocus();
+        int losses = 0;
+        bool hadFocus = true;
     };
+
+    // Runs the attempt until one has run while the window kept the display's
+    // focus throughout, at most eight times; false when none did. The
+    // attempt starts from scratch each time (its own boxes and records).
+    template <typename Attempt>
+    bool withSteadyFocus (TestWindow& window, Attempt&& attempt)
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            const int before = window.focusLosses();
+            attempt();
+            if (window.focusLosses() == before)
+                return true;
+        }
+        return false;
+    }
 
     // Runs the message loop until everything queued so far, and what that
     // queued in turn (a few rounds deep), has been delivered.

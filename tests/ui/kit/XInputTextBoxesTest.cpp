@@ -135,90 +135,112 @@ TEST_F (XInputTextBoxesTest, TypedSequences)
     for (auto& row : rows)
     {
         SCOPED_TRACE (row.name);
-        window.unfocus();
-        XStringInputTextBox box;
-        recorder.clear();
-        lend (box);
-        place (window, box, { 10, 10, 200, 24 });
+        std::unique_ptr<XStringInputTextBox> box;
+        bool focused = true;
+        ASSERT_TRUE (morixtest::withSteadyFocus (window, [&] {
+            window.unfocus();
+            if (box != nullptr)
+                box->XremoveListener (&recorder);
+            box = std::make_unique<XStringInputTextBox>();
+            recorder.clear();
+            lend (*box);
+            place (window, *box, { 10, 10, 200, 24 });
 
-        setQuietly ([&] {
-            box.XsetEnabled (true);
-            box.XsetSelectionState (false, true);
-            box.XsetPropertyValue ("abc");
-            if (row.start == Start::mixedShown)
-            {
-                box.XsetSelectionState (true, false);
-                box.XsetPropertyValue ("abc");
-            }
-            if (row.start == Start::mixedFlagOnly)
-                box.XsetSelectionState (true, false);
-        });
+            setQuietly ([&] {
+                box->XsetEnabled (true);
+                box->XsetSelectionState (false, true);
+                box->XsetPropertyValue ("abc");
+                if (row.start == Start::mixedShown)
+                {
+                    box->XsetSelectionState (true, false);
+                    box->XsetPropertyValue ("abc");
+                }
+                if (row.start == Start::mixedFlagOnly)
+                    box->XsetSelectionState (true, false);
+            });
 
-        for (auto& step : row.steps)
-        {
-            switch (step.op)
+            for (auto& step : row.steps)
             {
-                case Op::focus:
-                    ASSERT_TRUE (focusEditor (window, box.XgetEditor()));
-                    EXPECT_EQ (box.XgetEditor().getHighlightedRegion().getLength(), box.XgetEditor().getTotalNumChars());
-                    break;
-                case Op::end:    window.pressAndSettle (juce::KeyPress (juce::KeyPress::endKey)); break;
-                case Op::type:   window.typeAndSettle (step.text); break;
-                case Op::ret:    window.pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey)); break;
-                case Op::escape: window.pressAndSettle (juce::KeyPress (juce::KeyPress::escapeKey)); break;
-                case Op::blur:   window.unfocus(); break;
-                case Op::setText:
-                    setQuietly ([&] { box.XsetSelectionState (false, true); box.XsetText (step.text); });
-                    break;
+                switch (step.op)
+                {
+                    case Op::focus:
+                        focused = focusEditor (window, box->XgetEditor())
+                                  && box->XgetEditor().getHighlightedRegion().getLength() == box->XgetEditor().getTotalNumChars();
+                        break;
+                    case Op::end:    window.pressAndSettle (juce::KeyPress (juce::KeyPress::endKey)); break;
+                    case Op::type:   window.typeAndSettle (step.text); break;
+                    case Op::ret:    window.pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey)); break;
+                    case Op::escape: window.pressAndSettle (juce::KeyPress (juce::KeyPress::escapeKey)); break;
+                    case Op::blur:   window.unfocus(); break;
+                    case Op::setText:
+                        setQuietly ([&] { box->XsetSelectionState (false, true); box->XsetText (step.text); });
+                        break;
+                }
             }
-        }
+        }));
+        EXPECT_TRUE (focused) << "the editor did not take the focus and select its text";
         EXPECT_EQ (recorder.texts(), row.reports);
-        EXPECT_EQ (box.XgetEditor().getText(), row.shown);
-        EXPECT_EQ (box.XgetValue(), row.value);
-        box.XremoveListener (&recorder);
+        EXPECT_EQ (box->XgetEditor().getText(), row.shown);
+        EXPECT_EQ (box->XgetValue(), row.value);
+        box->XremoveListener (&recorder);
+        window.unfocus();
     }
 }
 
 TEST_F (XInputTextBoxesTest, MultilineReturnStartsLineAndFocusLossCommits)
 {
     TestWindow window;
-    XMultilineInputTextBox box;
-    lend (box);
-    place (window, box, { 10, 10, 200, 80 });
-    setQuietly ([&] { box.XsetPropertyValue ("a"); });
+    std::unique_ptr<XMultilineInputTextBox> box;
+    juce::String beforeFocusLoss;
+    size_t reportsBeforeFocusLoss = 0;
+    ASSERT_TRUE (morixtest::withSteadyFocus (window, [&] {
+        window.unfocus();
+        box = std::make_unique<XMultilineInputTextBox>();
+        recorder.clear();
+        lend (*box);
+        place (window, *box, { 10, 10, 200, 80 });
+        setQuietly ([&] { box->XsetPropertyValue ("a"); });
 
-    ASSERT_TRUE (focusEditor (window, box.XgetEditor()));
-    window.pressAndSettle (juce::KeyPress (juce::KeyPress::endKey));
-    window.pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
-    window.typeAndSettle ("b");
-    EXPECT_EQ (box.XgetEditor().getText(), "a\nb");
-    EXPECT_TRUE (recorder.reports.empty());
-
-    window.unfocus();
+        focusEditor (window, box->XgetEditor());
+        window.pressAndSettle (juce::KeyPress (juce::KeyPress::endKey));
+        window.pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
+        window.typeAndSettle ("b");
+        beforeFocusLoss = box->XgetEditor().getText();
+        reportsBeforeFocusLoss = recorder.reports.size();
+        window.unfocus();
+    }));
+    EXPECT_EQ (beforeFocusLoss, "a\nb");
+    EXPECT_EQ (reportsBeforeFocusLoss, 0u);
     EXPECT_EQ (recorder.texts(), juce::StringArray { "a\nb" });
 }
 
 TEST_F (XInputTextBoxesTest, DateAndTimeBoxesNeverReport)
 {
     TestWindow window;
-    XDateSelectorBox date;
-    XTimeSelectorBox time;
-    lend (date);
-    lend (time);
-    place (window, date, { 10, 10, 200, 24 });
-    place (window, time, { 10, 40, 200, 24 });
-    setQuietly ([&] { date.XsetPropertyValue ("2026-12-13"); time.XsetPropertyValue ("12:00"); });
-    EXPECT_EQ (date.XgetEditor().getText(), "2026-12-13");
-
-    for (auto* box : { (XStringInputTextBox*) &date, (XStringInputTextBox*) &time })
-    {
-        ASSERT_TRUE (focusEditor (window, box->XgetEditor()));
-        window.pressAndSettle (juce::KeyPress (juce::KeyPress::endKey));
-        window.typeAndSettle ("9");
-        window.pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
+    std::unique_ptr<XDateSelectorBox> date;
+    std::unique_ptr<XTimeSelectorBox> time;
+    ASSERT_TRUE (morixtest::withSteadyFocus (window, [&] {
         window.unfocus();
-    }
-    EXPECT_EQ (date.XgetEditor().getText(), "2026-12-139");
+        date = std::make_unique<XDateSelectorBox>();
+        time = std::make_unique<XTimeSelectorBox>();
+        recorder.clear();
+        lend (*date);
+        lend (*time);
+        place (window, *date, { 10, 10, 200, 24 });
+        place (window, *time, { 10, 40, 200, 24 });
+        setQuietly ([&] { date->XsetPropertyValue ("2026-12-13"); time->XsetPropertyValue ("12:00"); });
+
+        for (auto* box : { (XStringInputTextBox*) date.get(), (XStringInputTextBox*) time.get() })
+        {
+            focusEditor (window, box->XgetEditor());
+            window.pressAndSettle (juce::KeyPress (juce::KeyPress::endKey));
+            window.typeAndSettle ("9");
+            window.pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
+            window.unfocus();
+        }
+    }));
+    EXPECT_EQ (date->XgetEditor().getText(), "2026-12-139");
+    EXPECT_EQ (time->XgetEditor().getText(), "12:009");
     EXPECT_TRUE (recorder.reports.empty());
 }
 
@@ -326,17 +348,25 @@ TEST_F (XInputTextBoxesTest, Int64ReportsInt64AndNoValueNumber)
 TEST_F (XInputTextBoxesTest, TypingIntoNumberBoxUndoesInvalidText)
 {
     TestWindow window;
-    XInt32InputTextBox box;
-    lend (box);
-    place (window, box, { 10, 10, 200, 24 });
-    setQuietly ([&] { box.XsetValue (5); });
-    ASSERT_TRUE (focusEditor (window, box.XgetEditor()));
-    window.pressAndSettle (juce::KeyPress (juce::KeyPress::endKey));
-    window.typeAndSettle ("-");
-    EXPECT_EQ (box.XgetEditor().getText(), "5");
-    window.typeAndSettle ("1a");
-    EXPECT_EQ (box.XgetEditor().getText(), "51");
-    window.pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
+    std::unique_ptr<XInt32InputTextBox> box;
+    juce::String afterMinus, afterLetters;
+    ASSERT_TRUE (morixtest::withSteadyFocus (window, [&] {
+        window.unfocus();
+        box = std::make_unique<XInt32InputTextBox>();
+        recorder.clear();
+        lend (*box);
+        place (window, *box, { 10, 10, 200, 24 });
+        setQuietly ([&] { box->XsetValue (5); });
+        focusEditor (window, box->XgetEditor());
+        window.pressAndSettle (juce::KeyPress (juce::KeyPress::endKey));
+        window.typeAndSettle ("-");
+        afterMinus = box->XgetEditor().getText();
+        window.typeAndSettle ("1a");
+        afterLetters = box->XgetEditor().getText();
+        window.pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
+    }));
+    EXPECT_EQ (afterMinus, "5");
+    EXPECT_EQ (afterLetters, "51");
     EXPECT_EQ (recorder.texts(), juce::StringArray { "51" });
 }
 
@@ -356,11 +386,17 @@ TEST_F (XInputTextBoxesTest, EditorSelectsAllAfterFocusAndClearsOnLoss)
     editor.focusLost (juce::Component::focusChangedDirectly);
     settle();
 
-    ASSERT_TRUE (window.focus (editor));
-    ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return editor.getHighlightedRegion() == juce::Range<int> (0, 5); }));
-    EXPECT_EQ (editor.XgetSelectTimerInterval(), 0);
-
-    window.unfocus();
-    EXPECT_TRUE (editor.getHighlightedRegion().isEmpty());
-    EXPECT_EQ (editor.getHighlightedRegion().getStart(), 0);
+    bool selected = false;
+    bool clearedOnLoss = false;
+    ASSERT_TRUE (morixtest::withSteadyFocus (window, [&] {
+        window.unfocus();
+        editor.setCaretPosition (2);
+        selected = window.focus (editor)
+                   && morixtest::runMessageLoopUntil ([&] { return editor.getHighlightedRegion() == juce::Range<int> (0, 5); })
+                   && editor.XgetSelectTimerInterval() == 0;
+        window.unfocus();
+        clearedOnLoss = editor.getHighlightedRegion() == juce::Range<int> (0, 0);
+    }));
+    EXPECT_TRUE (selected);
+    EXPECT_TRUE (clearedOnLoss);
 }

@@ -376,3 +376,32 @@ TEST_F (XOtherPropertyBoxesTest, FileBoxMixedThenFormerPath)
     setQuietly ([&] { box.XsetFileName ("/x/a.png"); });
     EXPECT_EQ (box.XgetPathEditor().getText(), "/x/a.png");
 }
+
+TEST_F (XOtherPropertyBoxesTest, FileChooserSeamScriptedThenFramework)
+{
+    std::optional<juce::File> answer = morixtest::testHome().getChildFile ("x.png");
+    XDialogs::XsetFileResponder ([&] (const XDialogs::FileRequest&) { return answer; });
+    EXPECT_EQ (XDialogs::XchooseFile ({ "t", morixtest::testHome(), "*.png", false }), answer);
+
+    // Without a script the framework's own chooser comes up, modally; a
+    // person cancels it here.
+    XDialogs::XresetResponder();
+    juce::String seenTitle;
+    struct Canceller : juce::Timer
+    {
+        juce::String* seen = nullptr;
+        void timerCallback() override
+        {
+            if (auto* modal = juce::Component::getCurrentlyModalComponent())
+            {
+                *seen = modal->getName();
+                modal->exitModalState (0);
+                stopTimer();
+            }
+        }
+    } canceller;
+    canceller.seen = &seenTitle;
+    canceller.startTimer (20);
+    EXPECT_FALSE (XDialogs::XchooseFile ({ "Pick one", morixtest::testHome(), "*.png", false }).has_value());
+    EXPECT_EQ (seenTitle, "Pick one");
+}

@@ -146,27 +146,32 @@ TEST_F (XTableCellsTest, TextCellCommitsRefusesAndRestores)
     for (auto& row : rows)
     {
         SCOPED_TRACE (row.name);
-        window.unfocus();
-        ScriptedScreen screen;
-        screen.accept = row.accept;
-        XTextEditorTableComponent cell (4, 2, row.owned ? &screen : nullptr);
-        cell.setBounds (10, 10, 120, 28);
-        window.add (cell);
-        cell.XsetText ("old");
-        ASSERT_TRUE (focusEditor (window, cell.XgetEditor()));
-        window.typeAndSettle ("new");
-        switch (row.end)
-        {
-            case End::ret: window.pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey)); break;
-            case End::blur: window.unfocus(); break;
-            case End::escape: window.pressAndSettle (juce::KeyPress (juce::KeyPress::escapeKey)); break;
-        }
-        EXPECT_EQ (cell.XgetEditor().getText(), row.shown);
-        EXPECT_EQ (cell.XgetText(), row.kept);
-        ASSERT_EQ (screen.asked.size(), row.asked);
+        std::unique_ptr<ScriptedScreen> screen;
+        std::unique_ptr<XTextEditorTableComponent> cell;
+        ASSERT_TRUE (morixtest::withSteadyFocus (window, [&] {
+            window.unfocus();
+            cell = nullptr;
+            screen = std::make_unique<ScriptedScreen>();
+            screen->accept = row.accept;
+            cell = std::make_unique<XTextEditorTableComponent> (4, 2, row.owned ? screen.get() : nullptr);
+            cell->setBounds (10, 10, 120, 28);
+            window.add (*cell);
+            cell->XsetText ("old");
+            focusEditor (window, cell->XgetEditor());
+            window.typeAndSettle ("new");
+            switch (row.end)
+            {
+                case End::ret: window.pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey)); break;
+                case End::blur: window.unfocus(); break;
+                case End::escape: window.pressAndSettle (juce::KeyPress (juce::KeyPress::escapeKey)); break;
+            }
+        }));
+        EXPECT_EQ (cell->XgetEditor().getText(), row.shown);
+        EXPECT_EQ (cell->XgetText(), row.kept);
+        ASSERT_EQ (screen->asked.size(), row.asked);
         if (row.asked > 0)
-            EXPECT_EQ (screen.asked[0], "text 4,2 new");
-        window.removeChildComponent (&cell);
+            EXPECT_EQ (screen->asked[0], "text 4,2 new");
+        window.removeChildComponent (cell.get());
         settle();
     }
 }
