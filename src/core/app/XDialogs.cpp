@@ -156,4 +156,43 @@ void XDialogs::XsetResponder (Responder r)
 void XDialogs::XresetResponder()
 {
     XsetResponder ({});
+    XsetFileResponder ({});
+}
+
+namespace
+{
+    XDialogs::FileResponder& fileResponder()
+    {
+        static XDialogs::FileResponder r;
+        return r;
+    }
+
+    std::optional<juce::File> runFileChooser (const XDialogs::FileRequest& r)
+    {
+       #if JUCE_MODAL_LOOPS_PERMITTED
+        juce::FileChooser chooser (r.title, r.startFolder, r.pattern);
+        const bool chosen = r.save ? chooser.browseForFileToSave (true) : chooser.browseForFileToOpen();
+        if (chosen)
+            return chooser.getResult();
+       #else
+        juce::ignoreUnused (r);
+       #endif
+        return std::nullopt;
+    }
+}
+
+void XDialogs::XsetFileResponder (FileResponder r)
+{
+    std::lock_guard<std::mutex> l (responderLock());
+    fileResponder() = std::move (r);
+}
+
+std::optional<juce::File> XDialogs::XchooseFile (const FileRequest& request)
+{
+    FileResponder r;
+    {
+        std::lock_guard<std::mutex> l (responderLock());
+        r = fileResponder();
+    }
+    return r ? r (request) : runFileChooser (request);
 }

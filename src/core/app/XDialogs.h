@@ -58,10 +58,28 @@ public:
     // The result of the button at the index among count buttons.
     static int XgetButtonResult (int index, int count);
 
+    // A modal file chooser: one file to open or to save.
+    struct FileRequest
+    {
+        juce::String title;
+        juce::File startFolder;
+        juce::String pattern;   // e.g. "*.png"; empty for every file
+        bool save = false;      // save: the framework asks before overwriting
+    };
+
+    // The chosen file, or nothing when the chooser was cancelled. Without a
+    // file responder the framework's chooser runs modally on the message thread.
+    static std::optional<juce::File> XchooseFile (const FileRequest& request);
+
     // --- seam for tests -----------------------------------------------------
     // The responder answers in place of a person, on the calling thread; for a
     // userInput box it writes the answer to *editedText itself.
     using Responder = std::function<int (const Request&)>;
     static void XsetResponder (Responder responder);
+    // Takes out both responders, of the boxes and of the file chooser.
     static void XresetResponder();
+
+    // Answers file choosers in place of a person.
+    using FileResponder = std::function<std::optional<juce::File> (const FileRequest&)>;
+    static void XsetFileResponder (FileResponder responder);
 };
