@@ -4,7 +4,7 @@
 //   XgetCachedPackedID against reading a plain field.
 #include "records/XDSPBernowParameterID.h"
 #include "records/XDSPTargetPath.h"
-#include "support/XBenchRatios.h"
+#include "BenchRatio.h"
 
 namespace
 {
@@ -67,8 +67,10 @@ namespace
     BENCHMARK (PlainFieldRead);
 }
 
+// The cached key is a virtual call and a compare; the limit given for it is
+// only a guide, the ratio printed is what counts.
 int main (int argc, char** argv)
 {
-    return morixbench::run (argc, argv, { { "XgetPackedIDProtocol1", "BuildAndHashPath", 1.5 },
-                                          { "XgetCachedPackedIDProtocol1", "PlainFieldRead", 0.0 } });
+    return XrunBenchmarksWithRatios (argc, argv, { { "XgetPackedIDProtocol1", "BuildAndHashPath", 1.5 },
+                                                   { "XgetCachedPackedIDProtocol1", "PlainFieldRead", 10.0 } });
 }

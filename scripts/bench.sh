@@ -1,26 +1,23 @@
 #!/usr/bin/env bash
-# Builds the Google Benchmark programs under bench/ in Release and runs each;
-# every program prints its timings and the ratios to its baselines. Not part
-# of CI; nothing is asserted.
-#   scripts/bench.sh [benchmark arguments, e.g. --benchmark_filter=Packed]
+# Builds the benchmark programs under bench/ (Release) and runs each briefly;
+# each prints its ratio to its named baseline. Not part of CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
 
 BUILD_DIR="${MORIX_BENCH_BUILD_DIR:-build-bench}"
-JOBS="${MORIX_BENCH_JOBS:-3}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORIX_BUILD_TESTS=OFF -DMORIX_BUILD_BENCH=ON >/dev/null
+cmake --build "$BUILD_DIR" -j "${MORIX_BENCH_JOBS:-$(nproc)}"
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORIX_SANITIZE=OFF \
-      -DMORIX_BUILD_TESTS=OFF -DMORIX_BUILD_BENCH=ON >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS"
+run() {
+  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-noreset -screen 0 1920x1080x24" "$@"; fi
+}
 
-found=0
-for program in "$BUILD_DIR"/bench/bench_*; do
-    [ -x "$program" ] || continue
-    found=1
-    echo "== $(basename "$program")"
-    "$program" "$@"
+status=0
+for src in bench/*.cpp; do
+  name="$(basename "$src" .cpp)"
+  [ "$name" = "BenchRatio" ] && continue
+  echo "== $name"
+  run "$BUILD_DIR/bench/$name" --benchmark_min_time=0.2 || status=1
 done
-if [ "$found" -eq 0 ]; then
-    echo "no benchmark programs found" >&2
-    exit 1
-fi
+exit $status

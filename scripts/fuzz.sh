@@ -15,13 +15,14 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-for target in fuzz_segments fuzz_parameter_ids; do
+# Inputs longer than the default for targets that read whole XML elements.
+declare -A MAX_LEN=([fuzz_device_ids]=4096)
+
+for target in fuzz_segments fuzz_device_ids fuzz_parameter_ids; do
     corpus="$BUILD_DIR/corpus/$target"
     mkdir -p "$corpus"
-    seeds=()
-    if [ -d "fuzz/seeds/$target" ]; then seeds=("fuzz/seeds/$target"); fi
     echo "== $target for $SECONDS_PER_TARGET s"
-    "$BUILD_DIR/$target" -max_total_time="$SECONDS_PER_TARGET" -max_len=512 \
-        -artifact_prefix="$BUILD_DIR/$target-" "$corpus" "${seeds[@]}"
+    "$BUILD_DIR/$target" -max_total_time="$SECONDS_PER_TARGET" -max_len="${MAX_LEN[$target]:-512}" \
+        -artifact_prefix="$BUILD_DIR/$target-" "$corpus" $( [ -d "fuzz/seeds/$target" ] && echo "fuzz/seeds/$target" )
 done
 echo "fuzzing finished without findings"

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test through ctest in parallel.
-# The benchmark programs are built too (so they keep compiling), not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,6 +8,7 @@ bash scripts/install-deps.sh
 BUILD_DIR="${MORIX_TEST_BUILD_DIR:-build-tests}"
 JOBS="$(nproc)"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORIX_SANITIZE=ON -DMORIX_BUILD_TESTS=ON -DMORIX_BUILD_BENCH=ON >/dev/null
+# The benchmarks are built (so they keep compiling) but not run here.
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"

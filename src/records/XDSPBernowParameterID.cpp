@@ -4,7 +4,7 @@
 #include "core/constants/XNetworkConstants.h"
 #include "core/util/XUtility.h"
 #include "records/XDSPTargetPath.h"
-#include "records/XRecordText.h"
+#include "records/XRecordAttributes.h"
 #include <algorithm>
 #include <iterator>
 
@@ -22,9 +22,9 @@ namespace
         return dynamic_cast<const XDSPBernowParameterID*> (other);
     }
 
-    juce::uint8 lowByte (juce::int64 value)
+    juce::uint8 lowByte (juce::uint64 value)
     {
-        return (juce::uint8) ((juce::uint64) value & 0xFFu);
+        return (juce::uint8) (value & 0xFFu);
     }
 }
 
@@ -36,8 +36,8 @@ namespace
 bool XDSPBernowParameterID::XloadXMLAttributes (const juce::XmlElement& element)
 {
     XDSPParameterID::XloadXMLAttributes (element);
-    xprotocolType = (int) XRecordText::XreadDecimalAttribute (element, keyProtocolType);
-    xprocessorType = (int) XRecordText::XreadDecimalAttribute (element, keyProcessorType);
+    xprotocolType = (int) XRecordAttributes::XreadDecimal (element, keyProtocolType);
+    xprocessorType = (int) XRecordAttributes::XreadDecimal (element, keyProcessorType);
     xmoduleAddress.XreadXMLAttributes (element);
     xparameterAddress.XreadXMLAttributes (element);
     XupdateTargetPath();
@@ -282,11 +282,11 @@ bool XDSPBernowParameterID::XparseTargetPath (const juce::String& path)
         switch (field)
         {
             case 0: xmoduleAddress.XsetModuleName (text); break;
-            case 1: xmoduleAddress.XsetModuleID ((juce::uint16) ((juce::uint64) XRecordText::XreadDecimal (text) & 0xFFFFu)); break;
-            case 2: xparameterAddress.XsetModuleType (lowByte (XRecordText::XreadDecimal (text))); break;
-            case 3: xparameterAddress.XsetChannelID (lowByte (XRecordText::XreadDecimal (text))); break;
-            case 4: xparameterAddress.XsetAuxID (lowByte (XRecordText::XreadDecimal (text))); break;
-            default: xparameterAddress.XsetParameterNumber (lowByte (XRecordText::XreadDecimal (text))); break;
+            case 1: xmoduleAddress.XsetModuleID ((juce::uint16) (XRecordAttributes::XreadDecimalText (text) & 0xFFFFu)); break;
+            case 2: xparameterAddress.XsetModuleType (lowByte (XRecordAttributes::XreadDecimalText (text))); break;
+            case 3: xparameterAddress.XsetChannelID (lowByte (XRecordAttributes::XreadDecimalText (text))); break;
+            case 4: xparameterAddress.XsetAuxID (lowByte (XRecordAttributes::XreadDecimalText (text))); break;
+            default: xparameterAddress.XsetParameterNumber (lowByte (XRecordAttributes::XreadDecimalText (text))); break;
         }
         start = end + 1;
     }

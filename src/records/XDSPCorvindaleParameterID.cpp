@@ -2,7 +2,7 @@
 #include "core/constants/XAttributeKeys.h"
 #include "core/constants/XCharacterConstants.h"
 #include "core/util/XUtility.h"
-#include "records/XRecordText.h"
+#include "records/XRecordAttributes.h"
 
 namespace
 {
@@ -28,10 +28,10 @@ namespace
 bool XDSPCorvindaleParameterID::XloadXMLAttributes (const juce::XmlElement& element)
 {
     XDSPParameterID::XloadXMLAttributes (element);
-    xinstance = (int) XRecordText::XreadDecimalAttribute (element, keyInstance);
+    xinstance = (int) XRecordAttributes::XreadDecimal (element, keyInstance);
     xmodule = element.getStringAttribute (keyModule);
     xhandle = element.getStringAttribute (keyHandle);
-    xoffset = (int) XRecordText::XreadDecimalAttribute (element, keyOffset);
+    xoffset = (int) XRecordAttributes::XreadDecimal (element, keyOffset);
     return xmoduleAddress.XreadXMLAttributes (element);
 }
 

@@ -1,6 +1,5 @@
 #include "records/XDSPModuleAddress.h"
-#include "core/constants/XCharacterConstants.h"
-#include "core/util/XUtility.h"
+#include "records/XRecordAttributes.h"
 #include "records/XRecordText.h"
 
 namespace
@@ -15,14 +14,9 @@ namespace
 
     constexpr size_t kModuleNameBytes = 8;
 
-    juce::uint16 low16 (juce::int64 value)
+    juce::uint16 read16 (const juce::XmlElement& element, const char* key)
     {
-        return (juce::uint16) ((juce::uint64) value & 0xFFFFu);
-    }
-
-    bool writeAttribute (juce::OutputStream& out, const char* key, const juce::String& value)
-    {
-        return XUtility::XwriteStringToStream (out, XXML_BLANK + key + XXML_EQUALS + XXML_QUOTE + value + XXML_QUOTE);
+        return (juce::uint16) (XRecordAttributes::XreadDecimal (element, key) & 0xFFFFu);
     }
 }
 
@@ -32,29 +26,29 @@ bool XDSPModuleAddress::XreadXMLAttributes (const juce::XmlElement& element)
     if (templateName.isNotEmpty())
     {
         xmoduleName = templateName;
-        xmoduleID = low16 (XRecordText::XreadDecimalAttribute (element, templateKeyModuleID));
+        xmoduleID = read16 (element, templateKeyModuleID);
         xdevicePhysicalID = 0;
-        xdevicePermID = low16 (XRecordText::XreadDecimalAttribute (element, templateKeyPermID));
+        xdevicePermID = read16 (element, templateKeyPermID);
     }
     else
     {
         xmoduleName = element.getStringAttribute (keyName);
-        xmoduleID = low16 (XRecordText::XreadDecimalAttribute (element, keyModuleID));
-        xdevicePhysicalID = XRecordText::XreadDecimalAttribute (element, keyPhysicalID);
-        xdevicePermID = low16 (XRecordText::XreadDecimalAttribute (element, keyPermID));
+        xmoduleID = read16 (element, keyModuleID);
+        xdevicePhysicalID = (juce::int64) XRecordAttributes::XreadDecimal (element, keyPhysicalID);
+        xdevicePermID = read16 (element, keyPermID);
     }
     return true;
 }
 
 bool XDSPModuleAddress::XwriteXMLAttributes (juce::OutputStream& out) const
 {
-    if (! writeAttribute (out, keyName, XUtility::XescapeXMLText (xmoduleName)))
+    if (! XRecordAttributes::XwriteEscapedAttribute (out, keyName, xmoduleName))
         return false;
-    if (xmoduleID != 0 && ! writeAttribute (out, keyModuleID, juce::String ((int) xmoduleID)))
+    if (xmoduleID != 0 && ! XRecordAttributes::XwriteAttribute (out, keyModuleID, juce::String ((int) xmoduleID)))
         return false;
-    if (xdevicePhysicalID != 0 && ! writeAttribute (out, keyPhysicalID, juce::String (xdevicePhysicalID)))
+    if (xdevicePhysicalID != 0 && ! XRecordAttributes::XwriteAttribute (out, keyPhysicalID, juce::String (xdevicePhysicalID)))
         return false;
-    if (xdevicePermID != 0 && ! writeAttribute (out, keyPermID, juce::String ((int) xdevicePermID)))
+    if (xdevicePermID != 0 && ! XRecordAttributes::XwriteAttribute (out, keyPermID, juce::String ((int) xdevicePermID)))
         return false;
     return true;
 }

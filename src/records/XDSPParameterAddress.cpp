@@ -1,7 +1,5 @@
 #include "records/XDSPParameterAddress.h"
-#include "core/constants/XCharacterConstants.h"
-#include "core/util/XUtility.h"
-#include "records/XRecordText.h"
+#include "records/XRecordAttributes.h"
 
 namespace
 {
@@ -9,15 +7,14 @@ namespace
     const char* const templateKeys[] = { "MOD_TYPE", "CHNL_ID", "AUX_ID", "PARAM_ID" };
     const char* const keys[] = { "MT", "C", "A", "P" };
 
-    juce::uint8 lowByte (juce::int64 value)
+    juce::uint8 readByte (const juce::XmlElement& element, const char* key)
     {
-        return (juce::uint8) ((juce::uint64) value & 0xFFu);
+        return (juce::uint8) (XRecordAttributes::XreadDecimal (element, key) & 0xFFu);
     }
 
     bool writeByteAttribute (juce::OutputStream& out, const char* key, juce::uint8 value)
     {
-        return XUtility::XwriteStringToStream (out, XXML_BLANK + key + XXML_EQUALS + XXML_QUOTE
-                                                        + juce::String ((int) value) + XXML_QUOTE);
+        return XRecordAttributes::XwriteAttribute (out, key, juce::String ((int) value));
     }
 }
 
@@ -25,10 +22,10 @@ bool XDSPParameterAddress::XreadXMLAttributes (const juce::XmlElement& element)
 {
     const bool templateForm = element.getStringAttribute (templateSelector).isNotEmpty();
     const char* const* names = templateForm ? templateKeys : keys;
-    xmoduleType = lowByte (XRecordText::XreadDecimalAttribute (element, names[0]));
-    xchannel = lowByte (XRecordText::XreadDecimalAttribute (element, names[1]));
-    xaux = lowByte (XRecordText::XreadDecimalAttribute (element, names[2]));
-    xparameter = lowByte (XRecordText::XreadDecimalAttribute (element, names[3]));
+    xmoduleType = readByte (element, names[0]);
+    xchannel = readByte (element, names[1]);
+    xaux = readByte (element, names[2]);
+    xparameter = readByte (element, names[3]);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "records/XGraphControlID.h"
 #include "core/constants/XCharacterConstants.h"
 #include "core/util/XUtility.h"
-#include "records/XRecordText.h"
+#include "records/XRecordAttributes.h"
 #include <algorithm>
 #include <iterator>
 
@@ -48,12 +48,12 @@ namespace
     {
         if (! element.hasAttribute (key))
             return XGraphControlID::XPARAMETER_UNSET;
-        return (juce::int16) (juce::uint16) ((juce::uint64) XRecordText::XreadDecimalAttribute (element, key) & 0xFFFFu);
+        return (juce::int16) (juce::uint16) (XRecordAttributes::XreadDecimal (element, key) & 0xFFFFu);
     }
 
     bool writeAttribute (juce::OutputStream& out, const char* key, const juce::String& value)
     {
-        return XUtility::XwriteStringToStream (out, XXML_BLANK + key + XXML_EQUALS + XXML_QUOTE + value + XXML_QUOTE);
+        return XRecordAttributes::XwriteAttribute (out, key, value);
     }
 }
 
@@ -76,8 +76,8 @@ bool XGraphControlID::XloadXML (const juce::XmlElement& element)
 
 bool XGraphControlID::XloadXMLAttributes (const juce::XmlElement& element)
 {
-    const auto typeRead = XRecordText::XreadDecimalAttribute (element, keyType);
-    xmoduleID = (juce::uint16) ((juce::uint64) XRecordText::XreadDecimalAttribute (element, keyModuleID) & 0xFFFFu);
+    const auto typeRead = (juce::int64) XRecordAttributes::XreadDecimal (element, keyType);
+    xmoduleID = (juce::uint16) (XRecordAttributes::XreadDecimal (element, keyModuleID) & 0xFFFFu);
     xmoduleDefinitionName = element.getStringAttribute (keyModuleName);
 
     if (typeRead >= 0 && typeRead < XGRAPH_TYPE_COUNT)
@@ -93,7 +93,7 @@ bool XGraphControlID::XloadXMLAttributes (const juce::XmlElement& element)
         if (xgraphType == highPassType || xgraphType == lowPassType)
             xnumberOfBands = 1;
         else
-            xnumberOfBands = (juce::uint8) ((juce::uint64) XRecordText::XreadDecimalAttribute (element, keyBands) & 0xFFu);
+            xnumberOfBands = (juce::uint8) (XRecordAttributes::XreadDecimal (element, keyBands) & 0xFFu);
         return true;
     }
 
@@ -130,7 +130,7 @@ bool XGraphControlID::XsaveXMLAttributes (juce::OutputStream& out) const
 {
     if (! writeAttribute (out, keyType, juce::String (xgraphType))
         || ! writeAttribute (out, keyModuleID, juce::String ((int) xmoduleID))
-        || ! writeAttribute (out, keyModuleName, XUtility::XescapeXMLText (xmoduleDefinitionName)))
+        || ! XRecordAttributes::XwriteEscapedAttribute (out, keyModuleName, xmoduleDefinitionName))
         return false;
     for (int role = 0; role < XGRAPH_PARAMETER_COUNT; ++role)
         if (xparameters[role] >= 0 && ! writeAttribute (out, parameterKeys[role], juce::String ((int) xparameters[role])))

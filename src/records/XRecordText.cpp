@@ -1,27 +1,6 @@
 #include "records/XRecordText.h"
 #include <vector>
 
-juce::int64 XRecordText::XreadDecimal (const juce::String& text)
-{
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-
-    juce::uint64 value = 0;
-    for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
-        value = value * 10u + (juce::uint64) (c - '0');
-
-    if (negative)
-        value = 0u - value;
-    return (juce::int64) value;
-}
-
-juce::int64 XRecordText::XreadDecimalAttribute (const juce::XmlElement& element, const juce::String& name)
-{
-    return XreadDecimal (element.getStringAttribute (name));
-}
-
 namespace
 {
     // The length (2 to 4) of the well-formed UTF-8 sequence starting at
