@@ -76,7 +76,7 @@ bool XGraphControlID::XloadXML (const juce::XmlElement& element)
 
 bool XGraphControlID::XloadXMLAttributes (const juce::XmlElement& element)
 {
-    const auto typeRead = (juce::int64) XRecordAttributes::XreadDecimal (element, keyType);
+    const int typeRead = (int) XRecordAttributes::XreadDecimal (element, keyType);
     xmoduleID = (juce::uint16) (XRecordAttributes::XreadDecimal (element, keyModuleID) & 0xFFFFu);
     xmoduleDefinitionName = element.getStringAttribute (keyModuleName);
 
