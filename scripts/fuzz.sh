@@ -16,9 +16,9 @@ export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # Inputs longer than the default for targets that read whole XML elements.
-declare -A MAX_LEN=([fuzz_device_ids]=4096)
+declare -A MAX_LEN=([fuzz_device_ids]=4096 [fuzz_definition_library]=4096)
 
-for target in fuzz_segments fuzz_device_ids fuzz_parameter_ids; do
+for target in fuzz_segments fuzz_device_ids fuzz_firmware fuzz_definition_library fuzz_parameter_ids; do
     corpus="$BUILD_DIR/corpus/$target"
     mkdir -p "$corpus"
     echo "== $target for $SECONDS_PER_TARGET s"

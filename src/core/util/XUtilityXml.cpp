@@ -26,3 +26,38 @@ std::unique_ptr<juce::XmlElement> XUtilityXml::XreadXmlData (const void* data, s
         return nullptr;
     return juce::XmlDocument::parse (juce::String::createStringFromData (data, (int) size));
 }
+
+// The readers that also tell why: the parse itself stays the guarded one
+// above; only on failure are the bytes parsed once more, for the message.
+std::unique_ptr<juce::XmlElement> XUtilityXml::XreadXmlFile (const juce::File& file, juce::String& errorText)
+{
+    juce::MemoryBlock bytes;
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || ! file.loadFileAsData (bytes))
+    {
+        errorText = "cannot read the file";
+        return nullptr;
+    }
+    return XreadXmlData (bytes.getData(), bytes.getSize(), file.getFullPathName(), errorText);
+}
+
+std::unique_ptr<juce::XmlElement> XUtilityXml::XreadXmlData (const void* data, size_t size,
+                                                             const juce::String& sourceName,
+                                                             juce::String& errorText)
+{
+    errorText.clear();
+    auto root = XreadXmlData (data, size, sourceName);
+    if (root != nullptr)
+        return root;
+
+    if (data == nullptr || size == 0)
+    {
+        errorText = "not enough input";
+        return nullptr;
+    }
+    juce::XmlDocument document (juce::String::createStringFromData (data, (int) size));
+    if (document.getDocumentElement() == nullptr)
+        errorText = document.getLastParseError();
+    else
+        errorText = "refused by the reader's limits";
+    return nullptr;
+}

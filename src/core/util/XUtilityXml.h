@@ -29,4 +29,12 @@ struct XUtilityXml
     // embedded resource or a received buffer.
     static std::unique_ptr<juce::XmlElement> XreadXmlData (const void* data, size_t size,
                                                            const juce::String& sourceName);
+
+    // As the two above; when the result is null, errorText gets the parser's
+    // last error for those bytes ("not enough input" for none), or a note that
+    // the limits refused them. Emptied on success.
+    static std::unique_ptr<juce::XmlElement> XreadXmlFile (const juce::File& file, juce::String& errorText);
+    static std::unique_ptr<juce::XmlElement> XreadXmlData (const void* data, size_t size,
+                                                           const juce::String& sourceName,
+                                                           juce::String& errorText);
 };
