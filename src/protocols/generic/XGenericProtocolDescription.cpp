@@ -92,7 +92,7 @@ bool XGenericProtocolDescription::XparseByteList (const juce::String& text, juce
     if (text.isEmpty() || text.length() > kMaxByteListLength)
         return true;
 
-    juce::MemoryOutputStream out (bytes, false);
+    juce::MemoryBlock parsed;
     for (const auto& piece : juce::StringArray::fromTokens (text, " ", {}))
     {
         if (piece.isEmpty())
@@ -105,15 +105,12 @@ bool XGenericProtocolDescription::XparseByteList (const juce::String& text, juce
                 continue;
             value = value * 16 + digit;
             if (value > 0xff)
-            {
-                out.flush();
-                bytes.reset();
                 return false;
-            }
         }
-        out.writeByte ((char) value);
+        const auto byte = (juce::uint8) value;
+        parsed.append (&byte, 1);
     }
-    out.flush();
+    bytes = std::move (parsed);
     return true;
 }
 
