@@ -59,6 +59,15 @@ namespace
         return true;
     }
 
+    // The framework's assignment copies an empty block with a null pointer.
+    void copyBytes (const juce::MemoryBlock& from, juce::MemoryBlock& to)
+    {
+        if (from.isEmpty())
+            to.reset();
+        else
+            to = from;
+    }
+
     juce::String byteListText (const juce::MemoryBlock& bytes)
     {
         return juce::String::toHexString (bytes.getData(), (int) bytes.getSize(), 1).toLowerCase();
@@ -295,8 +304,8 @@ void XGenericProtocolDescription::XcopyTo (XGenericProtocolDescription* target) 
     target->needUDPServer = needUDPServer;
     target->udpServerPort = udpServerPort;
     target->frameType = frameType;
-    target->startBytes = startBytes;
-    target->stopBytes = stopBytes;
+    copyBytes (startBytes, target->startBytes);
+    copyBytes (stopBytes, target->stopBytes);
     target->fixedLength = fixedLength;
     target->lengthSize = lengthSize;
     target->lengthStart = lengthStart;
