@@ -30,5 +30,11 @@ struct TitleBarRecorder : XTitleBarListener
 };
 
 // Compares recorded lines with the expected ones, printing both readably.
-#define EXPECT_LINES(actual, ...) \
-    EXPECT_EQ ((actual).joinIntoString (" | "), juce::StringArray (__VA_ARGS__).joinIntoString (" | "))
+inline juce::String joinedLines (std::initializer_list<juce::String> lines)
+{
+    juce::StringArray all;
+    for (auto& line : lines)
+        all.add (line);
+    return all.joinIntoString (" | ");
+}
+#define EXPECT_LINES(actual, ...) EXPECT_EQ ((actual).joinIntoString (" | "), joinedLines (__VA_ARGS__))
