@@ -143,9 +143,9 @@ TEST_F (XClickableLabel_, the_multi_line_form_edits_several_lines)
 
         juce::Component::SafePointer<juce::TextEditor> safe (editor);
         typeKeys (label, keysOf (c.typed));
-        morixtest::runMessageLoopFor (20);
         if (c.editorText.isNotEmpty())
         {
+            // Read at once: the display may move the focus elsewhere later.
             ASSERT_NE (safe.getComponent(), nullptr);
             EXPECT_EQ (safe->getText(), c.editorText);
             // Word wrap: a line longer than the editor takes several.
@@ -157,6 +157,7 @@ TEST_F (XClickableLabel_, the_multi_line_form_edits_several_lines)
         }
         else
         {
+            morixtest::runMessageLoopFor (20);   // the editor passes Return on by a message
             EXPECT_EQ (label.getCurrentTextEditor(), nullptr);   // Return ended the editing
         }
         EXPECT_EQ (label.getText(), c.multiLine ? c.editorText : c.labelText);

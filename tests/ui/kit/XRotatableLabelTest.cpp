@@ -1,4 +1,5 @@
 #include "KitFixture.h"
+#include "support/TestMessageLoop.h"
 #include "ui/kit/XRotatableLabel.h"
 #include "ui/kit/XRotatableLabelList.h"
 
@@ -76,6 +77,37 @@ TEST_F (XRotatableLabel_, defaults_and_setters_that_only_store)
     EXPECT_TRUE (plain.getTransform().isIdentity());   // turned only at the next resize
     plain.setSize (40, 61);
     EXPECT_FALSE (plain.getTransform().isIdentity());
+}
+
+TEST_F (XRotatableLabel_, setters_neither_repaint_nor_lay_out)
+{
+    struct Counting : XRotatableLabel
+    {
+        void paint (juce::Graphics& g) override { ++paints; XRotatableLabel::paint (g); }
+        void resized() override { ++layouts; XRotatableLabel::resized(); }
+        int paints = 0, layouts = 0;
+    };
+    Counting label;
+    label.setSize (80, 30);
+    label.setVisible (true);
+    label.addToDesktop (0);
+    ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return label.paints > 0; }, 2000));
+    morixtest::runMessageLoopFor (50);
+    label.paints = 0;
+    label.layouts = 0;
+
+    label.XsetText ("Out 1");
+    label.XsetColours (juce::Colour (0xff000080), juce::Colour (0xffffff00));
+    label.XsetRotationAndAlignment (2, 1);
+    label.XsetRowHeight (14);
+    label.XsetFontHeight (11.5f);
+    morixtest::runMessageLoopFor (100);
+    EXPECT_EQ (label.paints, 0);
+    EXPECT_EQ (label.layouts, 0);
+
+    label.repaint();   // the owner's repaint shows them
+    EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return label.paints > 0; }, 2000));
+    label.removeFromDesktop();
 }
 
 // After a resize the label is turned by its rotation (w, h its size).
