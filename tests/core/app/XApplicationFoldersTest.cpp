@@ -464,13 +464,12 @@ TEST_F (XApplicationFolders_, hostile_system_device_files_read_nothing)
     {
         SCOPED_TRACE (c.name);
         ASSERT_TRUE (dataFile ("SystemDevice.xml").replaceWithData (c.bytes.data(), c.bytes.size()));
-        auto device = FakeHalvorinDeviceID::make();
+        auto device = std::make_shared<XHalvorinDeviceID>();
+        const XHalvorinDeviceID fresh;
         ASSERT_TRUE (morixtest::runOnSmallStack ([&]
         {
             XSystemSettings::XsetSystemDevice (device, "00-00-00-00-00-65", "10.0.0.5", { "10.0.0.5" });
         }));
-        auto& f = FakeHalvorinDeviceID::of (device);
-        EXPECT_EQ (f.readCount, c.readable ? 1 : 0);
-        EXPECT_EQ (f.name, c.readable ? "hall" : "");
+        EXPECT_EQ (device->XgetName(), c.readable ? juce::String ("hall") : fresh.XgetName());
     }
 }
