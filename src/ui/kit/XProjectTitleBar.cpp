@@ -227,28 +227,19 @@ void XProjectTitleBar::paint (juce::Graphics& g)
 
 void XProjectTitleBar::buttonClicked (juce::Button* button)
 {
-    int index = -1;
-    if (button == nullptr)
-        index = -1;
-    else if (button == closeButton.get())
-        index = 0;
-    else if (button == saveButton.get())
-        index = 1;
-    else if (button == tileButton.get())
-        index = 4;
-    else if (button == tileResumeButton.get())
-        index = 5;
-    else if (button == muteButton.get())
-        index = 6;
-    else if (button == unmuteButton.get())
-        index = 7;
-    else if (button == &onlineToggle)
-        index = XTitleBarButtons::XTOGGLE_INDEX;
-
-    if (index < 0)
+    const std::pair<juce::Button*, int> indices[] = {
+        { closeButton.get(), 0 }, { saveButton.get(), 1 }, { tileButton.get(), 4 },
+        { tileResumeButton.get(), 5 }, { muteButton.get(), 6 }, { unmuteButton.get(), 7 },
+        { &onlineToggle, XTitleBarButtons::XTOGGLE_INDEX },
+    };
+    for (const auto& [own, index] : indices)
     {
-        XTitleBar::buttonClicked (button);
-        return;
+        if (button != nullptr && button == own)
+        {
+            const int reported = index;
+            XcallListeners ([reported] (XTitleBarListener& l) { l.XtitleButtonActionHandler (reported); });
+            return;
+        }
     }
-    XcallListeners ([index] (XTitleBarListener& l) { l.XtitleButtonActionHandler (index); });
+    XTitleBar::buttonClicked (button);
 }
