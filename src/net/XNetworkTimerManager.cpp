@@ -87,6 +87,13 @@ void XNetworkTimerManager::XdeleteInstance()
     exited = true;
 }
 
+void XNetworkTimerManager::xallowNewInstanceForTests()
+{
+    const juce::ScopedLock sl (creationLock());
+    if (instance == nullptr)
+        exited = false;
+}
+
 void XNetworkTimerManager::XaddTimerListener (XNetworkTimerListener* listener)
 {
     if (listener == nullptr)

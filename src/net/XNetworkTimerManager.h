@@ -48,6 +48,9 @@ public:
     static XNetworkTimerManager* getInstance();
     // Stops the watchdog (2000 ms at most) and deletes the manager.
     static void XdeleteInstance();
+    // For tests: lets the next getInstance() make a new manager again after
+    // XdeleteInstance, as at the start of a process.
+    static void xallowNewInstanceForTests();
 
     void XaddTimerListener (XNetworkTimerListener* listener);
     void XremoveTimerListener (XNetworkTimerListener* listener);

@@ -1,6 +1,7 @@
 #include "net/XSocketWait.h"
 #include <cerrno>
 #include <poll.h>
+#include <sys/socket.h>
 
 namespace
 {
@@ -32,4 +33,23 @@ int XSocketWait::XwaitUntilWritable (int handle, int timeoutMs)
 int XSocketWait::XwaitUntilReadable (int handle, int timeoutMs)
 {
     return waitFor (handle, POLLIN, timeoutMs);
+}
+
+int XSocketWait::XreadDatagram (int handle, void* buffer, int maxBytes)
+{
+    if (handle < 0 || maxBytes < 0)
+        return -1;
+
+    for (;;)
+    {
+        // MSG_TRUNC: the result is the datagram's real length, so a cut one shows.
+        const auto n = ::recv (handle, buffer, (size_t) maxBytes, MSG_TRUNC | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
+        if (n > maxBytes)
+            return -1;
+        return (int) n;
+    }
 }

@@ -1,11 +1,11 @@
 #include "net/XUDPProcessor.h"
 
-XUDPProcessor::XUDPProcessor (XServerProcessListener* server, XHandlerGatePtr g)
+XUDPProcessor::XUDPProcessor (Handler h, XHandlerGatePtr g)
     : juce::Thread ("UDP Processor Thread"),
       buffer ((size_t) XINITIAL_BUFFER_SIZE, true),
+      handler (std::move (h)),
       gate (std::move (g))
 {
-    processListeners.add (server);
 }
 
 XUDPProcessor::~XUDPProcessor()
@@ -96,13 +96,10 @@ void XUDPProcessor::run()
         {
             // The buffer is not written while busy is set: no lock needed here.
             bool handled = false;
-            for (auto* listener : processListeners)
+            if (gate->XenterCall())
             {
-                if (gate->XenterCall())
-                {
-                    listener->XincomingUDPMessageHandler (buffer, messageLength, handled);
-                    gate->XleaveCall();
-                }
+                handler (buffer, messageLength, handled);
+                gate->XleaveCall();
             }
 
             const juce::ScopedLock sl (lock);

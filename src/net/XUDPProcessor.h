@@ -1,14 +1,18 @@
 #pragma once
 #include "core/Juce.h"
 #include "net/XHandlerGate.h"
-#include "net/XServerProcessListener.h"
 #include <atomic>
+#include <functional>
 
 // A pooled worker of a UDP server: takes one datagram at a time from the
 // server's receive thread and calls the server's handler with it on its own
 // thread ("UDP Processor Thread"), so a slow handler never holds up receiving.
 // Made busy with its first message; retired by the server's reaper after more
 // than 10000 ms idle and then stopped and deleted by the clean-up manager.
+//
+// A retired processor may outlive its server, so it holds no pointer to the
+// server object: the handler it calls is the server's forwarding to the
+// owner's listeners, with state of its own, behind the server's gate.
 class XUDPProcessor : public juce::Thread
 {
 public:
@@ -17,7 +21,11 @@ public:
     static constexpr int XIDLE_STEP_MS = 1000;
     static constexpr int XIDLE_LIMIT_MS = 10000;
 
-    XUDPProcessor (XServerProcessListener* server, XHandlerGatePtr gate);
+    // The server's XincomingUDPMessageHandler, as a function that needs no
+    // server object.
+    using Handler = std::function<void (juce::MemoryBlock& data, int length, bool& handled)>;
+
+    XUDPProcessor (Handler handler, XHandlerGatePtr gate);
     ~XUDPProcessor() override;
 
     // Takes the message when alive and not busy (copying it, growing the buffer
@@ -47,7 +55,7 @@ private:
     int length = 0;
     juce::MemoryBlock buffer;
     std::atomic<bool> stopRequested { true };
-    juce::Array<XServerProcessListener*> processListeners;
+    const Handler handler;
     const XHandlerGatePtr gate;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XUDPProcessor)

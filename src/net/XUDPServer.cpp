@@ -35,6 +35,7 @@ XUDPServer::XUDPServer (BoundSocket b, int requestedPort, bool& ok)
     : juce::Thread ("UDP Server Thread :" + juce::String (b.socket != nullptr ? b.port : requestedPort)),
       port (b.socket != nullptr ? b.port : requestedPort),
       socket (std::move (b.socket)),
+      listeners (std::make_shared<juce::Array<XServerListener*>>()),
       gate (std::make_shared<XHandlerGate>())
 {
     ok = socket != nullptr;
@@ -64,12 +65,12 @@ XUDPServer::~XUDPServer()
 void XUDPServer::XaddServerListener (XServerListener* listener)
 {
     if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+        listeners->addIfNotAlreadyThere (listener);
 }
 
 void XUDPServer::XremoveServerListener (XServerListener* listener)
 {
-    listeners.removeFirstMatchingValue (listener);
+    listeners->removeFirstMatchingValue (listener);
 }
 
 void XUDPServer::XaddMessageFilterListener (XMessageFilterListener* filter)
@@ -105,7 +106,8 @@ bool XUDPServer::xdispatchMessage (const void* data, int length)
         }
     }
 
-    auto processor = std::make_unique<XUDPProcessor> (this, gate);
+    auto processor = std::make_unique<XUDPProcessor> (
+        [list = listeners] (juce::MemoryBlock& d, int n, bool& handled) { xforward (*list, d, n, handled); }, gate);
     processor->xofferMessage (data, length);
     processor->startThread();
 
@@ -150,8 +152,13 @@ void XUDPServer::XincomingTCPMessageHandler (int, juce::MemoryBlock&, int, juce:
 
 void XUDPServer::XincomingUDPMessageHandler (juce::MemoryBlock& data, int length, bool& handled)
 {
-    for (int i = listeners.size(); --i >= 0;)
-        listeners.getUnchecked (i)->XudpMessageHandler (data, length, handled);
+    xforward (*listeners, data, length, handled);
+}
+
+void XUDPServer::xforward (const juce::Array<XServerListener*>& list, juce::MemoryBlock& data, int length, bool& handled)
+{
+    for (int i = list.size(); --i >= 0;)
+        list.getUnchecked (i)->XudpMessageHandler (data, length, handled);
 }
 
 //==============================================================================
@@ -205,38 +212,9 @@ bool XUDPServer::XsendMessage (const juce::String& address, int remotePort, cons
     const auto target = address + ":" + juce::String (remotePort);
     int lastResult = 0;
 
-    // The socket keeps the last resolved address for its writes: one sender at a time.
-    const juce::ScopedLock sendSl (sendLock);
-
     try
     {
-        int remaining = juce::jmax (0, length);
-        bool ok = true;
-
-        while (remaining > 0)
-        {
-            if (socket == nullptr)
-            {
-                ok = false;
-                break;
-            }
-            if (socket->getRawSocketHandle() >= 0
-                && XSocketWait::XwaitUntilWritable (socket->getRawSocketHandle(), XSEND_WAIT_MS) != 1)
-            {
-                ok = false;
-                break;
-            }
-            lastResult = socket->write (address, remotePort,
-                                        static_cast<const char*> (data) + (length - remaining), remaining);
-            if (lastResult == -1)
-            {
-                ok = false;
-                break;
-            }
-            remaining -= lastResult;
-        }
-
-        if (ok)
+        if (xsendFromSocket (address, remotePort, data, length, lastResult))
             return true;
 
         XUtility::XwriteLogString (1, "XUDPServer->XsendMessage: Error writing UDP message to " + target
@@ -249,6 +227,43 @@ bool XUDPServer::XsendMessage (const juce::String& address, int remotePort, cons
 
     XUtility::XwriteLogString (1, "XUDPServer->XsendMessage: Error sending to UDP port " + target);
     return false;
+}
+
+bool XUDPServer::xsendFromSocket (const juce::String& address, int remotePort, const void* data, int length, int& lastResult)
+{
+    // The socket keeps the last resolved address for its writes: one sender at a time.
+    const juce::ScopedLock sendSl (sendLock);
+    lastResult = 0;
+    int remaining = juce::jmax (0, length);
+
+    while (remaining > 0)
+    {
+        if (socket == nullptr)
+            return false;
+
+        if (socket->getRawSocketHandle() >= 0
+            && XSocketWait::XwaitUntilWritable (socket->getRawSocketHandle(), XSEND_WAIT_MS) != 1)
+            return false;
+
+        lastResult = socket->write (address, remotePort,
+                                    static_cast<const char*> (data) + (length - remaining), remaining);
+        if (lastResult == -1)
+            return false;
+        if (lastResult == 0)        // a datagram write takes all or nothing: never loop on 0
+            return false;
+        remaining -= lastResult;
+    }
+    return true;
+}
+
+int XUDPServer::xwaitReadable (int timeoutMs) const
+{
+    return socket != nullptr ? XSocketWait::XwaitUntilReadable (socket->getRawSocketHandle(), timeoutMs) : -1;
+}
+
+int XUDPServer::xreadDatagram (void* buffer, int maxBytes) const
+{
+    return socket != nullptr ? XSocketWait::XreadDatagram (socket->getRawSocketHandle(), buffer, maxBytes) : -1;
 }
 
 //==============================================================================
@@ -290,13 +305,9 @@ bool XUDPServer::xisFilteredOut (const void* data, int length) const
         return false;
 
     bool drop = false;
-    for (auto* f : messageFilters)
-    {
-        f->XfilterMessage (0, data, length, drop);
-        if (drop)
-            return true;
-    }
-    return false;
+    for (int i = messageFilters.size(); --i >= 0;)
+        messageFilters.getUnchecked (i)->XfilterMessage (0, data, length, drop);
+    return drop;
 }
 
 //==============================================================================

@@ -91,7 +91,7 @@ public:
 protected:
     // Hands the message to a processor (server thread). False when it was
     // dropped because every processor of a full pool was busy.
-    bool xdispatchMessage (const void* data, int length);
+    virtual bool xdispatchMessage (const void* data, int length);
 
     // Receive-loop helpers for the protocol servers. xbeginReceiveLoop logs
     // "<className>->run: Not able to run UDP Server Thread on port <p>" and
@@ -100,9 +100,21 @@ protected:
     bool xbeginReceiveLoop (const char* className, bool registerWithTimer = true);
     void xendReceiveLoop();
     bool xkeepReceiving() const { return ! threadShouldExit() && ! stopRequested.load(); }
-    // True when filtering is on and a filter asked to drop the message.
+    // True when filtering is on and the filters, asked from the last registered
+    // to the first with one shared drop flag, left it set.
     bool xisFilteredOut (const void* data, int length) const;
     juce::DatagramSocket* xgetSocket() const { return socket.get(); }
+
+    // The loops' socket primitives: a readiness wait (1 readable, 0 timed out,
+    // -1 error) and one datagram read of at most maxBytes (0 or less: nothing,
+    // also for a longer datagram, which is lost).
+    int xwaitReadable (int timeoutMs) const;
+    int xreadDatagram (void* buffer, int maxBytes) const;
+
+    // The send steps without their log lines, for the servers that word them
+    // differently: writes until done; lastResult is the last write's result (0
+    // when none was made). Throws what the socket layer throws.
+    bool xsendFromSocket (const juce::String& address, int remotePort, const void* data, int length, int& lastResult);
 
 private:
     struct BoundSocket
@@ -113,6 +125,7 @@ private:
     static BoundSocket xbindSocket (int port, const juce::String& bindAddress);
     XUDPServer (BoundSocket bound, int requestedPort, bool& ok);
 
+    static void xforward (const juce::Array<XServerListener*>& listeners, juce::MemoryBlock& data, int length, bool& handled);
     void xnoteDropLocked();
     void xflushDropLogLocked();
 
@@ -128,7 +141,9 @@ private:
     int droppedSinceLog = 0;
     juce::int64 lastDropLogMs = 0;
     bool dropLogged = false;
-    juce::Array<XServerListener*> listeners;
+    // Shared with the processors' handler, which must not touch the server
+    // object (a derived part may be going while a retired processor still runs).
+    const std::shared_ptr<juce::Array<XServerListener*>> listeners;
     juce::CriticalSection sendLock;                // one XsendMessage at a time
     bool timerRegistered = false;                  // server thread only
     const XHandlerGatePtr gate;

@@ -250,8 +250,7 @@ TEST (XNetworkTimerManager, realTimerTicksAndIsRestartedWhenStoppedFromOutside)
 TEST (XNetworkTimerManager, processInstanceIsNullAfterDeletion)
 {
     auto* first = XNetworkTimerManager::getInstance();
-    if (first == nullptr)
-        GTEST_SKIP() << "the process instance has already ended in this process (repeated run)";
+    ASSERT_NE (first, nullptr);
     EXPECT_EQ (XNetworkTimerManager::getInstance(), first);
     EXPECT_TRUE (first->isTimerRunning());
     EXPECT_EQ (first->getTimerInterval(), 1000);
@@ -263,4 +262,8 @@ TEST (XNetworkTimerManager, processInstanceIsNullAfterDeletion)
     EXPECT_EQ (XNetworkTimerManager::getInstance(), nullptr);
     XNetworkTimerManager::XdeleteInstance();      // nothing left to delete
     EXPECT_EQ (XNetworkTimerManager::getInstance(), nullptr);
+
+    // The tests after this one in the same process get a manager again.
+    XNetworkTimerManager::xallowNewInstanceForTests();
+    EXPECT_NE (XNetworkTimerManager::getInstance(), nullptr);
 }
