@@ -15,11 +15,15 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-for target in fuzz_segments; do
+for target in fuzz_segments fuzz_udp_framing; do
     corpus="$BUILD_DIR/corpus/$target"
     mkdir -p "$corpus"
     echo "== $target for $SECONDS_PER_TARGET s"
-    "$BUILD_DIR/$target" -max_total_time="$SECONDS_PER_TARGET" -max_len=512 \
+    case "$target" in
+        fuzz_udp_framing) max_len=8192 ;;   # chunks that fill the 2048-byte buffer
+        *) max_len=512 ;;
+    esac
+    "$BUILD_DIR/$target" -max_total_time="$SECONDS_PER_TARGET" -max_len="$max_len" \
         -artifact_prefix="$BUILD_DIR/$target-" "$corpus"
 done
 echo "fuzzing finished without findings"
