@@ -25,17 +25,30 @@ ScriptedTcpPeer::Step ScriptedTcpPeer::closeMidReply (std::string trigger, std::
 ScriptedTcpPeer::ScriptedTcpPeer (std::vector<Step> script)
     : steps (std::move (script))
 {
+    listenOn (0);
+}
+
+ScriptedTcpPeer::ScriptedTcpPeer (int reusePort, std::vector<Step> script)
+    : steps (std::move (script))
+{
+    listenOn (reusePort);
+}
+
+void ScriptedTcpPeer::listenOn (int port)
+{
     listener = ::socket (AF_INET, SOCK_STREAM, 0);
     int one = 1;
     ::setsockopt (listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
     sockaddr_in a {};
     a.sin_family = AF_INET;
+    a.sin_port = htons ((uint16_t) port);
     a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-    ::bind (listener, reinterpret_cast<sockaddr*> (&a), sizeof (a));
-    ::listen (listener, 16);
-    socklen_t len = sizeof (a);
-    ::getsockname (listener, reinterpret_cast<sockaddr*> (&a), &len);
-    boundPort = ntohs (a.sin_port);
+    if (::bind (listener, reinterpret_cast<sockaddr*> (&a), sizeof (a)) == 0 && ::listen (listener, 16) == 0)
+    {
+        socklen_t len = sizeof (a);
+        ::getsockname (listener, reinterpret_cast<sockaddr*> (&a), &len);
+        boundPort = ntohs (a.sin_port);
+    }
     server = std::thread ([this] { serve(); });
 }
 

@@ -35,6 +35,9 @@ namespace nettest
         static Step closeMidReply (std::string trigger, std::string bytes, size_t bytesBeforeClose);
 
         explicit ScriptedTcpPeer (std::vector<Step> script = {});
+        // On a port the system chose earlier for this test (listening again on
+        // it after a previous peer went away); port() is 0 when that failed.
+        ScriptedTcpPeer (int reusePort, std::vector<Step> script);
         ~ScriptedTcpPeer();
 
         int port() const { return boundPort; }
@@ -57,6 +60,7 @@ namespace nettest
         void dropConnection();
 
     private:
+        void listenOn (int port);
         void serve();
         bool serveConnection (int client);
 
