@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential g++ cmake ninja-build ccache pkg-config
   juce-modules-source
   libgtest-dev libgmock-dev googletest
+  libbenchmark-dev
   libcurl4-gnutls-dev zlib1g-dev
   libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
   libasound2-dev libgtk-3-dev libwebkit2gtk-4.0-dev

@@ -15,29 +15,101 @@ namespace
         return r;
     }
 
-    int showNative (const XDialogs::Request& r)
+    // Builds the alert window of a request and runs it on the message thread.
+    int runAlertWindow (const XDialogs::Request& r)
     {
        #if JUCE_MODAL_LOOPS_PERMITTED
-        using juce::AlertWindow;
-        using juce::MessageBoxIconType;
-        switch (r.kind)
+        juce::AlertWindow window (r.title, r.message, XDialogs::XgetIcon (r));
+        if (r.kind == XDialogs::Kind::userInput)
         {
-            case XDialogs::Kind::info:
-                AlertWindow::showMessageBox (MessageBoxIconType::InfoIcon, r.title, r.message);
-                return 1;
-            case XDialogs::Kind::warning:
-                AlertWindow::showMessageBox (MessageBoxIconType::WarningIcon, r.title, r.message);
-                return 1;
-            case XDialogs::Kind::okCancel:
-                return AlertWindow::showOkCancelBox (MessageBoxIconType::QuestionIcon, r.title, r.message) ? 1 : 0;
-            case XDialogs::Kind::question:
-                return AlertWindow::showOkCancelBox (MessageBoxIconType::QuestionIcon, r.title, r.message, "Yes", "No") ? 1 : 0;
-            case XDialogs::Kind::yesNoCancel:
-                return AlertWindow::showYesNoCancelBox (MessageBoxIconType::QuestionIcon, r.title, r.message);
+            window.addTextEditor (XDialogs::userInputEditorName, r.text, {}, r.password);
+            if (auto* editor = window.getTextEditor (XDialogs::userInputEditorName))
+                editor->setPasswordCharacter (r.password ? (juce::juce_wchar) 0x2022 : 0);
         }
-       #endif
+
+        const auto captions = XDialogs::XgetButtons (r);
+        const int count = captions.size();
+        for (int i = 0; i < count; ++i)
+        {
+            const juce::KeyPress returnKey (juce::KeyPress::returnKey);
+            const juce::KeyPress escapeKey (juce::KeyPress::escapeKey);
+            window.addButton (captions[i], XDialogs::XgetButtonResult (i, count),
+                              i == 0 ? returnKey : juce::KeyPress(),
+                              i == count - 1 ? escapeKey : juce::KeyPress());
+        }
+        // Escape is the last button's own key (closing the window gives 0 too).
+        window.setEscapeKeyCancels (count == 0);
+
+        const int result = window.runModalLoop();
+        if (r.kind == XDialogs::Kind::userInput && result == 1 && r.editedText != nullptr)
+            *r.editedText = window.getTextEditorContents (XDialogs::userInputEditorName);
+        return result;
+       #else
+        juce::ignoreUnused (r);
         return 0;
+       #endif
     }
+
+    int showNative (const XDialogs::Request& r)
+    {
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            return runAlertWindow (r);
+
+        // Another thread waits while the message thread shows the box.
+        struct Call
+        {
+            const XDialogs::Request* request;
+            int result = 0;
+        } call { &r };
+        juce::MessageManager::getInstance()->callFunctionOnMessageThread (
+            [] (void* data) -> void*
+            {
+                auto* c = static_cast<Call*> (data);
+                c->result = runAlertWindow (*c->request);
+                return nullptr;
+            },
+            &call);
+        return call.result;
+    }
+}
+
+juce::MessageBoxIconType XDialogs::XgetIcon (const Request& r)
+{
+    if (r.icon.has_value())
+        return *r.icon;
+    switch (r.kind)
+    {
+        case Kind::warning:   return juce::MessageBoxIconType::WarningIcon;
+        case Kind::info:
+        case Kind::userInput: return juce::MessageBoxIconType::InfoIcon;
+        case Kind::question:
+        case Kind::okCancel:
+        case Kind::yesNoCancel: break;
+    }
+    return juce::MessageBoxIconType::QuestionIcon;
+}
+
+juce::StringArray XDialogs::XgetButtons (const Request& r)
+{
+    if (! r.buttons.isEmpty())
+        return r.buttons;
+    switch (r.kind)
+    {
+        case Kind::info:
+        case Kind::warning:     return { "OK" };
+        case Kind::question:    return { "Yes", "No" };
+        case Kind::yesNoCancel: return { "Yes", "No", "Cancel" };
+        case Kind::okCancel:
+        case Kind::userInput:   break;
+    }
+    return { "OK", "Cancel" };
+}
+
+int XDialogs::XgetButtonResult (int index, int count)
+{
+    if (count <= 1)
+        return 1;
+    return index == count - 1 ? 0 : index + 1;
 }
 
 int XDialogs::XshowMessageBox (const Request& request)

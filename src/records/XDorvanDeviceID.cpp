@@ -1,0 +1,287 @@
+#include "records/XDorvanDeviceID.h"
+#include <algorithm>
+
+namespace
+{
+    template <typename T, size_t N>
+    bool same (const T (&a)[N], const T (&b)[N])
+    {
+        return std::equal (std::begin (a), std::end (a), std::begin (b));
+    }
+
+    template <typename T, size_t N>
+    void copyArray (T (&target)[N], const T (&source)[N])
+    {
+        std::copy (std::begin (source), std::end (source), std::begin (target));
+    }
+
+    bool validSlot (int slotIndex)
+    {
+        return slotIndex >= 0 && slotIndex < XDorvanDeviceID::XNUM_CARD_SLOTS;
+    }
+
+    // What an option text says: "1..." on, anything else off, empty: unchanged.
+    void applyOptionText (juce::uint8& option, const juce::String& text)
+    {
+        if (text.isNotEmpty())
+            option = text[0] == '1' ? 1 : 0;
+    }
+
+    const juce::String& emptyText()
+    {
+        static const juce::String empty;
+        return empty;
+    }
+}
+
+XDorvanDeviceID::XDorvanDeviceID() = default;
+XDorvanDeviceID::~XDorvanDeviceID() = default;
+
+// --- equality and copy ------------------------------------------------------------------------
+
+bool XDorvanDeviceID::XisEqual (const XDeviceID& other) const
+{
+    const auto* o = dynamic_cast<const XDorvanDeviceID*> (&other);
+    if (o == nullptr || ! XDeviceID::XisEqual (other))
+        return false;
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& a = xdante[i];
+        const auto& b = o->xdante[i];
+        if (! (same (a.mac, b.mac) && same (a.ip, b.ip) && same (a.gateway, b.gateway)
+               && same (a.subnetMask, b.subnetMask) && a.dhcp == b.dhcp))
+            return false;
+    }
+
+    // Not compared: the local password, the last recalled preset and the
+    // uninitialised flag, the clock text, the readings, and the design state.
+    return xdevicePassword == o->xdevicePassword
+        && xcontrolPort == o->xcontrolPort
+        && xupdatePort == o->xupdatePort
+        && xserialNumber == o->xserialNumber
+        && xmainVersion == o->xmainVersion
+        && xremote == o->xremote
+        && same (xdns, o->xdns)
+        && xntp == o->xntp
+        && xtimeZone == o->xtimeZone
+        && xupgrading == o->xupgrading
+        && xinstalledOptions == o->xinstalledOptions
+        && xenabledOptions == o->xenabledOptions
+        && xsamplingRate == o->xsamplingRate
+        && (xrecoveryModule != 0) == (o->xrecoveryModule != 0)
+        && xdanteCardID == o->xdanteCardID
+        && xdanteCardType == o->xdanteCardType
+        && same (xcardIDs, o->xcardIDs)
+        && same (xcardTypes, o->xcardTypes)
+        && same (xcardVersions, o->xcardVersions);
+}
+
+void XDorvanDeviceID::XcopyFrom (const XDeviceID& other, bool keepDesignState)
+{
+    XDeviceID::XcopyFrom (other, keepDesignState);
+
+    const auto* o = dynamic_cast<const XDorvanDeviceID*> (&other);
+    if (o == nullptr || o == this)
+        return;
+
+    xcontrolPort = o->xcontrolPort;
+    xupdatePort = o->xupdatePort;
+    xserialNumber = o->xserialNumber;
+    xmainVersion = o->xmainVersion;
+    xlocalPassword = o->xlocalPassword;
+    xdevicePassword = o->xdevicePassword;
+    xinstalledOptions = o->xinstalledOptions;
+    xenabledOptions = o->xenabledOptions;
+    xsamplingRate = o->xsamplingRate;
+    xrecoveryModule = o->xrecoveryModule;
+    xdanteCardID = o->xdanteCardID;
+    xdanteCardType = o->xdanteCardType;
+    copyArray (xcardIDs, o->xcardIDs);
+    copyArray (xcardVersions, o->xcardVersions);
+    copyArray (xcardTypes, o->xcardTypes);
+    xdante[0] = o->xdante[0];
+    xdante[1] = o->xdante[1];
+    xremote = o->xremote;
+    copyArray (xdns, o->xdns);
+    xntp = o->xntp;
+    xtimeZone = o->xtimeZone;
+
+    // The six memory readings and the temperature; not the write-error count.
+    std::copy (o->xresources, o->xresources + XTEMPERATURE + 1, xresources);
+
+    xbluetoothEnabled = o->xbluetoothEnabled;
+    xbluetoothName = o->xbluetoothName;
+    xbluetoothPairing = o->xbluetoothPairing;
+    xbluetoothLED = o->xbluetoothLED;
+    xbluetoothConnectionMode = o->xbluetoothConnectionMode;
+    xbluetoothProfile = o->xbluetoothProfile;
+    xbluetoothPINRequired = o->xbluetoothPINRequired;
+    xbluetoothPINCode = o->xbluetoothPINCode;
+    xusbEnabled = o->xusbEnabled;
+    xusbName = o->xusbName;
+    xusbID = o->xusbID;
+    copyArray (xampTexts, o->xampTexts);
+    copyArray (xampReadings, o->xampReadings);
+
+    if (keepDesignState)
+        return;
+
+    xnetlistSize = o->xnetlistSize;
+    xnetlistHash = o->xnetlistHash;
+    xschematicSize = o->xschematicSize;
+    xschematicHash = o->xschematicHash;
+    xscheduler = o->xscheduler;
+    xcontroller = o->xcontroller;
+    xschedulerHash = o->xschedulerHash;
+    xcontrollerHash = o->xcontrollerHash;
+    xprojectHash = o->xprojectHash;
+    xxtHash = o->xxtHash;
+}
+
+// --- operations --------------------------------------------------------------------------------
+
+void XDorvanDeviceID::XsetInstalledOptions (const juce::String& optionText)
+{
+    applyOptionText (xinstalledOptions, optionText);
+}
+
+void XDorvanDeviceID::XsetEnabledOptions (const juce::String& optionText)
+{
+    applyOptionText (xenabledOptions, optionText);
+}
+
+juce::String XDorvanDeviceID::XgetMainVersionSuffix() const
+{
+    return xmainVersion.containsChar ('-') ? xmainVersion.fromFirstOccurrenceOf ("-", false, false) : juce::String();
+}
+
+bool XDorvanDeviceID::XisSameCardConfiguration (const XDeviceID& other) const
+{
+    const auto* o = dynamic_cast<const XDorvanDeviceID*> (&other);
+    return o != nullptr
+        && xdanteCardID == o->xdanteCardID
+        && xdanteCardType == o->xdanteCardType
+        && same (xcardIDs, o->xcardIDs)
+        && same (xcardTypes, o->xcardTypes);
+}
+
+juce::int32 XDorvanDeviceID::XgetSlotCardID (int slotIndex) const
+{
+    return validSlot (slotIndex) ? xcardIDs[slotIndex] : 0;
+}
+
+void XDorvanDeviceID::XsetSlotCardID (int slotIndex, juce::int32 cardId)
+{
+    if (validSlot (slotIndex))
+        xcardIDs[slotIndex] = cardId;
+}
+
+juce::int32 XDorvanDeviceID::XgetSlotCardType (int slotIndex) const
+{
+    return validSlot (slotIndex) ? xcardTypes[slotIndex] : 0;
+}
+
+void XDorvanDeviceID::XsetCardType (int slotIndex, juce::int32 cardType)
+{
+    if (validSlot (slotIndex))
+        xcardTypes[slotIndex] = cardType;
+}
+
+const juce::String& XDorvanDeviceID::XgetCardVersion (int slotIndex) const
+{
+    return validSlot (slotIndex) ? xcardVersions[slotIndex] : emptyText();
+}
+
+void XDorvanDeviceID::XsetCardVersion (int slotIndex, const juce::String& version)
+{
+    if (validSlot (slotIndex))
+        xcardVersions[slotIndex] = version;
+}
+
+void XDorvanDeviceID::XsetResourceReadings (juce::int32 dataCore1, juce::int32 dataCore2, juce::int32 programCore1,
+                                            juce::int32 programCore2, juce::int32 externalCore1,
+                                            juce::int32 externalCore2)
+{
+    xresources[XDATA_MEMORY_CORE_1] = dataCore1;
+    xresources[XDATA_MEMORY_CORE_2] = dataCore2;
+    xresources[XPROGRAM_MEMORY_CORE_1] = programCore1;
+    xresources[XPROGRAM_MEMORY_CORE_2] = programCore2;
+    xresources[XEXTERNAL_MEMORY_CORE_1] = externalCore1;
+    xresources[XEXTERNAL_MEMORY_CORE_2] = externalCore2;
+}
+
+juce::int32 XDorvanDeviceID::XgetResourceReading (int index) const
+{
+    return index >= 0 && index < XNUM_RESOURCE_READINGS ? xresources[index] : 0;
+}
+
+// --- interfaces and other accessors ------------------------------------------------------------
+
+const XDorvanDeviceID::XDanteInterface& XDorvanDeviceID::XgetDanteInterface (int number) const
+{
+    static const XDanteInterface none;
+    return (number == 1 || number == 2) ? xdante[number - 1] : none;
+}
+
+XDorvanDeviceID::XDanteInterface* XDorvanDeviceID::xdanteInterface (int number)
+{
+    return (number == 1 || number == 2) ? &xdante[number - 1] : nullptr;
+}
+
+void XDorvanDeviceID::XsetDanteMACAddress (int number, const juce::uint8* mac)
+{
+    if (auto* d = xdanteInterface (number))
+        std::copy (mac, mac + 6, d->mac);
+}
+
+void XDorvanDeviceID::XsetDanteIPAddress (int number, const juce::uint8* address)
+{
+    if (auto* d = xdanteInterface (number))
+        std::copy (address, address + 4, d->ip);
+}
+
+void XDorvanDeviceID::XsetDanteGateway (int number, const juce::uint8* address)
+{
+    if (auto* d = xdanteInterface (number))
+        std::copy (address, address + 4, d->gateway);
+}
+
+void XDorvanDeviceID::XsetDanteSubnetMask (int number, const juce::uint8* mask)
+{
+    if (auto* d = xdanteInterface (number))
+        std::copy (mask, mask + 4, d->subnetMask);
+}
+
+void XDorvanDeviceID::XsetDanteDHCP (int number, bool dhcp)
+{
+    if (auto* d = xdanteInterface (number))
+        d->dhcp = dhcp ? 1 : 0;
+}
+
+void XDorvanDeviceID::XsetDNSAddress (const juce::uint8* address)
+{
+    std::copy (address, address + 4, xdns);
+}
+
+const juce::String& XDorvanDeviceID::XgetAmpText (int index) const
+{
+    return index >= 0 && index < XNUM_AMP_TEXTS ? xampTexts[index] : emptyText();
+}
+
+void XDorvanDeviceID::XsetAmpText (int index, const juce::String& text)
+{
+    if (index >= 0 && index < XNUM_AMP_TEXTS)
+        xampTexts[index] = text;
+}
+
+juce::int32 XDorvanDeviceID::XgetAmpReading (int index) const
+{
+    return index >= 0 && index < XNUM_AMP_READINGS ? xampReadings[index] : 0;
+}
+
+void XDorvanDeviceID::XsetAmpReading (int index, juce::int32 value)
+{
+    if (index >= 0 && index < XNUM_AMP_READINGS)
+        xampReadings[index] = value;
+}

@@ -1,0 +1,170 @@
+// The XML form of the main-family identity record: the "DEVICE_DORVAN"
+// element of "Devices.xml".
+#include "records/XDorvanDeviceID.h"
+#include "core/util/XUtilityAddress.h"
+#include "records/XRecordAttributes.h"
+
+namespace
+{
+    using A = XRecordAttributes;
+
+    juce::String dotted (const juce::uint8* address)
+    {
+        return XUtilityAddress::XipAddressToString (address);
+    }
+
+    juce::String numbered (const char* prefix, int n)
+    {
+        return prefix + juce::String (n);
+    }
+}
+
+bool XDorvanDeviceID::XsaveXML (juce::OutputStream& out)
+{
+    return xsaveElement (out, "DEVICE_DORVAN");
+}
+
+bool XDorvanDeviceID::XsaveXMLAttributes (juce::OutputStream& out)
+{
+    if (! XDeviceID::XsaveXMLAttributes (out))
+        return false;
+
+    if (xcontrolPort != 0 && ! A::XwriteAttribute (out, "CONTROL_PORT", juce::String (xcontrolPort)))
+        return false;
+    if (xupdatePort != 0 && ! A::XwriteAttribute (out, "UPDATE_PORT", juce::String (xupdatePort)))
+        return false;
+    if (xserialNumber.isNotEmpty() && ! A::XwriteEscapedAttribute (out, "SERIAL_NO", xserialNumber))
+        return false;
+    if (xlocalPassword.isNotEmpty() && ! A::XwriteEscapedAttribute (out, "LOCAL_PASS", xlocalPassword))
+        return false;
+    if (xdevicePassword.isNotEmpty() && ! A::XwriteEscapedAttribute (out, "PASSWORD0", xdevicePassword))
+        return false;
+    if (xmainVersion.isNotEmpty() && ! A::XwriteEscapedAttribute (out, "MAIN_VER", xmainVersion))
+        return false;
+
+    if (! (A::XwriteAttribute (out, "LAST_RECALLED_PRESET", juce::String ((int) xlastRecalledPreset))
+           && A::XwriteAttribute (out, "UNINIT", juce::String ((int) xuninitialised))))
+        return false;
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& d = xdante[i];
+        const int n = i + 1;
+        if (! (A::XwriteAttribute (out, numbered ("DANTE_MAC_", n).toRawUTF8(), A::XmacText (d.mac))
+               && A::XwriteAttribute (out, numbered ("DANTE_IP_", n).toRawUTF8(), dotted (d.ip))
+               && A::XwriteAttribute (out, numbered ("DANTE_GATEWAY_", n).toRawUTF8(), dotted (d.gateway))
+               && A::XwriteAttribute (out, numbered ("DANTE_SUBNET_", n).toRawUTF8(), dotted (d.subnetMask))
+               && A::XwriteAttribute (out, numbered ("DANTE_DHCP_", n).toRawUTF8(), d.dhcp != 0 ? "1" : "0")))
+            return false;
+    }
+
+    if (! A::XwriteAttribute (out, "DNS_IP", dotted (xdns)))
+        return false;
+    if (xremote != 0 && ! A::XwriteAttribute (out, "REMOTE", "TRUE"))
+        return false;
+    if (! A::XwriteAttribute (out, "NTP", A::XflagText (xntp != 0)))
+        return false;
+    if (xtimeZone.isNotEmpty() && ! A::XwriteEscapedAttribute (out, "TIMEZONE", xtimeZone))
+        return false;
+
+    if (! (A::XwriteAttribute (out, "SCHEDULER", A::XflagText (xscheduler != 0))
+           && A::XwriteEscapedAttribute (out, "SCH_HASH", xschedulerHash)
+           && A::XwriteAttribute (out, "CONTROLLER", A::XflagText (xcontroller != 0))
+           && A::XwriteEscapedAttribute (out, "CTL_HASH", xcontrollerHash)
+           && A::XwriteEscapedAttribute (out, "PRJ_HASH", xprojectHash)
+           && A::XwriteEscapedAttribute (out, "XT_HASH", xxtHash)
+           && A::XwriteAttribute (out, "NETLIST_SIZE", juce::String (xnetlistSize))
+           && A::XwriteEscapedAttribute (out, "NETLIST_HASH", xnetlistHash)
+           && A::XwriteAttribute (out, "SCHEMATIC_SIZE", juce::String (xschematicSize))
+           && A::XwriteEscapedAttribute (out, "SCHEMATIC_HASH", xschematicHash)
+           && A::XwriteAttribute (out, "SAMPLING_RATE", juce::String (xsamplingRate))))
+        return false;
+
+    if (xrecoveryModule != 0 && ! A::XwriteAttribute (out, "BRELT_RECOVERY", "TRUE"))
+        return false;
+    if (xupgrading != 0 && ! A::XwriteAttribute (out, "UPGRADING", "TRUE"))
+        return false;
+
+    if (! (A::XwriteAttribute (out, "INSTALLED_OPTIONS", xinstalledOptions != 0 ? "1" : "0")
+           && A::XwriteAttribute (out, "ENABLED_OPTIONS", xenabledOptions != 0 ? "1" : "0")))
+        return false;
+
+    // Card versions come from the devices: escaped like every other text.
+    for (int i = 0; i < XNUM_CARD_SLOTS; ++i)
+    {
+        if (xcardIDs[i] == 0)
+            continue;
+        const int n = i + 1;
+        if (! (A::XwriteAttribute (out, numbered ("CARD_", n).toRawUTF8(), juce::String (xcardIDs[i]))
+               && A::XwriteAttribute (out, numbered ("CARDTYPE_", n).toRawUTF8(), juce::String (xcardTypes[i]))
+               && A::XwriteEscapedAttribute (out, numbered ("CARD_VER_", n).toRawUTF8(), xcardVersions[i])))
+            return false;
+    }
+
+    if (xdanteCardID != 0 && ! A::XwriteAttribute (out, "CARD_DANTE", juce::String (xdanteCardID)))
+        return false;
+    if (xdanteCardType != 0 && ! A::XwriteAttribute (out, "CARD_DANTETYPE", juce::String (xdanteCardType)))
+        return false;
+
+    return true;
+}
+
+bool XDorvanDeviceID::XloadXMLAttributes (const juce::XmlElement& element)
+{
+    if (! XDeviceID::XloadXMLAttributes (element))
+        return false;
+
+    xcontrolPort = (juce::uint32) A::XreadDecimal (element, "CONTROL_PORT");
+    xupdatePort = (juce::uint32) A::XreadDecimal (element, "UPDATE_PORT");
+    xserialNumber = element.getStringAttribute ("SERIAL_NO");
+    xmainVersion = element.getStringAttribute ("MAIN_VER");
+    XsetInstalledOptions (element.getStringAttribute ("INSTALLED_OPTIONS"));
+    XsetEnabledOptions (element.getStringAttribute ("ENABLED_OPTIONS"));
+    xsamplingRate = (juce::int32) (juce::uint32) A::XreadDecimal (element, "SAMPLING_RATE");
+    xrecoveryModule = A::XreadTrueFlag (element, "BRELT_RECOVERY") ? 1 : 0;
+
+    for (int i = 0; i < XNUM_CARD_SLOTS; ++i)
+    {
+        const int n = i + 1;
+        xcardIDs[i] = (juce::int32) (juce::uint32) A::XreadDecimal (element, numbered ("CARD_", n).toRawUTF8());
+        xcardTypes[i] = (juce::int32) (juce::uint32) A::XreadDecimal (element, numbered ("CARDTYPE_", n).toRawUTF8());
+        xcardVersions[i] = element.getStringAttribute (numbered ("CARD_VER_", n));
+    }
+
+    xdanteCardID = (juce::int32) (juce::uint32) A::XreadDecimal (element, "CARD_DANTE");
+    xdanteCardType = (juce::int32) (juce::uint32) A::XreadDecimal (element, "CARD_DANTETYPE");
+    xlocalPassword = element.getStringAttribute ("LOCAL_PASS");
+    xdevicePassword = element.getStringAttribute ("PASSWORD0");
+
+    for (int i = 0; i < 2; ++i)
+    {
+        auto& d = xdante[i];
+        const int n = i + 1;
+        A::XreadMAC (element, numbered ("DANTE_MAC_", n).toRawUTF8(), d.mac);
+        A::XreadIPv4 (element, numbered ("DANTE_IP_", n).toRawUTF8(), d.ip);
+        A::XreadIPv4 (element, numbered ("DANTE_GATEWAY_", n).toRawUTF8(), d.gateway);
+        A::XreadIPv4 (element, numbered ("DANTE_SUBNET_", n).toRawUTF8(), d.subnetMask);
+        d.dhcp = (juce::uint8) A::XreadDecimal (element, numbered ("DANTE_DHCP_", n).toRawUTF8());
+    }
+
+    xremote = A::XreadTrueFlag (element, "REMOTE") ? 1 : 0;
+    A::XreadIPv4 (element, "DNS_IP", xdns);
+    xntp = A::XreadTrueFlag (element, "NTP") ? 1 : 0;
+    xtimeZone = element.getStringAttribute ("TIMEZONE");
+    xnetlistSize = (juce::uint32) A::XreadDecimal (element, "NETLIST_SIZE");
+    xschematicSize = (juce::uint32) A::XreadDecimal (element, "SCHEMATIC_SIZE");
+    xnetlistHash = element.getStringAttribute ("NETLIST_HASH");
+    xschematicHash = element.getStringAttribute ("SCHEMATIC_HASH");
+    xscheduler = A::XreadTrueFlag (element, "SCHEDULER") ? 1 : 0;
+    xschedulerHash = element.getStringAttribute ("SCH_HASH");
+    xcontroller = A::XreadTrueFlag (element, "CONTROLLER") ? 1 : 0;
+    xcontrollerHash = element.getStringAttribute ("CTL_HASH");
+    xprojectHash = element.getStringAttribute ("PRJ_HASH");
+    xxtHash = element.getStringAttribute ("XT_HASH");
+    xupgrading = A::XreadTrueFlag (element, "UPGRADING") ? 1 : 0;
+
+    // Written always, so read back as the older family does (low byte).
+    xlastRecalledPreset = (juce::uint8) A::XreadDecimal (element, "LAST_RECALLED_PRESET");
+    xuninitialised = (juce::uint8) A::XreadDecimal (element, "UNINIT");
+    return true;
+}

@@ -1,0 +1,59 @@
+#include "records/XRecordAttributes.h"
+#include "core/util/XUtilityAddress.h"
+#include "core/util/XUtilityText.h"
+
+bool XRecordAttributes::XwriteAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
+{
+    return XUtilityText::XwriteStringToStream (out, " " + juce::String (name) + "=\"" + value + "\"");
+}
+
+bool XRecordAttributes::XwriteEscapedAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
+{
+    return XwriteAttribute (out, name, XUtilityText::XescapeXMLText (value));
+}
+
+juce::uint64 XRecordAttributes::XreadDecimal (const juce::XmlElement& element, const char* name)
+{
+    const auto text = element.getStringAttribute (name);
+    auto p = text.getCharPointer().findEndOfWhitespace();
+
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+
+    juce::uint64 value = 0;
+    for (;;)
+    {
+        const auto c = p.getAndAdvance();
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + (juce::uint64) (c - '0');
+    }
+
+    return negative ? (juce::uint64) 0 - value : value;
+}
+
+bool XRecordAttributes::XreadTrueFlag (const juce::XmlElement& element, const char* name)
+{
+    return element.getStringAttribute (name) == "TRUE";
+}
+
+void XRecordAttributes::XreadIPv4 (const juce::XmlElement& element, const char* name, juce::uint8* address)
+{
+    XUtilityAddress::XparseIPAddress (element.getStringAttribute (name), address);
+}
+
+void XRecordAttributes::XreadMAC (const juce::XmlElement& element, const char* name, juce::uint8* mac)
+{
+    XUtilityAddress::XparseMACAddress (element.getStringAttribute (name), mac);
+}
+
+juce::String XRecordAttributes::XmacText (const juce::uint8* mac)
+{
+    return XUtilityAddress::XmacAddressToString (mac).toUpperCase();
+}
+
+juce::String XRecordAttributes::XflagText (bool flag)
+{
+    return flag ? "TRUE" : "FALSE";
+}

@@ -1,0 +1,89 @@
+#include "records/XUniqueName.h"
+#include "core/app/XLog.h"
+
+namespace
+{
+    bool isDigit (juce::juce_wchar c)
+    {
+        return c >= '0' && c <= '9';
+    }
+
+    // The trailing number of a text: the digits at its end, negative when a
+    // "-" stands just before them; 0 when there are none or when they make a
+    // value beyond the signed 32-bit range.
+    juce::int64 trailingNumber (const juce::String& text)
+    {
+        int start = text.length();
+        while (start > 0 && isDigit (text[start - 1]))
+            --start;
+
+        if (start == text.length())
+            return 0;
+
+        juce::int64 value = 0;
+        for (int i = start; i < text.length(); ++i)
+        {
+            value = value * 10 + (text[i] - '0');
+            if (value > 0x7fffffff)
+                return 0;
+        }
+
+        return (start > 0 && text[start - 1] == '-') ? -value : value;
+    }
+}
+
+juce::int64 XUniqueName::XgetNameKey (const juce::String& name)
+{
+    return name.toUpperCase().hashCode64();
+}
+
+void XUniqueName::XaddName (const juce::String& name)
+{
+    const auto key = XgetNameKey (name);
+    if (xnames.contains (key))
+    {
+        XUtilityLog::XwriteLogString (XUtilityLog::XLOG_ERROR,
+                                      "XUniqueName::XaddName: Duplicate name already exists Name=\"" + name + "\"");
+        return;
+    }
+
+    xnames.set (key, true);
+}
+
+void XUniqueName::XremoveName (const juce::String& name)
+{
+    xnames.remove (XgetNameKey (name));
+}
+
+bool XUniqueName::XhasName (const juce::String& name) const
+{
+    return xnames.contains (XgetNameKey (name));
+}
+
+juce::String XUniqueName::XmakeUniqueName (const juce::String& name) const
+{
+    if (! XhasName (name))
+        return name;
+
+    auto number = trailingNumber (name);
+    if (number == 0 && ! name.endsWithChar ('0'))
+        return name + "-1";
+
+    int digits = juce::String (number).length();
+    if (number < 0)
+    {
+        number = -number;
+        --digits;
+    }
+
+    const auto stem = name.dropLastCharacters (digits);
+    if (stem.endsWithChar ('_') || stem.endsWithChar ('-') || stem.endsWithChar (' '))
+        return stem + juce::String (number + 1);
+
+    return name + "-1";
+}
+
+void XUniqueName::XclearAll()
+{
+    xnames.clear();
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "core/Juce.h"
+
+// The names in use within one container, without regard to letter case, and
+// the rule for deriving a free name from a taken one. Not shared between
+// threads.
+//
+//     auto name = names.XmakeUniqueName (wanted);
+//     while (names.XhasName (name)) name = names.XmakeUniqueName (name);
+//     names.XaddName (name);
+class XUniqueName
+{
+public:
+    // Registers a name; a name already registered (in any letter case) is
+    // refused with a level-1 log line.
+    void XaddName (const juce::String& name);
+    // Unregisters a name; nothing happens when it is not registered.
+    void XremoveName (const juce::String& name);
+    bool XhasName (const juce::String& name) const;
+
+    // One step towards a free name: an unregistered name unchanged; a name
+    // whose trailing number follows "_", "-" or " " with that number plus one
+    // ("Gain_3" -> "Gain_4", "Gain-3" -> "Gain-4"); any other name with "-1"
+    // appended ("Gain" -> "Gain-1", "Gain3" -> "Gain3-1"). A digit run too long
+    // for a 32-bit value counts as no number, so repeating the step always ends.
+    juce::String XmakeUniqueName (const juce::String& name) const;
+
+    void XclearAll();
+
+    // The registry key of a name: the 64-bit text hash of its upper-case form.
+    static juce::int64 XgetNameKey (const juce::String& name);
+
+private:
+    juce::HashMap<juce::int64, bool> xnames { 101 };
+};

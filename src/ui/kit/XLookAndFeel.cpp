@@ -1,0 +1,93 @@
+#include "ui/kit/XLookAndFeel.h"
+#include "core/app/XLog.h"
+#include "core/app/XSystemSettings.h"
+#include "text/XLocalisedText.h"
+#include "ui/kit/XFontSizes.h"
+#include "ui/kit/XInstalledFonts.h"
+
+namespace
+{
+    int currentLanguage()
+    {
+        return XSystemSettings::XgetSystemSettings().XgetLanguageIndex();
+    }
+}
+
+XLookAndFeel::XLookAndFeel()
+    : installedFontNames (XInstalledFonts::XgetInstalledFaceNames())
+{
+    XsetFontSize (1);
+    if (! xpickPerferredFonts())
+        XUtilityLog::XwriteLog (XUtilityLog::XLOG_WARNING,
+                                "XLookAndFeel::XLookAndFeel: Preferred font not found. Use system default font");
+}
+
+XLookAndFeel::~XLookAndFeel() = default;
+
+bool XLookAndFeel::xpickPerferredFonts()
+{
+    const int language = currentLanguage();
+    const int candidate = XpickApplicationFontCandidate (language, installedFontNames);
+    if (candidate < 0)
+        return false;
+
+    const auto& preferred = XgetApplicationPreferredFonts()[language][candidate];
+    const juce::String face (preferred.faceName);
+    XUtilityLog::XwriteLogString (XUtilityLog::XLOG_INFO,
+                                  "XLookAndFeel::xpickPerferredFonts: Pick preferred font for language :"
+                                      + juce::String (language) + " Font name :" + face);
+    fontTypeFaceName = face;
+    XsetFontSize (preferred.sizeLevel);
+    setDefaultSansSerifTypefaceName (face);
+    return true;
+}
+
+bool XLookAndFeel::XsetDefaultFontTypeFaceName (const juce::String& faceName)
+{
+    if (! installedFontNames.contains (faceName))
+        return false;
+
+    XUtilityLog::XwriteLogString (XUtilityLog::XLOG_INFO,
+                                  "XLookAndFeel::XsetDefaultFontTypeFaceName: Switching font for language :"
+                                      + juce::String (currentLanguage()) + " Font name :" + faceName);
+    fontTypeFaceName = faceName;
+    setDefaultSansSerifTypefaceName (faceName);
+    return true;
+}
+
+void XLookAndFeel::XsetFontSize (int sizeChoice)
+{
+    fontSizeChoice = sizeChoice;
+    auto& sizes = XFontSizes::XgetFontSizes();
+    float scale = sizes.scale;
+    XFontSizes::XgetScaleOfChoice (sizeChoice, scale);
+    sizes.XapplyScale (scale);
+}
+
+juce::Font XLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
+{
+    // The scaled height is cut to whole points before the factor.
+    const auto scaled = (float) (int) ((float) buttonHeight * XgetFontScale());
+    return juce::Font (juce::jmin (15.0f, scaled * 0.6f));
+}
+
+juce::Font XLookAndFeel::getPopupMenuFont()
+{
+    return juce::Font (17.0f * XgetFontScale());
+}
+
+juce::Font XLookAndFeel::getMenuBarFont (juce::MenuBarComponent& bar, int, const juce::String&)
+{
+    return juce::Font ((float) bar.getHeight() * 0.7f * XgetFontScale());
+}
+
+int XLookAndFeel::getMenuBarItemWidth (juce::MenuBarComponent& bar, int itemIndex, const juce::String& itemText)
+{
+    const auto textWidth = getMenuBarFont (bar, itemIndex, itemText).getStringWidthFloat (itemText);
+    return juce::jmax (40, (int) std::ceil (textWidth) + bar.getHeight());
+}
+
+juce::Font XLookAndFeel::getComboBoxFont (juce::ComboBox& box)
+{
+    return juce::Font ((float) box.getHeight() * 0.8f * XgetFontScale());
+}
