@@ -2,7 +2,7 @@
 # ThreadSanitizer run of the threaded network code: builds the library and the
 # network test binaries (tests/net, tests/protocols/...) with ThreadSanitizer in
 # place of AddressSanitizer, in a build folder of their own, and runs each
-# binary whole. Not part of CI (see the README).
+# binary whole. CI runs it after scripts/test.sh.
 #   scripts/test-tsan.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
