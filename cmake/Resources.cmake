@@ -2,8 +2,12 @@
 # named after its file with '.' replaced by '_' (e.g. device_default_png).
 # The framework's generator writes one source per file and the header; unlike
 # juce_add_binary_data, the command here also reruns when a file's content changes.
+# MORIX_ROOT: the repository, when included from a project of its own (fuzz/).
+if(NOT DEFINED MORIX_ROOT)
+    set(MORIX_ROOT ${CMAKE_SOURCE_DIR})
+endif()
 file(GLOB_RECURSE MORIX_RESOURCE_FILES CONFIGURE_DEPENDS
-     LIST_DIRECTORIES false ${CMAKE_SOURCE_DIR}/resources/*)
+     LIST_DIRECTORIES false ${MORIX_ROOT}/resources/*)
 list(FILTER MORIX_RESOURCE_FILES EXCLUDE REGEX "/(README\\.md|\\.gitkeep)$")
 list(SORT MORIX_RESOURCE_FILES)
 

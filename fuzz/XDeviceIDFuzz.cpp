@@ -1,11 +1,16 @@
 // Feeds arbitrary bytes to the XML reader and every element found to the
-// identity records: each element is read into a base record and a main-family
-// record, written, read back and written again; both texts must be equal, so
+// identity records: each element is read into a record of every family (base,
+// main, older, Corvindale, adapter, Dante), written, read back into a fresh
+// record and written again; both texts must be equal, so
 // whatever a devices list holds, a record saves what it read and reads what it
 // saved. Further record kinds join the list in readAndWriteTwice's callers.
 #include "core/app/XLog.h"
 #include "core/util/XUtilityXml.h"
+#include "records/XCorvindaleDeviceID.h"
+#include "records/XDanteDeviceID.h"
 #include "records/XDorvanDeviceID.h"
+#include "records/XHalvorinDeviceID.h"
+#include "records/XKovraDeviceID.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +59,10 @@ namespace
     {
         readAndWriteTwice<XDeviceID> (element);
         readAndWriteTwice<XDorvanDeviceID> (element);
+        readAndWriteTwice<XHalvorinDeviceID> (element);
+        readAndWriteTwice<XCorvindaleDeviceID> (element);
+        readAndWriteTwice<XKovraDeviceID> (element);
+        readAndWriteTwice<XDanteDeviceID> (element);
 
         if (depth < 64)
             for (auto* child : element.getChildIterator())

@@ -15,14 +15,15 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# Inputs longer than the default for targets that read whole XML elements.
-declare -A MAX_LEN=([fuzz_device_ids]=4096 [fuzz_udp_framing]=8192)
+# Inputs longer than the default for targets that read whole XML elements,
+# documents or archives.
+declare -A MAX_LEN=([fuzz_device_ids]=4096 [fuzz_definition_library]=4096 [fuzz_xml]=8192 [fuzz_zip]=8192 [fuzz_udp_framing]=8192)
 
-for target in fuzz_segments fuzz_device_ids fuzz_firmware fuzz_udp_framing; do
+for target in fuzz_segments fuzz_device_ids fuzz_firmware fuzz_definition_library fuzz_xml fuzz_zip fuzz_numbers fuzz_udp_framing; do
     corpus="$BUILD_DIR/corpus/$target"
     mkdir -p "$corpus"
     echo "== $target for $SECONDS_PER_TARGET s"
-    "$BUILD_DIR/$target" -max_total_time="$SECONDS_PER_TARGET" -max_len="${MAX_LEN[$target]:-512}" \
+    "$BUILD_DIR/$target" -max_total_time="$SECONDS_PER_TARGET" -max_len="${MAX_LEN[$target]:-512}" -timeout=20 \
         -artifact_prefix="$BUILD_DIR/$target-" "$corpus" $( [ -d "fuzz/seeds/$target" ] && echo "fuzz/seeds/$target" )
 done
 echo "fuzzing finished without findings"

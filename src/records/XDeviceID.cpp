@@ -1,6 +1,7 @@
 #include "records/XDeviceID.h"
 #include "core/util/XUtilityAddress.h"
 #include "core/util/XUtilityText.h"
+#include "records/XDeviceIDElements.h"
 #include "records/XRecordAttributes.h"
 #include <algorithm>
 
@@ -55,7 +56,7 @@ bool XDeviceID::XloadXMLAttributes (const juce::XmlElement& element)
 
 bool XDeviceID::XsaveXML (juce::OutputStream& out)
 {
-    return xsaveElement (out, "DEVICE");
+    return xsaveElement (out, XDeviceIDElements::XDEVICE);
 }
 
 bool XDeviceID::xsaveElement (juce::OutputStream& out, const char* elementName)

@@ -2,6 +2,7 @@
 // element of "Devices.xml".
 #include "records/XDorvanDeviceID.h"
 #include "core/util/XUtilityAddress.h"
+#include "records/XDeviceIDElements.h"
 #include "records/XRecordAttributes.h"
 
 namespace
@@ -21,7 +22,7 @@ namespace
 
 bool XDorvanDeviceID::XsaveXML (juce::OutputStream& out)
 {
-    return xsaveElement (out, "DEVICE_DORVAN");
+    return xsaveElement (out, XDeviceIDElements::XDEVICE_DORVAN);
 }
 
 bool XDorvanDeviceID::XsaveXMLAttributes (juce::OutputStream& out)

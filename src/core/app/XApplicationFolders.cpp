@@ -3,10 +3,10 @@
 #include "core/app/XApplicationFolders.h"
 #include "core/app/XLookAndFeelCreators.h"
 #include "core/app/XResources.h"
-#include "core/app/XSystemDeviceAccess.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
 #include "core/constants/XCharacterConstants.h"
+#include "records/XHalvorinDeviceID.h"
 #include "text/XLocalisedText.h"
 #include <filesystem>
 #include <mutex>
@@ -37,7 +37,7 @@ namespace
         auto* data = XResources::XgetNamedResource (systemDeviceResourceName, size);
         if (data == nullptr || size <= 0)
             return nullptr;
-        return juce::XmlDocument::parse (juce::String::fromUTF8 (data, size));
+        return XUtility::XreadXmlData (data, (size_t) size, systemDeviceResourceName);
     }
 }
 
@@ -220,7 +220,6 @@ void XSystemSettings::XsetSystemDevice (std::shared_ptr<XHalvorinDeviceID> devic
                                         const juce::StringArray& localAddresses)
 {
     auto& s = XgetSystemSettings();
-    const auto access = XSystemDeviceAccess::XgetAccess();
     {
         std::lock_guard<std::recursive_mutex> l (XgetSystemDeviceLock());
 
@@ -229,16 +228,16 @@ void XSystemSettings::XsetSystemDevice (std::shared_ptr<XHalvorinDeviceID> devic
 
         auto readDevices = [&] (const juce::XmlElement& root)
         {
-            if (device == nullptr || ! access.readFromXml)
+            if (device == nullptr)
                 return;
             for (auto* e : root.getChildWithTagNameIterator (deviceElementName))
-                access.readFromXml (*device, *e);
+                device->XloadXML (*e);
         };
 
         const juce::File file (s.dataFolder.get() + "/" + systemDeviceFileName);
         if (s.dataFolder.get().isNotEmpty() && file.existsAsFile())
         {
-            if (auto root = juce::XmlDocument::parse (file))
+            if (auto root = XUtility::XreadXmlFile (file))
                 readDevices (*root);
 
             juce::String defaultModel;
@@ -246,10 +245,9 @@ void XSystemSettings::XsetSystemDevice (std::shared_ptr<XHalvorinDeviceID> devic
                 if (auto* e = embedded->getChildByName (deviceElementName))
                     defaultModel = e->getStringAttribute ("MODEL_NAME");
 
-            if (device != nullptr && access.getModelName && access.setModelName
-                && defaultModel.isNotEmpty() && defaultModel != access.getModelName (*device))
+            if (device != nullptr && defaultModel.isNotEmpty() && defaultModel != device->XgetModelName())
             {
-                access.setModelName (*device, defaultModel);
+                device->XsetModelName (defaultModel);
                 XsaveSystemDevice();
             }
         }
@@ -262,21 +260,17 @@ void XSystemSettings::XsetSystemDevice (std::shared_ptr<XHalvorinDeviceID> devic
         {
             juce::uint8 ip[4] {};
             XUtility::XparseIPAddress (ipAddress, ip);
-            if (access.setIPAddress)
-                access.setIPAddress (*device, ip);
+            device->XsetIPAddress (ip);
 
             if (macAddress.isNotEmpty())
             {
                 juce::uint8 mac[6] {};
                 XUtility::XparseMACAddress (macAddress, mac);
-                if (access.setMACAddress)
-                    access.setMACAddress (*device, mac);
-                if (access.setDeviceID)
-                    access.setDeviceID (*device, XUtility::XmacAddressToUInt64 (mac));
+                device->XsetMACAddress (mac);
+                device->XsetDeviceID (XUtility::XmacAddressToUInt64 (mac));
             }
 
-            if (access.setVersionText)
-                access.setVersionText (*device, s.versionText.get());
+            device->XsetVersion (s.versionText.get());
         }
     }
 
@@ -291,8 +285,7 @@ bool XSystemSettings::XsaveSystemDevice()
     std::lock_guard<std::recursive_mutex> l (XgetSystemDeviceLock());
 
     const auto device = s.systemDeviceID.get();
-    const auto access = XSystemDeviceAccess::XgetAccess();
-    if (device == nullptr || ! access.writeAttributes)
+    if (device == nullptr)
         return false;
 
     return XApplicationFolders::XsaveThroughTemporaryFile (
@@ -300,7 +293,7 @@ bool XSystemSettings::XsaveSystemDevice()
         {
             return XUtility::XwriteXMLFileHeader (out, 4)
                 && XUtility::XwriteStringToStream (out, juce::String ("\n<") + deviceElementName)
-                && access.writeAttributes (*device, out)
+                && device->XsaveXMLAttributes (out)
                 && XUtility::XwriteStringToStream (out, ">")
                 && XUtility::XwriteStringToStream (out, juce::String ("\n</") + deviceElementName + ">\n")
                 && XUtility::XwriteXMLFileFooter (out);

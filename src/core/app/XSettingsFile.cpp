@@ -27,6 +27,15 @@ namespace
         return e.getStringAttribute (key) == "TRUE";
     }
 
+    // An integer as the file rules read it (leading blanks, a sign, digits up to
+    // the first other character; beyond the int range it saturates).
+    int readInt (const juce::XmlElement& e, const juce::String& key, int absent)
+    {
+        if (! e.hasAttribute (key))
+            return absent;
+        return XUtility::XreadLeadingInteger (e.getStringAttribute (key));
+    }
+
     // A value outside its table falls back to the reset default.
     int inRangeOr (int value, int count, int fallback)
     {
@@ -43,7 +52,7 @@ bool XSystemSettings::XloadSystemSettings()
     if (! file.existsAsFile())
         return false;
 
-    auto root = juce::XmlDocument::parse (file);
+    auto root = XUtility::XreadXmlFile (file);
     if (root == nullptr)
         return false;
     auto* element = root->getChildByName (settingsElementName);
@@ -56,8 +65,8 @@ bool XSystemSettings::XparseSystemSettings (const juce::XmlElement& e)
 {
     auto& s = XgetSystemSettings();
 
-    s.language = inRangeOr (e.getIntAttribute ("LANGUAGE", 0), kNumLanguages, 0);
-    s.region = inRangeOr (e.getIntAttribute ("REGION", 0), numRegions, 1);
+    s.language = inRangeOr (readInt (e, "LANGUAGE", 0), kNumLanguages, 0);
+    s.region = inRangeOr (readInt (e, "REGION", 0), numRegions, 1);
 
     s.superUser = readFlag (e, "SUPER_USER");
     s.factoryMode = readFlag (e, "FACTORY_MODE");
@@ -69,19 +78,19 @@ bool XSystemSettings::XparseSystemSettings (const juce::XmlElement& e)
 
     s.lastUsedIP = e.getStringAttribute ("LAST_USED_IP");
     s.lastUsedMAC = e.getStringAttribute ("LAST_USED_MAC");
-    s.lastControlWidth = e.getIntAttribute ("LAST_CONTROL_WIDTH", 0);
-    s.lastControlHeight = e.getIntAttribute ("LAST_CONTROL_HEIGTH", 0);
-    s.termsVersion = e.getIntAttribute ("EULA_VERSIOIN", 0);
-    s.editingSimplifyCount = e.getIntAttribute ("CONSOLE_EDITING_SIMPLIFY_COUNT", 0);
-    s.deviceTimeout = e.getIntAttribute ("OFFLINE_TORANCE", 3);
+    s.lastControlWidth = readInt (e, "LAST_CONTROL_WIDTH", 0);
+    s.lastControlHeight = readInt (e, "LAST_CONTROL_HEIGTH", 0);
+    s.termsVersion = readInt (e, "EULA_VERSIOIN", 0);
+    s.editingSimplifyCount = readInt (e, "CONSOLE_EDITING_SIMPLIFY_COUNT", 0);
+    s.deviceTimeout = readInt (e, "OFFLINE_TORANCE", 3);
     s.fullParamRead = readFlag (e, "FULL_PARAM_READ");
-    s.dspPeriodicRead = e.getIntAttribute ("DSP_PERIODIC_READ", 0);
-    s.thirdPartyPeriodicRead = e.getIntAttribute ("DSP_3RD_PARTY_PERIODIC_READ", 5);
+    s.dspPeriodicRead = readInt (e, "DSP_PERIODIC_READ", 0);
+    s.thirdPartyPeriodicRead = readInt (e, "DSP_3RD_PARTY_PERIODIC_READ", 5);
 
     std::array<juce::String, kNumLanguages> faces;
     for (int i = 0; i < kNumLanguages; ++i)
     {
-        s.fontSizes[(size_t) i] = inRangeOr (e.getIntAttribute ("FONT_SIZE_" + juce::String (i), 1), numFontSizeChoices, 1);
+        s.fontSizes[(size_t) i] = inRangeOr (readInt (e, "FONT_SIZE_" + juce::String (i), 1), numFontSizeChoices, 1);
         faces[(size_t) i] = e.getStringAttribute ("SELECTED_FONT_" + juce::String (i));
     }
     s.fontFaces = faces;

@@ -1,5 +1,6 @@
 #include "core/util/XUtilityFiles.h"
 #include "core/constants/XCharacterConstants.h"
+#include "core/util/XUtilityText.h"
 #include "core/util/XUtilityZip.h"
 #include "text/XLocalisedText.h"
 #include <charconv>
@@ -119,22 +120,7 @@ namespace
             }
         }
 
-        // The sign is kept aside: from_chars takes no leading '+'.
-        const std::string number (text + mantissaStart, end - mantissaStart);
-        double value = 0.0;
-        const auto [ptr, ec] = std::from_chars (number.data(), number.data() + number.size(), value);
-        juce::ignoreUnused (ptr);
-
-        if (ec == std::errc::result_out_of_range)
-        {
-            const auto e = number.find_first_of ("eE");
-            const bool tiny = e != std::string::npos && e + 1 < number.size() && number[e + 1] == '-';
-            value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-        }
-        else if (ec != std::errc())
-        {
-            value = 0.0;
-        }
+        double value = XUtilityText::XparseDecimalNumber (text + mantissaStart, text + end);
 
         if (negative)
             value = -value;

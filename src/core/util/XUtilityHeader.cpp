@@ -1,6 +1,7 @@
 #include "core/util/XUtilityHeader.h"
 #include "core/app/XEdition.h"
 #include "core/util/XUtilityText.h"
+#include "core/util/XUtilityXml.h"
 #include <limits>
 #include <memory>
 
@@ -34,8 +35,7 @@ namespace
         if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
             return nullptr;
 
-        juce::XmlDocument document (file);
-        std::unique_ptr<juce::XmlElement> root (document.getDocumentElement());
+        auto root = XUtilityXml::XreadXmlFile (file);
         if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootTag))
             return nullptr;
 

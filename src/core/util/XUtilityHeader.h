@@ -18,6 +18,9 @@ struct XUtilityHeader
     // Writes the root's closing tag.
     static bool XwriteXMLFileFooter (juce::OutputStream& stream);
 
+    // Both readers read the file through the guarded XML reader (XUtilityXml):
+    // a refused file counts as one without a header, with the reader's log line.
+    //
     // Reads the header of a file: 0 when there is no usable header, 99 for a
     // foreign console application, otherwise the file's XML_TYPE. The outputs
     // keep the caller's values when the file has no header element.

@@ -2,9 +2,13 @@
 #include "core/app/XClock.h"
 #include "core/constants/XCharacterConstants.h"
 #include "core/util/XUtilityAddress.h"
+#include "core/util/XZipDirectory.h"
+#include "core/app/XLog.h"
 #include "text/XLocalisedText.h"
 #include <charconv>
 #include <climits>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -62,6 +66,46 @@ namespace
 
     // Two hex digits per byte; every other character is skipped, and a last single
     // digit without its partner is dropped.
+    // Whether a number that from_chars found out of range is too large (rather
+    // than too small): its decimal exponent, from the position of the first
+    // non-zero digit and the written exponent, is positive.
+    bool xisTooLarge (const char* begin, const char* end)
+    {
+        long long exponent = 0;
+        bool seenPoint = false, seenDigit = false;
+        const char* p = begin;
+        for (; p < end; ++p)
+        {
+            const char c = *p;
+            if (c == '.')
+                seenPoint = true;
+            else if (c >= '0' && c <= '9')
+            {
+                if (c != '0')
+                    seenDigit = true;
+                if (seenDigit && ! seenPoint)
+                    ++exponent;
+                else if (! seenDigit && seenPoint)
+                    --exponent;
+            }
+            else
+                break;
+        }
+
+        if (p < end && (*p == 'e' || *p == 'E'))
+        {
+            ++p;
+            bool negative = false;
+            if (p < end && (*p == '+' || *p == '-'))
+                negative = *p++ == '-';
+            long long written = 0;
+            for (; p < end && *p >= '0' && *p <= '9'; ++p)
+                written = std::min (written * 10 + (*p - '0'), 1LL << 40);
+            exponent += negative ? -written : written;
+        }
+        return exponent > 0;
+    }
+
     juce::MemoryBlock xloadHexBytes (const juce::String& text)
     {
         juce::MemoryBlock block;
@@ -346,6 +390,24 @@ bool XUtilityText::XunzipToFolder (const void* zipData, size_t numBytes, const j
         numBytes = 0;
 
     juce::MemoryInputStream input (zipData, numBytes, false);
+
+    // Every stored name is checked on its raw bytes before the framework turns
+    // any of them into a string: one refused name refuses the whole archive.
+    const auto directory = XZipDirectory::read (input);
+    for (size_t i = 0; i < directory.entries.size(); ++i)
+    {
+        if (! directory.entries[i].acceptable)
+        {
+            XUtilityLog::XwriteLogString (XUtilityLog::XLOG_ERROR,
+                                          "XUtility::XunzipToFolder: refused the archive for "
+                                              + targetFolder.getFullPathName() + ": the name of entry "
+                                              + juce::String ((int) i)
+                                              + " is not valid UTF-8 or holds a control character");
+            return false;
+        }
+    }
+
+    input.setPosition (0);
     juce::ZipFile archive (input);
 
     // The reader refuses entries whose path resolves outside the folder ("../",
@@ -403,11 +465,107 @@ void XUtilityText::XconvertStringToVar (juce::var& value, int valueType, const j
     {
         case valueInteger: value = xreadLeadingInteger (text); break;
         case valueBoolean: value = (text == XSTR_ONE); break;
-        case valueFloat:   value = text.getDoubleValue(); break;
+        case valueFloat:   value = XreadLeadingDouble (text); break;
         case valueText:    value = text; break;
         case valueBytes:   value = xloadHexBytes (text); break;
         default:           break;
     }
+}
+
+// --- byte checks ---------------------------------------------------------------------
+
+// Position of the first byte that does not belong to a valid UTF-8
+// sequence (no overlong forms, no surrogates, nothing above U+10FFFF), or
+// `size` when all are valid.
+size_t XUtilityText::XfindInvalidUTF8 (const void* data, size_t size) noexcept
+{
+    const auto* s = static_cast<const unsigned char*> (data);
+    if (s == nullptr)
+        return 0;
+    size_t i = 0;
+    while (i < size)
+    {
+        // Eight ASCII bytes at a time.
+        if (i + 8 <= size)
+        {
+            juce::uint64 block;
+            std::memcpy (&block, s + i, 8);
+            if ((block & 0x8080808080808080ull) == 0)
+            {
+                i += 8;
+                continue;
+            }
+        }
+
+        const auto c = s[i];
+        if (c < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        size_t extra = 0;
+        juce::uint32 cp = 0, minimum = 0;
+        if (c >= 0xC2 && c <= 0xDF)      { extra = 1; cp = c & 0x1Fu; minimum = 0x80; }
+        else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0Fu; minimum = 0x800; }
+        else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07u; minimum = 0x10000; }
+        else return i;
+
+        if (size - i <= extra)
+            return i;
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            const auto b = s[i + k];
+            if ((b & 0xC0) != 0x80)
+                return i;
+            cp = (cp << 6) | (b & 0x3Fu);
+        }
+        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return i;
+        i += extra + 1;
+    }
+    return size;
+}
+
+// --- numbers read from files and peers ---------------------------------------------------
+
+int XUtilityText::XreadLeadingInteger (const juce::String& text)
+{
+    return xreadLeadingInteger (text);
+}
+
+double XUtilityText::XparseDecimalNumber (const char* begin, const char* end, const char** stop)
+{
+    if (stop != nullptr)
+        *stop = begin;
+    if (begin == nullptr || begin >= end)
+        return 0.0;
+
+    // from_chars takes '-' but not '+'.
+    const char* p = begin;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (p < end && (*p == '+' || *p == '-'))
+        return 0.0;
+
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars (p, end, value, std::chars_format::general);
+    if (ec == std::errc::invalid_argument)
+        return 0.0;
+    if (ec == std::errc::result_out_of_range)
+        value = xisTooLarge (p, ptr) ? std::numeric_limits<double>::infinity() : 0.0;
+
+    if (stop != nullptr)
+        *stop = ptr;
+    return negative ? -value : value;
+}
+
+double XUtilityText::XreadLeadingDouble (const juce::String& text)
+{
+    auto start = text.getCharPointer().findEndOfWhitespace();
+    const char* begin = start.getAddress();
+    return XparseDecimalNumber (begin, begin + std::strlen (begin));
 }
 
 // --- grid arithmetic --------------------------------------------------------------------

@@ -3,7 +3,8 @@
 #include <cstddef>
 
 // Text, number and variant helpers. Reached as XUtility::...
-// Stateless and reentrant; no operation throws or writes a log line.
+// Stateless and reentrant; no operation throws, and only XunzipToFolder writes a
+// log line (when it refuses an archive).
 struct XUtilityText
 {
     // --- writing and rewriting texts ------------------------------------------------
@@ -58,13 +59,35 @@ struct XUtilityText
     // --- byte blocks and archives ------------------------------------------------------
     // Extracts every entry of an in-memory zip archive below the folder, in archive
     // order; false at the first entry that fails. Entries that would land outside the
-    // folder are refused, and nothing is written through a symbolic link.
+    // folder are refused, and nothing is written through a symbolic link. A stored
+    // name that is not valid UTF-8 or holds a control character (NUL included)
+    // refuses the whole archive before anything is written, with a level-1 log line.
     static bool XunzipToFolder (const void* zipData, size_t numBytes, const juce::File& targetFolder);
 
     // --- variant values -------------------------------------------------------------
     // Value type codes: 0 integer, 1 boolean, 2 floating point, 3 text, 4 byte block.
     static juce::String XconvertVarToString (int valueType, const juce::var& value);
     static void XconvertStringToVar (juce::var& value, int valueType, const juce::String& text);
+
+    // --- byte checks ------------------------------------------------------------------
+    // Offset of the first byte that is not part of a valid UTF-8 sequence (overlong
+    // forms, surrogates and values above U+10FFFF are invalid); `size` when every
+    // byte is valid.
+    static size_t XfindInvalidUTF8 (const void* data, size_t size) noexcept;
+
+    // --- numbers read from files and peers (C locale, exact, never undefined) -----------
+    // Leading white space, one sign ('+' or '-'), decimal digits up to the first other
+    // character; no digits give 0. Values beyond the int range saturate.
+    static int XreadLeadingInteger (const juce::String& text);
+    // The leading decimal floating-point number of the text (leading white space, one
+    // sign, digits with one point, an exponent; "inf" and "nan" as the C library
+    // reads them), correctly rounded; 0 when there is none. A value too large for a
+    // double gives infinity, one too small 0 (both with the sign).
+    static double XreadLeadingDouble (const juce::String& text);
+    // The same on bytes without leading white space: parses from `begin`, never
+    // past `end`, and sets `stop` (when given) behind the number (to `begin` when
+    // there is none).
+    static double XparseDecimalNumber (const char* begin, const char* end, const char** stop = nullptr);
 
     // --- grid arithmetic (in place, integer division toward zero) -----------------------
     static void XroundPointToGrid (int& x, int& y);

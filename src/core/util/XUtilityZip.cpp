@@ -1,5 +1,6 @@
 #include "core/util/XUtilityZip.h"
 #include "core/util/XUtilityFiles.h"
+#include "core/util/XZipDirectory.h"
 #include "core/app/XClock.h"
 #include <array>
 #include <cstring>
@@ -86,6 +87,23 @@ namespace
         return done == length;
     }
 
+    // The bytes the framework may open: the archive itself when every stored
+    // name is acceptable, otherwise a copy in which the refused names are
+    // blanked (the framework then reads them as empty names).
+    const void* openableBytes (const void* data, size_t count, const XZipDirectory& directory,
+                               juce::MemoryBlock& patched)
+    {
+        if (directory.allAcceptable())
+            return data;
+
+        patched.replaceAll (data, count);
+        for (const auto& entry : directory.entries)
+            if (! entry.acceptable && entry.nameOffset >= 0
+                && (size_t) entry.nameOffset + entry.name.getSize() <= count)
+                std::memset (static_cast<char*> (patched.getData()) + entry.nameOffset, 0, entry.name.getSize());
+        return patched.getData();
+    }
+
     bool unzipInto (const void* data, size_t count, const juce::String* entryName, juce::MemoryBlock& block)
     {
         if (data == nullptr || count == 0)
@@ -93,15 +111,20 @@ namespace
 
         try
         {
-            juce::MemoryInputStream source (data, count, false);
+            juce::MemoryInputStream raw (data, count, false);
+            const auto directory = XZipDirectory::read (raw);
+
+            juce::MemoryBlock patched;
+            juce::MemoryInputStream source (openableBytes (data, count, directory, patched), count, false);
             juce::ZipFile zip (source);
 
-            if (zip.getNumEntries() <= 0)
+            if (zip.getNumEntries() <= 0 || (size_t) zip.getNumEntries() != directory.entries.size())
                 return false;
 
             const int index = entryName == nullptr ? 0 : zip.getIndexOfFileName (*entryName, false);
 
-            if (index < 0)
+            // A refused name never names an entry.
+            if (index < 0 || ! directory.entries[(size_t) index].acceptable)
                 return false;
 
             return readEntry (zip, index, block);
@@ -402,8 +425,10 @@ bool XUtilityZip::XisZipArchive (const void* data, size_t count)
     try
     {
         juce::MemoryInputStream source (data, count, false);
-        juce::ZipFile zip (source);
-        return zip.getNumEntries() > 0;
+        for (const auto& entry : XZipDirectory::read (source).entries)
+            if (entry.acceptable)
+                return true;
+        return false;
     }
     catch (...)
     {
@@ -430,10 +455,15 @@ juce::StringArray XUtilityZip::XgetZipEntryNames (const juce::File& zipFile)
 
     try
     {
-        juce::ZipFile zip (zipFile);
+        juce::FileInputStream in (zipFile);
+        if (! in.openedOk())
+            return names;
 
-        for (int i = 0; i < zip.getNumEntries(); ++i)
-            names.add (zip.getEntry (i)->filename);
+        // Entries whose stored name is refused are left out.
+        for (const auto& entry : XZipDirectory::read (in).entries)
+            if (entry.acceptable)
+                names.add (juce::String::fromUTF8 (static_cast<const char*> (entry.name.getData()),
+                                                   (int) entry.name.getSize()));
     }
     catch (...)
     {

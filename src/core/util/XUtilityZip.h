@@ -29,6 +29,9 @@ struct XUtilityZip
     static int XgetIntFromBuffer (const void* data, size_t count);
 
     // --- zip archives --------------------------------------------------------------------
+    // Every stored entry name is checked on its raw bytes before the framework
+    // reads it: an entry whose name is not valid UTF-8 or holds a control character
+    // (NUL included) is refused: it is not counted, read, found by name or listed.
     // The largest entry the readers unpack into memory; larger entries are refused.
     static constexpr juce::int64 XZIP_MAX_ENTRY_SIZE = 64 * 1024 * 1024;
 

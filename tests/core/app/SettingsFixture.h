@@ -3,13 +3,12 @@
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
 #include "support/TestEnvironment.h"
-#include "support/fakes/FakeHalvorinDeviceID.h"
 #include "support/fakes/FakeLookAndFeel.h"
 #include <gtest/gtest.h>
 
 // Puts the process-wide settings record back to a fresh run's state (reset
-// values, and the fields the reset keeps cleared), with the fakes of the
-// device identity and the look-and-feel registered.
+// values, and the fields the reset keeps cleared), with the fake look-and-feel
+// registered.
 class SettingsFixture : public testing::Test
 {
 protected:
@@ -17,7 +16,6 @@ protected:
     {
         previousEdition = XUtility::XgetEditionIndex();
         XUtility::XsetEditionIndex (XUtility::kThisEdition);   // as the console sets it at start-up
-        FakeHalvorinDeviceID::install();
         FakeLookAndFeel::install();
         clearRecord();
     }
@@ -25,7 +23,6 @@ protected:
     void TearDown() override
     {
         clearRecord();
-        FakeHalvorinDeviceID::uninstall();
         FakeLookAndFeel::uninstall();
         XUtility::XresetLocalAddressSource();
         XUtility::XsetLogThreshold (1);

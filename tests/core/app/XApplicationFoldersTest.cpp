@@ -1,6 +1,8 @@
 #include "SettingsFixture.h"
+#include "support/HostileXml.h"
 #include "core/app/XApplicationFolders.h"
 #include "core/app/XResources.h"
+#include "records/XHalvorinDeviceID.h"
 #include "text/XLocalisedText.h"
 
 namespace
@@ -30,6 +32,20 @@ namespace
         static juce::String deviceFileText (const juce::String& deviceAttributes)
         {
             return prologue() + "\n<DEVICE" + deviceAttributes + ">\n</DEVICE>\n</BERNOW>";
+        }
+
+        // The older family's attributes of an identity with their initial
+        // values, both interface DHCP flags as given ("0" when read from an
+        // element without them, "1" in a new record).
+        static juce::String familyAttributes (const juce::String& danteDhcp)
+        {
+            juce::String a = " BOOT_ID=\"0\" ANALOG_ID=\"0\" ANALOG_VERSION=\"0\" PANEL_ID=\"0\" PANEL_VERSION=\"0\""
+                             " LAST_RECALLED_PRESET=\"0\" UNINIT=\"0\"";
+            for (auto n : { "1", "2" })
+                a << " DANTE_IP_" << n << "=\"0.0.0.0\" DANTE_GATEWAY_" << n << "=\"0.0.0.0\" DANTE_SUBNET_" << n
+                  << "=\"0.0.0.0\" DANTE_DHCP_" << n << "=\"" << danteDhcp << "\"";
+            return a + " DNS_IP=\"0.0.0.0\" NTP=\"FALSE\" CONSOLE_APP=\"0\" NETLIST_SIZE=\"0\" NETLIST_HASH=\"\""
+                       " SCHEMATIC_SIZE=\"0\" SCHEMATIC_HASH=\"\"";
         }
     };
 }
@@ -218,67 +234,70 @@ TEST_F (XApplicationFolders_, local_addresses_leave_out_loopback_any_and_multica
     EXPECT_FALSE (real.contains ("0.0.0.0"));
 }
 
-// Without "SystemDevice.xml" the identity comes from the embedded default; the
+// Without "SystemDevice.xml" the identity comes from the embedded default (its
+// MAC written with ":" and its DHCP "FALSE", which reads as off); the
 // console's MAC text gives the id 101; the address, version and the two
 // settings texts are set and the settings saved; no device file is written.
 TEST_F (XApplicationFolders_, system_device_from_the_embedded_default)
 {
     initialise();
-    auto device = FakeHalvorinDeviceID::make();
+    auto device = std::make_shared<XHalvorinDeviceID>();
     const juce::StringArray list { "192.168.1.20", "10.0.0.5" };
 
     XSystemSettings::XsetSystemDevice (device, "00-00-00-00-00-65", "192.168.1.20", list);
 
     auto& s = settings();
-    auto& f = FakeHalvorinDeviceID::of (device);
     EXPECT_EQ (s.systemDeviceID.get(), device);
     EXPECT_EQ (s.localAddresses.get(), list);
-    EXPECT_EQ (f.readCount, 1);
-    EXPECT_EQ (f.name, "DORVAN_CONSOLE");
-    EXPECT_EQ (f.modelName, "DORVAN_CONSOLE");
-    EXPECT_EQ (f.deviceID, (juce::uint64) 101);
+    EXPECT_EQ (device->XgetName(), "DORVAN_CONSOLE");
+    EXPECT_EQ (device->XgetModelName(), "DORVAN_CONSOLE");
+    EXPECT_EQ (device->XgetDeviceID(), (juce::uint64) 101);
+    EXPECT_FALSE (device->XgetDHCP());
     const juce::uint8 mac[6] = { 0, 0, 0, 0, 0, 0x65 };
-    EXPECT_TRUE (std::equal (mac, mac + 6, f.mac));
+    EXPECT_TRUE (std::equal (mac, mac + 6, device->XgetMACAddress()));
     const juce::uint8 ip[4] = { 192, 168, 1, 20 };
-    EXPECT_TRUE (std::equal (ip, ip + 4, f.ip));
-    EXPECT_EQ (f.versionText, "4.6.3 Beta2");
+    EXPECT_TRUE (std::equal (ip, ip + 4, device->XgetIPAddress()));
+    EXPECT_EQ (device->XgetIPAddressText(), "192.168.1.20");
+    EXPECT_EQ (device->XgetVersion(), "4.6.3 Beta2");
     EXPECT_EQ (s.lastUsedIP.get(), "192.168.1.20");
     EXPECT_EQ (s.lastUsedMAC.get(), "00-00-00-00-00-65");
     EXPECT_FALSE (dataFile ("SystemDevice.xml").exists());
     EXPECT_TRUE (readFile (dataFile ("Settings.xml")).contains (" LAST_USED_IP=\"192.168.1.20\" LAST_USED_MAC=\"00-00-00-00-00-65\""));
 
     // A second identity replaces the first.
-    auto second = FakeHalvorinDeviceID::make();
+    auto second = std::make_shared<XHalvorinDeviceID>();
     const std::weak_ptr<XHalvorinDeviceID> firstGone = device;
     device.reset();
     XSystemSettings::XsetSystemDevice (second, "00-00-00-00-01-00", "10.0.0.5", list);
     EXPECT_TRUE (firstGone.expired());
-    EXPECT_EQ (FakeHalvorinDeviceID::of (second).deviceID, (juce::uint64) 256);
+    EXPECT_EQ (second->XgetDeviceID(), (juce::uint64) 256);
 }
 
 // No local address: the identity gets 0.0.0.0 and "LAST_USED_IP" is saved empty.
 TEST_F (XApplicationFolders_, system_device_without_an_address)
 {
     initialise();
-    auto device = FakeHalvorinDeviceID::make();
+    auto device = std::make_shared<XHalvorinDeviceID>();
     XSystemSettings::XsetSystemDevice (device, "00-00-00-00-00-65", {}, {});
 
-    auto& f = FakeHalvorinDeviceID::of (device);
     const juce::uint8 zero[4] = {};
-    EXPECT_TRUE (std::equal (zero, zero + 4, f.ip));
-    EXPECT_EQ (f.ipText, "0.0.0.0");
+    EXPECT_TRUE (std::equal (zero, zero + 4, device->XgetIPAddress()));
+    EXPECT_EQ (device->XgetIPAddressText(), "0.0.0.0");
     EXPECT_EQ (settings().lastUsedIP.get(), "");
     EXPECT_TRUE (readFile (dataFile ("Settings.xml")).contains (" LAST_USED_IP=\"\" "));
     EXPECT_TRUE (settings().localAddresses.get().isEmpty());
 }
 
-// An empty MAC text leaves the MAC and the id as read.
+// An empty MAC text leaves the MAC and the id as read from the default.
 TEST_F (XApplicationFolders_, system_device_with_an_empty_mac_keeps_the_read_id)
 {
     initialise();
-    auto device = FakeHalvorinDeviceID::make();
+    auto device = std::make_shared<XHalvorinDeviceID>();
     XSystemSettings::XsetSystemDevice (device, {}, "10.0.0.5", { "10.0.0.5" });
-    EXPECT_EQ (FakeHalvorinDeviceID::of (device).deviceID, (juce::uint64) 101);   // the default's "ID"
+    EXPECT_EQ (device->XgetDeviceID(), (juce::uint64) 101);   // the default's "ID"
+    const juce::uint8 mac[6] = { 0, 0, 0, 0, 0, 0x65 };      // its "00:00:00:00:00:65"
+    EXPECT_TRUE (std::equal (mac, mac + 6, device->XgetMACAddress()));
+    EXPECT_EQ (device->XgetIPAddressText(), "10.0.0.5");
     EXPECT_EQ (settings().lastUsedMAC.get(), "");
 }
 
@@ -289,62 +308,79 @@ TEST_F (XApplicationFolders_, system_device_file_model_name_is_corrected_once)
 {
     initialise();
     prepareSystemDeviceFile ("<?xml version=\"1.0\"?>\r\n<BERNOW>\r\n<DEVICE ID=\"77\" NAME=\"Desk\" MODEL_NAME=\"OLD_MODEL\" IP=\"10.1.1.1\"/>\r\n</BERNOW>\r\n");
-    auto device = FakeHalvorinDeviceID::make();
+    auto device = std::make_shared<XHalvorinDeviceID>();
     XSystemSettings::XsetSystemDevice (device, "00-00-00-00-00-65", "192.168.1.20", { "192.168.1.20" });
 
-    auto& f = FakeHalvorinDeviceID::of (device);
-    EXPECT_EQ (f.name, "Desk");
-    EXPECT_EQ (f.modelName, "DORVAN_CONSOLE");
+    EXPECT_EQ (device->XgetName(), "Desk");
+    EXPECT_EQ (device->XgetModelName(), "DORVAN_CONSOLE");
     EXPECT_EQ (readFile (dataFile ("SystemDevice.xml")),
-               deviceFileText (" ID=\"77\" NAME=\"Desk\" MODEL_NAME=\"DORVAN_CONSOLE\" IP=\"10.1.1.1\""));
+               deviceFileText (" ID=\"77\" NAME=\"Desk\" MODEL_NAME=\"DORVAN_CONSOLE\" MAC=\"00-00-00-00-00-00\""
+                               " IP=\"10.1.1.1\" GATEWAY=\"0.0.0.0\" SUBNET_MASK=\"0.0.0.0\" DHCP=\"0\""
+                               + familyAttributes ("0")));
     EXPECT_FALSE (dataFile ("temp_SystemDevice.xml").exists());
 
     const juce::String correct = "<?xml version=\"1.0\"?>\r\n<BERNOW>\r\n<DEVICE ID=\"77\" NAME=\"Desk\" MODEL_NAME=\"DORVAN_CONSOLE\"/>\r\n</BERNOW>\r\n";
     prepareSystemDeviceFile (correct);
-    auto again = FakeHalvorinDeviceID::make();
+    auto again = std::make_shared<XHalvorinDeviceID>();
     XSystemSettings::XsetSystemDevice (again, "00-00-00-00-00-65", "192.168.1.20", { "192.168.1.20" });
-    EXPECT_EQ (FakeHalvorinDeviceID::of (again).name, "Desk");
+    EXPECT_EQ (again->XgetName(), "Desk");
     EXPECT_EQ (readFile (dataFile ("SystemDevice.xml")), correct);
 }
 
-// A malformed device file reads nothing (the fresh record keeps its empty
-// fields), and is then written with the default's model name.
+// A malformed device file reads nothing (the fresh record keeps its initial
+// values: id 0, no name, DHCP on), and is then written with the default's
+// model name.
 TEST_F (XApplicationFolders_, malformed_system_device_file_reads_nothing)
 {
     initialise();
     prepareSystemDeviceFile ("<BERNOW><DEVICE NAME=\"x\"");
-    auto device = FakeHalvorinDeviceID::make();
+    auto device = std::make_shared<XHalvorinDeviceID>();
     XSystemSettings::XsetSystemDevice (device, "00-00-00-00-00-65", "10.0.0.5", { "10.0.0.5" });
-    auto& f = FakeHalvorinDeviceID::of (device);
-    EXPECT_EQ (f.readCount, 0);
-    EXPECT_EQ (f.name, "");
-    EXPECT_EQ (readFile (dataFile ("SystemDevice.xml")), deviceFileText (" ID=\"0\" NAME=\"\" MODEL_NAME=\"DORVAN_CONSOLE\" IP=\"\""));
+    EXPECT_EQ (device->XgetName(), "");
+    EXPECT_EQ (readFile (dataFile ("SystemDevice.xml")),
+               deviceFileText (" ID=\"0\" MODEL_NAME=\"DORVAN_CONSOLE\" MAC=\"00-00-00-00-00-00\" IP=\"0.0.0.0\""
+                               " GATEWAY=\"0.0.0.0\" SUBNET_MASK=\"0.0.0.0\" DHCP=\"1\"" + familyAttributes ("1")));
 }
 
 // The identity file: common prologue, the DEVICE element with the record's
-// attributes, the closing root; a failed save leaves the old file whole.
+// attributes, the closing root; a failed save (a folder stands where the
+// temporary file goes) leaves the old file whole and writes no log line.
 TEST_F (XApplicationFolders_, system_device_save_writes_the_file_and_a_failure_keeps_the_old_one)
 {
     initialise();
-    auto device = FakeHalvorinDeviceID::make();
+    auto device = std::make_shared<XHalvorinDeviceID>();
     XSystemSettings::XsetSystemDevice (device, "00-00-00-00-00-65", "192.168.1.20", { "192.168.1.20" });
-    FakeHalvorinDeviceID::of (device).name = "Stage Left";
+    device->XsetName ("Stage <Left>");
 
     ASSERT_TRUE (XSystemSettings::XsaveSystemDevice());
     const auto written = readFile (dataFile ("SystemDevice.xml"));
-    EXPECT_EQ (written, deviceFileText (" ID=\"101\" NAME=\"Stage Left\" MODEL_NAME=\"DORVAN_CONSOLE\" IP=\"192.168.1.20\""));
+    EXPECT_EQ (written, deviceFileText (" ID=\"101\" NAME=\"Stage &lt;Left&gt;\" MODEL_NAME=\"DORVAN_CONSOLE\""
+                                        " VERSION=\"4.6.3 Beta2\" MAC=\"00-00-00-00-00-65\" IP=\"192.168.1.20\""
+                                        " GATEWAY=\"0.0.0.0\" SUBNET_MASK=\"0.0.0.0\" DHCP=\"0\"" + familyAttributes ("0")));
+
+    // The written file reads back into an equal record.
+    auto root = XUtility::XreadXmlFile (dataFile ("SystemDevice.xml"));
+    ASSERT_NE (root, nullptr);
+    auto* element = root->getChildByName ("DEVICE");
+    ASSERT_NE (element, nullptr);
+    XHalvorinDeviceID back;
+    EXPECT_TRUE (back.XloadXML (*element));
+    EXPECT_TRUE (back.XisEqual (*device));
 
     const auto log = enableFullLog();
-    FakeHalvorinDeviceID::of (device).name = "Changed";
-    FakeHalvorinDeviceID::failWrites = true;
+    device->XsetName ("Changed");
+    const auto blocker = dataFile ("temp_SystemDevice.xml");
+    ASSERT_TRUE (blocker.createDirectory().wasOk());
+    ASSERT_TRUE (blocker.getChildFile ("inside").replaceWithText ("x"));
     EXPECT_FALSE (XSystemSettings::XsaveSystemDevice());
     EXPECT_EQ (readFile (dataFile ("SystemDevice.xml")), written);
     EXPECT_TRUE (! log.existsAsFile() || log.getSize() == 0);
 
     // Without an identity there is nothing to save.
-    FakeHalvorinDeviceID::failWrites = false;
+    ASSERT_TRUE (blocker.deleteRecursively());
     settings().systemDeviceID = nullptr;
     EXPECT_FALSE (XSystemSettings::XsaveSystemDevice());
+    EXPECT_EQ (readFile (dataFile ("SystemDevice.xml")), written);
 }
 
 // The embedded default identity document, byte for byte in its layout.
@@ -417,4 +453,24 @@ TEST_F (XApplicationFolders_, save_through_temporary_file_replaces_only_on_succe
     // No folder: nothing is written anywhere.
     EXPECT_FALSE (XApplicationFolders::XsaveThroughTemporaryFile ({}, "Thing.xml", writes ("x", true)));
     EXPECT_FALSE (XApplicationFolders::XsaveThroughTemporaryFile ("relative/folder", "Thing.xml", writes ("x", true)));
+}
+
+// A damaged or hostile "SystemDevice.xml" is read like a malformed one: the
+// record keeps its fresh values; the nesting limit itself still reads.
+TEST_F (XApplicationFolders_, hostile_system_device_files_read_nothing)
+{
+    initialise();
+    for (const auto& c : morixtest::hostileXmlFiles ("<DEVICE NAME=\"hall\" MODEL_NAME=\"DORVAN_CONSOLE\"></DEVICE>"))
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (dataFile ("SystemDevice.xml").replaceWithData (c.bytes.data(), c.bytes.size()));
+        auto device = FakeHalvorinDeviceID::make();
+        ASSERT_TRUE (morixtest::runOnSmallStack ([&]
+        {
+            XSystemSettings::XsetSystemDevice (device, "00-00-00-00-00-65", "10.0.0.5", { "10.0.0.5" });
+        }));
+        auto& f = FakeHalvorinDeviceID::of (device);
+        EXPECT_EQ (f.readCount, c.readable ? 1 : 0);
+        EXPECT_EQ (f.name, c.readable ? "hall" : "");
+    }
 }

@@ -1,4 +1,5 @@
 #include "SettingsFixture.h"
+#include "support/HostileXml.h"
 #include <cstdlib>
 
 namespace
@@ -393,4 +394,43 @@ TEST_F (XSettingsFile, lua_driver_ids_copy_missing_ones_and_remove_every_occurre
     // Saved (which clears the flag), though the ids themselves are not in the file.
     EXPECT_TRUE (dataFile ("Settings.xml").existsAsFile());
     EXPECT_FALSE (s.modified.load());
+}
+
+// A settings file with a processing instruction followed by text used to
+// hang the start-up for ever. It is refused: the load gives false, the reset
+// values stay, and one error line names the file.
+TEST_F (XSettingsFile, instruction_followed_by_text_no_longer_hangs)
+{
+    writeSettingsFile ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<BERNOW><?x?>y<SYSTEM_SETTINGS REGION=\"4\"/></BERNOW>");
+    settings().logToFile = true;
+    XUtility::XsetLogThreshold (1);
+    XUtility::XresetLogForNewRun();
+
+    bool loaded = true;
+    ASSERT_TRUE (morixtest::runOnSmallStack ([&] { loaded = XSystemSettings::XloadSystemSettings(); }));
+    EXPECT_FALSE (loaded);
+    EXPECT_EQ (settings().region.load(), 1);
+    EXPECT_TRUE (settings().displayStartup.load());
+
+    juce::StringArray lines;
+    lines.addLines (XUtility::XgetLogFile().loadFileAsString().trim());
+    ASSERT_EQ (lines.size(), 1);
+    EXPECT_TRUE (lines[0].contains ("*ERROR  * XUtility::XreadXml: refused \"" + dataFile ("Settings.xml").getFullPathName() + "\""));
+    EXPECT_TRUE (lines[0].contains ("processing instruction"));
+}
+
+TEST_F (XSettingsFile, hostile_files_leave_the_settings_alone)
+{
+    auto& s = settings();
+    for (const auto& c : morixtest::hostileXmlFiles ("<SYSTEM_SETTINGS REGION=\"4\" LANGUAGE=\"-2147483648\"/>"))
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (dataFile ("Settings.xml").replaceWithData (c.bytes.data(), c.bytes.size()));
+        XSystemSettings::XresetSystemSettings();
+        bool loaded = false;
+        ASSERT_TRUE (morixtest::runOnSmallStack ([&] { loaded = XSystemSettings::XloadSystemSettings(); }));
+        EXPECT_EQ (loaded, c.readable);
+        EXPECT_EQ (s.region.load(), c.readable ? 4 : 1);
+        EXPECT_EQ (s.language.load(), 0);   // the lowest int is out of range, not undefined
+    }
 }

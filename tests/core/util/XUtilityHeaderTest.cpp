@@ -1,4 +1,5 @@
 #include "core/util/XUtility.h"
+#include "support/HostileXml.h"
 #include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
 
@@ -259,4 +260,37 @@ TEST (XUtilityHeader, luaDriverHeaderReader)
     luaVersion = "unchanged";
     EXPECT_EQ (XUtility::XreadLuaDriverFileHeader (noVersion, luaVersion), 15);
     EXPECT_EQ (luaVersion, "");
+}
+
+// Damaged or hostile files give 0 from both header readers and leave the
+// outputs alone; the nesting limit itself still reads. Also on a thread with a
+// small stack.
+TEST (XUtilityHeader, hostileFilesGiveNoHeader)
+{
+    const std::string header = "  <BERNOW_HEADER XML_TYPE=\"7\" XML_CONSOLE_APP=\"DorvanConsole\" XML_APP_VERSION=\"4.6.3 Beta2\" "
+                               "XML_OEM_ID=\"8\" XML_LUA_VERSION=\"2.1\"></BERNOW_HEADER>";
+    const auto home = morixtest::testHome();
+
+    auto check = [&]
+    {
+        for (const auto& c : morixtest::hostileXmlFiles (header))
+        {
+            SCOPED_TRACE (c.name);
+            const auto file = home.getChildFile ("hostile.xml");
+            ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+            juce::String app = "kept", version = "kept";
+            int edition = -5;
+            EXPECT_EQ (XUtility::XcheckXMLFileHeader (file, app, version, edition), c.readable ? 7 : 0);
+            EXPECT_EQ (app, c.readable ? "DorvanConsole" : "kept");
+            EXPECT_EQ (edition, c.readable ? 8 : -5);
+
+            juce::String lua = "kept";
+            EXPECT_EQ (XUtility::XreadLuaDriverFileHeader (file, lua), c.readable ? 7 : 0);
+            EXPECT_EQ (lua, c.readable ? "2.1" : "kept");
+        }
+    };
+
+    check();
+    EXPECT_TRUE (morixtest::runOnSmallStack (check));
 }

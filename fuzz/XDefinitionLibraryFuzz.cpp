@@ -1,0 +1,145 @@
+// Feeds arbitrary bytes to a definition library twice: as the user's library
+// file (through XloadLibraryConfigFile, header check first) and as an embedded
+// library (through XloadLibraryXML, no header check, so that every byte
+// reaches the library walker), then to the libraries of kinds with readers of
+// their own (IO dimensions, wall panels, controls). Afterwards the library's indexes and lists must
+// agree with each other, and removing and clearing must leave nothing behind
+// (AddressSanitizer checks the ownership).
+#include "core/app/XResources.h"
+#include "core/app/XSystemSettings.h"
+#include "core/util/XUtility.h"
+#include "definitions/XControlDefinition.h"
+#include "definitions/XMiniPanelDefinition.h"
+#include "definitions/XObjectDefinitionLibrary.h"
+#include "definitions/XSystemComponentDefinition.h"
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <type_traits>
+
+namespace
+{
+    void require (bool condition)
+    {
+        if (! condition)
+            std::abort();
+    }
+
+    class FuzzLibrary : public XDefinitionLibraryOf<XObjectDefinition>
+    {
+    public:
+        FuzzLibrary() : XDefinitionLibraryOf ("XFuzzDefinitionLibrary") {}
+    };
+
+    // The kinds' own readers over the same elements: every IO dimension read
+    // back within its bounds.
+    template <class Library, class Definition>
+    void checkKind()
+    {
+        Library library;
+        (void) library.XloadLibraryXML ("Fuzz_xml");
+        for (int id : library.XgetDefinitionIDList())
+        {
+            auto* d = dynamic_cast<Definition*> (library.XgetDefinition (id));
+            require (d != nullptr);
+            if constexpr (std::is_base_of_v<XConnectivityObjectDefinition, Definition>)
+            {
+                for (int g = 0; g < 4; ++g)
+                    for (int t = 0; t < 21; ++t)
+                        for (int dir = 0; dir < 3; ++dir)
+                        {
+                            const int count = d->XgetIOCount (g, t, dir);
+                            require (count >= 0);
+                            if (count > 0)
+                                require (d->XhasIOGroup (g) && d->XhasIOType (t) && d->XhasIODirection (dir));
+                            (void) d->XgetIOName (g, t, dir, 0);
+                        }
+                require (d->XgetAllowedInputCounts().size() == d->XgetInputCountTexts().size());
+                require (d->XgetAllowedOutputCounts().size() == d->XgetOutputCountTexts().size());
+            }
+            juce::MemoryOutputStream out;
+            require (d->XwriteXMLAttributes (out));
+        }
+    }
+
+    void checkLibrary (FuzzLibrary& library)
+    {
+        const auto ids = library.XgetDefinitionIDList();
+        const auto descriptions = library.XgetDefinitionDescriptionList();
+        require (ids.size() == descriptions.size());
+        for (int i = 0; i < ids.size(); ++i)
+        {
+            auto* d = library.XgetDefinition (ids[i]);
+            require (d != nullptr && d->XgetID() == ids[i] && d->XgetDescription() == descriptions[i]);
+            if (auto* byName = library.XgetDefinition (d->XgetName()))
+                require (byName->XgetName().hashCode64() == d->XgetName().hashCode64());
+            juce::MemoryOutputStream out;
+            require (d->XwriteXMLAttributes (out));
+        }
+        // Remove every other one, then replace one; then clear.
+        for (int i = 0; i < ids.size(); i += 2)
+            require (library.XremoveDefinitionByID (ids[i]));
+        for (int i = 0; i < ids.size(); i += 2)
+            require (library.XgetDefinition (ids[i]) == nullptr && ! library.XremoveDefinitionByID (ids[i]));
+        if (ids.size() > 1)
+        {
+            auto replacement = std::make_unique<XObjectDefinition>();
+            library.XgetDefinition (ids[1])->XcopyDefinition (replacement.get());
+            if (library.XreplaceDefinition (ids[1], replacement.get()))
+                replacement.release();
+        }
+        library.XclearDefinitions();
+        require (library.XgetDefinitionIDList().isEmpty());
+    }
+
+    juce::File fuzzFile()
+    {
+        static const juce::File file = []
+        {
+            auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getChildFile ("morix_fuzz_definitions_" + juce::String (juce::Time::currentTimeMillis()));
+            folder.createDirectory();
+            return folder.getChildFile ("CustomGenericProtocolConf.xml");
+        }();
+        return file;
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    static const bool initialised = []
+    {
+        // Log lines are built but not written.
+        XSystemSettings::XgetSystemSettings().logToFile = false;
+        XUtility::XsetLogThreshold (2);
+        return true;
+    }();
+    (void) initialised;
+
+    const auto file = fuzzFile();
+    require (file.replaceWithData (data, size));
+    {
+        FuzzLibrary library;
+        (void) library.XloadLibraryConfigFile (file.getFullPathName());
+        checkLibrary (library);
+    }
+
+    // The same bytes as an embedded resource (read up to a zero byte).
+    const std::string bytes (reinterpret_cast<const char*> (data), size);
+    XResources::XsetOverride ([&bytes] (const juce::String&, int& length) -> const char*
+    {
+        length = (int) bytes.size();
+        return bytes.data();
+    });
+    {
+        FuzzLibrary library;
+        (void) library.XloadLibraryXML ("Fuzz_xml");
+        (void) library.XloadLibraryXML ("Fuzz_xml"); // a second load of the same text: duplicates refused
+        checkLibrary (library);
+    }
+    checkKind<XSystemComponentDefinitionLibrary, XSystemComponentDefinition>();
+    checkKind<XMiniPanelDefinitionLibrary, XMiniPanelDefinition>();
+    checkKind<XControlDefinitionLibrary, XControlDefinition>();
+    XResources::XresetOverride();
+    return 0;
+}
