@@ -248,6 +248,13 @@ TEST (XGenericProtocolDescription, a_copy_is_equal_and_independent)
     EXPECT_EQ (target.XgetTCPStartMessages()[0]->XgetMessage(), target.XgetMessage (5));
     EXPECT_EQ (target.XgetValueTable (3)->XgetElement()->getNumChildElements(), 1);
     EXPECT_EQ (bytesOf (target.XgetStopBytes()), (std::vector<int> { 0x0d, 0x0a }));
+
+    // A description without bytes copies over one with bytes.
+    XGenericProtocolDescription empty;
+    empty.XloadXML (*parse ("<DEFINITION FRAME_TYPE=\"1\"/>"));
+    empty.XcopyTo (&target);
+    EXPECT_EQ (target.XgetStopBytes().getSize(), 0u);
+    EXPECT_EQ (written (target), written (empty));
 }
 
 TEST (XGenericProtocolDescription, a_refused_write_ends_the_writer_with_false)
