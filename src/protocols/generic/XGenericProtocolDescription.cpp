@@ -59,22 +59,16 @@ namespace
         return true;
     }
 
-    // The framework's assignment copies an empty block with a null pointer.
-    void copyBytes (const juce::MemoryBlock& from, juce::MemoryBlock& to)
+    juce::String byteListText (const juce::uint8* bytes, int count)
     {
-        if (from.isEmpty())
-            to.reset();
-        else
-            to = from;
-    }
-
-    juce::String byteListText (const juce::MemoryBlock& bytes)
-    {
-        return juce::String::toHexString (bytes.getData(), (int) bytes.getSize(), 1).toLowerCase();
+        return juce::String::toHexString (bytes, count, 1).toLowerCase();
     }
 }
 
-XGenericProtocolDescription::XGenericProtocolDescription() = default;
+XGenericProtocolDescription::XGenericProtocolDescription()
+{
+    frameType = X_USE_IP_FRAME;
+}
 
 XGenericProtocolDescription::~XGenericProtocolDescription()
 {
@@ -126,8 +120,8 @@ bool XGenericProtocolDescription::XparseByteList (const juce::String& text, juce
 void XGenericProtocolDescription::XloadXML (const juce::XmlElement& element)
 {
     XclearAll();
-    startBytes.reset();
-    stopBytes.reset();
+    XsetStartBytes (nullptr, 0);
+    XsetStopBytes (nullptr, 0);
     fixedLength = 0;
     lengthSize = 0;
     lengthStart = -1;
@@ -142,10 +136,13 @@ void XGenericProtocolDescription::XloadXML (const juce::XmlElement& element)
     yvSpecialHandle = XGenericXml::XreadFlag (element, "YV_SPECIAL_HANDLE");
 
     // A byte above 0xFF ends the reading here: what came before stays.
-    if (! XparseByteList (element.getStringAttribute ("START_BYTES"), startBytes))
+    juce::MemoryBlock bytes;
+    if (! XparseByteList (element.getStringAttribute ("START_BYTES"), bytes))
         return;
-    if (! XparseByteList (element.getStringAttribute ("STOP_BYTES"), stopBytes))
+    XsetStartBytes (bytes.getData(), (int) bytes.getSize());
+    if (! XparseByteList (element.getStringAttribute ("STOP_BYTES"), bytes))
         return;
+    XsetStopBytes (bytes.getData(), (int) bytes.getSize());
 
     fixedLength = XGenericXml::XreadInteger (element, "FIXED_LENGTH", 0);
     lengthSize = XGenericXml::XreadInteger (element, "LENGTH_SIZE", 0);
@@ -258,10 +255,10 @@ bool XGenericProtocolDescription::XwriteXML (juce::OutputStream& stream) const
 
     if (! XGenericXml::XwriteAttribute (stream, "FRAME_TYPE", juce::String (frameType)))
         return false;
-    if (frameType == X_START_STOP_BYTE && ! XGenericXml::XwriteAttribute (stream, "START_BYTES", byteListText (startBytes)))
+    if (frameType == X_START_STOP_BYTE && ! XGenericXml::XwriteAttribute (stream, "START_BYTES", byteListText (startBytes, startLength)))
         return false;
     if ((frameType == X_START_STOP_BYTE || frameType == X_STOP_BYTE_ONLY)
-        && ! XGenericXml::XwriteAttribute (stream, "STOP_BYTES", byteListText (stopBytes)))
+        && ! XGenericXml::XwriteAttribute (stream, "STOP_BYTES", byteListText (stopBytes, stopLength)))
         return false;
 
     // Every incoming message is listed, whatever the read list held.
@@ -304,8 +301,8 @@ void XGenericProtocolDescription::XcopyTo (XGenericProtocolDescription* target) 
     target->needUDPServer = needUDPServer;
     target->udpServerPort = udpServerPort;
     target->frameType = frameType;
-    copyBytes (startBytes, target->startBytes);
-    copyBytes (stopBytes, target->stopBytes);
+    target->XsetStartBytes (startBytes.get(), startLength);
+    target->XsetStopBytes (stopBytes.get(), stopLength);
     target->fixedLength = fixedLength;
     target->lengthSize = lengthSize;
     target->lengthStart = lengthStart;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include "net/XGenericFraming.h"
 #include "protocols/generic/XGenericParamDefinition.h"
 #include "protocols/generic/XGenericProtocolRecords.h"
 
@@ -13,10 +14,11 @@
 //     d.XloadXML (definitionElement);
 //     if (auto* m = d.XgetMessage (5)) ...
 //
-// The description owns everything it lists. Messages and tables are indexed
+// The framing part (frame type, start and stop bytes) is the one the
+// transports read (XGenericFraming). The description owns everything it lists. Messages and tables are indexed
 // by id in the framework's integer hash maps (101 slots); "table order" is
 // their iteration order. No lock: filled once, then only read.
-class XGenericProtocolDescription
+class XGenericProtocolDescription : public XGenericFraming
 {
 public:
     enum Transport
@@ -73,8 +75,8 @@ public:
     bool XgetNeedUDPServer() const { return needUDPServer; }
     int XgetUDPServerPort() const { return udpServerPort; }
     int XgetFrameType() const { return frameType; }
-    const juce::MemoryBlock& XgetStartBytes() const { return startBytes; }
-    const juce::MemoryBlock& XgetStopBytes() const { return stopBytes; }
+    juce::MemoryBlock XgetStartBytes() const { return { startBytes.get(), (size_t) startLength }; }
+    juce::MemoryBlock XgetStopBytes() const { return { stopBytes.get(), (size_t) stopLength }; }
     int XgetFixedLength() const { return fixedLength; }
     int XgetLengthSize() const { return lengthSize; }
     int XgetLengthStart() const { return lengthStart; }
@@ -104,9 +106,6 @@ private:
     bool tcpKeep = true;
     bool needUDPServer = false;
     int udpServerPort = 0;
-    int frameType = X_USE_IP_FRAME;
-    juce::MemoryBlock startBytes;
-    juce::MemoryBlock stopBytes;
     int fixedLength = 0;
     int lengthSize = 0;
     int lengthStart = -1;
