@@ -85,6 +85,13 @@ TEST (XGenericProtocolDescription, reads_every_attribute_and_child)
     EXPECT_EQ (bytesOf (d.XgetStopBytes()), (std::vector<int> { 0x0d, 0x0a }));
     EXPECT_TRUE (d.XisYVSpecialHandle());
 
+    // What the transports read of it.
+    const XGenericFraming& framing = d;
+    EXPECT_EQ (framing.frameType, XGenericFraming::XFRAME_START_STOP);
+    ASSERT_EQ (framing.stopLength, 2);
+    EXPECT_EQ (framing.stopBytes[1], 0x0a);
+    EXPECT_EQ (framing.startLength, 1);
+
     ASSERT_EQ (d.XgetKeyParamDefinitions().size(), 1) << "the one without ID is dropped";
     EXPECT_EQ (d.XgetKeyParamDefinitions()[0]->XgetDefault(), "20 20 20 20");
     ASSERT_EQ (d.XgetDeviceParamDefinitions().size(), 1);
