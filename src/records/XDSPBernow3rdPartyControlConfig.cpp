@@ -1,4 +1,5 @@
 #include "records/XDSPBernow3rdPartyControlConfig.h"
+#include "records/XDeviceCacheFile.h"
 #include "core/util/XUtility.h"
 #include <cstring>
 
@@ -49,4 +50,16 @@ void XDSPBernow3rdPartyControlConfig::xwriteLong (juce::uint8* at, juce::uint32 
     at[1] = (juce::uint8) (value >> 16);
     at[2] = (juce::uint8) (value >> 8);
     at[3] = (juce::uint8) value;
+}
+
+bool XDSPBernow3rdPartyControlConfig::XwriteToCacheFile() const
+{
+    static const XDeviceCacheFile::Messages messages {
+        "XDSPBernow3rdPartyControlConfig->XwriteToCacheFile: Cannot read, device ID 0",
+        "XDSPBernow3rdPartyControlConfig->XwriteToCacheFile: error removing old 3rd Party Config File:",
+        "", "",
+        "XDSPBernow3rdPartyControlConfig->XwriteToCacheFile: error writing 3rd Party Config File:"
+    };
+    return XDeviceCacheFile::XwriteCacheFile (xdeviceId, XDeviceCacheFile::kThirdPartySuffix, messages,
+                                              [this] (juce::OutputStream& out) { return out.write (xbuffer.get(), xcapacity); });
 }

@@ -21,6 +21,9 @@ public:
     virtual void XresetConfig();
     virtual int XgetNumOfConfig() const = 0;
 
+    // The cache file "<device id>_3rdParty.dat": the whole buffer.
+    bool XwriteToCacheFile() const;
+
     // MD5 text of the whole buffer, computed on every call.
     juce::String XgetHash() const;
 

@@ -348,11 +348,17 @@ bool XDSPBernowNetlist::XwriteDebugFilesWhenEnabled()
 
 void XDSPNetlistDebugText::append (juce::MemoryOutputStream& out, const char* text)
 {
-    for (const char* c = text; *c != '\0'; ++c)
+    const char* start = text;
+    for (const char* c = text;; ++c)
     {
-        if (*c == '\n')
-            out.writeByte ('\r');
-        out.writeByte (*c);
+        if (*c != '\0' && *c != '\n')
+            continue;
+        if (c > start)
+            out.write (start, (size_t) (c - start));
+        if (*c == '\0')
+            return;
+        out.write ("\r\n", 2);
+        start = c + 1;
     }
 }
 

@@ -87,6 +87,14 @@ public:
     juce::String XgenerateHash();
     // Loads netlist bytes into a netlist initialised with the device's core count.
     bool XloadFromMemoryBuffer (const void* data, size_t length);
+    // --- cache file "<device id>_Netlist.dat" -------------------------------------
+    // The first used-size bytes.
+    bool XwriteToCacheFile();
+    // Loads into a netlist initialised with the device's core count.
+    bool XloadFromCacheFile();
+    // The load's steps on a stream of the given length (the file's name for the log).
+    bool XloadFromCacheStream (juce::InputStream& in, juce::int64 length, const juce::String& fileName);
+
     // "DSP_debug_<core>.txt" in the data folder: one "0x........," line per 4 bytes.
     bool XwriteCoreDebugFile (juce::uint32 core);
     // When the "LOG_DSP_DEBUG" setting is on: every core's file, then the

@@ -31,6 +31,9 @@ public:
     // Computes, stores (also inside the slot) and returns the slot's hash.
     virtual juce::String XgenerateHash (juce::uint16 presetId) = 0;
     virtual juce::String XgetPresetName (juce::uint16 presetId) = 0;
+    // The cache file "<device id>_Preset.dat" (the families' formats).
+    virtual bool XloadFromCacheFile() = 0;
+    virtual bool XwriteToCacheFile() = 0;
     // Appends one value; the base answers false with a "Program error" line.
     virtual bool XwriteNextPresetValue (juce::uint16 presetId, const juce::String& target, int value);
     virtual bool XwriteNextPresetValue (juce::uint16 presetId, int value);

@@ -32,6 +32,14 @@ public:
     bool XwriteNextPresetValue (juce::uint16 presetId, const juce::String& target, int value) override;
     using XDSPBernowPreset::XwriteNextPresetValue;
     juce::uint32 XgetFilledPresetSize (juce::uint16 presetId) override;
+    // One record per slot that holds values and carries its own id: the
+    // first 80 + data length bytes.
+    bool XwriteToCacheFile() override;
+    // Reads the records back; a record with an id not below the slot count or
+    // a length above 0x100000 is passed over (its header only), a record cut
+    // short ends the load. Loaded slots get their hash recomputed.
+    bool XloadFromCacheFile() override;
+    void XloadFromCacheStream (juce::InputStream& in);
     juce::uint32 XgetMaxDataLength() const override { return kDataCapacity; }
 
     // Reads the segment at the position (from 0, within the value segments),

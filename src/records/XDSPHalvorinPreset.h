@@ -35,6 +35,13 @@ public:
     // Skips the next index (its enable byte stays 0xFF).
     bool XwriteNextDisabledPresetValue (juce::uint16 presetId) override;
     juce::uint32 XgetFilledPresetSize (juce::uint16 presetId) override;
+    // All 70 slots, 0x5200 bytes each (0xFF for a slot without buffer).
+    bool XwriteToCacheFile() override;
+    // Slot by slot; a slot whose first byte is 0x00 keeps the bytes read, any
+    // other is left without buffer. A short file ends at its last whole slot.
+    // Hashes and data lengths are left as they are.
+    bool XloadFromCacheFile() override;
+    void XloadFromCacheStream (juce::InputStream& in);
     juce::uint32 XgetMaxDataLength() const override { return kMaxValues; }
 
     // The value of a parameter index when the slot holds a preset and the
