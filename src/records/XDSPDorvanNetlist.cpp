@@ -1,5 +1,6 @@
 #include "records/XDSPDorvanNetlist.h"
 #include "core/util/XUtility.h"
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -65,8 +66,15 @@ bool XDSPDorvanNetlist::XaddNextNumericSegment (const juce::String& target, int 
     if (xbuffer == nullptr)
         return false;
     const juce::uint32 base = xcoreRegionTotal + kParameterSectionOffset;
-    const bool ok = XUtility::XaddNextIntegerSegmentToBuffer (reinterpret_cast<char*> (xbuffer.get() + base),
-                                                              xparameterCapacity(), xparameterBytesUsed, target, value);
+    // The value's decimal text without a temporary string (a compile writes
+    // thousands of segments).
+    char digits[16];
+    const auto converted = std::to_chars (digits, digits + sizeof (digits), value);
+    const char* name = target.toRawUTF8();
+    const bool ok = XUtility::XaddNextNumericSegmentToBuffer (reinterpret_cast<char*> (xbuffer.get() + base),
+                                                              xparameterCapacity(), xparameterBytesUsed,
+                                                              name, std::strlen (name),
+                                                              digits, (size_t) (converted.ptr - digits));
     xusedSize = base + xparameterBytesUsed;
     return ok;
 }
