@@ -1,5 +1,6 @@
 #include "records/XDSPDorvanPreset.h"
 #include "records/XDSPBernowParameterID.h"
+#include "records/XRecordText.h"
 #include "core/util/XUtility.h"
 #include <cstring>
 
@@ -72,7 +73,8 @@ juce::String XDSPDorvanPreset::XgetPresetName (juce::uint16 presetId)
         return {};
     if (xbuffers[presetId] == nullptr)
         return {};
-    return XUtility::XgetTextFromFixedField (xbuffers[presetId].get() + nameOffset, (int) nameSize);
+    const juce::uint8* field = xbuffers[presetId].get() + nameOffset;
+    return XRecordText::XtextFromBytes (field, (size_t) XUtility::XgetFixedFieldTextLength (field, (int) nameSize));
 }
 
 bool XDSPDorvanPreset::XwriteNextPresetValue (juce::uint16 presetId, const juce::String& target, int value)
@@ -124,9 +126,10 @@ bool XDSPDorvanPreset::XobtainParamIDAndDateFromBuffer (juce::uint16 presetId, j
         || name == nullptr || nameLength <= 0)
         return false;
 
-    value = valueLength > 0 ? juce::String::fromUTF8 (valueText, valueLength).getIntValue() : 0;
+    // Device bytes: any byte sequence reads as text, and the number saturates.
+    value = valueLength > 0 ? XUtility::XreadLeadingInteger (XRecordText::XtextFromBytes (valueText, (size_t) valueLength)) : 0;
 
-    const auto target = juce::String::fromUTF8 (name, nameLength);
+    const auto target = XRecordText::XtextFromBytes (name, (size_t) nameLength);
     id.XsetDevicePhysicalID ((juce::int64) xdeviceId);
     if (! id.XparseTargetPath (target))
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, "XDSPDorvanPreset->XobtainParamIDAndDateFromBuffer: Cannot decode target : " + target);

@@ -1,5 +1,6 @@
 #include "records/XDSPHalvorinNetlist.h"
 #include "records/XDSPBernowParameterID.h"
+#include "records/XRecordText.h"
 #include "core/util/XUtility.h"
 #include <cstdio>
 #include <cstring>
@@ -49,7 +50,10 @@ void XDSPHalvorinNetlist::XsetNetlistSize (juce::uint32 length)
         const int permId = xreadWord (kPermIDSection + 2 * (juce::uint32) k);
         const juce::uint32 at = kModuleNameSection + (juce::uint32) (nameLength * k);
         if (! xmoduleNameMap.contains (permId) && at + nameLength <= xbufferSize)
-            xmoduleNameMap.set (permId, XUtility::XgetTextFromFixedField (xbuffer.get() + at, nameLength));
+        {
+            const juce::uint8* field = xbuffer.get() + at;
+            xmoduleNameMap.set (permId, XRecordText::XtextFromBytes (field, (size_t) XUtility::XgetFixedFieldTextLength (field, nameLength)));
+        }
     }
 }
 

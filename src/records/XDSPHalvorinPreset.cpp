@@ -1,4 +1,5 @@
 #include "records/XDSPHalvorinPreset.h"
+#include "records/XRecordText.h"
 #include "core/util/XUtility.h"
 
 namespace
@@ -59,7 +60,7 @@ juce::String XDSPHalvorinPreset::XgetPresetName (juce::uint16 presetId)
     const juce::uint8* slot = xbuffers[presetId].get();
     if (slot == nullptr || slot[0] == 0xFF)
         return {};
-    return XUtility::XgetTextFromFixedField (slot + nameOffset, nameSize);
+    return XRecordText::XtextFromBytes (slot + nameOffset, (size_t) XUtility::XgetFixedFieldTextLength (slot + nameOffset, nameSize));
 }
 
 bool XDSPHalvorinPreset::xadvance (juce::uint16 presetId, bool enabled, int value)

@@ -164,12 +164,23 @@ TEST (XDSPPresetTest, DecodingLogsAnUndecodableTargetAndAnOutOfRangePosition)
     EXPECT_TRUE (presets->XobtainParamIDAndDateFromBuffer (0, position, id, value));
     EXPECT_EQ (value, 12);
 
+    // A target cut inside a multi-byte sequence (device bytes) reads safely.
+    juce::uint32 size = 0;
+    auto* slot = presets->XgetEntirePresetBuffer (1, size);
+    const char cut[] = "/D\xF0\x9F:77\r";
+    std::memcpy (slot + 80, cut, sizeof (cut) - 1);
+    ASSERT_TRUE (presets->XupdatePresetDataSize (1, (juce::uint32) sizeof (cut) - 1));
+    juce::uint32 cutPosition = 0;
+    EXPECT_TRUE (presets->XobtainParamIDAndDateFromBuffer (1, cutPosition, id, value));
+    EXPECT_EQ (value, 77);
+
     position = 0x100000;
     EXPECT_FALSE (presets->XobtainParamIDAndDateFromBuffer (0, position, id, value));
     juce::uint32 start = 0;
-    EXPECT_FALSE (presets->XobtainParamIDAndDateFromBuffer (1, start, id, value));   // no buffer: silent
+    EXPECT_FALSE (presets->XobtainParamIDAndDateFromBuffer (2, start, id, value));   // no buffer: silent
     EXPECT_EQ (log.lines(), (std::vector<std::string> {
                                 "XDSPDorvanPreset->XobtainParamIDAndDateFromBuffer: Cannot decode target : /XYZ/whatever",
+                                "XDSPDorvanPreset->XobtainParamIDAndDateFromBuffer: Cannot decode target : /D\xC3\xB0\xC2\x9F",
                                 "XDSPDorvanPreset->XobtainParamIDAndDateFromBuffer: BufferIndex out of range. Max size of buffer:1048576 pointer:1048576" }));
 }
 
