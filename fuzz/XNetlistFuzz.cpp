@@ -23,10 +23,12 @@ namespace
         return out;
     }
 
-    void exercise (XDSPBernowNetlist& netlist, const std::vector<juce::uint8>& bytes)
+    void exercise (XDSPBernowNetlist& netlist, const std::vector<juce::uint8>& bytes, bool dump)
     {
         netlist.XloadFromMemoryBuffer (bytes.data(), bytes.size());
         (void) netlist.XgetNumOfModules();
+        if (! dump)
+            return;
         juce::MemoryOutputStream text;
         netlist.xformatParamDebugText (text);
         netlist.XgenerateHash();
@@ -41,18 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         XDSPDorvanNetlist::Ptr netlist = new XDSPDorvanNetlist();
         netlist->XinitializeNetlistHeader (1, cores);
-        exercise (*netlist, raw);
+        exercise (*netlist, raw, false);
 
         const size_t sections = cores * XDSPDorvanNetlist::kRegionSize + XDSPDorvanNetlist::kParameterSectionOffset;
         auto bytes = tiled (data, size, sections);
         bytes.insert (bytes.end(), data, data + juce::jmin (size, (size_t) XDSPDorvanNetlist::kSectionsSize - XDSPDorvanNetlist::kParameterSectionOffset));
-        exercise (*netlist, bytes);
+        exercise (*netlist, bytes, true);
     }
 
     XDSPHalvorinNetlist::Ptr older = new XDSPHalvorinNetlist();
     older->XinitializeNetlistHeader (1, 1);
-    exercise (*older, raw);
-    exercise (*older, tiled (data, size, older->XgetBufferSize()));
+    exercise (*older, raw, false);
+    exercise (*older, tiled (data, size, older->XgetBufferSize()), true);
     XDSPBernowParameterID id;
     for (int index = 0; index <= XDSPHalvorinNetlist::kMaxParameters; ++index)
         older->XobtainParamIDFromIndex (index, id);

@@ -362,14 +362,38 @@ void XDSPNetlistDebugText::append (juce::MemoryOutputStream& out, const char* te
     }
 }
 
+void XDSPNetlistDebugText::appendHexBytes (juce::MemoryOutputStream& out, const juce::uint8* b)
+{
+    // "%02x %02x %02x %02x  %02x %02x %02x %02x    %02x %02x %02x %02x  %02x %02x %02x %02x",
+    // built by hand: a dump has thousands of these lines.
+    static const char digits[] = "0123456789abcdef";
+    char line[64];
+    size_t n = 0;
+    for (int i = 0; i < 16; ++i)
+    {
+        if (i > 0)
+        {
+            line[n++] = ' ';
+            if (i % 4 == 0)
+                line[n++] = ' ';
+            if (i == 8)
+            {
+                line[n++] = ' ';
+                line[n++] = ' ';
+            }
+        }
+        line[n++] = digits[b[i] >> 4];
+        line[n++] = digits[b[i] & 0x0F];
+    }
+    out.write (line, n);
+}
+
 void XDSPNetlistDebugText::appendCountedLine (juce::MemoryOutputStream& out, int counter, const juce::uint8* b, const char* tail)
 {
-    char line[128];
-    std::snprintf (line, sizeof (line),
-                   "%06d: %02x %02x %02x %02x  %02x %02x %02x %02x    %02x %02x %02x %02x  %02x %02x %02x %02x",
-                   counter, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7],
-                   b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-    append (out, line);
+    char prefix[24];
+    std::snprintf (prefix, sizeof (prefix), "%06d: ", counter);
+    append (out, prefix);
+    appendHexBytes (out, b);
     append (out, tail);
 }
 

@@ -169,6 +169,8 @@ struct XDSPNetlistDebugText
 {
     // Appends the text with every "\n" turned into CR LF.
     static void append (juce::MemoryOutputStream& out, const char* text);
+    // 16 bytes as "%02x %02x %02x %02x  ...    ...  %02x" (no line end).
+    static void appendHexBytes (juce::MemoryOutputStream& out, const juce::uint8* bytes);
     // 16 bytes as "%06d: %02x ... %02x \n" with the counter first.
     static void appendCountedLine (juce::MemoryOutputStream& out, int counter, const juce::uint8* bytes, const char* tail = " \n");
     // A section in 16-byte counted lines.

@@ -184,12 +184,9 @@ bool XDSPDorvanNetlist::xformatParamDebugText (juce::MemoryOutputStream& out) co
         const juce::uint8* page = bytes + xcoreRegionTotal + actionTriggerOffset + channel * actionTriggerPageSize;
         for (juce::uint32 i = 0; i < actionTriggerPageSize; i += 16)
         {
-            const juce::uint8* b = page + i;
-            std::snprintf (line, sizeof (line),
-                           "        %02x %02x %02x %02x  %02x %02x %02x %02x    %02x %02x %02x %02x  %02x %02x %02x %02x\n",
-                           b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7],
-                           b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-            Text::append (out, line);
+            Text::append (out, "        ");
+            Text::appendHexBytes (out, page + i);
+            Text::append (out, "\n");
         }
     }
 
