@@ -25,9 +25,13 @@ namespace
     // every message shares.
     void bindAndCheck (XHalvorinMessage& m, const uint8_t* data, size_t size, const std::function<void()>& reads)
     {
+        // A null buffer would make the message allocate its own: an empty
+        // input is bound as one byte, which is refused as too short.
         std::vector<uint8_t> frame (data, data + size);
+        if (frame.empty())
+            frame.push_back (0);
         juce::uint16 offset = 0;
-        m.XinitializeMessage (offset, frame.empty() ? nullptr : frame.data(), (juce::uint32) frame.size());
+        m.XinitializeMessage (offset, frame.data(), (juce::uint32) frame.size());
         m.XvalidateMessageCRC();
         m.XcalculateMessageCRC();
         m.XcalculateExtendedMessageCRC();
