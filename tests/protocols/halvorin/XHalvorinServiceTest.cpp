@@ -1,6 +1,7 @@
 #include "HalvorinTestSupport.h"
 #include "core/app/XSystemSettings.h"
 #include "net/NetTestFixtures.h"
+#include "net/XTCPClient.h"
 #include "net/XUDPClient.h"
 #include "protocols/halvorin/XHalvorinCPUCommands.h"
 #include "protocols/halvorin/XHalvorinDSPMessages.h"
@@ -534,4 +535,90 @@ TEST_F (HalvorinServiceTest, ListenersChangeWhileFramesArrive)
     stop (s);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ (listeners[(size_t) i]->count (std::to_string (i) + ":heartbeat 1b2c000001 999"), i % 3 != 0 ? 1u : 0u) << i;
+}
+
+TEST_F (HalvorinServiceTest, FakeDevicesAnswerTCPRequestsByDestinationWithChosenResults)
+{
+    LocalInterface local ("00-1B-2C-AA-BB-CC");
+    FakeHalvorinDevice fake;
+    fake.addDevice ("00-1B-2C-00-00-01", "One");
+    const int two = fake.addDevice ("00-1B-2C-00-00-02", "Two");
+    XTCPClient client;
+    client.XstartClient();
+    const auto gain = parameter ("GAIN_1", 3, 12, 1, 0, 2);
+
+    auto exchange = [&] (XHalvorinMessage& request, const char* device, int replySize) {
+        request.XloadMACAddresses (mac (device));
+        request.XloadTransportType (XHalvorinMessage::XTRANSPORT_TCP);
+        request.XupdateMessageLengthAndCRC();
+        juce::uint32 n = 0;
+        const auto* bytes = request.XgetMessageBuffer (n);
+        Bytes reply ((size_t) replySize, 0);
+        const int got = client.XsendMessageAndGetReply (nettest::kLoopback, fake.tcpPort(), false, bytes, (int) n,
+                                                        reply.data(), replySize, false, false, 0);
+        reply.resize ((size_t) juce::jmax (0, got));
+        return reply;
+    };
+
+    // A busy device first, then the write is taken.
+    fake.queueTcpResults ({ 20 });
+    for (const juce::uint8 expected : { 20, 0 })
+    {
+        XHalvorinDSPWriteMessage write;
+        initOwn (write);
+        write.XloadParameterValue (gain.get(), -600);
+        const auto reply = exchange (write, "00-1B-2C-00-00-02", 20);
+        ASSERT_EQ (reply.size(), 20u);
+        EXPECT_EQ (reply[18], expected);
+        EXPECT_EQ (reply[3], FakeHalvorinDevice::checksumOf (reply, 18));
+        EXPECT_EQ (Bytes (reply.begin() + 5, reply.begin() + 17), hex ("00 1B 2C 00 00 02 00 1B 2C AA BB CC"));
+    }
+    EXPECT_EQ (fake.storedValue (two, *gain, 0), -600);
+    EXPECT_EQ (fake.storedValue (0, *gain, 7), 7) << "routed by destination";
+
+    XHalvorinDSPReadMessage read;
+    initOwn (read);
+    read.XloadParameterID (gain.get());
+    auto reply = exchange (read, "00-1B-2C-00-00-02", 38);
+    ASSERT_EQ (reply.size(), 38u);
+    XHalvorinDSPWriteMessage value;
+    bindFrame (value, reply);
+    EXPECT_TRUE (value.XvalidateMessageCRC());
+    XDSPBernowParameterID back;
+    juce::int32 v = 0;
+    value.XreadParameterValue (&back, v);
+    EXPECT_EQ (v, -600);
+    EXPECT_EQ (back.XgetModuleName(), "GAIN_1");
+
+    XHalvorinCPUCommandMessage recall;
+    initOwn (recall);
+    recall.XloadCommand (C::XRECALL_PRESET, 4, 0);
+    reply = exchange (recall, "00-1B-2C-00-00-01", 26);
+    ASSERT_EQ (reply.size(), 26u);
+    EXPECT_EQ (Bytes (reply.begin() + 19, reply.begin() + 23), hex ("80 31 00 04"));
+
+    const auto frames = fake.received();
+    ASSERT_EQ (frames.size(), 4u);
+    for (const auto& f : frames)
+    {
+        EXPECT_TRUE (f.tcp);
+        EXPECT_TRUE (f.checksumOk);
+    }
+    client.XstopClient();
+}
+
+TEST_F (HalvorinServiceTest, FilterDropsEveryMessageOfAnotherSource)
+{
+    XHalvorinService s;
+    s.XaddDSPDevice (0x001B2C000001ull);
+    const auto frame = cpuFrame ("00-1B-2C-00-00-01", 0x8000);
+    bool drop = false;
+    s.XfilterMessage (0, frame.data(), (int) frame.size(), drop);
+    EXPECT_FALSE (drop);
+    s.XfilterMessage (3, frame.data(), (int) frame.size(), drop);
+    EXPECT_TRUE (drop);
+    drop = false;
+    s.XremoveDSPDevice (0x001B2C000001ull);
+    s.XfilterMessage (0, frame.data(), (int) frame.size(), drop);
+    EXPECT_TRUE (drop);
 }
