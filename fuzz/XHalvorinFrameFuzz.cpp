@@ -3,6 +3,7 @@
 // every read it offers. The input is copied into a block of exactly its size so
 // that AddressSanitizer sees any read or write past the frame.
 #include "protocols/halvorin/XHalvorinDSPMessages.h"
+#include "protocols/halvorin/XHalvorinService.h"
 #include "records/XDSPBernowParameterID.h"
 #include <cstdint>
 #include <cstdlib>
@@ -81,6 +82,42 @@ namespace
     }
 }
 
+namespace
+{
+    // Takes every report; answers that it has proxies, so multi frames are read whole.
+    struct Listener : XHalvorinDeviceServiceListener, XHalvorinDSPServiceListener
+    {
+        void XDeviceHeartBeatReceived (juce::uint64, juce::uint16) override {}
+        void XDeviceLocalProgressUpdate (juce::uint64, bool, bool, const juce::String&, double) override {}
+        void XDeviceInfoReceived (juce::uint64, XHalvorinDeviceID& d, bool) override { d.XgetName().length(); }
+        void XDeviceCurrentValueChanged (juce::uint64) override {}
+        void XDeviceOnlineCheckRequested (juce::uint64) override {}
+        void XPCPanelConfigReceived() override {}
+        void XPCControlFirmwareReceived() override {}
+        void XPCActionReceived (bool) override {}
+        void XDeviceUDPTestResponseReceived (juce::uint64) override {}
+        void XDSPHalvorinDataUpdated (juce::uint64, XDSPParameterID* p, juce::int32) override { p->XgetModuleName().length(); }
+        void XhasDeviceDSPProxies (juce::uint64, bool& result) override { result = true; }
+    };
+
+    // The service's UDP handler over the frame as a server hands it on
+    // (without network: its answers fail to send and are only logged).
+    void serviceHandles (const uint8_t* data, size_t size)
+    {
+        static Listener listener;
+        static XHalvorinService& service = [] () -> XHalvorinService& {
+            static XHalvorinService s;
+            s.XaddDeviceServiceListener (&listener);
+            s.XaddDSPServiceListener (&listener);
+            return s;
+        }();
+        std::vector<uint8_t> frame (data, data + size);
+        if (frame.empty())
+            frame.push_back (0);
+        service.XhandleUDPFrame (frame.data(), (int) size);
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // Exactly the input's bytes, in a block of their own.
@@ -105,5 +142,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     dspReads (data, size);
     halvorinfuzz::cpuReads (data, size);
+    serviceHandles (data, size);
     return 0;
 }

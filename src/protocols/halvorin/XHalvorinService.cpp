@@ -523,7 +523,9 @@ int XHalvorinService::XhandleUDPFrame (juce::uint8* data, int length)
             return XRESULT_HANDLED;
 
         case XHalvorinMessage::XPAYLOAD_PC_DATA:
-            juce::ignoreUnused (XHalvorinCPUMessage::XgetCPUCommand (data, n), deviceId);
+            // Command and sender are read, nothing else is done.
+            if (length >= kMinCPUFrame)
+                juce::ignoreUnused (XHalvorinCPUMessage::XgetCPUCommand (data, n), deviceId);
             return XRESULT_HANDLED;
 
         default:

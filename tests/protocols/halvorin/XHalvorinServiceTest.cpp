@@ -355,6 +355,10 @@ TEST_F (HalvorinServiceTest, PayloadTypesOfDSPValues)
     EXPECT_EQ (s->XhandleUDPFrame (pc.data(), (int) pc.size()), 130);
     EXPECT_EQ (listener.count ("L:dsp"), 74u);
 
+    // A PC data frame without its CPU words: handled, nothing read past its 20 bytes.
+    Bytes bare = hex ("04 00 12 00 02 00 1B 2C 00 00 03 FF FF FF FF FF FF 03 00 05");
+    EXPECT_EQ (s->XhandleUDPFrame (bare.data(), (int) bare.size()), 0);
+
     // A DSP value frame too short for its value is dropped.
     Bytes cut (frame.begin(), frame.begin() + 34);
     EXPECT_EQ (s->XhandleUDPFrame (cut.data(), (int) cut.size()), XHalvorinService::XRESULT_NONE);
