@@ -1,6 +1,6 @@
 // Discovery of many older-family devices: a simulated farm of 1,000 devices on
 // 127.0.0.1 answers one device-information request of the service, each with a
-// 1050-byte 0x800E frame, as fast as it can send. Measured: the time until the
+// 1050-byte 0x800E frame, in one burst or 100 us apart. Measured: the time until the
 // service has reported every device to its listener (or a bounded wait ran
 // out), with the devices reported and lost as counters; next to the same 1,000
 // frames sent to a plain socket and counted there.
@@ -141,8 +141,13 @@ namespace
             pollfd p { farm, POLLIN, 0 };
             if (::poll (&p, 1, 1000) > 0)
                 ::recv (farm, request.data(), request.size(), 0);
+            const auto spacing = std::chrono::microseconds (state.range (0));
             for (const auto& frame : answers())
+            {
                 sendTo (farm, service.XgetMainPort(), frame);
+                if (spacing.count() > 0)
+                    std::this_thread::sleep_for (spacing);
+            }
             waitFor (reports.count, kDevices);
             service.XremoveDeviceServiceListener (&reports);
             reported += reports.count.load();
@@ -156,7 +161,8 @@ namespace
         service.XstopNetworkClients();
         ::close (farm);
     }
-    BENCHMARK (BM_ServiceDiscovers1000Devices)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (10);
+    // Argument: microseconds between two devices' answers (0: one burst).
+    BENCHMARK (BM_ServiceDiscovers1000Devices)->Arg (0)->Arg (100)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (5);
 
     void BM_PlainSocketReceives1000Frames (benchmark::State& state)
     {
@@ -183,7 +189,7 @@ namespace
         ::close (farm);
         ::close (sink);
     }
-    BENCHMARK (BM_PlainSocketReceives1000Frames)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (10);
+    BENCHMARK (BM_PlainSocketReceives1000Frames)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (5);
 }
 
 int main (int argc, char** argv)
@@ -192,7 +198,8 @@ int main (int argc, char** argv)
     XNetworkThreadCleanupManager::getInstance();
     // Reported, not a target: the service decodes and reports every frame on its pool.
     const int result = XrunBenchmarksWithRatios (argc, argv, {
-        { "BM_ServiceDiscovers1000Devices", "BM_PlainSocketReceives1000Frames", 1000.0 },
+        { "BM_ServiceDiscovers1000Devices/0/iterations:5/real_time", "BM_PlainSocketReceives1000Frames/iterations:5/real_time", 1000.0 },
+        { "BM_ServiceDiscovers1000Devices/100/iterations:5/real_time", "BM_PlainSocketReceives1000Frames/iterations:5/real_time", 1000.0 },
     });
     XNetworkTimerManager::XdeleteInstance();
     XNetworkThreadCleanupManager::XdeleteInstance();
