@@ -108,6 +108,10 @@ public:
     XHalvorinPayload* XgetPayload() const { return xpayload.get(); }
 
     // --- received bytes (length: the frame size N + 2 over UDP, N over TCP) ------------------
+    // The getters check only the length they are given and read up to two
+    // bytes past it (a TCP length N of a frame of N + 2 bytes): the bytes must
+    // hold length + 2 of them, or the caller first makes sure the frame is long
+    // enough (the service drops CPU frames under 26 bytes before reading words).
 
     // The local interface whose MAC is every frame's source; null for none.
     static void XsetLocalInterface (const XDeviceID* record);
