@@ -1,5 +1,6 @@
 #include "core/util/XUtilitySegments.h"
 #include "core/app/XLog.h"
+#include "core/util/XUtilityText.h"
 #include <cstring>
 
 namespace
@@ -191,7 +192,7 @@ juce::String XUtilitySegments::XgetTextFromFixedField (const juce::uint8* field,
     const int length = XgetFixedFieldTextLength (field, fieldLength);
     if (length <= 0)
         return {};
-    return juce::String::fromUTF8 (reinterpret_cast<const char*> (field), length);
+    return XUtilityText::XtextFromDeviceBytes (field, (size_t) length);
 }
 
 void XUtilitySegments::XcopyToEightByteField (juce::uint8* destination, const juce::uint8* source, int count)

@@ -75,6 +75,12 @@ struct XUtilityText
     // byte is valid.
     static size_t XfindInvalidUTF8 (const void* data, size_t size) noexcept;
 
+    // The text of raw 8-bit bytes from a device or file: UTF-8 sequences are
+    // decoded; any byte that does not belong to a well-formed sequence stands
+    // for itself (as Latin-1). A zero byte ends the text. Never asserts, never
+    // reads past numBytes (the framework's fromUTF8 can, on a cut sequence).
+    static juce::String XtextFromDeviceBytes (const void* bytes, size_t numBytes);
+
     // --- numbers read from files and peers (C locale, exact, never undefined) -----------
     // Leading white space, one sign ('+' or '-'), decimal digits up to the first other
     // character; no digits give 0. Values beyond the int range saturate.

@@ -322,6 +322,9 @@ TEST (XUtilitySegments, fixedLengthTextFields)
         { "0xFF ends the text", { 'A', 'B', 'C', 0xFF, 'D', 0x00, 0x00, 0x00 }, "ABC", 3 },
         { "no terminator", { 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H' }, "ABCDEFGH", 8 },
         { "UTF-8 text", { 0xC3, 0xA9, 't', 0xC3, 0xA9, 0x00, 0x00, 0x00 }, juce::String::fromUTF8 ("\xc3\xa9t\xc3\xa9"), 5 },
+        // A device may cut a character at the field's end; the lead byte stands for itself.
+        { "sequence cut by the field end", { 'A', 'B', 'C', 'D', 'E', 'F', 'G', 0xE2 }, juce::String ("ABCDEFG") + juce::String::charToString (0xE2), 8 },
+        { "stray continuation byte", { 'A', 0x80, 'B', 0x00, 0x00, 0x00, 0x00, 0x00 }, juce::String ("A") + juce::String::charToString (0x80) + "B", 3 },
     };
     for (const auto& c : cases)
     {
