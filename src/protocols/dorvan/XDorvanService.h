@@ -10,6 +10,7 @@
 #include <memory>
 
 class XDeviceID;
+class XDSPParameterID;
 class XDorvanDeviceID;
 class XHalvorinDeviceID;
 class XTCPDorvanClient;
@@ -114,6 +115,21 @@ public:
     bool XsendTCPBinaryCommand (const XDeviceID* device, int command, const juce::String& name, const void* bytes, int length);
     bool XsendTCPBinaryCommandNoReply (const XDeviceID* device, const juce::String& name, const void* bytes, int length);
 
+    // --- parameter subscriptions and reads ----------------------------------------------------
+    static constexpr int XDSP_READ_BATCH = 20;
+    static constexpr int XDSP_BATCH_PAUSE_MS = 20;
+
+    bool XsendDSPSubscriptionMessage (const XDeviceID* device, const juce::Array<const juce::String*>& paths);
+    bool XsendDSPUnsubscriptionMessage (const XDeviceID* device, const juce::Array<const juce::String*>& paths);
+    bool XsendCTLRead (const XDeviceID* device, const juce::String& path, juce::int64 pathHash, juce::String& value);
+    bool XsendDSPRead (const XDeviceID* device, const juce::String& path, juce::int64 pathHash, juce::int32& value);
+    bool XsendCTLWrite (const XDeviceID* device, const juce::String& path, const juce::String& value);
+    bool XsendDSPWrite (const XDeviceID* device, const juce::String& path, juce::int32 value);
+    static void XgenerateDSPReadMessage (const juce::String& path, juce::String& text);
+    static void XgenerateDSPWriteMessage (const juce::String& path, juce::int32 value, juce::String& text);
+    bool XsendDeviceCTLMultipleRead (const XDeviceID* device, const juce::Array<XDSPParameterID*>& parameters);
+    bool XsendDeviceDSPMultipleRead (const XDeviceID* device, const juce::Array<XDSPParameterID*>& parameters);
+
     // --- the unused server operations ---------------------------------------------------------
     void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
     void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}
@@ -158,6 +174,15 @@ protected:
     juce::Array<XDorvanDeviceServiceListener*> xdeviceListeners() const;
     juce::Array<XDorvanDSPServiceListener*> xdspListeners() const;
     juce::Array<XDorvanControlCommandListener*> xcontrolListeners() const;
+
+    // Sends on the control client and checks for "Ok"; false (and no line) otherwise.
+    bool xexchange (const XDorvanDeviceID& device, XDorvanMessage& message, juce::MemoryBlock& reply, int& replyLength);
+    bool xsendSubscription (const char* operation, int command, const XDeviceID* device,
+                            const juce::Array<const juce::String*>& paths);
+    bool xreadOne (const char* operation, bool text, const XDeviceID* device, const juce::String& path,
+                   juce::int64 pathHash, juce::String& textValue, juce::int32& numberValue);
+    // Hands every readable segment of the reply to the DSP listeners as text.
+    void xreportValues (juce::uint64 id, XDorvanMessage& reply);
 
     bool xsendOneSegment (const char* name, const XDeviceID* device, XDorvanMessage& message,
                           bool added, bool withReply);
