@@ -8,6 +8,7 @@
 #include "protocols/dorvan/XDorvanStringMessage.h"
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class XDeviceID;
 class XDSPParameterID;
@@ -130,6 +131,31 @@ public:
     bool XsendDeviceCTLMultipleRead (const XDeviceID* device, const juce::Array<XDSPParameterID*>& parameters);
     bool XsendDeviceDSPMultipleRead (const XDeviceID* device, const juce::Array<XDSPParameterID*>& parameters);
 
+    // --- device status reads ------------------------------------------------------------------
+    bool XreadDeviceAmpInfo (const XDeviceID* device, juce::String& micName, juce::String& ch1Name, juce::String& ch2Name,
+                             juce::String& ch3Name, juce::String& ch4Name, juce::int32& inStatus, juce::int32& out1Status,
+                             juce::int32& out2Status, juce::int32& out3Status, juce::int32& out4Status, juce::int32& ch1Test,
+                             juce::int32& ch2Test, juce::int32& ch3Test, juce::int32& ch4Test, juce::int32& testTone,
+                             juce::int32& testVolume, juce::int32& startTest);
+    bool XreadDeviceUSBInfo (const XDeviceID* device, bool& enabled, juce::String& name, juce::int32& id);
+    bool XreadDeviceBluetoothInfo (const XDeviceID* device, bool& enabled, juce::String& broadcastName, bool& pairing,
+                                   bool& led, juce::int32& connectionMode, juce::int32& supportedProfile, bool& pin,
+                                   juce::String& pinCode);
+    bool XreadDeviceResourceInfo (const XDeviceID* device, juce::int32& temperature, juce::int32& programCore1,
+                                  juce::int32& dataCore1, juce::int32& externalCore1, juce::int32& programCore2,
+                                  juce::int32& dataCore2, juce::int32& externalCore2, juce::int32& dspWriteErrors);
+    bool XreadDeviceConfigInfo (const XDeviceID* device, juce::String& projectID, juce::String& netlistHash,
+                                juce::int32& netlistSize, juce::String& schematicHash, juce::int32& schematicSize);
+
+    // One value of a status read: the segment asked for and where its value goes.
+    struct XStatusField
+    {
+        const char* segment;
+        juce::String* text = nullptr;
+        juce::int32* number = nullptr;
+        bool* flag = nullptr;
+    };
+
     // --- the unused server operations ---------------------------------------------------------
     void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
     void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}
@@ -183,6 +209,11 @@ protected:
                    juce::int64 pathHash, juce::String& textValue, juce::int32& numberValue);
     // Hands every readable segment of the reply to the DSP listeners as text.
     void xreportValues (juce::uint64 id, XDorvanMessage& reply);
+
+    // The common sequence of the status reads: a "Get" of the numeric fields,
+    // then a "GetStr" of the texts (either may be empty).
+    bool xreadStatus (const char* operation, const XDeviceID* device, const std::vector<XStatusField>& numeric,
+                      const std::vector<XStatusField>& texts);
 
     bool xsendOneSegment (const char* name, const XDeviceID* device, XDorvanMessage& message,
                           bool added, bool withReply);

@@ -203,6 +203,13 @@ void FakeDorvanFarm::setMode (int i, Mode mode)
     devices[(size_t) i]->mode = mode;
 }
 
+void FakeDorvanFarm::queueReplies (int i, std::vector<std::string> frames)
+{
+    std::lock_guard<std::mutex> l (lock);
+    auto& canned = devices[(size_t) i]->canned;
+    canned.insert (canned.end(), frames.begin(), frames.end());
+}
+
 void FakeDorvanFarm::setBusy (int i, int times)
 {
     std::lock_guard<std::mutex> l (lock);
@@ -328,6 +335,11 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
         }
         else if (d.mode == Mode::silent)
             return;
+        else if (! d.canned.empty() && p.command != "KeepAlive")
+        {
+            reply = d.canned.front();
+            d.canned.erase (d.canned.begin());
+        }
         else if (d.busy > 0)
         {
             --d.busy;

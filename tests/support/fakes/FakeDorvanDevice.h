@@ -65,6 +65,9 @@ public:
     std::set<std::string> subscriptions (int i) const;
 
     void setMode (int i, Mode mode);
+    // The next control requests (not keep-alives) are answered with these
+    // frames, one each, in order, whatever they ask.
+    void queueReplies (int i, std::vector<std::string> frames);
     void setBusy (int i, int times);
 
     // Frames received on the control and the update connections, in order.
@@ -100,6 +103,7 @@ private:
         std::vector<std::string> controlReceived, updateReceived;
         Mode mode = Mode::normal;
         int busy = 0;
+        std::vector<std::string> canned;
     };
 
     void serve();
