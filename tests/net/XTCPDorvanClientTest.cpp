@@ -43,6 +43,8 @@ namespace
 
     std::string target (int port) { return std::to_string (kDevice) + "@127.0.0.1:" + std::to_string (port); }
 
+    std::mutex orderLock;    // the call order shared by several recorders
+
     // Records what the client hands on, in call order, with the listener's name.
     struct Recorder : public XDorvanProtocolListener
     {
@@ -55,7 +57,10 @@ namespace
             lastHost = host.toStdString();
             lastPort = port;
             if (order != nullptr)
+            {
+                std::lock_guard<std::mutex> o (orderLock);
                 order->push_back (name);
+            }
         }
         std::vector<std::string> got() const { std::lock_guard<std::mutex> l (lock); return frames; }
         bool waitFor (size_t n, int ms = 5000) const { return waitUntil ([&] { return got().size() >= n; }, ms); }
@@ -277,9 +282,12 @@ TEST_F (TCPDorvanClientTest, keepAlivesGoOutEveryFiveSecondsAndTheirRepliesReach
 
         ASSERT_TRUE (first.waitFor (1));
         EXPECT_EQ (first.got()[0], frame ("KeepAlive /Sys/UpdatePort:19151"));
-        EXPECT_EQ (first.lastId, kDevice);
-        EXPECT_EQ (first.lastHost, "127.0.0.1");
-        EXPECT_EQ (first.lastPort, peer.port());
+        {
+            std::lock_guard<std::mutex> l (first.lock);
+            EXPECT_EQ (first.lastId, kDevice);
+            EXPECT_EQ (first.lastHost, "127.0.0.1");
+            EXPECT_EQ (first.lastPort, peer.port());
+        }
         juce::Thread::sleep (100);
         EXPECT_EQ (peer.allReceived(), kKeepAlive);     // not again before 5000 ms
 
@@ -287,7 +295,13 @@ TEST_F (TCPDorvanClientTest, keepAlivesGoOutEveryFiveSecondsAndTheirRepliesReach
         ASSERT_TRUE (last.waitFor (2));
         EXPECT_EQ (last.got()[1], frame ("KeepAlive /Sys/Status:0"));
         EXPECT_EQ (peer.allReceived(), kKeepAlive + kKeepAlive);
-        EXPECT_EQ (order, (std::vector<std::string> { "last", "first", "last", "first" }));
+        ASSERT_TRUE (first.waitFor (2));
+        std::vector<std::string> seen;
+        {
+            std::lock_guard<std::mutex> o (orderLock);
+            seen = order;
+        }
+        EXPECT_EQ (seen, (std::vector<std::string> { "last", "first", "last", "first" }));
         c.client.XremoveListener (&first);
         c.client.XremoveListener (&last);
     }

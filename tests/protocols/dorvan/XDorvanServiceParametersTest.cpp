@@ -31,6 +31,7 @@ namespace
 
     struct ParameterTest : testing::Test
     {
+        FakeClock clock;          // outlives the service's connection threads, which read it
         FakeDorvanDevice device;
         TestService t;
         std::unique_ptr<XDorvanDeviceID> record = recordOf (device.identity());
@@ -115,7 +116,6 @@ TEST_F (ParameterTest, singleReadsConvertTheirValue)
 
 TEST_F (ParameterTest, aBusyReadIsResentAfterFiveSeconds)
 {
-    FakeClock clock;
     const std::string p = dspPath (2);
     device.setValue (0, p, "5");
     device.setBusy (0, 1);
@@ -145,7 +145,6 @@ TEST_F (ParameterTest, writesAndGenerators)
 TEST_F (ParameterTest, multipleReadsGoInBatchesOfTwenty)
 {
     LogCapture log;
-    FakeClock clock;
     std::vector<std::unique_ptr<XDSPParameterID>> owned;
     juce::Array<XDSPParameterID*> list;
     for (int i = 0; i < 45; ++i)
@@ -188,7 +187,6 @@ TEST_F (ParameterTest, multipleReadsGoInBatchesOfTwenty)
 
 TEST_F (ParameterTest, otherKindsUseUpTheirPlaceInABatch)
 {
-    FakeClock clock;
     std::vector<std::unique_ptr<XDSPParameterID>> owned;
     juce::Array<XDSPParameterID*> list;
     for (int i = 0; i < 25; ++i)

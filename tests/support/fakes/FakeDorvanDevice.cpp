@@ -335,7 +335,10 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
         }
         else if (d.mode == Mode::silent)
             return;
-        else if (! d.canned.empty() && p.command != "KeepAlive")
+        else if (p.command == "KeepAlive")     // answered whatever else the device is told to do
+            reply = numericFrame ("KeepAlive", { { "/Sys/UpdatePort", std::to_string (d.identity.updatePort) },
+                                                 { "/Sys/Status", std::to_string (d.identity.status) } });
+        else if (! d.canned.empty())
         {
             reply = d.canned.front();
             d.canned.erase (d.canned.begin());
@@ -347,9 +350,6 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
         }
         else if (d.mode == Mode::error)
             reply = ESC + "Error /Int/Error:5" + CR;
-        else if (p.command == "KeepAlive")
-            reply = numericFrame ("KeepAlive", { { "/Sys/UpdatePort", std::to_string (d.identity.updatePort) },
-                                                 { "/Sys/Status", std::to_string (d.identity.status) } });
         else if (p.command == "DevInfo")
             reply = deviceInfo (c.device);
         else if (p.command == "Get" || p.command == "GetStr")
