@@ -8,12 +8,13 @@ using nettest::LogCapture;
 
 namespace
 {
-    std::vector<std::string> requests (const FakeDorvanFarm& f)
+    std::vector<std::string> withoutKeepAlives (std::vector<std::string> frames)
     {
-        auto frames = f.controlFrames (0);
         frames.erase (std::remove (frames.begin(), frames.end(), ESC + "KeepAlive " + CR), frames.end());
         return frames;
     }
+
+    std::vector<std::string> requests (const FakeDorvanFarm& f) { return withoutKeepAlives (f.controlFrames (0)); }
 
     std::unique_ptr<XDSPParameterID> parameter (const std::string& path)
     {
@@ -43,8 +44,9 @@ TEST_F (ParameterTest, subscriptionsGoOnTheUpdateConnectionAsOneFrame)
     LogCapture log;
     const juce::String a ("/DSP/A/1/0/0/0/1"), b ("/DSP/B/2/0/0/0/1");
     EXPECT_TRUE (t.service.XsendDSPSubscriptionMessage (record.get(), { &a, &b }));
-    ASSERT_TRUE (device.waitForUpdateFrames (0, 2));
-    EXPECT_EQ (device.updateFrames (0)[1], ESC + "Subscribe /DSP/A/1/0/0/0/1:;/DSP/B/2/0/0/0/1:" + CR);
+    // The connection opens with a keep-alive (nothing subscribed yet); its thread's keep-alives may come between.
+    ASSERT_TRUE (nettest::waitUntil ([&] { return withoutKeepAlives (device.updateFrames (0)).size() >= 1; }));
+    EXPECT_EQ (withoutKeepAlives (device.updateFrames (0))[0], ESC + "Subscribe /DSP/A/1/0/0/0/1:;/DSP/B/2/0/0/0/1:" + CR);
     EXPECT_TRUE (t.service.XsendDSPUnsubscriptionMessage (record.get(), { &b }));
     ASSERT_TRUE (nettest::waitUntil ([&] { return device.subscriptions (0) == std::set<std::string> { a.toStdString() }; }));
 
@@ -64,13 +66,13 @@ TEST_F (ParameterTest, subscriptionsGoOnTheUpdateConnectionAsOneFrame)
     auto frames = device.updateFrames (0);
     EXPECT_NE (std::find (frames.begin(), frames.end(), expected + CR), frames.end());
 
-    const auto sent = device.updateFrames (0).size();
+    const auto sent = withoutKeepAlives (device.updateFrames (0)).size();
     EXPECT_FALSE (t.service.XsendDSPSubscriptionMessage (record.get(), {}));
     EXPECT_EQ (log.count (1, "XDorvanService::XsendDSPSubscriptionMessage: empty subscription list! Operation aborted!"), 1);
     XHalvorinDeviceID other;
     EXPECT_FALSE (t.service.XsendDSPUnsubscriptionMessage (&other, { &a }));
     EXPECT_EQ (log.count (1, "XDorvanService::XsendDSPUnsubscriptionMessage: Null device to send to! Operation aborted!"), 1);
-    EXPECT_EQ (device.updateFrames (0).size(), sent);
+    EXPECT_EQ (withoutKeepAlives (device.updateFrames (0)).size(), sent);
 }
 
 TEST_F (ParameterTest, singleReadsConvertTheirValue)

@@ -75,7 +75,17 @@ TEST (XDorvanService, aFirstHeartbeatReadsTheDeviceAndOpensItsUpdateConnection)
         ASSERT_GE (device.controlFrames (0).size(), 1u);
         EXPECT_EQ (device.controlFrames (0)[0].substr (0, 9), ESC + "DevInfo ");
         ASSERT_TRUE (device.waitForUpdateFrames (0, 1));
-        EXPECT_EQ (device.updateFrames (0)[0], withPaths ? ESC + "Subscribe /DSP/a:;/DSP/b:" + CR : ESC + "KeepAlive " + CR);
+        if (withPaths)
+        {
+            // The connection thread's own keep-alive may come first.
+            ASSERT_TRUE (nettest::waitUntil ([&] { return ! withoutKeepAlives (device.updateFrames (0)).empty(); }));
+            EXPECT_EQ (withoutKeepAlives (device.updateFrames (0)), (std::vector<std::string> { ESC + "Subscribe /DSP/a:;/DSP/b:" + CR }));
+        }
+        else
+        {
+            EXPECT_EQ (device.updateFrames (0)[0], ESC + "KeepAlive " + CR);
+            EXPECT_TRUE (withoutKeepAlives (device.updateFrames (0)).empty());
+        }
         if (withPaths)
             EXPECT_EQ (device.subscriptions (0), (std::set<std::string> { "/DSP/a", "/DSP/b" }));
     }
