@@ -396,6 +396,20 @@ TEST_F (TCPDorvanClientTest, failuresNameTheirTarget)
     EXPECT_FALSE (conn->XsendMessage (m.data(), (int) m.size()));
     EXPECT_EQ (log.count (1, "XTCPDorvanClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup"), 1);
     c.client.xreleaseConnection (conn);
+
+    // A peer that went away: the first attempt fails, the reconnect works.
+    Peer goes;
+    auto* again = c.client.xgetConnection (kDevice + 1, kLoopback, goes.port(), false, true);
+    ASSERT_NE (again, nullptr);
+    ASSERT_TRUE (goes.waitForConnections (1));
+    juce::Thread::sleep (30);      // the peer clears a drop request when it starts serving a connection
+    goes.dropConnection();
+    juce::Thread::sleep (50);      // the drop is served within one 10 ms poll of the peer
+    EXPECT_TRUE (again->XsendMessage (m.data(), (int) m.size()));
+    EXPECT_TRUE (goes.waitForConnections (2));
+    EXPECT_EQ (log.countStartingWith ("XTCPDorvanClientConnection->XsendMessage: Error writing TCP message to "
+                                      + std::to_string (kDevice + 1) + "@127.0.0.1:" + std::to_string (goes.port()) + " : error ="), 1);
+    c.client.xreleaseConnection (again);
 }
 
 TEST_F (TCPDorvanClientTest, stopEndsEveryConnectionThreadEvenWithARequestWaiting)
