@@ -128,6 +128,7 @@ bool XTCPClientConnectionBase::XsendMessage (const void* data, int length)
                 active = false;
                 socket->close();
                 socket.reset();
+                xonClosed();
             }
         }
     }
@@ -136,6 +137,7 @@ bool XTCPClientConnectionBase::XsendMessage (const void* data, int length)
     if (socket != nullptr)
         socket->close();
     socket.reset();
+    xonClosed();
     XUtility::XwriteLogString (1, name + "->XsendMessage: All retry failed writing TCP message to " + host + ":"
                                       + juce::String (port) + ". Inactivating the connection.");
     return false;
@@ -163,6 +165,7 @@ bool XTCPClientConnectionBase::xcanBeRemoved (int idleTimeoutMs)
     if (socket != nullptr)
         socket->close();
     socket.reset();
+    xonClosed();
     return true;
 }
 
@@ -173,6 +176,7 @@ void XTCPClientConnectionBase::xcloseConnection()
     if (socket != nullptr)
         socket->close();
     socket.reset();
+    xonClosed();
 }
 
 bool XTCPClientConnectionBase::XisActive() const

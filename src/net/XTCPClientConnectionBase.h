@@ -55,6 +55,10 @@ protected:
     virtual juce::String xlogTarget() const;
     virtual juce::String xconnectFailureLine() const;
 
+    // Called (under the connection lock) whenever the connection closes its
+    // socket: a failed send, an idle close, xcloseConnection.
+    virtual void xonClosed() {}
+
     // True when the socket exists, is connected and the peer has not hung up.
     bool xisSocketConnected() const;
     int xhandle() const;

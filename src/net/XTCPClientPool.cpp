@@ -107,6 +107,7 @@ XTCPClientConnectionBase* XTCPClientPool::xgetPooledConnection (const juce::Stri
 
     connection->xaddUse();
     connection->XsetCloseWhenIdle (closeWhenIdle);
+    xonConnectionHandedOut (connection);
     return connection;
 }
 

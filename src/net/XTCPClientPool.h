@@ -59,6 +59,10 @@ protected:
     // connections go to the thread clean-up manager instead).
     virtual void xdisposeConnection (XTCPClientConnectionBase* connection);
 
+    // Called under the client lock for every connection xgetPooledConnection
+    // hands out (the reader connections start their thread here).
+    virtual void xonConnectionHandedOut (XTCPClientConnectionBase*) {}
+
     const juce::String className;
     mutable juce::CriticalSection clientLock;          // both maps, running, use-count changes through the client
     juce::HashMap<juce::String, XTCPClientConnectionBase*> connections { 101 };

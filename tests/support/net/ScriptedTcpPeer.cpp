@@ -121,6 +121,18 @@ void ScriptedTcpPeer::dropConnection()
     dropRequested = true;
 }
 
+void ScriptedTcpPeer::push (std::string bytes)
+{
+    std::lock_guard<std::mutex> l (lock);
+    outbox += bytes;
+}
+
+bool ScriptedTcpPeer::waitForPushed (int timeoutMs)
+{
+    std::unique_lock<std::mutex> l (lock);
+    return changed.wait_for (l, std::chrono::milliseconds (timeoutMs), [&] { return outbox.empty(); });
+}
+
 void ScriptedTcpPeer::serve()
 {
     while (! stopping)
@@ -151,6 +163,18 @@ bool ScriptedTcpPeer::serveConnection (int client)
 
     while (! stopping && ! dropRequested)
     {
+        {
+            std::lock_guard<std::mutex> l (lock);
+            while (! outbox.empty())
+            {
+                const auto n = ::send (client, outbox.data(), outbox.size(), MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                outbox.erase (0, (size_t) n);
+            }
+            changed.notify_all();
+        }
+
         pollfd p { client, POLLIN, 0 };
         if (::poll (&p, 1, 10) > 0)
         {

@@ -59,6 +59,12 @@ namespace nettest
         // Closes the connection being served (as a device that goes away).
         void dropConnection();
 
+        // Sends the bytes on the connection being served, unasked (queued until
+        // a connection is served); as a device pushes values.
+        void push (std::string bytes);
+        // True once everything pushed has been written.
+        bool waitForPushed (int timeoutMs = 5000);
+
     private:
         void listenOn (int port);
         void serve();
@@ -73,6 +79,7 @@ namespace nettest
         std::vector<Step> steps;
         size_t nextStep = 0;
         std::vector<std::string> received;
+        std::string outbox;
         std::thread server;
     };
 }

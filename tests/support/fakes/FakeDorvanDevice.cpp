@@ -1,0 +1,495 @@
+#include "support/fakes/FakeDorvanDevice.h"
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdio>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+    const std::string ESC = "\x1b";
+    const std::string CR = "\r";
+    const std::string NUL (1, '\0');
+
+    int listenTcp (int& port)
+    {
+        const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        a.sin_port = 0;
+        if (::bind (fd, (sockaddr*) &a, sizeof (a)) != 0 || ::listen (fd, 64) != 0)
+        {
+            ::close (fd);
+            port = 0;
+            return -1;
+        }
+        socklen_t len = sizeof (a);
+        ::getsockname (fd, (sockaddr*) &a, &len);
+        port = ntohs (a.sin_port);
+        return fd;
+    }
+
+    bool isStringCommand (const std::string& word)
+    {
+        return word == "DevInfo" || word == "HeartBeat" || word == "GetStr" || word == "SetStr" || word == "UpdateStr"
+            || word == "GetFileInfo" || word == "DeleteFile" || word == "Run" || word == "Reset" || word == "SetEthernet";
+    }
+
+    struct Parsed
+    {
+        std::string command;
+        std::vector<std::pair<std::string, std::string>> segments;
+    };
+
+    Parsed parse (const std::string& frame)
+    {
+        Parsed p;
+        const auto blank = frame.find (' ');
+        if (blank == std::string::npos)
+        {
+            p.command = frame.substr (1, frame.size() - 2);
+            return p;
+        }
+        p.command = frame.substr (1, blank - 1);
+        const bool text = isStringCommand (p.command);
+        size_t i = blank + 1;
+        const size_t end = frame.size() - 1;     // the CR
+        while (i < end && frame[i] == '/')
+        {
+            const auto colon = frame.find (':', i);
+            if (colon == std::string::npos || colon >= end)
+                break;
+            std::string name = frame.substr (i, colon - i);
+            size_t v = colon + 1, stop = v;
+            if (text)
+                while (stop < end && frame[stop] != '\0') ++stop;
+            else
+                while (stop < end && frame[stop] != ';') ++stop;
+            p.segments.emplace_back (name, frame.substr (v, stop - v));
+            i = stop + (text ? 1 : 0);
+            if (i < end && frame[i] == ';')
+                ++i;
+        }
+        return p;
+    }
+
+    std::string numericFrame (const std::string& command, const std::vector<std::pair<std::string, std::string>>& s)
+    {
+        std::string f = ESC + command + " ";
+        for (size_t k = 0; k < s.size(); ++k)
+            f += (k > 0 ? ";" : "") + s[k].first + ":" + s[k].second;
+        return f + CR;
+    }
+
+    std::string stringFrame (const std::string& command, const std::vector<std::pair<std::string, std::string>>& s)
+    {
+        std::string f = ESC + command + " ";
+        for (size_t k = 0; k < s.size(); ++k)
+            f += (k > 0 ? ";" : "") + s[k].first + ":" + s[k].second + NUL;
+        return f + CR;
+    }
+
+    void sendAll (int fd, const std::string& bytes)
+    {
+        size_t sent = 0;
+        while (sent < bytes.size())
+        {
+            const auto n = ::send (fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return;
+            sent += (size_t) n;
+        }
+    }
+
+    bool waitFor (const std::function<bool()>& f, int timeoutMs)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+        while (! f())
+        {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+        return true;
+    }
+}
+
+FakeDorvanFarm::FakeDorvanFarm (int numDevices, int firstMacByte)
+{
+    for (int i = 0; i < numDevices; ++i)
+    {
+        auto d = std::make_unique<DeviceState>();
+        char mac[32];
+        std::snprintf (mac, sizeof (mac), "00-1A-2B-%02X-%02X-%02X", (firstMacByte >> 8) & 0xFF,
+                       (i >> 8) & 0xFF, (firstMacByte + i) & 0xFF);
+        d->identity.mac = mac;
+        d->controlListener = listenTcp (d->identity.controlPort);
+        d->updateListener = listenTcp (d->identity.updatePort);
+        devices.push_back (std::move (d));
+    }
+
+    udpSocket = ::socket (AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    ::bind (udpSocket, (sockaddr*) &a, sizeof (a));
+    socklen_t len = sizeof (a);
+    ::getsockname (udpSocket, (sockaddr*) &a, &len);
+    udpBoundPort = ntohs (a.sin_port);
+
+    server = std::thread ([this] { serve(); });
+}
+
+FakeDorvanFarm::~FakeDorvanFarm()
+{
+    stopping = true;
+    server.join();
+    for (auto& c : connections)
+        ::close (c.fd);
+    for (auto& d : devices)
+    {
+        ::close (d->controlListener);
+        ::close (d->updateListener);
+    }
+    ::close (udpSocket);
+}
+
+FakeDorvanFarm::Device FakeDorvanFarm::device (int i) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return devices[(size_t) i]->identity;
+}
+
+void FakeDorvanFarm::editDevice (int i, const std::function<void (Device&)>& change)
+{
+    std::lock_guard<std::mutex> l (lock);
+    change (devices[(size_t) i]->identity);
+}
+
+void FakeDorvanFarm::setPCMac (const std::string& mac)
+{
+    std::lock_guard<std::mutex> l (lock);
+    pcMac = mac;
+}
+
+void FakeDorvanFarm::setValue (int i, const std::string& path, const std::string& v)
+{
+    std::lock_guard<std::mutex> l (lock);
+    devices[(size_t) i]->values[path] = v;
+}
+
+std::string FakeDorvanFarm::value (int i, const std::string& path) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    const auto& values = devices[(size_t) i]->values;
+    const auto it = values.find (path);
+    return it != values.end() ? it->second : std::string();
+}
+
+std::set<std::string> FakeDorvanFarm::subscriptions (int i) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return devices[(size_t) i]->subscribed;
+}
+
+void FakeDorvanFarm::setMode (int i, Mode mode)
+{
+    std::lock_guard<std::mutex> l (lock);
+    devices[(size_t) i]->mode = mode;
+}
+
+void FakeDorvanFarm::queueReplies (int i, std::vector<std::string> frames)
+{
+    std::lock_guard<std::mutex> l (lock);
+    auto& canned = devices[(size_t) i]->canned;
+    canned.insert (canned.end(), frames.begin(), frames.end());
+}
+
+void FakeDorvanFarm::setBusy (int i, int times)
+{
+    std::lock_guard<std::mutex> l (lock);
+    devices[(size_t) i]->busy = times;
+}
+
+std::vector<std::string> FakeDorvanFarm::controlFrames (int i) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return devices[(size_t) i]->controlReceived;
+}
+
+std::vector<std::string> FakeDorvanFarm::updateFrames (int i) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return devices[(size_t) i]->updateReceived;
+}
+
+bool FakeDorvanFarm::waitForControlFrames (int i, size_t n, int timeoutMs) const
+{
+    return waitFor ([&] { return controlFrames (i).size() >= n; }, timeoutMs);
+}
+
+bool FakeDorvanFarm::waitForUpdateFrames (int i, size_t n, int timeoutMs) const
+{
+    return waitFor ([&] { return updateFrames (i).size() >= n; }, timeoutMs);
+}
+
+int FakeDorvanFarm::numOpenUpdateConnections (int i) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    int n = 0;
+    for (auto& c : connections)
+        n += c.device == i && c.update ? 1 : 0;
+    return n;
+}
+
+std::string FakeDorvanFarm::heartbeat (int i, const std::string& destination) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    const auto& d = devices[(size_t) i]->identity;
+    return stringFrame ("HeartBeat", { { "/Int/SrcMac", d.mac }, { "/Int/DestMac", destination },
+                                       { "/Sys/CtrlPort", std::to_string (d.controlPort) },
+                                       { "/Sys/Status", std::to_string (d.status) }, { "/Sys/Ip", "127.0.0.1" },
+                                       { "/Dev/Model", d.model }, { "/Sys/Gateway", "127.0.0.254" },
+                                       { "/Sys/Subnet", "255.0.0.0" }, { "/Sys/Dhcp", "0" } });
+}
+
+bool FakeDorvanFarm::sendUdp (int port, const std::string& bytes)
+{
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    a.sin_port = htons ((uint16_t) port);
+    return ::sendto (udpSocket, bytes.data(), bytes.size(), 0, (sockaddr*) &a, sizeof (a)) == (ssize_t) bytes.size();
+}
+
+std::vector<std::string> FakeDorvanFarm::udpReceived() const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return udpIn;
+}
+
+std::string FakeDorvanFarm::deviceInfo (int i) const
+{
+    const auto& d = devices[(size_t) i]->identity;
+    std::vector<std::pair<std::string, std::string>> s {
+        { "/Int/SrcMac", d.mac }, { "/Int/DestMac", pcMac }, { "/Sys/Ip", "127.0.0.1" }, { "/Sys/Gateway", "127.0.0.254" },
+        { "/Sys/Subnet", "255.0.0.0" }, { "/Sys/Dhcp", "0" }, { "/Sys/Mac", d.mac },
+        { "/Sys/CtrlPort", std::to_string (d.controlPort) } };
+    if (d.sendUpdatePort)
+        s.emplace_back ("/Sys/UpdatePort", std::to_string (d.updatePort));
+    s.emplace_back ("/Dev/Model", d.model);
+    s.emplace_back ("/Dev/Name", d.name);
+    s.emplace_back ("/Sys/Version", d.version);
+    if (! d.password.empty())
+        s.emplace_back ("/Dev/Password", d.password);
+    for (auto& e : d.extraInfo)
+        s.push_back (e);
+    return stringFrame ("Ok", s);
+}
+
+void FakeDorvanFarm::pushUpdates (int device, const std::vector<std::string>& changed)
+{
+    std::vector<std::pair<std::string, std::string>> s;
+    auto& d = *devices[(size_t) device];
+    for (auto& path : changed)
+        if (d.subscribed.count (path) > 0)
+            s.emplace_back (path, d.values[path]);
+    if (s.empty())
+        return;
+    const auto frame = numericFrame ("Update", s);
+    for (auto& c : connections)
+        if (c.device == device && c.update)
+            sendAll (c.fd, frame);
+}
+
+void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
+{
+    std::string reply;
+    std::vector<std::string> changed;
+    {
+        std::lock_guard<std::mutex> l (lock);
+        auto& d = *devices[(size_t) c.device];
+        (c.update ? d.updateReceived : d.controlReceived).push_back (frame);
+        const auto p = parse (frame);
+
+        if (p.command == "Subscribe" || p.command == "Unsubscribe")
+        {
+            for (auto& s : p.segments)
+                p.command == "Subscribe" ? (void) d.subscribed.insert (s.first) : (void) d.subscribed.erase (s.first);
+            return;
+        }
+        if (c.update)
+        {
+            if (p.command == "Set" || p.command == "SetStr")
+                for (auto& s : p.segments)
+                    if (d.values[s.first] != s.second)
+                    {
+                        d.values[s.first] = s.second;
+                        changed.push_back (s.first);
+                    }
+        }
+        else if (d.mode == Mode::silent)
+            return;
+        else if (p.command == "KeepAlive")     // answered whatever else the device is told to do
+            reply = numericFrame ("KeepAlive", { { "/Sys/UpdatePort", std::to_string (d.identity.updatePort) },
+                                                 { "/Sys/Status", std::to_string (d.identity.status) } });
+        else if (! d.canned.empty())
+        {
+            reply = d.canned.front();
+            d.canned.erase (d.canned.begin());
+        }
+        else if (d.busy > 0)
+        {
+            --d.busy;
+            reply = ESC + "Error /Int/Error:10" + CR;
+        }
+        else if (d.mode == Mode::error)
+            reply = ESC + "Error /Int/Error:5" + CR;
+        else if (p.command == "DevInfo")
+            reply = deviceInfo (c.device);
+        else if (p.command == "Get" || p.command == "GetStr")
+        {
+            std::vector<std::pair<std::string, std::string>> s;
+            for (auto& seg : p.segments)
+            {
+                const auto it = d.values.find (seg.first);
+                s.emplace_back (seg.first, it != d.values.end() ? it->second : (p.command == "Get" ? "0" : ""));
+            }
+            reply = p.command == "Get" ? numericFrame ("Ok", s) : stringFrame ("Ok", s);
+        }
+        else
+        {
+            if (p.command == "Set" || p.command == "SetStr")
+                for (auto& s : p.segments)
+                    if (d.values[s.first] != s.second)
+                    {
+                        d.values[s.first] = s.second;
+                        changed.push_back (s.first);
+                    }
+            reply = ESC + "Ok " + CR;
+        }
+
+        if (! reply.empty() && d.mode == Mode::closeMidReply)
+        {
+            sendAll (c.fd, reply.substr (0, reply.size() / 2));
+            ::shutdown (c.fd, SHUT_RDWR);
+            return;
+        }
+    }
+    if (! reply.empty())
+        sendAll (c.fd, reply);
+    if (! changed.empty())
+    {
+        std::lock_guard<std::mutex> l (lock);
+        pushUpdates (c.device, changed);
+    }
+}
+
+void FakeDorvanFarm::serve()
+{
+    char buffer[65536];
+    while (! stopping)
+    {
+        std::vector<pollfd> fds;
+        for (auto& d : devices)
+        {
+            fds.push_back ({ d->controlListener, POLLIN, 0 });
+            fds.push_back ({ d->updateListener, POLLIN, 0 });
+        }
+        fds.push_back ({ udpSocket, POLLIN, 0 });
+        const size_t firstConnection = fds.size();
+        for (auto& c : connections)
+            fds.push_back ({ c.fd, POLLIN, 0 });
+
+        if (::poll (fds.data(), fds.size(), 10) <= 0)
+            continue;
+
+        for (size_t k = 0; k < devices.size() * 2; ++k)
+            if ((fds[k].revents & POLLIN) != 0)
+            {
+                const int fd = ::accept (fds[k].fd, nullptr, nullptr);
+                if (fd >= 0)
+                {
+                    std::lock_guard<std::mutex> l (lock);
+                    connections.push_back ({ fd, (int) (k / 2), (k % 2) == 1, {} });
+                }
+            }
+
+        if ((fds[firstConnection - 1].revents & POLLIN) != 0)
+        {
+            sockaddr_in from {};
+            socklen_t len = sizeof (from);
+            const auto n = ::recvfrom (udpSocket, buffer, sizeof (buffer), 0, (sockaddr*) &from, &len);
+            if (n > 0)
+            {
+                const std::string datagram (buffer, (size_t) n);
+                {
+                    std::lock_guard<std::mutex> l (lock);
+                    udpIn.push_back (datagram);
+                }
+                // The UDP test: a "Run" asking for it is answered by device 0.
+                if (datagram.find ("Run ") == 1 && datagram.find ("/Int/UdpTest:") != std::string::npos && ! devices.empty())
+                {
+                    std::string answer;
+                    {
+                        std::lock_guard<std::mutex> l (lock);
+                        answer = stringFrame ("Run", { { "/Int/SrcMac", devices[0]->identity.mac }, { "/Int/DestMac", pcMac },
+                                                       { "/Int/UdpTestResp", "1" } });
+                    }
+                    ::sendto (udpSocket, answer.data(), answer.size(), 0, (sockaddr*) &from, len);
+                }
+            }
+        }
+
+        std::vector<size_t> closed;
+        for (size_t k = firstConnection; k < fds.size(); ++k)
+        {
+            if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+                continue;
+            const size_t index = k - firstConnection;
+            auto& c = connections[index];
+            const auto n = ::recv (c.fd, buffer, sizeof (buffer), 0);
+            if (n <= 0)
+            {
+                closed.push_back (index);
+                continue;
+            }
+            c.pending.append (buffer, (size_t) n);
+            for (;;)
+            {
+                const auto start = c.pending.find ('\x1b');
+                if (start == std::string::npos)
+                {
+                    c.pending.clear();
+                    break;
+                }
+                const auto end = c.pending.find ('\r', start);
+                if (end == std::string::npos)
+                {
+                    c.pending.erase (0, start);
+                    break;
+                }
+                const auto frame = c.pending.substr (start, end - start + 1);
+                c.pending.erase (0, end + 1);
+                handleFrame (c, frame);
+            }
+        }
+        std::lock_guard<std::mutex> l (lock);
+        for (auto it = closed.rbegin(); it != closed.rend(); ++it)
+        {
+            ::close (connections[*it].fd);
+            connections.erase (connections.begin() + (long) *it);
+        }
+    }
+}
+
+FakeDorvanDevice::FakeDorvanDevice (const std::string& mac)
+    : FakeDorvanFarm (1)
+{
+    editDevice (0, [&] (Device& d) { d.mac = mac; });
+}

@@ -1,0 +1,133 @@
+#pragma once
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// Current-family devices played on 127.0.0.1 with plain sockets of their own
+// (not the transports under test): each device listens on a control and an
+// update port the system picks, speaks the real frames (ESC .. CR) and keeps
+// real state:
+//   - its identity, answered to "DevInfo" as an "Ok" string frame;
+//   - values of fixed segments and parameter paths: "Get"/"GetStr" answer the
+//     asked segments in order (an unknown one with "0" or the empty text),
+//     "Set"/"SetStr" store them and answer "Ok";
+//   - subscriptions ("Subscribe"/"Unsubscribe" on the update connection), with
+//     an "Update" pushed on the update connection when a subscribed value changes;
+//   - "KeepAlive" on the control connection answered with its update port and status;
+//   - heartbeats sent to a given UDP port; the UDP test answered.
+// It records every frame it receives, and can answer busy (a number of times),
+// answer "Error", stay silent, or close mid-reply.
+//
+// FakeDorvanFarm serves many devices on one thread; FakeDorvanDevice is a farm
+// of one with the single device's accessors.
+class FakeDorvanFarm
+{
+public:
+    enum class Mode { normal, error, silent, closeMidReply };
+
+    struct Device
+    {
+        std::string mac;                  // "00-11-22-33-44-55", upper case
+        std::string model = "FakeModel";
+        std::string name = "Fake";
+        std::string password;
+        std::string version = "1.2.3";
+        int status = 0;
+        bool sendUpdatePort = true;       // "/Sys/UpdatePort" in the device information
+        std::vector<std::pair<std::string, std::string>> extraInfo;   // more "DevInfo" segments, in order
+
+        // Filled by the farm.
+        int controlPort = 0;
+        int updatePort = 0;
+    };
+
+    explicit FakeDorvanFarm (int numDevices, int firstMacByte = 0x10);
+    ~FakeDorvanFarm();
+
+    int size() const { return (int) devices.size(); }
+    // A copy of device i's identity, and a change of it under the farm's lock.
+    Device device (int i) const;
+    void editDevice (int i, const std::function<void (Device&)>& change);
+
+    // The PC's MAC text the device puts as destination of its replies and heartbeats.
+    void setPCMac (const std::string& mac);
+
+    // Values (parameter paths and fixed segments).
+    void setValue (int i, const std::string& path, const std::string& value);
+    std::string value (int i, const std::string& path) const;
+    std::set<std::string> subscriptions (int i) const;
+
+    void setMode (int i, Mode mode);
+    // The next control requests (not keep-alives) are answered with these
+    // frames, one each, in order, whatever they ask.
+    void queueReplies (int i, std::vector<std::string> frames);
+    void setBusy (int i, int times);
+
+    // Frames received on the control and the update connections, in order.
+    std::vector<std::string> controlFrames (int i) const;
+    std::vector<std::string> updateFrames (int i) const;
+    bool waitForControlFrames (int i, size_t n, int timeoutMs = 5000) const;
+    bool waitForUpdateFrames (int i, size_t n, int timeoutMs = 5000) const;
+    int numOpenUpdateConnections (int i) const;
+
+    // The heartbeat datagram of device i (destination: the PC's MAC given, or all zeros).
+    std::string heartbeat (int i, const std::string& destination = "00-00-00-00-00-00") const;
+    // Sends a datagram to 127.0.0.1:port from the farm's UDP socket.
+    bool sendUdp (int port, const std::string& bytes);
+    // Datagrams the farm's UDP socket received.
+    std::vector<std::string> udpReceived() const;
+    int udpPort() const { return udpBoundPort; }
+
+private:
+    struct Connection
+    {
+        int fd = -1;
+        int device = 0;
+        bool update = false;
+        std::string pending;
+    };
+    struct DeviceState
+    {
+        Device identity;
+        int controlListener = -1;
+        int updateListener = -1;
+        std::map<std::string, std::string> values;
+        std::set<std::string> subscribed;
+        std::vector<std::string> controlReceived, updateReceived;
+        Mode mode = Mode::normal;
+        int busy = 0;
+        std::vector<std::string> canned;
+    };
+
+    void serve();
+    void handleFrame (Connection& c, const std::string& frame);
+    void pushUpdates (int device, const std::vector<std::string>& changed);
+    std::string deviceInfo (int i) const;
+
+    std::vector<std::unique_ptr<DeviceState>> devices;
+    std::vector<Connection> connections;      // serving thread only
+    int udpSocket = -1;
+    int udpBoundPort = 0;
+    std::vector<std::string> udpIn;
+    std::string pcMac = "00-00-00-00-00-00";
+    mutable std::mutex lock;
+    std::atomic<bool> stopping { false };
+    std::thread server;
+};
+
+class FakeDorvanDevice : public FakeDorvanFarm
+{
+public:
+    explicit FakeDorvanDevice (const std::string& mac = "00-11-22-33-44-55");
+
+    Device identity() const { return device (0); }
+    int controlPort() const { return device (0).controlPort; }
+    int updatePort() const { return device (0).updatePort; }
+};
