@@ -1,8 +1,9 @@
 // Container elements of project files from outside bytes: the bytes are read
 // as a document element with nested containers, components, modules and
 // editing attributes (unknown ids and foreign classes included), loaded into
-// a document container, written, read again into a fresh document and written
-// again: both texts must agree. Cloning the children and removing them all
+// a document container, written, and then read and written twice more: the
+// last two texts must agree (the first write may settle values the writer
+// leaves out, such as an empty colour, which reads back as its default). Cloning the children and removing them all
 // must leave nothing behind (AddressSanitizer checks the ownership).
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
@@ -78,11 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         std::abort();
     if (! first->XloadXML (*element))
         return 0;
-    const auto text = saved (*first);
-
-    auto reread = XUtility::XreadXmlText (text, "fuzz");
-    auto second = newDocument();
-    if (reread == nullptr || ! second->XloadXML (*reread) || saved (*second) != text)
+    auto reload = [] (const juce::String& text)
+    {
+        auto reread = XUtility::XreadXmlText (text, "fuzz");
+        auto document = newDocument();
+        if (reread == nullptr || ! document->XloadXML (*reread))
+            std::abort();
+        return saved (*document);
+    };
+    const auto settled = reload (saved (*first));
+    if (reload (settled) != settled)
         std::abort();
 
     auto copy = newDocument();

@@ -8,7 +8,31 @@ bool XModelXml::XwriteAttribute (juce::OutputStream& out, const char* name, cons
 
 bool XModelXml::XwriteEscapedAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
 {
-    return XwriteAttribute (out, name, XUtility::XescapeXMLText (value));
+    return XwriteAttribute (out, name, XescapeControlCharacters (XUtility::XescapeXMLText (value)));
+}
+
+juce::String XModelXml::XescapeControlCharacters (const juce::String& text)
+{
+    bool any = false;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p < 0x20)
+        {
+            any = true;
+            break;
+        }
+    if (! any)
+        return text;
+
+    juce::String result;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (c < 0x20)
+            result << "&#" << (int) c << ";";
+        else
+            result << juce::String::charToString (c);
+    }
+    return result;
 }
 
 bool XModelXml::XwriteAttribute (juce::OutputStream& out, const char* name, int value)

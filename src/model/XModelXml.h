@@ -10,8 +10,12 @@ struct XModelXml
 
     // " NAME=\"value\"" as one write; the value as given.
     static bool XwriteAttribute (juce::OutputStream& out, const char* name, const juce::String& value);
-    // The same with the XML special characters of the value replaced by entities.
+    // The same with the XML special characters of the value replaced by
+    // entities, and control characters (line breaks and tabs included) by
+    // numeric references: written raw they would make the file unreadable or
+    // be read back as blanks.
     static bool XwriteEscapedAttribute (juce::OutputStream& out, const char* name, const juce::String& value);
+    static juce::String XescapeControlCharacters (const juce::String& text);
     static bool XwriteAttribute (juce::OutputStream& out, const char* name, int value);
 
     // An optional sign and decimal digits (blanks around allowed); values past

@@ -113,8 +113,8 @@ bool XNamedComponent::XwriteDXFEntities (juce::OutputStream& out, juce::Point<in
     if (xisSheetContainer (this))
         return true;
 
-    const int x = origin.x + xx + 3;
-    const int y = origin.y - xy - 2;
+    const int x = XclampToInt ((juce::int64) origin.x + xx + 3);
+    const int y = XclampToInt ((juce::int64) origin.y - xy - 2);
     return XDXFWriter::XwriteDXFRoundedHatch (out, handleCounter, x, y, xwidth - 6, 15, 4, XgetRGBOfColourName (xfillColour))
         && XDXFWriter::XwriteDXFMText (out, handleCounter, xname, xwidth - 6, 15, (float) (xfontSize / 2), 5,
                                        XgetRGBOfColourName (xtextColour), x, y);

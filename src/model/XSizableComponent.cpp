@@ -5,6 +5,7 @@
 #include "model/XDSPModuleTraits.h"
 #include "model/XDrawingItemMarker.h"
 #include "model/XModelXml.h"
+#include <limits>
 
 namespace
 {
@@ -220,18 +221,19 @@ bool XSizableComponent::XsetPropertyValue (int propertyId, const juce::var& valu
 
         switch (propertyId)
         {
-            case 3: xx = v + xwidth > limit ? limit - xwidth : v; break;
-            case 4: xy = v + xheight > limit ? limit - xheight : v; break;
+            // 64-bit sums: geometry read from a file may be anywhere in the int range.
+            case 3: xx = (juce::int64) v + xwidth > limit ? (int) ((juce::int64) limit - xwidth) : v; break;
+            case 4: xy = (juce::int64) v + xheight > limit ? (int) ((juce::int64) limit - xheight) : v; break;
             case 5:
             {
-                const int w = v + xx > limit ? limit - xx : v;
-                xwidth = w <= 9 ? 10 : juce::jmin (w, 3000);
+                const juce::int64 w = (juce::int64) v + xx > limit ? (juce::int64) limit - xx : v;
+                xwidth = w <= 9 ? 10 : (int) juce::jmin<juce::int64> (w, 3000);
                 break;
             }
             default:
             {
-                const int h = v + xy > limit ? limit - xy : v;
-                xheight = h <= 9 ? 10 : juce::jmin (h, 3000);
+                const juce::int64 h = (juce::int64) v + xy > limit ? (juce::int64) limit - xy : v;
+                xheight = h <= 9 ? 10 : (int) juce::jmin<juce::int64> (h, 3000);
                 break;
             }
         }
@@ -292,8 +294,8 @@ bool XSizableComponent::XwriteDXFEntities (juce::OutputStream& out, juce::Point<
     if (! fill.draw)
         return true;
 
-    const int x = origin.x + xx;
-    const int y = origin.y - xy;
+    const int x = XclampToInt ((juce::int64) origin.x + xx);
+    const int y = XclampToInt ((juce::int64) origin.y - xy);
     if (! XDXFWriter::XwriteDXFRoundedHatch (out, handleCounter, x, y, xwidth, xheight, 5, fill.colour))
         return false;
     if (! XDXFWriter::XwriteDXFLWPolyline (out, handleCounter, x, y, xwidth, xheight, 5,
@@ -329,7 +331,7 @@ bool XSizableComponent::XgenerateWebFiles (void* context, juce::OutputStream* st
         return false;
     }
 
-    const juce::String geometry = "x:" + juce::String (xx) + ", " + "y:" + juce::String (xy + 30) + ", " + "width:"
+    const juce::String geometry = "x:" + juce::String (xx) + ", " + "y:" + juce::String ((juce::int64) xy + 30) + ", " + "width:"
                                   + juce::String (xwidth) + ", " + "height:" + juce::String (xheight) + ",\n";
     const juce::String colours = "fontSize:" + juce::String (xfontSize) + ", " + "objColor:\"" + XescapeScriptText (xfillColour)
                                  + "\", " + "borderColor:\"" + XescapeScriptText (xborderColour) + "\", " + "textColor:\""
@@ -352,6 +354,11 @@ void XSizableComponent::XgetBounds (int& x, int& y, int& width, int& height) con
     y = xy;
     width = xwidth;
     height = xheight;
+}
+
+int XSizableComponent::XclampToInt (juce::int64 value)
+{
+    return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
 }
 
 juce::String XSizableComponent::XescapeScriptText (const juce::String& text)

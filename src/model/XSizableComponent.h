@@ -60,6 +60,8 @@ public:
 
     // Text inside double quotes of generated script: backslash and quote escaped.
     static juce::String XescapeScriptText (const juce::String& text);
+    // A 64-bit sum of geometry values brought back into the int range.
+    static int XclampToInt (juce::int64 value);
     // The colour of a name without its alpha byte (an unknown name gives 0xFFFFFF).
     static int XgetRGBOfColourName (const juce::String& name);
 

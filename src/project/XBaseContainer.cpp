@@ -15,6 +15,11 @@ namespace
         return true;
     }();
 
+    int xclampToInt (juce::int64 value)
+    {
+        return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
+    }
+
     void logError (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
@@ -419,10 +424,11 @@ void XBaseContainer::XgetChildrenExtent (int& right, int& bottom) const
     for (auto* child : xchildren)
         if (auto* sizable = dynamic_cast<XSizableComponent*> (child))
         {
+            // Geometry read from a file may be anywhere in the int range.
             int x, y, w, h;
             sizable->XgetBounds (x, y, w, h);
-            right = juce::jmax (right, x + w);
-            bottom = juce::jmax (bottom, y + h);
+            right = juce::jmax (right, xclampToInt ((juce::int64) x + w));
+            bottom = juce::jmax (bottom, xclampToInt ((juce::int64) y + h));
         }
 }
 

@@ -3,6 +3,7 @@
 #include "model/XModelXml.h"
 #include "records/XPropertyList.h"
 #include "text/XLocalisedText.h"
+#include <limits>
 
 namespace
 {
@@ -112,7 +113,9 @@ void XDocumentContainer::XfitCanvasToChildren()
 {
     int right = 0, bottom = 0;
     XgetChildrenExtent (right, bottom);
-    XsetContainerSize (juce::jmax (right + 300, xminimumWidth), juce::jmax (bottom + 200, xminimumHeight));
+    const auto limit = [] (juce::int64 v) { return (int) juce::jmin<juce::int64> (v, std::numeric_limits<int>::max()); };
+    XsetContainerSize (juce::jmax (limit ((juce::int64) right + 300), xminimumWidth),
+                       juce::jmax (limit ((juce::int64) bottom + 200), xminimumHeight));
 }
 
 void XDocumentContainer::XsetMinimumCanvasSize (int width, int height)

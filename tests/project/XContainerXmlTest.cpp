@@ -105,3 +105,21 @@ TEST_F (ContainerXmlTest, a_failed_write_stops_the_save)
     } out (block, false);
     EXPECT_FALSE (d->XsaveXML (out, true, 0, false));
 }
+
+TEST_F (ContainerXmlTest, names_with_control_characters_and_huge_geometry_survive_a_save)
+{
+    auto d = make<TestDocument> (130022);
+    auto* c = newChild (d.get(), juce::String ("two\nlines\tand ") + juce::String::charToString (1));
+    c->XsetBounds (std::numeric_limits<int>::max(), 5, std::numeric_limits<int>::max(), 10);
+    d->XaddChild (c);
+    EXPECT_EQ (d->XgetContainerWidth(), std::numeric_limits<int>::max());
+
+    const auto text = written ([&] (auto& o) { return d->XsaveXML (o, true, 0, false); });
+    EXPECT_TRUE (text.contains ("NAME=\"two&#10;lines&#9;and &#1;\"")) << text;
+    auto e = XUtility::XreadXmlText (text, "test");
+    ASSERT_NE (e, nullptr);
+    auto back = make<TestDocument> (130022);
+    ASSERT_TRUE (back->XloadXML (*e));
+    ASSERT_EQ (back->XgetNumChildren(), 1);
+    EXPECT_EQ (dynamic_cast<XNamedComponent*> (back->XgetChildren()[0])->XgetName(), c->XgetName());
+}
