@@ -270,3 +270,61 @@ bool XDorvanRecoveryFirmware::XprepareBreltNetworkRecoveryBuffer()
     blocks[0].reset();
     return true;
 }
+
+//==============================================================================
+// Boot id of recovery images.
+
+namespace
+{
+    constexpr size_t bootIDOffset = 0x42000;
+    constexpr size_t bootIDHeaderSize = 6;
+}
+
+bool XDorvanRecoveryFirmware::XreplaceTemraFirmwareInfo (juce::uint16 bootId)
+{
+    int size = 0;
+    juce::uint8* data = XgetBufferData (0, size);
+    if (data == nullptr || (size_t) size < bootIDOffset + 2)
+    {
+        XUtility::XwriteLog (XUtility::XLOG_ERROR,
+                             "XDorvanRecoveryFirmware::XreplaceTemraFirmwareInfo: Invalid data buffer : BootID segment not exists");
+        return false;
+    }
+    data[bootIDOffset] = (juce::uint8) (bootId & 0xFF);
+    data[bootIDOffset + 1] = (juce::uint8) (bootId >> 8);
+    return true;
+}
+
+juce::uint16 XDorvanRecoveryFirmware::XreadBootIDFromData (const void* data, size_t size)
+{
+    if (data == nullptr || size < bootIDHeaderSize || size - 4 > (size_t) std::numeric_limits<int>::max())
+        return 0;
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    const juce::uint32 crc = ~XUtility::XcalculateCRC32 (bytes + 4, (int) (size - 4));
+    const juce::uint32 stored = ((juce::uint32) bytes[0] << 24) | ((juce::uint32) bytes[1] << 16)
+                              | ((juce::uint32) bytes[2] << 8) | (juce::uint32) bytes[3];
+    if (stored != crc)
+        return 0;
+    return (juce::uint16) ((bytes[4] << 8) | bytes[5]);
+}
+
+juce::uint16 XDorvanRecoveryFirmware::XreadFirmwareFileBootID (const juce::String& path)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return 0;
+    const juce::File file (path);
+    if (file.isDirectory() || ! file.existsAsFile())
+        return 0;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return 0;
+    const juce::int64 expected = in.getTotalLength();
+    if (expected < (juce::int64) bootIDHeaderSize || expected > (juce::int64) std::numeric_limits<int>::max())
+        return 0;
+
+    juce::MemoryBlock bytes;
+    if (in.readIntoMemoryBlock (bytes, expected) != (size_t) expected)
+        return 0;
+    return XreadBootIDFromData (bytes.getData(), bytes.getSize());
+}

@@ -69,6 +69,19 @@ public:
     // Buffer 0 to 3 (blocks 1 to 4): its bytes, null when empty, and its size.
     juce::uint8* XgetBufferData (int bufferIndex, int& size) noexcept;
 
+    // --- boot id ---------------------------------------------------------------------
+    // Writes the boot id, low byte first, at offset 0x42000 of buffer 0; false
+    // (with a level-1 line) when buffer 0 holds fewer than 0x42002 bytes.
+    bool XreplaceTemraFirmwareInfo (juce::uint16 bootId);
+
+    // The boot id stored in a recovery or firmware file: the big-endian 16-bit
+    // number at offset 4 when the big-endian CRC-32 at offset 0 matches the
+    // bytes from offset 4 on; 0 for anything else (no path, a folder, a file
+    // that cannot be read whole, fewer than 6 bytes, a wrong CRC).
+    static juce::uint16 XreadFirmwareFileBootID (const juce::String& path);
+    // The same check on bytes in memory.
+    static juce::uint16 XreadBootIDFromData (const void* data, size_t size);
+
 private:
     int recoverySubtype = 0;
     std::array<juce::MemoryBlock, XNUM_BLOCKS> blocks;

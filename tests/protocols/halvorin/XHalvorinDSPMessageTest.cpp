@@ -1,0 +1,222 @@
+#include "HalvorinTestSupport.h"
+#include "protocols/halvorin/XHalvorinDSPMessages.h"
+
+using namespace halvorintest;
+
+namespace
+{
+    const Bytes readGain1 = hex ("04 00 20 5B 01 00 1B 2C 3D 4E 5F 00 1B 2C 00 00 01 00 00 "
+                                 "47 41 49 4E 5F 31 00 00 03 00 0C 01 00 02 05");
+    const Bytes writeGain1 = hex ("04 00 24 82 01 00 1B 2C 3D 4E 5F 00 1B 2C 00 00 01 00 00 "
+                                  "47 41 49 4E 5F 31 00 00 03 80 0C 01 00 02 FF FF FD A8 05");
+
+    template <typename Message, typename Fill>
+    Bytes build (Fill fill)
+    {
+        Message m;
+        initOwn (m);
+        fill (m);
+        m.XloadMACAddresses (mac ("00-1B-2C-00-00-01"));
+        m.XloadTransportType (XHalvorinMessage::XTRANSPORT_TCP);
+        EXPECT_NE (m.XupdateMessageLengthAndCRC(), 0);
+        return frameOf (m);
+    }
+}
+
+TEST (HalvorinDSP, ReadAndWriteOfGain1AreTheWorkedFrames)
+{
+    LocalInterface local;
+    const auto gain = parameter ("GAIN_1", 3, 12, 1, 0, 2);
+    EXPECT_EQ (build<XHalvorinDSPReadMessage> ([&] (auto& m) { m.XloadParameterID (gain.get()); }), readGain1);
+    const auto written = build<XHalvorinDSPWriteMessage> ([&] (auto& m) { m.XloadParameterValue (gain.get(), -600); });
+    EXPECT_EQ (written, writeGain1);
+    EXPECT_EQ (written[28], 0x80);
+    EXPECT_EQ (written[29], 0x0C);
+}
+
+TEST (HalvorinDSP, ReceivedWriteFrameDecodesAddressAndValue)
+{
+    Bytes received = writeGain1;
+    EXPECT_EQ (XHalvorinMessage::XgetPayloadType (received.data(), (juce::uint32) received.size()), 0);
+    XHalvorinDSPWriteMessage m;
+    bindFrame (m, received);
+    EXPECT_TRUE (m.XvalidateMessageCRC());
+    XDSPBernowParameterID id;
+    juce::int32 value = 0;
+    m.XreadParameterValue (&id, value);
+    EXPECT_EQ (id.XgetModuleName(), "GAIN_1");
+    EXPECT_EQ (id.XgetModuleType(), 3);
+    EXPECT_EQ (id.XgetModuleID(), 12);
+    EXPECT_EQ (id.XgetChannelID(), 1);
+    EXPECT_EQ (id.XgetAuxID(), 0);
+    EXPECT_EQ (id.XgetParameterNumber(), 2);
+    EXPECT_EQ (value, -600);
+}
+
+TEST (HalvorinDSP, ModuleNameIsCutToEightBytesAndZeroFilled)
+{
+    struct Row { const char* name; Bytes field; const char* decoded; };
+    const std::vector<Row> rows {
+        { "GAIN_1", hex ("47 41 49 4E 5F 31 00 00"), "GAIN_1" },
+        { "CROSSOVER_12", hex ("43 52 4F 53 53 4F 56 45"), "CROSSOVE" },
+        { "", Bytes (8, 0), "" },
+    };
+    for (const auto& row : rows)
+    {
+        const auto id = parameter (row.name, 1, 1, 0, 0, 0);
+        XHalvorinDSPReadMessage m;
+        initOwn (m);
+        m.XloadParameterID (id.get());
+        const auto buffer = wholeBuffer (m);
+        EXPECT_EQ (Bytes (buffer.begin() + 19, buffer.begin() + 27), row.field) << row.name;
+
+        XDSPBernowParameterID back;
+        m.XreadParameterID (&back);
+        EXPECT_EQ (back.XgetModuleName(), juce::String (row.decoded)) << row.name;
+    }
+}
+
+TEST (HalvorinDSP, WriteFlagIsBit15OnlyInASingleWriteAndDecodesAwayBothWays)
+{
+    const auto id = parameter ("EQ", 2, 0x8001, 0, 0, 0);
+    XHalvorinDSPReadMessage read;
+    initOwn (read);
+    read.XloadParameterID (id.get());
+    XHalvorinDSPWriteMessage write;
+    initOwn (write);
+    write.XloadParameterValue (id.get(), 5);
+    XHalvorinDSPMultiReadMessage multi;
+    initOwn (multi);
+    multi.XloadParameterCount (1);
+    multi.XloadParameterID (0, id.get());
+
+    const auto r = wholeBuffer (read), w = wholeBuffer (write), mr = wholeBuffer (multi);
+    EXPECT_EQ (Bytes (r.begin() + 28, r.begin() + 30), hex ("00 01"));
+    EXPECT_EQ (Bytes (w.begin() + 28, w.begin() + 30), hex ("80 01"));
+    EXPECT_EQ (Bytes (mr.begin() + 30, mr.begin() + 32), hex ("00 01"));
+
+    XDSPBernowParameterID fromRead, fromWrite;
+    read.XreadParameterID (&fromRead);
+    juce::int32 value = 0;
+    write.XreadParameterValue (&fromWrite, value);
+    EXPECT_EQ (fromRead.XgetModuleID(), 1);
+    EXPECT_EQ (fromWrite.XgetModuleID(), 1);
+    EXPECT_EQ (value, 5);
+}
+
+TEST (HalvorinDSP, SizesOfEveryMessageClass)
+{
+    XHalvorinDSPMessage plain;
+    XHalvorinDSPReadMessage read;
+    XHalvorinDSPWriteMessage write;
+    XHalvorinDSPMultiReadMessage multiRead;
+    XHalvorinDSPMultiWriteMessage multiWrite;
+
+    struct Row { XHalvorinMessage* m; juce::uint32 maxPayload; juce::uint16 buffer; juce::uint8 type; };
+    for (const auto& row : std::vector<Row> { { &plain, 0, 20, 0 }, { &read, 14, 34, 0 }, { &write, 18, 38, 0 },
+                                              { &multiRead, 982, 1002, 2 }, { &multiWrite, 1262, 1282, 2 } })
+    {
+        EXPECT_EQ (row.m->XgetPayload() != nullptr ? row.m->XgetPayload()->XgetMaxPayloadSize() : 0u, row.maxPayload);
+        EXPECT_EQ (row.m->XgetBufferSize(), row.buffer);
+        EXPECT_EQ (row.m->XgetExtendedMessageLength(), 18u + 0u);
+        initOwn (*row.m);
+        EXPECT_EQ (wholeBuffer (*row.m).size(), (size_t) row.buffer);
+        EXPECT_EQ (wholeBuffer (*row.m)[17], row.type);
+    }
+}
+
+TEST (HalvorinDSP, MultiReadOfThreeAndCountsAboveSeventy)
+{
+    LocalInterface local;
+    XHalvorinDSPMultiReadMessage m;
+    initOwn (m);
+    m.XloadParameterCount (3);
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto id = parameter ("GAIN_1", 3, 12, (juce::uint8) i, 0, 2);
+        m.XloadParameterID (i, id.get());
+    }
+    EXPECT_EQ (m.XupdateMessageLengthAndCRC(), 62);
+    const auto frame = frameOf (m);
+    ASSERT_EQ (frame.size(), 64u);
+    EXPECT_EQ (frame[63], 0x05);
+    EXPECT_EQ (frame[19 + 2 + 14 + 11], 1) << "channel of the second entry";
+
+    m.XloadParameterCount (100);
+    EXPECT_EQ (m.XgetParameterCount(), 70);
+    XHalvorinDSPMultiWriteMessage w;
+    initOwn (w);
+    w.XloadParameterCount (100);
+    EXPECT_EQ (w.XgetParameterCount(), 70);
+}
+
+TEST (HalvorinDSP, EntrySeventyIsNeitherWrittenNorRead)
+{
+    XHalvorinDSPMultiWriteMessage m;
+    initOwn (m);
+    m.XloadParameterCount (70);
+    const auto id = parameter ("GAIN_1", 3, 12, 1, 0, 2);
+    const auto before = wholeBuffer (m);
+    m.XloadParameterValue (70, id.get(), 9);
+    EXPECT_EQ (wholeBuffer (m), before);
+
+    m.XloadParameterValue (69, id.get(), 9);
+    const auto afterLast = wholeBuffer (m);
+    EXPECT_EQ (afterLast[19 + 2 + 69 * 18], 'G');
+    EXPECT_EQ (afterLast[19 + 2 + 69 * 18 + 17], 9);
+
+    auto untouched = parameter ("KEEP", 7, 7, 7, 7, 7);
+    juce::int32 value = 1234;
+    m.XreadParameterValue (70, untouched.get(), value);
+    EXPECT_EQ (untouched->XgetModuleName(), "KEEP");
+    EXPECT_EQ (untouched->XgetModuleID(), 7);
+    EXPECT_EQ (value, 1234);
+    m.XreadParameterValue (69, untouched.get(), value);
+    EXPECT_EQ (untouched->XgetModuleName(), "GAIN_1");
+    EXPECT_EQ (value, 9);
+}
+
+TEST (HalvorinDSP, MissingParameterIdLeavesAnAddressOfZeros)
+{
+    XHalvorinDSPWriteMessage m;
+    initOwn (m);
+    m.XloadParameterValue (nullptr, -1);
+    EXPECT_EQ (wholeBuffer (m), Bytes (38, 0));
+    juce::int32 value = 3;
+    m.XreadParameterValue (nullptr, value);
+    EXPECT_EQ (value, 3);
+}
+
+TEST (HalvorinDSP, ReceivedFramesShorterThanTheirClassAreNotReadPastTheirEnd)
+{
+    // A single-read frame (34 bytes) bound as a write: the value is not there.
+    Bytes readFrame = readGain1;
+    XHalvorinDSPWriteMessage asWrite;
+    bindFrame (asWrite, readFrame);
+    auto id = parameter ("KEEP", 7, 7, 7, 7, 7);
+    juce::int32 value = 77;
+    asWrite.XreadParameterValue (id.get(), value);
+    EXPECT_EQ (value, 77);
+    EXPECT_EQ (id->XgetModuleName(), "KEEP");
+
+    // A multi-write frame announcing 100 entries that carries 3.
+    XHalvorinDSPMultiWriteMessage built;
+    initOwn (built);
+    built.XloadParameterCount (3);
+    for (int i = 0; i < 3; ++i)
+        built.XloadParameterValue (i, id.get(), i);
+    ASSERT_EQ (built.XupdateMessageLengthAndCRC(), 18 + 2 + 54);
+    Bytes received = frameOf (built);
+    received[19] = 0;
+    received[20] = 100;
+    XHalvorinDSPMultiWriteMessage m;
+    bindFrame (m, received);
+    EXPECT_EQ (m.XgetParameterCount(), 100);
+    EXPECT_EQ (m.XgetNumEntriesPresent(), 3);
+    value = 55;
+    m.XreadParameterValue (2, id.get(), value);
+    EXPECT_EQ (value, 2);
+    value = 55;
+    m.XreadParameterValue (3, id.get(), value);
+    EXPECT_EQ (value, 55);
+}
