@@ -1,0 +1,297 @@
+#include "model/XComponent.h"
+#include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include "definitions/XControlDefinition.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "model/XModelXml.h"
+
+namespace
+{
+    XObjectDefinition* lookUpDefinition (int objectId)
+    {
+        auto* manager = XDefinitionLibraryManager::getInstance();
+        return manager != nullptr ? manager->XgetDefinition (objectId) : nullptr;
+    }
+}
+
+XComponent::~XComponent()
+{
+    // A listener may remove itself (or others) while it is told.
+    for (int i = xdestroyedListeners.size(); --i >= 0;)
+    {
+        if (i >= xdestroyedListeners.size())
+            continue;
+        if (auto* listener = xdestroyedListeners.getUnchecked (i))
+            listener->XcomponentDestroyed (this);
+    }
+    xdestroyedListeners.clear();
+    removeAllChangeListeners();
+}
+
+// --- XBaseObject ----------------------------------------------------------------------------
+
+void XComponent::XobjectInitialize()
+{
+    xdefinition = lookUpDefinition (xobjectID);
+    xowner = XgetParentComponent();
+    xnonEditable = false;
+    xmodified = false;
+    xmodel.clear();
+    xmanufacturer.clear();
+    XBaseObject::XobjectInitialize();
+}
+
+void XComponent::XobjectClone (XBaseObject* target, bool deep)
+{
+    XBaseObject::XobjectClone (target, deep);
+    auto* component = dynamic_cast<XComponent*> (target);
+    if (component == nullptr)
+    {
+        XUtility::XwriteLog (XUtility::XLOG_ERROR, "XComponent::XobjectClone: Invalid object type!");
+        return;
+    }
+    component->xdefinition = xdefinition;
+    component->xnonEditable = xnonEditable;
+    component->xmodel = xmodel;
+    component->xmanufacturer = xmanufacturer;
+}
+
+bool XComponent::XloadXML (const juce::XmlElement& element)
+{
+    return XloadXMLAttribute (element);
+}
+
+bool XComponent::XloadXMLAttribute (const juce::XmlElement& element)
+{
+    xcomponentID = (juce::uint16) XModelXml::XreadInt (element, "COMP_ID", 0);
+    xdisplayOrder = XModelXml::XreadInt (element, "DISPLAY_ORDER", -1);
+    xnonEditable = XModelXml::XreadTrueFlag (element, "NON_EDITABLE");
+    xmodel = XModelXml::XreadText (element, "O_MODEL", {});
+    xmanufacturer = XModelXml::XreadText (element, "O_MANUFACTURER", {});
+    return true;
+}
+
+bool XComponent::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
+{
+    if (! XBaseObject::XwriteXMLAttributes (out, optionValue, optionFlag))
+        return false;
+    if (xcomponentID != 0 && ! XModelXml::XwriteAttribute (out, "COMP_ID", (int) xcomponentID))
+        return false;
+    if (xdisplayOrder >= 0 && ! XModelXml::XwriteAttribute (out, "DISPLAY_ORDER", xdisplayOrder))
+        return false;
+    if (xnonEditable && ! XModelXml::XwriteAttribute (out, "NON_EDITABLE", "TRUE"))
+        return false;
+    if (xmodel.isNotEmpty() && ! XModelXml::XwriteEscapedAttribute (out, "O_MODEL", xmodel))
+        return false;
+    if (xmanufacturer.isNotEmpty() && ! XModelXml::XwriteEscapedAttribute (out, "O_MANUFACTURER", xmanufacturer))
+        return false;
+    return true;
+}
+
+bool XComponent::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
+{
+    XBaseObject::XgetPropertyList (list, flagA, flagB);
+    list.XaddProperty (2, true, xdefinition != nullptr ? xdefinition->XgetDescription() : juce::String ("Unknown"));
+    return true;
+}
+
+bool XComponent::XsetPropertyValue (int propertyId, const juce::var& value)
+{
+    juce::String* field = propertyId == 20 ? &xmanufacturer : propertyId == 42 ? &xmodel : nullptr;
+    if (field == nullptr)
+        return false;
+    const auto text = value.toString();
+    if (text == *field)
+        return false;
+    *field = text;
+    XmarkModified (true);
+    return true;
+}
+
+void XComponent::XsetObjectID (int objectId)
+{
+    XBaseObject::XsetObjectID (objectId);
+    xdefinition = lookUpDefinition (objectId);
+}
+
+// --- operations ---------------------------------------------------------------------------------
+
+void XComponent::XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<XBOMData*>& list,
+                               bool countPrimary, int& primaryCounter, int& secondaryCounter)
+{
+    if (bomData == nullptr)
+    {
+        XUtility::XwriteLog (XUtility::XLOG_ERROR, "XComponent::XfillBOMList: null bomData");
+        added = false;
+        return;
+    }
+    if (countPrimary)
+        ++primaryCounter;
+    else
+        ++secondaryCounter;
+    bomData->itemNumber = primaryCounter;
+    bomData->cableNumber = secondaryCounter;
+    if (add)
+    {
+        added = true;
+        list.add (bomData);
+    }
+}
+
+void XComponent::XmarkModified (bool modified)
+{
+    if (XsetModified (modified))
+        if (auto* parent = xgetParentAsComponent())
+            parent->XmarkModified (modified);
+}
+
+bool XComponent::XrelayDeviceQuery (int deviceCompId, const juce::String& name)
+{
+    auto* parent = xgetParentAsComponent();
+    return parent != nullptr && parent->XrelayDeviceQuery (deviceCompId, name);
+}
+
+int XComponent::XrelayDeviceLookup (int deviceCompId)
+{
+    auto* parent = xgetParentAsComponent();
+    return parent != nullptr ? parent->XrelayDeviceLookup (deviceCompId) : 0;
+}
+
+bool XComponent::XrelayDeviceCommand (int key, int deviceCompId, int moduleCompId, const juce::String& name)
+{
+    auto* parent = xgetParentAsComponent();
+    return parent != nullptr && parent->XrelayDeviceCommand (key, deviceCompId, moduleCompId, name);
+}
+
+bool XComponent::XrelayDeviceSetting (int key, int deviceCompId, int moduleCompId)
+{
+    auto* parent = xgetParentAsComponent();
+    return parent != nullptr && parent->XrelayDeviceSetting (key, deviceCompId, moduleCompId);
+}
+
+bool XComponent::XrelayAnyDeviceQuery (const juce::String& ipAddress, juce::String& message)
+{
+    auto* parent = xgetParentAsComponent();
+    return parent != nullptr && parent->XrelayAnyDeviceQuery (ipAddress, message);
+}
+
+bool XComponent::XsetModifiedRecursive (bool modified)
+{
+    return XsetModified (modified);
+}
+
+void XComponent::XrequestRefresh()
+{
+    if (auto* parent = xgetParentAsComponent())
+        parent->XrequestRefresh();
+}
+
+bool XComponent::XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint,
+                                       const juce::String& text, juce::String& message)
+{
+    auto* parent = xgetParentAsComponent();
+    return parent != nullptr && parent->XpropagateConnection (forward, entryPoint, originPoint, text, message);
+}
+
+bool XComponent::XpropagateLabel (bool forward, XComponent* entryPoint, XComponent* originPoint,
+                                  int reserved, const juce::String& text)
+{
+    auto* parent = xgetParentAsComponent();
+    return parent != nullptr && parent->XpropagateLabel (forward, entryPoint, originPoint, reserved, text);
+}
+
+bool XComponent::XpropagateCheck (bool forward, XComponent* entryPoint, XComponent* originPoint,
+                                  const juce::String& text)
+{
+    auto* parent = xgetParentAsComponent();
+    return parent == nullptr || parent->XpropagateCheck (forward, entryPoint, originPoint, text);
+}
+
+int XComponent::XgetOwnerDeviceID()
+{
+    return xowner != nullptr ? xowner->XgetOwnerDeviceID() : 0;
+}
+
+// --- non-virtual ----------------------------------------------------------------------------------
+
+bool XComponent::XsetModified (bool modified)
+{
+    const bool changed = modified != xmodified;
+    xmodified = modified;
+    if (modified)
+        XsendChangeMessage();
+    return changed;
+}
+
+void XComponent::XsendChangeMessage()
+{
+    // The broadcaster posts only when it has listeners, and merges a request
+    // made while one is pending.
+    sendChangeMessage();
+}
+
+void XComponent::XaddDestroyedListener (XComponentDestroyedListener* listener)
+{
+    if (listener != nullptr)
+        xdestroyedListeners.addIfNotAlreadyThere (listener);
+}
+
+void XComponent::XremoveDestroyedListener (XComponentDestroyedListener* listener)
+{
+    const int index = xdestroyedListeners.indexOf (listener);
+    if (index >= 0)
+        xdestroyedListeners.remove (index);
+}
+
+XComponent* XComponent::XgetProjectContainer()
+{
+    for (XComponent* c = this; c != nullptr; c = c->xgetParentAsComponent())
+        if (XObjectFactory::XisOfClass (*c, XClassKey::XProjectContainer))
+            return c;
+    return nullptr;
+}
+
+juce::String XComponent::XgetDefinitionName() const
+{
+    return xdefinition != nullptr ? xdefinition->XgetName() : juce::String();
+}
+
+juce::String XComponent::XgetDefinitionDescription() const
+{
+    return xdefinition != nullptr ? xdefinition->XgetDescription() : juce::String();
+}
+
+int XComponent::XcompareComponentIDs (const XComponent* first, const XComponent* second)
+{
+    if (first == nullptr || second == nullptr)
+        return 0;
+    return (int) first->XgetComponentID() - (int) second->XgetComponentID();
+}
+
+bool XComponent::XgetControlDefinitionFlag() const
+{
+    if (auto* control = dynamic_cast<XControlDefinition*> (xdefinition))
+        return control->XisDorvanOnly();
+    return true;
+}
+
+bool XComponent::XforwardNotification (int key)
+{
+    return XrelayDeviceSetting (key, 0, xcomponentID);
+}
+
+void XComponent::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    xmodified = true;
+    XsendChangeMessage();
+}
+
+void XComponent::actionListenerCallback (const juce::String& message)
+{
+    XUtility::XwriteLogString (XUtility::XLOG_ERROR, "XComponent::actionListenerCallback: Unhandled Action:" + message);
+}
+
+XComponent* XComponent::xgetParentAsComponent() const
+{
+    return dynamic_cast<XComponent*> (xparent);
+}

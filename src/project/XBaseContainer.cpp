@@ -1,0 +1,571 @@
+#include "project/XBaseContainer.h"
+#include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include "model/XDSPModuleTraits.h"
+#include "model/XModelXml.h"
+#include "model/XNamedComponent.h"
+#include "project/XContainerEditingAttributes.h"
+#include <limits>
+
+namespace
+{
+    const bool registered = []
+    {
+        XObjectFactory::XregisterContainerKind<XBaseContainer>();
+        return true;
+    }();
+
+    int xclampToInt (juce::int64 value)
+    {
+        return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
+    }
+
+    void logError (const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+
+    // The id of a DEF_ID read from a file: Dante IO elements of the network view
+    // were once written with the ids of the image and line elements.
+    int objectIdOfElement (const juce::XmlElement& child, int defId)
+    {
+        if (defId != 70015 && defId != 70016)
+            return defId;
+        const auto name = child.getStringAttribute ("DEF_NAME");
+        if (name == "SYSTEM_DANTE_IO_TRANSMITTER")
+            return 70019;
+        if (name == "SYSTEM_DANTE_IO_RECEIVER")
+            return 70020;
+        return defId;
+    }
+}
+
+XBaseContainer::XBaseContainer() = default;
+
+XBaseContainer::~XBaseContainer()
+{
+    for (auto* child : xchildren)
+        delete child;
+    xchildren.clear();
+}
+
+// --- virtual operations ------------------------------------------------------------------------
+
+bool XBaseContainer::XcloneChildren (XBaseContainer* target)
+{
+    auto* targetObject = dynamic_cast<XBaseObject*> (target);
+    if (targetObject == nullptr)
+        return false;
+
+    for (auto* child : juce::Array<XBaseObject*> (xchildren))
+    {
+        auto* copy = XBaseObject::XcreateObject (child->XgetObjectID(), targetObject);
+        if (copy == nullptr)
+            continue;
+        child->XobjectClone (copy, true);
+        auto* childContainer = dynamic_cast<XBaseContainer*> (child);
+        auto* copyContainer = dynamic_cast<XBaseContainer*> (copy);
+        if (childContainer != nullptr && copyContainer != nullptr)
+            childContainer->XcloneChildren (copyContainer);
+        target->XaddChild (copy);
+    }
+
+    target->XupdateChildParentContainer();
+    return target->XreConnectChildComponentLinks();
+}
+
+bool XBaseContainer::XloadContainerXML (const juce::XmlElement& element)
+{
+    auto* self = xgetContainerObject();
+    if (self == nullptr)
+    {
+        XUtility::XwriteLog (XUtility::XLOG_INFO, "XBaseContainer->XloadContainerXML: Non Base Object passed in. Invalid object!");
+        return false;
+    }
+
+    for (auto* child : element.getChildIterator())
+    {
+        if (! xisAcceptedTag (child->getTagName()))
+            continue;
+
+        // The first DEF_ID of the element.
+        int defIdIndex = -1;
+        for (int i = 0; i < child->getNumAttributes(); ++i)
+            if (child->getAttributeName (i) == "DEF_ID")
+            {
+                defIdIndex = i;
+                break;
+            }
+        if (defIdIndex < 0)
+            continue;
+
+        const int objectId = objectIdOfElement (*child, XUtility::XreadLeadingInteger (child->getAttributeValue (defIdIndex)));
+        if (objectId == XBaseObject::XOBJECT_ID_NONE)
+            continue;
+
+        auto* object = XBaseObject::XcreateObject (objectId, self);
+        if (object == nullptr)
+            return false;
+
+        // A file may name any class; only components are children.
+        if (dynamic_cast<XComponent*> (object) == nullptr)
+        {
+            logError ("XBaseContainer->XloadContainerXML: Object is not a component. Object ID:" + juce::String (objectId));
+            delete object;
+            return false;
+        }
+
+        if (! object->XloadXML (*child))
+        {
+            delete object;
+            return false;
+        }
+        XaddChild (object);
+    }
+
+    for (auto* child : element.getChildWithTagNameIterator ("EDIT_ATTR"))
+    {
+        xeditingAttributes.reset (dynamic_cast<XContainerEditingAttributes*> (
+            XBaseObject::XcreateObject (XContainerEditingAttributes::XOBJECT_ID, self)));
+        if (xeditingAttributes == nullptr || ! xeditingAttributes->XloadXMLAttribute (*child))
+        {
+            logError ("XBaseContainer->XloadXML: Error loading Editing Attriubte!");
+            xeditingAttributes.reset();
+            return false;
+        }
+    }
+
+    if (! XreConnectChildComponentLinks())
+    {
+        XUtility::XwriteLog (XUtility::XLOG_INFO, "XBaseContainer->XloadContainerXML: Error re-connecting all links");
+        return false;
+    }
+    return true;
+}
+
+bool XBaseContainer::XsaveContainerXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
+{
+    for (auto* child : xchildren)
+        if (! child->XsaveXML (out, withSubRecords, optionValue, optionFlag))
+            return false;
+    if (xeditingAttributes != nullptr)
+        return xeditingAttributes->XsaveXML (out, withSubRecords, optionValue, optionFlag);
+    return true;
+}
+
+bool XBaseContainer::XloadContainerXMLFromResource (const juce::String& resourceName)
+{
+    logError ("XBaseContainer->XloadContainerXMLFromResource: Not implemented for resource:" + resourceName);
+    return false;
+}
+
+bool XBaseContainer::XloadContainerXMLFromDataBuffer (const juce::MemoryBlock&)
+{
+    logError ("XBaseContainer->XloadContainerXMLFromDataBuffer: Not implemented");
+    return false;
+}
+
+bool XBaseContainer::XcreateObjectEditor (void*, void*, void*)
+{
+    logError ("XBaseContainer->XcreateObjectEditor: No Editor defined for object!");
+    return false;
+}
+
+bool XBaseContainer::XcreateObjectControlPanel (void*, void*, void*)
+{
+    logError ("XBaseContainer->XcreateObjectControlPanel: No Control Panel defined for object!");
+    return false;
+}
+
+XBaseObject* XBaseContainer::XcreateObjectEditorForChild (void*, void*)
+{
+    logError ("XBaseContainer->XcreateObjectEditorForChild: No Editor defined for object!");
+    return nullptr;
+}
+
+bool XBaseContainer::XacceptsObjectKind (int)
+{
+    return false;
+}
+
+XBaseObject* XBaseContainer::XgetChildByCompID (juce::uint16 componentId)
+{
+    return xindex.contains (componentId) ? xindex[componentId] : nullptr;
+}
+
+juce::String XBaseContainer::XgetChildNameByCompID (juce::uint16 componentId)
+{
+    if (auto* named = dynamic_cast<XNamedComponent*> (XgetChildByCompID (componentId)))
+        return named->XgetName();
+    return {};
+}
+
+void XBaseContainer::XsetContainerSize (int width, int height)
+{
+    if (width == xwidth && height == xheight)
+        return;
+    xwidth = width;
+    xheight = height;
+    xnotify (xchangeListeners, [=] (XContainerListener& l) { l.XcontainerSizeChanged (width, height); });
+}
+
+void XBaseContainer::XaddChild (XBaseObject* child)
+{
+    if (child == nullptr)
+    {
+        logError ("XBaseContainer::XaddChild: trying to add null child");
+        return;
+    }
+
+    if (xnames != nullptr)
+        if (auto* named = dynamic_cast<XNamedComponent*> (child))
+        {
+            auto name = named->XgetName();
+            while (xnames->XhasName (name))
+                name = xnames->XmakeUniqueName (name);
+            named->XsetName (name);
+            xnames->XaddName (name);
+        }
+
+    const auto n = child->XgetComponentID();
+    if (n != 0)
+    {
+        if (xids.XisIDTaken (n, child))
+            logError ("XBaseContainer::XaddChild: duplicate child compID. Cannot add to ID list :" + juce::String (n));
+        else
+            xids.XaddID (n, child);
+    }
+    else
+    {
+        child->XsetComponentID (xids.XgetNextID (child));
+    }
+
+    const int id = child->XgetComponentID();
+    if (xindex.contains (id))
+        logError ("XBaseContainer::XaddChild: duplicate child compID :" + juce::String (id));
+    else
+        xindex.set (id, child);
+
+    xchildren.add (child);
+
+    // "Highest + 1" stays at the integer limit instead of wrapping; the next
+    // normalisation renumbers such orders.
+    if (child->XgetDisplayOrder() < 0)
+    {
+        if (xhighestDisplayOrder < std::numeric_limits<int>::max())
+            ++xhighestDisplayOrder;
+        child->XsetDisplayOrder (xhighestDisplayOrder);
+    }
+    else if (child->XgetDisplayOrder() > xhighestDisplayOrder)
+    {
+        xhighestDisplayOrder = child->XgetDisplayOrder();
+    }
+
+    xnotify (xchangeListeners, [child] (XContainerListener& l) { l.XcontainerChildAdded (child); });
+}
+
+void XBaseContainer::XremoveChildByCompID (juce::uint16 componentId)
+{
+    if (auto* child = XgetChildByCompID (componentId))
+        XremoveChild (child);
+}
+
+void XBaseContainer::XremoveChild (XBaseObject* child)
+{
+    if (child == nullptr)
+    {
+        logError ("XBaseContainer::XremoveChild: trying to remove null child");
+        return;
+    }
+
+    if (auto* sizable = dynamic_cast<XSizableComponent*> (child))
+        sizable->XdisconnectAll();
+
+    if (xnames != nullptr)
+        if (auto* named = dynamic_cast<XNamedComponent*> (child))
+            xnames->XremoveName (named->XgetName());
+
+    // Only the holder gives an id back: a child added with a tolerated
+    // duplicate id does not free the id the first child still holds.
+    const auto id = child->XgetComponentID();
+    if (id != 0 && xids.XisIDTaken (id, nullptr) && ! xids.XisIDTaken (id, child))
+        xids.XreleaseID (id);
+
+    juce::Array<int> keys;
+    for (juce::HashMap<int, XBaseObject*>::Iterator it (xindex); it.next();)
+        if (it.getValue() == child)
+            keys.add (it.getKey());
+    for (int i = keys.size(); --i >= 0;)
+        xindex.remove (keys[i]);
+
+    xchildren.removeAllInstancesOf (child);
+    XnormaliseDisplayOrder();
+    xnotify (xremovalListeners, [child] (XContainerListener& l) { l.XcontainerChildRemoved (child); });
+
+    if (! child->XisRemoved())
+        delete child;
+}
+
+void XBaseContainer::XremoveAllChildren()
+{
+    for (auto* child : juce::Array<XBaseObject*> (xchildren))
+        XremoveChild (child);
+}
+
+// --- XContainerInterface ----------------------------------------------------------------------------
+
+bool XBaseContainer::XwriteContainerSizeAttributes (juce::OutputStream& out)
+{
+    return XModelXml::XwriteAttribute (out, "CONTAINER_WIDTH", xwidth)
+        && XModelXml::XwriteAttribute (out, "CONTAINER_HEIGHT", xheight);
+}
+
+void XBaseContainer::XreadContainerSizeAttributes (const juce::XmlElement& element)
+{
+    xwidth = XModelXml::XreadInt (element, "CONTAINER_WIDTH", 0);
+    xheight = XModelXml::XreadInt (element, "CONTAINER_HEIGHT", 0);
+}
+
+bool XBaseContainer::XclaimChildName (const juce::String& name)
+{
+    if (xnames == nullptr)
+        return true;
+    if (xnames->XhasName (name))
+        return false;
+    xnames->XaddName (name);
+    return true;
+}
+
+bool XBaseContainer::XreleaseChildName (const juce::String& name)
+{
+    if (xnames == nullptr)
+        return true;
+    if (! xnames->XhasName (name))
+        return false;
+    xnames->XremoveName (name);
+    return true;
+}
+
+XBaseObject* XBaseContainer::XgetChildByOrder (int& counter)
+{
+    const int wanted = counter++;
+    for (auto* child : xchildren)
+        if (child->XgetDisplayOrder() == wanted)
+            return child;
+    return nullptr;
+}
+
+// --- registries --------------------------------------------------------------------------------------
+
+void XBaseContainer::XcreateRegistries (bool nameRegistry, bool secondIdAllocator)
+{
+    if (nameRegistry)
+        xnames = std::make_unique<XUniqueName>();
+    if (secondIdAllocator)
+        xsecondIds = std::make_unique<XUnique32BitID>();
+}
+
+juce::String XBaseContainer::XgetUniqueName (const juce::String& name) const
+{
+    if (xnames == nullptr)
+        return name;
+    auto result = name;
+    while (xnames->XhasName (result))
+        result = xnames->XmakeUniqueName (result);
+    return result;
+}
+
+// --- listeners -----------------------------------------------------------------------------------------
+
+void XBaseContainer::XaddContainerListener (XContainerListener* listener)
+{
+    if (listener != nullptr)
+        xchangeListeners.addIfNotAlreadyThere (listener);
+}
+
+void XBaseContainer::XaddContainerRemovalListener (XContainerListener* listener)
+{
+    if (listener != nullptr)
+        xremovalListeners.addIfNotAlreadyThere (listener);
+}
+
+void XBaseContainer::XremoveContainerListener (XContainerListener* listener)
+{
+    xchangeListeners.removeFirstMatchingValue (listener);
+    xremovalListeners.removeFirstMatchingValue (listener);
+}
+
+void XBaseContainer::xnotifyChangeListeners (const std::function<void (XContainerListener&)>& call)
+{
+    xnotify (xchangeListeners, call);
+}
+
+void XBaseContainer::xnotify (juce::Array<XContainerListener*>& list, const std::function<void (XContainerListener&)>& call)
+{
+    for (int i = list.size(); --i >= 0;)
+        if (i < list.size())
+            call (*list.getUnchecked (i));
+}
+
+// --- children ------------------------------------------------------------------------------------------
+
+XContainerEditingAttributes* XBaseContainer::XgetEditingAttributes()
+{
+    if (xeditingAttributes == nullptr)
+        xeditingAttributes.reset (dynamic_cast<XContainerEditingAttributes*> (
+            XBaseObject::XcreateObject (XContainerEditingAttributes::XOBJECT_ID, xgetContainerObject())));
+    return xeditingAttributes.get();
+}
+
+void XBaseContainer::XgetChildrenExtent (int& right, int& bottom) const
+{
+    right = 0;
+    bottom = 0;
+    for (auto* child : xchildren)
+        if (auto* sizable = dynamic_cast<XSizableComponent*> (child))
+        {
+            // Geometry read from a file may be anywhere in the int range.
+            int x, y, w, h;
+            sizable->XgetBounds (x, y, w, h);
+            right = juce::jmax (right, xclampToInt ((juce::int64) x + w));
+            bottom = juce::jmax (bottom, xclampToInt ((juce::int64) y + h));
+        }
+}
+
+void XBaseContainer::XsetChildrenModified (bool modified)
+{
+    for (auto* child : xchildren)
+        if (auto* component = dynamic_cast<XComponent*> (child))
+            component->XsetModifiedRecursive (modified);
+}
+
+void XBaseContainer::XnormaliseDisplayOrder()
+{
+    // 64-bit arithmetic: orders near the integer limits must not wrap.
+    const int n = xchildren.size();
+    std::vector<juce::int64> shifted ((size_t) n);
+    juce::int64 m = 0;
+    for (int k = 0; k < n; ++k)
+    {
+        const juce::int64 order = xchildren.getUnchecked (k)->XgetDisplayOrder();
+        m = juce::jmax (m, order);
+        shifted[(size_t) k] = order + n;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        int best = -1;
+        for (int k = 0; k < n; ++k)
+        {
+            const auto value = shifted[(size_t) k];
+            if (value >= n && value <= m + n && (best < 0 || value < shifted[(size_t) best]))
+                best = k;
+        }
+        if (best >= 0)
+            shifted[(size_t) best] = i;
+    }
+
+    for (int k = 0; k < n; ++k)
+        xchildren.getUnchecked (k)->XsetDisplayOrder ((int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(),
+                                                                                        std::numeric_limits<int>::max(),
+                                                                                        shifted[(size_t) k]));
+    xhighestDisplayOrder = n - 1;
+}
+
+void XBaseContainer::XbringChildToFront (juce::uint16 componentId)
+{
+    if (auto* child = XgetChildByCompID (componentId))
+    {
+        if (xhighestDisplayOrder < std::numeric_limits<int>::max())
+            ++xhighestDisplayOrder;
+        child->XsetDisplayOrder (xhighestDisplayOrder);
+    }
+}
+
+void XBaseContainer::XsendChildToBack (juce::uint16 componentId)
+{
+    for (auto* child : xchildren)
+    {
+        if (child->XgetComponentID() == componentId)
+            child->XsetDisplayOrder (0);
+        else if (child->XgetDisplayOrder() >= 0 && child->XgetDisplayOrder() < std::numeric_limits<int>::max())
+            child->XsetDisplayOrder (child->XgetDisplayOrder() + 1);
+    }
+}
+
+void XBaseContainer::XinsertChildDisplayOrder (XBaseObject* child, int position)
+{
+    for (auto* other : xchildren)
+        if (other != child && other->XgetDisplayOrder() >= position
+            && other->XgetDisplayOrder() < std::numeric_limits<int>::max())
+            other->XsetDisplayOrder (other->XgetDisplayOrder() + 1);
+    if (xchildren.contains (child))
+        child->XsetDisplayOrder (position);
+}
+
+bool XBaseContainer::XhasModuleCount (int objectId, int n) const
+{
+    unsigned int count = 0;
+    for (auto* child : xchildren)
+        if (auto* module = dynamic_cast<XDSPModuleTraits*> (child))
+            if (module->XisDSPModuleComponent() && child->XgetObjectID() == objectId)
+                ++count;
+    return count >= (unsigned int) n;
+}
+
+// --- links ---------------------------------------------------------------------------------------------
+// The children hold no connectivity components yet: no output point carries
+// a tag, no point holds a link, and there is nothing to re-parent or re-link.
+
+bool XBaseContainer::XcheckLinkTagName (const juce::String&, XIO*)
+{
+    return true;
+}
+
+XLink* XBaseContainer::XfindInputPointLink (juce::uint16, int, juce::uint16, int)
+{
+    return nullptr;
+}
+
+XLink* XBaseContainer::XfindOutputPointLink (juce::uint16, int, juce::uint16, int)
+{
+    return nullptr;
+}
+
+void XBaseContainer::XupdateChildParentContainer()
+{
+    if (xgetContainerComponent() == nullptr)
+        logError ("XBaseContainer::XupdateChildParentContainer: Invalid parent container object!");
+}
+
+bool XBaseContainer::XreConnectChildComponentLinks()
+{
+    return true;
+}
+
+// --- helpers -------------------------------------------------------------------------------------------
+
+XBaseObject* XBaseContainer::XgetNextChild (int& counter) const
+{
+    if (counter < 0 || counter >= xchildren.size())
+        return nullptr;
+    return xchildren.getUnchecked (counter++);
+}
+
+XBaseObject* XBaseContainer::xgetContainerObject()
+{
+    return dynamic_cast<XBaseObject*> (this);
+}
+
+XComponent* XBaseContainer::xgetContainerComponent()
+{
+    return dynamic_cast<XComponent*> (this);
+}
+
+bool XBaseContainer::xisAcceptedTag (const juce::String& name) const
+{
+    for (int i = 0; i < xacceptedTagCount; ++i)
+        if (name == xacceptedTags[i])
+            return true;
+    return false;
+}

@@ -1,0 +1,152 @@
+#pragma once
+#include "model/XContainerInterface.h"
+#include "project/XContainerListener.h"
+#include "records/XUniqueID.h"
+#include "records/XUniqueName.h"
+#include <memory>
+
+class XComponent;
+class XContainerEditingAttributes;
+class XIO;
+class XLink;
+
+// The part of every document-like object that owns child objects: the
+// project, the schematics, the panels, the project lists, the devices and the
+// editor canvases. It keeps the children in the order they were added,
+// indexes them by 16-bit component id, gives out component ids (released ids
+// first), keeps the names of named children unique through an optional name
+// registry, renumbers display orders, tells its listeners, and reads and
+// writes its children inside its own element.
+//
+// A model container combines it with a component (XNamedContainer): the
+// component part writes the container's element, this part its children.
+// The object factory gives a new container its registries
+// (XcreateRegistries) as the type-id map says.
+class XBaseContainer : public XContainerInterface
+{
+public:
+    XBaseContainer();
+    // Deletes every child (held or not), the editing attributes and the registries.
+    ~XBaseContainer() override;
+
+    XBaseContainer (const XBaseContainer&) = delete;
+    XBaseContainer& operator= (const XBaseContainer&) = delete;
+
+    // --- virtual operations, in their fixed order ---------------------------------------
+    // Copies every child into the target (deeply), then re-parents and re-links there.
+    virtual bool XcloneChildren (XBaseContainer* target);
+    bool XloadContainerXML (const juce::XmlElement& element) override;
+    bool XsaveContainerXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
+    virtual bool XloadContainerXMLFromResource (const juce::String& resourceName);
+    virtual bool XloadContainerXMLFromDataBuffer (const juce::MemoryBlock& data);
+    virtual bool XcreateObjectEditor (void* first, void* second, void* third);
+    virtual bool XcreateObjectControlPanel (void* first, void* second, void* third);
+    virtual XBaseObject* XcreateObjectEditorForChild (void* first, void* second);
+    virtual bool XacceptsObjectKind (int kindBits);
+    virtual XBaseObject* XgetChildByCompID (juce::uint16 componentId);
+    virtual juce::String XgetChildNameByCompID (juce::uint16 componentId);
+    virtual void XsetContainerSize (int width, int height);
+    virtual void XaddChild (XBaseObject* child);
+    virtual void XremoveChildByCompID (juce::uint16 componentId);
+    // Removes the child; deletes it unless its held mark is set.
+    virtual void XremoveChild (XBaseObject* child);
+    virtual void XremoveAllChildren();
+    virtual XBaseObject* XcreateDefaultChild() { return nullptr; }
+
+    // --- XContainerInterface ----------------------------------------------------------
+    bool XwriteContainerSizeAttributes (juce::OutputStream& out) override;
+    void XreadContainerSizeAttributes (const juce::XmlElement& element) override;
+    void XsetLoading (bool) override {}
+    bool XclaimChildName (const juce::String& name) override;
+    bool XreleaseChildName (const juce::String& name) override;
+    int XgetContainerWidth() const override { return xwidth; }
+    int XgetContainerHeight() const override { return xheight; }
+    bool XisSheet() const override { return xsheet; }
+    XBaseObject* XgetChildByOrder (int& counter) override;
+
+    // --- registries ------------------------------------------------------------------
+    // Replaces (and deletes) the present ones by empty ones where asked.
+    void XcreateRegistries (bool nameRegistry, bool secondIdAllocator);
+    XUniqueName* XgetNameRegistry() const { return xnames.get(); }
+    XUnique32BitID* XgetSecondIDAllocator() const { return xsecondIds.get(); }
+    // A name the registry does not hold (not registered).
+    juce::String XgetUniqueName (const juce::String& name) const;
+
+    // --- listeners ------------------------------------------------------------------
+    void XaddContainerListener (XContainerListener* listener);
+    void XaddContainerRemovalListener (XContainerListener* listener);
+    // Removes the listener from both lists.
+    void XremoveContainerListener (XContainerListener* listener);
+
+    // --- children -------------------------------------------------------------------
+    XContainerEditingAttributes* XgetEditingAttributes();
+    XContainerEditingAttributes* XgetEditingAttributesIfAny() const { return xeditingAttributes.get(); }
+    // Largest X + width and Y + height of the sizable children (0 without any).
+    void XgetChildrenExtent (int& right, int& bottom) const;
+    void XsetChildrenModified (bool modified);
+    void XnormaliseDisplayOrder();
+    void XbringChildToFront (juce::uint16 componentId);
+    void XsendChildToBack (juce::uint16 componentId);
+    void XinsertChildDisplayOrder (XBaseObject* child, int position);
+    // At least n children are DSP module components of the object id.
+    bool XhasModuleCount (int objectId, int n) const;
+
+    // Link paths of the connectivity components among the children.
+    bool XcheckLinkTagName (const juce::String& name, XIO* askingPoint);
+    XLink* XfindInputPointLink (juce::uint16 componentId, int pointIndex, juce::uint16 otherId, int otherIndex);
+    XLink* XfindOutputPointLink (juce::uint16 componentId, int pointIndex, juce::uint16 otherId, int otherIndex);
+    void XupdateChildParentContainer();
+    bool XreConnectChildComponentLinks();
+
+    int XgetNumChildren() const { return xchildren.size(); }
+    const juce::Array<XBaseObject*>& XgetChildren() const { return xchildren; }
+    // The child at the counter, advancing it; null (counter kept) past the end.
+    XBaseObject* XgetNextChild (int& counter) const;
+    int XgetHighestDisplayOrder() const { return xhighestDisplayOrder; }
+    bool XisGrowableCanvas() const { return xgrowableCanvas; }
+    const XUnique16BitID& XgetIDAllocator() const { return xids; }
+
+    struct XViewValues
+    {
+        int values[4] = { 0, 0, 0, 0 };
+        bool flag = false;
+    };
+    XViewValues XgetViewValues() const { return xviewValues; }
+    void XsetViewValues (const XViewValues& values) { xviewValues = values; }
+
+    // The element names read as children; the table must outlive the container.
+    void XsetAcceptedChildTags (const char* const* tags, int count)
+    {
+        xacceptedTags = tags;
+        xacceptedTagCount = count;
+    }
+
+protected:
+    void xsetGrowableCanvas (bool growable) { xgrowableCanvas = growable; }
+    void xsetSheet (bool sheet) { xsheet = sheet; }
+    void xnotifyChangeListeners (const std::function<void (XContainerListener&)>& call);
+    // The container's own object and component parts (null for a bare container).
+    XBaseObject* xgetContainerObject();
+    XComponent* xgetContainerComponent();
+
+private:
+    bool xisAcceptedTag (const juce::String& name) const;
+    static void xnotify (juce::Array<XContainerListener*>& list, const std::function<void (XContainerListener&)>& call);
+
+    juce::Array<XBaseObject*> xchildren;
+    const char* const* xacceptedTags = nullptr;
+    int xacceptedTagCount = 0;
+    int xhighestDisplayOrder = -1;
+    int xwidth = 3000;
+    int xheight = 2000;
+    XViewValues xviewValues;
+    juce::Array<XContainerListener*> xchangeListeners;
+    bool xgrowableCanvas = false;
+    bool xsheet = false;
+    juce::HashMap<int, XBaseObject*> xindex { 101 };
+    XUnique16BitID xids;
+    std::unique_ptr<XUniqueName> xnames;
+    std::unique_ptr<XUnique32BitID> xsecondIds;
+    juce::Array<XContainerListener*> xremovalListeners;
+    std::unique_ptr<XContainerEditingAttributes> xeditingAttributes;
+};

@@ -1,0 +1,269 @@
+#include "project/XUndoableContainer.h"
+#include "core/util/XUtility.h"
+
+namespace
+{
+    void logError (const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+}
+
+XUndoableContainer::~XUndoableContainer()
+{
+    XclearUndoBuffer();
+}
+
+void XUndoableContainer::XaddChild (XBaseObject* child)
+{
+    XNamedContainer::XaddChild (child);
+    XstartUndoGroup();
+    if (xloading || xundoing)
+        return;
+    if (child == nullptr)
+        xlogEmptyPush();
+    else
+        xpush (XUNDO_ADDED, child, false);
+}
+
+void XUndoableContainer::XremoveChild (XBaseObject* child)
+{
+    const bool recording = ! xloading && ! xundoing;
+    if (recording && child != nullptr)
+        child->XsetRemoved (true);
+    XNamedContainer::XremoveChild (child);
+    XstartUndoGroup();
+    if (! recording || child == nullptr)
+    {
+        if (recording)
+            xlogEmptyPush();
+        return;
+    }
+    child->XsetRemoved (true);
+    xpush (XUNDO_REMOVED, child, true);
+}
+
+void XUndoableContainer::XremoveAllChildren()
+{
+    XNamedContainer::XremoveAllChildren();
+    XclearUndoBuffer();
+}
+
+void XUndoableContainer::XstartUndoGroup()
+{
+    if (xloading || xundoing || xgroupLock || xnewestIsGroupStart())
+        return;
+    xpush (XUNDO_GROUP_START, nullptr, false);
+}
+
+void XUndoableContainer::XbeginUndoGroup()
+{
+    XstartUndoGroup();
+    xgroupLock = true;
+}
+
+void XUndoableContainer::XpushUndoBuffer (int action, XBaseObject* object)
+{
+    if (xloading || xundoing)
+        return;
+    if (object == nullptr)
+    {
+        xlogEmptyPush();
+        return;
+    }
+
+    switch (action)
+    {
+        case XUNDO_MODIFIED:
+        {
+            if (! xundoStack.empty())
+            {
+                const auto& newest = *xundoStack.back();
+                if (newest.action == XUNDO_MODIFIED && newest.object != nullptr)
+                {
+                    if (dynamic_cast<XSizableComponent*> (object) != nullptr)
+                    {
+                        // The earlier copy already holds the state before this run of changes.
+                        if (newest.object->XgetComponentID() == object->XgetComponentID())
+                            return;
+                    }
+                    else
+                    {
+                        logError ("XUndoableContainer::XpushUndoBuffer: Unhandled object type! Abort push!");
+                        return;
+                    }
+                }
+            }
+
+            auto* copy = XBaseObject::XcreateObject (object->XgetObjectID(), object->XgetParent());
+            if (copy == nullptr)
+            {
+                logError ("XUndoableContainer::XpushUndoBuffer: Error creating a copy of the object! Abort push!");
+                return;
+            }
+            object->XobjectClone (copy, false);
+            copy->XsetRemoved (true);
+            xpush (XUNDO_MODIFIED, copy, true);
+            return;
+        }
+        case XUNDO_ADDED:
+            xpush (XUNDO_ADDED, object, false);
+            return;
+        case XUNDO_REMOVED:
+            object->XsetRemoved (true);
+            xpush (XUNDO_REMOVED, object, true);
+            return;
+        default:
+            logError ("XUndoableContainer::XpushUndoBuffer: Invalid Type :" + juce::String (action));
+            return;
+    }
+}
+
+void XUndoableContainer::XperformUndoAction()
+{
+    xundoing = true;
+    xnotifyChangeListeners ([] (XContainerListener& l) { l.XcontainerUndoStarted(); });
+
+    // Group starts on top.
+    while (! xundoStack.empty())
+    {
+        if (xundoStack.back() == nullptr)
+        {
+            logError ("XUndoableContainer::xpopUndoStart: Null undo entry detected");
+            xundoStack.pop_back();
+            break;
+        }
+        if (xundoStack.back()->action != XUNDO_GROUP_START)
+            break;
+        xundoStack.pop_back();
+    }
+
+    // The group, newest first; its group start stays.
+    struct Popped { int action; XBaseObject* object; };
+    std::vector<Popped> components;
+    while (! xundoStack.empty())
+    {
+        auto entry = std::move (xundoStack.back());
+        if (entry == nullptr)
+        {
+            logError ("XUndoableContainer::XpopUndoBuffer: Null undo entry detected");
+            xundoStack.pop_back();
+            break;
+        }
+        if (entry->action == XUNDO_GROUP_START)
+        {
+            xundoStack.back() = std::move (entry);
+            break;
+        }
+        xundoStack.pop_back();
+        if (entry->object == nullptr)
+            continue;
+
+        entry->object->XsetRemoved (false);
+        if (dynamic_cast<XSizableComponent*> (entry->object) != nullptr)
+        {
+            components.push_back ({ entry->action, entry->object });
+        }
+        else
+        {
+            logError ("XUndoableContainer::XperformUndoAction: Undo Pop operation. Unknown object type :"
+                      + juce::String (entry->object->XgetObjectID()));
+            // Nothing else holds an object the buffer owned.
+            if (entry->owned)
+                delete entry->object;
+        }
+    }
+
+    for (const auto& [action, object] : components)
+    {
+        switch (action)
+        {
+            case XUNDO_MODIFIED:
+            {
+                auto* live = dynamic_cast<XSizableComponent*> (XgetChildByCompID (object->XgetComponentID()));
+                if (live != nullptr)
+                {
+                    object->XobjectClone (live, false);
+                    live->XsendChangeMessage();
+                }
+                else
+                {
+                    logError ("XUndoableContainer::XperformUndoAction: Cannot obtain object to undo. Object ID:"
+                              + juce::String (object->XgetComponentID()));
+                }
+                // The copy is the buffer's: nothing else holds it.
+                delete object;
+                break;
+            }
+            case XUNDO_REMOVED:
+                XaddChild (object);
+                break;
+            case XUNDO_ADDED:
+                break;
+            default:
+                logError ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (action));
+                break;
+        }
+    }
+
+    for (const auto& [action, object] : components)
+    {
+        if (action == XUNDO_ADDED)
+            XremoveChild (object);
+        else if (action != XUNDO_MODIFIED && action != XUNDO_REMOVED)
+            logError ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (action));
+    }
+
+    xnotifyChangeListeners ([] (XContainerListener& l) { l.XcontainerUndoFinished(); });
+    xundoing = false;
+    XnormaliseDisplayOrder();
+}
+
+void XUndoableContainer::XclearUndoBuffer()
+{
+    while (! xundoStack.empty())
+    {
+        auto entry = std::move (xundoStack.back());
+        xundoStack.pop_back();
+        if (entry != nullptr && entry->owned && entry->object != nullptr && entry->object->XisRemoved())
+            delete entry->object;
+    }
+}
+
+bool XUndoableContainer::XisUndoBufferEmpty()
+{
+    if (xundoStack.empty())
+        return true;
+    if (xundoStack.size() == 1 && xundoStack.back() != nullptr && xundoStack.back()->action == XUNDO_GROUP_START)
+    {
+        xundoStack.pop_back();
+        return true;
+    }
+    return false;
+}
+
+const XUndoableContainer::XUndoEntry* XUndoableContainer::XgetUndoEntry (int index) const
+{
+    if (index < 0 || index >= (int) xundoStack.size())
+        return nullptr;
+    return xundoStack[(size_t) index].get();
+}
+
+void XUndoableContainer::xpush (int action, XBaseObject* object, bool owned)
+{
+    auto entry = std::make_unique<XUndoEntry>();
+    entry->action = action;
+    entry->object = object;
+    entry->owned = owned;
+    xundoStack.push_back (std::move (entry));
+}
+
+bool XUndoableContainer::xnewestIsGroupStart() const
+{
+    return ! xundoStack.empty() && xundoStack.back() != nullptr && xundoStack.back()->action == XUNDO_GROUP_START;
+}
+
+void XUndoableContainer::xlogEmptyPush()
+{
+    logError ("XUndoableContainer::XpushUndoBuffer: Trying to push in empty object. Ignored!");
+}

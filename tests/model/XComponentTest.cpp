@@ -1,0 +1,349 @@
+#include "ModelTestSupport.h"
+#include "model/XComponent.h"
+#include "model/XComponentEditingAttributes.h"
+#include "records/XPropertyList.h"
+#include "support/TestMessageLoop.h"
+#include <gtest/gtest.h>
+
+using namespace modeltest;
+using morixtest::fakes::FakeNamedComponent;
+using morixtest::fakes::ScopedClassRegistration;
+using morixtest::fakes::ScopedDefinitions;
+
+namespace
+{
+    class Counter : public juce::ChangeListener
+    {
+    public:
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++messages; }
+        int messages = 0;
+    };
+
+    // A parent that records the device settings relayed to it.
+    class RecordingParent : public XComponent
+    {
+    public:
+        bool XrelayDeviceSetting (int key, int device, int module) override
+        {
+            calls.push_back ({ key, device, module });
+            return answer;
+        }
+        std::vector<std::array<int, 3>> calls;
+        bool answer = true;
+    };
+
+    class ComponentTest : public testing::Test
+    {
+    protected:
+        LogCapture log { 1 };
+        ScopedDefinitions definitions { { { 70001, "SYS_A", "Alpha box" }, { 70002, "SYS_B", "Beta box" } } };
+        ScopedClassRegistration registration = ScopedClassRegistration::of<FakeNamedComponent> (XClassKey::XSystemComponent);
+    };
+}
+
+TEST_F (ComponentTest, initialisation_binds_the_definition_and_keeps_the_component_id)
+{
+    FakeNamedComponent c;
+    c.XsetComponentID (9);
+    c.XsetObjectID (70001);
+    c.XsetDisplayOrder (4);
+    c.XsetModel ("m");
+    c.XsetNonEditable (true);
+    c.XsetRemoved (true);
+    c.XobjectInitialize();
+    EXPECT_EQ (c.XgetComponentID(), 9);
+    EXPECT_EQ (c.XgetDisplayOrder(), -1);
+    EXPECT_EQ (c.XgetViewTypeID(), 9999999);
+    EXPECT_FALSE (c.XisRemoved());
+    EXPECT_TRUE (c.XisEditable());
+    EXPECT_TRUE (c.XgetModel().isEmpty());
+    EXPECT_EQ (c.XgetDefinitionDescription(), "Alpha box");
+
+    c.XsetObjectID (70002);
+    EXPECT_EQ (c.XgetDefinitionName(), "SYS_B");
+    XPropertyList rows;
+    c.XgetPropertyList (rows, true, true);
+    EXPECT_EQ (rows.XgetRow (2)->XgetValue().toString(), "Beta box");
+}
+
+TEST_F (ComponentTest, factory_made_component_has_parent_owner_and_definition)
+{
+    TestContainer container;
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (70001, &container));
+    auto* c = dynamic_cast<FakeNamedComponent*> (made.get());
+    ASSERT_NE (c, nullptr);
+    EXPECT_EQ (c->XgetOwner(), &container);
+    EXPECT_EQ (c->XgetParentComponent(), &container);
+    EXPECT_EQ (c->XgetDefinitionName(), "SYS_A");
+    EXPECT_EQ (c->XgetName(), "Name");
+}
+
+TEST_F (ComponentTest, clone_copies_the_listed_fields_only)
+{
+    RecordingParent parent;
+    XComponent source, target;
+    source.XsetParent (&parent);
+    source.XsetObjectID (70001);
+    source.XsetViewTypeID (501000);
+    source.XsetComponentID (12);
+    source.XsetDisplayOrder (3);
+    source.XsetNonEditable (true);
+    source.XsetModel ("M1");
+    source.XsetManufacturer ("Maker");
+    source.XsetOwner (&parent);
+    source.XsetModified (true);
+
+    target.XsetObjectID (70002);
+    source.XobjectClone (&target, true);
+    EXPECT_EQ (target.XgetViewTypeID(), 501000);
+    EXPECT_EQ (target.XgetComponentID(), 12);
+    EXPECT_EQ (target.XgetDisplayOrder(), 3);
+    EXPECT_EQ (target.XgetDefinition(), source.XgetDefinition());
+    EXPECT_FALSE (target.XisEditable());
+    EXPECT_EQ (target.XgetModel(), "M1");
+    EXPECT_EQ (target.XgetManufacturer(), "Maker");
+    EXPECT_FALSE (target.XisModified());
+    EXPECT_EQ (target.XgetOwner(), nullptr);
+    EXPECT_EQ (target.XgetObjectID(), 70002);
+
+    XComponentEditingAttributes foreign;
+    log.clear();
+    source.XobjectClone (&foreign, false);
+    EXPECT_EQ (log.lines(), std::vector<std::string> { error ("XComponent::XobjectClone: Invalid object type!") });
+    EXPECT_EQ (foreign.XgetComponentID(), 12);   // the root object's part is copied first
+}
+
+TEST_F (ComponentTest, attributes_are_written_byte_for_byte)
+{
+    XComponent c;
+    c.XsetObjectID (70001);
+    EXPECT_EQ (written ([&] (auto& o) { return c.XsaveXML (o, true, 0, false); }), " DEF_ID=\"70001\">");
+
+    c.XsetComponentID (7);
+    c.XsetDisplayOrder (0);
+    c.XsetNonEditable (true);
+    c.XsetModel ("a&b");
+    c.XsetManufacturer ("<M>");
+    EXPECT_EQ (written ([&] (auto& o) { return c.XsaveXML (o, true, 0, false); }),
+               " DEF_ID=\"70001\" COMP_ID=\"7\" DISPLAY_ORDER=\"0\" NON_EDITABLE=\"TRUE\" O_MODEL=\"a&amp;b\""
+               " O_MANUFACTURER=\"&lt;M&gt;\">");
+}
+
+TEST_F (ComponentTest, attributes_read_with_defaults_for_missing_and_malformed_values)
+{
+    struct Case { const char* xml; int compId; int order; bool editable; const char* model; };
+    const Case cases[] = {
+        { "<C COMP_ID=\"7\" DISPLAY_ORDER=\"0\" NON_EDITABLE=\"TRUE\" O_MODEL=\"a&amp;b\"/>", 7, 0, false, "a&b" },
+        { "<C NON_EDITABLE=\"true\"/>", 0, -1, true, "" },
+        { "<C COMP_ID=\"x7\" DISPLAY_ORDER=\"1.5\"/>", 0, -1, true, "" },
+        { "<C COMP_ID=\"65537\" DISPLAY_ORDER=\" 12 \"/>", 1, 12, true, "" },
+    };
+    for (const auto& k : cases)
+    {
+        XComponent c;
+        c.XsetComponentID (99);
+        auto e = element (k.xml);
+        ASSERT_TRUE (c.XloadXML (*e)) << k.xml;
+        EXPECT_EQ (c.XgetComponentID(), k.compId) << k.xml;
+        EXPECT_EQ (c.XgetDisplayOrder(), k.order) << k.xml;
+        EXPECT_EQ (c.XisEditable(), k.editable) << k.xml;
+        EXPECT_EQ (c.XgetModel(), k.model) << k.xml;
+    }
+}
+
+TEST_F (ComponentTest, modified_flag_walks_up_once_and_messages_coalesce)
+{
+    XComponent top, middle, leaf;
+    middle.XsetParent (&top);
+    leaf.XsetParent (&middle);
+    Counter topSeen, middleSeen, leafSeen;
+    top.addChangeListener (&topSeen);
+    middle.addChangeListener (&middleSeen);
+    leaf.addChangeListener (&leafSeen);
+
+    leaf.XmarkModified (true);
+    EXPECT_TRUE (top.XisModified());
+    EXPECT_TRUE (middle.XisModified());
+    EXPECT_TRUE (leaf.XisModified());
+
+    // the top's flag is cleared behind the chain's back: a repeat does not reach it
+    top.XsetModified (false);
+    leaf.XmarkModified (true);
+    EXPECT_FALSE (top.XisModified());
+
+    morixtest::runMessageLoopFor (50);
+    EXPECT_EQ (leafSeen.messages, 1);
+    EXPECT_EQ (middleSeen.messages, 1);
+    EXPECT_EQ (topSeen.messages, 1);
+
+    leaf.XmarkModified (false);
+    EXPECT_FALSE (leaf.XisModified());
+    EXPECT_FALSE (middle.XisModified());
+    top.removeChangeListener (&topSeen);
+    middle.removeChangeListener (&middleSeen);
+    leaf.removeChangeListener (&leafSeen);
+}
+
+TEST_F (ComponentTest, relays_answer_defaults_without_a_component_parent)
+{
+    XComponentEditingAttributes notAComponent;
+    XComponent c;
+    c.XsetParent (&notAComponent);
+    juce::String message;
+    EXPECT_FALSE (c.XrelayDeviceQuery (0, "n"));
+    EXPECT_EQ (c.XrelayDeviceLookup (0), 0);
+    EXPECT_FALSE (c.XrelayDeviceCommand (1, 0, 2, "n"));
+    EXPECT_FALSE (c.XrelayDeviceSetting (1, 0, 2));
+    EXPECT_FALSE (c.XrelayAnyDeviceQuery ("1.2.3.4", message));
+    EXPECT_FALSE (c.XpropagateConnection (true, nullptr, nullptr, "t", message));
+    EXPECT_FALSE (c.XpropagateLabel (true, nullptr, nullptr, 0, "t"));
+    EXPECT_TRUE (c.XpropagateCheck (true, nullptr, nullptr, "t"));
+    EXPECT_EQ (c.XgetOwnerDeviceID(), 0);
+    EXPECT_EQ (c.XgetProjectContainer(), nullptr);
+    EXPECT_FALSE (c.XforwardNotification (5));
+}
+
+TEST_F (ComponentTest, forward_notification_relays_key_zero_and_own_id)
+{
+    RecordingParent parent;
+    XComponent module;
+    module.XsetParent (&parent);
+    module.XsetComponentID (33);
+    EXPECT_TRUE (module.XforwardNotification (-1));
+    parent.answer = false;
+    EXPECT_FALSE (module.XforwardNotification (0x1234));
+    ASSERT_EQ (parent.calls.size(), 2u);
+    EXPECT_EQ (parent.calls[0], (std::array<int, 3> { -1, 0, 33 }));
+    EXPECT_EQ (parent.calls[1], (std::array<int, 3> { 0x1234, 0, 33 }));
+}
+
+TEST_F (ComponentTest, property_rows_and_text_edits)
+{
+    XComponent c;
+    c.XsetComponentID (5);
+    XPropertyList rows;
+    EXPECT_TRUE (c.XgetPropertyList (rows, true, true));
+    EXPECT_EQ ((int) rows.XgetRow (0)->XgetValue(), 5);
+    EXPECT_EQ (rows.XgetRow (2)->XgetValue().toString(), "Unknown");
+    EXPECT_TRUE (rows.XgetRow (0)->XisReadOnly());
+    EXPECT_TRUE (rows.XgetRow (2)->XisReadOnly());
+
+    struct Case { int id; const char* text; bool result; };
+    const Case cases[] = { { 42, "Model X", true }, { 42, "Model X", false }, { 20, "Maker", true },
+                           { 20, "Maker", false }, { 21, "other", false } };
+    for (const auto& k : cases)
+    {
+        c.XsetModified (false);
+        EXPECT_EQ (c.XsetPropertyValue (k.id, juce::String (k.text)), k.result) << k.id << k.text;
+        EXPECT_EQ (c.XisModified(), k.result) << k.id << k.text;
+    }
+    EXPECT_EQ (c.XgetModel(), "Model X");
+    EXPECT_EQ (c.XgetManufacturer(), "Maker");
+}
+
+namespace
+{
+    struct Watcher : XComponentDestroyedListener
+    {
+        Watcher (std::vector<int>& o, int i) : order (o), id (i) {}
+        void XcomponentDestroyed (XComponent* c) override
+        {
+            order.push_back (id);
+            if (removeSelf)
+                c->XremoveDestroyedListener (this);
+        }
+        std::vector<int>& order;
+        int id;
+        bool removeSelf = false;
+    };
+}
+
+TEST_F (ComponentTest, destroyed_listeners_are_told_last_to_first)
+{
+    std::vector<int> order;
+    Watcher a (order, 1), b (order, 2), c (order, 3);
+    b.removeSelf = true;
+    {
+        XComponent component;
+        component.XaddDestroyedListener (&a);
+        component.XaddDestroyedListener (&b);
+        component.XaddDestroyedListener (nullptr);
+        component.XaddDestroyedListener (&a);
+        component.XaddDestroyedListener (&c);
+        EXPECT_EQ (component.XgetNumDestroyedListeners(), 3);
+        Watcher stranger (order, 9);
+        component.XremoveDestroyedListener (&stranger);
+        EXPECT_EQ (component.XgetNumDestroyedListeners(), 3);
+    }
+    EXPECT_EQ (order, (std::vector<int> { 3, 2, 1 }));
+}
+
+TEST_F (ComponentTest, bill_of_materials_and_unhandled_action_lines)
+{
+    XComponent c;
+    juce::Array<XBOMData*> list;
+    int primary = 0, secondary = 0;
+    bool added = true;
+    c.XfillBOMList (nullptr, true, added, list, true, primary, secondary);
+    EXPECT_FALSE (added);
+
+    XBOMData first, second;
+    c.XfillBOMList (&first, true, added, list, true, primary, secondary);
+    EXPECT_TRUE (added);
+    added = false;
+    c.XfillBOMList (&second, false, added, list, false, primary, secondary);
+    EXPECT_FALSE (added);
+    EXPECT_EQ (first.itemNumber, 1);
+    EXPECT_EQ (first.cableNumber, 0);
+    EXPECT_EQ (second.itemNumber, 1);
+    EXPECT_EQ (second.cableNumber, 1);
+    EXPECT_EQ (list.size(), 1);
+
+    FakeNamedComponent named;
+    named.XsetName ("Amp 1");
+    added = true;
+    named.XfillBOMList (nullptr, true, added, list, true, primary, secondary);
+    EXPECT_TRUE (added);   // left as it was
+    XBOMData third;
+    named.XfillBOMList (&third, true, added, list, true, primary, secondary);
+    ASSERT_NE (third.name, nullptr);
+    EXPECT_EQ (*third.name, "Amp 1");
+    EXPECT_EQ (third.itemNumber, 2);
+
+    c.actionListenerCallback ("doIt");
+    EXPECT_EQ (log.lines(), (std::vector<std::string> { error ("XComponent::XfillBOMList: null bomData"),
+                                                        error ("XNamedComponent::XfillBOMList: null bomData"),
+                                                        error ("XComponent::actionListenerCallback: Unhandled Action:doIt") }));
+}
+
+TEST_F (ComponentTest, editing_attributes_element)
+{
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (231000, nullptr));
+    auto* attributes = dynamic_cast<XComponentEditingAttributes*> (made.get());
+    ASSERT_NE (attributes, nullptr);
+    EXPECT_EQ (written ([&] (auto& o) { return attributes->XsaveXML (o, true, 0, false); }),
+               "\n<EDIT_ATTR DEF_ID=\"231000\">\n</EDIT_ATTR>");
+
+    EXPECT_TRUE (attributes->XsetPosition (5, 0));
+    EXPECT_FALSE (attributes->XsetPosition (5, 0));
+    EXPECT_TRUE (attributes->XsetSize (300, 200));
+    EXPECT_FALSE (attributes->XsetScale (1.004));
+    EXPECT_EQ (attributes->XgetScale(), 1.0);
+    EXPECT_TRUE (attributes->XsetScale (0.5));
+    EXPECT_EQ (written ([&] (auto& o) { return attributes->XsaveXML (o, true, 0, false); }),
+               "\n<EDIT_ATTR DEF_ID=\"231000\" X=\"5\" WIDTH=\"300\" HEIGHT=\"200\" SCALE=\"0.5\">\n</EDIT_ATTR>");
+
+    XComponentEditingAttributes back;
+    auto e = element ("<EDIT_ATTR X=\"5\" Y=\"-3\" SCALE=\"0.75\"/>");
+    ASSERT_TRUE (back.XloadXML (*e));
+    EXPECT_EQ (back.XgetX(), 5);
+    EXPECT_EQ (back.XgetY(), -3);
+    EXPECT_EQ (back.XgetScale(), 0.75);
+
+    XComponentEditingAttributes copy;
+    attributes->XsetComponentID (4);
+    attributes->XobjectClone (&copy, false);
+    EXPECT_EQ (copy.XgetComponentID(), 4);
+    EXPECT_EQ (copy.XgetX(), 0);
+    EXPECT_EQ (copy.XgetScale(), 1.0);
+}
