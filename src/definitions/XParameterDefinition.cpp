@@ -95,7 +95,10 @@ void XParameterDefinition::xloadChoices (const juce::XmlElement& element)
         // One pass over the attributes; the first of a repeated name counts.
         std::vector<juce::String> given ((size_t) kMaxTextValue + 1);
         std::vector<bool> seen ((size_t) kMaxTextValue + 1, false);
-        for (int i = 0; i < element.getNumAttributes(); ++i)
+        // The framework walks its attribute list on every indexed call; the
+        // count is taken once.
+        const int numAttributes = element.getNumAttributes();
+        for (int i = 0; i < numAttributes; ++i)
         {
             const int n = valueTextIndex (element.getAttributeName (i));
             if (n < 0 || seen[(size_t) n])
