@@ -63,9 +63,7 @@ namespace
         static void SetUpTestSuite()
         {
             library = new XDSPDefinitionLibrary();
-            deftest::LogCapture log (4);
             loaded = library->XloadLibraryXML (kResource);
-            loadLines = log.lines();
         }
 
         static void TearDownTestSuite()
@@ -99,7 +97,6 @@ namespace
 
         static inline XDSPDefinitionLibrary* library = nullptr;
         static inline bool loaded = false;
-        static inline std::vector<std::string> loadLines;
     };
 
     std::vector<int> ints (const juce::Array<int>& a) { return { a.begin(), a.end() }; }
@@ -123,7 +120,14 @@ namespace
 TEST_F (DSPLibraryContent, LoadsEveryKindSilently)
 {
     EXPECT_TRUE (loaded);
-    EXPECT_TRUE (loadLines.empty()) << loadLines.front();
+    {
+        // A second library of the same resource, with every line captured.
+        deftest::LogCapture log (4);
+        XDSPDefinitionLibrary again;
+        EXPECT_TRUE (again.XloadLibraryXML (kResource));
+        const auto lines = log.lines();
+        EXPECT_TRUE (lines.empty()) << lines.front();
+    }
     EXPECT_EQ (library->XgetDefinitionIDList().size(), 154);
     EXPECT_EQ (std::size (kindRows), 154u);
     EXPECT_EQ (std::size (parameterRows), 619u);
