@@ -5,6 +5,7 @@
 #include "definitions/XControlDefinition.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XEditorDefinition.h"
+#include "definitions/XGenericProtocolDefinitionLibrary.h"
 #include "definitions/XIODefinition.h"
 #include "definitions/XLinkDefinition.h"
 #include "definitions/XMiniPanelDefinition.h"
@@ -83,6 +84,9 @@ public:
     bool XhasGenericProtocolName (const juce::String& name) const;
     bool XremoveGenericProtocolDefinition (int id);
     bool XreplaceGenericProtocolDefinition (int id, XObjectDefinition* definition);
+    // Rewrites the user file from the custom protocols.
+    bool XupdateCustomGenericProtocolXML() const;
+    XGenericProtocolDefinitionLibrary& XgetGenericProtocolLibrary() { return genericProtocolLibrary; }
 
     // One library object, for the kinds' own operations and for tests.
     XObjectDefinitionLibrary& XgetLibrary (Member member);
@@ -124,7 +128,7 @@ private:
     XDefinitionLibraryOf<XObjectDefinition> dorvanDeviceLibrary { "XDorvanDeviceDefinitionLibrary" };
     XControlDefinitionLibrary thirdPartyControlLibrary;
     XControlDefinitionLibrary genericControlLibrary;
-    XDefinitionLibraryOf<XObjectDefinition> genericProtocolLibrary { "XGenericProtocolDefinitionLibrary" };
+    XGenericProtocolDefinitionLibrary genericProtocolLibrary;
     XDefinitionLibraryOf<XObjectDefinition> luaDriverLibrary { "XLuaDeviceDriverDefinitionLibrary" };
 
     // The members above, in member order.
