@@ -2,13 +2,15 @@
 // file (through XloadLibraryConfigFile, header check first) and as an embedded
 // library (through XloadLibraryXML, no header check, so that every byte
 // reaches the library walker), then to the libraries of kinds with readers of
-// their own (IO dimensions, wall panels, controls, generic protocols). Afterwards the library's indexes and lists must
+// their own (IO dimensions, wall panels, controls, DSP modules and their
+// parameters, generic protocols). Afterwards the library's indexes and lists must
 // agree with each other, and removing and clearing must leave nothing behind
 // (AddressSanitizer checks the ownership).
 #include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
 #include "definitions/XControlDefinition.h"
+#include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XGenericProtocolDefinitionLibrary.h"
 #include "definitions/XMiniPanelDefinition.h"
 #include "definitions/XObjectDefinitionLibrary.h"
@@ -58,6 +60,24 @@ namespace
                         }
                 require (d->XgetAllowedInputCounts().size() == d->XgetInputCountTexts().size());
                 require (d->XgetAllowedOutputCounts().size() == d->XgetOutputCountTexts().size());
+            }
+            if constexpr (std::is_same_v<XDSPModuleDefinition, Definition>)
+            {
+                // Every kept parameter found again by its id; texts and
+                // snapping defined for the range's ends.
+                for (int parameterId : d->XgetParameterIDList())
+                {
+                    auto* p = d->XgetParameterDefinition (parameterId);
+                    require (p != nullptr && parameterId >= 0);
+                    require (p->XgetChoiceTexts().size() == p->XgetChoiceIDs().size());
+                    (void) p->XgetValueText (p->XgetMin());
+                    (void) p->XgetValueText (p->XgetMax());
+                    (void) p->XgetRawValue (p->XgetDisplayValue (p->XgetMax()));
+                    (void) p->XsnapValueToStep (p->XgetMin() / 2 + p->XgetMax() / 2, p->XgetMax(), p->XgetMin(), 1);
+                }
+                require (d->XgetExclusiveModuleIDs().size() <= XDSPModuleDefinition::kMaxExclusiveIDs);
+                (void) d->XisProcessorSupported ("DORVAN_569_SLIM");
+                (void) d->XisSamplingRateSupported (1);
             }
             juce::MemoryOutputStream out;
             require (d->XwriteXMLAttributes (out));
@@ -186,6 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     checkKind<XSystemComponentDefinitionLibrary, XSystemComponentDefinition>();
     checkKind<XMiniPanelDefinitionLibrary, XMiniPanelDefinition>();
     checkKind<XControlDefinitionLibrary, XControlDefinition>();
+    checkKind<XDSPDefinitionLibrary, XDSPModuleDefinition>();
     checkGenericProtocols();
     XResources::XresetOverride();
     return 0;

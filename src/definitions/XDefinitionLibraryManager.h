@@ -3,6 +3,7 @@
 #include "core/constants/XStartupObjects.h"
 #include "definitions/XContainerDefinition.h"
 #include "definitions/XControlDefinition.h"
+#include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XEditorDefinition.h"
 #include "definitions/XGenericProtocolDefinitionLibrary.h"
 #include "definitions/XIODefinition.h"
@@ -120,7 +121,7 @@ private:
     XEditorDefinitionLibrary editorLibrary;
     XMiniPanelDefinitionLibrary miniPanelLibrary;
     XDefinitionLibraryOf<XObjectDefinition> awDSPModuleLibrary { "XAWDSPDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> dspModuleLibrary { "XDSPDefinitionLibrary" };
+    XDSPDefinitionLibrary dspModuleLibrary;
     XDefinitionLibraryOf<XObjectDefinition> ctlModuleLibrary { "XCTLDefinitionLibrary" };
     XSystemComponentDefinitionLibrary systemComponentLibrary;
     XDefinitionLibraryOf<XObjectDefinition> halvorinDeviceLibrary { "XHalvorinDeviceDefinitionLibrary" };
