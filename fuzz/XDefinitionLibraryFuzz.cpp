@@ -2,13 +2,16 @@
 // file (through XloadLibraryConfigFile, header check first) and as an embedded
 // library (through XloadLibraryXML, no header check, so that every byte
 // reaches the library walker), then to the libraries of kinds with readers of
-// their own (IO dimensions, wall panels, controls). Afterwards the library's indexes and lists must
+// their own (IO dimensions, wall panels, controls, processors, device models, IO cards). Afterwards the library's indexes and lists must
 // agree with each other, and removing and clearing must leave nothing behind
 // (AddressSanitizer checks the ownership).
 #include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
 #include "definitions/XControlDefinition.h"
+#include "definitions/XDeviceModelDefinition.h"
+#include "definitions/XDeviceProcessorDefinition.h"
+#include "definitions/XIOBoardDefinition.h"
 #include "definitions/XMiniPanelDefinition.h"
 #include "definitions/XObjectDefinitionLibrary.h"
 #include "definitions/XSystemComponentDefinition.h"
@@ -140,6 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     checkKind<XSystemComponentDefinitionLibrary, XSystemComponentDefinition>();
     checkKind<XMiniPanelDefinitionLibrary, XMiniPanelDefinition>();
     checkKind<XControlDefinitionLibrary, XControlDefinition>();
+    checkKind<XDeviceProcessorDefinitionLibrary, XDeviceProcessorDefinition>();
+    checkKind<XDeviceModelDefinitionLibrary, XDeviceModelDefinition>();
+    checkKind<XIOBoardDefinitionLibrary, XIOBoardDefinition>();
     XResources::XresetOverride();
     return 0;
 }

@@ -3,7 +3,10 @@
 #include "core/constants/XStartupObjects.h"
 #include "definitions/XContainerDefinition.h"
 #include "definitions/XControlDefinition.h"
+#include "definitions/XDeviceModelDefinition.h"
+#include "definitions/XDeviceProcessorDefinition.h"
 #include "definitions/XEditorDefinition.h"
+#include "definitions/XIOBoardDefinition.h"
 #include "definitions/XIODefinition.h"
 #include "definitions/XLinkDefinition.h"
 #include "definitions/XMiniPanelDefinition.h"
@@ -71,6 +74,9 @@ public:
     XObjectDefinition* XgetDefinition (int id) const;
     XObjectDefinition* XgetDefinition (const juce::String& name) const;
 
+    // The device model of that boot id, null when none; no log line.
+    XDeviceModelDefinition* XgetDeviceModelDefinitionByBootID (juce::uint16 bootId) const;
+
     // The id list of the library of that index (0 to 17); empty for others.
     juce::Array<int> XgetDefinitionIDList (int libraryIndex) const;
 
@@ -108,9 +114,9 @@ private:
     // Libraries whose kind has no class of its own yet hold plain definitions.
     XIODefinitionLibrary ioLibrary;
     XLinkDefinitionLibrary linkLibrary;
-    XDefinitionLibraryOf<XObjectDefinition> deviceModelLibrary { "XDeviceModelDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> processorLibrary { "XDeviceProcessorDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> ioBoardLibrary { "XIOBoardDefinitionLibrary" };
+    XDeviceModelDefinitionLibrary deviceModelLibrary;
+    XDeviceProcessorDefinitionLibrary processorLibrary;
+    XIOBoardDefinitionLibrary ioBoardLibrary;
     XControlDefinitionLibrary controlLibrary;
     XContainerDefinitionLibrary containerLibrary;
     XEditorDefinitionLibrary editorLibrary;
