@@ -2,7 +2,7 @@
 // file (through XloadLibraryConfigFile, header check first) and as an embedded
 // library (through XloadLibraryXML, no header check, so that every byte
 // reaches the library walker), then to the libraries of kinds with readers of
-// their own (IO dimensions, wall panels, controls, processors, device models, IO cards). Afterwards the library's indexes and lists must
+// their own (IO dimensions, wall panels, controls, processors, device models, IO cards, devices). Afterwards the library's indexes and lists must
 // agree with each other, and removing and clearing must leave nothing behind
 // (AddressSanitizer checks the ownership).
 #include "core/app/XResources.h"
@@ -11,6 +11,7 @@
 #include "definitions/XControlDefinition.h"
 #include "definitions/XDeviceModelDefinition.h"
 #include "definitions/XDeviceProcessorDefinition.h"
+#include "definitions/XDorvanDeviceDefinition.h"
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XMiniPanelDefinition.h"
 #include "definitions/XObjectDefinitionLibrary.h"
@@ -59,6 +60,17 @@ namespace
                         }
                 require (d->XgetAllowedInputCounts().size() == d->XgetInputCountTexts().size());
                 require (d->XgetAllowedOutputCounts().size() == d->XgetOutputCountTexts().size());
+            }
+            if constexpr (std::is_base_of_v<XCardBasedDeviceDefinition, Definition>)
+            {
+                // Each choice list of a slot and mode, and of the Dante cards, belongs together index by index.
+                for (int mode = -1; mode <= 3; ++mode)
+                {
+                    for (int slot = -1; slot <= 24; ++slot)
+                        require (d->XgetSlotCardNames (slot, mode).size() == d->XgetSlotCardTexts (slot, mode).size()
+                                 && d->XgetSlotCardNames (slot, mode).size() == d->XgetSlotCardItemIDs (slot, mode).size());
+                    require (d->XgetDanteCardNames (mode).size() == d->XgetDanteCardItemIDs (mode).size());
+                }
             }
             juce::MemoryOutputStream out;
             require (d->XwriteXMLAttributes (out));
@@ -146,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     checkKind<XDeviceProcessorDefinitionLibrary, XDeviceProcessorDefinition>();
     checkKind<XDeviceModelDefinitionLibrary, XDeviceModelDefinition>();
     checkKind<XIOBoardDefinitionLibrary, XIOBoardDefinition>();
+    checkKind<XDorvanDeviceDefinitionLibrary, XDorvanDeviceDefinition>();
     XResources::XresetOverride();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "definitions/XControlDefinition.h"
 #include "definitions/XDeviceModelDefinition.h"
 #include "definitions/XDeviceProcessorDefinition.h"
+#include "definitions/XDorvanDeviceDefinition.h"
 #include "definitions/XEditorDefinition.h"
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XIODefinition.h"
@@ -126,7 +127,7 @@ private:
     XDefinitionLibraryOf<XObjectDefinition> ctlModuleLibrary { "XCTLDefinitionLibrary" };
     XSystemComponentDefinitionLibrary systemComponentLibrary;
     XDefinitionLibraryOf<XObjectDefinition> halvorinDeviceLibrary { "XHalvorinDeviceDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> dorvanDeviceLibrary { "XDorvanDeviceDefinitionLibrary" };
+    XDorvanDeviceDefinitionLibrary dorvanDeviceLibrary;
     XControlDefinitionLibrary thirdPartyControlLibrary;
     XControlDefinitionLibrary genericControlLibrary;
     XDefinitionLibraryOf<XObjectDefinition> genericProtocolLibrary { "XGenericProtocolDefinitionLibrary" };

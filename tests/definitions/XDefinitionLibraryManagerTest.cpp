@@ -91,6 +91,9 @@ namespace
                 // Device models index their boot ids: each its own.
                 if (member == Member::deviceModel)
                     text = juce::String (text).replace ("NAME=\"S2_2\"", "NAME=\"S2_2\" BOOT_ID=\"0x2\"").toStdString();
+                // Current-family devices name no processor (the default one is not among these).
+                if (member == Member::dorvanDevice)
+                    text = juce::String (text).replace ("<DEFINITION ", "<DEFINITION PROCESSOR=\"\" ").toStdString();
                 resources.set (name, text);
                 ++step;
             }
