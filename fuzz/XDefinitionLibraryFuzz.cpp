@@ -12,6 +12,7 @@
 #include "definitions/XDeviceModelDefinition.h"
 #include "definitions/XDeviceProcessorDefinition.h"
 #include "definitions/XDorvanDeviceDefinition.h"
+#include "definitions/XHalvorinDeviceDefinition.h"
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XMiniPanelDefinition.h"
 #include "definitions/XObjectDefinitionLibrary.h"
@@ -159,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     checkKind<XDeviceModelDefinitionLibrary, XDeviceModelDefinition>();
     checkKind<XIOBoardDefinitionLibrary, XIOBoardDefinition>();
     checkKind<XDorvanDeviceDefinitionLibrary, XDorvanDeviceDefinition>();
+    checkKind<XHalvorinDeviceDefinitionLibrary, XHalvorinDeviceDefinition>();
     XResources::XresetOverride();
     return 0;
 }

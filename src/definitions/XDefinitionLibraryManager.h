@@ -7,6 +7,7 @@
 #include "definitions/XDeviceProcessorDefinition.h"
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "definitions/XEditorDefinition.h"
+#include "definitions/XHalvorinDeviceDefinition.h"
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XIODefinition.h"
 #include "definitions/XLinkDefinition.h"
@@ -126,7 +127,7 @@ private:
     XDefinitionLibraryOf<XObjectDefinition> dspModuleLibrary { "XDSPDefinitionLibrary" };
     XDefinitionLibraryOf<XObjectDefinition> ctlModuleLibrary { "XCTLDefinitionLibrary" };
     XSystemComponentDefinitionLibrary systemComponentLibrary;
-    XDefinitionLibraryOf<XObjectDefinition> halvorinDeviceLibrary { "XHalvorinDeviceDefinitionLibrary" };
+    XHalvorinDeviceDefinitionLibrary halvorinDeviceLibrary;
     XDorvanDeviceDefinitionLibrary dorvanDeviceLibrary;
     XControlDefinitionLibrary thirdPartyControlLibrary;
     XControlDefinitionLibrary genericControlLibrary;
