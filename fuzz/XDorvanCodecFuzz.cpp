@@ -7,16 +7,11 @@
 #include "protocols/dorvan/XDorvanBinaryMessage.h"
 #include "protocols/dorvan/XDorvanNumericMessage.h"
 #include "protocols/dorvan/XDorvanStringMessage.h"
-#include "core/app/XLog.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-
-// The harness links no log: the codec's lines are dropped.
-void XUtilityLog::XwriteLog (int, const char*) {}
-void XUtilityLog::XwriteLogString (int, const juce::String&) {}
 
 namespace
 {

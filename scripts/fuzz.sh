@@ -17,7 +17,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # Inputs longer than the default for targets that read whole XML elements,
 # documents, archives or long binary values.
-declare -A MAX_LEN=([fuzz_device_ids]=4096 [fuzz_definition_library]=4096 [fuzz_xml]=8192 [fuzz_zip]=8192 [fuzz_dorvan_codec]=4096)
+declare -A MAX_LEN=([fuzz_device_ids]=4096 [fuzz_definition_library]=4096 [fuzz_xml]=8192 [fuzz_zip]=8192 [fuzz_dorvan_codec]=4096 [fuzz_parameter_ids]=4096 [fuzz_udp_framing]=8192)
 
 # Every fuzz program the build made (one per target in fuzz/CMakeLists.txt).
 TARGETS=()

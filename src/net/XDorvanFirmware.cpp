@@ -76,8 +76,11 @@ namespace
     // operations of such a name would read past its end.
     bool isWellFormedName (const juce::String& name)
     {
+        // The framework's own check lets overlong forms through, which its
+        // string operations then read past; the strict one refuses them.
         const char* bytes = name.toRawUTF8();
-        return juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes));
+        const auto size = std::strlen (bytes);
+        return XUtility::XfindInvalidUTF8 (bytes, size) == size;
     }
 
     // The package entry keys of each hardware id: CPU (".zip"), main board

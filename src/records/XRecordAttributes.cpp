@@ -14,7 +14,11 @@ bool XRecordAttributes::XwriteEscapedAttribute (juce::OutputStream& out, const c
 
 juce::uint64 XRecordAttributes::XreadDecimal (const juce::XmlElement& element, const char* name)
 {
-    const auto text = element.getStringAttribute (name);
+    return XreadDecimalText (element.getStringAttribute (name));
+}
+
+juce::uint64 XRecordAttributes::XreadDecimalText (const juce::String& text)
+{
     auto p = text.getCharPointer().findEndOfWhitespace();
 
     const bool negative = *p == '-';

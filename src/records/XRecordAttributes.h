@@ -19,6 +19,8 @@ struct XRecordAttributes
     // in two's complement; 0 when the attribute is missing. Callers keep the
     // low bits of their field's width. Never overflows into undefined behaviour.
     static juce::uint64 XreadDecimal (const juce::XmlElement& element, const char* name);
+    // The same reading of a text.
+    static juce::uint64 XreadDecimalText (const juce::String& text);
     // True exactly when the attribute's text is "TRUE".
     static bool XreadTrueFlag (const juce::XmlElement& element, const char* name);
     // Dotted IPv4 into 4 bytes; all 0 when missing or unparsable.

@@ -1,0 +1,27 @@
+#pragma once
+#include "core/Juce.h"
+
+// The target path: the text by which current-family devices name one
+// parameter in their messages and in their control logic. A prefix chosen by
+// the processor type ("/DSP/" for DSP modules, "/CTL/" for control-logic
+// modules, "/D_B/" for raw DSP data blocks), then the module name, the module
+// id and the four address bytes, separated by "/", numbers in unsigned
+// decimal:
+//
+//     XcreateDSPParameterID (1, "LOGIC_01", 12, 3, 0, 1, 7) == "/CTL/LOGIC_01/12/3/0/1/7"
+//
+// The reverse is XDSPBernowParameterID::XparseTargetPath.
+
+// Processor types of the current family.
+enum XDSPProcessorType
+{
+    XDSP_PROCESSOR = 0,           // "/DSP/"
+    XDSP_CONTROL_PROCESSOR = 1,   // "/CTL/"
+    XDSP_DATA_BLOCK = 2           // "/D_B/"
+};
+
+// The prefix of a processor type; any value but 1 and 2 gives "/DSP/".
+const juce::String& XgetTargetPathPrefix (int processorType);
+
+juce::String XcreateDSPParameterID (int processorType, const juce::String& moduleName, juce::uint16 moduleId,
+                                    juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter);

@@ -1,0 +1,39 @@
+#include "ui/kit/XWorkAreaWindow.h"
+
+XWorkAreaWindow::XWorkAreaWindow() = default;
+XWorkAreaWindow::~XWorkAreaWindow() = default;
+
+void XWorkAreaWindow::XaddListener (XWorkAreaWindowListener* listener)
+{
+    if (listener != nullptr)
+        listeners.add (listener);
+}
+
+void XWorkAreaWindow::XremoveListener (XWorkAreaWindowListener* listener)
+{
+    listeners.remove (listener);
+}
+
+void XWorkAreaWindow::XsetFillBackground (bool fill)
+{
+    fillBackground = fill;
+    repaint();
+}
+
+void XWorkAreaWindow::XsetBackgroundColour (juce::Colour colour)
+{
+    backgroundColour = colour;
+    repaint();
+}
+
+void XWorkAreaWindow::paint (juce::Graphics& g)
+{
+    if (fillBackground)
+        g.fillAll (backgroundColour);
+}
+
+void XWorkAreaWindow::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isLeftButtonDown())
+        listeners.call ([] (XWorkAreaWindowListener& l) { l.XworkAreaWindowClicked(); });
+}

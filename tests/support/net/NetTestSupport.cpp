@@ -1,0 +1,138 @@
+#include "support/net/NetTestSupport.h"
+#include "core/app/XSystemSettings.h"
+#include "core/util/XUtility.h"
+#include "net/XNetworkThreadCleanupManager.h"
+#include "net/XNetworkTimerManager.h"
+#include "support/TestEnvironment.h"
+#include <gtest/gtest.h>
+#include <thread>
+
+// In this file, which every network test links, rather than in one of its own:
+// the linker keeps only the support objects a test binary refers to.
+namespace
+{
+    // Ends the network singletons after the last test, as the console does at
+    // shutdown: the timer manager first, then the clean-up manager.
+    class NetShutdownEnvironment : public testing::Environment
+    {
+        void TearDown() override
+        {
+            XNetworkTimerManager::XdeleteInstance();
+            XNetworkThreadCleanupManager::XdeleteInstance();
+        }
+    };
+
+    [[maybe_unused]] testing::Environment* const registered =
+        testing::AddGlobalTestEnvironment (new NetShutdownEnvironment());
+}
+
+
+nettest::LogCapture::LogCapture (int threshold)
+{
+    auto& s = XSystemSettings::XgetSystemSettings();
+    savedLogToFile = s.logToFile;
+    savedFolder = s.dataFolder.get();
+    savedThreshold = XUtility::XgetLogThreshold();
+    s.dataFolder.set (morixtest::testHome().getFullPathName());
+    s.logToFile = true;
+    XUtility::XsetLogThreshold (threshold);
+    XUtility::XresetLogForNewRun();
+}
+
+nettest::LogCapture::~LogCapture()
+{
+    auto& s = XSystemSettings::XgetSystemSettings();
+    s.logToFile = savedLogToFile;
+    s.dataFolder.set (savedFolder);
+    XUtility::XsetLogThreshold (savedThreshold);
+    XUtility::XresetLogForNewRun();
+}
+
+std::vector<std::string> nettest::LogCapture::lines() const
+{
+    std::vector<std::string> result;
+    const auto file = XUtility::XgetLogFile();
+    if (! file.existsAsFile())
+        return result;
+    juce::StringArray raw;
+    raw.addLines (file.loadFileAsString());
+    for (auto line : raw)
+    {
+        line = line.trimCharactersAtEnd ("\r");
+        if (line.isEmpty())
+            continue;
+        const auto level = line.fromFirstOccurrenceOf ("*", false, false).upToFirstOccurrenceOf ("*", false, false).trim();
+        result.push_back ((level + "|" + line.fromFirstOccurrenceOf ("* ", false, false)).toStdString());
+    }
+    return result;
+}
+
+int nettest::LogCapture::count (const std::string& text) const
+{
+    int n = 0;
+    for (auto& l : lines())
+        n += l.substr (l.find ('|') + 1) == text ? 1 : 0;
+    return n;
+}
+
+int nettest::LogCapture::count (int level, const std::string& text) const
+{
+    const auto name = XUtility::XgetLogLevelName (level).trim().toStdString();
+    int n = 0;
+    for (auto& l : lines())
+        n += l == name + "|" + text ? 1 : 0;
+    return n;
+}
+
+int nettest::LogCapture::countStartingWith (const std::string& prefix) const
+{
+    int n = 0;
+    for (auto& l : lines())
+        n += l.compare (l.find ('|') + 1, prefix.size(), prefix) == 0 ? 1 : 0;
+    return n;
+}
+
+bool nettest::LogCapture::waitFor (const std::string& text, int timeoutMs) const
+{
+    return waitUntil ([&] { return count (text) > 0; }, timeoutMs);
+}
+
+void nettest::LogCapture::clear() const
+{
+    XUtility::XgetLogFile().replaceWithText ({});
+}
+
+int nettest::threadCount()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+
+bool nettest::waitForThreadCount (int expected, int timeoutMs)
+{
+    return waitUntil ([expected] { return threadCount() == expected; }, timeoutMs);
+}
+
+bool nettest::waitUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+    return true;
+}
+
+juce::MemoryBlock nettest::bytes (const std::string& text)
+{
+    return juce::MemoryBlock (text.data(), text.size());
+}
+
+juce::MemoryBlock nettest::patternBlock (int size, int seed)
+{
+    juce::MemoryBlock b ((size_t) size);
+    for (int i = 0; i < size; ++i)
+        b[i] = (char) ((i * 7 + seed * 13 + i / 251) & 0xFF);
+    return b;
+}

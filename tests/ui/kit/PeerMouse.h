@@ -1,0 +1,63 @@
+#pragma once
+#include "core/Juce.h"
+#include "support/TestMessageLoop.h"
+#include <vector>
+
+// Mouse input delivered through a window's peer, as the display would deliver
+// it: the component under the point gets the event. The component must be on
+// the desktop (see OnDesktop).
+namespace peermouse
+{
+    inline juce::int64& clock()
+    {
+        static juce::int64 t = juce::Time::currentTimeMillis();
+        return t;
+    }
+
+    inline void send (juce::Component& window, juce::Point<float> where, juce::ModifierKeys mods)
+    {
+        if (auto* peer = window.getPeer())
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, mods,
+                                    juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, clock() += 50);
+    }
+
+    inline juce::ModifierKeys buttonMods (int flag) { return juce::ModifierKeys (flag); }
+
+    // Moves there, presses the button (a ModifierKeys flag), moves with it
+    // held to each point of the drag, and releases at the last point.
+    inline void pressDragRelease (juce::Component& window, juce::Point<float> from,
+                                  const std::vector<juce::Point<float>>& drag = {},
+                                  int button = juce::ModifierKeys::leftButtonModifier)
+    {
+        send (window, from, {});
+        send (window, from, buttonMods (button));
+        auto last = from;
+        for (auto p : drag)
+        {
+            send (window, p, buttonMods (button));
+            last = p;
+        }
+        send (window, last, {});
+    }
+
+    // A left click in the middle of a child (any depth) of the window.
+    inline void click (juce::Component& window, juce::Component& child,
+                       int button = juce::ModifierKeys::leftButtonModifier)
+    {
+        pressDragRelease (window, window.getLocalPoint (&child, child.getLocalBounds().getCentre()).toFloat(), {}, button);
+    }
+
+    // Puts a component on the desktop, visible, for the life of the object.
+    struct OnDesktop
+    {
+        explicit OnDesktop (juce::Component& c) : component (c)
+        {
+            component.setVisible (true);
+            component.addToDesktop (0);
+            morixtest::runMessageLoopFor (20);
+        }
+        ~OnDesktop() { component.removeFromDesktop(); }
+        juce::Component& component;
+    };
+}
