@@ -54,27 +54,40 @@ int XCardBasedDeviceDefinition::XloadXML (const juce::XmlElement* element)
     slotType = XDefinitionXml::XreadText (*element, "SLOT_TYPE");
     const auto generalTokens = XDefinitionTokens::XsplitNames (slotType);
 
+    // The per-slot attribute names, made once.
+    static const auto slotNames = []
+    {
+        std::array<std::pair<juce::String, juce::String>, kNumSlots> names;
+        for (int slot = 0; slot < kNumSlots; ++slot)
+            names[(size_t) slot] = { "IOCARD_" + juce::String (slot), "SLOT_TYPE_" + juce::String (slot) };
+        return names;
+    }();
+
     for (int slot = 0; slot < kNumSlots; ++slot)
     {
         auto& modes = slotChoices[(size_t) slot];
         for (auto& c : modes)
             c.clear();
 
-        fixedCards[(size_t) slot] = XDefinitionXml::XreadText (*element, ("IOCARD_" + juce::String (slot)).toRawUTF8());
+        const auto& [fixedName, slotTypeName] = slotNames[(size_t) slot];
+        fixedCards[(size_t) slot] = element->getStringAttribute (fixedName);
         const auto& fixed = fixedCards[(size_t) slot];
-        for (int mode = 0; mode < kNumRateModes; ++mode)
+        if (fixed.isNotEmpty())
         {
-            if (fixed.isNotEmpty())
+            // Looked up once per mode, as each mode's list is made on its own.
+            for (auto& c : modes)
             {
                 auto* card = findCard (fixed);
-                modes[(size_t) mode].add (fixed, card != nullptr ? card->XgetDescription() : juce::String (noneText), 1);
-                continue;
+                c.add (fixed, card != nullptr ? card->XgetDescription() : juce::String (noneText), 1);
             }
-            slotTypes[(size_t) slot] = XDefinitionXml::XreadText (*element, ("SLOT_TYPE_" + juce::String (slot)).toRawUTF8());
-            auto tokens = generalTokens;
-            tokens.addArray (XDefinitionTokens::XsplitNames (slotTypes[(size_t) slot]));
-            modes[(size_t) mode] = xmakeChoices (tokens, mode);
+            continue;
         }
+
+        slotTypes[(size_t) slot] = element->getStringAttribute (slotTypeName);
+        auto tokens = generalTokens;
+        tokens.addArray (XDefinitionTokens::XsplitNames (slotTypes[(size_t) slot]));
+        for (int mode = 0; mode < kNumRateModes; ++mode)
+            modes[(size_t) mode] = xmakeChoices (tokens, mode);
     }
 
     bootId = (juce::uint16) XDefinitionXml::XreadHexInteger (*element, "BOOT_ID");

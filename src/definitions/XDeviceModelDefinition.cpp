@@ -16,15 +16,28 @@ int XDeviceModelDefinition::XloadXML (const juce::XmlElement* element)
     proxyId = XDefinitionXml::XreadInteger (*element, "PROXY_ID");
     tileViewId = XDefinitionXml::XreadInteger (*element, "NV_GUI");
 
-    modelNames.clear();
-    for (int n = 1; n <= kNumModelNames; ++n)
+    // The numbered attribute names, made once.
+    static const auto nameAttributes = []
     {
-        const auto text = XDefinitionXml::XreadText (*element, ("T_" + juce::String (n)).toRawUTF8());
-        if (text.isNotEmpty())
+        juce::StringArray names;
+        for (int n = 1; n <= kNumModelNames; ++n)
+            names.add ("T_" + juce::String (n));
+        return names;
+    }();
+    static const auto cardAttributes = []
+    {
+        juce::StringArray names;
+        for (int n = 0; n < kNumCardTypeCodes; ++n)
+            names.add ("IO_BOARD_T_" + juce::String (n));
+        return names;
+    }();
+
+    modelNames.clear();
+    for (const auto& attribute : nameAttributes)
+        if (const auto text = element->getStringAttribute (attribute); text.isNotEmpty())
             modelNames.add (text);
-    }
     for (int n = 0; n < kNumCardTypeCodes; ++n)
-        cardTable[n] = XDefinitionXml::XreadInteger (*element, ("IO_BOARD_T_" + juce::String (n)).toRawUTF8());
+        cardTable[n] = XDefinitionXml::XparseInteger (element->getStringAttribute (cardAttributes[n]));
     return id;
 }
 
