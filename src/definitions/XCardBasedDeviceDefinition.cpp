@@ -54,23 +54,33 @@ int XCardBasedDeviceDefinition::XloadXML (const juce::XmlElement* element)
     slotType = XDefinitionXml::XreadText (*element, "SLOT_TYPE");
     const auto generalTokens = XDefinitionTokens::XsplitNames (slotType);
 
-    // The per-slot attribute names, made once.
-    static const auto slotNames = []
+    // The slot attributes in one pass over the element (the first occurrence of a name counts).
+    std::array<const juce::String*, kNumSlots> fixedTexts {}, slotTypeTexts {};
+    for (int i = 0; i < element->getNumAttributes(); ++i)
     {
-        std::array<std::pair<juce::String, juce::String>, kNumSlots> names;
-        for (int slot = 0; slot < kNumSlots; ++slot)
-            names[(size_t) slot] = { "IOCARD_" + juce::String (slot), "SLOT_TYPE_" + juce::String (slot) };
-        return names;
-    }();
+        const auto& attribute = element->getAttributeName (i);
+        const bool fixed = attribute.startsWith ("IOCARD_");
+        if (! fixed && ! attribute.startsWith ("SLOT_TYPE_"))
+            continue;
+        const auto number = attribute.substring (fixed ? 7 : 10);
+        if (number.isEmpty() || ! number.containsOnly ("0123456789") || number.length() > 2)
+            continue;
+        const int slot = number.getIntValue();
+        if (number != juce::String (slot) || ! xisValidSlot (slot))
+            continue;
+        auto& texts = fixed ? fixedTexts : slotTypeTexts;
+        if (texts[(size_t) slot] == nullptr)
+            texts[(size_t) slot] = &element->getAttributeValue (i);
+    }
 
     for (int slot = 0; slot < kNumSlots; ++slot)
     {
         auto& modes = slotChoices[(size_t) slot];
         for (auto& c : modes)
             c.clear();
+        noneOnly[(size_t) slot] = false;
 
-        const auto& [fixedName, slotTypeName] = slotNames[(size_t) slot];
-        fixedCards[(size_t) slot] = element->getStringAttribute (fixedName);
+        fixedCards[(size_t) slot] = fixedTexts[(size_t) slot] != nullptr ? *fixedTexts[(size_t) slot] : juce::String();
         const auto& fixed = fixedCards[(size_t) slot];
         if (fixed.isNotEmpty())
         {
@@ -83,7 +93,13 @@ int XCardBasedDeviceDefinition::XloadXML (const juce::XmlElement* element)
             continue;
         }
 
-        slotTypes[(size_t) slot] = element->getStringAttribute (slotTypeName);
+        slotTypes[(size_t) slot] = slotTypeTexts[(size_t) slot] != nullptr ? *slotTypeTexts[(size_t) slot] : juce::String();
+        if (generalTokens.isEmpty() && slotTypes[(size_t) slot].isEmpty())
+        {
+            // Nothing listed: the shared list of the "None" choice alone.
+            noneOnly[(size_t) slot] = true;
+            continue;
+        }
         auto tokens = generalTokens;
         tokens.addArray (XDefinitionTokens::XsplitNames (slotTypes[(size_t) slot]));
         for (int mode = 0; mode < kNumRateModes; ++mode)
@@ -184,6 +200,7 @@ void XCardBasedDeviceDefinition::XcopyDefinition (XObjectDefinition* target) con
     other->fixedCards = fixedCards;
     other->slotTypes = slotTypes;
     other->slotChoices = slotChoices;
+    other->noneOnly = noneOnly;
     other->defaultDanteCards = defaultDanteCards;
     other->danteChoices = danteChoices;
 }
@@ -219,19 +236,39 @@ juce::String XCardBasedDeviceDefinition::XgetDefaultDanteCard (int rateMode) con
     return xisValidMode (rateMode) ? defaultDanteCards[(size_t) rateMode] : juce::String();
 }
 
+const XCardBasedDeviceDefinition::Choices* XCardBasedDeviceDefinition::xgetSlotChoices (int slot, int rateMode) const
+{
+    if (! xisValidSlot (slot) || ! xisValidMode (rateMode))
+        return nullptr;
+    if (noneOnly[(size_t) slot])
+    {
+        static const Choices none = []
+        {
+            Choices c;
+            c.add ({}, noneText, 1);
+            return c;
+        }();
+        return &none;
+    }
+    return &slotChoices[(size_t) slot][(size_t) rateMode];
+}
+
 const juce::StringArray& XCardBasedDeviceDefinition::XgetSlotCardNames (int slot, int rateMode) const
 {
-    return xisValidSlot (slot) && xisValidMode (rateMode) ? slotChoices[(size_t) slot][(size_t) rateMode].names : noTexts;
+    auto* c = xgetSlotChoices (slot, rateMode);
+    return c != nullptr ? c->names : noTexts;
 }
 
 const juce::StringArray& XCardBasedDeviceDefinition::XgetSlotCardTexts (int slot, int rateMode) const
 {
-    return xisValidSlot (slot) && xisValidMode (rateMode) ? slotChoices[(size_t) slot][(size_t) rateMode].texts : noTexts;
+    auto* c = xgetSlotChoices (slot, rateMode);
+    return c != nullptr ? c->texts : noTexts;
 }
 
 const juce::Array<int>& XCardBasedDeviceDefinition::XgetSlotCardItemIDs (int slot, int rateMode) const
 {
-    return xisValidSlot (slot) && xisValidMode (rateMode) ? slotChoices[(size_t) slot][(size_t) rateMode].itemIds : noIds;
+    auto* c = xgetSlotChoices (slot, rateMode);
+    return c != nullptr ? c->itemIds : noIds;
 }
 
 const juce::StringArray& XCardBasedDeviceDefinition::XgetDanteCardNames (int rateMode) const

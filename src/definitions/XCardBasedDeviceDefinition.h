@@ -86,6 +86,8 @@ private:
 
     // The listed cards usable in a mode, after the "None" choice.
     static Choices xmakeChoices (const juce::StringArray& tokens, int rateMode);
+    // The choices of a slot and mode, null outside the table.
+    const Choices* xgetSlotChoices (int slot, int rateMode) const;
     static bool xisValidMode (int rateMode) { return juce::isPositiveAndBelow (rateMode, kNumRateModes); }
     static bool xisValidSlot (int slot) { return juce::isPositiveAndBelow (slot, kNumSlots); }
 
@@ -99,6 +101,8 @@ private:
     bool danteOptionAvailable = false;
     std::array<juce::String, kNumRateModes> defaultDanteCards;
     std::array<std::array<Choices, kNumRateModes>, kNumSlots> slotChoices;
+    // Slots with nothing listed share one list of the "None" choice.
+    std::array<bool, kNumSlots> noneOnly {};
     bool hardCoded = false;
     juce::Array<int> hardCodedCards;
     std::array<Choices, kNumRateModes> danteChoices;

@@ -1,5 +1,6 @@
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "core/util/XUtility.h"
+#include "definitions/XAttributeTable.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XDefinitionTokens.h"
 #include "definitions/XDefinitionXml.h"
@@ -41,20 +42,19 @@ int XDorvanDeviceDefinition::XloadXML (const juce::XmlElement* element)
     if (id == 0)
         return 0;
 
-    using X = XDefinitionXml;
-    const auto& e = *element;
-    const auto read16 = [&e] (const char* name) { return (juce::uint16) X::XreadInteger (e, name); };
+    const XAttributeTable e (*element);
+    const auto read16 = [&e] (const char* name) { return (juce::uint16) e.integer (name); };
 
-    processorName = e.hasAttribute ("PROCESSOR") ? X::XreadText (e, "PROCESSOR") : juce::String ("NO_PROCESSOR");
-    networkGPIOAvailable = X::XreadFlag (e, "NETWORK_GPIO_AVAILABLE");
-    networkLogicType = X::XreadText (e, "NETWORK_LOGIC_TYPE");
-    networkVoltageType = X::XreadText (e, "NETWORK_VOLTAGE_TYPE");
+    processorName = e.has ("PROCESSOR") ? e.text ("PROCESSOR") : juce::String ("NO_PROCESSOR");
+    networkGPIOAvailable = e.flag ("NETWORK_GPIO_AVAILABLE");
+    networkLogicType = e.text ("NETWORK_LOGIC_TYPE");
+    networkVoltageType = e.text ("NETWORK_VOLTAGE_TYPE");
 
     seriesModels.clear();
-    if (const auto series = X::XreadText (e, "SERIES_MODEL"); series.isNotEmpty())
+    if (const auto series = e.text ("SERIES_MODEL"); series.isNotEmpty())
         seriesModels = XDefinitionTokens::XsplitNames (series);
 
-    child = X::XreadText (e, "CHILD");
+    child = e.text ("CHILD");
     numIn = read16 ("NUM_IN");
     numOut = read16 ("NUM_OUT");
     numNetIn = read16 ("NUM_NET_IN");
@@ -64,47 +64,47 @@ int XDorvanDeviceDefinition::XloadXML (const juce::XmlElement* element)
     maxHWMicPreChannels = read16 ("MAX_HW_MIC_PRE_CHNL");
     maxHWLogicOutChannels = read16 ("MAX_HW_LOGIC_OUT_CHNL");
     maxHWChannels = read16 ("MAX_HW_CHNL");
-    hwPanelName = X::XreadText (e, "HW_PANEL_NAME");
+    hwPanelName = e.text ("HW_PANEL_NAME");
     maxSysChannels = read16 ("MAX_SYS_CHNL");
-    sysPanelName = X::XreadText (e, "SYS_PANEL_NAME");
+    sysPanelName = e.text ("SYS_PANEL_NAME");
     maxCPUChannels = read16 ("MAX_CPU_CHNL");
     maxAnalogIn = read16 ("MAX_ANALOG_IN");
     maxAnalogOut = read16 ("MAX_ANALOG_OUT");
     maxPhantom = read16 ("MAX_PHANTOM");
-    cpuPanelName = X::XreadText (e, "CPU_PANEL_NAME");
+    cpuPanelName = e.text ("CPU_PANEL_NAME");
 
-    checkSchematic = X::XreadFlag (e, "CHECK_SCHEMATIC");
-    checkMini = X::XreadFlag (e, "CHECK_MINI");
-    checkTouch = X::XreadFlag (e, "CHECK_TOUCH");
-    checkClock = X::XreadFlag (e, "CHECK_CLOCK");
-    needInit = X::XreadFlag (e, "NEED_INIT");
-    fixedArchitecture = X::XreadFlag (e, "FIXED_ARCHI");
-    fixedModules = X::XreadFlag (e, "FIXED_MODS");
-    deviceChildDragType = X::XreadText (e, "DEVICE_CHILD_DRAG_TYPE");
-    hideMIPS = X::XreadFlag (e, "HIDE_MIPS");
-    clearData = X::XreadFlag (e, "CLEAR_DATA");
-    exportDesign = X::XreadFlag (e, "EXPORT_DSG");
-    importDesign = X::XreadFlag (e, "IMPORT_DSG");
-    flash = X::XreadFlag (e, "FLASH");
-    mute = X::XreadFlag (e, "MUTE");
-    scheduler = X::XreadFlag (e, "SCHEDULER");
-    controller = X::XreadFlag (e, "CONTROLLER");
-    can = X::XreadFlag (e, "CAN");
-    presetTrigger = X::XreadFlag (e, "PRESET_TRIGGER");
-    firmwareUpgrade = X::XreadFlag (e, "FWUPGRADE");
-    frontPanelFirmwareUpgrade = X::XreadFlag (e, "FPFWUPGRADE");
-    ioCardFirmwareUpgrade = X::XreadFlag (e, "IOFWUPGRADE");
-    recoveryModule = X::XreadFlag (e, "BRELT_RECOVERY");
-    setNetwork = X::XreadFlag (e, "SET_NET");
-    networkTest = X::XreadFlag (e, "NET_TEST");
-    setName = X::XreadFlag (e, "SET_NAME");
-    setPassword = X::XreadFlag (e, "SET_PASS");
-    remoteReset = X::XreadFlag (e, "REMOTE_RST");
-    dorvanControl = X::XreadFlag (e, "DORVAN_CTL");
+    checkSchematic = e.flag ("CHECK_SCHEMATIC");
+    checkMini = e.flag ("CHECK_MINI");
+    checkTouch = e.flag ("CHECK_TOUCH");
+    checkClock = e.flag ("CHECK_CLOCK");
+    needInit = e.flag ("NEED_INIT");
+    fixedArchitecture = e.flag ("FIXED_ARCHI");
+    fixedModules = e.flag ("FIXED_MODS");
+    deviceChildDragType = e.text ("DEVICE_CHILD_DRAG_TYPE");
+    hideMIPS = e.flag ("HIDE_MIPS");
+    clearData = e.flag ("CLEAR_DATA");
+    exportDesign = e.flag ("EXPORT_DSG");
+    importDesign = e.flag ("IMPORT_DSG");
+    flash = e.flag ("FLASH");
+    mute = e.flag ("MUTE");
+    scheduler = e.flag ("SCHEDULER");
+    controller = e.flag ("CONTROLLER");
+    can = e.flag ("CAN");
+    presetTrigger = e.flag ("PRESET_TRIGGER");
+    firmwareUpgrade = e.flag ("FWUPGRADE");
+    frontPanelFirmwareUpgrade = e.flag ("FPFWUPGRADE");
+    ioCardFirmwareUpgrade = e.flag ("IOFWUPGRADE");
+    recoveryModule = e.flag ("BRELT_RECOVERY");
+    setNetwork = e.flag ("SET_NET");
+    networkTest = e.flag ("NET_TEST");
+    setName = e.flag ("SET_NAME");
+    setPassword = e.flag ("SET_PASS");
+    remoteReset = e.flag ("REMOTE_RST");
+    dorvanControl = e.flag ("DORVAN_CTL");
 
-    dspType = X::XreadInteger (e, "DSP_D_TYPE");
-    excludeProjectType = X::XreadText (e, "EXCLUDE_PROJECT_TYPE");
-    firmwareType = XparseFirmwareType (X::XreadText (e, "FWTYPE"));
+    dspType = e.integer ("DSP_D_TYPE");
+    excludeProjectType = e.text ("EXCLUDE_PROJECT_TYPE");
+    firmwareType = XparseFirmwareType (e.text ("FWTYPE"));
 
     // A definition loaded again resolves afresh.
     auto* manager = XDefinitionLibraryManager::getInstance();

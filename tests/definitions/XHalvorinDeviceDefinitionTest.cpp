@@ -126,6 +126,11 @@ TEST_F (XHalvorinDeviceDefinitionTest, keywords_flags_and_boot_ids)
         EXPECT_EQ (load ("COMPILE_TYPE=\"" + juce::String (text) + "\"")->XgetCompileType(), type) << text;
     EXPECT_TRUE (load ("COMPILE_TYPE=\"HALVORIN_DSP\"")->XisHalvorinDSP());
 
+    // A repeated attribute reads as its first occurrence.
+    auto repeated = load ("NUM_IN=\"4\" NUM_IN=\"8\" MUTE=\"FALSE\" MUTE=\"TRUE\"");
+    EXPECT_EQ (repeated->XgetNumIn(), 4);
+    EXPECT_FALSE (repeated->XcanMute());
+
     for (const char* mute : { "True", "FLASE", "true", "" })
         EXPECT_FALSE (load ("MUTE=\"" + juce::String (mute) + "\"")->XcanMute()) << mute;
 
