@@ -2,7 +2,8 @@
 // file (through XloadLibraryConfigFile, header check first) and as an embedded
 // library (through XloadLibraryXML, no header check, so that every byte
 // reaches the library walker), then to the libraries of kinds with readers of
-// their own (IO dimensions, wall panels, controls, processors, device models, IO cards, devices). Afterwards the library's indexes and lists must
+// their own (IO dimensions, wall panels, controls, generic protocols, processors, device models, IO cards,
+// devices). Afterwards the library's indexes and lists must
 // agree with each other, and removing and clearing must leave nothing behind
 // (AddressSanitizer checks the ownership).
 #include "core/app/XResources.h"
@@ -12,6 +13,7 @@
 #include "definitions/XDeviceModelDefinition.h"
 #include "definitions/XDeviceProcessorDefinition.h"
 #include "definitions/XDorvanDeviceDefinition.h"
+#include "definitions/XGenericProtocolDefinitionLibrary.h"
 #include "definitions/XHalvorinDeviceDefinition.h"
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XMiniPanelDefinition.h"
@@ -19,6 +21,7 @@
 #include "definitions/XSystemComponentDefinition.h"
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -76,6 +79,50 @@ namespace
             juce::MemoryOutputStream out;
             require (d->XwriteXMLAttributes (out));
         }
+    }
+
+    // The generic protocol library and the protocol description reader: every
+    // protocol writes itself, its copy writes the same text, the message list
+    // and the lookup tables agree with the description, and the user file
+    // text written from the library is well-formed XML.
+    void checkGenericProtocols()
+    {
+        XGenericProtocolDefinitionLibrary library;
+        (void) library.XloadLibraryXML ("Fuzz_xml");
+        for (int id : library.XgetDefinitionIDList())
+        {
+            auto* d = dynamic_cast<XGenericProtocolDefinition*> (library.XgetDefinition (id));
+            require (d != nullptr);
+            juce::MemoryOutputStream out, copyOut, exported;
+            require (d->XwriteXMLAttributes (out));
+            XGenericProtocolDefinition copy;
+            d->XcopyDefinition (&copy);
+            require (copy.XwriteXMLAttributes (copyOut));
+            require (out.getDataSize() == copyOut.getDataSize()
+                     && std::memcmp (out.getData(), copyOut.getData(), out.getDataSize()) == 0);
+            require (library.XexportGenericProtocolXML (&exported, id));
+
+            juce::Array<int> ids;
+            juce::StringArray descriptions;
+            d->XgetMessageList (ids, descriptions);
+            require (ids.size() == descriptions.size());
+            for (int m : ids)
+            {
+                const auto* message = d->XgetProtocolDescription().XgetMessage (m);
+                require (message != nullptr && message->XgetID() == m && m >= 1);
+                if (const auto* table = d->XgetLookupTable (m, 0, 0, 0))
+                    require (table->XgetTableID() == message->XgetLookupTable());
+            }
+            for (const auto* message : d->XgetProtocolDescription().XgetProcessMessages())
+                require (d->XgetProtocolDescription().XgetMessage (message->XgetID()) == message);
+        }
+
+        juce::MemoryOutputStream file;
+        require (library.XwriteCustomGenericProtocolXML (file));
+        juce::String error;
+        require (XUtility::XreadXmlData (file.getData(), file.getDataSize(), "fuzz", error) != nullptr);
+        library.XclearDefinitions();
+        require (! library.XhasName ("x") && library.XgetDefinitionIDList().isEmpty());
     }
 
     void checkLibrary (FuzzLibrary& library)
@@ -161,6 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     checkKind<XIOBoardDefinitionLibrary, XIOBoardDefinition>();
     checkKind<XDorvanDeviceDefinitionLibrary, XDorvanDeviceDefinition>();
     checkKind<XHalvorinDeviceDefinitionLibrary, XHalvorinDeviceDefinition>();
+    checkGenericProtocols();
     XResources::XresetOverride();
     return 0;
 }

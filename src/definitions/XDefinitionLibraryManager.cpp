@@ -168,3 +168,8 @@ bool XDefinitionLibraryManager::XreplaceGenericProtocolDefinition (int id, XObje
 {
     return genericProtocolLibrary.XreplaceDefinition (id, definition);
 }
+
+bool XDefinitionLibraryManager::XupdateCustomGenericProtocolXML() const
+{
+    return genericProtocolLibrary.XupdateCustomGenericProtocolXML();
+}

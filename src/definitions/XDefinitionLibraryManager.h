@@ -7,6 +7,7 @@
 #include "definitions/XDeviceProcessorDefinition.h"
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "definitions/XEditorDefinition.h"
+#include "definitions/XGenericProtocolDefinitionLibrary.h"
 #include "definitions/XHalvorinDeviceDefinition.h"
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XIODefinition.h"
@@ -90,6 +91,9 @@ public:
     bool XhasGenericProtocolName (const juce::String& name) const;
     bool XremoveGenericProtocolDefinition (int id);
     bool XreplaceGenericProtocolDefinition (int id, XObjectDefinition* definition);
+    // Rewrites the user file from the custom protocols.
+    bool XupdateCustomGenericProtocolXML() const;
+    XGenericProtocolDefinitionLibrary& XgetGenericProtocolLibrary() { return genericProtocolLibrary; }
 
     // One library object, for the kinds' own operations and for tests.
     XObjectDefinitionLibrary& XgetLibrary (Member member);
@@ -131,7 +135,7 @@ private:
     XDorvanDeviceDefinitionLibrary dorvanDeviceLibrary;
     XControlDefinitionLibrary thirdPartyControlLibrary;
     XControlDefinitionLibrary genericControlLibrary;
-    XDefinitionLibraryOf<XObjectDefinition> genericProtocolLibrary { "XGenericProtocolDefinitionLibrary" };
+    XGenericProtocolDefinitionLibrary genericProtocolLibrary;
     XDefinitionLibraryOf<XObjectDefinition> luaDriverLibrary { "XLuaDeviceDriverDefinitionLibrary" };
 
     // The members above, in member order.

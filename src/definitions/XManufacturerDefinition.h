@@ -19,6 +19,7 @@ public:
     void XinitCustomDefinition() override;
 
     const juce::String& XgetManufacturer() const { return manufacturer; }
+    void XsetManufacturer (const juce::String& text) { manufacturer = text; }
     const juce::String& XgetOEM() const { return oem; }
     const juce::String& XgetRegion() const { return region; }
 

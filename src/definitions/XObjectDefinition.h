@@ -40,7 +40,9 @@ public:
     int XgetID() const { return id; }
     void XsetID (int newId) { id = newId; }
     const juce::String& XgetName() const { return name; }
+    void XsetName (const juce::String& text) { name = text; }
     const juce::String& XgetDescription() const { return description; }
+    void XsetDescription (const juce::String& text) { description = text; }
     const juce::String& XgetCategory1() const { return category1; }
     void XsetCategory1 (const juce::String& text) { category1 = text; }
     const juce::String& XgetCategory2() const { return category2; }

@@ -7,7 +7,7 @@ struct XUDPGenericServer::FrameBuffer : XUDPFraming::XGenericFrameBuffer
 {
 };
 
-XUDPGenericServer::XUDPGenericServer (const juce::String& remote, int port, const XGenericProtocolDescription* d,
+XUDPGenericServer::XUDPGenericServer (const juce::String& remote, int port, const XGenericFraming* d,
                                       bool& bound, const juce::String& bindAddress)
     : XUDPServer (port, bound, bindAddress),
       buffer (std::make_unique<FrameBuffer>()),
@@ -42,9 +42,9 @@ void XUDPGenericServer::run()
             int length = 0;
             switch (frameType)
             {
-                case XGenericProtocolDescription::XFRAME_WHOLE:      length = xreadNextIPFramingMessage (message); break;
-                case XGenericProtocolDescription::XFRAME_STOP:       length = xreadNextStopFramingMessage (message); break;
-                case XGenericProtocolDescription::XFRAME_START_STOP: length = xreadNextStartStopFramingMessage (message); break;
+                case XGenericFraming::XFRAME_WHOLE:      length = xreadNextIPFramingMessage (message); break;
+                case XGenericFraming::XFRAME_STOP:       length = xreadNextStopFramingMessage (message); break;
+                case XGenericFraming::XFRAME_START_STOP: length = xreadNextStartStopFramingMessage (message); break;
                 default:                                             wait (XRECEIVE_WAIT_MS); break;
             }
 

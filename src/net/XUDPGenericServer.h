@@ -1,5 +1,5 @@
 #pragma once
-#include "net/XGenericProtocolDescription.h"
+#include "net/XGenericFraming.h"
 #include "net/XGenericProtocolListener.h"
 #include "net/XUDPServer.h"
 
@@ -15,7 +15,7 @@ public:
     static constexpr int XBUFFER_SIZE = 1024;
 
     // The description is not owned and must outlive the server.
-    XUDPGenericServer (const juce::String& remoteAddress, int port, const XGenericProtocolDescription* description,
+    XUDPGenericServer (const juce::String& remoteAddress, int port, const XGenericFraming* description,
                        bool& bound, const juce::String& bindAddress = {});
     ~XUDPGenericServer() override;
 
@@ -32,6 +32,6 @@ private:
     struct FrameBuffer;
     std::unique_ptr<FrameBuffer> buffer;          // the server thread's own
     const juce::String remoteAddress;
-    const XGenericProtocolDescription* const description;
+    const XGenericFraming* const description;
     juce::Array<XGenericProtocolListener*> genericListeners;
 };

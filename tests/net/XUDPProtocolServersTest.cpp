@@ -348,7 +348,7 @@ TEST_F (ProtocolServerTest, genericServerFramesByItsDescription)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        XGenericProtocolDescription description;
+        XGenericFraming description;
         description.frameType = c.frameType;
         description.XsetStartBytes (c.start.data(), (int) c.start.size());
         description.XsetStopBytes (c.stop.data(), (int) c.stop.size());
@@ -390,7 +390,7 @@ TEST_F (ProtocolServerTest, genericServerCallsListenersLastFirstWithoutTheTimer)
     ASSERT_NE (timer, nullptr);
     const int listenersBefore = timer->XgetNumListeners();
 
-    XGenericProtocolDescription description;
+    XGenericFraming description;
     description.frameType = 4;
     std::vector<int> order;
     GenericRecorder a, b;
@@ -441,7 +441,7 @@ TEST_F (ProtocolServerTest, genericServerCallsListenersLastFirstWithoutTheTimer)
 
 TEST_F (ProtocolServerTest, everyServerLogsWhenItCannotRunAndWhenAPassThrows)
 {
-    XGenericProtocolDescription description;
+    XGenericFraming description;
     description.frameType = 4;
     const auto halvorin = halvorinFrame (10);
 

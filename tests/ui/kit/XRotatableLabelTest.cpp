@@ -87,27 +87,50 @@ TEST_F (XRotatableLabel_, setters_neither_repaint_nor_lay_out)
         void resized() override { ++layouts; XRotatableLabel::resized(); }
         int paints = 0, layouts = 0;
     };
+    // A sibling in the same window: when the display repaints the whole window
+    // (an expose from another test's window), it is painted too, and that
+    // round tells nothing about the setters; it is tried again.
+    struct Sentinel : juce::Component
+    {
+        void paint (juce::Graphics& g) override { ++paints; g.fillAll (juce::Colours::grey); }
+        int paints = 0;
+    };
+    juce::Component window;
     Counting label;
-    label.setSize (80, 30);
-    label.setVisible (true);
-    label.addToDesktop (0);
+    Sentinel sentinel;
+    window.setSize (160, 30);
+    label.setBounds (0, 0, 80, 30);
+    sentinel.setBounds (80, 0, 80, 30);
+    window.addAndMakeVisible (label);
+    window.addAndMakeVisible (sentinel);
+    window.setVisible (true);
+    window.addToDesktop (0);
     ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return label.paints > 0; }, 2000));
-    morixtest::runMessageLoopFor (50);
-    label.paints = 0;
-    label.layouts = 0;
 
-    label.XsetText ("Out 1");
-    label.XsetColours (juce::Colour (0xff000080), juce::Colour (0xffffff00));
-    label.XsetRotationAndAlignment (2, 1);
-    label.XsetRowHeight (14);
-    label.XsetFontHeight (11.5f);
-    morixtest::runMessageLoopFor (100);
-    EXPECT_EQ (label.paints, 0);
-    EXPECT_EQ (label.layouts, 0);
+    bool conclusive = false;
+    for (int round = 0; round < 5 && ! conclusive; ++round)
+    {
+        morixtest::runMessageLoopFor (50);
+        label.paints = 0;
+        label.layouts = 0;
+        sentinel.paints = 0;
+
+        label.XsetText ("Out " + juce::String (round + 1));
+        label.XsetColours (juce::Colour (0xff000080), juce::Colour (0xffffff00));
+        label.XsetRotationAndAlignment (2, 1);
+        label.XsetRowHeight (14 + round);
+        label.XsetFontHeight (11.5f + (float) round);
+        morixtest::runMessageLoopFor (100);
+        EXPECT_EQ (label.layouts, 0);
+        conclusive = sentinel.paints == 0;
+        if (conclusive)
+            EXPECT_EQ (label.paints, 0);
+    }
+    EXPECT_TRUE (conclusive);
 
     label.repaint();   // the owner's repaint shows them
     EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return label.paints > 0; }, 2000));
-    label.removeFromDesktop();
+    window.removeFromDesktop();
 }
 
 // After a resize the label is turned by its rotation (w, h its size).

@@ -1,11 +1,11 @@
 #pragma once
 #include "core/Juce.h"
 
-// A parsed generic protocol description, as far as the transports read it: the
-// framing of the device's messages. The generic protocol engine fills it from
-// the protocol's definition; the transports keep a plain pointer to it (the
-// description outlives them) and never change it.
-struct XGenericProtocolDescription
+// The framing of a generic protocol's messages, as far as the transports read
+// it. The generic protocol description (protocols/generic) is one of these and
+// fills it from the protocol's definition; the transports keep a plain pointer
+// to it (the description outlives them) and never change it.
+struct XGenericFraming
 {
     enum XFrameType
     {

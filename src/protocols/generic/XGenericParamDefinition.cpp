@@ -1,0 +1,37 @@
+#include "protocols/generic/XGenericParamDefinition.h"
+#include "core/util/XUtility.h"
+#include "protocols/generic/XGenericXml.h"
+
+int XGenericParamDefinition::XloadXML (const juce::XmlElement& element)
+{
+    id = XGenericXml::XreadInteger (element, "ID", -1);
+    valueType = XGenericXml::XreadInteger (element, "PARAM_ID_D_TYPE", 0);
+    name = element.getStringAttribute ("NAME");
+    defaultValue = element.getStringAttribute ("DEFAULT");
+    return id;
+}
+
+bool XGenericParamDefinition::XwriteXML (juce::OutputStream& stream, const char* tagName) const
+{
+    return XUtility::XwriteStringToStream (stream, juce::String ("\n<") + tagName)
+        && XGenericXml::XwriteAttribute (stream, "ID", juce::String (id))
+        && XGenericXml::XwriteAttribute (stream, "PARAM_ID_D_TYPE", juce::String (valueType))
+        && XGenericXml::XwriteAttribute (stream, "NAME", XUtility::XescapeXMLText (name))
+        && XGenericXml::XwriteAttribute (stream, "DEFAULT", XUtility::XescapeXMLText (defaultValue))
+        && XUtility::XwriteStringToStream (stream, juce::String ("></") + tagName + ">");
+}
+
+void XGenericParamDefinition::XcopyTo (XGenericParamDefinition* target) const
+{
+    if (target == nullptr)
+        return;
+    target->id = id;
+    target->valueType = valueType;
+    target->name = name;
+    target->defaultValue = defaultValue;
+}
+
+void XGenericParamDefinition::Xreset()
+{
+    *this = XGenericParamDefinition();
+}

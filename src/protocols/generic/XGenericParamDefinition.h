@@ -1,0 +1,35 @@
+#pragma once
+#include "core/Juce.h"
+
+// One key or device parameter of a generic protocol (element KEY_PARAM_ID or
+// DEVICE_PARAM_ID): the number of the value it defines, its value type, the
+// label of its input and the initial value text.
+class XGenericParamDefinition
+{
+public:
+    // Reads ID (absent -1), PARAM_ID_D_TYPE (absent 0), NAME and DEFAULT;
+    // returns the id (negative: not usable).
+    int XloadXML (const juce::XmlElement& element);
+
+    // Writes a line feed and the element under the given tag with the four
+    // attributes (texts escaped), closed on the same line. False at the first
+    // write the stream refuses.
+    bool XwriteXML (juce::OutputStream& stream, const char* tagName) const;
+
+    // Copies the four values into the target; nothing when it is null.
+    void XcopyTo (XGenericParamDefinition* target) const;
+
+    // Back to the values of an absent element.
+    void Xreset();
+
+    int XgetID() const { return id; }
+    int XgetValueType() const { return valueType; }
+    const juce::String& XgetName() const { return name; }
+    const juce::String& XgetDefault() const { return defaultValue; }
+
+private:
+    int id = -1;
+    int valueType = 0;
+    juce::String name;
+    juce::String defaultValue;
+};

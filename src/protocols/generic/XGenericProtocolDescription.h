@@ -1,0 +1,124 @@
+#pragma once
+#include "core/Juce.h"
+#include "net/XGenericFraming.h"
+#include "protocols/generic/XGenericParamDefinition.h"
+#include "protocols/generic/XGenericProtocolRecords.h"
+
+// How to talk to another maker's device: transport and ports, framing, the
+// key and device parameters, lookup tables, messages and the messages sent at
+// connection start and periodically. Read from and written into the
+// DEFINITION element of a generic protocol definition, whose own attributes
+// (ID, NAME, ...) the definition reads and writes itself.
+//
+//     XGenericProtocolDescription d;
+//     d.XloadXML (definitionElement);
+//     if (auto* m = d.XgetMessage (5)) ...
+//
+// The framing part (frame type, start and stop bytes) is the one the
+// transports read (XGenericFraming). The description owns everything it lists. Messages and tables are indexed
+// by id in the framework's integer hash maps (101 slots); "table order" is
+// their iteration order. No lock: filled once, then only read.
+class XGenericProtocolDescription : public XGenericFraming
+{
+public:
+    enum Transport
+    {
+        X_TRANSPORT_TCP = 0,
+        X_TRANSPORT_UDP = 1
+    };
+
+    enum FrameType
+    {
+        X_FRAME_TYPE_NONE = 0,
+        X_START_STOP_BYTE = 1,
+        X_STOP_BYTE_ONLY = 2,
+        X_FIXED_LENGTH = 3,
+        X_USE_IP_FRAME = 4,
+        X_LENGTH_IN_MESSAGE = 5,
+        X_LENGTH_IN_MESSAGE_WITH_START_STOP = 6
+    };
+
+    XGenericProtocolDescription();
+    ~XGenericProtocolDescription();
+
+    // Fills the description from a DEFINITION element (what it held before is
+    // dropped first). Never fails as a whole: duplicate tables and messages
+    // are dropped with a log line, and a start or stop byte above 0xFF ends
+    // the reading at that point, keeping what was read before.
+    void XloadXML (const juce::XmlElement& element);
+
+    // Writes the protocol attributes into an opened DEFINITION start tag, ends
+    // the tag with ">" and writes the children. False at the first write the
+    // stream refuses.
+    bool XwriteXML (juce::OutputStream& stream) const;
+
+    // Makes the target an independent, equal copy; nothing when it is null.
+    void XcopyTo (XGenericProtocolDescription* target) const;
+
+    // Frees the parameter definitions, messages, tables and out messages (not
+    // the start and stop bytes, not the process message list).
+    void XclearAll();
+
+    const XGenericMessageDescription* XgetMessage (int messageId) const;
+    const XGenericValueTable* XgetValueTable (int tableId) const;
+    const XGenericStringToValueTable* XgetStringTable (int tableId) const;
+
+    // The message ids in table order.
+    juce::Array<int> XgetMessageIDs() const;
+    juce::Array<int> XgetValueTableIDs() const;
+    juce::Array<int> XgetStringTableIDs() const;
+
+    int XgetTransport() const { return transport; }
+    int XgetRemotePort() const { return remotePort; }
+    int XgetLocalUDPPort() const { return localUDPPort; }
+    bool XgetTCPKeep() const { return tcpKeep; }
+    bool XgetNeedUDPServer() const { return needUDPServer; }
+    int XgetUDPServerPort() const { return udpServerPort; }
+    int XgetFrameType() const { return frameType; }
+    juce::MemoryBlock XgetStartBytes() const { return { startBytes.get(), (size_t) startLength }; }
+    juce::MemoryBlock XgetStopBytes() const { return { stopBytes.get(), (size_t) stopLength }; }
+    int XgetFixedLength() const { return fixedLength; }
+    int XgetLengthSize() const { return lengthSize; }
+    int XgetLengthStart() const { return lengthStart; }
+    bool XisYVSpecialHandle() const { return yvSpecialHandle; }
+    const juce::OwnedArray<XGenericParamDefinition>& XgetKeyParamDefinitions() const { return keyParams; }
+    const juce::OwnedArray<XGenericParamDefinition>& XgetDeviceParamDefinitions() const { return deviceParams; }
+    // The messages that received data is matched against, in order.
+    const juce::Array<const XGenericMessageDescription*>& XgetProcessMessages() const { return processMessages; }
+    const juce::OwnedArray<XGenericOutMessage>& XgetTCPStartMessages() const { return tcpStartMessages; }
+    const juce::OwnedArray<XGenericOutMessage>& XgetTCPPeriodicMessages() const { return tcpPeriodicMessages; }
+    const juce::OwnedArray<XGenericOutMessage>& XgetUDPPeriodicMessages() const { return udpPeriodicMessages; }
+
+    // A byte list of at most 30 characters, cut at blanks, each piece read as
+    // hexadecimal (other characters skipped). False when a piece is above
+    // 0xFF; an empty or longer text gives no bytes and true.
+    static bool XparseByteList (const juce::String& text, juce::MemoryBlock& bytes);
+
+private:
+    void xreadOutMessages (const juce::XmlElement& element, const char* tagName,
+                           juce::OwnedArray<XGenericOutMessage>& list);
+    static bool xwriteOutMessages (juce::OutputStream& stream, const char* tagName,
+                                   const juce::OwnedArray<XGenericOutMessage>& list);
+
+    int transport = X_TRANSPORT_TCP;
+    int remotePort = 0;
+    int localUDPPort = 0;
+    bool tcpKeep = true;
+    bool needUDPServer = false;
+    int udpServerPort = 0;
+    int fixedLength = 0;
+    int lengthSize = 0;
+    int lengthStart = -1;
+    juce::OwnedArray<XGenericParamDefinition> keyParams;
+    juce::OwnedArray<XGenericParamDefinition> deviceParams;
+    juce::HashMap<int, XGenericMessageDescription*> messages { 101 };
+    juce::Array<const XGenericMessageDescription*> processMessages;
+    juce::OwnedArray<XGenericOutMessage> tcpStartMessages;
+    juce::OwnedArray<XGenericOutMessage> tcpPeriodicMessages;
+    juce::OwnedArray<XGenericOutMessage> udpPeriodicMessages;
+    juce::HashMap<int, XGenericValueTable*> valueTables { 101 };
+    juce::HashMap<int, XGenericStringToValueTable*> stringTables { 101 };
+    bool yvSpecialHandle = false;
+
+    JUCE_DECLARE_NON_COPYABLE (XGenericProtocolDescription)
+};
