@@ -3,7 +3,8 @@
 // library (through XloadLibraryXML, no header check, so that every byte
 // reaches the library walker), then to the libraries of kinds with readers of
 // their own (IO dimensions, wall panels, controls, DSP modules and their
-// parameters, generic protocols). Afterwards the library's indexes and lists must
+// parameters, generic protocols, processors, device models, IO cards,
+// devices). Afterwards the library's indexes and lists must
 // agree with each other, and removing and clearing must leave nothing behind
 // (AddressSanitizer checks the ownership).
 #include "core/app/XResources.h"
@@ -11,7 +12,12 @@
 #include "core/util/XUtility.h"
 #include "definitions/XControlDefinition.h"
 #include "definitions/XDSPModuleDefinition.h"
+#include "definitions/XDeviceModelDefinition.h"
+#include "definitions/XDeviceProcessorDefinition.h"
+#include "definitions/XDorvanDeviceDefinition.h"
 #include "definitions/XGenericProtocolDefinitionLibrary.h"
+#include "definitions/XHalvorinDeviceDefinition.h"
+#include "definitions/XIOBoardDefinition.h"
 #include "definitions/XMiniPanelDefinition.h"
 #include "definitions/XObjectDefinitionLibrary.h"
 #include "definitions/XSystemComponentDefinition.h"
@@ -78,6 +84,17 @@ namespace
                 require (d->XgetExclusiveModuleIDs().size() <= XDSPModuleDefinition::kMaxExclusiveIDs);
                 (void) d->XisProcessorSupported ("DORVAN_569_SLIM");
                 (void) d->XisSamplingRateSupported (1);
+            }
+            if constexpr (std::is_base_of_v<XCardBasedDeviceDefinition, Definition>)
+            {
+                // Each choice list of a slot and mode, and of the Dante cards, belongs together index by index.
+                for (int mode = -1; mode <= 3; ++mode)
+                {
+                    for (int slot = -1; slot <= 24; ++slot)
+                        require (d->XgetSlotCardNames (slot, mode).size() == d->XgetSlotCardTexts (slot, mode).size()
+                                 && d->XgetSlotCardNames (slot, mode).size() == d->XgetSlotCardItemIDs (slot, mode).size());
+                    require (d->XgetDanteCardNames (mode).size() == d->XgetDanteCardItemIDs (mode).size());
+                }
             }
             juce::MemoryOutputStream out;
             require (d->XwriteXMLAttributes (out));
@@ -207,6 +224,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     checkKind<XMiniPanelDefinitionLibrary, XMiniPanelDefinition>();
     checkKind<XControlDefinitionLibrary, XControlDefinition>();
     checkKind<XDSPDefinitionLibrary, XDSPModuleDefinition>();
+    checkKind<XDeviceProcessorDefinitionLibrary, XDeviceProcessorDefinition>();
+    checkKind<XDeviceModelDefinitionLibrary, XDeviceModelDefinition>();
+    checkKind<XIOBoardDefinitionLibrary, XIOBoardDefinition>();
+    checkKind<XDorvanDeviceDefinitionLibrary, XDorvanDeviceDefinition>();
+    checkKind<XHalvorinDeviceDefinitionLibrary, XHalvorinDeviceDefinition>();
     checkGenericProtocols();
     XResources::XresetOverride();
     return 0;

@@ -131,6 +131,11 @@ XObjectDefinition* XDefinitionLibraryManager::XgetDefinition (const juce::String
     return nullptr;
 }
 
+XDeviceModelDefinition* XDefinitionLibraryManager::XgetDeviceModelDefinitionByBootID (juce::uint16 bootId) const
+{
+    return deviceModelLibrary.XgetDefinitionByBootID (bootId);
+}
+
 juce::Array<int> XDefinitionLibraryManager::XgetDefinitionIDList (int libraryIndex) const
 {
     if (libraryIndex < 0 || libraryIndex >= (int) membersByLibraryIndex.size())

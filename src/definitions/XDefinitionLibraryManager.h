@@ -4,8 +4,13 @@
 #include "definitions/XContainerDefinition.h"
 #include "definitions/XControlDefinition.h"
 #include "definitions/XDSPModuleDefinition.h"
+#include "definitions/XDeviceModelDefinition.h"
+#include "definitions/XDeviceProcessorDefinition.h"
+#include "definitions/XDorvanDeviceDefinition.h"
 #include "definitions/XEditorDefinition.h"
 #include "definitions/XGenericProtocolDefinitionLibrary.h"
+#include "definitions/XHalvorinDeviceDefinition.h"
+#include "definitions/XIOBoardDefinition.h"
 #include "definitions/XIODefinition.h"
 #include "definitions/XLinkDefinition.h"
 #include "definitions/XMiniPanelDefinition.h"
@@ -73,6 +78,9 @@ public:
     XObjectDefinition* XgetDefinition (int id) const;
     XObjectDefinition* XgetDefinition (const juce::String& name) const;
 
+    // The device model of that boot id, null when none; no log line.
+    XDeviceModelDefinition* XgetDeviceModelDefinitionByBootID (juce::uint16 bootId) const;
+
     // The id list of the library of that index (0 to 17); empty for others.
     juce::Array<int> XgetDefinitionIDList (int libraryIndex) const;
 
@@ -113,9 +121,9 @@ private:
     // Libraries whose kind has no class of its own yet hold plain definitions.
     XIODefinitionLibrary ioLibrary;
     XLinkDefinitionLibrary linkLibrary;
-    XDefinitionLibraryOf<XObjectDefinition> deviceModelLibrary { "XDeviceModelDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> processorLibrary { "XDeviceProcessorDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> ioBoardLibrary { "XIOBoardDefinitionLibrary" };
+    XDeviceModelDefinitionLibrary deviceModelLibrary;
+    XDeviceProcessorDefinitionLibrary processorLibrary;
+    XIOBoardDefinitionLibrary ioBoardLibrary;
     XControlDefinitionLibrary controlLibrary;
     XContainerDefinitionLibrary containerLibrary;
     XEditorDefinitionLibrary editorLibrary;
@@ -124,8 +132,8 @@ private:
     XDSPDefinitionLibrary dspModuleLibrary;
     XDefinitionLibraryOf<XObjectDefinition> ctlModuleLibrary { "XCTLDefinitionLibrary" };
     XSystemComponentDefinitionLibrary systemComponentLibrary;
-    XDefinitionLibraryOf<XObjectDefinition> halvorinDeviceLibrary { "XHalvorinDeviceDefinitionLibrary" };
-    XDefinitionLibraryOf<XObjectDefinition> dorvanDeviceLibrary { "XDorvanDeviceDefinitionLibrary" };
+    XHalvorinDeviceDefinitionLibrary halvorinDeviceLibrary;
+    XDorvanDeviceDefinitionLibrary dorvanDeviceLibrary;
     XControlDefinitionLibrary thirdPartyControlLibrary;
     XControlDefinitionLibrary genericControlLibrary;
     XGenericProtocolDefinitionLibrary genericProtocolLibrary;

@@ -86,8 +86,15 @@ namespace
             int step = 0;
             for (const auto& [name, member] : loadOrder)
             {
-                resources.set (name, deftest::libraryText (deftest::definition (stepId (step, 1), "S" + std::to_string (step) + "_1", name)
-                                                           + deftest::definition (stepId (step, 2), "S" + std::to_string (step) + "_2")));
+                auto text = deftest::libraryText (deftest::definition (stepId (step, 1), "S" + std::to_string (step) + "_1", name)
+                                                  + deftest::definition (stepId (step, 2), "S" + std::to_string (step) + "_2"));
+                // Device models index their boot ids: each its own.
+                if (member == Member::deviceModel)
+                    text = juce::String (text).replace ("NAME=\"S2_2\"", "NAME=\"S2_2\" BOOT_ID=\"0x2\"").toStdString();
+                // Current-family devices name no processor (the default one is not among these).
+                if (member == Member::dorvanDevice)
+                    text = juce::String (text).replace ("<DEFINITION ", "<DEFINITION PROCESSOR=\"\" ").toStdString();
+                resources.set (name, text);
                 ++step;
             }
         }

@@ -34,7 +34,11 @@ namespace
                 if (step.member != Member::genericProtocol)
                 {
                     ++n;
-                    resources.set (step.resourceName, deftest::libraryText (deftest::definition (n, "F" + std::to_string (n))));
+                    auto text = deftest::libraryText (deftest::definition (n, "F" + std::to_string (n)));
+                    // Device definitions of the current family name no processor (the default one is not among these).
+                    if (step.member == Member::dorvanDevice)
+                        text = juce::String (text).replace ("<DEFINITION ", "<DEFINITION PROCESSOR=\"\" ").toStdString();
+                    resources.set (step.resourceName, text);
                 }
         }
 
