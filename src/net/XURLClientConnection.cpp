@@ -98,10 +98,8 @@ bool XURLClientConnection::xtakeRequest (Request& request)
 
 juce::String XURLClientConnection::xreadBody (juce::WebInputStream& stream)
 {
-    const auto lengthText = stream.getResponseHeaders().getValue ("Content-Length", {}).trim();
-    if (lengthText.isEmpty() || ! lengthText.containsOnly ("0123456789"))
-        return {};
-    const auto announced = lengthText.getLargeIntValue();
+    // The Content-Length as the stream reports it (-1 when the reply has none).
+    const auto announced = stream.getTotalLength();
     if (announced <= 0 || announced > XMAX_RESPONSE_BYTES)
         return {};
 
@@ -126,7 +124,7 @@ juce::String XURLClientConnection::xreadBody (juce::WebInputStream& stream)
 void XURLClientConnection::xperform (const Request& request)
 {
     juce::URL url (request.url);
-    if (! request.isGet)
+    if (! request.isGet && request.body.isNotEmpty())
         url = url.withPOSTData (request.body);
 
     int statusCode = 0;
