@@ -1,5 +1,5 @@
 #include "net/XURLClientConnection.h"
-#include "core/util/XUtilityText.h"
+#include "core/util/XUtility.h"
 
 XURLClientConnection::XURLClientConnection (int id, ResponseCheck check)
     : juce::Thread ("URL Client Connection"),
@@ -144,7 +144,7 @@ void XURLClientConnection::xperform (const Request& request)
             response = xreadBody (stream);
             if (response.isNotEmpty())
             {
-                const auto escaped = XUtilityText::XescapeQuotes (response);
+                const auto escaped = XUtility::XescapeQuotes (response);
                 success = (responseCheck ? responseCheck (escaped) : juce::String()).isEmpty();
             }
         }
