@@ -1,0 +1,515 @@
+#include "model/XIO.h"
+#include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include "model/XConnectivityComponent.h"
+#include "model/XContainerInterface.h"
+#include "model/XLink.h"
+#include "model/XModelXml.h"
+
+namespace
+{
+    const bool registered = XObjectFactory::XregisterClass<XIO> (XClassKey::XIO);
+
+    void logAt (int level, const juce::String& text)
+    {
+        XUtility::XwriteLogString (level, text);
+    }
+
+    constexpr int undoAdded = 1;
+    constexpr int undoRemoved = 3;
+}
+
+XIO::~XIO()
+{
+    for (auto* link : xoutputLinks)
+        delete link;
+    for (auto* link : xinOutSourceLinks)
+        delete link;
+}
+
+void XIO::XobjectInitialize()
+{
+    xpointType = xdirection = xnumber = xgroupType = xgroupIndex = xtypeOrdinal = 0;
+    xcardSlot = -1;
+    xconnected = false;
+    xlabel.clear();
+    xdefaultLabel.clear();
+    xoutputLinks.clear();
+    xinOutSourceLinks.clear();
+    xinOutDestLinks.clear();
+    xinputLink = nullptr;
+    XComponent::XobjectInitialize();
+}
+
+void XIO::XobjectClone (XBaseObject* target, bool deep)
+{
+    XComponent::XobjectClone (target, deep);
+    auto* point = dynamic_cast<XIO*> (target);
+    if (point == nullptr)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XobjectClone: Invalid object type!");
+        return;
+    }
+    point->xpointType = xpointType;
+    point->xdirection = xdirection;
+    point->xnumber = xnumber;
+    point->xlabel = xlabel;
+    point->xdefaultLabel = xdefaultLabel;
+    point->xtypeOrdinal = xtypeOrdinal;
+    point->xgroupType = xgroupType;
+    point->xgroupIndex = xgroupIndex;
+    point->xcardSlot = xcardSlot;
+    point->xconnected = xconnected;
+    if (! deep)
+        return;
+    const auto copyList = [&] (const juce::Array<XLink*>& from, juce::Array<XLink*>& to)
+    {
+        for (auto* link : from)
+        {
+            auto* object = XBaseObject::XcreateObject (XgetLinkObjectID(), point);
+            auto* copy = dynamic_cast<XLink*> (object);
+            if (copy == nullptr)
+            {
+                delete object;
+                continue;
+            }
+            link->XobjectClone (copy, deep);
+            to.add (copy);
+        }
+    };
+    copyList (xoutputLinks, point->xoutputLinks);
+    copyList (xinOutSourceLinks, point->xinOutSourceLinks);
+}
+
+bool XIO::XloadXMLAttribute (const juce::XmlElement& element)
+{
+    if (! XComponent::XloadXMLAttribute (element))
+        return false;
+    xpointType = XModelXml::XreadInt (element, "PT", xpointType);
+    xdirection = XModelXml::XreadInt (element, "IO", xdirection);
+    xnumber = XModelXml::XreadInt (element, "NU", 0);
+    xgroupType = XModelXml::XreadInt (element, "GT", 0);
+    xgroupIndex = XModelXml::XreadInt (element, "GI", 0);
+    xlabel = XModelXml::XreadText (element, "LBL", {});
+    xdefaultLabel = XModelXml::XreadText (element, "BLBL", {});
+    return true;
+}
+
+bool XIO::XloadXML (const juce::XmlElement& element)
+{
+    if (! XloadXMLAttribute (element))
+        return false;
+    if (xdirection != XOUTPUT && xdirection != XINOUT)
+        return true;
+    for (auto* child : element.getChildWithTagNameIterator ("LNK"))
+    {
+        auto* object = XBaseObject::XcreateObject (XgetLinkObjectID(), this);
+        auto* link = dynamic_cast<XLink*> (object);
+        if (link == nullptr || ! link->XloadXML (*child))
+        {
+            delete object;
+            logAt (XUtility::XLOG_ERROR, "XIO::XloadXML: Error loading OLD Link for point #" + juce::String (xnumber));
+            return false;
+        }
+        const bool added = xdirection == XOUTPUT ? XaddOutputLink (link) : XaddInOutSourceLink (link);
+        if (! added)
+        {
+            delete link;
+            logAt (XUtility::XLOG_ERROR, "XIO::XloadXML: Error Adding OLD Link for point #" + juce::String (xnumber));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool XIO::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
+{
+    if (! XwriteXMLAttributes (out, optionValue, optionFlag) || ! XUtility::XwriteStringToStream (out, ">"))
+        return false;
+    for (auto* link : xoutputLinks)
+        if (! link->XsaveXML (out, withSubRecords, optionValue, optionFlag))
+            return false;
+    for (auto* link : xinOutSourceLinks)
+        if (! link->XsaveXML (out, withSubRecords, optionValue, optionFlag))
+            return false;
+    return true;
+}
+
+bool XIO::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
+{
+    if (! XComponent::XwriteXMLAttributes (out, optionValue, optionFlag))
+        return false;
+    if (xlabel.isNotEmpty() && ! XModelXml::XwriteEscapedAttribute (out, "LBL", xlabel))
+        return false;
+    if (xdefaultLabel.isNotEmpty() && ! XModelXml::XwriteEscapedAttribute (out, "BLBL", xdefaultLabel))
+        return false;
+    const std::pair<const char*, int> numbers[] = {
+        { "GT", xgroupType }, { "GI", xgroupIndex }, { "PT", xpointType }, { "IO", xdirection }, { "NU", xnumber }
+    };
+    for (const auto& [name, value] : numbers)
+        if (value != 0 && ! XModelXml::XwriteAttribute (out, name, value))
+            return false;
+    return true;
+}
+
+bool XIO::XsetModifiedRecursive (bool modified)
+{
+    bool changed = XsetModified (modified);
+    for (auto* link : xoutputLinks)
+        changed = link->XsetModified (modified) || changed;
+    for (auto* link : xinOutSourceLinks)
+        changed = link->XsetModified (modified) || changed;
+    return changed;
+}
+
+XComponent* XIO::XgetParentComponent()
+{
+    if (auto* parent = xgetParentAsComponent())
+        return parent->XgetParentComponent();
+    return nullptr;
+}
+
+void XIO::XsetOwner (XComponent* owner)
+{
+    XComponent::XsetOwner (owner);
+    for (auto* link : xoutputLinks)
+        link->XsetOwner (owner);
+    for (auto* link : xinOutSourceLinks)
+        link->XsetOwner (owner);
+}
+
+void XIO::XdisconnectAll()
+{
+    const auto outputs = xoutputLinks;
+    const auto sources = xinOutSourceLinks;
+    auto* input = xinputLink;
+    for (auto* link : outputs)
+    {
+        link->XdisconnectAll();
+        xoutputLinks.removeAllInstancesOf (link);
+        xdeleteUnlessHeld (link);
+    }
+    for (auto* link : sources)
+    {
+        link->XdisconnectAll();
+        xinOutSourceLinks.removeAllInstancesOf (link);
+        xdeleteUnlessHeld (link);
+    }
+    // The input link belongs to its source point, which deletes it.
+    if (input != nullptr)
+        input->XdisconnectAll();
+    xoutputLinks.clear();
+    xinOutSourceLinks.clear();
+    xinputLink = nullptr;
+    const auto destinations = xinOutDestLinks;
+    for (auto* link : destinations)
+        link->XdisconnectAll();
+    xinOutDestLinks.clear();
+    xupdateConnected();
+}
+
+// --- link lists ------------------------------------------------------------------------------------
+
+XContainerInterface* XIO::xgetRecordingContainer()
+{
+    auto* container = dynamic_cast<XContainerInterface*> (XgetParentComponent());
+    return container != nullptr && container->XisUndoable() ? container : nullptr;
+}
+
+void XIO::xrecordAdded (XLink* link)
+{
+    if (auto* container = xgetRecordingContainer())
+    {
+        container->XstartUndoGroup();
+        if (! container->XisLoading() && ! container->XisUndoing())
+            container->XpushUndoBuffer (undoAdded, link);
+    }
+}
+
+void XIO::xrecordRemoved (XLink* link)
+{
+    if (auto* container = xgetRecordingContainer())
+    {
+        container->XstartUndoGroup();
+        if (! container->XisLoading() && ! container->XisUndoing())
+            container->XpushUndoBuffer (undoRemoved, link);   // sets the held mark
+    }
+}
+
+void XIO::xupdateConnected()
+{
+    xconnected = xinputLink != nullptr || ! xoutputLinks.isEmpty() || ! xinOutSourceLinks.isEmpty()
+              || ! xinOutDestLinks.isEmpty();
+}
+
+void XIO::xdeleteUnlessHeld (XLink* link)
+{
+    if (link != nullptr && ! link->XisRemoved())
+        delete link;
+}
+
+bool XIO::XaddOutputLink (XLink* link)
+{
+    const juce::String n (xnumber);
+    if (xdirection != XOUTPUT)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XaddOutputLink: Wrong point type cannot add output to input point: " + n);
+        return false;
+    }
+    if (xoutputLinks.contains (link))
+    {
+        logAt (XUtility::XLOG_WARNING, "XIO::XaddOutputLink: IO point already has the link added to point: " + n);
+        return true;
+    }
+    xrecordAdded (link);
+    xoutputLinks.add (link);
+    xupdateConnected();
+    return true;
+}
+
+bool XIO::XaddInOutSourceLink (XLink* link)
+{
+    const juce::String n (xnumber);
+    if (xdirection != XINOUT)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XaddInOutSourceLink: Wrong point type cannot add INOUT link to point: " + n);
+        return false;
+    }
+    if (xinOutSourceLinks.contains (link))
+    {
+        logAt (XUtility::XLOG_WARNING, "XIO::XaddInOutSourceLink: IO point already has the link added to point: " + n);
+        return true;
+    }
+    xrecordAdded (link);
+    xinOutSourceLinks.add (link);
+    xupdateConnected();
+    return true;
+}
+
+bool XIO::XaddInputLink (XLink* link)
+{
+    const juce::String n (xnumber);
+    if (xdirection == XOUTPUT)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XaddInputLink: Wrong point type cannot add input link pointer to point: " + n);
+        return false;
+    }
+    if (xinputLink != nullptr && xinputLink != link)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XaddInputLink: Input alrady connected, cannot add link: " + n);
+        return false;
+    }
+    xinputLink = link;
+    xupdateConnected();
+    return true;
+}
+
+bool XIO::XaddInOutDestLink (XLink* link)
+{
+    const juce::String n (xnumber);
+    if (xdirection != XINOUT)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XaddInOutDestLink: Wrong point type cannot add INOUT link to point: " + n);
+        return false;
+    }
+    if (xinOutDestLinks.contains (link))
+    {
+        logAt (XUtility::XLOG_WARNING, "XIO::XaddInOutDestLink: IO point already has the link added to point: " + n);
+        return true;
+    }
+    xinOutDestLinks.add (link);
+    xupdateConnected();
+    return true;
+}
+
+bool XIO::XremoveOutputLink (XLink* link)
+{
+    const juce::String n (xnumber);
+    if (xdirection != XOUTPUT)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XremoveOutputLink: Wrong point type cannot remote output to input point: " + n);
+        return false;
+    }
+    if (! xoutputLinks.contains (link))
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XremoveOutputLink: Cannot remove output link for point: " + n);
+        return false;
+    }
+    xrecordRemoved (link);
+    xoutputLinks.removeAllInstancesOf (link);
+    xupdateConnected();
+    return true;
+}
+
+bool XIO::XremoveInOutSourceLink (XLink* link)
+{
+    const juce::String n (xnumber);
+    if (xdirection != XINOUT)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XremoveInOutSourceLink: Wrong point type cannot remote output to input point: " + n);
+        return false;
+    }
+    if (! xinOutSourceLinks.contains (link))
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XremoveInOutSourceLink: Cannot remove output link for point: " + n);
+        return false;
+    }
+    xrecordRemoved (link);
+    xinOutSourceLinks.removeAllInstancesOf (link);
+    xupdateConnected();
+    return true;
+}
+
+bool XIO::XremoveInputLink (XLink* link)
+{
+    const juce::String n (xnumber);
+    if (xdirection == XOUTPUT)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XremoveInputLink: Wrong point type cannot remove input to output point: " + n);
+        return false;
+    }
+    if (xinputLink == nullptr || xinputLink != link)
+    {
+        logAt (XUtility::XLOG_WARNING, "XIO::XremoveInputLink: Cannot remove input link for point : " + n);
+        return false;
+    }
+    xinputLink = nullptr;
+    xupdateConnected();
+    return true;
+}
+
+bool XIO::XremoveInOutDestLink (XLink* link)
+{
+    const juce::String n (xnumber);
+    if (xdirection != XINOUT)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XremoveInOutDestLink: Wrong point type cannot remote output to input point: " + n);
+        return false;
+    }
+    if (! xinOutDestLinks.contains (link))
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XremoveInOutDestLink: Cannot remove output link for point: " + n);
+        return false;
+    }
+    xinOutDestLinks.removeAllInstancesOf (link);
+    xupdateConnected();
+    return true;
+}
+
+// --- other operations ------------------------------------------------------------------------------
+
+void XIO::XaddListener (XIOListener* listener)
+{
+    if (listener != nullptr)
+        xlisteners.addIfNotAlreadyThere (listener);
+}
+
+void XIO::XremoveListener (XIOListener* listener)
+{
+    xlisteners.removeFirstMatchingValue (listener);
+}
+
+void XIO::xcallListeners (const std::function<void (XIOListener&)>& call)
+{
+    for (int i = xlisteners.size(); --i >= 0;)
+        if (i < xlisteners.size())
+            call (*xlisteners.getUnchecked (i));
+}
+
+void XIO::XsetNumber (int n)
+{
+    if (n == xnumber)
+        return;
+    xnumber = n;
+    if (xinputLink != nullptr)
+        xinputLink->XsetDestinationIndex (n);
+    for (auto* link : xinOutDestLinks)
+        link->XsetDestinationIndex (n);
+    for (auto* link : xoutputLinks)
+        link->XsetSourceIndex (n);
+    for (auto* link : xinOutSourceLinks)
+        link->XsetSourceIndex (n);
+}
+
+juce::uint16 XIO::XgetParentComponentID() const
+{
+    auto* parent = XgetParent();
+    return parent != nullptr ? parent->XgetComponentID() : (juce::uint16) 0;
+}
+
+XConnectivityComponent* XIO::XgetParentConnectivityComponent() const
+{
+    return dynamic_cast<XConnectivityComponent*> (XgetParent());
+}
+
+XLink* XIO::XfindOutputLink (juce::uint16 destinationId, int destinationIndex) const
+{
+    if (xdirection != XOUTPUT)
+        return nullptr;
+    for (auto* link : xoutputLinks)
+        if (link->XgetDestinationID() == destinationId && link->XgetDestinationIndex() == destinationIndex)
+            return link;
+    return nullptr;
+}
+
+XLink* XIO::XfindInOutSourceLink (juce::uint16 destinationId, int destinationIndex) const
+{
+    if (xdirection != XINOUT)
+        return nullptr;
+    for (auto* link : xinOutSourceLinks)
+        if (link->XgetDestinationID() == destinationId && link->XgetDestinationIndex() == destinationIndex)
+            return link;
+    return nullptr;
+}
+
+XLink* XIO::XfindLinkToPoint (XIO* point) const
+{
+    if (xdirection == XINPUT || point == nullptr)
+        return nullptr;
+    for (auto* link : xoutputLinks)
+        if (link->XgetDestinationPoint() == point)
+            return link;
+    return nullptr;
+}
+
+bool XIO::XhasLinkTag (juce::String& name)
+{
+    if (xdirection != XOUTPUT)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XhasLinkTag: Trying to check name tag for an input point");
+        return false;
+    }
+    for (auto* link : xoutputLinks)
+        if (link->XisTagged())
+        {
+            name = link->XgetTagName();
+            return true;
+        }
+    return false;
+}
+
+bool XIO::XapplyLinkTagName (const juce::String& name)
+{
+    if (xdirection != XOUTPUT)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XapplyLinkTagName: Trying to modify name tag for an input point");
+        return false;
+    }
+    for (auto* link : xoutputLinks)
+        if (link->XisTagged())
+            link->XsetLinkTag (true, name);
+    return true;
+}
+
+bool XIO::XcheckLinkTagName (const juce::String& name)
+{
+    if (xdirection != XOUTPUT)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XcheckLinkTagName: Trying to check name tag for an input point");
+        return false;
+    }
+    for (auto* link : xoutputLinks)
+        if (link->XisTagged() && link->XgetTagName() == name)
+            return false;
+    return true;
+}
