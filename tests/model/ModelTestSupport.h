@@ -31,7 +31,13 @@ namespace modeltest
     {
     public:
         bool XloadContainerXML (const juce::XmlElement&) override { ++loads; loadingSeen = loading; return true; }
-        XBaseObject* XgetChildByCompID (juce::uint16) override { return nullptr; }
+        XBaseObject* XgetChildByCompID (juce::uint16 id) override
+        {
+            for (auto* c : children)
+                if (c->XgetComponentID() == id)
+                    return c;
+            return nullptr;
+        }
         bool XcheckLinkTagName (const juce::String&, XIO*) override { return true; }
         bool XsaveContainerXML (juce::OutputStream& out, bool, int, bool) override
         {
