@@ -182,7 +182,6 @@ void XIO::XdisconnectAll()
 {
     const auto outputs = xoutputLinks;
     const auto sources = xinOutSourceLinks;
-    auto* input = xinputLink;
     for (auto* link : outputs)
     {
         link->XdisconnectAll();
@@ -195,15 +194,31 @@ void XIO::XdisconnectAll()
         xinOutSourceLinks.removeAllInstancesOf (link);
         xdeleteUnlessHeld (link);
     }
-    // The input link belongs to its source point, which deletes it.
-    if (input != nullptr)
-        input->XdisconnectAll();
+    // A link that ends here leaves its source point too, and then has no
+    // owner left: it is deleted unless the undo buffer took it.
+    const auto releaseIncoming = [this] (XLink* link)
+    {
+        auto* source = dynamic_cast<XIO*> (link->XgetParent());
+        link->XdisconnectAll();
+        if (source != nullptr && source != this)
+        {
+            if (source->xoutputLinks.contains (link))
+                source->XremoveOutputLink (link);
+            if (source->xinOutSourceLinks.contains (link))
+                source->XremoveInOutSourceLink (link);
+        }
+        xdeleteUnlessHeld (link);
+    };
     xoutputLinks.clear();
     xinOutSourceLinks.clear();
+    // Read after the loops: a link of this point that ended here is gone already.
+    if (auto* input = xinputLink; input != nullptr && ! outputs.contains (input) && ! sources.contains (input))
+        releaseIncoming (input);
     xinputLink = nullptr;
     const auto destinations = xinOutDestLinks;
     for (auto* link : destinations)
-        link->XdisconnectAll();
+        if (! outputs.contains (link) && ! sources.contains (link))
+            releaseIncoming (link);
     xinOutDestLinks.clear();
     xupdateConnected();
 }

@@ -136,7 +136,10 @@ void XLink::XdisconnectAll()
 {
     if (auto* destination = xdestinationComponent)
     {
-        if (xinOut != 0)
+        // Leave the list the link was registered in: an output link that ends
+        // at an in-out point sits in its destination list, not as its input link.
+        auto* point = destination->XgetInputPoint (xdestinationIndex);
+        if (xinOut != 0 || (point != nullptr && point->XgetDirection() == XIO::XINOUT))
             destination->XdisconnectInOutDestPoint (xdestinationIndex, this);
         else
             destination->XdisconnectInputPoint (xdestinationIndex, this);

@@ -50,6 +50,7 @@ namespace
         }
         void TearDown() override
         {
+            document.loadingFlag = true;   // nothing recorded: the links removed now are deleted
             for (auto* c : document.children)
             {
                 dynamic_cast<Conn*> (c)->XdisconnectAll();
@@ -264,6 +265,27 @@ TEST_F (Fixture, InOutLinksRegisterAtBothEnds)
     EXPECT_FALSE (b->in (1)->XisConnected());
     EXPECT_FALSE (a->in (1)->XisConnected());
     delete link;
+
+    // An output link ending at an in-out point leaves its destination list when detached.
+    auto* output = a->out (0)->XcreateNewOutputLink (1, 0, 2, 1);
+    ASSERT_NE (output, nullptr);
+    EXPECT_TRUE (b->in (1)->XgetInOutDestLinks().contains (output));
+    a->out (0)->XdetachLink (output);
+    EXPECT_TRUE (b->in (1)->XgetInOutDestLinks().isEmpty());
+    delete output;
+}
+
+// Releasing a point deletes the links that end at it as well.
+TEST_F (Fixture, DisconnectAllReleasesIncomingLinks)
+{
+    document.loadingFlag = true;
+    const int before = AudioLink::alive;
+    ASSERT_NE (a->out (0)->XcreateNewOutputLink (1, 0, 2, 0), nullptr);
+    ASSERT_NE (a->in (1)->XcreateNewInputAndOutputSourceLink (1, 1, 2, 1), nullptr);
+    b->XdisconnectAll();
+    EXPECT_EQ (AudioLink::alive, before);
+    EXPECT_FALSE (a->out (0)->XisConnected());
+    EXPECT_FALSE (a->in (1)->XisConnected());
 }
 
 TEST (XIOXml, PointAttributesByteForByte)
