@@ -408,3 +408,45 @@ bool XConnectivityComponent::XcheckLinkTagName (const juce::String& name, XIO* a
     }
     return true;
 }
+
+bool XConnectivityComponent::XsaveDXF (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size,
+                                       int& handleCounter)
+{
+    if (! XNamedComponent::XsaveDXF (out, origin, size, handleCounter))
+        return false;
+    juce::Point<int> box (xwidth, xheight);
+    // The drawing keeps its cap of 256 rows per side.
+    for (int i = 0; i < juce::jmin (xnumInputs, XMAX_POINTS_WALKED); ++i)
+        if (auto* point = XgetInputPoint (i))
+        {
+            juce::Point<int> at (origin.x + xx + 2, origin.y - xy - 37 - 10 * i);
+            if (! point->XsaveDXF (out, at, box, handleCounter))
+                return false;
+        }
+    for (int j = 0; j < juce::jmin (xnumOutputs, XMAX_POINTS_WALKED); ++j)
+        if (auto* point = XgetOutputPoint (j))
+        {
+            juce::Point<int> at (origin.x + xx + xwidth - 15, origin.y - xy - 37 - 10 * j);
+            if (! point->XsaveDXF (out, at, box, handleCounter))
+                return false;
+        }
+    return true;
+}
+
+void XConnectivityComponent::XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<XBOMData*>& list,
+                                           bool countPrimary, int& primaryCounter, int& secondaryCounter)
+{
+    if (bomData == nullptr)
+    {
+        logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XfillBOMList: null bomData");
+        return;
+    }
+    XNamedComponent::XfillBOMList (bomData, add, added, list, countPrimary, primaryCounter, secondaryCounter);
+    xpointAdded = false;
+    for (int i = 0; i < juce::jmin (xnumInputs, xinputPoints.size()); ++i)
+        if (auto* point = xinputPoints.getUnchecked (i))
+            point->XfillBOMList (xpointAdded ? nullptr : bomData, xpointAdded, xpointAdded, list, false, primaryCounter,
+                                 secondaryCounter);
+    if (! xpointAdded)
+        bomData->destinationDescription = "None";
+}

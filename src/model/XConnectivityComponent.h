@@ -23,6 +23,10 @@ public:
     bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
     bool XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag) override;
     bool XsetModifiedRecursive (bool modified) override;
+    // The box and name bar, then every point's row (inputs left, outputs right).
+    bool XsaveDXF (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size, int& handleCounter) override;
+    void XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<XBOMData*>& list,
+                       bool countPrimary, int& primaryCounter, int& secondaryCounter) override;
     void XdisconnectAll() override;
     void XsetOwner (XComponent* owner) override;
 
@@ -74,4 +78,5 @@ protected:
     bool xoffsetsDone = false;
     int xinputOffset = 0;
     int xoutputOffset = 0;
+    bool xpointAdded = false;   // a point has reported a bill-of-materials record
 };

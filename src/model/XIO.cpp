@@ -1,6 +1,7 @@
 #include "model/XIO.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/export/XDXFWriter.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XContainerInterface.h"
 #include "model/XLink.h"
@@ -527,4 +528,66 @@ bool XIO::XcheckLinkTagName (const juce::String& name)
         if (link->XisTagged() && link->XgetTagName() == name)
             return false;
     return true;
+}
+
+// --- drawing and bill of materials ---------------------------------------------------------------
+
+bool XIO::XsaveDXF (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size, int& handleCounter)
+{
+    if (! XwriteDXFEntities (out, origin, size, handleCounter, 0xFF000000u))
+        return false;
+    for (auto* link : xoutputLinks)
+        if (! link->XsaveDXF (out, origin, size, handleCounter))
+            return false;
+    for (auto* link : xinOutSourceLinks)
+        if (! link->XsaveDXF (out, origin, size, handleCounter))
+            return false;
+    return true;
+}
+
+bool XIO::XwriteDXFEntities (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size,
+                             int& handleCounter, juce::uint32)
+{
+    const bool output = xdirection == XOUTPUT;
+    const int x = output ? origin.x - size.x - 2 : origin.x + 15;
+    return XDXFWriter::XwriteDXFMText (out, handleCounter, XgetDisplayLabel(), size.x, 6, 5.0f, output ? 6 : 4,
+                                       xdxfColour, x, origin.y - 1);
+}
+
+juce::String XIO::XgetPointTypeName (int pointType)
+{
+    static const char* const names[] = { "Audio", "Logic", "Dante", "Net Logic", "Audio", "Logic", "Control",
+                                          "Net Control", "Control", "Network", "RS232", "RS485", "POT", "Dante Detail",
+                                          "H/W Audio", "H/W Logic", "H/W Control", "Controller Logic", "Controller Numeric",
+                                          "Controller Byte Stream", "USB" };
+    return juce::isPositiveAndBelow (pointType, (int) std::size (names)) ? juce::String (names[pointType]) : juce::String();
+}
+
+void XIO::XfillBOMList (XBOMData* bomData, bool create, bool& added, juce::Array<XBOMData*>& list,
+                        bool countPrimary, int& primaryCounter, int& secondaryCounter)
+{
+    if (create && bomData != nullptr)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XfillBOMList: bomData should be null");
+        return;
+    }
+    juce::Array<XLink*> incoming;
+    if (xinputLink != nullptr)
+        incoming.add (xinputLink);
+    incoming.addArray (xinOutDestLinks);
+    const auto description = "Input " + juce::String (xnumber + 1) + "(" + XgetPointTypeName (xpointType) + ")";
+    for (auto* link : incoming)
+    {
+        auto* record = bomData;
+        if (create)
+            record = new XBOMData();
+        if (record == nullptr)
+            return;
+        record->destinationDescription = description;
+        link->XfillBOMList (record, create, added, list, countPrimary, primaryCounter, secondaryCounter);
+        if (create && ! list.contains (record))
+            delete record;
+        bomData = nullptr;
+        create = true;   // one record per further link
+    }
 }

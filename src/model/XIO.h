@@ -46,6 +46,18 @@ public:
     XComponent* XgetParentComponent() override;
     void XdisconnectAll() override;
     void XsetOwner (XComponent* owner) override;
+    // The label, then each owned link's polyline.
+    bool XsaveDXF (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size, int& handleCounter) override;
+    // The display label as one MTEXT beside the point's row.
+    bool XwriteDXFEntities (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size,
+                            int& handleCounter, juce::uint32 colour) override;
+    // "Input n(type)" for the input link and each in-out destination link,
+    // the rest filled by the link.
+    void XfillBOMList (XBOMData* bomData, bool create, bool& added, juce::Array<XBOMData*>& list,
+                       bool countPrimary, int& primaryCounter, int& secondaryCounter) override;
+    // "Audio", "Logic", ... for the 21 point types; empty for others.
+    static juce::String XgetPointTypeName (int pointType);
+    void XsetDXFMarkColour() { xdxfColour = (juce::int32) 0xFF00EE33; }
 
     virtual int XgetLinkObjectID() const { return 90000; }
     virtual bool XaddOutputLink (XLink* link);

@@ -1,6 +1,8 @@
 #include "model/XLink.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/export/XDXFExportState.h"
+#include "core/export/XDXFWriter.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XContainerInterface.h"
 #include "model/XIO.h"
@@ -365,4 +367,42 @@ void XLink::XsetLinkTag (bool tagged, const juce::String& name)
     xtagged = tagged;
     xtagName = tagged ? name : juce::String();
     XsendChangeMessage();
+}
+
+bool XLink::XsaveDXF (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size, int& handleCounter)
+{
+    return XwriteDXFEntities (out, origin, size, handleCounter, 0xFF000000u);
+}
+
+bool XLink::XwriteDXFEntities (juce::OutputStream& out, juce::Point<int>&, juce::Point<int>&, int& handleCounter,
+                               juce::uint32 colour)
+{
+    const auto& state = XDXFExportState::getInstance();
+    const auto map = [&] (int x, int y) { return juce::Point<int> (x + state.containerOriginX, state.containerOriginY - y); };
+    juce::Array<juce::Point<int>> points;
+    points.add (map (xstartX, xstartY));
+    for (int i = 0; i < juce::jlimit (0, 6, xbendCount); ++i)
+        points.add (map (xbendX[i], xbendY[i]));
+    points.add (map (xendX, xendY));
+    XDXFWriter::XwriteDXFPolyline (out, handleCounter, std::move (points), (int) colour);
+    return true;
+}
+
+void XLink::XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<XBOMData*>& list,
+                          bool countPrimary, int& primaryCounter, int& secondaryCounter)
+{
+    if (bomData == nullptr)
+    {
+        logAt (XUtility::XLOG_ERROR, "XLink::XfillBOMList: null bomData");
+        return;
+    }
+    if (countPrimary)
+        ++primaryCounter;
+    else
+        ++secondaryCounter;
+    bomData->itemNumber = primaryCounter;
+    bomData->cableNumber = secondaryCounter;
+    if (add)
+        list.add (bomData);
+    added = true;
 }

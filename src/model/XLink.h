@@ -23,6 +23,12 @@ public:
     // Leaves both end points (the source side records the removal for undo);
     // the object itself is not deleted.
     void XdisconnectAll() override;
+    bool XsaveDXF (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size, int& handleCounter) override;
+    // One open polyline: start, the bends in use, end.
+    bool XwriteDXFEntities (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size,
+                            int& handleCounter, juce::uint32 colour) override;
+    void XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<XBOMData*>& list,
+                       bool countPrimary, int& primaryCounter, int& secondaryCounter) override;
 
     // Stores the ends, routing kind 0, then re-connects.
     virtual bool XinitializeNewLink (int inOut, juce::uint16 sourceId, int sourceIndex, juce::uint16 destinationId,
