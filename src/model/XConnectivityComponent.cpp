@@ -1,6 +1,7 @@
 #include "model/XConnectivityComponent.h"
 #include "core/util/XUtility.h"
 #include "model/XIO.h"
+#include "definitions/XConnectivityObjectDefinition.h"
 #include "model/XLink.h"
 #include "model/XModelXml.h"
 
@@ -449,4 +450,51 @@ void XConnectivityComponent::XfillBOMList (XBOMData* bomData, bool add, bool& ad
                                  secondaryCounter);
     if (! xpointAdded)
         bomData->destinationDescription = "None";
+}
+
+XIO* XConnectivityComponent::xpassThroughPoint (XComponent* entryPoint, XComponent* originPoint) const
+{
+    auto* definition = dynamic_cast<XConnectivityObjectDefinition*> (xdefinition);
+    auto* entry = dynamic_cast<XIO*> (entryPoint);
+    if (definition == nullptr || ! definition->XisPropagationSupported() || entry == nullptr)
+        return nullptr;
+    for (int i = 0; i < juce::jmin (xnumOutputs, xoutputPoints.size()); ++i)
+    {
+        auto* point = xoutputPoints.getUnchecked (i);
+        if (point != nullptr && point != originPoint && point->XgetPointType() == entry->XgetPointType()
+            && point->XgetGroupType() == entry->XgetGroupType() && point->XgetGroupIndex() == entry->XgetGroupIndex()
+            && point->XgetNumber() == entry->XgetNumber())
+            return point;
+    }
+    return nullptr;
+}
+
+bool XConnectivityComponent::XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint,
+                                                   const juce::String& text, juce::String& message)
+{
+    if (! forward)
+        return true;
+    auto* point = xpassThroughPoint (entryPoint, originPoint);
+    return point == nullptr || point->XpropagateConnection (true, nullptr, originPoint, text, message);
+}
+
+bool XConnectivityComponent::XpropagateLabel (bool forward, XComponent* entryPoint, XComponent* originPoint, int reserved,
+                                              const juce::String& text)
+{
+    if (! forward)
+        return true;
+    auto* point = xpassThroughPoint (entryPoint, originPoint);
+    return point == nullptr || point->XpropagateLabel (true, point, originPoint, reserved, text);
+}
+
+bool XConnectivityComponent::XpropagateCheck (bool forward, XComponent* entryPoint, XComponent* originPoint,
+                                              const juce::String& text)
+{
+    if (auto* parent = xgetParentAsComponent())
+        if (! parent->XpropagateCheck (forward, entryPoint, originPoint, text))
+            return false;
+    if (! forward)
+        return true;
+    auto* point = xpassThroughPoint (entryPoint, originPoint);
+    return point == nullptr || point->XpropagateCheck (true, nullptr, originPoint, text);
 }

@@ -23,6 +23,13 @@ public:
     bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
     bool XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag) override;
     bool XsetModifiedRecursive (bool modified) override;
+    // Label walks entering at an input point go on at the matching output
+    // point when the definition marks the module as a pass-through.
+    bool XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text,
+                               juce::String& message) override;
+    bool XpropagateLabel (bool forward, XComponent* entryPoint, XComponent* originPoint, int reserved,
+                          const juce::String& text) override;
+    bool XpropagateCheck (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text) override;
     // The box and name bar, then every point's row (inputs left, outputs right).
     bool XsaveDXF (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size, int& handleCounter) override;
     void XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<XBOMData*>& list,
@@ -66,6 +73,8 @@ public:
 
 protected:
     void xclearPoints();
+    // The first output point other than the origin that matches the entry point, when passing through.
+    XIO* xpassThroughPoint (XComponent* entryPoint, XComponent* originPoint) const;
 
     const char* const* xinputTags = nullptr;
     const char* const* xoutputTags = nullptr;

@@ -2,6 +2,8 @@
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "core/export/XDXFWriter.h"
+#include "core/object/XPropertyListInterface.h"
+#include "model/XComponentPrompts.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XContainerInterface.h"
 #include "model/XLink.h"
@@ -590,4 +592,86 @@ void XIO::XfillBOMList (XBOMData* bomData, bool create, bool& added, juce::Array
         bomData = nullptr;
         create = true;   // one record per further link
     }
+}
+
+// --- labels ------------------------------------------------------------------------------------------
+
+bool XIO::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
+{
+    if (! XComponent::XgetPropertyList (list, flagA, flagB))
+        return false;
+    const bool readOnly = ! flagA || ! flagB;
+    list.XaddProperty (73, readOnly, xlabel);
+    if (xdirection == XOUTPUT)
+        list.XaddProperty (74, readOnly, juce::String());
+    return true;
+}
+
+bool XIO::XapplyLabelThroughWalks (const juce::String& text, bool forward)
+{
+    juce::String message;
+    if (! XpropagateConnection (forward, this, this, text, message))
+    {
+        XComponentPrompts::XshowWarningOkCancelBox (message);
+        return false;
+    }
+    XpropagateLabel (forward, this, this, 0, text);
+    XpropagateCheck (forward, this, this, text);
+    XrequestRefresh();
+    XmarkModified (true);
+    return true;
+}
+
+bool XIO::XsetPropertyValue (int propertyId, const juce::var& value)
+{
+    if (propertyId == 73)
+        return XapplyLabelThroughWalks (value.toString(), false);
+    if (propertyId == 74 && xdirection == XOUTPUT)
+        return XapplyLabelThroughWalks (value.toString(), true);
+    return XComponent::XsetPropertyValue (propertyId, value);
+}
+
+bool XIO::XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text,
+                                juce::String& message)
+{
+    if (entryPoint != nullptr)
+        if (auto* parent = xgetParentAsComponent())
+            if (! parent->XpropagateConnection (forward, entryPoint, originPoint, text, message))
+                return false;
+    if (forward && xdirection == XOUTPUT)
+        for (auto* link : xoutputLinks)
+            if (! link->XpropagateConnection (forward, nullptr, originPoint, text, message))
+                return false;
+    return true;
+}
+
+bool XIO::XpropagateLabel (bool forward, XComponent*, XComponent* originPoint, int reserved, const juce::String& text)
+{
+    xlabel = text;
+    if (! forward)
+        return true;
+    if (xdirection == XOUTPUT)
+    {
+        for (auto* link : xoutputLinks)
+            if (auto* destination = link->XgetDestinationPoint())
+                if (destination->XpropagateLabel (true, destination, originPoint, reserved, text))
+                    destination->XrequestRefresh();
+        return true;
+    }
+    if (auto* parent = xgetParentAsComponent())
+        return parent->XpropagateLabel (true, this, originPoint, reserved, text);
+    return true;
+}
+
+bool XIO::XpropagateCheck (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text)
+{
+    if (entryPoint != nullptr)
+        if (auto* parent = xgetParentAsComponent())
+            if (! parent->XpropagateCheck (forward, entryPoint, originPoint, text))
+                return false;
+    if (forward && xdirection == XOUTPUT)
+        for (auto* link : xoutputLinks)
+            if (! link->XpropagateCheck (forward, nullptr, originPoint, text))
+                return false;
+    return true;
 }

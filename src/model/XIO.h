@@ -46,6 +46,16 @@ public:
     XComponent* XgetParentComponent() override;
     void XdisconnectAll() override;
     void XsetOwner (XComponent* owner) override;
+    // Row 73 the label; row 74, on output points, a label that travels downstream.
+    bool XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB) override;
+    bool XsetPropertyValue (int propertyId, const juce::var& value) override;
+    bool XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text,
+                               juce::String& message) override;
+    bool XpropagateLabel (bool forward, XComponent* entryPoint, XComponent* originPoint, int reserved,
+                          const juce::String& text) override;
+    bool XpropagateCheck (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text) override;
+    // Checks with the parent, applies, notifies; a refusal is shown and changes nothing.
+    bool XapplyLabelThroughWalks (const juce::String& text, bool forward);
     // The label, then each owned link's polyline.
     bool XsaveDXF (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size, int& handleCounter) override;
     // The display label as one MTEXT beside the point's row.

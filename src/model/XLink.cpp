@@ -406,3 +406,27 @@ void XLink::XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<
         list.add (bomData);
     added = true;
 }
+
+bool XLink::XpropagateConnection (bool forward, XComponent*, XComponent* originPoint, const juce::String& text,
+                                  juce::String& message)
+{
+    auto* point = XgetDestinationPoint();
+    return point == nullptr || point->XpropagateConnection (forward, point, originPoint, text, message);
+}
+
+bool XLink::XpropagateLabel (bool forward, XComponent*, XComponent* originPoint, int reserved, const juce::String& text)
+{
+    auto* point = XgetDestinationPoint();
+    if (point == nullptr)
+        return true;
+    const bool result = point->XpropagateLabel (forward, point, originPoint, reserved, text);
+    if (result)
+        point->XrequestRefresh();
+    return result;
+}
+
+bool XLink::XpropagateCheck (bool forward, XComponent*, XComponent* originPoint, const juce::String& text)
+{
+    auto* point = XgetDestinationPoint();
+    return point == nullptr || point->XpropagateCheck (forward, point, originPoint, text);
+}

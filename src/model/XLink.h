@@ -23,6 +23,12 @@ public:
     // Leaves both end points (the source side records the removal for undo);
     // the object itself is not deleted.
     void XdisconnectAll() override;
+    // The walks go on at the destination point.
+    bool XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text,
+                               juce::String& message) override;
+    bool XpropagateLabel (bool forward, XComponent* entryPoint, XComponent* originPoint, int reserved,
+                          const juce::String& text) override;
+    bool XpropagateCheck (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text) override;
     bool XsaveDXF (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size, int& handleCounter) override;
     // One open polyline: start, the bends in use, end.
     bool XwriteDXFEntities (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size,

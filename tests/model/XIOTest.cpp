@@ -1,4 +1,5 @@
 #include "model/ConnectivityTestSupport.h"
+#include "definitions/XConnectivityObjectDefinition.h"
 #include <gtest/gtest.h>
 
 using namespace conntest;
@@ -441,4 +442,71 @@ TEST_F (Fixture, TagNames)
     log.clear();
     EXPECT_FALSE (a->in (0)->XcheckLinkTagName ("BUS"));
     EXPECT_EQ (relevant (log), std::vector<std::string> { error ("XIO::XcheckLinkTagName: Trying to check name tag for an input point") });
+}
+
+namespace
+{
+    // A module that passes labels through (a connectivity definition allows
+    // it), or one that refuses every label with a reason.
+    class PassThrough : public Conn
+    {
+    public:
+        void XobjectInitialize() override
+        {
+            Conn::XobjectInitialize();
+            xdefinition = &definition;
+        }
+        XConnectivityObjectDefinition definition;
+    };
+
+    class Refusing : public Conn
+    {
+    public:
+        bool XpropagateConnection (bool, XComponent*, XComponent*, const juce::String&, juce::String& message) override
+        {
+            message = "Labels are fixed here";
+            return false;
+        }
+    };
+}
+
+TEST_F (Fixture, LabelsTravelThroughPassThroughModulesOnly)
+{
+    // a.out0 -> mid.in0 (pass-through) ; mid.out0 -> stop.in0 (no definition) ; stop.out0 -> last.in0
+    auto* mid = new PassThrough();
+    mid->XsetParent (&document);
+    mid->XobjectInitialize();
+    mid->XsetComponentID (3);
+    mid->XreConstructIOPointsFromDefinition();
+    mid->XsetOwner (&document);
+    document.children.push_back (mid);
+    auto* last = add (4, "Last");
+    ASSERT_NE (a->out (0)->XcreateNewOutputLink (1, 0, 3, 0), nullptr);
+    ASSERT_NE (mid->out (0)->XcreateNewOutputLink (3, 0, 2, 0), nullptr);
+    ASSERT_NE (b->out (0)->XcreateNewOutputLink (2, 0, 4, 0), nullptr);
+
+    EXPECT_TRUE (a->out (0)->XsetPropertyValue (74, "Vocal"));
+    EXPECT_EQ (a->out (0)->XgetLabel(), "Vocal");
+    EXPECT_EQ (mid->in (0)->XgetLabel(), "Vocal");
+    EXPECT_EQ (mid->out (0)->XgetLabel(), "Vocal");
+    EXPECT_EQ (b->in (0)->XgetLabel(), "Vocal");
+    EXPECT_EQ (b->out (0)->XgetLabel(), "");
+    EXPECT_EQ (last->in (0)->XgetLabel(), "");
+
+    // Row 73 stays on the point.
+    EXPECT_TRUE (a->out (0)->XsetPropertyValue (73, "Solo"));
+    EXPECT_EQ (mid->in (0)->XgetLabel(), "Vocal");
+
+    // A component that refuses: the warning box, nothing changed.
+    auto* refusing = new Refusing();
+    refusing->XsetParent (&document);
+    refusing->XobjectInitialize();
+    refusing->XsetComponentID (5);
+    refusing->XreConstructIOPointsFromDefinition();
+    document.children.push_back (refusing);
+    DialogScript dialogs;
+    EXPECT_FALSE (refusing->in (0)->XsetPropertyValue (73, "New"));
+    EXPECT_EQ (refusing->in (0)->XgetLabel(), "");
+    ASSERT_EQ (dialogs.requests.size(), 1u);
+    EXPECT_EQ (dialogs.requests[0].message, "Labels are fixed here");
 }
