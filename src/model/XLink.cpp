@@ -3,6 +3,8 @@
 #include "core/util/XUtility.h"
 #include "core/export/XDXFExportState.h"
 #include "core/export/XDXFWriter.h"
+#include "core/object/XPropertyListInterface.h"
+#include "model/XComponentPrompts.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XContainerInterface.h"
 #include "model/XIO.h"
@@ -429,4 +431,70 @@ bool XLink::XpropagateCheck (bool forward, XComponent*, XComponent* originPoint,
 {
     auto* point = XgetDestinationPoint();
     return point == nullptr || point->XpropagateCheck (forward, point, originPoint, text);
+}
+
+bool XLink::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
+{
+    if (! XComponent::XgetPropertyList (list, flagA, flagB))
+        return false;
+    const bool readOnly = ! flagA || ! flagB;
+    if (auto* source = XgetSourcePoint())
+        list.XaddProperty (35, readOnly, source->XgetDisplayLabel());
+    if (auto* destination = XgetDestinationPoint())
+    {
+        list.XaddProperty (36, readOnly, destination->XgetDisplayLabel());
+        list.XaddProperty (37, readOnly, juce::String());
+    }
+    if (xtagged)
+        list.XaddProperty (199, readOnly, xtagName);
+    return true;
+}
+
+bool XLink::XsetPropertyValue (int propertyId, const juce::var& value)
+{
+    const auto text = value.toString();
+    auto* source = XgetSourcePoint();
+    auto* destination = XgetDestinationPoint();
+    const auto applyAt = [&] (XIO* point, bool forward)
+    {
+        juce::String message;
+        if (point == nullptr)
+            return false;
+        if (! point->XpropagateConnection (forward, point, point, text, message))
+        {
+            XComponentPrompts::XshowWarningOkCancelBox (message);
+            return false;
+        }
+        point->XpropagateLabel (forward, point, point, 0, text);
+        point->XpropagateCheck (forward, point, point, text);
+        point->XrequestRefresh();
+        XmarkModified (true);
+        return true;
+    };
+    switch (propertyId)
+    {
+        case 35: return applyAt (source, false);
+        case 36: return applyAt (destination, false);
+        case 37:
+        {
+            if (source == nullptr || destination == nullptr)
+                return false;
+            juce::String message;
+            if (! source->XpropagateConnection (false, source, source, text, message)
+                || ! destination->XpropagateConnection (true, destination, destination, text, message))
+            {
+                XComponentPrompts::XshowWarningOkCancelBox (message);
+                return false;
+            }
+            source->XpropagateLabel (false, source, source, 0, text);
+            destination->XpropagateLabel (true, destination, destination, 0, text);
+            destination->XpropagateCheck (true, destination, destination, text);
+            source->XrequestRefresh();
+            destination->XrequestRefresh();
+            XmarkModified (true);
+            return true;
+        }
+        default:
+            return XComponent::XsetPropertyValue (propertyId, value);
+    }
 }

@@ -23,6 +23,9 @@ public:
     // Leaves both end points (the source side records the removal for undo);
     // the object itself is not deleted.
     void XdisconnectAll() override;
+    // Rows 35 (source label), 36 (destination label), 37 (both), 199 (tag name).
+    bool XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB) override;
+    bool XsetPropertyValue (int propertyId, const juce::var& value) override;
     // The walks go on at the destination point.
     bool XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text,
                                juce::String& message) override;

@@ -497,6 +497,16 @@ TEST_F (Fixture, LabelsTravelThroughPassThroughModulesOnly)
     EXPECT_TRUE (a->out (0)->XsetPropertyValue (73, "Solo"));
     EXPECT_EQ (mid->in (0)->XgetLabel(), "Vocal");
 
+    // The link's rows: 37 labels both ends and the points downstream.
+    auto* link = a->out (0)->XgetOutputLinks()[0];
+    EXPECT_TRUE (link->XsetPropertyValue (37, "Both"));
+    EXPECT_EQ (a->out (0)->XgetLabel(), "Both");
+    EXPECT_EQ (mid->in (0)->XgetLabel(), "Both");
+    EXPECT_EQ (b->in (0)->XgetLabel(), "Both");
+    EXPECT_TRUE (link->XsetPropertyValue (36, "Dest"));
+    EXPECT_EQ (mid->in (0)->XgetLabel(), "Dest");
+    EXPECT_EQ (mid->out (0)->XgetLabel(), "Both");
+
     // A component that refuses: the warning box, nothing changed.
     auto* refusing = new Refusing();
     refusing->XsetParent (&document);
