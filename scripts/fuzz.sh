@@ -25,6 +25,7 @@ declare -A MAX_LEN=(
   [fuzz_dorvan_codec]=4096
   [fuzz_dorvan_service]=4096
   [fuzz_dorvan_tcp_framing]=2048
+  [fuzz_generic_tcp_framing]=4096
   [fuzz_halvorin_frames]=8192
   [fuzz_lua_driver_file]=8192
   [fuzz_netlist]=20000

@@ -1,16 +1,17 @@
 #pragma once
 #include "core/Juce.h"
 
-// What the network objects a Lua driver opens report to their owner: TCP
-// server connections created and closed, messages of a TCP server, data of a
-// TCP client and of a UDP server.
+// Receives what the Lua driver host's TCP client reads for a script: the
+// client's connection events and its messages (client id, bytes, length).
+// The driver processor implements it.
 class XLuaNetworkListener
 {
 public:
     virtual ~XLuaNetworkListener() = default;
-    virtual void XTCPServerConnectionCreated (int serverId, int connectionId, int value1, int value2) = 0;
-    virtual void XTCPServerConnectionClosed (int serverId, int connectionId, int value1, int value2) = 0;
-    virtual void XTCPServerMessageReceived (int serverId, int connectionId, const void* data, int length) = 0;
-    virtual void XTCPClientDataReceived (int clientId, const void* data, int length) = 0;
-    virtual void XUDPServerDataReceived (int serverId, const void* data, int length) = 0;
+
+    virtual void XluaConnectionCreated (int clientID, const juce::String& host, int port) = 0;
+    virtual void XluaConnectionRemoved (int clientID, const juce::String& host, int port) = 0;
+    virtual void XluaConnectionFailed (int clientID, const juce::String& host, int port) = 0;
+    virtual void XluaMessageReceived (int clientID, const juce::uint8* data, int length) = 0;
+    virtual void XluaSendFailed (int clientID, const juce::String& host, int port) = 0;
 };

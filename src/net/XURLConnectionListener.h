@@ -1,10 +1,13 @@
 #pragma once
 #include "core/Juce.h"
 
-// Told when a URL client connection has finished.
+// Receives the result of every queued request of an XURLClientConnection, on
+// its worker thread.
 class XURLConnectionListener
 {
 public:
     virtual ~XURLConnectionListener() = default;
-    virtual void XURLCompleted (int connectionId) = 0;
+
+    virtual void XURLCompleted (int connectionID, const juce::String& url, bool isGet, int statusCode,
+                                bool& success, const juce::String& response) = 0;
 };

@@ -51,12 +51,12 @@ public:
     bool XisStopped() const { return stopFlag.load(); }
 
     // The network callbacks: nothing runs a script here.
-    void XTCPServerConnectionCreated (int, int, int, int) override {}
-    void XTCPServerConnectionClosed (int, int, int, int) override {}
-    void XTCPServerMessageReceived (int, int, const void*, int) override {}
-    void XTCPClientDataReceived (int, const void*, int) override {}
-    void XUDPServerDataReceived (int, const void*, int) override {}
-    void XURLCompleted (int) override {}
+    void XluaConnectionCreated (int, const juce::String&, int) override {}
+    void XluaConnectionRemoved (int, const juce::String&, int) override {}
+    void XluaConnectionFailed (int, const juce::String&, int) override {}
+    void XluaMessageReceived (int, const juce::uint8*, int) override {}
+    void XluaSendFailed (int, const juce::String&, int) override {}
+    void XURLCompleted (int, const juce::String&, bool, int, bool&, const juce::String&) override {}
 
     void run() override;
 
