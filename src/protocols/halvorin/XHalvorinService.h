@@ -10,6 +10,8 @@
 
 class XDeviceID;
 class XHalvorinDeviceID;
+class XHalvorinCPUDataLoadMessage;
+class XHalvorinCPUFileLoadMessage;
 class XTCPClient;
 class XUDPClient;
 class XUDPHalvorinServer;
@@ -98,6 +100,72 @@ public:
     bool xudpSendBroadcastCommandToSpecificInterfaces (const XDeviceID* device, const juce::String& interfaceAddress,
                                                        XHalvorinMessage& message);
 
+    // --- TCP exchanges with one device (XHalvorinServiceTCP.cpp) ---------------------------
+    // Each completes the request's header (destination the device's MAC, source
+    // the local interface's or zeros, transport 1, length and checksum) and
+    // sends it to the device's TCP port. A reply is accepted when it is a whole
+    // frame that fits the reply's own buffer, is at least as long as the reply
+    // message expects, passes its checksum and carries result 0; result 20
+    // (busy) is retried once after a 2000 ms pause (XClock). One level-1 line
+    // per failure (busy lines at level 2) and false.
+    static constexpr juce::uint8 XRESULT_DEVICE_BUSY = 20;
+    static constexpr int XBUSY_RETRY_MS = 2000;
+
+    // The reply check of every exchange over the received bytes in the reply's buffer.
+    static bool XisReplyAcceptable (const XHalvorinMessage& reply, juce::uint32 received);
+
+    bool xtcpSendCommandAndGetReply (const XDeviceID* device, XHalvorinMessage& request, XHalvorinMessage& reply);
+    // An extended request (payload type 3) answered by a normal frame.
+    bool xtcpSendExtendedMessageCommandAndGetReply (const XDeviceID* device, XHalvorinMessage& request, XHalvorinMessage& reply);
+    // The reply goes into a 26-byte command message of its own and is dropped after its checks.
+    bool xtcpSendCommand (const XDeviceID* device, XHalvorinMessage& request);
+    // Sends only.
+    bool xtcpSendCommandWithNoReply (const XDeviceID* device, XHalvorinMessage& request);
+    // An action message (command, 0, 0) with its action byte; the reply a command message.
+    bool xtcpSendSimpleCPUActionCommandMessage (const XDeviceID* device, juce::uint16 command, juce::uint8 action);
+    // A command message (0x0049, 0, 0).
+    bool xtcpSendSimpleCPUCommandMessage (const XDeviceID* device);
+
+    // --- segment sequences (XHalvorinServiceSequences.cpp) -----------------------------------
+    // A block moves in numbered segments between a begin and an end command.
+    // Load: the data message (its first two words W0, W1 loaded) is each
+    // segment's request. Read: a command message (W0, W1, i) asks for segment i
+    // and the data message takes the answer; its last, shorter segment (every
+    // segment with fitReplyPerSegment) is read into a buffer of its exact size.
+    // Progress goes to every device listener per segment: (i == 0,
+    // i == count - 1, the UI text, i / (count - 1); 1.0 for a single segment).
+    // A failure stops at once, without the end command.
+    enum XSequenceKind { XSEQUENCE_READ = 0, XSEQUENCE_LOAD = 1 };
+    static constexpr juce::uint32 XCURRENT_VALUES_SIZE = 20992;     // preset 70
+
+    bool xtcpSendCommandSequenceAndGetReply (const XDeviceID* device, int kind, juce::uint16 beginCommand,
+                                             juce::uint16 endCommand, juce::uint16 segmentLength,
+                                             XHalvorinCPUDataLoadMessage& dataMessage, juce::uint8* buffer,
+                                             juce::uint32 totalSize, bool fitReplyPerSegment, int progressTextId);
+    // Begin 0x003D with path (120 bytes), hash (32) and size; 4096-byte segments; end 0x0041.
+    bool xtcpSendFileLoadCommandSequenceAndGetReply (const XDeviceID* device, const juce::String& fileName,
+                                                     const juce::String& fileHash, XHalvorinCPUFileLoadMessage& dataMessage,
+                                                     const juce::uint8* buffer, juce::uint32 totalSize);
+
+    bool XloadNetlistToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size);
+    bool XreadNetlistFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size);
+    bool XloadSchematicToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size);
+    bool XreadSchematicFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size);
+    bool XloadPresetToDevice (const XDeviceID* device, juce::uint16 preset, const juce::uint8* buffer, juce::uint32 size);
+    bool XreadPresetFromDevice (const XDeviceID* device, juce::uint16 preset, juce::uint8* buffer, juce::uint32 size);
+    // buffer holds XCURRENT_VALUES_SIZE bytes.
+    bool XreadCurrentValueFromDevice (const XDeviceID* device, juce::uint8* buffer);
+    bool XloadMiniPanelConfigToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size);
+    bool XreadMiniPanelConfigFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size);
+    bool Xload3rdPartyConfigToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size);
+    bool Xread3rdPartyConfigFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size);
+    bool XloadZipFirmwareToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size, juce::uint16 segmentLength);
+    bool XreadZipFirmwareFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size, juce::uint16 segmentLength);
+    bool XloadFirmwareToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size, juce::uint16 segmentLength);
+    bool XreadFirmwareFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size, juce::uint16 segmentLength);
+    bool XloadFileToDevice (const XDeviceID* device, const juce::String& fileName, const juce::String& fileHash,
+                            const juce::uint8* buffer, juce::uint32 size);
+
     // --- received frames ----------------------------------------------------------------
     // One frame of length bytes (N + 2); the result code, XRESULT_NONE when none.
     int XhandleUDPFrame (juce::uint8* data, int length);
@@ -131,6 +199,13 @@ private:
     bool xprepareHeader (const XDeviceID* device, XHalvorinMessage& message) const;
     juce::String xdestinationOf (const XDeviceID* device) const;
     std::shared_ptr<XUDPClient> xudpClient() const;
+    std::shared_ptr<XTCPClient> xtcpClient() const;
+    // Completes a TCP request; the bytes to send in length (N + 2 or L + 2), false when it cannot be completed.
+    static bool xcompleteTCPHeader (const XDeviceID& device, XHalvorinMessage& request, bool extended, juce::uint32& length);
+    // Sends a completed frame and checks the reply (busy retried once); prefix begins each log line.
+    bool xexchange (const juce::String& prefix, const XDeviceID& device, const juce::uint8* frame, juce::uint32 length,
+                    XHalvorinMessage& reply, const char* writeError);
+    void xreportProgress (const XDeviceID& device, int segment, int count, int textId);
     juce::Array<XHalvorinDeviceServiceListener*> xdeviceListeners() const;
     juce::Array<XHalvorinDSPServiceListener*> xdspListeners() const;
     XUDPHalvorinServer* xstartServer (int port, bool filtered, juce::Array<int>& failedPorts, bool& allBound);
