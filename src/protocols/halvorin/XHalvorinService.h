@@ -10,6 +10,7 @@
 
 class XDeviceID;
 class XHalvorinDeviceID;
+class XDSPParameterID;
 class XHalvorinCPUDataLoadMessage;
 class XHalvorinCPUFileLoadMessage;
 class XTCPClient;
@@ -166,6 +167,78 @@ public:
     bool XloadFileToDevice (const XDeviceID* device, const juce::String& fileName, const juce::String& fileHash,
                             const juce::uint8* buffer, juce::uint32 size);
 
+    // --- DSP commands (XHalvorinServiceDSP.cpp) ------------------------------------------------
+    // One parameter written; the device acknowledges with a 20-byte frame.
+    bool XsendDSPWriteCommand (const XDeviceID* device, const XDSPParameterID* parameterId, juce::int32 value);
+    // One parameter read: the returned address into parameterId, the value into
+    // value, and every DSP listener told (last added first). On failure value
+    // is left as it was.
+    bool XsendDSPReadCommand (const XDeviceID* device, XDSPParameterID* parameterId, juce::int32& value);
+    // The frame of the command as lower-case hex, each byte two digits and a
+    // blank; empty without a device.
+    void XobtainDSPReadCommandString (const XDeviceID* device, const XDSPParameterID* parameterId, juce::String& text);
+    void XobtainDSPWriteCommandString (const XDeviceID* device, const XDSPParameterID* parameterId, juce::int32 value,
+                                       juce::String& text);
+    // Many parameters read, 70 per exchange; only the maker's parameter ids
+    // count, others are skipped. Every returned value goes to the DSP
+    // listeners. False for an empty list or a failed exchange.
+    bool XsendDSPReadCommand (const XDeviceID* device, const juce::Array<XDSPParameterID*>& parameters);
+
+    // --- device requests (XHalvorinServiceRequests.cpp) -----------------------------------
+    // Each sends one request over TCP (UDP where said) and checks the reply;
+    // a missing client or a failed exchange logs the request's line, false.
+    // Text fields take the text's UTF-8 bytes, at most the field, zero-filled.
+    // Reads fill their outputs only from an accepted reply.
+    bool XsendRemoteResetRequest (const XDeviceID* device, bool alsoUDP);
+    bool XsendDevicePasswordChangeRequest (const XDeviceID* device, const juce::String& password);
+    bool XsendDeviceNameChangeRequest (const XDeviceID* device, const juce::String& name);
+    // The device's own interface, then its first and second audio-network
+    // interface; a null address leaves its 4 bytes zero.
+    bool XsendDeviceEthernetSetupRequest (const XDeviceID* device,
+                                          const juce::uint8* ip, const juce::uint8* gateway, const juce::uint8* mask, juce::uint8 dhcp,
+                                          const juce::uint8* ip1, const juce::uint8* gateway1, const juce::uint8* mask1, juce::uint8 dhcp1,
+                                          const juce::uint8* ip2, const juce::uint8* gateway2, const juce::uint8* mask2, juce::uint8 dhcp2);
+    // 70 bytes, one per preset.
+    bool XloadPresetMaskToDevice (const XDeviceID* device, const juce::uint8* mask);
+    bool XsendNetlistInfoRequest (const XDeviceID* device, juce::uint32& size, juce::String& hash);
+    bool XloadNetlistInfoToDevice (const XDeviceID* device, juce::uint32 size, const juce::String& hash);
+    bool XsendSchematicInfoRequest (const XDeviceID* device, juce::uint32& size, juce::String& hash);
+    bool XloadSchematicInfoToDevice (const XDeviceID* device, juce::uint32 size, const juce::String& hash);
+    bool XsendDeviceNetlistRunRequest (const XDeviceID* device);
+    // Sent without waiting for a reply.
+    bool XsendDeviceFirmwareUpgradeRunRequest (const XDeviceID* device);
+    bool XsendDeviceAction2ARequest (const XDeviceID* device, juce::uint8 action);
+    bool XsendDeviceAction0DRequest (const XDeviceID* device, juce::uint8 action);
+    // Action 1 of 0x0050, after a design push.
+    bool XsendDeviceInitializeRequest (const XDeviceID* device);
+    bool XsendDevicePresetRecallRequest (const XDeviceID* device, juce::uint16 preset);
+    bool XsendDeviceCommand36Request (const XDeviceID* device);
+    bool XsendDeviceCommand49Request (const XDeviceID* device);
+    bool XreadFileInfoFromDevice (const XDeviceID* device, const juce::String& name, juce::String& hash, juce::uint32& size);
+    bool XloadRTClockToDevice (const XDeviceID* device, const juce::String& time);
+    bool XreadDeviceRTClock (const XDeviceID* device, juce::String& time);
+    bool XsendDeviceSiteManagerConfigReloadRequest (const XDeviceID* device);
+    bool XsendDeviceSiteManagerClearConfigRequest (const XDeviceID* device);
+    // Four zero bytes without an address.
+    bool XloadDNSIPToDevice (const XDeviceID* device, const juce::uint8* dnsServer);
+    bool XloadTimeZoneToDevice (const XDeviceID* device, const juce::String& timeZone, juce::uint8 ntpOn);
+    // dnsServer takes 4 bytes (nothing for null).
+    bool XreadDeviceKestumInfo (const XDeviceID* device, juce::uint8* dnsServer, juce::String& timeZone, bool& ntpOn,
+                                juce::String& text1, juce::String& text2, juce::String& text3,
+                                juce::String& text4, juce::String& text5, juce::String& text6);
+    // Whole files to a PC or touch panel in one extended frame each.
+    bool XloadPCPanelConfigToDevice (const XDeviceID* device, const juce::String& name, const juce::uint8* data, juce::uint32 size);
+    bool XloadPCImageFileToDevice (const XDeviceID* device, const juce::String& name, const juce::uint8* data, juce::uint32 size);
+    bool XloadAndroidFirmwareToDevice (const XDeviceID* device, const juce::String& name, const juce::uint8* data, juce::uint32 size);
+    // Command 0x0037 over UDP to the device (broadcast without one): through
+    // every listed interface, or through the one given. False only without a UDP client.
+    bool XperformUdpTest (const XDeviceID* device);
+    bool XperformUdpTest (const XDeviceID* device, const juce::String& interfaceAddress);
+    // Status, text and hash of presets 0 to 69 in 7 exchanges of ten; the
+    // arrays grow to 70 entries. A failure stops at once (presets read so far stay filled).
+    bool XsendPresetInfoRequest (const XDeviceID* device, juce::Array<juce::uint8>& statuses, juce::StringArray& texts,
+                                 juce::StringArray& hashes);
+
     // --- received frames ----------------------------------------------------------------
     // One frame of length bytes (N + 2); the result code, XRESULT_NONE when none.
     int XhandleUDPFrame (juce::uint8* data, int length);
@@ -206,6 +279,12 @@ private:
     bool xexchange (const juce::String& prefix, const XDeviceID& device, const juce::uint8* frame, juce::uint32 length,
                     XHalvorinMessage& reply, const char* writeError);
     void xreportProgress (const XDeviceID& device, int segment, int count, int textId);
+    void xreportDSPValue (juce::uint64 deviceId, XDSPParameterID* parameterId, juce::int32 value);
+    // An exchange with the request's own failure line when there is no client or it fails.
+    bool xrequest (const char* operation, const char* failure, const XDeviceID* device, XHalvorinMessage& request,
+                   XHalvorinMessage& reply);
+    bool xloadPCData (const char* operation, const char* failure, juce::uint16 command, const XDeviceID* device,
+                      const juce::String& name, const juce::uint8* data, juce::uint32 size);
     juce::Array<XHalvorinDeviceServiceListener*> xdeviceListeners() const;
     juce::Array<XHalvorinDSPServiceListener*> xdspListeners() const;
     XUDPHalvorinServer* xstartServer (int port, bool filtered, juce::Array<int>& failedPorts, bool& allBound);
