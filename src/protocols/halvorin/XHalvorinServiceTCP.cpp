@@ -58,12 +58,15 @@ bool XHalvorinService::xexchange (const juce::String& prefix, const XDeviceID& d
     juce::uint32 capacity = 0;
     auto* replyBytes = reply.XgetBuffer (capacity);
 
+    // Bytes left on the connection by an earlier reply longer than its
+    // buffer are dropped before the request goes out, so that they are not
+    // taken for this request's reply.
     for (int attempt = 0;; ++attempt)
     {
         const auto client = xtcpClient();
         const int got = client != nullptr && replyBytes != nullptr
                           ? client->XsendMessageAndGetReply (device.XgetIPAddressText(), endpoints.deviceTCPPort, true, frame,
-                                                             (int) length, replyBytes, (int) capacity, false, false, 0)
+                                                             (int) length, replyBytes, (int) capacity, true, false, 0)
                           : -1;
         if (got <= 0)
         {

@@ -386,6 +386,9 @@ TEST_F (HalvorinTCPTest, WriteAndReadOneParameter)
     EXPECT_FALSE (service->XsendDSPWriteCommand (&deviceTwo, gain.get(), 5));
     EXPECT_EQ (log.count (1, "XHalvorinService->XsendDSPWriteCommand: Error sending DSP write command. Send Aborted!"), 1);
     EXPECT_EQ (log.countStartingWith ("XHalvorinService->xtcpSendCommandAndGetReply: Error in message length:36 Larger than available buffer:20"), 1);
+    // The rest of that long reply is not taken for the next one.
+    EXPECT_TRUE (service->XsendDSPWriteCommand (&deviceTwo, gain.get(), 6));
+    EXPECT_EQ (fake.storedValue (two, *gain, 0), 6);
 
     // The network stopped: the read line, false, the value kept.
     service->XstopNetworkClients();
