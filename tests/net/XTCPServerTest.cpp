@@ -1,4 +1,5 @@
 #include "NetTestFixtures.h"
+#include "net/XTCPDorvanClientConnection.h"
 #include "net/XTCPProcessor.h"
 #include "net/XTCPServer.h"
 #include "support/FakeClock.h"
@@ -285,6 +286,16 @@ TEST_F (TCPServerTest, peersThatNeverEndAFrameOrAnnounceAHugeOneAreCut)
         ASSERT_TRUE (client.send (halvorinExtended (0xFFFFFFF0u, 40)));
         EXPECT_TRUE (client.waitForClose());
         EXPECT_TRUE (log.waitFor ("XTCPHalvorinProcessor->run: Message longer than 67108864 bytes on port "
+                                  + std::to_string (s.server.XgetPort()) + ". Closing the connection."));
+        EXPECT_TRUE (listener.received().empty());
+    }
+    {
+        // A current-family frame that never ends stops at the client's frame cap.
+        RunningServer s (XTCPServer::XPROCESSOR_DORVAN, listener);
+        PlainTcpClient client (s.server.XgetPort());
+        client.send ("\x1B" + std::string ((size_t) XTCPDorvanClientConnection::XMAX_FRAME_BYTES, 'n'));
+        EXPECT_TRUE (client.waitForClose (20000));
+        EXPECT_TRUE (log.waitFor ("XTCPDorvanProcessor->run: Message longer than 67108864 bytes on port "
                                   + std::to_string (s.server.XgetPort()) + ". Closing the connection."));
         EXPECT_TRUE (listener.received().empty());
     }
