@@ -2,11 +2,13 @@
 // checksum check and every message class bound over the received bytes with
 // every read it offers. The input is copied into a block of exactly its size so
 // that AddressSanitizer sees any read or write past the frame.
+#include "protocols/halvorin/XHalvorinCPUDataLoadMessages.h"
 #include "protocols/halvorin/XHalvorinDSPMessages.h"
 #include "protocols/halvorin/XHalvorinService.h"
 #include "records/XDSPBernowParameterID.h"
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -118,6 +120,92 @@ namespace
     }
 }
 
+namespace
+{
+    // Bytes received as the reply of an exchange: read into the reply's own
+    // buffer (at most its size), checked as the exchanges check them, and read
+    // as the requests read an accepted reply.
+    void replyInto (XHalvorinMessage& reply, const uint8_t* data, size_t size, const std::function<void()>& reads)
+    {
+        juce::uint32 capacity = 0;
+        auto* buffer = reply.XgetBuffer (capacity);
+        require (buffer != nullptr);
+        const auto received = (juce::uint32) std::min<size_t> (size, capacity);
+        if (received > 0)
+            std::memcpy (buffer, data, received);
+        if (XHalvorinService::XisReplyAcceptable (reply, received))
+        {
+            require (reply.XreadMessageLength() + 2 <= received);
+            reads();
+        }
+    }
+
+    void replies (const uint8_t* data, size_t size)
+    {
+        juce::uint16 offset = 0;
+        {
+            XHalvorinCPUCommandMessage m;
+            m.XinitializeMessage (offset, nullptr, 0);
+            replyInto (m, data, size, [&] { juce::uint16 a, b, c; m.XreadCommand (a, b, c); });
+        }
+        {
+            XHalvorinDSPWriteMessage m;
+            m.XinitializeMessage (offset, nullptr, 0);
+            XDSPBernowParameterID id;
+            juce::int32 value = 0;
+            replyInto (m, data, size, [&] { m.XreadParameterValue (&id, value); });
+        }
+        {
+            XHalvorinCPUDeviceKestumInfoMessage m;
+            m.XinitializeMessage (offset, nullptr, 0);
+            replyInto (m, data, size, [&] {
+                juce::String t[7];
+                bool ntp = false;
+                juce::uint8 dns[4];
+                m.XreadNTPSetting (ntp, t[0]);
+                m.XreadDNSServer (dns);
+                m.XreadKestumTexts (t[1], t[2], t[3], t[4], t[5], t[6]);
+            });
+        }
+        {
+            XHalvorinCPUPresetInfoMultiResponseMessage m;
+            m.XinitializeMessage (offset, nullptr, 0);
+            replyInto (m, data, size, [&] {
+                juce::Array<juce::uint8> statuses;
+                juce::StringArray texts, hashes;
+                m.XreadMultiPresetInfo (60, statuses, texts, hashes);
+            });
+        }
+        {
+            XHalvorinDSPMultiWriteMessage m;
+            m.XinitializeMessage (offset, nullptr, 0);
+            m.XloadParameterCount (size > 0 ? (juce::uint16) (data[0] % 72) : 0);
+            m.XresizeMessageBuffer();
+            replyInto (m, data, size, [&] {
+                XDSPBernowParameterID id;
+                juce::int32 value = 0;
+                for (int i = 0; i < std::min<int> (m.XgetParameterCount(), 70); ++i)
+                    m.XreadParameterValue (i, &id, value);
+            });
+        }
+        {
+            // A read segment: the last of a transfer, in a buffer of its size.
+            XHalvorinCPUPresetLoadMessage m;
+            m.XinitializeMessage (offset, nullptr, 0);
+            const juce::uint16 length = size > 1 ? (juce::uint16) (1 + data[1] % 512) : 512;
+            m.XsetupFullMessageSize (512u * 3u + length);
+            m.XsetupCurrentDataSize (length);
+            m.XresizeMessageBuffer();
+            replyInto (m, data, size, [&] {
+                std::vector<juce::uint8> into (512);
+                juce::uint16 segment = 0, copied = 0;
+                m.XreadDataSegment (segment, into.data(), copied);
+                require (copied <= 512);
+            });
+        }
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // Exactly the input's bytes, in a block of their own.
@@ -143,5 +231,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     dspReads (data, size);
     halvorinfuzz::cpuReads (data, size);
     serviceHandles (data, size);
+    replies (data, size);
     return 0;
 }

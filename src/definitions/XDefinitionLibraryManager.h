@@ -1,6 +1,8 @@
 #pragma once
 #include "core/Juce.h"
 #include "core/constants/XStartupObjects.h"
+#include "definitions/XAWDSPModuleDefinition.h"
+#include "definitions/XCTLDefinitionLibrary.h"
 #include "definitions/XContainerDefinition.h"
 #include "definitions/XControlDefinition.h"
 #include "definitions/XDSPModuleDefinition.h"
@@ -16,6 +18,7 @@
 #include "definitions/XMiniPanelDefinition.h"
 #include "definitions/XObjectDefinitionLibrary.h"
 #include "definitions/XSystemComponentDefinition.h"
+#include "definitions/lua/XLuaDeviceDriverDefinitionLibrary.h"
 #include <array>
 
 // The single owner of every definition library. Built by the start-up
@@ -25,7 +28,8 @@
 //
 // It loads the 19 embedded libraries and the user's generic protocol file
 // once at start-up, finds a definition by id or by name across the libraries
-// in a fixed search order (the Lua driver library is never searched), and
+// in a fixed search order (the Lua driver library is never searched), loads the official Lua
+// driver list and the driver cache, and
 // gives single libraries' id lists by library index.
 //
 //     if (auto* d = XDefinitionLibraryManager::getInstance()->XgetDefinition ("GENERIC_IO")) ...
@@ -96,6 +100,27 @@ public:
     bool XupdateCustomGenericProtocolXML() const;
     XGenericProtocolDefinitionLibrary& XgetGenericProtocolLibrary() { return genericProtocolLibrary; }
 
+    // --- Lua device drivers ------------------------------------------------------
+    // The official driver list "LuaOfficalDriver.xml" in the data folder; each
+    // driver is loaded into the driver library and the main-family device
+    // library. False only when the file exists and cannot be parsed.
+    bool XloadLuaOfficalDriverListFromFile();
+    // Installs the cached driver file of each id into both libraries; one line
+    // per failure appended to the error text, false when any failed.
+    bool XloadLuaDriverDefinitionCache (const juce::Array<int>& driverIds, juce::String& errorText);
+    // The driver of that id; a miss logs a warning and gives null.
+    XLuaDeviceDriverDefinition* XgetLuaDeviceDriverDefinition (int id) const;
+    // Marks the driver and its device definition removed; true when both were found.
+    bool XmarkLuaDriverRemoved (int id);
+    // The ids of the drivers not marked removed, ascending.
+    void XgetAvailableLuaDriverIDs (juce::Array<int>& ids) const;
+    int XgetLuaDriverIDBySign (const juce::String& signature) const;
+    // The highest Lua driver id; the next custom driver takes it plus 1.
+    juce::uint32 XgetHighestLuaDriverID() const;
+    void XsetHighestLuaDriverID (juce::uint32 id);
+    XLuaDeviceDriverDefinitionLibrary& XgetLuaDriverLibrary() { return luaDriverLibrary; }
+    static constexpr const char* kLuaOfficialDriverListFile = "LuaOfficalDriver.xml";
+
     // One library object, for the kinds' own operations and for tests.
     XObjectDefinitionLibrary& XgetLibrary (Member member);
     const XObjectDefinitionLibrary& XgetLibrary (Member member) const;
@@ -128,16 +153,16 @@ private:
     XContainerDefinitionLibrary containerLibrary;
     XEditorDefinitionLibrary editorLibrary;
     XMiniPanelDefinitionLibrary miniPanelLibrary;
-    XDefinitionLibraryOf<XObjectDefinition> awDSPModuleLibrary { "XAWDSPDefinitionLibrary" };
+    XAWDSPDefinitionLibrary awDSPModuleLibrary;
     XDSPDefinitionLibrary dspModuleLibrary;
-    XDefinitionLibraryOf<XObjectDefinition> ctlModuleLibrary { "XCTLDefinitionLibrary" };
+    XCTLDefinitionLibrary ctlModuleLibrary;
     XSystemComponentDefinitionLibrary systemComponentLibrary;
     XHalvorinDeviceDefinitionLibrary halvorinDeviceLibrary;
     XDorvanDeviceDefinitionLibrary dorvanDeviceLibrary;
     XControlDefinitionLibrary thirdPartyControlLibrary;
     XControlDefinitionLibrary genericControlLibrary;
     XGenericProtocolDefinitionLibrary genericProtocolLibrary;
-    XDefinitionLibraryOf<XObjectDefinition> luaDriverLibrary { "XLuaDeviceDriverDefinitionLibrary" };
+    XLuaDeviceDriverDefinitionLibrary luaDriverLibrary;
 
     // The members above, in member order.
     std::array<XObjectDefinitionLibrary*, kNumMembers> libraries;

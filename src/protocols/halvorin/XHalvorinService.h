@@ -10,6 +10,9 @@
 
 class XDeviceID;
 class XHalvorinDeviceID;
+class XDSPParameterID;
+class XHalvorinCPUDataLoadMessage;
+class XHalvorinCPUFileLoadMessage;
 class XTCPClient;
 class XUDPClient;
 class XUDPHalvorinServer;
@@ -98,6 +101,144 @@ public:
     bool xudpSendBroadcastCommandToSpecificInterfaces (const XDeviceID* device, const juce::String& interfaceAddress,
                                                        XHalvorinMessage& message);
 
+    // --- TCP exchanges with one device (XHalvorinServiceTCP.cpp) ---------------------------
+    // Each completes the request's header (destination the device's MAC, source
+    // the local interface's or zeros, transport 1, length and checksum) and
+    // sends it to the device's TCP port. A reply is accepted when it is a whole
+    // frame that fits the reply's own buffer, is at least as long as the reply
+    // message expects, passes its checksum and carries result 0; result 20
+    // (busy) is retried once after a 2000 ms pause (XClock). One level-1 line
+    // per failure (busy lines at level 2) and false.
+    static constexpr juce::uint8 XRESULT_DEVICE_BUSY = 20;
+    static constexpr int XBUSY_RETRY_MS = 2000;
+
+    // The reply check of every exchange over the received bytes in the reply's buffer.
+    static bool XisReplyAcceptable (const XHalvorinMessage& reply, juce::uint32 received);
+
+    bool xtcpSendCommandAndGetReply (const XDeviceID* device, XHalvorinMessage& request, XHalvorinMessage& reply);
+    // An extended request (payload type 3) answered by a normal frame.
+    bool xtcpSendExtendedMessageCommandAndGetReply (const XDeviceID* device, XHalvorinMessage& request, XHalvorinMessage& reply);
+    // The reply goes into a 26-byte command message of its own and is dropped after its checks.
+    bool xtcpSendCommand (const XDeviceID* device, XHalvorinMessage& request);
+    // Sends only.
+    bool xtcpSendCommandWithNoReply (const XDeviceID* device, XHalvorinMessage& request);
+    // An action message (command, 0, 0) with its action byte; the reply a command message.
+    bool xtcpSendSimpleCPUActionCommandMessage (const XDeviceID* device, juce::uint16 command, juce::uint8 action);
+    // A command message (0x0049, 0, 0).
+    bool xtcpSendSimpleCPUCommandMessage (const XDeviceID* device);
+
+    // --- segment sequences (XHalvorinServiceSequences.cpp) -----------------------------------
+    // A block moves in numbered segments between a begin and an end command.
+    // Load: the data message (its first two words W0, W1 loaded) is each
+    // segment's request. Read: a command message (W0, W1, i) asks for segment i
+    // and the data message takes the answer; its last, shorter segment (every
+    // segment with fitReplyPerSegment) is read into a buffer of its exact size.
+    // Progress goes to every device listener per segment: (i == 0,
+    // i == count - 1, the UI text, i / (count - 1); 1.0 for a single segment).
+    // A failure stops at once, without the end command.
+    enum XSequenceKind { XSEQUENCE_READ = 0, XSEQUENCE_LOAD = 1 };
+    static constexpr juce::uint32 XCURRENT_VALUES_SIZE = 20992;     // preset 70
+
+    bool xtcpSendCommandSequenceAndGetReply (const XDeviceID* device, int kind, juce::uint16 beginCommand,
+                                             juce::uint16 endCommand, juce::uint16 segmentLength,
+                                             XHalvorinCPUDataLoadMessage& dataMessage, juce::uint8* buffer,
+                                             juce::uint32 totalSize, bool fitReplyPerSegment, int progressTextId);
+    // Begin 0x003D with path (120 bytes), hash (32) and size; 4096-byte segments; end 0x0041.
+    bool xtcpSendFileLoadCommandSequenceAndGetReply (const XDeviceID* device, const juce::String& fileName,
+                                                     const juce::String& fileHash, XHalvorinCPUFileLoadMessage& dataMessage,
+                                                     const juce::uint8* buffer, juce::uint32 totalSize);
+
+    bool XloadNetlistToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size);
+    bool XreadNetlistFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size);
+    bool XloadSchematicToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size);
+    bool XreadSchematicFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size);
+    bool XloadPresetToDevice (const XDeviceID* device, juce::uint16 preset, const juce::uint8* buffer, juce::uint32 size);
+    bool XreadPresetFromDevice (const XDeviceID* device, juce::uint16 preset, juce::uint8* buffer, juce::uint32 size);
+    // buffer holds XCURRENT_VALUES_SIZE bytes.
+    bool XreadCurrentValueFromDevice (const XDeviceID* device, juce::uint8* buffer);
+    bool XloadMiniPanelConfigToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size);
+    bool XreadMiniPanelConfigFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size);
+    bool Xload3rdPartyConfigToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size);
+    bool Xread3rdPartyConfigFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size);
+    bool XloadZipFirmwareToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size, juce::uint16 segmentLength);
+    bool XreadZipFirmwareFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size, juce::uint16 segmentLength);
+    bool XloadFirmwareToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size, juce::uint16 segmentLength);
+    bool XreadFirmwareFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size, juce::uint16 segmentLength);
+    bool XloadFileToDevice (const XDeviceID* device, const juce::String& fileName, const juce::String& fileHash,
+                            const juce::uint8* buffer, juce::uint32 size);
+
+    // --- DSP commands (XHalvorinServiceDSP.cpp) ------------------------------------------------
+    // One parameter written; the device acknowledges with a 20-byte frame.
+    bool XsendDSPWriteCommand (const XDeviceID* device, const XDSPParameterID* parameterId, juce::int32 value);
+    // One parameter read: the returned address into parameterId, the value into
+    // value, and every DSP listener told (last added first). On failure value
+    // is left as it was.
+    bool XsendDSPReadCommand (const XDeviceID* device, XDSPParameterID* parameterId, juce::int32& value);
+    // The frame of the command as lower-case hex, each byte two digits and a
+    // blank; empty without a device.
+    void XobtainDSPReadCommandString (const XDeviceID* device, const XDSPParameterID* parameterId, juce::String& text);
+    void XobtainDSPWriteCommandString (const XDeviceID* device, const XDSPParameterID* parameterId, juce::int32 value,
+                                       juce::String& text);
+    // Many parameters read, 70 per exchange; only the maker's parameter ids
+    // count, others are skipped. Every returned value goes to the DSP
+    // listeners. False for an empty list or a failed exchange.
+    bool XsendDSPReadCommand (const XDeviceID* device, const juce::Array<XDSPParameterID*>& parameters);
+
+    // --- device requests (XHalvorinServiceRequests.cpp) -----------------------------------
+    // Each sends one request over TCP (UDP where said) and checks the reply;
+    // a missing client or a failed exchange logs the request's line, false.
+    // Text fields take the text's UTF-8 bytes, at most the field, zero-filled.
+    // Reads fill their outputs only from an accepted reply.
+    bool XsendRemoteResetRequest (const XDeviceID* device, bool alsoUDP);
+    bool XsendDevicePasswordChangeRequest (const XDeviceID* device, const juce::String& password);
+    bool XsendDeviceNameChangeRequest (const XDeviceID* device, const juce::String& name);
+    // The device's own interface, then its first and second audio-network
+    // interface; a null address leaves its 4 bytes zero.
+    bool XsendDeviceEthernetSetupRequest (const XDeviceID* device,
+                                          const juce::uint8* ip, const juce::uint8* gateway, const juce::uint8* mask, juce::uint8 dhcp,
+                                          const juce::uint8* ip1, const juce::uint8* gateway1, const juce::uint8* mask1, juce::uint8 dhcp1,
+                                          const juce::uint8* ip2, const juce::uint8* gateway2, const juce::uint8* mask2, juce::uint8 dhcp2);
+    // 70 bytes, one per preset.
+    bool XloadPresetMaskToDevice (const XDeviceID* device, const juce::uint8* mask);
+    bool XsendNetlistInfoRequest (const XDeviceID* device, juce::uint32& size, juce::String& hash);
+    bool XloadNetlistInfoToDevice (const XDeviceID* device, juce::uint32 size, const juce::String& hash);
+    bool XsendSchematicInfoRequest (const XDeviceID* device, juce::uint32& size, juce::String& hash);
+    bool XloadSchematicInfoToDevice (const XDeviceID* device, juce::uint32 size, const juce::String& hash);
+    bool XsendDeviceNetlistRunRequest (const XDeviceID* device);
+    // Sent without waiting for a reply.
+    bool XsendDeviceFirmwareUpgradeRunRequest (const XDeviceID* device);
+    bool XsendDeviceAction2ARequest (const XDeviceID* device, juce::uint8 action);
+    bool XsendDeviceAction0DRequest (const XDeviceID* device, juce::uint8 action);
+    // Action 1 of 0x0050, after a design push.
+    bool XsendDeviceInitializeRequest (const XDeviceID* device);
+    bool XsendDevicePresetRecallRequest (const XDeviceID* device, juce::uint16 preset);
+    bool XsendDeviceCommand36Request (const XDeviceID* device);
+    bool XsendDeviceCommand49Request (const XDeviceID* device);
+    bool XreadFileInfoFromDevice (const XDeviceID* device, const juce::String& name, juce::String& hash, juce::uint32& size);
+    bool XloadRTClockToDevice (const XDeviceID* device, const juce::String& time);
+    bool XreadDeviceRTClock (const XDeviceID* device, juce::String& time);
+    bool XsendDeviceSiteManagerConfigReloadRequest (const XDeviceID* device);
+    bool XsendDeviceSiteManagerClearConfigRequest (const XDeviceID* device);
+    // Four zero bytes without an address.
+    bool XloadDNSIPToDevice (const XDeviceID* device, const juce::uint8* dnsServer);
+    bool XloadTimeZoneToDevice (const XDeviceID* device, const juce::String& timeZone, juce::uint8 ntpOn);
+    // dnsServer takes 4 bytes (nothing for null).
+    bool XreadDeviceKestumInfo (const XDeviceID* device, juce::uint8* dnsServer, juce::String& timeZone, bool& ntpOn,
+                                juce::String& text1, juce::String& text2, juce::String& text3,
+                                juce::String& text4, juce::String& text5, juce::String& text6);
+    // Whole files to a PC or touch panel in one extended frame each.
+    bool XloadPCPanelConfigToDevice (const XDeviceID* device, const juce::String& name, const juce::uint8* data, juce::uint32 size);
+    bool XloadPCImageFileToDevice (const XDeviceID* device, const juce::String& name, const juce::uint8* data, juce::uint32 size);
+    bool XloadAndroidFirmwareToDevice (const XDeviceID* device, const juce::String& name, const juce::uint8* data, juce::uint32 size);
+    // Command 0x0037 over UDP to the device (broadcast without one): through
+    // every listed interface, or through the one given. False only without a UDP client.
+    bool XperformUdpTest (const XDeviceID* device);
+    bool XperformUdpTest (const XDeviceID* device, const juce::String& interfaceAddress);
+    // Status, text and hash of presets 0 to 69 in 7 exchanges of ten; the
+    // arrays grow to 70 entries. A failure stops at once (presets read so far stay filled).
+    bool XsendPresetInfoRequest (const XDeviceID* device, juce::Array<juce::uint8>& statuses, juce::StringArray& texts,
+                                 juce::StringArray& hashes);
+
     // --- received frames ----------------------------------------------------------------
     // One frame of length bytes (N + 2); the result code, XRESULT_NONE when none.
     int XhandleUDPFrame (juce::uint8* data, int length);
@@ -131,6 +272,19 @@ private:
     bool xprepareHeader (const XDeviceID* device, XHalvorinMessage& message) const;
     juce::String xdestinationOf (const XDeviceID* device) const;
     std::shared_ptr<XUDPClient> xudpClient() const;
+    std::shared_ptr<XTCPClient> xtcpClient() const;
+    // Completes a TCP request; the bytes to send in length (N + 2 or L + 2), false when it cannot be completed.
+    static bool xcompleteTCPHeader (const XDeviceID& device, XHalvorinMessage& request, bool extended, juce::uint32& length);
+    // Sends a completed frame and checks the reply (busy retried once); prefix begins each log line.
+    bool xexchange (const juce::String& prefix, const XDeviceID& device, const juce::uint8* frame, juce::uint32 length,
+                    XHalvorinMessage& reply, const char* writeError);
+    void xreportProgress (const XDeviceID& device, int segment, int count, int textId);
+    void xreportDSPValue (juce::uint64 deviceId, XDSPParameterID* parameterId, juce::int32 value);
+    // An exchange with the request's own failure line when there is no client or it fails.
+    bool xrequest (const char* operation, const char* failure, const XDeviceID* device, XHalvorinMessage& request,
+                   XHalvorinMessage& reply);
+    bool xloadPCData (const char* operation, const char* failure, juce::uint16 command, const XDeviceID* device,
+                      const juce::String& name, const juce::uint8* data, juce::uint32 size);
     juce::Array<XHalvorinDeviceServiceListener*> xdeviceListeners() const;
     juce::Array<XHalvorinDSPServiceListener*> xdspListeners() const;
     XUDPHalvorinServer* xstartServer (int port, bool filtered, juce::Array<int>& failedPorts, bool& allBound);

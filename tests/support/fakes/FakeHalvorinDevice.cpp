@@ -150,7 +150,9 @@ void FakeHalvorinDevice::record (const Bytes& bytes, bool tcp, int fromPort)
     f.fromPort = fromPort;
     if (bytes.size() >= 20 && bytes[0] == 0x04)
     {
-        const size_t n = ((size_t) bytes[1] << 8) | bytes[2];
+        size_t n = ((size_t) bytes[1] << 8) | bytes[2];
+        if (n == 0xFFFF && bytes.size() >= 25)
+            n = ((size_t) bytes[21] << 24) | ((size_t) bytes[22] << 16) | ((size_t) bytes[23] << 8) | bytes[24];
         f.checksumOk = n + 2 == bytes.size() && bytes[n + 1] == 0x05 && checksumOf (bytes, n) == bytes[3];
     }
     {
@@ -289,16 +291,41 @@ int FakeHalvorinDevice::findDevice (const juce::uint8* mac) const
 void FakeHalvorinDevice::queueTcpResults (const std::vector<juce::uint8>& codes)
 {
     std::lock_guard<std::mutex> l (lock);
-    tcpResults.insert (tcpResults.end(), codes.begin(), codes.end());
+    for (const auto code : codes)
+        tcpAnswers.push_back ({ code, Fault::none });
 }
 
-juce::uint8 FakeHalvorinDevice::nextResult()
+void FakeHalvorinDevice::queueTcpFaults (const std::vector<Fault>& faults)
 {
-    if (tcpResults.empty())
-        return 0;
-    const auto code = tcpResults.front();
-    tcpResults.pop_front();
-    return code;
+    std::lock_guard<std::mutex> l (lock);
+    for (const auto fault : faults)
+        tcpAnswers.push_back ({ 0, fault });
+}
+
+FakeHalvorinDevice::Answer FakeHalvorinDevice::nextAnswer()
+{
+    if (tcpAnswers.empty())
+        return {};
+    const auto answer = tcpAnswers.front();
+    tcpAnswers.pop_front();
+    return answer;
+}
+
+FakeHalvorinDevice::State FakeHalvorinDevice::state (int index) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return devices.at ((size_t) index).state;
+}
+
+void FakeHalvorinDevice::modifyState (int index, const std::function<void (State&)>& change)
+{
+    std::lock_guard<std::mutex> l (lock);
+    change (devices.at ((size_t) index).state);
+}
+
+juce::uint16 FakeHalvorinDevice::wordOf (const Frame& frame, int offset)
+{
+    return frame.bytes.size() >= (size_t) offset + 2 ? (juce::uint16) ((frame.bytes[(size_t) offset] << 8) | frame.bytes[(size_t) offset + 1]) : 0;
 }
 
 juce::int32 FakeHalvorinDevice::storedValue (int index, const XDSPParameterID& parameter, juce::int32 otherwise) const
@@ -363,7 +390,70 @@ void FakeHalvorinDevice::udpLoop()
     }
 }
 
-Bytes FakeHalvorinDevice::answerTcp (const Bytes& bytes)
+namespace
+{
+    juce::uint16 word16 (const Bytes& b, size_t at) { return b.size() >= at + 2 ? (juce::uint16) ((b[at] << 8) | b[at + 1]) : 0; }
+    juce::uint32 word32 (const Bytes& b, size_t at)
+    {
+        return b.size() >= at + 4 ? ((juce::uint32) b[at] << 24) | ((juce::uint32) b[at + 1] << 16) | ((juce::uint32) b[at + 2] << 8) | b[at + 3] : 0;
+    }
+    std::string textAt (const Bytes& b, size_t at, size_t width)
+    {
+        std::string t;
+        for (size_t i = at; i < at + width && i < b.size() && b[i] != 0; ++i)
+            t.push_back ((char) b[i]);
+        return t;
+    }
+    void putText (Bytes& b, size_t at, size_t width, const std::string& text)
+    {
+        for (size_t i = 0; i < width && at + i < b.size(); ++i)
+            b[at + i] = i < text.size() ? (juce::uint8) text[i] : 0;
+    }
+
+    // The segment transfers: load begin / data / end, read begin / data / end, segment size.
+    struct Kind
+    {
+        juce::uint16 loadBegin, loadData, loadEnd, readBegin, readData, readEnd;
+        int segment;
+        std::vector<juce::uint8> FakeHalvorinDevice::State::*block;
+    };
+    const Kind kinds[] {
+        { C::XNETLIST_LOAD_BEGIN, C::XNETLIST_LOAD_DATA, C::XNETLIST_LOAD_END, C::XNETLIST_READ_BEGIN, C::XNETLIST_READ_DATA, C::XNETLIST_READ_END, 1024, &FakeHalvorinDevice::State::netlist },
+        { C::XSCHEMATIC_LOAD_BEGIN, C::XSCHEMATIC_LOAD_DATA, C::XSCHEMATIC_LOAD_END, C::XSCHEMATIC_READ_BEGIN, C::XSCHEMATIC_READ_DATA, C::XSCHEMATIC_READ_END, 512, &FakeHalvorinDevice::State::schematic },
+        { C::XFIRMWARE_LOAD_BEGIN, C::XFIRMWARE_LOAD_DATA, C::XFIRMWARE_LOAD_END, C::XFIRMWARE_READ_BEGIN, C::XFIRMWARE_READ_DATA, C::XFIRMWARE_READ_END, 0, &FakeHalvorinDevice::State::firmware },
+        { C::XPRESET_LOAD_BEGIN, C::XPRESET_LOAD_DATA, C::XPRESET_LOAD_END, C::XPRESET_READ_BEGIN, C::XPRESET_READ_DATA, C::XPRESET_READ_END, 512, nullptr },
+        { C::XPANEL_MINI_LOAD_BEGIN, C::XPANEL_MINI_LOAD_DATA, C::XPANEL_MINI_LOAD_END, C::XPANEL_MINI_READ_BEGIN, C::XPANEL_MINI_READ_DATA, C::XPANEL_MINI_READ_END, 1024, &FakeHalvorinDevice::State::miniPanel },
+        { C::X3RD_PARTY_LOAD_BEGIN, C::X3RD_PARTY_LOAD_DATA, C::X3RD_PARTY_LOAD_END, C::X3RD_PARTY_READ_BEGIN, C::X3RD_PARTY_READ_DATA, C::X3RD_PARTY_READ_END, 512, &FakeHalvorinDevice::State::thirdParty },
+    };
+
+    // A reply frame: the request's words answered, room for extra payload bytes.
+    Bytes commandReply (const juce::uint8* mac, const Bytes& request, juce::uint16 command, juce::uint16 w1, juce::uint16 w2,
+                        juce::uint8 result, const Bytes& extra = {})
+    {
+        const size_t n = 24 + extra.size();
+        Bytes b (n + 2, 0);
+        b[0] = 0x04;
+        b[1] = (juce::uint8) (n >> 8);
+        b[2] = (juce::uint8) n;
+        b[4] = 1;
+        std::memcpy (b.data() + 5, mac, 6);
+        std::memcpy (b.data() + 11, request.data() + 5, 6);
+        b[17] = 1;
+        b[18] = result;
+        b[19] = (juce::uint8) (command >> 8);
+        b[20] = (juce::uint8) command;
+        b[21] = (juce::uint8) (w1 >> 8);
+        b[22] = (juce::uint8) w1;
+        b[23] = (juce::uint8) (w2 >> 8);
+        b[24] = (juce::uint8) w2;
+        std::copy (extra.begin(), extra.end(), b.begin() + 25);
+        b[n + 1] = 0x05;
+        b[3] = FakeHalvorinDevice::checksumOf (b, n);
+        return b;
+    }
+}
+
+Bytes FakeHalvorinDevice::answerTcp (const Bytes& bytes, bool& closeAfter)
 {
     std::lock_guard<std::mutex> l (lock);
     const int index = findDevice (bytes.data() + 11);
@@ -371,51 +461,353 @@ Bytes FakeHalvorinDevice::answerTcp (const Bytes& bytes)
         return {};
     auto& d = devices[(size_t) index];
     const auto* mac = d.identity->XgetMACAddress();
-    const juce::uint8 result = nextResult();
+    const auto answer = nextAnswer();
+    const juce::uint8 result = answer.code;
 
-    if (bytes[17] == 0 && bytes.size() >= 34)
+    // The header and checksum a device checks.
+    const bool extended = word16 (bytes, 1) == 0xFFFF;
+    const size_t last = extended ? word32 (bytes, 21) : word16 (bytes, 1);
+    const bool valid = bytes[0] == 0x04 && bytes[4] == 1 && last + 2 == bytes.size() && bytes[last + 1] == 0x05
+                    && checksumOf (bytes, last) == bytes[3];
+    Bytes reply;
+    bool noReply = false;
+    if (! valid)
+        reply = commandReply (mac, bytes, 0xFFFF, 0, 0, 1);
+    else if (bytes[17] == 0 && bytes.size() >= 34)
     {
         const bool write = (bytes[28] & 0x80) != 0;
         Bytes request = bytes;
         XDSPBernowParameterID parameter;
         juce::int32 value = 0;
+        juce::uint16 offset = 0;
         if (write && bytes.size() >= 38)
         {
             XHalvorinDSPWriteMessage in;
-            juce::uint16 offset = 0;
             in.XinitializeMessage (offset, request.data(), (juce::uint32) request.size());
             in.XreadParameterValue (&parameter, value);
             if (result == 0)
                 d.values[keyOf (parameter)] = value;
-            XHalvorinDSPMessage reply;
-            reply.XinitializeMessage (offset, nullptr, 0);
-            reply.XloadResultCode (result);
-            return finish (reply, mac, bytes.data() + 5, 1);
+            if (answer.fault == Fault::withPayload)
+            {
+                XHalvorinDSPWriteMessage carrying;
+                carrying.XinitializeMessage (offset, nullptr, 0);
+                carrying.XloadParameterValue (&parameter, value);
+                reply = finish (carrying, mac, bytes.data() + 5, 1);
+            }
+            else
+            {
+                XHalvorinDSPMessage plain;
+                plain.XinitializeMessage (offset, nullptr, 0);
+                plain.XloadResultCode (result);
+                reply = finish (plain, mac, bytes.data() + 5, 1);
+            }
         }
-        XHalvorinDSPReadMessage in;
+        else
+        {
+            XHalvorinDSPReadMessage in;
+            in.XinitializeMessage (offset, request.data(), (juce::uint32) request.size());
+            in.XreadParameterID (&parameter);
+            const auto i = d.values.find (keyOf (parameter));
+            XHalvorinDSPWriteMessage out;
+            out.XinitializeMessage (offset, nullptr, 0);
+            out.XloadParameterValue (&parameter, i != d.values.end() ? i->second : 0);
+            out.XloadResultCode (result);
+            reply = finish (out, mac, bytes.data() + 5, 1);
+        }
+    }
+    else if (bytes[17] == 2 && bytes.size() >= 22)
+    {
+        // A multi read: every asked address with its stored value.
+        Bytes request = bytes;
+        XHalvorinDSPMultiReadMessage in;
         juce::uint16 offset = 0;
         in.XinitializeMessage (offset, request.data(), (juce::uint32) request.size());
-        in.XreadParameterID (&parameter);
-        const auto i = d.values.find (keyOf (parameter));
-        XHalvorinDSPWriteMessage reply;
-        reply.XinitializeMessage (offset, nullptr, 0);
-        reply.XloadParameterValue (&parameter, i != d.values.end() ? i->second : 0);
-        reply.XloadResultCode (result);
-        return finish (reply, mac, bytes.data() + 5, 1);
+        const int count = juce::jmin ((int) in.XgetParameterCount(), 70);
+        XHalvorinDSPMultiWriteMessage out;
+        out.XinitializeMessage (offset, nullptr, 0);
+        out.XloadParameterCount ((juce::uint16) count);
+        for (int k = 0; k < count; ++k)
+        {
+            XDSPBernowParameterID parameter;
+            in.XreadParameterID (k, &parameter);
+            const auto i = d.values.find (keyOf (parameter));
+            out.XloadParameterValue (k, &parameter, i != d.values.end() ? i->second : 0);
+        }
+        out.XloadResultCode (result);
+        reply = finish (out, mac, bytes.data() + 5, 1);
     }
-    if (bytes[17] == 1 && bytes.size() >= 26)
+    else if ((bytes[17] == 1 || bytes[17] == 3) && bytes.size() >= 26)
+        reply = answerCPU (d, bytes, answer, noReply);
+
+    if (noReply)
+        return {};
+    switch (answer.fault)
     {
-        const juce::uint16 command = (juce::uint16) ((bytes[19] << 8) | bytes[20]);
-        if (command == C::XDEVICE_INFO)
-            return deviceInfoFrame (index, result);
-        XHalvorinCPUCommandMessage reply;
-        juce::uint16 offset = 0;
-        reply.XinitializeMessage (offset, nullptr, 0);
-        reply.XloadCommand (C::XreplyOf (command), (juce::uint16) ((bytes[21] << 8) | bytes[22]), 0);
-        reply.XloadResultCode (result);
-        return finish (reply, mac, bytes.data() + 5, 1);
+        case Fault::shortFrame:
+            reply.resize (juce::jmin<size_t> (reply.size(), 17));
+            closeAfter = true;
+            break;
+        case Fault::headerOnly:
+            reply = commandReply (mac, bytes, C::XreplyOf (word16 (bytes, 19)), 0, 0, 0);
+            closeAfter = true;
+            break;
+        case Fault::badChecksum:
+            if (reply.size() > 3)
+                reply[3] = (juce::uint8) (reply[3] + 1);
+            break;
+        default:
+            break;
     }
-    return {};
+    return reply;
+}
+
+Bytes FakeHalvorinDevice::answerCPU (Device& d, const Bytes& bytes, const Answer& answer, bool& noReply)
+{
+    const auto* mac = d.identity->XgetMACAddress();
+    const juce::uint8 result = answer.code;
+    const bool act = result == 0;
+    const juce::uint16 command = word16 (bytes, 19), w1 = word16 (bytes, 21), w2 = word16 (bytes, 23);
+    const auto reply = [&] (const Bytes& extra = {}) { return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, result, extra); };
+    auto& st = d.state;
+    if (act)
+        ++st.commandCounts[command];
+
+    // PC data loads (extended frames): name, length, data.
+    if (bytes[17] == 3)
+    {
+        if (act)
+        {
+            const auto length = juce::jmin<size_t> (word32 (bytes, 57), bytes.size() >= 62 ? bytes.size() - 62 : 0);
+            st.pcData[command] = { textAt (bytes, 25, 32), Bytes (bytes.begin() + 61, bytes.begin() + 61 + (long) length) };
+        }
+        return commandReply (mac, bytes, C::XpcDataReplyOf (command), 0, 0, result);
+    }
+
+    for (const auto& kind : kinds)
+    {
+        auto& block = [&]() -> Bytes& {
+            return kind.block != nullptr ? st.*(kind.block) : st.presets[(size_t) juce::jlimit (0, 70, (int) w1)];
+        }();
+        const bool firmwareLoadEnding = command == C::XFIRMWARE_LOAD_END && d.loads[kind.loadBegin].active;
+        if (command == kind.loadBegin)
+        {
+            if (act)
+                d.loads[kind.loadBegin] = { true, 0, w1, {}, {}, {} };
+            return reply();
+        }
+        if (command == kind.loadData)
+        {
+            auto& t = d.loads[kind.loadBegin];
+            if (! t.active || w2 != t.expected || w1 != t.preset)
+                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, act ? 6 : result);
+            if (act)
+            {
+                t.data.insert (t.data.end(), bytes.begin() + 25, bytes.end() - 1);
+                ++t.expected;
+            }
+            return reply();
+        }
+        if (command == kind.loadEnd && (command != C::XFIRMWARE_LOAD_END || firmwareLoadEnding))
+        {
+            auto& t = d.loads[kind.loadBegin];
+            if (! t.active)
+                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, act ? 6 : result);
+            if (act)
+            {
+                block = t.data;
+                if (kind.block == nullptr && t.preset < 70 && block.size() >= 80)
+                {
+                    auto& entry = st.presetEntries[t.preset];
+                    entry.status = block[6];
+                    entry.text = textAt (block, 7, 32);
+                    entry.hash = textAt (block, 39, 32);
+                }
+                t = {};
+            }
+            return reply();
+        }
+        if (command == kind.readBegin || command == kind.readEnd)
+            return reply();
+        if (command == kind.readData)
+        {
+            const size_t segment = kind.segment != 0 ? (size_t) kind.segment : (size_t) firmwareReadSegment.load();
+            const size_t at = (size_t) w2 * segment;
+            const size_t length = at < block.size() ? juce::jmin (segment, block.size() - at) : 0;
+            const Bytes data (block.begin() + (long) juce::jmin (at, block.size()), block.begin() + (long) (juce::jmin (at, block.size()) + length));
+            const auto number = (juce::uint16) (answer.fault == Fault::wrongSegment ? w2 + 1 : w2);
+            return commandReply (mac, bytes, C::XreplyOf (command), w1, number, result, data);
+        }
+    }
+
+    switch (command)
+    {
+        case C::XDEVICE_INFO:
+            return deviceInfoFrame ((int) (&d - devices.data()), result);
+        case C::XFILE_LOAD_BEGIN:
+            if (act)
+                d.loads[command] = { true, 0, 0, {}, textAt (bytes, 25, 120), textAt (bytes, 145, 32) };
+            return reply();
+        case C::XFILE_LOAD_DATA:
+        {
+            auto& t = d.loads[C::XFILE_LOAD_BEGIN];
+            if (! t.active || w2 != t.expected)
+                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, act ? 6 : result);
+            if (act)
+            {
+                t.data.insert (t.data.end(), bytes.begin() + 25, bytes.end() - 1);
+                ++t.expected;
+            }
+            return reply();
+        }
+        case C::XFILE_LOAD_END:
+        {
+            auto& t = d.loads[C::XFILE_LOAD_BEGIN];
+            if (! t.active)
+                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, act ? 6 : result);
+            if (act)
+            {
+                st.files[t.path] = { t.hash, (juce::uint32) t.data.size(), t.data };
+                t = {};
+            }
+            return reply();
+        }
+        case C::XSET_PASSWORD:
+            if (act)
+                d.identity->XsetPassword (textAt (bytes, 25, 8));
+            return reply();
+        case C::XSET_DEVICE_NAME:
+            if (act)
+                d.identity->XsetName (textAt (bytes, 25, 32));
+            return reply();
+        case C::XSET_ETHERNET:
+            if (act && bytes.size() >= 65)
+                for (int set = 0; set < 3; ++set)
+                {
+                    auto& e = st.ethernet[set];
+                    const size_t at = 25 + 13 * (size_t) set;
+                    std::memcpy (e.ip, bytes.data() + at, 4);
+                    std::memcpy (e.gateway, bytes.data() + at + 4, 4);
+                    std::memcpy (e.mask, bytes.data() + at + 8, 4);
+                    e.dhcp = bytes[at + 12] != 0;
+                }
+            return reply();
+        case C::XPROXY_ACTION:
+        case C::XPROXY_ACTION_2:
+        case C::XINITIALIZE_DEVICE:
+            if (act)
+                st.actions[command] = bytes[25];
+            return reply();
+        case C::XPRESET_INFO:
+        {
+            // Ten entries for the presets the ten requests name.
+            Bytes extra (710 - 6, 0);
+            for (int k = 0; k < 10; ++k)
+            {
+                const auto preset = word16 (bytes, 21 + 6 * (size_t) k);
+                const size_t at = (size_t) k * 71;                   // from payload offset 6 of the frame
+                if (k > 0)
+                {
+                    const auto c = C::XreplyOf (C::XPRESET_INFO);
+                    extra[at - 6] = (juce::uint8) (c >> 8);
+                    extra[at - 5] = (juce::uint8) c;
+                    extra[at - 4] = (juce::uint8) (preset >> 8);
+                    extra[at - 3] = (juce::uint8) preset;
+                }
+                const auto& entry = st.presetEntries[preset < 70 ? preset : 0];
+                extra[at] = preset < 70 ? entry.status : 0xFF;
+                putText (extra, at + 1, 32, preset < 70 ? entry.text : "");
+                putText (extra, at + 33, 32, preset < 70 ? entry.hash : "");
+            }
+            return reply (extra);
+        }
+        case C::XSET_PRESET_ENABLE_MASK:
+            if (act)
+                st.presetMask.assign (bytes.begin() + 25, bytes.begin() + 95);
+            return reply();
+        case C::XREAD_NETLIST_INFO:
+        case C::XREAD_SCHEMATIC_INFO:
+        {
+            const bool netlist = command == C::XREAD_NETLIST_INFO;
+            const auto size = netlist ? st.netlistSize : st.schematicSize;
+            Bytes extra (36, 0);
+            extra[0] = (juce::uint8) (size >> 24);
+            extra[1] = (juce::uint8) (size >> 16);
+            extra[2] = (juce::uint8) (size >> 8);
+            extra[3] = (juce::uint8) size;
+            putText (extra, 4, 32, netlist ? st.netlistHash : st.schematicHash);
+            return reply (extra);
+        }
+        case C::XWRITE_NETLIST_INFO:
+            if (act)
+            {
+                st.netlistSize = word32 (bytes, 25);
+                st.netlistHash = textAt (bytes, 29, 32);
+            }
+            return reply();
+        case C::XWRITE_SCHEMATIC_INFO:
+            if (act)
+            {
+                st.schematicSize = word32 (bytes, 25);
+                st.schematicHash = textAt (bytes, 29, 32);
+            }
+            return reply();
+        case C::XRUN_FIRMWARE_UPGRADE:
+            noReply = true;
+            return {};
+        case C::XRECALL_PRESET:
+            if (act)
+                st.lastRecalledPreset = w1;
+            return reply();
+        case C::XREAD_FILE_INFO:
+        {
+            const auto i = st.files.find (textAt (bytes, 25, 120));
+            Bytes extra (36, 0);
+            if (i != st.files.end())
+            {
+                putText (extra, 0, 32, i->second.hash);
+                const auto size = i->second.size;
+                extra[32] = (juce::uint8) (size >> 24);
+                extra[33] = (juce::uint8) (size >> 16);
+                extra[34] = (juce::uint8) (size >> 8);
+                extra[35] = (juce::uint8) size;
+            }
+            return reply (extra);
+        }
+        case C::XSET_RTC:
+            if (act)
+                st.clock = textAt (bytes, 25, 19);
+            return reply();
+        case C::XREAD_RTC:
+        {
+            Bytes extra (19, 0);
+            putText (extra, 0, 19, st.clock);
+            return reply (extra);
+        }
+        case C::XSET_DNS:
+            if (act)
+                std::memcpy (st.dns, bytes.data() + 25, 4);
+            return reply();
+        case C::XSET_TIME_ZONE:
+            if (act)
+            {
+                st.ntp = bytes[25] == 1;
+                st.timeZone = textAt (bytes, 26, 80);
+            }
+            return reply();
+        case C::XREAD_KESTUM_INFO:
+        {
+            Bytes extra (1024, 0);
+            extra[0] = st.ntp ? 1 : 0;
+            putText (extra, 1, 80, st.timeZone);
+            std::memcpy (extra.data() + 81, st.dns, 4);
+            const size_t at[6] { 85, 118, 151, 184, 190, 223 };
+            for (int t = 0; t < 6; ++t)
+                putText (extra, at[t], t == 3 ? 6 : 33, st.kestumTexts[t]);
+            return reply (extra);
+        }
+        default:
+            return reply();
+    }
 }
 
 void FakeHalvorinDevice::serveConnection (int client)
@@ -438,15 +830,24 @@ void FakeHalvorinDevice::serveConnection (int client)
                 pending.erase (pending.begin());
                 continue;
             }
-            const size_t size = (((size_t) pending[1] << 8) | pending[2]) + 2;
+            size_t size = (((size_t) pending[1] << 8) | pending[2]) + 2;
+            if (size == 0xFFFF + 2)
+            {
+                if (pending.size() < 25)
+                    break;
+                size = (size_t) word32 (pending, 21) + 2;
+            }
             if (pending.size() < size)
                 break;
             Bytes frame (pending.begin(), pending.begin() + (long) size);
             pending.erase (pending.begin(), pending.begin() + (long) size);
             record (frame, true, 0);
-            const auto reply = frame.size() >= 20 ? answerTcp (frame) : Bytes();
+            bool closeAfter = false;
+            const auto reply = frame.size() >= 20 ? answerTcp (frame, closeAfter) : Bytes();
             if (! reply.empty())
                 ::send (client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            if (closeAfter)
+                return;
         }
     }
 }

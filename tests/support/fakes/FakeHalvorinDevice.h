@@ -22,11 +22,18 @@ class XDSPParameterID;
 // per device, sent to the service port (or to the sender when none is set).
 // The tests push heartbeats, DSP values and notices to a port of their choice.
 //
-// TCP: frames are routed by their destination MAC. A DSP write stores the
-// value and is answered by a 20-byte DSP frame, a DSP read by a write frame
-// with the stored value, a CPU request by its reply code (0x000E by the device
-// information); each answer carries the next queued result code (0 when none:
-// queue 20 to play a busy device). Frames for no known device get no answer.
+// TCP: frames (normal and extended) are routed by their destination MAC and
+// checked (start and end byte, transport 1, checksum); a frame that fails is
+// answered with result 1. A DSP write stores the value and is answered by a
+// 20-byte DSP frame, a DSP read by a write frame with the stored value, a
+// multi read by a multi-write frame. CPU requests act on the device's State
+// (below) and are answered with their reply code and, for reads, the reply
+// message of their kind; 0x0029 gets no answer. Segment transfers keep one
+// transfer per kind: begin, segments numbered from 0, end (which stores the
+// block); reads answer segment i of the stored block. Each answer carries the
+// next queued result code (0 when none: queue 20 to play a busy device) and
+// acts only with result 0, or plays the next queued fault. Frames for no known
+// device get no answer. One connection is served at a time.
 class FakeHalvorinDevice
 {
 public:
@@ -69,7 +76,67 @@ public:
     bool sendRaw (const std::vector<juce::uint8>& bytes, int port);
 
     // --- TCP -------------------------------------------------------------------------------
+    enum class Fault
+    {
+        none,
+        shortFrame,        // the first 17 bytes of the answer, then the connection closes
+        headerOnly,        // a whole 26-byte command answer (result 0) instead, then the connection closes
+        badChecksum,       // the answer with a wrong checksum byte
+        wrongSegment,      // a read segment numbered one more than asked
+        withPayload,       // a DSP write answered by a 38-byte frame carrying a value
+    };
+
+    struct FileEntry
+    {
+        std::string hash;
+        juce::uint32 size = 0;
+        std::vector<juce::uint8> data;
+    };
+    struct PresetEntry
+    {
+        juce::uint8 status = 0xFF;
+        std::string text, hash;
+    };
+    struct EthernetSet
+    {
+        juce::uint8 ip[4] {}, gateway[4] {}, mask[4] {};
+        bool dhcp = false;
+    };
+    struct PCData
+    {
+        std::string name;
+        std::vector<juce::uint8> data;
+    };
+    // What a device keeps of the requests (name and password live in its identity).
+    struct State
+    {
+        std::string clock;                                   // 19-byte RTC text
+        juce::uint8 dns[4] {};
+        bool ntp = false;
+        std::string timeZone;
+        EthernetSet ethernet[3];
+        std::vector<juce::uint8> presetMask;                 // 70 bytes once set
+        juce::uint32 netlistSize = 0, schematicSize = 0;
+        std::string netlistHash, schematicHash;
+        std::vector<juce::uint8> netlist, schematic, miniPanel, thirdParty, firmware;
+        std::vector<std::vector<juce::uint8>> presets = std::vector<std::vector<juce::uint8>> (71);   // 70: current values
+        PresetEntry presetEntries[70];
+        std::map<std::string, FileEntry> files;
+        std::string kestumTexts[6];
+        std::map<juce::uint16, PCData> pcData;               // by command 0x8200, 0x8202, 0x8204
+        std::map<juce::uint16, juce::uint8> actions;         // by command 0x000D, 0x002A, 0x0050
+        std::map<juce::uint16, int> commandCounts;           // every CPU command taken (result 0)
+        int lastRecalledPreset = -1;
+    };
+
     void queueTcpResults (const std::vector<juce::uint8>& codes);
+    void queueTcpFaults (const std::vector<Fault>& faults);
+    State state (int index) const;
+    void modifyState (int index, const std::function<void (State&)>& change);
+    // Segment size of firmware reads (512 or 4096, as the image kind).
+    void setFirmwareReadSegment (int bytes) { firmwareReadSegment = bytes; }
+    // The CPU words of a recorded frame (0 when it is too short).
+    static juce::uint16 wordOf (const Frame& frame, int offset);
     juce::int32 storedValue (int index, const XDSPParameterID& parameter, juce::int32 otherwise) const;
 
     // --- recording -------------------------------------------------------------------------
@@ -84,6 +151,21 @@ private:
     {
         std::unique_ptr<XHalvorinDeviceID> identity;
         std::map<std::string, juce::int32> values;
+        State state;
+        struct Transfer
+        {
+            bool active = false;
+            juce::uint16 expected = 0;
+            juce::uint16 preset = 0;
+            std::vector<juce::uint8> data;
+            std::string path, hash;
+        };
+        std::map<juce::uint16, Transfer> loads;              // by load begin command
+    };
+    struct Answer
+    {
+        juce::uint8 code = 0;
+        Fault fault = Fault::none;
     };
 
     void udpLoop();
@@ -91,10 +173,12 @@ private:
     void serveConnection (int client);
     void record (const std::vector<juce::uint8>& bytes, bool tcp, int fromPort);
     void answerUdp (const std::vector<juce::uint8>& bytes, int fromPort);
-    std::vector<juce::uint8> answerTcp (const std::vector<juce::uint8>& bytes);
+    // The answer to a request and whether the connection closes after it.
+    std::vector<juce::uint8> answerTcp (const std::vector<juce::uint8>& bytes, bool& closeAfter);
+    std::vector<juce::uint8> answerCPU (Device& d, const std::vector<juce::uint8>& bytes, const Answer& answer, bool& noReply);
     std::vector<juce::uint8> deviceInfoFrame (int index, juce::uint8 resultCode) const;
     int findDevice (const juce::uint8* mac) const;
-    juce::uint8 nextResult();
+    Answer nextAnswer();
 
     int udpFd = -1, tcpFd = -1;
     int udpBoundPort = 0, tcpBoundPort = 0;
@@ -104,7 +188,8 @@ private:
     mutable std::mutex lock;                  // devices, results and frames
     std::condition_variable arrived;
     std::vector<Device> devices;
-    std::deque<juce::uint8> tcpResults;
+    std::deque<Answer> tcpAnswers;
+    std::atomic<int> firmwareReadSegment { 512 };
     std::vector<Frame> frames;
     std::thread udpThread, tcpThread;
 };
