@@ -19,15 +19,36 @@ fi
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
-failed=0
+export MORIX_TEST=1
+
+# Each test in a process of its own, as ctest runs them (tests that read the
+# log exactly must not see lines of another test's timers), several at once.
+LIST="$BUILD_DIR/tsan-tests.txt"
+: > "$LIST"
 for target in "${targets[@]}"; do
-    echo "== $target"
-    # setarch -R: the sanitizer's fixed memory layout needs address randomisation off
-    # on kernels with many random mmap bits.
-    if ! (cd "$BUILD_DIR/tests" && MORIX_TEST=1 setarch "$(uname -m)" -R \
-            xvfb-run -a -s "-noreset -screen 0 1920x1080x24" "./$target" --gtest_brief=1); then
-        failed=1
-    fi
+    "$BUILD_DIR/tests/$target" --gtest_list_tests \
+        | awk -v t="$target" '/^[^ ]/ { suite = $1; next } /^  / { print t " " suite $1 }' >> "$LIST"
 done
-[ "$failed" -eq 0 ] && echo "ThreadSanitizer run clean"
-exit "$failed"
+echo "== $(wc -l < "$LIST") tests of ${#targets[@]} binaries under ThreadSanitizer"
+
+# One test: binary and test name on a line of the list. setarch -R: the
+# sanitizer's fixed memory layout needs address randomisation off on kernels
+# with many random mmap bits.
+cat > "$BUILD_DIR/tsan-run-one.sh" <<'ONE'
+#!/usr/bin/env bash
+cd "$(dirname "$0")/tests" || exit 1
+if ! out="$(timeout 300 setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1)"; then
+    printf '%s\n' "$out"
+    echo "FAILED under ThreadSanitizer: $1 $2"
+    exit 1
+fi
+ONE
+chmod +x "$BUILD_DIR/tsan-run-one.sh"
+
+set +e
+xvfb-run -a -s "-noreset -screen 0 1920x1080x24" \
+    xargs -P "$JOBS" -L 1 "$BUILD_DIR/tsan-run-one.sh" < "$LIST"
+status=$?
+set -e
+[ "$status" -eq 0 ] && echo "ThreadSanitizer run clean"
+exit "$status"
