@@ -147,6 +147,41 @@ public:
     bool XreadDeviceConfigInfo (const XDeviceID* device, juce::String& projectID, juce::String& netlistHash,
                                 juce::int32& netlistSize, juce::String& schematicHash, juce::int32& schematicSize);
 
+    // --- file transfer -------------------------------------------------------------------------
+    static constexpr int XFILE_CHUNK_BYTES = 1048576;
+    static constexpr int XNUM_PRESETS = 200;
+
+    bool XloadDeviceFile (const XDeviceID* device, const juce::String& path, const void* data, juce::int32 size);
+    bool XreadDeviceFile (const XDeviceID* device, const juce::String& path, void* destination, juce::int32 size);
+    bool XreadDeviceFileInfo (const XDeviceID* device, const juce::String& path, juce::int32& size, juce::String& hash);
+    bool XdeleteDeviceFile (const XDeviceID* device, const juce::String& path);
+    bool XloadDevicePreset (const XDeviceID* device, juce::uint16 preset, const void* data, juce::int32 size);
+    bool XloadDeviceCardConfig (const XDeviceID* device, const void* data, juce::int32 size);
+    bool XloadDevice3rdPartyConfig (const XDeviceID* device, const void* data, juce::int32 size);
+    bool XloadDeviceGroupID (const XDeviceID* device, const void* data, juce::int32 size);
+    bool XloadDeviceSchematic (const XDeviceID* device, const void* data, juce::int32 size);
+    bool XloadDeviceNetlist (const XDeviceID* device, const void* data, juce::int32 size);
+    // The segment name of one chunk: the path, then "[start end total]".
+    static juce::String XgetChunkName (const juce::String& path, juce::int64 start, juce::int64 end, juce::int64 total);
+
+    // --- device data reads --------------------------------------------------------------------
+    bool XperformUdpTestOnInterface (const XDeviceID* device, const juce::String& interfaceAddress);
+    bool XperformUdpTest (const XDeviceID* device);
+    bool XperformTcpTest (const XDeviceID* device);
+    bool XreadDeviceControllerInfo (const XDeviceID* device, const juce::String& path, bool& enabled, juce::String& hash);
+    bool XreadDeviceSchedulerInfo (const XDeviceID* device, const juce::String& path, bool& enabled, juce::String& hash);
+    bool XreadDeviceRTClock (const XDeviceID* device, juce::String& clock);
+    bool XreadDeviceCurrentDSPValue (const XDeviceID* device, void* buffer, juce::int32& byteCount);
+    bool XreadDevice3rdPartyConfig (const XDeviceID* device, void* buffer, juce::int32 size);
+    bool XreadDevicePresetData (const XDeviceID* device, juce::uint16 preset, void* buffer, juce::int32 size);
+    bool XreadDeviceSchematic (const XDeviceID* device, void* buffer, juce::int32 size);
+    bool XreadDeviceNetlist (const XDeviceID* device, void* buffer, juce::int32 size);
+    bool XreadDevicePresetInfo (const XDeviceID* device, juce::uint8* presence, juce::int32* sizes,
+                                juce::String* names, juce::String* hashes);
+    // Decodes a preset table into the four 200-entry arrays (set to "no preset" first).
+    static void XdecodePresetTable (const void* bytes, int length, juce::uint8* presence, juce::int32* sizes,
+                                    juce::String* names, juce::String* hashes);
+
     // One value of a status read: the segment asked for and where its value goes.
     struct XStatusField
     {
@@ -214,6 +249,18 @@ protected:
     // then a "GetStr" of the texts (either may be empty).
     bool xreadStatus (const char* operation, const XDeviceID* device, const std::vector<XStatusField>& numeric,
                       const std::vector<XStatusField>& texts);
+
+    // Calls XDeviceLocalProgressUpdate on every device listener, the last added first.
+    void xreportProgress (juce::uint64 id, bool begin, bool end, const juce::String& text, double fraction);
+    // The binary downloads into a caller buffer; byteCount is null for the reads of known size.
+    bool xdownload (const char* operation, const char* dataError, int textID, const juce::String& segment,
+                    const XDeviceID* device, void* buffer, juce::int32 capacity, juce::int32* byteCount);
+    bool xreadEnableInfo (const char* operation, const char* segment, const XDeviceID* device,
+                          const juce::String& path, bool& enabled, juce::String& hash);
+    bool xloadSingle (const XDeviceID* device, int command, const juce::String& segment, int textID,
+                      const void* data, juce::int32 size);
+    // The PC's MAC text, empty without a system record.
+    juce::String xownMACText() const;
 
     bool xsendOneSegment (const char* name, const XDeviceID* device, XDorvanMessage& message,
                           bool added, bool withReply);
