@@ -55,6 +55,7 @@ public:
         int broadcastPort = 19153;
         int keepAlivePort = 19150;                     // the control port whose keep-alive answers count
         int replyTimeoutMs = 55000;                    // the control client's counted reply silence
+        int wanControlPort = 19150;                    // the control port of devices reached by address
     };
 
     static constexpr juce::uint64 XNO_UPDATE_CHECK_ID = 99;
@@ -181,6 +182,63 @@ public:
     // Decodes a preset table into the four 200-entry arrays (set to "no preset" first).
     static void XdecodePresetTable (const void* bytes, int length, juce::uint8* presence, juce::int32* sizes,
                                     juce::String* names, juce::String* hashes);
+
+    // --- device setting commands --------------------------------------------------------------
+    bool XsetDeviceName (const XDeviceID* device, const juce::String& name);
+    bool XsetDevicePassword (const XDeviceID* device, const juce::String& password);
+    bool XsetDeviceFlash (const XDeviceID* device, bool on);
+    bool XsetDeviceCurrentPreset (const XDeviceID* device, juce::uint32 preset);
+    bool XsetDevicePowerOnPreset (const XDeviceID* device, juce::uint16 preset);
+    bool XsetDeviceSamplingRate (const XDeviceID* device, juce::int32 rate);
+    bool XsetDeviceSchedulerEnable (const XDeviceID* device, bool on);
+    bool XsetDeviceControllerEnable (const XDeviceID* device, bool on);
+    bool XclearDeviceData (const XDeviceID* device);
+    bool XinitDeviceNetlist (const XDeviceID* device);
+    bool XrunDeviceNetlist (const XDeviceID* device);
+    bool XsetDeviceNTPEnable (const XDeviceID* device, bool on);
+    bool XsetDeviceTimeZone (const XDeviceID* device, const juce::String& zone);
+    bool XsetDeviceDNSIp (const XDeviceID* device, const juce::uint8* dns);
+    bool XsetDeviceClock (const XDeviceID* device, const juce::String& clock);
+    bool XsetDeviceUSBEnable (const XDeviceID* device, bool on);
+    bool XsetDeviceUSBName (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceUSBID (const XDeviceID* device, juce::int32 id);
+    bool XapplyDeviceUSBConfig (const XDeviceID* device);
+    bool XsetDeviceBluetoothEnable (const XDeviceID* device, bool on);
+    bool XsetDeviceBluetoothBroadcastName (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceBluetoothPairing (const XDeviceID* device, bool on);
+    bool XsetDeviceBluetoothConnectionMode (const XDeviceID* device, juce::int32 mode);
+    bool XsetDeviceBluetoothLED (const XDeviceID* device, bool on);
+    bool XsetDeviceBluetoothSupportedProfile (const XDeviceID* device, juce::int32 profile);
+    bool XsetDeviceBluetoothPIN (const XDeviceID* device, bool on);
+    bool XsetDeviceBluetoothPinCode (const XDeviceID* device, const juce::String& code);
+    bool XclearDeviceBluetoothPairing (const XDeviceID* device);
+    bool XdisconnectDeviceBluetooth (const XDeviceID* device);
+    bool XapplyDeviceBluetoothConfig (const XDeviceID* device);
+    bool XsetDeviceAmpMicName (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceAmpChannel1Name (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceAmpChannel2Name (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceAmpChannel3Name (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceAmpChannel4Name (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceAmpChannel1Test (const XDeviceID* device, juce::int32 value);
+    bool XsetDeviceAmpChannel2Test (const XDeviceID* device, juce::int32 value);
+    bool XsetDeviceAmpChannel3Test (const XDeviceID* device, juce::int32 value);
+    bool XsetDeviceAmpChannel4Test (const XDeviceID* device, juce::int32 value);
+    bool XsetDeviceAmpTestTone (const XDeviceID* device, juce::int32 value);
+    bool XsetDeviceAmpTestVolume (const XDeviceID* device, juce::int32 value);
+    bool XsetDeviceAmpStartTest (const XDeviceID* device, juce::int32 value);
+
+    bool XremoveDevicePreset (const XDeviceID* device, const juce::Array<juce::uint16>& presets);
+    bool XsetDeviceNetlistSchematicInfo (const XDeviceID* device, const juce::String& projectID, const juce::String& netlistHash,
+                                         juce::uint32 netlistSize, const juce::String& schematicHash, juce::uint32 schematicSize);
+    bool XsendDeviceFirmwareUpgradeSetRequest (const XDeviceID* device, juce::int32 type);
+    bool XrunDeviceFirmwareUpgrade (const XDeviceID* device);
+    bool XsendDeviceResetCommand (const XDeviceID* device);
+    bool XsetDeviceNetworkConfig (const XDeviceID* device, const juce::uint8* ip, const juce::uint8* gateway,
+                                  const juce::uint8* subnet, bool dhcp, const juce::uint8* dns);
+    bool XsendDeviceInfoRequest (const XDeviceID* device);
+    bool XsendWanDeviceInfoQueryRequest (juce::uint64 id, const juce::String& ip, XDorvanDeviceID& record);
+    bool XopenDeviceUpdateConnection (const XDeviceID* device);
+    bool XreleaseDeviceTCPConnections (const XDeviceID* device, bool releaseControl);
 
     // One value of a status read: the segment asked for and where its value goes.
     struct XStatusField
