@@ -3,6 +3,7 @@
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionXml.h"
 #include <bitset>
+#include <vector>
 
 namespace
 {
@@ -39,10 +40,33 @@ namespace
         return table.codes;
     }
 
-    // Which of those names the element carries: one pass over its attributes
-    // instead of a lookup of every possible name.
+    // The index of a point-name suffix: canonical decimal digits (as the
+    // writer makes them, so "05" is no index), or -1.
+    int pointIndexOf (juce::String::CharPointerType digits)
+    {
+        if (digits.isEmpty() || (*digits == '0' && digits[1] != 0))
+            return -1;
+        int value = 0;
+        for (auto p = digits; ! p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+            if (c < '0' || c > '9' || value > 100000)
+                return -1;
+            value = value * 10 + (int) (c - '0');
+        }
+        return value;
+    }
+
+    // Which of those names the element carries, and the point names it
+    // holds ("<count name>_<i>", the first of a repeated name): one pass over
+    // its attributes instead of a lookup of every possible name.
     struct PresentAttributes
     {
+        struct PointName
+        {
+            int dimension, index, attribute;
+        };
+
         explicit PresentAttributes (const juce::XmlElement& element)
         {
             const auto& codes = attributeCodes();
@@ -50,7 +74,23 @@ namespace
             {
                 const auto name = element.getAttributeName (i);
                 if (! codes.contains (name))
+                {
+                    const int underscore = name.lastIndexOfChar ('_');
+                    if (underscore <= 0)
+                        continue;
+                    const auto prefix = name.substring (0, underscore);
+                    if (! codes.contains (prefix))
+                        continue;
+                    const int code = codes[prefix];
+                    const int index = pointIndexOf (name.getCharPointer() + underscore + 1);
+                    // The framework answers a repeated name with its first value.
+                    if (code < kInputCode && index >= 0 && ! seenPointNames.contains (name))
+                    {
+                        seenPointNames.add (name);
+                        pointNames.push_back ({ code, index, i });
+                    }
                     continue;
+                }
                 const int code = codes[name];
                 if (code < kInputCode)
                     dimensions[(size_t) code] = true;
@@ -64,6 +104,8 @@ namespace
         std::bitset<XNUM_PORT_COUNT_NAMES> dimensions;
         std::bitset<kMaxCountAttribute + 1> inputs;
         std::bitset<kMaxCountAttribute + 1> outputs;
+        std::vector<PointName> pointNames;
+        juce::StringArray seenPointNames;
     };
 
     void append (juce::Array<int>& counts, juce::StringArray& texts, int count)
@@ -117,11 +159,13 @@ void XConnectivityObjectDefinition::xloadIOElement (const juce::XmlElement& io)
                 dimensionCounts.set (k, count);
 
                 const int named = std::min (count, (int) kNamedPointsPerDimension);
-                for (int i = 0; i < named; ++i)
+                for (const auto& point : present.pointNames)
                 {
-                    const auto name = io.getStringAttribute (attribute + "_" + juce::String (i));
-                    if (name.isNotEmpty() && ! pointNames.contains (nameKey (k, i)))
-                        pointNames.set (nameKey (k, i), name);
+                    if (point.dimension != k || point.index >= named)
+                        continue;
+                    const auto& name = io.getAttributeValue (point.attribute);
+                    if (name.isNotEmpty() && ! pointNames.contains (nameKey (k, point.index)))
+                        pointNames.set (nameKey (k, point.index), name);
                 }
             }
 

@@ -128,6 +128,14 @@ TEST (XConnectivityObjectDefinition, name_keys_and_their_limits)
     EXPECT_EQ (d->XgetIOName (0, 4, 2, 0), "") << "the next dimension's first key";
     EXPECT_EQ (d->XgetIOName (0, 4, 1, 65536), "first") << "the index is taken as 16 bits";
     EXPECT_EQ (d->XgetInputOutputOffset(), 0);
+    // Only canonical indices below the count name a point; of a repeated
+    // name the first value counts, even when it is empty.
+    auto e = load ("<IO G_0_T_4_OUT=\"3\" G_0_T_4_OUT_01=\"padded\" G_0_T_4_OUT_1=\"one\" G_0_T_4_OUT_2=\"\""
+                   " G_0_T_4_OUT_2=\"repeated\" G_0_T_4_OUT_3=\"past the count\" G_0_T_4_OUT_0=\"zero\" G_0_T_4_OUT_0=\"again\"/>");
+    EXPECT_EQ (e->XgetIOName (0, 4, 1, 0), "zero");
+    EXPECT_EQ (e->XgetIOName (0, 4, 1, 1), "one");
+    EXPECT_EQ (e->XgetIOName (0, 4, 1, 2), "");
+    EXPECT_EQ (e->XgetIOName (0, 4, 1, 3), "");
 }
 
 TEST (XConnectivityObjectDefinition, an_invalid_definition_reads_no_io)
