@@ -37,7 +37,8 @@ namespace
         ~FilesTest() override { t.service.XremoveDeviceServiceListener (&progress); }
 
         FakeDorvanDevice device;
-        TestService t;
+        // Megabyte chunks take the fake device a while under the sanitizers.
+        TestService t { 9, 19150, 30000 };
         ProgressListener progress;
         std::unique_ptr<XDorvanDeviceID> record = recordOf (device.identity());
     };

@@ -556,14 +556,17 @@ std::string FakeDorvanFarm::encodeBinary (const std::string& bytes)
 std::string FakeDorvanFarm::decodeBinary (const std::string& encoded)
 {
     std::string out;
+    out.reserve (encoded.size());
     size_t i = 0;
     while (i < encoded.size())
     {
         const size_t code = (unsigned char) (encoded[i++] ^ 0x0D);
         if (code == 0 || i + code - 1 > encoded.size())
             return {};
-        for (size_t k = 0; k + 1 < code; ++k)
-            out.push_back ((char) (encoded[i + k] ^ 0x0D));
+        const size_t at = out.size();
+        out.append (encoded, i, code - 1);
+        for (size_t k = at; k < out.size(); ++k)
+            out[k] = (char) (out[k] ^ 0x0D);
         i += code - 1;
         if (code != 255 && i < encoded.size())
             out.push_back ('\0');
