@@ -4,9 +4,14 @@
 // a document container, written, and then read and written twice more: the
 // last two texts must agree (the first write may settle values the writer
 // leaves out, such as an empty colour, which reads back as its default). Cloning the children and removing them all
-// must leave nothing behind (AddressSanitizer checks the ownership).
+// must leave nothing behind (AddressSanitizer checks the ownership). The
+// components carry IO points (LA_IN, LA_OUT, LA_INOUT) with their links
+// (LA_LNK, and LNK of old files), re-attached after every load and copy.
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "model/XConnectivityComponent.h"
+#include "model/XIO.h"
+#include "model/XLink.h"
 #include "project/XDocumentContainer.h"
 #include <cstdint>
 #include <cstdlib>
@@ -15,13 +20,82 @@ namespace
 {
     const char* const tags[] = { "COMP", "CONTAINER", "DOCUMENT" };
 
-    class FuzzComponent : public XNamedComponent
+    const char* const inputTags[] = { "LA_IN" };
+    const char* const outputTags[] = { "LA_OUT" };
+    const char* const inOutTags[] = { "LA_INOUT" };
+
+    class FuzzLink : public XLink
     {
     public:
         bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
         {
-            return XUtility::XwriteStringToStream (out, "\n<COMP") && XNamedComponent::XsaveXML (out, sub, value, flag)
+            return XUtility::XwriteStringToStream (out, "<LA_LNK") && XLink::XsaveXML (out, sub, value, flag)
+                && XUtility::XwriteStringToStream (out, "</LA_LNK>");
+        }
+    };
+
+    class FuzzIO : public XIO
+    {
+    public:
+        int XgetLinkObjectID() const override { return 290000; }
+        const char* tag() const { return xdirection == XOUTPUT ? "LA_OUT" : xdirection == XINOUT ? "LA_INOUT" : "LA_IN"; }
+        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
+        {
+            return XUtility::XwriteStringToStream (out, juce::String ("<") + tag()) && XIO::XsaveXML (out, sub, value, flag)
+                && XUtility::XwriteStringToStream (out, juce::String ("</") + tag() + ">");
+        }
+        bool XloadXML (const juce::XmlElement& element) override
+        {
+            if (! XIO::XloadXML (element))
+                return false;
+            for (auto* child : element.getChildWithTagNameIterator ("LA_LNK"))
+            {
+                auto* link = dynamic_cast<XLink*> (XBaseObject::XcreateObject (290000, this));
+                if (link == nullptr || ! link->XloadXML (*child)
+                    || ! (xdirection == XOUTPUT ? XaddOutputLink (link) : XaddInOutSourceLink (link)))
+                {
+                    delete link;
+                    return false;
+                }
+            }
+            return true;
+        }
+    };
+
+    class FuzzComponent : public XConnectivityComponent
+    {
+    public:
+        void XobjectInitialize() override
+        {
+            XConnectivityComponent::XobjectInitialize();
+            XsetTagTables (inputTags, outputTags, inOutTags, 1);
+        }
+        // Points for the declared counts when there are none (a few at most).
+        bool XreConstructIOPointsFromDefinition() override
+        {
+            if (! xinputPoints.isEmpty() || ! xoutputPoints.isEmpty())
+                return true;
+            const int inputs = juce::jlimit (0, 16, xnumInputs), outputs = juce::jlimit (0, 16, xnumOutputs);
+            xnumInputs = xnumOutputs = 0;
+            for (int i = 0; i < inputs; ++i)
+                XappendInputPoint (make (XIO::XINPUT));
+            for (int i = 0; i < outputs; ++i)
+                XappendOutputPoint (make (XIO::XOUTPUT));
+            return true;
+        }
+        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
+        {
+            return XUtility::XwriteStringToStream (out, "\n<COMP") && XConnectivityComponent::XsaveXML (out, sub, value, flag)
                 && XUtility::XwriteStringToStream (out, "</COMP>");
+        }
+
+    private:
+        XIO* make (int direction)
+        {
+            auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, this));
+            if (point != nullptr)
+                point->XsetDirection (direction);
+            return point;
         }
     };
 
@@ -50,6 +124,8 @@ namespace
     const bool registered = []
     {
         XObjectFactory::XregisterClass<FuzzComponent> (XClassKey::XSystemComponent);
+        XObjectFactory::XregisterClass<FuzzIO> (XClassKey::XLocalAudioIO);
+        XObjectFactory::XregisterClass<FuzzLink> (XClassKey::XLocalAudioLink);
         XObjectFactory::XregisterClass<FuzzContainer> (XClassKey::XControlPanelPCContainer);
         XObjectFactory::XregisterClass<FuzzDocument> (XClassKey::XControlSchematicContainer);
         return true;

@@ -2,14 +2,16 @@
 // file (through XloadLibraryConfigFile, header check first) and as an embedded
 // library (through XloadLibraryXML, no header check, so that every byte
 // reaches the library walker), then to the libraries of kinds with readers of
-// their own (IO dimensions, wall panels, controls, DSP modules and their
-// parameters, generic protocols, processors, device models, IO cards,
+// their own (IO dimensions, wall panels, controls, DSP, control-logic and
+// Audio Weaver modules and their parameters, generic protocols, processors, device models, IO cards,
 // devices). Afterwards the library's indexes and lists must
 // agree with each other, and removing and clearing must leave nothing behind
 // (AddressSanitizer checks the ownership).
 #include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
+#include "definitions/XAWDSPModuleDefinition.h"
+#include "definitions/XCTLDefinitionLibrary.h"
 #include "definitions/XControlDefinition.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XDeviceModelDefinition.h"
@@ -84,6 +86,22 @@ namespace
                 require (d->XgetExclusiveModuleIDs().size() <= XDSPModuleDefinition::kMaxExclusiveIDs);
                 (void) d->XisProcessorSupported ("DORVAN_569_SLIM");
                 (void) d->XisSamplingRateSupported (1);
+            }
+            if constexpr (std::is_same_v<XAWDSPModuleDefinition, Definition>)
+            {
+                // Every kept parameter found by its id; a handle finds a
+                // parameter of that very handle.
+                for (int parameterId : d->XgetParameterIDList())
+                {
+                    auto* p = d->XgetParameterDefinition (parameterId);
+                    require (p != nullptr && parameterId >= 0);
+                    auto* byHandle = d->XgetParameterDefinitionByHandle (p->XgetHandle());
+                    require (byHandle != nullptr && byHandle->XgetHandle() == p->XgetHandle());
+                }
+                (void) d->XgetParameterDefinitionByHandle (d->XgetChannelParameter());
+                XAWDSPModuleDefinition copy;
+                d->XcopyDefinition (&copy);
+                require (copy.XgetParameterIDList().isEmpty());
             }
             if constexpr (std::is_base_of_v<XCardBasedDeviceDefinition, Definition>)
             {
@@ -224,6 +242,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     checkKind<XMiniPanelDefinitionLibrary, XMiniPanelDefinition>();
     checkKind<XControlDefinitionLibrary, XControlDefinition>();
     checkKind<XDSPDefinitionLibrary, XDSPModuleDefinition>();
+    checkKind<XCTLDefinitionLibrary, XDSPModuleDefinition>();
+    checkKind<XAWDSPDefinitionLibrary, XAWDSPModuleDefinition>();
     checkKind<XDeviceProcessorDefinitionLibrary, XDeviceProcessorDefinition>();
     checkKind<XDeviceModelDefinitionLibrary, XDeviceModelDefinition>();
     checkKind<XIOBoardDefinitionLibrary, XIOBoardDefinition>();

@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth x11-apps imagemagick
   fonts-dejavu fonts-dejavu-core fonts-noto-cjk
   libxml2-utils unzip zip
+  lua5.4
   python3 python3-openpyxl
   locales
   python3-ezdxf

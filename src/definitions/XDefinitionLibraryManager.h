@@ -1,6 +1,8 @@
 #pragma once
 #include "core/Juce.h"
 #include "core/constants/XStartupObjects.h"
+#include "definitions/XAWDSPModuleDefinition.h"
+#include "definitions/XCTLDefinitionLibrary.h"
 #include "definitions/XContainerDefinition.h"
 #include "definitions/XControlDefinition.h"
 #include "definitions/XDSPModuleDefinition.h"
@@ -128,9 +130,9 @@ private:
     XContainerDefinitionLibrary containerLibrary;
     XEditorDefinitionLibrary editorLibrary;
     XMiniPanelDefinitionLibrary miniPanelLibrary;
-    XDefinitionLibraryOf<XObjectDefinition> awDSPModuleLibrary { "XAWDSPDefinitionLibrary" };
+    XAWDSPDefinitionLibrary awDSPModuleLibrary;
     XDSPDefinitionLibrary dspModuleLibrary;
-    XDefinitionLibraryOf<XObjectDefinition> ctlModuleLibrary { "XCTLDefinitionLibrary" };
+    XCTLDefinitionLibrary ctlModuleLibrary;
     XSystemComponentDefinitionLibrary systemComponentLibrary;
     XHalvorinDeviceDefinitionLibrary halvorinDeviceLibrary;
     XDorvanDeviceDefinitionLibrary dorvanDeviceLibrary;

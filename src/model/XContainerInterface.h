@@ -2,6 +2,7 @@
 #include "core/Juce.h"
 
 class XBaseObject;
+class XIO;
 
 // What the component model needs of a container. The containers of the
 // project document (project/XBaseContainer) implement it; a sizable component
@@ -37,4 +38,16 @@ public:
     // The first child (in list order) whose display order equals the counter,
     // or null; the counter is incremented either way.
     virtual XBaseObject* XgetChildByOrder (int& counter) = 0;
+
+    // --- what points and links need ------------------------------------------------------
+    // The child with the component id, or null.
+    virtual XBaseObject* XgetChildByCompID (juce::uint16 componentId) = 0;
+    // Whether a link tag name is free for the asking point among the children.
+    virtual bool XcheckLinkTagName (const juce::String& name, XIO* askingPoint) = 0;
+    // Link changes are recorded only by containers that keep an undo buffer.
+    virtual bool XisUndoable() const { return false; }
+    virtual bool XisLoading() const { return false; }
+    virtual bool XisUndoing() const { return false; }
+    virtual void XstartUndoGroup() {}
+    virtual void XpushUndoBuffer (int action, XBaseObject* object) { juce::ignoreUnused (action, object); }
 };

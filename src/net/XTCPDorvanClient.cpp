@@ -116,6 +116,8 @@ bool XTCPDorvanClient::XsendMessage (juce::int64 deviceID, const juce::String& h
         return false;
     }
     const bool sent = connection->XsendMessage (data, length);
+    if (sent)
+        connection->XnoteReplyOwed();
     xreleaseConnection (connection);
     return sent;
 }

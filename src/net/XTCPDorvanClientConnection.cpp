@@ -259,6 +259,16 @@ int XTCPDorvanClientConnection::XsendMessageAndGetReply (const void* data, int l
 
     try
     {
+        // Answers still owed to earlier sends are read and dropped first; a
+        // device that stays silent ends the wait for all of them.
+        while (owedReplies > 0)
+        {
+            --owedReplies;
+            int dropped = 0;
+            if (xreadNextStartStopFramingMessage (reply, dropped, XOWED_REPLY_WAIT_MS) <= 0)
+                owedReplies = 0;
+        }
+
         if (! XsendMessage (data, length))
         {
             xcloseConnection();
@@ -283,6 +293,19 @@ int XTCPDorvanClientConnection::XsendMessageAndGetReply (const void* data, int l
         replyLength = 0;
         return -1;
     }
+}
+
+void XTCPDorvanClientConnection::XnoteReplyOwed()
+{
+    const juce::ScopedLock sl (connectionLock);
+    if (! asynchronous)
+        ++owedReplies;
+}
+
+int XTCPDorvanClientConnection::XgetOwedReplies() const
+{
+    const juce::ScopedLock sl (connectionLock);
+    return owedReplies;
 }
 
 void XTCPDorvanClientConnection::run()

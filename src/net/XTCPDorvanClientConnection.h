@@ -55,6 +55,15 @@ public:
     // line; a failure closes the connection). Refused on an asynchronous one.
     int XsendMessageAndGetReply (const void* data, int length, juce::MemoryBlock& reply, int& replyLength, int timeoutMs);
 
+    // A device answers every command on the control connection, also those
+    // sent without waiting for the answer. Such an answer is owed: the next
+    // request on this (synchronous) connection first reads and drops the
+    // answers still owed, each waited for at most XOWED_REPLY_WAIT_MS, so that
+    // it never takes a late answer to an earlier command for its own reply.
+    static constexpr int XOWED_REPLY_WAIT_MS = 500;
+    void XnoteReplyOwed();
+    int XgetOwedReplies() const;
+
     void XaddListener (XDorvanProtocolListener* listener);
     void XremoveListener (XDorvanProtocolListener* listener);
 
@@ -89,6 +98,7 @@ private:
     short shrinkCountdown = -1;
     int held = 0;
     int scanned = 0;            // bytes after the frame's ESC already searched for CR
+    int owedReplies = 0;        // answers to sends that did not wait for them
 
     std::atomic<bool> stop { true };
     std::atomic<int> capacityNow { XBUFFER_BYTES };

@@ -1,4 +1,7 @@
 #include "project/XBaseContainer.h"
+#include "model/XConnectivityComponent.h"
+#include "model/XIO.h"
+#include "model/XLink.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "model/XDSPModuleTraits.h"
@@ -135,6 +138,8 @@ bool XBaseContainer::XloadContainerXML (const juce::XmlElement& element)
         }
     }
 
+    // Links resolve their ends through the owner, which a fresh child may not know yet.
+    XupdateChildParentContainer();
     if (! XreConnectChildComponentLinks())
     {
         XUtility::XwriteLog (XUtility::XLOG_INFO, "XBaseContainer->XloadContainerXML: Error re-connecting all links");
@@ -514,33 +519,66 @@ bool XBaseContainer::XhasModuleCount (int objectId, int n) const
 }
 
 // --- links ---------------------------------------------------------------------------------------------
-// The children hold no connectivity components yet: no output point carries
-// a tag, no point holds a link, and there is nothing to re-parent or re-link.
 
-bool XBaseContainer::XcheckLinkTagName (const juce::String&, XIO*)
+bool XBaseContainer::XcheckLinkTagName (const juce::String& name, XIO* askingPoint)
 {
+    for (auto* child : xchildren)
+        if (auto* component = dynamic_cast<XConnectivityComponent*> (child))
+            if (! component->XcheckLinkTagName (name, askingPoint))
+                return false;
     return true;
 }
 
-XLink* XBaseContainer::XfindInputPointLink (juce::uint16, int, juce::uint16, int)
+XLink* XBaseContainer::XfindInputPointLink (juce::uint16 componentId, int pointIndex, juce::uint16 otherId, int otherIndex)
 {
+    auto* component = dynamic_cast<XConnectivityComponent*> (XgetChildByCompID (componentId));
+    if (component == nullptr || pointIndex >= component->XgetNumberOfInputs())
+        return nullptr;
+    auto* point = component->XgetInputPoint (pointIndex);
+    if (point == nullptr || point->XgetDirection() != XIO::XINPUT)
+        return nullptr;
+    auto* link = point->XgetInputLink();
+    if (link != nullptr && link->XgetDestinationID() == otherId && link->XgetDestinationIndex() == otherIndex)
+        return link;
     return nullptr;
 }
 
-XLink* XBaseContainer::XfindOutputPointLink (juce::uint16, int, juce::uint16, int)
+XLink* XBaseContainer::XfindOutputPointLink (juce::uint16 componentId, int pointIndex, juce::uint16 otherId, int otherIndex)
 {
-    return nullptr;
+    auto* component = dynamic_cast<XConnectivityComponent*> (XgetChildByCompID (componentId));
+    if (component == nullptr || pointIndex >= component->XgetNumberOfOutputs())
+        return nullptr;
+    auto* point = component->XgetOutputPoint (pointIndex);
+    if (point == nullptr || point->XgetDirection() != XIO::XOUTPUT)
+        return nullptr;
+    return point->XfindOutputLink (otherId, otherIndex);
 }
 
 void XBaseContainer::XupdateChildParentContainer()
 {
-    if (xgetContainerComponent() == nullptr)
+    auto* owner = xgetContainerComponent();
+    if (owner == nullptr)
+    {
         logError ("XBaseContainer::XupdateChildParentContainer: Invalid parent container object!");
+        return;
+    }
+    for (auto* child : xchildren)
+        if (auto* component = dynamic_cast<XConnectivityComponent*> (child))
+            component->XsetOwner (owner);
 }
 
 bool XBaseContainer::XreConnectChildComponentLinks()
 {
-    return true;
+    bool result = true;
+    for (auto* child : xchildren)
+        if (auto* component = dynamic_cast<XConnectivityComponent*> (child))
+            if (! component->XreConnectComponentLinks())
+            {
+                logError ("XBaseContainer::XreConnectChildComponentLinks: Error connecting component ID:"
+                          + juce::String (component->XgetComponentID()) + " Component Name:" + component->XgetName());
+                result = false;
+            }
+    return result;
 }
 
 // --- helpers -------------------------------------------------------------------------------------------

@@ -92,7 +92,7 @@ public:
     bool XhasModuleCount (int objectId, int n) const;
 
     // Link paths of the connectivity components among the children.
-    bool XcheckLinkTagName (const juce::String& name, XIO* askingPoint);
+    bool XcheckLinkTagName (const juce::String& name, XIO* askingPoint) override;
     XLink* XfindInputPointLink (juce::uint16 componentId, int pointIndex, juce::uint16 otherId, int otherIndex);
     XLink* XfindOutputPointLink (juce::uint16 componentId, int pointIndex, juce::uint16 otherId, int otherIndex);
     void XupdateChildParentContainer();

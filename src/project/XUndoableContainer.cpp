@@ -1,5 +1,8 @@
 #include "project/XUndoableContainer.h"
 #include "core/util/XUtility.h"
+#include "model/XConnectivityComponent.h"
+#include "model/XIO.h"
+#include "model/XLink.h"
 
 namespace
 {
@@ -87,6 +90,12 @@ void XUndoableContainer::XpushUndoBuffer (int action, XBaseObject* object)
                         if (newest.object->XgetComponentID() == object->XgetComponentID())
                             return;
                     }
+                    else if (auto* link = dynamic_cast<XLink*> (object))
+                    {
+                        auto* earlier = dynamic_cast<XLink*> (newest.object);
+                        if (earlier != nullptr && earlier->XisEqual (link))
+                            return;
+                    }
                     else
                     {
                         logError ("XUndoableContainer::XpushUndoBuffer: Unhandled object type! Abort push!");
@@ -141,6 +150,7 @@ void XUndoableContainer::XperformUndoAction()
     // The group, newest first; its group start stays.
     struct Popped { int action; XBaseObject* object; };
     std::vector<Popped> components;
+    std::vector<Popped> links;
     while (! xundoStack.empty())
     {
         auto entry = std::move (xundoStack.back());
@@ -163,6 +173,10 @@ void XUndoableContainer::XperformUndoAction()
         if (dynamic_cast<XSizableComponent*> (entry->object) != nullptr)
         {
             components.push_back ({ entry->action, entry->object });
+        }
+        else if (dynamic_cast<XLink*> (entry->object) != nullptr)
+        {
+            links.push_back ({ entry->action, entry->object });
         }
         else
         {
@@ -206,6 +220,9 @@ void XUndoableContainer::XperformUndoAction()
         }
     }
 
+    for (const auto& [action, object] : links)
+        xundoLink (action, static_cast<XLink*> (dynamic_cast<XLink*> (object)));
+
     for (const auto& [action, object] : components)
     {
         if (action == XUNDO_ADDED)
@@ -217,6 +234,69 @@ void XUndoableContainer::XperformUndoAction()
     xnotifyChangeListeners ([] (XContainerListener& l) { l.XcontainerUndoFinished(); });
     xundoing = false;
     XnormaliseDisplayOrder();
+}
+
+void XUndoableContainer::xundoLink (int action, XLink* link)
+{
+    auto* point = link->XreObtainSourceDestintaionIOObject();
+    const int direction = point != nullptr ? point->XgetDirection() : -1;
+    switch (action)
+    {
+        case XUNDO_ADDED:
+            if (direction == XIO::XOUTPUT)
+                point->XdetachLink (link);
+            else if (direction == XIO::XINOUT)
+                point->XreleaseLink (link);
+            else
+            {
+                logError (point != nullptr ? "XUndoableContainer::XperformUndoAction: Error deleting link object. Inavlid IO type. Abort undo"
+                                           : "XUndoableContainer::XperformUndoAction: Error delete link object. Abort undo");
+                link->XdisconnectAll();
+                delete link;
+            }
+            return;
+        case XUNDO_MODIFIED:
+        {
+            XLink* live = nullptr;
+            if (direction == XIO::XOUTPUT || direction == XIO::XINOUT)
+            {
+                auto* component = dynamic_cast<XConnectivityComponent*> (XgetChildByCompID (link->XgetSourceID()));
+                auto* source = component == nullptr ? nullptr
+                             : direction == XIO::XOUTPUT ? component->XgetOutputPoint (link->XgetSourceIndex())
+                                                         : component->XgetInputPoint (link->XgetSourceIndex());
+                if (source != nullptr && source->XgetDirection() == direction)
+                    live = direction == XIO::XOUTPUT ? source->XfindOutputLink (link->XgetDestinationID(), link->XgetDestinationIndex())
+                                                     : source->XfindInOutSourceLink (link->XgetDestinationID(), link->XgetDestinationIndex());
+                if (live != nullptr)
+                {
+                    link->XobjectClone (live, false);
+                    live->XsendChangeMessage();
+                }
+            }
+            else
+            {
+                logError (point != nullptr ? "XUndoableContainer::XperformUndoAction: Error modify link object. Inavlid IO type. Abort undo"
+                                           : "XUndoableContainer::XperformUndoAction: Error modify link object. Abort undo");
+            }
+            delete link;
+            return;
+        }
+        case XUNDO_REMOVED:
+            if (direction == XIO::XOUTPUT)
+                point->XreConnectRemovedOutputLink (link);
+            else if (direction == XIO::XINOUT)
+                point->XreConnectRemovedInputAndOutputLink (link);
+            else
+            {
+                logError (point != nullptr ? "XUndoableContainer::XperformUndoAction: Error add link object. Inavlid IO type. Abort undo"
+                                           : "XUndoableContainer::XperformUndoAction: Error add link object. Abort undo");
+                delete link;
+            }
+            return;
+        default:
+            logError ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (action));
+            return;
+    }
 }
 
 void XUndoableContainer::XclearUndoBuffer()

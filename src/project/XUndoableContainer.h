@@ -1,5 +1,7 @@
 #pragma once
 #include "project/XNamedContainer.h"
+
+class XLink;
 #include <deque>
 #include <memory>
 
@@ -34,22 +36,25 @@ public:
     void XremoveAllChildren() override;
     void XsetLoading (bool loading) override { xloading = loading; }
 
-    void XstartUndoGroup();
+    bool XisUndoable() const override { return true; }
+    void XstartUndoGroup() override;
     void XbeginUndoGroup();
     void XendUndoGroup() { xgroupLock = false; }
-    void XpushUndoBuffer (int action, XBaseObject* object);
+    void XpushUndoBuffer (int action, XBaseObject* object) override;
     void XperformUndoAction();
     void XclearUndoBuffer();
     // True when empty, or when only a group start is left (which is dropped).
     bool XisUndoBufferEmpty();
 
-    bool XisLoading() const { return xloading; }
-    bool XisUndoing() const { return xundoing; }
+    bool XisLoading() const override { return xloading; }
+    bool XisUndoing() const override { return xundoing; }
     int XgetUndoEntryCount() const { return (int) xundoStack.size(); }
     const XUndoEntry* XgetUndoEntry (int index) const;
 
 private:
     void xpush (int action, XBaseObject* object, bool owned);
+    // Reverses one link entry: removes an added link, restores a modified one, re-attaches a removed one.
+    void xundoLink (int action, XLink* link);
     bool xnewestIsGroupStart() const;
     static void xlogEmptyPush();
 

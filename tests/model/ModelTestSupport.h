@@ -31,6 +31,14 @@ namespace modeltest
     {
     public:
         bool XloadContainerXML (const juce::XmlElement&) override { ++loads; loadingSeen = loading; return true; }
+        XBaseObject* XgetChildByCompID (juce::uint16 id) override
+        {
+            for (auto* c : children)
+                if (c->XgetComponentID() == id)
+                    return c;
+            return nullptr;
+        }
+        bool XcheckLinkTagName (const juce::String&, XIO*) override { return true; }
         bool XsaveContainerXML (juce::OutputStream& out, bool, int, bool) override
         {
             return XUtility::XwriteStringToStream (out, "[children]");

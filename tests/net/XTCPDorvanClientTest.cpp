@@ -429,3 +429,31 @@ TEST_F (TCPDorvanClientTest, stopEndsEveryConnectionThreadEvenWithARequestWaitin
     }
     EXPECT_TRUE (everythingStopped());
 }
+
+// A command sent without waiting is still answered by the device; that answer
+// must not be taken for the reply of the next request on the connection. A
+// device that stays silent delays the next request by at most the owed wait.
+TEST_F (TCPDorvanClientTest, answersOwedToSendsWithoutReplyAreNotTakenForTheNextReply)
+{
+    Peer peer ({ Peer::reply ("Set /A", frame ("Ok /A:1")),
+                 Peer::reply ("Get /B", frame ("Ok /B:2")),
+                 Peer::silent ("Run /Quiet"),
+                 Peer::reply ("Get /C", frame ("Ok /C:3")) });
+    StartedClient c;
+    const auto set = frame ("Set /A:1");
+    ASSERT_TRUE (c.client.XsendMessage (kDevice, kLoopback, peer.port(), false, set.data(), (int) set.size()));
+    EXPECT_EQ (request (c.client, peer.port(), frame ("Get /B:0")), frame ("Ok /B:2"));
+
+    const auto quiet = frame ("Run /Quiet:1");
+    ASSERT_TRUE (c.client.XsendMessage (kDevice, kLoopback, peer.port(), false, quiet.data(), (int) quiet.size()));
+    auto* conn = c.client.xgetConnection (kDevice, kLoopback, peer.port(), false, true);
+    ASSERT_NE (conn, nullptr);
+    EXPECT_EQ (conn->XgetOwedReplies(), 1);
+    c.client.xreleaseConnection (conn);
+    EXPECT_EQ (request (c.client, peer.port(), frame ("Get /C:0")), frame ("Ok /C:3"));
+    conn = c.client.xgetConnection (kDevice, kLoopback, peer.port(), false, true);
+    ASSERT_NE (conn, nullptr);
+    EXPECT_EQ (conn->XgetOwedReplies(), 0);
+    c.client.xreleaseConnection (conn);
+    EXPECT_EQ (peer.numConnections(), 1u);
+}

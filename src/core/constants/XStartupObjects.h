@@ -29,6 +29,7 @@ public:
         dorvan3rdPartyControlService, // "Dorvan 3rd Party Control Service"
         dorvanSegmentNameTable,       // 713 empty slots and an empty 101-bucket map
         networkTimerCreationLock,     // lock of the network timer manager's get-instance
+        moduleParamCopyBuffer,        // the one parameter copy buffer of the modules
         numSteps
     };
     static constexpr int kNumSteps = (int) Step::numSteps;

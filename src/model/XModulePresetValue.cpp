@@ -1,0 +1,87 @@
+#include "model/XModulePresetValue.h"
+#include "core/util/XUtility.h"
+#include "model/XModelXml.h"
+
+XModulePresetValue::XModulePresetValue (juce::uint8 moduleType, juce::uint8 channelByte, juce::uint8 auxByte,
+                                        juce::uint8 parameter, const juce::var& newValue)
+{
+    address.XsetModuleType (moduleType);
+    address.XsetChannelID (channelByte);
+    address.XsetAuxID (auxByte);
+    address.XsetParameterNumber (parameter);
+    address.XgetPacked();
+    XsetValue (newValue);
+}
+
+XModulePresetValue::XModulePresetValue (int key, const juce::var& newValue)
+{
+    address.XsetFromPacked (key);
+    address.XgetPacked();
+    XsetValue (newValue);
+}
+
+int XModulePresetValue::XderiveValueType (const juce::var& v)
+{
+    if (v.isInt() || v.isInt64())
+        return typeInteger;
+    if (v.isBool())
+        return typeBoolean;
+    if (v.isDouble())
+        return typeFloat;
+    if (v.isString())
+        return typeText;
+    return typeOther;
+}
+
+void XModulePresetValue::XsetValue (const juce::var& newValue)
+{
+    value = newValue;
+    valueType = XderiveValueType (newValue);
+}
+
+void XModulePresetValue::XcopyFrom (const XModulePresetValue& other)
+{
+    valueType = other.valueType;
+    value = other.value;
+    address.XcopyFrom (&other.address);
+    address.XgetPacked();
+}
+
+int XModulePresetValue::XgetKey() const
+{
+    const int cached = address.XgetPackedCache();
+    if (cached != -1)
+        return cached;
+    return XDSPParameterAddress::XpackBytes (address.XgetModuleType(), address.XgetChannelID(), address.XgetAuxID(),
+                                             address.XgetParameterNumber());
+}
+
+void XModulePresetValue::XclearDisplayFields()
+{
+    displayed = false;
+    deviceText.reset();
+    moduleText.reset();
+    channel = 0;
+    aux = 0;
+    parameterName.reset();
+    valueText = {};
+}
+
+bool XModulePresetValue::XreadXMLAttributes (const juce::XmlElement& element)
+{
+    valueType = XModelXml::XreadInt (element, "VT", typeInteger);
+    value = juce::var();
+    XUtility::XconvertStringToVar (value, valueType, XModelXml::XreadText (element, "V", {}));
+    address.XreadXMLAttributes (element);
+    address.XgetPacked();
+    return true;
+}
+
+bool XModulePresetValue::XsaveXML (juce::OutputStream& out) const
+{
+    return XUtility::XwriteStringToStream (out, "\n<DSP_V")
+        && address.XwriteXMLAttributes (out)
+        && (valueType == typeInteger || XModelXml::XwriteAttribute (out, "VT", valueType))
+        && XModelXml::XwriteEscapedAttribute (out, "V", XUtility::XconvertVarToString (valueType, value))
+        && XUtility::XwriteStringToStream (out, "></DSP_V>");
+}

@@ -1,0 +1,248 @@
+// The link paths of the containers: re-attachment after load and copy, tag
+// names across a document, link searches, undo of link changes.
+#include "ProjectTestSupport.h"
+#include "model/ConnectivityTestSupport.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+    using namespace projecttest;
+    using conntest::AudioLink;
+    using conntest::Conn;
+
+    class LinkTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            Conn::layout = "IX";
+            Conn::outputs = 2;
+            document = make<TestDocument> (130022);
+            ASSERT_NE (document, nullptr);
+        }
+
+        Conn* add (const juce::String& name, XBaseContainer* into = nullptr)
+        {
+            auto* target = into != nullptr ? into : document.get();
+            auto* c = dynamic_cast<Conn*> (XBaseObject::XcreateObject (70001, dynamic_cast<XBaseObject*> (target)));
+            c->XsetName (name);
+            target->XaddChild (c);
+            c->XreConstructIOPointsFromDefinition();
+            return c;
+        }
+
+        std::vector<int> actions() const
+        {
+            std::vector<int> r;
+            for (int i = 0; i < document->XgetUndoEntryCount(); ++i)
+                r.push_back (document->XgetUndoEntry (i)->action);
+            return r;
+        }
+
+        conntest::Registrations registrations;
+        morixtest::fakes::ScopedClassRegistration documents
+            = morixtest::fakes::ScopedClassRegistration::of<TestDocument> (XClassKey::XControlSchematicContainer);
+        std::unique_ptr<TestDocument> document;
+    };
+}
+
+TEST_F (LinkTest, LoadReattachesLinksAndTheSearchesFindThem)
+{
+    auto* a = add ("A");
+    auto* b = add ("B");
+    auto* link = a->out (1)->XcreateNewOutputLink (a->XgetComponentID(), 1, b->XgetComponentID(), 0);
+    ASSERT_NE (link, nullptr);
+    link->XsetLinkTag (true, "MAIN");
+    const auto text = written ([&] (auto& out) { return document->XsaveXML (out, true, 0, false); });
+
+    auto loaded = make<TestDocument> (130022);
+    ASSERT_TRUE (loaded->XloadXML (*element (text)));
+    EXPECT_EQ (loaded->XgetUndoEntryCount(), 0);
+    auto* la = dynamic_cast<Conn*> (loaded->XgetChildByCompID (a->XgetComponentID()));
+    auto* lb = dynamic_cast<Conn*> (loaded->XgetChildByCompID (b->XgetComponentID()));
+    ASSERT_TRUE (la != nullptr && lb != nullptr);
+    auto* copy = la->out (1)->XgetOutputLinks()[0];
+    EXPECT_EQ (lb->in (0)->XgetInputLink(), copy);
+    EXPECT_EQ (copy->XgetDestinationComponent(), lb);
+    EXPECT_EQ (loaded->XfindOutputPointLink (la->XgetComponentID(), 1, lb->XgetComponentID(), 0), copy);
+    EXPECT_EQ (loaded->XfindOutputPointLink (la->XgetComponentID(), 0, lb->XgetComponentID(), 0), nullptr);
+    EXPECT_EQ (loaded->XfindInputPointLink (lb->XgetComponentID(), 0, lb->XgetComponentID(), 0), copy);
+    EXPECT_EQ (written ([&] (auto& out) { return loaded->XsaveXML (out, true, 0, false); }), text);
+
+    // Tag names across the document: taken by another output point.
+    EXPECT_FALSE (loaded->XcheckLinkTagName ("MAIN", la->out (0)));
+    EXPECT_TRUE (loaded->XcheckLinkTagName ("MAIN", la->out (1)));
+    EXPECT_TRUE (loaded->XcheckLinkTagName ("OTHER", la->out (0)));
+    EXPECT_TRUE (copy->XlookupInContainer ("OTHER"));
+}
+
+TEST_F (LinkTest, FailedReattachmentNamesTheComponent)
+{
+    LogCapture log (1);
+    auto* a = add ("A");
+    auto* b = add ("B");
+    juce::ignoreUnused (b);
+    const auto text = written ([&] (auto& out) { return document->XsaveXML (out, true, 0, false); })
+                          .replace ("<LA_OUT DEF_ID=\"280000\" IO=\"1\"></LA_OUT>",
+                                    "<LA_OUT DEF_ID=\"280000\" IO=\"1\"><LA_LNK SRCID=\"1\" DSTID=\"2\" DSTIDX=\"7\"/></LA_OUT>", false);
+    auto loaded = make<TestDocument> (130022);
+    EXPECT_FALSE (loaded->XloadXML (*element (text)));
+    const auto lines = log.lines();
+    EXPECT_NE (std::find (lines.begin(), lines.end(), error ("XBaseContainer::XreConnectChildComponentLinks: Error connecting component ID:"
+                                                            + juce::String (a->XgetComponentID()) + " Component Name:A")), lines.end());
+}
+
+TEST_F (LinkTest, CloneOfTheChildrenReLinksTheCopies)
+{
+    auto* a = add ("A");
+    auto* b = add ("B");
+    ASSERT_NE (a->out (0)->XcreateNewOutputLink (a->XgetComponentID(), 0, b->XgetComponentID(), 0), nullptr);
+    auto target = make<TestDocument> (130022);
+    ASSERT_TRUE (document->XcloneChildren (target.get()));
+    auto* ca = dynamic_cast<Conn*> (target->XgetChildByCompID (a->XgetComponentID()));
+    auto* cb = dynamic_cast<Conn*> (target->XgetChildByCompID (b->XgetComponentID()));
+    ASSERT_TRUE (ca != nullptr && cb != nullptr);
+    ASSERT_EQ (ca->out (0)->XgetOutputLinks().size(), 1);
+    auto* copy = ca->out (0)->XgetOutputLinks()[0];
+    EXPECT_EQ (copy->XgetOwner(), dynamic_cast<XComponent*> (target.get()));
+    EXPECT_EQ (cb->in (0)->XgetInputLink(), copy);
+}
+
+TEST_F (LinkTest, UndoOfLinkAddRemoveAndModify)
+{
+    auto* a = add ("A");
+    auto* b = add ("B");
+    document->XclearUndoBuffer();
+    const auto aId = a->XgetComponentID(), bId = b->XgetComponentID();
+
+    // Added, then undone: the link leaves both points and is deleted.
+    const int before = AudioLink::alive;
+    auto* link = a->out (0)->XcreateNewOutputLink (aId, 0, bId, 0);
+    ASSERT_NE (link, nullptr);
+    EXPECT_EQ (actions(), (std::vector<int> { 4, 1 }));
+    document->XperformUndoAction();
+    EXPECT_EQ (AudioLink::alive, before);
+    EXPECT_FALSE (a->out (0)->XisConnected());
+    EXPECT_FALSE (b->in (0)->XisConnected());
+    document->XclearUndoBuffer();
+
+    // Removed, then undone: the same object comes back at both ends.
+    link = a->out (0)->XcreateNewOutputLink (aId, 0, bId, 0);
+    document->XclearUndoBuffer();
+    a->out (0)->XdetachLink (link);
+    EXPECT_EQ (actions(), (std::vector<int> { 4, 3 }));
+    EXPECT_EQ (AudioLink::alive, before + 1);
+    document->XperformUndoAction();
+    EXPECT_EQ (a->out (0)->XgetOutputLinks(), juce::Array<XLink*> { link });
+    EXPECT_EQ (b->in (0)->XgetInputLink(), link);
+    EXPECT_FALSE (link->XisRemoved());
+    document->XclearUndoBuffer();
+
+    // Modified: the copy taken before the change is put back.
+    link->XsetStart (5, 6);
+    document->XstartUndoGroup();
+    document->XpushUndoBuffer (2, link);
+    document->XpushUndoBuffer (2, link);   // same ends: one copy
+    EXPECT_EQ (actions(), (std::vector<int> { 4, 2 }));
+    link->XsetStart (50, 60);
+    document->XperformUndoAction();
+    EXPECT_EQ (link->XgetStartX(), 5);
+    EXPECT_EQ (link->XgetStartY(), 6);
+    EXPECT_EQ (AudioLink::alive, before + 1);
+}
+
+TEST_F (LinkTest, DeletingAComponentWithLinksAndUndoingRestoresThem)
+{
+    auto* a = add ("A");
+    auto* b = add ("B");
+    auto* c = add ("C");
+    const auto aId = a->XgetComponentID(), bId = b->XgetComponentID(), cId = c->XgetComponentID();
+    auto* in = a->out (0)->XcreateNewOutputLink (aId, 0, bId, 0);
+    auto* out = b->out (1)->XcreateNewOutputLink (bId, 1, cId, 0);
+    ASSERT_TRUE (in != nullptr && out != nullptr);
+    document->XclearUndoBuffer();
+
+    // One user action: the editor holds the group open.
+    document->XbeginUndoGroup();
+    document->XremoveChild (b);
+    document->XendUndoGroup();
+    EXPECT_FALSE (a->out (0)->XisConnected());
+    EXPECT_FALSE (c->in (0)->XisConnected());
+    document->XperformUndoAction();
+    auto* back = dynamic_cast<Conn*> (document->XgetChildByCompID (bId));
+    ASSERT_EQ (back, b);
+    EXPECT_EQ (b->in (0)->XgetInputLink(), in);
+    EXPECT_EQ (a->out (0)->XgetOutputLinks(), juce::Array<XLink*> { in });
+    EXPECT_EQ (c->in (0)->XgetInputLink(), out);
+    EXPECT_EQ (b->out (1)->XgetOutputLinks(), juce::Array<XLink*> { out });
+}
+
+TEST_F (LinkTest, LinksDeletedWhileLoadingOrOutsideAnUndoableContainerGoAtOnce)
+{
+    auto* a = add ("A");
+    auto* b = add ("B");
+    const int before = AudioLink::alive;
+    auto* link = a->out (0)->XcreateNewOutputLink (a->XgetComponentID(), 0, b->XgetComponentID(), 0);
+    document->XsetLoading (true);
+    a->out (0)->XdetachLink (link);
+    document->XsetLoading (false);
+    EXPECT_EQ (AudioLink::alive, before);
+
+    auto named = morixtest::fakes::ScopedClassRegistration::of<TestNamedContainer> (XClassKey::XControlPanelPCContainer);
+    auto plain = make<TestNamedContainer> (130003);
+    ASSERT_NE (plain, nullptr);
+    auto* pa = add ("A", plain.get());
+    auto* pb = add ("B", plain.get());
+    link = pa->out (0)->XcreateNewOutputLink (pa->XgetComponentID(), 0, pb->XgetComponentID(), 0);
+    ASSERT_NE (link, nullptr);
+    pa->out (0)->XdetachLink (link);
+    EXPECT_EQ (AudioLink::alive, before);
+}
+
+TEST_F (LinkTest, PasteRecreatesLinksBetweenTheCopies)
+{
+    auto* a = add ("A");
+    auto* b = add ("B");
+    auto* link = a->out (0)->XcreateNewOutputLink (a->XgetComponentID(), 0, b->XgetComponentID(), 1);
+    ASSERT_NE (link, nullptr);
+    link->XsetStart (1, 2);
+    link->XsetEnd (3, 4);
+
+    const auto paste = [&] (bool withDestination)
+    {
+        auto* pa = add ("A2");
+        auto* pb = withDestination ? add ("B2") : nullptr;
+        // A paste gives the copies ids of their own.
+        const auto paId = pa->XgetComponentID();
+        a->XobjectClone (pa, false);
+        pa->XsetComponentID (paId);
+        juce::Array<juce::uint16> oldIds { a->XgetComponentID() }, newIds { pa->XgetComponentID() };
+        if (pb != nullptr)
+        {
+            const auto pbId = pb->XgetComponentID();
+            b->XobjectClone (pb, false);
+            pb->XsetComponentID (pbId);
+            oldIds.add (b->XgetComponentID());
+            newIds.add (pb->XgetComponentID());
+        }
+        EXPECT_TRUE (pa->XreConnectComponentLinksFromPastedObjects (a, oldIds, newIds, 10, 20));
+        if (pb != nullptr)
+            EXPECT_TRUE (pb->XreConnectComponentLinksFromPastedObjects (b, oldIds, newIds, 10, 20));
+        return std::make_pair (pa, pb);
+    };
+
+    auto [pa, pb] = paste (true);
+    ASSERT_EQ (pa->out (0)->XgetOutputLinks().size(), 1);
+    auto* copy = pa->out (0)->XgetOutputLinks()[0];
+    EXPECT_EQ (copy->XgetSourceID(), pa->XgetComponentID());
+    EXPECT_EQ (copy->XgetDestinationID(), pb->XgetComponentID());
+    EXPECT_EQ (copy->XgetDestinationIndex(), 1);
+    EXPECT_EQ (pb->in (1)->XgetInOutDestLinks().size() + (pb->in (1)->XgetInputLink() != nullptr ? 1 : 0), 1);
+    EXPECT_EQ (copy->XgetStartX(), 11);
+    EXPECT_EQ (copy->XgetEndY(), 24);
+    EXPECT_TRUE (b->in (1)->XgetInOutDestLinks().contains (link));   // the original is untouched
+
+    auto [onlySource, none] = paste (false);
+    EXPECT_EQ (none, nullptr);
+    EXPECT_TRUE (onlySource->out (0)->XgetOutputLinks().isEmpty());
+}
