@@ -23,6 +23,7 @@ declare -A MAX_LEN=(
   [fuzz_definition_library]=4096
   [fuzz_device_ids]=4096
   [fuzz_dorvan_codec]=4096
+  [fuzz_dorvan_preset_table]=4096
   [fuzz_dorvan_service]=4096
   [fuzz_dorvan_tcp_framing]=2048
   [fuzz_generic_tcp_framing]=4096

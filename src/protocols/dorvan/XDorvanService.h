@@ -55,6 +55,7 @@ public:
         int broadcastPort = 19153;
         int keepAlivePort = 19150;                     // the control port whose keep-alive answers count
         int replyTimeoutMs = 55000;                    // the control client's counted reply silence
+        int wanControlPort = 19150;                    // the control port of devices reached by address
     };
 
     static constexpr juce::uint64 XNO_UPDATE_CHECK_ID = 99;
@@ -147,6 +148,98 @@ public:
     bool XreadDeviceConfigInfo (const XDeviceID* device, juce::String& projectID, juce::String& netlistHash,
                                 juce::int32& netlistSize, juce::String& schematicHash, juce::int32& schematicSize);
 
+    // --- file transfer -------------------------------------------------------------------------
+    static constexpr int XFILE_CHUNK_BYTES = 1048576;
+    static constexpr int XNUM_PRESETS = 200;
+
+    bool XloadDeviceFile (const XDeviceID* device, const juce::String& path, const void* data, juce::int32 size);
+    bool XreadDeviceFile (const XDeviceID* device, const juce::String& path, void* destination, juce::int32 size);
+    bool XreadDeviceFileInfo (const XDeviceID* device, const juce::String& path, juce::int32& size, juce::String& hash);
+    bool XdeleteDeviceFile (const XDeviceID* device, const juce::String& path);
+    bool XloadDevicePreset (const XDeviceID* device, juce::uint16 preset, const void* data, juce::int32 size);
+    bool XloadDeviceCardConfig (const XDeviceID* device, const void* data, juce::int32 size);
+    bool XloadDevice3rdPartyConfig (const XDeviceID* device, const void* data, juce::int32 size);
+    bool XloadDeviceGroupID (const XDeviceID* device, const void* data, juce::int32 size);
+    bool XloadDeviceSchematic (const XDeviceID* device, const void* data, juce::int32 size);
+    bool XloadDeviceNetlist (const XDeviceID* device, const void* data, juce::int32 size);
+    // The segment name of one chunk: the path, then "[start end total]".
+    static juce::String XgetChunkName (const juce::String& path, juce::int64 start, juce::int64 end, juce::int64 total);
+
+    // --- device data reads --------------------------------------------------------------------
+    bool XperformUdpTestOnInterface (const XDeviceID* device, const juce::String& interfaceAddress);
+    bool XperformUdpTest (const XDeviceID* device);
+    bool XperformTcpTest (const XDeviceID* device);
+    bool XreadDeviceControllerInfo (const XDeviceID* device, const juce::String& path, bool& enabled, juce::String& hash);
+    bool XreadDeviceSchedulerInfo (const XDeviceID* device, const juce::String& path, bool& enabled, juce::String& hash);
+    bool XreadDeviceRTClock (const XDeviceID* device, juce::String& clock);
+    bool XreadDeviceCurrentDSPValue (const XDeviceID* device, void* buffer, juce::int32& byteCount);
+    bool XreadDevice3rdPartyConfig (const XDeviceID* device, void* buffer, juce::int32 size);
+    bool XreadDevicePresetData (const XDeviceID* device, juce::uint16 preset, void* buffer, juce::int32 size);
+    bool XreadDeviceSchematic (const XDeviceID* device, void* buffer, juce::int32 size);
+    bool XreadDeviceNetlist (const XDeviceID* device, void* buffer, juce::int32 size);
+    bool XreadDevicePresetInfo (const XDeviceID* device, juce::uint8* presence, juce::int32* sizes,
+                                juce::String* names, juce::String* hashes);
+    // Decodes a preset table into the four 200-entry arrays (set to "no preset" first).
+    static void XdecodePresetTable (const void* bytes, int length, juce::uint8* presence, juce::int32* sizes,
+                                    juce::String* names, juce::String* hashes);
+
+    // --- device setting commands --------------------------------------------------------------
+    bool XsetDeviceName (const XDeviceID* device, const juce::String& name);
+    bool XsetDevicePassword (const XDeviceID* device, const juce::String& password);
+    bool XsetDeviceFlash (const XDeviceID* device, bool on);
+    bool XsetDeviceCurrentPreset (const XDeviceID* device, juce::uint32 preset);
+    bool XsetDevicePowerOnPreset (const XDeviceID* device, juce::uint16 preset);
+    bool XsetDeviceSamplingRate (const XDeviceID* device, juce::int32 rate);
+    bool XsetDeviceSchedulerEnable (const XDeviceID* device, bool on);
+    bool XsetDeviceControllerEnable (const XDeviceID* device, bool on);
+    bool XclearDeviceData (const XDeviceID* device);
+    bool XinitDeviceNetlist (const XDeviceID* device);
+    bool XrunDeviceNetlist (const XDeviceID* device);
+    bool XsetDeviceNTPEnable (const XDeviceID* device, bool on);
+    bool XsetDeviceTimeZone (const XDeviceID* device, const juce::String& zone);
+    bool XsetDeviceDNSIp (const XDeviceID* device, const juce::uint8* dns);
+    bool XsetDeviceClock (const XDeviceID* device, const juce::String& clock);
+    bool XsetDeviceUSBEnable (const XDeviceID* device, bool on);
+    bool XsetDeviceUSBName (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceUSBID (const XDeviceID* device, juce::int32 id);
+    bool XapplyDeviceUSBConfig (const XDeviceID* device);
+    bool XsetDeviceBluetoothEnable (const XDeviceID* device, bool on);
+    bool XsetDeviceBluetoothBroadcastName (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceBluetoothPairing (const XDeviceID* device, bool on);
+    bool XsetDeviceBluetoothConnectionMode (const XDeviceID* device, juce::int32 mode);
+    bool XsetDeviceBluetoothLED (const XDeviceID* device, bool on);
+    bool XsetDeviceBluetoothSupportedProfile (const XDeviceID* device, juce::int32 profile);
+    bool XsetDeviceBluetoothPIN (const XDeviceID* device, bool on);
+    bool XsetDeviceBluetoothPinCode (const XDeviceID* device, const juce::String& code);
+    bool XclearDeviceBluetoothPairing (const XDeviceID* device);
+    bool XdisconnectDeviceBluetooth (const XDeviceID* device);
+    bool XapplyDeviceBluetoothConfig (const XDeviceID* device);
+    bool XsetDeviceAmpMicName (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceAmpChannel1Name (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceAmpChannel2Name (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceAmpChannel3Name (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceAmpChannel4Name (const XDeviceID* device, const juce::String& name);
+    bool XsetDeviceAmpChannel1Test (const XDeviceID* device, juce::int32 value);
+    bool XsetDeviceAmpChannel2Test (const XDeviceID* device, juce::int32 value);
+    bool XsetDeviceAmpChannel3Test (const XDeviceID* device, juce::int32 value);
+    bool XsetDeviceAmpChannel4Test (const XDeviceID* device, juce::int32 value);
+    bool XsetDeviceAmpTestTone (const XDeviceID* device, juce::int32 value);
+    bool XsetDeviceAmpTestVolume (const XDeviceID* device, juce::int32 value);
+    bool XsetDeviceAmpStartTest (const XDeviceID* device, juce::int32 value);
+
+    bool XremoveDevicePreset (const XDeviceID* device, const juce::Array<juce::uint16>& presets);
+    bool XsetDeviceNetlistSchematicInfo (const XDeviceID* device, const juce::String& projectID, const juce::String& netlistHash,
+                                         juce::uint32 netlistSize, const juce::String& schematicHash, juce::uint32 schematicSize);
+    bool XsendDeviceFirmwareUpgradeSetRequest (const XDeviceID* device, juce::int32 type);
+    bool XrunDeviceFirmwareUpgrade (const XDeviceID* device);
+    bool XsendDeviceResetCommand (const XDeviceID* device);
+    bool XsetDeviceNetworkConfig (const XDeviceID* device, const juce::uint8* ip, const juce::uint8* gateway,
+                                  const juce::uint8* subnet, bool dhcp, const juce::uint8* dns);
+    bool XsendDeviceInfoRequest (const XDeviceID* device);
+    bool XsendWanDeviceInfoQueryRequest (juce::uint64 id, const juce::String& ip, XDorvanDeviceID& record);
+    bool XopenDeviceUpdateConnection (const XDeviceID* device);
+    bool XreleaseDeviceTCPConnections (const XDeviceID* device, bool releaseControl);
+
     // One value of a status read: the segment asked for and where its value goes.
     struct XStatusField
     {
@@ -214,6 +307,18 @@ protected:
     // then a "GetStr" of the texts (either may be empty).
     bool xreadStatus (const char* operation, const XDeviceID* device, const std::vector<XStatusField>& numeric,
                       const std::vector<XStatusField>& texts);
+
+    // Calls XDeviceLocalProgressUpdate on every device listener, the last added first.
+    void xreportProgress (juce::uint64 id, bool begin, bool end, const juce::String& text, double fraction);
+    // The binary downloads into a caller buffer; byteCount is null for the reads of known size.
+    bool xdownload (const char* operation, const char* dataError, int textID, const juce::String& segment,
+                    const XDeviceID* device, void* buffer, juce::int32 capacity, juce::int32* byteCount);
+    bool xreadEnableInfo (const char* operation, const char* segment, const XDeviceID* device,
+                          const juce::String& path, bool& enabled, juce::String& hash);
+    bool xloadSingle (const XDeviceID* device, int command, const juce::String& segment, int textID,
+                      const void* data, juce::int32 size);
+    // The PC's MAC text, empty without a system record.
+    juce::String xownMACText() const;
 
     bool xsendOneSegment (const char* name, const XDeviceID* device, XDorvanMessage& message,
                           bool added, bool withReply);

@@ -101,8 +101,8 @@ namespace dorvanservice
     // broadcasts to the given port), with the PC record kPCMac.
     struct TestService
     {
-        explicit TestService (int broadcastPort = 9, int keepAlivePort = 19150, int replyTimeoutMs = 1000)
-            : service (endpoints (broadcastPort, keepAlivePort, replyTimeoutMs))
+        explicit TestService (int broadcastPort = 9, int keepAlivePort = 19150, int replyTimeoutMs = 1000, int wanControlPort = 19150)
+            : service (endpoints (broadcastPort, keepAlivePort, replyTimeoutMs, wanControlPort))
         {
             juce::uint8 mac[6] {};
             XUtility::XparseMACAddress (kPCMac, mac);
@@ -124,7 +124,7 @@ namespace dorvanservice
             service.XdeleteNetworkClients();
         }
 
-        static XDorvanService::XEndpoints endpoints (int broadcastPort, int keepAlivePort, int replyTimeoutMs)
+        static XDorvanService::XEndpoints endpoints (int broadcastPort, int keepAlivePort, int replyTimeoutMs, int wanControlPort = 19150)
         {
             XDorvanService::XEndpoints e;
             e.udpPort = 0;
@@ -133,6 +133,7 @@ namespace dorvanservice
             e.broadcastPort = broadcastPort;
             e.keepAlivePort = keepAlivePort;
             e.replyTimeoutMs = replyTimeoutMs;
+            e.wanControlPort = wanControlPort;
             return e;
         }
 

@@ -1,6 +1,8 @@
 #include "support/fakes/FakeDorvanDevice.h"
 #include <arpa/inet.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <netinet/in.h>
 #include <poll.h>
@@ -38,6 +40,28 @@ namespace
     {
         return word == "DevInfo" || word == "HeartBeat" || word == "GetStr" || word == "SetStr" || word == "UpdateStr"
             || word == "GetFileInfo" || word == "DeleteFile" || word == "Run" || word == "Reset" || word == "SetEthernet";
+    }
+
+    bool isDataCommand (const std::string& word)
+    {
+        return word == "Upload" || word == "Download" || word == "UploadFile" || word == "DownloadFile"
+            || word == "ProjectGroup" || word == "GetFileInfo" || word == "DeleteFile";
+    }
+
+    // "path[start end total]" -> its parts; false for another form.
+    bool splitChunkName (const std::string& name, std::string& path, size_t& start, size_t& end, size_t& total)
+    {
+        const auto open = name.rfind ('[');
+        if (open == std::string::npos || name.empty() || name.back() != ']')
+            return false;
+        path = name.substr (0, open);
+        unsigned long long a = 0, b = 0, c = 0;
+        if (std::sscanf (name.c_str() + open, "[%llu %llu %llu]", &a, &b, &c) != 3 || a > b || b > c)
+            return false;
+        start = (size_t) a;
+        end = (size_t) b;
+        total = (size_t) c;
+        return true;
     }
 
     struct Parsed
@@ -350,6 +374,8 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
         }
         else if (d.mode == Mode::error)
             reply = ESC + "Error /Int/Error:5" + CR;
+        else if (isDataCommand (p.command))
+            reply = handleData (d, frame, p.command);
         else if (p.command == "DevInfo")
             reply = deviceInfo (c.device);
         else if (p.command == "Get" || p.command == "GetStr")
@@ -366,11 +392,18 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
         {
             if (p.command == "Set" || p.command == "SetStr")
                 for (auto& s : p.segments)
+                {
+                    if (s.first == "/Dev/PresetDelete")
+                    {
+                        d.blocks.erase ("/Dev/Preset/" + std::to_string (std::atoi (s.second.c_str()) + 1));
+                        continue;
+                    }
                     if (d.values[s.first] != s.second)
                     {
                         d.values[s.first] = s.second;
                         changed.push_back (s.first);
                     }
+                }
             reply = ESC + "Ok " + CR;
         }
 
@@ -486,6 +519,197 @@ void FakeDorvanFarm::serve()
             connections.erase (connections.begin() + (long) *it);
         }
     }
+}
+
+// --- binary values, blocks and files ------------------------------------------------------------------
+
+std::string FakeDorvanFarm::encodeBinary (const std::string& bytes)
+{
+    // Zero-free runs: each run is preceded by its length + 1 (255: 254 bytes and
+    // no zero after them), every byte of the result XOR 0x0D.
+    std::string out;
+    if (bytes.empty())
+        return out;
+    size_t i = 0;
+    const size_t n = bytes.size();
+    bool needClose = true;
+    while (i < n)
+    {
+        size_t run = 0;
+        while (i + run < n && run < 254 && bytes[i + run] != '\0')
+            ++run;
+        out.push_back ((char) (run + 1));
+        out.append (bytes, i, run);
+        const bool zero = i + run < n && run < 254;
+        i += run + (zero ? 1 : 0);
+        needClose = zero || run == 254;
+        if (! needClose && i >= n)
+            break;
+    }
+    if (needClose)
+        out.push_back ((char) 1);
+    for (auto& ch : out)
+        ch = (char) (ch ^ 0x0D);
+    return out;
+}
+
+std::string FakeDorvanFarm::decodeBinary (const std::string& encoded)
+{
+    std::string out;
+    out.reserve (encoded.size());
+    size_t i = 0;
+    while (i < encoded.size())
+    {
+        const size_t code = (unsigned char) (encoded[i++] ^ 0x0D);
+        if (code == 0 || i + code - 1 > encoded.size())
+            return {};
+        const size_t at = out.size();
+        out.append (encoded, i, code - 1);
+        for (size_t k = at; k < out.size(); ++k)
+            out[k] = (char) (out[k] ^ 0x0D);
+        i += code - 1;
+        if (code != 255 && i < encoded.size())
+            out.push_back ('\0');
+    }
+    return out;
+}
+
+std::string FakeDorvanFarm::binaryFrame (const std::string& command, const std::string& name, const std::string& bytes)
+{
+    return ESC + command + " " + name + ":" + encodeBinary (bytes) + CR;
+}
+
+std::string FakeDorvanFarm::stringFrameOf (const std::string& command, const std::vector<std::pair<std::string, std::string>>& s)
+{
+    return stringFrame (command, s);
+}
+
+std::string FakeDorvanFarm::numericFrameOf (const std::string& command, const std::vector<std::pair<std::string, std::string>>& s)
+{
+    return numericFrame (command, s);
+}
+
+std::string FakeDorvanFarm::fileHash (const std::string& bytes)
+{
+    unsigned long long h = 1469598103934665603ull;
+    for (unsigned char ch : bytes)
+        h = (h ^ ch) * 1099511628211ull;
+    char text[17];
+    std::snprintf (text, sizeof (text), "%016llx", h);
+    return text;
+}
+
+std::string FakeDorvanFarm::handleData (DeviceState& d, const std::string& frame, const std::string& command)
+{
+    const std::string error = ESC + "Error /Int/Error:5" + CR;
+    const std::string ok = ESC + "Ok " + CR;
+    const auto blank = frame.find (' ');
+    const auto colon = frame.find (':', blank);
+    if (blank == std::string::npos || colon == std::string::npos)
+        return error;
+    const auto name = frame.substr (blank + 1, colon - blank - 1);
+    const auto raw = frame.substr (colon + 1, frame.size() - colon - 2);
+
+    if (command == "GetFileInfo" || command == "DeleteFile")
+    {
+        const auto it = d.files.find (name);
+        if (it == d.files.end())
+            return error;
+        if (command == "DeleteFile")
+        {
+            d.files.erase (it);
+            return ok;
+        }
+        return stringFrame ("Ok", { { "/CPU/File/Info/size", std::to_string (it->second.size()) },
+                                    { "/CPU/File/Info/hash", fileHash (it->second) } });
+    }
+
+    if (command == "UploadFile" || command == "DownloadFile")
+    {
+        std::string path;
+        size_t start = 0, end = 0, total = 0;
+        if (! splitChunkName (name, path, start, end, total))
+            return error;
+        if (command == "UploadFile")
+        {
+            const auto bytes = decodeBinary (raw);
+            if (bytes.size() != end - start)
+                return error;
+            auto& f = d.files[path];
+            if (start == 0)
+                f.clear();
+            f.resize (total);
+            f.replace (start, bytes.size(), bytes);
+            return ok;
+        }
+        const auto it = d.files.find (path);
+        if (it == d.files.end() || end > it->second.size())
+            return error;
+        return binaryFrame ("Ok", name, it->second.substr (start, end - start));
+    }
+
+    if (command == "Upload" || command == "ProjectGroup")
+    {
+        d.blocks[name] = decodeBinary (raw);
+        return ok;
+    }
+
+    // Download
+    if (name == "/Dev/PresetInfo")
+    {
+        std::string table;
+        for (int n = 1; n <= 200; ++n)
+        {
+            const auto it = d.blocks.find ("/Dev/Preset/" + std::to_string (n));
+            if (it != d.blocks.end())
+                table += it->second.substr (0, 80) + std::string (80 - std::min<size_t> (80, it->second.size()), '\0');
+        }
+        return binaryFrame ("Ok", name, table);
+    }
+    const auto it = d.blocks.find (name);
+    if (it == d.blocks.end())
+        return error;
+    return binaryFrame ("Ok", name, it->second);
+}
+
+void FakeDorvanFarm::setBlock (int i, const std::string& segment, const std::string& bytes)
+{
+    std::lock_guard<std::mutex> l (lock);
+    devices[(size_t) i]->blocks[segment] = bytes;
+}
+
+std::string FakeDorvanFarm::block (int i, const std::string& segment) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    const auto& b = devices[(size_t) i]->blocks;
+    const auto it = b.find (segment);
+    return it != b.end() ? it->second : std::string();
+}
+
+bool FakeDorvanFarm::hasBlock (int i, const std::string& segment) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return devices[(size_t) i]->blocks.count (segment) > 0;
+}
+
+void FakeDorvanFarm::setFile (int i, const std::string& path, const std::string& bytes)
+{
+    std::lock_guard<std::mutex> l (lock);
+    devices[(size_t) i]->files[path] = bytes;
+}
+
+std::string FakeDorvanFarm::file (int i, const std::string& path) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    const auto& f = devices[(size_t) i]->files;
+    const auto it = f.find (path);
+    return it != f.end() ? it->second : std::string();
+}
+
+bool FakeDorvanFarm::hasFile (int i, const std::string& path) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return devices[(size_t) i]->files.count (path) > 0;
 }
 
 FakeDorvanDevice::FakeDorvanDevice (const std::string& mac)

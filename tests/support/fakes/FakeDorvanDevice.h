@@ -21,7 +21,13 @@
 //   - subscriptions ("Subscribe"/"Unsubscribe" on the update connection), with
 //     an "Update" pushed on the update connection when a subscribed value changes;
 //   - "KeepAlive" on the control connection answered with its update port and status;
-//   - heartbeats sent to a given UDP port; the UDP test answered.
+//   - heartbeats sent to a given UDP port; the UDP test answered;
+//   - a file store: "UploadFile" chunks ("path[start end total]") assembled
+//     into files, "DownloadFile" slices, "GetFileInfo" size and hash,
+//     "DeleteFile";
+//   - blocks stored by "Upload"/"ProjectGroup" and read by "Download"; the
+//     preset table "/Dev/PresetInfo" is built from the stored presets'
+//     80-byte headers, and "/Dev/PresetDelete" removes presets.
 // It records every frame it receives, and can answer busy (a number of times),
 // answer "Error", stay silent, or close mid-reply.
 //
@@ -70,6 +76,24 @@ public:
     void queueReplies (int i, std::vector<std::string> frames);
     void setBusy (int i, int times);
 
+    // Binary blocks ("/Dev/Netlist", "/Dev/Preset/1", ...) and files by path.
+    void setBlock (int i, const std::string& segment, const std::string& bytes);
+    std::string block (int i, const std::string& segment) const;
+    bool hasBlock (int i, const std::string& segment) const;
+    void setFile (int i, const std::string& path, const std::string& bytes);
+    std::string file (int i, const std::string& path) const;
+    bool hasFile (int i, const std::string& path) const;
+    // The hash text "GetFileInfo" reports for these bytes.
+    static std::string fileHash (const std::string& bytes);
+
+    // Frames as the device writes them, for queueReplies.
+    static std::string binaryFrame (const std::string& command, const std::string& name, const std::string& bytes);
+    static std::string stringFrameOf (const std::string& command, const std::vector<std::pair<std::string, std::string>>& segments);
+    static std::string numericFrameOf (const std::string& command, const std::vector<std::pair<std::string, std::string>>& segments);
+    // The stuffed form of a binary value and back (empty on a bad encoding).
+    static std::string encodeBinary (const std::string& bytes);
+    static std::string decodeBinary (const std::string& encoded);
+
     // Frames received on the control and the update connections, in order.
     std::vector<std::string> controlFrames (int i) const;
     std::vector<std::string> updateFrames (int i) const;
@@ -104,12 +128,15 @@ private:
         Mode mode = Mode::normal;
         int busy = 0;
         std::vector<std::string> canned;
+        std::map<std::string, std::string> blocks, files;
     };
 
     void serve();
     void handleFrame (Connection& c, const std::string& frame);
     void pushUpdates (int device, const std::vector<std::string>& changed);
     std::string deviceInfo (int i) const;
+    // Answers the binary and file commands; empty when the command is none of them.
+    std::string handleData (DeviceState& d, const std::string& frame, const std::string& command);
 
     std::vector<std::unique_ptr<DeviceState>> devices;
     std::vector<Connection> connections;      // serving thread only
