@@ -419,7 +419,7 @@ TEST_F (TCPDorvanClientTest, stopEndsEveryConnectionThreadEvenWithARequestWaitin
         Peer peer ({ Peer::silent ("Q") });
         XTCPDorvanClient client;
         client.XsetReplyTimeout (60000);
-        client.XstartClient (false, kKeepAlive.data(), (int) kKeepAlive.size());
+        client.XstartClient (false, nullptr, 0);   // no keep-alive: it would hold the connection before the request
         std::thread caller ([&] { request (client, peer.port(), frame ("Set /Q:1")); });
         ASSERT_TRUE (peer.waitForReceived ("Q"));
         client.XstopClient();

@@ -72,8 +72,10 @@ TEST (XDorvanService, aFirstHeartbeatReadsTheDeviceAndOpensItsUpdateConnection)
         EXPECT_EQ (t.listener.events(), (std::vector<std::string> {
             "1 " + id, "2 FakeModel 127.0.0.1 127.0.0.254 255.0.0.0 0",
             "6 " + id + " Fake " + std::to_string (d.controlPort) + " " + std::to_string (d.updatePort) + " 10", "4 0" }));
-        ASSERT_GE (device.controlFrames (0).size(), 1u);
-        EXPECT_EQ (device.controlFrames (0)[0].substr (0, 9), ESC + "DevInfo ");
+        // The control connection's own keep-alive may come first.
+        const auto control = withoutKeepAlives (device.controlFrames (0));
+        ASSERT_GE (control.size(), 1u);
+        EXPECT_EQ (control[0].substr (0, 9), ESC + "DevInfo ");
         ASSERT_TRUE (device.waitForUpdateFrames (0, 1));
         if (withPaths)
         {
