@@ -256,6 +256,20 @@ bool XConnectivityComponent::XcheckLoop (XComponent*, int, int)
     return true;
 }
 
+void XConnectivityComponent::XgetInputLabels (int firstIndex, juce::Array<const juce::String*>& labels) const
+{
+    for (int i = juce::jmax (0, firstIndex); i < xnumInputs; ++i)
+        if (auto* point = XgetInputPoint (i))
+            labels.add (&point->XgetDisplayLabel());
+}
+
+void XConnectivityComponent::XgetOutputLabels (int firstIndex, juce::Array<const juce::String*>& labels) const
+{
+    for (int i = juce::jmax (0, firstIndex); i < xnumOutputs; ++i)
+        if (auto* point = XgetOutputPoint (i))
+            labels.add (&point->XgetDisplayLabel());
+}
+
 XIO* XConnectivityComponent::XgetInputPoint (int index) const
 {
     return juce::isPositiveAndBelow (index, xinputPoints.size()) ? xinputPoints.getUnchecked (index) : nullptr;

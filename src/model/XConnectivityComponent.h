@@ -43,6 +43,10 @@ public:
 
     XIO* XgetInputPoint (int index) const;
     XIO* XgetOutputPoint (int index) const;
+    // From the first index up to the number of inputs (outputs): the point's
+    // label, or its default label when empty; a missing point adds nothing.
+    void XgetInputLabels (int firstIndex, juce::Array<const juce::String*>& labels) const;
+    void XgetOutputLabels (int firstIndex, juce::Array<const juce::String*>& labels) const;
     int XgetNumberOfInputs() const { return xnumInputs; }
     int XgetNumberOfOutputs() const { return xnumOutputs; }
     int XgetInputOffset() const { return xinputOffset; }

@@ -675,3 +675,18 @@ bool XIO::XpropagateCheck (bool forward, XComponent* entryPoint, XComponent* ori
                 return false;
     return true;
 }
+
+bool XIO::XcheckLoop (XComponent* startComponent, int passId, int value)
+{
+    if (xdirection != XOUTPUT)
+    {
+        auto* module = dynamic_cast<XConnectivityComponent*> (xgetParentAsComponent());
+        return module == nullptr || module->XcheckLoop (startComponent, passId, value);
+    }
+    for (auto* link : xoutputLinks)
+        if (link != nullptr)
+            if (auto* destination = link->XgetDestinationComponent())
+                if (! destination->XcheckLoop (startComponent, passId, value))
+                    return false;
+    return true;
+}

@@ -120,6 +120,11 @@ public:
     bool XapplyLinkTagName (const juce::String& name);
     bool XcheckLinkTagName (const juce::String& name);
 
+    // Feedback-loop walk: an input or in-out point asks its own component; an
+    // output point asks the destination component of every output link.
+    // False as soon as one answers false.
+    bool XcheckLoop (XComponent* startComponent, int passId, int value);
+
     // --- making, removing and restoring links -----------------------------------------------
     XLink* XcreateNewOutputLink (juce::uint16 sourceId, int sourceIndex, juce::uint16 destinationId, int destinationIndex);
     XLink* XcreateNewInputAndOutputSourceLink (juce::uint16 sourceId, int sourceIndex, juce::uint16 destinationId,

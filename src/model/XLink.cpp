@@ -498,3 +498,8 @@ bool XLink::XsetPropertyValue (int propertyId, const juce::var& value)
             return XComponent::XsetPropertyValue (propertyId, value);
     }
 }
+
+bool XLink::XcheckLoop (XComponent* startComponent, int passId, int value)
+{
+    return xdestinationComponent == nullptr || xdestinationComponent->XcheckLoop (startComponent, passId, value);
+}

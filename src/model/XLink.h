@@ -72,6 +72,8 @@ public:
     const juce::String& XgetTagName() const { return xtagName; }
     XConnectivityComponent* XgetSourceComponent() const { return xsourceComponent; }
     XConnectivityComponent* XgetDestinationComponent() const { return xdestinationComponent; }
+    // Asks the destination component's loop check; true without one.
+    bool XcheckLoop (XComponent* startComponent, int passId, int value);
 
     void XsetStart (int x, int y) { xstartX = x; xstartY = y; }
     void XsetEnd (int x, int y) { xendX = x; xendY = y; }

@@ -100,6 +100,15 @@ namespace conntest
         }
         XIO* in (int i) const { return XgetInputPoint (i); }
         XIO* out (int i) const { return XgetOutputPoint (i); }
+
+        // Loop checks record the components asked; the one named here refuses.
+        static inline std::vector<juce::String> loopVisits;
+        static inline juce::String refuseLoop;
+        bool XcheckLoop (XComponent*, int, int) override
+        {
+            loopVisits.push_back (XgetName());
+            return XgetName() != refuseLoop;
+        }
     };
 
     // The typed point and link, and the component under 70001 (and the system-component range).

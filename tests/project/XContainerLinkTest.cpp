@@ -246,3 +246,52 @@ TEST_F (LinkTest, PasteRecreatesLinksBetweenTheCopies)
     EXPECT_EQ (none, nullptr);
     EXPECT_TRUE (onlySource->out (0)->XgetOutputLinks().isEmpty());
 }
+
+// The loop walk: an output point asks the destination of each of its links
+// and stops at the first refusal; an input point and a link ask one component.
+// Label lists take the label or, when empty, the default, from a first index.
+TEST_F (LinkTest, LoopChecksFollowPointsAndLinksAndLabelListsTakeEachPoint)
+{
+    using Visits = std::vector<juce::String>;
+    auto* a = add ("A");
+    auto* b = add ("B");
+    auto* c = add ("C");
+    auto* ab = a->out (0)->XcreateNewOutputLink (a->XgetComponentID(), 0, b->XgetComponentID(), 0);
+    auto* ac = a->out (0)->XcreateNewOutputLink (a->XgetComponentID(), 0, c->XgetComponentID(), 0);
+    ASSERT_TRUE (ab != nullptr && ac != nullptr);
+
+    Conn::refuseLoop = {};
+    Conn::loopVisits.clear();
+    EXPECT_TRUE (a->out (0)->XcheckLoop (a, 7, 1));
+    EXPECT_EQ (Conn::loopVisits, (Visits { "B", "C" }));
+
+    Conn::refuseLoop = "B";
+    Conn::loopVisits.clear();
+    EXPECT_FALSE (a->out (0)->XcheckLoop (a, 7, 1));
+    EXPECT_EQ (Conn::loopVisits, (Visits { "B" }));
+
+    Conn::loopVisits.clear();
+    EXPECT_FALSE (b->in (0)->XcheckLoop (a, 7, 1));
+    EXPECT_TRUE (c->in (0)->XcheckLoop (a, 7, 1));
+    ASSERT_EQ (a->out (0)->XgetOutputLinks().size(), 2);
+    EXPECT_FALSE (a->out (0)->XgetOutputLinks()[0]->XcheckLoop (a, 7, 1));
+    EXPECT_TRUE (a->out (0)->XgetOutputLinks()[1]->XcheckLoop (a, 7, 1));
+    EXPECT_TRUE (a->out (1)->XcheckLoop (a, 7, 1));
+    EXPECT_EQ (Conn::loopVisits, (Visits { "B", "C", "B", "C" }));
+    Conn::refuseLoop = {};
+
+    a->in (0)->XsetDefaultLabel ("In 1");
+    a->in (1)->XsetDefaultLabel ("In 2");
+    a->in (1)->XsetLabel ("Mic");
+    a->out (1)->XsetDefaultLabel ("Out 2");
+    juce::Array<const juce::String*> labels;
+    a->XgetInputLabels (0, labels);
+    a->XgetOutputLabels (1, labels);
+    ASSERT_EQ (labels.size(), 3);
+    EXPECT_EQ (*labels[0], "In 1");
+    EXPECT_EQ (*labels[1], "Mic");
+    EXPECT_EQ (*labels[2], "Out 2");
+    labels.clear();
+    a->XgetInputLabels (5, labels);
+    EXPECT_TRUE (labels.isEmpty());
+}
