@@ -1,3 +1,4 @@
+#include "core/util/XUtility.h"
 #include "SettingsFixture.h"
 #include "support/HostileXml.h"
 #include "core/app/XApplicationFolders.h"
@@ -394,7 +395,7 @@ TEST_F (XApplicationFolders_, embedded_system_device_default)
     EXPECT_EQ (text.replace ("\r\n", "").indexOfChar ('\n'), -1);   // every line ends CR LF
     EXPECT_EQ (text.replace ("\r\n", "").indexOfChar ('\r'), -1);
 
-    auto root = juce::XmlDocument::parse (text);
+    auto root = XUtility::XreadXmlText (text, "SystemDevice.xml");
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getTagName(), "BERNOW");
     auto* header = root->getChildByName ("BERNOW_HEADER");

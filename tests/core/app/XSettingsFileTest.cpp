@@ -1,3 +1,4 @@
+#include "core/util/XUtility.h"
 #include "SettingsFixture.h"
 #include "support/HostileXml.h"
 #include <cstdlib>
@@ -15,7 +16,7 @@ namespace
 
         static std::unique_ptr<juce::XmlElement> element (const juce::String& attributes)
         {
-            return juce::XmlDocument::parse ("<SYSTEM_SETTINGS " + attributes + "/>");
+            return XUtility::XreadXmlText ("<SYSTEM_SETTINGS " + attributes + "/>", "settings");
         }
 
         static void writeSettingsFile (const juce::String& text)
