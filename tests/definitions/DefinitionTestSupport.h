@@ -1,4 +1,5 @@
 #pragma once
+#include "support/LogFileCapture.h"
 #include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
@@ -13,58 +14,11 @@ namespace deftest
 {
     // Sends the log to the test's HOME (which is also the data folder) at a
     // threshold, and reads back "LEVEL  |text" per line written.
-    class LogCapture
+    class LogCapture : public morixtest::LogFileCapture
     {
     public:
-        explicit LogCapture (int threshold = 2)
-        {
-            auto& s = XSystemSettings::XgetSystemSettings();
-            savedLogToFile = s.logToFile;
-            savedFolder = s.dataFolder.get();
-            savedThreshold = XUtility::XgetLogThreshold();
-            s.dataFolder.set (morixtest::testHome().getFullPathName());
-            s.logToFile = true;
-            XUtility::XsetLogThreshold (threshold);
-            XUtility::XresetLogForNewRun();
-        }
-
-        ~LogCapture()
-        {
-            auto& s = XSystemSettings::XgetSystemSettings();
-            s.logToFile = savedLogToFile;
-            s.dataFolder.set (savedFolder);
-            XUtility::XsetLogThreshold (savedThreshold);
-            XUtility::XresetLogForNewRun();
-        }
-
-        std::vector<std::string> lines() const
-        {
-            std::vector<std::string> result;
-            const auto file = XUtility::XgetLogFile();
-            if (! file.existsAsFile())
-                return result;
-            juce::StringArray raw;
-            raw.addLines (file.loadFileAsString());
-            for (auto line : raw)
-            {
-                line = line.trimCharactersAtEnd ("\r");
-                if (line.isEmpty())
-                    continue;
-                const auto level = line.fromFirstOccurrenceOf ("*", false, false).upToFirstOccurrenceOf ("*", false, false);
-                result.push_back ((level + "|" + line.fromFirstOccurrenceOf ("* ", false, false)).toStdString());
-            }
-            return result;
-        }
-
-        void clear() const
-        {
-            XUtility::XgetLogFile().replaceWithText ({});
-        }
-
-    private:
-        bool savedLogToFile = false;
-        juce::String savedFolder;
-        int savedThreshold = 1;
+        explicit LogCapture (int threshold = 2) : LogFileCapture (threshold) {}
+        std::vector<std::string> lines() const { return levelAndTextLines (false); }
     };
 
     inline std::string error (const juce::String& text) { return ("ERROR  |" + text).toStdString(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/LogFileCapture.h"
 #include "core/app/XSystemSettings.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
@@ -12,60 +13,13 @@ namespace objecttest
 {
     // Sends the log to DorvanSystem.log in the test's HOME for the life of the
     // object, and reads back the texts of the lines written.
-    class LogCapture
+    // The log in the test's HOME for the life of the object; "LEVEL  |text"
+    // for each line written so far (the level name as the file pads it).
+    class LogCapture : public morixtest::LogFileCapture
     {
     public:
-        LogCapture()
-        {
-            auto& s = XSystemSettings::XgetSystemSettings();
-            savedLogToFile = s.logToFile;
-            savedFolder = s.dataFolder.get();
-            savedThreshold = XUtility::XgetLogThreshold();
-            s.dataFolder.set (morixtest::testHome().getFullPathName());
-            s.logToFile = true;
-            XUtility::XsetLogThreshold (1);
-            XUtility::XresetLogForNewRun();
-        }
-
-        ~LogCapture()
-        {
-            auto& s = XSystemSettings::XgetSystemSettings();
-            s.logToFile = savedLogToFile;
-            s.dataFolder.set (savedFolder);
-            XUtility::XsetLogThreshold (savedThreshold);
-            XUtility::XresetLogForNewRun();
-        }
-
-        // "LEVEL  |text" for each line written so far.
-        std::vector<std::string> lines() const
-        {
-            std::vector<std::string> result;
-            const auto file = XUtility::XgetLogFile();
-            if (! file.existsAsFile())
-                return result;
-            juce::StringArray raw;
-            raw.addLines (file.loadFileAsString());
-            for (auto line : raw)
-            {
-                line = line.trimCharactersAtEnd ("\r");
-                if (line.isEmpty())
-                    continue;
-                const auto level = line.fromFirstOccurrenceOf ("*", false, false).upToFirstOccurrenceOf ("*", false, false);
-                result.push_back ((level + "|" + line.fromFirstOccurrenceOf ("* ", false, false)).toStdString());
-            }
-            return result;
-        }
-
-        // Forgets the lines written so far.
-        void clear() const
-        {
-            XUtility::XgetLogFile().replaceWithText ({});
-        }
-
-    private:
-        bool savedLogToFile = false;
-        juce::String savedFolder;
-        int savedThreshold = 1;
+        using LogFileCapture::LogFileCapture;
+        std::vector<std::string> lines() const { return levelAndTextLines (false); }
     };
 
     inline std::string errorLine (const juce::String& text)

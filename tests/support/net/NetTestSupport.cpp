@@ -27,46 +27,6 @@ namespace
 }
 
 
-nettest::LogCapture::LogCapture (int threshold)
-{
-    auto& s = XSystemSettings::XgetSystemSettings();
-    savedLogToFile = s.logToFile;
-    savedFolder = s.dataFolder.get();
-    savedThreshold = XUtility::XgetLogThreshold();
-    s.dataFolder.set (morixtest::testHome().getFullPathName());
-    s.logToFile = true;
-    XUtility::XsetLogThreshold (threshold);
-    XUtility::XresetLogForNewRun();
-}
-
-nettest::LogCapture::~LogCapture()
-{
-    auto& s = XSystemSettings::XgetSystemSettings();
-    s.logToFile = savedLogToFile;
-    s.dataFolder.set (savedFolder);
-    XUtility::XsetLogThreshold (savedThreshold);
-    XUtility::XresetLogForNewRun();
-}
-
-std::vector<std::string> nettest::LogCapture::lines() const
-{
-    std::vector<std::string> result;
-    const auto file = XUtility::XgetLogFile();
-    if (! file.existsAsFile())
-        return result;
-    juce::StringArray raw;
-    raw.addLines (file.loadFileAsString());
-    for (auto line : raw)
-    {
-        line = line.trimCharactersAtEnd ("\r");
-        if (line.isEmpty())
-            continue;
-        const auto level = line.fromFirstOccurrenceOf ("*", false, false).upToFirstOccurrenceOf ("*", false, false).trim();
-        result.push_back ((level + "|" + line.fromFirstOccurrenceOf ("* ", false, false)).toStdString());
-    }
-    return result;
-}
-
 int nettest::LogCapture::count (const std::string& text) const
 {
     int n = 0;
@@ -95,11 +55,6 @@ int nettest::LogCapture::countStartingWith (const std::string& prefix) const
 bool nettest::LogCapture::waitFor (const std::string& text, int timeoutMs) const
 {
     return waitUntil ([&] { return count (text) > 0; }, timeoutMs);
-}
-
-void nettest::LogCapture::clear() const
-{
-    XUtility::XgetLogFile().replaceWithText ({});
 }
 
 int nettest::threadCount()

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/LogFileCapture.h"
 #include "core/Juce.h"
 #include <functional>
 #include <string>
@@ -12,14 +13,13 @@ namespace nettest
 
     // Sends the log to DorvanSystem.log in the test's HOME at the given
     // threshold for the life of the object and reads back the lines' texts.
-    class LogCapture
+    class LogCapture : public morixtest::LogFileCapture
     {
     public:
-        explicit LogCapture (int threshold = 1);
-        ~LogCapture();
+        using LogFileCapture::LogFileCapture;
 
         // "LEVEL|text" per line, the level name trimmed ("ERROR", "DEBUG").
-        std::vector<std::string> lines() const;
+        std::vector<std::string> lines() const { return levelAndTextLines (true); }
         // How many lines have exactly this text (any level).
         int count (const std::string& text) const;
         // How many lines have this text at the level.
@@ -28,12 +28,6 @@ namespace nettest
         int countStartingWith (const std::string& prefix) const;
         // Waits (bounded) until a line with the text is there.
         bool waitFor (const std::string& text, int timeoutMs = 5000) const;
-        void clear() const;
-
-    private:
-        bool savedLogToFile = false;
-        juce::String savedFolder;
-        int savedThreshold = 1;
     };
 
     // Threads of this process, from /proc/self/task.

@@ -1,0 +1,74 @@
+#pragma once
+#include "core/app/XSystemSettings.h"
+#include "core/util/XUtility.h"
+#include "support/TestEnvironment.h"
+#include <string>
+#include <vector>
+
+namespace morixtest
+{
+    // Sends the log to DorvanSystem.log in the test's HOME, at the given
+    // threshold, for the life of the object (the settings and threshold are
+    // put back afterwards), and reads back the lines written.
+    class LogFileCapture
+    {
+    public:
+        explicit LogFileCapture (int threshold = 1)
+        {
+            auto& s = XSystemSettings::XgetSystemSettings();
+            savedLogToFile = s.logToFile;
+            savedFolder = s.dataFolder.get();
+            savedThreshold = XUtility::XgetLogThreshold();
+            s.dataFolder.set (testHome().getFullPathName());
+            s.logToFile = true;
+            XUtility::XsetLogThreshold (threshold);
+            XUtility::XresetLogForNewRun();
+        }
+
+        ~LogFileCapture()
+        {
+            auto& s = XSystemSettings::XgetSystemSettings();
+            s.logToFile = savedLogToFile;
+            s.dataFolder.set (savedFolder);
+            XUtility::XsetLogThreshold (savedThreshold);
+            XUtility::XresetLogForNewRun();
+        }
+
+        LogFileCapture (const LogFileCapture&) = delete;
+        LogFileCapture& operator= (const LogFileCapture&) = delete;
+
+        // "LEVEL|text" for each line written so far; the level name as the
+        // file pads it ("ERROR  "), or trimmed ("ERROR").
+        std::vector<std::string> levelAndTextLines (bool trimLevel) const
+        {
+            std::vector<std::string> result;
+            const auto file = XUtility::XgetLogFile();
+            if (! file.existsAsFile())
+                return result;
+            juce::StringArray raw;
+            raw.addLines (file.loadFileAsString());
+            for (auto line : raw)
+            {
+                line = line.trimCharactersAtEnd ("\r");
+                if (line.isEmpty())
+                    continue;
+                auto level = line.fromFirstOccurrenceOf ("*", false, false).upToFirstOccurrenceOf ("*", false, false);
+                if (trimLevel)
+                    level = level.trim();
+                result.push_back ((level + "|" + line.fromFirstOccurrenceOf ("* ", false, false)).toStdString());
+            }
+            return result;
+        }
+
+        // Forgets the lines written so far.
+        void clear() const
+        {
+            XUtility::XgetLogFile().replaceWithText ({});
+        }
+
+    private:
+        bool savedLogToFile = false;
+        juce::String savedFolder;
+        int savedThreshold = 1;
+    };
+}
