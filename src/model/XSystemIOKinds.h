@@ -56,7 +56,7 @@ public:
 
     int XgetDanteIndex() const { return xdanteIndex; }
     // Stores the index (no change message); true: the point takes channel numbers.
-    bool XsetDanteIndex (int index);
+    bool XsetDanteIndex (int index) override;
 
     // On a project device: NAME of its mapped physical device (empty when
     // not mapped) and the point's display label. Elsewhere both empty.
