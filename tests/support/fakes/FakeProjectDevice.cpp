@@ -28,14 +28,14 @@ namespace morixtest::fakes
 
     void FakeProjectDevice::XobjectInitialize()
     {
-        XConnectivityComponent::XobjectInitialize();
+        XModuleConnectivityComponent::XobjectInitialize();
         xsetObjectKindBits (XgetObjectKindBits() | 0x1);
     }
 
     bool FakeProjectDevice::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
     {
         return XUtility::XwriteStringToStream (out, "\n<FAKE_DEVICE")
-            && XConnectivityComponent::XsaveXML (out, withSubRecords, optionValue, optionFlag)
+            && XModuleConnectivityComponent::XsaveXML (out, withSubRecords, optionValue, optionFlag)
             && XUtility::XwriteStringToStream (out, "\n</FAKE_DEVICE>");
     }
 

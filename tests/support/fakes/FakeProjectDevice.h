@@ -8,7 +8,7 @@
 //     net.setOnline (true);
 #include "devices/XBaseDevice.h"
 #include "devices/XPhysicalDevice.h"
-#include "model/XConnectivityComponent.h"
+#include "model/XModuleConnectivityComponent.h"
 #include "proxies/XDeviceProxy.h"
 #include <memory>
 
@@ -29,10 +29,10 @@ namespace morixtest::fakes
         std::unique_ptr<XPhysicalDevice> physical;
     };
 
-    // A project device: a connectivity component (kind bit 0x1, its own
+    // A project device: a module connectivity component (kind bit 0x1, its own
     // component id as owner device id) that is also an XBaseDevice. Points
     // are added by the test.
-    class FakeProjectDevice : public XConnectivityComponent, public XBaseDevice
+    class FakeProjectDevice : public XModuleConnectivityComponent, public XBaseDevice
     {
     public:
         explicit FakeProjectDevice (XPhysicalDevice* physicalDevice = nullptr);
