@@ -35,6 +35,7 @@ declare -A MAX_LEN=(
   [fuzz_presets]=8192
   [fuzz_tcp_stream_framing]=8192
   [fuzz_udp_framing]=8192
+  [fuzz_wiring_xml]=8192
   [fuzz_xml]=8192
   [fuzz_zip]=8192
 )

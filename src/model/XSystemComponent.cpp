@@ -20,6 +20,37 @@ void XSystemComponent::XobjectInitialize()
     XsetTagTables (XSystemIO::XinputTags, XSystemIO::XoutputTags, XSystemIO::XinOutTags, XSystemIO::XNUM_TAG_KINDS);
 }
 
+bool XSystemComponent::XloadXML (const juce::XmlElement& element)
+{
+    if (! XModuleConnectivityComponent::XloadXML (element))
+        return false;
+    const auto belongs = [] (XIO* point, bool inputArray)
+    {
+        auto* systemPoint = dynamic_cast<XSystemIO*> (point);
+        if (systemPoint == nullptr || ! systemPoint->XisNetworkViewKind())
+            return false;
+        const int direction = point->XgetDirection();
+        return inputArray ? (direction == XIO::XINPUT || direction == XIO::XINOUT) : direction == XIO::XOUTPUT;
+    };
+    for (const bool inputs : { true, false })
+    {
+        const int count = inputs ? XgetNumberOfInputs() : XgetNumberOfOutputs();
+        for (int i = 0; i < count; ++i)
+        {
+            auto* point = inputs ? XgetInputPoint (i) : XgetOutputPoint (i);
+            if (point != nullptr && ! belongs (point, inputs))
+            {
+                XUtility::XwriteLogString (XUtility::XLOG_ERROR,
+                                           juce::String ("XSystemComponent::XloadXML: IO point of another kind or direction: ")
+                                               + (inputs ? "input #" : "output #") + juce::String (i) + " DEF_ID "
+                                               + juce::String (point->XgetObjectID()));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool XSystemComponent::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
     return XUtility::XwriteStringToStream (out, "\n<COMPONENT")

@@ -16,6 +16,12 @@ public:
     // The module connectivity initialisation, kind bit 0x1, the network-view
     // point elements.
     void XobjectInitialize() override;
+    // The connectivity component's load; then every point must be one that
+    // the component writes back under the element it was read from: a
+    // network-view point of one of the eleven kinds, inputs and in-out
+    // points in the input array, outputs in the output array. Otherwise the
+    // load fails with a log line (the file would not read back).
+    bool XloadXML (const juce::XmlElement& element) override;
     // "\n<COMPONENT", the attributes, ">", the points, then "\n</COMPONENT>".
     bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
     // The module rows, then 20 (manufacturer) and 42 (model), read-only when

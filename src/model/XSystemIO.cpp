@@ -79,6 +79,17 @@ bool XSystemIO::XloadXML (const juce::XmlElement& element)
     return true;
 }
 
+bool XSystemIO::XisNetworkViewKind() const
+{
+    auto* kind = XgetKind();
+    if (kind == nullptr)
+        return false;
+    for (auto* tag : XinputTags)
+        if (juce::String (tag) == juce::String (kind->prefix) + "_IN")
+            return true;
+    return false;
+}
+
 juce::String XSystemIO::XgetElementName() const
 {
     auto* kind = XgetKind();

@@ -58,6 +58,9 @@ public:
     };
     // The kind of the point; null for a plain XSystemIO.
     virtual const XKind* XgetKind() const { return nullptr; }
+    // A kind the network-view components read back (every kind but the
+    // connection-detail points of the Dante connection view).
+    bool XisNetworkViewKind() const;
 
 protected:
     bool xdrawMarker (juce::OutputStream& out, const XKind& kind, int x, int y, int& handleCounter);

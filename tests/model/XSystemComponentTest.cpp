@@ -266,3 +266,40 @@ TEST_F (RealLibraries, EveryPictureOfTheWiringResolvesAndDecodes)
         EXPECT_TRUE (inked) << name;
     }
 }
+
+TEST_F (RealLibraries, PointsThatWouldNotReadBackFailTheLoad)
+{
+    struct Case { const char* point; bool loads; const char* logLine; };
+    const Case cases[] = {
+        { "<SA_IN DEF_ID=\"280004\"/>", true, nullptr },
+        { "<SE_INOUT DEF_ID=\"280009\" IO=\"2\"/>", true, nullptr },
+        { "<SUSB_IN DEF_ID=\"280020\"/>", true, nullptr },
+        { "<NA_IN DEF_ID=\"280013\" PT=\"2\"/>", false, "input #0 DEF_ID 280013" },
+        { "<SA_IN DEF_ID=\"280004\" IO=\"1\"/>", false, "input #0 DEF_ID 280004" },
+        { "<SA_OUT DEF_ID=\"280004\"/>", false, "output #0 DEF_ID 280004" },
+        { "<SA_IN DEF_ID=\"80002\"/>", false, "input #0 DEF_ID 80002" },
+        { "<SA_IN DEF_ID=\"80000\"/>", false, "input #0 DEF_ID 80000" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.point);
+        LogCapture log { 1 };
+        auto speaker = make (70001);
+        const auto xml = element (juce::String ("<COMPONENT DEF_ID=\"70001\" CH_OFFSET_DONE=\"TRUE\">") + c.point + "</COMPONENT>");
+        EXPECT_EQ (speaker->XloadXML (*xml), c.loads);
+        if (c.loads)
+        {
+            EXPECT_TRUE (log.lines().empty());
+            // What loads writes the same element back.
+            const auto text = written ([&] (juce::OutputStream& out) { return speaker->XsaveXML (out, true, 0, false); });
+            auto again = make (70001);
+            ASSERT_TRUE (again->XloadXML (*element (text)));
+            EXPECT_EQ (written ([&] (juce::OutputStream& out) { return again->XsaveXML (out, true, 0, false); }), text);
+        }
+        else
+        {
+            EXPECT_EQ (log.lines(), (std::vector<std::string> {
+                error (juce::String ("XSystemComponent::XloadXML: IO point of another kind or direction: ") + c.logLine) }));
+        }
+    }
+}
