@@ -24,13 +24,11 @@ bool XSystemComponent::XloadXML (const juce::XmlElement& element)
 {
     if (! XModuleConnectivityComponent::XloadXML (element))
         return false;
-    const auto belongs = [] (XIO* point, bool inputArray)
+    // The connectivity load has matched each point's direction to its element.
+    const auto belongs = [] (XIO* point)
     {
         auto* systemPoint = dynamic_cast<XSystemIO*> (point);
-        if (systemPoint == nullptr || ! systemPoint->XisNetworkViewKind())
-            return false;
-        const int direction = point->XgetDirection();
-        return inputArray ? (direction == XIO::XINPUT || direction == XIO::XINOUT) : direction == XIO::XOUTPUT;
+        return systemPoint != nullptr && systemPoint->XisNetworkViewKind();
     };
     for (const bool inputs : { true, false })
     {
@@ -38,10 +36,10 @@ bool XSystemComponent::XloadXML (const juce::XmlElement& element)
         for (int i = 0; i < count; ++i)
         {
             auto* point = inputs ? XgetInputPoint (i) : XgetOutputPoint (i);
-            if (point != nullptr && ! belongs (point, inputs))
+            if (point != nullptr && ! belongs (point))
             {
                 XUtility::XwriteLogString (XUtility::XLOG_ERROR,
-                                           juce::String ("XSystemComponent::XloadXML: IO point of another kind or direction: ")
+                                           juce::String ("XSystemComponent::XloadXML: IO point of another kind: ")
                                                + (inputs ? "input #" : "output #") + juce::String (i) + " DEF_ID "
                                                + juce::String (point->XgetObjectID()));
                 return false;

@@ -18,9 +18,8 @@ public:
     void XobjectInitialize() override;
     // The connectivity component's load; then every point must be one that
     // the component writes back under the element it was read from: a
-    // network-view point of one of the eleven kinds, inputs and in-out
-    // points in the input array, outputs in the output array. Otherwise the
-    // load fails with a log line (the file would not read back).
+    // network-view point of one of the eleven kinds. Otherwise the load
+    // fails with a log line (the file would not read back).
     bool XloadXML (const juce::XmlElement& element) override;
     // "\n<COMPONENT", the attributes, ">", the points, then "\n</COMPONENT>".
     bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;

@@ -274,22 +274,30 @@ TEST_F (RealLibraries, PointsThatWouldNotReadBackFailTheLoad)
         { "<SA_IN DEF_ID=\"280004\"/>", true, nullptr },
         { "<SE_INOUT DEF_ID=\"280009\" IO=\"2\"/>", true, nullptr },
         { "<SUSB_IN DEF_ID=\"280020\"/>", true, nullptr },
-        { "<NA_IN DEF_ID=\"280013\" PT=\"2\"/>", false, "input #0 DEF_ID 280013" },
-        { "<SA_IN DEF_ID=\"280004\" IO=\"1\"/>", false, "input #0 DEF_ID 280004" },
-        { "<SA_OUT DEF_ID=\"280004\"/>", false, "output #0 DEF_ID 280004" },
-        { "<SA_IN DEF_ID=\"80002\"/>", false, "input #0 DEF_ID 80002" },
-        { "<SA_IN DEF_ID=\"80000\"/>", false, "input #0 DEF_ID 80000" },
+        { "<NA_IN DEF_ID=\"280013\" PT=\"2\"/>", false, "XSystemComponent::XloadXML: IO point of another kind: input #0 DEF_ID 280013" },
+        { "<SA_IN DEF_ID=\"80002\"/>", false, "XSystemComponent::XloadXML: IO point of another kind: input #0 DEF_ID 80002" },
+        { "<SA_IN DEF_ID=\"80000\"/>", false, "XSystemComponent::XloadXML: IO point of another kind: input #0 DEF_ID 80000" },
+        { "<SE_OUT DEF_ID=\"280009\" IO=\"1\"/><SA_OUT DEF_ID=\"280013\" IO=\"1\"/>", false,
+          "XSystemComponent::XloadXML: IO point of another kind: output #1 DEF_ID 280013" },
+        // A direction other than the element's is refused by the connectivity load.
+        { "<SA_IN DEF_ID=\"280004\" IO=\"1\"/>", false, "XConnectivityComponent::XloadXML: IO point direction does not match its element SA_IN" },
+        { "<SA_OUT DEF_ID=\"280004\"/>", false, "XConnectivityComponent::XloadXML: IO point direction does not match its element SA_OUT" },
+        { "<SE_INOUT DEF_ID=\"280009\"/>", false, "XConnectivityComponent::XloadXML: IO point direction does not match its element SE_INOUT" },
+        // Old files: the points come from the definition, the elements only fill them.
+        { "<IN LBL=\"Old\"/>", true, nullptr },
+        { "<IN IO=\"1\"/>", false, "XConnectivityComponent::XloadXML: Error loading OLD Input point #0" },
     };
+    LogCapture log { 1 };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.point);
-        LogCapture log { 1 };
+        log.clear();
         auto speaker = make (70001);
         const auto xml = element (juce::String ("<COMPONENT DEF_ID=\"70001\" CH_OFFSET_DONE=\"TRUE\">") + c.point + "</COMPONENT>");
         EXPECT_EQ (speaker->XloadXML (*xml), c.loads);
         if (c.loads)
         {
-            EXPECT_TRUE (log.lines().empty());
+            EXPECT_EQ (log.lines(), std::vector<std::string>());
             // What loads writes the same element back.
             const auto text = written ([&] (juce::OutputStream& out) { return speaker->XsaveXML (out, true, 0, false); });
             auto again = make (70001);
@@ -298,8 +306,7 @@ TEST_F (RealLibraries, PointsThatWouldNotReadBackFailTheLoad)
         }
         else
         {
-            EXPECT_EQ (log.lines(), (std::vector<std::string> {
-                error (juce::String ("XSystemComponent::XloadXML: IO point of another kind or direction: ") + c.logLine) }));
+            EXPECT_EQ (log.lines(), (std::vector<std::string> { error (c.logLine) }));
         }
     }
 }

@@ -440,3 +440,23 @@ TEST (XSystemRoutes, NetworkLogicAndControlRouteSources)
         EXPECT_EQ ((R { id, ordinal }), (R { 0xABCDEF0123ull, 6 }));
     }
 }
+
+TEST (XSystemIO, InOutCableUnderAnOutputPointFailsTheLoad)
+{
+    // Kept, such a cable would resolve its source among the in-out points
+    // and be registered at ends that never hold it.
+    LogCapture log { 1 };
+    auto point = makePoint (XSystemAudioIO::XOBJECT_ID, XIO::XOUTPUT);
+    const auto xml = element ("<SA_OUT IO=\"1\" NU=\"3\"><SA_LNK DEF_ID=\"290004\" SRCID=\"1\" DSTID=\"2\"/>"
+                              "<SA_LNK DEF_ID=\"290004\" SRCID=\"1\" DSTID=\"2\" DSTIDX=\"1\" B=\"1\"/></SA_OUT>");
+    EXPECT_FALSE (point->XloadXML (*xml));
+    ASSERT_EQ (point->XgetOutputLinks().size(), 1);
+    EXPECT_EQ (point->XgetOutputLinks()[0]->XgetInOut(), 0);
+    EXPECT_EQ (log.lines(), (std::vector<std::string> { error ("XIO::XaddOutputLink: In-out link cannot be added to output point: 3"),
+                                                        error ("XSystemAudioIO::XloadXML: Error Adding OLD Link.") }));
+
+    // In-out points keep their in-out cables.
+    auto port = makePoint (XSystemEthernetIO::XOBJECT_ID, XIO::XINOUT);
+    ASSERT_TRUE (port->XloadXML (*element ("<SE_INOUT IO=\"2\"><SE_LNK DEF_ID=\"290009\" B=\"1\" SRCID=\"1\" DSTID=\"2\"/></SE_INOUT>")));
+    EXPECT_EQ (port->XgetInOutSourceLinks().size(), 1);
+}
