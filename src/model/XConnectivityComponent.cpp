@@ -224,6 +224,15 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
                 delete point;
                 return false;
             }
+            // Nor may a point that names its own element come from another one.
+            if (const auto own = point->XgetElementName(); own.isNotEmpty() && own != tag)
+            {
+                logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XloadXML: IO point of DEF_ID " + juce::String (objectId)
+                                                 + " is written as " + own + ", not " + tag);
+                point->XdisconnectAll();
+                delete point;
+                return false;
+            }
             if (array == 0)
                 xinputPoints.set (xnumInputs++, point);
             else

@@ -37,7 +37,7 @@ public:
 
     // The element name for the point's direction ("NA_IN", "NA_OUT",
     // "NA_INOUT"); empty for a point of no kind.
-    juce::String XgetElementName() const;
+    juce::String XgetElementName() const override;
 
     // The markers drawn for the kinds.
     enum class XMarker { XNONE, XBOX, XTRIANGLE, XCONTROL, XPICTURE };
