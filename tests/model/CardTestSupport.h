@@ -82,6 +82,16 @@ namespace cardtest
             return XUtility::XwriteStringToStream (out, "\n<DEVICE") && XCardConnectivityComponent::XsaveXML (out, sub, value, flag)
                 && XUtility::XwriteStringToStream (out, "</DEVICE>");
         }
+        // A card of this id fails to build its points.
+        int failingCard = 0;
+        bool XbuildCardPoints (XDeviceIOCard* card, int maximum, int slot, int typeIndex, int pointType, int direction,
+                               juce::Array<XIO*>& oldPoints, juce::Array<XIO*>& newPoints, int& read, int& write) override
+        {
+            if (card != nullptr && card->XgetObjectID() == failingCard)
+                return false;
+            return XCardConnectivityComponent::XbuildCardPoints (card, maximum, slot, typeIndex, pointType, direction, oldPoints,
+                                                                 newPoints, read, write);
+        }
         XIO* in (int i) const { return XgetInputPoint (i); }
         XIO* out (int i) const { return XgetOutputPoint (i); }
 

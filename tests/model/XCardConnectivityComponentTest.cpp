@@ -54,6 +54,54 @@ TEST_F (CardDevice, InitialisationFitsTheDefinitionsCards)
     EXPECT_EQ (labels, (std::vector<juce::String> { "Mic L", "Audio 2", "Audio 1", "Audio 2", "Audio 3", "Audio 4", "Logic 1" }));
     EXPECT_EQ (ordinals, (std::vector<int> { 0, 1, 2, 3, 4, 5, 0 }));
     EXPECT_TRUE (d->calls.empty());
+    // Each point is of the class of its type.
+    for (int i = 0; i < d->XgetNumberOfInputs(); ++i)
+        EXPECT_EQ (d->in (i)->XgetObjectID(), 280000 + d->in (i)->XgetPointType()) << i;
+    for (int i = 0; i < d->XgetNumberOfOutputs(); ++i)
+        EXPECT_EQ (d->out (i)->XgetObjectID(), 280000 + d->out (i)->XgetPointType()) << i;
+}
+
+// A card that cannot build its points ends the rebuild with a log line; no
+// point is lost: those not placed yet follow the placed ones.
+TEST_F (CardDevice, FailedRebuildLogsAndKeepsEveryPoint)
+{
+    struct Case { int card; std::function<void (RecordingDevice&)> set; const char* line; };
+    const Case cases[] = {
+        { masterA, [] (auto&) {}, "XCardConnectivityComponent::XreConstructIOPointsFromDefinition: Error constructing Master Card!" },
+        { dante64, [] (auto& d) { d.XsetDanteCard (dante64); },
+          "XCardConnectivityComponent::XreConstructIOPointsFromDefinition: Error constructing Dante option card:" },
+        { netLogic, [] (auto&) {}, "XCardConnectivityComponent::XreConstructIOPointsFromDefinition: Error constructing Network Logic option card:" },
+        { netVolt, [] (auto&) {}, "XCardConnectivityComponent::XreConstructIOPointsFromDefinition: Error constructing Network Control option card:" },
+        { aout2, [] (auto& d) { d.XsetSlotCard (2, aout2); },
+          "XCardConnectivityComponent::XreConstructIOPointsFromDefinition: Error constructing IO Card #:2" },
+    };
+    for (const auto& c : cases)
+    {
+        auto d = make();
+        c.set (*d);
+        const int inputs = d->XgetNumberOfInputs(), outputs = d->XgetNumberOfOutputs();
+        const int before = TypedPoint::alive;
+        LogCapture log (1);
+        d->failingCard = c.card;
+        EXPECT_FALSE (d->XreConstructIOPointsFromDefinition());
+        EXPECT_EQ (linesOf (log, "XCardConnectivityComponent"), std::vector<std::string> { error (c.line) });
+        EXPECT_EQ (TypedPoint::alive, before) << c.line;
+        EXPECT_EQ (d->XgetNumberOfInputs(), inputs) << c.line;
+        EXPECT_EQ (d->XgetNumberOfOutputs(), outputs) << c.line;
+        for (int i = 0; i < inputs; ++i)
+            EXPECT_EQ (d->in (i)->XgetNumber(), i);
+        document.children.clear();
+    }
+
+    // The custom master card's rebuild failing too.
+    LogCapture log (1);
+    auto d = make();
+    d->failingCard = customMaster;
+    XDeviceIOCard::XCounts counts {};
+    counts[0] = 1;
+    EXPECT_FALSE (d->XsetCustomMasterCardConfig (counts, counts, counts));
+    EXPECT_EQ (linesOf (log, "XsetCustomMasterCardConfig"), std::vector<std::string> {
+        error ("XCardConnectivityComponent::XsetCustomMasterCardConfig: Error re-constructing IO points") });
 }
 
 TEST_F (CardDevice, UnknownCardsAreLoggedAndLeftOut)
