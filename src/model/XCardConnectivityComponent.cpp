@@ -886,12 +886,13 @@ bool XCardConnectivityComponent::XgetPropertyList (XPropertyListInterface& list,
     const bool readOnly = ! flagA || ! flagB || xnonEditable;
     auto* table = dynamic_cast<XPropertyList*> (&list);
 
-    if (xmasterCard != nullptr && xmasterCard->XisConfigurable())
+    // The count rows of a configurable master card; the Dante rows when the device offers them.
+    if (xmasterCard != nullptr)
         for (const auto& row : countRows)
         {
-            if (row.id == 100 || (row.typeIndex == 1 && ! xmasterDanteEditable))
-                continue;
-            list.XaddProperty (row.id, readOnly, xmasterCard->XgetCount (row.typeIndex, row.direction) + 1);
+            const bool shown = row.typeIndex == 1 ? xmasterDanteEditable : row.id != 100 && xmasterCard->XisConfigurable();
+            if (shown)
+                list.XaddProperty (row.id, readOnly, xmasterCard->XgetCount (row.typeIndex, row.direction) + 1);
         }
 
     auto* definition = XgetCardBasedDefinition();
