@@ -63,7 +63,7 @@ namespace morixtest::fakes
             XObjectFactory::XregisterClass<T> (key);
             return r;
         }
-        // For keys whose classes are built with the creator: T (C*).
+        // For the keys whose rows hand the class the creator (views, editors, devices).
         template <class T, class C>
         static ScopedClassRegistration withCreator (XClassKey key)
         {
