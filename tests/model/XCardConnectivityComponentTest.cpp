@@ -264,10 +264,12 @@ TEST_F (CardDevice, SampleRateModeRemovesUnsupportedCards)
     auto d = make();
     d->XsetSlotCard (1, aout2);    // mode 0 only
     d->XsetSlotCard (2, logic4);   // mode 1 only
+    juce::String text = "untouched";
+    EXPECT_FALSE (d->XcheckCardsForSampleRate (2, text));
+    EXPECT_EQ (text.toStdString(), message (383) + "    AOUT2\n    LOGIC4\n" + message (384));
     d->XsetDanteCard (dante64);    // mode 0 only
     d->calls.clear();
 
-    juce::String text = "untouched";
     EXPECT_TRUE (d->XcheckCardsForSampleRate (0, text) == false);   // LOGIC4
     EXPECT_EQ (text.toStdString(), message (383) + "    LOGIC4\n" + message (384));
     EXPECT_FALSE (d->XcheckCardsForSampleRate (2, text));
