@@ -62,6 +62,14 @@ namespace morixtest::fakes
             XObjectFactory::XregisterClass<T> (key);
             return r;
         }
+        // The same for a class built with the creator (a C pointer).
+        template <class T, class C>
+        static ScopedClassRegistration withCreator (XClassKey key)
+        {
+            ScopedClassRegistration r (key);
+            XObjectFactory::XregisterClassWithCreator<T, C> (key);
+            return r;
+        }
         ScopedClassRegistration (ScopedClassRegistration&& other) noexcept
             : key (other.key), previous (other.previous), active (other.active) { other.active = false; }
         ~ScopedClassRegistration();

@@ -1,0 +1,40 @@
+#pragma once
+// Stand-ins for what the project document reaches of subsystems not built
+// yet: the project-level control-logic schematic (130022, CTL_SCHEMATIC),
+// the project editor (220000) and a network-view component (COMPONENT).
+#include "model/XNamedComponent.h"
+#include "project/XDocumentContainer.h"
+
+namespace morixtest::fakes
+{
+    // A document of control-logic blocks written as <CTL_SCHEMATIC ...>; it
+    // takes COMPONENT children, answers kind bit 8 and counts how often it
+    // was emptied before a read.
+    class FakeControlSchematic : public XDocumentContainer
+    {
+    public:
+        FakeControlSchematic();
+        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override;
+        bool XacceptsObjectKind (int kindBits) override { return (kindBits & (1 << 8)) != 0; }
+        void XremoveAllChildren() override;
+
+        int resets = 0;
+    };
+
+    // The project editor: made by the factory with the project it edits.
+    class FakeProjectEditor : public XBaseObject
+    {
+    public:
+        explicit FakeProjectEditor (XBaseObject* editedObject) : edited (editedObject) {}
+        XBaseObject* edited = nullptr;
+    };
+
+    // A network-view component written as <COMPONENT ...>...</COMPONENT>,
+    // kind bit 0 like the network view's own components.
+    class FakeNetworkComponent : public XNamedComponent
+    {
+    public:
+        void XobjectInitialize() override;
+        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override;
+    };
+}
