@@ -1,6 +1,7 @@
 #pragma once
 #include "devices/XPhysicalDeviceStatusListener.h"
 #include "project/XBaseContainer.h"
+#include "project/XProjectDeviceInterface.h"
 #include <memory>
 
 class XComponent;
@@ -22,8 +23,11 @@ class XPhysicalDevice;
 // knowing its family; each family overrides what applies to it and the
 // defaults below answer otherwise.
 //
+// The project reaches every device through XProjectDeviceInterface, which
+// this base implements.
+//
 // Message thread only; no locks.
-class XBaseDevice : public XBaseContainer, public XPhysicalDeviceStatusListener
+class XBaseDevice : public XBaseContainer, public XPhysicalDeviceStatusListener, public XProjectDeviceInterface
 {
 public:
     // Mapped to the device when one is given: its id comes from the
@@ -42,18 +46,18 @@ public:
     // When the control IP text equals the address: the message names the
     // address and this device (messages 233, 234 and 235) and the answer is
     // true; otherwise false.
-    virtual bool XisControlIPInUse (const juce::String& ipAddress, juce::String& message);
+    bool XisControlIPInUse (const juce::String& ipAddress, juce::String& message) override;
     // Leaves the mapped physical device (no longer its listener); true.
     virtual bool XunmapPhysicalDevice();
     // Stores the text and its address (see XgetControlAddress); true.
     virtual bool XsetControlIP (const juce::String& ipAddress);
     // Empties the text and the address; true.
     virtual bool XclearControlIP();
-    virtual bool XisDSPDevice() { return false; }
+    bool XisDSPDevice() override { return false; }
     // CONF_MAP of the device definition; false without one.
     virtual bool XhasConfigMap();
     // CTL_MAP of the device definition; false without one.
-    virtual bool XhasControlMap();
+    bool XhasControlMap() override;
     // The device's generic parameter record; null unless a family made one.
     virtual XDeviceGenericParameterID* XgetDeviceGenericParameterID() { return xgenericParameters.get(); }
     virtual juce::String XgetManufacturerName() { return "Unknown"; }

@@ -7,10 +7,14 @@
 //     FakeProjectDevice device (net.physical.get());   // mapped
 //     net.setOnline (true);
 #include "devices/XBaseDevice.h"
+#include "devices/XDorvanDSPDevice.h"
 #include "devices/XPhysicalDevice.h"
 #include "model/XConnectivityComponent.h"
 #include "proxies/XDeviceProxy.h"
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace morixtest::fakes
 {
@@ -46,5 +50,71 @@ namespace morixtest::fakes
         void mapTo (XPhysicalDevice* device, juce::uint64 id) { xmapTo (device, id); }
         // The defaults of the definition-driven answers, for the tests.
         using XBaseDevice::xgetDeviceDefinition;
+    };
+
+    // Project devices of the families the project tells apart, each its own
+    // class so that the factory's class check knows them, each written under
+    // the element name the project accepts for its family:
+    //
+    //     auto r = ScopedClassRegistration::withCreator<FakeSiteMasterDevice, XPhysicalDevice> (XClassKey::XHalvorinSMDevice);
+    enum class FakeDeviceFamily { control, siteMaster, console, generic };
+
+    template <FakeDeviceFamily family>
+    class FakeFamilyDevice : public FakeProjectDevice
+    {
+    public:
+        using FakeProjectDevice::FakeProjectDevice;
+        bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override
+        {
+            return writeFamilyDevice (family, *this, out, withSubRecords, optionValue, optionFlag);
+        }
+    };
+
+    // "\n<TAG", the connectivity component's element, "\n</TAG>".
+    bool writeFamilyDevice (FakeDeviceFamily family, XConnectivityComponent& device, juce::OutputStream& out,
+                            bool withSubRecords, int optionValue, bool optionFlag);
+
+    // DORVAN_CONTROL_DEVICE
+    using FakeControlDevice = FakeFamilyDevice<FakeDeviceFamily::control>;
+    // HALVORIN_SITE_MANAGER_DEVICE
+    using FakeSiteMasterDevice = FakeFamilyDevice<FakeDeviceFamily::siteMaster>;
+    // KANDUCONSOLE_DEVICE (its kind is COMPILE_TYPE of its definition)
+    using FakeConsoleDevice = FakeFamilyDevice<FakeDeviceFamily::console>;
+    // GENERIC_DEVICE (addressed by control IP when its definition says CTL_MAP)
+    using FakeGenericDevice = FakeFamilyDevice<FakeDeviceFamily::generic>;
+
+    // A main-family DSP device whose schematic is a set of module component
+    // ids; each module keeps its 3rd-party control entries (key -> name), at
+    // most kMaxEntries on the device. Every add and remove is recorded.
+    class FakeDorvanDSPDevice : public XDorvanDSPDevice
+    {
+    public:
+        static constexpr int kMaxEntries = 4;
+
+        using XDorvanDSPDevice::XDorvanDSPDevice;
+        bool XaddThirdPartyControl (int key, int moduleCompId, const juce::String& name) override;
+        bool XremoveThirdPartyControl (int key, int moduleCompId) override;
+
+        std::vector<int> modules;
+        std::map<int, std::map<int, juce::String>> entries;
+        std::vector<std::string> calls;
+    };
+
+    // Device definitions served to the definition libraries for the life of
+    // the object: current-family rows (attributes such as SCHEDULER="TRUE",
+    // CONTROLLER="TRUE", CTL_MAP="TRUE") and older-family rows
+    // (COMPILE_TYPE="HALVORIN_SITE_MANAGER"). The libraries are cleared again
+    // on destruction.
+    class ScopedDeviceDefinitions
+    {
+    public:
+        struct Row
+        {
+            int id;
+            std::string attributes;
+            bool olderFamily = false;
+        };
+        explicit ScopedDeviceDefinitions (const std::vector<Row>& rows);
+        ~ScopedDeviceDefinitions();
     };
 }
