@@ -2,6 +2,7 @@
 // of the main-family DSP devices, control-device links, the relays of the
 // component model, and a project with devices written and read back.
 #include "ProjectFixture.h"
+#include "model/ConnectivityTestSupport.h"
 #include "project/XProjectDorvanDSPRoles.h"
 #include <gtest/gtest.h>
 
@@ -9,6 +10,17 @@ using namespace projecttest;
 
 namespace
 {
+    // A network-view component with points, written as COMPONENT, for cables.
+    class CabledComponent : public conntest::Conn
+    {
+    public:
+        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
+        {
+            return XUtility::XwriteStringToStream (out, "\n<COMPONENT") && XConnectivityComponent::XsaveXML (out, sub, value, flag)
+                && XUtility::XwriteStringToStream (out, "\n</COMPONENT>");
+        }
+    };
+
     class ProjectDevicesTest : public ProjectFixture
     {
     protected:
@@ -278,24 +290,39 @@ TEST_F (ProjectDevicesTest, project_with_devices_lists_and_logic_reads_back_to_t
     addDevice<FakeSiteMasterDevice> (700070, "Site");
     addDevice<FakeConsoleDevice> (200001, "Console");
     addDevice<FakeGenericDevice> (701004, "Generic");
-    addComponent ("Rack", 1200, 300);
+    ScopedClassRegistration points = ScopedClassRegistration::of<conntest::AudioIO> (XClassKey::XLocalAudioIO);
+    ScopedClassRegistration cables = ScopedClassRegistration::of<conntest::AudioLink> (XClassKey::XLocalAudioLink);
+    ScopedClassRegistration cabled = ScopedClassRegistration::of<CabledComponent> (XClassKey::XSystemComponent);
+    conntest::Conn::layout = "II";
+    conntest::Conn::outputs = 2;
+    auto* rack = conntest::newConn (project.get(), 0, "Rack");
+    auto* stage = conntest::newConn (project.get(), 0, "Stage");
+    stage->XsetPosition (1200, 300);
+    project->XaddChild (rack);
+    project->XaddChild (stage);
+    ASSERT_NE (rack->out (1)->XcreateNewOutputLink (rack->XgetComponentID(), 1, stage->XgetComponentID(), 0), nullptr);
     ASSERT_TRUE (dsp->XaddLinkedControlDevice (panel));
     ASSERT_TRUE (project->XgetPresetContainer()->XaddProjectPresetData (2, "Show", true));
     project->XsetPowerOnPreset (2);
     auto* schedules = project->XgetScheduleContainer();
     schedules->XaddChild (XBaseObject::XcreateObject (78103, schedules));
     auto* logic = project->XgetControlSchematic();
-    logic->XaddChild (XBaseObject::XcreateObject (70001, logic));
+    logic->XaddChild (conntest::newConn (logic, 0, "Gate"));
 
     const auto text = written ([&] (auto& o) { return project->XsaveXML (o, true, 0, false); });
     for (auto tag : { "<DORVAN_DSP_DEVICE", "<DORVAN_CONTROL_DEVICE", "<HALVORIN_SITE_MANAGER_DEVICE", "<KANDUCONSOLE_DEVICE",
-                      "<GENERIC_DEVICE", "<COMPONENT", "<PROJECT_PRESET ", "<SCHEDULE_OBJECT", "<CTL_SCHEMATIC",
+                      "<GENERIC_DEVICE", "<COMPONENT", "<LA_LNK", "<PROJECT_PRESET ", "<SCHEDULE_OBJECT", "<CTL_SCHEMATIC",
                       "VISTAP_ID=", "CONTROLLER_OPTION=\"TRUE\"", "POWERON_PRESET=\"2\"" })
         EXPECT_TRUE (text.contains (tag)) << tag;
 
     auto copy = make<XProjectContainer> (130001);
     ASSERT_TRUE (copy->XloadXML (*element (text)));
     EXPECT_EQ (copy->XgetNumChildren(), project->XgetNumChildren());
+    auto* copiedStage = dynamic_cast<conntest::Conn*> (copy->XgetChildByCompID (stage->XgetComponentID()));
+    ASSERT_NE (copiedStage, nullptr);
+    ASSERT_NE (copiedStage->in (0)->XgetInputLink(), nullptr);
+    EXPECT_EQ (static_cast<XBaseObject*> (copiedStage->in (0)->XgetInputLink()->XgetSourceComponent()),
+               copy->XgetChildByCompID (rack->XgetComponentID()));
     EXPECT_EQ (written ([&] (auto& o) { return copy->XsaveXML (o, true, 0, false); }), text);
     EXPECT_EQ (copy->XgetNote(), project->XgetNote());
     EXPECT_TRUE (copy->XisPasswordAccepted ("pw"));
