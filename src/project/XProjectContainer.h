@@ -2,6 +2,7 @@
 #include "project/XDocumentContainer.h"
 #include "project/XProject3rdPartyConfigListener.h"
 #include "project/XProjectPresetContainer.h"
+#include "project/XProjectDeviceIDMaps.h"
 #include "project/XProjectScheduleContainer.h"
 #include <memory>
 
@@ -117,6 +118,37 @@ public:
     // Makes the schedule list and the control schematic when they are missing.
     void XcreateMissingContainers();
 
+    // --- project file (XProjectFile.cpp) ---------------------------------------------------
+    // Checks the devices and the control logic (asking the user about
+    // warnings), hands the devices their id maps, writes the file through
+    // "temp_Project.xml" in the data folder, rotates the target's three
+    // backups and replaces the target in one step (through a copy beside it,
+    // so that it is whole at every moment). Success clears every modified flag.
+    bool XsaveProjectXML (const juce::File& target);
+    // XsaveProjectXML with the stored file path.
+    bool XsaveProject();
+    // Reads a project file into this new, empty project; the message gets the
+    // report of invalid custom Lua drivers. The path is stored first.
+    bool XloadProjectXML (const juce::String& path, juce::String& message);
+    // Checks the custom Lua driver of every Lua-driven Dante device element
+    // before anything is loaded; false (the errors in the message) when one is invalid.
+    bool XcheckCustomLuaDrivers (const juce::XmlElement& projectElement, juce::String& message);
+    // After a load: the Lua-driven devices take their changed driver ids, and
+    // the controls and control-logic modules bound to them follow.
+    bool XrefreshLuaDriverDevices (bool& changed, juce::String& message);
+    // The four device-id maps over the children in order.
+    XProjectDeviceIDMaps XbuildDeviceIDMaps();
+
+    static constexpr const char* kTemporaryFileName = "temp_Project.xml";
+    // The temporary file of a save: the data folder, "/", "temp_Project.xml".
+    static juce::File XgetTemporaryFile();
+
+    // --- seam for tests ----------------------------------------------------------------------
+    // Opens the stream a save writes the temporary file through; empty: a
+    // file output stream with a 32768-byte buffer.
+    using XStreamOpener = std::function<std::unique_ptr<juce::OutputStream> (const juce::File& file)>;
+    static void XsetTemporaryStreamOpener (XStreamOpener opener);
+
     // --- fields -----------------------------------------------------------------------
     int XgetProjectType() const { return xprojectType; }
     // Sets the project type to 1 (without marking the project modified).
@@ -155,6 +187,10 @@ private:
     // The child that is a DSP device with the component id, or null.
     XProjectDSPDeviceInterface* xfindDSPDevice (int deviceCompId) const;
     juce::Array<XProjectDorvanDSPRoles*> xgetDorvanDSPDevices() const;
+    // The checks before a save, with the boxes; false when the save must not go on.
+    bool xcheckBeforeSave();
+    // Writes the temporary file; false (logged) at the first failure.
+    bool xwriteTemporaryFile (const juce::File& temp);
 
     int xprojectType = 0;
     juce::String xprojectID;

@@ -7,7 +7,8 @@
 //   701008 both roles, 701009 scheduler only, 701010 none (main-family DSP);
 //   701003 control device; 700070 older-family site master;
 //   200005 console of the site-master kind, 200001 console of the DSP kind;
-//   701004 generic device addressed by control IP, 701006 one that is not.
+//   701004 generic device addressed by control IP, 701006 one that is not;
+//   701021 wall controller; 4000000-5999999 Lua-driven Dante devices.
 #include "ProjectTestSupport.h"
 #include "project/XProjectContainer.h"
 #include "support/fakes/FakeProjectDevice.h"
@@ -19,6 +20,9 @@ namespace projecttest
     using morixtest::fakes::FakeConsoleDevice;
     using morixtest::fakes::FakeControlDevice;
     using morixtest::fakes::FakeControlSchematic;
+    using morixtest::fakes::FakeDanteLuaDevice;
+    using morixtest::fakes::FakeGenericParameterControl;
+    using morixtest::fakes::FakeWallControllerDevice;
     using morixtest::fakes::FakeDorvanDSPDevice;
     using morixtest::fakes::FakeGenericDevice;
     using morixtest::fakes::FakeNetworkComponent;
@@ -59,7 +63,7 @@ namespace projecttest
 
         LogCapture log { 1 };
         ScopedDeviceDefinitions definitions { {
-            { 701008, "SCHEDULER=\"TRUE\" CONTROLLER=\"TRUE\"" },
+            { 701008, "SCHEDULER=\"TRUE\" CONTROLLER=\"TRUE\" DSP_D_TYPE=\"3\"" },
             { 701009, "SCHEDULER=\"TRUE\"" },
             { 701010, "" },
             { 701003, "" },
@@ -68,6 +72,7 @@ namespace projecttest
             { 700070, "COMPILE_TYPE=\"HALVORIN_SITE_MANAGER\"", true },
             { 200005, "COMPILE_TYPE=\"HALVORIN_SITE_MANAGER\"", true },
             { 200001, "COMPILE_TYPE=\"HALVORIN_DSP\"", true },
+            { 701021, "" },
         } };
         ScopedClassRegistration schematic = ScopedClassRegistration::of<FakeControlSchematic> (XClassKey::XControlSchematicContainer);
         ScopedClassRegistration components = ScopedClassRegistration::of<FakeNetworkComponent> (XClassKey::XSystemComponent);
@@ -83,6 +88,10 @@ namespace projecttest
             = ScopedClassRegistration::withCreator<FakeConsoleDevice, XPhysicalDevice> (XClassKey::XKanduConsoleDevice);
         ScopedClassRegistration genericDevices
             = ScopedClassRegistration::withCreator<FakeGenericDevice, XPhysicalDevice> (XClassKey::XGenericDevice);
+        ScopedClassRegistration wallControllers
+            = ScopedClassRegistration::withCreator<FakeWallControllerDevice, XPhysicalDevice> (XClassKey::XKelpoDevice);
+        ScopedClassRegistration luaDevices
+            = ScopedClassRegistration::withCreator<FakeDanteLuaDevice, XPhysicalDevice> (XClassKey::XDanteLuaDevice);
         std::unique_ptr<XProjectContainer> project = make<XProjectContainer> (130001);
     };
 }

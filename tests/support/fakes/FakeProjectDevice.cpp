@@ -2,6 +2,7 @@
 #include "core/app/XResources.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XHalvorinDeviceDefinition.h"
 #include "records/XDeviceID.h"
 
 namespace morixtest::fakes
@@ -52,11 +53,53 @@ namespace morixtest::fakes
     {
         const char* tag = family == FakeDeviceFamily::control      ? "DORVAN_CONTROL_DEVICE"
                           : family == FakeDeviceFamily::siteMaster ? "HALVORIN_SITE_MANAGER_DEVICE"
-                          : family == FakeDeviceFamily::console    ? "KANDUCONSOLE_DEVICE"
-                                                                   : "GENERIC_DEVICE";
+                          : family == FakeDeviceFamily::generic    ? "GENERIC_DEVICE"
+                                                                   : "KELPO_DEVICE";
+        return writeTaggedDevice (tag, device, out, withSubRecords, optionValue, optionFlag);
+    }
+
+    bool writeTaggedDevice (const char* tag, XConnectivityComponent& device, juce::OutputStream& out, bool withSubRecords,
+                            int optionValue, bool optionFlag)
+    {
         return XUtility::XwriteStringToStream (out, juce::String ("\n<") + tag)
             && device.XConnectivityComponent::XsaveXML (out, withSubRecords, optionValue, optionFlag)
             && XUtility::XwriteStringToStream (out, juce::String ("\n</") + tag + ">");
+    }
+
+    bool FakeConsoleDevice::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
+    {
+        return writeTaggedDevice ("KANDUCONSOLE_DEVICE", *this, out, withSubRecords, optionValue, optionFlag);
+    }
+
+    bool FakeConsoleDevice::XisDSPDevice()
+    {
+        auto* definition = dynamic_cast<XHalvorinDeviceDefinition*> (XgetDefinition());
+        return definition != nullptr && definition->XgetCompileType() == XHalvorinDeviceDefinition::compileHalvorinDSP;
+    }
+
+    bool FakeDanteLuaDevice::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
+    {
+        return writeTaggedDevice ("DANTE_DEVICE", *this, out, withSubRecords, optionValue, optionFlag);
+    }
+
+    bool FakeDanteLuaDevice::XcheckValidCustomLuaDriver (int& newDriverId, bool& changed, juce::String& errorText)
+    {
+        ++checks;
+        if (std::find (invalidDrivers.begin(), invalidDrivers.end(), XgetObjectID()) != invalidDrivers.end())
+        {
+            errorText = XgetName() + ": Object ID not Lua device\n";
+            return false;
+        }
+        const auto move = driverMoves.find (XgetObjectID());
+        changed = move != driverMoves.end();
+        newDriverId = changed ? move->second : XgetObjectID();
+        return true;
+    }
+
+    void FakeDanteLuaDevice::XsetObjectID (int objectId)
+    {
+        retyped.push_back (objectId);
+        FakeProjectDevice::XsetObjectID (objectId);
     }
 
     bool FakeDorvanDSPDevice::XaddThirdPartyControl (int key, int moduleCompId, const juce::String& name)

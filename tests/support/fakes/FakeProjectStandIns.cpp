@@ -1,5 +1,7 @@
 #include "support/fakes/FakeProjectStandIns.h"
 #include "core/util/XUtility.h"
+#include "records/XUniqueAudioIOBufferID.h"
+#include "records/XUniqueLogicIOBufferID.h"
 
 namespace morixtest::fakes
 {
@@ -25,6 +27,19 @@ namespace morixtest::fakes
     {
         ++resets;
         XDocumentContainer::XremoveAllChildren();
+    }
+
+    bool FakeControlSchematic::xpreCompileSchematic (XUniqueAudioIOBufferID* audio, XUniqueLogicIOBufferID* logic,
+                                                     int& errorCode, juce::String& messages)
+    {
+        ++preCompiles;
+        allocatorsWereCurrent = audio != nullptr && logic != nullptr && XUniqueAudioIOBufferID::XgetCurrent() == audio
+                                && XUniqueLogicIOBufferID::XgetCurrent() == logic;
+        if (preCompilePasses)
+            return true;
+        errorCode = preCompileCode;
+        messages << preCompileMessage;
+        return false;
     }
 
     void FakeNetworkComponent::XobjectInitialize()
