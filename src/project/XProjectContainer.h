@@ -125,7 +125,8 @@ public:
     // backups and replaces the target in one step (through a copy beside it,
     // so that it is whole at every moment). Success clears every modified flag.
     bool XsaveProjectXML (const juce::File& target);
-    // XsaveProjectXML with the stored file path.
+    // XsaveProjectXML with the stored file path; without one (not an
+    // absolute path) nothing is checked or written and the copy error is logged.
     bool XsaveProject();
     // Reads a project file into this new, empty project; the message gets the
     // report of invalid custom Lua drivers. The path is stored first.
