@@ -10,6 +10,7 @@
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "devices/XDorvanDSPDevice.h"
+#include "devices/XPhysicalDevice.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XIO.h"
 #include "model/XLink.h"
