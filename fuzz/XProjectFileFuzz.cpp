@@ -148,7 +148,14 @@ namespace
         static inline const char* const tags[] = { "COMPONENT" };
     };
 
-    juce::File folder;
+    // The data folder of the run, deleted when the process ends.
+    struct TemporaryFolder
+    {
+        ~TemporaryFolder() { file.deleteRecursively(); }
+        juce::File file;
+    };
+    TemporaryFolder temporaryFolder;
+    juce::File& folder = temporaryFolder.file;
 
     const bool registered = []
     {
