@@ -19,6 +19,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # documents, archives or long binary values.
 declare -A MAX_LEN=(
   [fuzz_cache_files]=40000
+  [fuzz_card_device_xml]=8192
   [fuzz_container_xml]=8192
   [fuzz_definition_library]=4096
   [fuzz_device_ids]=4096
@@ -28,6 +29,7 @@ declare -A MAX_LEN=(
   [fuzz_dorvan_tcp_framing]=2048
   [fuzz_generic_tcp_framing]=4096
   [fuzz_halvorin_frames]=8192
+  [fuzz_halvorin_pc_panel]=8192
   [fuzz_lua_driver_container]=8192
   [fuzz_lua_driver_file]=8192
   [fuzz_module_preset_xml]=4096
