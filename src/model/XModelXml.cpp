@@ -6,7 +6,7 @@
 
 namespace
 {
-    // " NAME=\"value\"" assembled in one buffer and written in one piece.
+    // " NAME=\"value\"" assembled in one buffer and written with one write.
     bool writeAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes)
     {
         const auto nameBytes = std::strlen (name);
