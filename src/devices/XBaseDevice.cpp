@@ -144,6 +144,11 @@ bool XBaseDevice::XcheckBeforeSave (int& errorCode, juce::String& messages)
     return true;
 }
 
+void XBaseDevice::XapplyDeviceIDMaps (const XProjectDeviceIDMaps& maps)
+{
+    juce::ignoreUnused (maps);
+}
+
 bool XBaseDevice::XprepareOnline (int& errorCode, juce::String& messages)
 {
     juce::ignoreUnused (errorCode, messages);
