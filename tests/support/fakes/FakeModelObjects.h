@@ -63,7 +63,7 @@ namespace morixtest::fakes
             XObjectFactory::XregisterClass<T> (key);
             return r;
         }
-        // The same for a class built with the creator (a C pointer).
+        // For the keys whose rows hand the class the creator (views, editors).
         template <class T, class C>
         static ScopedClassRegistration withCreator (XClassKey key)
         {
