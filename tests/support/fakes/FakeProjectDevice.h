@@ -297,6 +297,8 @@ namespace morixtest::fakes
             if (device != nullptr)
                 xmapTo (device, device->XgetDeviceID64());
         }
+        // Maps under a given id (a physical device without proxy has none).
+        void mapTo (XPhysicalDevice* device, juce::uint64 id) { xmapTo (device, id); }
         bool XaddThirdPartyControl (int key, int moduleCompId, const juce::String& name) override;
         bool XremoveThirdPartyControl (int key, int moduleCompId) override;
 
