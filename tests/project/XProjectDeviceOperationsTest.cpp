@@ -3,7 +3,9 @@
 // push, the online preparation, presets over the DSP devices, the lookups by
 // device component id and the 3rd-party entries of the DSP devices.
 #include "ProjectFixture.h"
+#include "model/XBOMData.h"
 #include "records/XDorvanDeviceID.h"
+#include "support/fakes/FakeExportProject.h"
 #include "text/XLocalisedText.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -604,4 +606,59 @@ TEST_F (ProjectDeviceOperationsTest, third_party_entries_are_numbered_per_device
         EXPECT_EQ (list[i].key, expected[i].key) << i;
         EXPECT_EQ (list[i].name, expected[i].name) << i;
     }
+}
+
+// --- bill of materials --------------------------------------------------------------------------
+
+TEST_F (ProjectDeviceOperationsTest, bill_of_materials_has_a_record_per_component_with_shared_counters)
+{
+    auto bom = morixtest::fakes::smallBOMProject();
+    auto& p = bom->project();
+    auto* stray = new morixtest::fakes::FakeSchematicModule();   // neither device nor equipment
+    stray->XobjectInitialize();
+    stray->XsetName ("Note");
+    p.XaddChild (stray);
+
+    juce::Array<XBOMData*> records;
+    p.XfillProjectBOMList (records);
+
+    const struct
+    {
+        int item, cable;
+        const char* name;
+        const char* destination;
+        const char* wireType;   // nullptr: no cable filled the record
+    } expected[] = {
+        { 1, 0, "Stage Box", "None", nullptr },
+        { 2, 1, "DSP-1", "Input 1(Audio)", "CAT6" },
+        { 2, 2, nullptr, "Input 2(Audio)", "XLR" },
+        { 3, 2, "Amp <L&R>", "None", nullptr },
+        { 4, 3, "Panel", "Input 1(Audio)", "" },
+    };
+    ASSERT_EQ (records.size(), (int) std::size (expected));
+    for (int i = 0; i < records.size(); ++i)
+    {
+        const auto& e = expected[i];
+        const auto* r = records[i];
+        EXPECT_EQ (r->itemNumber, e.item) << i;
+        EXPECT_EQ (r->cableNumber, e.cable) << i;
+        EXPECT_EQ (r->destinationDescription, e.destination) << i;
+        if (e.name != nullptr)
+        {
+            ASSERT_NE (r->name, nullptr) << i;
+            EXPECT_EQ (*r->name, e.name) << i;
+        }
+        if (e.wireType == nullptr)
+            EXPECT_EQ (r->wireType, nullptr) << i;
+        else if (r->wireType == nullptr)
+            ADD_FAILURE() << "no cable in record " << i;
+        else
+            EXPECT_EQ (*r->wireType, e.wireType) << i;
+    }
+    // The device's record has no equipment texts; equipment records have theirs.
+    EXPECT_EQ (records[1]->manufacturer, nullptr);
+    ASSERT_NE (records[4]->model, nullptr);
+    EXPECT_EQ (*records[4]->model, "WP-4");
+    for (auto* r : records)
+        delete r;
 }

@@ -13,34 +13,158 @@ namespace morixtest::fakes
         }
     }
 
-    void FakeBillOfMaterials::addRows() const
+    void FakeEquipment::XobjectInitialize()
     {
-        int previousItem = -1;
+        XConnectivityComponent::XobjectInitialize();
+        xsetObjectKindBits (0x1);
+    }
 
-        for (const auto& e : entries)
+    void FakeEquipment::XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<XBOMData*>& list,
+                                      bool countPrimary, int& primaryCounter, int& secondaryCounter)
+    {
+        if (bomData != nullptr)
         {
-            const bool sameDevice = e.item == previousItem;
-            previousItem = e.item;
-            const juce::String cable = e.cableNumber > 0 ? "Cable " + juce::String (e.cableNumber) : juce::String (" ");
+            bomData->manufacturer = &manufacturer;
+            bomData->model = &model;
+        }
+        XConnectivityComponent::XfillBOMList (bomData, add, added, list, countPrimary, primaryCounter, secondaryCounter);
+    }
 
-            if (sameDevice)
-                XMSExcelBOMDocWriter::XaddEquipmentRow (" ", " ", " ", " ", " ", orBlank (e.inputConnection), cable);
-            else
-                XMSExcelBOMDocWriter::XaddEquipmentRow (juce::String (e.item), orBlank (e.deviceName),
-                                                        orBlank (e.manufacturer), orBlank (e.model),
-                                                        orBlank (e.options), orBlank (e.inputConnection), cable);
-
-            if (e.cableNumber > 0)
+    namespace
+    {
+        void appendPoints (XConnectivityComponent& component, int inputs, int outputs)
+        {
+            for (int i = 0; i < inputs + outputs; ++i)
             {
-                FakeCable c;
-                for (const auto& k : cables)
-                    if (k.number == e.cableNumber)
-                        c = k;
-
-                XMSExcelBOMDocWriter::XaddCableRow (e.cableNumber, orBlank (c.wireType), orBlank (c.cableID),
-                                                    orBlank (c.length), orBlank (c.description));
+                auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, &component));
+                if (point == nullptr)
+                    return;
+                point->XsetDirection (i < inputs ? XIO::XINPUT : XIO::XOUTPUT);
+                if (i < inputs)
+                    component.XappendInputPoint (point);
+                else
+                    component.XappendOutputPoint (point);
             }
         }
+    }
+
+    void FakeEquipment::addPoints (int inputs, int outputs)
+    {
+        appendPoints (*this, inputs, outputs);
+    }
+
+    void FakeBOMDevice::addPoints (int inputs, int outputs)
+    {
+        appendPoints (*this, inputs, outputs);
+    }
+
+    void FakeCableLink::XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<XBOMData*>& list,
+                                      bool countPrimary, int& primaryCounter, int& secondaryCounter)
+    {
+        if (bomData != nullptr)
+        {
+            bomData->wireType = &wireType;
+            bomData->cableID = &cableID;
+            bomData->cableLength = &length;
+            bomData->cableDescription = &description;
+        }
+        XLink::XfillBOMList (bomData, add, added, list, countPrimary, primaryCounter, secondaryCounter);
+    }
+
+    FakeBOMProject::FakeBOMProject (const juce::String& name, const juce::String& company, const juce::String& author)
+        : points (ScopedClassRegistration::of<FakeWiringPoint> (XClassKey::XLocalAudioIO)),
+          links (ScopedClassRegistration::of<FakeCableLink> (XClassKey::XLocalAudioLink)),
+          equipment (ScopedClassRegistration::of<FakeEquipment> (XClassKey::XSystemComponent))
+    {
+        xproject.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr)));
+        jassert (xproject != nullptr);
+        xproject->XsetName (name);
+        xproject->XsetCompanyName (company);
+        xproject->XsetAuthor (author);
+    }
+
+    FakeBOMProject::~FakeBOMProject()
+    {
+        xproject.reset();
+    }
+
+    const juce::String& FakeBOMProject::projectName() const { return xproject->XgetName(); }
+    const juce::String& FakeBOMProject::companyName() const { return xproject->XgetCompanyName(); }
+    const juce::String& FakeBOMProject::author() const { return xproject->XgetAuthor(); }
+
+    FakeEquipment* FakeBOMProject::addEquipment (const juce::String& name, const juce::String& manufacturer,
+                                                 const juce::String& model, int inputs, int outputs)
+    {
+        auto* item = dynamic_cast<FakeEquipment*> (XBaseObject::XcreateObject (70001, xproject.get()));
+        if (item == nullptr)
+            return nullptr;
+        item->XsetName (name);
+        item->manufacturer = manufacturer;
+        item->model = model;
+        item->addPoints (inputs, outputs);
+        xproject->XaddChild (item);
+        return item;
+    }
+
+    FakeBOMDevice* FakeBOMProject::addDevice (const juce::String& name, int inputs, int outputs)
+    {
+        auto* device = new FakeBOMDevice();
+        device->XsetParent (xproject.get());
+        device->XobjectInitialize();
+        device->XsetName (name);
+        device->addPoints (inputs, outputs);
+        xproject->XaddChild (device);
+        return device;
+    }
+
+    FakeCableLink* FakeBOMProject::connect (XConnectivityComponent* from, int output, XConnectivityComponent* to,
+                                            int input, const Cable& cable)
+    {
+        auto* point = from != nullptr ? from->XgetOutputPoint (output) : nullptr;
+        if (point == nullptr || to == nullptr)
+            return nullptr;
+        auto* link = dynamic_cast<FakeCableLink*> (
+            point->XcreateNewOutputLink (from->XgetComponentID(), output, to->XgetComponentID(), input));
+        if (link != nullptr)
+        {
+            link->wireType = cable.wireType;
+            link->cableID = cable.cableID;
+            link->length = cable.length;
+            link->description = cable.description;
+        }
+        return link;
+    }
+
+    void FakeBOMProject::addRows()
+    {
+        juce::Array<XBOMData*> records;
+        xproject->XfillProjectBOMList (records);
+
+        const auto textOf = [] (const juce::String* text) { return orBlank (text != nullptr ? *text : juce::String()); };
+        int previousItem = -1;
+        for (auto* r : records)
+        {
+            const bool sameItem = r->itemNumber == previousItem;
+            previousItem = r->itemNumber;
+            // Only a cable fills the wire type; a record without one keeps
+            // the cable counter's value from before but names no cable.
+            const bool cabled = r->wireType != nullptr && r->cableNumber > 0;
+            const juce::String cable = cabled ? "Cable " + juce::String (r->cableNumber) : juce::String (" ");
+
+            if (sameItem)
+                XMSExcelBOMDocWriter::XaddEquipmentRow (" ", " ", " ", " ", " ", orBlank (r->destinationDescription),
+                                                        cable);
+            else
+                XMSExcelBOMDocWriter::XaddEquipmentRow (juce::String (r->itemNumber), textOf (r->name),
+                                                        textOf (r->manufacturer), textOf (r->model),
+                                                        orBlank (r->sourceDescription),
+                                                        orBlank (r->destinationDescription), cable);
+            if (cabled)
+                XMSExcelBOMDocWriter::XaddCableRow (r->cableNumber, textOf (r->wireType), textOf (r->cableID),
+                                                    textOf (r->cableLength), textOf (r->cableDescription));
+        }
+        for (auto* r : records)
+            delete r;
     }
 
     void FakeThirdPartyControlList::addRows() const
@@ -64,27 +188,19 @@ namespace morixtest::fakes
         }
     }
 
-    FakeBillOfMaterials smallBillOfMaterials()
+    std::unique_ptr<FakeBOMProject> smallBOMProject()
     {
-        FakeBillOfMaterials b;
-        b.projectName = "Hall <A> & Foyer";
-        b.companyName = "Installer & Sons";
-        b.author = "Kim";
-        // Device 1 with three inputs (two cabled), device 2 without a cable,
-        // device 3 with one cable.
-        b.entries = {
-            { 1, "DSP-1", "Morix", "MX 8x8", "Dante", "Input 1", 2 },
-            { 1, "DSP-1", "Morix", "MX 8x8", "Dante", "Input 2", 10 },
-            { 1, "DSP-1", "Morix", "MX 8x8", "Dante", "Input 3", 0 },
-            { 2, "Amp <L&R>", "Other Co", "", "", "Line In", 0 },
-            { 3, "Panel", "Morix", "WP-4", "", "RS485", 3 },
-        };
-        b.cables = {
-            { 2, "CAT6", "C-02", "15 m", "rack to stage" },
-            { 10, "XLR", "C-10", "3 m", "mic <left> & right" },
-            { 3, "", "C-03", "", "" },
-        };
-        return b;
+        auto p = std::make_unique<FakeBOMProject> ("Hall <A> & Foyer", "Installer & Sons", "Kim");
+        // A stage box feeding two inputs of the DSP, an amplifier without
+        // connections, and a panel fed by the DSP.
+        auto* box = p->addEquipment ("Stage Box", "Morix", "SB 16", 0, 2);
+        auto* dsp = p->addDevice ("DSP-1", 3, 1);
+        p->addEquipment ("Amp <L&R>", "Other Co", "", 2, 0);
+        auto* panel = p->addEquipment ("Panel", "Morix", "WP-4", 1, 0);
+        p->connect (box, 0, dsp, 0, { "CAT6", "C-01", "15 m", "rack to stage" });
+        p->connect (box, 1, dsp, 1, { "XLR", "C-02", "3 m", "mic <left> & right" });
+        p->connect (dsp, 0, panel, 0, { "", "C-03", "", "" });
+        return p;
     }
 
     FakeThirdPartyControlList smallControlList()
