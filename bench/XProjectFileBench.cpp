@@ -208,6 +208,10 @@ namespace
             if (! project->XloadProjectXML (f.projectFile.getFullPathName(), message))
                 state.SkipWithError ("load failed");
             benchmark::DoNotOptimize (project.get());
+            // Closing the project is not part of opening it.
+            state.PauseTiming();
+            project.reset();
+            state.ResumeTiming();
         }
         state.SetBytesProcessed ((int64_t) state.iterations() * f.bytes);
     }

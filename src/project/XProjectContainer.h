@@ -125,8 +125,9 @@ public:
     // Checks the devices and the control logic (asking the user about
     // warnings), hands the devices their id maps, writes the file through
     // "temp_Project.xml" in the data folder, rotates the target's three
-    // backups and replaces the target in one step (through a copy beside it,
-    // so that it is whole at every moment). Success clears every modified flag.
+    // backups and replaces the target in one step (renamed over it; from
+    // another file system through a copy beside it), so that the target is
+    // whole at every moment. Success clears every modified flag.
     bool XsaveProjectXML (const juce::File& target);
     // XsaveProjectXML with the stored file path; without one (not an
     // absolute path) nothing is checked or written and the copy error is logged.
@@ -271,6 +272,8 @@ private:
     bool xmakeProjectArchive();
     // Writes the temporary file; false (logged) at the first failure.
     bool xwriteTemporaryFile (const juce::File& temp);
+    // Moves the checked temporary file over the target in one step.
+    static bool xreplaceTarget (const juce::File& temp, const juce::File& target);
 
     int xprojectType = 0;
     juce::String xprojectID;

@@ -11,6 +11,7 @@
 #include "project/XProjectDeviceInterface.h"
 #include "project/XProjectLuaDriverInterfaces.h"
 #include "records/XScopedIOBufferIDAllocators.h"
+#include <filesystem>
 #include <mutex>
 
 namespace
@@ -211,17 +212,13 @@ bool XProjectContainer::XsaveProjectXML (const juce::File& target)
 
     // Backups rotate only now, with the new version whole on disk: a save
     // that failed before this point left them as they were.
-    juce::MemoryBlock bytes;
-    const bool read = temp.loadFileAsData (bytes) && (juce::int64) bytes.getSize() == temp.getSize();
-    if (read && target.getFullPathName().isNotEmpty() && juce::File::isAbsolutePath (target.getFullPathName()))
-        XUtility::XrotateBackupFiles (target);
-
-    // The copy goes beside the target first and is renamed over it, so the
-    // target is whole at every moment, whatever file system the data folder is on.
-    if (! read || ! juce::File::isAbsolutePath (target.getFullPathName())
-        || ! XApplicationFolders::XsaveThroughTemporaryFile (target.getParentDirectory().getFullPathName(),
-                                                             target.getFileName(), [&bytes] (juce::OutputStream& out)
-                                                             { return out.write (bytes.getData(), bytes.getSize()); }))
+    if (! juce::File::isAbsolutePath (target.getFullPathName()) || target.isDirectory())
+    {
+        logError ("XProjectContainer::XsaveProjectXML: Error copying temp file");
+        return false;
+    }
+    XUtility::XrotateBackupFiles (target);
+    if (! xreplaceTarget (temp, target))
     {
         logError ("XProjectContainer::XsaveProjectXML: Error copying temp file");
         return false;
@@ -229,6 +226,28 @@ bool XProjectContainer::XsaveProjectXML (const juce::File& target)
 
     XsetModifiedRecursive (false);
     return true;
+}
+
+bool XProjectContainer::xreplaceTarget (const juce::File& temp, const juce::File& target)
+{
+    // On one file system the checked temporary file itself is renamed over
+    // the target: one step, and the target is whole at every moment.
+    std::error_code error;
+    std::filesystem::rename (std::filesystem::path (temp.getFullPathName().toStdString()),
+                             std::filesystem::path (target.getFullPathName().toStdString()), error);
+    if (! error)
+        return true;
+    if (error != std::errc::cross_device_link)
+        return false;
+
+    // Across file systems a rename would copy: the bytes go beside the
+    // target first (written, flushed and checked) and that copy is renamed over it.
+    juce::MemoryBlock bytes;
+    if (! temp.loadFileAsData (bytes) || (juce::int64) bytes.getSize() != temp.getSize())
+        return false;
+    return XApplicationFolders::XsaveThroughTemporaryFile (target.getParentDirectory().getFullPathName(),
+                                                           target.getFileName(), [&bytes] (juce::OutputStream& out)
+                                                           { return out.write (bytes.getData(), bytes.getSize()); });
 }
 
 bool XProjectContainer::XsaveProject()

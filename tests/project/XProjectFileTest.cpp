@@ -3,6 +3,7 @@
 // replacement of the target, the device-id maps, loading, the Lua driver
 // checks, and damaged or hostile files.
 #include "ProjectFixture.h"
+#include "core/app/XSystemSettings.h"
 #include "records/XUniqueAudioIOBufferID.h"
 #include "records/XUniqueLogicIOBufferID.h"
 #include "support/HostileXml.h"
@@ -316,13 +317,53 @@ TEST_F (ProjectFileTest, a_failed_temporary_file_leaves_target_and_backups_alone
     }
 
     temp.deleteRecursively();
-    ASSERT_TRUE (project->XsaveProjectXML (target));
-    EXPECT_EQ (temp.loadFileAsString(), target.loadFileAsString());
+    juce::File opened;
+    {
+        ScopedStreamOpener passThrough ([&opened] (const juce::File& file)
+        {
+            opened = file;
+            return std::make_unique<FaultyFileStream> (file, 1 << 30, false);
+        });
+        ASSERT_TRUE (project->XsaveProjectXML (target));
+    }
+    // The file was written in the data folder and then moved over the target.
+    EXPECT_EQ (opened, temp);
+    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (target.loadFileAsString(), written ([&] (auto& o) { return XUtility::XwriteXMLFileHeader (o, 4); })
+                                              + element + written ([&] (auto& o) { return XUtility::XwriteXMLFileFooter (o); }));
     EXPECT_EQ (backup (1).loadFileAsString(), "old content");
     EXPECT_FALSE (project->XisModified());
     EXPECT_FALSE (project->XgetPresetContainer()->XisModified());
     EXPECT_FALSE (dynamic_cast<XComponent*> (project->XgetChildren()[0])->XisModified());
     // Nothing is left beside the target.
+    EXPECT_FALSE (target.getSiblingFile ("temp_Show.pjxml").exists());
+}
+
+TEST_F (ProjectFileTest, a_data_folder_on_another_file_system_still_replaces_the_target_whole)
+{
+    // /dev/shm is a memory file system of its own: the rename across would fail.
+    const auto shm = juce::File ("/dev/shm");
+    if (! shm.isDirectory())
+        GTEST_SKIP() << "no second file system";
+    const auto dataFolder = shm.getNonexistentChildFile ("morix-project-test", "");
+    ASSERT_TRUE (dataFolder.createDirectory());
+    XSystemSettings::XgetSystemSettings().dataFolder = dataFolder.getFullPathName();
+
+    fill (*project);
+    target.replaceWithText ("old content");
+    const bool saved = project->XsaveProjectXML (target);
+    const auto temp = XProjectContainer::XgetTemporaryFile();
+    const bool copiedAcross = temp.existsAsFile();   // a rename would have taken it away
+    dataFolder.deleteRecursively();
+    XSystemSettings::XgetSystemSettings().dataFolder = morixtest::testHome().getFullPathName();
+
+    ASSERT_TRUE (saved);
+    EXPECT_TRUE (copiedAcross);
+    EXPECT_EQ (temp.getParentDirectory(), dataFolder);
+    EXPECT_EQ (target.loadFileAsString(), written ([&] (auto& o) { return XUtility::XwriteXMLFileHeader (o, 4); })
+                                              + written ([&] (auto& o) { return project->XsaveXML (o, true, 0, false); })
+                                              + written ([&] (auto& o) { return XUtility::XwriteXMLFileFooter (o); }));
+    EXPECT_EQ (backup (1).loadFileAsString(), "old content");
     EXPECT_FALSE (target.getSiblingFile ("temp_Show.pjxml").exists());
 }
 
