@@ -127,9 +127,10 @@ namespace
             return XMSExcelBOMDocWriter::XgenerateBOMExcelFile (exportFolder.getChildFile (name).getFullPathName());
         }
 
-        bool exportControls (const fakes::FakeThirdPartyControlList& list, const juce::String& name)
+        bool exportControls (fakes::FakeControlListProject& list, const juce::String& name)
         {
-            if (! XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument (list.projectName, list.companyName, list.author))
+            if (! XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument (list.projectName(), list.companyName(),
+                                                                           list.author()))
                 return false;
             list.addRows();
             return XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (exportFolder.getChildFile (name).getFullPathName());
@@ -165,7 +166,7 @@ TEST_F (XExcelLibreOfficeTest, office_program_shows_headings_fillers_and_rows_of
     fakes::FakeBOMProject empty ({}, {}, {});
     ASSERT_TRUE (exportBOM (*fakes::smallBOMProject(), "bom.xlsx"));
     ASSERT_TRUE (exportBOM (empty, "bom_empty.xlsx"));
-    ASSERT_TRUE (exportControls (fakes::smallControlList(), "controls.xlsx"));
+    ASSERT_TRUE (exportControls (*fakes::smallControlList(), "controls.xlsx"));
 
     const auto csvFolder = testHome().getChildFile ("csv");
     const auto r = convertAll ({ "bom.xlsx", "bom_empty.xlsx", "controls.xlsx" }, csvFolder);

@@ -2,6 +2,7 @@
 #include "core/export/XMSExcel3rdPartyDocWriter.h"
 #include "core/export/XMSExcelBOMDocWriter.h"
 #include "text/XLocalisedText.h"
+#include <cmath>
 
 namespace morixtest::fakes
 {
@@ -167,24 +168,117 @@ namespace morixtest::fakes
             delete r;
     }
 
-    void FakeThirdPartyControlList::addRows() const
+    namespace
+    {
+        // 10 and -80 as "10" and "-80"; fractions as they are.
+        juce::String numberText (double value)
+        {
+            return value == std::floor (value) ? juce::String ((juce::int64) value) : juce::String (value);
+        }
+    }
+
+    FakeControlListProject::FakeControlListProject (const juce::String& name, const juce::String& company,
+                                                    const juce::String& author)
+        : olderDevices (ScopedClassRegistration::withCreator<FakeOlderDSPDevice, XPhysicalDevice> (
+            XClassKey::XHalvorinDSPDevice))
+    {
+        xproject.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr)));
+        jassert (xproject != nullptr);
+        xproject->XsetName (name);
+        xproject->XsetCompanyName (company);
+        xproject->XsetAuthor (author);
+    }
+
+    FakeControlListProject::~FakeControlListProject()
+    {
+        xproject.reset();
+    }
+
+    const juce::String& FakeControlListProject::projectName() const { return xproject->XgetName(); }
+    const juce::String& FakeControlListProject::companyName() const { return xproject->XgetCompanyName(); }
+    const juce::String& FakeControlListProject::author() const { return xproject->XgetAuthor(); }
+
+    FakeOlderDSPDevice* FakeControlListProject::addDevice (const juce::String& name)
+    {
+        auto* device = new FakeOlderDSPDevice();
+        device->XsetParent (xproject.get());
+        device->XobjectInitialize();
+        device->XsetName (name);
+        xproject->XaddChild (device);
+        auto* schematic = new FakeSchematic();
+        schematic->XobjectInitialize();
+        device->XaddChild (schematic);
+        return device;
+    }
+
+    FakeSchematic* FakeControlListProject::schematicOf (FakeOlderDSPDevice* device)
+    {
+        if (device == nullptr || device->XgetChildren().isEmpty())
+            return nullptr;
+        return dynamic_cast<FakeSchematic*> (device->XgetChildren().getFirst());
+    }
+
+    void FakeControlListProject::addModule (FakeOlderDSPDevice* device, juce::uint16 moduleId, const juce::String& name)
+    {
+        if (auto* schematic = schematicOf (device))
+            schematic->addModule (moduleId, name);
+    }
+
+    void FakeControlListProject::addParameter (FakeOlderDSPDevice* device, int moduleId, int parameter,
+                                               const juce::String& name, const FakeSchematic::Range& range,
+                                               Traits parameterTraits)
+    {
+        auto* schematic = schematicOf (device);
+        if (schematic == nullptr)
+            return;
+        if (name.isNotEmpty())
+            schematic->parameterNames[{ moduleId, parameter }] = name;
+        schematic->parameterRanges[{ moduleId, parameter }] = range;
+        traits[{ device->XgetComponentID(), moduleId, parameter }] = parameterTraits;
+    }
+
+    void FakeControlListProject::addControl (FakeOlderDSPDevice* device, int moduleId, int inputChannel, int channel,
+                                             int parameter, const juce::String& controlName)
+    {
+        if (auto* schematic = schematicOf (device))
+            schematic->entries.push_back (
+                { 0, 0, {}, moduleId, ((juce::int64) channel << 16) | (inputChannel << 8) | parameter, controlName });
+    }
+
+    void FakeControlListProject::addRows()
     {
         static const int dataTypeTexts[] = { 453, 492, 491, 490 };
-        const FakeControlElement* previous = nullptr;
+        juce::Array<XProjectThirdPartyControlEntry> entries;
+        xproject->XforEachActiveDSPDevice (entries);
 
-        for (const auto& e : elements)
+        const XProjectThirdPartyControlEntry* previous = nullptr;
+        juce::String previousModule;
+        for (const auto& e : entries)
         {
-            const bool sameDevice = previous != nullptr && previous->deviceName == e.deviceName;
-            const bool sameModule = previous != nullptr && previous->module == e.module;
+            const auto module = xproject->XgetDeviceModuleName (e.deviceCompId, e.moduleCompId);
+            const int parameter = (int) (e.key & 0xFF);
+            const int inputChannel = (int) ((e.key >> 8) & 0xFF);
+            const int channel = (int) ((e.key >> 16) & 0xFF);
+            const bool sameDevice = previous != nullptr && previous->deviceCompId == e.deviceCompId;
+            const bool sameModule = previous != nullptr && previousModule == module;
             previous = &e;
+            previousModule = module;
+
+            double maximum = 0, minimum = 0;
+            int rawMaximum = 0, rawMinimum = 0;
+            juce::String unit;
+            xproject->XgetDeviceParameterRange (e.deviceCompId, e.moduleCompId, parameter, maximum, minimum, rawMaximum,
+                                                rawMinimum, unit);
+            const auto found = traits.find ({ e.deviceCompId, e.moduleCompId, parameter });
+            const auto t = found != traits.end() ? found->second : Traits {};
 
             XMSExcel3rdPartyDocWriter::XaddControlRow (
-                sameDevice ? juce::String (" ") : e.deviceName, juce::String (e.item),
-                sameModule ? juce::String (" ") : e.module, juce::String (e.inputChannel + 1),
-                juce::String (e.channel + 1), orBlank (e.parameter), e.controlName,
-                XgetUIText (dataTypeTexts[juce::jlimit (0, 3, e.dataType)]), XgetUIText (e.readOnly ? 504 : 503),
-                e.controlMax, e.controlMin, juce::String (e.rawMax), juce::String (e.rawMin),
-                XgetUIText (e.toggle ? 81 : 82), XgetUIText (e.increment ? 81 : 82));
+                sameDevice ? juce::String (" ") : e.deviceName, juce::String (e.number + 1),
+                sameModule ? juce::String (" ") : module, juce::String (inputChannel + 1), juce::String (channel + 1),
+                orBlank (xproject->XgetDeviceParameterName (e.deviceCompId, e.moduleCompId, parameter)), e.name,
+                XgetUIText (dataTypeTexts[juce::jlimit (0, 3, t.dataType)]), XgetUIText (t.readOnly ? 504 : 503),
+                numberText (maximum), numberText (minimum), juce::String (rawMaximum), juce::String (rawMinimum),
+                XgetUIText (t.toggle ? 81 : 82), XgetUIText (t.increment ? 81 : 82));
         }
     }
 
@@ -203,18 +297,23 @@ namespace morixtest::fakes
         return p;
     }
 
-    FakeThirdPartyControlList smallControlList()
+    std::unique_ptr<FakeControlListProject> smallControlList()
     {
-        FakeThirdPartyControlList l;
-        l.projectName = "Hall <A> & Foyer";
-        l.companyName = "";
-        l.author = "";
-        l.elements = {
-            { "DSP-1", 1, "Mixer", 0, 0, "Gain", "main_gain", 3, false, "10", "-80", 1000, -8000, false, true },
-            { "DSP-1", 2, "Mixer", 0, 1, "Mute", "main_mute", 1, false, "1", "0", 1, 0, true, false },
-            { "DSP-1", 3, "Router <A&B>", 2, 0, "", "route", 2, true, "10", "0", 16, 0, false, false },
-            { "Amp 2", 1, "Out", 1, 3, "Level", "amp_level", 3, false, "6", "-60", 60, -600, false, true },
-        };
-        return l;
+        auto p = std::make_unique<FakeControlListProject> ("Hall <A> & Foyer", "", "");
+        using Traits = FakeControlListProject::Traits;
+        auto* dsp = p->addDevice ("DSP-1");
+        p->addModule (dsp, 4, "Mixer");
+        p->addModule (dsp, 5, "Router <A&B>");
+        p->addParameter (dsp, 4, 1, "Gain", { 10, -80, 1000, -8000, "dB" }, Traits { 3, false, false, true });
+        p->addParameter (dsp, 4, 2, "Mute", { 1, 0, 1, 0, "" }, Traits { 1, false, true, false });
+        p->addParameter (dsp, 5, 7, "", { 10, 0, 16, 0, "" }, Traits { 2, true, false, false });
+        p->addControl (dsp, 4, 0, 0, 1, "main_gain");
+        p->addControl (dsp, 4, 0, 1, 2, "main_mute");
+        p->addControl (dsp, 5, 2, 0, 7, "route");
+        auto* amp = p->addDevice ("Amp 2");
+        p->addModule (amp, 9, "Out");
+        p->addParameter (amp, 9, 3, "Level", { 6, -60, 60, -600, "dB" }, Traits { 3, false, false, true });
+        p->addControl (amp, 9, 1, 3, 3, "amp_level");
+        return p;
     }
 }

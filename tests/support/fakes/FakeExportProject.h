@@ -6,13 +6,15 @@
 #include "project/XProjectContainer.h"
 #include "support/fakes/FakeModelObjects.h"
 #include "support/fakes/FakeProjectDevice.h"
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 // The project data behind the two spreadsheet exports, with the row-filling
 // rules of the screens that export them: a real project whose bill of
-// materials the wiring model lists, and a stand-in list of the project's
-// 3rd-party control elements.
+// materials the wiring model lists, and a real project whose DSP devices
+// carry 3rd-party control entries.
 namespace morixtest::fakes
 {
     // A piece of network-view equipment (as the wiring model's system
@@ -105,30 +107,56 @@ namespace morixtest::fakes
     // cables, with texts that need escaping.
     std::unique_ptr<FakeBOMProject> smallBOMProject();
 
-    struct FakeControlElement
+    // A real project behind the 3rd-party control export: older-family DSP
+    // devices whose schematic modules carry 3rd-party control entries,
+    // listed through XforEachActiveDSPDevice and the project's lookups of
+    // module names, parameter names and ranges.
+    class FakeControlListProject
     {
-        juce::String deviceName;
-        int item = 0;
-        juce::String module;
-        int inputChannel = 0;   // zero-based
-        int channel = 0;        // zero-based
-        juce::String parameter, controlName;
-        int dataType = 0;       // 0 none, 1 boolean, 2 string, 3 number
-        bool readOnly = false;
-        juce::String controlMax, controlMin;
-        int rawMax = 0, rawMin = 0;
-        bool toggle = false, increment = false;
-    };
+    public:
+        // What the control screen reads of a parameter's definition, which
+        // the project does not reach: data type (0 none, 1 boolean, 2
+        // string, 3 number), read-only, toggle and increment.
+        struct Traits
+        {
+            int dataType = 0;
+            bool readOnly = false, toggle = false, increment = false;
+        };
 
-    struct FakeThirdPartyControlList
-    {
-        juce::String projectName, companyName, author;
-        std::vector<FakeControlElement> elements;
+        FakeControlListProject (const juce::String& name, const juce::String& company, const juce::String& author);
+        ~FakeControlListProject();
 
-        // Adds the rows as the control manager screen does.
-        void addRows() const;
+        // A DSP device (older family) with a schematic as its first child.
+        FakeOlderDSPDevice* addDevice (const juce::String& name);
+        void addModule (FakeOlderDSPDevice* device, juce::uint16 moduleId, const juce::String& name);
+        // A parameter of a module; an empty name leaves it unnamed.
+        void addParameter (FakeOlderDSPDevice* device, int moduleId, int parameter, const juce::String& name,
+                           const FakeSchematic::Range& range, Traits traits);
+        // A 3rd-party control entry for the parameter at the (zero-based)
+        // input channel and channel: key = channel x 2^16 + input x 2^8 + parameter.
+        void addControl (FakeOlderDSPDevice* device, int moduleId, int inputChannel, int channel, int parameter,
+                         const juce::String& controlName);
+
+        // Adds the rows as the control manager screen does, one per entry:
+        // the device name only on a device's first row, the module name only
+        // when it differs from the previous row's, the item number (entry
+        // number + 1), input channel and channel from one, and the texts of
+        // the parameter's name, range and traits.
+        void addRows();
+
+        const juce::String& projectName() const;
+        const juce::String& companyName() const;
+        const juce::String& author() const;
+        XProjectContainer& project() { return *xproject; }
+
+    private:
+        FakeSchematic* schematicOf (FakeOlderDSPDevice* device);
+
+        ScopedClassRegistration olderDevices;
+        std::unique_ptr<XProjectContainer> xproject;
+        std::map<std::tuple<int, int, int>, Traits> traits;
     };
 
     // The control list the export tests share, with texts that need escaping.
-    FakeThirdPartyControlList smallControlList();
+    std::unique_ptr<FakeControlListProject> smallControlList();
 }
