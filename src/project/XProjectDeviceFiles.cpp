@@ -29,21 +29,15 @@ juce::File XProjectContainer::XgetDataFolderFile (const juce::String& name)
 
 bool XProjectContainer::XgenerateProjectWebConfigFile()
 {
-    const auto file = XgetDataFolderFile (kWebConfigFileName);
-    std::unique_ptr<juce::FileOutputStream> out;
-    if (file != juce::File() && ! file.isDirectory())
-    {
-        if (file.existsAsFile())
-            file.deleteFile();
-        if (file.create().wasOk())
-            out = std::make_unique<juce::FileOutputStream> (file);
-    }
-    if (out == nullptr || ! out->openedOk())
+    const auto fail = []
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR,
                                    "XProjectContainer::XgenerateProjectWebConfigFile: Cannot create web config file!");
         return false;
-    }
+    };
+    const auto file = XgetDataFolderFile (kWebConfigFileName);
+    if (file == juce::File() || file.isDirectory() || ! file.getParentDirectory().createDirectory().wasOk())
+        return fail();
 
     // The devices' web servers parse this file as XML: the name is escaped
     // so that a name with '&', '<' or a quote still gives a well-formed file.
@@ -59,14 +53,20 @@ bool XProjectContainer::XgenerateProjectWebConfigFile()
     }
     text << "</PROJECT>\n</BERNOW>\n";
 
-    const bool written = XUtility::XwriteStringToStream (*out, text);
-    out->flush();
-    const bool ok = written && out->getStatus().wasOk();
-    out.reset();
-    if (! ok)
-        XUtility::XwriteLogString (XUtility::XLOG_ERROR,
-                                   "XProjectContainer::XgenerateProjectWebConfigFile: Cannot create web config file!");
-    return ok;
+    // Written beside the file, checked, then moved over it in one step, so
+    // that the devices never fetch half a file.
+    juce::TemporaryFile temp (file);
+    {
+        juce::FileOutputStream out (temp.getFile());
+        if (! out.openedOk() || ! XUtility::XwriteStringToStream (out, text))
+            return fail();
+        out.flush();
+        if (! out.getStatus().wasOk())
+            return fail();
+    }
+    if (temp.getFile().getSize() != (juce::int64) text.getNumBytesAsUTF8() || ! temp.overwriteTargetFileWithTemporary())
+        return fail();
+    return true;
 }
 
 bool XProjectContainer::XcheckProjectFileSize (juce::String& message)
