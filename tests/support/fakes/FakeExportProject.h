@@ -17,10 +17,10 @@
 // carry 3rd-party control entries.
 namespace morixtest::fakes
 {
-    // A piece of network-view equipment (as the wiring model's system
-    // component): a connectivity component whose bill-of-materials record
-    // takes its manufacturer and model texts. Registered as XSystemComponent
-    // by FakeBOMProject.
+    // Network-view equipment (as the wiring model's system component): a
+    // connectivity component whose bill-of-materials record takes its
+    // manufacturer and model texts. Registered as XSystemComponent by
+    // FakeBOMProject.
     class FakeEquipment : public XConnectivityComponent
     {
     public:
