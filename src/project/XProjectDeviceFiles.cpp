@@ -1,6 +1,7 @@
 // The files XProjectContainer makes for the devices: "project.conf" for the
 // devices' web servers and "TempProjectXML.zip", the packed project file
 // that the scheduler device keeps as the project's backup.
+#include "core/app/XApplicationFolders.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
 #include "project/XProjectContainer.h"
@@ -53,20 +54,12 @@ bool XProjectContainer::XgenerateProjectWebConfigFile()
     }
     text << "</PROJECT>\n</BERNOW>\n";
 
-    // Written beside the file, checked, then moved over it in one step, so
-    // that the devices never fetch half a file.
-    juce::TemporaryFile temp (file);
-    {
-        juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk() || ! XUtility::XwriteStringToStream (out, text))
-            return fail();
-        out.flush();
-        if (! out.getStatus().wasOk())
-            return fail();
-    }
-    if (temp.getFile().getSize() != (juce::int64) text.getNumBytesAsUTF8() || ! temp.overwriteTargetFileWithTemporary())
-        return fail();
-    return true;
+    // Written through "temp_project.conf", checked, then moved over the file
+    // in one step, so that the devices never fetch half a file.
+    const bool saved = XApplicationFolders::XsaveThroughTemporaryFile (
+        file.getParentDirectory().getFullPathName(), kWebConfigFileName,
+        [&text] (juce::OutputStream& out) { return XUtility::XwriteStringToStream (out, text); });
+    return saved ? true : fail();
 }
 
 bool XProjectContainer::XcheckProjectFileSize (juce::String& message)

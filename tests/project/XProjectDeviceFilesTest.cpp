@@ -87,7 +87,7 @@ TEST_F (ProjectDeviceFilesTest, web_config_lists_the_dsp_devices_in_child_order)
                                           "</BERNOW>\n");
     EXPECT_EQ (run ("xmllint --noout " + quoted (conf()) + " 2>&1"), "");
     // Written through a temporary file beside it, which is gone.
-    EXPECT_EQ (data.findChildFiles (juce::File::findFiles, false, "project_temp*").size(), 0);
+    EXPECT_FALSE (data.getChildFile ("temp_project.conf").exists());
 }
 
 TEST_F (ProjectDeviceFilesTest, web_config_names_are_escaped_so_the_file_stays_well_formed)

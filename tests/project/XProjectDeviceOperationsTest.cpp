@@ -117,15 +117,21 @@ TEST_F (ProjectDeviceOperationsTest, compile_takes_control_devices_first_and_fil
 
 TEST_F (ProjectDeviceOperationsTest, compile_stops_at_the_first_failure)
 {
+    const auto schedulerFile = morixtest::testHome().getChildFile ("systemScheduler.conf");
     const struct
     {
         const char* name;
-        const char* failing;   // "device", "logic"
+        const char* failing;   // "device", "schedules", "logic"
         std::vector<juce::String> compiled;
         int outputs;
+        int code;
+        const char* messages;
+        int logicCompiles;
     } cases[] = {
-        { "the second device fails", "device", { "compile Panel", "compile Main" }, 1 },
-        { "the control logic fails", "logic", { "compile Panel", "compile Main", "compile Other" }, 3 },
+        { "the second device fails", "device", { "compile Panel", "compile Main" }, 1, 2, "\nMain: too many modules", 0 },
+        { "the schedules cannot be written", "schedules", { "compile Panel", "compile Main", "compile Other" }, 3, 0, "", 0 },
+        { "the control logic fails", "logic", { "compile Panel", "compile Main", "compile Other" }, 3, 2,
+          "\ncontrol logic failed", 1 },
     };
     for (const auto& c : cases)
     {
@@ -134,15 +140,16 @@ TEST_F (ProjectDeviceOperationsTest, compile_stops_at_the_first_failure)
         auto* dsp = addDevice<FakeDorvanDSPDevice> (701008, "Main");
         addDevice<FakeControlDevice> (701003, "Panel");
         addDevice<FakeGenericDevice> (701006, "Other");
-        if (juce::String (c.failing) == "device")
+        const juce::String failing (c.failing);
+        if (failing == "device")
         {
             dsp->compilePasses = false;
             dsp->compileMessage = "\nMain: too many modules";
         }
-        else
-        {
+        if (failing == "schedules")
+            schedulerFile.createDirectory();   // the file cannot be written
+        if (failing == "logic")
             logic()->compilePasses = false;
-        }
 
         XProjectContainer::XCompileOutputs out;
         juce::String archiveMessage, messages;
@@ -151,10 +158,11 @@ TEST_F (ProjectDeviceOperationsTest, compile_stops_at_the_first_failure)
         EXPECT_FALSE (project->XcompileProjectDevices (out, archiveMessage, archiveFlag, messages, code)) << c.name;
         EXPECT_EQ (journalWith ("compile"), c.compiled) << c.name;
         EXPECT_EQ (out.devices.size(), c.outputs) << c.name;
-        EXPECT_EQ (code, 2) << c.name;
-        EXPECT_EQ (messages, juce::String (c.failing) == "device" ? "\nMain: too many modules" : "\ncontrol logic failed")
-            << c.name;
+        EXPECT_EQ (code, c.code) << c.name;
+        EXPECT_EQ (messages, c.messages) << c.name;
+        EXPECT_EQ ((int) logic()->compiledFiles.size(), c.logicCompiles) << c.name;
         EXPECT_TRUE (archiveMessage.isEmpty()) << c.name;
+        schedulerFile.deleteRecursively();
     }
 }
 
