@@ -167,18 +167,37 @@ TEST_F (ProjectTest, attributes_are_read_with_their_defaults)
 
 TEST_F (ProjectTest, only_the_accepted_elements_become_children_in_document_order)
 {
-    const auto text = R"(<PROJECT DEF_ID="130001">
-        <COMPONENT DEF_ID="70001" NAME="First" COMP_ID="3"/>
-        <FAKE_COMP DEF_ID="70001" NAME="Not a project child"/>
-        <SCHEMATIC DEF_ID="70001" NAME="Neither"/>
-        <COMPONENT DEF_ID="70002" NAME="Second" COMP_ID="9"/>
-    </PROJECT>)";
-    ASSERT_TRUE (project->XloadXML (*element (text)));
-    ASSERT_EQ (project->XgetNumChildren(), 2);
-    EXPECT_EQ (dynamic_cast<XNamedComponent*> (project->XgetChildren()[0])->XgetName(), "First");
-    EXPECT_EQ (dynamic_cast<XNamedComponent*> (project->XgetChildren()[1])->XgetName(), "Second");
-    EXPECT_EQ (project->XgetChildren()[1]->XgetComponentID(), 9);
+    // Each element name, with a DEF_ID the factory makes: accepted or not.
+    const std::pair<const char*, bool> tags[] = {
+        { "COMPONENT", true },              { "HALVORIN_DEVICE", true },        { "KANDUPANEL_MINI_DEVICE", true },
+        { "KANDUPANEL_TOUCH_DEVICE", true }, { "KANDUPANEL_PC_DEVICE", true },   { "HALVORIN_SITE_MANAGER_DEVICE", true },
+        { "DANTE_DEVICE", true },           { "GENERIC_DEVICE", true },         { "KANDUCONSOLE_DEVICE", true },
+        { "DORVAN_DSP_DEVICE", true },      { "DORVAN_CONTROL_DEVICE", true },  { "KELPO_DEVICE", true },
+        { "DORVAN_DRASK_IO_DEVICE", true }, { "DRASK_TEMRA_DEVICE", true },     { "CORVINDALE_DSP_DEVICE", true },
+        { "FAKE_COMP", false },             { "SCHEMATIC", false },             { "component", false },
+        { "PROJECT", false },               { "DEVICE", false },
+    };
+    juce::String text = "<PROJECT DEF_ID=\"130001\">";
+    std::vector<juce::String> expected;
+    int n = 0;
+    for (const auto& [tag, accepted] : tags)
+    {
+        const juce::String name = juce::String (tag) + "_" + juce::String (n++);
+        text << "<" << tag << " DEF_ID=\"70001\" NAME=\"" << name << "\"/>";
+        if (accepted)
+            expected.push_back (name);
+    }
+    ASSERT_TRUE (project->XloadXML (*element (text + "</PROJECT>")));
+    std::vector<juce::String> names;
+    for (auto* child : project->XgetChildren())
+        names.push_back (dynamic_cast<XNamedComponent*> (child)->XgetName());
+    EXPECT_EQ (names, expected);
     EXPECT_EQ (project->XgetUndoEntryCount(), 0);
+
+    // Component ids come from the file.
+    auto fresh = make<XProjectContainer> (130001);
+    ASSERT_TRUE (fresh->XloadXML (*element (R"(<PROJECT><COMPONENT DEF_ID="70001" COMP_ID="9" NAME="A"/></PROJECT>)")));
+    EXPECT_EQ (fresh->XgetChildren()[0]->XgetComponentID(), 9);
 }
 
 TEST_F (ProjectTest, preset_lists_read_the_first_list_or_else_the_older_form)
