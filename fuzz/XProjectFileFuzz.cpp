@@ -143,6 +143,12 @@ namespace
         {
             return true;
         }
+        bool XcompileProjectSchematic (const juce::File&, const XProjectDeviceIDMaps&, juce::String&, int&,
+                                       juce::String&) override
+        {
+            return true;
+        }
+        void XregenerateCurrentValues (juce::uint64) override {}
 
     private:
         static inline const char* const tags[] = { "COMPONENT" };

@@ -161,6 +161,18 @@ bool XBaseDevice::XpushDesign (void* context, juce::uint8 option, juce::uint8 va
     return true;
 }
 
+bool XBaseDevice::XcompileDevice (const XProjectDeviceIDMaps& maps, bool& targetFlag, juce::String& targetName,
+                                  bool& onlineFlag, int& status, juce::String& messages, int& errorCode)
+{
+    juce::ignoreUnused (maps, targetFlag, targetName, onlineFlag, status, messages, errorCode);
+    return true;
+}
+
+XProjectPhysicalDeviceInterface* XBaseDevice::XgetMappedPhysicalDeviceInterface() const
+{
+    return xmappedDevice;
+}
+
 void XBaseDevice::XphysicalDeviceDeleted (XPhysicalDevice* device)
 {
     if (device != nullptr && device == xmappedDevice)

@@ -42,7 +42,7 @@ public:
     virtual juce::uint16 XgetDeviceCompID() { return 0; }
     // True only when the mapped device id is not 0, a physical device is
     // mapped, it has a proxy and the proxy reports the device online.
-    virtual bool XisMappedDeviceOnline();
+    bool XisMappedDeviceOnline() override;
     // When the control IP text equals the address: the message names the
     // address and this device (messages 233, 234 and 235) and the answer is
     // true; otherwise false.
@@ -55,7 +55,7 @@ public:
     virtual bool XclearControlIP();
     bool XisDSPDevice() override { return false; }
     // CONF_MAP of the device definition; false without one.
-    virtual bool XhasConfigMap();
+    bool XhasConfigMap() override;
     // CTL_MAP of the device definition; false without one.
     bool XhasControlMap() override;
     // The device's generic parameter record; null unless a family made one.
@@ -70,9 +70,14 @@ public:
     // Binds the device's controls through the project's device-id maps; nothing here.
     void XapplyDeviceIDMaps (const XProjectDeviceIDMaps& maps) override;
     // Readies the device for going online.
-    virtual bool XprepareOnline (int& errorCode, juce::String& messages);
+    bool XprepareOnline (int& errorCode, juce::String& messages) override;
     // Uploads the compiled design to the mapped physical device.
-    virtual bool XpushDesign (void* context, juce::uint8 option, juce::uint8 value, int number);
+    bool XpushDesign (void* context, juce::uint8 option, juce::uint8 value, int number) override;
+    // A device with nothing to compile leaves the outputs as given; true.
+    bool XcompileDevice (const XProjectDeviceIDMaps& maps, bool& targetFlag, juce::String& targetName,
+                         bool& onlineFlag, int& status, juce::String& messages, int& errorCode) override;
+    // The mapped physical device (null when none).
+    XProjectPhysicalDeviceInterface* XgetMappedPhysicalDeviceInterface() const override;
 
     // --- XPhysicalDeviceStatusListener -----------------------------------------------------
     // The mapped physical device goes: the device unmaps (virtually).

@@ -2,6 +2,8 @@
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDorvanDeviceDefinition.h"
+#include "devices/XPhysicalDevice.h"
+#include "proxies/XDeviceProxy.h"
 #include "model/XModelXml.h"
 
 namespace
@@ -162,4 +164,13 @@ void XDorvanDSPDevice::XrebuildLinkedControlDevices()
         xlinkedDevices.add (id == kEmbeddedControlDeviceID
                                 ? nullptr
                                 : dynamic_cast<XBaseDevice*> (container->XgetChildByCompID (id)));
+}
+
+bool XDorvanDSPDevice::xrecallPresetOnline (int presetId)
+{
+    auto* physical = XgetMappedPhysicalDevice();
+    if (physical == nullptr || ! physical->XisMainFamilyDSPDevice())
+        return true;
+    auto* proxy = physical->XgetProxy();
+    return proxy != nullptr && proxy->XsendRemoteCommand (21, juce::StringArray (juce::String (presetId)), true);
 }

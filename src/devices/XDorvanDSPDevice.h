@@ -69,6 +69,12 @@ public:
     const juce::Array<juce::uint16>& XgetLinkedControlIDs() const { return xlinkedIds; }
     const juce::Array<XBaseDevice*>& XgetLinkedControlDevices() const { return xlinkedDevices; }
 
+protected:
+    // Remote command 21 with the preset id, queued on the proxy of a mapped
+    // main-family DSP device (false without a proxy or when not queued);
+    // true when the device is mapped to nothing of that kind.
+    bool xrecallPresetOnline (int presetId) override;
+
 private:
     static bool xisControlDevice (const XBaseObject* object);
 

@@ -4,10 +4,13 @@
 #include "project/XProjectPresetContainer.h"
 #include "project/XProjectDeviceIDMaps.h"
 #include "project/XProjectScheduleContainer.h"
+#include "project/XProjectThirdPartyControlEntry.h"
 #include <memory>
 
 class XProjectDSPDeviceInterface;
+class XProjectDeviceInterface;
 class XProjectDorvanDSPRoles;
+struct XBOMData;
 
 // The project document (PROJECT, type 130001): the one container a user
 // opens, edits and saves. Its children are the devices of the design and the
@@ -145,6 +148,75 @@ public:
     // The temporary file of a save: the data folder, "/", "temp_Project.xml".
     static juce::File XgetTemporaryFile();
 
+    // --- files made for the devices (XProjectDeviceFiles.cpp) -------------------------------
+    static constexpr const char* kWebConfigFileName = "project.conf";
+    static constexpr const char* kArchiveFileName = "TempProjectXML.zip";
+    static constexpr const char* kControlSchematicFileName = "ProjectControlSchematic.xml";
+    // The largest project file that is packed for the scheduler device.
+    static constexpr juce::int64 kMaxArchivedProjectSize = 52480000;
+    // The data folder, "/", the name; an empty file without an absolute data folder.
+    static juce::File XgetDataFolderFile (const juce::String& name);
+    // Writes "project.conf": the project's name and the mapped id of every
+    // DSP device, for the devices' web servers. False (logged) when the file
+    // cannot be made.
+    bool XgenerateProjectWebConfigFile();
+    // Whether the saved project file may be packed; the message says why (or why not).
+    bool XcheckProjectFileSize (juce::String& message);
+
+    // --- project-wide device operations (XProjectDeviceOperations.cpp) --------------------
+    // The outputs of a compile of all devices, one element per compiled
+    // device in compile order (control devices first).
+    struct XCompileOutputs
+    {
+        juce::Array<XBaseObject*> devices;
+        juce::StringArray names;       // main- and older-family devices; else empty
+        juce::Array<bool> targetFlags;
+        juce::StringArray targetNames;
+        juce::Array<bool> onlineFlags;
+        juce::Array<juce::uint8> targetBytes;
+        juce::Array<int> statusCodes;
+        juce::Array<bool> uploadFlags;
+        juce::Array<bool> archiveFlags;
+    };
+    // Compiles every device (the main-family control devices first), the
+    // schedules and the control logic, checks the project file for the
+    // archive and decides which devices need an upload. Stops at the first
+    // device whose compile fails.
+    bool XcompileProjectDevices (XCompileOutputs& outputs, juce::String& archiveMessage, bool& archiveFlag,
+                                 juce::String& messages, int& errorCode);
+    // Firmware, login and Dante sampling rate of every configured device in
+    // use; never stops early. Error code 1 a warning, 2 an error.
+    bool XcheckDevicesBeforeOnline (int& errorCode, juce::String& messages);
+    // XcompileProjectDevices, then (when it succeeded) XcheckDevicesBeforeOnline.
+    bool XcompileProject (XCompileOutputs& outputs, juce::String& archiveMessage, bool& archiveFlag,
+                          juce::String& messages, int& errorCode);
+    // Makes "TempProjectXML.zip" when the project has a stored path, then
+    // pushes every device that is (selected or addressed by control IP)
+    // and has its second flag; false when any push failed.
+    bool XpackProjectForDevice (void* context, const juce::Array<XBaseObject*>& devices,
+                                const juce::Array<bool>& selected, const juce::Array<bool>& secondFlags,
+                                const juce::Array<int>& statusCodes, const juce::Array<juce::uint8>& options,
+                                juce::uint8 value, int number);
+    // Every device in use readies itself (all run); false when any failed.
+    bool XprepareDevicesOnline (int& errorCode, juce::String& messages);
+    // One record per device and network-view component, shared counters.
+    // Every record in the list is new; the caller deletes them.
+    void XfillProjectBOMList (juce::Array<XBOMData*>& list);
+    // The 3rd-party control entries of every DSP device, in child order.
+    void XforEachActiveDSPDevice (juce::Array<XProjectThirdPartyControlEntry>& list);
+    // Lookups in a DSP device (older family, DSP console, main family) by its component id.
+    juce::String XgetDeviceModuleName (int deviceId, int moduleId);
+    juce::String XgetDeviceParameterName (int deviceId, int moduleId, int parameterNumber);
+    // Older-family and DSP console devices only.
+    void XgetDeviceParameterRange (int deviceId, int moduleId, int parameterNumber, double& maximum, double& minimum,
+                                   int& rawMaximum, int& rawMinimum, juce::String& unit);
+    // Presets over the DSP devices.
+    bool XrecallPresetOnDevices (bool online, int presetId);
+    bool XremovePresetFromDevices (int presetId);
+    bool XcopyPresetOnDevices (int sourceId, int targetId);
+    // Names "Preset n" every unnamed slot below 200 that a DSP device uses.
+    void XfillDevicePresetNames();
+
     // --- seam for tests ----------------------------------------------------------------------
     // Opens the stream a save writes the temporary file through; empty: a
     // file output stream with a 32768-byte buffer.
@@ -189,8 +261,15 @@ private:
     // The child that is a DSP device with the component id, or null.
     XProjectDSPDeviceInterface* xfindDSPDevice (int deviceCompId) const;
     juce::Array<XProjectDorvanDSPRoles*> xgetDorvanDSPDevices() const;
+    // A DSP device of the three DSP families (main, older, DSP console).
+    XProjectDSPDeviceInterface* xgetPresetDevice (XBaseObject* child) const;
+    // The child with the component id when it is such a device.
+    XProjectDSPDeviceInterface* xgetLookupDevice (int deviceId, bool rangeOnly);
     // The checks before a save, with the boxes; false when the save must not go on.
     bool xcheckBeforeSave();
+    // Deletes the old archive and packs the project file into a new one
+    // (only with a stored path, when the size check passes); true when written.
+    bool xmakeProjectArchive();
     // Writes the temporary file; false (logged) at the first failure.
     bool xwriteTemporaryFile (const juce::File& temp);
     // Moves the checked temporary file over the target in one step.

@@ -2,6 +2,7 @@
 #include "core/Juce.h"
 
 class XDeviceGenericParameterID;
+class XProjectPhysicalDeviceInterface;
 struct XProjectDeviceIDMaps;
 
 // What the project asks of every project device without knowing its family.
@@ -36,4 +37,23 @@ public:
     virtual XDeviceGenericParameterID* XgetDeviceGenericParameterID() = 0;
     // The device binds its controls through the maps (panel and console devices).
     virtual void XapplyDeviceIDMaps (const XProjectDeviceIDMaps& maps) = 0;
+
+    // --- what the project-wide device operations need -------------------------------------
+    // Mapped (id not 0) to a physical device whose proxy is online; the
+    // project calls such a device "in use".
+    virtual bool XisMappedDeviceOnline() = 0;
+    // CONF_MAP of the device definition: configured through a mapped device id.
+    virtual bool XhasConfigMap() = 0;
+    // Compiles the device's design against the maps. Outputs: whether the
+    // device has the target it needs, the target's name, whether it is
+    // online, and a status (1 up to date, 3 addressed by control IP). False
+    // when the compile fails (messages and error code say why).
+    virtual bool XcompileDevice (const XProjectDeviceIDMaps& maps, bool& targetFlag, juce::String& targetName,
+                                 bool& onlineFlag, int& status, juce::String& messages, int& errorCode) = 0;
+    // Uploads the compiled design to the mapped device.
+    virtual bool XpushDesign (void* context, juce::uint8 option, juce::uint8 value, int number) = 0;
+    // Readies the device for going online.
+    virtual bool XprepareOnline (int& errorCode, juce::String& messages) = 0;
+    // The mapped physical device, or null when none.
+    virtual XProjectPhysicalDeviceInterface* XgetMappedPhysicalDeviceInterface() const = 0;
 };

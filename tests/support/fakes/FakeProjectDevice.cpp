@@ -4,19 +4,119 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XHalvorinDeviceDefinition.h"
 #include "records/XDeviceID.h"
+#include "records/XDorvanDeviceID.h"
 
 namespace morixtest::fakes
 {
-    FakeNetworkDevice::FakeNetworkDevice (juce::uint64 id, const juce::String& name, const juce::String& model)
+    FakeNetworkDevice::FakeNetworkDevice (juce::uint64 id, const juce::String& name, const juce::String& model,
+                                          bool mainFamilyRecord)
     {
-        auto* record = new XDeviceID();
+        auto* record = mainFamilyRecord ? new XDorvanDeviceID() : new XDeviceID();
         record->XsetDeviceID (id);
         record->XsetName (name);
         record->XsetModelName (model);
-        proxy = std::make_unique<XDeviceProxy> (record);
+        proxy = std::make_unique<FakeDeviceProxy> (record);
         proxy->XobjectInitialize();
-        physical = std::make_unique<XPhysicalDevice> (proxy.get());
+        physical = std::make_unique<FakePhysicalDevice> (proxy.get());
         physical->XobjectInitialize();
+    }
+
+    XDorvanDeviceID* FakeNetworkDevice::mainRecord()
+    {
+        return dynamic_cast<XDorvanDeviceID*> (proxy->XgetDeviceID());
+    }
+
+    bool FakeDeviceOperations::compile (const juce::String& name, bool& target, juce::String& name2, bool& online,
+                                        int& statusOut, juce::String& messages, int& errorCode)
+    {
+        journal.push_back ("compile " + name);
+        if (! compilePasses)
+        {
+            errorCode = compileCode;
+            messages << compileMessage;
+            return false;
+        }
+        target = targetFlag;
+        name2 = targetName;
+        online = onlineFlag;
+        statusOut = status;
+        return true;
+    }
+
+    bool FakeDeviceOperations::push (const juce::String& name, juce::uint8 option, juce::uint8 value, int number)
+    {
+        journal.push_back ("push " + name + " " + juce::String ((int) option) + " " + juce::String ((int) value) + " "
+                           + juce::String (number));
+        return pushPasses;
+    }
+
+    bool FakeDeviceOperations::prepare (const juce::String& name, int& errorCode, juce::String& messages)
+    {
+        journal.push_back ("prepare " + name);
+        if (preparePasses)
+            return true;
+        errorCode = 2;
+        messages << prepareMessage;
+        return false;
+    }
+
+    void FakeProjectDevice::XcollectTargetDeviceNames (const juce::Array<XBaseObject*>& devices)
+    {
+        juce::StringArray names;
+        for (auto* device : devices)
+            if (auto* named = dynamic_cast<XNamedComponent*> (device))
+                names.add (named->XgetName());
+        collectedTargets.push_back (names.joinIntoString (","));
+    }
+
+    FakeSchematicModule* FakeSchematic::addModule (juce::uint16 componentId, const juce::String& name)
+    {
+        auto* module = new FakeSchematicModule();
+        module->XobjectInitialize();
+        module->XsetComponentID (componentId);
+        module->XsetName (name);
+        XaddChild (module);
+        return module;
+    }
+
+    bool FakeSchematic::XremovePreset (int presetId)
+    {
+        if (! removePasses)
+            return false;
+        presets.erase (presetId);
+        return true;
+    }
+
+    bool FakeSchematic::XcopyPreset (int sourceId, int targetId)
+    {
+        if (! copyPasses)
+            return false;
+        if (presets.count (sourceId) != 0)
+            presets.insert (targetId);
+        return true;
+    }
+
+    bool FakeSchematic::XgetModuleParameterName (int moduleCompId, int parameterNumber, juce::String& name)
+    {
+        const auto it = parameterNames.find ({ moduleCompId, parameterNumber });
+        if (it == parameterNames.end())
+            return false;
+        name = it->second;
+        return true;
+    }
+
+    bool FakeSchematic::XgetModuleParameterRange (int moduleCompId, int parameterNumber, double& maximum,
+                                                  double& minimum, int& rawMaximum, int& rawMinimum, juce::String& unit)
+    {
+        const auto it = parameterRanges.find ({ moduleCompId, parameterNumber });
+        if (it == parameterRanges.end())
+            return false;
+        maximum = it->second.maximum;
+        minimum = it->second.minimum;
+        rawMaximum = it->second.rawMaximum;
+        rawMinimum = it->second.rawMinimum;
+        unit = it->second.unit;
+        return true;
     }
 
     FakeNetworkDevice::~FakeNetworkDevice()

@@ -7,26 +7,83 @@
 //     FakeProjectDevice device (net.physical.get());   // mapped
 //     net.setOnline (true);
 #include "devices/XBaseDevice.h"
+#include "devices/XDSPSchematicInterface.h"
 #include "devices/XDorvanDSPDevice.h"
 #include "devices/XPhysicalDevice.h"
 #include "model/XConnectivityComponent.h"
+#include "project/XDocumentContainer.h"
+#include "project/XProjectControlDeviceTargets.h"
 #include "project/XProjectDeviceIDMaps.h"
 #include "project/XProjectLuaDriverInterfaces.h"
 #include "proxies/XDeviceProxy.h"
 #include "records/XDeviceGenericParameterID.h"
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+class XDorvanDeviceID;
+
 namespace morixtest::fakes
 {
+    // A proxy whose login state a test sets and which keeps the remote
+    // commands it was asked to queue (queued unless `queues` is false).
+    class FakeDeviceProxy : public XDeviceProxy
+    {
+    public:
+        using XDeviceProxy::XDeviceProxy;
+        bool XisPasswordProtected() const override { return passwordProtected; }
+        bool XisLoggedIn() const override { return loggedIn; }
+        bool XsendRemoteCommand (int command, const juce::StringArray& arguments, bool asynchronous) override
+        {
+            commands.push_back ({ command, arguments.joinIntoString (" "), asynchronous });
+            return queues;
+        }
+
+        struct Command
+        {
+            int command;
+            juce::String arguments;
+            bool asynchronous;
+        };
+        bool passwordProtected = false;
+        bool loggedIn = false;
+        bool queues = true;
+        std::vector<Command> commands;
+    };
+
+    // A physical device whose firmware mode, Dante rate and family a test
+    // sets (mode 1: the firmware matches).
+    class FakePhysicalDevice : public XPhysicalDevice
+    {
+    public:
+        using XPhysicalDevice::XPhysicalDevice;
+        int XgetFirmwareMode() override { return firmwareMode; }
+        bool XisDanteDevice() override { return dante; }
+        juce::int64 XgetDanteSamplingRate() override { return danteRate; }
+        bool XisMainFamilyDSPDevice() override { return mainFamilyDSP; }
+
+        int firmwareMode = 1;
+        bool dante = false;
+        juce::int64 danteRate = 0;
+        bool mainFamilyDSP = false;
+    };
+
     // A device found on the network: a proxy owning an identity record with
-    // the id, name and model given, and the physical device over it.
+    // the id, name and model given, and the physical device over it. With
+    // `mainFamilyRecord` the record is the main family's (roles and hashes).
     struct FakeNetworkDevice
     {
-        FakeNetworkDevice (juce::uint64 id, const juce::String& name, const juce::String& model = "FAKE-MODEL");
+        FakeNetworkDevice (juce::uint64 id, const juce::String& name, const juce::String& model = "FAKE-MODEL",
+                           bool mainFamilyRecord = false);
         ~FakeNetworkDevice();
+
+        FakeDeviceProxy& fakeProxy() { return static_cast<FakeDeviceProxy&> (*proxy); }
+        FakePhysicalDevice& fakePhysical() { return static_cast<FakePhysicalDevice&> (*physical); }
+        // The main family's record; null unless made with one.
+        XDorvanDeviceID* mainRecord();
 
         void setOnline (bool online) { proxy->XsetOnlineFlag (online); }
         // Deletes the physical device (its listeners are told); the proxy stays.
@@ -58,12 +115,63 @@ namespace morixtest::fakes
         std::unique_ptr<XDeviceGenericParameterID> genericParameters;
     };
 
+    // What a fake device does in the project-wide operations: its compile
+    // gives the results set here (or fails with the code and message), its
+    // push and its online preparation pass unless told otherwise, and each
+    // call is written to the shared journal as "compile NAME", "push NAME
+    // option value number", "prepare NAME". `configMap` replaces the
+    // definition's CONF_MAP when set.
+    struct FakeDeviceOperations
+    {
+        bool compile (const juce::String& name, bool& target, juce::String& name2, bool& online, int& statusOut,
+                      juce::String& messages, int& errorCode);
+        bool push (const juce::String& name, juce::uint8 option, juce::uint8 value, int number);
+        bool prepare (const juce::String& name, int& errorCode, juce::String& messages);
+
+        bool compilePasses = true;
+        int compileCode = 2;
+        juce::String compileMessage;
+        bool targetFlag = true;
+        juce::String targetName;
+        bool onlineFlag = false;
+        int status = 0;
+        bool pushPasses = true;
+        bool preparePasses = true;
+        juce::String prepareMessage;
+        std::optional<bool> configMap;
+        std::vector<XProjectDeviceIDMaps> compiledWith;
+        std::vector<juce::String> collectedTargets;   // names of the lists a control device was shown
+        static inline std::vector<juce::String> journal;
+    };
+
     // A project device: a connectivity component (kind bit 0x1, its own
     // component id as owner device id) that is also an XBaseDevice. Points
     // are added by the test.
-    class FakeProjectDevice : public XConnectivityComponent, public XBaseDevice, public FakeSaveBehaviour
+    class FakeProjectDevice : public XConnectivityComponent,
+                              public XBaseDevice,
+                              public FakeSaveBehaviour,
+                              public FakeDeviceOperations,
+                              public XProjectControlDeviceTargets
     {
     public:
+        bool XcompileDevice (const XProjectDeviceIDMaps& maps, bool& target, juce::String& name, bool& online,
+                             int& statusOut, juce::String& messages, int& errorCode) override
+        {
+            compiledWith.push_back (maps);
+            return compile (XgetName(), target, name, online, statusOut, messages, errorCode);
+        }
+        bool XpushDesign (void*, juce::uint8 option, juce::uint8 value, int number) override
+        {
+            return push (XgetName(), option, value, number);
+        }
+        bool XprepareOnline (int& errorCode, juce::String& messages) override
+        {
+            return prepare (XgetName(), errorCode, messages);
+        }
+        bool XhasConfigMap() override { return configMap.value_or (XBaseDevice::XhasConfigMap()); }
+        // Records the names of the devices it was shown.
+        void XcollectTargetDeviceNames (const juce::Array<XBaseObject*>& devices) override;
+
         explicit FakeProjectDevice (XPhysicalDevice* physicalDevice = nullptr);
         void XobjectInitialize() override;
         bool XcheckBeforeSave (int& errorCode, juce::String& messages) override { return check (errorCode, messages); }
@@ -159,9 +267,25 @@ namespace morixtest::fakes
     // A main-family DSP device whose schematic is a set of module component
     // ids; each module keeps its 3rd-party control entries (key -> name), at
     // most kMaxEntries on the device. Every add and remove is recorded.
-    class FakeDorvanDSPDevice : public XDorvanDSPDevice, public FakeSaveBehaviour
+    class FakeDorvanDSPDevice : public XDorvanDSPDevice, public FakeSaveBehaviour, public FakeDeviceOperations
     {
     public:
+        bool XcompileDevice (const XProjectDeviceIDMaps& maps, bool& target, juce::String& name, bool& online,
+                             int& statusOut, juce::String& messages, int& errorCode) override
+        {
+            compiledWith.push_back (maps);
+            return compile (XgetName(), target, name, online, statusOut, messages, errorCode);
+        }
+        bool XpushDesign (void*, juce::uint8 option, juce::uint8 value, int number) override
+        {
+            return push (XgetName(), option, value, number);
+        }
+        bool XprepareOnline (int& errorCode, juce::String& messages) override
+        {
+            return prepare (XgetName(), errorCode, messages);
+        }
+        bool XhasConfigMap() override { return configMap.value_or (XBaseDevice::XhasConfigMap()); }
+
         static constexpr int kMaxEntries = 4;
 
         using XDorvanDSPDevice::XDorvanDSPDevice;
@@ -173,6 +297,8 @@ namespace morixtest::fakes
             if (device != nullptr)
                 xmapTo (device, device->XgetDeviceID64());
         }
+        // Maps under a given id (a physical device without proxy has none).
+        void mapTo (XPhysicalDevice* device, juce::uint64 id) { xmapTo (device, id); }
         bool XaddThirdPartyControl (int key, int moduleCompId, const juce::String& name) override;
         bool XremoveThirdPartyControl (int key, int moduleCompId) override;
 
@@ -197,5 +323,73 @@ namespace morixtest::fakes
         };
         explicit ScopedDeviceDefinitions (const std::vector<Row>& rows);
         ~ScopedDeviceDefinitions();
+    };
+
+    // An older-family DSP device (HALVORIN_DSP_DEVICE): a DSP device with
+    // the standard schematic behaviour of the device interface.
+    class FakeOlderDSPDevice : public FakeProjectDevice, public XDSPBaseDevice
+    {
+    public:
+        using FakeProjectDevice::FakeProjectDevice;
+        bool XisDSPDevice() override { return true; }
+        bool XisThirdPartyNameFree (const juce::String& name) override { return ! xisThirdPartyNameRegistered (name); }
+        int XgetThirdPartyControlCount() override { return xgetThirdPartyCount(); }
+        bool XaddThirdPartyControl (int, int, const juce::String&) override { return false; }
+        bool XremoveThirdPartyControl (int, int) override { return false; }
+        // Online: the device recalls the preset unless told otherwise.
+        bool xrecallPresetOnline (int presetId) override
+        {
+            onlineRecalls.push_back (presetId);
+            return onlineRecallPasses;
+        }
+        bool onlineRecallPasses = true;
+        std::vector<int> onlineRecalls;
+    };
+
+    // A module of a fake schematic: a named component.
+    class FakeSchematicModule : public XNamedComponent
+    {
+    };
+
+    // A DSP schematic as a device's child: named modules, the preset slots
+    // it holds, parameter names and ranges keyed by (module id, parameter)
+    // and 3rd-party control entries. Remove and copy fail when told.
+    class FakeSchematic : public XDocumentContainer, public XDSPSchematicInterface
+    {
+    public:
+        struct Range
+        {
+            double maximum, minimum;
+            int rawMaximum, rawMinimum;
+            juce::String unit;
+        };
+
+        // A module of the name under the component id, added.
+        FakeSchematicModule* addModule (juce::uint16 componentId, const juce::String& name);
+
+        bool XapplyPreset (int presetId) override
+        {
+            applied.push_back (presetId);
+            return true;
+        }
+        bool XremovePreset (int presetId) override;
+        bool XcopyPreset (int sourceId, int targetId) override;
+        bool XhasPreset (int presetId) override { return presets.count (presetId) != 0; }
+        bool XgetModuleParameterName (int moduleCompId, int parameterNumber, juce::String& name) override;
+        bool XgetModuleParameterRange (int moduleCompId, int parameterNumber, double& maximum, double& minimum,
+                                       int& rawMaximum, int& rawMinimum, juce::String& unit) override;
+        void XcollectThirdPartyControls (juce::Array<XProjectThirdPartyControlEntry>& list) override
+        {
+            for (const auto& entry : entries)
+                list.add (entry);
+        }
+
+        std::set<int> presets;
+        std::vector<int> applied;
+        bool removePasses = true;
+        bool copyPasses = true;
+        std::map<std::pair<int, int>, juce::String> parameterNames;
+        std::map<std::pair<int, int>, Range> parameterRanges;
+        std::vector<XProjectThirdPartyControlEntry> entries;
     };
 }

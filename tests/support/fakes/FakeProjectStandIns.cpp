@@ -42,6 +42,23 @@ namespace morixtest::fakes
         return false;
     }
 
+    bool FakeControlSchematic::XcompileProjectSchematic (const juce::File& file, const XProjectDeviceIDMaps& maps,
+                                                         juce::String& hash, int& errorCode, juce::String& messages)
+    {
+        compiledFiles.push_back (file);
+        compiledTargets.push_back (maps.deviceTargets);
+        if (! compilePasses)
+        {
+            errorCode = compileCode;
+            messages << compileMessage;
+            return false;
+        }
+        if (file != juce::File())
+            file.replaceWithText (compiledText);
+        hash = compileHash;
+        return true;
+    }
+
     void FakeNetworkComponent::XobjectInitialize()
     {
         XNamedComponent::XobjectInitialize();

@@ -5,6 +5,9 @@
 #include "model/XNamedComponent.h"
 #include "project/XDocumentContainer.h"
 #include "project/XProjectControlSchematicInterface.h"
+#include "project/XProjectDeviceIDMaps.h"
+#include <map>
+#include <vector>
 
 namespace morixtest::fakes
 {
@@ -23,7 +26,21 @@ namespace morixtest::fakes
         bool xpreCompileSchematic (XUniqueAudioIOBufferID* audio, XUniqueLogicIOBufferID* logic, int& errorCode,
                                    juce::String& messages) override;
 
+        // Writes `compiledText` into the file and gives `compileHash`, or
+        // fails with the code and message given; keeps the maps it was handed.
+        bool XcompileProjectSchematic (const juce::File& file, const XProjectDeviceIDMaps& maps, juce::String& hash,
+                                       int& errorCode, juce::String& messages) override;
+        void XregenerateCurrentValues (juce::uint64 deviceId) override { regeneratedFor.push_back (deviceId); }
+
         int resets = 0;
+        bool compilePasses = true;
+        int compileCode = 2;
+        juce::String compileMessage { "\ncontrol logic failed" };
+        juce::String compiledText { "<CTL/>" };
+        juce::String compileHash { "0123456789abcdef0123456789abcdef" };
+        std::vector<juce::File> compiledFiles;
+        std::vector<std::map<juce::uint16, juce::uint64>> compiledTargets;
+        std::vector<juce::uint64> regeneratedFor;
         bool preCompilePasses = true;
         int preCompileCode = 0;
         juce::String preCompileMessage;
