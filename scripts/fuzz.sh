@@ -36,6 +36,7 @@ declare -A MAX_LEN=(
   [fuzz_netlist]=20000
   [fuzz_parameter_ids]=4096
   [fuzz_presets]=8192
+  [fuzz_project_file]=16384
   [fuzz_tcp_stream_framing]=8192
   [fuzz_udp_framing]=8192
   [fuzz_wiring_xml]=8192
