@@ -113,6 +113,9 @@ bool XProjectContainer::XcompileProjectDevices (XCompileOutputs& outputs, juce::
             return false;
 
     archiveFlag = XcheckProjectFileSize (archiveMessage);
+    // A project never saved has no archive of its own: whatever archive lies
+    // in the data folder belongs to another project and is not offered.
+    const bool offerArchive = archiveFlag && XgetFilePath().isNotEmpty();
 
     for (int k = 0; k < outputs.devices.size(); ++k)
     {
@@ -139,7 +142,7 @@ bool XProjectContainer::XcompileProjectDevices (XCompileOutputs& outputs, juce::
             if (upload)
                 outputs.uploadFlags.set (k, true);
         }
-        if (archiveFlag && roles->XgetOptionFlagB())
+        if (offerArchive && roles->XgetOptionFlagB())
             outputs.archiveFlags.set (k, true);
     }
     return true;

@@ -101,9 +101,11 @@ TEST_F (ProjectDeviceOperationsTest, compile_takes_control_devices_first_and_fil
     EXPECT_EQ (out.onlineFlags, juce::Array<bool> ({ false, true, false }));
     EXPECT_EQ (out.statusCodes, juce::Array<int> ({ 0, 1, 3 }));
     EXPECT_EQ (out.uploadFlags, juce::Array<bool> ({ true, false, true }));
-    // Never saved: the archive check says so and passes; the scheduler device is marked.
+    // Never saved: the archive check says so and passes, but no archive is
+    // made for this project, so no device is told to take one (an archive
+    // left in the data folder by another project must not reach it).
     ASSERT_TRUE (dsp->XgetOptionFlagB());
-    EXPECT_EQ (out.archiveFlags, juce::Array<bool> ({ false, true, false }));
+    EXPECT_EQ (out.archiveFlags, juce::Array<bool> ({ false, false, false }));
     EXPECT_TRUE (archiveFlag);
     EXPECT_EQ (archiveMessage, XgetMessageText (459));
 
