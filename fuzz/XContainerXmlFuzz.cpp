@@ -121,15 +121,16 @@ namespace
         }
     };
 
-    const bool registered = []
+    // Registered once the program's own classes are (their registrations run
+    // while the program starts, in no fixed order), so these stand-ins win.
+    void registerFuzzClasses()
     {
         XObjectFactory::XregisterClass<FuzzComponent> (XClassKey::XSystemComponent);
         XObjectFactory::XregisterClass<FuzzIO> (XClassKey::XLocalAudioIO);
         XObjectFactory::XregisterClass<FuzzLink> (XClassKey::XLocalAudioLink);
         XObjectFactory::XregisterClass<FuzzContainer> (XClassKey::XControlPanelPCContainer);
         XObjectFactory::XregisterClass<FuzzDocument> (XClassKey::XControlSchematicContainer);
-        return true;
-    }();
+    }
 
     juce::String saved (FuzzDocument& document)
     {
@@ -142,6 +143,12 @@ namespace
     {
         return std::unique_ptr<FuzzDocument> (dynamic_cast<FuzzDocument*> (XBaseObject::XcreateObject (130022, nullptr)));
     }
+}
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    registerFuzzClasses();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)

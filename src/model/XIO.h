@@ -70,6 +70,9 @@ public:
     void XsetDXFMarkColour() { xdxfColour = (juce::int32) 0xFF00EE33; }
 
     virtual int XgetLinkObjectID() const { return 90000; }
+    // The element the point writes itself as, for its direction; empty when
+    // the point does not name its own element.
+    virtual juce::String XgetElementName() const { return {}; }
     // Network audio points take the running channel index their component
     // gives them and answer true; every other point ignores it (false).
     virtual bool XsetDanteIndex (int) { return false; }
