@@ -4,6 +4,7 @@
 #include "definitions/XConnectivityObjectDefinition.h"
 #include "model/XLink.h"
 #include "model/XModelXml.h"
+#include <typeinfo>
 
 namespace
 {
@@ -200,9 +201,11 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
             const int objectId = XModelXml::XreadInt (*child, "DEF_ID", 9999999);
             auto* object = XBaseObject::XcreateObject (objectId, this);
             auto* point = dynamic_cast<XIO*> (object);
-            if (point == nullptr)
+            // An id naming a class of another kind would be stored as a point;
+            // the bare point class writes no element of its own (its kinds
+            // wrap it), so a file holding one could not be read back.
+            if (point == nullptr || typeid (*point) == typeid (XIO))
             {
-                // An id naming a class of another kind would be stored as a point.
                 delete object;
                 logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XloadXML: Cannot create IO point of DEF_ID "
                                                  + juce::String (objectId));
