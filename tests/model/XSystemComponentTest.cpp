@@ -277,9 +277,10 @@ TEST_F (RealLibraries, PointsThatWouldNotReadBackFailTheLoad)
         { "<NA_IN DEF_ID=\"280013\" PT=\"2\"/>", false,
           "XConnectivityComponent::XloadXML: IO point of DEF_ID 280013 is written as DD_IN, not NA_IN" },
         { "<SA_IN DEF_ID=\"80002\"/>", false, "XSystemComponent::XloadXML: IO point of another kind: input #0 DEF_ID 80002" },
-        { "<SA_IN DEF_ID=\"80000\"/>", false, "XSystemComponent::XloadXML: IO point of another kind: input #0 DEF_ID 80000" },
+        // The bare point class writes no element of its own: no point of any element.
+        { "<SA_IN DEF_ID=\"80000\"/>", false, "XConnectivityComponent::XloadXML: Cannot create IO point of DEF_ID 80000" },
         { "<SE_OUT DEF_ID=\"280009\" IO=\"1\"/><SA_OUT DEF_ID=\"80000\" IO=\"1\"/>", false,
-          "XSystemComponent::XloadXML: IO point of another kind: output #1 DEF_ID 80000" },
+          "XConnectivityComponent::XloadXML: Cannot create IO point of DEF_ID 80000" },
         // A direction other than the element's is refused by the connectivity load.
         { "<SA_IN DEF_ID=\"280004\" IO=\"1\"/>", false, "XConnectivityComponent::XloadXML: IO point direction does not match its element SA_IN" },
         { "<SA_OUT DEF_ID=\"280004\"/>", false, "XConnectivityComponent::XloadXML: IO point direction does not match its element SA_OUT" },
