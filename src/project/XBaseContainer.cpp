@@ -86,6 +86,15 @@ bool XBaseContainer::XloadContainerXML (const juce::XmlElement& element)
         return false;
     }
 
+    // The ids the file gives its children: a child without one must not be
+    // given an id that a later child of the file holds, or the saved file
+    // would carry it twice and could not be read back.
+    juce::SortedSet<int> fileIds;
+    for (auto* child : element.getChildIterator())
+        if (xisAcceptedTag (child->getTagName()))
+            if (const auto id = (juce::uint16) XModelXml::XreadInt (*child, "COMP_ID", 0); id != 0)
+                fileIds.add (id);
+
     for (auto* child : element.getChildIterator())
     {
         if (! xisAcceptedTag (child->getTagName()))
@@ -122,6 +131,19 @@ bool XBaseContainer::XloadContainerXML (const juce::XmlElement& element)
         {
             delete object;
             return false;
+        }
+        if (auto* component = dynamic_cast<XComponent*> (object); component->XgetComponentID() == 0)
+        {
+            juce::Array<juce::uint16> skipped;
+            auto id = xids.XgetNextID (object);
+            while (id != 0 && fileIds.contains (id))
+            {
+                skipped.add (id);
+                id = xids.XgetNextID (object);
+            }
+            for (auto taken : skipped)
+                xids.XreleaseID (taken);
+            component->XsetComponentID (id);
         }
         XaddChild (object);
     }

@@ -123,3 +123,25 @@ TEST_F (ContainerXmlTest, names_with_control_characters_and_huge_geometry_surviv
     ASSERT_EQ (back->XgetNumChildren(), 1);
     EXPECT_EQ (dynamic_cast<XNamedComponent*> (back->XgetChildren()[0])->XgetName(), c->XgetName());
 }
+
+// A child without an id is not given one that a later child of the file
+// holds: the ids stay distinct and the saved file reads back the same.
+TEST_F (ContainerXmlTest, a_child_without_an_id_takes_none_of_the_file_s_ids)
+{
+    auto d = load ("<FAKE_COMP DEF_ID=\"70001\" NAME=\"no id\"/>"
+                   "<FAKE_COMP DEF_ID=\"70001\" COMP_ID=\"1\" NAME=\"one\"/>"
+                   "<FAKE_COMP DEF_ID=\"70001\" NAME=\"no id either\"/>"
+                   "<FAKE_COMP DEF_ID=\"70001\" COMP_ID=\"3\" NAME=\"three\"/>");
+    std::vector<int> ids;
+    for (auto* child : d->XgetChildren())
+        ids.push_back (child->XgetComponentID());
+    EXPECT_EQ (ids, (std::vector<int> { 2, 1, 4, 3 }));
+    EXPECT_EQ (log.lines(), std::vector<std::string>());
+
+    const auto text = written ([&] (auto& o) { return d->XsaveXML (o, true, 0, false); });
+    auto e = XUtility::XreadXmlText (text, "test");
+    ASSERT_NE (e, nullptr);
+    auto back = make<TestDocument> (130022);
+    ASSERT_TRUE (back->XloadXML (*e));
+    EXPECT_EQ (written ([&] (auto& o) { return back->XsaveXML (o, true, 0, false); }), text);
+}
