@@ -12,7 +12,7 @@
 
 namespace
 {
-    using Base = XConnectivityComponent;
+    using Base = XModuleConnectivityComponent;
 
     void logError (const juce::String& text)
     {
@@ -636,12 +636,12 @@ juce::String XCompilableComponent::XgetParameterName (int parameterNumber) const
 
 int XCompilableComponent::XgetNumIn() const
 {
-    return 0;
+    return xmoduleInputs;
 }
 
 int XCompilableComponent::XgetNumOut() const
 {
-    return 0;
+    return xmoduleOutputs;
 }
 
 void XCompilableComponent::xcomputeCurrentValueDimensions (int& inputs, int& outputs, int& parameters) const

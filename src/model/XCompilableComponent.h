@@ -1,5 +1,5 @@
 #pragma once
-#include "model/XConnectivityComponent.h"
+#include "model/XModuleConnectivityComponent.h"
 #include "model/XModuleComponentListener.h"
 #include "model/XModulePreset.h"
 #include <array>
@@ -43,7 +43,7 @@ class XUniqueLogicIOBufferID;
 // that the walks call its replacement instead of stepping through it.
 //
 // Used on the message thread only.
-class XCompilableComponent : public XConnectivityComponent
+class XCompilableComponent : public XModuleConnectivityComponent
 {
 public:
     static constexpr int XNUM_PRESETS = XModulePreset::kNumPresets;       // slots 0..199
