@@ -119,7 +119,7 @@ namespace morixtest::fakes
 
     XModulePreset& FakeCompilableModule::makeCurrentValues()
     {
-        xcurrentValues = std::make_unique<XModulePreset>();
+        xcurrentValues.reset (dynamic_cast<XModulePreset*> (XBaseObject::XcreateObject (XMODULE_PRESET_OBJECT_ID, this)));
         xcurrentValues->XsetPresetID (XCURRENT_VALUES_ID);
         return *xcurrentValues;
     }
