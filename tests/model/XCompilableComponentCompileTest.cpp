@@ -283,6 +283,9 @@ TEST (XCompilableComponentCompile, LongChainNumbersAndReleases)
     schematic.initialise();
     EXPECT_TRUE (chain.front()->XcompileObject());
     EXPECT_EQ (chain.back()->XgetModuleHopCount(), length);
+    // Drawing a link from the last module back to the first finds the loop through the whole chain.
+    EXPECT_FALSE (chain.front()->XcheckLoop (chain.back(), 1, 7));
+    EXPECT_TRUE (chain.back()->XcheckLoop (chain.front(), 1, 8));
     // Release asked from the far end before any buffer was placed walks the whole chain upstream.
     chain.back()->XreleaseIOBuffers();
     EXPECT_TRUE (chain.front()->XareBuffersReleased());

@@ -3,6 +3,7 @@
 #include "model/CompileTestSupport.h"
 #include "model/CompilableDefinitions.h"
 #include "model/XComponentEditingAttributes.h"
+#include "model/XCompilableTypedIO.h"
 #include <gtest/gtest.h>
 
 using namespace compiletest;
@@ -165,4 +166,26 @@ TEST (XCompilableComponentClone, CopiesValuesPresetsAndCountsOnly)
     const auto errors = errorsOf (log);
     EXPECT_NE (std::find (errors.begin(), errors.end(), error ("XCompilableComponent::XobjectClone: Invalid object type!")), errors.end());
     source.XremoveModuleComponentListener (&listener);
+}
+
+TEST (XCompilableComponentRebuild, PointsFromTheDefinitionOrFalseWithout)
+{
+    LogCapture log (1);
+    auto definition = moduleDefinition ("Mixer", "",
+                                        "<IO G_1_T_0_IN=\"1\" G_1_T_0_IN_0=\"In\" G_2_T_0_OUT=\"1\" G_2_T_0_OUT_0=\"Out\"/>"
+                                        "<DSP_PARAMETER ID=\"1\" NAME=\"Level\" VT=\"0\" DEFAULT=\"0\" MODTYPE=\"3\" DUPLICATE_POLICY=\"CHANNEL\"/>");
+    Schematic schematic;
+    auto& m = schematic.add ("M", "", "");
+    EXPECT_FALSE (m.XreConstructIOPointsFromDefinition());
+    const auto errors = errorsOf (log);
+    EXPECT_NE (std::find (errors.begin(), errors.end(),
+                          error ("XModuleConnectivityComponent::XreConstructIOPointsFromDefinition: no defintion found!")),
+               errors.end());
+    m.setDefinition (definition.get());
+    m.setCounts (3, 2);
+    ASSERT_TRUE (m.XreConstructIOPointsFromDefinition());
+    EXPECT_EQ (m.XgetNumberOfInputs(), 3);
+    EXPECT_EQ (m.XgetNumberOfOutputs(), 2);
+    EXPECT_NE (dynamic_cast<XLocalAudioIO*> (m.XgetInputPoint (2)), nullptr);
+    EXPECT_EQ (m.XgetOutputPoint (1)->XgetDefaultLabel(), "Out 2");
 }
