@@ -139,6 +139,13 @@ TEST (XCompilableComponentCompile, NumberingCases)
         EXPECT_EQ (m.XcompileObject(), row.answer) << row.name;
         EXPECT_EQ (m.XgetModuleHopCount(), row.hop) << row.name;
         EXPECT_EQ (m.XareInputsKnown(), row.answer) << row.name;
+        if (! row.answer)
+        {
+            // Once the module upstream is numbered, the next call succeeds.
+            Schematic::out (up, 0)->XsetOutputHopCount (4);
+            EXPECT_TRUE (m.XcompileObject());
+            EXPECT_EQ (m.XgetModuleHopCount(), 5);
+        }
     }
 }
 
