@@ -6,7 +6,9 @@
 #include "model/XIO.h"
 #include "model/XLink.h"
 #include "model/XModuleConnectivityComponent.h"
+#include <array>
 #include <map>
+#include <string>
 
 namespace moduletest
 {
@@ -14,11 +16,41 @@ namespace moduletest
     using morixtest::fakes::ScopedClassRegistration;
     using morixtest::fakes::ScopedDefinitions;
 
+    // Element names of the stand-in points: "P" + point type + "_IN", "_OUT", "_INOUT".
+    struct PointTags
+    {
+        PointTags()
+        {
+            for (int t = 0; t < 21; ++t)
+            {
+                names[0][(size_t) t] = "P" + std::to_string (t) + "_IN";
+                names[1][(size_t) t] = "P" + std::to_string (t) + "_OUT";
+                names[2][(size_t) t] = "P" + std::to_string (t) + "_INOUT";
+                for (int d = 0; d < 3; ++d)
+                    tags[d][(size_t) t] = names[d][(size_t) t].c_str();
+            }
+        }
+        std::array<std::string, 21> names[3];
+        std::array<const char*, 21> tags[3];
+    };
+
+    inline const PointTags& pointTags()
+    {
+        static const PointTags table;
+        return table;
+    }
+
     // A point of the type its object id names; a network audio point (type 2)
     // keeps the channel index it is given.
     class TypedPoint : public XIO
     {
     public:
+        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
+        {
+            const juce::String tag (pointTags().tags[juce::jlimit (0, 2, xdirection)][(size_t) juce::jlimit (0, 20, xpointType)]);
+            return XUtility::XwriteStringToStream (out, "<" + tag) && XIO::XsaveXML (out, sub, value, flag)
+                && XUtility::XwriteStringToStream (out, "</" + tag + ">");
+        }
         static inline int alive = 0;
         TypedPoint() { ++alive; }
         ~TypedPoint() override { --alive; }

@@ -63,7 +63,7 @@ namespace morixtest::fakes
             XObjectFactory::XregisterClass<T> (key);
             return r;
         }
-        // For the keys whose rows hand the class the creator (views, editors).
+        // For the keys whose rows hand the class the creator (views, editors, devices).
         template <class T, class C>
         static ScopedClassRegistration withCreator (XClassKey key)
         {
