@@ -144,6 +144,11 @@ bool XBaseDevice::XcheckBeforeSave (int& errorCode, juce::String& messages)
     return true;
 }
 
+void XBaseDevice::XapplyDeviceIDMaps (const XProjectDeviceIDMaps& maps)
+{
+    juce::ignoreUnused (maps);
+}
+
 bool XBaseDevice::XprepareOnline (int& errorCode, juce::String& messages)
 {
     juce::ignoreUnused (errorCode, messages);
@@ -154,6 +159,18 @@ bool XBaseDevice::XpushDesign (void* context, juce::uint8 option, juce::uint8 va
 {
     juce::ignoreUnused (context, option, value, number);
     return true;
+}
+
+bool XBaseDevice::XcompileDevice (const XProjectDeviceIDMaps& maps, bool& targetFlag, juce::String& targetName,
+                                  bool& onlineFlag, int& status, juce::String& messages, int& errorCode)
+{
+    juce::ignoreUnused (maps, targetFlag, targetName, onlineFlag, status, messages, errorCode);
+    return true;
+}
+
+XProjectPhysicalDeviceInterface* XBaseDevice::XgetMappedPhysicalDeviceInterface() const
+{
+    return xmappedDevice;
 }
 
 void XBaseDevice::XphysicalDeviceDeleted (XPhysicalDevice* device)

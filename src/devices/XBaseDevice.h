@@ -1,6 +1,7 @@
 #pragma once
 #include "devices/XPhysicalDeviceStatusListener.h"
 #include "project/XBaseContainer.h"
+#include "project/XProjectDeviceInterface.h"
 #include <memory>
 
 class XComponent;
@@ -22,8 +23,11 @@ class XPhysicalDevice;
 // knowing its family; each family overrides what applies to it and the
 // defaults below answer otherwise.
 //
+// The project reaches every device through XProjectDeviceInterface, which
+// this base implements.
+//
 // Message thread only; no locks.
-class XBaseDevice : public XBaseContainer, public XPhysicalDeviceStatusListener
+class XBaseDevice : public XBaseContainer, public XPhysicalDeviceStatusListener, public XProjectDeviceInterface
 {
 public:
     // Mapped to the device when one is given: its id comes from the
@@ -38,42 +42,49 @@ public:
     virtual juce::uint16 XgetDeviceCompID() { return 0; }
     // True only when the mapped device id is not 0, a physical device is
     // mapped, it has a proxy and the proxy reports the device online.
-    virtual bool XisMappedDeviceOnline();
+    bool XisMappedDeviceOnline() override;
     // When the control IP text equals the address: the message names the
     // address and this device (messages 233, 234 and 235) and the answer is
     // true; otherwise false.
-    virtual bool XisControlIPInUse (const juce::String& ipAddress, juce::String& message);
+    bool XisControlIPInUse (const juce::String& ipAddress, juce::String& message) override;
     // Leaves the mapped physical device (no longer its listener); true.
     virtual bool XunmapPhysicalDevice();
     // Stores the text and its address (see XgetControlAddress); true.
     virtual bool XsetControlIP (const juce::String& ipAddress);
     // Empties the text and the address; true.
     virtual bool XclearControlIP();
-    virtual bool XisDSPDevice() { return false; }
+    bool XisDSPDevice() override { return false; }
     // CONF_MAP of the device definition; false without one.
-    virtual bool XhasConfigMap();
+    bool XhasConfigMap() override;
     // CTL_MAP of the device definition; false without one.
-    virtual bool XhasControlMap();
+    bool XhasControlMap() override;
     // The device's generic parameter record; null unless a family made one.
-    virtual XDeviceGenericParameterID* XgetDeviceGenericParameterID() { return xgenericParameters.get(); }
+    XDeviceGenericParameterID* XgetDeviceGenericParameterID() override { return xgenericParameters.get(); }
     virtual juce::String XgetManufacturerName() { return "Unknown"; }
     // The mapped physical device's image name; "device_default_png" when not mapped.
     virtual juce::String XgetDeviceImageName();
     // DSP_D_TYPE of the device definition; 0 without one.
-    virtual int XgetDSPDeviceType();
+    int XgetDSPDeviceType() override;
     // The checks before a project save; error code 1 a warning, 2 an error.
-    virtual bool XcheckBeforeSave (int& errorCode, juce::String& messages);
+    bool XcheckBeforeSave (int& errorCode, juce::String& messages) override;
+    // Binds the device's controls through the project's device-id maps; nothing here.
+    void XapplyDeviceIDMaps (const XProjectDeviceIDMaps& maps) override;
     // Readies the device for going online.
-    virtual bool XprepareOnline (int& errorCode, juce::String& messages);
+    bool XprepareOnline (int& errorCode, juce::String& messages) override;
     // Uploads the compiled design to the mapped physical device.
-    virtual bool XpushDesign (void* context, juce::uint8 option, juce::uint8 value, int number);
+    bool XpushDesign (void* context, juce::uint8 option, juce::uint8 value, int number) override;
+    // A device with nothing to compile leaves the outputs as given; true.
+    bool XcompileDevice (const XProjectDeviceIDMaps& maps, bool& targetFlag, juce::String& targetName,
+                         bool& onlineFlag, int& status, juce::String& messages, int& errorCode) override;
+    // The mapped physical device (null when none).
+    XProjectPhysicalDeviceInterface* XgetMappedPhysicalDeviceInterface() const override;
 
     // --- XPhysicalDeviceStatusListener -----------------------------------------------------
     // The mapped physical device goes: the device unmaps (virtually).
     void XphysicalDeviceDeleted (XPhysicalDevice* device) override;
 
     // --- plain accessors -------------------------------------------------------------------
-    juce::uint64 XgetMappedDeviceID() const { return xmappedDeviceId; }
+    juce::uint64 XgetMappedDeviceID() const override { return xmappedDeviceId; }
     XPhysicalDevice* XgetMappedPhysicalDevice() const { return xmappedDevice; }
     // A non-zero mapped id and a mapped physical device.
     bool XisMapped() const { return xmappedDeviceId != 0 && xmappedDevice != nullptr; }
@@ -81,7 +92,7 @@ public:
     bool XhasControlIP() const { return xcontrolIP.isNotEmpty(); }
     // Low 32 bits: the IPv4 address, first octet most significant (0 when
     // the text does not parse); high 32 bits 0x0F000000. 0 without a control IP.
-    juce::uint64 XgetControlAddress() const { return xcontrolAddress; }
+    juce::uint64 XgetControlAddress() const override { return xcontrolAddress; }
     // The id in the mapped physical device's identity record; 0 when not mapped or without proxy.
     juce::uint64 XgetMappedProxyDeviceID() const;
     // NAME in the mapped physical device's identity record; empty when not mapped.

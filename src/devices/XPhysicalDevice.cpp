@@ -4,6 +4,7 @@
 #include "devices/XPhysicalDeviceStatusListener.h"
 #include "proxies/XDeviceProxy.h"
 #include "records/XDeviceID.h"
+#include "records/XDorvanDeviceID.h"
 
 namespace
 {
@@ -93,4 +94,43 @@ bool XPhysicalDevice::XisOnline() const
 bool XPhysicalDevice::XisProxyOnline() const
 {
     return xproxy != nullptr && xproxy->XisOnline();
+}
+
+int XPhysicalDevice::XgetFirmwareMode()
+{
+    return XisDanteDevice() ? 2 : 0;
+}
+
+bool XPhysicalDevice::XisDanteDevice()
+{
+    return XObjectFactory::XisOfClass (*this, XClassKey::XDantePhysicalDevice);
+}
+
+bool XPhysicalDevice::XisPasswordProtected()
+{
+    return xproxy != nullptr && xproxy->XisPasswordProtected();
+}
+
+bool XPhysicalDevice::XisLoggedIn()
+{
+    return xproxy != nullptr && xproxy->XisLoggedIn();
+}
+
+bool XPhysicalDevice::XisMainFamilyDSPDevice()
+{
+    return XObjectFactory::XisOfClass (*this, XClassKey::XDorvanDSPPhysicalDevice);
+}
+
+void XPhysicalDevice::XgetReportedRoles (bool& scheduler, bool& controller, juce::String& schedulerHash,
+                                         juce::String& controllerHash)
+{
+    scheduler = controller = false;
+    schedulerHash = controllerHash = {};
+    auto* record = dynamic_cast<XDorvanDeviceID*> (XgetDeviceIDRecord());
+    if (record == nullptr)
+        return;
+    scheduler = record->XgetScheduler();
+    controller = record->XgetController();
+    schedulerHash = record->XgetSchedulerHash();
+    controllerHash = record->XgetControllerHash();
 }

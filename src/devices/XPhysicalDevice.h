@@ -1,5 +1,6 @@
 #pragma once
 #include "model/XNamedComponent.h"
+#include "project/XProjectPhysicalDeviceInterface.h"
 
 class XDeviceID;
 class XDeviceProxy;
@@ -13,7 +14,7 @@ class XPhysicalDeviceStatusListener;
 //
 //     XPhysicalDevice device (proxy);     // proxy not owned, may be null
 //     device.XobjectInitialize();         // name taken from the record
-class XPhysicalDevice : public XNamedComponent
+class XPhysicalDevice : public XNamedComponent, public XProjectPhysicalDeviceInterface
 {
 public:
     static constexpr int XOBJECT_ID = 320000;
@@ -33,7 +34,20 @@ public:
     virtual juce::String XgetDeviceImageName();
     // The Dante sampling rate; 0 while no Dante source is paired.
     virtual juce::int64 XgetDanteSamplingRate() { return 0; }
-    juce::int64 XgetDanteSampleRate() { return XgetDanteSamplingRate(); }
+    juce::int64 XgetDanteSampleRate() override { return XgetDanteSamplingRate(); }
+
+    // --- XProjectPhysicalDeviceInterface --------------------------------------------------
+    // 2 for a Dante device, 0 here; the families' classes read their record.
+    int XgetFirmwareMode() override;
+    // The Dante device class.
+    bool XisDanteDevice() override;
+    bool XisPasswordProtected() override;
+    bool XisLoggedIn() override;
+    // The main family's DSP class.
+    bool XisMainFamilyDSPDevice() override;
+    // From the main-family identity record of the proxy.
+    void XgetReportedRoles (bool& scheduler, bool& controller, juce::String& schedulerHash,
+                            juce::String& controllerHash) override;
 
     // Added unless null or present; removed at its first occurrence.
     void XaddStatusListener (XPhysicalDeviceStatusListener* listener);
@@ -45,7 +59,7 @@ public:
     // The proxy's identity record; null without proxy.
     XDeviceID* XgetDeviceIDRecord() const;
     // NAME of the identity record; empty without proxy or record.
-    juce::String XgetDeviceName() const;
+    juce::String XgetDeviceName() const override;
     // MODEL_NAME of the identity record; empty without proxy or record.
     juce::String XgetModelName() const;
     // The record's 64-bit id; 0 without proxy or record.

@@ -1,13 +1,47 @@
 #include "model/XModelXml.h"
 #include "core/util/XUtility.h"
+#include <charconv>
+#include <cstring>
+#include <string>
+
+namespace
+{
+    // " NAME=\"value\"" assembled in one buffer and written with one write.
+    bool writeAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes)
+    {
+        const auto nameBytes = std::strlen (name);
+        std::string text;
+        text.reserve (nameBytes + valueBytes + 4);
+        text += ' ';
+        text.append (name, nameBytes);
+        text += "=\"";
+        text.append (value, valueBytes);
+        text += '"';
+        return out.write (text.data(), text.size());
+    }
+
+    // Whether the text holds nothing that escaping would change.
+    bool needsNoEscaping (const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+            if (c < 0x20 || c == '&' || c == '"' || c == '\'' || c == '<' || c == '>')
+                return false;
+        }
+        return true;
+    }
+}
 
 bool XModelXml::XwriteAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
 {
-    return XUtility::XwriteStringToStream (out, juce::String (" ") + name + "=\"" + value + "\"");
+    return writeAttributeBytes (out, name, value.toRawUTF8(), value.getNumBytesAsUTF8());
 }
 
 bool XModelXml::XwriteEscapedAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
 {
+    if (needsNoEscaping (value))
+        return XwriteAttribute (out, name, value);
     return XwriteAttribute (out, name, XescapeControlCharacters (XUtility::XescapeXMLText (value)));
 }
 
@@ -37,7 +71,9 @@ juce::String XModelXml::XescapeControlCharacters (const juce::String& text)
 
 bool XModelXml::XwriteAttribute (juce::OutputStream& out, const char* name, int value)
 {
-    return XwriteAttribute (out, name, juce::String (value));
+    char digits[16];
+    const auto end = std::to_chars (digits, digits + sizeof (digits), value).ptr;
+    return writeAttributeBytes (out, name, digits, (size_t) (end - digits));
 }
 
 int XModelXml::XreadInt (const juce::XmlElement& element, const char* name, int defaultValue)

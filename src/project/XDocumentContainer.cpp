@@ -1,6 +1,7 @@
 #include "project/XDocumentContainer.h"
 #include "core/export/XDXFWriter.h"
 #include "model/XModelXml.h"
+#include "project/XProjectContainer.h"
 #include "records/XPropertyList.h"
 #include "text/XLocalisedText.h"
 #include <limits>
@@ -95,6 +96,22 @@ bool XDocumentContainer::XwriteDXFEntities (juce::OutputStream& out, juce::Point
     for (const auto& [textId, above] : labels)
         if (! XDXFWriter::XwriteDXFMText (out, handleCounter, XgetUIText (textId), 50, 20, 7.0f, 4, black, x + w - 295,
                                           bottom + above))
+            return false;
+
+    // The project's own texts in the title block.
+    auto* project = dynamic_cast<XProjectContainer*> (XgetProjectContainer());
+    if (project == nullptr)
+        return true;
+    const auto& company = project->XgetCompanyName().isNotEmpty() ? project->XgetCompanyName() : project->XgetName();
+    if (! XDXFWriter::XwriteDXFMText (out, handleCounter, company, 290, 30, 10.0f, 5, black, x + w - 295, bottom + 200)
+        || ! XDXFWriter::XwriteDXFMText (out, handleCounter, project->XgetCompanyAddress(), 290, 90, 8.0f, 5, black,
+                                         x + w - 295, bottom + 170))
+        return false;
+    const std::pair<const juce::String*, int> values[] = {
+        { &xtitle, 80 }, { &xnumber, 60 }, { &project->XgetAuthor(), 40 }, { &xdate, 20 }
+    };
+    for (const auto& [text, above] : values)
+        if (! XDXFWriter::XwriteDXFMText (out, handleCounter, *text, 235, 20, 8.0f, 4, black, x + w - 240, bottom + above))
             return false;
     return true;
 }

@@ -32,6 +32,18 @@ public:
     virtual juce::String XgetDeviceModelName() const;
     // The image resource key of the device's tile.
     virtual juce::String XgetDeviceImageKey() const { return "device_default_png"; }
+    // Whether the device asks for a password, and whether this proxy has
+    // logged in; the older family's proxy answers both, other proxies say no.
+    virtual bool XisPasswordProtected() const { return false; }
+    virtual bool XisLoggedIn() const { return false; }
+    // Queues a remote command with its arguments for the device (run
+    // asynchronously when asked); true when it was queued. The main family's
+    // DSP proxy understands them; this proxy queues nothing.
+    virtual bool XsendRemoteCommand (int command, const juce::StringArray& arguments, bool asynchronous)
+    {
+        juce::ignoreUnused (command, arguments, asynchronous);
+        return false;
+    }
 
     bool XisOnline() const { return xonline.load(); }
     // The identity record; null when the proxy was made without one.

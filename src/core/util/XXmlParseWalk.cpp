@@ -420,7 +420,9 @@ namespace
                 // The parser puts the code into its string as it stands: a
                 // surrogate or a value past U+10FFFF would leave the string
                 // holding bytes that are not UTF-8.
-                const auto code = (juce::juce_wchar) charCode;
+                // The framework's character type is signed on some systems: a
+                // value whose top bit is set is past U+10FFFF all the same.
+                const auto code = (juce::uint32) (juce::juce_wchar) charCode;
                 if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
                     refuse (causeBadReference);
                 return false;

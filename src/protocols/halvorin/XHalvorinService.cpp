@@ -31,9 +31,9 @@ namespace
     constexpr int kMinDSPMultiFrame = XHalvorinMessage::XFRAME_OVERHEAD + 2;
     constexpr int kMinDeviceInfoFrame = XHalvorinMessage::XFRAME_OVERHEAD + (int) XHalvorinCPUDeviceInfoPayload::XSIZE;
 
-    void logDropped (const char* what, int length, int needed)
+    void logDropped (const char* what, int length, int needed, const char* handler = "XudpMessageHandler")
     {
-        XUtility::XwriteLogString (4, juce::String ("XHalvorinService->XudpMessageHandler: ") + what + " frame of "
+        XUtility::XwriteLogString (4, juce::String ("XHalvorinService->") + handler + ": " + what + " frame of "
                                           + juce::String (length) + " bytes shorter than " + juce::String (needed)
                                           + ". Ignored.");
     }
@@ -457,11 +457,6 @@ bool XHalvorinService::XsendDeviceUDPTestResponse (const XDeviceID* device)
 
 // --- received frames -----------------------------------------------------------------------------
 
-void XHalvorinService::XtcpMessageHandler (int, juce::MemoryBlock&, int, juce::MemoryBlock&, int&, bool&)
-{
-    // The PC-panel role's server is never created by this system.
-}
-
 void XHalvorinService::XudpMessageHandler (juce::MemoryBlock& data, int length, bool& handled)
 {
     length = juce::jmin (length, (int) data.getSize());
@@ -546,7 +541,8 @@ void XHalvorinService::xhandleDSPValue (juce::uint8* data, int length, juce::uin
         listeners.getUnchecked (i)->XDSPHalvorinDataUpdated (deviceId, &parameter, value);
 }
 
-void XHalvorinService::xhandleDSPMultiValues (juce::uint8* data, int length, juce::uint64 deviceId)
+void XHalvorinService::xhandleDSPMultiValues (juce::uint8* data, int length, juce::uint64 deviceId,
+                                              const char* handler, XDSPBernowParameterID* last)
 {
     XHalvorinDSPMultiWriteMessage message;
     juce::uint16 offset = 0;
@@ -566,7 +562,8 @@ void XHalvorinService::xhandleDSPMultiValues (juce::uint8* data, int length, juc
     const int count = juce::jmin ((int) message.XgetParameterCount(), XHalvorinDSPMultiPayload::XMAX_ENTRIES);
     const int present = message.XgetNumEntriesPresent();
     if (present < count)
-        logDropped ("DSP multi entries of a", length, XHalvorinMessage::XFRAME_OVERHEAD + 2 + XDSP_ADDRESS_AND_VALUE_SIZE * count);
+        logDropped ("DSP multi entries of a", length, XHalvorinMessage::XFRAME_OVERHEAD + 2 + XDSP_ADDRESS_AND_VALUE_SIZE * count,
+                    handler);
 
     for (int index = 0; index < present; ++index)
     {
@@ -575,6 +572,8 @@ void XHalvorinService::xhandleDSPMultiValues (juce::uint8* data, int length, juc
         message.XreadParameterValue (index, &parameter, value);
         for (int i = listeners.size(); --i >= 0;)
             listeners.getUnchecked (i)->XDSPHalvorinDataUpdated (deviceId, &parameter, value);
+        if (last != nullptr && index == present - 1)
+            message.XreadParameterValue (index, last, value);
     }
 }
 

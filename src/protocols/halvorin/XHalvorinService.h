@@ -4,13 +4,16 @@
 #include "protocols/halvorin/XHalvorinCPUMessages.h"
 #include "protocols/halvorin/XHalvorinDSPServiceListener.h"
 #include "protocols/halvorin/XHalvorinDeviceServiceListener.h"
+#include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <set>
 
 class XDeviceID;
 class XHalvorinDeviceID;
 class XDSPParameterID;
+class XDSPBernowParameterID;
 class XHalvorinCPUDataLoadMessage;
 class XHalvorinCPUFileLoadMessage;
 class XTCPClient;
@@ -37,12 +40,22 @@ class XUDPHalvorinServer;
 // under the listener lock. A frame too short for the message its handler reads
 // is dropped with a level-4 line. Tests build their own service with endpoints
 // on 127.0.0.1 and ports the system picks.
+//
+// The service also answers as a PC panel of the family (XHalvorinServicePCPanel.cpp):
+// a TCP server of the older-family processor type with the service as its
+// listener hands it every request frame (XtcpMessageHandler). The system
+// itself never creates that server.
 class XHalvorinService : public juce::Thread,
                          public XServerListener,
                          public XMessageFilterListener
 {
 public:
-    // Addresses and ports; the product's defaults.
+    // The largest file a peer may load into the PC-panel role: a temp file of
+    // a segmented transfer, and a file of one PC-data frame.
+    static constexpr juce::int64 XMAX_RECEIVE_FILE_BYTES = 64 * 1024 * 1024;
+    static constexpr juce::int64 XMAX_PC_DATA_FILE_BYTES = 32 * 1024 * 1024;
+
+    // Addresses, ports and receive limits; the product's defaults.
     struct XEndpoints
     {
         juce::String bindAddress;                       // local servers; empty: every interface
@@ -52,6 +65,8 @@ public:
         int deviceUDPPort = 10002;                      // where the devices listen
         int deviceTCPPort = 10001;
         juce::String broadcastAddress { "255.255.255.255" };
+        juce::int64 maxReceiveFileBytes = XMAX_RECEIVE_FILE_BYTES;
+        juce::int64 maxPCDataFileBytes = XMAX_PC_DATA_FILE_BYTES;
     };
 
     // Result codes of the UDP handler (0: handled).
@@ -61,6 +76,12 @@ public:
     static constexpr int XRESULT_DEVICE_INFO_MISMATCH = 129;
     static constexpr int XRESULT_UNKNOWN_PAYLOAD = 130;
     static constexpr int XRESULT_UNEXPECTED_COMMAND = 131;
+    // Result codes of the PC-panel role, also written into its reply frames.
+    static constexpr int XRESULT_TRANSFER_IN_PROGRESS = 133;   // begin while the slot's transfer runs
+    static constexpr int XRESULT_NO_TRANSFER = 134;            // segment or end without a begin
+    static constexpr int XRESULT_TEMP_FILE_ERROR = 135;        // temp file not deleted, opened, written or too long
+    static constexpr int XRESULT_BAD_SEGMENT = 136;            // segment out of sequence or empty
+    static constexpr int XRESULT_PC_FILE_ERROR = 137;          // a PC-panel file not replaced, refused name or too long
 
     // The one service of the process (null before the start-up objects are built).
     static XHalvorinService* getInstance();
@@ -243,6 +264,27 @@ public:
     // One frame of length bytes (N + 2); the result code, XRESULT_NONE when none.
     int XhandleUDPFrame (juce::uint8* data, int length);
 
+    // --- PC-panel role (XHalvorinServicePCPanel.cpp) --------------------------------------
+    // Receive slots of the segmented transfers a peer loads, by kind; each
+    // writes the temp file XHALVORIN_RECEIVE_FILE_NAMES[slot] in the data folder.
+    enum XReceiveSlot { XSLOT_NETLIST = 0, XSLOT_SCHEMATIC, XSLOT_FIRMWARE, XSLOT_PRESET, XSLOT_FILE, XSLOT_MINI_PANEL,
+                        XNUM_RECEIVE_SLOTS };
+    enum XBulkAction { XBULK_BEGIN = 0, XBULK_SEGMENT = 1, XBULK_END = 2 };
+
+    // One request frame as a TCP server hands it on: data holds the whole
+    // frame (length = N, or L for an extended one, the buffer at least
+    // length + 2 bytes). The reply frame goes into reply, whose capacity
+    // replyLength gives on entry; replyLength then holds the bytes to send
+    // back (0: none). Returns the result code (XRESULT_NONE for a frame too
+    // short for the message its handler reads, dropped with a level-4 line).
+    int XhandleTCPFrame (juce::uint8* data, int length, juce::uint8* reply, int& replyLength);
+    // Whether a peer's name can name a file of the data folder: not empty,
+    // not "." or "..", no separator ("/", "\\", ":") and no control character.
+    static bool XisPlainFileName (const juce::String& name);
+    // Whether the slot's transfer is in progress, and its expected sequence.
+    bool XisReceiveInProgress (int slot) const;
+    juce::uint16 XgetExpectedSequence (int slot) const;
+
     // XServerListener
     void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
     void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}
@@ -267,7 +309,36 @@ public:
 private:
     int xhandleUDPCPUMessage (juce::uint8* data, int length);
     void xhandleDSPValue (juce::uint8* data, int length, juce::uint64 deviceId);
-    void xhandleDSPMultiValues (juce::uint8* data, int length, juce::uint64 deviceId);
+    // The entries of a multi frame of length bytes (N + 2) to the DSP
+    // listeners when one of them has proxies for the device; the last entry
+    // decoded into last (left as it was when none). handler begins the lines.
+    void xhandleDSPMultiValues (juce::uint8* data, int length, juce::uint64 deviceId,
+                                const char* handler = "XudpMessageHandler", XDSPBernowParameterID* last = nullptr);
+
+    // PC-panel role; length is N (L), the bytes hold length + 2.
+    int xhandleTCPCPUMessage (juce::uint8* data, int length, juce::uint8* reply, int& replyLength);
+    int xhandleTCPPCConfigMessage (juce::uint8* data, int length, juce::uint8* reply, int& replyLength);
+    int xhandleTCPDSPWriteMessage (juce::uint8* data, int length, juce::uint8* reply, int& replyLength);
+    int xhandleTCPDSPMultiWriteMessage (juce::uint8* data, int length, juce::uint8* reply, int& replyLength);
+    int xhandleBulkDataLoadMessage (int slot, int action, XHalvorinCPUDataLoadMessage& message);
+    // The name request: the system device renamed and its file saved, under
+    // the system-device lock; false when the file could not be saved.
+    bool xsetSystemDeviceName (const juce::String& name);
+    // Writes a PC-data file of the data folder through a temporary file; false when it was not replaced.
+    bool xreplacePCDataFile (const juce::String& fileName, const juce::uint8* bytes, juce::uint32 size);
+
+    // One slot of the segmented transfers a peer loads (see XNUM_RECEIVE_SLOTS).
+    struct XReceiveState
+    {
+        mutable std::mutex lock;                        // the fields below, one transfer step at a time
+        bool inProgress = false;
+        std::unique_ptr<juce::FileOutputStream> stream;
+        juce::uint16 expectedSequence = 0;
+        juce::File file;
+    };
+    // Ends the slot's transfer (lock held): no stream, not in progress, sequence 0.
+    static void xclearSlot (XReceiveState& slot);
+
     // Destination, source, transport and completion; false when it cannot be completed.
     bool xprepareHeader (const XDeviceID* device, XHalvorinMessage& message) const;
     juce::String xdestinationOf (const XDeviceID* device) const;
@@ -313,6 +384,9 @@ private:
 
     mutable juce::CriticalSection serviceLock;         // the DSP device set
     std::set<juce::uint64> dspDevices;
+
+    std::array<XReceiveState, XNUM_RECEIVE_SLOTS> receiveSlots;
+    std::mutex pcDataLock;                             // one PC-data file replaced at a time
 
     juce::CriticalSection messageLock;                 // the two messages below
     XHalvorinCPUCommandMessage heartBeatMessage;

@@ -24,9 +24,10 @@ namespace
 
         void TearDown() override { xlsx::stopLogging(); }
 
-        bool exportList (const fakes::FakeThirdPartyControlList& list)
+        bool exportList (fakes::FakeControlListProject& list)
         {
-            if (! XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument (list.projectName, list.companyName, list.author))
+            if (! XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument (list.projectName(), list.companyName(),
+                                                                           list.author()))
                 return false;
 
             list.addRows();
@@ -77,7 +78,7 @@ namespace
 TEST_F (XExcel3rdPartyDocWriterTest, fixture_list_gives_a_readable_workbook)
 {
     const auto list = fakes::smallControlList();
-    ASSERT_TRUE (exportList (list));
+    ASSERT_TRUE (exportList (*list));
 
     const auto zipCheck = xlsx::unzipTest (target);
     EXPECT_EQ (zipCheck.exitCode, 0) << zipCheck.output;
@@ -110,7 +111,7 @@ TEST_F (XExcel3rdPartyDocWriterTest, fixture_list_gives_a_readable_workbook)
 
 TEST_F (XExcel3rdPartyDocWriterTest, fillers_and_an_empty_list)
 {
-    fakes::FakeThirdPartyControlList list;
+    fakes::FakeControlListProject list ({}, {}, {});
     ASSERT_TRUE (exportList (list));
 
     const auto strings = XMSExcelDocWriter::xgetSharedStrings();
@@ -132,11 +133,11 @@ TEST_F (XExcel3rdPartyDocWriterTest, fillers_and_an_empty_list)
 
 TEST_F (XExcel3rdPartyDocWriterTest, project_texts_equal_to_headings_keep_every_heading_in_place)
 {
-    fakes::FakeThirdPartyControlList list;
-    list.projectName = "Company :";
-    list.companyName = "N/A";
-    list.author = "Items";
-    list.elements = { { "Module", 1, "Items", 0, 0, "Parameter", "Unknown", 3, false, "1", "0", 1, 0, false, false } };
+    fakes::FakeControlListProject list ("Company :", "N/A", "Items");
+    auto* device = list.addDevice ("Module");
+    list.addModule (device, 2, "Items");
+    list.addParameter (device, 2, 0, "Parameter", { 1, 0, 1, 0, "" }, { 3, false, false, false });
+    list.addControl (device, 2, 0, 0, 0, "Unknown");
     ASSERT_TRUE (exportList (list));
 
     const auto book = xlsx::readWithOpenpyxl (target);

@@ -30,9 +30,10 @@ namespace
             xlsx::stopLogging();
         }
 
-        bool exportProject (const fakes::FakeBillOfMaterials& project)
+        bool exportProject (fakes::FakeBOMProject& project)
         {
-            if (! XMSExcelBOMDocWriter::XprepareBOMTempDocument (project.projectName, project.companyName, project.author))
+            if (! XMSExcelBOMDocWriter::XprepareBOMTempDocument (project.projectName(), project.companyName(),
+                                                                 project.author()))
                 return false;
 
             project.addRows();
@@ -84,7 +85,7 @@ namespace
 //==============================================================================
 TEST_F (XExcelBOMDocWriterTest, fixture_project_gives_a_readable_workbook)
 {
-    ASSERT_TRUE (exportProject (fakes::smallBillOfMaterials()));
+    ASSERT_TRUE (exportProject (*fakes::smallBOMProject()));
 
     const auto zipCheck = xlsx::unzipTest (target);
     EXPECT_EQ (zipCheck.exitCode, 0) << zipCheck.output;
@@ -96,22 +97,24 @@ TEST_F (XExcelBOMDocWriterTest, fixture_project_gives_a_readable_workbook)
     expectFixedTexts (book, "Installer & Sons", "Hall <A> & Foyer", "Kim");
 
     const auto& equipment = book.sheets.at ("Equipment List");
-    EXPECT_EQ (rowTexts (equipment, 8, "ABCDEFG"), juce::StringArray ({ "1", "DSP-1", "Morix", "MX 8x8", "Dante", "Input 1", "Cable 2" }));
-    EXPECT_EQ (rowTexts (equipment, 9, "ABCDEFG"), juce::StringArray ({ " ", " ", " ", " ", " ", "Input 2", "Cable 10" }));
-    EXPECT_EQ (rowTexts (equipment, 10, "ABCDEFG"), juce::StringArray ({ " ", " ", " ", " ", " ", "Input 3", " " }));
-    EXPECT_EQ (rowTexts (equipment, 11, "ABCDEFG"), juce::StringArray ({ "2", "Amp <L&R>", "Other Co", " ", " ", "Line In", " " }));
-    EXPECT_EQ (rowTexts (equipment, 12, "ABCDEFG"), juce::StringArray ({ "3", "Panel", "Morix", "WP-4", " ", "RS485", "Cable 3" }));
+    // One row per record of the project: equipment without connected inputs
+    // says "None", further cables of one device stand under its first row.
+    EXPECT_EQ (rowTexts (equipment, 8, "ABCDEFG"), juce::StringArray ({ "1", "Stage Box", "Morix", "SB 16", " ", "None", " " }));
+    EXPECT_EQ (rowTexts (equipment, 9, "ABCDEFG"), juce::StringArray ({ "2", "DSP-1", " ", " ", " ", "Input 1(Audio)", "Cable 1" }));
+    EXPECT_EQ (rowTexts (equipment, 10, "ABCDEFG"), juce::StringArray ({ " ", " ", " ", " ", " ", "Input 2(Audio)", "Cable 2" }));
+    EXPECT_EQ (rowTexts (equipment, 11, "ABCDEFG"), juce::StringArray ({ "3", "Amp <L&R>", "Other Co", " ", " ", "None", " " }));
+    EXPECT_EQ (rowTexts (equipment, 12, "ABCDEFG"), juce::StringArray ({ "4", "Panel", "Morix", "WP-4", " ", "Input 1(Audio)", "Cable 3" }));
     EXPECT_EQ (equipment.maxRow, 12);
     EXPECT_EQ (equipment.cells.at ("A8").type, "s");
 
     const auto& cables = book.sheets.at ("Cable List");
-    EXPECT_EQ (rowTexts (cables, 8, "BCDE"), juce::StringArray ({ "CAT6", "C-02", "15 m", "rack to stage" }));
-    EXPECT_EQ (rowTexts (cables, 9, "BCDE"), juce::StringArray ({ "XLR", "C-10", "3 m", "mic <left> & right" }));
+    EXPECT_EQ (rowTexts (cables, 8, "BCDE"), juce::StringArray ({ "CAT6", "C-01", "15 m", "rack to stage" }));
+    EXPECT_EQ (rowTexts (cables, 9, "BCDE"), juce::StringArray ({ "XLR", "C-02", "3 m", "mic <left> & right" }));
     EXPECT_EQ (rowTexts (cables, 10, "BCDE"), juce::StringArray ({ " ", "C-03", " ", " " }));
     EXPECT_EQ (cables.maxRow, 10);
 
     struct Number { const char* cell; int value; };
-    for (const auto& n : { Number { "A8", 2 }, Number { "A9", 10 }, Number { "A10", 3 } })
+    for (const auto& n : { Number { "A8", 1 }, Number { "A9", 2 }, Number { "A10", 3 } })
     {
         EXPECT_EQ (cables.cells.at (n.cell).type, "n") << n.cell;
         EXPECT_TRUE (cables.cells.at (n.cell).value.isInt() || cables.cells.at (n.cell).value.isInt64()) << n.cell;
@@ -125,7 +128,7 @@ TEST_F (XExcelBOMDocWriterTest, fixture_project_gives_a_readable_workbook)
 
 TEST_F (XExcelBOMDocWriterTest, empty_project_texts_become_blanks_and_no_rows_end_at_row_seven)
 {
-    fakes::FakeBillOfMaterials empty;
+    fakes::FakeBOMProject empty ({}, {}, {});
     ASSERT_TRUE (exportProject (empty));
 
     const auto strings = XMSExcelDocWriter::xgetSharedStrings();
@@ -145,12 +148,10 @@ TEST_F (XExcelBOMDocWriterTest, empty_project_texts_become_blanks_and_no_rows_en
 
 TEST_F (XExcelBOMDocWriterTest, project_texts_equal_to_headings_keep_every_heading_in_place)
 {
-    fakes::FakeBillOfMaterials project;
-    project.projectName = "Cable List";
-    project.companyName = "Items";
-    project.author = "Items";
-    project.entries = { { 1, "Items", "Cable List", "M", "", "In", 1 } };
-    project.cables = { { 1, "Description", "Author :", "1 m", "Items" } };
+    fakes::FakeBOMProject project ("Cable List", "Items", "Items");
+    auto* items = project.addEquipment ("Items", "Cable List", "M", 1, 0);
+    auto* source = project.addEquipment ("Source", "", "", 0, 1);
+    ASSERT_NE (project.connect (source, 0, items, 0, { "Description", "Author :", "1 m", "Items" }), nullptr);
     ASSERT_TRUE (exportProject (project));
 
     const auto book = xlsx::readWithOpenpyxl (target);
@@ -163,7 +164,7 @@ TEST_F (XExcelBOMDocWriterTest, project_texts_equal_to_headings_keep_every_headi
 TEST_F (XExcelBOMDocWriterTest, headings_follow_the_language)
 {
     XsetUITextLanguage (3);
-    ASSERT_TRUE (exportProject (fakes::smallBillOfMaterials()));
+    ASSERT_TRUE (exportProject (*fakes::smallBOMProject()));
 
     const auto book = xlsx::readWithOpenpyxl (target);
     ASSERT_TRUE (book.loaded) << book.error;
@@ -173,11 +174,11 @@ TEST_F (XExcelBOMDocWriterTest, headings_follow_the_language)
 
 TEST_F (XExcelBOMDocWriterTest, repeated_export_gives_the_same_parts)
 {
-    const auto project = fakes::smallBillOfMaterials();
-    ASSERT_TRUE (exportProject (project));
+    const auto project = fakes::smallBOMProject();
+    ASSERT_TRUE (exportProject (*project));
     const auto first = target.getSiblingFile ("first.xlsx");
     ASSERT_TRUE (target.copyFileTo (first));
-    ASSERT_TRUE (exportProject (project));
+    ASSERT_TRUE (exportProject (*project));
 
     juce::ZipFile a (first), b (target);
     ASSERT_EQ (a.getNumEntries(), b.getNumEntries());

@@ -118,17 +118,19 @@ namespace
 
         void TearDown() override { xlsx::stopLogging(); }
 
-        bool exportBOM (const fakes::FakeBillOfMaterials& project, const juce::String& name)
+        bool exportBOM (fakes::FakeBOMProject& project, const juce::String& name)
         {
-            if (! XMSExcelBOMDocWriter::XprepareBOMTempDocument (project.projectName, project.companyName, project.author))
+            if (! XMSExcelBOMDocWriter::XprepareBOMTempDocument (project.projectName(), project.companyName(),
+                                                                 project.author()))
                 return false;
             project.addRows();
             return XMSExcelBOMDocWriter::XgenerateBOMExcelFile (exportFolder.getChildFile (name).getFullPathName());
         }
 
-        bool exportControls (const fakes::FakeThirdPartyControlList& list, const juce::String& name)
+        bool exportControls (fakes::FakeControlListProject& list, const juce::String& name)
         {
-            if (! XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument (list.projectName, list.companyName, list.author))
+            if (! XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument (list.projectName(), list.companyName(),
+                                                                           list.author()))
                 return false;
             list.addRows();
             return XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (exportFolder.getChildFile (name).getFullPathName());
@@ -161,9 +163,10 @@ TEST_F (XExcelLibreOfficeTest, office_program_shows_headings_fillers_and_rows_of
 {
     ASSERT_TRUE (juce::File ("/usr/bin/soffice").existsAsFile()) << "LibreOffice (scripts/install-deps.sh installs it)";
 
-    ASSERT_TRUE (exportBOM (fakes::smallBillOfMaterials(), "bom.xlsx"));
-    ASSERT_TRUE (exportBOM (fakes::FakeBillOfMaterials(), "bom_empty.xlsx"));
-    ASSERT_TRUE (exportControls (fakes::smallControlList(), "controls.xlsx"));
+    fakes::FakeBOMProject empty ({}, {}, {});
+    ASSERT_TRUE (exportBOM (*fakes::smallBOMProject(), "bom.xlsx"));
+    ASSERT_TRUE (exportBOM (empty, "bom_empty.xlsx"));
+    ASSERT_TRUE (exportControls (*fakes::smallControlList(), "controls.xlsx"));
 
     const auto csvFolder = testHome().getChildFile ("csv");
     const auto r = convertAll ({ "bom.xlsx", "bom_empty.xlsx", "controls.xlsx" }, csvFolder);
@@ -187,17 +190,18 @@ TEST_F (XExcelLibreOfficeTest, office_program_shows_headings_fillers_and_rows_of
     EXPECT_EQ (rowTexts (equipment, 7, "ABCDEFG"),
                texts ({ XgetUIText (506), XgetUIText (131), XgetUIText (111), XgetUIText (152),
                                     XgetUIText (831), XgetUIText (555), XgetUIText (567) }));
-    EXPECT_EQ (rowTexts (equipment, 8, "ABCDEFG"), texts ({ "1", "DSP-1", "Morix", "MX 8x8", "Dante", "Input 1", "Cable 2" }));
-    EXPECT_EQ (rowTexts (equipment, 9, "ABCDEFG"), texts ({ " ", " ", " ", " ", " ", "Input 2", "Cable 10" }));
-    EXPECT_EQ (rowTexts (equipment, 11, "ABCDEFG"), texts ({ "2", "Amp <L&R>", "Other Co", " ", " ", "Line In", " " }));
+    EXPECT_EQ (rowTexts (equipment, 8, "ABCDEFG"), texts ({ "1", "Stage Box", "Morix", "SB 16", " ", "None", " " }));
+    EXPECT_EQ (rowTexts (equipment, 9, "ABCDEFG"), texts ({ "2", "DSP-1", " ", " ", " ", "Input 1(Audio)", "Cable 1" }));
+    EXPECT_EQ (rowTexts (equipment, 10, "ABCDEFG"), texts ({ " ", " ", " ", " ", " ", "Input 2(Audio)", "Cable 2" }));
+    EXPECT_EQ (rowTexts (equipment, 11, "ABCDEFG"), texts ({ "3", "Amp <L&R>", "Other Co", " ", " ", "None", " " }));
     EXPECT_EQ (lastFilledRow (equipment), 12);
     EXPECT_TRUE (at (equipment, "A8").quoted) << "the item number is a text cell";
 
     EXPECT_EQ (at (cables, "A5").text, XgetUIText (568));
     EXPECT_EQ (rowTexts (cables, 7, "ABCDE"),
                texts ({ XgetUIText (556), XgetUIText (557), XgetUIText (147), XgetUIText (558), XgetUIText (559) }));
-    EXPECT_EQ (rowTexts (cables, 8, "ABCDE"), texts ({ "2", "CAT6", "C-02", "15 m", "rack to stage" }));
-    EXPECT_EQ (rowTexts (cables, 9, "ABCDE"), texts ({ "10", "XLR", "C-10", "3 m", "mic <left> & right" }));
+    EXPECT_EQ (rowTexts (cables, 8, "ABCDE"), texts ({ "1", "CAT6", "C-01", "15 m", "rack to stage" }));
+    EXPECT_EQ (rowTexts (cables, 9, "ABCDE"), texts ({ "2", "XLR", "C-02", "3 m", "mic <left> & right" }));
     EXPECT_EQ (lastFilledRow (cables), 10);
     for (const auto* ref : { "A8", "A9", "A10" })
         EXPECT_FALSE (at (cables, ref).quoted) << ref << " is a number cell";

@@ -101,6 +101,9 @@ namespace
             { "reference past the last character", "<a>&#x110000;</a>", "no character", false },
             { "decimal reference wrapping to a surrogate", "<a>&#4295022592;</a>", "no character", false },
             { "decimal reference wrapping to a tab", "<a>&#4294967296a;</a>", nullptr, true },
+            { "decimal reference with the top bit set", "<a>&#4278190080;</a>", "no character", false },
+            { "decimal reference of letters wrapping past the last character", "<a b=\"&#1OUT><LA_OUT x\"/>",
+              "no character", false },
             { "reference to the last character", "<a b=\"&#x10FFFF;&#1114111;\"/>", nullptr, true },
             // work
             { "ampersands without a semicolon", "<a>" + repeat ("&", 200000) + "</a>", "search", false },

@@ -1,64 +1,162 @@
 #pragma once
 #include "core/Juce.h"
+#include "model/XConnectivityComponent.h"
+#include "model/XIO.h"
+#include "model/XLink.h"
+#include "project/XProjectContainer.h"
+#include "support/fakes/FakeModelObjects.h"
+#include "support/fakes/FakeProjectDevice.h"
+#include <map>
+#include <memory>
+#include <tuple>
 #include <vector>
 
-// A small stand-in for the project data behind the two spreadsheet exports
-// (the wiring model's bill of materials and the project's 3rd-party control
-// elements), with the row-filling rules of the screens that export them.
+// The project data behind the two spreadsheet exports, with the row-filling
+// rules of the screens that export them: a real project whose bill of
+// materials the wiring model lists, and a real project whose DSP devices
+// carry 3rd-party control entries.
 namespace morixtest::fakes
 {
-    struct FakeCable
+    // Network-view equipment (as the wiring model's system component): a
+    // connectivity component whose bill-of-materials record takes its
+    // manufacturer and model texts. Registered as XSystemComponent by
+    // FakeBOMProject.
+    class FakeEquipment : public XConnectivityComponent
     {
-        int number = 0;
+    public:
+        void XobjectInitialize() override;
+        void XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<XBOMData*>& list, bool countPrimary,
+                           int& primaryCounter, int& secondaryCounter) override;
+        // Appends audio points made by the factory.
+        void addPoints (int inputs, int outputs);
+
+        juce::String manufacturer, model;
+    };
+
+    // An audio point of the stand-in wiring whose links are cables (290000).
+    class FakeWiringPoint : public XIO
+    {
+    public:
+        int XgetLinkObjectID() const override { return 290000; }
+    };
+
+    // A cable between two points (as the wiring model's system link): its
+    // record takes the wire type, cable id, length and description.
+    class FakeCableLink : public XLink
+    {
+    public:
+        void XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<XBOMData*>& list, bool countPrimary,
+                           int& primaryCounter, int& secondaryCounter) override;
+
         juce::String wireType, cableID, length, description;
     };
 
-    // One line of the bill-of-materials screen: a device and one of its input
-    // connections; further connections of a device repeat its item number.
-    struct FakeBomEntry
+    // A project device with audio points (a fake device of no family).
+    class FakeBOMDevice : public FakeProjectDevice
     {
-        int item = 0;
-        juce::String deviceName, manufacturer, model, options, inputConnection;
-        int cableNumber = 0;
+    public:
+        void addPoints (int inputs, int outputs);
     };
 
-    struct FakeBillOfMaterials
+    // A real project behind the bill-of-materials export: equipment, devices
+    // and cables added in order, listed by XfillProjectBOMList.
+    //
+    //     FakeBOMProject p ("Hall", "Installer", "Kim");
+    //     auto* box = p.addEquipment ("Stage Box", "Morix", "SB 16", 0, 2);
+    //     auto* dsp = p.addDevice ("DSP-1", 2, 1);
+    //     p.connect (box, 0, dsp, 0, { "CAT6", "C-01", "15 m", "rack to stage" });
+    //     p.addRows();   // between the writer's prepare and generate
+    class FakeBOMProject
     {
-        juce::String projectName, companyName, author;
-        std::vector<FakeBomEntry> entries;
-        std::vector<FakeCable> cables;
+    public:
+        struct Cable
+        {
+            juce::String wireType, cableID, length, description;
+        };
 
-        // Adds the rows as the screen does: blanks in A to E under the first row
-        // of a device, "Cable n" in G, one cable row per entry with a cable.
-        void addRows() const;
+        FakeBOMProject (const juce::String& name, const juce::String& company, const juce::String& author);
+        ~FakeBOMProject();
+
+        FakeEquipment* addEquipment (const juce::String& name, const juce::String& manufacturer,
+                                     const juce::String& model, int inputs, int outputs);
+        FakeBOMDevice* addDevice (const juce::String& name, int inputs, int outputs);
+        // A cable from an output to an input; null when the model refused it.
+        FakeCableLink* connect (XConnectivityComponent* from, int output, XConnectivityComponent* to, int input,
+                                const Cable& cable);
+
+        // The project's records, added as rows the way the bill-of-materials
+        // screen does: a record with the previous record's item number gets
+        // blanks in A to E (a further connection of the same equipment);
+        // otherwise A the item number and B to E the name, manufacturer,
+        // model and source description; F the destination description; G
+        // "Cable n" when a cable filled the record; a single blank for a
+        // missing text. Each cabled record adds its cable row.
+        void addRows();
+
+        const juce::String& projectName() const;
+        const juce::String& companyName() const;
+        const juce::String& author() const;
+        XProjectContainer& project() { return *xproject; }
+
+    private:
+        ScopedClassRegistration points, links, equipment;
+        std::unique_ptr<XProjectContainer> xproject;
     };
 
-    struct FakeControlElement
+    // The fixture the export tests share: equipment and a device joined by
+    // cables, with texts that need escaping.
+    std::unique_ptr<FakeBOMProject> smallBOMProject();
+
+    // A real project behind the 3rd-party control export: older-family DSP
+    // devices whose schematic modules carry 3rd-party control entries,
+    // listed through XforEachActiveDSPDevice and the project's lookups of
+    // module names, parameter names and ranges.
+    class FakeControlListProject
     {
-        juce::String deviceName;
-        int item = 0;
-        juce::String module;
-        int inputChannel = 0;   // zero-based
-        int channel = 0;        // zero-based
-        juce::String parameter, controlName;
-        int dataType = 0;       // 0 none, 1 boolean, 2 string, 3 number
-        bool readOnly = false;
-        juce::String controlMax, controlMin;
-        int rawMax = 0, rawMin = 0;
-        bool toggle = false, increment = false;
+    public:
+        // What the control screen reads of a parameter's definition, which
+        // the project does not reach: data type (0 none, 1 boolean, 2
+        // string, 3 number), read-only, toggle and increment.
+        struct Traits
+        {
+            int dataType = 0;
+            bool readOnly = false, toggle = false, increment = false;
+        };
+
+        FakeControlListProject (const juce::String& name, const juce::String& company, const juce::String& author);
+        ~FakeControlListProject();
+
+        // A DSP device (older family) with a schematic as its first child.
+        FakeOlderDSPDevice* addDevice (const juce::String& name);
+        void addModule (FakeOlderDSPDevice* device, juce::uint16 moduleId, const juce::String& name);
+        // A parameter of a module; an empty name leaves it unnamed.
+        void addParameter (FakeOlderDSPDevice* device, int moduleId, int parameter, const juce::String& name,
+                           const FakeSchematic::Range& range, Traits traits);
+        // A 3rd-party control entry for the parameter at the (zero-based)
+        // input channel and channel: key = channel x 2^16 + input x 2^8 + parameter.
+        void addControl (FakeOlderDSPDevice* device, int moduleId, int inputChannel, int channel, int parameter,
+                         const juce::String& controlName);
+
+        // Adds the rows as the control manager screen does, one per entry:
+        // the device name only on a device's first row, the module name only
+        // when it differs from the previous row's, the item number (entry
+        // number + 1), input channel and channel from one, and the texts of
+        // the parameter's name, range and traits.
+        void addRows();
+
+        const juce::String& projectName() const;
+        const juce::String& companyName() const;
+        const juce::String& author() const;
+        XProjectContainer& project() { return *xproject; }
+
+    private:
+        FakeSchematic* schematicOf (FakeOlderDSPDevice* device);
+
+        ScopedClassRegistration olderDevices;
+        std::unique_ptr<XProjectContainer> xproject;
+        std::map<std::tuple<int, int, int>, Traits> traits;
     };
 
-    struct FakeThirdPartyControlList
-    {
-        juce::String projectName, companyName, author;
-        std::vector<FakeControlElement> elements;
-
-        // Adds the rows as the control manager screen does.
-        void addRows() const;
-    };
-
-    // The fixtures the export tests share: a few devices with cables and
-    // texts that need escaping.
-    FakeBillOfMaterials smallBillOfMaterials();
-    FakeThirdPartyControlList smallControlList();
+    // The control list the export tests share, with texts that need escaping.
+    std::unique_ptr<FakeControlListProject> smallControlList();
 }

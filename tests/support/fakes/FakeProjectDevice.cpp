@@ -1,19 +1,122 @@
 #include "support/fakes/FakeProjectDevice.h"
+#include "core/app/XResources.h"
 #include "core/util/XUtility.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XHalvorinDeviceDefinition.h"
 #include "records/XDeviceID.h"
+#include "records/XDorvanDeviceID.h"
 
 namespace morixtest::fakes
 {
-    FakeNetworkDevice::FakeNetworkDevice (juce::uint64 id, const juce::String& name, const juce::String& model)
+    FakeNetworkDevice::FakeNetworkDevice (juce::uint64 id, const juce::String& name, const juce::String& model,
+                                          bool mainFamilyRecord)
     {
-        auto* record = new XDeviceID();
+        auto* record = mainFamilyRecord ? new XDorvanDeviceID() : new XDeviceID();
         record->XsetDeviceID (id);
         record->XsetName (name);
         record->XsetModelName (model);
-        proxy = std::make_unique<XDeviceProxy> (record);
+        proxy = std::make_unique<FakeDeviceProxy> (record);
         proxy->XobjectInitialize();
-        physical = std::make_unique<XPhysicalDevice> (proxy.get());
+        physical = std::make_unique<FakePhysicalDevice> (proxy.get());
         physical->XobjectInitialize();
+    }
+
+    XDorvanDeviceID* FakeNetworkDevice::mainRecord()
+    {
+        return dynamic_cast<XDorvanDeviceID*> (proxy->XgetDeviceID());
+    }
+
+    bool FakeDeviceOperations::compile (const juce::String& name, bool& target, juce::String& name2, bool& online,
+                                        int& statusOut, juce::String& messages, int& errorCode)
+    {
+        journal.push_back ("compile " + name);
+        if (! compilePasses)
+        {
+            errorCode = compileCode;
+            messages << compileMessage;
+            return false;
+        }
+        target = targetFlag;
+        name2 = targetName;
+        online = onlineFlag;
+        statusOut = status;
+        return true;
+    }
+
+    bool FakeDeviceOperations::push (const juce::String& name, juce::uint8 option, juce::uint8 value, int number)
+    {
+        journal.push_back ("push " + name + " " + juce::String ((int) option) + " " + juce::String ((int) value) + " "
+                           + juce::String (number));
+        return pushPasses;
+    }
+
+    bool FakeDeviceOperations::prepare (const juce::String& name, int& errorCode, juce::String& messages)
+    {
+        journal.push_back ("prepare " + name);
+        if (preparePasses)
+            return true;
+        errorCode = 2;
+        messages << prepareMessage;
+        return false;
+    }
+
+    void FakeProjectDevice::XcollectTargetDeviceNames (const juce::Array<XBaseObject*>& devices)
+    {
+        juce::StringArray names;
+        for (auto* device : devices)
+            if (auto* named = dynamic_cast<XNamedComponent*> (device))
+                names.add (named->XgetName());
+        collectedTargets.push_back (names.joinIntoString (","));
+    }
+
+    FakeSchematicModule* FakeSchematic::addModule (juce::uint16 componentId, const juce::String& name)
+    {
+        auto* module = new FakeSchematicModule();
+        module->XobjectInitialize();
+        module->XsetComponentID (componentId);
+        module->XsetName (name);
+        XaddChild (module);
+        return module;
+    }
+
+    bool FakeSchematic::XremovePreset (int presetId)
+    {
+        if (! removePasses)
+            return false;
+        presets.erase (presetId);
+        return true;
+    }
+
+    bool FakeSchematic::XcopyPreset (int sourceId, int targetId)
+    {
+        if (! copyPasses)
+            return false;
+        if (presets.count (sourceId) != 0)
+            presets.insert (targetId);
+        return true;
+    }
+
+    bool FakeSchematic::XgetModuleParameterName (int moduleCompId, int parameterNumber, juce::String& name)
+    {
+        const auto it = parameterNames.find ({ moduleCompId, parameterNumber });
+        if (it == parameterNames.end())
+            return false;
+        name = it->second;
+        return true;
+    }
+
+    bool FakeSchematic::XgetModuleParameterRange (int moduleCompId, int parameterNumber, double& maximum,
+                                                  double& minimum, int& rawMaximum, int& rawMinimum, juce::String& unit)
+    {
+        const auto it = parameterRanges.find ({ moduleCompId, parameterNumber });
+        if (it == parameterRanges.end())
+            return false;
+        maximum = it->second.maximum;
+        minimum = it->second.minimum;
+        rawMaximum = it->second.rawMaximum;
+        rawMinimum = it->second.rawMinimum;
+        unit = it->second.unit;
+        return true;
     }
 
     FakeNetworkDevice::~FakeNetworkDevice()
@@ -43,5 +146,162 @@ namespace morixtest::fakes
     {
         if (device != nullptr)
             xmapTo (device, device->XgetDeviceID64());
+    }
+
+    bool writeFamilyDevice (FakeDeviceFamily family, XConnectivityComponent& device, juce::OutputStream& out,
+                            bool withSubRecords, int optionValue, bool optionFlag)
+    {
+        const char* tag = family == FakeDeviceFamily::control      ? "DORVAN_CONTROL_DEVICE"
+                          : family == FakeDeviceFamily::siteMaster ? "HALVORIN_SITE_MANAGER_DEVICE"
+                          : family == FakeDeviceFamily::generic    ? "GENERIC_DEVICE"
+                                                                   : "KELPO_DEVICE";
+        return writeTaggedDevice (tag, device, out, withSubRecords, optionValue, optionFlag);
+    }
+
+    bool writeTaggedDevice (const char* tag, XConnectivityComponent& device, juce::OutputStream& out, bool withSubRecords,
+                            int optionValue, bool optionFlag)
+    {
+        return XUtility::XwriteStringToStream (out, juce::String ("\n<") + tag)
+            && device.XConnectivityComponent::XsaveXML (out, withSubRecords, optionValue, optionFlag)
+            && XUtility::XwriteStringToStream (out, juce::String ("\n</") + tag + ">");
+    }
+
+    bool FakeConsoleDevice::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
+    {
+        return writeTaggedDevice ("KANDUCONSOLE_DEVICE", *this, out, withSubRecords, optionValue, optionFlag);
+    }
+
+    bool FakeConsoleDevice::XisDSPDevice()
+    {
+        auto* definition = dynamic_cast<XHalvorinDeviceDefinition*> (XgetDefinition());
+        return definition != nullptr && definition->XgetCompileType() == XHalvorinDeviceDefinition::compileHalvorinDSP;
+    }
+
+    bool FakeDanteLuaDevice::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
+    {
+        return writeTaggedDevice ("DANTE_DEVICE", *this, out, withSubRecords, optionValue, optionFlag);
+    }
+
+    bool FakeDanteLuaDevice::XcheckValidCustomLuaDriver (int& newDriverId, bool& changed, juce::String& errorText)
+    {
+        ++checks;
+        if (std::find (invalidDrivers.begin(), invalidDrivers.end(), XgetObjectID()) != invalidDrivers.end())
+        {
+            errorText = XgetName() + ": Object ID not Lua device\n";
+            return false;
+        }
+        const auto move = driverMoves.find (XgetObjectID());
+        changed = move != driverMoves.end();
+        newDriverId = changed ? move->second : XgetObjectID();
+        return true;
+    }
+
+    void FakeDanteLuaDevice::XsetObjectID (int objectId)
+    {
+        retyped.push_back (objectId);
+        FakeProjectDevice::XsetObjectID (objectId);
+    }
+
+    bool FakeDorvanDSPDevice::XaddThirdPartyControl (int key, int moduleCompId, const juce::String& name)
+    {
+        calls.push_back ("add " + std::to_string (key) + " " + std::to_string (moduleCompId) + " " + name.toStdString());
+        if (std::find (modules.begin(), modules.end(), moduleCompId) == modules.end())
+            return false;
+        auto& list = entries[moduleCompId];
+        const auto existing = list.find (key);
+        if (existing != list.end())
+        {
+            if (existing->second == name)
+                return true;
+            if (xisThirdPartyNameRegistered (name))
+                return false;
+            xrenameThirdPartyEntry (existing->second, name);
+            existing->second = name;
+            return true;
+        }
+        if (xisThirdPartyNameRegistered (name) || xgetThirdPartyCount() >= kMaxEntries)
+            return false;
+        list[key] = name;
+        xregisterThirdPartyEntry (name);
+        return true;
+    }
+
+    bool FakeDorvanDSPDevice::XremoveThirdPartyControl (int key, int moduleCompId)
+    {
+        calls.push_back ("remove " + std::to_string (key) + " " + std::to_string (moduleCompId));
+        const auto removeFrom = [this, key] (std::map<int, juce::String>& list)
+        {
+            bool removed = false;
+            for (auto it = list.begin(); it != list.end();)
+            {
+                if (key == -1 || it->first == key)
+                {
+                    xunregisterThirdPartyEntry (it->second);
+                    it = list.erase (it);
+                    removed = true;
+                }
+                else
+                {
+                    ++it;
+                }
+            }
+            return removed;
+        };
+        if (moduleCompId == 0)
+        {
+            for (auto& [module, list] : entries)
+                removeFrom (list);
+            return true;
+        }
+        if (std::find (modules.begin(), modules.end(), moduleCompId) == modules.end())
+            return false;
+        return removeFrom (entries[moduleCompId]) || key == -1;
+    }
+
+    namespace
+    {
+        std::map<std::string, std::string>& servedDeviceLibraries()
+        {
+            static std::map<std::string, std::string> texts;
+            return texts;
+        }
+    }
+
+    ScopedDeviceDefinitions::ScopedDeviceDefinitions (const std::vector<Row>& rows)
+    {
+        std::string current, older;
+        for (const auto& row : rows)
+            (row.olderFamily ? older : current) += "    <DEFINITION ID=\"" + std::to_string (row.id) + "\" NAME=\"DEV"
+                                                   + std::to_string (row.id) + "\" " + row.attributes + "/>\n";
+        auto library = [] (const std::string& body)
+        {
+            return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW>\n"
+                   "  <BERNOW_HEADER XML_TYPE=\"4\"/>\n  <LIBRARY>\n" + body + "  </LIBRARY>\n</BERNOW>\n";
+        };
+        auto& texts = servedDeviceLibraries();
+        texts.clear();
+        for (const auto& step : XDefinitionLibraryManager::XgetLoadSteps())
+            texts[step.resourceName] = library ({});
+        texts["BernowDorvanDeviceComponentConf_xml"] = library (current);
+        texts["BernowHalvorinDeviceComponentConf_xml"] = library (older);
+
+        XResources::XsetOverride ([] (const juce::String& name, int& size) -> const char*
+        {
+            auto& served = servedDeviceLibraries();
+            auto it = served.find (name.toStdString());
+            if (it == served.end())
+                return nullptr;
+            size = (int) it->second.size() + 1;
+            return it->second.c_str();
+        });
+        auto* manager = XDefinitionLibraryManager::getInstance();
+        manager->XclearDefinitionLibraries();
+        manager->XloadDefinitionLibraries();
+        XResources::XresetOverride();
+    }
+
+    ScopedDeviceDefinitions::~ScopedDeviceDefinitions()
+    {
+        XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
     }
 }

@@ -7,19 +7,83 @@
 //     FakeProjectDevice device (net.physical.get());   // mapped
 //     net.setOnline (true);
 #include "devices/XBaseDevice.h"
+#include "devices/XDSPSchematicInterface.h"
+#include "devices/XDorvanDSPDevice.h"
 #include "devices/XPhysicalDevice.h"
 #include "model/XConnectivityComponent.h"
+#include "project/XDocumentContainer.h"
+#include "project/XProjectControlDeviceTargets.h"
+#include "project/XProjectDeviceIDMaps.h"
+#include "project/XProjectLuaDriverInterfaces.h"
 #include "proxies/XDeviceProxy.h"
+#include "records/XDeviceGenericParameterID.h"
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class XDorvanDeviceID;
 
 namespace morixtest::fakes
 {
+    // A proxy whose login state a test sets and which keeps the remote
+    // commands it was asked to queue (queued unless `queues` is false).
+    class FakeDeviceProxy : public XDeviceProxy
+    {
+    public:
+        using XDeviceProxy::XDeviceProxy;
+        bool XisPasswordProtected() const override { return passwordProtected; }
+        bool XisLoggedIn() const override { return loggedIn; }
+        bool XsendRemoteCommand (int command, const juce::StringArray& arguments, bool asynchronous) override
+        {
+            commands.push_back ({ command, arguments.joinIntoString (" "), asynchronous });
+            return queues;
+        }
+
+        struct Command
+        {
+            int command;
+            juce::String arguments;
+            bool asynchronous;
+        };
+        bool passwordProtected = false;
+        bool loggedIn = false;
+        bool queues = true;
+        std::vector<Command> commands;
+    };
+
+    // A physical device whose firmware mode, Dante rate and family a test
+    // sets (mode 1: the firmware matches).
+    class FakePhysicalDevice : public XPhysicalDevice
+    {
+    public:
+        using XPhysicalDevice::XPhysicalDevice;
+        int XgetFirmwareMode() override { return firmwareMode; }
+        bool XisDanteDevice() override { return dante; }
+        juce::int64 XgetDanteSamplingRate() override { return danteRate; }
+        bool XisMainFamilyDSPDevice() override { return mainFamilyDSP; }
+
+        int firmwareMode = 1;
+        bool dante = false;
+        juce::int64 danteRate = 0;
+        bool mainFamilyDSP = false;
+    };
+
     // A device found on the network: a proxy owning an identity record with
-    // the id, name and model given, and the physical device over it.
+    // the id, name and model given, and the physical device over it. With
+    // `mainFamilyRecord` the record is the main family's (roles and hashes).
     struct FakeNetworkDevice
     {
-        FakeNetworkDevice (juce::uint64 id, const juce::String& name, const juce::String& model = "FAKE-MODEL");
+        FakeNetworkDevice (juce::uint64 id, const juce::String& name, const juce::String& model = "FAKE-MODEL",
+                           bool mainFamilyRecord = false);
         ~FakeNetworkDevice();
+
+        FakeDeviceProxy& fakeProxy() { return static_cast<FakeDeviceProxy&> (*proxy); }
+        FakePhysicalDevice& fakePhysical() { return static_cast<FakePhysicalDevice&> (*physical); }
+        // The main family's record; null unless made with one.
+        XDorvanDeviceID* mainRecord();
 
         void setOnline (bool online) { proxy->XsetOnlineFlag (online); }
         // Deletes the physical device (its listeners are told); the proxy stays.
@@ -29,14 +93,93 @@ namespace morixtest::fakes
         std::unique_ptr<XPhysicalDevice> physical;
     };
 
+    // What a fake device does when the project saves: its check before the
+    // save passes unless told otherwise (then it adds its message and code),
+    // it keeps every set of device-id maps it is handed, and it may hold a
+    // generic parameter record.
+    struct FakeSaveBehaviour
+    {
+        bool check (int& errorCode, juce::String& messages) const
+        {
+            if (checkPasses)
+                return true;
+            errorCode = checkCode;
+            messages << checkMessage;
+            return false;
+        }
+
+        bool checkPasses = true;
+        int checkCode = 0;
+        juce::String checkMessage;
+        std::vector<XProjectDeviceIDMaps> receivedMaps;
+        std::unique_ptr<XDeviceGenericParameterID> genericParameters;
+    };
+
+    // What a fake device does in the project-wide operations: its compile
+    // gives the results set here (or fails with the code and message), its
+    // push and its online preparation pass unless told otherwise, and each
+    // call is written to the shared journal as "compile NAME", "push NAME
+    // option value number", "prepare NAME". `configMap` replaces the
+    // definition's CONF_MAP when set.
+    struct FakeDeviceOperations
+    {
+        bool compile (const juce::String& name, bool& target, juce::String& name2, bool& online, int& statusOut,
+                      juce::String& messages, int& errorCode);
+        bool push (const juce::String& name, juce::uint8 option, juce::uint8 value, int number);
+        bool prepare (const juce::String& name, int& errorCode, juce::String& messages);
+
+        bool compilePasses = true;
+        int compileCode = 2;
+        juce::String compileMessage;
+        bool targetFlag = true;
+        juce::String targetName;
+        bool onlineFlag = false;
+        int status = 0;
+        bool pushPasses = true;
+        bool preparePasses = true;
+        juce::String prepareMessage;
+        std::optional<bool> configMap;
+        std::vector<XProjectDeviceIDMaps> compiledWith;
+        std::vector<juce::String> collectedTargets;   // names of the lists a control device was shown
+        static inline std::vector<juce::String> journal;
+    };
+
     // A project device: a connectivity component (kind bit 0x1, its own
     // component id as owner device id) that is also an XBaseDevice. Points
     // are added by the test.
-    class FakeProjectDevice : public XConnectivityComponent, public XBaseDevice
+    class FakeProjectDevice : public XConnectivityComponent,
+                              public XBaseDevice,
+                              public FakeSaveBehaviour,
+                              public FakeDeviceOperations,
+                              public XProjectControlDeviceTargets
     {
     public:
+        bool XcompileDevice (const XProjectDeviceIDMaps& maps, bool& target, juce::String& name, bool& online,
+                             int& statusOut, juce::String& messages, int& errorCode) override
+        {
+            compiledWith.push_back (maps);
+            return compile (XgetName(), target, name, online, statusOut, messages, errorCode);
+        }
+        bool XpushDesign (void*, juce::uint8 option, juce::uint8 value, int number) override
+        {
+            return push (XgetName(), option, value, number);
+        }
+        bool XprepareOnline (int& errorCode, juce::String& messages) override
+        {
+            return prepare (XgetName(), errorCode, messages);
+        }
+        bool XhasConfigMap() override { return configMap.value_or (XBaseDevice::XhasConfigMap()); }
+        // Records the names of the devices it was shown.
+        void XcollectTargetDeviceNames (const juce::Array<XBaseObject*>& devices) override;
+
         explicit FakeProjectDevice (XPhysicalDevice* physicalDevice = nullptr);
         void XobjectInitialize() override;
+        bool XcheckBeforeSave (int& errorCode, juce::String& messages) override { return check (errorCode, messages); }
+        void XapplyDeviceIDMaps (const XProjectDeviceIDMaps& maps) override { receivedMaps.push_back (maps); }
+        XDeviceGenericParameterID* XgetDeviceGenericParameterID() override
+        {
+            return genericParameters != nullptr ? genericParameters.get() : XBaseDevice::XgetDeviceGenericParameterID();
+        }
         int XgetOwnerDeviceID() override { return XgetComponentID(); }
         bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
 
@@ -46,5 +189,207 @@ namespace morixtest::fakes
         void mapTo (XPhysicalDevice* device, juce::uint64 id) { xmapTo (device, id); }
         // The defaults of the definition-driven answers, for the tests.
         using XBaseDevice::xgetDeviceDefinition;
+    };
+
+    // Project devices of the families the project tells apart, each its own
+    // class so that the factory's class check knows them, each written under
+    // the element name the project accepts for its family:
+    //
+    //     auto r = ScopedClassRegistration::withCreator<FakeSiteMasterDevice, XPhysicalDevice> (XClassKey::XHalvorinSMDevice);
+    enum class FakeDeviceFamily { control, siteMaster, generic, wallController };
+
+    template <FakeDeviceFamily family>
+    class FakeFamilyDevice : public FakeProjectDevice
+    {
+    public:
+        using FakeProjectDevice::FakeProjectDevice;
+        bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override
+        {
+            return writeFamilyDevice (family, *this, out, withSubRecords, optionValue, optionFlag);
+        }
+    };
+
+    // "\n<TAG", the connectivity component's element, "\n</TAG>".
+    bool writeTaggedDevice (const char* tag, XConnectivityComponent& device, juce::OutputStream& out, bool withSubRecords,
+                            int optionValue, bool optionFlag);
+    bool writeFamilyDevice (FakeDeviceFamily family, XConnectivityComponent& device, juce::OutputStream& out,
+                            bool withSubRecords, int optionValue, bool optionFlag);
+
+    // DORVAN_CONTROL_DEVICE
+    using FakeControlDevice = FakeFamilyDevice<FakeDeviceFamily::control>;
+    // HALVORIN_SITE_MANAGER_DEVICE
+    using FakeSiteMasterDevice = FakeFamilyDevice<FakeDeviceFamily::siteMaster>;
+    // GENERIC_DEVICE (addressed by control IP when its definition says CTL_MAP)
+    using FakeGenericDevice = FakeFamilyDevice<FakeDeviceFamily::generic>;
+    // KELPO_DEVICE
+    using FakeWallControllerDevice = FakeFamilyDevice<FakeDeviceFamily::wallController>;
+
+    // KANDUCONSOLE_DEVICE: a console device carries the DSP device interface;
+    // it is a DSP device when its definition's COMPILE_TYPE is 1.
+    class FakeConsoleDevice : public FakeProjectDevice, public XDSPBaseDevice
+    {
+    public:
+        using FakeProjectDevice::FakeProjectDevice;
+        bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
+        bool XisDSPDevice() override;
+        bool XisThirdPartyNameFree (const juce::String& name) override { return ! xisThirdPartyNameRegistered (name); }
+        int XgetThirdPartyControlCount() override { return xgetThirdPartyCount(); }
+        bool XaddThirdPartyControl (int, int, const juce::String&) override { return false; }
+        bool XremoveThirdPartyControl (int, int) override { return false; }
+    };
+
+    // DANTE_DEVICE driven by a custom Lua driver (4000000-5999999). Its
+    // driver check fails for the ids in `invalidDrivers` ("<name>: Object ID
+    // not Lua device") and moves the ids in `driverMoves` to their new id.
+    class FakeDanteLuaDevice : public FakeProjectDevice, public XProjectLuaDriverDevice
+    {
+    public:
+        using FakeProjectDevice::FakeProjectDevice;
+        bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
+        bool XcheckValidCustomLuaDriver (int& newDriverId, bool& changed, juce::String& errorText) override;
+        void XsetObjectID (int objectId) override;
+
+        static inline std::map<int, int> driverMoves;
+        static inline std::vector<int> invalidDrivers;
+        static inline int checks = 0;
+        std::vector<int> retyped;
+    };
+
+    // A panel control or control-logic module bound to generic parameters;
+    // keeps the driver-id maps it was handed.
+    class FakeGenericParameterControl : public XNamedComponent, public XProjectGenericParameterUser
+    {
+    public:
+        void XlookupGenericParameter (const std::map<juce::uint16, int>& driverIds) override { received.push_back (driverIds); }
+        std::vector<std::map<juce::uint16, int>> received;
+    };
+
+    // A main-family DSP device whose schematic is a set of module component
+    // ids; each module keeps its 3rd-party control entries (key -> name), at
+    // most kMaxEntries on the device. Every add and remove is recorded.
+    class FakeDorvanDSPDevice : public XDorvanDSPDevice, public FakeSaveBehaviour, public FakeDeviceOperations
+    {
+    public:
+        bool XcompileDevice (const XProjectDeviceIDMaps& maps, bool& target, juce::String& name, bool& online,
+                             int& statusOut, juce::String& messages, int& errorCode) override
+        {
+            compiledWith.push_back (maps);
+            return compile (XgetName(), target, name, online, statusOut, messages, errorCode);
+        }
+        bool XpushDesign (void*, juce::uint8 option, juce::uint8 value, int number) override
+        {
+            return push (XgetName(), option, value, number);
+        }
+        bool XprepareOnline (int& errorCode, juce::String& messages) override
+        {
+            return prepare (XgetName(), errorCode, messages);
+        }
+        bool XhasConfigMap() override { return configMap.value_or (XBaseDevice::XhasConfigMap()); }
+
+        static constexpr int kMaxEntries = 4;
+
+        using XDorvanDSPDevice::XDorvanDSPDevice;
+        bool XcheckBeforeSave (int& errorCode, juce::String& messages) override { return check (errorCode, messages); }
+        void XapplyDeviceIDMaps (const XProjectDeviceIDMaps& maps) override { receivedMaps.push_back (maps); }
+        // Maps to the physical device under its record's id.
+        void mapTo (XPhysicalDevice* device)
+        {
+            if (device != nullptr)
+                xmapTo (device, device->XgetDeviceID64());
+        }
+        // Maps under a given id (a physical device without proxy has none).
+        void mapTo (XPhysicalDevice* device, juce::uint64 id) { xmapTo (device, id); }
+        bool XaddThirdPartyControl (int key, int moduleCompId, const juce::String& name) override;
+        bool XremoveThirdPartyControl (int key, int moduleCompId) override;
+
+        std::vector<int> modules;
+        std::map<int, std::map<int, juce::String>> entries;
+        std::vector<std::string> calls;
+    };
+
+    // Device definitions served to the definition libraries for the life of
+    // the object: current-family rows (attributes such as SCHEDULER="TRUE",
+    // CONTROLLER="TRUE", CTL_MAP="TRUE") and older-family rows
+    // (COMPILE_TYPE="HALVORIN_SITE_MANAGER"). The libraries are cleared again
+    // on destruction.
+    class ScopedDeviceDefinitions
+    {
+    public:
+        struct Row
+        {
+            int id;
+            std::string attributes;
+            bool olderFamily = false;
+        };
+        explicit ScopedDeviceDefinitions (const std::vector<Row>& rows);
+        ~ScopedDeviceDefinitions();
+    };
+
+    // An older-family DSP device (HALVORIN_DSP_DEVICE): a DSP device with
+    // the standard schematic behaviour of the device interface.
+    class FakeOlderDSPDevice : public FakeProjectDevice, public XDSPBaseDevice
+    {
+    public:
+        using FakeProjectDevice::FakeProjectDevice;
+        bool XisDSPDevice() override { return true; }
+        bool XisThirdPartyNameFree (const juce::String& name) override { return ! xisThirdPartyNameRegistered (name); }
+        int XgetThirdPartyControlCount() override { return xgetThirdPartyCount(); }
+        bool XaddThirdPartyControl (int, int, const juce::String&) override { return false; }
+        bool XremoveThirdPartyControl (int, int) override { return false; }
+        // Online: the device recalls the preset unless told otherwise.
+        bool xrecallPresetOnline (int presetId) override
+        {
+            onlineRecalls.push_back (presetId);
+            return onlineRecallPasses;
+        }
+        bool onlineRecallPasses = true;
+        std::vector<int> onlineRecalls;
+    };
+
+    // A module of a fake schematic: a named component.
+    class FakeSchematicModule : public XNamedComponent
+    {
+    };
+
+    // A DSP schematic as a device's child: named modules, the preset slots
+    // it holds, parameter names and ranges keyed by (module id, parameter)
+    // and 3rd-party control entries. Remove and copy fail when told.
+    class FakeSchematic : public XDocumentContainer, public XDSPSchematicInterface
+    {
+    public:
+        struct Range
+        {
+            double maximum, minimum;
+            int rawMaximum, rawMinimum;
+            juce::String unit;
+        };
+
+        // A module of the name under the component id, added.
+        FakeSchematicModule* addModule (juce::uint16 componentId, const juce::String& name);
+
+        bool XapplyPreset (int presetId) override
+        {
+            applied.push_back (presetId);
+            return true;
+        }
+        bool XremovePreset (int presetId) override;
+        bool XcopyPreset (int sourceId, int targetId) override;
+        bool XhasPreset (int presetId) override { return presets.count (presetId) != 0; }
+        bool XgetModuleParameterName (int moduleCompId, int parameterNumber, juce::String& name) override;
+        bool XgetModuleParameterRange (int moduleCompId, int parameterNumber, double& maximum, double& minimum,
+                                       int& rawMaximum, int& rawMinimum, juce::String& unit) override;
+        void XcollectThirdPartyControls (juce::Array<XProjectThirdPartyControlEntry>& list) override
+        {
+            for (const auto& entry : entries)
+                list.add (entry);
+        }
+
+        std::set<int> presets;
+        std::vector<int> applied;
+        bool removePasses = true;
+        bool copyPasses = true;
+        std::map<std::pair<int, int>, juce::String> parameterNames;
+        std::map<std::pair<int, int>, Range> parameterRanges;
+        std::vector<XProjectThirdPartyControlEntry> entries;
     };
 }

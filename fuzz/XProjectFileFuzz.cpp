@@ -1,0 +1,228 @@
+// Project files from outside bytes: the bytes are a project file on disk,
+// loaded into a new project as the console does (with the Lua driver checks
+// and refresh); a project that loads is saved, the saved file loaded into
+// another project and saved again: the last two files must agree (the first
+// save may settle values the writer leaves out). The project's devices,
+// network-view components with cables and its control-logic schematic are
+// stand-ins registered under the element names a project accepts.
+#include "core/app/XDialogs.h"
+#include "core/app/XSystemSettings.h"
+#include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include "devices/XDorvanDSPDevice.h"
+#include "devices/XPhysicalDevice.h"
+#include "model/XConnectivityComponent.h"
+#include "model/XIO.h"
+#include "model/XLink.h"
+#include "project/XProjectContainer.h"
+#include "project/XProjectControlSchematicInterface.h"
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+    const char* const inputTags[] = { "LA_IN" };
+    const char* const outputTags[] = { "LA_OUT" };
+    const char* const inOutTags[] = { "LA_INOUT" };
+
+    class FuzzLink : public XLink
+    {
+    public:
+        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
+        {
+            return XUtility::XwriteStringToStream (out, "<LA_LNK") && XLink::XsaveXML (out, sub, value, flag)
+                && XUtility::XwriteStringToStream (out, "</LA_LNK>");
+        }
+    };
+
+    class FuzzIO : public XIO
+    {
+    public:
+        int XgetLinkObjectID() const override { return 290000; }
+        const char* tag() const { return xdirection == XOUTPUT ? "LA_OUT" : xdirection == XINOUT ? "LA_INOUT" : "LA_IN"; }
+        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
+        {
+            return XUtility::XwriteStringToStream (out, juce::String ("<") + tag()) && XIO::XsaveXML (out, sub, value, flag)
+                && XUtility::XwriteStringToStream (out, juce::String ("</") + tag() + ">");
+        }
+        bool XloadXML (const juce::XmlElement& element) override
+        {
+            if (! XIO::XloadXML (element))
+                return false;
+            for (auto* child : element.getChildWithTagNameIterator ("LA_LNK"))
+            {
+                auto* link = dynamic_cast<XLink*> (XBaseObject::XcreateObject (290000, this));
+                if (link == nullptr || ! link->XloadXML (*child)
+                    || ! (xdirection == XOUTPUT ? XaddOutputLink (link) : XaddInOutSourceLink (link)))
+                {
+                    delete link;
+                    return false;
+                }
+            }
+            return true;
+        }
+    };
+
+    // Points for the declared counts when there are none (a few at most).
+    template <class Base>
+    class WithPoints : public Base
+    {
+    public:
+        using Base::Base;
+        void XobjectInitialize() override
+        {
+            Base::XobjectInitialize();
+            this->XsetTagTables (inputTags, outputTags, inOutTags, 1);
+        }
+        bool XreConstructIOPointsFromDefinition() override
+        {
+            if (! this->xinputPoints.isEmpty() || ! this->xoutputPoints.isEmpty())
+                return true;
+            const int inputs = juce::jlimit (0, 16, this->xnumInputs), outputs = juce::jlimit (0, 16, this->xnumOutputs);
+            this->xnumInputs = this->xnumOutputs = 0;
+            for (int i = 0; i < inputs; ++i)
+                this->XappendInputPoint (make (XIO::XINPUT));
+            for (int i = 0; i < outputs; ++i)
+                this->XappendOutputPoint (make (XIO::XOUTPUT));
+            return true;
+        }
+
+    private:
+        XIO* make (int direction)
+        {
+            auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, this));
+            if (point != nullptr)
+                point->XsetDirection (direction);
+            return point;
+        }
+    };
+
+    bool writeTagged (const char* tag, XConnectivityComponent& c, juce::OutputStream& out, bool sub, int value, bool flag)
+    {
+        return XUtility::XwriteStringToStream (out, juce::String ("\n<") + tag) && c.XConnectivityComponent::XsaveXML (out, sub, value, flag)
+            && XUtility::XwriteStringToStream (out, juce::String ("\n</") + tag + ">");
+    }
+
+    class FuzzComponent : public WithPoints<XConnectivityComponent>
+    {
+    public:
+        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
+        {
+            return writeTagged ("COMPONENT", *this, out, sub, value, flag);
+        }
+    };
+
+    class FuzzDSPDevice : public WithPoints<XDorvanDSPDevice>
+    {
+    public:
+        explicit FuzzDSPDevice (XPhysicalDevice* device) : WithPoints<XDorvanDSPDevice> (device) {}
+        bool XaddThirdPartyControl (int, int, const juce::String&) override { return false; }
+        bool XremoveThirdPartyControl (int, int) override { return false; }
+    };
+
+    class FuzzControlDevice : public WithPoints<XConnectivityComponent>, public XBaseDevice
+    {
+    public:
+        explicit FuzzControlDevice (XPhysicalDevice* device) : XBaseDevice (device) {}
+        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
+        {
+            return writeTagged ("DORVAN_CONTROL_DEVICE", *this, out, sub, value, flag);
+        }
+    };
+
+    class FuzzControlSchematic : public XDocumentContainer, public XProjectControlSchematicInterface
+    {
+    public:
+        FuzzControlSchematic() { XsetAcceptedChildTags (tags, 1); }
+        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
+        {
+            return XUtility::XwriteStringToStream (out, "\n<CTL_SCHEMATIC") && XDocumentContainer::XsaveXML (out, sub, value, flag)
+                && XUtility::XwriteStringToStream (out, "\n</CTL_SCHEMATIC>");
+        }
+        bool xpreCompileSchematic (XUniqueAudioIOBufferID*, XUniqueLogicIOBufferID*, int&, juce::String&) override
+        {
+            return true;
+        }
+        bool XcompileProjectSchematic (const juce::File&, const XProjectDeviceIDMaps&, juce::String&, int&,
+                                       juce::String&) override
+        {
+            return true;
+        }
+        void XregenerateCurrentValues (juce::uint64) override {}
+
+    private:
+        static inline const char* const tags[] = { "COMPONENT" };
+    };
+
+    // The data folder of the run, deleted when the process ends.
+    struct TemporaryFolder
+    {
+        ~TemporaryFolder() { file.deleteRecursively(); }
+        juce::File file;
+    };
+    TemporaryFolder temporaryFolder;
+    juce::File& folder = temporaryFolder.file;
+
+    const bool registered = []
+    {
+        XObjectFactory::XregisterClass<FuzzComponent> (XClassKey::XSystemComponent);
+        XObjectFactory::XregisterClass<FuzzIO> (XClassKey::XLocalAudioIO);
+        XObjectFactory::XregisterClass<FuzzLink> (XClassKey::XLocalAudioLink);
+        XObjectFactory::XregisterClassWithCreator<FuzzDSPDevice, XPhysicalDevice> (XClassKey::XDorvanDSPDevice);
+        XObjectFactory::XregisterClassWithCreator<FuzzControlDevice, XPhysicalDevice> (XClassKey::XDorvanControlDevice);
+        XObjectFactory::XregisterClass<FuzzControlSchematic> (XClassKey::XControlSchematicContainer);
+        // No box waits for a person: every question is answered with the first button.
+        XDialogs::XsetResponder ([] (const XDialogs::Request&) { return 1; });
+        folder = juce::File::createTempFile ("projectfuzz");
+        folder.createDirectory();
+        XSystemSettings::XgetSystemSettings().dataFolder.set (folder.getFullPathName());
+        return true;
+    }();
+
+    std::unique_ptr<XProjectContainer> newProject()
+    {
+        auto* object = XBaseObject::XcreateObject (130001, nullptr);
+        auto* project = dynamic_cast<XProjectContainer*> (object);
+        if (project == nullptr)
+            std::abort();
+        return std::unique_ptr<XProjectContainer> (project);
+    }
+
+    // The console's steps: load, then refresh the Lua driven devices.
+    std::unique_ptr<XProjectContainer> open (const juce::File& file)
+    {
+        auto project = newProject();
+        juce::String message;
+        bool changed = false;
+        if (! project->XloadProjectXML (file.getFullPathName(), message) || ! project->XrefreshLuaDriverDevices (changed, message))
+            return nullptr;
+        return project;
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    juce::ignoreUnused (registered);
+    const auto input = folder.getChildFile ("input.pjxml");
+    const auto first = folder.getChildFile ("first.pjxml");
+    const auto second = folder.getChildFile ("second.pjxml");
+    const auto third = folder.getChildFile ("third.pjxml");
+    if (! input.replaceWithData (data, size))
+        std::abort();
+
+    auto project = open (input);
+    if (project == nullptr)
+        return 0;
+    if (! project->XsaveProjectXML (first))
+        std::abort();
+
+    auto reopened = open (first);
+    if (reopened == nullptr || ! reopened->XsaveProjectXML (second))
+        std::abort();
+    auto again = open (second);
+    if (again == nullptr || ! again->XsaveProjectXML (third))
+        std::abort();
+    if (second.loadFileAsString() != third.loadFileAsString())
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include "devices/XDSPBaseDevice.h"
+#include "devices/XDSPSchematicInterface.h"
+#include "model/XComponent.h"
+#include "model/XNamedComponent.h"
+#include "project/XBaseContainer.h"
+
+XDSPBaseDevice::~XDSPBaseDevice()
+{
+    xthirdPartyNames.XclearAll();
+}
+
+void XDSPBaseDevice::xregisterThirdPartyEntry (const juce::String& name)
+{
+    xthirdPartyNames.XaddName (name);
+    ++xthirdPartyCount;
+}
+
+void XDSPBaseDevice::xunregisterThirdPartyEntry (const juce::String& name)
+{
+    xthirdPartyNames.XremoveName (name);
+    xthirdPartyCount = juce::jmax (0, xthirdPartyCount - 1);
+}
+
+void XDSPBaseDevice::xrenameThirdPartyEntry (const juce::String& oldName, const juce::String& newName)
+{
+    xthirdPartyNames.XremoveName (oldName);
+    xthirdPartyNames.XaddName (newName);
+}
+
+void XDSPBaseDevice::xclearThirdPartyEntries()
+{
+    xthirdPartyNames.XclearAll();
+    xthirdPartyCount = 0;
+}
+
+XBaseContainer* XDSPBaseDevice::xgetDeviceContainer()
+{
+    return dynamic_cast<XBaseContainer*> (this);
+}
+
+juce::Array<XDSPSchematicInterface*> XDSPBaseDevice::xgetSchematics()
+{
+    juce::Array<XDSPSchematicInterface*> schematics;
+    if (auto* device = xgetDeviceContainer())
+        for (auto* child : device->XgetChildren())
+            if (auto* schematic = dynamic_cast<XDSPSchematicInterface*> (child))
+                schematics.add (schematic);
+    return schematics;
+}
+
+XDSPSchematicInterface* XDSPBaseDevice::xgetFirstSchematic()
+{
+    auto* device = xgetDeviceContainer();
+    if (device == nullptr || device->XgetChildren().isEmpty())
+        return nullptr;
+    return dynamic_cast<XDSPSchematicInterface*> (device->XgetChildren().getFirst());
+}
+
+bool XDSPBaseDevice::xrecallPresetOnline (int presetId)
+{
+    juce::ignoreUnused (presetId);
+    return true;
+}
+
+bool XDSPBaseDevice::XrecallPreset (bool online, int presetId)
+{
+    if (online)
+        return xrecallPresetOnline (presetId);
+    for (auto* schematic : xgetSchematics())
+        schematic->XapplyPreset (presetId);
+    return true;
+}
+
+bool XDSPBaseDevice::XremovePreset (int presetId)
+{
+    for (auto* schematic : xgetSchematics())
+        if (! schematic->XremovePreset (presetId))
+            return false;
+    return true;
+}
+
+bool XDSPBaseDevice::XcopyPreset (int sourceId, int targetId)
+{
+    for (auto* schematic : xgetSchematics())
+        if (! schematic->XcopyPreset (sourceId, targetId))
+            return false;
+    return true;
+}
+
+bool XDSPBaseDevice::XhasPreset (int presetId)
+{
+    for (auto* schematic : xgetSchematics())
+        if (schematic->XhasPreset (presetId))
+            return true;
+    return false;
+}
+
+juce::String XDSPBaseDevice::XgetModuleName (int moduleCompId)
+{
+    auto* schematic = dynamic_cast<XBaseContainer*> (xgetFirstSchematic());
+    if (schematic == nullptr || moduleCompId < 0 || moduleCompId > 0xFFFF)
+        return {};
+    return schematic->XgetChildNameByCompID ((juce::uint16) moduleCompId);
+}
+
+juce::String XDSPBaseDevice::XgetParameterName (int moduleCompId, int parameterNumber)
+{
+    juce::String name;
+    auto* schematic = xgetFirstSchematic();
+    if (schematic == nullptr || ! schematic->XgetModuleParameterName (moduleCompId, parameterNumber, name))
+        return {};
+    return name;
+}
+
+void XDSPBaseDevice::XgetParameterRange (int moduleCompId, int parameterNumber, double& maximum, double& minimum,
+                                         int& rawMaximum, int& rawMinimum, juce::String& unit)
+{
+    if (auto* schematic = xgetFirstSchematic())
+        schematic->XgetModuleParameterRange (moduleCompId, parameterNumber, maximum, minimum, rawMaximum, rawMinimum,
+                                             unit);
+}
+
+void XDSPBaseDevice::XcollectThirdPartyControls (juce::Array<XProjectThirdPartyControlEntry>& list)
+{
+    juce::Array<XProjectThirdPartyControlEntry> entries;
+    for (auto* schematic : xgetSchematics())
+        schematic->XcollectThirdPartyControls (entries);
+
+    juce::uint16 deviceId = 0;
+    juce::String deviceName;
+    if (auto* object = dynamic_cast<XBaseObject*> (this))
+        deviceId = object->XgetComponentID();
+    if (auto* named = dynamic_cast<XNamedComponent*> (this))
+        deviceName = named->XgetName();
+
+    for (int i = 0; i < entries.size(); ++i)
+    {
+        auto entry = entries.getReference (i);
+        entry.number = i;
+        entry.deviceCompId = deviceId;
+        entry.deviceName = deviceName;
+        list.add (entry);
+    }
+}

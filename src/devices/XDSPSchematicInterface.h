@@ -1,0 +1,31 @@
+#pragma once
+#include "project/XProjectThirdPartyControlEntry.h"
+
+// What a device that holds DSP schematics asks of each schematic child (the
+// DSP compiler's XSchematicContainer implements it): the preset slots of all
+// its system components and modules, the parameters of its DSP modules and
+// their 3rd-party control entries.
+class XDSPSchematicInterface
+{
+public:
+    virtual ~XDSPSchematicInterface() = default;
+
+    // Every system component and module applies the preset.
+    virtual bool XapplyPreset (int presetId) = 0;
+    // Delete or copy a slot everywhere; false at the first failure.
+    virtual bool XremovePreset (int presetId) = 0;
+    virtual bool XcopyPreset (int sourceId, int targetId) = 0;
+    // True when any system component or module holds the slot.
+    virtual bool XhasPreset (int presetId) = 0;
+
+    // The child with the component id is a DSP module: its parameter's name
+    // (true), or false for a missing child or another kind.
+    virtual bool XgetModuleParameterName (int moduleCompId, int parameterNumber, juce::String& name) = 0;
+    // The same for the parameter's range.
+    virtual bool XgetModuleParameterRange (int moduleCompId, int parameterNumber, double& maximum, double& minimum,
+                                           int& rawMaximum, int& rawMinimum, juce::String& unit) = 0;
+
+    // Appends every module's entries (module id, key and name set; the
+    // device numbers and tags them).
+    virtual void XcollectThirdPartyControls (juce::Array<XProjectThirdPartyControlEntry>& list) = 0;
+};

@@ -1,0 +1,97 @@
+#pragma once
+// A project (type 130001) with the stand-ins of what it reaches in other
+// subsystems registered: the control-logic schematic, the project editor,
+// a network-view component (70000-70009), and project devices of the
+// families the project tells apart, with device definitions that allow the
+// roles:
+//   701008 both roles, 701009 scheduler only, 701010 none (main-family DSP);
+//   701003 control device; 700070 older-family site master;
+//   200005 console of the site-master kind, 200001 console of the DSP kind;
+//   701004 generic device addressed by control IP, 701006 one that is not;
+//   701021 wall controller; 4000000-5999999 Lua-driven Dante devices.
+#include "ProjectTestSupport.h"
+#include "project/XProjectContainer.h"
+#include "support/fakes/FakeProjectDevice.h"
+#include "support/fakes/FakeProjectStandIns.h"
+#include <gtest/gtest.h>
+
+namespace projecttest
+{
+    using morixtest::fakes::FakeConsoleDevice;
+    using morixtest::fakes::FakeControlDevice;
+    using morixtest::fakes::FakeControlSchematic;
+    using morixtest::fakes::FakeDanteLuaDevice;
+    using morixtest::fakes::FakeGenericParameterControl;
+    using morixtest::fakes::FakeWallControllerDevice;
+    using morixtest::fakes::FakeDorvanDSPDevice;
+    using morixtest::fakes::FakeGenericDevice;
+    using morixtest::fakes::FakeNetworkComponent;
+    using morixtest::fakes::FakeProjectEditor;
+    using morixtest::fakes::FakeSiteMasterDevice;
+    using morixtest::fakes::ScopedDeviceDefinitions;
+
+    class ProjectFixture : public testing::Test
+    {
+    protected:
+        void SetUp() override { ASSERT_NE (project, nullptr); }
+
+        FakeNetworkComponent* addComponent (const juce::String& name, int x, int y, int w = 40, int h = 30)
+        {
+            auto* c = dynamic_cast<FakeNetworkComponent*> (XBaseObject::XcreateObject (70001, project.get()));
+            c->XsetName (name);
+            c->XsetBounds (x, y, w, h);
+            project->XaddChild (c);
+            return c;
+        }
+
+        // A new device of the type id, added to the project.
+        template <class T>
+        T* addDevice (int objectId, const juce::String& name = "Device")
+        {
+            auto* object = XBaseObject::XcreateObject (objectId, project.get());
+            auto* device = dynamic_cast<T*> (object);
+            if (device == nullptr)
+            {
+                delete object;
+                ADD_FAILURE() << "no device for " << objectId;
+                return nullptr;
+            }
+            device->XsetName (name);
+            project->XaddChild (object);
+            return device;
+        }
+
+        LogCapture log { 1 };
+        ScopedDeviceDefinitions definitions { {
+            { 701008, "SCHEDULER=\"TRUE\" CONTROLLER=\"TRUE\" DSP_D_TYPE=\"3\"" },
+            { 701009, "SCHEDULER=\"TRUE\"" },
+            { 701010, "" },
+            { 701003, "" },
+            { 701004, "CTL_MAP=\"TRUE\"" },
+            { 701006, "" },
+            { 700070, "COMPILE_TYPE=\"HALVORIN_SITE_MANAGER\"", true },
+            { 200005, "COMPILE_TYPE=\"HALVORIN_SITE_MANAGER\"", true },
+            { 200001, "COMPILE_TYPE=\"HALVORIN_DSP\"", true },
+            { 701021, "" },
+        } };
+        ScopedClassRegistration schematic = ScopedClassRegistration::of<FakeControlSchematic> (XClassKey::XControlSchematicContainer);
+        ScopedClassRegistration components = ScopedClassRegistration::of<FakeNetworkComponent> (XClassKey::XSystemComponent);
+        ScopedClassRegistration editor
+            = ScopedClassRegistration::withCreator<FakeProjectEditor, XBaseObject> (XClassKey::XProjectEditor);
+        ScopedClassRegistration dspDevices
+            = ScopedClassRegistration::withCreator<FakeDorvanDSPDevice, XPhysicalDevice> (XClassKey::XDorvanDSPDevice);
+        ScopedClassRegistration controlDevices
+            = ScopedClassRegistration::withCreator<FakeControlDevice, XPhysicalDevice> (XClassKey::XDorvanControlDevice);
+        ScopedClassRegistration siteMasters
+            = ScopedClassRegistration::withCreator<FakeSiteMasterDevice, XPhysicalDevice> (XClassKey::XHalvorinSMDevice);
+        ScopedClassRegistration consoles
+            = ScopedClassRegistration::withCreator<FakeConsoleDevice, XPhysicalDevice> (XClassKey::XKanduConsoleDevice);
+        ScopedClassRegistration genericDevices
+            = ScopedClassRegistration::withCreator<FakeGenericDevice, XPhysicalDevice> (XClassKey::XGenericDevice);
+        ScopedClassRegistration wallControllers
+            = ScopedClassRegistration::withCreator<FakeWallControllerDevice, XPhysicalDevice> (XClassKey::XKelpoDevice);
+        ScopedClassRegistration luaDevices
+            = ScopedClassRegistration::withCreator<FakeDanteLuaDevice, XPhysicalDevice> (XClassKey::XDanteLuaDevice);
+        std::unique_ptr<XProjectContainer> project = make<XProjectContainer> (130001);
+    };
+}

@@ -1,0 +1,527 @@
+// The project file: layout and round trip, the checks before a save and
+// their boxes, the three backups, the temporary file and the atomic
+// replacement of the target, the device-id maps, loading, the Lua driver
+// checks, and damaged or hostile files.
+#include "ProjectFixture.h"
+#include "core/app/XSystemSettings.h"
+#include "records/XUniqueAudioIOBufferID.h"
+#include "records/XUniqueLogicIOBufferID.h"
+#include "support/HostileXml.h"
+#include "text/XLocalisedText.h"
+#include <gtest/gtest.h>
+
+using namespace projecttest;
+
+namespace
+{
+    // Writes through to the file until `limit` bytes were offered, then
+    // refuses; with `dropAll` it takes every byte but writes none of them
+    // (as a full disk that accepted the buffer and failed on the flush).
+    class FaultyFileStream : public juce::OutputStream
+    {
+    public:
+        FaultyFileStream (const juce::File& file, juce::int64 byteLimit, bool dropEverything)
+            : inner (file), limit (byteLimit), dropAll (dropEverything)
+        {
+            inner.setPosition (0);
+            inner.truncate();
+        }
+        void flush() override { inner.flush(); }
+        bool setPosition (juce::int64) override { return false; }
+        juce::int64 getPosition() override { return position; }
+        bool write (const void* data, size_t size) override
+        {
+            if (position + (juce::int64) size > limit)
+                return false;
+            position += (juce::int64) size;
+            return dropAll || inner.write (data, size);
+        }
+
+    private:
+        juce::FileOutputStream inner;
+        juce::int64 limit;
+        bool dropAll;
+        juce::int64 position = 0;
+    };
+
+    struct ScopedStreamOpener
+    {
+        explicit ScopedStreamOpener (XProjectContainer::XStreamOpener opener)
+        {
+            XProjectContainer::XsetTemporaryStreamOpener (std::move (opener));
+        }
+        ~ScopedStreamOpener() { XProjectContainer::XsetTemporaryStreamOpener ({}); }
+    };
+
+    class ProjectFileTest : public ProjectFixture
+    {
+    protected:
+        juce::File target = morixtest::testHome().getChildFile ("Show.pjxml");
+        juce::File backup (int n) const { return juce::File (target.getFullPathName() + "_Backup_" + juce::String (n)); }
+
+        bool logHas (const juce::String& text) const
+        {
+            for (const auto& line : log.lines())
+                if (juce::String (line).contains (text))
+                    return true;
+            return false;
+        }
+
+        // A project with something of every kind it holds.
+        void fill (XProjectContainer& p)
+        {
+            p.XsetName ("Show");
+            p.XsetCompanyName ("A & B");
+            p.XsetNote ("first line\nsecond");
+            auto* dsp = XBaseObject::XcreateObject (701008, &p);
+            dynamic_cast<XNamedComponent*> (dsp)->XsetName ("Main DSP");
+            p.XaddChild (dsp);
+            auto* component = XBaseObject::XcreateObject (70001, &p);
+            p.XaddChild (component);
+            p.XgetPresetContainer()->XaddProjectPresetData (1, "Morning", false);
+            p.XgetScheduleContainer()->XaddChild (XBaseObject::XcreateObject (78103, p.XgetScheduleContainer()));
+            p.XgetControlSchematic()->XaddChild (XBaseObject::XcreateObject (70001, p.XgetControlSchematic()));
+        }
+    };
+}
+
+TEST_F (ProjectFileTest, file_holds_header_project_and_footer_and_reads_back_to_the_same_bytes)
+{
+    fill (*project);
+    ASSERT_TRUE (project->XsaveProjectXML (target));
+    const auto text = target.loadFileAsString();
+    juce::MemoryOutputStream header;
+    ASSERT_TRUE (XUtility::XwriteXMLFileHeader (header, 4));
+    juce::MemoryOutputStream footer;
+    ASSERT_TRUE (XUtility::XwriteXMLFileFooter (footer));
+    EXPECT_EQ (text, header.toString() + written ([&] (auto& o) { return project->XsaveXML (o, true, 0, false); })
+                         + footer.toString());
+    juce::String app, version;
+    int edition = -1;
+    EXPECT_EQ (XUtility::XcheckXMLFileHeader (target, app, version, edition), 4);
+
+    juce::ChildProcess lint;
+    ASSERT_TRUE (lint.start (juce::StringArray { "xmllint", "--noout", target.getFullPathName() }));
+    const auto lintOutput = lint.readAllProcessOutput();
+    lint.waitForProcessToFinish (60000);
+    EXPECT_EQ (lint.getExitCode(), 0u) << lintOutput;
+
+    auto loaded = make<XProjectContainer> (130001);
+    juce::String message;
+    ASSERT_TRUE (loaded->XloadProjectXML (target.getFullPathName(), message));
+    EXPECT_EQ (loaded->XgetFilePath(), target.getFullPathName());
+    EXPECT_FALSE (loaded->XisModified());
+    const auto second = morixtest::testHome().getChildFile ("Second.pjxml");
+    ASSERT_TRUE (loaded->XsaveProjectXML (second));
+    EXPECT_EQ (second.loadFileAsString(), text);
+
+    // XsaveProject writes to the stored path.
+    loaded->XsetNote ("changed");
+    ASSERT_TRUE (loaded->XsaveProject());
+    EXPECT_TRUE (target.loadFileAsString().contains ("NOTE=\"changed\""));
+}
+
+namespace
+{
+    struct CheckCase
+    {
+        const char* name;
+        std::vector<std::pair<int, const char*>> deviceFailures;   // code, message
+        int logicFailure;                                        // -1 passes, else its code
+        int answer;                                              // 1 first button, 0 last
+        bool saved;
+        int boxes;
+        XDialogs::Kind kind;
+        const char* title;
+    };
+}
+
+TEST_F (ProjectFileTest, checks_before_saving_ask_about_warnings_and_stop_on_errors)
+{
+    const CheckCase cases[] = {
+        { "nothing fails", {}, -1, 0, true, 0, XDialogs::Kind::info, "" },
+        { "warnings, Ok", { { 1, "first warning" }, { 1, "second warning" } }, -1, 1, true, 1, XDialogs::Kind::question,
+          "Please Select" },
+        { "warnings, Cancel", { { 1, "first warning" } }, -1, 0, false, 1, XDialogs::Kind::question, "Please Select" },
+        { "a device error among warnings, Ok", { { 1, "first warning" }, { 2, "an error" } }, -1, 1, false, 1,
+          XDialogs::Kind::warning, "Warning Detected." },
+        { "control-logic error, Ok", {}, 2, 1, false, 1, XDialogs::Kind::warning, "Warning Detected." },
+        { "control-logic warning, Ok", {}, 1, 1, true, 1, XDialogs::Kind::question, "Please Select" },
+        { "control-logic warning, Cancel", { { 1, "first warning" } }, 1, 0, false, 1, XDialogs::Kind::question,
+          "Please Select" },
+    };
+    for (const auto& c : cases)
+    {
+        target.replaceWithText ("old content");
+        for (int n = 1; n <= 3; ++n)
+            backup (n).deleteFile();
+        auto p = make<XProjectContainer> (130001);
+        for (const auto& [code, text] : c.deviceFailures)
+        {
+            auto* device = dynamic_cast<FakeGenericDevice*> (XBaseObject::XcreateObject (701006, p.get()));
+            device->checkPasses = false;
+            device->checkCode = code;
+            device->checkMessage = juce::String (text) + "\n";
+            p->XaddChild (device);
+        }
+        auto* logic = dynamic_cast<FakeControlSchematic*> (p->XgetControlSchematic());
+        logic->preCompilePasses = c.logicFailure < 0;
+        logic->preCompileCode = c.logicFailure;
+        logic->preCompileMessage = "logic says so\n";
+
+        DialogScript dialogs (c.answer);
+        EXPECT_EQ (p->XsaveProjectXML (target), c.saved) << c.name;
+        ASSERT_EQ ((int) dialogs.requests.size(), c.boxes) << c.name;
+        EXPECT_EQ (logic->preCompiles, 1) << c.name;
+        EXPECT_TRUE (logic->allocatorsWereCurrent) << c.name;
+        EXPECT_EQ (XUniqueAudioIOBufferID::XgetCurrent(), nullptr) << c.name;
+        EXPECT_EQ (XUniqueLogicIOBufferID::XgetCurrent(), nullptr) << c.name;
+        if (c.boxes == 1)
+        {
+            const auto& box = dialogs.requests.front();
+            EXPECT_EQ (box.title, c.title) << c.name;
+            EXPECT_EQ (box.buttons, juce::StringArray ("Ok", "Cancel")) << c.name;
+            EXPECT_EQ (XDialogs::XgetIcon (box), c.kind == XDialogs::Kind::warning ? juce::MessageBoxIconType::WarningIcon
+                                                                                    : juce::MessageBoxIconType::QuestionIcon)
+                << c.name;
+            for (const auto& [code, text] : c.deviceFailures)
+                EXPECT_TRUE (box.message.contains (text)) << c.name;
+            if (c.logicFailure >= 0)
+                EXPECT_TRUE (box.message.contains ("logic says so")) << c.name;
+        }
+        if (c.saved)
+        {
+            EXPECT_TRUE (target.loadFileAsString().contains ("<PROJECT")) << c.name;
+            EXPECT_EQ (backup (1).loadFileAsString(), "old content") << c.name;
+        }
+        else
+        {
+            EXPECT_EQ (target.loadFileAsString(), "old content") << c.name;
+            EXPECT_FALSE (backup (1).exists()) << c.name;
+        }
+    }
+}
+
+TEST_F (ProjectFileTest, three_backups_keep_the_previous_versions)
+{
+    for (int version = 1; version <= 5; ++version)
+    {
+        project->XsetNote ("version " + juce::String (version));
+        ASSERT_TRUE (project->XsaveProjectXML (target));
+        if (version == 4)
+        {
+            EXPECT_TRUE (backup (1).loadFileAsString().contains ("version 3"));
+            EXPECT_TRUE (backup (2).loadFileAsString().contains ("version 2"));
+            EXPECT_TRUE (backup (3).loadFileAsString().contains ("version 1"));
+        }
+    }
+    EXPECT_TRUE (target.loadFileAsString().contains ("version 5"));
+    EXPECT_TRUE (backup (1).loadFileAsString().contains ("version 4"));
+    EXPECT_TRUE (backup (2).loadFileAsString().contains ("version 3"));
+    EXPECT_TRUE (backup (3).loadFileAsString().contains ("version 2"));
+    EXPECT_FALSE (backup (4).exists());
+}
+
+TEST_F (ProjectFileTest, every_device_receives_the_four_maps)
+{
+    morixtest::fakes::FakeNetworkDevice network (0x0011223344556677ull, "Rack");
+    auto* dsp = addDevice<FakeDorvanDSPDevice> (701008, "Dsp");
+    auto* byIP = addDevice<FakeGenericDevice> (701004, "By IP");
+    auto* consoleDSP = addDevice<FakeConsoleDevice> (200001, "Console DSP");
+    auto* consoleSM = addDevice<FakeConsoleDevice> (200005, "Console SM");
+    auto* panel = addDevice<FakeControlDevice> (701003, "Panel");
+    ASSERT_TRUE (dsp && byIP && consoleDSP && consoleSM && panel);
+    addComponent ("Not a device", 0, 0);
+    dsp->mapTo (network.physical.get());
+    byIP->XsetControlIP ("10.1.2.3");
+    byIP->mapTo (network.physical.get());   // mapped too: the control IP wins for a CTL_MAP device
+    panel->genericParameters = std::make_unique<XDeviceGenericParameterID>();
+
+    ASSERT_TRUE (project->XsaveProjectXML (target));
+    const auto id = [] (XBaseObject* o) { return o->XgetComponentID(); };
+    const std::map<juce::uint16, juce::uint64> targets { { id (dsp), 0x0011223344556677ull },
+                                                         { id (byIP), 0x0F0000000A010203ull },
+                                                         { id (consoleDSP), 0 },
+                                                         { id (consoleSM), 0 },
+                                                         { id (panel), 0 } };
+    const std::map<juce::uint16, juce::uint64> dspTargets { { id (dsp), 0x0011223344556677ull }, { id (consoleDSP), 0 } };
+    const std::map<juce::uint16, int> dspTypes { { id (dsp), 3 }, { id (consoleDSP), 0 } };
+
+    for (auto* device : std::initializer_list<morixtest::fakes::FakeSaveBehaviour*> { dsp, byIP, consoleDSP, consoleSM, panel })
+    {
+        ASSERT_EQ (device->receivedMaps.size(), 1u);
+        const auto& maps = device->receivedMaps.front();
+        EXPECT_EQ (maps.deviceTargets, targets);
+        EXPECT_EQ (maps.dspTargets, dspTargets);
+        EXPECT_EQ (maps.dspTypes, dspTypes);
+        ASSERT_EQ (maps.genericParameters.size(), 5u);
+        EXPECT_EQ (maps.genericParameters.at (id (panel)), panel->genericParameters.get());
+        EXPECT_EQ (maps.genericParameters.at (id (dsp)), nullptr);
+    }
+}
+
+namespace
+{
+    struct TempCase
+    {
+        const char* name;
+        std::function<void (const juce::File& temp)> prepare;
+        juce::int64 limit;   // bytes the stream takes; -1 the real stream
+        bool dropAll;
+        const char* logLine;
+    };
+}
+
+TEST_F (ProjectFileTest, a_failed_temporary_file_leaves_target_and_backups_alone)
+{
+    fill (*project);
+    const auto temp = XProjectContainer::XgetTemporaryFile();
+    EXPECT_EQ (temp, morixtest::testHome().getChildFile ("temp_Project.xml"));
+
+    juce::MemoryOutputStream header;
+    XUtility::XwriteXMLFileHeader (header, 4);
+    const auto headerSize = (juce::int64) header.getDataSize();
+    const auto element = written ([&] (auto& o) { return project->XsaveXML (o, true, 0, false); });
+    const auto elementSize = (juce::int64) element.getNumBytesAsUTF8();
+
+    const TempCase cases[] = {
+        { "a folder in the way", [] (const juce::File& t) { t.createDirectory(); }, -1, false,
+          "XProjectContainer::XsaveProjectXML: Error creating temp file" },
+        { "refused in the header", {}, headerSize / 2, false, "XProjectContainer::XsaveProjectXML: Error writing header" },
+        { "refused in the project", {}, headerSize + elementSize / 2, false,
+          "XProjectContainer::XsaveProjectXML: Error writing project XML" },
+        { "refused in the footer", {}, headerSize + elementSize, false,
+          "XProjectContainer::XsaveProjectXML: Error writing footer" },
+        { "lost on the way to the disk", {}, 1 << 30, true, "XProjectContainer::XsaveProjectXML: Error writing temp file to disk" },
+    };
+    for (const auto& c : cases)
+    {
+        target.replaceWithText ("old content");
+        backup (1).replaceWithText ("older content");
+        temp.deleteRecursively();
+        if (c.prepare)
+            c.prepare (temp);
+        std::unique_ptr<ScopedStreamOpener> opener;
+        if (c.limit >= 0)
+            opener = std::make_unique<ScopedStreamOpener> ([&c] (const juce::File& file)
+            {
+                return std::make_unique<FaultyFileStream> (file, c.limit, c.dropAll);
+            });
+        project->XsetModified (true);
+        EXPECT_FALSE (project->XsaveProjectXML (target)) << c.name;
+        EXPECT_TRUE (logHas (c.logLine)) << c.name;
+        EXPECT_EQ (target.loadFileAsString(), "old content") << c.name;
+        EXPECT_EQ (backup (1).loadFileAsString(), "older content") << c.name;
+        EXPECT_FALSE (backup (2).exists()) << c.name;
+        EXPECT_TRUE (project->XisModified()) << c.name;
+    }
+
+    temp.deleteRecursively();
+    juce::File opened;
+    {
+        ScopedStreamOpener passThrough ([&opened] (const juce::File& file)
+        {
+            opened = file;
+            return std::make_unique<FaultyFileStream> (file, 1 << 30, false);
+        });
+        ASSERT_TRUE (project->XsaveProjectXML (target));
+    }
+    // The file was written in the data folder and then moved over the target.
+    EXPECT_EQ (opened, temp);
+    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (target.loadFileAsString(), written ([&] (auto& o) { return XUtility::XwriteXMLFileHeader (o, 4); })
+                                              + element + written ([&] (auto& o) { return XUtility::XwriteXMLFileFooter (o); }));
+    EXPECT_EQ (backup (1).loadFileAsString(), "old content");
+    EXPECT_FALSE (project->XisModified());
+    EXPECT_FALSE (project->XgetPresetContainer()->XisModified());
+    EXPECT_FALSE (dynamic_cast<XComponent*> (project->XgetChildren()[0])->XisModified());
+    // Nothing is left beside the target.
+    EXPECT_FALSE (target.getSiblingFile ("temp_Show.pjxml").exists());
+}
+
+TEST_F (ProjectFileTest, a_data_folder_on_another_file_system_still_replaces_the_target_whole)
+{
+    // /dev/shm is a memory file system of its own: the rename across would fail.
+    const auto shm = juce::File ("/dev/shm");
+    if (! shm.isDirectory())
+        GTEST_SKIP() << "no second file system";
+    const auto dataFolder = shm.getNonexistentChildFile ("morix-project-test", "");
+    ASSERT_TRUE (dataFolder.createDirectory());
+    XSystemSettings::XgetSystemSettings().dataFolder = dataFolder.getFullPathName();
+
+    fill (*project);
+    target.replaceWithText ("old content");
+    const bool saved = project->XsaveProjectXML (target);
+    const auto temp = XProjectContainer::XgetTemporaryFile();
+    const bool copiedAcross = temp.existsAsFile();   // a rename would have taken it away
+    dataFolder.deleteRecursively();
+    XSystemSettings::XgetSystemSettings().dataFolder = morixtest::testHome().getFullPathName();
+
+    ASSERT_TRUE (saved);
+    EXPECT_TRUE (copiedAcross);
+    EXPECT_EQ (temp.getParentDirectory(), dataFolder);
+    EXPECT_EQ (target.loadFileAsString(), written ([&] (auto& o) { return XUtility::XwriteXMLFileHeader (o, 4); })
+                                              + written ([&] (auto& o) { return project->XsaveXML (o, true, 0, false); })
+                                              + written ([&] (auto& o) { return XUtility::XwriteXMLFileFooter (o); }));
+    EXPECT_EQ (backup (1).loadFileAsString(), "old content");
+    EXPECT_FALSE (target.getSiblingFile ("temp_Show.pjxml").exists());
+}
+
+TEST_F (ProjectFileTest, a_target_that_cannot_be_replaced_keeps_its_content)
+{
+    const auto folderTarget = morixtest::testHome().getChildFile ("IsAFolder.pjxml");
+    ASSERT_TRUE (folderTarget.createDirectory());
+    EXPECT_FALSE (project->XsaveProjectXML (folderTarget));
+    EXPECT_TRUE (logHas ("XProjectContainer::XsaveProjectXML: Error copying temp file"));
+    EXPECT_TRUE (folderTarget.isDirectory());
+
+    // Saving without a stored path fails the same way.
+    EXPECT_FALSE (project->XsaveProject());
+}
+
+TEST_F (ProjectFileTest, loading_checks_the_path_and_the_project_element)
+{
+    const auto folder = morixtest::testHome().getChildFile ("folder");
+    folder.createDirectory();
+    for (const auto& path : { juce::String(), morixtest::testHome().getChildFile ("missing.pjxml").getFullPathName(),
+                              folder.getFullPathName(), juce::String ("relative.pjxml") })
+    {
+        auto p = make<XProjectContainer> (130001);
+        juce::String message;
+        EXPECT_FALSE (p->XloadProjectXML (path, message)) << path;
+        EXPECT_TRUE (p->XgetFilePath().isEmpty()) << path;
+        EXPECT_EQ (log.lines().back(), error ("XProjectContainer::XloadProjectXML: Project file does not exists!")) << path;
+    }
+
+    const auto noProject = morixtest::testHome().getChildFile ("noproject.pjxml");
+    noProject.replaceWithText ("<BERNOW><BERNOW_HEADER XML_TYPE=\"4\"/><SOMETHING/></BERNOW>");
+    juce::String message;
+    EXPECT_FALSE (project->XloadProjectXML (noProject.getFullPathName(), message));
+    EXPECT_EQ (project->XgetFilePath(), noProject.getFullPathName());
+    EXPECT_EQ (log.lines().back(), error ("XProjectContainer::XloadProjectXML: Project Node not found, Invalid XML file!"));
+}
+
+TEST_F (ProjectFileTest, an_invalid_custom_lua_driver_stops_the_load)
+{
+    FakeDanteLuaDevice::invalidDrivers = { 4000007 };
+    FakeDanteLuaDevice::checks = 0;
+    const auto file = morixtest::testHome().getChildFile ("lua.pjxml");
+    file.replaceWithText (R"(<BERNOW><PROJECT DEF_ID="130001">
+        <COMPONENT DEF_ID="70001" NAME="Rack"/>
+        <DANTE_DEVICE DEF_ID="4000003" NAME="Good driver"/>
+        <DANTE_DEVICE DEF_ID="4000007" NAME="Stage box"/>
+        <DANTE_DEVICE DEF_ID="220000" NAME="Not a device"/>
+        <DANTE_DEVICE DEF_ID="900001" NAME="Plain Dante"/>
+    </PROJECT></BERNOW>)");
+    juce::String message;
+    EXPECT_FALSE (project->XloadProjectXML (file.getFullPathName(), message));
+    EXPECT_TRUE (message.contains ("Stage box")) << message;
+    EXPECT_FALSE (message.contains ("Good driver")) << message;
+    EXPECT_EQ (FakeDanteLuaDevice::checks, 2);
+    EXPECT_EQ (project->XgetNumChildren(), 0);
+
+    FakeDanteLuaDevice::invalidDrivers.clear();
+    auto fresh = make<XProjectContainer> (130001);
+    // The plain Dante device and the editor id are not part of the check; the load refuses the editor.
+    EXPECT_FALSE (fresh->XloadProjectXML (file.getFullPathName(), message));
+    EXPECT_TRUE (message.isEmpty());
+    EXPECT_TRUE (logHas ("Object is not a component. Object ID:220000"));
+}
+
+TEST_F (ProjectFileTest, refreshed_lua_driver_ids_reach_devices_controls_and_logic)
+{
+    auto* moved = addDevice<FakeDanteLuaDevice> (4000001, "Moved");
+    auto* stays = addDevice<FakeDanteLuaDevice> (4000002, "Stays");
+    ASSERT_TRUE (moved && stays);
+
+    // Controls in panels of a control device and a wall controller, in the
+    // control schematic, and (not told) in a panel of another device.
+    const auto panelWithControl = [] (XBaseContainer& device)
+    {
+        auto* panel = new TestNamedContainer();
+        device.XaddChild (panel);
+        auto* control = new FakeGenericParameterControl();
+        panel->XaddChild (control);
+        return control;
+    };
+    auto* controlDevice = addDevice<FakeControlDevice> (701003, "Panel device");
+    auto* wall = addDevice<FakeWallControllerDevice> (701021, "Wall");
+    auto* other = addDevice<FakeGenericDevice> (701006, "Other");
+    auto* inControl = panelWithControl (*controlDevice);
+    auto* inWall = panelWithControl (*wall);
+    auto* inOther = panelWithControl (*other);
+    auto* module = new FakeGenericParameterControl();
+    project->XgetControlSchematic()->XaddChild (module);
+
+    bool changed = true;
+    juce::String message;
+    FakeDanteLuaDevice::driverMoves.clear();
+    EXPECT_TRUE (project->XrefreshLuaDriverDevices (changed, message));
+    EXPECT_FALSE (changed);
+    EXPECT_TRUE (inControl->received.empty());
+
+    FakeDanteLuaDevice::driverMoves = { { 4000001, 4000009 } };
+    FakeDanteLuaDevice::invalidDrivers = { 4000002 };
+    EXPECT_FALSE (project->XrefreshLuaDriverDevices (changed, message));
+    EXPECT_TRUE (changed);
+    EXPECT_TRUE (message.contains ("Stays"));
+    EXPECT_EQ (moved->retyped, std::vector<int> { 4000009 });
+    EXPECT_EQ (moved->XgetObjectID(), 4000009);
+    EXPECT_TRUE (stays->retyped.empty());
+    const std::map<juce::uint16, int> expected { { moved->XgetComponentID(), 4000009 } };
+    for (auto* told : { inControl, inWall, module })
+    {
+        ASSERT_EQ (told->received.size(), 1u);
+        EXPECT_EQ (told->received.front(), expected);
+    }
+    EXPECT_TRUE (inOther->received.empty());
+    FakeDanteLuaDevice::driverMoves.clear();
+    FakeDanteLuaDevice::invalidDrivers.clear();
+}
+
+TEST_F (ProjectFileTest, damaged_and_hostile_files_fail_cleanly_and_leave_the_open_project)
+{
+    fill (*project);
+    ASSERT_TRUE (project->XsaveProjectXML (target));
+    const auto saved = target.loadFileAsString().toStdString();
+    const auto before = written ([&] (auto& o) { return project->XsaveXML (o, true, 0, false); });
+    const std::string head = "<BERNOW><BERNOW_HEADER XML_TYPE=\"4\"/><PROJECT DEF_ID=\"130001\">";
+    const std::string tail = "</PROJECT></BERNOW>";
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool loads;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        { "truncated", saved.substr (0, saved.size() / 2), false, "Cannot parse project file" },
+        { "not XML", "this is not a project", false, "Cannot parse project file" },
+        { "wrong root without a project", "<SETTINGS><VALUE/></SETTINGS>", false, "Project Node not found" },
+        { "unknown DEF_ID", head + "<COMPONENT DEF_ID=\"123456789\"/>" + tail, false, "Unknown object ID 123456789" },
+        { "DEF_ID of an editor", head + "<COMPONENT DEF_ID=\"220000\"/>" + tail, false, "Object is not a component" },
+        { "DEF_ID of a view", head + "<COMPONENT DEF_ID=\"400008\"/>" + tail, false, "400008" },
+        { "oversized counts", head + "<GENERIC_DEVICE DEF_ID=\"701006\" NUM_IN_IO=\"2000000000\"><IN DEF_ID=\"280000\"/></GENERIC_DEVICE>" + tail,
+          false, "XConnectivityComponent::XloadXML" },
+        { "display orders at the integer limit",
+          head + "<COMPONENT DEF_ID=\"70001\" DISPLAY_ORDER=\"2147483647\"/><COMPONENT DEF_ID=\"70001\" DISPLAY_ORDER=\"2147483647\"/>"
+              + "<COMPONENT DEF_ID=\"70001\"/>" + tail,
+          true, "" },
+        { "100,000 nested elements", head + morixtest::repeatText ("<COMPONENT>", 100000) + morixtest::repeatText ("</COMPONENT>", 100000) + tail,
+          false, "Cannot parse project file" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = morixtest::testHome().getChildFile ("damaged.pjxml");
+        file.replaceWithData (c.bytes.data(), c.bytes.size());
+        // The console's steps: a fresh project loads the file and is discarded when that fails.
+        auto fresh = make<XProjectContainer> (130001);
+        juce::String message;
+        EXPECT_EQ (fresh->XloadProjectXML (file.getFullPathName(), message), c.loads) << c.name;
+        if (! c.loads)
+            EXPECT_TRUE (logHas (c.logLine)) << c.name;
+        fresh.reset();
+        EXPECT_EQ (written ([&] (auto& o) { return project->XsaveXML (o, true, 0, false); }), before) << c.name;
+    }
+}
