@@ -85,13 +85,14 @@ namespace
         }
     };
 
-    const bool registered = []
+    // Registered once the program's own classes are (their registrations run
+    // while the program starts, in no fixed order), so these stand-ins win.
+    void registerFuzzClasses()
     {
         XObjectFactory::XregisterClass<FuzzComponent> (XClassKey::XSystemComponent);
         XObjectFactory::XregisterClass<FuzzContainer> (XClassKey::XControlPanelPCContainer);
         XObjectFactory::XregisterClass<FuzzDocument> (XClassKey::XControlSchematicContainer);
-        return true;
-    }();
+    }
 
     juce::String saved (FuzzDocument& document)
     {
@@ -104,6 +105,12 @@ namespace
     {
         return std::unique_ptr<FuzzDocument> (dynamic_cast<FuzzDocument*> (XBaseObject::XcreateObject (130022, nullptr)));
     }
+}
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    registerFuzzClasses();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)

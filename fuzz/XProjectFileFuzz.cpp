@@ -127,7 +127,9 @@ namespace
     TemporaryFolder temporaryFolder;
     juce::File& folder = temporaryFolder.file;
 
-    const bool registered = []
+    // Run once the program's own classes have registered (they do so while
+    // the program starts, in no fixed order), so these stand-ins win.
+    void setUp()
     {
         XObjectFactory::XregisterClass<FuzzComponent> (XClassKey::XSystemComponent);
         XObjectFactory::XregisterClassWithCreator<FuzzDSPDevice, XPhysicalDevice> (XClassKey::XDorvanDSPDevice);
@@ -138,8 +140,7 @@ namespace
         folder = juce::File::createTempFile ("projectfuzz");
         folder.createDirectory();
         XSystemSettings::XgetSystemSettings().dataFolder.set (folder.getFullPathName());
-        return true;
-    }();
+    }
 
     std::unique_ptr<XProjectContainer> newProject()
     {
@@ -162,9 +163,14 @@ namespace
     }
 }
 
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    setUp();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
-    juce::ignoreUnused (registered);
     const auto input = folder.getChildFile ("input.pjxml");
     const auto first = folder.getChildFile ("first.pjxml");
     const auto second = folder.getChildFile ("second.pjxml");

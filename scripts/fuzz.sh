@@ -40,6 +40,7 @@ declare -A MAX_LEN=(
   [fuzz_project_file]=16384
   [fuzz_tcp_stream_framing]=8192
   [fuzz_udp_framing]=8192
+  [fuzz_wiring_xml]=8192
   [fuzz_xml]=8192
   [fuzz_zip]=8192
 )

@@ -36,6 +36,8 @@ public:
     bool XwriteDXFEntities (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size,
                             int& handleCounter, juce::uint32 colour) override;
     int XgetLinkObjectID() const override { return xkind.linkObjectId; }
+    // The kind's "_IN", "_OUT" or "_INOUT" element for the point's direction.
+    juce::String XgetElementName() const override { return xelementName(); }
 
     static constexpr int XCONNECTED_COLOUR = 0xFFB8C4;
     static constexpr int XUNCONNECTED_COLOUR = 0x93777B;

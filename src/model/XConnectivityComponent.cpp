@@ -4,6 +4,7 @@
 #include "definitions/XConnectivityObjectDefinition.h"
 #include "model/XLink.h"
 #include "model/XModelXml.h"
+#include <typeinfo>
 
 namespace
 {
@@ -154,7 +155,9 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
             for (auto* child : element.getChildWithTagNameIterator (tag))
             {
                 auto* point = n < points.size() ? points.getUnchecked (n) : nullptr;
-                if (point == nullptr || ! point->XloadXML (*child))
+                const bool outputs = juce::String (tag) == "OUT";
+                if (point == nullptr || ! point->XloadXML (*child)
+                    || (outputs ? point->XgetDirection() != XIO::XOUTPUT : point->XgetDirection() == XIO::XOUTPUT))
                 {
                     logAt (XUtility::XLOG_ERROR, juce::String (errorText) + juce::String (n));
                     return false;
@@ -183,21 +186,28 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
         {
             const auto tag = child->getTagName();
             int array = -1;   // 0 input, 1 output
+            int direction = -1;
             for (int k = 0; k < xnumKinds && array < 0; ++k)
             {
-                if ((xinputTags != nullptr && tag == xinputTags[k]) || (xinOutTags != nullptr && tag == xinOutTags[k]))
-                    array = 0;
+                if (xinputTags != nullptr && tag == xinputTags[k])
+                    array = 0, direction = XIO::XINPUT;
+                else if (xinOutTags != nullptr && tag == xinOutTags[k])
+                    array = 0, direction = XIO::XINOUT;
                 else if (xoutputTags != nullptr && tag == xoutputTags[k])
-                    array = 1;
+                    array = 1, direction = XIO::XOUTPUT;
             }
             if (array < 0 || ! child->hasAttribute ("DEF_ID"))
                 continue;
             const int objectId = XModelXml::XreadInt (*child, "DEF_ID", 9999999);
             auto* object = XBaseObject::XcreateObject (objectId, this);
             auto* point = dynamic_cast<XIO*> (object);
-            if (point == nullptr)
+            // An id naming a class of another kind would be stored as a point;
+            // the bare point class writes no element of its own (its kinds
+            // wrap it), so a file holding one could not be read back.
+            // Nor does an untyped compilable point.
+            if (point == nullptr || typeid (*point) == typeid (XIO)
+                || (point->XasCompilableIO() != nullptr && point->XgetElementName().isEmpty()))
             {
-                // An id naming a class of another kind would be stored as a point.
                 delete object;
                 logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XloadXML: Cannot create IO point of DEF_ID "
                                                  + juce::String (objectId));
@@ -205,6 +215,26 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
             }
             if (! point->XloadXML (*child))
             {
+                delete point;
+                return false;
+            }
+            // A point whose direction is not the one its element names would
+            // sit in the wrong array: its links would be registered at the
+            // wrong ends, and it would be written back under another element.
+            if (point->XgetDirection() != direction)
+            {
+                logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XloadXML: IO point direction does not match its element "
+                                                 + tag);
+                point->XdisconnectAll();
+                delete point;
+                return false;
+            }
+            // Nor may a point that names its own element come from another one.
+            if (const auto own = point->XgetElementName(); own.isNotEmpty() && own != tag)
+            {
+                logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XloadXML: IO point of DEF_ID " + juce::String (objectId)
+                                                 + " is written as " + own + ", not " + tag);
+                point->XdisconnectAll();
                 delete point;
                 return false;
             }

@@ -274,6 +274,13 @@ bool XIO::XaddOutputLink (XLink* link)
         logAt (XUtility::XLOG_ERROR, "XIO::XaddOutputLink: Wrong point type cannot add output to input point: " + n);
         return false;
     }
+    // A link marked as an in-out connection resolves its source among the
+    // in-out points: kept here it would be registered at the wrong ends.
+    if (link == nullptr || link->XgetInOut() != 0)
+    {
+        logAt (XUtility::XLOG_ERROR, "XIO::XaddOutputLink: In-out link cannot be added to output point: " + n);
+        return false;
+    }
     if (xoutputLinks.contains (link))
     {
         logAt (XUtility::XLOG_WARNING, "XIO::XaddOutputLink: IO point already has the link added to point: " + n);
@@ -293,6 +300,7 @@ bool XIO::XaddInOutSourceLink (XLink* link)
         logAt (XUtility::XLOG_ERROR, "XIO::XaddInOutSourceLink: Wrong point type cannot add INOUT link to point: " + n);
         return false;
     }
+
     if (xinOutSourceLinks.contains (link))
     {
         logAt (XUtility::XLOG_WARNING, "XIO::XaddInOutSourceLink: IO point already has the link added to point: " + n);

@@ -73,6 +73,9 @@ public:
     virtual int XgetLinkObjectID() const { return 90000; }
     // The point as a compilable point, or null (a cheap check for the compile's walks).
     virtual XCompilableIO* XasCompilableIO() { return nullptr; }
+    // The element the point writes itself as, for its direction; empty when
+    // the point does not name its own element.
+    virtual juce::String XgetElementName() const { return {}; }
     // Network audio points take the running channel index their component
     // gives them and answer true; every other point ignores it (false).
     virtual bool XsetDanteIndex (int) { return false; }

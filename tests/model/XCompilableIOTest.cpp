@@ -210,3 +210,32 @@ TEST (XCompilableTypedIO, MarkersReadBack)
         EXPECT_EQ (markers (result, at.x, at.y), row.expected) << row.pointId << " direction " << row.direction;
     }
 }
+
+// A module reads a typed point only under its own element; an untyped
+// compilable point names no element and could not be written back.
+TEST (XCompilableTypedIO, ModulesReadPointsOnlyUnderTheirOwnElement)
+{
+    static const char* const inputs[] = { "LA_IN", "LL_IN" };
+    static const char* const outputs[] = { "LA_OUT", "LL_OUT" };
+    static const char* const inOuts[] = { "LA_INOUT", "LL_INOUT" };
+    struct Row { const char* body; bool read; const char* line; };
+    const Row rows[] = {
+        { "<LA_IN DEF_ID=\"280000\"/><LL_OUT DEF_ID=\"280001\" IO=\"1\"/>", true, nullptr },
+        { "<LA_IN DEF_ID=\"280001\"/>", false, "XConnectivityComponent::XloadXML: IO point of DEF_ID 280001 is written as LL_IN, not LA_IN" },
+        { "<LA_IN DEF_ID=\"80001\"/>", false, "XConnectivityComponent::XloadXML: Cannot create IO point of DEF_ID 80001" },
+    };
+    LogCapture log (1);
+    for (const auto& row : rows)
+    {
+        log.clear();
+        Schematic schematic;
+        auto& m = schematic.add ("M", "", "");
+        m.XsetTagTables (inputs, outputs, inOuts, 2);
+        EXPECT_EQ (m.XloadXML (*element (juce::String ("<M CH_OFFSET_DONE=\"TRUE\">") + row.body + "</M>")), row.read) << row.body;
+        const auto errors = errorsOf (log);
+        if (row.line != nullptr)
+            EXPECT_NE (std::find (errors.begin(), errors.end(), error (row.line)), errors.end()) << row.body;
+        else
+            EXPECT_EQ (m.XgetNumberOfOutputs(), 1);
+    }
+}

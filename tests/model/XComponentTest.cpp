@@ -1,13 +1,13 @@
 #include "ModelTestSupport.h"
 #include "model/XComponent.h"
 #include "model/XComponentEditingAttributes.h"
+#include "model/XSystemComponent.h"
 #include "records/XPropertyList.h"
 #include "support/TestMessageLoop.h"
 #include <gtest/gtest.h>
 
 using namespace modeltest;
 using morixtest::fakes::FakeNamedComponent;
-using morixtest::fakes::ScopedClassRegistration;
 using morixtest::fakes::ScopedDefinitions;
 
 namespace
@@ -37,7 +37,6 @@ namespace
     protected:
         LogCapture log { 1 };
         ScopedDefinitions definitions { { { 70001, "SYS_A", "Alpha box" }, { 70002, "SYS_B", "Beta box" } } };
-        ScopedClassRegistration registration = ScopedClassRegistration::of<FakeNamedComponent> (XClassKey::XSystemComponent);
     };
 }
 
@@ -69,8 +68,10 @@ TEST_F (ComponentTest, initialisation_binds_the_definition_and_keeps_the_compone
 TEST_F (ComponentTest, factory_made_component_has_parent_owner_and_definition)
 {
     TestContainer container;
+    // 70001 is a network-view component.
     std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (70001, &container));
-    auto* c = dynamic_cast<FakeNamedComponent*> (made.get());
+    ASSERT_NE (dynamic_cast<XSystemComponent*> (made.get()), nullptr);
+    auto* c = dynamic_cast<XNamedComponent*> (made.get());
     ASSERT_NE (c, nullptr);
     EXPECT_EQ (c->XgetOwner(), &container);
     EXPECT_EQ (c->XgetParentComponent(), &container);

@@ -59,13 +59,20 @@ TEST_F (ConnFixture, OldFormCountsMustMatchTheDefinition)
 }
 
 // A DEF_ID naming a class of another kind fails the load instead of being stored as a point.
+// A link class, or the bare point class that writes no element of its own
+// (a file holding it could not be read back), is no point of the element.
 TEST_F (ConnFixture, PointOfAnotherClassFailsTheLoad)
 {
-    LogCapture log (1);
-    std::unique_ptr<Conn> c (dynamic_cast<Conn*> (XBaseObject::XcreateObject (70001, &document)));
-    EXPECT_FALSE (c->XloadXML (*element ("<FAKE_COMP><LA_IN DEF_ID=\"90000\"/></FAKE_COMP>")));
-    EXPECT_EQ (errors (log), std::vector<std::string> { error ("XConnectivityComponent::XloadXML: Cannot create IO point of DEF_ID 90000") });
-    EXPECT_EQ (c->XgetNumberOfInputs(), 0);
+    for (const int id : { 90000, 80000 })
+    {
+        SCOPED_TRACE (id);
+        LogCapture log (1);
+        std::unique_ptr<Conn> c (dynamic_cast<Conn*> (XBaseObject::XcreateObject (70001, &document)));
+        EXPECT_FALSE (c->XloadXML (*element ("<FAKE_COMP><LA_IN DEF_ID=\"" + juce::String (id) + "\"/></FAKE_COMP>")));
+        EXPECT_EQ (errors (log), std::vector<std::string> {
+            error ("XConnectivityComponent::XloadXML: Cannot create IO point of DEF_ID " + juce::String (id)) });
+        EXPECT_EQ (c->XgetNumberOfInputs(), 0);
+    }
 }
 
 TEST_F (ConnFixture, ConnectAndDisconnectByIndex)
