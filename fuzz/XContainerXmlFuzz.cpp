@@ -5,8 +5,9 @@
 // last two texts must agree (the first write may settle values the writer
 // leaves out, such as an empty colour, which reads back as its default). Cloning the children and removing them all
 // must leave nothing behind (AddressSanitizer checks the ownership). The
-// components carry IO points (LA_IN, LA_OUT, LA_INOUT) with their links
-// (LA_LNK, and LNK of old files), re-attached after every load and copy.
+// components carry typed points of the six compilable kinds (LA_IN, LL_OUT,
+// CB_INOUT, ...) with their links (LA_LNK, ..., and LNK of old files),
+// re-attached after every load and copy.
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "model/XConnectivityComponent.h"
@@ -20,47 +21,10 @@ namespace
 {
     const char* const tags[] = { "COMP", "CONTAINER", "DOCUMENT" };
 
-    const char* const inputTags[] = { "LA_IN" };
-    const char* const outputTags[] = { "LA_OUT" };
-    const char* const inOutTags[] = { "LA_INOUT" };
-
-    class FuzzLink : public XLink
-    {
-    public:
-        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
-        {
-            return XUtility::XwriteStringToStream (out, "<LA_LNK") && XLink::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, "</LA_LNK>");
-        }
-    };
-
-    class FuzzIO : public XIO
-    {
-    public:
-        int XgetLinkObjectID() const override { return 290000; }
-        const char* tag() const { return xdirection == XOUTPUT ? "LA_OUT" : xdirection == XINOUT ? "LA_INOUT" : "LA_IN"; }
-        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
-        {
-            return XUtility::XwriteStringToStream (out, juce::String ("<") + tag()) && XIO::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, juce::String ("</") + tag() + ">");
-        }
-        bool XloadXML (const juce::XmlElement& element) override
-        {
-            if (! XIO::XloadXML (element))
-                return false;
-            for (auto* child : element.getChildWithTagNameIterator ("LA_LNK"))
-            {
-                auto* link = dynamic_cast<XLink*> (XBaseObject::XcreateObject (290000, this));
-                if (link == nullptr || ! link->XloadXML (*child)
-                    || ! (xdirection == XOUTPUT ? XaddOutputLink (link) : XaddInOutSourceLink (link)))
-                {
-                    delete link;
-                    return false;
-                }
-            }
-            return true;
-        }
-    };
+    // The element names of the six compilable point kinds, as a module reads them.
+    const char* const inputTags[] = { "LA_IN", "LL_IN", "LC_IN", "CL_IN", "CN_IN", "CB_IN" };
+    const char* const outputTags[] = { "LA_OUT", "LL_OUT", "LC_OUT", "CL_OUT", "CN_OUT", "CB_OUT" };
+    const char* const inOutTags[] = { "LA_INOUT", "LL_INOUT", "LC_INOUT", "CL_INOUT", "CN_INOUT", "CB_INOUT" };
 
     class FuzzComponent : public XConnectivityComponent
     {
@@ -68,7 +32,7 @@ namespace
         void XobjectInitialize() override
         {
             XConnectivityComponent::XobjectInitialize();
-            XsetTagTables (inputTags, outputTags, inOutTags, 1);
+            XsetTagTables (inputTags, outputTags, inOutTags, 6);
         }
         // Points for the declared counts when there are none (a few at most).
         bool XreConstructIOPointsFromDefinition() override
@@ -126,8 +90,6 @@ namespace
     void registerFuzzClasses()
     {
         XObjectFactory::XregisterClass<FuzzComponent> (XClassKey::XSystemComponent);
-        XObjectFactory::XregisterClass<FuzzIO> (XClassKey::XLocalAudioIO);
-        XObjectFactory::XregisterClass<FuzzLink> (XClassKey::XLocalAudioLink);
         XObjectFactory::XregisterClass<FuzzContainer> (XClassKey::XControlPanelPCContainer);
         XObjectFactory::XregisterClass<FuzzDocument> (XClassKey::XControlSchematicContainer);
     }

@@ -4,7 +4,8 @@
 // another project and saved again: the last two files must agree (the first
 // save may settle values the writer leaves out). The project's devices,
 // network-view components with cables and its control-logic schematic are
-// stand-ins registered under the element names a project accepts.
+// stand-ins registered under the element names a project accepts; their
+// points are the real typed points.
 #include "core/app/XDialogs.h"
 #include "core/app/XSystemSettings.h"
 #include "core/object/XObjectFactory.h"
@@ -21,47 +22,10 @@
 
 namespace
 {
-    const char* const inputTags[] = { "LA_IN" };
-    const char* const outputTags[] = { "LA_OUT" };
-    const char* const inOutTags[] = { "LA_INOUT" };
-
-    class FuzzLink : public XLink
-    {
-    public:
-        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
-        {
-            return XUtility::XwriteStringToStream (out, "<LA_LNK") && XLink::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, "</LA_LNK>");
-        }
-    };
-
-    class FuzzIO : public XIO
-    {
-    public:
-        int XgetLinkObjectID() const override { return 290000; }
-        const char* tag() const { return xdirection == XOUTPUT ? "LA_OUT" : xdirection == XINOUT ? "LA_INOUT" : "LA_IN"; }
-        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
-        {
-            return XUtility::XwriteStringToStream (out, juce::String ("<") + tag()) && XIO::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, juce::String ("</") + tag() + ">");
-        }
-        bool XloadXML (const juce::XmlElement& element) override
-        {
-            if (! XIO::XloadXML (element))
-                return false;
-            for (auto* child : element.getChildWithTagNameIterator ("LA_LNK"))
-            {
-                auto* link = dynamic_cast<XLink*> (XBaseObject::XcreateObject (290000, this));
-                if (link == nullptr || ! link->XloadXML (*child)
-                    || ! (xdirection == XOUTPUT ? XaddOutputLink (link) : XaddInOutSourceLink (link)))
-                {
-                    delete link;
-                    return false;
-                }
-            }
-            return true;
-        }
-    };
+    // The element names of the six compilable point kinds, as a module reads them.
+    const char* const inputTags[] = { "LA_IN", "LL_IN", "LC_IN", "CL_IN", "CN_IN", "CB_IN" };
+    const char* const outputTags[] = { "LA_OUT", "LL_OUT", "LC_OUT", "CL_OUT", "CN_OUT", "CB_OUT" };
+    const char* const inOutTags[] = { "LA_INOUT", "LL_INOUT", "LC_INOUT", "CL_INOUT", "CN_INOUT", "CB_INOUT" };
 
     // Points for the declared counts when there are none (a few at most).
     template <class Base>
@@ -72,7 +36,7 @@ namespace
         void XobjectInitialize() override
         {
             Base::XobjectInitialize();
-            this->XsetTagTables (inputTags, outputTags, inOutTags, 1);
+            this->XsetTagTables (inputTags, outputTags, inOutTags, 6);
         }
         bool XreConstructIOPointsFromDefinition() override
         {
@@ -168,8 +132,6 @@ namespace
     void setUp()
     {
         XObjectFactory::XregisterClass<FuzzComponent> (XClassKey::XSystemComponent);
-        XObjectFactory::XregisterClass<FuzzIO> (XClassKey::XLocalAudioIO);
-        XObjectFactory::XregisterClass<FuzzLink> (XClassKey::XLocalAudioLink);
         XObjectFactory::XregisterClassWithCreator<FuzzDSPDevice, XPhysicalDevice> (XClassKey::XDorvanDSPDevice);
         XObjectFactory::XregisterClassWithCreator<FuzzControlDevice, XPhysicalDevice> (XClassKey::XDorvanControlDevice);
         XObjectFactory::XregisterClass<FuzzControlSchematic> (XClassKey::XControlSchematicContainer);

@@ -19,6 +19,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # documents, archives or long binary values.
 declare -A MAX_LEN=(
   [fuzz_cache_files]=40000
+  [fuzz_compilable_module_xml]=8192
   [fuzz_card_device_xml]=8192
   [fuzz_container_xml]=8192
   [fuzz_definition_library]=4096

@@ -204,7 +204,9 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
             // An id naming a class of another kind would be stored as a point;
             // the bare point class writes no element of its own (its kinds
             // wrap it), so a file holding one could not be read back.
-            if (point == nullptr || typeid (*point) == typeid (XIO))
+            // Nor does an untyped compilable point.
+            if (point == nullptr || typeid (*point) == typeid (XIO)
+                || (point->XasCompilableIO() != nullptr && point->XgetElementName().isEmpty()))
             {
                 delete object;
                 logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XloadXML: Cannot create IO point of DEF_ID "

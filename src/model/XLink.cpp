@@ -140,10 +140,12 @@ void XLink::XdisconnectAll()
 {
     if (auto* destination = xdestinationComponent)
     {
-        // Leave the list the link was registered in: an output link that ends
-        // at an in-out point sits in its destination list, not as its input link.
+        // Leave the list the link was registered in, which the destination
+        // point's direction chose (whatever the link's own in-out flag says,
+        // which a file may contradict): an input point holds it as its input
+        // link, an in-out point in its destination list.
         auto* point = destination->XgetInputPoint (xdestinationIndex);
-        if (xinOut != 0 || (point != nullptr && point->XgetDirection() == XIO::XINOUT))
+        if (point != nullptr && point->XgetDirection() == XIO::XINOUT)
             destination->XdisconnectInOutDestPoint (xdestinationIndex, this);
         else
             destination->XdisconnectInputPoint (xdestinationIndex, this);
@@ -151,7 +153,10 @@ void XLink::XdisconnectAll()
     }
     if (auto* source = xsourceComponent)
     {
-        if (xinOut != 0)
+        // The same at the source: the point that owns the link decides.
+        auto* owner = dynamic_cast<XIO*> (xparent);
+        const bool inOutSource = owner != nullptr ? owner->XgetDirection() == XIO::XINOUT : xinOut != 0;
+        if (inOutSource)
             source->XdisconnectInOutSourcePoint (xsourceIndex, this);
         else
             source->XdisconnectOutputPoint (xsourceIndex, this);

@@ -290,7 +290,6 @@ TEST_F (ProjectDevicesTest, project_with_devices_lists_and_logic_reads_back_to_t
     addDevice<FakeSiteMasterDevice> (700070, "Site");
     addDevice<FakeConsoleDevice> (200001, "Console");
     addDevice<FakeGenericDevice> (701004, "Generic");
-    ScopedClassRegistration points = ScopedClassRegistration::of<conntest::AudioIO> (XClassKey::XLocalAudioIO);
     ScopedClassRegistration cables = ScopedClassRegistration::of<conntest::AudioLink> (XClassKey::XLocalAudioLink);
     ScopedClassRegistration cabled = ScopedClassRegistration::of<CabledComponent> (XClassKey::XSystemComponent);
     conntest::Conn::layout = "II";
