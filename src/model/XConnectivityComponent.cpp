@@ -216,6 +216,7 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
     }
 
     forEachPoint (xoutputPoints, xnumOutputs, [] (XIO* point, int) { point->XremoveDuplicateOutputLinks(); return true; });
+    xnumberNetworkAudioPoints();
     if (! xoffsetsDone)
         XreConstructIOPointsFromDefinition();
     return true;
@@ -243,6 +244,31 @@ void XConnectivityComponent::XsetOwner (XComponent* owner)
     const auto walk = [owner] (XIO* point, int) { point->XsetOwner (owner); return true; };
     forEachPoint (xinputPoints, xinputPoints.size(), walk);
     forEachPoint (xoutputPoints, xoutputPoints.size(), walk);
+}
+
+void XConnectivityComponent::XsetObjectID (int objectId)
+{
+    XNamedComponent::XsetObjectID (objectId);
+    XreConstructIOPointsFromDefinition();
+}
+
+void XConnectivityComponent::xnumberNetworkAudioPoints (bool stopAtMissing)
+{
+    for (auto* points : { &xinputPoints, &xoutputPoints })
+    {
+        int channel = 0;
+        for (auto* point : *points)
+        {
+            if (point == nullptr)
+            {
+                if (stopAtMissing)
+                    break;
+                continue;
+            }
+            if (point->XsetDanteIndex (channel))
+                ++channel;
+        }
+    }
 }
 
 bool XConnectivityComponent::XreConstructIOPointsFromDefinition()

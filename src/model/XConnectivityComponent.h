@@ -36,6 +36,8 @@ public:
                        bool countPrimary, int& primaryCounter, int& secondaryCounter) override;
     void XdisconnectAll() override;
     void XsetOwner (XComponent* owner) override;
+    // Stores the id (and its definition), then rebuilds the points from it.
+    void XsetObjectID (int objectId) override;
 
     // The base builds nothing: a log line and false.
     virtual bool XreConstructIOPointsFromDefinition();
@@ -77,6 +79,9 @@ public:
 
 protected:
     void xclearPoints();
+    // Gives the network audio points of each array running channel indices
+    // from 0 in array order; with stopAtMissing the walk ends at a missing point.
+    void xnumberNetworkAudioPoints (bool stopAtMissing = true);
     // The first output point other than the origin that matches the entry point, when passing through.
     XIO* xpassThroughPoint (XComponent* entryPoint, XComponent* originPoint) const;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Juce.h"
 
 // What the component model reads of the DSP modules and physical IO card
 // modules of a DSP schematic (implemented by the DSP schematic's module
@@ -36,6 +37,9 @@ public:
     // The integer flag the card's module definition answers (0 or 1; 99 when
     // the definition is not a DSP module definition).
     virtual int XgetCardDefinitionFlag() const { return 99; }
+    // Physical IO cards: the IO-buffer id of the physical point at an index
+    // (the compile's links ask it); 0xFFFF when the card has none.
+    virtual juce::uint16 XgetCardPointIOBuffer (int /*pointIndex*/) const { return 0xFFFF; }
 
     // False when the module's element said INVALID="TRUE".
     virtual bool XisModuleValid() const { return true; }

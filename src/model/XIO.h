@@ -70,6 +70,9 @@ public:
     void XsetDXFMarkColour() { xdxfColour = (juce::int32) 0xFF00EE33; }
 
     virtual int XgetLinkObjectID() const { return 90000; }
+    // Network audio points take the running channel index their component
+    // gives them and answer true; every other point ignores it (false).
+    virtual bool XsetDanteIndex (int) { return false; }
     virtual bool XaddOutputLink (XLink* link);
     virtual bool XaddInputLink (XLink* link);
     virtual bool XaddInOutSourceLink (XLink* link);

@@ -49,12 +49,19 @@ namespace morixtest::fakes
     }
 
     ScopedDefinitions::ScopedDefinitions (const std::vector<Row>& rows)
+        : ScopedDefinitions ([&rows]
+          {
+              std::string definitions;
+              for (const auto& row : rows)
+                  definitions += "    <DEFINITION ID=\"" + std::to_string (row.id) + "\" NAME=\"" + row.name + "\" DESC=\""
+                                 + row.description + "\"/>\n";
+              return std::map<std::string, std::string> { { "BernowContainerConf_xml", definitions } };
+          }())
     {
-        std::string definitions;
-        for (const auto& row : rows)
-            definitions += "    <DEFINITION ID=\"" + std::to_string (row.id) + "\" NAME=\"" + row.name + "\" DESC=\""
-                           + row.description + "\"/>\n";
+    }
 
+    ScopedDefinitions::ScopedDefinitions (const std::map<std::string, std::string>& libraries)
+    {
         auto library = [] (const std::string& body)
         {
             return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW>\n"
@@ -65,7 +72,8 @@ namespace morixtest::fakes
         texts.clear();
         for (const auto& step : XDefinitionLibraryManager::XgetLoadSteps())
             texts[step.resourceName] = library ({});
-        texts["BernowContainerConf_xml"] = library (definitions);
+        for (const auto& [name, body] : libraries)
+            texts[name] = library (body);
 
         XResources::XsetOverride ([] (const juce::String& name, int& size) -> const char*
         {

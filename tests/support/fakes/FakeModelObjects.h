@@ -8,6 +8,7 @@
 #include "model/XDragableComponent.h"
 #include "model/XDrawingItemMarker.h"
 #include "model/XNamedComponent.h"
+#include <map>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ namespace morixtest::fakes
     public:
         struct Row { int id; std::string name, description; };
         explicit ScopedDefinitions (const std::vector<Row>& rows);
+        // Libraries of whole DEFINITION elements, by resource name (for
+        // example "BernowIOBoardConf_xml"); every other library is empty.
+        explicit ScopedDefinitions (const std::map<std::string, std::string>& libraries);
         ~ScopedDefinitions();
     };
 }

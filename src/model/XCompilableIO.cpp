@@ -1,0 +1,156 @@
+#include "model/XCompilableIO.h"
+#include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include "model/XCompilableComponent.h"
+#include "model/XCompilableLink.h"
+
+namespace
+{
+    const bool registered = XObjectFactory::XregisterClass<XCompilableIO> (XClassKey::XCompilableIO);
+
+    void logError (const char* text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+}
+
+XCompilableComponent* XCompilableIO::XgetCompilableParent() const
+{
+    return dynamic_cast<XCompilableComponent*> (xparent);
+}
+
+juce::Array<XCompilableLink*> XCompilableIO::XgetCompilableOutputLinks() const
+{
+    juce::Array<XCompilableLink*> links;
+    for (auto* link : xoutputLinks)
+        if (auto* compilable = dynamic_cast<XCompilableLink*> (link))
+            links.add (compilable);
+    return links;
+}
+
+bool XCompilableIO::XcompileInitialization()
+{
+    xhopCount = -1;
+    xioBuffer = XNO_BUFFER;
+    xbufferReleased = true;
+    xdestinationsCompiled = false;
+    for (auto* link : xoutputLinks)
+    {
+        auto* compilable = dynamic_cast<XCompilableLink*> (link);
+        if (compilable == nullptr)
+        {
+            logError ("XCompilableIO::XcompileInitialization: Error initialize link object");
+            return false;
+        }
+        compilable->XsetReleased();
+    }
+    return true;
+}
+
+void XCompilableIO::XsetOutputHopCount (int hopCount)
+{
+    if (xdirection != XOUTPUT)
+    {
+        logError ("XCompilableIO::XsetOutputHopCount: Invalid IO point behaviour!");
+        return;
+    }
+    xhopCount = hopCount;
+    for (auto* link : xoutputLinks)
+        if (auto* compilable = dynamic_cast<XCompilableLink*> (link))
+            compilable->XsetDestInputHopCount (hopCount);
+}
+
+void XCompilableIO::XsetInputHopCount (int hopCount)
+{
+    if (xdirection != XINPUT)
+    {
+        logError ("XCompilableIO::XsetInputHopCount: Invalid IO point behaviour!");
+        return;
+    }
+    xhopCount = hopCount;
+}
+
+int XCompilableIO::XgetInputHopCount()
+{
+    if (xdirection != XINPUT)
+    {
+        logError ("XCompilableIO::XgetInputHopCount: Invalid IO point behaviour!");
+        return -1;
+    }
+    return xhopCount;
+}
+
+void XCompilableIO::XsetOutputIOBuffer (juce::uint16 bufferId)
+{
+    xioBuffer = bufferId;
+    xbufferReleased = false;
+    if (xdirection != XOUTPUT)
+        return;
+    for (auto* link : xoutputLinks)
+        if (auto* compilable = dynamic_cast<XCompilableLink*> (link))
+            compilable->XsetLinkIOBuffer (bufferId);
+}
+
+bool XCompilableIO::XisAllOutputLinkReleased()
+{
+    if (xdirection != XOUTPUT)
+    {
+        logError ("XCompilableIO::XisAllOutputLinkReleased: Invalid IO point behaviour!");
+        return true;
+    }
+    for (auto* link : xoutputLinks)
+        if (auto* compilable = dynamic_cast<XCompilableLink*> (link))
+            if (! compilable->XisReleased())
+                return false;
+    return true;
+}
+
+bool XCompilableIO::XisConnectedToDifferentCore (int core)
+{
+    if (xdirection != XOUTPUT)
+    {
+        logError ("XCompilableIO::XisConnectedToDifferentCore: Invalid IO point behaviour!");
+        return false;
+    }
+    for (auto* link : xoutputLinks)
+        if (auto* compilable = dynamic_cast<XCompilableLink*> (link))
+            if (compilable->XgetDestinationCoreID() != core)
+                return true;
+    return false;
+}
+
+bool XCompilableIO::XcompileDestinationObjects (juce::Array<juce::uint16>& visited)
+{
+    if (xdestinationsCompiled)
+        return true;
+    xdestinationsCompiled = true;
+    for (auto* link : xoutputLinks)
+    {
+        auto* compilable = dynamic_cast<XCompilableLink*> (link);
+        if (compilable == nullptr)
+            continue;
+        const auto id = compilable->XgetDestinationID();
+        if (visited.contains (id))
+            continue;
+        visited.add (id);
+        if (! compilable->XcompileDestinationObject())
+            xdestinationsCompiled = false;
+    }
+    return xdestinationsCompiled;
+}
+
+void XCompilableIO::XreleaseInputIOBuffer()
+{
+    if (xdirection != XINPUT)
+    {
+        if (auto* module = XgetCompilableParent())
+            module->XreleaseIOBuffers();
+        return;
+    }
+    auto* link = dynamic_cast<XCompilableLink*> (xinputLink);
+    if (link == nullptr)
+        return;
+    link->XsetReleased();
+    if (auto* source = link->XgetCompilableSource())
+        source->XreleaseIOBuffers();
+}

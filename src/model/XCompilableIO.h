@@ -1,0 +1,66 @@
+#pragma once
+#include "model/XIO.h"
+
+class XCompilableComponent;
+class XCompilableLink;
+
+// An IO point of a compiled module (DSP schematic or control logic) with the
+// state a compile works with: the hop count of its signal, the IO-buffer id
+// that carries it, whether that buffer was handed back, and (on output
+// points) whether the modules downstream were compiled in this compile.
+//
+// Every walk goes over the point's owned output links in order and skips
+// links that are not compilable ones. The compile state is rebuilt by each
+// compile (XcompileInitialization), never saved and never cloned.
+//
+// Untyped compilable points are made under 80001 and 80003; the typed ones
+// (XCompilableTypedIO.h) add the point type, element names and DXF marker.
+class XCompilableIO : public XIO
+{
+public:
+    static constexpr juce::uint16 XNO_BUFFER = 0xFFFF;
+
+    ~XCompilableIO() override = default;
+
+    // Resets the compile state and marks every output link released; false
+    // (with a log line) when an output link is not a compilable link.
+    bool XcompileInitialization();
+    // Output points: stores the hop count and passes it to each link's
+    // destination input point.
+    void XsetOutputHopCount (int hopCount);
+    // Input points only; other directions log and change nothing.
+    void XsetInputHopCount (int hopCount);
+    // Input points: the hop count; other directions log and answer -1.
+    int XgetInputHopCount();
+    int XgetHopCount() const { return xhopCount; }
+    // Stores the id, clears buffer released and, on output points, passes the
+    // id along each link to its destination input point.
+    void XsetOutputIOBuffer (juce::uint16 bufferId);
+    juce::uint16 XgetIOBuffer() const { return xioBuffer; }
+    void XsetIOBufferReleased() { xbufferReleased = true; }
+    bool XisIOBufferReleased() const { return xbufferReleased; }
+    bool XareDestinationsCompiled() const { return xdestinationsCompiled; }
+    // Output points: false while a compilable link is not released. Other
+    // directions log and answer true.
+    bool XisAllOutputLinkReleased();
+    // Output points: true when a link ends at a module on another core.
+    bool XisConnectedToDifferentCore (int core);
+    // Compiles each link's destination module once per visited list; answers
+    // the stored result when already done in this compile.
+    bool XcompileDestinationObjects (juce::Array<juce::uint16>& visited);
+    // Input points mark their link released and let the source module hand
+    // back buffers; other directions ask their own module.
+    void XreleaseInputIOBuffer();
+
+    // The module that owns the point, when it is a compilable one.
+    XCompilableComponent* XgetCompilableParent() const;
+    // Output links that are compilable links, in order.
+    juce::Array<XCompilableLink*> XgetCompilableOutputLinks() const;
+    void XsetDestinationsCompiled (bool compiled) { xdestinationsCompiled = compiled; }
+
+protected:
+    int xhopCount = -1;
+    juce::uint16 xioBuffer = XNO_BUFFER;
+    bool xbufferReleased = true;
+    bool xdestinationsCompiled = false;
+};

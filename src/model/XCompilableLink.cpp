@@ -1,0 +1,117 @@
+#include "model/XCompilableLink.h"
+#include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include "model/XCompilableComponent.h"
+#include "model/XCompilableIO.h"
+#include "model/XDSPModuleTraits.h"
+
+namespace
+{
+    const bool registered = XObjectFactory::XregisterClass<XCompilableLink> (XClassKey::XCompilableLink);
+
+    void logError (const char* text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+
+    juce::uint16 physicalBuffer (XConnectivityComponent* module, int index)
+    {
+        auto* card = dynamic_cast<XDSPModuleTraits*> (module);
+        if (card == nullptr || ! XDSPModuleTraits::XisCard (card->XgetModuleKind()))
+            return XCompilableIO::XNO_BUFFER;
+        return card->XgetCardPointIOBuffer (index);
+    }
+}
+
+XCompilableComponent* XCompilableLink::XgetCompilableDestination() const
+{
+    return dynamic_cast<XCompilableComponent*> (xdestinationComponent);
+}
+
+XCompilableComponent* XCompilableLink::XgetCompilableSource() const
+{
+    return dynamic_cast<XCompilableComponent*> (xsourceComponent);
+}
+
+XCompilableIO* XCompilableLink::xfindDestinationInput (const char* missingLine, const char* indexLine, const char* pointLine,
+                                                        bool& destinationFound) const
+{
+    auto* destination = XgetCompilableDestination();
+    destinationFound = destination != nullptr;
+    if (destination == nullptr)
+    {
+        logError (missingLine);
+        return nullptr;
+    }
+    if (xdestinationIndex < 0 || xdestinationIndex >= destination->XgetNumberOfInputs())
+    {
+        logError (indexLine);
+        return nullptr;
+    }
+    auto* point = dynamic_cast<XCompilableIO*> (destination->XgetInputPoint (xdestinationIndex));
+    if (point == nullptr || ! point->XisConnected())
+    {
+        logError (pointLine);
+        return nullptr;
+    }
+    return point;
+}
+
+void XCompilableLink::XsetLinkIOBuffer (juce::uint16 bufferId)
+{
+    xioBuffer = (juce::int16) bufferId;
+    bool found = false;
+    auto* point = xfindDestinationInput ("XCompilableLink::XsetLinkIOBuffer: Cannot locate destination object",
+                                         "XCompilableComponent::XsetComponentInputIOBuffer: Invalid Input point index!",
+                                         "XCompilableComponent::XsetComponentInputIOBuffer: Invalid Input point or non connected input point!",
+                                         found);
+    if (point != nullptr)
+        point->XsetOutputIOBuffer (bufferId);
+    if (found)
+        xreleased = false;
+}
+
+void XCompilableLink::XsetDestInputHopCount (int hopCount)
+{
+    bool found = false;
+    auto* point = xfindDestinationInput ("XCompilableLink::XsetDestInputHopCount: Cannot locate destination object",
+                                         "XCompilableComponent::XsetComponentInputHopCount: Invalid Input point index!",
+                                         "XCompilableComponent::XsetComponentInputHopCount: Invalid Input point or non connected input point!",
+                                         found);
+    if (point != nullptr)
+        point->XsetInputHopCount (hopCount);
+}
+
+bool XCompilableLink::XcompileDestinationObject()
+{
+    auto* destination = XgetCompilableDestination();
+    if (destination == nullptr)
+    {
+        logError ("XCompilableLink::XcompileDestinationObject: Non compilable destionation object");
+        return true;
+    }
+    return destination->XcompileObject();
+}
+
+int XCompilableLink::XgetDestinationCoreID()
+{
+    auto* destination = XgetCompilableDestination();
+    return destination == nullptr ? 0 : destination->XgetCoreID();
+}
+
+void XCompilableLink::XreleaseLink()
+{
+    xreleased = true;
+    if (auto* source = XgetCompilableSource())
+        source->XreleaseIOBuffers();
+}
+
+juce::uint16 XCompilableLink::XgetDestinationPhysicalIOBuffer()
+{
+    return physicalBuffer (xdestinationComponent, xdestinationIndex);
+}
+
+juce::uint16 XCompilableLink::XgetSourcePhysicalIOBuffer()
+{
+    return physicalBuffer (xsourceComponent, xsourceIndex);
+}

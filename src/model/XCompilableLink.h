@@ -1,0 +1,48 @@
+#pragma once
+#include "model/XLink.h"
+
+class XCompilableComponent;
+class XCompilableIO;
+
+// A link between two compiled modules with the buffer it carries in the
+// current compile and whether its destination module still needs it.
+//
+// Untyped compilable links are made under 90001 and 90003; the typed ones
+// (XCompilableTypedIO.h) add their element name.
+class XCompilableLink : public XLink
+{
+public:
+    ~XCompilableLink() override = default;
+
+    // Stores the id and gives it to the destination input point; clears
+    // released once the destination module was found.
+    void XsetLinkIOBuffer (juce::uint16 bufferId);
+    // Gives the hop count to the destination input point.
+    void XsetDestInputHopCount (int hopCount);
+    // The destination module's XcompileObject; true (with a log line) when
+    // the destination is not compilable.
+    bool XcompileDestinationObject();
+    // The destination module's core; 0 when it is not compilable.
+    int XgetDestinationCoreID();
+    bool XisReleased() const { return xreleased; }
+    bool XsetReleased() { xreleased = true; return true; }
+    // Sets released, then lets the source module hand back its buffers.
+    void XreleaseLink();
+    // The buffer a physical IO card module at the destination (source) gives
+    // the point at the link's index; 0xFFFF for any other module.
+    juce::uint16 XgetDestinationPhysicalIOBuffer();
+    juce::uint16 XgetSourcePhysicalIOBuffer();
+    juce::int16 XgetLinkIOBuffer() const { return xioBuffer; }
+
+    void XclearReleased() { xreleased = false; }
+    XCompilableComponent* XgetCompilableDestination() const;
+    XCompilableComponent* XgetCompilableSource() const;
+    // The destination input point after the checks of the buffer and hop
+    // walks; the texts name the operation in the log lines.
+    XCompilableIO* xfindDestinationInput (const char* missingLine, const char* indexLine, const char* pointLine,
+                                          bool& destinationFound) const;
+
+protected:
+    bool xreleased = true;
+    juce::int16 xioBuffer = -1;
+};
