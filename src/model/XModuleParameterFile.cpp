@@ -19,6 +19,7 @@ namespace
     bool writeBody (juce::OutputStream& out, const XModuleParameterFile::ModuleShape& shape,
                     XModulePreset& currentValues, juce::String& code)
     {
+        code = {};
         if (! XUtility::XwriteXMLFileHeader (out, XModuleParameterFile::kFileType))
         {
             XUtility::XwriteLog (1, "XCompilableComponent::XexportCurrentValueToFile: Error writing header");
@@ -96,6 +97,14 @@ juce::String XModuleParameterFile::XgetInternalErrorText (const juce::String& co
     return XgetMessageText (kInternalErrorMessage) + code + "\n";
 }
 
+juce::String XModuleParameterFile::XwriteParameterData (juce::OutputStream& out, const ModuleShape& shape,
+                                                        XModulePreset& currentValues)
+{
+    juce::String code;
+    writeBody (out, shape, currentValues, code);
+    return code;
+}
+
 juce::String XModuleParameterFile::XexportToFile (const juce::File& target, const ModuleShape& shape,
                                                   XModulePreset& currentValues)
 {
@@ -118,8 +127,8 @@ juce::String XModuleParameterFile::XexportToFile (const juce::File& target, cons
         out.setPosition (0);
         out.truncate();
 
-        juce::String code;
-        if (! writeBody (out, shape, currentValues, code))
+        const auto code = XwriteParameterData (out, shape, currentValues);
+        if (code.isNotEmpty())
             return code;
 
         out.flush();

@@ -50,6 +50,13 @@ struct XModuleParameterFile
     static juce::String XexportToFile (const juce::File& target, const ModuleShape& shape,
                                        XModulePreset& currentValues);
 
+    // The file's bytes onto a stream, stopping at the first write the stream
+    // refuses: the empty text, or the code of the part that failed (header
+    // "DSP0003" and footer "DSP0007" with their log lines; the DSP_PARAMETER
+    // start "DSP0004", the values "DSP0005", its end "DSP0006").
+    static juce::String XwriteParameterData (juce::OutputStream& out, const ModuleShape& shape,
+                                             XModulePreset& currentValues);
+
     // How a reading of parameter data ended.
     enum class ReadResult
     {

@@ -145,6 +145,64 @@ TEST (XModuleParameterFile, FailedExportsLeaveTheTargetAsItWas)
     }
 }
 
+namespace
+{
+    // Takes a number of bytes, then refuses every write that does not fit.
+    class ShortStream : public juce::MemoryOutputStream
+    {
+    public:
+        explicit ShortStream (size_t limit) : room (limit) {}
+        bool write (const void* data, size_t n) override
+        {
+            if (n > room)
+                return false;
+            room -= n;
+            return juce::MemoryOutputStream::write (data, n);
+        }
+        size_t room;
+    };
+}
+
+TEST (XModuleParameterFile, EachPartOfTheFileHasItsErrorCode)
+{
+    auto values = currentValues();
+    const Shape shape { "Gain", 2, 1, 0 };
+    juce::MemoryOutputStream whole;
+    ASSERT_EQ (XModuleParameterFile::XwriteParameterData (whole, shape, *values), "");
+    const auto text = whole.toString();
+    const auto header = (size_t) fileHeader().getNumBytesAsUTF8();
+    const auto start = (size_t) text.indexOf ("\n<PRESET");
+    const auto end = (size_t) text.indexOf ("\n</DSP_PARAMETER>");
+    const auto footer = end + juce::String ("\n</DSP_PARAMETER>\n").getNumBytesAsUTF8();
+    ASSERT_EQ (text.substring ((int) footer), fileFooter());
+
+    struct Case { size_t limit; const char* code; const char* logLine; };
+    const Case cases[] = {
+        { 0, "DSP0003", "Error writing header" },
+        { header - 1, "DSP0003", "Error writing header" },
+        { header, "DSP0004", nullptr },
+        { start - 1, "DSP0004", nullptr },
+        { start, "DSP0005", nullptr },
+        { end - 1, "DSP0005", nullptr },
+        { end, "DSP0006", nullptr },
+        { footer - 1, "DSP0006", nullptr },
+        { footer, "DSP0007", "Error writing footer" },
+        { (size_t) text.getNumBytesAsUTF8() - 1, "DSP0007", "Error writing footer" },
+    };
+    morixtest::LogFileCapture log;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.limit);
+        log.clear();
+        ShortStream out (c.limit);
+        EXPECT_EQ (XModuleParameterFile::XwriteParameterData (out, shape, *values), c.code);
+        EXPECT_TRUE (text.startsWith (out.toString()));
+        const auto expected = c.logLine != nullptr ? std::vector<std::string> { errorLine (logPrefix + c.logLine) }
+                                                   : std::vector<std::string> {};
+        EXPECT_EQ (errors (log), expected);
+    }
+}
+
 TEST (XModuleParameterFile, ErrorTextIsMessage71WithTheCode)
 {
     EXPECT_EQ (XModuleParameterFile::XgetInternalErrorText ("DSP0009"), XgetMessageText (71) + "DSP0009\n");
