@@ -1,7 +1,9 @@
 #include "net/XTCPClientPool.h"
 #include "core/app/XClock.h"
 #include "core/util/XUtility.h"
+#include "net/XNetworkThreadCleanupManager.h"
 #include "net/XNetworkTimerManager.h"
+#include "net/XThreadStop.h"
 #include "net/XTCPClientConnectionBase.h"
 
 XTCPClientPool::XTCPClientPool (const char* name)
@@ -52,6 +54,76 @@ void XTCPClientPool::XstopClient()
         }
         XClock::XsleepMs (XSTOP_WAIT_STEP_MS);
     }
+}
+
+namespace
+{
+    // How long a stop waits for connections retired before it.
+    constexpr int kRetiredWaitMs = 20000;
+}
+
+void XTCPClientPool::xstopReaderConnections (const std::function<juce::Thread& (XTCPClientConnectionBase*)>& threadOf,
+                                             const std::function<void (XTCPClientConnectionBase*)>& detach,
+                                             const std::atomic<int>& liveConnections, int threadStopMs)
+{
+    if (auto* timer = XNetworkTimerManager::getInstance())
+        timer->XremoveTimerListener (this);
+
+    juce::Array<XTCPClientConnectionBase*> pooled;
+    {
+        const juce::ScopedLock sl (clientLock);
+        running = false;
+        for (juce::HashMap<juce::String, XTCPClientConnectionBase*>::Iterator i (connections); i.next();)
+            pooled.add (i.getValue());
+    }
+
+    // Nothing else removes connections now (not running, the tick skips), so
+    // the threads are stopped without the client lock: a listener running on
+    // one of them may still take this client's lock.
+    for (auto* c : pooled)
+    {
+        auto& thread = threadOf (c);
+        thread.signalThreadShouldExit();
+        thread.notify();
+    }
+
+    for (;;)
+    {
+        bool inUse = false;
+        for (auto* c : pooled)
+        {
+            XThreadStop::XstopBounded (threadOf (c), threadStopMs);
+            inUse = inUse || c->XgetUseCount() > 0;
+        }
+        if (! inUse)
+            break;
+        XClock::XsleepMs (XSTOP_WAIT_STEP_MS);
+    }
+
+    {
+        const juce::ScopedLock sl (clientLock);
+        for (auto* c : pooled)
+        {
+            detach (c);
+            auto& thread = threadOf (c);
+            if (thread.isThreadRunning())
+            {
+                if (auto* cleanup = XNetworkThreadCleanupManager::getInstance())
+                    cleanup->XaddThread (&thread);
+            }
+            else
+            {
+                delete c;
+            }
+        }
+        connections.clear();
+    }
+
+    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) kRetiredWaitMs;
+    while (liveConnections.load() > 0 && juce::Time::getMillisecondCounter() < until)
+        juce::Thread::sleep (2);
+    if (liveConnections.load() > 0)
+        XUtility::XwriteLogString (1, className + "->XstopClient: Connection threads still ending after the stop");
 }
 
 void XTCPClientPool::XsetIdleTimeout (int milliseconds)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Juce.h"
 #include "net/XNetworkTimerListener.h"
+#include <atomic>
 #include <functional>
 
 class XTCPClientConnectionBase;
@@ -62,6 +63,17 @@ protected:
     // Called under the client lock for every connection xgetPooledConnection
     // hands out (the reader connections start their thread here).
     virtual void xonConnectionHandedOut (XTCPClientConnectionBase*) {}
+
+    // The stop of a client whose pooled connections are reader threads:
+    // unregisters, refuses new requests, tells every thread to end, stops each
+    // (bounded by threadStopMs) and waits in XSTOP_WAIT_STEP_MS steps until
+    // none is in use; then each connection leaves the client (detach) and is
+    // deleted, or handed to the thread clean-up manager when its thread still
+    // runs. Last, it waits a while for connections retired earlier (counted
+    // in liveConnections) and logs when some are still ending.
+    void xstopReaderConnections (const std::function<juce::Thread& (XTCPClientConnectionBase*)>& threadOf,
+                                 const std::function<void (XTCPClientConnectionBase*)>& detach,
+                                 const std::atomic<int>& liveConnections, int threadStopMs);
 
     const juce::String className;
     mutable juce::CriticalSection clientLock;          // both maps, running, use-count changes through the client

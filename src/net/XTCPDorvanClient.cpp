@@ -9,13 +9,6 @@
 #include "protocols/dorvan/XDorvanStringMessage.h"
 #include "protocols/dorvan/XDorvanBinaryMessage.h"
 
-namespace
-{
-    // Connections of a stopped client that were retired to the clean-up
-    // manager end within a few polls; the stop waits for them (bounded).
-    constexpr int kRetiredWaitMs = 20000;
-}
-
 XTCPDorvanClient::XTCPDorvanClient()
     : XTCPClientPool ("XTCPDorvanClient")
 {
@@ -226,61 +219,7 @@ void XTCPDorvanClient::timerCallback()
 
 void XTCPDorvanClient::XstopClient()
 {
-    if (auto* timer = XNetworkTimerManager::getInstance())
-        timer->XremoveTimerListener (this);
-
-    juce::Array<XTCPDorvanClientConnection*> pooled;
-    {
-        const juce::ScopedLock sl (clientLock);
-        running = false;
-        for (juce::HashMap<juce::String, XTCPClientConnectionBase*>::Iterator i (connections); i.next();)
-            pooled.add (static_cast<XTCPDorvanClientConnection*> (i.getValue()));
-    }
-
-    // Nothing else removes connections now (not running, the tick skips), so
-    // the threads are stopped without the client lock: a listener running on
-    // one of them may still take this client's lock.
-    for (auto* c : pooled)
-    {
-        c->signalThreadShouldExit();
-        c->notify();
-    }
-
-    for (;;)
-    {
-        bool inUse = false;
-        for (auto* c : pooled)
-        {
-            XThreadStop::XstopBounded (*c, XTHREAD_STOP_MS);
-            inUse = inUse || c->XgetUseCount() > 0;
-        }
-        if (! inUse)
-            break;
-        XClock::XsleepMs (XSTOP_WAIT_STEP_MS);
-    }
-
-    {
-        const juce::ScopedLock sl (clientLock);
-        for (auto* c : pooled)
-        {
-            c->XremoveListener (this);
-            if (c->isThreadRunning())
-            {
-                if (auto* cleanup = XNetworkThreadCleanupManager::getInstance())
-                    cleanup->XaddThread (c);
-            }
-            else
-            {
-                delete c;
-            }
-        }
-        connections.clear();
-    }
-
-    // Connections retired earlier may still be ending on the clean-up manager.
-    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) kRetiredWaitMs;
-    while (liveConnections.load() > 0 && juce::Time::getMillisecondCounter() < until)
-        juce::Thread::sleep (2);
-    if (liveConnections.load() > 0)
-        XUtility::XwriteLog (1, "XTCPDorvanClient->XstopClient: Connection threads still ending after the stop");
+    xstopReaderConnections ([] (XTCPClientConnectionBase* c) -> juce::Thread& { return *static_cast<XTCPDorvanClientConnection*> (c); },
+                            [this] (XTCPClientConnectionBase* c) { static_cast<XTCPDorvanClientConnection*> (c)->XremoveListener (this); },
+                            liveConnections, XTHREAD_STOP_MS);
 }

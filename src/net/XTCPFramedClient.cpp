@@ -1,16 +1,8 @@
 #include "net/XTCPFramedClient.h"
-#include "core/app/XClock.h"
 #include "core/util/XUtility.h"
 #include "net/XNetworkThreadCleanupManager.h"
 #include "net/XNetworkTimerManager.h"
 #include "net/XThreadStop.h"
-
-namespace
-{
-    // Connections retired to the clean-up manager end within a few passes;
-    // the stop waits for them (bounded).
-    constexpr int kRetiredWaitMs = 20000;
-}
 
 XTCPFramedClient::XTCPFramedClient (const char* name)
     : XTCPClientPool (name)
@@ -83,60 +75,7 @@ void XTCPFramedClient::timerCallback()
 
 void XTCPFramedClient::XstopClient()
 {
-    if (auto* timer = XNetworkTimerManager::getInstance())
-        timer->XremoveTimerListener (this);
-
-    juce::Array<XTCPFramedClientConnection*> pooled;
-    {
-        const juce::ScopedLock sl (clientLock);
-        running = false;
-        for (juce::HashMap<juce::String, XTCPClientConnectionBase*>::Iterator i (connections); i.next();)
-            pooled.add (static_cast<XTCPFramedClientConnection*> (i.getValue()));
-    }
-
-    // Nothing else removes connections now (not running, the tick skips), so
-    // the threads are stopped without the client lock: a listener running on
-    // one of them may still take this client's lock.
-    for (auto* c : pooled)
-    {
-        c->signalThreadShouldExit();
-        c->notify();
-    }
-
-    for (;;)
-    {
-        bool inUse = false;
-        for (auto* c : pooled)
-        {
-            XThreadStop::XstopBounded (*c, XTHREAD_STOP_MS);
-            inUse = inUse || c->XgetUseCount() > 0;
-        }
-        if (! inUse)
-            break;
-        XClock::XsleepMs (XSTOP_WAIT_STEP_MS);
-    }
-
-    {
-        const juce::ScopedLock sl (clientLock);
-        for (auto* c : pooled)
-        {
-            c->XremoveListener (this);
-            if (c->isThreadRunning())
-            {
-                if (auto* cleanup = XNetworkThreadCleanupManager::getInstance())
-                    cleanup->XaddThread (c);
-            }
-            else
-            {
-                delete c;
-            }
-        }
-        connections.clear();
-    }
-
-    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) kRetiredWaitMs;
-    while (liveConnections.load() > 0 && juce::Time::getMillisecondCounter() < until)
-        juce::Thread::sleep (2);
-    if (liveConnections.load() > 0)
-        XUtility::XwriteLogString (1, className + "->XstopClient: Connection threads still ending after the stop");
+    xstopReaderConnections ([] (XTCPClientConnectionBase* c) -> juce::Thread& { return *static_cast<XTCPFramedClientConnection*> (c); },
+                            [this] (XTCPClientConnectionBase* c) { static_cast<XTCPFramedClientConnection*> (c)->XremoveListener (this); },
+                            liveConnections, XTHREAD_STOP_MS);
 }

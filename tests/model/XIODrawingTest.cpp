@@ -19,7 +19,7 @@ def unescape(text):
 doc = ezdxf.readfile(sys.argv[1])
 out = []
 for e in doc.modelspace():
-    row = {"type": e.dxftype()}
+    row = {"type": e.dxftype(), "color": e.dxf.get("true_color", None)}
     if e.dxftype() == "MTEXT":
         row["text"] = unescape(e.plain_text())
         row["x"] = e.dxf.insert[0]
@@ -63,6 +63,7 @@ TEST (XIODrawing, RowsLabelsAndPolylinesReadBack)
     a->in (0)->XsetDefaultLabel ("In A");
     a->in (1)->XsetLabel ("Second");
     a->out (0)->XsetLabel ("Out");
+    a->in (1)->XsetDXFMarkColour();
     auto* link = a->out (0)->XcreateNewOutputLink (1, 0, 2, 1);
     ASSERT_NE (link, nullptr);
     // Kind 3 uses four bends: the fifth is stored but not drawn.
@@ -84,12 +85,16 @@ TEST (XIODrawing, RowsLabelsAndPolylinesReadBack)
 
     std::map<juce::String, juce::var> texts;
     int polylineVertices = -1;
+    juce::var polylineColour;
     for (const auto& e : *result["entities"].getArray())
     {
         if (e["type"].toString() == "MTEXT")
             texts[e["text"].toString()] = e;
         if (e["type"].toString() == "LWPOLYLINE" && ! (bool) e["closed"])
+        {
             polylineVertices = (int) e["vertices"];
+            polylineColour = e["color"];
+        }
     }
     ASSERT_EQ (texts.count ("In A"), 1u);
     ASSERT_EQ (texts.count ("Second"), 1u);
@@ -105,6 +110,14 @@ TEST (XIODrawing, RowsLabelsAndPolylinesReadBack)
     // Box at x - width - 2, anchored at its right edge.
     EXPECT_DOUBLE_EQ ((double) texts["Out"]["x"], pageX + 100 + 120 - 15 - 120 - 2 + 120);
     EXPECT_EQ (polylineVertices, 6);
+
+    // Colours as stored (group 420, the 32-bit value): a link passes opaque
+    // black, which means "no colour" (no group 420); a marked point's label
+    // has the mark green, the others the unset value.
+    EXPECT_TRUE (polylineColour.isVoid());
+    EXPECT_EQ ((int) texts["Second"]["color"], (int) 0xFF00EE33u);
+    EXPECT_EQ ((int) texts["In A"]["color"], -1);
+    EXPECT_EQ ((int) texts["Out"]["color"], -1);
 }
 
 TEST (XIOBom, InputRecordsNameTheirPointType)

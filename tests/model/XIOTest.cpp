@@ -1,6 +1,9 @@
 #include "model/ConnectivityTestSupport.h"
 #include "definitions/XConnectivityObjectDefinition.h"
+#include "records/XPropertyList.h"
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 
 using namespace conntest;
 
@@ -519,4 +522,49 @@ TEST_F (Fixture, LabelsTravelThroughPassThroughModulesOnly)
     EXPECT_EQ (refusing->in (0)->XgetLabel(), "");
     ASSERT_EQ (dialogs.requests.size(), 1u);
     EXPECT_EQ (dialogs.requests[0].message, "Labels are fixed here");
+}
+
+// The link's rows name the ends it can find; 199 only on a tagged link.
+TEST_F (Fixture, LinkRowsListOnlyTheEndsFound)
+{
+    a->out (0)->XsetLabel ("Src");
+    b->in (0)->XsetDefaultLabel ("Dst");
+    auto* link = a->out (0)->XcreateNewOutputLink (1, 0, 2, 0);
+    ASSERT_NE (link, nullptr);
+
+    struct Row
+    {
+        const char* name;
+        std::function<void()> change, undo;
+        std::map<int, juce::String> rows;   // expected rows and values
+    };
+    const Row rows[] = {
+        { "both ends", [] {}, [] {}, { { 35, "Src" }, { 36, "Dst" }, { 37, "" } } },
+        { "tagged", [&] { link->XsetLinkTag (true, "Bus"); }, [&] { link->XsetLinkTag (false, {}); },
+          { { 35, "Src" }, { 36, "Dst" }, { 37, "" }, { 199, "Bus" } } },
+        { "destination not found", [&] { link->XsetDestinationIndex (9); }, [&] { link->XsetDestinationIndex (0); },
+          { { 35, "Src" } } },
+        { "source not found", [&] { link->XsetSourceIndex (9); }, [&] { link->XsetSourceIndex (0); },
+          { { 36, "Dst" }, { 37, "" } } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        row.change();
+        for (const bool editable : { true, false })
+        {
+            XPropertyList list;
+            ASSERT_TRUE (link->XgetPropertyList (list, true, editable));
+            for (const int id : { 35, 36, 37, 199 })
+            {
+                const auto expected = row.rows.find (id);
+                ASSERT_EQ (list.XisPresent (id), expected != row.rows.end()) << "row " << id;
+                if (expected == row.rows.end())
+                    continue;
+                EXPECT_EQ (list.XgetRow (id)->XgetValue().toString(), expected->second) << "row " << id;
+                EXPECT_EQ (list.XgetRow (id)->XisReadOnly(), ! editable) << "row " << id;
+            }
+        }
+        row.undo();
+    }
 }

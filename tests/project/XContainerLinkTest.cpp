@@ -207,6 +207,10 @@ TEST_F (LinkTest, PasteRecreatesLinksBetweenTheCopies)
     ASSERT_NE (link, nullptr);
     link->XsetStart (1, 2);
     link->XsetEnd (3, 4);
+    // The in-out form: from A's in-out point into B's plain input.
+    auto* inOutLink = a->in (1)->XcreateNewInputAndOutputSourceLink (a->XgetComponentID(), 1, b->XgetComponentID(), 0);
+    ASSERT_NE (inOutLink, nullptr);
+    inOutLink->XsetStart (5, 6);
 
     const auto paste = [&] (bool withDestination)
     {
@@ -241,10 +245,21 @@ TEST_F (LinkTest, PasteRecreatesLinksBetweenTheCopies)
     EXPECT_EQ (copy->XgetStartX(), 11);
     EXPECT_EQ (copy->XgetEndY(), 24);
     EXPECT_TRUE (b->in (1)->XgetInOutDestLinks().contains (link));   // the original is untouched
+    ASSERT_EQ (pa->in (1)->XgetInOutSourceLinks().size(), 1);
+    auto* inOutCopy = pa->in (1)->XgetInOutSourceLinks()[0];
+    EXPECT_NE (inOutCopy, inOutLink);
+    EXPECT_EQ (inOutCopy->XgetSourceID(), pa->XgetComponentID());
+    EXPECT_EQ (inOutCopy->XgetSourceIndex(), 1);
+    EXPECT_EQ (inOutCopy->XgetDestinationID(), pb->XgetComponentID());
+    EXPECT_EQ (inOutCopy->XgetDestinationIndex(), 0);
+    EXPECT_EQ (pb->in (0)->XgetInputLink(), inOutCopy);
+    EXPECT_EQ (inOutCopy->XgetStartX(), 15);
+    EXPECT_EQ (b->in (0)->XgetInputLink(), inOutLink);
 
     auto [onlySource, none] = paste (false);
     EXPECT_EQ (none, nullptr);
     EXPECT_TRUE (onlySource->out (0)->XgetOutputLinks().isEmpty());
+    EXPECT_TRUE (onlySource->in (1)->XgetInOutSourceLinks().isEmpty());
 }
 
 // The loop walk: an output point asks the destination of each of its links
