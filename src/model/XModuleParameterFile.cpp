@@ -61,20 +61,19 @@ namespace
     }
 
     // Puts the checked temporary file in place of the target: a copy beside
-    // the target (so that the last step is a rename within one folder), the
-    // copy checked against the temporary file, then one rename over the
-    // target. Any failure removes the copy and leaves the target as it was.
+    // the target under a name no file has yet (so that the last step is a
+    // rename within one folder and no other file is touched), the copy
+    // checked against the temporary file, then one rename over the target.
+    // Any failure removes the copy and leaves the target as it was.
     bool replaceTarget (const juce::File& temp, juce::int64 bytesWritten, const juce::File& target)
     {
-        if (temp.getSize() != bytesWritten || target.isDirectory())
+        if (temp.getSize() != bytesWritten)
             return false;
         const auto folder = target.getParentDirectory();
         if (! folder.isDirectory())
             return false;
 
-        const auto beside = folder.getChildFile ("temp_" + target.getFileName());
-        if (beside.exists() && ! beside.deleteFile())
-            return false;
+        const auto beside = folder.getChildFile ("temp_" + target.getFileName()).getNonexistentSibling (false);
         if (! temp.copyFileTo (beside) || ! beside.hasIdenticalContentTo (temp))
         {
             beside.deleteFile();

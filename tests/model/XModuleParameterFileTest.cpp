@@ -105,13 +105,8 @@ TEST (XModuleParameterFile, FailedExportsLeaveTheTargetAsItWas)
           [] (const juce::File& home)
           {
               home.getChildFile ("Folder.xml").createDirectory();
+              home.getChildFile ("Folder.xml").getChildFile ("kept.txt").replaceWithText ("kept");
               return home.getChildFile ("Folder.xml");
-          }, "DSP0008", true },
-        { "copy beside the target cannot be made",
-          [] (const juce::File& home)
-          {
-              home.getChildFile ("temp_Old.xml").getChildFile ("blocker").create();
-              return home.getChildFile ("Old.xml");
           }, "DSP0008", true },
     };
 
@@ -131,10 +126,12 @@ TEST (XModuleParameterFile, FailedExportsLeaveTheTargetAsItWas)
         EXPECT_EQ (XModuleParameterFile::XexportToFile (target, { "Gain", 1, 1, 0 }, *values), c.code);
 
         EXPECT_EQ (old.loadFileAsString(), "the user's file");
-        if (! target.isDirectory() && target != old)
+        if (target.isDirectory())
+            EXPECT_EQ (target.getChildFile ("kept.txt").loadFileAsString(), "kept");
+        else if (target != old)
             EXPECT_FALSE (target.exists());
-        EXPECT_EQ (home.findChildFiles (juce::File::findFilesAndDirectories, false, "temp_*").size(),
-                   juce::String (c.name).startsWith ("copy beside") ? 1 : 0) << "no copy left beside the target";
+        EXPECT_EQ (home.findChildFiles (juce::File::findFilesAndDirectories, false, "temp_*").size(), 0)
+            << "no copy left beside the target";
         XSystemSettings::XgetSystemSettings().dataFolder.set (morixtest::testHome().getFullPathName());
         temp.deleteRecursively();
         const auto lines = errors (log);
@@ -201,6 +198,21 @@ TEST (XModuleParameterFile, EachPartOfTheFileHasItsErrorCode)
                                                    : std::vector<std::string> {};
         EXPECT_EQ (errors (log), expected);
     }
+}
+
+TEST (XModuleParameterFile, FilesBesideTheTargetAreNotTouched)
+{
+    morixtest::LogFileCapture log;
+    const auto target = morixtest::testHome().getChildFile ("Gain.xml");
+    const auto neighbour = morixtest::testHome().getChildFile ("temp_Gain.xml");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+    ASSERT_TRUE (neighbour.replaceWithText ("the user's own file"));
+
+    auto values = currentValues();
+    EXPECT_EQ (XModuleParameterFile::XexportToFile (target, { "Gain", 1, 1, 0 }, *values), "");
+    EXPECT_TRUE (target.loadFileAsString().contains ("DSP_DEF_NAME=\"Gain\""));
+    EXPECT_EQ (neighbour.loadFileAsString(), "the user's own file");
+    EXPECT_EQ (morixtest::testHome().findChildFiles (juce::File::findFiles, false, "temp_Gain*").size(), 1);
 }
 
 TEST (XModuleParameterFile, ErrorTextIsMessage71WithTheCode)
