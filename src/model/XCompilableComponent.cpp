@@ -490,13 +490,13 @@ void XCompilableComponent::XnotifyCurrentValueUpdated (int key, bool all)
 
 XCompilableIO* XCompilableComponent::xconnectedInput (int index) const
 {
-    auto* point = dynamic_cast<XCompilableIO*> (XgetInputPoint (index));
+    auto* point = xasPoint (XgetInputPoint (index));
     return point != nullptr && point->XisConnected() ? point : nullptr;
 }
 
 XCompilableIO* XCompilableComponent::xconnectedOutput (int index) const
 {
-    auto* point = dynamic_cast<XCompilableIO*> (XgetOutputPoint (index));
+    auto* point = xasPoint (XgetOutputPoint (index));
     return point != nullptr && point->XisConnected() ? point : nullptr;
 }
 
@@ -548,10 +548,10 @@ bool XCompilableComponent::XresetCompileState()
     xcompiled = xreadyForAssignment = xbuffersReleased = false;
     bool ok = true;
     for (int i = 0; i < xnumInputs; ++i)
-        if (auto* point = dynamic_cast<XCompilableIO*> (XgetInputPoint (i)))
+        if (auto* point = xasPoint (XgetInputPoint (i)))
             ok = point->XcompileInitialization() && ok;
     for (int i = 0; i < xnumOutputs; ++i)
-        if (auto* point = dynamic_cast<XCompilableIO*> (XgetOutputPoint (i)))
+        if (auto* point = xasPoint (XgetOutputPoint (i)))
             ok = point->XcompileInitialization() && ok;
     return ok;
 }
@@ -567,13 +567,13 @@ void XCompilableComponent::XassignIOBuffer (int hopCount, juce::uint16& largestA
     }
     for (int i = 0; i < xnumInputs; ++i)
     {
-        auto* point = dynamic_cast<XCompilableIO*> (XgetInputPoint (i));
+        auto* point = xasPoint (XgetInputPoint (i));
         if (point != nullptr && ! point->XisConnected())
             point->XsetOutputIOBuffer (XgetEmptyInputIOBuffer (point->XgetPointType(), largestAudioId, largestLogicId));
     }
     for (int i = 0; i < xnumOutputs; ++i)
     {
-        auto* point = dynamic_cast<XCompilableIO*> (XgetOutputPoint (i));
+        auto* point = xasPoint (XgetOutputPoint (i));
         if (point == nullptr)
             continue;
         const int type = point->XgetPointType();

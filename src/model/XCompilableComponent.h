@@ -55,6 +55,7 @@ public:
     // Deletes the current values, the presets and the editing attributes; the
     // listeners are not told.
     ~XCompilableComponent() override;
+    XCompilableComponent* XasCompilableComponent() override { return this; }
 
     // --- replaced operations of the bases --------------------------------------------------
     // Empties the editing attributes, aux count and DSP type 0, dimensions -1,

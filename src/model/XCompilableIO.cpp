@@ -23,7 +23,7 @@ juce::Array<XCompilableLink*> XCompilableIO::XgetCompilableOutputLinks() const
 {
     juce::Array<XCompilableLink*> links;
     for (auto* link : xoutputLinks)
-        if (auto* compilable = dynamic_cast<XCompilableLink*> (link))
+        if (auto* compilable = xasLink (link))
             links.add (compilable);
     return links;
 }
@@ -36,7 +36,7 @@ bool XCompilableIO::XcompileInitialization()
     xdestinationsCompiled = false;
     for (auto* link : xoutputLinks)
     {
-        auto* compilable = dynamic_cast<XCompilableLink*> (link);
+        auto* compilable = xasLink (link);
         if (compilable == nullptr)
         {
             logError ("XCompilableIO::XcompileInitialization: Error initialize link object");
@@ -56,7 +56,7 @@ void XCompilableIO::XsetOutputHopCount (int hopCount)
     }
     xhopCount = hopCount;
     for (auto* link : xoutputLinks)
-        if (auto* compilable = dynamic_cast<XCompilableLink*> (link))
+        if (auto* compilable = xasLink (link))
             compilable->XsetDestInputHopCount (hopCount);
 }
 
@@ -87,7 +87,7 @@ void XCompilableIO::XsetOutputIOBuffer (juce::uint16 bufferId)
     if (xdirection != XOUTPUT)
         return;
     for (auto* link : xoutputLinks)
-        if (auto* compilable = dynamic_cast<XCompilableLink*> (link))
+        if (auto* compilable = xasLink (link))
             compilable->XsetLinkIOBuffer (bufferId);
 }
 
@@ -99,7 +99,7 @@ bool XCompilableIO::XisAllOutputLinkReleased()
         return true;
     }
     for (auto* link : xoutputLinks)
-        if (auto* compilable = dynamic_cast<XCompilableLink*> (link))
+        if (auto* compilable = xasLink (link))
             if (! compilable->XisReleased())
                 return false;
     return true;
@@ -113,7 +113,7 @@ bool XCompilableIO::XisConnectedToDifferentCore (int core)
         return false;
     }
     for (auto* link : xoutputLinks)
-        if (auto* compilable = dynamic_cast<XCompilableLink*> (link))
+        if (auto* compilable = xasLink (link))
             if (compilable->XgetDestinationCoreID() != core)
                 return true;
     return false;
@@ -126,7 +126,7 @@ bool XCompilableIO::XcompileDestinationObjects (juce::Array<juce::uint16>& visit
     xdestinationsCompiled = true;
     for (auto* link : xoutputLinks)
     {
-        auto* compilable = dynamic_cast<XCompilableLink*> (link);
+        auto* compilable = xasLink (link);
         if (compilable == nullptr)
             continue;
         const auto id = compilable->XgetDestinationID();
@@ -147,7 +147,7 @@ void XCompilableIO::XreleaseInputIOBuffer()
             module->XreleaseIOBuffers();
         return;
     }
-    auto* link = dynamic_cast<XCompilableLink*> (xinputLink);
+    auto* link = xasLink (xinputLink);
     if (link == nullptr)
         return;
     link->XsetReleased();

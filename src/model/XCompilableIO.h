@@ -21,6 +21,7 @@ public:
     static constexpr juce::uint16 XNO_BUFFER = 0xFFFF;
 
     ~XCompilableIO() override = default;
+    XCompilableIO* XasCompilableIO() override { return this; }
 
     // Resets the compile state and marks every output link released; false
     // (with a log line) when an output link is not a compilable link.
@@ -64,3 +65,9 @@ protected:
     bool xbufferReleased = true;
     bool xdestinationsCompiled = false;
 };
+
+// The point as a compilable point, or null.
+inline XCompilableIO* xasPoint (XIO* point)
+{
+    return point != nullptr ? point->XasCompilableIO() : nullptr;
+}

@@ -25,12 +25,12 @@ namespace
 
 XCompilableComponent* XCompilableLink::XgetCompilableDestination() const
 {
-    return dynamic_cast<XCompilableComponent*> (xdestinationComponent);
+    return xdestinationComponent != nullptr ? xdestinationComponent->XasCompilableComponent() : nullptr;
 }
 
 XCompilableComponent* XCompilableLink::XgetCompilableSource() const
 {
-    return dynamic_cast<XCompilableComponent*> (xsourceComponent);
+    return xsourceComponent != nullptr ? xsourceComponent->XasCompilableComponent() : nullptr;
 }
 
 XCompilableIO* XCompilableLink::xfindDestinationInput (const char* missingLine, const char* indexLine, const char* pointLine,
@@ -48,7 +48,7 @@ XCompilableIO* XCompilableLink::xfindDestinationInput (const char* missingLine, 
         logError (indexLine);
         return nullptr;
     }
-    auto* point = dynamic_cast<XCompilableIO*> (destination->XgetInputPoint (xdestinationIndex));
+    auto* point = xasPoint (destination->XgetInputPoint (xdestinationIndex));
     if (point == nullptr || ! point->XisConnected())
     {
         logError (pointLine);

@@ -13,6 +13,7 @@ class XCompilableLink : public XLink
 {
 public:
     ~XCompilableLink() override = default;
+    XCompilableLink* XasCompilableLink() override { return this; }
 
     // Stores the id and gives it to the destination input point; clears
     // released once the destination module was found.
@@ -46,3 +47,9 @@ protected:
     bool xreleased = true;
     juce::int16 xioBuffer = -1;
 };
+
+// The link as a compilable link, or null.
+inline XCompilableLink* xasLink (XLink* link)
+{
+    return link != nullptr ? link->XasCompilableLink() : nullptr;
+}

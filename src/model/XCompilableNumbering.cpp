@@ -154,7 +154,7 @@ private:
             ++frame.outputIndex;
             return nullptr;
         }
-        auto* link = dynamic_cast<XCompilableLink*> (links.getUnchecked (frame.linkIndex++));
+        auto* link = xasLink (links.getUnchecked (frame.linkIndex++));
         if (link == nullptr)
             return nullptr;
         const auto id = link->XgetDestinationID();
@@ -200,7 +200,7 @@ public:
             }
             else
             {
-                auto* link = dynamic_cast<XCompilableLink*> (point->XgetInputLink());
+                auto* link = xasLink (point->XgetInputLink());
                 if (link == nullptr)
                     continue;
                 link->XsetReleased();

@@ -3,6 +3,7 @@
 
 class XIO;
 class XLink;
+class XCompilableComponent;
 
 // The named component that owns IO points: inputs (and in-out points) in one
 // array, outputs in the other; a point's number is its index. It saves and
@@ -42,6 +43,8 @@ public:
     // The base builds nothing: a log line and false.
     virtual bool XreConstructIOPointsFromDefinition();
     virtual bool XcheckLoop (XComponent* startComponent, int passId, int value);
+    // The component as a compilable module, or null (a cheap check for the compile's walks).
+    virtual XCompilableComponent* XasCompilableComponent() { return nullptr; }
 
     XIO* XgetInputPoint (int index) const;
     XIO* XgetOutputPoint (int index) const;

@@ -2,6 +2,7 @@
 #include "model/XComponent.h"
 
 class XLink;
+class XCompilableIO;
 class XConnectivityComponent;
 class XContainerInterface;
 
@@ -70,6 +71,8 @@ public:
     void XsetDXFMarkColour() { xdxfColour = (juce::int32) 0xFF00EE33; }
 
     virtual int XgetLinkObjectID() const { return 90000; }
+    // The point as a compilable point, or null (a cheap check for the compile's walks).
+    virtual XCompilableIO* XasCompilableIO() { return nullptr; }
     // Network audio points take the running channel index their component
     // gives them and answer true; every other point ignores it (false).
     virtual bool XsetDanteIndex (int) { return false; }

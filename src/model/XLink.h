@@ -3,6 +3,7 @@
 
 class XConnectivityComponent;
 class XIO;
+class XCompilableLink;
 
 // A wire between two connection points: from an output point to an input
 // point, or between two in-out points. Its ends are named by component id and
@@ -38,6 +39,9 @@ public:
                             int& handleCounter, juce::uint32 colour) override;
     void XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<XBOMData*>& list,
                        bool countPrimary, int& primaryCounter, int& secondaryCounter) override;
+
+    // The link as a compilable link, or null (a cheap check for the compile's walks).
+    virtual XCompilableLink* XasCompilableLink() { return nullptr; }
 
     // Stores the ends, routing kind 0, then re-connects.
     virtual bool XinitializeNewLink (int inOut, juce::uint16 sourceId, int sourceIndex, juce::uint16 destinationId,

@@ -1,11 +1,11 @@
 #pragma once
-// Stand-ins for the typed audio point and link of the compile model (their
-// element names and keys), and a connectivity component whose points come
-// from a layout string instead of a definition.
+// A connectivity component whose points (local audio points) come from a
+// layout string instead of a definition, and the local-audio link counted.
 #include "model/ModelTestSupport.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XIO.h"
 #include "model/XLink.h"
+#include "model/XCompilableTypedIO.h"
 
 namespace conntest
 {
@@ -16,48 +16,13 @@ namespace conntest
     inline const char* const outputTags[] = { "LA_OUT" };
     inline const char* const inOutTags[] = { "LA_INOUT" };
 
-    class AudioLink : public XLink
+    // The real local-audio link, counted so that tests see which links were deleted.
+    class AudioLink : public XLocalAudioLink
     {
     public:
         static inline int alive = 0;
         AudioLink() { ++alive; }
         ~AudioLink() override { --alive; }
-        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
-        {
-            return XUtility::XwriteStringToStream (out, "<LA_LNK") && XLink::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, "</LA_LNK>");
-        }
-    };
-
-    class AudioIO : public XIO
-    {
-    public:
-        static inline bool failWrites = false;
-        int XgetLinkObjectID() const override { return 290000; }
-        const char* tag() const { return xdirection == XOUTPUT ? "LA_OUT" : xdirection == XINOUT ? "LA_INOUT" : "LA_IN"; }
-        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
-        {
-            if (failWrites)
-                return false;
-            return XUtility::XwriteStringToStream (out, juce::String ("<") + tag()) && XIO::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, juce::String ("</") + tag() + ">");
-        }
-        bool XloadXML (const juce::XmlElement& element) override
-        {
-            if (! XIO::XloadXML (element))
-                return false;
-            for (auto* child : element.getChildWithTagNameIterator ("LA_LNK"))
-            {
-                auto* link = dynamic_cast<XLink*> (XBaseObject::XcreateObject (290000, this));
-                if (link == nullptr || ! link->XloadXML (*child)
-                    || ! (xdirection == XOUTPUT ? XaddOutputLink (link) : XaddInOutSourceLink (link)))
-                {
-                    delete link;
-                    return false;
-                }
-            }
-            return true;
-        }
     };
 
     // Points from a layout: "I" input, "X" in-out, in the input array; then
@@ -111,10 +76,9 @@ namespace conntest
         }
     };
 
-    // The typed point and link, and the component under 70001 (and the system-component range).
+    // The counted link, and the component under 70001 (and the system-component range).
     struct Registrations
     {
-        ScopedClassRegistration points = ScopedClassRegistration::of<AudioIO> (XClassKey::XLocalAudioIO);
         ScopedClassRegistration links = ScopedClassRegistration::of<AudioLink> (XClassKey::XLocalAudioLink);
         ScopedClassRegistration components = ScopedClassRegistration::of<Conn> (XClassKey::XSystemComponent);
     };

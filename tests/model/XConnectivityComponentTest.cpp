@@ -33,8 +33,8 @@ TEST_F (ConnFixture, AttributesAndPointsRoundTrip)
     c->in (0)->XsetLabel ("Left");
     const auto text = written ([&] (auto& out) { return c->XsaveXML (out, true, 0, false); });
     EXPECT_TRUE (text.contains (" NUM_IN_IO=\"2\" NUM_OUT_IO=\"1\" CH_OFFSET_DONE=\"TRUE\">"));
-    EXPECT_TRUE (text.contains ("<LA_IN DEF_ID=\"280000\" LBL=\"Left\"></LA_IN><LA_INOUT DEF_ID=\"280000\" IO=\"2\" NU=\"1\"></LA_INOUT>"
-                                "<LA_OUT DEF_ID=\"280000\" IO=\"1\"></LA_OUT></FAKE_COMP>"));
+    EXPECT_TRUE (text.contains ("\n<LA_IN DEF_ID=\"280000\" LBL=\"Left\"></LA_IN>\n<LA_INOUT DEF_ID=\"280000\" IO=\"2\" NU=\"1\"></LA_INOUT>"
+                                "\n<LA_OUT DEF_ID=\"280000\" IO=\"1\"></LA_OUT></FAKE_COMP>"));
 
     // Current form: points by their tags; unknown tags and points without DEF_ID skipped.
     auto xml = element (text.replace ("</FAKE_COMP>", "<PRESET DEF_ID=\"280000\"/><LA_OUT IO=\"1\"/></FAKE_COMP>"));
@@ -132,10 +132,18 @@ TEST_F (ConnFixture, OwnerAndModifiedReachEveryPoint)
 // A point that cannot be written fails the save of its component.
 TEST_F (ConnFixture, FailedPointWriteFailsTheSave)
 {
+    // A stream that refuses the first write of an output point's element.
+    struct RefusingStream : juce::MemoryOutputStream
+    {
+        bool write (const void* data, size_t size) override
+        {
+            if (juce::String::fromUTF8 ((const char*) data, (int) size).contains ("<LA_OUT"))
+                return false;
+            return juce::MemoryOutputStream::write (data, size);
+        }
+    };
     std::unique_ptr<Conn> c (newConn (&document, 4));
-    AudioIO::failWrites = true;
-    bool ok = true;
-    written ([&] (auto& out) { return c->XsaveXML (out, true, 0, false); }, &ok);
-    AudioIO::failWrites = false;
-    EXPECT_FALSE (ok);
+    RefusingStream out;
+    EXPECT_FALSE (c->XsaveXML (out, true, 0, false));
+    EXPECT_TRUE (out.toString().contains ("<LA_IN"));
 }

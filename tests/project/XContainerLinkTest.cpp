@@ -84,7 +84,7 @@ TEST_F (LinkTest, FailedReattachmentNamesTheComponent)
     juce::ignoreUnused (b);
     const auto text = written ([&] (auto& out) { return document->XsaveXML (out, true, 0, false); })
                           .replace ("<LA_OUT DEF_ID=\"280000\" IO=\"1\"></LA_OUT>",
-                                    "<LA_OUT DEF_ID=\"280000\" IO=\"1\"><LA_LNK SRCID=\"1\" DSTID=\"2\" DSTIDX=\"7\"/></LA_OUT>", false);
+                                    "<LA_OUT DEF_ID=\"280000\" IO=\"1\"><LA_LNK DEF_ID=\"290000\" SRCID=\"1\" DSTID=\"2\" DSTIDX=\"7\"/></LA_OUT>", false);
     auto loaded = make<TestDocument> (130022);
     EXPECT_FALSE (loaded->XloadXML (*element (text)));
     const auto lines = log.lines();

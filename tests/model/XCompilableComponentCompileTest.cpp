@@ -1,0 +1,329 @@
+// Numbering, buffer assignment and release over graphs of small modules, and
+// the loop check.
+#include "model/CompileTestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace compiletest;
+
+namespace
+{
+    using Events = std::vector<std::string>;
+
+    // S (source) fans out to A and B; A and B join in J, whose third input
+    // stays unconnected; B's second output feeds both inputs of D.
+    struct Graph : ::testing::Test
+    {
+        Schematic schematic;
+        FakeCompilableModule& s = schematic.add ("S", "a", "a");
+        FakeCompilableModule& a = schematic.add ("A", "a", "a");
+        FakeCompilableModule& b = schematic.add ("B", "a", "aa");
+        FakeCompilableModule& j = schematic.add ("J", "aaa", "a");
+        FakeCompilableModule& d = schematic.add ("D", "aa", "");
+
+        void SetUp() override
+        {
+            s.signalSource = true;
+            Schematic::link (s, 0, a, 0);
+            Schematic::link (s, 0, b, 0);
+            Schematic::link (a, 0, j, 0);
+            Schematic::link (b, 0, j, 1);
+            Schematic::link (b, 1, d, 0);
+            Schematic::link (b, 1, d, 1);
+            for (auto* m : { &s, &a, &b, &j, &d })
+                m->counted = true;
+            schematic.initialise();
+        }
+
+        std::vector<int> hops() const
+        {
+            return { s.XgetModuleHopCount(), a.XgetModuleHopCount(), b.XgetModuleHopCount(), j.XgetModuleHopCount(),
+                     d.XgetModuleHopCount() };
+        }
+        std::vector<int> calls() const
+        {
+            return { s.compileCalls, a.compileCalls, b.compileCalls, j.compileCalls, d.compileCalls };
+        }
+    };
+}
+
+TEST_F (Graph, NumbersEachModuleOnceAnUpstreamModuleReachesIt)
+{
+    // A reaches J before B is numbered: J answers false, so do A and S; B then
+    // numbers J. D is asked once although two links lead there.
+    EXPECT_FALSE (s.XcompileObject());
+    EXPECT_EQ (hops(), (std::vector<int> { 1, 2, 2, 3, 3 }));
+    EXPECT_EQ (calls(), (std::vector<int> { 1, 1, 1, 2, 1 }));
+    EXPECT_FALSE (a.XisCompiled());
+    EXPECT_TRUE (b.XisCompiled());
+    EXPECT_TRUE (j.XisCompiled());
+    EXPECT_EQ (Schematic::in (j, 0)->XgetInputHopCount(), 2);
+    EXPECT_EQ (Schematic::in (j, 1)->XgetInputHopCount(), 2);
+    EXPECT_EQ (Schematic::in (j, 2)->XgetHopCount(), -1);
+    EXPECT_EQ (Schematic::in (d, 1)->XgetInputHopCount(), 2);
+
+    // The next pass walks again from the source and finishes.
+    EXPECT_TRUE (s.XcompileObject());
+    EXPECT_TRUE (a.XisCompiled());
+    EXPECT_EQ (hops(), (std::vector<int> { 1, 2, 2, 3, 3 }));
+    EXPECT_EQ (calls(), (std::vector<int> { 2, 2, 2, 3, 1 }));
+    // Compiled modules answer at once.
+    EXPECT_TRUE (s.XcompileObject());
+    EXPECT_EQ (calls(), (std::vector<int> { 3, 2, 2, 3, 1 }));
+}
+
+TEST_F (Graph, BuffersTravelAlongLinksAndGoBackAfterTheLastReader)
+{
+    CurrentAllocators allocators;
+    s.XcompileObject();
+    s.XcompileObject();
+    schematic.assignAll (1);
+    EXPECT_EQ (FakeCompilableModule::events, (Events { "empty-in S audio 1000", "take S audio 1002" }));
+    EXPECT_EQ (Schematic::in (a, 0)->XgetIOBuffer(), 0x1002);
+    EXPECT_EQ (Schematic::in (b, 0)->XgetIOBuffer(), 0x1002);
+    EXPECT_FALSE (Schematic::outLink (s, 0, 0)->XisReleased());
+    EXPECT_EQ (Schematic::outLink (s, 0, 1)->XgetLinkIOBuffer(), 0x1002);
+    EXPECT_FALSE (s.XareBuffersReleased());
+
+    FakeCompilableModule::events.clear();
+    juce::uint16 audio = 0, logic = 0;
+    a.XsetReadyForAssignment (false);
+    a.XassignIOBuffer (2, audio, logic);   // not ready: only a log line
+    EXPECT_TRUE (FakeCompilableModule::events.empty());
+    a.XsetReadyForAssignment (true);
+    a.XassignIOBuffer (2, audio, logic);
+    // A read S's buffer, B has not: S keeps it.
+    EXPECT_EQ (FakeCompilableModule::events, (Events { "take A audio 1003" }));
+    EXPECT_TRUE (Schematic::outLink (s, 0, 0)->XisReleased());
+    EXPECT_FALSE (Schematic::outLink (s, 0, 1)->XisReleased());
+
+    FakeCompilableModule::events.clear();
+    for (auto* m : { &b, &j, &d })
+        m->XsetReadyForAssignment (true);
+    b.XassignIOBuffer (2, audio, logic);
+    j.XassignIOBuffer (3, audio, logic);
+    d.XassignIOBuffer (3, audio, logic);
+    EXPECT_EQ (FakeCompilableModule::events,
+               (Events { "take B audio 1004", "take B audio 1005", "give S audio 1002",   // B placed: S's last reader
+                         "empty-in J audio 1000", "empty-out J audio 1001", "give A audio 1003", "give B audio 1004",
+                         "give B audio 1005" }));   // D's second input was B's second output's last reader
+    EXPECT_EQ (Schematic::in (j, 1)->XgetIOBuffer(), 0x1004);
+    EXPECT_EQ (Schematic::in (j, 2)->XgetIOBuffer(), 0x1000);
+    EXPECT_EQ (Schematic::out (j, 0)->XgetIOBuffer(), 0x1001);
+    EXPECT_EQ (Schematic::in (d, 0)->XgetIOBuffer(), 0x1005);
+    for (auto* m : { &s, &a, &b, &j, &d })
+        EXPECT_TRUE (m->XareBuffersReleased()) << m->XgetName();
+    EXPECT_TRUE (Schematic::out (b, 1)->XisIOBufferReleased());
+    EXPECT_TRUE (Schematic::outLink (b, 1, 1)->XisReleased());
+}
+
+TEST (XCompilableComponentCompile, NumberingCases)
+{
+    struct Row { const char* name; bool source; bool upstreamNumbered; bool answer; int hop; };
+    const Row rows[] = {
+        { "no inputs", false, false, true, 1 },
+        { "source whatever its input carries", true, false, true, 1 },
+        { "input not numbered yet", false, false, false, -1 },
+        { "input numbered", false, true, true, 3 },
+    };
+    for (const auto& row : rows)
+    {
+        Schematic schematic;
+        auto& up = schematic.add ("Up", "", "a");
+        auto& m = schematic.add ("M", std::string (row.name) == "no inputs" ? "" : "a", "a");
+        if (std::string (row.name) != "no inputs")
+            Schematic::link (up, 0, m, 0);
+        m.signalSource = row.source;
+        schematic.initialise();
+        if (row.upstreamNumbered)
+            Schematic::out (up, 0)->XsetOutputHopCount (2);
+        EXPECT_EQ (m.XcompileObject(), row.answer) << row.name;
+        EXPECT_EQ (m.XgetModuleHopCount(), row.hop) << row.name;
+        EXPECT_EQ (m.XareInputsKnown(), row.answer) << row.name;
+        if (! row.answer)
+        {
+            // Once the module upstream is numbered, the next call succeeds.
+            Schematic::out (up, 0)->XsetOutputHopCount (4);
+            EXPECT_TRUE (m.XcompileObject());
+            EXPECT_EQ (m.XgetModuleHopCount(), 5);
+        }
+    }
+}
+
+TEST (XCompilableComponentCompile, AssignmentRefusals)
+{
+    LogCapture log (1);
+    CurrentAllocators allocators;
+    Schematic schematic;
+    auto& m = schematic.add ("M", "", "a");
+    schematic.initialise();
+    m.XcompileObject();
+    juce::uint16 audio = 0, logic = 0;
+    m.XsetReadyForAssignment (true);
+    m.XassignIOBuffer (2, audio, logic);
+    EXPECT_TRUE (FakeCompilableModule::events.empty());
+    EXPECT_EQ (Schematic::out (m, 0)->XgetIOBuffer(), XCompilableIO::XNO_BUFFER);
+    m.XsetReadyForAssignment (false);
+    m.XassignIOBuffer (1, audio, logic);
+    EXPECT_TRUE (FakeCompilableModule::events.empty());
+    EXPECT_EQ (errorsOf (log), std::vector<std::string> { error ("XCompilableComponent::XassignIOBuffer: Module not ready for assignment") });
+}
+
+// A link whose destination index lies past the destination's inputs passes
+// neither hop count nor buffer, but the buffer step still clears its released flag.
+TEST (XCompilableComponentCompile, LinkToAMissingInputIndex)
+{
+    LogCapture log (1);
+    Schematic schematic;
+    auto& up = schematic.add ("Up", "", "a");
+    auto& m = schematic.add ("M", "a", "");
+    auto* link = dynamic_cast<XCompilableLink*> (Schematic::link (up, 0, m, 0));
+    ASSERT_NE (link, nullptr);
+    schematic.initialise();
+    link->XsetDestinationIndex (7);
+    Schematic::out (up, 0)->XsetOutputHopCount (1);
+    Schematic::out (up, 0)->XsetOutputIOBuffer (0x1234);
+    EXPECT_EQ (Schematic::in (m, 0)->XgetHopCount(), -1);
+    EXPECT_EQ (Schematic::in (m, 0)->XgetIOBuffer(), XCompilableIO::XNO_BUFFER);
+    EXPECT_FALSE (link->XisReleased());
+    EXPECT_EQ (link->XgetLinkIOBuffer(), 0x1234);
+    EXPECT_EQ (errorsOf (log), (std::vector<std::string> {
+                                   error ("XCompilableComponent::XsetComponentInputHopCount: Invalid Input point index!"),
+                                   error ("XCompilableComponent::XsetComponentInputIOBuffer: Invalid Input point index!") }));
+    link->XsetDestinationIndex (0);   // so that the teardown finds the input it is registered at
+}
+
+TEST (XCompilableComponentCompile, PhysicalCardModulesAnswerTheirPointBuffers)
+{
+    Schematic schematic;
+    auto& card = schematic.add<FakePhysicalIOCardModule> ("Card", "", "aaa");
+    auto& m = schematic.add ("M", "aaa", "a");
+    auto& n = schematic.add ("N", "a", "");
+    auto* fromCard = dynamic_cast<XCompilableLink*> (Schematic::link (card, 2, m, 1));
+    auto* plain = dynamic_cast<XCompilableLink*> (Schematic::link (m, 0, n, 0));
+    card.firstBuffer = 0x300;
+    EXPECT_EQ (fromCard->XgetSourcePhysicalIOBuffer(), 0x302);
+    EXPECT_EQ (fromCard->XgetDestinationPhysicalIOBuffer(), 0xFFFF);
+    EXPECT_EQ (plain->XgetSourcePhysicalIOBuffer(), 0xFFFF);
+}
+
+TEST (XCompilableComponentCompile, CoresAndReleaseFlagsOfPoints)
+{
+    LogCapture log (1);
+    CurrentAllocators allocators;
+    Schematic schematic;
+    auto& up = schematic.add ("Up", "", "a");
+    auto& m = schematic.add ("M", "a", "");
+    auto& n = schematic.add ("N", "a", "");
+    Schematic::link (up, 0, m, 0);
+    Schematic::link (up, 0, n, 0);
+    n.core = 2;
+    schematic.initialise();
+    auto* point = Schematic::out (up, 0);
+    EXPECT_TRUE (point->XisConnectedToDifferentCore (0));
+    n.core = 0;
+    EXPECT_FALSE (point->XisConnectedToDifferentCore (0));
+    EXPECT_TRUE (point->XisAllOutputLinkReleased());
+    point->XsetOutputIOBuffer (0x1002);
+    EXPECT_FALSE (point->XisAllOutputLinkReleased());
+    Schematic::in (m, 0)->XreleaseInputIOBuffer();
+    EXPECT_TRUE (FakeCompilableModule::events.empty());
+    Schematic::in (n, 0)->XreleaseInputIOBuffer();
+    EXPECT_TRUE (point->XisAllOutputLinkReleased());
+    EXPECT_EQ (FakeCompilableModule::events, std::vector<std::string> { "give Up audio 1002" });
+    // Input points refuse the output questions, output points the input ones.
+    EXPECT_TRUE (Schematic::in (m, 0)->XisAllOutputLinkReleased());
+    EXPECT_FALSE (Schematic::in (m, 0)->XisConnectedToDifferentCore (1));
+    EXPECT_EQ (point->XgetInputHopCount(), -1);
+    point->XsetInputHopCount (4);
+    Schematic::in (m, 0)->XsetOutputHopCount (4);
+    EXPECT_EQ (point->XgetHopCount(), -1);
+    EXPECT_EQ (errorsOf (log), (std::vector<std::string> {
+                                   error ("XCompilableIO::XisAllOutputLinkReleased: Invalid IO point behaviour!"),
+                                   error ("XCompilableIO::XisConnectedToDifferentCore: Invalid IO point behaviour!"),
+                                   error ("XCompilableIO::XgetInputHopCount: Invalid IO point behaviour!"),
+                                   error ("XCompilableIO::XsetInputHopCount: Invalid IO point behaviour!"),
+                                   error ("XCompilableIO::XsetOutputHopCount: Invalid IO point behaviour!") }));
+}
+
+// Links that are not compilable ones fail the compile initialisation.
+TEST (XCompilableComponentCompile, PlainLinksFailTheInitialisation)
+{
+    LogCapture log (1);
+    Schematic schematic;
+    auto& up = schematic.add ("Up", "", "x");
+    auto& m = schematic.add ("M", "x", "");
+    ASSERT_NE (Schematic::link (up, 0, m, 0), nullptr);
+    EXPECT_FALSE (up.XresetCompileState());
+    EXPECT_TRUE (m.XresetCompileState());
+    EXPECT_EQ (errorsOf (log), std::vector<std::string> { error ("XCompilableIO::XcompileInitialization: Error initialize link object") });
+}
+
+TEST (XCompilableComponentCompile, LoopCheckFollowsEveryLink)
+{
+    Schematic schematic;
+    auto& a = schematic.add ("A", "a", "a");
+    auto& b = schematic.add ("B", "x", "x");   // plain links from here on
+    auto& c = schematic.add ("C", "x", "a");
+    Schematic::link (a, 0, b, 0);
+    Schematic::link (b, 0, c, 0);
+    // Drawing C -> A: asked on A with C as start.
+    EXPECT_FALSE (a.XcheckLoop (&c, 1, 100));
+    // Same pass: A answers at once.
+    EXPECT_TRUE (a.XcheckLoop (&c, 1, 100));
+    EXPECT_FALSE (a.XcheckLoop (&c, 1, 101));
+    // Drawing A -> C makes no loop; the start itself answers false.
+    EXPECT_TRUE (c.XcheckLoop (&a, 1, 102));
+    EXPECT_FALSE (b.XcheckLoop (&b, 1, 103));
+}
+
+// A long chain is numbered, assigned and released with a flat stack.
+TEST (XCompilableComponentCompile, LongChainNumbersAndReleases)
+{
+    constexpr int length = 2048;
+    CurrentAllocators allocators;
+    Schematic schematic;
+    std::vector<FakeCompilableModule*> chain;
+    for (int i = 0; i < length; ++i)
+        chain.push_back (&schematic.add ("M" + std::to_string (i), i == 0 ? "" : "a", i + 1 == length ? "" : "a"));
+    for (int i = 0; i + 1 < length; ++i)
+        Schematic::link (*chain[(size_t) i], 0, *chain[(size_t) i + 1], 0);
+    schematic.initialise();
+    EXPECT_TRUE (chain.front()->XcompileObject());
+    EXPECT_EQ (chain.back()->XgetModuleHopCount(), length);
+    // Drawing a link from the last module back to the first finds the loop through the whole chain.
+    EXPECT_FALSE (chain.front()->XcheckLoop (chain.back(), 1, 7));
+    EXPECT_TRUE (chain.back()->XcheckLoop (chain.front(), 1, 8));
+    // Release asked from the far end before any buffer was placed walks the whole chain upstream.
+    chain.back()->XreleaseIOBuffers();
+    EXPECT_TRUE (chain.front()->XareBuffersReleased());
+    schematic.initialise();
+    EXPECT_TRUE (chain.front()->XcompileObject());
+    FakeCompilableModule::events.clear();
+    schematic.assignAll (length);
+    // Each buffer goes back once its reader is placed, so two ids serve the whole chain.
+    EXPECT_EQ (FakeCompilableModule::events.size(), (size_t) 2 * (length - 1));
+    EXPECT_EQ (FakeCompilableModule::events[0], "take M0 audio 1002");
+    EXPECT_EQ (FakeCompilableModule::events[1], "take M1 audio 1003");
+    EXPECT_EQ (FakeCompilableModule::events[2], "give M0 audio 1002");
+    EXPECT_EQ (FakeCompilableModule::events[3], "take M2 audio 1002");
+    for (auto* m : chain)
+        ASSERT_TRUE (m->XareBuffersReleased());
+}
+
+TEST (XCompilableComponentCompile, ScopedAllocatorsAreClearedOnEveryPath)
+{
+    {
+        CurrentAllocators allocators;
+        EXPECT_EQ (XUniqueAudioIOBufferID::XgetCurrent(), &allocators.audio);
+        EXPECT_EQ (XUniqueLogicIOBufferID::XgetCurrent(), &allocators.logic);
+    }
+    EXPECT_EQ (XUniqueAudioIOBufferID::XgetCurrent(), nullptr);
+    EXPECT_EQ (XUniqueLogicIOBufferID::XgetCurrent(), nullptr);
+    XUniqueDorvanAudioIOBufferID audio (0x1000);
+    XUniqueDorvanLogicIOBufferID logic (0x1000);
+    XCompilableComponent::XsetAllocators (&audio, &logic);
+    EXPECT_EQ (XUniqueAudioIOBufferID::XgetCurrent(), &audio);
+    XCompilableComponent::XclearAllocators();
+    EXPECT_EQ (XUniqueAudioIOBufferID::XgetCurrent(), nullptr);
+    EXPECT_EQ (XUniqueLogicIOBufferID::XgetCurrent(), nullptr);
+}

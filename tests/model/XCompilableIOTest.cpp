@@ -1,0 +1,212 @@
+// The typed compilable points and links: their element names and link ids,
+// the link children they read, and their markers in the drawing export
+// (read back by an outside reader, python3-ezdxf).
+#include "model/CompileTestSupport.h"
+#include "core/app/XSystemSettings.h"
+#include "model/XCompilableTypedIO.h"
+#include "support/fakes/FakeDXFPage.h"
+#include <gtest/gtest.h>
+
+using namespace compiletest;
+
+namespace
+{
+    struct Kind { char code; int pointId; int linkId; const char* prefix; const char* className; };
+    const Kind kinds[] = {
+        { 'a', 280000, 290000, "LA", "XLocalAudioIO" },   { 'l', 280001, 290001, "LL", "XLocalLogicIO" },
+        { 'c', 280006, 290006, "LC", "XLocalControlIO" }, { 'L', 280017, 290014, "CL", "XCtlLogicIO" },
+        { 'N', 280018, 290015, "CN", "XCtlNumericIO" },   { 'B', 280019, 290016, "CB", "XCtlByteStreamIO" },
+    };
+
+    std::unique_ptr<XIO> point (int objectId, int direction)
+    {
+        std::unique_ptr<XIO> p (dynamic_cast<XIO*> (XBaseObject::XcreateObject (objectId, nullptr)));
+        if (p != nullptr)
+            p->XsetDirection (direction);
+        return p;
+    }
+}
+
+TEST (XCompilableTypedIO, FactoryMakesEachKindWithItsTypeAndLinkId)
+{
+    for (const auto& k : kinds)
+    {
+        auto p = point (k.pointId, XIO::XOUTPUT);
+        ASSERT_NE (dynamic_cast<XCompilableIO*> (p.get()), nullptr) << k.className;
+        EXPECT_EQ (p->XgetPointType(), k.pointId - 280000) << k.className;
+        EXPECT_EQ (p->XgetLinkObjectID(), k.linkId) << k.className;
+        std::unique_ptr<XBaseObject> link (XBaseObject::XcreateObject (k.linkId, nullptr));
+        EXPECT_NE (dynamic_cast<XCompilableLink*> (link.get()), nullptr) << k.className;
+    }
+    for (int id : { 80001, 80003 })
+    {
+        std::unique_ptr<XBaseObject> untyped (XBaseObject::XcreateObject (id, nullptr));
+        EXPECT_NE (dynamic_cast<XCompilableIO*> (untyped.get()), nullptr) << id;
+    }
+    for (int id : { 90001, 90003 })
+    {
+        std::unique_ptr<XBaseObject> untyped (XBaseObject::XcreateObject (id, nullptr));
+        EXPECT_NE (dynamic_cast<XCompilableLink*> (untyped.get()), nullptr) << id;
+    }
+}
+
+TEST (XCompilableTypedIO, PointsWriteTheirLinksNestedByteForByte)
+{
+    for (const auto& k : kinds)
+    {
+        Schematic schematic;
+        const std::string code (1, k.code);
+        auto& from = schematic.add ("From", "", code);
+        auto& to = schematic.add ("To", code + code, "");
+        ASSERT_NE (Schematic::link (from, 0, to, 1), nullptr);
+        const juce::String p (k.prefix);
+        const auto out = written ([&] (auto& s) { return from.XgetOutputPoint (0)->XsaveXML (s, true, 0, false); });
+        const int type = k.pointId - 280000;   // PT is left out at its default 0
+        const juce::String pt = type == 0 ? juce::String() : " PT=\"" + juce::String (type) + "\"";
+        EXPECT_EQ (out, "\n<" + p + "_OUT DEF_ID=\"" + juce::String (k.pointId) + "\"" + pt
+                            + " IO=\"1\">\n<" + p + "_LNK DEF_ID=\"" + juce::String (k.linkId)
+                            + "\" SRCID=\"1\" DSTID=\"2\" DSTIDX=\"1\">\n</" + p + "_LNK></" + p + "_OUT>")
+            << k.className;
+        const auto in = written ([&] (auto& s) { return to.XgetInputPoint (1)->XsaveXML (s, true, 0, false); });
+        EXPECT_TRUE (in.startsWith ("\n<" + p + "_IN DEF_ID=")) << in;
+        EXPECT_TRUE (in.endsWith ("></" + p + "_IN>")) << in;
+        auto inOut = point (k.pointId, XIO::XINOUT);
+        EXPECT_TRUE (written ([&] (auto& s) { return inOut->XsaveXML (s, true, 0, false); }).startsWith ("\n<" + p + "_INOUT "));
+    }
+}
+
+TEST (XCompilableTypedIO, ReadsLinkChildrenOfItsKindOnOutputAndInOutPoints)
+{
+    struct Row { int direction; int outputLinks; int inOutLinks; };
+    const Row rows[] = { { XIO::XOUTPUT, 1, 0 }, { XIO::XINOUT, 0, 1 }, { XIO::XINPUT, 0, 0 } };
+    for (const auto& row : rows)
+    {
+        const juce::String io = row.direction == XIO::XINPUT ? "" : " IO=\"" + juce::String (row.direction) + "\"";
+        auto xml = element ("<CB_X DEF_ID=\"280019\"" + io + ">"
+                            "<CB_LNK SRCID=\"1\"/>"                              // no DEF_ID: skipped
+                            "<CB_LNK DEF_ID=\"9999999\" SRCID=\"1\"/>"           // none: skipped
+                            "<LA_LNK DEF_ID=\"290000\" SRCID=\"1\"/>"            // another kind's name: not read
+                            "<CB_LNK DEF_ID=\"290016\" SRCID=\"1\" DSTID=\"2\" DSTIDX=\"3\"/></CB_X>");
+        auto p = point (280019, XIO::XINPUT);
+        ASSERT_TRUE (p->XloadXML (*xml)) << row.direction;
+        EXPECT_EQ (p->XgetDirection(), row.direction);
+        EXPECT_EQ (p->XgetOutputLinks().size(), row.outputLinks) << row.direction;
+        EXPECT_EQ (p->XgetInOutSourceLinks().size(), row.inOutLinks) << row.direction;
+        for (auto* link : p->XgetOutputLinks())
+            EXPECT_EQ (link->XgetDestinationIndex(), 3);
+    }
+}
+
+namespace
+{
+    // A byte-stream point whose link list refuses every link.
+    class RefusingByteStreamIO : public XCtlByteStreamIO
+    {
+    public:
+        bool XaddOutputLink (XLink*) override { return false; }
+    };
+}
+
+TEST (XCompilableTypedIO, ReadFailures)
+{
+    LogCapture log (1);
+    RefusingByteStreamIO refusing;
+    refusing.XobjectInitialize();
+    EXPECT_FALSE (refusing.XloadXML (*element ("<CB_OUT IO=\"1\"><CB_LNK DEF_ID=\"290016\"/></CB_OUT>")));
+    EXPECT_EQ (errorsOf (log), std::vector<std::string> { error ("XCtlByteStreamIO::XloadXML: Error Adding OLD Link.") });
+    log.clear();
+    // A DEF_ID that makes no link fails the read.
+    auto p = point (280017, XIO::XOUTPUT);
+    EXPECT_FALSE (p->XloadXML (*element ("<CL_OUT IO=\"1\"><CL_LNK DEF_ID=\"230000\"/></CL_OUT>")));
+    EXPECT_TRUE (p->XgetOutputLinks().isEmpty());
+}
+
+namespace
+{
+    const char* readerScript = R"PY(
+import json, sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+out = []
+for e in doc.modelspace():
+    if e.dxftype() != "HATCH":
+        continue
+    xs, ys = [], []
+    for path in e.paths:
+        for edge in path.edges:
+            if edge.EDGE_TYPE == "LineEdge":
+                for p in (edge.start, edge.end):
+                    xs.append(p[0]); ys.append(p[1])
+    colour = e.dxf.true_color if e.dxf.hasattr("true_color") else -1
+    out.append({"colour": colour, "lines": len(xs) // 2, "left": min(xs), "right": max(xs), "top": max(ys), "bottom": min(ys),
+                "apexLeft": sorted(zip(xs, ys))[0][1] == (max(ys) + min(ys)) / 2})
+print(json.dumps({"hatches": out}))
+)PY";
+
+    juce::var readBack (const juce::File& drawing)
+    {
+        const auto script = drawing.getSiblingFile ("read_markers.py");
+        script.replaceWithText (readerScript);
+        juce::ChildProcess reader;
+        if (! reader.start (juce::StringArray { "/usr/bin/python3", script.getFullPathName(), drawing.getFullPathName() }))
+            return {};
+        const auto output = reader.readAllProcessOutput();
+        reader.waitForProcessToFinish (60000);
+        return juce::JSON::parse (output.fromLastOccurrenceOf ("\n{", true, false).trim());
+    }
+
+    // "colour left right top bottom apex" per hatch, relative to (x, y).
+    std::vector<std::string> markers (const juce::var& result, int x, int y)
+    {
+        std::vector<std::string> rows;
+        for (const auto& h : *result["hatches"].getArray())
+        {
+            const bool triangle = (int) h["lines"] == 3;
+            rows.push_back (juce::String::toHexString ((int) h["colour"]).toStdString() + " "
+                            + juce::String ((double) h["left"] - x).toStdString() + ".."
+                            + juce::String ((double) h["right"] - x).toStdString() + " "
+                            + juce::String ((double) h["bottom"] - y).toStdString() + ".."
+                            + juce::String ((double) h["top"] - y).toStdString()
+                            + (triangle ? ((bool) h["apexLeft"] ? " <" : " >") : " bar"));
+        }
+        return rows;
+    }
+}
+
+TEST (XCompilableTypedIO, MarkersReadBack)
+{
+    const auto home = morixtest::testHome();
+    XSystemSettings::XgetSystemSettings().dataFolder = home.getChildFile ("data").getFullPathName();
+    struct Row { int pointId; int direction; bool connected; std::vector<std::string> expected; };
+    const Row rows[] = {
+        { 280000, XIO::XINPUT, true, { "ffb8c4 0..13 -6..0 bar" } },
+        { 280000, XIO::XINOUT, false, { "93777b 0..13 -6..0 bar" } },
+        { 280001, XIO::XINPUT, false, { "93777b 0..13 -6..0 >" } },
+        { 280001, XIO::XOUTPUT, true, { "ffb8c4 0..13 -6..0 <" } },
+        { 280001, XIO::XINOUT, true, {} },
+        { 280018, XIO::XOUTPUT, false, { "93777b 0..13 -6..0 <" } },
+        { 280006, XIO::XOUTPUT, true, { "ffb8c4 0..4 -6..0 <", "ffb8c4 4..13 -6..0 bar" } },
+        { 280006, XIO::XINPUT, false, { "93777b 0..9 -6..0 bar", "93777b 9..13 -6..0 >" } },
+        { 280006, XIO::XINOUT, false, {} },
+    };
+    int n = 0;
+    for (const auto& row : rows)
+    {
+        auto p = point (row.pointId, row.direction);
+        p->XsetConnected (row.connected);
+        p->XsetDefaultLabel ("P");
+        FakeDXFPage page (400, 300);
+        juce::Point<int> at;
+        page.draw = [&] (juce::OutputStream& s, int x, int y, int& handle)
+        {
+            at = { x + 50, y - 40 };
+            juce::Point<int> size (100, 60);
+            ASSERT_TRUE (p->XwriteDXFEntities (s, at, size, handle, 0xFF000000u));
+        };
+        const auto drawing = home.getChildFile ("marker" + juce::String (n++) + ".dxf");
+        ASSERT_TRUE (XDXFWriter::XsaveDXF ({ &page }, drawing.getFullPathName()));
+        const auto result = readBack (drawing);
+        ASSERT_TRUE (result.isObject()) << row.pointId;
+        EXPECT_EQ (markers (result, at.x, at.y), row.expected) << row.pointId << " direction " << row.direction;
+    }
+}
