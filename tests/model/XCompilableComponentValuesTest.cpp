@@ -97,14 +97,6 @@ namespace
         return result;
     }
 
-    std::set<Address> addressesOf (const XModulePreset* preset)
-    {
-        std::set<Address> result;
-        for (auto& [address, value] : valuesOf (preset))
-            result.insert (address);
-        return result;
-    }
-
     int keyOf (int moduleType, int channel, int aux, int parameterNumber)
     {
         return (int) (((juce::uint32) moduleType << 24) | ((juce::uint32) channel << 16) | ((juce::uint32) aux << 8)
@@ -412,6 +404,7 @@ TEST (XCompilableComponentValues, PerChannelResetTouchesOnlyUnpresetChannelParam
         { { 3, 1, 0, 5 }, "100" },      // presettable
         { { 3, 1, 0, 6 }, "100" },
     };
+    const int count = values->XgetNumValues();
     module.xreGenerateParameterValues (1);
     const auto after = valuesOf (values);
     for (const auto& c : expected)
@@ -419,7 +412,7 @@ TEST (XCompilableComponentValues, PerChannelResetTouchesOnlyUnpresetChannelParam
         SCOPED_TRACE (testing::Message() << std::get<2> (c.address) << "/" << std::get<3> (c.address));
         EXPECT_EQ (after.at (c.address), c.value);
     }
-    EXPECT_EQ (after.size(), addressesOf (values).size());
+    EXPECT_EQ (values->XgetNumValues(), count) << "no value added";
 }
 
 TEST (XCompilableComponentValues, ResetsTellTheListenersAndMarkTheModuleModified)
