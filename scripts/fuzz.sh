@@ -28,6 +28,7 @@ declare -A MAX_LEN=(
   [fuzz_dorvan_tcp_framing]=2048
   [fuzz_generic_tcp_framing]=4096
   [fuzz_halvorin_frames]=8192
+  [fuzz_lua_driver_container]=8192
   [fuzz_lua_driver_file]=8192
   [fuzz_module_preset_xml]=4096
   [fuzz_module_parameter_file]=8192

@@ -71,7 +71,9 @@ public:
     bool XisCtlMap() const { return ctlMap; }
     int XgetCtlDriverType() const { return ctlDriverType; }
     int XgetCtlProtocolID() const { return ctlProtocolId; }
+    void XsetCtlProtocolID (int id) { ctlProtocolId = id; }
     bool XisDante() const { return dante; }
+    void XsetDante (bool carriesDante) { dante = carriesDante; }
 
 private:
     struct Choices

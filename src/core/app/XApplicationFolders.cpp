@@ -66,7 +66,50 @@ bool XApplicationFolders::XsaveThroughTemporaryFile (const juce::String& folder,
 
     if (temp.exists())
         temp.deleteFile();
-    temp.create();
+    return XsaveThroughTemporaryFile (temp, target, writeBody);
+}
+
+namespace
+{
+    bool renameOver (const juce::File& from, const juce::File& to, std::error_code& error)
+    {
+        std::filesystem::rename (std::filesystem::path (from.getFullPathName().toStdString()),
+                                 std::filesystem::path (to.getFullPathName().toStdString()),
+                                 error);
+        return ! error;
+    }
+
+    // The whole file copied to another, flushed to disk and checked.
+    bool copyFlushed (const juce::File& from, const juce::File& to)
+    {
+        juce::FileInputStream in (from);
+        if (! in.openedOk())
+            return false;
+        juce::int64 written = 0;
+        {
+            juce::FileOutputStream out (to);
+            if (! out.openedOk())
+                return false;
+            out.setPosition (0);
+            out.truncate();
+            if (out.writeFromInputStream (in, -1) != from.getSize())
+                return false;
+            out.flush();
+            if (out.getStatus().failed())
+                return false;
+            written = out.getPosition();
+        }
+        return to.getSize() == written;
+    }
+}
+
+bool XApplicationFolders::XsaveThroughTemporaryFile (const juce::File& temp,
+                                                     const juce::File& target,
+                                                     const std::function<bool (juce::OutputStream&)>& writeBody)
+{
+    if (temp.existsAsFile())
+        temp.deleteFile();
+    temp.create();   // with any missing folder
     if (! temp.existsAsFile())
         return false;
 
@@ -89,10 +132,18 @@ bool XApplicationFolders::XsaveThroughTemporaryFile (const juce::String& folder,
 
     // One rename replaces the target: never a moment without a whole file.
     std::error_code error;
-    std::filesystem::rename (std::filesystem::path (temp.getFullPathName().toStdString()),
-                             std::filesystem::path (target.getFullPathName().toStdString()),
-                             error);
-    return ! error;
+    if (renameOver (temp, target, error))
+        return true;
+    if (error != std::errc::cross_device_link)
+        return false;
+
+    // Another file system: the bytes are first copied next to the target,
+    // whole and on disk, and that copy is then renamed over it.
+    juce::TemporaryFile staged (target, juce::TemporaryFile::useHiddenFile);
+    if (! copyFlushed (temp, staged.getFile()) || ! renameOver (staged.getFile(), target, error))
+        return false;
+    temp.deleteFile();
+    return true;
 }
 
 // --- local addresses --------------------------------------------------------------

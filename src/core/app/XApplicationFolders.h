@@ -24,6 +24,16 @@ public:
                                            const juce::String& fileName,
                                            const std::function<bool (juce::OutputStream&)>& writeBody);
 
+    // The same with a temporary file and a target of the caller's choice (the
+    // target may lie in another folder). Only a file at the temporary path is
+    // deleted: anything else standing there fails the save. When the target
+    // lies on another file system, the bytes are copied next to it, flushed
+    // and checked, and that copy is renamed over it; the temporary file is
+    // then deleted.
+    static bool XsaveThroughTemporaryFile (const juce::File& temp,
+                                           const juce::File& target,
+                                           const std::function<bool (juce::OutputStream&)>& writeBody);
+
     XApplicationFolders() = delete;
 };
 

@@ -5,6 +5,7 @@
 #include "core/app/XResources.h"
 #include "records/XHalvorinDeviceID.h"
 #include "text/XLocalisedText.h"
+#include <sys/stat.h>
 
 namespace
 {
@@ -454,6 +455,53 @@ TEST_F (XApplicationFolders_, save_through_temporary_file_replaces_only_on_succe
     // No folder: nothing is written anywhere.
     EXPECT_FALSE (XApplicationFolders::XsaveThroughTemporaryFile ({}, "Thing.xml", writes ("x", true)));
     EXPECT_FALSE (XApplicationFolders::XsaveThroughTemporaryFile ("relative/folder", "Thing.xml", writes ("x", true)));
+}
+
+// A target of the caller's choice: anything but a file at the temporary path
+// fails; a target on another file system is replaced by a checked copy made
+// next to it.
+TEST_F (XApplicationFolders_, save_through_a_chosen_temporary_file)
+{
+    const auto folder = useDataFolder();
+    const auto temp = folder.getChildFile ("work/temp_Chosen.xml");
+    const auto target = folder.getChildFile ("elsewhere/Chosen.xml");
+    ASSERT_TRUE (target.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (target.replaceWithText ("old"));
+    auto writes = [] (const char* text, bool result)
+    {
+        return [=] (juce::OutputStream& out) { out.writeText (text, false, false, nullptr); return result; };
+    };
+
+    // The temporary file's missing folder is created; the temporary file is renamed.
+    EXPECT_TRUE (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, writes ("new", true)));
+    EXPECT_EQ (target.loadFileAsString(), "new");
+    EXPECT_FALSE (temp.exists());
+
+    // An empty folder at the temporary path is left alone and fails the save.
+    ASSERT_TRUE (temp.createDirectory().wasOk());
+    bool called = false;
+    EXPECT_FALSE (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, [&] (juce::OutputStream&) { return called = true; }));
+    EXPECT_FALSE (called);
+    EXPECT_TRUE (temp.isDirectory());
+    EXPECT_EQ (target.loadFileAsString(), "new");
+    ASSERT_TRUE (temp.deleteRecursively());
+
+    // Another file system, when the machine has one at hand.
+    const juce::File shm ("/dev/shm");
+    struct stat here {}, there {};
+    if (! shm.isDirectory() || ::stat (folder.getFullPathName().toRawUTF8(), &here) != 0
+        || ::stat ("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+        return;
+    const auto remote = shm.getChildFile ("morix_test_" + juce::String::toHexString (juce::Random().nextInt64()));
+    ASSERT_TRUE (remote.createDirectory().wasOk());
+    const auto remoteTarget = remote.getChildFile ("Chosen.xml");
+    ASSERT_TRUE (remoteTarget.replaceWithText ("old"));
+    EXPECT_TRUE (XApplicationFolders::XsaveThroughTemporaryFile (temp, remoteTarget, writes ("across", true)));
+    EXPECT_EQ (remoteTarget.loadFileAsString(), "across");
+    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (remote.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (remote.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    EXPECT_TRUE (remote.deleteRecursively());
 }
 
 // A damaged or hostile "SystemDevice.xml" is read like a malformed one: the

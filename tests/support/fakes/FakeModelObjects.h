@@ -63,6 +63,14 @@ namespace morixtest::fakes
             XObjectFactory::XregisterClass<T> (key);
             return r;
         }
+        // For the keys whose rows hand the class the creator (views, editors).
+        template <class T, class C>
+        static ScopedClassRegistration withCreator (XClassKey key)
+        {
+            ScopedClassRegistration r (key);
+            XObjectFactory::XregisterClassWithCreator<T, C> (key);
+            return r;
+        }
         ScopedClassRegistration (ScopedClassRegistration&& other) noexcept
             : key (other.key), previous (other.previous), active (other.active) { other.active = false; }
         ~ScopedClassRegistration();
