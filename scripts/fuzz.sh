@@ -34,6 +34,7 @@ declare -A MAX_LEN=(
   [fuzz_lua_driver_container]=8192
   [fuzz_lua_driver_file]=8192
   [fuzz_module_preset_xml]=4096
+  [fuzz_module_parameter_file]=8192
   [fuzz_netlist]=20000
   [fuzz_parameter_ids]=4096
   [fuzz_presets]=8192

@@ -1,0 +1,56 @@
+#pragma once
+#include "core/Juce.h"
+#include <memory>
+
+class XDSPProxy;
+class XDSPParameterID;
+
+// The process-wide hub of the DSP parameter proxies: one proxy per (device
+// id, parameter key), where the key is the parameter id's 64-bit packed key.
+// The manager owns the proxies it files.
+//
+// Lookups never create anything:
+//
+//     if (auto* proxy = XDSPProxyManager::getInstance().XfindDSPProxy (deviceId, parameterId))
+//         ...
+//
+// Every access to the maps holds the manager's lock, so lookups may come from
+// any thread. A proxy stays valid until it is removed from the manager.
+class XDSPProxyManager
+{
+public:
+    // The manager, created on first use; lives until the process ends.
+    static XDSPProxyManager& getInstance();
+
+    XDSPProxyManager();
+    ~XDSPProxyManager();
+
+    XDSPProxyManager (const XDSPProxyManager&) = delete;
+    XDSPProxyManager& operator= (const XDSPProxyManager&) = delete;
+
+    // The filed proxy of the device and key, or null.
+    XDSPProxy* XfindDSPProxy (juce::int64 deviceId, juce::int64 parameterKey) const;
+    // The same with the parameter id's cached packed key (computed when none
+    // is cached yet); a null id finds nothing.
+    XDSPProxy* XfindDSPProxy (juce::int64 deviceId, XDSPParameterID* parameterId) const;
+
+    // Files a proxy under the device and key and takes it over; a proxy
+    // already filed there is replaced and deleted. A null proxy files nothing.
+    void XfileDSPProxy (juce::int64 deviceId, juce::int64 parameterKey, std::unique_ptr<XDSPProxy> proxy);
+
+    // Deletes the filed proxy of the device and key; a device left without
+    // proxies is forgotten. False when nothing was filed there.
+    bool XremoveDSPProxy (juce::int64 deviceId, juce::int64 parameterKey);
+
+    // Whether at least one proxy is filed for the device.
+    bool XhasDeviceDSPProxies (juce::int64 deviceId) const;
+
+private:
+    using ParameterMap = juce::HashMap<juce::int64, XDSPProxy*>;
+
+    ParameterMap* xfindDevice (juce::int64 deviceId) const;
+
+    // Guards the device map and every parameter map.
+    juce::CriticalSection lock;
+    juce::HashMap<juce::int64, ParameterMap*> devices { 101 };   // owned maps, owning their proxies
+};

@@ -1,0 +1,157 @@
+#include "proxies/XDSPProxy.h"
+#include "proxies/XDSPProxyManager.h"
+#include "records/XDSPBernowParameterID.h"
+#include "support/fakes/FakeDSPProxies.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+
+using morixtest::fakes::FakeDSPProxy;
+using morixtest::fakes::ScopedFakeDSPProxies;
+
+namespace
+{
+    // A proxy that counts its deletions.
+    class CountedProxy : public XDSPProxy
+    {
+    public:
+        explicit CountedProxy (int& deletions) : deleted (deletions) {}
+        ~CountedProxy() override { ++deleted; }
+        int& deleted;
+    };
+
+    constexpr juce::int64 kDevice = 0x0001000200030004;
+    constexpr juce::int64 kOtherDevice = 0x0001000200030005;
+}
+
+TEST (XDSPProxyManager, OneInstanceForTheProcess)
+{
+    EXPECT_EQ (&XDSPProxyManager::getInstance(), &XDSPProxyManager::getInstance());
+}
+
+TEST (XDSPProxyManager, FindsOnlyTheFiledPairAndCreatesNothing)
+{
+    XDSPProxyManager manager;
+    int deletions = 0;
+    auto proxy = std::make_unique<CountedProxy> (deletions);
+    auto* filed = proxy.get();
+    manager.XfileDSPProxy (kDevice, 77, std::move (proxy));
+
+    struct Case { juce::int64 device, key; bool found; };
+    const Case cases[] = {
+        { kDevice, 77, true },
+        { kDevice, 78, false },
+        { kOtherDevice, 77, false },
+        { 0, 77, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.device << "/" << c.key);
+        EXPECT_EQ (manager.XfindDSPProxy (c.device, c.key), c.found ? filed : nullptr);
+    }
+    EXPECT_TRUE (manager.XhasDeviceDSPProxies (kDevice));
+    EXPECT_FALSE (manager.XhasDeviceDSPProxies (kOtherDevice));
+    EXPECT_EQ (deletions, 0);
+}
+
+TEST (XDSPProxyManager, ParameterIdIsLookedUpByItsCachedKey)
+{
+    XDSPProxyManager manager;
+    XDSPBernowParameterID id;
+    id.XsetModuleName ("Gain");
+    id.XsetModuleID (12);
+    id.XsetDSPType (0);   // computes and caches the key
+    const auto key = id.XgetCachedPackedID();
+    ASSERT_NE (key, -1);
+    manager.XfileDSPProxy (kDevice, key, std::make_unique<FakeDSPProxy> (5));
+    auto* filed = manager.XfindDSPProxy (kDevice, key);
+    ASSERT_NE (filed, nullptr);
+
+    EXPECT_EQ (manager.XfindDSPProxy (kDevice, &id), filed);
+
+    // A field changed without recomputing: the cached key still answers.
+    id.XsetModuleID (13);
+    EXPECT_EQ (manager.XfindDSPProxy (kDevice, &id), filed);
+    // Recomputed: another key, no proxy.
+    id.XgetPackedID();
+    EXPECT_EQ (manager.XfindDSPProxy (kDevice, &id), nullptr);
+
+    EXPECT_EQ (manager.XfindDSPProxy (kDevice, (XDSPParameterID*) nullptr), nullptr);
+}
+
+TEST (XDSPProxyManager, FilingAgainReplacesAndDeletesTheOldProxy)
+{
+    int deletions = 0;
+    {
+        XDSPProxyManager manager;
+        manager.XfileDSPProxy (kDevice, 1, std::make_unique<CountedProxy> (deletions));
+        auto second = std::make_unique<CountedProxy> (deletions);
+        auto* kept = second.get();
+        manager.XfileDSPProxy (kDevice, 1, std::move (second));
+        EXPECT_EQ (deletions, 1);
+        EXPECT_EQ (manager.XfindDSPProxy (kDevice, 1), kept);
+
+        manager.XfileDSPProxy (kDevice, 2, nullptr);
+        EXPECT_EQ (manager.XfindDSPProxy (kDevice, 2), nullptr);
+        manager.XfileDSPProxy (kOtherDevice, 2, std::make_unique<CountedProxy> (deletions));
+    }
+    // The manager deletes what it still holds.
+    EXPECT_EQ (deletions, 3);
+}
+
+TEST (XDSPProxyManager, RemovingTheLastProxyForgetsTheDevice)
+{
+    XDSPProxyManager manager;
+    int deletions = 0;
+    manager.XfileDSPProxy (kDevice, 1, std::make_unique<CountedProxy> (deletions));
+    manager.XfileDSPProxy (kDevice, 2, std::make_unique<CountedProxy> (deletions));
+
+    EXPECT_FALSE (manager.XremoveDSPProxy (kDevice, 3));
+    EXPECT_FALSE (manager.XremoveDSPProxy (kOtherDevice, 1));
+    EXPECT_TRUE (manager.XremoveDSPProxy (kDevice, 1));
+    EXPECT_EQ (deletions, 1);
+    EXPECT_TRUE (manager.XhasDeviceDSPProxies (kDevice));
+    EXPECT_TRUE (manager.XremoveDSPProxy (kDevice, 2));
+    EXPECT_EQ (deletions, 2);
+    EXPECT_FALSE (manager.XhasDeviceDSPProxies (kDevice));
+    EXPECT_FALSE (manager.XremoveDSPProxy (kDevice, 2));
+}
+
+TEST (XDSPProxyManager, ValueIsCopiedUnderTheProxyLock)
+{
+    FakeDSPProxy proxy (juce::var (1));
+    std::atomic<bool> copied { false };
+    juce::var seen;
+    std::thread reader;
+    {
+        const juce::ScopedLock held (proxy.XgetLock());
+        reader = std::thread ([&] { seen = proxy.XcopyValue(); copied = true; });
+        // Long enough for an unguarded read to happen; a guarded one waits.
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        EXPECT_FALSE (copied.load());
+        proxy.setValue (juce::var ("after"));   // the lock is reentrant for its holder
+    }
+    reader.join();
+    EXPECT_TRUE (copied.load());
+    EXPECT_EQ (seen.toString(), "after");
+}
+
+TEST (ScopedFakeDSPProxies, FilesChosenProxiesAndRemovesThemAfterwards)
+{
+    XDSPBernowParameterID id;
+    id.XsetModuleName ("Mixer");
+    id.XsetModuleID (4);
+    id.XsetParameterNumber (9);
+    auto& manager = XDSPProxyManager::getInstance();
+    {
+        ScopedFakeDSPProxies proxies;
+        auto* proxy = proxies.add (kDevice, id, 42);
+        ASSERT_NE (proxy, nullptr);
+        EXPECT_EQ (manager.XfindDSPProxy (kDevice, &id), proxy);
+        EXPECT_EQ ((int) proxy->XcopyValue(), 42);
+        proxy->setValue (-3);
+        EXPECT_EQ ((int) manager.XfindDSPProxy (kDevice, &id)->XcopyValue(), -3);
+    }
+    EXPECT_EQ (manager.XfindDSPProxy (kDevice, &id), nullptr);
+    EXPECT_FALSE (manager.XhasDeviceDSPProxies (kDevice));
+}
