@@ -68,6 +68,14 @@ bool XTypedCompilableIO::XloadXML (const juce::XmlElement& element)
         const int id = XModelXml::XreadInt (*child, "DEF_ID", XOBJECT_ID_NONE);
         if (id == XOBJECT_ID_NONE)
             continue;
+        // Only the kind's own links write this element back; anything else
+        // would be saved under another element, or under none.
+        if (id != xkind.linkObjectId)
+        {
+            XUtility::XwriteLogString (XUtility::XLOG_ERROR, juce::String (xkind.className)
+                                                                 + "::XloadXML: Cannot create link of DEF_ID " + juce::String (id));
+            return false;
+        }
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, this));
         auto* link = dynamic_cast<XLink*> (object.get());
         if (link == nullptr || ! link->XloadXML (*child))

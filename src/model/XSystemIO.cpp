@@ -55,11 +55,19 @@ bool XSystemIO::XloadXML (const juce::XmlElement& element)
         const int objectId = XModelXml::XreadInt (*child, "DEF_ID", kNoDefinition);
         if (objectId == kNoDefinition)
             continue;
+        // Only the kind's own cables write this element back; anything else
+        // would be saved under another element, or under none.
+        if (objectId != kind->linkObjectId)
+        {
+            XUtility::XwriteLogString (XUtility::XLOG_ERROR,
+                                       juce::String (kind->addLinkError).upToFirstOccurrenceOf ("::", false, false)
+                                           + "::XloadXML: Cannot create link of DEF_ID " + juce::String (objectId));
+            return false;
+        }
         auto* object = XBaseObject::XcreateObject (objectId, this);
         auto* link = dynamic_cast<XLink*> (object);
         if (link == nullptr)
         {
-            // An id of another class would be kept as a cable.
             delete object;
             return false;
         }

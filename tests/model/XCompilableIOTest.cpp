@@ -115,10 +115,18 @@ TEST (XCompilableTypedIO, ReadFailures)
     EXPECT_FALSE (refusing.XloadXML (*element ("<CB_OUT IO=\"1\"><CB_LNK DEF_ID=\"290016\"/></CB_OUT>")));
     EXPECT_EQ (errorsOf (log), std::vector<std::string> { error ("XCtlByteStreamIO::XloadXML: Error Adding OLD Link.") });
     log.clear();
-    // A DEF_ID that makes no link fails the read.
-    auto p = point (280017, XIO::XOUTPUT);
-    EXPECT_FALSE (p->XloadXML (*element ("<CL_OUT IO=\"1\"><CL_LNK DEF_ID=\"230000\"/></CL_OUT>")));
-    EXPECT_TRUE (p->XgetOutputLinks().isEmpty());
+    // A DEF_ID other than the kind's own link (no link at all, the bare link
+    // that writes no element, another kind's link) fails the read with its line.
+    for (const int id : { 230000, 90000, 90001, 290000 })
+    {
+        SCOPED_TRACE (id);
+        log.clear();
+        auto p = point (280017, XIO::XOUTPUT);
+        EXPECT_FALSE (p->XloadXML (*element ("<CL_OUT IO=\"1\"><CL_LNK DEF_ID=\"" + juce::String (id) + "\"/></CL_OUT>")));
+        EXPECT_TRUE (p->XgetOutputLinks().isEmpty());
+        EXPECT_EQ (errorsOf (log), std::vector<std::string> {
+            error ("XCtlLogicIO::XloadXML: Cannot create link of DEF_ID " + juce::String (id).toStdString()) });
+    }
 }
 
 namespace

@@ -210,6 +210,23 @@ TEST (XSystemIO, CableThatCannotBeAddedEndsTheLoadWithTheLineOfItsClass)
     }
 }
 
+// A cable element naming anything but the kind's own cable class fails the
+// load: another class would be written back under another element, or none.
+TEST (XSystemIO, CableOfAnotherClassEndsTheLoad)
+{
+    for (const int id : { 90000, 90002, 290005, 230000 })
+    {
+        SCOPED_TRACE (id);
+        LogCapture log { 1 };
+        XSystemAudioIO point;
+        point.XobjectInitialize();
+        EXPECT_FALSE (point.XloadXML (*element ("<SA_OUT IO=\"1\"><SA_LNK DEF_ID=\"" + juce::String (id) + "\"/></SA_OUT>")));
+        EXPECT_TRUE (point.XgetOutputLinks().isEmpty());
+        EXPECT_EQ (log.lines(), (std::vector<std::string> {
+                                    error ("XSystemAudioIO::XloadXML: Cannot create link of DEF_ID " + std::to_string (id)) }));
+    }
+}
+
 TEST (XSystemIO, DanteIndexIsWrittenOnlyWhenSetReadBackAndNotCopied)
 {
     for (const int index : { 0, 3, -2 })
