@@ -236,6 +236,28 @@ namespace
     {
         return { definition.XgetName(), module.XgetNumIn(), module.XgetNumOut(), module.XgetAuxCount() };
     }
+
+    // Takes the current values a parameter document holds for the module
+    // into current: false with message 292 when it holds another module's,
+    // with DSP0010 when it holds none.
+    bool takeCurrentValues (const juce::XmlElement& root, XCompilableComponent& module, const XDSPModuleDefinition& definition,
+                            std::unique_ptr<XModulePreset>& current, juce::String& errorText)
+    {
+        std::unique_ptr<XModulePreset> values;
+        switch (XModuleParameterFile::XreadCurrentValues (root, shapeOf (module, definition), &module, values))
+        {
+            case XModuleParameterFile::ReadResult::found:
+                current = std::move (values);
+                return true;
+            case XModuleParameterFile::ReadResult::mismatch:
+                errorText = XgetMessageText (kOtherModuleMessage);
+                return false;
+            case XModuleParameterFile::ReadResult::notFound:
+                break;
+        }
+        errorText = XModuleParameterFile::XgetInternalErrorText ("DSP0010");
+        return false;
+    }
 }
 
 bool XCompilableComponent::XexportCurrentValueToFile (const juce::File& target, juce::String& errorText)
@@ -264,20 +286,7 @@ bool XCompilableComponent::XimportCurrentValueFromFile (const juce::File& source
         }
 
         if (auto root = XUtility::XreadXmlFile (source))
-        {
-            std::unique_ptr<XModulePreset> values;
-            switch (XModuleParameterFile::XreadCurrentValues (*root, shapeOf (*this, *definition), this, values))
-            {
-                case XModuleParameterFile::ReadResult::found:
-                    xcurrentValues = std::move (values);
-                    return true;
-                case XModuleParameterFile::ReadResult::mismatch:
-                    errorText = XgetMessageText (kOtherModuleMessage);
-                    return false;
-                case XModuleParameterFile::ReadResult::notFound:
-                    break;
-            }
-        }
+            return takeCurrentValues (*root, *this, *definition, xcurrentValues, errorText);
     }
     errorText = XModuleParameterFile::XgetInternalErrorText ("DSP0010");
     return false;
@@ -299,18 +308,7 @@ bool XCompilableComponent::XimportCurrentValueFromResource (const juce::String& 
             return false;
         }
 
-        std::unique_ptr<XModulePreset> values;
-        switch (XModuleParameterFile::XreadCurrentValues (*root, shapeOf (*this, *definition), this, values))
-        {
-            case XModuleParameterFile::ReadResult::found:
-                xcurrentValues = std::move (values);
-                return true;
-            case XModuleParameterFile::ReadResult::mismatch:
-                errorText = XgetMessageText (kOtherModuleMessage);
-                return false;
-            case XModuleParameterFile::ReadResult::notFound:
-                break;
-        }
+        return takeCurrentValues (*root, *this, *definition, xcurrentValues, errorText);
     }
     errorText = XModuleParameterFile::XgetInternalErrorText ("DSP0010");
     return false;
