@@ -4,48 +4,13 @@
 #include "core/app/XSystemSettings.h"
 #include "core/export/XDXFWriter.h"
 #include "support/fakes/FakeDXFPage.h"
+#include "support/DxfReadBack.h"
 #include <gtest/gtest.h>
 
 using namespace cardtest;
 
 namespace
 {
-    const char* readerScript = R"PY(
-import json, re, sys
-import ezdxf
-from ezdxf import bbox
-def unescape(text):
-    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
-doc = ezdxf.readfile(sys.argv[1])
-out = []
-for e in doc.modelspace():
-    row = {"type": e.dxftype(), "color": e.dxf.get("true_color", None)}
-    if e.dxftype() == "MTEXT":
-        row["text"] = unescape(e.plain_text())
-        row["height"] = e.dxf.char_height
-        row["attachment"] = e.dxf.attachment_point
-        row["width"] = e.dxf.width
-    elif e.dxftype() == "LINE":
-        row["box"] = [e.dxf.start[0], e.dxf.start[1], e.dxf.end[0], e.dxf.end[1]]
-    elif e.dxftype() == "HATCH":
-        b = bbox.extents([e])
-        row["box"] = [b.extmin[0], b.extmin[1], b.extmax[0], b.extmax[1]]
-    out.append(row)
-print(json.dumps({"entities": out, "errors": len(doc.audit().errors)}))
-)PY";
-
-    juce::var readBack (const juce::File& drawing)
-    {
-        const auto script = drawing.getSiblingFile ("read.py");
-        script.replaceWithText (readerScript);
-        juce::ChildProcess reader;
-        if (! reader.start (juce::StringArray { "/usr/bin/python3", script.getFullPathName(), drawing.getFullPathName() }))
-            return {};
-        const auto output = reader.readAllProcessOutput();
-        reader.waitForProcessToFinish (60000);
-        return juce::JSON::parse (output.fromLastOccurrenceOf ("\n{", true, false).trim());
-    }
-
     std::vector<double> numbers (const juce::var& list)
     {
         std::vector<double> result;
@@ -86,7 +51,7 @@ TEST_F (CardFixture, SlotRunsAreMarkedInTheDrawing)
     };
     const auto drawing = home.getChildFile ("cards.dxf");
     ASSERT_TRUE (XDXFWriter::XsaveDXF ({ &page }, drawing.getFullPathName()));
-    const auto result = readBack (drawing);
+    const auto result = morixtest::readDxfBack (drawing);
     ASSERT_TRUE (result.isObject());
     EXPECT_EQ ((int) result["errors"], 0);
 

@@ -5,6 +5,7 @@
 #include "core/app/XSystemSettings.h"
 #include "model/XCompilableTypedIO.h"
 #include "support/fakes/FakeDXFPage.h"
+#include "support/DxfReadBack.h"
 #include <gtest/gtest.h>
 
 using namespace compiletest;
@@ -131,51 +132,38 @@ TEST (XCompilableTypedIO, ReadFailures)
 
 namespace
 {
-    const char* readerScript = R"PY(
-import json, sys
-import ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-out = []
-for e in doc.modelspace():
-    if e.dxftype() != "HATCH":
-        continue
-    xs, ys = [], []
-    for path in e.paths:
-        for edge in path.edges:
-            if edge.EDGE_TYPE == "LineEdge":
-                for p in (edge.start, edge.end):
-                    xs.append(p[0]); ys.append(p[1])
-    colour = e.dxf.true_color if e.dxf.hasattr("true_color") else -1
-    out.append({"colour": colour, "lines": len(xs) // 2, "left": min(xs), "right": max(xs), "top": max(ys), "bottom": min(ys),
-                "apexLeft": sorted(zip(xs, ys))[0][1] == (max(ys) + min(ys)) / 2})
-print(json.dumps({"hatches": out}))
-)PY";
-
-    juce::var readBack (const juce::File& drawing)
-    {
-        const auto script = drawing.getSiblingFile ("read_markers.py");
-        script.replaceWithText (readerScript);
-        juce::ChildProcess reader;
-        if (! reader.start (juce::StringArray { "/usr/bin/python3", script.getFullPathName(), drawing.getFullPathName() }))
-            return {};
-        const auto output = reader.readAllProcessOutput();
-        reader.waitForProcessToFinish (60000);
-        return juce::JSON::parse (output.fromLastOccurrenceOf ("\n{", true, false).trim());
-    }
-
     // "colour left right top bottom apex" per hatch, relative to (x, y).
     std::vector<std::string> markers (const juce::var& result, int x, int y)
     {
         std::vector<std::string> rows;
-        for (const auto& h : *result["hatches"].getArray())
+        for (const auto& h : *result["entities"].getArray())
         {
+            if (h["type"].toString() != "HATCH")
+                continue;
+            // The corners of its line edges; the apex of a triangle is the
+            // left-most corner (lowest first) when it lies half-way up.
+            std::vector<std::pair<double, double>> corners;
+            for (const auto& p : *h["points"].getArray())
+                corners.emplace_back ((double) p[0], (double) p[1]);
+            if (corners.empty())
+                continue;
+            double left = corners[0].first, right = left, bottom = corners[0].second, top = bottom;
+            for (const auto& [px, py] : corners)
+            {
+                left = std::min (left, px);
+                right = std::max (right, px);
+                bottom = std::min (bottom, py);
+                top = std::max (top, py);
+            }
+            const bool apexLeft = std::min_element (corners.begin(), corners.end())->second == (top + bottom) / 2;
             const bool triangle = (int) h["lines"] == 3;
-            rows.push_back (juce::String::toHexString ((int) h["colour"]).toStdString() + " "
-                            + juce::String ((double) h["left"] - x).toStdString() + ".."
-                            + juce::String ((double) h["right"] - x).toStdString() + " "
-                            + juce::String ((double) h["bottom"] - y).toStdString() + ".."
-                            + juce::String ((double) h["top"] - y).toStdString()
-                            + (triangle ? ((bool) h["apexLeft"] ? " <" : " >") : " bar"));
+            const int colour = h["color"].isVoid() ? -1 : (int) h["color"];
+            rows.push_back (juce::String::toHexString (colour).toStdString() + " "
+                            + juce::String (left - x).toStdString() + ".."
+                            + juce::String (right - x).toStdString() + " "
+                            + juce::String (bottom - y).toStdString() + ".."
+                            + juce::String (top - y).toStdString()
+                            + (triangle ? (apexLeft ? " <" : " >") : " bar"));
         }
         return rows;
     }
@@ -213,7 +201,7 @@ TEST (XCompilableTypedIO, MarkersReadBack)
         };
         const auto drawing = home.getChildFile ("marker" + juce::String (n++) + ".dxf");
         ASSERT_TRUE (XDXFWriter::XsaveDXF ({ &page }, drawing.getFullPathName()));
-        const auto result = readBack (drawing);
+        const auto result = morixtest::readDxfBack (drawing);
         ASSERT_TRUE (result.isObject()) << row.pointId;
         EXPECT_EQ (markers (result, at.x, at.y), row.expected) << row.pointId << " direction " << row.direction;
     }

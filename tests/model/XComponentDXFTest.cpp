@@ -4,6 +4,7 @@
 #include "core/app/XSystemSettings.h"
 #include "core/export/XDXFWriter.h"
 #include "support/fakes/FakeDXFPage.h"
+#include "support/DxfReadBack.h"
 #include <gtest/gtest.h>
 
 using namespace modeltest;
@@ -14,35 +15,6 @@ using Kind = XDSPModuleTraits::XModuleKind;
 
 namespace
 {
-    const char* readerScript = R"PY(
-import json, re, sys
-import ezdxf
-def unescape(text):
-    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
-doc = ezdxf.readfile(sys.argv[1])
-out = []
-for e in doc.modelspace():
-    row = {"type": e.dxftype(), "color": e.dxf.get("true_color", None)}
-    if e.dxftype() == "MTEXT":
-        row["text"] = unescape(e.plain_text())
-        row["x"] = e.dxf.insert[0]
-        row["height"] = e.dxf.char_height
-    out.append(row)
-print(json.dumps({"entities": out, "errors": len(doc.audit().errors)}))
-)PY";
-
-    juce::var readBack (const juce::File& drawing)
-    {
-        const auto script = drawing.getSiblingFile ("read.py");
-        script.replaceWithText (readerScript);
-        juce::ChildProcess reader;
-        if (! reader.start (juce::StringArray { "/usr/bin/python3", script.getFullPathName(), drawing.getFullPathName() }))
-            return {};
-        const auto output = reader.readAllProcessOutput();
-        reader.waitForProcessToFinish (60000);
-        return juce::JSON::parse (output.fromLastOccurrenceOf ("\n{", true, false).trim());
-    }
-
     struct Row
     {
         const char* label;
@@ -115,7 +87,7 @@ TEST (XComponentDXF, fill_table_labels_and_name_bars_read_back)
     };
     const auto drawing = home.getChildFile ("components.dxf");
     ASSERT_TRUE (XDXFWriter::XsaveDXF ({ &page }, drawing.getFullPathName()));
-    const auto result = readBack (drawing);
+    const auto result = morixtest::readDxfBack (drawing);
     ASSERT_TRUE (result.isObject());
     EXPECT_EQ ((int) result["errors"], 0);
 

@@ -4,47 +4,11 @@
 #include "core/app/XSystemSettings.h"
 #include "core/export/XDXFExportState.h"
 #include "core/export/XDXFWriter.h"
+#include "support/DxfReadBack.h"
 #include "support/fakes/FakeDXFPage.h"
 #include <gtest/gtest.h>
 
 using namespace conntest;
-
-namespace
-{
-    const char* readerScript = R"PY(
-import json, re, sys
-import ezdxf
-def unescape(text):
-    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
-doc = ezdxf.readfile(sys.argv[1])
-out = []
-for e in doc.modelspace():
-    row = {"type": e.dxftype(), "color": e.dxf.get("true_color", None)}
-    if e.dxftype() == "MTEXT":
-        row["text"] = unescape(e.plain_text())
-        row["x"] = e.dxf.insert[0]
-        row["y"] = e.dxf.insert[1]
-        row["attachment"] = e.dxf.attachment_point
-        row["height"] = e.dxf.char_height
-    if e.dxftype() in ("POLYLINE", "LWPOLYLINE"):
-        row["vertices"] = len(list(e.points())) if e.dxftype() == "POLYLINE" else len(e)
-        row["closed"] = bool(e.is_closed)
-    out.append(row)
-print(json.dumps({"entities": out}))
-)PY";
-
-    juce::var readBack (const juce::File& drawing)
-    {
-        const auto script = drawing.getSiblingFile ("read_points.py");
-        script.replaceWithText (readerScript);
-        juce::ChildProcess reader;
-        if (! reader.start (juce::StringArray { "/usr/bin/python3", script.getFullPathName(), drawing.getFullPathName() }))
-            return {};
-        const auto output = reader.readAllProcessOutput();
-        reader.waitForProcessToFinish (60000);
-        return juce::JSON::parse (output.fromLastOccurrenceOf ("\n{", true, false).trim());
-    }
-}
 
 TEST (XIODrawing, RowsLabelsAndPolylinesReadBack)
 {
@@ -80,7 +44,7 @@ TEST (XIODrawing, RowsLabelsAndPolylinesReadBack)
     };
     const auto drawing = home.getChildFile ("points.dxf");
     ASSERT_TRUE (XDXFWriter::XsaveDXF ({ &page }, drawing.getFullPathName()));
-    const auto result = readBack (drawing);
+    const auto result = morixtest::readDxfBack (drawing);
     ASSERT_TRUE (result.isObject());
 
     std::map<juce::String, juce::var> texts;

@@ -6,6 +6,7 @@
 #include "core/export/XDXFExportState.h"
 #include "core/export/XDXFWriter.h"
 #include "model/XSystemComponent.h"
+#include "support/DxfReadBack.h"
 #include "support/fakes/FakeDXFPage.h"
 #include <gtest/gtest.h>
 #include <array>
@@ -17,44 +18,6 @@ using morixtest::fakes::ScopedDefinitions;
 
 namespace
 {
-    const char* readerScript = R"PY(
-import json, re, sys
-import ezdxf
-def unescape(text):
-    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
-doc = ezdxf.readfile(sys.argv[1])
-out = []
-for e in doc.modelspace():
-    row = {"type": e.dxftype(), "color": e.dxf.get("true_color", None)}
-    if e.dxftype() == "MTEXT":
-        row["text"] = unescape(e.plain_text())
-        row["x"] = e.dxf.insert[0]
-        row["y"] = e.dxf.insert[1]
-        row["width"] = e.dxf.width
-        row["attachment"] = e.dxf.attachment_point
-    if e.dxftype() == "LWPOLYLINE":
-        row["points"] = [[p[0], p[1]] for p in e.get_points("xy")]
-    if e.dxftype() == "HATCH":
-        pts = []
-        for path in e.paths:
-            for edge in getattr(path, "edges", []):
-                if edge.EDGE_TYPE == "LineEdge":
-                    pts.append([round(edge.start[0], 3), round(edge.start[1], 3)])
-                    pts.append([round(edge.end[0], 3), round(edge.end[1], 3)])
-        row["points"] = pts
-        row["lines"] = sum(1 for path in e.paths for edge in getattr(path, "edges", []) if edge.EDGE_TYPE == "LineEdge")
-        row["arcs"] = sum(1 for path in e.paths for edge in getattr(path, "edges", []) if edge.EDGE_TYPE == "ArcEdge")
-    if e.dxftype() == "IMAGE":
-        row["x"] = e.dxf.insert[0]
-        row["y"] = e.dxf.insert[1]
-        row["scale"] = e.dxf.u_pixel[0]
-        row["pixels"] = [e.dxf.image_size[0], e.dxf.image_size[1]]
-        image_def = doc.entitydb.get(e.dxf.image_def_handle)
-        row["file"] = image_def.dxf.filename if image_def is not None else ""
-    out.append(row)
-print(json.dumps({"entities": out, "errors": len(doc.audit().errors)}))
-)PY";
-
     struct Drawn
     {
         std::vector<juce::var> entities;
@@ -92,14 +55,7 @@ print(json.dumps({"entities": out, "errors": len(doc.audit().errors)}))
         const auto drawing = home.getChildFile (name + ".dxf");
         EXPECT_TRUE (XDXFWriter::XsaveDXF ({ &page }, drawing.getFullPathName()));
 
-        const auto script = drawing.getSiblingFile ("read_wiring.py");
-        script.replaceWithText (readerScript);
-        juce::ChildProcess reader;
-        if (! reader.start (juce::StringArray { "/usr/bin/python3", script.getFullPathName(), drawing.getFullPathName() }))
-            return drawn;
-        const auto output = reader.readAllProcessOutput();
-        reader.waitForProcessToFinish (60000);
-        const auto result = juce::JSON::parse (output.fromLastOccurrenceOf ("\n{", true, false).trim());
+        const auto result = morixtest::readDxfBack (drawing);
         if (auto* list = result["entities"].getArray())
             drawn.entities.assign (list->begin(), list->end());
         drawn.errors = result.hasProperty ("errors") ? (int) result["errors"] : -1;

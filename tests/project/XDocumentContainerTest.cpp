@@ -2,7 +2,9 @@
 #include "core/app/XSystemSettings.h"
 #include "core/export/XDXFWriter.h"
 #include "records/XPropertyList.h"
+#include "support/DxfReadBack.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace projecttest;
 
@@ -94,23 +96,6 @@ TEST_F (DocumentTest, canvas_follows_the_children_within_the_minimum)
     EXPECT_EQ (document->XgetPageWidth(), 900);
 }
 
-namespace
-{
-    const char* readerScript = R"PY(
-import json, re, sys
-import ezdxf
-def unescape(text):
-    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
-doc = ezdxf.readfile(sys.argv[1])
-msp = doc.modelspace()
-out = {"lines": sorted(round(e.dxf.start[1]) for e in msp.query("LINE")),
-       "texts": [[unescape(e.plain_text()), round(e.dxf.insert[0]), round(e.dxf.insert[1])] for e in msp.query("MTEXT")],
-       "polylines": len(msp.query("LWPOLYLINE")), "hatches": len(msp.query("HATCH")),
-       "errors": len(doc.audit().errors)}
-print(json.dumps(out))
-)PY";
-}
-
 TEST_F (DocumentTest, drawn_page_with_frame_title_block_and_children_reads_back)
 {
     const auto home = morixtest::testHome();
@@ -126,36 +111,36 @@ TEST_F (DocumentTest, drawn_page_with_frame_title_block_and_children_reads_back)
     const auto drawing = home.getChildFile ("doc.dxf");
     ASSERT_TRUE (XDXFWriter::XsaveDXF (pages, drawing.getFullPathName()));
 
-    const auto script = home.getChildFile ("read.py");
-    script.replaceWithText (readerScript);
-    juce::ChildProcess reader;
-    ASSERT_TRUE (reader.start (juce::StringArray { "/usr/bin/python3", script.getFullPathName(), drawing.getFullPathName() }));
-    const auto output = reader.readAllProcessOutput();
-    reader.waitForProcessToFinish (60000);
-    const auto result = juce::JSON::parse (output.fromLastOccurrenceOf ("\n{", true, false).trim());
-    ASSERT_TRUE (result.isObject()) << output;
+    const auto result = morixtest::readDxfBack (drawing);
+    ASSERT_TRUE (result.isObject());
     EXPECT_EQ ((int) result["errors"], 0);
+    int polylines = 0, hatches = 0;
+    juce::Array<int> lineYs;                         // start heights of the lines
+    std::vector<std::pair<juce::String, int>> texts; // text and height, in drawing order
+    for (const auto& e : *result["entities"].getArray())
+    {
+        const auto type = e["type"].toString();
+        polylines += type == "LWPOLYLINE" ? 1 : 0;
+        hatches += type == "HATCH" ? 1 : 0;
+        if (type == "LINE")
+            lineYs.add (juce::roundToInt ((double) e["box"][1]));
+        if (type == "MTEXT")
+            texts.emplace_back (e["text"].toString(), juce::roundToInt ((double) e["y"]));
+    }
     // per page: frame and title block, and each child's outline
-    EXPECT_EQ ((int) result["polylines"], 2 * 2 + 2);
-    EXPECT_EQ ((int) result["hatches"], 2 * 2);
-    const auto& lines = *result["lines"].getArray();
-    ASSERT_EQ (lines.size(), 8);
+    EXPECT_EQ (polylines, 2 * 2 + 2);
+    EXPECT_EQ (hatches, 2 * 2);
+    ASSERT_EQ (lineYs.size(), 8);
 
-    juce::StringArray texts;
-    for (const auto& t : *result["texts"].getArray())
-        texts.add (t[0].toString());
     for (auto expected : { "Title :", "Number :", "Author :", "Date :", "Amp 1", "Mixer" })
-        EXPECT_TRUE (texts.contains (expected)) << expected;
+        EXPECT_TRUE (std::any_of (texts.begin(), texts.end(), [&] (const auto& t) { return t.first == expected; })) << expected;
 
     // the title block lines and labels of the first page sit 80, 60, 40 and 20 above its bottom
-    juce::Array<int> lineYs;
-    for (const auto& y : lines)
-        lineYs.add ((int) y);
     int titleY = 0, dateY = 0;
-    for (const auto& t : *result["texts"].getArray())
+    for (const auto& [text, y] : texts)
     {
-        if (t[0].toString() == "Title :" && titleY == 0) titleY = (int) t[2];
-        if (t[0].toString() == "Date :" && dateY == 0) dateY = (int) t[2];
+        if (text == "Title :" && titleY == 0) titleY = y;
+        if (text == "Date :" && dateY == 0) dateY = y;
     }
     EXPECT_EQ (titleY - dateY, 60);
     EXPECT_TRUE (lineYs.contains (titleY) || lineYs.contains (titleY - 10) || lineYs.contains (titleY + 10)) << titleY;

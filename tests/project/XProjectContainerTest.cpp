@@ -8,6 +8,7 @@
 #include "records/XPropertyList.h"
 #include "support/FakeClock.h"
 #include "text/XLocalisedText.h"
+#include "support/DxfReadBack.h"
 #include <gtest/gtest.h>
 
 using namespace projecttest;
@@ -425,17 +426,6 @@ TEST_F (ProjectTest, third_party_listeners_are_told_last_to_first)
 
 namespace
 {
-    const char* dxfReader = R"PY(
-import json, re, sys
-import ezdxf
-def unescape(text):
-    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
-doc = ezdxf.readfile(sys.argv[1])
-msp = doc.modelspace()
-print(json.dumps({"texts": [[unescape(e.plain_text()), round(e.dxf.insert[0]), round(e.dxf.insert[1])] for e in msp.query("MTEXT")],
-                  "errors": len(doc.audit().errors)}))
-)PY";
-
     // The MTEXT entities of a drawing of the pages as (text, x, y), read by python3-ezdxf.
     juce::var readDrawing (juce::Array<XDXFPage*> pages)
     {
@@ -444,14 +434,7 @@ print(json.dumps({"texts": [[unescape(e.plain_text()), round(e.dxf.insert[0]), r
         const auto drawing = home.getChildFile ("project.dxf");
         if (! XDXFWriter::XsaveDXF (pages, drawing.getFullPathName()))
             return {};
-        const auto script = home.getChildFile ("read.py");
-        script.replaceWithText (dxfReader);
-        juce::ChildProcess reader;
-        if (! reader.start (juce::StringArray { "/usr/bin/python3", script.getFullPathName(), drawing.getFullPathName() }))
-            return {};
-        const auto output = reader.readAllProcessOutput();
-        reader.waitForProcessToFinish (60000);
-        return juce::JSON::parse (output.fromLastOccurrenceOf ("\n{", true, false).trim());
+        return morixtest::readDxfBack (drawing);
     }
 }
 
@@ -470,8 +453,9 @@ TEST_F (ProjectTest, drawing_shows_the_project_texts_in_the_title_block)
     ASSERT_TRUE (result.isObject());
     EXPECT_EQ ((int) result["errors"], 0);
     std::map<juce::String, std::pair<int, int>> at;
-    for (const auto& t : *result["texts"].getArray())
-        at[t[0].toString()] = { (int) t[1], (int) t[2] };
+    for (const auto& e : *result["entities"].getArray())
+        if (e["type"].toString() == "MTEXT")
+            at[e["text"].toString()] = { juce::roundToInt ((double) e["x"]), juce::roundToInt ((double) e["y"]) };
 
     // Labels at the block's left edge, values 55 further right, on the same rows.
     const std::pair<const char*, const char*> rows[] = {
@@ -498,8 +482,9 @@ TEST_F (ProjectTest, drawing_shows_the_project_texts_in_the_title_block)
     result = readDrawing ({ project.get() });
     ASSERT_TRUE (result.isObject());
     juce::StringArray texts;
-    for (const auto& t : *result["texts"].getArray())
-        texts.add (t[0].toString());
+    for (const auto& e : *result["entities"].getArray())
+        if (e["type"].toString() == "MTEXT")
+            texts.add (e["text"].toString());
     EXPECT_TRUE (texts.contains ("Hall"));
     EXPECT_FALSE (texts.contains ("ACME & Co"));
 }
