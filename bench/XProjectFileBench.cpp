@@ -126,7 +126,9 @@ namespace
         bool XremoveThirdPartyControl (int, int) override { return false; }
     };
 
-    const bool registered = []
+    // Registered when the fixture is built, after the program's own classes
+    // registered themselves at start-up, so these stand-ins win.
+    void registerBenchClasses()
     {
         XObjectFactory::XregisterClass<BenchModule> (XClassKey::XSystemComponent);
         XObjectFactory::XregisterClass<BenchIO> (XClassKey::XLocalAudioIO);
@@ -134,8 +136,7 @@ namespace
         XObjectFactory::XregisterClass<BenchSchematic> (XClassKey::XSchematicContainer);
         XObjectFactory::XregisterClass<BenchControlSchematic> (XClassKey::XControlSchematicContainer);
         XObjectFactory::XregisterClassWithCreator<BenchDSPDevice, XPhysicalDevice> (XClassKey::XDorvanDSPDevice);
-        return true;
-    }();
+    }
 
     // Components of the container, each linked from the one before.
     void addLinkedModules (XBaseContainer& container, XBaseObject* parent, int count)
@@ -158,7 +159,7 @@ namespace
     {
         Fixture()
         {
-            juce::ignoreUnused (registered);
+            registerBenchClasses();
             folder = juce::File::createTempFile ("projectbench");
             folder.createDirectory();
             XSystemSettings::XgetSystemSettings().dataFolder.set (folder.getFullPathName());
