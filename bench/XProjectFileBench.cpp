@@ -1,7 +1,8 @@
 // Opening and saving a large project file against the framework's own parse
 // and write of the same document. The project holds 500 main-family DSP
-// devices, each with a schematic of 20 linked modules, and 100 network-view
-// components joined by cables. Opening (guarded read, Lua driver check,
+// devices, each with a schematic of 20 linked compilable modules (current
+// values and two presets each), and 100 network-view components joined by
+// cables. Opening (guarded read, Lua driver check,
 // objects made and linked) should stay within 3 times the raw parse; saving
 // (checks, temporary file, backups, replacement of the target) within 2 times
 // the raw write of the parsed document.
@@ -11,10 +12,13 @@
 #include "core/util/XUtility.h"
 #include "devices/XDorvanDSPDevice.h"
 #include "devices/XPhysicalDevice.h"
+#include "definitions/XDSPModuleDefinition.h"
+#include "model/XCompilableComponent.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XIO.h"
 #include "model/XLink.h"
 #include "project/XProjectContainer.h"
+#include <type_traits>
 
 namespace
 {
@@ -22,6 +26,7 @@ namespace
     const char* const outputTags[] = { "LA_OUT" };
     const char* const inOutTags[] = { "LA_INOUT" };
     const char* const moduleTags[] = { "COMPONENT" };
+    const char* const schematicTags[] = { "DSP_MODULE" };
 
     class BenchLink : public XLink
     {
@@ -96,10 +101,70 @@ namespace
         }
     };
 
+    // Three parameters: two per input channel, one per module.
+    XDSPModuleDefinition* gainDefinition()
+    {
+        static const auto definition = []
+        {
+            auto d = std::make_unique<XDSPModuleDefinition>();
+            auto xml = XUtility::XreadXmlText (
+                "<DEFINITION ID=\"9\" NAME=\"Gain\">"
+                "<DSP_PARAMETER ID=\"1\" NAME=\"Level\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"1200\" D_MIN=\"-8000\" PRECISION=\"2\""
+                " MODTYPE=\"3\" DUPLICATE_POLICY=\"CHANNEL\"/>"
+                "<DSP_PARAMETER ID=\"2\" NAME=\"Mute\" VT=\"1\" DEFAULT=\"0\" D_MAX=\"1\" MODTYPE=\"3\" DUPLICATE_POLICY=\"CHANNEL\"/>"
+                "<DSP_PARAMETER ID=\"3\" NAME=\"Mode\" VT=\"0\" DEFAULT=\"2\" MODTYPE=\"3\" DUPLICATE_POLICY=\"MODULE\"/>"
+                "</DEFINITION>",
+                "bench");
+            if (xml == nullptr || ! d->XloadXML (xml.get()))
+                std::abort();
+            return d;
+        }();
+        return definition.get();
+    }
+
+    // A DSP module with two inputs, two outputs, its current values and two presets.
+    class BenchDSPModule : public XCompilableComponent
+    {
+    public:
+        void XobjectInitialize() override
+        {
+            XCompilableComponent::XobjectInitialize();
+            xdefinition = gainDefinition();
+            XsetTagTables (inputTags, outputTags, inOutTags, 1);
+        }
+        bool XreConstructIOPointsFromDefinition() override
+        {
+            if (xinputPoints.isEmpty() && xoutputPoints.isEmpty())
+            {
+                xnumInputs = xnumOutputs = 0;
+                for (int i = 0; i < 2; ++i)
+                    XappendInputPoint (make (XIO::XINPUT));
+                for (int i = 0; i < 2; ++i)
+                    XappendOutputPoint (make (XIO::XOUTPUT));
+                xoffsetsDone = true;
+            }
+            xreGenerateCurrentValueList (false, false, 0);
+            return true;
+        }
+        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
+        {
+            return XUtility::XwriteStringToStream (out, "\n<DSP_MODULE") && XCompilableComponent::XsaveXML (out, sub, value, flag)
+                && XUtility::XwriteStringToStream (out, "\n</DSP_MODULE>");
+        }
+
+    private:
+        XIO* make (int direction)
+        {
+            auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, this));
+            point->XsetDirection (direction);
+            return point;
+        }
+    };
+
     class BenchSchematic : public XDocumentContainer
     {
     public:
-        BenchSchematic() { XsetAcceptedChildTags (moduleTags, 1); }
+        BenchSchematic() { XsetAcceptedChildTags (schematicTags, 1); }
         bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
         {
             return XUtility::XwriteStringToStream (out, "\n<SCHEMATIC") && XDocumentContainer::XsaveXML (out, sub, value, flag)
@@ -126,6 +191,9 @@ namespace
         bool XremoveThirdPartyControl (int, int) override { return false; }
     };
 
+    // A DSP module object id (no definition library is loaded here: the module brings its own).
+    constexpr int kBenchModuleId = 9;
+
     // Registered when the fixture is built, after the program's own classes
     // registered themselves at start-up, so these stand-ins win.
     void registerBenchClasses()
@@ -134,23 +202,32 @@ namespace
         XObjectFactory::XregisterClass<BenchIO> (XClassKey::XLocalAudioIO);
         XObjectFactory::XregisterClass<BenchLink> (XClassKey::XLocalAudioLink);
         XObjectFactory::XregisterClass<BenchSchematic> (XClassKey::XSchematicContainer);
+        XObjectFactory::XregisterClass<BenchDSPModule> (XClassKey::XDSPCompilableComponent);
         XObjectFactory::XregisterClass<BenchControlSchematic> (XClassKey::XControlSchematicContainer);
         XObjectFactory::XregisterClassWithCreator<BenchDSPDevice, XPhysicalDevice> (XClassKey::XDorvanDSPDevice);
     }
 
     // Components of the container, each linked from the one before.
-    void addLinkedModules (XBaseContainer& container, XBaseObject* parent, int count)
+    template <class Module>
+    void addLinkedModules (XBaseContainer& container, XBaseObject* parent, int count, int objectId)
     {
-        BenchModule* previous = nullptr;
+        Module* previous = nullptr;
         for (int i = 0; i < count; ++i)
         {
-            auto* module = dynamic_cast<BenchModule*> (XBaseObject::XcreateObject (70001, parent));
+            auto* module = dynamic_cast<Module*> (XBaseObject::XcreateObject (objectId, parent));
             module->XsetName ("Module " + juce::String (i));
             module->XsetPosition (40 * i, 30 * (i % 7));
             container.XaddChild (module);
             module->XreConstructIOPointsFromDefinition();
             if (previous != nullptr)
                 previous->XgetOutputPoint (0)->XcreateNewOutputLink (previous->XgetComponentID(), 0, module->XgetComponentID(), 0);
+            if constexpr (std::is_same_v<Module, BenchDSPModule>)
+            {
+                // Two presets, the second with one value changed.
+                if (! module->XsetCurrentValueToPreset (0) || ! module->XsetCurrentValueToPreset (1)
+                    || ! module->XsetPresetValue (1, 3, 0, 0, 1, juce::var (-600 - i)))
+                    std::abort();
+            }
             previous = module;
         }
     }
@@ -173,9 +250,9 @@ namespace
                 project->XaddChild (device);
                 auto* schematic = dynamic_cast<BenchSchematic*> (XBaseObject::XcreateObject (130005, device));
                 device->XaddChild (schematic);
-                addLinkedModules (*schematic, schematic, 20);
+                addLinkedModules<BenchDSPModule> (*schematic, schematic, 20, kBenchModuleId);
             }
-            addLinkedModules (*project, project.get(), 100);
+            addLinkedModules<BenchModule> (*project, project.get(), 100, 70001);
             if (! project->XsaveProjectXML (projectFile))
                 std::abort();
             bytes = projectFile.getSize();
