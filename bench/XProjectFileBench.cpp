@@ -65,31 +65,35 @@ namespace
         }
     };
 
-    // A module (or network-view component) with two inputs and two outputs.
-    class BenchModule : public XConnectivityComponent
+    // A component of the given kind with two inputs and two outputs, written
+    // under the given element.
+    template <class Base>
+    class TwoByTwo : public Base
     {
     public:
+        explicit TwoByTwo (const char* elementName) : element (elementName) {}
         void XobjectInitialize() override
         {
-            XConnectivityComponent::XobjectInitialize();
-            XsetTagTables (inputTags, outputTags, inOutTags, 1);
+            Base::XobjectInitialize();
+            this->XsetTagTables (inputTags, outputTags, inOutTags, 1);
         }
         bool XreConstructIOPointsFromDefinition() override
         {
-            if (! xinputPoints.isEmpty() || ! xoutputPoints.isEmpty())
-                return true;
-            xnumInputs = xnumOutputs = 0;
-            for (int i = 0; i < 2; ++i)
-                XappendInputPoint (make (XIO::XINPUT));
-            for (int i = 0; i < 2; ++i)
-                XappendOutputPoint (make (XIO::XOUTPUT));
-            xoffsetsDone = true;
+            if (this->xinputPoints.isEmpty() && this->xoutputPoints.isEmpty())
+            {
+                this->xnumInputs = this->xnumOutputs = 0;
+                for (int i = 0; i < 2; ++i)
+                    this->XappendInputPoint (make (XIO::XINPUT));
+                for (int i = 0; i < 2; ++i)
+                    this->XappendOutputPoint (make (XIO::XOUTPUT));
+                this->xoffsetsDone = true;
+            }
             return true;
         }
         bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
         {
-            return XUtility::XwriteStringToStream (out, "\n<COMPONENT") && XConnectivityComponent::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, "\n</COMPONENT>");
+            return XUtility::XwriteStringToStream (out, juce::String ("\n<") + element) && Base::XsaveXML (out, sub, value, flag)
+                && XUtility::XwriteStringToStream (out, juce::String ("\n</") + element + ">");
         }
 
     private:
@@ -99,6 +103,15 @@ namespace
             point->XsetDirection (direction);
             return point;
         }
+
+        const char* element;
+    };
+
+    // A network-view component.
+    class BenchModule : public TwoByTwo<XConnectivityComponent>
+    {
+    public:
+        BenchModule() : TwoByTwo ("COMPONENT") {}
     };
 
     // Three parameters: two per input channel, one per module.
@@ -123,41 +136,20 @@ namespace
     }
 
     // A DSP module with two inputs, two outputs, its current values and two presets.
-    class BenchDSPModule : public XCompilableComponent
+    class BenchDSPModule : public TwoByTwo<XCompilableComponent>
     {
     public:
+        BenchDSPModule() : TwoByTwo ("DSP_MODULE") {}
         void XobjectInitialize() override
         {
-            XCompilableComponent::XobjectInitialize();
+            TwoByTwo::XobjectInitialize();
             xdefinition = gainDefinition();
-            XsetTagTables (inputTags, outputTags, inOutTags, 1);
         }
         bool XreConstructIOPointsFromDefinition() override
         {
-            if (xinputPoints.isEmpty() && xoutputPoints.isEmpty())
-            {
-                xnumInputs = xnumOutputs = 0;
-                for (int i = 0; i < 2; ++i)
-                    XappendInputPoint (make (XIO::XINPUT));
-                for (int i = 0; i < 2; ++i)
-                    XappendOutputPoint (make (XIO::XOUTPUT));
-                xoffsetsDone = true;
-            }
+            TwoByTwo::XreConstructIOPointsFromDefinition();
             xreGenerateCurrentValueList (false, false, 0);
             return true;
-        }
-        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
-        {
-            return XUtility::XwriteStringToStream (out, "\n<DSP_MODULE") && XCompilableComponent::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, "\n</DSP_MODULE>");
-        }
-
-    private:
-        XIO* make (int direction)
-        {
-            auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, this));
-            point->XsetDirection (direction);
-            return point;
         }
     };
 

@@ -571,20 +571,8 @@ bool XCardConnectivityComponent::XselectSlotCard (int slot, const juce::String& 
     const int position = definition->XgetSlotCardTexts (slot, mode).indexOf (displayName);
     if (position < 0)
         return false;
-    const auto name = definition->XgetSlotCardNames (slot, mode)[position];
-    if (auto* card = xfindCard (name))
-    {
-        xslotNames[(size_t) slot] = name;
-        xslotCards[(size_t) slot] = xcreateCard (card);
-    }
-    else
-    {
-        xslotNames[(size_t) slot].clear();
-        xslotCards[(size_t) slot].reset();
-    }
-    XreConstructIOPointsFromDefinition();
-    xnotifySlot (slot);
-    return true;
+    auto* card = xfindCard (definition->XgetSlotCardNames (slot, mode)[position]);
+    return XsetSlotCard (slot, card != nullptr ? card->XgetID() : none);
 }
 
 bool XCardConnectivityComponent::XselectDanteCard (const juce::String& displayName)
