@@ -1,7 +1,5 @@
 #include "support/fakes/FakeProjectDevice.h"
-#include "core/app/XResources.h"
 #include "core/util/XUtility.h"
-#include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XHalvorinDeviceDefinition.h"
 #include "records/XDeviceID.h"
 #include "records/XDorvanDeviceID.h"
@@ -258,50 +256,16 @@ namespace morixtest::fakes
         return removeFrom (entries[moduleCompId]) || key == -1;
     }
 
-    namespace
-    {
-        std::map<std::string, std::string>& servedDeviceLibraries()
-        {
-            static std::map<std::string, std::string> texts;
-            return texts;
-        }
-    }
-
-    ScopedDeviceDefinitions::ScopedDeviceDefinitions (const std::vector<Row>& rows)
+    std::map<std::string, std::string> ScopedDeviceDefinitions::libraries (const std::vector<Row>& rows)
     {
         std::string current, older;
         for (const auto& row : rows)
             (row.olderFamily ? older : current) += "    <DEFINITION ID=\"" + std::to_string (row.id) + "\" NAME=\"DEV"
                                                    + std::to_string (row.id) + "\" " + row.attributes + "/>\n";
-        auto library = [] (const std::string& body)
-        {
-            return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW>\n"
-                   "  <BERNOW_HEADER XML_TYPE=\"4\"/>\n  <LIBRARY>\n" + body + "  </LIBRARY>\n</BERNOW>\n";
-        };
-        auto& texts = servedDeviceLibraries();
-        texts.clear();
-        for (const auto& step : XDefinitionLibraryManager::XgetLoadSteps())
-            texts[step.resourceName] = library ({});
-        texts["BernowDorvanDeviceComponentConf_xml"] = library (current);
-        texts["BernowHalvorinDeviceComponentConf_xml"] = library (older);
-
-        XResources::XsetOverride ([] (const juce::String& name, int& size) -> const char*
-        {
-            auto& served = servedDeviceLibraries();
-            auto it = served.find (name.toStdString());
-            if (it == served.end())
-                return nullptr;
-            size = (int) it->second.size() + 1;
-            return it->second.c_str();
-        });
-        auto* manager = XDefinitionLibraryManager::getInstance();
-        manager->XclearDefinitionLibraries();
-        manager->XloadDefinitionLibraries();
-        XResources::XresetOverride();
+        return { { "BernowDorvanDeviceComponentConf_xml", current }, { "BernowHalvorinDeviceComponentConf_xml", older } };
     }
 
-    ScopedDeviceDefinitions::~ScopedDeviceDefinitions()
+    ScopedDeviceDefinitions::ScopedDeviceDefinitions (const std::vector<Row>& rows) : definitions (libraries (rows))
     {
-        XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
     }
 }

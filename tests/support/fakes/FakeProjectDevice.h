@@ -16,6 +16,7 @@
 #include "project/XProjectDeviceIDMaps.h"
 #include "project/XProjectLuaDriverInterfaces.h"
 #include "proxies/XDeviceProxy.h"
+#include "support/fakes/FakeModelObjects.h"
 #include "records/XDeviceGenericParameterID.h"
 #include <map>
 #include <memory>
@@ -322,7 +323,10 @@ namespace morixtest::fakes
             bool olderFamily = false;
         };
         explicit ScopedDeviceDefinitions (const std::vector<Row>& rows);
-        ~ScopedDeviceDefinitions();
+
+    private:
+        static std::map<std::string, std::string> libraries (const std::vector<Row>& rows);
+        ScopedDefinitions definitions;
     };
 
     // An older-family DSP device (HALVORIN_DSP_DEVICE): a DSP device with
