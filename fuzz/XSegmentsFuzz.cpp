@@ -9,9 +9,6 @@
 #include <cstring>
 #include <vector>
 
-// The harness links no log: the writers' warnings are dropped.
-void XUtilityLog::XwriteLog (int, const char*) {}
-void XUtilityLog::XwriteLogString (int, const juce::String&) {}
 
 namespace
 {
@@ -49,6 +46,13 @@ namespace
         }
         require (false);   // the reader made no progress
     }
+}
+
+// The readers' log lines are dropped.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    XUtilityLog::XsetLogThreshold (5);
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
