@@ -28,7 +28,9 @@ BUILD_DIR="${MORIX_FUZZ_BUILD_DIR:-build-fuzz}"
 JOBS="${MORIX_FUZZ_JOBS:-3}"
 
 CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS"
+# A target that does not build keeps none of the others from building or running.
+BUILD_STATUS=0
+cmake --build "$BUILD_DIR" -j "$JOBS" -- -k 0 || BUILD_STATUS=$?
 
 # Leaks count as findings; a report stops the program with a non-zero status.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -45,10 +47,17 @@ mkdir -p "$LOGS"
 SUMMARY=()
 FAILED=0
 joined() { local IFS=';'; echo "${SUMMARY[*]}" | sed 's/;/; /g'; }
+# Whether the target's program is up to date with its sources.
+built() { [ "$BUILD_STATUS" -eq 0 ] || ninja -C "$BUILD_DIR" -n "$1" 2>/dev/null | grep -q "no work to do"; }
 
 if [ "$MODE" = seeds ]; then
     for line in "${TARGETS[@]}"; do
         read -r target _ <<< "$line"
+        if ! built "$target"; then
+            SUMMARY+=("$target did not build")
+            FAILED=1
+            continue
+        fi
         mapfile -t seeds < <(find "fuzz/seeds/$target" -maxdepth 1 -type f 2>/dev/null | sort)
         if [ "${#seeds[@]}" -eq 0 ]; then
             echo "== $target: no seeds under fuzz/seeds/$target"
@@ -72,6 +81,11 @@ fi
 
 for line in "${TARGETS[@]}"; do
     read -r target max_len <<< "$line"
+    if ! built "$target"; then
+        SUMMARY+=("$target did not build")
+        FAILED=1
+        continue
+    fi
     corpus="$BUILD_DIR/corpus/$target"
     mkdir -p "$corpus"
     echo "== $target for $SECONDS_PER_TARGET s"
