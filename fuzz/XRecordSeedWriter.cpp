@@ -13,6 +13,7 @@
 #include "records/XDeviceCacheFile.h"
 #include "records/XHalvorinMiniPanelConfig.h"
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -41,7 +42,7 @@ namespace
     juce::MemoryBlock cacheFile (const char* suffix)
     {
         juce::MemoryBlock block;
-        if (! XDeviceCacheFile::XgetCacheFile (kDevice, suffix).loadFileAsData (block))
+        if (! XDeviceCacheFile::XgetCacheFile (kDevice, suffix).loadFileAsData (block) || block.getSize() == 0)
         {
             std::fprintf (stderr, "no cache file %s\n", suffix);
             failed = true;
@@ -142,16 +143,22 @@ namespace
         XHalvorinMiniPanelConfig::Ptr mini = new XHalvorinMiniPanelConfig();
         mini->XsetDeviceID (kDevice);
         mini->XsetText ("Stage left");
-        mini->XsetRecordIdentity (7, 1, "Main");
-        mini->XsetRecordBytes (1, 2, 3);
-        mini->XsetRecordValues (10, 20, 30, 40);
-        mini->XsetRecordValuePair (100, 200);
+        for (juce::uint16 control : { 7, 8 })
+        {
+            mini->XsetRecordValuePair (100, 200);
+            mini->XsetRecordIdentity (control, 1, "Main");
+            mini->XsetRecordBytes (1, 2, 3);
+            mini->XsetRecordValues (10, 20, 30, 40);
+            mini->XnextRecord();
+        }
         if (! mini->XwriteToCacheFile())
             failed = true;
         writeBlock ("fuzz_cache_files", "mini_panel", cacheFile (XDeviceCacheFile::kMiniPanelSuffix));
 
         XDSPBernowSchematic::Ptr schematic = new XDSPBernowSchematic();
         schematic->XsetSchematicData (kDevice, "P1", 3);
+        const juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<SCHEMATIC PROJECT_ID=\"P1\"/>\r\n");
+        std::memcpy (schematic->XallocateData ((juce::uint32) text.getNumBytesAsUTF8()), text.toRawUTF8(), text.getNumBytesAsUTF8());
         if (! schematic->XwriteToCacheFile())
             failed = true;
         writeBlock ("fuzz_cache_files", "schematic", cacheFile (XDeviceCacheFile::kSchematicSuffix));
