@@ -47,8 +47,13 @@ mkdir -p "$LOGS"
 SUMMARY=()
 FAILED=0
 joined() { local IFS=';'; echo "${SUMMARY[*]}" | sed 's/;/; /g'; }
-# Whether the target's program is up to date with its sources.
-built() { [ "$BUILD_STATUS" -eq 0 ] || ninja -C "$BUILD_DIR" -n "$1" 2>/dev/null | grep -q "no work to do"; }
+# Whether the target's program is up to date with its sources: a dry run of
+# its build has no step left but the check of the source globs (and of the
+# configuration).
+built() {
+    [ "$BUILD_STATUS" -eq 0 ] && return 0
+    ! ninja -C "$BUILD_DIR" -n "$1" 2>/dev/null | grep -v -e "Re-checking globbed directories" -e "Re-running CMake" | grep -q '^\['
+}
 
 if [ "$MODE" = seeds ]; then
     for line in "${TARGETS[@]}"; do
