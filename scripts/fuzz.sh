@@ -51,6 +51,7 @@ joined() { local IFS=';'; echo "${SUMMARY[*]}" | sed 's/;/; /g'; }
 # its build has no step left but the check of the source globs (and of the
 # configuration).
 built() {
+    [ -x "$BUILD_DIR/$1" ] || return 1
     [ "$BUILD_STATUS" -eq 0 ] && return 0
     ! ninja -C "$BUILD_DIR" -n "$1" 2>/dev/null | grep -v -e "Re-checking globbed directories" -e "Re-running CMake" | grep -q '^\['
 }
@@ -70,8 +71,9 @@ if [ "$MODE" = seeds ]; then
             FAILED=1
             continue
         fi
-        # Seed files named on the command line are run once each, whole.
-        if "$BUILD_DIR/$target" -timeout=20 "${seeds[@]}" > "$LOGS/$target-seeds.log" 2>&1; then
+        # Seed files named on the command line are run once each, whole; a
+        # program that hangs (even while reporting) is stopped after 5 minutes.
+        if timeout -k 10 300 "$BUILD_DIR/$target" -timeout=20 "${seeds[@]}" > "$LOGS/$target-seeds.log" 2>&1; then
             SUMMARY+=("$target ${#seeds[@]} ok")
         else
             echo "== $target failed on its seeds:"
