@@ -376,7 +376,7 @@ TEST (XPhysicalDeviceFirmware, CurrentFamilyRecoveriesAndTheWANQuery)
         { "USB offline (no online check)", offline, usb (2, plain5020), queued ("24/1") },
         { "WAN, not remote", dsp, wan, failed ({}) },
         { "WAN, remote", remote, wan, { true, {}, { "39/0" }, false, true } },
-        { "WAN, remote, refused", remoteRefused, wan, { true, {}, { "39/0" }, false, true } },
+        { "WAN, remote, refused (still true)", remoteRefused, wan, { true, {}, {}, false, true } },
     };
     for (const auto& row : rows)
     {

@@ -397,7 +397,7 @@ TEST (XPhysicalDevice, GettersWithoutProxyWithoutDanteAndWithBoth)
     EXPECT_EQ (d.XgetDanteTransmitChannelSamplingRate (1), 48001);
     EXPECT_EQ (d.XgetDanteReceiveChannelName (2), "In 2");
     EXPECT_EQ (d.XgetDanteReceiveConnectionName (2), "Out 2@Desk");
-    EXPECT_FALSE (d.XgetDanteReceiveChannelMuteState (1));
+    EXPECT_FALSE (d.XgetDanteReceiveChannelMuteState (2));
     EXPECT_EQ (d.XgetDanteReceiveChannelSamplingRate (7), 96007);
     d.XsetDanteUpdateFlag (9);
     EXPECT_EQ (rig.dante.XgetDanteUpdateFlag(), 9);

@@ -46,13 +46,15 @@ namespace morixtest::fakes
         }
     };
 
-    // The shared recording behaviour.
+    // The shared recording behaviour: a refused command is not kept.
     struct ProxyCommandRecorder
     {
         bool record (int mode, int command, std::initializer_list<juce::var> arguments)
         {
+            if (refuses)
+                return false;
             commands.push_back ({ mode, command, arguments });
-            return ! refuses;
+            return true;
         }
 
         std::vector<RecordedCommand> commands;
