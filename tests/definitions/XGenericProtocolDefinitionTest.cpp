@@ -1,7 +1,6 @@
 #include "definitions/XGenericProtocolDefinitionLibrary.h"
 #include "GenericProtocolTestSupport.h"
 #include <gtest/gtest.h>
-#include <cstring>
 #include <set>
 
 namespace
@@ -209,13 +208,16 @@ TEST_F (XGenericProtocolDefinitionTest, the_yv_protocol_has_its_parameters_and_m
             EXPECT_EQ (f->XisDeviceKey(), fields[i].deviceKey) << i;
             EXPECT_EQ (f->XisInChecksum(), fields[i].inChecksum) << i;
             if (fields[i].defined != nullptr)
-                EXPECT_EQ (f->XgetDefinedBytes(), juce::MemoryBlock (fields[i].defined, std::strlen (fields[i].defined))) << i;
+            {
+                EXPECT_EQ (f->XgetDefinedBytes().toString().toStdString(), fields[i].defined) << i;
+            }
         }
         EXPECT_EQ (m->XgetField (1)->XgetParamNum(), 0);
         EXPECT_TRUE (m->XgetField (2)->XhasDefinedValue());
         EXPECT_EQ (m->XgetField (3)->XgetChecksumType(), 1);
     }
-    EXPECT_NE (start->XgetMessage()->XgetField (2)->XgetDefinedBytes(), periodic->XgetMessage()->XgetField (2)->XgetDefinedBytes());
+    EXPECT_EQ (start->XgetMessage()->XgetField (2)->XgetDefinedBytes().toString(), "C");
+    EXPECT_EQ (periodic->XgetMessage()->XgetField (2)->XgetDefinedBytes().toString(), "S");
     EXPECT_TRUE (yv.XgetProcessMessages().isEmpty()) << "its replies are read by the YV frame reader";
 }
 
@@ -239,10 +241,16 @@ TEST_F (XGenericProtocolDefinitionTest, every_reference_of_the_embedded_library_
         {
             const auto* m = d.XgetMessage (messageId);
             if (m->XgetLookupTable() >= 0)
+            {
                 EXPECT_NE (d.XgetValueTable (m->XgetLookupTable()), nullptr) << id;
+            }
             for (int i = 0; i < m->XgetFieldCount(); ++i)
+            {
                 if (m->XgetField (i)->XgetStringTableID() >= 0)
+                {
                     EXPECT_NE (m->XgetField (i)->XgetStringTable(), nullptr) << id;
+                }
+            }
         }
     }
     EXPECT_TRUE (log.lines().empty());

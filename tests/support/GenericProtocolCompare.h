@@ -58,6 +58,19 @@ namespace morixtest
                 difference = what;
         }
 
+        // As bytes: the framework's block comparison hands a null pointer to
+        // memcmp for empty blocks.
+        void sameBytes (const void* x, size_t xSize, const void* y, size_t ySize, const std::string& what)
+        {
+            same (std::string (static_cast<const char*> (x), x != nullptr ? xSize : 0),
+                  std::string (static_cast<const char*> (y), y != nullptr ? ySize : 0), what);
+        }
+
+        void sameBytes (const juce::MemoryBlock& x, const juce::MemoryBlock& y, const std::string& what)
+        {
+            sameBytes (x.getData(), x.getSize(), y.getData(), y.getSize(), what);
+        }
+
         void check (bool ok, const std::string& what)
         {
             if (difference.empty() && ! ok)
@@ -86,7 +99,7 @@ namespace morixtest
         {
             // Ten bytes fill 29 characters.
             if (copy || (written && x.getSize() <= 10))
-                same (x, y, what);
+                sameBytes (x, y, what);
             else
                 check (y.getSize() == 0, what + " not written");
         }
@@ -288,7 +301,7 @@ namespace morixtest
             same (x.XgetValidate(), y.XgetValidate(), what + " VALIDATE");
             same (copy || x.XgetStringTableID() >= 0 ? x.XgetStringTableID() : -1, y.XgetStringTableID(), what + " STRING_LOOKUP_TABLE");
             same (x.XgetDefinedText(), y.XgetDefinedText(), what + " DEFINED_V");
-            same (x.XgetDefinedBytes(), y.XgetDefinedBytes(), what + " defined bytes");
+            sameBytes (x.XgetDefinedBytes(), y.XgetDefinedBytes(), what + " defined bytes");
             same (x.XhasDefinedValue(), y.XhasDefinedValue(), what + " has defined value");
 
             const auto* px = x.XgetFieldProxy();
@@ -308,9 +321,8 @@ namespace morixtest
                 same (x.XgetHardcodedKeyNumber (i), y.XgetHardcodedKeyNumber (i), at + " PARAM_KEY_NUM");
                 same (x.XgetHardcodedDataType (i), y.XgetHardcodedDataType (i), at + " FIELD_D_TYPE");
                 same (x.XgetHardcodedWidth (i), y.XgetHardcodedWidth (i), at + " width");
-                if (x.XgetHardcodedWidth (i) == y.XgetHardcodedWidth (i))
-                    same (juce::MemoryBlock (x.XgetHardcodedBytes (i), (size_t) x.XgetHardcodedWidth (i)),
-                          juce::MemoryBlock (y.XgetHardcodedBytes (i), (size_t) y.XgetHardcodedWidth (i)), at + " bytes");
+                sameBytes (x.XgetHardcodedBytes (i), (size_t) x.XgetHardcodedWidth (i),
+                           y.XgetHardcodedBytes (i), (size_t) y.XgetHardcodedWidth (i), at + " bytes");
             }
         }
 

@@ -426,10 +426,11 @@ TEST (XGenericProtocolDescription, the_edge_cases_of_its_records)
               EXPECT_EQ (gentest::written (*d.XgetUDPPeriodicMessages()[0]), "\n<OUT_MESSAGE MESSAGE_ID=\"5\" MSG_SEND_GAP=\"50\"></OUT_MESSAGE>");
           }, {} },
     };
+    deftest::LogCapture log;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        deftest::LogCapture log;
+        log.clear();
         XGenericProtocolDescription d;
         d.XloadXML (*parse (c.definition));
         c.check (d);
