@@ -2,6 +2,7 @@
 #include "GenericProtocolFixture.h"
 #include "GenericRecordTestSupport.h"
 #include "support/GenericProtocolCompare.h"
+#include <cstring>
 #include <functional>
 
 namespace
@@ -494,4 +495,33 @@ TEST (XGenericProtocolDescription, a_copy_keeps_working_after_its_source_is_gone
     const auto* field = target.XgetMessage (5)->XgetField (1);
     EXPECT_EQ (field->XgetStringTable()->XgetTextByValue (2), "A+B");
     EXPECT_EQ (target.XgetMessage (5)->XgetProcessProxy (0)->XgetID(), reference.XgetMessage (5)->XgetProcessProxy (0)->XgetID());
+}
+
+TEST (XGenericProtocolDescription, the_record_comparison_finds_a_difference_anywhere)
+{
+    // One change deep in each kind of record is reported.
+    struct Case { const char* from; const char* to; const char* difference; };
+    const Case cases[] = {
+        { "DS=\"0.5\"", "DS=\"0.6\"", "VALUE_TABLE 0 DS of DSP 101" },
+        { "DSP_STR=\"B\"", "DSP_STR=\"C\"", "STRING_TO_INT_TABLE 101 text of 1" },
+        { "HARDCODED_VALUE=\"53 45 54 20\"", "HARDCODED_VALUE=\"53 45 54 21\"", "MSG 5 PROCESS_PROXY 0 HARDCODE_PARAM_ID 0 bytes" },
+        { "HARDCODED_VALUE=\"07\"", "HARDCODED_VALUE=\"08\"", "MSG 6 FIELD 1 FIELD_PROXY HARDCODE_PARAM_ID 1 bytes" },
+        { "TERM_BYTE=\"20\"", "TERM_BYTE=\"21\"", "MSG 5 FIELD 1 TERM_BYTE" },
+        { "MSG_SEND_GAP=\"50\"", "MSG_SEND_GAP=\"51\"", "TCP_START_MESSAGE 0 MSG_SEND_GAP" },
+    };
+    XGenericProtocolDescription d;
+    d.XloadXML (*parse (gentest::everyElementProtocol()));
+    for (const auto& c : cases)
+    {
+        auto text = gentest::everyElementProtocol();
+        const auto at = text.find (c.from);
+        ASSERT_NE (at, std::string::npos) << c.from;
+        text.replace (at, std::strlen (c.from), c.to);
+        XGenericProtocolDescription other;
+        other.XloadXML (*parse (text));
+        EXPECT_EQ (morixtest::XfirstDescriptionDifference (d, other, morixtest::XDescriptionCompare::XCopy), c.difference);
+        XGenericProtocolDescription back;
+        reread (other, back);
+        EXPECT_EQ (morixtest::XfirstDescriptionDifference (d, back, morixtest::XDescriptionCompare::XWrittenAndRead), c.difference);
+    }
 }
