@@ -1,6 +1,7 @@
 #include "core/util/XUtilityZip.h"
 #include "core/util/XUtilityFiles.h"
 #include "core/util/XZipDirectory.h"
+#include "core/app/XApplicationFolders.h"
 #include "core/app/XClock.h"
 #include <array>
 #include <cstring>
@@ -310,20 +311,6 @@ namespace
                && (content.getSize() == 0 || std::memcmp (back.getData(), content.getData(), content.getSize()) == 0);
     }
 
-    bool writeWholeFile (const juce::File& file, const juce::MemoryBlock& data)
-    {
-        juce::FileOutputStream out (file);
-
-        if (! out.openedOk() || ! out.setPosition (0) || out.truncate().failed())
-            return false;
-
-        if (! out.write (data.getData(), data.getSize()))
-            return false;
-
-        out.flush();
-        return out.getStatus().wasOk();
-    }
-
     bool zipOneFile (const juce::String& archivePath, const juce::File& fileToAdd, const juce::String& entryName)
     {
         if (fileToAdd.getFullPathName().isEmpty() || ! fileToAdd.existsAsFile())
@@ -348,16 +335,16 @@ namespace
         if (! buildSingleEntryArchive (content, entryName, fileToAdd.getLastModificationTime(), archive))
             return false;
 
+        // The archive is read back from the temporary file before it replaces
+        // anything; no missing folder is made for it.
+        if (! target.getParentDirectory().isDirectory())
+            return false;
         juce::TemporaryFile temp (target);
-
-        if (! writeWholeFile (temp.getFile(), archive))
-            return false;
-
-        if (temp.getFile().getSize() != (juce::int64) archive.getSize()
-            || ! archiveHolds (temp.getFile(), entryName, content))
-            return false;
-
-        return temp.overwriteTargetFileWithTemporary();
+        XApplicationFolders::XSaveOptions options;
+        options.beforeReplace = [&] (const juce::File& written) { return archiveHolds (written, entryName, content); };
+        return XApplicationFolders::XsaveThroughTemporaryFile (temp.getFile(), target, options, [&archive] (juce::OutputStream& out)
+                                                               { return out.write (archive.getData(), archive.getSize()); })
+               == XApplicationFolders::XSaveResult::saved;
     }
 
     // --- random numbers ---------------------------------------------------------------------
