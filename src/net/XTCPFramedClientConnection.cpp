@@ -141,8 +141,9 @@ int XTCPFramedClientConnection::xreadNextIPFramingMessage (juce::uint8* out, int
     }
 }
 
-int XTCPFramedClientConnection::xreadNextStopFramingMessage (juce::uint8* out, int timeoutMs,
-                                                             const juce::uint8* stopBytes, int stopLength)
+template <typename FindMessage>
+int XTCPFramedClientConnection::xreadDelimitedMessage (juce::uint8* out, int timeoutMs, const char* reader,
+                                                       FindMessage&& find)
 {
     const juce::ScopedLock sl (connectionLock);
     try
@@ -156,9 +157,9 @@ int XTCPFramedClientConnection::xreadNextStopFramingMessage (juce::uint8* out, i
             if (step == Step::bytes)
                 waited = 0;
 
-            const int length = XTCPFraming::XfindStopMessage (buffer, held, stopBytes, stopLength);
-            if (length > 0)
-                return xtake (out, 0, length);
+            int start = 0, length = 0;
+            if (find (start, length))
+                return xtake (out, start, length);
 
             if (step == Step::gone)
                 return xgiveUp (true);
@@ -171,47 +172,33 @@ int XTCPFramedClientConnection::xreadNextStopFramingMessage (juce::uint8* out, i
     catch (...)
     {
         held = 0;
-        XUtility::XwriteLogString (1, xreaderPrefix ("xreadNextStopFramingMessage") + "Exception detected! Skipping message...");
+        XUtility::XwriteLogString (1, xreaderPrefix (reader) + "Exception detected! Skipping message...");
         return -1;
     }
+}
+
+int XTCPFramedClientConnection::xreadNextStopFramingMessage (juce::uint8* out, int timeoutMs,
+                                                             const juce::uint8* stopBytes, int stopLength)
+{
+    return xreadDelimitedMessage (out, timeoutMs, "xreadNextStopFramingMessage", [&] (int& start, int& length)
+    {
+        start = 0;
+        length = XTCPFraming::XfindStopMessage (buffer, held, stopBytes, stopLength);
+        return length > 0;
+    });
 }
 
 int XTCPFramedClientConnection::xreadNextStartStopFramingMessage (juce::uint8* out, int timeoutMs,
                                                                   const juce::uint8* startBytes, int startLength,
                                                                   const juce::uint8* stopBytes, int stopLength)
 {
-    const juce::ScopedLock sl (connectionLock);
-    try
+    return xreadDelimitedMessage (out, timeoutMs, "xreadNextStartStopFramingMessage", [&] (int& start, int& length)
     {
-        if (stop)
-            return -1;
-        int waited = 0;
-        for (;;)
-        {
-            const auto step = xreadStep();
-            if (step == Step::bytes)
-                waited = 0;
-
-            int s = -1;
-            const int e = XTCPFraming::XfindStartStopMessage (buffer, held, XBUFFER_BYTES, startBytes, startLength,
-                                                              stopBytes, stopLength, s);
-            if (e >= 0)
-                return xtake (out, s, e - s + 1);
-
-            if (step == Step::gone)
-                return xgiveUp (true);
-            if (step == Step::nothing)
-                waited += XREAD_STEP_MS;
-            if (held >= XBUFFER_BYTES || waited >= timeoutMs || threadShouldExit() || stop)
-                return xgiveUp (false);
-        }
-    }
-    catch (...)
-    {
-        held = 0;
-        XUtility::XwriteLogString (1, xreaderPrefix ("xreadNextStartStopFramingMessage") + "Exception detected! Skipping message...");
-        return -1;
-    }
+        const int end = XTCPFraming::XfindStartStopMessage (buffer, held, XBUFFER_BYTES, startBytes, startLength,
+                                                            stopBytes, stopLength, start);
+        length = end - start + 1;
+        return end >= 0;
+    });
 }
 
 void XTCPFramedClientConnection::run()
