@@ -3,6 +3,7 @@
 #include "core/util/XZipDirectory.h"
 #include "core/app/XApplicationFolders.h"
 #include "core/app/XClock.h"
+#include "core/app/XLog.h"
 #include <array>
 #include <cstring>
 #include <mutex>
@@ -483,4 +484,52 @@ int XUtilityZip::XgetRandomNumber()
     static juce::Random generator (XClock::XgetCurrentTime().toMilliseconds());
 
     return (int) (juce::uint32) (juce::uint64) generator.nextInt64();
+}
+
+//==============================================================================
+bool XUtilityZip::XunzipToFolder (const void* zipData, size_t numBytes, const juce::File& targetFolder)
+{
+    if (zipData == nullptr)
+        numBytes = 0;
+
+    juce::MemoryInputStream input (zipData, numBytes, false);
+
+    // Every stored name is checked on its raw bytes before the framework turns
+    // any of them into a string: one refused name refuses the whole archive.
+    const auto directory = XZipDirectory::read (input);
+    for (size_t i = 0; i < directory.entries.size(); ++i)
+    {
+        if (! directory.entries[i].acceptable)
+        {
+            XUtilityLog::XwriteLogString (XUtilityLog::XLOG_ERROR,
+                                          "XUtility::XunzipToFolder: refused the archive for "
+                                              + targetFolder.getFullPathName() + ": the name of entry "
+                                              + juce::String ((int) i)
+                                              + " is not valid UTF-8 or holds a control character");
+            return false;
+        }
+    }
+
+    input.setPosition (0);
+    juce::ZipFile archive (input);
+
+    // The reader refuses entries whose path resolves outside the folder ("../",
+    // absolute paths) and, without following links, any entry whose folder path
+    // passes through a symbolic link.
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+    {
+        // A link entry could point anywhere; whoever reads the extracted files
+        // later would follow it. The archives we unpack hold plain files only.
+        if (auto* entry = archive.getEntry (i); entry == nullptr || entry->isSymbolicLink)
+            return false;
+
+        const auto result = archive.uncompressEntry (i,
+                                                     targetFolder,
+                                                     juce::ZipFile::OverwriteFiles::yes,
+                                                     juce::ZipFile::FollowSymlinks::no);
+        if (result.failed())
+            return false;
+    }
+
+    return true;
 }
