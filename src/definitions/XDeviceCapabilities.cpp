@@ -1,5 +1,7 @@
 #include "definitions/XDeviceCapabilities.h"
 #include "definitions/XAttributeTable.h"
+#include "core/util/XUtility.h"
+#include "definitions/XDefinitionLibraryManager.h"
 
 int XDeviceCapabilities::XparseFirmwareType (const juce::String& text)
 {
@@ -16,21 +18,19 @@ int XDeviceCapabilities::XparseFirmwareType (const juce::String& text)
 
 void XDeviceCapabilities::xreadCapabilities (const XAttributeTable& e)
 {
-    const auto read16 = [&e] (const char* name) { return (juce::uint16) e.integer (name); };
-
     processorName = e.has ("PROCESSOR") ? e.text ("PROCESSOR") : juce::String ("NO_PROCESSOR");
     child = e.text ("CHILD");
-    numIn = read16 ("NUM_IN");
-    numOut = read16 ("NUM_OUT");
-    numNetIn = read16 ("NUM_NET_IN");
-    numNetOut = read16 ("NUM_NET_OUT");
-    numLogicIn = read16 ("NUM_LOG_IN");
-    numLogicOut = read16 ("NUM_LOG_OUT");
-    maxHWChannels = read16 ("MAX_HW_CHNL");
+    numIn = e.word ("NUM_IN");
+    numOut = e.word ("NUM_OUT");
+    numNetIn = e.word ("NUM_NET_IN");
+    numNetOut = e.word ("NUM_NET_OUT");
+    numLogicIn = e.word ("NUM_LOG_IN");
+    numLogicOut = e.word ("NUM_LOG_OUT");
+    maxHWChannels = e.word ("MAX_HW_CHNL");
     hwPanelName = e.text ("HW_PANEL_NAME");
-    maxSysChannels = read16 ("MAX_SYS_CHNL");
+    maxSysChannels = e.word ("MAX_SYS_CHNL");
     sysPanelName = e.text ("SYS_PANEL_NAME");
-    maxCPUChannels = read16 ("MAX_CPU_CHNL");
+    maxCPUChannels = e.word ("MAX_CPU_CHNL");
     cpuPanelName = e.text ("CPU_PANEL_NAME");
 
     checkSchematic = e.flag ("CHECK_SCHEMATIC");
@@ -58,4 +58,16 @@ void XDeviceCapabilities::xreadCapabilities (const XAttributeTable& e)
     dorvanControl = e.flag ("DORVAN_CTL");
     firmwareType = XparseFirmwareType (e.text ("FWTYPE"));
     dspType = e.integer ("DSP_D_TYPE");
+}
+
+XDeviceModelDefinition* XDeviceCapabilities::xfindDeviceModel (juce::uint16 bootId, int id, const char* owner)
+{
+    if (bootId == 0)
+        return nullptr;
+    auto* manager = XDefinitionLibraryManager::getInstance();
+    auto* model = manager != nullptr ? manager->XgetDeviceModelDefinitionByBootID (bootId) : nullptr;
+    if (model == nullptr)
+        XUtility::XwriteLogString (2, juce::String (owner) + "->XloadXML: cannot locate BootID for device= " + juce::String (id)
+                                          + " ID=" + juce::String ((int) bootId));
+    return model;
 }

@@ -2,6 +2,7 @@
 #include "core/Juce.h"
 
 class XAttributeTable;
+class XDeviceModelDefinition;
 
 // What the device definitions of both families read alike from their
 // element: the processor's name, the default child, channel counts, panel
@@ -65,6 +66,11 @@ protected:
     // Every field above from the element's attributes; missing ones read 0,
     // empty or off ("NO_PROCESSOR" without "PROCESSOR").
     void xreadCapabilities (const XAttributeTable& e);
+
+    // The device model of the boot id, none for boot id 0. One that finds none
+    // leaves the level 2 line "<owner>->XloadXML: cannot locate BootID for
+    // device= <id> ID=<boot id>".
+    static XDeviceModelDefinition* xfindDeviceModel (juce::uint16 bootId, int id, const char* owner);
 
     juce::String processorName { "NO_PROCESSOR" };
     juce::String child;

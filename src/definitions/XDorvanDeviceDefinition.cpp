@@ -30,8 +30,6 @@ int XDorvanDeviceDefinition::XloadXML (const juce::XmlElement* element)
         return 0;
 
     const XAttributeTable e (*element);
-    const auto read16 = [&e] (const char* name) { return (juce::uint16) e.integer (name); };
-
     xreadCapabilities (e);
     networkGPIOAvailable = e.flag ("NETWORK_GPIO_AVAILABLE");
     networkLogicType = e.text ("NETWORK_LOGIC_TYPE");
@@ -41,11 +39,11 @@ int XDorvanDeviceDefinition::XloadXML (const juce::XmlElement* element)
     if (const auto series = e.text ("SERIES_MODEL"); series.isNotEmpty())
         seriesModels = XDefinitionTokens::XsplitNames (series);
 
-    maxHWMicPreChannels = read16 ("MAX_HW_MIC_PRE_CHNL");
-    maxHWLogicOutChannels = read16 ("MAX_HW_LOGIC_OUT_CHNL");
-    maxAnalogIn = read16 ("MAX_ANALOG_IN");
-    maxAnalogOut = read16 ("MAX_ANALOG_OUT");
-    maxPhantom = read16 ("MAX_PHANTOM");
+    maxHWMicPreChannels = e.word ("MAX_HW_MIC_PRE_CHNL");
+    maxHWLogicOutChannels = e.word ("MAX_HW_LOGIC_OUT_CHNL");
+    maxAnalogIn = e.word ("MAX_ANALOG_IN");
+    maxAnalogOut = e.word ("MAX_ANALOG_OUT");
+    maxPhantom = e.word ("MAX_PHANTOM");
 
     scheduler = e.flag ("SCHEDULER");
     controller = e.flag ("CONTROLLER");
@@ -57,15 +55,8 @@ int XDorvanDeviceDefinition::XloadXML (const juce::XmlElement* element)
 
     // A definition loaded again resolves afresh.
     auto* manager = XDefinitionLibraryManager::getInstance();
-    deviceModel = nullptr;
+    deviceModel = xfindDeviceModel (XgetBootID(), id, "XDorvanDeviceDefinition");
     processor = nullptr;
-    if (XgetBootID() != 0)
-    {
-        deviceModel = manager != nullptr ? manager->XgetDeviceModelDefinitionByBootID (XgetBootID()) : nullptr;
-        if (deviceModel == nullptr)
-            XUtility::XwriteLogString (2, "XDorvanDeviceDefinition->XloadXML: cannot locate BootID for device= " + juce::String (id)
-                                              + " ID=" + juce::String ((int) XgetBootID()));
-    }
     if (processorName.isNotEmpty())
     {
         processor = manager != nullptr ? dynamic_cast<XDeviceProcessorDefinition*> (manager->XgetDefinition (processorName)) : nullptr;

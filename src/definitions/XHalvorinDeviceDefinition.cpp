@@ -22,8 +22,6 @@ int XHalvorinDeviceDefinition::XloadXML (const juce::XmlElement* element)
         return 0;
 
     const XAttributeTable e (*element);
-    const auto read16 = [&e] (const char* name) { return (juce::uint16) e.integer (name); };
-
     xreadCapabilities (e);
     physicalModel = e.text ("PHYSICAL_MODEL");
     bootId = (juce::uint16) e.hexInteger ("BOOT_ID");
@@ -32,16 +30,16 @@ int XHalvorinDeviceDefinition::XloadXML (const juce::XmlElement* element)
     maxMem[0] = e.integer ("MAX_DM");
     maxMem[2] = e.integer ("MAX_PM");
     maxMem[6] = e.integer ("MAX_EM");
-    maxIO = read16 ("MAX_IO");
-    maxNetworkIO = read16 ("MAX_NETWORK_IO");
-    maxReservedIO = read16 ("MAX_RESERVED_IO");
-    maxLogicIO = read16 ("MAX_LOGIC_IO");
-    hwModuleId = read16 ("HW_MOD_ID");
-    hwModuleDefinitionId = read16 ("HW_MOD_DEF");
-    sysModuleId = read16 ("SYS_MOD_ID");
-    sysModuleDefinitionId = read16 ("SYS_MOD_DEF");
-    cpuModuleId = read16 ("CPU_MOD_ID");
-    cpuModuleDefinitionId = read16 ("CPU_MOD_DEF");
+    maxIO = e.word ("MAX_IO");
+    maxNetworkIO = e.word ("MAX_NETWORK_IO");
+    maxReservedIO = e.word ("MAX_RESERVED_IO");
+    maxLogicIO = e.word ("MAX_LOGIC_IO");
+    hwModuleId = e.word ("HW_MOD_ID");
+    hwModuleDefinitionId = e.word ("HW_MOD_DEF");
+    sysModuleId = e.word ("SYS_MOD_ID");
+    sysModuleDefinitionId = e.word ("SYS_MOD_DEF");
+    cpuModuleId = e.word ("CPU_MOD_ID");
+    cpuModuleDefinitionId = e.word ("CPU_MOD_DEF");
     dante = e.flag ("DANTE");
     baseName = e.text ("BASE_NAME");
     confMap = e.flag ("CONF_MAP");
@@ -49,15 +47,7 @@ int XHalvorinDeviceDefinition::XloadXML (const juce::XmlElement* element)
     ctlDriverType = e.integer ("CTL_DRIVER_TYPE");
     ctlProtocolId = e.has ("CTL_PCOL") ? e.integer ("CTL_PCOL") : kNoProtocol;
 
-    deviceModel = nullptr;
-    if (bootId != 0)
-    {
-        auto* manager = XDefinitionLibraryManager::getInstance();
-        deviceModel = manager != nullptr ? manager->XgetDeviceModelDefinitionByBootID (bootId) : nullptr;
-        if (deviceModel == nullptr)
-            XUtility::XwriteLogString (2, "XHalvorinDeviceDefinition->XloadXML: cannot locate BootID for device= " + juce::String (id)
-                                              + " ID=" + juce::String ((int) bootId));
-    }
+    deviceModel = xfindDeviceModel (bootId, id, "XHalvorinDeviceDefinition");
     compileType = XparseCompileType (e.text ("COMPILE_TYPE"));
     return id;
 }

@@ -108,42 +108,9 @@ int XTCPFramedClientConnection::xgiveUp (bool peerGone)
     return -1;
 }
 
-int XTCPFramedClientConnection::xreadNextIPFramingMessage (juce::uint8* out, int timeoutMs)
-{
-    const juce::ScopedLock sl (connectionLock);
-    try
-    {
-        if (stop)
-            return -1;
-        int waited = 0;
-        for (;;)
-        {
-            // Bytes an earlier reader left are a message of their own.
-            if (held > 0)
-                return xtake (out, 0, held);
-
-            const auto step = xreadStep();
-            if (step == Step::gone)
-                return xgiveUp (true);
-            if (step == Step::bytes)
-                return xtake (out, 0, held);
-
-            waited += XREAD_STEP_MS;
-            if (waited >= timeoutMs || threadShouldExit() || stop)
-                return xgiveUp (false);
-        }
-    }
-    catch (...)
-    {
-        held = 0;
-        XUtility::XwriteLogString (1, xreaderPrefix ("xreadNextIPFramingMessage") + "Exception detected! Skipping message...");
-        return -1;
-    }
-}
-
 template <typename FindMessage>
-int XTCPFramedClientConnection::xreadDelimitedMessage (juce::uint8* out, int timeoutMs, const char* reader,
-                                                       FindMessage&& find)
+int XTCPFramedClientConnection::xreadFramedMessage (juce::uint8* out, int timeoutMs, const char* reader,
+                                                    bool heldBytesFirst, FindMessage&& find)
 {
     const juce::ScopedLock sl (connectionLock);
     try
@@ -153,6 +120,9 @@ int XTCPFramedClientConnection::xreadDelimitedMessage (juce::uint8* out, int tim
         int waited = 0;
         for (;;)
         {
+            if (int start = 0, length = 0; heldBytesFirst && find (start, length))
+                return xtake (out, start, length);
+
             const auto step = xreadStep();
             if (step == Step::bytes)
                 waited = 0;
@@ -177,10 +147,22 @@ int XTCPFramedClientConnection::xreadDelimitedMessage (juce::uint8* out, int tim
     }
 }
 
+int XTCPFramedClientConnection::xreadNextIPFramingMessage (juce::uint8* out, int timeoutMs)
+{
+    // Bytes an earlier reader left are a message of their own; so is whatever
+    // one read brings.
+    return xreadFramedMessage (out, timeoutMs, "xreadNextIPFramingMessage", true, [this] (int& start, int& length)
+    {
+        start = 0;
+        length = held;
+        return held > 0;
+    });
+}
+
 int XTCPFramedClientConnection::xreadNextStopFramingMessage (juce::uint8* out, int timeoutMs,
                                                              const juce::uint8* stopBytes, int stopLength)
 {
-    return xreadDelimitedMessage (out, timeoutMs, "xreadNextStopFramingMessage", [&] (int& start, int& length)
+    return xreadFramedMessage (out, timeoutMs, "xreadNextStopFramingMessage", false, [&] (int& start, int& length)
     {
         start = 0;
         length = XTCPFraming::XfindStopMessage (buffer, held, stopBytes, stopLength);
@@ -192,7 +174,7 @@ int XTCPFramedClientConnection::xreadNextStartStopFramingMessage (juce::uint8* o
                                                                   const juce::uint8* startBytes, int startLength,
                                                                   const juce::uint8* stopBytes, int stopLength)
 {
-    return xreadDelimitedMessage (out, timeoutMs, "xreadNextStartStopFramingMessage", [&] (int& start, int& length)
+    return xreadFramedMessage (out, timeoutMs, "xreadNextStartStopFramingMessage", false, [&] (int& start, int& length)
     {
         const int end = XTCPFraming::XfindStartStopMessage (buffer, held, XBUFFER_BYTES, startBytes, startLength,
                                                             stopBytes, stopLength, start);

@@ -3,18 +3,6 @@
 
 namespace
 {
-    template <typename T, size_t N>
-    bool same (const T (&a)[N], const T (&b)[N])
-    {
-        return std::equal (std::begin (a), std::end (a), std::begin (b));
-    }
-
-    template <typename T, size_t N>
-    void copyArray (T (&target)[N], const T (&source)[N])
-    {
-        std::copy (std::begin (source), std::end (source), std::begin (target));
-    }
-
     bool validSlot (int slotIndex)
     {
         return slotIndex >= 0 && slotIndex < XDorvanDeviceID::XNUM_CARD_SLOTS;
@@ -59,9 +47,9 @@ bool XDorvanDeviceID::XisEqual (const XDeviceID& other) const
         && (xrecoveryModule != 0) == (o->xrecoveryModule != 0)
         && xdanteCardID == o->xdanteCardID
         && xdanteCardType == o->xdanteCardType
-        && same (xcardIDs, o->xcardIDs)
-        && same (xcardTypes, o->xcardTypes)
-        && same (xcardVersions, o->xcardVersions);
+        && xsame (xcardIDs, o->xcardIDs)
+        && xsame (xcardTypes, o->xcardTypes)
+        && xsame (xcardVersions, o->xcardVersions);
 }
 
 void XDorvanDeviceID::XcopyFrom (const XDeviceID& other, bool keepDesignState)
@@ -84,9 +72,9 @@ void XDorvanDeviceID::XcopyFrom (const XDeviceID& other, bool keepDesignState)
     xrecoveryModule = o->xrecoveryModule;
     xdanteCardID = o->xdanteCardID;
     xdanteCardType = o->xdanteCardType;
-    copyArray (xcardIDs, o->xcardIDs);
-    copyArray (xcardVersions, o->xcardVersions);
-    copyArray (xcardTypes, o->xcardTypes);
+    xcopyArray (xcardIDs, o->xcardIDs);
+    xcopyArray (xcardVersions, o->xcardVersions);
+    xcopyArray (xcardTypes, o->xcardTypes);
     xremote = o->xremote;
 
     // The six memory readings and the temperature; not the write-error count.
@@ -103,8 +91,8 @@ void XDorvanDeviceID::XcopyFrom (const XDeviceID& other, bool keepDesignState)
     xusbEnabled = o->xusbEnabled;
     xusbName = o->xusbName;
     xusbID = o->xusbID;
-    copyArray (xampTexts, o->xampTexts);
-    copyArray (xampReadings, o->xampReadings);
+    xcopyArray (xampTexts, o->xampTexts);
+    xcopyArray (xampReadings, o->xampReadings);
 
     if (keepDesignState)
         return;
@@ -141,8 +129,8 @@ bool XDorvanDeviceID::XisSameCardConfiguration (const XDeviceID& other) const
     return o != nullptr
         && xdanteCardID == o->xdanteCardID
         && xdanteCardType == o->xdanteCardType
-        && same (xcardIDs, o->xcardIDs)
-        && same (xcardTypes, o->xcardTypes);
+        && xsame (xcardIDs, o->xcardIDs)
+        && xsame (xcardTypes, o->xcardTypes);
 }
 
 juce::int32 XDorvanDeviceID::XgetSlotCardID (int slotIndex) const

@@ -8,16 +8,6 @@
 namespace
 {
     using A = XRecordAttributes;
-
-    juce::String dotted (const juce::uint8* address)
-    {
-        return XUtilityAddress::XipAddressToString (address);
-    }
-
-    juce::String numbered (const char* prefix, int n)
-    {
-        return prefix + juce::String (n);
-    }
 }
 
 bool XDorvanDeviceID::XsaveXML (juce::OutputStream& out)
@@ -44,7 +34,7 @@ bool XDorvanDeviceID::XsaveXMLAttributes (juce::OutputStream& out)
     if (! (xwritePresetStateAttributes (out) && xwriteDanteAttributes (out, true)))
         return false;
 
-    if (! A::XwriteAttribute (out, "DNS_IP", dotted (xdns)))
+    if (! A::XwriteAttribute (out, "DNS_IP", A::XipText (xdns)))
         return false;
     if (xremote != 0 && ! A::XwriteAttribute (out, "REMOTE", "TRUE"))
         return false;
@@ -78,9 +68,9 @@ bool XDorvanDeviceID::XsaveXMLAttributes (juce::OutputStream& out)
         if (xcardIDs[i] == 0)
             continue;
         const int n = i + 1;
-        if (! (A::XwriteAttribute (out, numbered ("CARD_", n).toRawUTF8(), juce::String (xcardIDs[i]))
-               && A::XwriteAttribute (out, numbered ("CARDTYPE_", n).toRawUTF8(), juce::String (xcardTypes[i]))
-               && A::XwriteEscapedAttribute (out, numbered ("CARD_VER_", n).toRawUTF8(), xcardVersions[i])))
+        if (! (A::XwriteAttribute (out, A::XnumberedName ("CARD_", n).toRawUTF8(), juce::String (xcardIDs[i]))
+               && A::XwriteAttribute (out, A::XnumberedName ("CARDTYPE_", n).toRawUTF8(), juce::String (xcardTypes[i]))
+               && A::XwriteEscapedAttribute (out, A::XnumberedName ("CARD_VER_", n).toRawUTF8(), xcardVersions[i])))
             return false;
     }
 
@@ -109,9 +99,9 @@ bool XDorvanDeviceID::XloadXMLAttributes (const juce::XmlElement& element)
     for (int i = 0; i < XNUM_CARD_SLOTS; ++i)
     {
         const int n = i + 1;
-        xcardIDs[i] = (juce::int32) (juce::uint32) A::XreadDecimal (element, numbered ("CARD_", n).toRawUTF8());
-        xcardTypes[i] = (juce::int32) (juce::uint32) A::XreadDecimal (element, numbered ("CARDTYPE_", n).toRawUTF8());
-        xcardVersions[i] = element.getStringAttribute (numbered ("CARD_VER_", n));
+        xcardIDs[i] = (juce::int32) (juce::uint32) A::XreadDecimal (element, A::XnumberedName ("CARD_", n).toRawUTF8());
+        xcardTypes[i] = (juce::int32) (juce::uint32) A::XreadDecimal (element, A::XnumberedName ("CARDTYPE_", n).toRawUTF8());
+        xcardVersions[i] = element.getStringAttribute (A::XnumberedName ("CARD_VER_", n));
     }
 
     xdanteCardID = (juce::int32) (juce::uint32) A::XreadDecimal (element, "CARD_DANTE");

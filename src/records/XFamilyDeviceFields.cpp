@@ -6,22 +6,6 @@
 namespace
 {
     using A = XRecordAttributes;
-
-    template <typename T, size_t N>
-    bool same (const T (&a)[N], const T (&b)[N])
-    {
-        return std::equal (std::begin (a), std::end (a), std::begin (b));
-    }
-
-    juce::String dotted (const juce::uint8* address)
-    {
-        return XUtilityAddress::XipAddressToString (address);
-    }
-
-    juce::String numbered (const char* prefix, int n)
-    {
-        return prefix + juce::String (n);
-    }
 }
 
 // --- interfaces and addresses ------------------------------------------------------------------
@@ -87,12 +71,12 @@ bool XFamilyDeviceFields::xwriteDanteAttributes (juce::OutputStream& out, bool w
     {
         const auto& d = xdante[i];
         const int n = i + 1;
-        if (withMAC && ! A::XwriteAttribute (out, numbered ("DANTE_MAC_", n).toRawUTF8(), A::XmacText (d.mac)))
+        if (withMAC && ! A::XwriteAttribute (out, A::XnumberedName ("DANTE_MAC_", n).toRawUTF8(), A::XmacText (d.mac)))
             return false;
-        if (! (A::XwriteAttribute (out, numbered ("DANTE_IP_", n).toRawUTF8(), dotted (d.ip))
-               && A::XwriteAttribute (out, numbered ("DANTE_GATEWAY_", n).toRawUTF8(), dotted (d.gateway))
-               && A::XwriteAttribute (out, numbered ("DANTE_SUBNET_", n).toRawUTF8(), dotted (d.subnetMask))
-               && A::XwriteAttribute (out, numbered ("DANTE_DHCP_", n).toRawUTF8(), d.dhcp != 0 ? "1" : "0")))
+        if (! (A::XwriteAttribute (out, A::XnumberedName ("DANTE_IP_", n).toRawUTF8(), A::XipText (d.ip))
+               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_GATEWAY_", n).toRawUTF8(), A::XipText (d.gateway))
+               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_SUBNET_", n).toRawUTF8(), A::XipText (d.subnetMask))
+               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_DHCP_", n).toRawUTF8(), d.dhcp != 0 ? "1" : "0")))
             return false;
     }
     return true;
@@ -118,11 +102,11 @@ void XFamilyDeviceFields::xreadSharedAttributes (const juce::XmlElement& element
         auto& d = xdante[i];
         const int n = i + 1;
         if (withMAC)
-            A::XreadMAC (element, numbered ("DANTE_MAC_", n).toRawUTF8(), d.mac);
-        A::XreadIPv4 (element, numbered ("DANTE_IP_", n).toRawUTF8(), d.ip);
-        A::XreadIPv4 (element, numbered ("DANTE_GATEWAY_", n).toRawUTF8(), d.gateway);
-        A::XreadIPv4 (element, numbered ("DANTE_SUBNET_", n).toRawUTF8(), d.subnetMask);
-        d.dhcp = (juce::uint8) A::XreadDecimal (element, numbered ("DANTE_DHCP_", n).toRawUTF8());
+            A::XreadMAC (element, A::XnumberedName ("DANTE_MAC_", n).toRawUTF8(), d.mac);
+        A::XreadIPv4 (element, A::XnumberedName ("DANTE_IP_", n).toRawUTF8(), d.ip);
+        A::XreadIPv4 (element, A::XnumberedName ("DANTE_GATEWAY_", n).toRawUTF8(), d.gateway);
+        A::XreadIPv4 (element, A::XnumberedName ("DANTE_SUBNET_", n).toRawUTF8(), d.subnetMask);
+        d.dhcp = (juce::uint8) A::XreadDecimal (element, A::XnumberedName ("DANTE_DHCP_", n).toRawUTF8());
     }
 
     A::XreadIPv4 (element, "DNS_IP", xdns);
@@ -143,12 +127,12 @@ bool XFamilyDeviceFields::xhasSameSettings (const XFamilyDeviceFields& other, bo
     {
         const auto& a = xdante[i];
         const auto& b = other.xdante[i];
-        if (! ((! withMAC || same (a.mac, b.mac)) && same (a.ip, b.ip) && same (a.gateway, b.gateway)
-               && same (a.subnetMask, b.subnetMask) && a.dhcp == b.dhcp))
+        if (! ((! withMAC || xsame (a.mac, b.mac)) && xsame (a.ip, b.ip) && xsame (a.gateway, b.gateway)
+               && xsame (a.subnetMask, b.subnetMask) && a.dhcp == b.dhcp))
             return false;
     }
     return xdevicePassword == other.xdevicePassword
-        && same (xdns, other.xdns)
+        && xsame (xdns, other.xdns)
         && xntp == other.xntp
         && xtimeZone == other.xtimeZone
         && xupgrading == other.xupgrading;

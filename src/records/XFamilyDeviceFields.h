@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include <algorithm>
 
 // What the identity records of the two device families (main and older)
 // share beside the base record: the passwords, the preset state the device
@@ -68,6 +69,18 @@ protected:
     ~XFamilyDeviceFields() = default;
 
     XDanteInterface* xdanteInterface (int number);
+
+    // Element-wise equality and copy of fixed arrays of the records.
+    template <typename T, size_t N>
+    static bool xsame (const T (&a)[N], const T (&b)[N])
+    {
+        return std::equal (std::begin (a), std::end (a), std::begin (b));
+    }
+    template <typename T, size_t N>
+    static void xcopyArray (T (&target)[N], const T (&source)[N])
+    {
+        std::copy (std::begin (source), std::end (source), std::begin (target));
+    }
 
     // LOCAL_PASS and PASSWORD0, each only when not empty.
     bool xwritePasswordAttributes (juce::OutputStream& out) const;

@@ -7,18 +7,6 @@
 namespace
 {
     using A = XRecordAttributes;
-
-    template <typename T, size_t N>
-    bool same (const T (&a)[N], const T (&b)[N])
-    {
-        return std::equal (std::begin (a), std::end (a), std::begin (b));
-    }
-
-    template <typename T, size_t N>
-    void copyArray (T (&target)[N], const T (&source)[N])
-    {
-        std::copy (std::begin (source), std::end (source), std::begin (target));
-    }
 }
 
 XHalvorinDeviceID::XHalvorinDeviceID() = default;
@@ -91,8 +79,8 @@ bool XHalvorinDeviceID::XisEqual (const XDeviceID& other) const
     // state and the netlist and schematic sizes and hashes.
     return xhasSameSettings (*o, false)
         && xbootID == o->xbootID
-        && same (xanalog, o->xanalog)
-        && same (xpanel, o->xpanel)
+        && xsame (xanalog, o->xanalog)
+        && xsame (xpanel, o->xpanel)
         && xconsoleApplication == o->xconsoleApplication
         && xfirmwareUpgrade == o->xfirmwareUpgrade;
 }
@@ -111,9 +99,9 @@ void XHalvorinDeviceID::XcopyFrom (const XDeviceID& other, bool keepDesignState)
     xcopySettings (*o);
     xcopyDesignSizes (*o);
     xbootID = o->xbootID;
-    copyArray (xanalog, o->xanalog);
-    copyArray (xpanel, o->xpanel);
-    copyArray (xreported, o->xreported);
+    xcopyArray (xanalog, o->xanalog);
+    xcopyArray (xpanel, o->xpanel);
+    xcopyArray (xreported, o->xreported);
     xlastRecalledPreset = o->xlastRecalledPreset;
     xuninitialised = o->xuninitialised;
     xconsoleApplication = o->xconsoleApplication;
