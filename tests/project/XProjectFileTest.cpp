@@ -347,8 +347,10 @@ TEST_F (ProjectFileTest, a_full_disk_leaves_target_and_backups_whole)
     fill (*project);
     const auto element = written ([&] (auto& o) { return project->XsaveXML (o, true, 0, false); });
     const auto size = (rlim_t) element.getNumBytesAsUTF8();
-    ASSERT_GT (size, 1000u);
-    for (rlim_t room : { size / 2, size })
+    // The log (in the same folder) must keep room for its own line.
+    const auto least = (rlim_t) XUtility::XgetLogFile().getSize() + 1024;
+    ASSERT_LT (least, size);
+    for (rlim_t room : { std::max (size / 2, least), size })
     {
         SCOPED_TRACE (room);
         target.replaceWithText ("old content");
