@@ -2,6 +2,7 @@
 #include "GenericProtocolTestSupport.h"
 #include "../protocols/generic/GenericProtocolFixture.h"
 #include "support/GenericProtocolCompare.h"
+#include "support/FileSizeLimit.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -215,4 +216,27 @@ TEST_F (XGenericProtocolExportTest, a_protocol_with_every_element_survives_the_u
     EXPECT_EQ (morixtest::XfirstDescriptionDifference (before->XgetProtocolDescription(), after->XgetProtocolDescription(),
                                                        morixtest::XDescriptionCompare::XWrittenAndRead), "");
     EXPECT_TRUE (log.lines().empty());
+}
+
+// A full disk (only part of the file fits; the log's line fits too): the
+// rewrite fails with its line and the old file stays whole.
+TEST_F (XGenericProtocolExportTest, a_rewrite_on_a_full_disk_leaves_the_old_file_whole)
+{
+    ASSERT_TRUE (library.XupdateCustomGenericProtocolXML());
+    juce::MemoryBlock before;
+    userFile().loadFileAsData (before);
+    ASSERT_GT (before.getSize(), 600u);
+    load (gptest::customDefinition (2500009, "New"));
+
+    for (rlim_t room : { (rlim_t) before.getSize() / 2, (rlim_t) before.getSize() })
+    {
+        SCOPED_TRACE (room);
+        log.clear();
+        EXPECT_EQ (morixtest::withFileSizeLimit (room, [this] { return library.XupdateCustomGenericProtocolXML(); }),
+                   std::optional<bool> (false));
+        EXPECT_EQ (log.lines(), std::vector<std::string> { deftest::error (update + "Error writing footer") });
+        juce::MemoryBlock after;
+        userFile().loadFileAsData (after);
+        EXPECT_EQ (after, before);
+    }
 }
