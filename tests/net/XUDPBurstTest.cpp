@@ -183,6 +183,7 @@ TEST_F (UDPBurstTest, aFullQueueDropsCountsAndReportsOnceASecond)
     LogCapture log;
     FakeClock clock;
     RecordingServerListener listener;       // datagrams beginning with 'B' block until released
+    std::string line;
     {
         bool bound = false;
         TestUDPServer server (0, bound);
@@ -191,8 +192,8 @@ TEST_F (UDPBurstTest, aFullQueueDropsCountsAndReportsOnceASecond)
         EXPECT_EQ (server.XgetReceiveQueueCapacity(), kQueue);
         server.XaddServerListener (&listener);
         server.startThread();
-        const auto line = "XUDPReader->run: Receive queue full on port " + std::to_string (server.XgetPort())
-                        + ", datagrams dropped: " + std::to_string (kBurst - kQueue);
+        line = "XUDPReader->run: Receive queue full on port " + std::to_string (server.XgetPort())
+             + ", datagrams dropped: " + std::to_string (kBurst - kQueue);
 
         // Every processor of the full pool held, one more message waiting for one.
         RecordingUdpPeer peer;
