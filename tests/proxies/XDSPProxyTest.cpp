@@ -2,7 +2,7 @@
 #include "proxies/XDSPProxy.h"
 #include "proxies/XDSPProxyManager.h"
 #include "records/XDSPBernowParameterID.h"
-#include "records/XDeviceGenericParameterID.h"
+#include "records/XDSPCorvindaleParameterID.h"
 #include "support/LogFileCapture.h"
 #include "support/fakes/FakeDSPProxies.h"
 #include <gtest/gtest.h>
@@ -130,10 +130,10 @@ TEST (XDSPProxyManagerObtain, NoProxyWithoutADeviceAnIdOrAProxyKind)
 {
     XDSPProxyManager manager;
     auto id = makerId (1);
-    XDeviceGenericParameterID generic;
+    XDSPCorvindaleParameterID otherFamily;
     EXPECT_EQ (manager.XobtainDSPProxy (0, id.get()), nullptr);
     EXPECT_EQ (manager.XobtainDSPProxy (kDevice, nullptr), nullptr);
-    EXPECT_EQ (manager.XobtainDSPProxy (kDevice, &generic), nullptr);
+    EXPECT_EQ (manager.XobtainDSPProxy (kDevice, &otherFamily), nullptr);
     EXPECT_FALSE (manager.XhasDeviceDSPProxies (0));
     EXPECT_FALSE (manager.XhasDeviceDSPProxies (kDevice));
 }
@@ -165,8 +165,8 @@ TEST (XDSPBernowProxy, RefusesAnIdOfAnotherFamily)
 {
     morixtest::LogFileCapture log;
     XDSPBernowProxy proxy;
-    XDeviceGenericParameterID generic;
-    proxy.XinitializeDSPProxyObject (&generic);
+    XDSPCorvindaleParameterID otherFamily;
+    proxy.XinitializeDSPProxyObject (&otherFamily);
     EXPECT_EQ (proxy.XgetParameterID(), nullptr);
     const auto lines = log.levelAndTextLines (true);
     ASSERT_EQ (lines.size(), 1u);

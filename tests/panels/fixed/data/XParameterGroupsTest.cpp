@@ -176,11 +176,9 @@ TEST (XParameterGroups, ChannelEntriesOfEachKindInTheirOrder)
         entries.remove (0);
         EXPECT_EQ (signature (entries), c.expected);
         EXPECT_EQ (count, entries.size());
+        const bool mixer = juce::String (c.name).startsWith ("mixer");
         for (auto* e : entries)
-            if (! juce::String (c.name).startsWith ("mixer"))
-                EXPECT_EQ (e->XgetChannel(), c.channel);
-            else
-                EXPECT_EQ (e->XgetC(), c.channel);
+            EXPECT_EQ (mixer ? e->XgetC() : e->XgetChannel(), c.channel);
     }
 }
 
