@@ -78,3 +78,12 @@ namespace dsptest
         return result;
     }
 }
+
+namespace dsptest
+{
+    inline int compiletestKey (int moduleType, int channel, int aux, int parameter)
+    {
+        return (int) (((juce::uint32) moduleType << 24) | ((juce::uint32) channel << 16) | ((juce::uint32) aux << 8)
+                      | (juce::uint32) parameter);
+    }
+}

@@ -85,7 +85,6 @@ TEST_F (CompilableFixture, SignalFlagsAndARebuildTellTheModuleListeners)
     EXPECT_FALSE (gain->XisSignalOutput());
     EXPECT_TRUE (sink->XisSignalOutput());
 
-    morixtest::fakes::RecordingModuleListener unused;
     struct Counter : XModuleComponentListener
     {
         void XcurrentValueUpdatedHandler (int, bool) override {}
