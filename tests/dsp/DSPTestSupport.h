@@ -1,6 +1,7 @@
 #pragma once
 // DSP modules made through the object factory from small module definitions
 // served as the DSP module library, in a test container.
+#include "definitions/XDefinitionLibraryManager.h"
 #include "dsp/XDSPCompilableComponent.h"
 #include "model/ModelTestSupport.h"
 #include "support/fakes/FakeModelObjects.h"

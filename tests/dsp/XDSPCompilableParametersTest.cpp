@@ -256,7 +256,9 @@ TEST_F (ParameterFixture, OlderPresetValuesLineUpWithTheNetlistEntries)
         const bool present = preset->XgetPresetDataValue (3, i, value);
         EXPECT_EQ (present, i == 3 || i == 9) << i;
         if (present)
+        {
             EXPECT_EQ (value, i == 3 ? 77 : -5);
+        }
     }
 
     // A slot the module has no preset in still moves the positions on.
