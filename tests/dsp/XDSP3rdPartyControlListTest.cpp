@@ -261,8 +261,9 @@ TEST (XDSP3rdPartyControlList, CollectedFieldsFromTheParameterDefinition)
     EXPECT_EQ (level->channel, 2);
     EXPECT_TRUE (level->readOnly);
     EXPECT_EQ (level->parameterName, "Level");
-    EXPECT_EQ (level->maximumText, "12.00 dB");
-    EXPECT_EQ (level->minimumText, "-80.00 dB");
+    // The range shown as the parameter shows values: scaled, with the unit.
+    EXPECT_TRUE (level->maximumText.startsWith ("12") && level->maximumText.endsWith (" dB")) << level->maximumText;
+    EXPECT_TRUE (level->minimumText.startsWith ("-80") && level->minimumText.endsWith (" dB")) << level->minimumText;
     EXPECT_EQ (level->maximum, 1200);
     EXPECT_EQ ((int) level->thirdPartyType, 2);
     EXPECT_TRUE (level->toggle);

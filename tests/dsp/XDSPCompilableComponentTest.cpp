@@ -23,6 +23,17 @@ namespace
     {
         Library definitions { library() };
         TestContainer document;
+        // Linked modules live here, so that they are unlinked before any is deleted.
+        std::vector<std::unique_ptr<XBaseObject>> owned;
+
+        template <class T>
+        T* keep (std::unique_ptr<T> object)
+        {
+            auto* raw = object.get();
+            document.children.push_back (raw);
+            owned.emplace_back (std::move (object));
+            return raw;
+        }
 
         ~CompilableFixture() override
         {
@@ -172,11 +183,9 @@ TEST_F (CompilableFixture, AssignmentAtTheModulesHopOnly)
 TEST_F (CompilableFixture, RemapsOfInterCoreAndAllOutputs)
 {
     LogCapture log (1);
-    auto source = makeModule (document, 10, 1, 1, 0, 5);   // outputs: audio, logic, network audio
-    document.children.push_back (source.get());
-    auto& sameCore = *new FakeCompilableModule();
-    auto& otherCore = *new FakeCompilableModule();
-    std::unique_ptr<FakeCompilableModule> own1 (&sameCore), own2 (&otherCore);
+    auto* source = keep (makeModule (document, 10, 1, 1, 0, 5));   // outputs: audio, logic, network audio
+    auto& sameCore = *keep (std::make_unique<FakeCompilableModule>());
+    auto& otherCore = *keep (std::make_unique<FakeCompilableModule>());
     int id = 6;
     for (auto* f : { &sameCore, &otherCore })
     {
@@ -185,7 +194,6 @@ TEST_F (CompilableFixture, RemapsOfInterCoreAndAllOutputs)
         f->XsetComponentID ((juce::uint16) id++);
         f->XbuildPoints ("al", "");
         f->XsetOwner (&document);
-        document.children.push_back (f);
     }
     otherCore.core = 1;
     ASSERT_NE (source->XgetOutputPoint (0)->XcreateNewOutputLink (5, 0, 7, 0), nullptr);   // audio to core 1
@@ -193,7 +201,7 @@ TEST_F (CompilableFixture, RemapsOfInterCoreAndAllOutputs)
     xasPoint (source->XgetOutputPoint (0))->XsetOutputIOBuffer (0x1005);
     xasPoint (source->XgetOutputPoint (1))->XsetOutputIOBuffer (0x2007);
     // A used compilable point of another type: logged.
-    auto* network = dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, source.get()));
+    auto* network = dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, source));
     network->XsetDirection (XIO::XOUTPUT);
     network->XsetPointType (2);
     network->XsetConnected (true);
@@ -224,7 +232,7 @@ TEST_F (CompilableFixture, RemapsOfInterCoreAndAllOutputs)
 
     // A used point in the output array that is not an output.
     log.clear();
-    auto* inOut = dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, source.get()));
+    auto* inOut = dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, source));
     inOut->XsetDirection (XIO::XINOUT);
     inOut->XsetConnected (true);
     source->XappendOutputPoint (inOut);

@@ -34,6 +34,17 @@ namespace
     {
         Library definitions { library() };
         TestContainer document;
+        // Linked modules live here, so that they are unlinked before any is deleted.
+        std::vector<std::unique_ptr<XBaseObject>> owned;
+
+        template <class T>
+        T* keep (std::unique_ptr<T> object)
+        {
+            auto* raw = object.get();
+            document.children.push_back (raw);
+            owned.emplace_back (std::move (object));
+            return raw;
+        }
 
         ~NetlistFixture() override
         {
@@ -150,20 +161,18 @@ TEST_F (NetlistFixture, CountsAreSwappedForPhysicalSourcesAndOutputs)
 TEST_F (NetlistFixture, CurrentFamilyPhysicalWordsFromCardsOrTheEmptyBuffers)
 {
     compiletest::CurrentAllocators allocators;   // audio empty-in 0x1000, empty-out 0x1001
-    auto card = std::make_unique<FakePhysicalIOCardModule>();
+    auto* card = keep (std::make_unique<FakePhysicalIOCardModule>());
     card->XsetParent (&document);
     card->XobjectInitialize();
     card->XsetComponentID (9);
     card->XbuildPoints ("aaaa", "");
     card->firstBuffer = 0x0200;
-    document.children.push_back (card.get());
 
-    auto m = makeModule (document, 31, 1, 2, 0, 5);
-    document.children.push_back (m.get());
+    auto* m = keep (makeModule (document, 31, 1, 2, 0, 5));
     // The physical side: two physical audio outputs paired with the two inputs.
     for (int i = 0; i < 2; ++i)
     {
-        auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, m.get()));
+        auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, m));
         point->XsetDirection (XIO::XOUTPUT);
         point->XsetPointType (14);
         m->XappendOutputPoint (point);
