@@ -28,6 +28,7 @@ declare -A MAX_LEN=(
   [fuzz_dorvan_preset_table]=4096
   [fuzz_dorvan_service]=4096
   [fuzz_dorvan_tcp_framing]=2048
+  [fuzz_generic_protocol]=8192
   [fuzz_generic_tcp_framing]=4096
   [fuzz_halvorin_frames]=8192
   [fuzz_halvorin_pc_panel]=8192

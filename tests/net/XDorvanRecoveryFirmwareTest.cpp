@@ -1,5 +1,6 @@
 #include "FirmwareTestSupport.h"
 #include "net/XDorvanRecoveryFirmware.h"
+#include "support/FileSizeLimit.h"
 
 using namespace firmwaretest;
 
@@ -364,6 +365,32 @@ TEST (XDorvanRecoveryFirmware, NetworkRecoveryFilesAreReplacedWhole)
     ASSERT_TRUE (XUtility::XunzipEntry (recovery.XgetImageData(), (size_t) recovery.XgetImageSize(), "recovery.xfw", unzipped));
     EXPECT_EQ (unzipped, expected);
     EXPECT_EQ (dataFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+}
+
+TEST (XDorvanRecoveryFirmware, AFullDiskLeavesTheOldRecoveryFilesWhole)
+{
+    XSystemSettings::XgetSystemSettings().dataFolder = dataFolder().getFullPathName();
+    ASSERT_TRUE (dataFolder().createDirectory().wasOk());
+    ASSERT_TRUE (dataFolder().getChildFile ("recovery.xfw").replaceWithText ("an older recovery file"));
+    ASSERT_TRUE (dataFolder().getChildFile ("recovery.zip").replaceWithText ("an older zip"));
+
+    CombinedFile combined;
+    combined.block3 = filled (7, 30);
+    combined.block4 = filled (1, 40);
+    const auto bytes = combined.bytes();
+    XDorvanRecoveryFirmware recovery (3);
+    ASSERT_TRUE (recovery.XloadRecoveryData (4, bytes.getData(), bytes.getSize()));
+
+    // Nothing fits, or a few bytes of the recovery file do.
+    for (rlim_t room : { (rlim_t) 0, (rlim_t) 10 })
+    {
+        SCOPED_TRACE (room);
+        EXPECT_EQ (morixtest::withFileSizeLimit (room, [&] { return recovery.XprepareDorvanNetworkRecoveryBuffer(); }),
+                   std::optional<bool> (false));
+        EXPECT_EQ (dataFolder().getChildFile ("recovery.xfw").loadFileAsString(), "an older recovery file");
+        EXPECT_EQ (dataFolder().getChildFile ("recovery.zip").loadFileAsString(), "an older zip");
+        EXPECT_EQ (dataFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    }
 }
 
 TEST (XDorvanRecoveryFirmware, NetworkPreparationNeedsADataFolder)
