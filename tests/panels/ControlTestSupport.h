@@ -78,7 +78,9 @@ namespace controltest
     class ControlTest : public testing::Test
     {
     protected:
-        LogCapture log { 2 };
+        // Only the lines of the test itself count, not those of loading the libraries.
+        ControlTest() { log.clear(); }
+        LogCapture log { 1 };   // errors: the definition lookups warn of every miss
         morixtest::fakes::ScopedDefinitions definitions { libraries() };
     };
 

@@ -82,7 +82,9 @@ TEST_F (ControlTest, clone_copies_every_field_and_fresh_ids)
     EXPECT_EQ (target->XgetGraphType (4)->XgetParameter (XGraphControlID::XFREQUENCY), 2);
     source.reset();   // the clone owns its own copies
     EXPECT_EQ (saved (*target), expected);
-    EXPECT_TRUE (target->XgetParameterID (0)->XisSameParameter (loaded (expected)->XgetParameterID (0)));
+    auto reread = loaded (expected);
+    reread->XgetParameterID (0)->XgetPackedID();
+    EXPECT_TRUE (target->XgetParameterID (0)->XisSameParameter (reread->XgetParameterID (0)));
 
     // a target that is no control
     morixtest::fakes::FakeDrawingItem item;
