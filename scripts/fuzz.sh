@@ -22,6 +22,7 @@ declare -A MAX_LEN=(
   [fuzz_compilable_module_xml]=8192
   [fuzz_card_device_xml]=8192
   [fuzz_container_xml]=8192
+  [fuzz_control_xml]=8192
   [fuzz_definition_library]=4096
   [fuzz_device_ids]=4096
   [fuzz_dorvan_codec]=4096
