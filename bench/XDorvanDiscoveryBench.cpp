@@ -140,11 +140,11 @@ int main (int argc, char** argv)
 
     benchmark::RegisterBenchmark ("DiscoverOneDevice", DiscoverOneDevice)->Iterations (20)->UseRealTime();
     benchmark::RegisterBenchmark ("DiscoverFarm", DiscoverFarm)->Iterations (1)->UseRealTime();
-    // Per device, the farm may cost at most five times one device alone (the
-    // farm polls every listener of every device on its one thread).
+    // Per device, the farm may cost at most twice one device alone (the farm
+    // polls every listener of every device on its one thread).
     const int status = XrunBenchmarksWithRatios (argc, argv, { { "DiscoverFarm/iterations:1/real_time",
                                                                  "DiscoverOneDevice/iterations:20/real_time",
-                                                                 5.0 * numDevices } });
+                                                                 2.0 * numDevices } });
     XNetworkTimerManager::XdeleteInstance();
     XNetworkThreadCleanupManager::XdeleteInstance();
     return status;

@@ -29,6 +29,8 @@ public:
         return value != nullptr ? *value : juce::String();
     }
     int integer (const char* name) const { auto* v = xfind (name); return v != nullptr ? XDefinitionXml::XparseInteger (*v) : 0; }
+    // The integer's low 16 bits (the counts and ids of the device definitions).
+    juce::uint16 word (const char* name) const { return (juce::uint16) integer (name); }
     int hexInteger (const char* name) const { auto* v = xfind (name); return v != nullptr ? XDefinitionXml::XparseHexInteger (*v) : 0; }
     bool flag (const char* name) const { auto* v = xfind (name); return v != nullptr && *v == "TRUE"; }
 

@@ -13,19 +13,6 @@ namespace
     const juce::Array<int> noRates;
 }
 
-int XDorvanDeviceDefinition::XparseFirmwareType (const juce::String& text)
-{
-    if (text == "Halvorin_img")
-        return fwHalvorinImg;
-    if (text == "Halvorin_zip")
-        return fwHalvorinZip;
-    if (text == "Android_zip")
-        return fwAndroidZip;
-    if (text == "Dorvan_xfw")
-        return fwDorvanXfw;
-    return fwNone;
-}
-
 const XDeviceProcessorDefinition::MemoryWords& XDorvanDeviceDefinition::XgetMaxMem() const
 {
     return processor != nullptr ? processor->XgetMaxMem() : noMemory;
@@ -43,9 +30,7 @@ int XDorvanDeviceDefinition::XloadXML (const juce::XmlElement* element)
         return 0;
 
     const XAttributeTable e (*element);
-    const auto read16 = [&e] (const char* name) { return (juce::uint16) e.integer (name); };
-
-    processorName = e.has ("PROCESSOR") ? e.text ("PROCESSOR") : juce::String ("NO_PROCESSOR");
+    xreadCapabilities (e);
     networkGPIOAvailable = e.flag ("NETWORK_GPIO_AVAILABLE");
     networkLogicType = e.text ("NETWORK_LOGIC_TYPE");
     networkVoltageType = e.text ("NETWORK_VOLTAGE_TYPE");
@@ -54,69 +39,24 @@ int XDorvanDeviceDefinition::XloadXML (const juce::XmlElement* element)
     if (const auto series = e.text ("SERIES_MODEL"); series.isNotEmpty())
         seriesModels = XDefinitionTokens::XsplitNames (series);
 
-    child = e.text ("CHILD");
-    numIn = read16 ("NUM_IN");
-    numOut = read16 ("NUM_OUT");
-    numNetIn = read16 ("NUM_NET_IN");
-    numNetOut = read16 ("NUM_NET_OUT");
-    numLogicIn = read16 ("NUM_LOG_IN");
-    numLogicOut = read16 ("NUM_LOG_OUT");
-    maxHWMicPreChannels = read16 ("MAX_HW_MIC_PRE_CHNL");
-    maxHWLogicOutChannels = read16 ("MAX_HW_LOGIC_OUT_CHNL");
-    maxHWChannels = read16 ("MAX_HW_CHNL");
-    hwPanelName = e.text ("HW_PANEL_NAME");
-    maxSysChannels = read16 ("MAX_SYS_CHNL");
-    sysPanelName = e.text ("SYS_PANEL_NAME");
-    maxCPUChannels = read16 ("MAX_CPU_CHNL");
-    maxAnalogIn = read16 ("MAX_ANALOG_IN");
-    maxAnalogOut = read16 ("MAX_ANALOG_OUT");
-    maxPhantom = read16 ("MAX_PHANTOM");
-    cpuPanelName = e.text ("CPU_PANEL_NAME");
+    maxHWMicPreChannels = e.word ("MAX_HW_MIC_PRE_CHNL");
+    maxHWLogicOutChannels = e.word ("MAX_HW_LOGIC_OUT_CHNL");
+    maxAnalogIn = e.word ("MAX_ANALOG_IN");
+    maxAnalogOut = e.word ("MAX_ANALOG_OUT");
+    maxPhantom = e.word ("MAX_PHANTOM");
 
-    checkSchematic = e.flag ("CHECK_SCHEMATIC");
-    checkMini = e.flag ("CHECK_MINI");
-    checkTouch = e.flag ("CHECK_TOUCH");
-    checkClock = e.flag ("CHECK_CLOCK");
-    needInit = e.flag ("NEED_INIT");
-    fixedArchitecture = e.flag ("FIXED_ARCHI");
-    fixedModules = e.flag ("FIXED_MODS");
-    deviceChildDragType = e.text ("DEVICE_CHILD_DRAG_TYPE");
-    hideMIPS = e.flag ("HIDE_MIPS");
-    clearData = e.flag ("CLEAR_DATA");
-    exportDesign = e.flag ("EXPORT_DSG");
-    importDesign = e.flag ("IMPORT_DSG");
-    flash = e.flag ("FLASH");
-    mute = e.flag ("MUTE");
     scheduler = e.flag ("SCHEDULER");
     controller = e.flag ("CONTROLLER");
     can = e.flag ("CAN");
     presetTrigger = e.flag ("PRESET_TRIGGER");
-    firmwareUpgrade = e.flag ("FWUPGRADE");
-    frontPanelFirmwareUpgrade = e.flag ("FPFWUPGRADE");
-    ioCardFirmwareUpgrade = e.flag ("IOFWUPGRADE");
     recoveryModule = e.flag ("BRELT_RECOVERY");
-    setNetwork = e.flag ("SET_NET");
-    networkTest = e.flag ("NET_TEST");
-    setName = e.flag ("SET_NAME");
-    setPassword = e.flag ("SET_PASS");
-    remoteReset = e.flag ("REMOTE_RST");
-    dorvanControl = e.flag ("DORVAN_CTL");
 
-    dspType = e.integer ("DSP_D_TYPE");
     excludeProjectType = e.text ("EXCLUDE_PROJECT_TYPE");
-    firmwareType = XparseFirmwareType (e.text ("FWTYPE"));
 
     // A definition loaded again resolves afresh.
     auto* manager = XDefinitionLibraryManager::getInstance();
-    deviceModel = nullptr;
+    deviceModel = xfindDeviceModel (XgetBootID(), id, "XDorvanDeviceDefinition");
     processor = nullptr;
-    if (XgetBootID() != 0)
-    {
-        deviceModel = manager != nullptr ? manager->XgetDeviceModelDefinitionByBootID (XgetBootID()) : nullptr;
-        if (deviceModel == nullptr)
-            XUtility::XwriteLogString (2, "XDorvanDeviceDefinition->XloadXML: cannot locate BootID for device= " + juce::String (id)
-                                              + " ID=" + juce::String ((int) XgetBootID()));
-    }
     if (processorName.isNotEmpty())
     {
         processor = manager != nullptr ? dynamic_cast<XDeviceProcessorDefinition*> (manager->XgetDefinition (processorName)) : nullptr;

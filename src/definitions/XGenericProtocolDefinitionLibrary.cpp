@@ -1,7 +1,7 @@
 #include "definitions/XGenericProtocolDefinitionLibrary.h"
+#include "core/app/XApplicationFolders.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
-#include <filesystem>
 #include <memory>
 
 namespace
@@ -156,8 +156,6 @@ bool XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML() const
 {
     const juce::String dataFolder = XSystemSettings::XgetSystemSettings().dataFolder.get();
     const juce::String folder = dataFolder + "/" + "ConfigXML";
-    const juce::String tempPath = folder + "/" + "temp_" + kCustomFileName;
-    const juce::String targetPath = folder + "/" + kCustomFileName;
 
     // Without a data folder the paths would name the root of the file system.
     if (dataFolder.isEmpty() || ! juce::File::isAbsolutePath (dataFolder))
@@ -165,49 +163,30 @@ bool XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML() const
         logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error creating temp file");
         return false;
     }
-    const juce::File temp (tempPath);
-    const juce::File target (targetPath);
-
+    const juce::File temp (folder + "/" + "temp_" + kCustomFileName);
+    const juce::File target (folder + "/" + kCustomFileName);
     if (temp.exists())
         temp.deleteFile();
-    temp.create(); // with its folder
-    if (! temp.existsAsFile())
-    {
-        logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error creating temp file");
-        return false;
-    }
 
-    juce::int64 written = 0;
+    using Result = XApplicationFolders::XSaveResult;
+    const auto result = XApplicationFolders::XsaveThroughTemporaryFile (
+        temp, target, {}, [this] (juce::OutputStream& out) { return XwriteCustomGenericProtocolXML (out); });
+    switch (result)
     {
-        juce::FileOutputStream out (temp);
-        if (! out.openedOk())
-            return false;
-        out.setPosition (0);
-        out.truncate();
-        if (! XwriteCustomGenericProtocolXML (out))
-            return false;
-        out.flush(); // also forces the bytes to disk
-        if (out.getStatus().failed())
-        {
+        case Result::temporaryFileFailed:
+            logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error creating temp file");
+            break;
+        case Result::diskFailed:
             logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error writing footer");
-            return false;
-        }
-        written = out.getPosition();
+            break;
+        case Result::checkFailed:
+        case Result::replaceFailed:
+            logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error copying temp file");
+            break;
+        case Result::saved:
+        case Result::streamFailed:
+        case Result::bodyFailed:   // the body has logged its own line
+            break;
     }
-    if (temp.getSize() != written)
-    {
-        logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error writing footer");
-        return false;
-    }
-
-    // One rename replaces the target: it is at every moment the old file or the new one.
-    std::error_code error;
-    std::filesystem::rename (std::filesystem::path (temp.getFullPathName().toStdString()),
-                             std::filesystem::path (target.getFullPathName().toStdString()), error);
-    if (error)
-    {
-        logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error copying temp file");
-        return false;
-    }
-    return true;
+    return result == Result::saved;
 }

@@ -172,5 +172,5 @@ bool XDorvanDSPDevice::xrecallPresetOnline (int presetId)
     if (physical == nullptr || ! physical->XisMainFamilyDSPDevice())
         return true;
     auto* proxy = physical->XgetProxy();
-    return proxy != nullptr && proxy->XsendRemoteCommand (21, juce::StringArray (juce::String (presetId)), true);
+    return proxy != nullptr && proxy->XprocessRemoteCommand (XBaseProxy::XMODE_QUEUE, 21, juce::var ((int) (juce::uint16) presetId));
 }

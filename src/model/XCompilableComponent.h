@@ -130,6 +130,10 @@ public:
     bool XgetCurrentValue (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
                            juce::var& value) const;
     bool XgetCurrentValueByKey (int key, juce::var& value) const;
+    // Whether the parameter of a key is in use with the module's present
+    // settings; module kinds whose settings switch parameters off answer it,
+    // the base: every parameter is.
+    virtual bool XisParameterEnabled (int) const { return true; }
     bool XsetCurrentValueByKey (int key, const juce::var& value);
     bool XsetModuleParameter6 (const juce::var& value);
     bool XcopyParameters();

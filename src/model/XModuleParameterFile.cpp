@@ -1,10 +1,10 @@
 #include "model/XModuleParameterFile.h"
+#include "core/app/XApplicationFolders.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
 #include "model/XModelXml.h"
 #include "model/XModulePreset.h"
 #include "text/XLocalisedText.h"
-#include <filesystem>
 
 namespace
 {
@@ -54,41 +54,6 @@ namespace
         }
         return true;
     }
-
-    std::filesystem::path pathOf (const juce::File& file)
-    {
-        return std::filesystem::path (file.getFullPathName().toStdString());
-    }
-
-    // Puts the checked temporary file in place of the target: a copy beside
-    // the target under a name no file has yet (so that the last step is a
-    // rename within one folder and no other file is touched), the copy
-    // checked against the temporary file, then one rename over the target.
-    // Any failure removes the copy and leaves the target as it was.
-    bool replaceTarget (const juce::File& temp, juce::int64 bytesWritten, const juce::File& target)
-    {
-        if (temp.getSize() != bytesWritten)
-            return false;
-        const auto folder = target.getParentDirectory();
-        if (! folder.isDirectory())
-            return false;
-
-        const auto beside = folder.getChildFile ("temp_" + target.getFileName()).getNonexistentSibling (false);
-        if (! temp.copyFileTo (beside) || ! beside.hasIdenticalContentTo (temp))
-        {
-            beside.deleteFile();
-            return false;
-        }
-
-        std::error_code error;
-        std::filesystem::rename (pathOf (beside), pathOf (target), error);
-        if (error)
-        {
-            beside.deleteFile();
-            return false;
-        }
-        return true;
-    }
 }
 
 juce::String XModuleParameterFile::XgetInternalErrorText (const juce::String& code)
@@ -114,37 +79,31 @@ juce::String XModuleParameterFile::XexportToFile (const juce::File& target, cons
     const juce::File temp (folder + "/" + kTempFileName);
     if (temp.exists())
         temp.deleteFile();
-    temp.create();
-    if (! temp.existsAsFile())
-        return "DSP0009";
 
-    juce::int64 bytesWritten = 0;
+    // The temporary file stays in the data folder; the target is replaced by
+    // a checked copy made beside it, so no other file there is touched.
+    XApplicationFolders::XSaveOptions options;
+    options.temporaryFile = XApplicationFolders::XSaveOptions::XTemporaryFile::kept;
+    juce::String code;
+    using Result = XApplicationFolders::XSaveResult;
+    switch (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, [&] (juce::OutputStream& out)
+                                                            { return writeBody (out, shape, currentValues, code); }))
     {
-        juce::FileOutputStream out (temp);
-        if (! out.openedOk())
+        case Result::saved:
+            return {};
+        case Result::temporaryFileFailed:
+            return "DSP0009";
+        case Result::streamFailed:
             return "DSP0002";
-        out.setPosition (0);
-        out.truncate();
-
-        const auto code = XwriteParameterData (out, shape, currentValues);
-        if (code.isNotEmpty())
+        case Result::bodyFailed:
             return code;
-
-        out.flush();
-        if (out.getStatus().failed())
-        {
-            XUtility::XwriteLog (1, "XCompilableComponent::XexportCurrentValueToFile: Error copying temp file");
-            return "DSP0008";
-        }
-        bytesWritten = out.getPosition();
+        case Result::diskFailed:
+        case Result::checkFailed:
+        case Result::replaceFailed:
+            break;
     }
-
-    if (! replaceTarget (temp, bytesWritten, target))
-    {
-        XUtility::XwriteLog (1, "XCompilableComponent::XexportCurrentValueToFile: Error copying temp file");
-        return "DSP0008";
-    }
-    return {};
+    XUtility::XwriteLog (1, "XCompilableComponent::XexportCurrentValueToFile: Error copying temp file");
+    return "DSP0008";
 }
 
 XModuleParameterFile::ReadResult XModuleParameterFile::XreadCurrentValues (const juce::XmlElement& root,

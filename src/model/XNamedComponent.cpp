@@ -132,10 +132,12 @@ void XNamedComponent::XfillBOMList (XBOMData* bomData, bool add, bool& added, ju
     XSizableComponent::XfillBOMList (bomData, add, added, list, countPrimary, primaryCounter, secondaryCounter);
 }
 
-bool XNamedComponent::XgenerateWebFiles (void* context, juce::OutputStream* stream, int option)
+bool XNamedComponent::XgenerateWebFiles (juce::OutputStream* pageStream, juce::OutputStream* scriptStream,
+                                        XParameterPageMap* pageMap, int pageIndex, int& entryCounter)
 {
-    if (! XSizableComponent::XgenerateWebFiles (context, stream, option))
+    if (! XSizableComponent::XgenerateWebFiles (pageStream, scriptStream, pageMap, pageIndex, entryCounter))
         return false;
+    auto* stream = scriptStream;
     const auto label = XescapeScriptText (xname.replace ("\r\n", " ").replace ("\n", " ").replace ("\r", " "));
     return XUtility::XwriteStringToStream (*stream, "objLabel:\"" + label + "\",\n");
 }

@@ -20,7 +20,8 @@ public:
     void XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<XBOMData*>& list,
                        bool countPrimary, int& primaryCounter, int& secondaryCounter) override;
     // The geometry line, then the label line.
-    bool XgenerateWebFiles (void* context, juce::OutputStream* stream, int option) override;
+    bool XgenerateWebFiles (juce::OutputStream* pageStream, juce::OutputStream* scriptStream, XParameterPageMap* pageMap,
+                            int pageIndex, int& entryCounter) override;
 
     // Replaces the text, without the registry.
     void XsetName (const juce::String& name) { xname = name; }

@@ -323,9 +323,11 @@ XComponent* XSizableComponent::XgetParentComponent()
     return xgetParentAsComponent();
 }
 
-bool XSizableComponent::XgenerateWebFiles (void* context, juce::OutputStream* stream, int)
+bool XSizableComponent::XgenerateWebFiles (juce::OutputStream* pageStream, juce::OutputStream* scriptStream,
+                                           XParameterPageMap*, int, int&)
 {
-    if (context == nullptr || stream == nullptr || xdefinition == nullptr)
+    auto* stream = scriptStream;
+    if (pageStream == nullptr || stream == nullptr || xdefinition == nullptr)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, "XSizableComponent::XgenerateWebFiles: null file stream! Abort!");
         return false;

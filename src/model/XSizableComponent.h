@@ -2,6 +2,7 @@
 #include "model/XComponent.h"
 
 class XContainerInterface;
+class XParameterPageMap;
 
 // A component with a position, a size, three colours (names of the named
 // colour table) and a font size: their attributes, property rows and edits,
@@ -36,8 +37,12 @@ public:
     void XrequestRefresh() override;
     XComponent* XgetParentComponent() override;
 
-    // The geometry line of the web panel script.
-    virtual bool XgenerateWebFiles (void* context, juce::OutputStream* stream, int option);
+    // The geometry and colour lines of the item's entry in the page's
+    // object-list script. Kinds that add fields of their own write them after
+    // these, into the same streams; the page map collects which page shows
+    // each bound parameter. False, with a log line, when a stream is missing.
+    virtual bool XgenerateWebFiles (juce::OutputStream* pageStream, juce::OutputStream* scriptStream,
+                                    XParameterPageMap* pageMap, int pageIndex, int& entryCounter);
     virtual bool XsizableCheck (int, int) { return true; }
 
     void XgetColours (juce::String& fill, juce::String& border, juce::String& text) const;

@@ -1,4 +1,5 @@
 #include "net/XDorvanRecoveryFirmware.h"
+#include "core/app/XApplicationFolders.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
 #include <limits>
@@ -31,23 +32,8 @@ namespace
             return false;
 
         juce::TemporaryFile temp (target);
-
-        {
-            juce::FileOutputStream out (temp.getFile());
-
-            if (! out.openedOk() || ! out.write (data.getData(), data.getSize()))
-                return false;
-
-            out.flush();
-
-            if (! out.getStatus().wasOk())
-                return false;
-        }
-
-        if (temp.getFile().getSize() != (juce::int64) data.getSize())
-            return false;
-
-        return temp.overwriteTargetFileWithTemporary();
+        return XApplicationFolders::XsaveThroughTemporaryFile (temp.getFile(), target, [&data] (juce::OutputStream& out)
+                                                               { return data.isEmpty() || out.write (data.getData(), data.getSize()); });
     }
 }
 

@@ -1,10 +1,14 @@
 #include "net/XSocketWait.h"
+#include "core/util/XUtility.h"
+#include <atomic>
 #include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
 
 namespace
 {
+    std::atomic<bool> grantLogged { false };
+
     int waitFor (int handle, short events, int timeoutMs)
     {
         if (handle < 0)
@@ -52,4 +56,27 @@ int XSocketWait::XreadDatagram (int handle, void* buffer, int maxBytes)
             return -1;
         return (int) n;
     }
+}
+
+int XSocketWait::XrequestReceiveBuffer (int handle, int bytes)
+{
+    if (handle < 0)
+        return -1;
+
+    ::setsockopt (handle, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof (bytes));
+
+    int granted = 0;
+    socklen_t size = sizeof (granted);
+    if (::getsockopt (handle, SOL_SOCKET, SO_RCVBUF, &granted, &size) != 0)
+        return -1;
+
+    if (granted < bytes && ! grantLogged.exchange (true))
+        XUtility::XwriteLogString (3, "XSocketWait->XrequestReceiveBuffer: Receive buffer of " + juce::String (granted)
+                                          + " bytes granted, " + juce::String (bytes) + " asked");
+    return granted;
+}
+
+void XSocketWait::xforgetGrantLogged()
+{
+    grantLogged = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Waits on and reads from a raw socket handle (poll, recv). The framework's own wait refuses
+// Waits on, reads from and sizes a raw socket handle (poll, recv, the receive
+// buffer option). The framework's own wait refuses
 // (returns at once) while another thread waits to read on the same socket,
 // which a server's receive loop always does; sends wait here instead.
 struct XSocketWait
@@ -13,4 +14,15 @@ struct XSocketWait
     // nothing could be read, and -1 for a datagram longer than maxBytes, which is
     // lost (the system would otherwise cut it silently).
     static int XreadDatagram (int handle, void* buffer, int maxBytes);
+
+    // The receive buffer every UDP socket asks for, so that a burst of
+    // datagrams waits in the socket until its reader takes it.
+    static constexpr int XRECEIVE_BUFFER_BYTES = 4 << 20;
+
+    // Asks for a receive buffer of the size (the system caps it), reads back
+    // what was granted and returns that (-1 on a bad handle). The first grant
+    // smaller than asked in the process is logged at level 3.
+    static int XrequestReceiveBuffer (int handle, int bytes = XRECEIVE_BUFFER_BYTES);
+    // Internal, public for tests: the next smaller grant is logged again.
+    static void xforgetGrantLogged();
 };

@@ -108,7 +108,9 @@ int XTCPFramedClientConnection::xgiveUp (bool peerGone)
     return -1;
 }
 
-int XTCPFramedClientConnection::xreadNextIPFramingMessage (juce::uint8* out, int timeoutMs)
+template <typename FindMessage>
+int XTCPFramedClientConnection::xreadFramedMessage (juce::uint8* out, int timeoutMs, const char* reader,
+                                                    bool heldBytesFirst, FindMessage&& find)
 {
     const juce::ScopedLock sl (connectionLock);
     try
@@ -118,47 +120,16 @@ int XTCPFramedClientConnection::xreadNextIPFramingMessage (juce::uint8* out, int
         int waited = 0;
         for (;;)
         {
-            // Bytes an earlier reader left are a message of their own.
-            if (held > 0)
-                return xtake (out, 0, held);
+            if (int start = 0, length = 0; heldBytesFirst && find (start, length))
+                return xtake (out, start, length);
 
-            const auto step = xreadStep();
-            if (step == Step::gone)
-                return xgiveUp (true);
-            if (step == Step::bytes)
-                return xtake (out, 0, held);
-
-            waited += XREAD_STEP_MS;
-            if (waited >= timeoutMs || threadShouldExit() || stop)
-                return xgiveUp (false);
-        }
-    }
-    catch (...)
-    {
-        held = 0;
-        XUtility::XwriteLogString (1, xreaderPrefix ("xreadNextIPFramingMessage") + "Exception detected! Skipping message...");
-        return -1;
-    }
-}
-
-int XTCPFramedClientConnection::xreadNextStopFramingMessage (juce::uint8* out, int timeoutMs,
-                                                             const juce::uint8* stopBytes, int stopLength)
-{
-    const juce::ScopedLock sl (connectionLock);
-    try
-    {
-        if (stop)
-            return -1;
-        int waited = 0;
-        for (;;)
-        {
             const auto step = xreadStep();
             if (step == Step::bytes)
                 waited = 0;
 
-            const int length = XTCPFraming::XfindStopMessage (buffer, held, stopBytes, stopLength);
-            if (length > 0)
-                return xtake (out, 0, length);
+            int start = 0, length = 0;
+            if (find (start, length))
+                return xtake (out, start, length);
 
             if (step == Step::gone)
                 return xgiveUp (true);
@@ -171,47 +142,45 @@ int XTCPFramedClientConnection::xreadNextStopFramingMessage (juce::uint8* out, i
     catch (...)
     {
         held = 0;
-        XUtility::XwriteLogString (1, xreaderPrefix ("xreadNextStopFramingMessage") + "Exception detected! Skipping message...");
+        XUtility::XwriteLogString (1, xreaderPrefix (reader) + "Exception detected! Skipping message...");
         return -1;
     }
+}
+
+int XTCPFramedClientConnection::xreadNextIPFramingMessage (juce::uint8* out, int timeoutMs)
+{
+    // Bytes an earlier reader left are a message of their own; so is whatever
+    // one read brings.
+    return xreadFramedMessage (out, timeoutMs, "xreadNextIPFramingMessage", true, [this] (int& start, int& length)
+    {
+        start = 0;
+        length = held;
+        return held > 0;
+    });
+}
+
+int XTCPFramedClientConnection::xreadNextStopFramingMessage (juce::uint8* out, int timeoutMs,
+                                                             const juce::uint8* stopBytes, int stopLength)
+{
+    return xreadFramedMessage (out, timeoutMs, "xreadNextStopFramingMessage", false, [&] (int& start, int& length)
+    {
+        start = 0;
+        length = XTCPFraming::XfindStopMessage (buffer, held, stopBytes, stopLength);
+        return length > 0;
+    });
 }
 
 int XTCPFramedClientConnection::xreadNextStartStopFramingMessage (juce::uint8* out, int timeoutMs,
                                                                   const juce::uint8* startBytes, int startLength,
                                                                   const juce::uint8* stopBytes, int stopLength)
 {
-    const juce::ScopedLock sl (connectionLock);
-    try
+    return xreadFramedMessage (out, timeoutMs, "xreadNextStartStopFramingMessage", false, [&] (int& start, int& length)
     {
-        if (stop)
-            return -1;
-        int waited = 0;
-        for (;;)
-        {
-            const auto step = xreadStep();
-            if (step == Step::bytes)
-                waited = 0;
-
-            int s = -1;
-            const int e = XTCPFraming::XfindStartStopMessage (buffer, held, XBUFFER_BYTES, startBytes, startLength,
-                                                              stopBytes, stopLength, s);
-            if (e >= 0)
-                return xtake (out, s, e - s + 1);
-
-            if (step == Step::gone)
-                return xgiveUp (true);
-            if (step == Step::nothing)
-                waited += XREAD_STEP_MS;
-            if (held >= XBUFFER_BYTES || waited >= timeoutMs || threadShouldExit() || stop)
-                return xgiveUp (false);
-        }
-    }
-    catch (...)
-    {
-        held = 0;
-        XUtility::XwriteLogString (1, xreaderPrefix ("xreadNextStartStopFramingMessage") + "Exception detected! Skipping message...");
-        return -1;
-    }
+        const int end = XTCPFraming::XfindStartStopMessage (buffer, held, XBUFFER_BYTES, startBytes, startLength,
+                                                            stopBytes, stopLength, start);
+        length = end - start + 1;
+        return end >= 0;
+    });
 }
 
 void XTCPFramedClientConnection::run()

@@ -67,6 +67,12 @@ private:
     // Gives up a read: -1, with the buffer emptied when it is full (a message
     // that cannot fit) and the connection closed when the peer went away.
     int xgiveUp (bool peerGone);
+    // The loop of the three readers: reads until `find` names a whole message
+    // among the held bytes (its start and length), the peer goes, the buffer
+    // fills or the time runs out. With heldBytesFirst the held bytes are
+    // looked at before each read too.
+    template <typename FindMessage>
+    int xreadFramedMessage (juce::uint8* out, int timeoutMs, const char* reader, bool heldBytesFirst, FindMessage&& find);
 
     std::atomic<int>* const liveCount;
     juce::CriticalSection listenerLock;

@@ -6,7 +6,6 @@
 namespace
 {
     constexpr juce::uint8 kESC = 0x1B;
-    constexpr juce::uint8 kCR = 0x0D;
     constexpr juce::uint8 kHalvorinStart = 0x04;
     constexpr juce::uint8 kHalvorinEnd = 0x05;
     constexpr int kHalvorinLengthBytes = 3;
@@ -92,22 +91,12 @@ void XTCPStreamFramer::xshrinkAfterMessage()
 }
 
 //==============================================================================
-XTCPDorvanFramer::XTCPDorvanFramer()
-    : XTCPDorvanFramer (XTCPDorvanClientConnection::XMAX_FRAME_BYTES)
-{
-}
-
-XTCPDorvanFramer::XTCPDorvanFramer (juce::int64 maxFrameBytes)
-    : XTCPStreamFramer (XBASE_BUFFER_BYTES, XBASE_BUFFER_BYTES, juce::jmax ((juce::int64) XBASE_BUFFER_BYTES, maxFrameBytes))
-{
-}
-
-XTCPStreamFramer::Outcome XTCPDorvanFramer::XnextMessage()
+XTCPStreamFramer::Outcome XTCPCRTerminatedFramer::XnextMessage()
 {
     if (fill == 0)
         return Outcome::needMore;
 
-    const int start = xfind (kESC, 0);
+    const int start = xfindMessageStart();
     if (start < 0)
     {
         XclearInput();
@@ -132,12 +121,28 @@ XTCPStreamFramer::Outcome XTCPDorvanFramer::XnextMessage()
     return Outcome::needMore;
 }
 
-void XTCPDorvanFramer::XmessageDone()
+void XTCPCRTerminatedFramer::xendMessage (int keepBytes)
 {
-    xdropFront (messageLength);
+    xdropFront (messageLength - keepBytes);
     messageLength = 0;
     scanned = 0;
     xshrinkAfterMessage();
+}
+
+//==============================================================================
+XTCPDorvanFramer::XTCPDorvanFramer()
+    : XTCPDorvanFramer (XTCPDorvanClientConnection::XMAX_FRAME_BYTES)
+{
+}
+
+XTCPDorvanFramer::XTCPDorvanFramer (juce::int64 maxFrameBytes)
+    : XTCPCRTerminatedFramer (XBASE_BUFFER_BYTES, XBASE_BUFFER_BYTES, juce::jmax ((juce::int64) XBASE_BUFFER_BYTES, maxFrameBytes))
+{
+}
+
+int XTCPDorvanFramer::xfindMessageStart() const
+{
+    return xfind (kESC, 0);
 }
 
 //==============================================================================

@@ -81,21 +81,43 @@ private:
     size_t replySizeSeen = 0;
 };
 
+// Messages that end at the next CR (0x0D) after their first byte: bytes in
+// front of a message's start are dropped, and the input doubles for a long
+// message up to the maximum. Where a message starts is the framing's own.
+class XTCPCRTerminatedFramer : public XTCPStreamFramer
+{
+public:
+    Outcome XnextMessage() override;
+
+protected:
+    using XTCPStreamFramer::XTCPStreamFramer;
+
+    static constexpr juce::uint8 kCR = 0x0D;
+
+    // Index of the first byte of the next message among the buffered bytes;
+    // -1 when none of them can start one (they are all dropped).
+    virtual int xfindMessageStart() const = 0;
+    // Drops the handled message but its last `keepBytes` bytes, and shrinks.
+    void xendMessage (int keepBytes);
+
+private:
+    void xresetScan() override { scanned = 0; }
+    int scanned = 0;     // bytes of the message already searched for the CR
+};
+
 // Processor type 1: current-family text frames from ESC (0x1B) to CR (0x0D);
 // bytes before the ESC are dropped. The input doubles for a long frame up to
 // the current-family client's frame limit.
-class XTCPDorvanFramer : public XTCPStreamFramer
+class XTCPDorvanFramer : public XTCPCRTerminatedFramer
 {
 public:
     XTCPDorvanFramer();
     explicit XTCPDorvanFramer (juce::int64 maxFrameBytes);
 
-    Outcome XnextMessage() override;
-    void XmessageDone() override;
+    void XmessageDone() override { xendMessage (0); }
 
 private:
-    void xresetScan() override { scanned = 0; }
-    int scanned = 0;     // bytes after the ESC already searched for the CR
+    int xfindMessageStart() const override;
 };
 
 // Processor type 4: whatever one read brings (at most 1024 bytes) is one

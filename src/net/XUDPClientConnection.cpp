@@ -32,6 +32,7 @@ XUDPClientConnection::XUDPClientConnection (const juce::String& remote, const ju
 
     if (localInterface.isNotEmpty())
         interfaceIndex = XNetworkInterfaces::XgetInterfaceIndexOfAddress (localInterface);
+    receiveBufferSize = XSocketWait::XrequestReceiveBuffer (s->getRawSocketHandle());
 
     socket = std::move (s);
     valid = true;
@@ -177,4 +178,10 @@ int XUDPClientConnection::XgetLocalPort() const
 {
     const juce::ScopedLock sl (lock);
     return socket != nullptr ? socket->getBoundPort() : -1;
+}
+
+int XUDPClientConnection::XgetReceiveBufferSize() const
+{
+    const juce::ScopedLock sl (lock);
+    return receiveBufferSize;
 }

@@ -13,8 +13,9 @@ public:
     static constexpr int XSEND_WAIT_MS = 3000;
     static constexpr int XIDLE_STEP_MS = 1000;
 
-    // Creates a socket with broadcast permission and address reuse, bound to the
-    // local port on the interface (every interface when empty; an interface text
+    // Creates a socket with broadcast permission, address reuse and a receive
+    // buffer of XSocketWait::XRECEIVE_BUFFER_BYTES, bound to the local port on
+    // the interface (every interface when empty; an interface text
     // that is no IPv4 address fails like a taken port). XisValid tells whether
     // that worked.
     XUDPClientConnection (const juce::String& remoteAddress, const juce::String& localInterface,
@@ -41,6 +42,8 @@ public:
     bool XisValid() const;
     int XgetIdleMs() const;
     int XgetLocalPort() const;
+    // The receive buffer the system granted the socket (read back; 0 when unbound).
+    int XgetReceiveBufferSize() const;
 
 private:
     const juce::String remoteAddress;
@@ -50,6 +53,7 @@ private:
     int idle = 0;
     int useCount = 0;
     bool valid = false;
+    int receiveBufferSize = 0;
     int interfaceIndex = 0;             // of the local interface, for the send; 0 for none
     bool resolved = false;
     alignas (8) unsigned char remoteSockaddr[16] {};

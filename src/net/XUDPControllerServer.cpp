@@ -14,29 +14,8 @@ XUDPControllerServer::~XUDPControllerServer()
 
 bool XUDPControllerServer::XsendMessage (const juce::String& address, int remotePort, const void* data, int length)
 {
-    if (length > XMAX_SEND_SIZE)
-    {
-        XUtility::XwriteLogString (1, "XUDPControllerServer->XsendMessage: Message size \"" + juce::String (length)
-                                          + "\" exceed system maximum of \"" + juce::String (XMAX_SEND_SIZE) + "\"");
-        return false;
-    }
-
-    const auto target = address + ":" + juce::String (remotePort);
-    int lastResult = 0;
-
-    try
-    {
-        if (xsendFromSocket (address, remotePort, data, length, lastResult))
-            return true;
-
-        XUtility::XwriteLogString (1, "XUDPControllerServer->XsendMessage: Error writing UDP message to " + target
-                                          + " : error=" + juce::String (lastResult));
-    }
-    catch (...)
-    {
-        XUtility::XwriteLogString (1, "XUDPControllerServer->XsendMessage: Exception writing UDP message to " + target);
-    }
-    return false;
+    // The base's steps and lines under this server's name, without the closing line.
+    return xsendLogged ("XUDPControllerServer", address, remotePort, data, length, false);
 }
 
 void XUDPControllerServer::run()

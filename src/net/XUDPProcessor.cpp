@@ -1,10 +1,11 @@
 #include "net/XUDPProcessor.h"
 
-XUDPProcessor::XUDPProcessor (Handler h, XHandlerGatePtr g)
+XUDPProcessor::XUDPProcessor (Handler h, XHandlerGatePtr g, std::shared_ptr<juce::WaitableEvent> f)
     : juce::Thread ("UDP Processor Thread"),
       buffer ((size_t) XINITIAL_BUFFER_SIZE, true),
       handler (std::move (h)),
-      gate (std::move (g))
+      gate (std::move (g)),
+      freed (std::move (f))
 {
 }
 
@@ -102,10 +103,14 @@ void XUDPProcessor::run()
                 gate->XleaveCall();
             }
 
-            const juce::ScopedLock sl (lock);
-            length = 0;
-            busy = false;
-            idle = 0;
+            {
+                const juce::ScopedLock sl (lock);
+                length = 0;
+                busy = false;
+                idle = 0;
+            }
+            if (freed != nullptr)
+                freed->signal();
         }
 
         if (! stopRequested.load())

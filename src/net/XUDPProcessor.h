@@ -3,6 +3,7 @@
 #include "net/XHandlerGate.h"
 #include <atomic>
 #include <functional>
+#include <memory>
 
 // A pooled worker of a UDP server: takes one datagram at a time from the
 // server's receive thread and calls the server's handler with it on its own
@@ -25,7 +26,8 @@ public:
     // server object.
     using Handler = std::function<void (juce::MemoryBlock& data, int length, bool& handled)>;
 
-    XUDPProcessor (Handler handler, XHandlerGatePtr gate);
+    // The freed event, when given, is set each time a message is done.
+    XUDPProcessor (Handler handler, XHandlerGatePtr gate, std::shared_ptr<juce::WaitableEvent> freed = {});
     ~XUDPProcessor() override;
 
     // Takes the message when alive and not busy (copying it, growing the buffer
@@ -57,6 +59,7 @@ private:
     std::atomic<bool> stopRequested { true };
     const Handler handler;
     const XHandlerGatePtr gate;
+    const std::shared_ptr<juce::WaitableEvent> freed;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XUDPProcessor)
 };

@@ -6,6 +6,13 @@
 #include "net/XSocketWait.h"
 #include "net/XThreadStop.h"
 #include "net/XUDPProcessor.h"
+#include "net/XUDPReader.h"
+
+namespace
+{
+    // The reader ends within one of its waits; this bound only guards a hang.
+    constexpr int kReaderStopMs = 5000;
+}
 
 XUDPServer::BoundSocket XUDPServer::xbindSocket (int requestedPort, const juce::String& bindAddress)
 {
@@ -22,6 +29,7 @@ XUDPServer::BoundSocket XUDPServer::xbindSocket (int requestedPort, const juce::
         return result;
 
     result.port = s->getBoundPort();
+    result.receiveBufferSize = XSocketWait::XrequestReceiveBuffer (s->getRawSocketHandle());
     result.socket = std::move (s);
     return result;
 }
@@ -35,10 +43,14 @@ XUDPServer::XUDPServer (BoundSocket b, int requestedPort, bool& ok)
     : juce::Thread ("UDP Server Thread :" + juce::String (b.socket != nullptr ? b.port : requestedPort)),
       port (b.socket != nullptr ? b.port : requestedPort),
       socket (std::move (b.socket)),
+      receiveBufferSize (socket != nullptr ? juce::jmax (0, b.receiveBufferSize) : 0),
       listeners (std::make_shared<juce::Array<XServerListener*>>()),
-      gate (std::make_shared<XHandlerGate>())
+      gate (std::make_shared<XHandlerGate>()),
+      processorFreed (std::make_shared<juce::WaitableEvent>())
 {
     ok = socket != nullptr;
+    if (ok)
+        reader = std::make_unique<XUDPReader> (socket->getRawSocketHandle(), port);
 
     if (! ok)
         XUtility::XwriteLogString (1, "XUDPServer->XUDPServer: Cannot create datagram and bind to port "
@@ -49,6 +61,11 @@ XUDPServer::~XUDPServer()
 {
     // The derived class owns run(): it must have been stopped already.
     jassert (! isThreadRunning());
+
+    // Never deleted while running: a reader that did not end (it waits at most
+    // 20 ms at a time) goes to the clean-up manager.
+    if (! xstopReader())
+        XNetworkThreadCleanupManager::getInstance()->XaddThread (reader.release());
 
     juce::Array<XUDPProcessor*> left;
     {
@@ -92,22 +109,32 @@ void XUDPServer::XenableMessageFiltering()
 //==============================================================================
 bool XUDPServer::xdispatchMessage (const void* data, int length)
 {
+    for (;;)
     {
-        const juce::ScopedLock sl (lock);
-
-        for (auto* p : processors)
-            if (p->xofferMessage (data, length))
-                return true;
-
-        if (processors.size() >= XMAX_PROCESSORS)
         {
-            xnoteDropLocked();
-            return false;
+            const juce::ScopedLock sl (lock);
+
+            for (auto* p : processors)
+                if (p->xofferMessage (data, length))
+                    return true;
+
+            if (processors.size() < XMAX_PROCESSORS)
+                break;
+
+            if (! xkeepReceiving())
+            {
+                xnoteDropLocked();
+                return false;
+            }
         }
+        // The pool is full and busy: wait for a processor to finish (the
+        // reader keeps queueing meanwhile). Bounded, so a stop is seen.
+        processorFreed->wait (XRECEIVE_WAIT_MS);
     }
 
     auto processor = std::make_unique<XUDPProcessor> (
-        [list = listeners] (juce::MemoryBlock& d, int n, bool& handled) { xforward (*list, d, n, handled); }, gate);
+        [list = listeners] (juce::MemoryBlock& d, int n, bool& handled) { xforward (*list, d, n, handled); }, gate,
+        processorFreed);
     processor->xofferMessage (data, length);
     processor->startThread();
 
@@ -197,14 +224,23 @@ void XUDPServer::XstopServer()
     processors.clearQuick();
     poolRetired = true;
     stopRequested = true;
+    if (reader != nullptr)
+        reader->signalThreadShouldExit();
 }
 
 //==============================================================================
 bool XUDPServer::XsendMessage (const juce::String& address, int remotePort, const void* data, int length)
 {
+    return xsendLogged ("XUDPServer", address, remotePort, data, length, true);
+}
+
+bool XUDPServer::xsendLogged (const char* className, const juce::String& address, int remotePort,
+                              const void* data, int length, bool closingLine)
+{
+    const juce::String opening (juce::String (className) + "->XsendMessage: ");
     if (length > XMAX_SEND_SIZE)
     {
-        XUtility::XwriteLogString (1, "XUDPServer->XsendMessage: Message size \"" + juce::String (length)
+        XUtility::XwriteLogString (1, opening + "Message size \"" + juce::String (length)
                                           + "\" exceed system maximum of \"" + juce::String (XMAX_SEND_SIZE) + "\"");
         return false;
     }
@@ -217,15 +253,16 @@ bool XUDPServer::XsendMessage (const juce::String& address, int remotePort, cons
         if (xsendFromSocket (address, remotePort, data, length, lastResult))
             return true;
 
-        XUtility::XwriteLogString (1, "XUDPServer->XsendMessage: Error writing UDP message to " + target
+        XUtility::XwriteLogString (1, opening + "Error writing UDP message to " + target
                                           + " : error=" + juce::String (lastResult));
     }
     catch (...)
     {
-        XUtility::XwriteLogString (1, "XUDPServer->XsendMessage: Exception writing UDP message to " + target);
+        XUtility::XwriteLogString (1, opening + "Exception writing UDP message to " + target);
     }
 
-    XUtility::XwriteLogString (1, "XUDPServer->XsendMessage: Error sending to UDP port " + target);
+    if (closingLine)
+        XUtility::XwriteLogString (1, opening + "Error sending to UDP port " + target);
     return false;
 }
 
@@ -258,12 +295,12 @@ bool XUDPServer::xsendFromSocket (const juce::String& address, int remotePort, c
 
 int XUDPServer::xwaitReadable (int timeoutMs) const
 {
-    return socket != nullptr ? XSocketWait::XwaitUntilReadable (socket->getRawSocketHandle(), timeoutMs) : -1;
+    return reader != nullptr ? reader->XgetQueue().XwaitReadable (timeoutMs) : -1;
 }
 
 int XUDPServer::xreadDatagram (void* buffer, int maxBytes) const
 {
-    return socket != nullptr ? XSocketWait::XreadDatagram (socket->getRawSocketHandle(), buffer, maxBytes) : -1;
+    return reader != nullptr ? reader->XgetQueue().Xpop (buffer, maxBytes) : -1;
 }
 
 //==============================================================================
@@ -277,6 +314,8 @@ bool XUDPServer::xbeginReceiveLoop (const char* className, bool registerWithTime
     }
 
     stopRequested = false;
+    if (reader != nullptr)
+        reader->startThread();
 
     if (registerWithTimer)
     {
@@ -291,12 +330,19 @@ bool XUDPServer::xbeginReceiveLoop (const char* className, bool registerWithTime
 
 void XUDPServer::xendReceiveLoop()
 {
+    xstopReader();
+
     if (! timerRegistered)
         return;
 
     if (auto* timer = XNetworkTimerManager::getInstance())
         timer->XremoveTimerListener (this);
     timerRegistered = false;
+}
+
+bool XUDPServer::xstopReader()
+{
+    return reader == nullptr || XThreadStop::XstopBounded (*reader, kReaderStopMs);
 }
 
 bool XUDPServer::xisFilteredOut (const void* data, int length) const
@@ -330,4 +376,30 @@ int XUDPServer::XgetNumDropped() const
 {
     const juce::ScopedLock sl (lock);
     return droppedTotal;
+}
+
+void XUDPServer::XsetReceiveQueueCapacity (int datagrams)
+{
+    if (reader != nullptr)
+        reader->XgetQueue().XsetCapacity (datagrams);
+}
+
+int XUDPServer::XgetReceiveQueueCapacity() const
+{
+    return reader != nullptr ? reader->XgetQueue().XgetCapacity() : 0;
+}
+
+int XUDPServer::XgetNumQueued() const
+{
+    return reader != nullptr ? reader->XgetQueue().Xsize() : 0;
+}
+
+juce::int64 XUDPServer::XgetNumReceived() const
+{
+    return reader != nullptr ? reader->XgetNumReceived() : 0;
+}
+
+juce::int64 XUDPServer::XgetNumQueueDropped() const
+{
+    return reader != nullptr ? reader->XgetNumDropped() : 0;
 }

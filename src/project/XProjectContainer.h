@@ -270,10 +270,6 @@ private:
     // Deletes the old archive and packs the project file into a new one
     // (only with a stored path, when the size check passes); true when written.
     bool xmakeProjectArchive();
-    // Writes the temporary file; false (logged) at the first failure.
-    bool xwriteTemporaryFile (const juce::File& temp);
-    // Moves the checked temporary file over the target in one step.
-    static bool xreplaceTarget (const juce::File& temp, const juce::File& target);
 
     int xprojectType = 0;
     juce::String xprojectID;

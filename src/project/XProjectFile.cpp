@@ -11,7 +11,6 @@
 #include "project/XProjectDeviceInterface.h"
 #include "project/XProjectLuaDriverInterfaces.h"
 #include "records/XScopedIOBufferIDAllocators.h"
-#include <filesystem>
 #include <mutex>
 
 namespace
@@ -134,59 +133,6 @@ bool XProjectContainer::xcheckBeforeSave()
     return true;
 }
 
-bool XProjectContainer::xwriteTemporaryFile (const juce::File& temp)
-{
-    XStreamOpener opener;
-    {
-        std::lock_guard<std::mutex> l (openerLock());
-        opener = streamOpener();
-    }
-    std::unique_ptr<juce::OutputStream> out;
-    if (opener)
-    {
-        out = opener (temp);
-    }
-    else
-    {
-        auto file = std::make_unique<juce::FileOutputStream> (temp, streamBufferSize);
-        if (file->openedOk())
-            out = std::move (file);
-    }
-    if (out == nullptr)
-        return false;
-
-    if (! XUtility::XwriteXMLFileHeader (*out, projectFileType))
-    {
-        logError ("XProjectContainer::XsaveProjectXML: Error writing header");
-        return false;
-    }
-    if (! XsaveXML (*out, true, 0, false))
-    {
-        logError ("XProjectContainer::XsaveProjectXML: Error writing project XML");
-        return false;
-    }
-    if (! XUtility::XwriteXMLFileFooter (*out))
-    {
-        logError ("XProjectContainer::XsaveProjectXML: Error writing footer");
-        return false;
-    }
-
-    // A full disk shows only when the buffered bytes go out: the file must
-    // hold every byte written before it may replace anything.
-    out->flush();
-    bool flushed = true;
-    if (auto* file = dynamic_cast<juce::FileOutputStream*> (out.get()))
-        flushed = file->getStatus().wasOk();
-    const auto written = out->getPosition();
-    out.reset();
-    if (! flushed || temp.getSize() != written)
-    {
-        logError ("XProjectContainer::XsaveProjectXML: Error writing temp file to disk");
-        return false;
-    }
-    return true;
-}
-
 bool XProjectContainer::XsaveProjectXML (const juce::File& target)
 {
     const auto temp = XgetTemporaryFile();
@@ -198,56 +144,79 @@ bool XProjectContainer::XsaveProjectXML (const juce::File& target)
         if (auto* device = dynamic_cast<XProjectDeviceInterface*> (child))
             device->XapplyDeviceIDMaps (maps);
 
-    if (temp != juce::File() && temp.existsAsFile())
-        temp.deleteFile();
-    if (temp != juce::File())
-        temp.create();
-    if (temp == juce::File() || ! temp.existsAsFile())
+    if (temp == juce::File())
     {
         logError ("XProjectContainer::XsaveProjectXML: Error creating temp file");
         return false;
     }
-    if (! xwriteTemporaryFile (temp))
-        return false;
 
+    XApplicationFolders::XSaveOptions options;
+    {
+        std::lock_guard<std::mutex> l (openerLock());
+        options.openStream = streamOpener();
+    }
+    if (! options.openStream)
+        options.openStream = [] (const juce::File& file) -> std::unique_ptr<juce::OutputStream>
+        {
+            auto stream = std::make_unique<juce::FileOutputStream> (file, streamBufferSize);
+            if (! stream->openedOk())
+                return nullptr;
+            return stream;
+        };
     // Backups rotate only now, with the new version whole on disk: a save
     // that failed before this point left them as they were.
-    if (! juce::File::isAbsolutePath (target.getFullPathName()) || target.isDirectory())
+    options.beforeReplace = [&target] (const juce::File&)
     {
-        logError ("XProjectContainer::XsaveProjectXML: Error copying temp file");
-        return false;
-    }
-    XUtility::XrotateBackupFiles (target);
-    if (! xreplaceTarget (temp, target))
-    {
-        logError ("XProjectContainer::XsaveProjectXML: Error copying temp file");
-        return false;
-    }
-
-    XsetModifiedRecursive (false);
-    return true;
-}
-
-bool XProjectContainer::xreplaceTarget (const juce::File& temp, const juce::File& target)
-{
-    // On one file system the checked temporary file itself is renamed over
-    // the target: one step, and the target is whole at every moment.
-    std::error_code error;
-    std::filesystem::rename (std::filesystem::path (temp.getFullPathName().toStdString()),
-                             std::filesystem::path (target.getFullPathName().toStdString()), error);
-    if (! error)
+        if (! juce::File::isAbsolutePath (target.getFullPathName()) || target.isDirectory())
+            return false;
+        XUtility::XrotateBackupFiles (target);
         return true;
-    if (error != std::errc::cross_device_link)
-        return false;
+    };
+    // Copied across file systems, the temporary file stays in the data folder.
+    options.temporaryFile = XApplicationFolders::XSaveOptions::XTemporaryFile::keptWhenCopied;
 
-    // Across file systems a rename would copy: the bytes go beside the
-    // target first (written, flushed and checked) and that copy is renamed over it.
-    juce::MemoryBlock bytes;
-    if (! temp.loadFileAsData (bytes) || (juce::int64) bytes.getSize() != temp.getSize())
-        return false;
-    return XApplicationFolders::XsaveThroughTemporaryFile (target.getParentDirectory().getFullPathName(),
-                                                           target.getFileName(), [&bytes] (juce::OutputStream& out)
-                                                           { return out.write (bytes.getData(), bytes.getSize()); });
+    using Result = XApplicationFolders::XSaveResult;
+    const auto result = XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, [this] (juce::OutputStream& out)
+    {
+        if (! XUtility::XwriteXMLFileHeader (out, projectFileType))
+        {
+            logError ("XProjectContainer::XsaveProjectXML: Error writing header");
+            return false;
+        }
+        if (! XsaveXML (out, true, 0, false))
+        {
+            logError ("XProjectContainer::XsaveProjectXML: Error writing project XML");
+            return false;
+        }
+        if (! XUtility::XwriteXMLFileFooter (out))
+        {
+            logError ("XProjectContainer::XsaveProjectXML: Error writing footer");
+            return false;
+        }
+        return true;
+    });
+    switch (result)
+    {
+        case Result::saved:
+            XsetModifiedRecursive (false);
+            return true;
+        case Result::temporaryFileFailed:
+            logError ("XProjectContainer::XsaveProjectXML: Error creating temp file");
+            break;
+        // A full disk shows only when the buffered bytes go out: the file must
+        // hold every byte written before it may replace anything.
+        case Result::diskFailed:
+            logError ("XProjectContainer::XsaveProjectXML: Error writing temp file to disk");
+            break;
+        case Result::checkFailed:
+        case Result::replaceFailed:
+            logError ("XProjectContainer::XsaveProjectXML: Error copying temp file");
+            break;
+        case Result::streamFailed:
+        case Result::bodyFailed:   // the body has logged its line
+            break;
+    }
+    return false;
 }
 
 bool XProjectContainer::XsaveProject()

@@ -1,6 +1,7 @@
 #include "proxies/XDSPProxyManager.h"
 #include "proxies/XDSPProxy.h"
-#include "records/XDSPParameterID.h"
+#include "proxies/XDSPBernowProxy.h"
+#include "records/XDSPBernowParameterID.h"
 
 XDSPProxyManager& XDSPProxyManager::getInstance()
 {
@@ -41,6 +42,36 @@ XDSPProxy* XDSPProxyManager::XfindDSPProxy (juce::int64 deviceId, XDSPParameterI
     if (parameterId == nullptr)
         return nullptr;
     return XfindDSPProxy (deviceId, parameterId->XgetCachedPackedID());
+}
+
+XDSPProxy* XDSPProxyManager::XobtainDSPProxy (juce::int64 deviceId, XDSPParameterID* parameterId)
+{
+    if (parameterId == nullptr || deviceId == 0)
+        return nullptr;
+
+    const auto key = parameterId->XgetPackedID();
+    if (auto* filed = XfindDSPProxy (deviceId, key))
+        return filed;
+
+    if (dynamic_cast<XDSPBernowParameterID*> (parameterId) == nullptr)
+        return nullptr;
+
+    // Made outside the lock; filed only when nobody filed one meanwhile.
+    std::unique_ptr<XDSPProxy> made = std::make_unique<XDSPBernowProxy>();
+    made->XinitializeDSPProxyObject (parameterId);
+
+    const juce::ScopedLock sl (lock);
+    auto* parameters = xfindDevice (deviceId);
+    if (parameters == nullptr)
+    {
+        parameters = new ParameterMap (101);
+        devices.set (deviceId, parameters);
+    }
+    if (parameters->contains (key))
+        return (*parameters)[key];   // 'made' goes; the first proxy stays the only one
+    auto* result = made.release();
+    parameters->set (key, result);
+    return result;
 }
 
 void XDSPProxyManager::XfileDSPProxy (juce::int64 deviceId, juce::int64 parameterKey, std::unique_ptr<XDSPProxy> proxy)

@@ -14,6 +14,10 @@ class XDSPParameterID;
 //     if (auto* proxy = XDSPProxyManager::getInstance().XfindDSPProxy (deviceId, parameterId))
 //         ...
 //
+// XobtainDSPProxy finds or creates: a caller that needs a parameter's proxy
+// to read or write the device's value asks it, and goes on offline when it
+// answers null.
+//
 // Every access to the maps holds the manager's lock, so lookups may come from
 // any thread. A proxy stays valid until it is removed from the manager.
 class XDSPProxyManager
@@ -33,6 +37,14 @@ public:
     // The same with the parameter id's cached packed key (computed when none
     // is cached yet); a null id finds nothing.
     XDSPProxy* XfindDSPProxy (juce::int64 deviceId, XDSPParameterID* parameterId) const;
+
+    // The proxy of the device and parameter: the filed one, else a new proxy
+    // of the id's family holding its own copy of the id, filed under the id's
+    // freshly computed key (XgetPackedID). Null for a null id, device id 0
+    // (no device) and ids of a family that has no proxy kind here (only the
+    // maker's own ids have one). The caller keeps its id. Two callers racing
+    // for the same new pair get the same proxy.
+    XDSPProxy* XobtainDSPProxy (juce::int64 deviceId, XDSPParameterID* parameterId);
 
     // Files a proxy under the device and key and takes it over; a proxy
     // already filed there is replaced and deleted. A null proxy files nothing.

@@ -6,16 +6,6 @@
 namespace
 {
     using A = XRecordAttributes;
-
-    juce::String dotted (const juce::uint8* address)
-    {
-        return XUtilityAddress::XipAddressToString (address);
-    }
-
-    juce::String numbered (const char* prefix, int n)
-    {
-        return prefix + juce::String (n);
-    }
 }
 
 XCorvindaleDeviceID::XCorvindaleDeviceID() = default;
@@ -35,11 +25,11 @@ bool XCorvindaleDeviceID::XsaveXMLAttributes (juce::OutputStream& out)
     {
         const auto& d = xdante[i];
         const int n = i + 1;
-        if (! (A::XwriteAttribute (out, numbered ("DANTE_MAC_", n).toRawUTF8(), A::XmacText (d.mac))
-               && A::XwriteAttribute (out, numbered ("DANTE_IP_", n).toRawUTF8(), dotted (d.ip))
-               && A::XwriteAttribute (out, numbered ("DANTE_GATEWAY_", n).toRawUTF8(), dotted (d.gateway))
-               && A::XwriteAttribute (out, numbered ("DANTE_SUBNET_", n).toRawUTF8(), dotted (d.subnetMask))
-               && A::XwriteAttribute (out, numbered ("DANTE_DHCP_", n).toRawUTF8(), d.dhcp != 0 ? "1" : "0")))
+        if (! (A::XwriteAttribute (out, A::XnumberedName ("DANTE_MAC_", n).toRawUTF8(), A::XmacText (d.mac))
+               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_IP_", n).toRawUTF8(), A::XipText (d.ip))
+               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_GATEWAY_", n).toRawUTF8(), A::XipText (d.gateway))
+               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_SUBNET_", n).toRawUTF8(), A::XipText (d.subnetMask))
+               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_DHCP_", n).toRawUTF8(), d.dhcp != 0 ? "1" : "0")))
             return false;
     }
 
@@ -55,11 +45,11 @@ bool XCorvindaleDeviceID::XloadXMLAttributes (const juce::XmlElement& element)
     {
         auto& d = xdante[i];
         const int n = i + 1;
-        A::XreadMAC (element, numbered ("DANTE_MAC_", n).toRawUTF8(), d.mac);
-        A::XreadIPv4 (element, numbered ("DANTE_IP_", n).toRawUTF8(), d.ip);
-        A::XreadIPv4 (element, numbered ("DANTE_GATEWAY_", n).toRawUTF8(), d.gateway);
-        A::XreadIPv4 (element, numbered ("DANTE_SUBNET_", n).toRawUTF8(), d.subnetMask);
-        d.dhcp = (juce::uint8) A::XreadDecimal (element, numbered ("DANTE_DHCP_", n).toRawUTF8());
+        A::XreadMAC (element, A::XnumberedName ("DANTE_MAC_", n).toRawUTF8(), d.mac);
+        A::XreadIPv4 (element, A::XnumberedName ("DANTE_IP_", n).toRawUTF8(), d.ip);
+        A::XreadIPv4 (element, A::XnumberedName ("DANTE_GATEWAY_", n).toRawUTF8(), d.gateway);
+        A::XreadIPv4 (element, A::XnumberedName ("DANTE_SUBNET_", n).toRawUTF8(), d.subnetMask);
+        d.dhcp = (juce::uint8) A::XreadDecimal (element, A::XnumberedName ("DANTE_DHCP_", n).toRawUTF8());
     }
 
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "records/XDeviceID.h"
+#include "records/XFamilyDeviceFields.h"
 
 // The identity record of a processor of the Corvindale line: the base record
 // and the settings of its two audio-network (Dante) interfaces, stored as a
@@ -9,15 +10,8 @@
 class XCorvindaleDeviceID : public XDeviceID
 {
 public:
-    // Settings of one audio-network interface.
-    struct XDanteInterface
-    {
-        juce::uint8 mac[6] {};
-        juce::uint8 ip[4] {};
-        juce::uint8 gateway[4] {};
-        juce::uint8 subnetMask[4] {};
-        juce::uint8 dhcp = 1;
-    };
+    // Settings of one audio-network interface (as the two families keep them).
+    using XDanteInterface = XFamilyDeviceFields::XDanteInterface;
 
     XCorvindaleDeviceID();
     ~XCorvindaleDeviceID() override;

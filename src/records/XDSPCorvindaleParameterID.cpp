@@ -128,6 +128,14 @@ void XDSPCorvindaleParameterID::XupdateControlPath()
     xcontrolPath = XbuildControlPath (xinstance, xmodule, xhandle, xoffset);
 }
 
+void XDSPCorvindaleParameterID::XsetInstance (int instance)
+{
+    if (instance == xinstance)
+        return;
+    xinstance = instance;
+    XupdateControlPath();
+}
+
 void XDSPCorvindaleParameterID::XsetModule (const juce::String& module)
 {
     if (module == xmodule)

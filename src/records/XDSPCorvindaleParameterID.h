@@ -52,12 +52,15 @@ public:
     // Sets the control path from the four fields.
     void XupdateControlPath();
     // Each stores a differing value and rebuilds the path; an equal value changes nothing.
+    void XsetInstance (int instance);
     void XsetModule (const juce::String& module);
     void XsetHandle (const juce::String& handle);
     void XsetOffset (int offset);
 
     const juce::String& XgetControlPath() const { return xcontrolPath; }
     const juce::String& XgetHandle() const { return xhandle; }
+    int XgetInstance() const { return xinstance; }
+    const juce::String& XgetModule() const { return xmodule; }
 
 private:
     juce::int64 xcomputeKey();

@@ -15,16 +15,6 @@ namespace
         return std::equal (std::begin (a), std::end (a), std::begin (b));
     }
 
-    juce::String dotted (const juce::uint8* address)
-    {
-        return XUtilityAddress::XipAddressToString (address);
-    }
-
-    juce::String numbered (const char* prefix, int n)
-    {
-        return prefix + juce::String (n);
-    }
-
     // A decimal token as the attribute reader takes one (optional minus sign,
     // the digits up to the first other character), in two's complement
     // without overflowing; 0 when it has no digits.
@@ -111,12 +101,12 @@ bool XDanteDeviceID::XsaveXMLAttributes (juce::OutputStream& out)
     for (int n = 0; n < xinterfacesInUse(); ++n)
     {
         const auto& i = xinterfaces[n];
-        if (! (A::XwriteAttribute (out, numbered ("DANTE_MAC_ADDRESS_", n).toRawUTF8(), A::XmacText (i.mac))
-               && A::XwriteAttribute (out, numbered ("DANTE_IP_ADDRESS_", n).toRawUTF8(), dotted (i.ip))
-               && A::XwriteAttribute (out, numbered ("DANTE_SUBNET_", n).toRawUTF8(), dotted (i.subnetMask))
-               && A::XwriteAttribute (out, numbered ("DANTE_GATEWAY_", n).toRawUTF8(), dotted (i.gateway))
-               && A::XwriteAttribute (out, numbered ("DANTE_DNS_", n).toRawUTF8(), dotted (i.dns))
-               && A::XwriteAttribute (out, numbered ("DANTE_DHCP_", n).toRawUTF8(), A::XflagText (i.dhcp))))
+        if (! (A::XwriteAttribute (out, A::XnumberedName ("DANTE_MAC_ADDRESS_", n).toRawUTF8(), A::XmacText (i.mac))
+               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_IP_ADDRESS_", n).toRawUTF8(), A::XipText (i.ip))
+               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_SUBNET_", n).toRawUTF8(), A::XipText (i.subnetMask))
+               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_GATEWAY_", n).toRawUTF8(), A::XipText (i.gateway))
+               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_DNS_", n).toRawUTF8(), A::XipText (i.dns))
+               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_DHCP_", n).toRawUTF8(), A::XflagText (i.dhcp))))
             return false;
     }
 
@@ -169,12 +159,12 @@ bool XDanteDeviceID::XloadXMLAttributes (const juce::XmlElement& element)
     for (int n = 0; n < xnumInterfaces; ++n)
     {
         auto& i = xinterfaces[n];
-        A::XreadMAC (element, numbered ("DANTE_MAC_ADDRESS_", n).toRawUTF8(), i.mac);
-        A::XreadIPv4 (element, numbered ("DANTE_IP_ADDRESS_", n).toRawUTF8(), i.ip);
-        A::XreadIPv4 (element, numbered ("DANTE_SUBNET_", n).toRawUTF8(), i.subnetMask);
-        A::XreadIPv4 (element, numbered ("DANTE_GATEWAY_", n).toRawUTF8(), i.gateway);
-        A::XreadIPv4 (element, numbered ("DANTE_DNS_", n).toRawUTF8(), i.dns);
-        i.dhcp = A::XreadTrueFlag (element, numbered ("DANTE_DHCP_", n).toRawUTF8());
+        A::XreadMAC (element, A::XnumberedName ("DANTE_MAC_ADDRESS_", n).toRawUTF8(), i.mac);
+        A::XreadIPv4 (element, A::XnumberedName ("DANTE_IP_ADDRESS_", n).toRawUTF8(), i.ip);
+        A::XreadIPv4 (element, A::XnumberedName ("DANTE_SUBNET_", n).toRawUTF8(), i.subnetMask);
+        A::XreadIPv4 (element, A::XnumberedName ("DANTE_GATEWAY_", n).toRawUTF8(), i.gateway);
+        A::XreadIPv4 (element, A::XnumberedName ("DANTE_DNS_", n).toRawUTF8(), i.dns);
+        i.dhcp = A::XreadTrueFlag (element, A::XnumberedName ("DANTE_DHCP_", n).toRawUTF8());
     }
 
     return true;

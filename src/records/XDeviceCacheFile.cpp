@@ -1,8 +1,7 @@
 #include "records/XDeviceCacheFile.h"
+#include "core/app/XApplicationFolders.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
-#include <filesystem>
-#include <system_error>
 
 juce::File XDeviceCacheFile::XgetCacheFile (juce::uint64 deviceId, const char* suffix)
 {
@@ -38,33 +37,16 @@ bool XDeviceCacheFile::XwriteCacheFile (juce::uint64 deviceId, const char* suffi
     const auto temp = folder.getChildFile ("temp_" + target.getFileName());
     temp.deleteFile();
 
-    bool written = false;
-    {
-        juce::FileOutputStream out (temp);
-        if (out.openedOk())
-        {
-            written = writeBody (out);
-            out.flush();
-            written = written && out.getStatus().wasOk();
-        }
-    }
-    if (! written)
-    {
-        temp.deleteFile();
-        XUtility::XwriteLogString (XUtility::XLOG_ERROR, XwithFileName (messages.writeError, target));
-        return false;
-    }
+    using Result = XApplicationFolders::XSaveResult;
+    const auto result = XApplicationFolders::XsaveThroughTemporaryFile (temp, target, {}, writeBody);
+    if (result == Result::saved)
+        return true;
 
-    // rename() replaces a file in one step; a folder in the way makes it fail.
-    std::error_code error;
-    std::filesystem::rename (temp.getFullPathName().toStdString(), target.getFullPathName().toStdString(), error);
-    if (error)
-    {
-        temp.deleteFile();
-        XUtility::XwriteLogString (XUtility::XLOG_ERROR, XwithFileName (messages.removalError, target));
-        return false;
-    }
-    return true;
+    temp.deleteFile();
+    const bool replacing = result == Result::checkFailed || result == Result::replaceFailed;
+    XUtility::XwriteLogString (XUtility::XLOG_ERROR,
+                               XwithFileName (replacing ? messages.removalError : messages.writeError, target));
+    return false;
 }
 
 std::unique_ptr<juce::FileInputStream> XDeviceCacheFile::XopenCacheFile (juce::uint64 deviceId, const char* suffix,

@@ -3,18 +3,6 @@
 
 namespace
 {
-    template <typename T, size_t N>
-    bool same (const T (&a)[N], const T (&b)[N])
-    {
-        return std::equal (std::begin (a), std::end (a), std::begin (b));
-    }
-
-    template <typename T, size_t N>
-    void copyArray (T (&target)[N], const T (&source)[N])
-    {
-        std::copy (std::begin (source), std::end (source), std::begin (target));
-    }
-
     bool validSlot (int slotIndex)
     {
         return slotIndex >= 0 && slotIndex < XDorvanDeviceID::XNUM_CARD_SLOTS;
@@ -45,36 +33,23 @@ bool XDorvanDeviceID::XisEqual (const XDeviceID& other) const
     if (o == nullptr || ! XDeviceID::XisEqual (other))
         return false;
 
-    for (int i = 0; i < 2; ++i)
-    {
-        const auto& a = xdante[i];
-        const auto& b = o->xdante[i];
-        if (! (same (a.mac, b.mac) && same (a.ip, b.ip) && same (a.gateway, b.gateway)
-               && same (a.subnetMask, b.subnetMask) && a.dhcp == b.dhcp))
-            return false;
-    }
-
     // Not compared: the local password, the last recalled preset and the
     // uninitialised flag, the clock text, the readings, and the design state.
-    return xdevicePassword == o->xdevicePassword
+    return xhasSameSettings (*o, true)
         && xcontrolPort == o->xcontrolPort
         && xupdatePort == o->xupdatePort
         && xserialNumber == o->xserialNumber
         && xmainVersion == o->xmainVersion
         && xremote == o->xremote
-        && same (xdns, o->xdns)
-        && xntp == o->xntp
-        && xtimeZone == o->xtimeZone
-        && xupgrading == o->xupgrading
         && xinstalledOptions == o->xinstalledOptions
         && xenabledOptions == o->xenabledOptions
         && xsamplingRate == o->xsamplingRate
         && (xrecoveryModule != 0) == (o->xrecoveryModule != 0)
         && xdanteCardID == o->xdanteCardID
         && xdanteCardType == o->xdanteCardType
-        && same (xcardIDs, o->xcardIDs)
-        && same (xcardTypes, o->xcardTypes)
-        && same (xcardVersions, o->xcardVersions);
+        && xsame (xcardIDs, o->xcardIDs)
+        && xsame (xcardTypes, o->xcardTypes)
+        && xsame (xcardVersions, o->xcardVersions);
 }
 
 void XDorvanDeviceID::XcopyFrom (const XDeviceID& other, bool keepDesignState)
@@ -90,22 +65,17 @@ void XDorvanDeviceID::XcopyFrom (const XDeviceID& other, bool keepDesignState)
     xserialNumber = o->xserialNumber;
     xmainVersion = o->xmainVersion;
     xlocalPassword = o->xlocalPassword;
-    xdevicePassword = o->xdevicePassword;
+    xcopySettings (*o);
     xinstalledOptions = o->xinstalledOptions;
     xenabledOptions = o->xenabledOptions;
     xsamplingRate = o->xsamplingRate;
     xrecoveryModule = o->xrecoveryModule;
     xdanteCardID = o->xdanteCardID;
     xdanteCardType = o->xdanteCardType;
-    copyArray (xcardIDs, o->xcardIDs);
-    copyArray (xcardVersions, o->xcardVersions);
-    copyArray (xcardTypes, o->xcardTypes);
-    xdante[0] = o->xdante[0];
-    xdante[1] = o->xdante[1];
+    xcopyArray (xcardIDs, o->xcardIDs);
+    xcopyArray (xcardVersions, o->xcardVersions);
+    xcopyArray (xcardTypes, o->xcardTypes);
     xremote = o->xremote;
-    copyArray (xdns, o->xdns);
-    xntp = o->xntp;
-    xtimeZone = o->xtimeZone;
 
     // The six memory readings and the temperature; not the write-error count.
     std::copy (o->xresources, o->xresources + XTEMPERATURE + 1, xresources);
@@ -121,16 +91,13 @@ void XDorvanDeviceID::XcopyFrom (const XDeviceID& other, bool keepDesignState)
     xusbEnabled = o->xusbEnabled;
     xusbName = o->xusbName;
     xusbID = o->xusbID;
-    copyArray (xampTexts, o->xampTexts);
-    copyArray (xampReadings, o->xampReadings);
+    xcopyArray (xampTexts, o->xampTexts);
+    xcopyArray (xampReadings, o->xampReadings);
 
     if (keepDesignState)
         return;
 
-    xnetlistSize = o->xnetlistSize;
-    xnetlistHash = o->xnetlistHash;
-    xschematicSize = o->xschematicSize;
-    xschematicHash = o->xschematicHash;
+    xcopyDesignSizes (*o);
     xscheduler = o->xscheduler;
     xcontroller = o->xcontroller;
     xschedulerHash = o->xschedulerHash;
@@ -162,8 +129,8 @@ bool XDorvanDeviceID::XisSameCardConfiguration (const XDeviceID& other) const
     return o != nullptr
         && xdanteCardID == o->xdanteCardID
         && xdanteCardType == o->xdanteCardType
-        && same (xcardIDs, o->xcardIDs)
-        && same (xcardTypes, o->xcardTypes);
+        && xsame (xcardIDs, o->xcardIDs)
+        && xsame (xcardTypes, o->xcardTypes);
 }
 
 juce::int32 XDorvanDeviceID::XgetSlotCardID (int slotIndex) const
@@ -218,50 +185,10 @@ juce::int32 XDorvanDeviceID::XgetResourceReading (int index) const
 
 // --- interfaces and other accessors ------------------------------------------------------------
 
-const XDorvanDeviceID::XDanteInterface& XDorvanDeviceID::XgetDanteInterface (int number) const
-{
-    static const XDanteInterface none;
-    return (number == 1 || number == 2) ? xdante[number - 1] : none;
-}
-
-XDorvanDeviceID::XDanteInterface* XDorvanDeviceID::xdanteInterface (int number)
-{
-    return (number == 1 || number == 2) ? &xdante[number - 1] : nullptr;
-}
-
 void XDorvanDeviceID::XsetDanteMACAddress (int number, const juce::uint8* mac)
 {
     if (auto* d = xdanteInterface (number))
         std::copy (mac, mac + 6, d->mac);
-}
-
-void XDorvanDeviceID::XsetDanteIPAddress (int number, const juce::uint8* address)
-{
-    if (auto* d = xdanteInterface (number))
-        std::copy (address, address + 4, d->ip);
-}
-
-void XDorvanDeviceID::XsetDanteGateway (int number, const juce::uint8* address)
-{
-    if (auto* d = xdanteInterface (number))
-        std::copy (address, address + 4, d->gateway);
-}
-
-void XDorvanDeviceID::XsetDanteSubnetMask (int number, const juce::uint8* mask)
-{
-    if (auto* d = xdanteInterface (number))
-        std::copy (mask, mask + 4, d->subnetMask);
-}
-
-void XDorvanDeviceID::XsetDanteDHCP (int number, bool dhcp)
-{
-    if (auto* d = xdanteInterface (number))
-        d->dhcp = dhcp ? 1 : 0;
-}
-
-void XDorvanDeviceID::XsetDNSAddress (const juce::uint8* address)
-{
-    std::copy (address, address + 4, xdns);
 }
 
 const juce::String& XDorvanDeviceID::XgetAmpText (int index) const

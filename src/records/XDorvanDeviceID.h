@@ -1,5 +1,6 @@
 #pragma once
 #include "records/XDeviceID.h"
+#include "records/XFamilyDeviceFields.h"
 
 // The identity record of a device of the main family (processors, wall-panel
 // IO units, amplifiers and the other devices of the text protocol). Beside the
@@ -14,20 +15,11 @@
 // Copies with keep-design-state set take fresh device information but keep
 // the target's design state and preset hashes; neither the local password nor
 // the design state makes two records unequal. Passwords never go into a log.
-class XDorvanDeviceID : public XDeviceID
+// The fields both families keep come with XFamilyDeviceFields.
+class XDorvanDeviceID : public XDeviceID, public XFamilyDeviceFields
 {
 public:
     static constexpr int XNUM_CARD_SLOTS = 24;
-
-    // Settings of one audio-network interface.
-    struct XDanteInterface
-    {
-        juce::uint8 mac[6] {};
-        juce::uint8 ip[4] {};
-        juce::uint8 gateway[4] {};
-        juce::uint8 subnetMask[4] {};
-        juce::uint8 dhcp = 1;
-    };
 
     // The resource readings, in field order.
     enum XResourceReading
@@ -110,14 +102,6 @@ public:
     void XsetUpdatePort (juce::uint32 port) { xupdatePort = port; }
     const juce::String& XgetSerialNumber() const { return xserialNumber; }
     void XsetSerialNumber (const juce::String& serialNumber) { xserialNumber = serialNumber; }
-    const juce::String& XgetLocalPassword() const { return xlocalPassword; }
-    void XsetLocalPassword (const juce::String& password) { xlocalPassword = password; }
-    const juce::String& XgetPassword() const { return xdevicePassword; }
-    void XsetPassword (const juce::String& password) { xdevicePassword = password; }
-    juce::uint8 XgetLastRecalledPreset() const { return xlastRecalledPreset; }
-    void XsetLastRecalledPreset (juce::uint8 preset) { xlastRecalledPreset = preset; }
-    juce::uint8 XgetUninitialised() const { return xuninitialised; }
-    void XsetUninitialised (juce::uint8 uninitialised) { xuninitialised = uninitialised; }
     bool XgetInstalledOptions() const { return xinstalledOptions != 0; }
     bool XgetEnabledOptions() const { return xenabledOptions != 0; }
     juce::int32 XgetSamplingRate() const { return xsamplingRate; }
@@ -131,37 +115,15 @@ public:
     const juce::String& XgetMainVersion() const { return xmainVersion; }
     void XsetMainVersion (const juce::String& version) { xmainVersion = version; }
 
-    // Audio-network interfaces by number, 1 or 2; other numbers read
-    // interface settings of zeros with DHCP on, and change nothing.
-    const XDanteInterface& XgetDanteInterface (int number) const;
+
+    // The MAC of audio-network interface 1 or 2 (the rest of the interface
+    // settings come with the shared fields).
     const juce::uint8 (&XgetDanteMACAddress (int number) const)[6] { return XgetDanteInterface (number).mac; }
-    const juce::uint8 (&XgetDanteIPAddress (int number) const)[4] { return XgetDanteInterface (number).ip; }
-    const juce::uint8 (&XgetDanteGateway (int number) const)[4] { return XgetDanteInterface (number).gateway; }
-    const juce::uint8 (&XgetDanteSubnetMask (int number) const)[4] { return XgetDanteInterface (number).subnetMask; }
-    bool XgetDanteDHCP (int number) const { return XgetDanteInterface (number).dhcp != 0; }
     void XsetDanteMACAddress (int number, const juce::uint8* mac);
-    void XsetDanteIPAddress (int number, const juce::uint8* address);
-    void XsetDanteGateway (int number, const juce::uint8* address);
-    void XsetDanteSubnetMask (int number, const juce::uint8* mask);
-    void XsetDanteDHCP (int number, bool dhcp);
 
     const juce::String& XgetClockText() const { return xclockText; }
     void XsetClockText (const juce::String& text) { xclockText = text; }
-    const juce::uint8 (&XgetDNSAddress() const)[4] { return xdns; }
-    void XsetDNSAddress (const juce::uint8* address);
-    bool XgetNTP() const { return xntp != 0; }
-    void XsetNTP (bool ntp) { xntp = ntp ? 1 : 0; }
-    const juce::String& XgetTimeZone() const { return xtimeZone; }
-    void XsetTimeZone (const juce::String& timeZone) { xtimeZone = timeZone; }
 
-    juce::uint32 XgetNetlistSize() const { return xnetlistSize; }
-    void XsetNetlistSize (juce::uint32 size) { xnetlistSize = size; }
-    const juce::String& XgetNetlistHash() const { return xnetlistHash; }
-    void XsetNetlistHash (const juce::String& hash) { xnetlistHash = hash; }
-    juce::uint32 XgetSchematicSize() const { return xschematicSize; }
-    void XsetSchematicSize (juce::uint32 size) { xschematicSize = size; }
-    const juce::String& XgetSchematicHash() const { return xschematicHash; }
-    void XsetSchematicHash (const juce::String& hash) { xschematicHash = hash; }
     bool XgetScheduler() const { return xscheduler != 0; }
     void XsetScheduler (bool enabled) { xscheduler = enabled ? 1 : 0; }
     bool XgetController() const { return xcontroller != 0; }
@@ -175,9 +137,6 @@ public:
     const juce::String& XgetXTHash() const { return xxtHash; }
     void XsetXTHash (const juce::String& hash) { xxtHash = hash; }
 
-    // The UPGRADING flag (the proxy mirrors bit 6 of the status word into it).
-    bool XisUpgrading() const { return xupgrading != 0; }
-    void XsetUpgrading (bool upgrading) { xupgrading = upgrading ? 1 : 0; }
     bool XisRemote() const { return xremote != 0; }
     void XsetRemote (bool remote) { xremote = remote ? 1 : 0; }
 
@@ -220,15 +179,9 @@ public:
     void XsetAmpReading (int index, juce::int32 value);
 
 private:
-    XDanteInterface* xdanteInterface (int number);
-
     juce::uint32 xcontrolPort = 0;
     juce::uint32 xupdatePort = 0;
     juce::String xserialNumber;
-    juce::String xlocalPassword;
-    juce::String xdevicePassword;
-    juce::uint8 xlastRecalledPreset = 0;
-    juce::uint8 xuninitialised = 0;
     juce::uint8 xinstalledOptions = 0;
     juce::uint8 xenabledOptions = 0;
     juce::int32 xsamplingRate = 0;
@@ -239,15 +192,7 @@ private:
     juce::String xcardVersions[XNUM_CARD_SLOTS];
     juce::int32 xdanteCardType = 0;
     juce::int32 xcardTypes[XNUM_CARD_SLOTS] {};
-    XDanteInterface xdante[2];
     juce::String xclockText;
-    juce::uint8 xdns[4] {};
-    juce::uint8 xntp = 0;
-    juce::String xtimeZone;
-    juce::uint32 xnetlistSize = 0;
-    juce::String xnetlistHash;
-    juce::uint32 xschematicSize = 0;
-    juce::String xschematicHash;
     juce::int32 xresources[XNUM_RESOURCE_READINGS] {};
     juce::uint8 xbluetoothEnabled = 0;
     juce::String xbluetoothName;
@@ -268,6 +213,5 @@ private:
     juce::String xcontrollerHash;
     juce::String xprojectHash;
     juce::String xxtHash;
-    juce::uint8 xupgrading = 0;
     juce::uint8 xremote = 0;
 };

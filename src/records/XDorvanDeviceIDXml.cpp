@@ -8,16 +8,6 @@
 namespace
 {
     using A = XRecordAttributes;
-
-    juce::String dotted (const juce::uint8* address)
-    {
-        return XUtilityAddress::XipAddressToString (address);
-    }
-
-    juce::String numbered (const char* prefix, int n)
-    {
-        return prefix + juce::String (n);
-    }
 }
 
 bool XDorvanDeviceID::XsaveXML (juce::OutputStream& out)
@@ -36,30 +26,15 @@ bool XDorvanDeviceID::XsaveXMLAttributes (juce::OutputStream& out)
         return false;
     if (xserialNumber.isNotEmpty() && ! A::XwriteEscapedAttribute (out, "SERIAL_NO", xserialNumber))
         return false;
-    if (xlocalPassword.isNotEmpty() && ! A::XwriteEscapedAttribute (out, "LOCAL_PASS", xlocalPassword))
-        return false;
-    if (xdevicePassword.isNotEmpty() && ! A::XwriteEscapedAttribute (out, "PASSWORD0", xdevicePassword))
+    if (! xwritePasswordAttributes (out))
         return false;
     if (xmainVersion.isNotEmpty() && ! A::XwriteEscapedAttribute (out, "MAIN_VER", xmainVersion))
         return false;
 
-    if (! (A::XwriteAttribute (out, "LAST_RECALLED_PRESET", juce::String ((int) xlastRecalledPreset))
-           && A::XwriteAttribute (out, "UNINIT", juce::String ((int) xuninitialised))))
+    if (! (xwritePresetStateAttributes (out) && xwriteDanteAttributes (out, true)))
         return false;
 
-    for (int i = 0; i < 2; ++i)
-    {
-        const auto& d = xdante[i];
-        const int n = i + 1;
-        if (! (A::XwriteAttribute (out, numbered ("DANTE_MAC_", n).toRawUTF8(), A::XmacText (d.mac))
-               && A::XwriteAttribute (out, numbered ("DANTE_IP_", n).toRawUTF8(), dotted (d.ip))
-               && A::XwriteAttribute (out, numbered ("DANTE_GATEWAY_", n).toRawUTF8(), dotted (d.gateway))
-               && A::XwriteAttribute (out, numbered ("DANTE_SUBNET_", n).toRawUTF8(), dotted (d.subnetMask))
-               && A::XwriteAttribute (out, numbered ("DANTE_DHCP_", n).toRawUTF8(), d.dhcp != 0 ? "1" : "0")))
-            return false;
-    }
-
-    if (! A::XwriteAttribute (out, "DNS_IP", dotted (xdns)))
+    if (! A::XwriteAttribute (out, "DNS_IP", A::XipText (xdns)))
         return false;
     if (xremote != 0 && ! A::XwriteAttribute (out, "REMOTE", "TRUE"))
         return false;
@@ -74,10 +49,7 @@ bool XDorvanDeviceID::XsaveXMLAttributes (juce::OutputStream& out)
            && A::XwriteEscapedAttribute (out, "CTL_HASH", xcontrollerHash)
            && A::XwriteEscapedAttribute (out, "PRJ_HASH", xprojectHash)
            && A::XwriteEscapedAttribute (out, "XT_HASH", xxtHash)
-           && A::XwriteAttribute (out, "NETLIST_SIZE", juce::String (xnetlistSize))
-           && A::XwriteEscapedAttribute (out, "NETLIST_HASH", xnetlistHash)
-           && A::XwriteAttribute (out, "SCHEMATIC_SIZE", juce::String (xschematicSize))
-           && A::XwriteEscapedAttribute (out, "SCHEMATIC_HASH", xschematicHash)
+           && xwriteDesignSizeAttributes (out)
            && A::XwriteAttribute (out, "SAMPLING_RATE", juce::String (xsamplingRate))))
         return false;
 
@@ -96,9 +68,9 @@ bool XDorvanDeviceID::XsaveXMLAttributes (juce::OutputStream& out)
         if (xcardIDs[i] == 0)
             continue;
         const int n = i + 1;
-        if (! (A::XwriteAttribute (out, numbered ("CARD_", n).toRawUTF8(), juce::String (xcardIDs[i]))
-               && A::XwriteAttribute (out, numbered ("CARDTYPE_", n).toRawUTF8(), juce::String (xcardTypes[i]))
-               && A::XwriteEscapedAttribute (out, numbered ("CARD_VER_", n).toRawUTF8(), xcardVersions[i])))
+        if (! (A::XwriteAttribute (out, A::XnumberedName ("CARD_", n).toRawUTF8(), juce::String (xcardIDs[i]))
+               && A::XwriteAttribute (out, A::XnumberedName ("CARDTYPE_", n).toRawUTF8(), juce::String (xcardTypes[i]))
+               && A::XwriteEscapedAttribute (out, A::XnumberedName ("CARD_VER_", n).toRawUTF8(), xcardVersions[i])))
             return false;
     }
 
@@ -127,45 +99,20 @@ bool XDorvanDeviceID::XloadXMLAttributes (const juce::XmlElement& element)
     for (int i = 0; i < XNUM_CARD_SLOTS; ++i)
     {
         const int n = i + 1;
-        xcardIDs[i] = (juce::int32) (juce::uint32) A::XreadDecimal (element, numbered ("CARD_", n).toRawUTF8());
-        xcardTypes[i] = (juce::int32) (juce::uint32) A::XreadDecimal (element, numbered ("CARDTYPE_", n).toRawUTF8());
-        xcardVersions[i] = element.getStringAttribute (numbered ("CARD_VER_", n));
+        xcardIDs[i] = (juce::int32) (juce::uint32) A::XreadDecimal (element, A::XnumberedName ("CARD_", n).toRawUTF8());
+        xcardTypes[i] = (juce::int32) (juce::uint32) A::XreadDecimal (element, A::XnumberedName ("CARDTYPE_", n).toRawUTF8());
+        xcardVersions[i] = element.getStringAttribute (A::XnumberedName ("CARD_VER_", n));
     }
 
     xdanteCardID = (juce::int32) (juce::uint32) A::XreadDecimal (element, "CARD_DANTE");
     xdanteCardType = (juce::int32) (juce::uint32) A::XreadDecimal (element, "CARD_DANTETYPE");
-    xlocalPassword = element.getStringAttribute ("LOCAL_PASS");
-    xdevicePassword = element.getStringAttribute ("PASSWORD0");
-
-    for (int i = 0; i < 2; ++i)
-    {
-        auto& d = xdante[i];
-        const int n = i + 1;
-        A::XreadMAC (element, numbered ("DANTE_MAC_", n).toRawUTF8(), d.mac);
-        A::XreadIPv4 (element, numbered ("DANTE_IP_", n).toRawUTF8(), d.ip);
-        A::XreadIPv4 (element, numbered ("DANTE_GATEWAY_", n).toRawUTF8(), d.gateway);
-        A::XreadIPv4 (element, numbered ("DANTE_SUBNET_", n).toRawUTF8(), d.subnetMask);
-        d.dhcp = (juce::uint8) A::XreadDecimal (element, numbered ("DANTE_DHCP_", n).toRawUTF8());
-    }
-
+    xreadSharedAttributes (element, true);
     xremote = A::XreadTrueFlag (element, "REMOTE") ? 1 : 0;
-    A::XreadIPv4 (element, "DNS_IP", xdns);
-    xntp = A::XreadTrueFlag (element, "NTP") ? 1 : 0;
-    xtimeZone = element.getStringAttribute ("TIMEZONE");
-    xnetlistSize = (juce::uint32) A::XreadDecimal (element, "NETLIST_SIZE");
-    xschematicSize = (juce::uint32) A::XreadDecimal (element, "SCHEMATIC_SIZE");
-    xnetlistHash = element.getStringAttribute ("NETLIST_HASH");
-    xschematicHash = element.getStringAttribute ("SCHEMATIC_HASH");
     xscheduler = A::XreadTrueFlag (element, "SCHEDULER") ? 1 : 0;
     xschedulerHash = element.getStringAttribute ("SCH_HASH");
     xcontroller = A::XreadTrueFlag (element, "CONTROLLER") ? 1 : 0;
     xcontrollerHash = element.getStringAttribute ("CTL_HASH");
     xprojectHash = element.getStringAttribute ("PRJ_HASH");
     xxtHash = element.getStringAttribute ("XT_HASH");
-    xupgrading = A::XreadTrueFlag (element, "UPGRADING") ? 1 : 0;
-
-    // Written always, so read back as the older family does (low byte).
-    xlastRecalledPreset = (juce::uint8) A::XreadDecimal (element, "LAST_RECALLED_PRESET");
-    xuninitialised = (juce::uint8) A::XreadDecimal (element, "UNINIT");
     return true;
 }

@@ -61,3 +61,13 @@ juce::String XRecordAttributes::XflagText (bool flag)
 {
     return flag ? "TRUE" : "FALSE";
 }
+
+juce::String XRecordAttributes::XipText (const juce::uint8* address)
+{
+    return XUtilityAddress::XipAddressToString (address);
+}
+
+juce::String XRecordAttributes::XnumberedName (const char* prefix, int n)
+{
+    return prefix + juce::String (n);
+}

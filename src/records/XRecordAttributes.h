@@ -30,6 +30,10 @@ struct XRecordAttributes
 
     // Six two-digit upper-case hexadecimal numbers joined by "-".
     static juce::String XmacText (const juce::uint8* mac);
+    // Dotted text of 4 address bytes.
+    static juce::String XipText (const juce::uint8* address);
+    // The name of a numbered attribute: the prefix and the decimal number ("DANTE_IP_" 2: "DANTE_IP_2").
+    static juce::String XnumberedName (const char* prefix, int n);
     // "TRUE" or "FALSE".
     static juce::String XflagText (bool flag);
 };

@@ -149,6 +149,113 @@ TEST_F (XGenericProtocolDefinitionTest, the_embedded_library_holds_the_38_protoc
     EXPECT_TRUE (log.lines().empty());
 }
 
+TEST_F (XGenericProtocolDefinitionTest, the_yv_protocol_has_its_parameters_and_messages)
+{
+    XGenericProtocolDefinitionLibrary library;
+    ASSERT_TRUE (library.XloadLibraryXML ("BernowGenericProtocolConf_xml"));
+    const auto& yv = protocol (library, 2000000)->XgetProtocolDescription();
+
+    // ID, type, name, default.
+    struct Param { int id, type; const char* name; const char* value; };
+    const Param keys[] = {
+        { 0, 1, "Command", "20 20 20 20" }, { 1, 2, "Aux", "0" }, { 2, 2, "Column", "0" },
+        { 3, 2, "Input/Output", "0" }, { 4, 2, "Channel", "0" },
+    };
+    ASSERT_EQ (yv.XgetKeyParamDefinitions().size(), (int) std::size (keys));
+    for (int i = 0; i < (int) std::size (keys); ++i)
+    {
+        const auto* p = yv.XgetKeyParamDefinitions()[i];
+        EXPECT_EQ (p->XgetID(), keys[i].id);
+        EXPECT_EQ (p->XgetValueType(), keys[i].type);
+        EXPECT_EQ (p->XgetName(), keys[i].name);
+        EXPECT_EQ (p->XgetDefault(), keys[i].value);
+    }
+    ASSERT_EQ (yv.XgetDeviceParamDefinitions().size(), 1);
+    EXPECT_EQ (yv.XgetDeviceParamDefinitions()[0]->XgetID(), 0);
+    EXPECT_EQ (yv.XgetDeviceParamDefinitions()[0]->XgetValueType(), 2);
+    EXPECT_EQ (yv.XgetDeviceParamDefinitions()[0]->XgetName(), "Device ID (1-16)");
+    EXPECT_EQ (yv.XgetDeviceParamDefinitions()[0]->XgetDefault(), "1");
+
+    ASSERT_EQ (yv.XgetTCPStartMessages().size(), 1);
+    const auto* start = yv.XgetTCPStartMessages()[0];
+    EXPECT_EQ (start->XgetMessageID(), 5);
+    EXPECT_EQ (start->XgetSendGap(), 50);
+    EXPECT_EQ (start->XgetPeriodicTime(), -1);
+    EXPECT_EQ (start->XgetStartOffset(), -1);
+    ASSERT_EQ (yv.XgetTCPPeriodicMessages().size(), 1);
+    const auto* periodic = yv.XgetTCPPeriodicMessages()[0];
+    EXPECT_EQ (periodic->XgetMessageID(), 6);
+    EXPECT_EQ (periodic->XgetPeriodicTime(), 1000);
+    EXPECT_TRUE (yv.XgetUDPPeriodicMessages().isEmpty());
+
+    // Both are YV frames: start byte 01, the 0-based device id, a command
+    // byte, the YV checksum of the two, stop byte 02 (the frame's end tag).
+    for (const auto* out : { start, periodic })
+    {
+        const auto* m = out->XgetMessage();
+        ASSERT_NE (m, nullptr);
+        EXPECT_EQ (m->XgetInOut(), 0);
+        ASSERT_EQ (m->XgetFieldCount(), 5);
+        struct Field { int type; const char* defined; bool deviceKey, inChecksum; };
+        const Field fields[] = { { 0, "\x01", false, false }, { 42, "", true, true }, { 0, nullptr, false, true },
+                                 { 100, "", false, false }, { 0, "\x02", false, false } };
+        for (int i = 0; i < 5; ++i)
+        {
+            const auto* f = m->XgetField (i);
+            EXPECT_EQ (f->XgetID(), i);
+            EXPECT_EQ (f->XgetWidth(), 1);
+            EXPECT_EQ (f->XgetDataType(), fields[i].type) << i;
+            EXPECT_EQ (f->XisDeviceKey(), fields[i].deviceKey) << i;
+            EXPECT_EQ (f->XisInChecksum(), fields[i].inChecksum) << i;
+            if (fields[i].defined != nullptr)
+            {
+                EXPECT_EQ (f->XgetDefinedBytes().toString().toStdString(), fields[i].defined) << i;
+            }
+        }
+        EXPECT_EQ (m->XgetField (1)->XgetParamNum(), 0);
+        EXPECT_TRUE (m->XgetField (2)->XhasDefinedValue());
+        EXPECT_EQ (m->XgetField (3)->XgetChecksumType(), 1);
+    }
+    EXPECT_EQ (start->XgetMessage()->XgetField (2)->XgetDefinedBytes().toString(), "C");
+    EXPECT_EQ (periodic->XgetMessage()->XgetField (2)->XgetDefinedBytes().toString(), "S");
+    EXPECT_TRUE (yv.XgetProcessMessages().isEmpty()) << "its replies are read by the YV frame reader";
+}
+
+TEST_F (XGenericProtocolDefinitionTest, every_reference_of_the_embedded_library_resolves_in_its_own_protocol)
+{
+    XGenericProtocolDefinitionLibrary library;
+    ASSERT_TRUE (library.XloadLibraryXML ("BernowGenericProtocolConf_xml"));
+    EXPECT_EQ (library.XgetDefinitionIDList().size(), 38);
+    for (int id : library.XgetDefinitionIDList())
+    {
+        const auto& d = protocol (library, id)->XgetProtocolDescription();
+        for (auto* m : d.XgetProcessMessages())
+            EXPECT_EQ (d.XgetMessage (m->XgetID()), m) << id;
+        for (const auto* list : { &d.XgetTCPStartMessages(), &d.XgetTCPPeriodicMessages(), &d.XgetUDPPeriodicMessages() })
+            for (auto* out : *list)
+            {
+                ASSERT_NE (out->XgetMessage(), nullptr) << id << " names message " << out->XgetMessageID();
+                EXPECT_EQ (out->XgetMessage(), d.XgetMessage (out->XgetMessageID())) << id;
+            }
+        for (int messageId : d.XgetMessageIDs())
+        {
+            const auto* m = d.XgetMessage (messageId);
+            if (m->XgetLookupTable() >= 0)
+            {
+                EXPECT_NE (d.XgetValueTable (m->XgetLookupTable()), nullptr) << id;
+            }
+            for (int i = 0; i < m->XgetFieldCount(); ++i)
+            {
+                if (m->XgetField (i)->XgetStringTableID() >= 0)
+                {
+                    EXPECT_NE (m->XgetField (i)->XgetStringTable(), nullptr) << id;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE (log.lines().empty());
+}
+
 TEST_F (XGenericProtocolDefinitionTest, custom_definitions_raise_the_highest_custom_id)
 {
     XGenericProtocolDefinitionLibrary library;
@@ -185,7 +292,7 @@ TEST_F (XGenericProtocolDefinitionTest, written_and_read_back_it_is_the_same_def
     EXPECT_EQ (back.XgetDescription(), "a < b");
     EXPECT_EQ (back.XgetRegion(), "Europe");
     EXPECT_EQ (back.XgetProtocolDescription().XgetMessageIDs(), d.XgetProtocolDescription().XgetMessageIDs());
-    EXPECT_EQ (back.XgetProtocolDescription().XgetValueTable (3)->XgetElement()->getNumChildElements(), 1);
+    EXPECT_EQ (back.XgetProtocolDescription().XgetValueTable (3)->XgetEntryCount(), 1);
 
     // Not custom: no CUSTOM attribute at all.
     back.XsetCustom (false);

@@ -1,5 +1,8 @@
 #include "definitions/XGenericProtocolDefinitionLibrary.h"
 #include "GenericProtocolTestSupport.h"
+#include "../protocols/generic/GenericProtocolFixture.h"
+#include "support/GenericProtocolCompare.h"
+#include "support/FileSizeLimit.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -189,4 +192,51 @@ TEST_F (XGenericProtocolExportTest, a_failed_rewrite_leaves_the_old_file_as_it_w
     EXPECT_FALSE (library.XupdateCustomGenericProtocolXML());
     EXPECT_EQ (log.lines(), std::vector<std::string> { deftest::error (update + "Error copying temp file") });
     EXPECT_TRUE (userFile().getChildFile ("blocker").existsAsFile());
+}
+
+TEST_F (XGenericProtocolExportTest, a_protocol_with_every_element_survives_the_user_file)
+{
+    // Texts with "&", "<" and '"' in every text attribute.
+    load (gentest::everyElementProtocol (2500004));
+    ASSERT_TRUE (library.XupdateCustomGenericProtocolXML());
+
+    juce::ChildProcess lint;
+    ASSERT_TRUE (lint.start (juce::StringArray { "xmllint", "--noout", userFile().getFullPathName() }));
+    const auto lintOutput = lint.readAllProcessOutput();
+    EXPECT_EQ (lint.getExitCode(), 0u) << lintOutput;
+
+    XGenericProtocolDefinition::XresetHighestCustomID();
+    XGenericProtocolDefinitionLibrary next;
+    ASSERT_TRUE (next.XloadLibraryConfigFile ("CustomGenericProtocolConf.xml"));
+    auto* before = dynamic_cast<XGenericProtocolDefinition*> (library.XgetDefinition (2500004));
+    auto* after = dynamic_cast<XGenericProtocolDefinition*> (next.XgetDefinition (2500004));
+    ASSERT_NE (before, nullptr);
+    ASSERT_NE (after, nullptr);
+    EXPECT_EQ (after->XgetName(), "Every & <\"");
+    EXPECT_EQ (morixtest::XfirstDescriptionDifference (before->XgetProtocolDescription(), after->XgetProtocolDescription(),
+                                                       morixtest::XDescriptionCompare::XWrittenAndRead), "");
+    EXPECT_TRUE (log.lines().empty());
+}
+
+// A full disk (only part of the file fits; the log's line fits too): the
+// rewrite fails with its line and the old file stays whole.
+TEST_F (XGenericProtocolExportTest, a_rewrite_on_a_full_disk_leaves_the_old_file_whole)
+{
+    ASSERT_TRUE (library.XupdateCustomGenericProtocolXML());
+    juce::MemoryBlock before;
+    userFile().loadFileAsData (before);
+    ASSERT_GT (before.getSize(), 600u);
+    load (gptest::customDefinition (2500009, "New"));
+
+    for (rlim_t room : { (rlim_t) before.getSize() / 2, (rlim_t) before.getSize() })
+    {
+        SCOPED_TRACE (room);
+        log.clear();
+        EXPECT_EQ (morixtest::withFileSizeLimit (room, [this] { return library.XupdateCustomGenericProtocolXML(); }),
+                   std::optional<bool> (false));
+        EXPECT_EQ (log.lines(), std::vector<std::string> { deftest::error (update + "Error writing footer") });
+        juce::MemoryBlock after;
+        userFile().loadFileAsData (after);
+        EXPECT_EQ (after, before);
+    }
 }

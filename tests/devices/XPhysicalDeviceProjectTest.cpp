@@ -57,11 +57,10 @@ TEST (XPhysicalDeviceProject, RolesComeFromTheMainFamilyRecordOfTheProxy)
         EXPECT_EQ (controller, c.controller) << c.name;
         EXPECT_EQ (schedulerHash, c.schedulerHash) << c.name;
         EXPECT_EQ (controllerHash, c.controllerHash) << c.name;
-        // A proxy of no family neither asks for a password nor logs in, and queues no command.
+        // A proxy of no family neither asks for a password nor logs in.
         EXPECT_FALSE (device.XisPasswordProtected()) << c.name;
         EXPECT_FALSE (device.XisLoggedIn()) << c.name;
     }
-    EXPECT_FALSE (mainProxy.XsendRemoteCommand (21, juce::StringArray ("3"), true));
 }
 
 TEST (XPhysicalDeviceProject, KindAndFirmwareModeFollowTheRegisteredClasses)

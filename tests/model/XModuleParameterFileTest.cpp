@@ -2,6 +2,7 @@
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
 #include "model/XModulePreset.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogFileCapture.h"
 #include "support/TestEnvironment.h"
 #include "text/XLocalisedText.h"
@@ -139,6 +140,36 @@ TEST (XModuleParameterFile, FailedExportsLeaveTheTargetAsItWas)
             EXPECT_EQ (lines, std::vector<std::string> { errorLine (logPrefix + "Error copying temp file") });
         else
             EXPECT_TRUE (lines.empty());
+    }
+}
+
+// A full disk: the export fails with DSP0008 and its line, and the user's file stays whole.
+TEST (XModuleParameterFile, AFullDiskLeavesTheTargetWhole)
+{
+    const auto target = morixtest::testHome().getChildFile ("Full").getChildFile ("Gain.xml");
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    auto values = currentValues();
+    juce::MemoryOutputStream whole;
+    ASSERT_EQ (XModuleParameterFile::XwriteParameterData (whole, { "Gain", 1, 1, 0 }, *values), "");
+
+    // Half of the file fits, or all but its last byte (the log's line fits too).
+    ASSERT_GT (whole.getDataSize(), 600u);
+    for (rlim_t room : { (rlim_t) whole.getDataSize() / 2, (rlim_t) whole.getDataSize() - 1 })
+    {
+        SCOPED_TRACE (room);
+        ASSERT_TRUE (target.replaceWithText ("the user's file"));
+        morixtest::LogFileCapture log;
+        juce::String code;
+        EXPECT_EQ (morixtest::withFileSizeLimit (room, [&]
+        {
+            code = XModuleParameterFile::XexportToFile (target, { "Gain", 1, 1, 0 }, *values);
+            return true;
+        }), std::optional<bool> (true));
+        EXPECT_EQ (code, "DSP0008");
+        EXPECT_EQ (target.loadFileAsString(), "the user's file");
+        EXPECT_EQ (errors (log), std::vector<std::string> { errorLine (logPrefix + "Error copying temp file") });
+        EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1)
+            << "no copy left beside the target";
     }
 }
 

@@ -293,19 +293,20 @@ TEST_F (SizableTest, expandable_attributes_and_dynamic_names)
 
 TEST_F (SizableTest, web_lines_byte_for_byte)
 {
-    int context = 0;
+    juce::MemoryOutputStream page;
+    int counter = 0;
     item.XsetObjectID (70001);
     item.XsetBounds (12, 40, 100, 50);
     item.XsetName ("Line 1\nLine \"2\" \\");
     juce::MemoryOutputStream out;
 
     // no definition: the null-stream line
-    EXPECT_FALSE (item.XgenerateWebFiles (&context, &out, 0));
-    EXPECT_FALSE (item.XgenerateWebFiles (&context, nullptr, 0));
+    EXPECT_FALSE (item.XgenerateWebFiles (&page, &out, nullptr, 0, counter));
+    EXPECT_FALSE (item.XgenerateWebFiles (&page, nullptr, nullptr, 0, counter));
 
     morixtest::fakes::ScopedDefinitions definitions ({ { 70001, "SYS_A", "Alpha" } });
     item.XsetObjectID (70001);
-    EXPECT_TRUE (item.XgenerateWebFiles (&context, &out, 0));
+    EXPECT_TRUE (item.XgenerateWebFiles (&page, &out, nullptr, 0, counter));
     EXPECT_EQ (out.toString(), "x:12, y:70, width:100, height:50,\n"
                                "fontSize:15, objColor:\"black\", borderColor:\"darkslategrey\", textColor:\"white\",\n"
                                "objLabel:\"Line 1 Line \\\"2\\\" \\\\\",\n");

@@ -122,6 +122,98 @@ namespace firmwaretest
         }
     };
 
+    // --- recovery files ---------------------------------------------------------------
+
+    inline constexpr size_t block2Size = 33554432;
+
+    // A command-line tool's run (an outside check of what was written).
+    struct ToolResult
+    {
+        bool finished = false;
+        int exitCode = -1;
+        juce::String output;
+    };
+
+    inline ToolResult runTool (const juce::StringArray& command)
+    {
+        ToolResult r;
+        juce::ChildProcess process;
+
+        if (! process.start (command))
+            return r;
+
+        r.output = process.readAllProcessOutput();
+        r.finished = process.waitForProcessToFinish (20000);
+        r.exitCode = (int) process.getExitCode();
+        return r;
+    }
+
+    inline juce::MemoryBlock filled (size_t size, int seed)
+    {
+        juce::MemoryBlock block (size);
+        auto* p = static_cast<juce::uint8*> (block.getData());
+
+        for (size_t i = 0; i < size; ++i)
+            p[i] = (juce::uint8) (i * 13 + (size_t) seed);
+
+        return block;
+    }
+
+    inline void appendLength (juce::MemoryBlock& file, juce::uint32 length)
+    {
+        juce::uint8 bytes[4];
+        putBigEndian32 (bytes, length);
+        file.append (bytes, 4);
+    }
+
+    // A recovery file's header: CRC-32 of the rest (filled in by `finish`) and the boot id.
+    inline juce::MemoryBlock header (juce::uint8 bootHigh = 0x61, juce::uint8 bootLow = 0x23)
+    {
+        return bytesOf ({ 0, 0, 0, 0, bootHigh, bootLow });
+    }
+
+    inline juce::MemoryBlock finish (juce::MemoryBlock file)
+    {
+        auto* p = static_cast<juce::uint8*> (file.getData());
+        putBigEndian32 (p, ~XUtility::XcalculateCRC32 (p + 4, (int) file.getSize() - 4));
+        return file;
+    }
+
+    inline const juce::MemoryBlock& block2()
+    {
+        static const auto block = filled (block2Size, 2);
+        return block;
+    }
+
+    // A recovery file of the combined layout (block 2 is always 32 MiB).
+    struct CombinedFile
+    {
+        juce::MemoryBlock block1 = filled (50, 1), block3 = filled (100, 3), block4 = filled (20, 4);
+        juce::uint8 bootHigh = 0x61, bootLow = 0x23;
+
+        // The whole file, cut after `keep` bytes when given. The loader skips the
+        // CRC (the physical device checks it), so only files on disk get one.
+        juce::MemoryBlock bytes (juce::int64 keep = -1, bool withCRC = false) const
+        {
+            auto file = header (bootHigh, bootLow);
+            appendLength (file, (juce::uint32) block1.getSize());
+            file.append (block1.getData(), block1.getSize());
+            file.append (block2().getData(), block2Size);
+            appendLength (file, (juce::uint32) block3.getSize());
+            file.append (block3.getData(), block3.getSize());
+            appendLength (file, (juce::uint32) block4.getSize());
+            file.append (block4.getData(), block4.getSize());
+
+            if (keep >= 0)
+                file.setSize ((size_t) keep);
+
+            return withCRC ? finish (file) : file;
+        }
+
+        // Length 1 + 33,554,446: header, length 1, block 1, block 2 and length 3.
+        juce::int64 throughLength3() const { return (juce::int64) block1.getSize() + 33554446; }
+    };
+
     // A stream that claims more bytes than it delivers, as a file that shrinks
     // or a device that fails while being read.
     class ShortStream : public juce::InputStream

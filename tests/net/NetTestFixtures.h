@@ -36,7 +36,7 @@ namespace nettest
     };
 
     // The least UDP server: the receive loop of a protocol server without
-    // framing (reads whole datagrams of up to 64 KiB).
+    // framing (takes whole datagrams of up to 64 KiB from the reader's queue).
     class TestUDPServer : public XUDPServer
     {
     public:
@@ -58,10 +58,9 @@ namespace nettest
             juce::HeapBlock<char> buffer (65536);
             while (xkeepReceiving())
             {
-                auto* s = xgetSocket();
-                if (s->waitUntilReady (true, XRECEIVE_WAIT_MS) != 1)
+                if (xwaitReadable (XRECEIVE_WAIT_MS) != 1)
                     continue;
-                const int n = s->read (buffer, 65536, false);
+                const int n = xreadDatagram (buffer, 65536);
                 if (n > 0 && ! xisFilteredOut (buffer, n))
                     xdispatchMessage (buffer, n);
             }

@@ -1,97 +1,11 @@
 #include "FirmwareTestSupport.h"
 #include "net/XDorvanRecoveryFirmware.h"
+#include "support/FileSizeLimit.h"
 
 using namespace firmwaretest;
 
 namespace
 {
-    constexpr size_t block2Size = 33554432;
-
-    struct ToolResult
-    {
-        bool finished = false;
-        int exitCode = -1;
-        juce::String output;
-    };
-
-    ToolResult runTool (const juce::StringArray& command)
-    {
-        ToolResult r;
-        juce::ChildProcess process;
-
-        if (! process.start (command))
-            return r;
-
-        r.output = process.readAllProcessOutput();
-        r.finished = process.waitForProcessToFinish (20000);
-        r.exitCode = (int) process.getExitCode();
-        return r;
-    }
-
-    juce::MemoryBlock filled (size_t size, int seed)
-    {
-        juce::MemoryBlock block (size);
-        auto* p = static_cast<juce::uint8*> (block.getData());
-
-        for (size_t i = 0; i < size; ++i)
-            p[i] = (juce::uint8) (i * 13 + (size_t) seed);
-
-        return block;
-    }
-
-    void appendLength (juce::MemoryBlock& file, juce::uint32 length)
-    {
-        juce::uint8 bytes[4];
-        putBigEndian32 (bytes, length);
-        file.append (bytes, 4);
-    }
-
-    // A recovery file's header: CRC-32 of the rest (filled in by `finish`) and the boot id.
-    juce::MemoryBlock header (juce::uint8 bootHigh = 0x61, juce::uint8 bootLow = 0x23)
-    {
-        return bytesOf ({ 0, 0, 0, 0, bootHigh, bootLow });
-    }
-
-    juce::MemoryBlock finish (juce::MemoryBlock file)
-    {
-        auto* p = static_cast<juce::uint8*> (file.getData());
-        putBigEndian32 (p, ~XUtility::XcalculateCRC32 (p + 4, (int) file.getSize() - 4));
-        return file;
-    }
-
-    const juce::MemoryBlock& block2()
-    {
-        static const auto block = filled (block2Size, 2);
-        return block;
-    }
-
-    struct CombinedFile
-    {
-        juce::MemoryBlock block1 = filled (50, 1), block3 = filled (100, 3), block4 = filled (20, 4);
-
-        // The whole file, cut after `keep` bytes when given. The loader skips the
-        // CRC (the physical device checks it), so only files on disk get one.
-        juce::MemoryBlock bytes (juce::int64 keep = -1, bool withCRC = false) const
-        {
-            auto file = header();
-            appendLength (file, (juce::uint32) block1.getSize());
-            file.append (block1.getData(), block1.getSize());
-            file.append (block2().getData(), block2Size);
-            appendLength (file, (juce::uint32) block3.getSize());
-            file.append (block3.getData(), block3.getSize());
-            appendLength (file, (juce::uint32) block4.getSize());
-            file.append (block4.getData(), block4.getSize());
-
-            if (keep >= 0)
-                file.setSize ((size_t) keep);
-
-            return withCRC ? finish (file) : file;
-        }
-
-        // Length 1 + 33,554,446: header, length 1, block 1, block 2 and length 3.
-        juce::int64 throughLength3() const { return (juce::int64) block1.getSize() + 33554446; }
-    };
-
     juce::File dataFolder() { return morixtest::testHome().getChildFile ("data"); }
 }
 
@@ -364,6 +278,32 @@ TEST (XDorvanRecoveryFirmware, NetworkRecoveryFilesAreReplacedWhole)
     ASSERT_TRUE (XUtility::XunzipEntry (recovery.XgetImageData(), (size_t) recovery.XgetImageSize(), "recovery.xfw", unzipped));
     EXPECT_EQ (unzipped, expected);
     EXPECT_EQ (dataFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+}
+
+TEST (XDorvanRecoveryFirmware, AFullDiskLeavesTheOldRecoveryFilesWhole)
+{
+    XSystemSettings::XgetSystemSettings().dataFolder = dataFolder().getFullPathName();
+    ASSERT_TRUE (dataFolder().createDirectory().wasOk());
+    ASSERT_TRUE (dataFolder().getChildFile ("recovery.xfw").replaceWithText ("an older recovery file"));
+    ASSERT_TRUE (dataFolder().getChildFile ("recovery.zip").replaceWithText ("an older zip"));
+
+    CombinedFile combined;
+    combined.block3 = filled (7, 30);
+    combined.block4 = filled (1, 40);
+    const auto bytes = combined.bytes();
+    XDorvanRecoveryFirmware recovery (3);
+    ASSERT_TRUE (recovery.XloadRecoveryData (4, bytes.getData(), bytes.getSize()));
+
+    // Nothing fits, or a few bytes of the recovery file do.
+    for (rlim_t room : { (rlim_t) 0, (rlim_t) 10 })
+    {
+        SCOPED_TRACE (room);
+        EXPECT_EQ (morixtest::withFileSizeLimit (room, [&] { return recovery.XprepareDorvanNetworkRecoveryBuffer(); }),
+                   std::optional<bool> (false));
+        EXPECT_EQ (dataFolder().getChildFile ("recovery.xfw").loadFileAsString(), "an older recovery file");
+        EXPECT_EQ (dataFolder().getChildFile ("recovery.zip").loadFileAsString(), "an older zip");
+        EXPECT_EQ (dataFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    }
 }
 
 TEST (XDorvanRecoveryFirmware, NetworkPreparationNeedsADataFolder)

@@ -443,15 +443,16 @@ TEST_F (ProjectDeviceOperationsTest, recall_applies_offline_and_asks_the_devices
     EXPECT_EQ (older->onlineRecalls, std::vector<int> { 6 });
     ASSERT_EQ (rack.fakeProxy().commands.size(), 1u);
     EXPECT_EQ (rack.fakeProxy().commands[0].command, 21);
-    EXPECT_EQ (rack.fakeProxy().commands[0].arguments, "6");
-    EXPECT_TRUE (rack.fakeProxy().commands[0].asynchronous);
+    ASSERT_EQ (rack.fakeProxy().commands[0].arguments.size(), 1u);
+    EXPECT_EQ ((int) rack.fakeProxy().commands[0].arguments[0], 6);
+    EXPECT_EQ (rack.fakeProxy().commands[0].mode, XBaseProxy::XMODE_QUEUE);
     EXPECT_EQ (mainSchematic->applied, std::vector<int> { 4 });
 
     // A command the proxy does not queue is a failure too.
     // Unmapped, the same device has nothing to recall on.
     withoutProxy->XunmapPhysicalDevice();
     EXPECT_TRUE (project->XrecallPresetOnDevices (true, 7));
-    rack.fakeProxy().queues = false;
+    rack.fakeProxy().refuses = true;
     EXPECT_FALSE (project->XrecallPresetOnDevices (true, 8));
 }
 

@@ -6,6 +6,7 @@
 #include "core/app/XSystemSettings.h"
 #include "records/XUniqueAudioIOBufferID.h"
 #include "records/XUniqueLogicIOBufferID.h"
+#include "support/FileSizeLimit.h"
 #include "support/HostileXml.h"
 #include "text/XLocalisedText.h"
 #include <gtest/gtest.h>
@@ -337,6 +338,32 @@ TEST_F (ProjectFileTest, a_failed_temporary_file_leaves_target_and_backups_alone
     EXPECT_FALSE (dynamic_cast<XComponent*> (project->XgetChildren()[0])->XisModified());
     // Nothing is left beside the target.
     EXPECT_FALSE (target.getSiblingFile ("temp_Show.pjxml").exists());
+}
+
+// A full disk: the temporary file comes out short, and neither the target nor
+// its backups change.
+TEST_F (ProjectFileTest, a_full_disk_leaves_target_and_backups_whole)
+{
+    fill (*project);
+    const auto element = written ([&] (auto& o) { return project->XsaveXML (o, true, 0, false); });
+    const auto size = (rlim_t) element.getNumBytesAsUTF8();
+    // The log (in the same folder) must keep room for its own line.
+    const auto least = (rlim_t) XUtility::XgetLogFile().getSize() + 1024;
+    ASSERT_LT (least, size);
+    for (rlim_t room : { std::max (size / 2, least), size })
+    {
+        SCOPED_TRACE (room);
+        target.replaceWithText ("old content");
+        backup (1).replaceWithText ("older content");
+        project->XsetModified (true);
+        EXPECT_EQ (morixtest::withFileSizeLimit (room, [&] { return project->XsaveProjectXML (target); }),
+                   std::optional<bool> (false));
+        EXPECT_TRUE (logHas ("XProjectContainer::XsaveProjectXML: Error writing temp file to disk"));
+        EXPECT_EQ (target.loadFileAsString(), "old content");
+        EXPECT_EQ (backup (1).loadFileAsString(), "older content");
+        EXPECT_FALSE (backup (2).exists());
+        EXPECT_TRUE (project->XisModified());
+    }
 }
 
 TEST_F (ProjectFileTest, a_data_folder_on_another_file_system_still_replaces_the_target_whole)

@@ -9,6 +9,7 @@
 #include "records/XHalvorinPanelImageConfig.h"
 #include "records/XHalvorinWebFileListConfig.h"
 #include "RecordBytesTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 using namespace bytestest;
 using paramtest::LogCapture;
@@ -167,6 +168,29 @@ TEST_F (XDeviceCacheFileTest, AFileThatCannotBeWrittenFailsWithALine)
     EXPECT_FALSE (cacheFile ("_MiniPanel.dat").exists());
     EXPECT_EQ (log.lines(), (std::vector<std::string> {
         "XHalvorinMiniPanelConfig->XwriteToCacheFile: error writing mini panel File:4660_MiniPanel.dat" }));
+}
+
+// A full disk: the write line, the old cache file whole and no temporary
+// file left behind. (The limit leaves room for the log's own lines.)
+TEST_F (XDeviceCacheFileTest, AFullDiskLeavesTheOldFileWhole)
+{
+    auto old = filledNetlist (kDevice);
+    ASSERT_TRUE (old->XwriteToCacheFile());
+    const auto before = fileBytes (cacheFile ("_Netlist.dat"));
+    ASSERT_GT (before.size(), 2048u);
+    auto netlist = filledNetlist (kDevice);
+    netlist->XaddNextNumericSegment ("/DSP/B/1/0/0/0/0", 10);
+
+    for (rlim_t room : { (rlim_t) 1024, (rlim_t) before.size() - 1 })
+    {
+        SCOPED_TRACE (room);
+        EXPECT_EQ (morixtest::withFileSizeLimit (room, [&] { return netlist->XwriteToCacheFile(); }),
+                   std::optional<bool> (false));
+        EXPECT_EQ (fileBytes (cacheFile ("_Netlist.dat")), before);
+        EXPECT_FALSE (morixtest::testHome().getChildFile ("temp_4660_Netlist.dat").exists());
+    }
+    const std::string line = "XDSPBernowNetlist->XwriteToCacheFile: error writing netlist File:4660_Netlist.dat";
+    EXPECT_EQ (log.lines(), (std::vector<std::string> { line, line }));
 }
 
 // --- netlist ---------------------------------------------------------------------------------

@@ -76,7 +76,7 @@ TEST_F (UITexts0To513, RowsGivenInAllSevenLanguages)
         { 35, { "Clear", "", "", "", "", "Effacer", "Borrar" } },
         { 177, { "Drag & Move Device to change display order.\nRight mouse click on device to setup.",
                  "拖放移动设备改变显示顺序。\n鼠标右键点击设备设置。",
-                 "拖放移動設備改變顯示順序。\n鼠標右鍵點南設備設置。",
+                 "拖放移動設備改變顯示順序。\n鼠標右鍵點擊設備設置。",
                  "Anklicken & ziehen, um die Anordnung der Geräte zu ändern.\nRechtsklick auf das Gerät für Einstellungen",
                  "",
                  "Glissez/Déposez l'Appareil pour modifier l'ordre d'affichage.\nClic droit sur l'Appareil pour le configurer ",

@@ -8,9 +8,7 @@
 #include "core/constants/XCharacterConstants.h"
 #include "records/XHalvorinDeviceID.h"
 #include "text/XLocalisedText.h"
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 
 namespace
 {
@@ -41,7 +39,7 @@ namespace
     }
 }
 
-// --- data folder and atomic replacement -----------------------------------------
+// --- data folder ------------------------------------------------------------------
 
 juce::String XApplicationFolders::XgetDefaultDataFolder (const juce::String& applicationName)
 {
@@ -51,99 +49,6 @@ juce::String XApplicationFolders::XgetDefaultDataFolder (const juce::String& app
     options.folderName = juce::String();
     options.commonToAllUsers = false;
     return options.getDefaultFile().getFullPathName().trimCharactersAtEnd (".");
-}
-
-bool XApplicationFolders::XsaveThroughTemporaryFile (const juce::String& folder,
-                                                     const juce::String& fileName,
-                                                     const std::function<bool (juce::OutputStream&)>& writeBody)
-{
-    // Without a data folder the paths would name the root of the file system.
-    if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
-        return false;
-
-    const juce::File temp (folder + "/" + "temp_" + fileName);
-    const juce::File target (folder + "/" + fileName);
-
-    if (temp.exists())
-        temp.deleteFile();
-    return XsaveThroughTemporaryFile (temp, target, writeBody);
-}
-
-namespace
-{
-    bool renameOver (const juce::File& from, const juce::File& to, std::error_code& error)
-    {
-        std::filesystem::rename (std::filesystem::path (from.getFullPathName().toStdString()),
-                                 std::filesystem::path (to.getFullPathName().toStdString()),
-                                 error);
-        return ! error;
-    }
-
-    // The whole file copied to another, flushed to disk and checked.
-    bool copyFlushed (const juce::File& from, const juce::File& to)
-    {
-        juce::FileInputStream in (from);
-        if (! in.openedOk())
-            return false;
-        juce::int64 written = 0;
-        {
-            juce::FileOutputStream out (to);
-            if (! out.openedOk())
-                return false;
-            out.setPosition (0);
-            out.truncate();
-            if (out.writeFromInputStream (in, -1) != from.getSize())
-                return false;
-            out.flush();
-            if (out.getStatus().failed())
-                return false;
-            written = out.getPosition();
-        }
-        return to.getSize() == written;
-    }
-}
-
-bool XApplicationFolders::XsaveThroughTemporaryFile (const juce::File& temp,
-                                                     const juce::File& target,
-                                                     const std::function<bool (juce::OutputStream&)>& writeBody)
-{
-    if (temp.existsAsFile())
-        temp.deleteFile();
-    temp.create();   // with any missing folder
-    if (! temp.existsAsFile())
-        return false;
-
-    juce::int64 written = 0;
-    {
-        juce::FileOutputStream out (temp);
-        if (! out.openedOk())
-            return false;
-        out.setPosition (0);
-        out.truncate();
-        if (! writeBody (out))
-            return false;
-        out.flush();   // also forces the bytes to disk
-        if (out.getStatus().failed())
-            return false;
-        written = out.getPosition();
-    }
-    if (temp.getSize() != written)
-        return false;
-
-    // One rename replaces the target: never a moment without a whole file.
-    std::error_code error;
-    if (renameOver (temp, target, error))
-        return true;
-    if (error != std::errc::cross_device_link)
-        return false;
-
-    // Another file system: the bytes are first copied next to the target,
-    // whole and on disk, and that copy is then renamed over it.
-    juce::TemporaryFile staged (target, juce::TemporaryFile::useHiddenFile);
-    if (! copyFlushed (temp, staged.getFile()) || ! renameOver (staged.getFile(), target, error))
-        return false;
-    temp.deleteFile();
-    return true;
 }
 
 // --- local addresses --------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Juce.h"
 #include <functional>
+#include <memory>
 
 // The application's per-user data folder and the atomic file replacement that
 // the settings and system device saves share.
@@ -33,6 +34,44 @@ public:
     static bool XsaveThroughTemporaryFile (const juce::File& temp,
                                            const juce::File& target,
                                            const std::function<bool (juce::OutputStream&)>& writeBody);
+
+    // What a save may add to the steps above.
+    struct XSaveOptions
+    {
+        // Opens the stream the body writes to the temporary file through; by
+        // default the file itself. An empty result fails the save.
+        std::function<std::unique_ptr<juce::OutputStream> (const juce::File& temp)> openStream;
+        // Called with the whole, checked temporary file just before it replaces
+        // the target; false ends the save with the target as it was.
+        std::function<bool (const juce::File& temp)> beforeReplace;
+        // What becomes of the temporary file once the target holds its bytes.
+        enum class XTemporaryFile
+        {
+            moved,            // renamed over the target (a copy across file systems, then deleted)
+            keptWhenCopied,   // the same, but kept when copied across file systems
+            kept              // kept always: the target is replaced by a checked copy
+        };
+        XTemporaryFile temporaryFile = XTemporaryFile::moved;
+    };
+
+    // The step at which a save ended; saved when the target holds the new file.
+    enum class XSaveResult
+    {
+        saved,
+        temporaryFileFailed,   // the temporary file could not be made
+        streamFailed,          // no stream could be opened on it
+        bodyFailed,            // the body answered false
+        diskFailed,            // flushing failed, or the file is not as long as written
+        checkFailed,           // beforeReplace answered false
+        replaceFailed          // the target could not be replaced
+    };
+
+    // The same steps with the options; answers where a failed save ended, so
+    // that each caller keeps its own messages and log lines.
+    static XSaveResult XsaveThroughTemporaryFile (const juce::File& temp,
+                                                  const juce::File& target,
+                                                  const XSaveOptions& options,
+                                                  const std::function<bool (juce::OutputStream&)>& writeBody);
 
     XApplicationFolders() = delete;
 };

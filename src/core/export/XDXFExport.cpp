@@ -2,6 +2,7 @@
 // definitions and the picture files, written to a temporary file that is then
 // moved onto the target.
 #include "core/export/XDXFWriter.h"
+#include "core/app/XApplicationFolders.h"
 #include "core/app/XLog.h"
 #include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
@@ -9,32 +10,29 @@
 
 namespace
 {
-    // Passes everything on to the file and remembers whether any write was
-    // refused, so that a damaged drawing is never moved over the target.
+    // Passes everything on and remembers whether any write was refused, so
+    // that a damaged drawing is never moved over the target.
     class CheckedStream : public juce::OutputStream
     {
     public:
-        explicit CheckedStream (juce::FileOutputStream& f) : file (f) {}
+        explicit CheckedStream (juce::OutputStream& s) : stream (s) {}
 
         bool write (const void* data, size_t size) override
         {
-            if (! file.write (data, size))
+            if (! stream.write (data, size))
                 failed = true;
-            written += (juce::int64) size;
             return ! failed;
         }
 
-        void flush() override { file.flush(); }
-        juce::int64 getPosition() override { return file.getPosition(); }
+        void flush() override { stream.flush(); }
+        juce::int64 getPosition() override { return stream.getPosition(); }
         bool setPosition (juce::int64) override { return false; }
 
-        bool isIntact() const { return ! failed && file.getStatus().wasOk(); }
-        juce::int64 bytesWritten() const { return written; }
+        bool isIntact() const { return ! failed; }
 
     private:
-        juce::FileOutputStream& file;
+        juce::OutputStream& stream;
         bool failed = false;
-        juce::int64 written = 0;
     };
 
     void copyResource (juce::OutputStream& stream, const char* name)
@@ -115,21 +113,9 @@ bool XDXFWriter::XsaveDXF (const juce::Array<XDXFPage*>& pages, const juce::Stri
     state.baseName = XUtilityDXF::XgetFileBaseName (fullPath);
 
     const auto temp = XgetTempFile();
-    if (temp.existsAsFile())
-        temp.deleteFile();
-    temp.create();
-    if (! temp.existsAsFile())
+    using Result = XApplicationFolders::XSaveResult;
+    const auto result = XApplicationFolders::XsaveThroughTemporaryFile (temp, targetFile, {}, [&] (juce::OutputStream& file)
     {
-        logError ("XProjectContainer::XsaveDXF: Error creating temp file");
-        return false;
-    }
-
-    bool intact = false;
-    juce::int64 expectedSize = 0;
-    {
-        juce::FileOutputStream file (temp);
-        if (! file.openedOk())
-            return false;
         CheckedStream stream (file);
 
         copyResource (stream, "HEADER_dxf");
@@ -157,26 +143,30 @@ bool XDXFWriter::XsaveDXF (const juce::Array<XDXFPage*>& pages, const juce::Stri
         XwriteDXFEndOfFile (stream);
 
         state.XclearImages();
-        stream.flush();
         state.nextPageX = 50;
-        intact = stream.isIntact();
-        expectedSize = stream.bytesWritten();
-    }
-    // A refused write or a short file: the drawing is damaged and must not
-    // replace the target.
-    intact = intact && temp.getSize() == expectedSize;
-    if (! intact)
-    {
-        logError ("XProjectContainer::XsaveDXF: Error writing temp file");
-        return false;
-    }
+        return stream.isIntact();
+    });
 
-    if (! temp.moveFileTo (targetFile))
+    switch (result)
     {
-        logError ("XProjectContainer::XsaveDXF: Error copying temp file");
-        return false;
+        case Result::temporaryFileFailed:
+            logError ("XProjectContainer::XsaveDXF: Error creating temp file");
+            break;
+        // A refused write or a short file: the drawing is damaged and must
+        // not replace the target.
+        case Result::bodyFailed:
+        case Result::diskFailed:
+            logError ("XProjectContainer::XsaveDXF: Error writing temp file");
+            break;
+        case Result::checkFailed:
+        case Result::replaceFailed:
+            logError ("XProjectContainer::XsaveDXF: Error copying temp file");
+            break;
+        case Result::saved:
+        case Result::streamFailed:
+            break;
     }
-    return true;
+    return result == Result::saved;
 }
 
 void XDXFWriter::XsaveDXFPerPage (const juce::Array<XDXFPage*>& pages,

@@ -1,20 +1,11 @@
 #include "core/export/XDXFUtility.h"
+#include "core/app/XApplicationFolders.h"
 
 bool XUtilityDXF::XsaveDataToFile (const juce::String& folder, const juce::String& name,
                                    const void* data, size_t size)
 {
-    const juce::File file (folder + "/" + name);
-    if (file.existsAsFile())
-        file.deleteFile();
-    if (file.create().failed())
-        return false;
-
-    juce::FileOutputStream out (file);
-    if (! out.openedOk())
-        return false;
-    const bool written = out.write (data, size);
-    out.flush();
-    return written && out.getStatus().wasOk();
+    return XApplicationFolders::XsaveThroughTemporaryFile (folder, name, [data, size] (juce::OutputStream& out)
+                                                           { return size == 0 || out.write (data, size); });
 }
 
 int XUtilityDXF::XlastPathSeparator (const juce::String& path)

@@ -4,9 +4,11 @@
 // Path and text helpers of the drawing export. Reached as XUtility::...
 struct XUtilityDXF
 {
-    // Writes the block into folder + "/" + name: an existing file of that path
-    // is deleted, the file is created with any missing parent folders, written,
-    // flushed and closed. False when the file could not be written.
+    // Writes the block into folder + "/" + name through "temp_" + name in the
+    // same folder (see XApplicationFolders::XsaveThroughTemporaryFile): missing
+    // parent folders are created, an existing file is replaced only by the
+    // whole, checked new one. False when the file could not be written, or
+    // when the folder is empty or relative.
     static bool XsaveDataToFile (const juce::String& folder, const juce::String& name,
                                  const void* data, size_t size);
 

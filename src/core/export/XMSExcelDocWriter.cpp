@@ -358,30 +358,13 @@ bool XMSExcelDocWriter::XzipFolder (const juce::String& targetPath, const juce::
         if (! XUtility::XbuildZipArchive (entries, archive))
             return false;
 
+        // The archive is read back from the temporary file before it replaces anything.
         juce::TemporaryFile temp (target);
-
-        {
-            juce::FileOutputStream out (temp.getFile());
-
-            if (! out.openedOk())
-                return false;
-
-            if (! out.write (archive.getData(), archive.getSize()))
-                return false;
-
-            out.flush();
-
-            if (! out.getStatus().wasOk())
-                return false;
-        }
-
-        if (temp.getFile().getSize() != (juce::int64) archive.getSize())
-            return false;
-
-        if (! archiveHoldsFiles (temp.getFile(), files, storedNames))
-            return false;
-
-        return temp.overwriteTargetFileWithTemporary();
+        XApplicationFolders::XSaveOptions options;
+        options.beforeReplace = [&] (const juce::File& written) { return archiveHoldsFiles (written, files, storedNames); };
+        return XApplicationFolders::XsaveThroughTemporaryFile (temp.getFile(), target, options, [&archive] (juce::OutputStream& out)
+                                                               { return out.write (archive.getData(), archive.getSize()); })
+               == XApplicationFolders::XSaveResult::saved;
     }
     catch (...)
     {

@@ -9,8 +9,10 @@
 #include "core/constants/XTimeZones.h"
 #include "core/export/XDXFUtility.h"
 #include "core/util/XUtilityAddress.h"
+#include "core/util/XUtilityDateTime.h"
 #include "core/util/XUtilityFiles.h"
 #include "core/util/XUtilityFirmware.h"
+#include "core/util/XUtilityGrid.h"
 #include "core/util/XUtilityHeader.h"
 #include "core/util/XUtilitySegments.h"
 #include "core/util/XUtilityText.h"
@@ -21,6 +23,8 @@ struct XUtility : XUtilityLog,
                   XUtilityEdition,
                   XUtilityText,
                   XUtilityAddress,
+                  XUtilityGrid,
+                  XUtilityDateTime,
                   XUtilityHeader,
                   XUtilitySegments,
                   XUtilityFiles,

@@ -1,5 +1,6 @@
 #include "core/util/XUtilityAddress.h"
 #include "core/constants/XCharacterConstants.h"
+#include "text/XLocalisedText.h"
 
 namespace
 {
@@ -201,4 +202,86 @@ void XUtilityAddress::XuInt64ToMACAddress (juce::uint8* mac, juce::uint64 value)
         mac[i] = (juce::uint8) (value & 0xFF);
         value >>= 8;
     }
+}
+
+// --- 4-byte addresses ------------------------------------------------------------------------
+
+namespace
+{
+    constexpr int kMessageZeroAddress = 351;
+    constexpr int kMessageOtherSegment = 352;
+
+    bool xisZeroAddress (const juce::uint8* address)
+    {
+        return address == nullptr
+            || (address[0] == 0 && address[1] == 0 && address[2] == 0 && address[3] == 0);
+    }
+}
+
+bool XUtilityAddress::XareAddressesEqual (const juce::uint8* first, const juce::uint8* second)
+{
+    if (first == nullptr || second == nullptr)
+        return first == second;
+
+    return std::equal (first, first + 4, second);
+}
+
+juce::uint32 XUtilityAddress::XaddressToUInt32 (const juce::uint8* address)
+{
+    if (address == nullptr)
+        return 0;
+
+    return ((juce::uint32) address[0] << 24) | ((juce::uint32) address[1] << 16)
+         | ((juce::uint32) address[2] << 8) | (juce::uint32) address[3];
+}
+
+bool XUtilityAddress::XisInSubnetOfAny (const juce::uint8* address,
+                                     const juce::StringArray& dottedAddresses,
+                                     const juce::uint8* subnetMask)
+{
+    if (address == nullptr || subnetMask == nullptr)
+        return false;
+
+    for (const auto& text : dottedAddresses)
+    {
+        juce::uint8 other[4];
+        if (! XparseIPAddress (text, other))
+            continue;
+
+        bool same = true;
+        for (int i = 0; i < 4 && same; ++i)
+            same = (other[i] & subnetMask[i]) == (address[i] & subnetMask[i]);
+
+        if (same)
+            return true;
+    }
+
+    return false;
+}
+
+bool XUtilityAddress::XvalidateIPConfiguration (const juce::uint8* address,
+                                             const juce::uint8* gateway,
+                                             const juce::uint8* subnetMask,
+                                             bool dhcp,
+                                             juce::String& message)
+{
+    if (dhcp)
+        return true;
+
+    if (xisZeroAddress (address) || xisZeroAddress (gateway) || xisZeroAddress (subnetMask))
+    {
+        message = XgetMessageText (kMessageZeroAddress);
+        return false;
+    }
+
+    for (int i = 0; i < 4; ++i)
+    {
+        if ((gateway[i] & subnetMask[i]) != (address[i] & subnetMask[i]))
+        {
+            message = XgetMessageText (kMessageOtherSegment);
+            return false;
+        }
+    }
+
+    return true;
 }

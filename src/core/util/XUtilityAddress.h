@@ -27,4 +27,22 @@ struct XUtilityAddress
     static juce::String XmacAddressToString (const juce::uint8* mac);
     // Writes the low 48 bits most significant byte first; nothing for none.
     static void XuInt64ToMACAddress (juce::uint8* mac, juce::uint64 value);
+
+    // --- 4-byte addresses -------------------------------------------------------------
+    // Equal bytes; two missing addresses are equal, one missing one is not.
+    static bool XareAddressesEqual (const juce::uint8* first, const juce::uint8* second);
+    // The address, first byte most significant; 0 for none.
+    static juce::uint32 XaddressToUInt32 (const juce::uint8* address);
+    // Whether any dotted address of the list lies in the address's subnet under
+    // the mask (texts that do not parse are passed over).
+    static bool XisInSubnetOfAny (const juce::uint8* address,
+                                  const juce::StringArray& dottedAddresses,
+                                  const juce::uint8* subnetMask);
+    // Whether an address, gateway and subnet mask (4 bytes each) may be sent to a
+    // device; on refusal 'message' gets the message text to show.
+    static bool XvalidateIPConfiguration (const juce::uint8* address,
+                                          const juce::uint8* gateway,
+                                          const juce::uint8* subnetMask,
+                                          bool dhcp,
+                                          juce::String& message);
 };

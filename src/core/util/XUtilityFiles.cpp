@@ -1,4 +1,5 @@
 #include "core/util/XUtilityFiles.h"
+#include "core/app/XApplicationFolders.h"
 #include "core/constants/XCharacterConstants.h"
 #include "core/util/XUtilityText.h"
 #include "core/util/XUtilityZip.h"
@@ -34,11 +35,13 @@ namespace
             return false;
 
         juce::TemporaryFile temp (target);
-
-        if (! source.copyFileTo (temp.getFile()) || ! temp.getFile().hasIdenticalContentTo (source))
-            return false;
-
-        return temp.overwriteTargetFileWithTemporary();
+        XApplicationFolders::XSaveOptions options;
+        options.beforeReplace = [&source] (const juce::File& written) { return written.hasIdenticalContentTo (source); };
+        return XApplicationFolders::XsaveThroughTemporaryFile (temp.getFile(), target, options, [&source] (juce::OutputStream& out)
+        {
+            juce::FileInputStream in (source);
+            return in.openedOk() && out.writeFromInputStream (in, -1) == source.getSize();
+        }) == XApplicationFolders::XSaveResult::saved;
     }
 
     juce::File backupFile (const juce::File& file, int number)

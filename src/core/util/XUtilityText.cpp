@@ -1,10 +1,5 @@
 #include "core/util/XUtilityText.h"
-#include "core/app/XClock.h"
 #include "core/constants/XCharacterConstants.h"
-#include "core/util/XUtilityAddress.h"
-#include "core/util/XZipDirectory.h"
-#include "core/app/XLog.h"
-#include "text/XLocalisedText.h"
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -13,11 +8,7 @@
 
 namespace
 {
-    constexpr int kGrid = 10;
     constexpr int kShortTextLength = 32;
-    constexpr int kTimeWindowSeconds = 30;
-    constexpr int kMessageZeroAddress = 351;
-    constexpr int kMessageOtherSegment = 352;
 
     enum ValueType
     {
@@ -162,24 +153,6 @@ namespace
 
         return juce::String (buffer, (size_t) (result.ptr - buffer));
     }
-
-    bool xisZeroAddress (const juce::uint8* address)
-    {
-        return address == nullptr
-            || (address[0] == 0 && address[1] == 0 && address[2] == 0 && address[3] == 0);
-    }
-
-    int xroundToGrid (int v, int offset)
-    {
-        const auto shifted = juce::jlimit ((juce::int64) INT_MIN, (juce::int64) INT_MAX,
-                                           (juce::int64) v + offset);
-        return (int) (shifted / kGrid * kGrid);
-    }
-
-    juce::String xtimeText (juce::Time time)
-    {
-        return time.formatted (XSTR_DATE_TIME_FORMAT);
-    }
 }
 
 // --- writing and rewriting texts ------------------------------------------------------
@@ -315,44 +288,6 @@ bool XUtilityText::XfindInvalidHostNameCharacters (const juce::String& text, juc
     return false;
 }
 
-bool XUtilityText::XvalidateIPConfiguration (const juce::uint8* address,
-                                             const juce::uint8* gateway,
-                                             const juce::uint8* subnetMask,
-                                             bool dhcp,
-                                             juce::String& message)
-{
-    if (dhcp)
-        return true;
-
-    if (xisZeroAddress (address) || xisZeroAddress (gateway) || xisZeroAddress (subnetMask))
-    {
-        message = XgetMessageText (kMessageZeroAddress);
-        return false;
-    }
-
-    for (int i = 0; i < 4; ++i)
-    {
-        if ((gateway[i] & subnetMask[i]) != (address[i] & subnetMask[i]))
-        {
-            message = XgetMessageText (kMessageOtherSegment);
-            return false;
-        }
-    }
-
-    return true;
-}
-
-bool XUtilityText::XisTimeWithinThirtySeconds (const juce::String& dateTimeText, bool& ahead)
-{
-    const auto now = XClock::XgetCurrentTime();
-    const auto window = juce::RelativeTime::seconds (kTimeWindowSeconds);
-    const auto early = xtimeText (now - window);
-    const auto late = xtimeText (now + window);
-
-    ahead = late.compare (dateTimeText) < 0;
-    return early.compare (dateTimeText) < 0 && dateTimeText.compare (late) < 0;
-}
-
 // --- renderings of bytes --------------------------------------------------------------
 
 juce::String XUtilityText::XgetPrintableString (const juce::MemoryBlock& block)
@@ -381,55 +316,6 @@ juce::String XUtilityText::XmemoryBlockToHexString (const juce::MemoryBlock& blo
 juce::String XUtilityText::XstringToHexString (const juce::String& text)
 {
     return xhexBytes (text.toRawUTF8(), text.getNumBytesAsUTF8(), true);
-}
-
-// --- byte blocks and archives ------------------------------------------------------------
-
-bool XUtilityText::XunzipToFolder (const void* zipData, size_t numBytes, const juce::File& targetFolder)
-{
-    if (zipData == nullptr)
-        numBytes = 0;
-
-    juce::MemoryInputStream input (zipData, numBytes, false);
-
-    // Every stored name is checked on its raw bytes before the framework turns
-    // any of them into a string: one refused name refuses the whole archive.
-    const auto directory = XZipDirectory::read (input);
-    for (size_t i = 0; i < directory.entries.size(); ++i)
-    {
-        if (! directory.entries[i].acceptable)
-        {
-            XUtilityLog::XwriteLogString (XUtilityLog::XLOG_ERROR,
-                                          "XUtility::XunzipToFolder: refused the archive for "
-                                              + targetFolder.getFullPathName() + ": the name of entry "
-                                              + juce::String ((int) i)
-                                              + " is not valid UTF-8 or holds a control character");
-            return false;
-        }
-    }
-
-    input.setPosition (0);
-    juce::ZipFile archive (input);
-
-    // The reader refuses entries whose path resolves outside the folder ("../",
-    // absolute paths) and, without following links, any entry whose folder path
-    // passes through a symbolic link.
-    for (int i = 0; i < archive.getNumEntries(); ++i)
-    {
-        // A link entry could point anywhere; whoever reads the extracted files
-        // later would follow it. The archives we unpack hold plain files only.
-        if (auto* entry = archive.getEntry (i); entry == nullptr || entry->isSymbolicLink)
-            return false;
-
-        const auto result = archive.uncompressEntry (i,
-                                                     targetFolder,
-                                                     juce::ZipFile::OverwriteFiles::yes,
-                                                     juce::ZipFile::FollowSymlinks::no);
-        if (result.failed())
-            return false;
-    }
-
-    return true;
 }
 
 // --- variant values ------------------------------------------------------------------
@@ -569,53 +455,6 @@ double XUtilityText::XreadLeadingDouble (const juce::String& text)
     return XparseDecimalNumber (begin, begin + std::strlen (begin));
 }
 
-// --- grid arithmetic --------------------------------------------------------------------
-
-void XUtilityText::XroundPointToGrid (int& x, int& y)
-{
-    x = xroundToGrid (x, 5);
-    y = xroundToGrid (y, 5);
-}
-
-void XUtilityText::XroundPointUpToGrid (int& x, int& y)
-{
-    x = xroundToGrid (x, 9);
-    y = xroundToGrid (y, 9);
-}
-
-void XUtilityText::XsnapPointToGrid (int& x, int& y)
-{
-    x = xroundToGrid (x, 0);
-    y = xroundToGrid (y, 0);
-}
-
-void XUtilityText::XsnapRectangleToGrid (int& x1, int& y1, int& x2, int& y2)
-{
-    XsnapPointToGrid (x1, y1);
-    XsnapPointToGrid (x2, y2);
-}
-
-void XUtilityText::XroundRectangleUpToGrid (int& x1, int& y1, int& x2, int& y2)
-{
-    XroundPointUpToGrid (x1, y1);
-    XroundPointUpToGrid (x2, y2);
-}
-
-// --- date and time ------------------------------------------------------------------------
-
-juce::String XUtilityText::XgetCurrentDateTimeString()
-{
-    const auto now = XClock::XgetCurrentTime();
-    return juce::String::formatted ("%4d-%02d-%02d %02d:%02d:%02d",
-                                    now.getYear(), now.getMonth() + 1, now.getDayOfMonth(),
-                                    now.getHours(), now.getMinutes(), now.getSeconds());
-}
-
-juce::String XUtilityText::XgetCurrentTimeText()
-{
-    return xtimeText (XClock::XgetCurrentTime());
-}
-
 // --- splitting ---------------------------------------------------------------------------
 
 void XUtilityText::XsplitAtAtSign (const juce::String& text, juce::String& after, juce::String& before)
@@ -647,48 +486,7 @@ void XUtilityText::XsplitNameAndNumber (const juce::String& text, juce::String& 
     number = xreadLeadingInteger (after);
 }
 
-// --- addresses and raw fields ---------------------------------------------------------------
-
-bool XUtilityText::XareAddressesEqual (const juce::uint8* first, const juce::uint8* second)
-{
-    if (first == nullptr || second == nullptr)
-        return first == second;
-
-    return std::equal (first, first + 4, second);
-}
-
-juce::uint32 XUtilityText::XaddressToUInt32 (const juce::uint8* address)
-{
-    if (address == nullptr)
-        return 0;
-
-    return ((juce::uint32) address[0] << 24) | ((juce::uint32) address[1] << 16)
-         | ((juce::uint32) address[2] << 8) | (juce::uint32) address[3];
-}
-
-bool XUtilityText::XisInSubnetOfAny (const juce::uint8* address,
-                                     const juce::StringArray& dottedAddresses,
-                                     const juce::uint8* subnetMask)
-{
-    if (address == nullptr || subnetMask == nullptr)
-        return false;
-
-    for (const auto& text : dottedAddresses)
-    {
-        juce::uint8 other[4];
-        if (! XUtilityAddress::XparseIPAddress (text, other))
-            continue;
-
-        bool same = true;
-        for (int i = 0; i < 4 && same; ++i)
-            same = (other[i] & subnetMask[i]) == (address[i] & subnetMask[i]);
-
-        if (same)
-            return true;
-    }
-
-    return false;
-}
+// --- raw fields -------------------------------------------------------------------------------
 
 void XUtilityText::XcopyTextToFixedField (char* field, size_t fieldSize, const juce::String& text)
 {

@@ -3,8 +3,7 @@
 #include <cstddef>
 
 // Text, number and variant helpers. Reached as XUtility::...
-// Stateless and reentrant; no operation throws, and only XunzipToFolder writes a
-// log line (when it refuses an archive).
+// Stateless and reentrant; no operation throws or writes a log line.
 struct XUtilityText
 {
     // --- writing and rewriting texts ------------------------------------------------
@@ -40,29 +39,11 @@ struct XUtilityText
     // True when every character is a letter, a digit or '-'; otherwise 'invalid' lists
     // the other characters in text order.
     static bool XfindInvalidHostNameCharacters (const juce::String& text, juce::String& invalid);
-    // Whether an address, gateway and subnet mask (4 bytes each) may be sent to a
-    // device; on refusal 'message' gets the message text to show.
-    static bool XvalidateIPConfiguration (const juce::uint8* address,
-                                          const juce::uint8* gateway,
-                                          const juce::uint8* subnetMask,
-                                          bool dhcp,
-                                          juce::String& message);
-    // Whether a "%Y-%m-%d %H:%M:%S" text lies strictly within 30 s of the current
-    // local time; 'ahead' tells whether it lies more than 30 s in the future.
-    static bool XisTimeWithinThirtySeconds (const juce::String& dateTimeText, bool& ahead);
 
     // --- renderings of bytes -------------------------------------------------------
     static juce::String XgetPrintableString (const juce::MemoryBlock& block);
     static juce::String XmemoryBlockToHexString (const juce::MemoryBlock& block);
     static juce::String XstringToHexString (const juce::String& text);
-
-    // --- byte blocks and archives ------------------------------------------------------
-    // Extracts every entry of an in-memory zip archive below the folder, in archive
-    // order; false at the first entry that fails. Entries that would land outside the
-    // folder are refused, and nothing is written through a symbolic link. A stored
-    // name that is not valid UTF-8 or holds a control character (NUL included)
-    // refuses the whole archive before anything is written, with a level-1 log line.
-    static bool XunzipToFolder (const void* zipData, size_t numBytes, const juce::File& targetFolder);
 
     // --- variant values -------------------------------------------------------------
     // Value type codes: 0 integer, 1 boolean, 2 floating point, 3 text, 4 byte block.
@@ -95,28 +76,12 @@ struct XUtilityText
     // there is none).
     static double XparseDecimalNumber (const char* begin, const char* end, const char** stop = nullptr);
 
-    // --- grid arithmetic (in place, integer division toward zero) -----------------------
-    static void XroundPointToGrid (int& x, int& y);
-    static void XroundPointUpToGrid (int& x, int& y);
-    static void XsnapPointToGrid (int& x, int& y);
-    static void XsnapRectangleToGrid (int& x1, int& y1, int& x2, int& y2);
-    static void XroundRectangleUpToGrid (int& x1, int& y1, int& x2, int& y2);
-
-    // --- date and time (from the system clock) -------------------------------------------
-    static juce::String XgetCurrentDateTimeString();
-    static juce::String XgetCurrentTimeText();
-
     // --- splitting -------------------------------------------------------------------
     // "channel@device" gives after = "device", before = "channel".
     static void XsplitAtAtSign (const juce::String& text, juce::String& after, juce::String& before);
     static void XsplitNameAndNumber (const juce::String& text, juce::String& name, int& number);
 
-    // --- addresses and raw fields ----------------------------------------------------------
-    static bool XareAddressesEqual (const juce::uint8* first, const juce::uint8* second);
-    static juce::uint32 XaddressToUInt32 (const juce::uint8* address);
-    static bool XisInSubnetOfAny (const juce::uint8* address,
-                                  const juce::StringArray& dottedAddresses,
-                                  const juce::uint8* subnetMask);
+    // --- raw fields -------------------------------------------------------------------------
     // Copies at most 'fieldSize' bytes of the text's UTF-8 form and zero-fills the rest.
     static void XcopyTextToFixedField (char* field, size_t fieldSize, const juce::String& text);
     static void XswapByteOrder32 (juce::uint32& value);

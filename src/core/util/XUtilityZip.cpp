@@ -1,7 +1,9 @@
 #include "core/util/XUtilityZip.h"
 #include "core/util/XUtilityFiles.h"
 #include "core/util/XZipDirectory.h"
+#include "core/app/XApplicationFolders.h"
 #include "core/app/XClock.h"
+#include "core/app/XLog.h"
 #include <array>
 #include <cstring>
 #include <mutex>
@@ -310,20 +312,6 @@ namespace
                && (content.getSize() == 0 || std::memcmp (back.getData(), content.getData(), content.getSize()) == 0);
     }
 
-    bool writeWholeFile (const juce::File& file, const juce::MemoryBlock& data)
-    {
-        juce::FileOutputStream out (file);
-
-        if (! out.openedOk() || ! out.setPosition (0) || out.truncate().failed())
-            return false;
-
-        if (! out.write (data.getData(), data.getSize()))
-            return false;
-
-        out.flush();
-        return out.getStatus().wasOk();
-    }
-
     bool zipOneFile (const juce::String& archivePath, const juce::File& fileToAdd, const juce::String& entryName)
     {
         if (fileToAdd.getFullPathName().isEmpty() || ! fileToAdd.existsAsFile())
@@ -348,16 +336,16 @@ namespace
         if (! buildSingleEntryArchive (content, entryName, fileToAdd.getLastModificationTime(), archive))
             return false;
 
+        // The archive is read back from the temporary file before it replaces
+        // anything; no missing folder is made for it.
+        if (! target.getParentDirectory().isDirectory())
+            return false;
         juce::TemporaryFile temp (target);
-
-        if (! writeWholeFile (temp.getFile(), archive))
-            return false;
-
-        if (temp.getFile().getSize() != (juce::int64) archive.getSize()
-            || ! archiveHolds (temp.getFile(), entryName, content))
-            return false;
-
-        return temp.overwriteTargetFileWithTemporary();
+        XApplicationFolders::XSaveOptions options;
+        options.beforeReplace = [&] (const juce::File& written) { return archiveHolds (written, entryName, content); };
+        return XApplicationFolders::XsaveThroughTemporaryFile (temp.getFile(), target, options, [&archive] (juce::OutputStream& out)
+                                                               { return out.write (archive.getData(), archive.getSize()); })
+               == XApplicationFolders::XSaveResult::saved;
     }
 
     // --- random numbers ---------------------------------------------------------------------
@@ -496,4 +484,52 @@ int XUtilityZip::XgetRandomNumber()
     static juce::Random generator (XClock::XgetCurrentTime().toMilliseconds());
 
     return (int) (juce::uint32) (juce::uint64) generator.nextInt64();
+}
+
+//==============================================================================
+bool XUtilityZip::XunzipToFolder (const void* zipData, size_t numBytes, const juce::File& targetFolder)
+{
+    if (zipData == nullptr)
+        numBytes = 0;
+
+    juce::MemoryInputStream input (zipData, numBytes, false);
+
+    // Every stored name is checked on its raw bytes before the framework turns
+    // any of them into a string: one refused name refuses the whole archive.
+    const auto directory = XZipDirectory::read (input);
+    for (size_t i = 0; i < directory.entries.size(); ++i)
+    {
+        if (! directory.entries[i].acceptable)
+        {
+            XUtilityLog::XwriteLogString (XUtilityLog::XLOG_ERROR,
+                                          "XUtility::XunzipToFolder: refused the archive for "
+                                              + targetFolder.getFullPathName() + ": the name of entry "
+                                              + juce::String ((int) i)
+                                              + " is not valid UTF-8 or holds a control character");
+            return false;
+        }
+    }
+
+    input.setPosition (0);
+    juce::ZipFile archive (input);
+
+    // The reader refuses entries whose path resolves outside the folder ("../",
+    // absolute paths) and, without following links, any entry whose folder path
+    // passes through a symbolic link.
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+    {
+        // A link entry could point anywhere; whoever reads the extracted files
+        // later would follow it. The archives we unpack hold plain files only.
+        if (auto* entry = archive.getEntry (i); entry == nullptr || entry->isSymbolicLink)
+            return false;
+
+        const auto result = archive.uncompressEntry (i,
+                                                     targetFolder,
+                                                     juce::ZipFile::OverwriteFiles::yes,
+                                                     juce::ZipFile::FollowSymlinks::no);
+        if (result.failed())
+            return false;
+    }
+
+    return true;
 }

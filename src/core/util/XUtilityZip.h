@@ -75,6 +75,13 @@ struct XUtilityZip
     // correct MS-DOS times. False when an entry is too large for a plain archive.
     static bool XbuildZipArchive (const std::vector<XZipEntry>& entries, juce::MemoryBlock& archive);
 
+    // Extracts every entry of an in-memory zip archive below the folder, in archive
+    // order; false at the first entry that fails. Entries that would land outside the
+    // folder are refused, and nothing is written through a symbolic link. A stored
+    // name that is not valid UTF-8 or holds a control character (NUL included)
+    // refuses the whole archive before anything is written, with a level-1 log line.
+    static bool XunzipToFolder (const void* zipData, size_t numBytes, const juce::File& targetFolder);
+
     // --- pseudo-random numbers ----------------------------------------------------------
     // A pseudo-random 32-bit signed integer from one process-wide generator, seeded
     // from the clock at its first use.

@@ -3,8 +3,6 @@
 
 namespace
 {
-    constexpr juce::uint8 kCR = 0x0D;
-
     const bool registered = XTCPServer::XregisterProcessorType (XTCPServer::XPROCESSOR_3RD_PARTY_CONTROL,
         [] (juce::StreamingSocket* connection, XServerProcessListener* server, int port, XHandlerGatePtr gate) -> XTCPProcessor*
         {
@@ -13,50 +11,17 @@ namespace
 }
 
 XDorvan3rdPartyLineFramer::XDorvan3rdPartyLineFramer()
-    : XTCPStreamFramer (XBASE_BUFFER_BYTES, XBASE_BUFFER_BYTES, XMAX_LINE_BYTES)
+    : XTCPCRTerminatedFramer (XBASE_BUFFER_BYTES, XBASE_BUFFER_BYTES, XMAX_LINE_BYTES)
 {
     juce::ignoreUnused (registered);
 }
 
-XTCPStreamFramer::Outcome XDorvan3rdPartyLineFramer::XnextMessage()
+int XDorvan3rdPartyLineFramer::xfindMessageStart() const
 {
-    if (fill == 0)
-        return Outcome::needMore;
-
-    int first = 0;
-    while (first < fill && xbytes()[first] == kCR)
-        ++first;
-    if (first == fill)
-    {
-        XclearInput();
-        return Outcome::needMore;
-    }
-    if (first > 0)
-    {
-        xdropFront (first);
-        scanned = 0;
-    }
-
-    const int end = xfind (kCR, juce::jmax (1, scanned));
-    if (end >= 0)
-    {
-        messageLength = end + 1;
-        return Outcome::message;
-    }
-
-    scanned = fill;
-    if (fill >= (int) input.getSize() && ! xdoubleInput())
-        return Outcome::tooLong;
-    return Outcome::needMore;
-}
-
-void XDorvan3rdPartyLineFramer::XmessageDone()
-{
-    // The CR stays in front; the next round skips it.
-    xdropFront (messageLength - 1);
-    messageLength = 0;
-    scanned = 0;
-    xshrinkAfterMessage();
+    for (int i = 0; i < fill; ++i)
+        if (xbytes()[i] != kCR)
+            return i;
+    return -1;
 }
 
 void XTCPDorvan3rdPartyControlProcessor::run()

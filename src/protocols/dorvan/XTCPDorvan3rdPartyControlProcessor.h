@@ -7,19 +7,18 @@
 // message stays in front and is skipped next time, so a line feed after it
 // begins the next message. The input doubles for a long line up to
 // XMAX_LINE_BYTES.
-class XDorvan3rdPartyLineFramer : public XTCPStreamFramer
+class XDorvan3rdPartyLineFramer : public XTCPCRTerminatedFramer
 {
 public:
     static constexpr juce::int64 XMAX_LINE_BYTES = 64 * 1024;
 
     XDorvan3rdPartyLineFramer();
 
-    Outcome XnextMessage() override;
-    void XmessageDone() override;
+    // The CR stays in front; the next round skips it.
+    void XmessageDone() override { xendMessage (1); }
 
 private:
-    void xresetScan() override { scanned = 0; }
-    int scanned = 0;     // bytes of the line already searched for the CR
+    int xfindMessageStart() const override;
 };
 
 // Processor type 5 of the TCP server: serves one outside controller's

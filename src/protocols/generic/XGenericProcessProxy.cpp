@@ -1,4 +1,55 @@
 #include "protocols/generic/XGenericProcessProxy.h"
+#include "protocols/generic/XGenericXml.h"
+
+bool XGenericProcessProxy::XloadXML (const juce::XmlElement& element)
+{
+    id = XGenericXml::XreadInteger (element, "ID", -1);
+
+    const auto keyFields = element.getStringAttribute ("KEY_FIELDS");
+    if (keyFields.isNotEmpty())
+        for (const auto& piece : XGenericXml::XsplitList (keyFields))
+            xkeyFields.add (XGenericXml::XparseInteger (piece));
+
+    valueField = XGenericXml::XreadInteger (element, "VALUE_FIELD", -1);
+    createProxyIfNeeded = XGenericXml::XreadFlag (element, "CREATE_PROXY_IF_NEEDED");
+    valueBitMask = (juce::uint8) (XGenericXml::XparseHex (element.getStringAttribute ("VALUE_BIT_MASK")) & 0xff);
+    valueBitShift = (juce::uint8) (XGenericXml::XreadInteger (element, "VALUE_BIT_SHIFT", 0) & 0xff);
+
+    xreadHardcodedValues (element, XWidthRule::XfromValue);
+    return true;
+}
+
+bool XGenericProcessProxy::XwriteXML (juce::OutputStream& stream) const
+{
+    juce::StringArray keys;
+    for (int field : xkeyFields)
+        keys.add (juce::String (field));
+
+    if (! XGenericXml::XwriteText (stream, "\n<PROCESS_PROXY")
+        || ! XGenericXml::XwriteAttribute (stream, "ID", juce::String (id & 0xff))
+        || ! XGenericXml::XwriteAttribute (stream, "KEY_FIELDS", keys.joinIntoString (" "))
+        || ! XGenericXml::XwriteAttribute (stream, "VALUE_FIELD", juce::String (valueField))
+        || (valueBitMask != 0 && ! XGenericXml::XwriteAttribute (stream, "VALUE_BIT_MASK", "0x" + juce::String::toHexString (valueBitMask).paddedLeft ('0', 2)))
+        || (valueBitShift != 0 && ! XGenericXml::XwriteAttribute (stream, "VALUE_BIT_SHIFT", juce::String (valueBitShift)))
+        || (createProxyIfNeeded && ! XGenericXml::XwriteAttribute (stream, "CREATE_PROXY_IF_NEEDED", "TRUE"))
+        || ! XGenericXml::XwriteText (stream, ">")
+        || ! xwriteHardcodedValues (stream))
+        return false;
+    return XGenericXml::XwriteText (stream, XgetHardcodedCount() > 0 ? "\n</PROCESS_PROXY>" : "</PROCESS_PROXY>");
+}
+
+void XGenericProcessProxy::XcopyTo (XGenericProcessProxy* target) const
+{
+    if (target == nullptr || target == this)
+        return;
+    target->id = id;
+    target->xkeyFields = xkeyFields;
+    target->valueField = valueField;
+    target->createProxyIfNeeded = createProxyIfNeeded;
+    target->valueBitMask = valueBitMask;
+    target->valueBitShift = valueBitShift;
+    xcopyHardcodedValuesTo (*target);
+}
 
 int XGenericProcessProxy::XgetKeyField (int keyNumber) const
 {
@@ -10,52 +61,11 @@ void XGenericProcessProxy::XappendKeyField (int field)
     xkeyFields.add (field);
 }
 
-int XGenericProcessProxy::XgetHardcodedKeyNumber (int entry) const
-{
-    return entry >= 0 && entry < xhardcodedKeyNumbers.size() ? xhardcodedKeyNumbers[entry] : -1;
-}
-
-const juce::uint8* XGenericProcessProxy::XgetHardcodedBytes (int entry) const
-{
-    if (entry < 0 || entry >= xhardcodedValues.size())
-        return nullptr;
-    return static_cast<const juce::uint8*> (xhardcodedValues.getReference (entry).getData());
-}
-
-int XGenericProcessProxy::XgetHardcodedWidth (int entry) const
-{
-    return entry >= 0 && entry < xhardcodedWidths.size() ? xhardcodedWidths[entry] : 0;
-}
-
-int XGenericProcessProxy::XgetHardcodedDataType (int entry) const
-{
-    return entry >= 0 && entry < xhardcodedDataTypes.size() ? xhardcodedDataTypes[entry] : XFIELD_UNKNOWN_TYPE;
-}
-
-bool XGenericProcessProxy::XappendHardcodedValue (int keyNumber, const void* bytes, int numBytes, int dataType)
-{
-    if (keyNumber < 0 || bytes == nullptr || numBytes <= 0)
-        return false;
-    xhardcodedKeyNumbers.add (keyNumber);
-    xhardcodedValues.add (juce::MemoryBlock (bytes, (size_t) numBytes));
-    xhardcodedWidths.add (numBytes);
-    xhardcodedDataTypes.add (dataType);
-    return true;
-}
-
 bool XGenericProcessProxy::XclearKey (int keyNumber)
 {
     if (keyNumber < 0 || keyNumber >= xkeyFields.size())
         return false;
     xkeyFields.set (keyNumber, -1);
-    for (int entry = xhardcodedKeyNumbers.size(); --entry >= 0;)
-    {
-        if (xhardcodedKeyNumbers[entry] != keyNumber)
-            continue;
-        xhardcodedKeyNumbers.remove (entry);
-        xhardcodedValues.remove (entry);
-        xhardcodedWidths.remove (entry);
-        xhardcodedDataTypes.remove (entry);
-    }
+    xremoveHardcodedKey (keyNumber);
     return true;
 }

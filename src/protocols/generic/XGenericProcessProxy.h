@@ -1,28 +1,56 @@
 #pragma once
 #include "core/Juce.h"
+#include "protocols/generic/XGenericHardcodedKeyValues.h"
 
-// The message-processing rule of a generic protocol description (element
-// PROCESS_PROXY of an incoming message): how the key values of a parameter
-// id are taken from a received message.
+// How one value of a received message becomes a parameter value (element
+// PROCESS_PROXY, a child of an incoming MSG): which fields give the key values
+// of the parameter id, which field gives the value, how the value is masked
+// and shifted, which key values are fixed, and whether a parameter proxy may
+// be made for a key no control uses.
 //
 // Key fields: one entry per key value of the parameter id, naming the message
-// field that carries it, or -1 when the key is not taken from a field (it
-// then keeps the parameter id's own value, unless a hardcoded value is given).
+// field (by position) that carries it, or a negative number when the key is
+// not taken from a field (it then keeps the parameter id's own value, unless
+// a hard-coded value with that key number is given).
 //
-// Hardcoded key values: four parallel lists with one position per entry: the
-// key number it sets, the value bytes (owned by the rule), their count, and
-// the field data type (1000 when the description gives none). Every stored
-// entry has a key number of 0 or more and at least one byte.
+// PROCESS_PROXY: ID (absent -1; the message then replaces its low 8 bits by
+// the element's position among the MSG's children, and only those 8 bits are
+// written), KEY_FIELDS (decimal numbers separated by blanks, carriage returns,
+// line feeds or tabs; an empty piece reads as 0), VALUE_FIELD (absent -1),
+// CREATE_PROXY_IF_NEEDED (flag), VALUE_BIT_MASK (hex, low 8 bits; 0 means no
+// masking), VALUE_BIT_SHIFT (decimal, low 8 bits; applied only with a mask);
+// HARDCODE_PARAM_ID children (see XGenericHardcodedKeyValues: the width is the
+// byte count of the value text).
 //
-// This holds the key part of the rule; the value field, bit mask, shift and
-// the PROCESS_PROXY reader and writer belong beside it.
-class XGenericProcessProxy
+// A new one has every list empty and every value 0.
+class XGenericProcessProxy : public XGenericHardcodedKeyValues
 {
 public:
-    // The data type of an entry whose description gives none.
-    static constexpr int XFIELD_UNKNOWN_TYPE = 1000;
-
     XGenericProcessProxy() = default;
+
+    // Reads the element (what it held before is kept: call on a new one).
+    // Always true.
+    bool XloadXML (const juce::XmlElement& element);
+
+    // PROCESS_PROXY with ID (low 8 bits), KEY_FIELDS, VALUE_FIELD, then
+    // VALUE_BIT_MASK ("0x" and two lower-case hex digits) only when not 0,
+    // VALUE_BIT_SHIFT only when not 0, CREATE_PROXY_IF_NEEDED only when set;
+    // the hard-coded entries; a line feed before the end tag only when there
+    // was an entry. False at the first write the stream refuses.
+    bool XwriteXML (juce::OutputStream& stream) const;
+
+    // The target becomes an equal copy (the whole 32-bit id, fresh byte
+    // arrays); nothing when it is null.
+    void XcopyTo (XGenericProcessProxy* target) const;
+
+    // Sets the low 8 bits of the id (the message's position counter).
+    void XsetIDByte (int position) { id = (int) (((juce::uint32) id & ~0xffu) | ((juce::uint32) position & 0xffu)); }
+
+    int XgetID() const { return id; }
+    int XgetValueField() const { return valueField; }
+    bool XgetCreateProxyIfNeeded() const { return createProxyIfNeeded; }
+    juce::uint8 XgetValueBitMask() const { return valueBitMask; }
+    juce::uint8 XgetValueBitShift() const { return valueBitShift; }
 
     // --- key fields ----------------------------------------------------------------------------
     int XgetKeyFieldCount() const { return xkeyFields.size(); }
@@ -32,28 +60,17 @@ public:
     // Appends the field of the next key, as the reader does for KEY_FIELDS.
     void XappendKeyField (int field);
 
-    // --- hardcoded key values ----------------------------------------------------------------------
-    int XgetHardcodedCount() const { return xhardcodedKeyNumbers.size(); }
-    int XgetHardcodedKeyNumber (int entry) const;
-    // The entry's bytes (null for an entry out of range) and their count.
-    const juce::uint8* XgetHardcodedBytes (int entry) const;
-    int XgetHardcodedWidth (int entry) const;
-    int XgetHardcodedDataType (int entry) const;
-    // Appends an entry, as the reader does for HARDCODE_PARAM_ID; an entry
-    // with a negative key number or without bytes is not kept (false).
-    bool XappendHardcodedValue (int keyNumber, const void* bytes, int numBytes, int dataType);
-
-    // Key k is afterwards taken neither from a field nor from a hardcoded
-    // value: its key field becomes -1 and every hardcoded entry for k goes,
+    // Key k is afterwards taken neither from a field nor from a hard-coded
+    // value: its key field becomes -1 and every hard-coded entry for k goes,
     // with its bytes; the other entries keep their order. False, changing
     // nothing, when k is not below the number of key fields.
     bool XclearKey (int keyNumber);
 
 private:
+    int id = 0;
     juce::Array<int> xkeyFields;
-    // Four parallel lists, one position per hardcoded entry.
-    juce::Array<int> xhardcodedKeyNumbers;
-    juce::Array<juce::MemoryBlock> xhardcodedValues;
-    juce::Array<int> xhardcodedWidths;
-    juce::Array<int> xhardcodedDataTypes;
+    int valueField = 0;
+    bool createProxyIfNeeded = false;
+    juce::uint8 valueBitMask = 0;
+    juce::uint8 valueBitShift = 0;
 };

@@ -1,37 +1,11 @@
 #include "protocols/generic/XGenericProtocolDescription.h"
 #include "core/util/XUtility.h"
+#include "protocols/generic/XGenericTableOrder.h"
 #include "protocols/generic/XGenericXml.h"
 
 namespace
 {
     constexpr int kMaxByteListLength = 30;
-
-    bool isListSeparator (juce::juce_wchar c)
-    {
-        return c == ' ' || c == '\r' || c == '\n' || c == '\t';
-    }
-
-    // Cut at every separator; two in a row, or one at either end, give an
-    // empty piece.
-    juce::StringArray splitIdList (const juce::String& text)
-    {
-        juce::StringArray pieces;
-        juce::String piece;
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        {
-            if (isListSeparator (*p))
-            {
-                pieces.add (piece);
-                piece.clear();
-            }
-            else
-            {
-                piece += juce::String::charToString (*p);
-            }
-        }
-        pieces.add (piece);
-        return pieces;
-    }
 
     template <class Table>
     void deleteValues (juce::HashMap<int, Table*>& map)
@@ -59,10 +33,6 @@ namespace
         return true;
     }
 
-    juce::String byteListText (const juce::uint8* bytes, int count)
-    {
-        return juce::String::toHexString (bytes, count, 1).toLowerCase();
-    }
 }
 
 XGenericProtocolDescription::XGenericProtocolDescription()
@@ -164,7 +134,8 @@ void XGenericProtocolDescription::XloadXML (const juce::XmlElement& element)
         if (! XGenericXml::XisTag (*child, "VALUE_TABLE"))
             continue;
         auto table = std::make_unique<XGenericValueTable>();
-        const int id = table->XloadXML (*child);
+        table->XloadXML (*child);
+        const int id = table->XgetTableID();
         if (id >= 0 && ! valueTables.contains (id))
             valueTables.set (id, table.release());
         else
@@ -175,7 +146,8 @@ void XGenericProtocolDescription::XloadXML (const juce::XmlElement& element)
         if (! XGenericXml::XisTag (*child, "STRING_TO_INT_TABLE"))
             continue;
         auto table = std::make_unique<XGenericStringToValueTable>();
-        const int id = table->XloadXML (*child);
+        table->XloadXML (*child);
+        const int id = table->XgetTableID();
         if (id >= 0 && ! stringTables.contains (id))
             stringTables.set (id, table.release());
         else
@@ -188,14 +160,17 @@ void XGenericProtocolDescription::XloadXML (const juce::XmlElement& element)
         auto message = std::make_unique<XGenericMessageDescription>();
         const int id = message->XloadXML (*child);
         if (id >= 1 && ! messages.contains (id))
+        {
+            message->XresolveStringLookupTables (stringTables);
             messages.set (id, message.release());
+        }
         else
             XUtility::XwriteLogString (1, "XGenericProtocolDescription->XloadXML: Duplicate message ID :" + juce::String (id));
     }
 
     const auto processList = element.getStringAttribute ("PROCESS_MESSAGE_ID_LIST");
     if (processList.isNotEmpty())
-        for (const auto& piece : splitIdList (processList))
+        for (const auto& piece : XGenericXml::XsplitList (processList))
             if (auto* message = XgetMessage (XGenericXml::XparseInteger (piece)))
                 processMessages.add (message);
 
@@ -248,23 +223,33 @@ bool XGenericProtocolDescription::XwriteXML (juce::OutputStream& stream) const
             || (needUDPServer && ! XGenericXml::XwriteAttribute (stream, "NEED_UDP_SERVER", "TRUE")))
             return false;
     }
-    else if (tcpKeep && ! XGenericXml::XwriteAttribute (stream, "TCP_KEEP", "TRUE"))
+    else
     {
-        return false;
+        // A TCP protocol may still listen for UDP from the device: its ports
+        // are kept when they are set.
+        if ((tcpKeep && ! XGenericXml::XwriteAttribute (stream, "TCP_KEEP", "TRUE"))
+            || (localUDPPort != 0 && ! XGenericXml::XwriteAttribute (stream, "LOCAL_UDP_PORT", juce::String (localUDPPort)))
+            || (udpServerPort != 0 && ! XGenericXml::XwriteAttribute (stream, "UDP_SERVER_PORT", juce::String (udpServerPort)))
+            || (needUDPServer && ! XGenericXml::XwriteAttribute (stream, "NEED_UDP_SERVER", "TRUE")))
+            return false;
     }
 
-    if (! XGenericXml::XwriteAttribute (stream, "FRAME_TYPE", juce::String (frameType)))
-        return false;
-    if (frameType == X_START_STOP_BYTE && ! XGenericXml::XwriteAttribute (stream, "START_BYTES", byteListText (startBytes, startLength)))
-        return false;
-    if ((frameType == X_START_STOP_BYTE || frameType == X_STOP_BYTE_ONLY)
-        && ! XGenericXml::XwriteAttribute (stream, "STOP_BYTES", byteListText (stopBytes, stopLength)))
+    // The framing parameters of the frame type.
+    const bool startBytesUsed = frameType == X_START_STOP_BYTE || frameType == X_LENGTH_IN_MESSAGE_WITH_START_STOP;
+    const bool stopBytesUsed = startBytesUsed || frameType == X_STOP_BYTE_ONLY;
+    const bool lengthUsed = frameType == X_LENGTH_IN_MESSAGE || frameType == X_LENGTH_IN_MESSAGE_WITH_START_STOP;
+    if (! XGenericXml::XwriteAttribute (stream, "FRAME_TYPE", juce::String (frameType))
+        || (startBytesUsed && ! XGenericXml::XwriteAttribute (stream, "START_BYTES", XGenericXml::XhexPairs (startBytes, startLength)))
+        || (stopBytesUsed && ! XGenericXml::XwriteAttribute (stream, "STOP_BYTES", XGenericXml::XhexPairs (stopBytes, stopLength)))
+        || (frameType == X_FIXED_LENGTH && ! XGenericXml::XwriteAttribute (stream, "FIXED_LENGTH", juce::String (fixedLength)))
+        || (lengthUsed && ! XGenericXml::XwriteAttribute (stream, "LENGTH_SIZE", juce::String (lengthSize)))
+        || (lengthUsed && ! XGenericXml::XwriteAttribute (stream, "LENGTH_START", juce::String (lengthStart))))
         return false;
 
     // Every incoming message is listed, whatever the read list held.
     juce::StringArray incoming;
     for (juce::HashMap<int, XGenericMessageDescription*>::Iterator i (messages); i.next();)
-        if (i.getValue()->XgetInOut() == 1)
+        if (i.getValue()->XgetInOut() == XGenericMessageDescription::X_MESSAGE_IN)
             incoming.add (juce::String (i.getKey()));
     if (! incoming.isEmpty() && ! XGenericXml::XwriteAttribute (stream, "PROCESS_MESSAGE_ID_LIST", incoming.joinIntoString (" ")))
         return false;
@@ -314,12 +299,13 @@ void XGenericProtocolDescription::XcopyTo (XGenericProtocolDescription* target) 
     for (auto* p : deviceParams)
         p->XcopyTo (target->deviceParams.add (new XGenericParamDefinition()));
 
-    for (juce::HashMap<int, XGenericMessageDescription*>::Iterator i (messages); i.next();)
+    // Copies keep the table order of their source.
+    XGenericTableOrder::XcopyMap (messages, target->messages, [] (const XGenericMessageDescription* m)
     {
         auto* copy = new XGenericMessageDescription();
-        i.getValue()->XcopyTo (copy);
-        target->messages.set (i.getKey(), copy);
-    }
+        m->XcopyTo (copy);
+        return copy;
+    });
     for (auto* m : processMessages)
         target->processMessages.add (target->XgetMessage (m->XgetID()));
 
@@ -336,18 +322,22 @@ void XGenericProtocolDescription::XcopyTo (XGenericProtocolDescription* target) 
             copy->XsetMessage (target->XgetMessage (copy->XgetMessageID()));
         }
 
-    for (juce::HashMap<int, XGenericValueTable*>::Iterator i (valueTables); i.next();)
+    XGenericTableOrder::XcopyMap (valueTables, target->valueTables, [] (const XGenericValueTable* t)
     {
         auto* copy = new XGenericValueTable();
-        i.getValue()->XcopyTo (copy);
-        target->valueTables.set (i.getKey(), copy);
-    }
-    for (juce::HashMap<int, XGenericStringToValueTable*>::Iterator i (stringTables); i.next();)
+        t->XcopyTo (copy);
+        return copy;
+    });
+    XGenericTableOrder::XcopyMap (stringTables, target->stringTables, [] (const XGenericStringToValueTable* t)
     {
         auto* copy = new XGenericStringToValueTable();
-        i.getValue()->XcopyTo (copy);
-        target->stringTables.set (i.getKey(), copy);
-    }
+        t->XcopyTo (copy);
+        return copy;
+    });
+
+    // The copied fields point at the copy's own string tables.
+    for (juce::HashMap<int, XGenericMessageDescription*>::Iterator i (target->messages); i.next();)
+        i.getValue()->XresolveStringLookupTables (target->stringTables);
 }
 
 const XGenericMessageDescription* XGenericProtocolDescription::XgetMessage (int messageId) const

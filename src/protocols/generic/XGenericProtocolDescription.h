@@ -48,8 +48,16 @@ public:
     void XloadXML (const juce::XmlElement& element);
 
     // Writes the protocol attributes into an opened DEFINITION start tag, ends
-    // the tag with ">" and writes the children. False at the first write the
-    // stream refuses.
+    // the tag with ">" and writes the children. Attributes: REMOTE_PORT and
+    // TRANSPORT; on UDP LOCAL_UDP_PORT, UDP_SERVER_PORT and NEED_UDP_SERVER
+    // when set; on TCP TCP_KEEP when set and the three UDP ones when not 0 or
+    // not set; FRAME_TYPE with the framing parameters its type uses (start
+    // bytes for 1 and 6, stop bytes for 1, 2 and 6, FIXED_LENGTH for 3,
+    // LENGTH_SIZE and LENGTH_START for 5 and 6); PROCESS_MESSAGE_ID_LIST with
+    // every incoming message in table order (not the list read);
+    // YV_SPECIAL_HANDLE when set. Children: the out-message lists, the key and
+    // device parameters, the value tables, the string tables and the
+    // messages. False at the first write the stream refuses.
     bool XwriteXML (juce::OutputStream& stream) const;
 
     // Makes the target an independent, equal copy; nothing when it is null.

@@ -9,23 +9,46 @@
 // only by the exact text "TRUE". Written text form: each element starts with
 // a line feed, "<" and its name, each attribute is a blank, its name, "=" and
 // the value in double quotes.
+//
+// Also the conversions of typed value texts shared by the fields' defined
+// values and the proxies' hard-coded key values.
 struct XGenericXml
 {
     XGenericXml() = delete;
 
+    // The field data types whose values are texts (ASCII, quoted, double quoted).
+    static bool XisTextType (int fieldDataType) { return fieldDataType >= 30 && fieldDataType <= 32; }
+
     static bool XisTag (const juce::XmlElement& element, const char* tagName);
+    // Decimal; values past the 32-bit range stop at its ends.
     static int XparseInteger (const juce::String& text);
+    // Decimal; values past the 64-bit range stop at its ends.
+    static juce::int64 XparseInteger64 (const juce::String& text);
+    // Hex digits accumulate (each shifts the value four bits left), every
+    // other character is skipped; 32-bit arithmetic that wraps, so the low
+    // bits are those of the last digits.
+    static juce::uint32 XparseHex (const juce::String& text);
+    // Cut at every blank, carriage return, line feed and tab: two in a row,
+    // or one at either end, give an empty piece. An empty text gives one
+    // empty piece.
+    static juce::StringArray XsplitList (const juce::String& text);
+
     static int XreadInteger (const juce::XmlElement& element, const char* attributeName, int absent);
     static bool XreadFlag (const juce::XmlElement& element, const char* attributeName);
 
     // A blank, the name, '=', '"', the value and '"', in one write; the value
     // as given (callers escape texts).
     static bool XwriteAttribute (juce::OutputStream& stream, const char* attributeName, const juce::String& value);
+    static bool XwriteText (juce::OutputStream& stream, const juce::String& text);
 
-    // Writes an element that is kept as it was read, in the written text form:
-    // its attributes in their order, escaped; an element without child
-    // elements closed at once on its line, one with children after a line
-    // feed. Text content is not part of the format and is not written. False
-    // at the first write the stream refuses.
-    static bool XwriteElement (juce::OutputStream& stream, const juce::XmlElement& element);
+    // Bytes as two-digit lower-case hex pairs separated by single blanks.
+    static juce::String XhexPairs (const void* bytes, int count);
+
+    // The bytes of a typed value text: an empty text gives none; the text
+    // types give the text's UTF-8 bytes; every other type cuts the text as
+    // XsplitList does and gives one byte per piece (its hex value, low 8 bits).
+    static juce::MemoryBlock XtypedTextToBytes (const juce::String& text, int fieldDataType);
+    // The text written for such bytes: none (or a count below 1) gives the
+    // empty text, the text types the bytes read as UTF-8, others XhexPairs.
+    static juce::String XbytesToTypedText (const void* bytes, int count, int fieldDataType);
 };

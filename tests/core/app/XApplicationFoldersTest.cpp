@@ -504,6 +504,70 @@ TEST_F (XApplicationFolders_, save_through_a_chosen_temporary_file)
     EXPECT_TRUE (remote.deleteRecursively());
 }
 
+// The step at which a save ends is told, and every failing step leaves the
+// target as it was; a kept temporary file stays beside a replaced target.
+TEST_F (XApplicationFolders_, save_steps_are_told_and_each_failure_keeps_the_target)
+{
+    using Result = XApplicationFolders::XSaveResult;
+    using Options = XApplicationFolders::XSaveOptions;
+    const auto folder = useDataFolder();
+    const auto temp = folder.getChildFile ("work/temp_Step.xml");
+    const auto target = folder.getChildFile ("Step.xml");
+    auto writes = [] (bool result)
+    {
+        return [=] (juce::OutputStream& out) { out.writeText ("new", false, false, nullptr); return result; };
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (Options&)> prepare;
+        bool bodyResult;
+        Result expected;
+    };
+    const Case cases[] = {
+        { "a folder at the temporary path",
+          [&] (Options&) { temp.getChildFile ("inside").create(); }, true, Result::temporaryFileFailed },
+        { "no stream", [] (Options& o) { o.openStream = [] (const juce::File&) { return std::unique_ptr<juce::OutputStream>(); }; },
+          true, Result::streamFailed },
+        { "the body refuses", {}, false, Result::bodyFailed },
+        { "bytes lost on the way",
+          [] (Options& o) { o.openStream = [] (const juce::File&) -> std::unique_ptr<juce::OutputStream>
+                                           { return std::make_unique<juce::MemoryOutputStream>(); }; },
+          true, Result::diskFailed },
+        { "the check refuses", [] (Options& o) { o.beforeReplace = [] (const juce::File& t) { return t.getSize() == 0; }; },
+          true, Result::checkFailed },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (target.replaceWithText ("old"));
+        Options options;
+        if (c.prepare)
+            c.prepare (options);
+        EXPECT_EQ (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, writes (c.bodyResult)), c.expected);
+        EXPECT_EQ (target.loadFileAsString(), "old");
+        temp.deleteRecursively();
+    }
+
+    // Kept: the temporary file stays, the target holds the same bytes, and
+    // nothing else is left beside the target.
+    Options kept;
+    kept.temporaryFile = Options::XTemporaryFile::kept;
+    EXPECT_EQ (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, kept, writes (true)), Result::saved);
+    EXPECT_EQ (target.loadFileAsString(), "new");
+    EXPECT_EQ (temp.loadFileAsString(), "new");
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*Step*").size(), 1);
+
+    // A target that is a folder cannot be replaced, kept or not.
+    const auto blocked = folder.getChildFile ("Blocked.xml");
+    ASSERT_TRUE (blocked.getChildFile ("inside").create().wasOk());
+    EXPECT_EQ (XApplicationFolders::XsaveThroughTemporaryFile (temp, blocked, kept, writes (true)), Result::replaceFailed);
+    EXPECT_EQ (XApplicationFolders::XsaveThroughTemporaryFile (temp, blocked, {}, writes (true)), Result::replaceFailed);
+    EXPECT_TRUE (blocked.getChildFile ("inside").existsAsFile());
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*Blocked*").size(), 0) << "no copy left beside";
+}
+
 // A damaged or hostile "SystemDevice.xml" is read like a malformed one: the
 // record keeps its fresh values; the nesting limit itself still reads.
 TEST_F (XApplicationFolders_, hostile_system_device_files_read_nothing)

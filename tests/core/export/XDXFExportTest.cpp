@@ -2,6 +2,7 @@
 #include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 #include "support/fakes/FakeDXFPage.h"
 #include <gtest/gtest.h>
@@ -461,6 +462,23 @@ TEST_F (XDXFExportTest, data_is_saved_with_missing_folders_and_replaces_a_file)
     ASSERT_TRUE (XUtility::XsaveDataToFile (folder, "f.bin", "abc", 3));
     ASSERT_TRUE (XUtility::XsaveDataToFile (folder, "f.bin", "de", 2));
     EXPECT_EQ (fileText (outFolder.getChildFile ("x/y/f.bin")), "de");
+}
+
+// A picture file that does not fit on the disk leaves the old one whole.
+TEST_F (XDXFExportTest, a_picture_on_a_full_disk_leaves_the_old_file_whole)
+{
+    const auto folder = outFolder.getChildFile ("pictures").getFullPathName();
+    ASSERT_TRUE (XUtility::XsaveDataToFile (folder, "p.png", "old", 3));
+    const std::string bigger (5000, 'n');
+    for (rlim_t room : { (rlim_t) 0, (rlim_t) 4000 })
+    {
+        SCOPED_TRACE (room);
+        EXPECT_EQ (morixtest::withFileSizeLimit (room, [&]
+                   { return XUtility::XsaveDataToFile (folder, "p.png", bigger.data(), bigger.size()); }),
+                   std::optional<bool> (false));
+        EXPECT_EQ (fileText (outFolder.getChildFile ("pictures/p.png")), "old");
+    }
+    EXPECT_FALSE (XUtility::XsaveDataToFile ({}, "p.png", "x", 1)) << "no folder names the root";
 }
 
 TEST_F (XDXFExportTest, newlines_become_spaces)

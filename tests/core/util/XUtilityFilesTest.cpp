@@ -1,4 +1,5 @@
 #include "core/util/XUtility.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 #include "text/XLocalisedText.h"
 #include <gtest/gtest.h>
@@ -102,6 +103,25 @@ TEST (XUtilityFiles, backup_copy_sits_beside_the_file_and_replaces_an_older_copy
     XUtility::XbackupFile (project, "4.5");
     EXPECT_EQ (backup.loadFileAsString(), "new content");
     EXPECT_EQ (project.loadFileAsString(), "new content");
+}
+
+TEST (XUtilityFiles, backup_copy_on_a_full_disk_leaves_the_older_copy_whole)
+{
+    const auto folder = morixtest::testHome().getChildFile ("full");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    const auto project = folder.getChildFile ("a.pjxml");
+    ASSERT_TRUE (project.replaceWithText (juce::String::repeatedString ("new content ", 200)));
+    const auto backup = folder.getChildFile ("a.pjxml_4.5");
+    ASSERT_TRUE (backup.replaceWithText ("older copy"));
+
+    for (rlim_t room : { (rlim_t) 0, (rlim_t) 1000 })
+    {
+        SCOPED_TRACE (room);
+        EXPECT_EQ (morixtest::withFileSizeLimit (room, [&] { XUtility::XbackupFile (project, "4.5"); return true; }),
+                   std::optional<bool> (true));
+        EXPECT_EQ (backup.loadFileAsString(), "older copy");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    }
 }
 
 TEST (XUtilityFiles, crafted_backup_suffix_cannot_reach_another_file)

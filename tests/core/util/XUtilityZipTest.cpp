@@ -1,4 +1,5 @@
 #include "core/util/XUtility.h"
+#include "support/FileSizeLimit.h"
 #include "support/FakeClock.h"
 #include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
@@ -423,4 +424,26 @@ TEST (XUtilityZip, random_numbers_differ_within_one_millisecond)
         t.join();
 
     EXPECT_GT (std::set<int> (values.begin(), values.end()).size(), (size_t) 6);
+}
+
+TEST (XUtilityZip, writing_on_a_full_disk_leaves_the_old_archive_whole)
+{
+    const auto folder = morixtest::testHome().getChildFile ("full");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    const auto source = folder.getChildFile ("a.txt");
+    juce::Random random (7);
+    juce::MemoryBlock noise (8000);
+    random.fillBitsRandomly (noise.getData(), noise.getSize());   // stays about as long deflated
+    ASSERT_TRUE (source.replaceWithData (noise.getData(), noise.getSize()));
+    const auto archive = folder.getChildFile ("a.zip");
+    ASSERT_TRUE (archive.replaceWithText ("an older archive"));
+
+    for (rlim_t room : { (rlim_t) 0, (rlim_t) 4000 })
+    {
+        SCOPED_TRACE (room);
+        EXPECT_EQ (morixtest::withFileSizeLimit (room, [&] { return XUtility::XzipFile (archive.getFullPathName(), source); }),
+                   std::optional<bool> (false));
+        EXPECT_EQ (archive.loadFileAsString(), "an older archive");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    }
 }

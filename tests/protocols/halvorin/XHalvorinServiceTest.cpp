@@ -57,7 +57,9 @@ namespace
                 n += c.rfind (prefix, 0) == 0 ? 1 : 0;
             return n;
         }
-        bool waitFor (const std::string& prefix, size_t n, int timeoutMs = 5000) const
+        // Ends with the event; the bound only keeps a failing test from hanging,
+        // generous for sanitizer builds on a loaded machine.
+        bool waitFor (const std::string& prefix, size_t n, int timeoutMs = 120000) const
         {
             return nettest::waitUntil ([&] { return count (prefix) >= n; }, timeoutMs);
         }

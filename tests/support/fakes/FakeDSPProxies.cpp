@@ -23,4 +23,20 @@ namespace morixtest::fakes
         filed.emplace_back (deviceId, key);
         return result;
     }
+
+    FakeDSPBernowProxy* ScopedFakeDSPProxies::addBernow (juce::int64 deviceId, XDSPParameterID& parameterId,
+                                                         const juce::var& value, int dataTypeCode)
+    {
+        const auto key = parameterId.XgetPackedID();
+        auto proxy = std::make_unique<FakeDSPBernowProxy> (value, dataTypeCode);
+        auto* result = proxy.get();
+        XDSPProxyManager::getInstance().XfileDSPProxy (deviceId, key, std::move (proxy));
+        filed.emplace_back (deviceId, key);
+        return result;
+    }
+
+    void ScopedFakeDSPProxies::forgetAtEnd (juce::int64 deviceId, juce::int64 key)
+    {
+        filed.emplace_back (deviceId, key);
+    }
 }

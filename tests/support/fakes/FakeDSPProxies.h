@@ -3,6 +3,11 @@
 // process-wide DSP proxy manager for the life of the object and removed
 // again afterwards, so that the code under test finds them exactly as it
 // would find the proxies of an online device.
+//
+// Each fake records every value handed to XupdateNetwork, with its force
+// flag, and then lets the real proxy take it; a write job it is asked to
+// queue is counted (and stays queued: nothing reaches a device).
+#include "proxies/XDSPBernowProxy.h"
 #include "proxies/XDSPProxy.h"
 #include "proxies/XDSPProxyManager.h"
 #include <utility>
@@ -12,16 +17,79 @@ class XDSPParameterID;
 
 namespace morixtest::fakes
 {
-    // A proxy whose value a test sets (under the proxy's lock).
-    class FakeDSPProxy : public XDSPProxy
+    // One call of XupdateNetwork.
+    struct HandedValue
+    {
+        juce::var value;
+        bool force = false;
+    };
+
+    template <class ProxyKind>
+    class RecordingDSPProxy : public ProxyKind
     {
     public:
-        explicit FakeDSPProxy (const juce::var& initial) { setValue (initial); }
+        explicit RecordingDSPProxy (const juce::var& initial) { setValue (initial); }
 
+        // Sets the value as the device would have it (under the proxy's lock).
         void setValue (const juce::var& newValue)
         {
-            const juce::ScopedLock sl (lock);
-            value = newValue;
+            const juce::ScopedLock sl (this->lock);
+            this->value = newValue;
+        }
+
+        bool XupdateNetwork (const juce::var& newValue, bool force) override
+        {
+            {
+                const juce::ScopedLock sl (recordLock);
+                handed.push_back ({ newValue, force });
+            }
+            return ProxyKind::XupdateNetwork (newValue, force);
+        }
+
+        std::vector<HandedValue> handedValues() const
+        {
+            const juce::ScopedLock sl (recordLock);
+            return handed;
+        }
+
+        int queuedWriteJobs() const
+        {
+            const juce::ScopedLock sl (recordLock);
+            return queuedJobs;
+        }
+
+        void clearRecords()
+        {
+            const juce::ScopedLock sl (recordLock);
+            handed.clear();
+            queuedJobs = 0;
+        }
+
+    protected:
+        bool xqueueWriteJob() override
+        {
+            const juce::ScopedLock sl (recordLock);
+            ++queuedJobs;
+            return true;
+        }
+
+    private:
+        juce::CriticalSection recordLock;
+        std::vector<HandedValue> handed;
+        int queuedJobs = 0;
+    };
+
+    // A proxy of no particular family.
+    using FakeDSPProxy = RecordingDSPProxy<XDSPProxy>;
+
+    // The maker's own proxy, holding its value by the given data type code.
+    class FakeDSPBernowProxy : public RecordingDSPProxy<XDSPBernowProxy>
+    {
+    public:
+        FakeDSPBernowProxy (const juce::var& initial, int dataTypeCode)
+            : RecordingDSPProxy<XDSPBernowProxy> (initial)
+        {
+            dataType = dataTypeCode;
         }
     };
 
@@ -39,6 +107,12 @@ namespace morixtest::fakes
         FakeDSPProxy* add (juce::int64 deviceId, XDSPParameterID& parameterId, const juce::var& value);
         // The same under a key the test gives.
         FakeDSPProxy* addWithKey (juce::int64 deviceId, juce::int64 key, const juce::var& value);
+        // A maker's proxy with the data type code, filed as add() files.
+        FakeDSPBernowProxy* addBernow (juce::int64 deviceId, XDSPParameterID& parameterId, const juce::var& value, int dataTypeCode);
+
+        // Removes from the manager, at the end, a proxy that the code under
+        // test had it create for the pair.
+        void forgetAtEnd (juce::int64 deviceId, juce::int64 key);
 
     private:
         std::vector<std::pair<juce::int64, juce::int64>> filed;

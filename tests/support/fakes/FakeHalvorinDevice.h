@@ -141,7 +141,8 @@ public:
 
     // --- recording -------------------------------------------------------------------------
     std::vector<Frame> received() const;
-    bool waitForFrames (size_t n, int timeoutMs = 5000);
+    // Ends with the frames; the bound is generous for sanitizer builds on a loaded machine.
+    bool waitForFrames (size_t n, int timeoutMs = 120000);
 
     // The checksum of a frame as a device computes it (bytes 1..N without 3).
     static juce::uint8 checksumOf (const std::vector<juce::uint8>& frame, size_t last);

@@ -16,6 +16,7 @@
 #include "project/XProjectDeviceIDMaps.h"
 #include "project/XProjectLuaDriverInterfaces.h"
 #include "proxies/XDeviceProxy.h"
+#include "support/fakes/FakeDeviceProxies.h"
 #include "support/fakes/FakeModelObjects.h"
 #include "records/XDeviceGenericParameterID.h"
 #include <map>
@@ -29,32 +30,6 @@ class XDorvanDeviceID;
 
 namespace morixtest::fakes
 {
-    // A proxy whose login state a test sets and which keeps the remote
-    // commands it was asked to queue (queued unless `queues` is false).
-    class FakeDeviceProxy : public XDeviceProxy
-    {
-    public:
-        using XDeviceProxy::XDeviceProxy;
-        bool XisPasswordProtected() const override { return passwordProtected; }
-        bool XisLoggedIn() const override { return loggedIn; }
-        bool XsendRemoteCommand (int command, const juce::StringArray& arguments, bool asynchronous) override
-        {
-            commands.push_back ({ command, arguments.joinIntoString (" "), asynchronous });
-            return queues;
-        }
-
-        struct Command
-        {
-            int command;
-            juce::String arguments;
-            bool asynchronous;
-        };
-        bool passwordProtected = false;
-        bool loggedIn = false;
-        bool queues = true;
-        std::vector<Command> commands;
-    };
-
     // A physical device whose firmware mode, Dante rate and family a test
     // sets (mode 1: the firmware matches).
     class FakePhysicalDevice : public XPhysicalDevice

@@ -1,0 +1,40 @@
+#pragma once
+#include "devices/XHalvorinPhysicalDevice.h"
+
+class XDorvanDeviceProxy;
+
+// The common base of the current family's physical devices (never made by
+// the manager itself; no object type of its own). Its proxy is an
+// XDorvanDeviceProxy. It replaces the firmware operations: a plain
+// current-family upgrade, the network recovery (current-family and Brelt
+// module images, checked against the definition's BOOT_ID), the USB recovery
+// and the device information query of a device reached over a WAN.
+class XDorvanPhysicalDevice : public XHalvorinPhysicalDevice
+{
+public:
+    explicit XDorvanPhysicalDevice (XDeviceProxy* proxy);
+    ~XDorvanPhysicalDevice() override;
+
+    // Remote devices only: queues command 39 and answers true (also when the
+    // proxy had no worker; it logs that).
+    bool XrequestWanDeviceInfo() override;
+    // A current-family image (kind 4 also checked against BOOT_ID), queued
+    // with command 23. Offline: message 210.
+    bool XupgradeFirmware (int kind, int option, const juce::String& file, juce::String& error) override;
+    // Kinds 4 and 5 whose file carries the definition's BOOT_ID (else message
+    // 301): the recovery image is loaded, its network upload prepared and
+    // queued with command 23. A failed load or preparation: message 214.
+    bool XstartNetworkRecovery (int kind, const juce::String& file, juce::String& error) override;
+    // A recovery image made with the kind, loaded, its hardware code checked
+    // against BOOT_ID (kinds 4, 5 and 9-13 skip the check: message 213 with
+    // "expected->actual"), the target path stored and queued with command 24.
+    bool XstartUSBRecovery (int kind, const juce::String& targetPath, const juce::String& file,
+                            juce::String& error) override;
+
+protected:
+    XDorvanDeviceProxy* xgetDorvanProxy() const;
+    // The wall-panel package upgrade of the Drask IO and Temra devices, once
+    // their own proxy kind was checked: kind 4 only, a package checked,
+    // loaded and type-checked against BOOT_ID, queued with command 23.
+    bool xupgradePackageFirmware (int kind, int option, const juce::String& file, juce::String& error);
+};

@@ -1,0 +1,86 @@
+#include "panels/fixed/data/XParameterBase.h"
+
+bool XParameterBase::XloadControlXML (const juce::XmlElement& element)
+{
+    index = (juce::uint8) (element.getIntAttribute ("INDEX", 0) & 0xFF);
+    factory = xreadFlag (element, "FACTORY");
+    return true;
+}
+
+bool XParameterBase::XwritePresetXML (juce::int64, juce::XmlElement& group, int)
+{
+    group.setAttribute ("INDEX", (int) index);
+    if (factory)
+        group.setAttribute ("FACTORY", "1");
+    return true;
+}
+
+bool XParameterBase::XapplyPresetXML (juce::int64, const juce::XmlElement&, int)
+{
+    return false;
+}
+
+XDSPControlEntry* XParameterBase::xentryAt (const XControlEntryList& list, int position)
+{
+    if (position < 0 || position >= (int) list.size())
+        return nullptr;
+    return list[(size_t) position].get();
+}
+
+void XParameterBase::xloadEntries (const juce::XmlElement& element,
+                                   const std::function<void (std::unique_ptr<XDSPControlEntry>)>& adopt)
+{
+    XParameterBase::XloadControlXML (element);
+    for (auto* child : element.getChildWithTagNameIterator (XCONTROL_ELEMENT))
+    {
+        auto entry = std::make_unique<XDSPControlEntry>();
+        entry->XloadXML (child);
+        adopt (std::move (entry));
+    }
+}
+
+int XParameterBase::xreadNumber (const juce::XmlElement& control, const char* name, int fallback)
+{
+    if (! control.hasAttribute (name))
+        return fallback;
+    return control.getStringAttribute (name).getIntValue();
+}
+
+bool XParameterBase::xreadFlag (const juce::XmlElement& control, const char* name)
+{
+    return control.getBoolAttribute (name, false);
+}
+
+int XParameterBase::xposition (const juce::XmlElement& control, int channel)
+{
+    const int position = channel >= 0 ? channel : xreadNumber (control, "CH", -1);
+    return position & 0xFF;
+}
+
+bool XParameterBase::xreadValue (const juce::XmlElement& control, bool byteBlock, juce::var& value)
+{
+    if (! control.hasAttribute ("V"))
+        return false;
+    const auto text = control.getStringAttribute ("V");
+    if (byteBlock)
+    {
+        juce::MemoryBlock block;
+        block.loadFromHexString (text);
+        value = juce::var (std::move (block));
+    }
+    else
+    {
+        value = text.getIntValue();
+    }
+    return true;
+}
+
+juce::XmlElement& XParameterBase::xaddControl (juce::XmlElement& group)
+{
+    return *group.createNewChildElement (XCONTROL_ELEMENT);
+}
+
+void XParameterBase::xwriteValue (juce::int64 deviceId, XDSPControlEntry& entry, juce::XmlElement& control)
+{
+    entry.XsaveValueXML (deviceId, &control);
+}

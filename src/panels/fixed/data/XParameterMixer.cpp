@@ -1,0 +1,89 @@
+#include "panels/fixed/data/XParameterMixer.h"
+
+namespace
+{
+    constexpr int kGainList = 4;
+    constexpr int kSecondList = 5;
+}
+
+const XControlEntryList* XParameterMixer::xlist (int parameter) const
+{
+    if (parameter == kGainList)
+        return &gains;
+    if (parameter == kSecondList)
+        return &others;
+    return nullptr;
+}
+
+XDSPControlEntry* XParameterMixer::xfirstOfChannel (const XControlEntryList& list, int c)
+{
+    for (auto& entry : list)
+        if (entry->XgetC() == (c & 0xFF))
+            return entry.get();
+    return nullptr;
+}
+
+int XParameterMixer::XgetChannelEntries (juce::uint8 channel, juce::Array<XDSPControlEntry*>& entries)
+{
+    int appended = 0;
+    for (const auto* list : { &gains, &others })
+        if (auto* entry = xfirstOfChannel (*list, channel))
+        {
+            entries.add (entry);
+            ++appended;
+        }
+    return appended;
+}
+
+bool XParameterMixer::XloadControlXML (const juce::XmlElement& element)
+{
+    gains.clear();
+    others.clear();
+    xloadEntries (element, [this] (std::unique_ptr<XDSPControlEntry> entry)
+    {
+        if (entry->XgetP() == kGainList)
+            gains.push_back (std::move (entry));
+        else if (entry->XgetP() == kSecondList)
+            others.push_back (std::move (entry));
+    });
+    return true;
+}
+
+XDSPControlEntry* XParameterMixer::XgetEntry (int c, int a, int parameter) const
+{
+    const auto* list = xlist (parameter);
+    if (list == nullptr)
+        return nullptr;
+    for (auto& entry : *list)
+        if (entry->XgetC() == (c & 0xFF) && entry->XgetA() == (a & 0xFF))
+            return entry.get();
+    return nullptr;
+}
+
+bool XParameterMixer::XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel)
+{
+    XParameterBase::XwritePresetXML (deviceId, group, channel);
+    for (int parameter : { kGainList, kSecondList })
+        for (auto& entry : *xlist (parameter))
+        {
+            auto& control = xaddControl (group);
+            control.setAttribute ("CH", (int) entry->XgetC());
+            control.setAttribute ("A", (int) entry->XgetA());
+            control.setAttribute ("PARAMETER_TYPE", parameter);
+            xwriteValue (deviceId, *entry, control);
+        }
+    return true;
+}
+
+bool XParameterMixer::XapplyPresetXML (juce::int64 deviceId, const juce::XmlElement& group, int)
+{
+    for (auto* control : group.getChildWithTagNameIterator (XCONTROL_ELEMENT))
+    {
+        auto* entry = XgetEntry (xreadNumber (*control, "CH", -1), xreadNumber (*control, "A", 0),
+                                 xreadNumber (*control, "PARAMETER_TYPE", -1));
+        juce::var value;
+        if (entry != nullptr && xreadValue (*control, false, value))
+            entry->XupdateDeviceValue (deviceId, value);
+    }
+    return true;
+}

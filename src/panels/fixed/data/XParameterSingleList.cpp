@@ -1,0 +1,53 @@
+#include "panels/fixed/data/XParameterSingleList.h"
+
+int XParameterSingleList::XgetChannelEntries (juce::uint8 channel, juce::Array<XDSPControlEntry*>& result)
+{
+    auto* entry = xentryAt (entries, channel);
+    if (entry == nullptr)
+        return 0;
+    result.add (entry);
+    return 1;
+}
+
+bool XParameterSingleList::XloadControlXML (const juce::XmlElement& element)
+{
+    entries.clear();
+    xloadEntries (element, [this] (std::unique_ptr<XDSPControlEntry> entry) { entries.push_back (std::move (entry)); });
+    return true;
+}
+
+bool XParameterSingleList::XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel)
+{
+    XParameterBase::XwritePresetXML (deviceId, group, channel);
+
+    auto write = [&] (XDSPControlEntry& entry)
+    {
+        auto& control = xaddControl (group);
+        control.setAttribute ("CH", (int) entry.XgetChannel());
+        xwriteValue (deviceId, entry, control);
+    };
+
+    if (channel < 0)
+    {
+        for (auto& entry : entries)
+            write (*entry);
+        return true;
+    }
+    auto* entry = xentryAt (entries, channel & 0xFF);
+    if (entry == nullptr)
+        return false;
+    write (*entry);
+    return true;
+}
+
+bool XParameterSingleList::XapplyPresetXML (juce::int64 deviceId, const juce::XmlElement& group, int channel)
+{
+    for (auto* control : group.getChildWithTagNameIterator (XCONTROL_ELEMENT))
+    {
+        auto* entry = xentryAt (entries, xposition (*control, channel));
+        juce::var value;
+        if (entry != nullptr && xreadValue (*control, false, value))
+            entry->XupdateDeviceValue (deviceId, value);
+    }
+    return true;
+}

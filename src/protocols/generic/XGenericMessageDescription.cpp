@@ -1,0 +1,96 @@
+#include "protocols/generic/XGenericMessageDescription.h"
+#include "core/util/XUtility.h"
+#include "protocols/generic/XGenericXml.h"
+
+XGenericMessageDescription::~XGenericMessageDescription()
+{
+    XclearAll();
+}
+
+void XGenericMessageDescription::XclearAll()
+{
+    proxyFields.clear();
+    processProxies.clear();
+    fields.clear();
+}
+
+int XGenericMessageDescription::XloadXML (const juce::XmlElement& element)
+{
+    id = XGenericXml::XreadInteger (element, "ID", 0);
+    name = element.getStringAttribute ("NAME");
+    description = element.getStringAttribute ("DESC");
+    lookupTable = XGenericXml::XreadInteger (element, "LOOKUP_TABLE", -1);
+    inOut = XGenericXml::XreadInteger (element, "IN_OUT", X_MESSAGE_OUT);
+
+    for (auto* child : element.getChildIterator())
+        if (XGenericXml::XisTag (*child, "FIELD"))
+            fields.add (new XGenericMessageField())->XloadXML (*child);
+
+    // Every child element counts, fields included.
+    int position = 0;
+    for (auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+            continue;
+        if (XGenericXml::XisTag (*child, "PROCESS_PROXY"))
+        {
+            auto* proxy = processProxies.add (new XGenericProcessProxy());
+            proxy->XloadXML (*child);
+            proxy->XsetIDByte (position);
+        }
+        ++position;
+    }
+
+    XcollectProxyFields();
+    return id;
+}
+
+void XGenericMessageDescription::XcollectProxyFields()
+{
+    proxyFields.clear();
+    for (auto* field : fields)
+        if (field->XisProxy())
+            proxyFields.add (field);
+}
+
+void XGenericMessageDescription::XresolveStringLookupTables (const juce::HashMap<int, XGenericStringToValueTable*>& stringTables)
+{
+    for (auto* field : fields)
+        field->XresolveStringLookupTable (stringTables);
+}
+
+bool XGenericMessageDescription::XwriteXML (juce::OutputStream& stream) const
+{
+    if (! XGenericXml::XwriteText (stream, "\n<MSG")
+        || ! XGenericXml::XwriteAttribute (stream, "ID", juce::String (id))
+        || ! XGenericXml::XwriteAttribute (stream, "NAME", XUtility::XescapeXMLText (name))
+        || ! XGenericXml::XwriteAttribute (stream, "DESC", XUtility::XescapeXMLText (description))
+        || (lookupTable >= 0 && ! XGenericXml::XwriteAttribute (stream, "LOOKUP_TABLE", juce::String (lookupTable)))
+        || ! XGenericXml::XwriteAttribute (stream, "IN_OUT", juce::String (inOut))
+        || ! XGenericXml::XwriteText (stream, ">"))
+        return false;
+    for (auto* field : fields)
+        if (! field->XwriteXML (stream))
+            return false;
+    for (auto* proxy : processProxies)
+        if (! proxy->XwriteXML (stream))
+            return false;
+    return XGenericXml::XwriteText (stream, "\n</MSG>");
+}
+
+void XGenericMessageDescription::XcopyTo (XGenericMessageDescription* target) const
+{
+    if (target == nullptr || target == this)
+        return;
+    target->XclearAll();
+    target->id = id;
+    target->name = name;
+    target->description = description;
+    target->lookupTable = lookupTable;
+    target->inOut = inOut;
+    for (auto* field : fields)
+        field->XcopyTo (target->fields.add (new XGenericMessageField()));
+    for (auto* proxy : processProxies)
+        proxy->XcopyTo (target->processProxies.add (new XGenericProcessProxy()));
+    target->XcollectProxyFields();
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include "core/object/XBaseObject.h"
+#include <atomic>
+
+// The root of every online proxy (the device proxies of every family and the
+// DSP parameter proxies): an online flag, change and action broadcasting to
+// the proxy's listeners, and numbered remote commands.
+//
+// A remote command is a number naming an operation of the proxy with zero to
+// eight variant arguments. The caller queues it on a pooled worker (mode 0,
+// XProxyProcessorPool) or runs it at once on its own thread (mode 1):
+//
+//     proxy->XprocessRemoteCommand (XBaseProxy::XMODE_QUEUE, 23, juce::var (image.get()));
+//
+// A queued command keeps its own copies of the arguments, so an argument that
+// holds a reference-counted object (a firmware image, a design record) stays
+// alive until the worker has run the command; the caller may drop its
+// reference at once. Subclasses do the work in XperformRemoteCommand of the
+// argument counts they need and hand every other number to their base, which
+// ends here with a log line and false.
+//
+// The proxy must outlive its queued commands; the acquire and release hooks
+// run on the worker around a queued command (never around a mode-1 call) so
+// that a subclass can count them.
+class XBaseProxy : public XBaseObject,
+                   public juce::ChangeBroadcaster,
+                   public juce::ActionBroadcaster
+{
+public:
+    static constexpr int XMODE_QUEUE = 0;
+    static constexpr int XMODE_RUN = 1;
+    static constexpr int XMAX_ARGUMENTS = 8;
+
+    using XArg = const juce::var&;
+
+    XBaseProxy() = default;
+    ~XBaseProxy() override = default;
+
+    // Resets the root object's fields and clears the online flag.
+    void XobjectInitialize() override;
+    // Refused with a log line; the target is left as it was.
+    void XobjectClone (XBaseObject* target, bool deep) override;
+
+    // Run on the worker just before and just after a queued command.
+    virtual void XacquireProxy() {}
+    virtual void XreleaseProxy() {}
+
+    // Mode 0: queued on a worker, true once queued (false with a log line
+    // when no worker could be had); mode 1: the command's own result, run
+    // now; any other mode: a log line and false.
+    virtual bool XprocessRemoteCommand (int mode, int command, XArg a1, XArg a2, XArg a3, XArg a4, XArg a5, XArg a6, XArg a7, XArg a8);
+    virtual bool XprocessRemoteCommand (int mode, int command, XArg a1, XArg a2, XArg a3, XArg a4, XArg a5, XArg a6, XArg a7);
+    virtual bool XprocessRemoteCommand (int mode, int command, XArg a1, XArg a2, XArg a3, XArg a4, XArg a5, XArg a6);
+    virtual bool XprocessRemoteCommand (int mode, int command, XArg a1, XArg a2, XArg a3, XArg a4, XArg a5);
+    virtual bool XprocessRemoteCommand (int mode, int command, XArg a1, XArg a2, XArg a3, XArg a4);
+    virtual bool XprocessRemoteCommand (int mode, int command, XArg a1, XArg a2, XArg a3);
+    virtual bool XprocessRemoteCommand (int mode, int command, XArg a1, XArg a2);
+    virtual bool XprocessRemoteCommand (int mode, int command, XArg a1);
+    virtual bool XprocessRemoteCommand (int mode, int command);
+
+    // The work of a command. Here every number is unknown: one level-1 line
+    // naming the argument count and the number, and false.
+    virtual bool XperformRemoteCommand (int command, XArg a1, XArg a2, XArg a3, XArg a4, XArg a5, XArg a6, XArg a7, XArg a8);
+    virtual bool XperformRemoteCommand (int command, XArg a1, XArg a2, XArg a3, XArg a4, XArg a5, XArg a6, XArg a7);
+    virtual bool XperformRemoteCommand (int command, XArg a1, XArg a2, XArg a3, XArg a4, XArg a5, XArg a6);
+    virtual bool XperformRemoteCommand (int command, XArg a1, XArg a2, XArg a3, XArg a4, XArg a5);
+    virtual bool XperformRemoteCommand (int command, XArg a1, XArg a2, XArg a3, XArg a4);
+    virtual bool XperformRemoteCommand (int command, XArg a1, XArg a2, XArg a3);
+    virtual bool XperformRemoteCommand (int command, XArg a1, XArg a2);
+    virtual bool XperformRemoteCommand (int command, XArg a1);
+    virtual bool XperformRemoteCommand (int command);
+
+    // Stores the flag; true only when it changed.
+    virtual bool XsetOnlineFlag (bool online);
+
+    bool XisOnline() const { return xonline.load(); }
+
+    // Calls the XperformRemoteCommand of `count` arguments (0 to 8) with the
+    // first `count` values; the worker and mode 1 go through it.
+    bool XperformRemoteCommandWith (int command, const juce::var* arguments, int count);
+
+private:
+    bool xprocess (int mode, int command, std::initializer_list<juce::var> arguments);
+    static bool xunknownCommand (int count, int command);
+
+    std::atomic<bool> xonline { false };   // set by service threads and workers, read anywhere
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "proxies/XDorvanDeviceProxy.h"
+
+// The online proxy of a current-family DSP processor (object type 300007):
+// the design push, online check, definition cache and firmware of the
+// family's processors run through it. The wall-panel I/O proxy
+// (XDorvanDraskIODeviceProxy) derives from it.
+class XDorvanDSPDeviceProxy : public XDorvanDeviceProxy
+{
+public:
+    explicit XDorvanDSPDeviceProxy (XDeviceID* identity);
+    ~XDorvanDSPDeviceProxy() override;
+};

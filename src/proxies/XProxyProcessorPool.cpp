@@ -1,0 +1,157 @@
+#include "proxies/XProxyProcessorPool.h"
+#include "core/util/XUtility.h"
+#include "net/XNetworkTimerManager.h"
+#include "proxies/XBaseProxy.h"
+
+namespace
+{
+    constexpr int stopTimeoutMs = 10000;
+}
+
+XProxyProcessor::XProxyProcessor() : juce::Thread ("Proxy_Processor")
+{
+}
+
+XProxyProcessor::~XProxyProcessor()
+{
+    stopThread (stopTimeoutMs);
+}
+
+void XProxyProcessor::XsetCommand (XBaseProxy* target, int command, const juce::var* arguments, int count)
+{
+    xtarget = target;
+    xcommand = command;
+    for (auto& slot : xarguments)
+        slot = juce::var();
+    const int stored = juce::jlimit (0, (int) xarguments.size(), count);
+    for (int i = 0; i < stored; ++i)
+        xarguments[(size_t) i] = arguments[i];
+    xargumentCount = count;
+}
+
+bool XProxyProcessor::XstartProcessor()
+{
+    if (startThread())
+        return true;
+    // Never ran: drop the command and let the tick file the worker as idle.
+    xtarget = nullptr;
+    for (auto& slot : xarguments)
+        slot = juce::var();
+    xbusy = false;
+    return false;
+}
+
+void XProxyProcessor::run()
+{
+    xbusy = true;
+    auto* target = xtarget;
+    if (target != nullptr)
+    {
+        target->XacquireProxy();
+        if (xargumentCount >= 0 && xargumentCount <= XBaseProxy::XMAX_ARGUMENTS)
+            target->XperformRemoteCommandWith (xcommand, xarguments.data(), xargumentCount);
+        else
+            XUtility::XwriteLogString (XUtility::XLOG_ERROR, "XProxyProcessor->run: Invalid number of argument :"
+                                                                 + juce::String (xargumentCount) + " Operation Skipped");
+        target->XreleaseProxy();
+    }
+    // The command's references go as soon as it has run.
+    for (auto& slot : xarguments)
+        slot = juce::var();
+    xtarget = nullptr;
+    xbusy = false;
+}
+
+//==============================================================================
+
+XProxyProcessorPool& XProxyProcessorPool::getInstance()
+{
+    static XProxyProcessorPool pool;
+    return pool;
+}
+
+XProxyProcessorPool::XProxyProcessorPool()
+{
+    if (auto* timer = XNetworkTimerManager::getInstance())
+    {
+        timer->XaddTimerListener (this);
+        xregisteredWithTimer = true;
+    }
+}
+
+XProxyProcessorPool::~XProxyProcessorPool()
+{
+    if (xregisteredWithTimer)
+        if (auto* timer = XNetworkTimerManager::getInstance())
+            timer->XremoveTimerListener (this);
+
+    const juce::ScopedLock sl (lock);
+    for (auto* worker : xbusyList)
+        delete worker;
+    for (auto* worker : xidleList)
+        delete worker;
+    xbusyList.clear();
+    xidleList.clear();
+}
+
+XProxyProcessor* XProxyProcessorPool::XgetProcessor()
+{
+    if (xrefuse)
+        return nullptr;
+
+    const juce::ScopedLock sl (lock);
+    XProxyProcessor* worker = nullptr;
+    if (xidleList.isEmpty())
+    {
+        worker = new XProxyProcessor();
+    }
+    else
+    {
+        worker = xidleList.removeAndReturn (0);
+        // Its last run has returned; let its thread finish leaving.
+        worker->waitForThreadToExit (stopTimeoutMs);
+    }
+    worker->xbusy = true;
+    worker->xidleBudget = XProxyProcessor::XIDLE_BUDGET_MS;
+    xbusyList.add (worker);
+    return worker;
+}
+
+void XProxyProcessorPool::timerCallback()
+{
+    const juce::ScopedLock sl (lock);
+    juce::Array<XProxyProcessor*> finished;
+    for (auto* worker : xbusyList)
+        if (! worker->XisBusy())
+            finished.add (worker);
+
+    for (int i = xidleList.size(); --i >= 0;)
+    {
+        auto* worker = xidleList.getUnchecked (i);
+        worker->xidleBudget -= 1000;
+        if (worker->xidleBudget <= 0)
+        {
+            xidleList.remove (i);
+            delete worker;
+        }
+    }
+
+    for (auto* worker : finished)
+    {
+        worker->xidleBudget = XProxyProcessor::XIDLE_BUDGET_MS;
+        xidleList.add (worker);
+        xbusyList.removeFirstMatchingValue (worker);
+    }
+}
+
+int XProxyProcessorPool::XgetNumBusyProcessors() const
+{
+    const juce::ScopedLock sl (lock);
+    return xbusyList.size();
+}
+
+int XProxyProcessorPool::XgetNumIdleProcessors() const
+{
+    const juce::ScopedLock sl (lock);
+    return xidleList.size();
+}

@@ -1,0 +1,89 @@
+#pragma once
+#include "core/Juce.h"
+#include "net/XNetworkTimerListener.h"
+#include <array>
+#include <atomic>
+
+class XBaseProxy;
+
+// One worker of the proxy pool: a thread named "Proxy_Processor" that runs
+// one remote command on its target proxy and ends. It holds its own copies of
+// the command's arguments (so references to the objects they carry) until the
+// command has run.
+class XProxyProcessor : public juce::Thread
+{
+public:
+    static constexpr int XIDLE_BUDGET_MS = 30000;
+
+    XProxyProcessor();
+    // Waits for the thread (it has ended when the pool deletes a worker) and
+    // releases the arguments.
+    ~XProxyProcessor() override;
+
+    // Loads the command: target, number and the first `count` (0 to 8) values
+    // into the argument slots, each slot's previous value released first.
+    void XsetCommand (XBaseProxy* target, int command, const juce::var* arguments, int count);
+    // Starts the thread; false when the system would not start one.
+    bool XstartProcessor();
+
+    // XacquireProxy, the command with its arguments, XreleaseProxy; the
+    // arguments are released once the command has run.
+    void run() override;
+
+    bool XisBusy() const { return xbusy.load(); }
+
+private:
+    friend class XProxyProcessorPool;
+
+    XBaseProxy* xtarget = nullptr;   // not owned; null: nothing to run
+    int xcommand = 0;
+    int xargumentCount = 0;
+    std::array<juce::var, 8> xarguments;
+    int xidleBudget = -1;            // guarded by the pool's lock
+    std::atomic<bool> xbusy { false };
+};
+
+// The process-wide pool of proxy workers. Every queued remote command gets a
+// worker of its own: an idle one when there is one, else a new one; there is
+// no upper bound. The 1000 ms network tick moves finished workers to the idle
+// list and deletes those idle for 30 ticks.
+//
+//     auto* worker = XProxyProcessorPool::getInstance().XgetProcessor();
+//     worker->XsetCommand (proxy, 23, &image, 1);
+//     worker->XstartProcessor();
+//
+// One lock guards both lists and the workers' idle budgets. A worker is
+// handed out only from the idle list, after its previous thread has ended.
+class XProxyProcessorPool : public XNetworkTimerListener
+{
+public:
+    // The pool, created on first use (and then registered with the network
+    // tick); it lives until the process ends.
+    static XProxyProcessorPool& getInstance();
+
+    XProxyProcessorPool();
+    // Unregisters from the tick, then stops and deletes every worker.
+    ~XProxyProcessorPool() override;
+
+    // A worker filed as busy, ready to be loaded; null only while a test has
+    // made the pool refuse.
+    XProxyProcessor* XgetProcessor();
+
+    // Files finished workers as idle, deletes those idle for 30 ticks.
+    void timerCallback() override;
+
+    int XgetNumBusyProcessors() const;
+    int XgetNumIdleProcessors() const;
+
+    // Tests: makes XgetProcessor hand out nothing (as when no thread can be had).
+    void xsetRefuseProcessorsForTests (bool refuse) { xrefuse = refuse; }
+
+private:
+    mutable juce::CriticalSection lock;   // both lists and every worker's idle budget
+    juce::Array<XProxyProcessor*> xbusyList;
+    juce::Array<XProxyProcessor*> xidleList;
+    bool xregisteredWithTimer = false;
+    std::atomic<bool> xrefuse { false };
+
+    JUCE_DECLARE_NON_COPYABLE (XProxyProcessorPool)
+};
