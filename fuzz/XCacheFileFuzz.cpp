@@ -2,6 +2,12 @@
 // current-family preset file, an older-family preset file, a mini-panel file,
 // a schematic file and a netlist cache file (each loader reads a stream, so
 // the bytes are fed from memory).
+//
+// The preset records and the netlists (whose buffers hold over a megabyte)
+// are made once per process; before each input the preset records drop every
+// slot and are reset, and the netlists' buffers are filled as new ones are
+// (0xFF) with their headers initialised again, so every input starts from the
+// same state. The small records are made per input.
 #include "records/XDSPBernowSchematic.h"
 #include "records/XDSPDorvanNetlist.h"
 #include "records/XDSPDorvanPreset.h"
@@ -9,29 +15,59 @@
 #include "records/XDSPHalvorinPreset.h"
 #include "records/XHalvorinMiniPanelConfig.h"
 #include <cstdint>
+#include <cstring>
+
+namespace
+{
+    struct Records
+    {
+        XDSPDorvanPreset::Ptr presets { new XDSPDorvanPreset() };
+        XDSPHalvorinPreset::Ptr olderPresets { new XDSPHalvorinPreset() };
+        XDSPHalvorinNetlist::Ptr olderNetlist { new XDSPHalvorinNetlist() };
+        XDSPDorvanNetlist::Ptr netlist { new XDSPDorvanNetlist() };
+    };
+
+    Records& records()
+    {
+        static Records r;
+        return r;
+    }
+
+    void loadNetlist (XDSPBernowNetlist& netlist, juce::uint32 cores, const uint8_t* data, size_t size)
+    {
+        netlist.XinitializeNetlistHeader (1, cores);
+        std::memset (netlist.XgetBuffer(), 0xFF, netlist.XgetBufferSize());
+        netlist.XinitializeNetlistHeader (1, cores);
+        juce::MemoryInputStream in (data, size, false);
+        netlist.XloadFromCacheStream (in, (juce::int64) size, "fuzz");
+    }
+}
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
+    auto& r = records();
     {
-        XDSPDorvanPreset::Ptr presets = new XDSPDorvanPreset();
-        presets->XresetPresets (1);
+        auto& presets = *r.presets;
+        presets.XclearAllPresets();
+        presets.XresetPresets (1);
         juce::MemoryInputStream in (data, size, false);
-        presets->XloadFromCacheStream (in);
+        presets.XloadFromCacheStream (in);
         for (juce::uint16 i = 0; i < XDSPDorvanPreset::kMaxSlots; ++i)
         {
             juce::uint32 filled = 0;
-            if (presets->XhasPreset (i))
-                presets->XgetFilledPresetBuffer (i, filled);
+            if (presets.XhasPreset (i))
+                presets.XgetFilledPresetBuffer (i, filled);
         }
     }
     {
-        XDSPHalvorinPreset::Ptr presets = new XDSPHalvorinPreset();
-        presets->XresetPresets (1);
+        auto& presets = *r.olderPresets;
+        presets.XclearAllPresets();
+        presets.XresetPresets (1);
         juce::MemoryInputStream in (data, size, false);
-        presets->XloadFromCacheStream (in);
+        presets.XloadFromCacheStream (in);
         int value = 0;
         for (juce::uint16 i = 0; i < XDSPHalvorinPreset::kNumSlots; ++i)
-            presets->XgetPresetDataValue (i, 0, value);
+            presets.XgetPresetDataValue (i, 0, value);
     }
     {
         XHalvorinMiniPanelConfig::Ptr mini = new XHalvorinMiniPanelConfig();
@@ -48,12 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         schematic->XloadFromCacheStream (shortIn, (juce::int64) size + 1);
         schematic->XgenerateHash();
     }
-    for (juce::uint32 cores : { 1u, 2u })
-    {
-        XDSPBernowNetlist::Ptr netlist = cores == 1 ? (XDSPBernowNetlist*) new XDSPHalvorinNetlist() : new XDSPDorvanNetlist();
-        netlist->XinitializeNetlistHeader (1, cores == 1 ? 1 : 2);
-        juce::MemoryInputStream in (data, size, false);
-        netlist->XloadFromCacheStream (in, (juce::int64) size, "fuzz");
-    }
+    loadNetlist (*r.olderNetlist, 1, data, size);
+    loadNetlist (*r.netlist, 2, data, size);
     return 0;
 }

@@ -16,9 +16,6 @@
 #include <cstdlib>
 #include <memory>
 
-// The harness links no log: the readers' lines are dropped.
-void XUtilityLog::XwriteLog (int, const char*) {}
-void XUtilityLog::XwriteLogString (int, const juce::String&) {}
 
 namespace
 {
@@ -68,6 +65,13 @@ namespace
             for (auto* child : element.getChildIterator())
                 visit (*child, depth + 1);
     }
+}
+
+// The readers' log lines are dropped.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    XUtilityLog::XsetLogThreshold (5);
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)

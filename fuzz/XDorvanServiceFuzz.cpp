@@ -65,7 +65,9 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    static Harness h;
+    // Made once and never destroyed: its network threads may still run while
+    // the program exits, and nothing here stops them first.
+    static Harness& h = *new Harness();
     if (size < 1)
         return 0;
     h.listener.answer = data[0];

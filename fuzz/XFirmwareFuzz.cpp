@@ -8,16 +8,10 @@
 #include "net/XDorvanFirmware.h"
 #include "net/XDorvanRecoveryFirmware.h"
 #include "core/app/XLog.h"
-#include "core/app/XResources.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-// The harness links no log and no embedded resources (the settings record
-// asks for them only for the look-and-feel, which it never makes here).
-void XUtilityLog::XwriteLog (int, const char*) {}
-void XUtilityLog::XwriteLogString (int, const juce::String&) {}
-const char* XResources::XgetNamedResource (const char*, int& size) { size = 0; return nullptr; }
 
 namespace
 {
@@ -147,6 +141,13 @@ namespace
 
         recovery->XprepareBreltNetworkRecoveryBuffer();
     }
+}
+
+// The readers' log lines are dropped.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    XUtilityLog::XsetLogThreshold (5);
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)

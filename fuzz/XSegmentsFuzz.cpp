@@ -9,9 +9,6 @@
 #include <cstring>
 #include <vector>
 
-// The harness links no log: the writers' warnings are dropped.
-void XUtilityLog::XwriteLog (int, const char*) {}
-void XUtilityLog::XwriteLogString (int, const juce::String&) {}
 
 namespace
 {
@@ -51,6 +48,13 @@ namespace
     }
 }
 
+// The readers' log lines are dropped.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    XUtilityLog::XsetLogThreshold (5);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     // An exact-size copy, so that any read past the end is caught.
@@ -68,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         const int length = XUtilitySegments::XgetFixedFieldTextLength (field, (int) n);
         require (length >= 0 && (size_t) length <= n);
         const juce::String text = XUtilitySegments::XgetTextFromFixedField (field, (int) n);
-        require ((size_t) text.getNumBytesAsUTF8() <= (size_t) length);
+        // Device bytes become at most one character each (a byte outside
+        // ASCII may take more than one byte in UTF-8).
+        require ((size_t) text.length() <= (size_t) length);
         (void) text.length();
     }
     const juce::String whole = XUtilitySegments::XgetTextFromFixedField (reinterpret_cast<const juce::uint8*> (buffer),

@@ -1,64 +1,116 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each for a bounded time. Not part of CI.
+# Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer, one instrumented library for all of them) in a
+# build folder of their own, then either
 #   scripts/fuzz.sh [seconds per target, default 300]
+#       fuzzes every target for the time given, each from its seeds and the
+#       corpus it grew before, and closes with one line that says per target
+#       how many inputs ran and whether anything was found;
+#   scripts/fuzz.sh --seeds
+#       runs every target once over each of its seed files and nothing else
+#       (CI): any crash, leak, sanitizer report or timeout, a target that does
+#       not build or a target without seeds fails the run.
+# Either way the exit status is non-zero when anything was found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-SECONDS_PER_TARGET="${1:-300}"
+MODE=fuzz
+SECONDS_PER_TARGET=300
+case "${1:-}" in
+    --seeds) MODE=seeds ;;
+    "") ;;
+    *[!0-9]*) echo "usage: scripts/fuzz.sh [seconds per target] | --seeds" >&2; exit 2 ;;
+    *) SECONDS_PER_TARGET="$1" ;;
+esac
+bash scripts/install-deps.sh
+
 BUILD_DIR="${MORIX_FUZZ_BUILD_DIR:-build-fuzz}"
 JOBS="${MORIX_FUZZ_JOBS:-3}"
 
 CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS"
+# A target that does not build keeps none of the others from building or running.
+BUILD_STATUS=0
+cmake --build "$BUILD_DIR" -j "$JOBS" -- -k 0 || BUILD_STATUS=$?
 
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+# Leaks count as findings; a report stops the program with a non-zero status.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# Inputs longer than the default for targets that read whole XML elements,
-# documents, archives or long binary values.
-declare -A MAX_LEN=(
-  [fuzz_cache_files]=40000
-  [fuzz_compilable_module_xml]=8192
-  [fuzz_card_device_xml]=8192
-  [fuzz_container_xml]=8192
-  [fuzz_control_xml]=8192
-  [fuzz_definition_library]=4096
-  [fuzz_device_ids]=4096
-  [fuzz_dorvan_codec]=4096
-  [fuzz_dorvan_preset_table]=4096
-  [fuzz_dorvan_service]=4096
-  [fuzz_dorvan_tcp_framing]=2048
-  [fuzz_generic_protocol]=8192
-  [fuzz_generic_tcp_framing]=4096
-  [fuzz_halvorin_frames]=8192
-  [fuzz_halvorin_pc_panel]=8192
-  [fuzz_lua_driver_container]=8192
-  [fuzz_lua_driver_file]=8192
-  [fuzz_module_preset_xml]=4096
-  [fuzz_module_parameter_file]=8192
-  [fuzz_netlist]=20000
-  [fuzz_parameter_ids]=4096
-  [fuzz_presets]=8192
-  [fuzz_project_file]=16384
-  [fuzz_tcp_stream_framing]=8192
-  [fuzz_udp_framing]=8192
-  [fuzz_wiring_xml]=8192
-  [fuzz_xml]=8192
-  [fuzz_zip]=8192
-)
+# Every target of fuzz/CMakeLists.txt with its longest input: "name max_len" a line.
+mapfile -t TARGETS < "$BUILD_DIR/fuzz_targets.txt"
+if [ "${#TARGETS[@]}" -eq 0 ]; then
+    echo "no fuzz targets listed in $BUILD_DIR/fuzz_targets.txt"; exit 1
+fi
+LOGS="$BUILD_DIR/logs"
+mkdir -p "$LOGS"
 
-# Every fuzz program the build made (one per target in fuzz/CMakeLists.txt).
-TARGETS=()
-for program in "$BUILD_DIR"/fuzz_*; do
-  [ -f "$program" ] && [ -x "$program" ] && TARGETS+=("$(basename "$program")")
-done
+SUMMARY=()
+FAILED=0
+joined() { local IFS=';'; echo "${SUMMARY[*]}" | sed 's/;/; /g'; }
+# Whether the target's program is up to date with its sources: a dry run of
+# its build has no step left but the check of the source globs (and of the
+# configuration).
+built() {
+    [ -x "$BUILD_DIR/$1" ] || return 1
+    [ "$BUILD_STATUS" -eq 0 ] && return 0
+    ! ninja -C "$BUILD_DIR" -n "$1" 2>/dev/null | grep -v -e "Re-checking globbed directories" -e "Re-running CMake" | grep -q '^\['
+}
 
-for target in "${TARGETS[@]}"; do
+if [ "$MODE" = seeds ]; then
+    for line in "${TARGETS[@]}"; do
+        read -r target _ <<< "$line"
+        if ! built "$target"; then
+            SUMMARY+=("$target did not build")
+            FAILED=1
+            continue
+        fi
+        mapfile -t seeds < <(find "fuzz/seeds/$target" -maxdepth 1 -type f 2>/dev/null | sort)
+        if [ "${#seeds[@]}" -eq 0 ]; then
+            echo "== $target: no seeds under fuzz/seeds/$target"
+            SUMMARY+=("$target: no seeds")
+            FAILED=1
+            continue
+        fi
+        # Seed files named on the command line are run once each, whole; a
+        # program that hangs (even while reporting) is stopped after 5 minutes.
+        if timeout -k 10 300 "$BUILD_DIR/$target" -timeout=20 "${seeds[@]}" > "$LOGS/$target-seeds.log" 2>&1; then
+            SUMMARY+=("$target ${#seeds[@]} ok")
+        else
+            echo "== $target failed on its seeds:"
+            tail -n 60 "$LOGS/$target-seeds.log"
+            SUMMARY+=("$target FAILED")
+            FAILED=1
+        fi
+    done
+    echo "fuzz seeds (seed files run): $(joined)"
+    exit "$FAILED"
+fi
+
+for line in "${TARGETS[@]}"; do
+    read -r target max_len <<< "$line"
+    if ! built "$target"; then
+        SUMMARY+=("$target did not build")
+        FAILED=1
+        continue
+    fi
     corpus="$BUILD_DIR/corpus/$target"
     mkdir -p "$corpus"
     echo "== $target for $SECONDS_PER_TARGET s"
-    "$BUILD_DIR/$target" -max_total_time="$SECONDS_PER_TARGET" -max_len="${MAX_LEN[$target]:-512}" -timeout=20 \
-        -artifact_prefix="$BUILD_DIR/$target-" "$corpus" $( [ -d "fuzz/seeds/$target" ] && echo "fuzz/seeds/$target" )
+    log="$LOGS/$target.log"
+    status=0
+    "$BUILD_DIR/$target" -max_total_time="$SECONDS_PER_TARGET" -max_len="$max_len" -timeout=20 \
+        -artifact_prefix="$BUILD_DIR/$target-" -print_final_stats=1 "$corpus" \
+        $( [ -d "fuzz/seeds/$target" ] && echo "fuzz/seeds/$target" ) 2>&1 | tee "$log" || status=$?
+    # Inputs run: libFuzzer's final count, or its last status line when it stopped early.
+    runs="$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$log" | tail -n 1)"
+    [ -n "$runs" ] || runs="$(sed -n 's/^#\([0-9]*\).*/\1/p' "$log" | tail -n 1)"
+    if [ "$status" -eq 0 ]; then
+        SUMMARY+=("$target ${runs:-0} inputs, nothing found")
+    else
+        artifact="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)"
+        SUMMARY+=("$target ${runs:-0} inputs, FOUND ${artifact:-a failure (see $log)}")
+        FAILED=1
+    fi
 done
-echo "fuzzing finished without findings"
+echo "fuzzing summary ($SECONDS_PER_TARGET s a target): $(joined)"
+exit "$FAILED"

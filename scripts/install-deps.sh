@@ -5,6 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential g++ cmake ninja-build ccache pkg-config
+  # clang with its sanitizer and libFuzzer runtimes, and lld (scripts/fuzz.sh)
+  clang libclang-rt-14-dev lld
   juce-modules-source
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
