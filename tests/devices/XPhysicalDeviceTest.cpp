@@ -180,8 +180,8 @@ TEST (XPhysicalDevice, WalksRunLastToFirstAndSurviveSelfRemoval)
 {
     std::vector<std::string> journal;
     FakeDeviceProxy proxy (dorvanRecord (5, "Five"));
-    XPhysicalDevice device (&proxy);
     RecordingListener first (journal, "1"), second (journal, "2"), third (journal, "3");
+    XPhysicalDevice device (&proxy);
     for (auto* l : { &first, &second, &third })
     {
         device.XaddStatusListener (l);

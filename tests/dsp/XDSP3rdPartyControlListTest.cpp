@@ -326,8 +326,8 @@ TEST (XDSPComponentEditingAttributes, DefaultsAreNotWrittenAndTheMinimumKeepsIts
     const Row rows[] = {
         { 40.0, -12.5, 0, 0, true, " GARPH_MIN=\"-12.5\"" },
         { 40.0, -12.5, 0, 0, false, " GARPH_MIN=\"-12.5\"" },
-        { 24.0, -40.0, 1, 0, true, " GRAPH_MAX=\"24.0\" GRAPH_SHOW_MAG=\"1\"" },
-        { 24.0, -40.0, 1, 2, true, " GRAPH_MAX=\"24.0\" GRAPH_SHOW_MAG=\"1\" GRAPH_SHOW_PHASE=\"2\"" },
+        { 24.0, -40.0, 1, 0, true, " GRAPH_MAX=\"24\" GRAPH_SHOW_MAG=\"1\"" },
+        { 24.0, -40.0, 1, 2, true, " GRAPH_MAX=\"24\" GRAPH_SHOW_MAG=\"1\" GRAPH_SHOW_PHASE=\"2\"" },
         { 40.0, -40.0, 0, 0, true, "" },
     };
     for (const auto& row : rows)

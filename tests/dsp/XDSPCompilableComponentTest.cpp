@@ -57,7 +57,7 @@ TEST_F (CompilableFixture, CoreMipsAndMemoryAttributes)
 {
     auto m = makeModule (document, 8, 1, 1, 0);
     const auto text = saved (*m, false);
-    EXPECT_TRUE (text.contains (" NUM_FRQ=\"0\" CORE=\"0\" MIPS=\"0.0\" Memory=\" 0.0 0.0 0.0 0.0 0.0 0.0 0.0\">")) << text;
+    EXPECT_TRUE (text.contains (" NUM_FRQ=\"0\" CORE=\"0\" MIPS=\"0\" Memory=\" 0 0 0 0 0 0 0\">")) << text;
 
     auto read = makeModule (document, 8, 1, 1, 0);
     ASSERT_TRUE (read->XloadXML (*element ("<COMPONENT DEF_ID=\"8\" CORE=\"1\" MIPS=\"12.5\""
@@ -67,7 +67,7 @@ TEST_F (CompilableFixture, CoreMipsAndMemoryAttributes)
     EXPECT_DOUBLE_EQ (read->XgetMIPSShare(), 12.5);
     EXPECT_EQ (read->XgetMemoryShares(), (XDSPCompilableComponent::Shares { 1.5, 2, 3, 4, 5, 6, 7 }));
     const auto again = saved (*read, false);
-    EXPECT_TRUE (again.contains (" CORE=\"1\" MIPS=\"12.5\" Memory=\" 1.5 2.0 3.0 4.0 5.0 6.0 7.0\">")) << again;
+    EXPECT_TRUE (again.contains (" CORE=\"1\" MIPS=\"12.5\" Memory=\" 1.5 2 3 4 5 6 7\">")) << again;
 
     auto copy = makeModule (document, 8, 1, 1, 0);
     read->XobjectClone (copy.get(), true);

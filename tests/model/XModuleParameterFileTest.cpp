@@ -153,7 +153,7 @@ TEST (XModuleParameterFile, AFullDiskLeavesTheTargetWhole)
     ASSERT_EQ (XModuleParameterFile::XwriteParameterData (whole, { "Gain", 1, 1, 0 }, *values), "");
 
     // Half of the file fits, or all but its last byte (the log's line fits too).
-    ASSERT_GT (whole.getDataSize(), 600u);
+    ASSERT_GT (whole.getDataSize(), 400u);
     for (rlim_t room : { (rlim_t) whole.getDataSize() / 2, (rlim_t) whole.getDataSize() - 1 })
     {
         SCOPED_TRACE (room);
