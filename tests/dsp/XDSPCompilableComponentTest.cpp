@@ -56,10 +56,12 @@ namespace
 TEST_F (CompilableFixture, CoreMipsAndMemoryAttributes)
 {
     auto m = makeModule (document, 8, 1, 1, 0);
+    ASSERT_NE (m, nullptr);
     const auto text = saved (*m, false);
     EXPECT_TRUE (text.contains (" NUM_FRQ=\"0\" CORE=\"0\" MIPS=\"0\" Memory=\" 0 0 0 0 0 0 0\">")) << text;
 
     auto read = makeModule (document, 8, 1, 1, 0);
+    ASSERT_NE (read, nullptr);
     ASSERT_TRUE (read->XloadXML (*element ("<COMPONENT DEF_ID=\"8\" CORE=\"1\" MIPS=\"12.5\""
                                            " Memory=\"  1.5\t2\n3 4 5 6 7 8 9\"/>")));
     EXPECT_EQ (read->XgetCoreNumber(), 1);
@@ -70,12 +72,14 @@ TEST_F (CompilableFixture, CoreMipsAndMemoryAttributes)
     EXPECT_TRUE (again.contains (" CORE=\"1\" MIPS=\"12.5\" Memory=\" 1.5 2 3 4 5 6 7\">")) << again;
 
     auto copy = makeModule (document, 8, 1, 1, 0);
+    ASSERT_NE (copy, nullptr);
     read->XobjectClone (copy.get(), true);
     EXPECT_EQ (copy->XgetCoreNumber(), 1);
     EXPECT_DOUBLE_EQ (copy->XgetMIPSShare(), 12.5);
     EXPECT_EQ (copy->XgetMemoryShares(), read->XgetMemoryShares());
 
     auto defaults = makeModule (document, 8, 1, 1, 0);
+    ASSERT_NE (defaults, nullptr);
     ASSERT_TRUE (defaults->XloadXML (*element ("<COMPONENT DEF_ID=\"8\" Memory=\"9\"/>")));
     EXPECT_EQ (defaults->XgetCoreNumber(), 0);
     EXPECT_EQ (defaults->XgetMemoryShares(), (XDSPCompilableComponent::Shares { 9, 0, 0, 0, 0, 0, 0 }));
@@ -91,7 +95,9 @@ TEST_F (CompilableFixture, CoreMipsAndMemoryAttributes)
 TEST_F (CompilableFixture, SignalFlagsAndARebuildTellTheModuleListeners)
 {
     auto gain = makeModule (document, 8, 1, 1, 0);
+    ASSERT_NE (gain, nullptr);
     auto sink = makeModule (document, 9, 1, 1, 0);
+    ASSERT_NE (sink, nullptr);
     EXPECT_TRUE (gain->XisSignalSource());
     EXPECT_FALSE (gain->XisSignalOutput());
     EXPECT_TRUE (sink->XisSignalOutput());
@@ -159,6 +165,7 @@ TEST_F (CompilableFixture, AssignmentAtTheModulesHopOnly)
 {
     compiletest::CurrentAllocators allocators;
     auto m = makeModule (document, 10, 1, 1, 0);
+    ASSERT_NE (m, nullptr);
     int modules = 0, entries = 0;
     m->XcompileInitialization (modules, entries);
     m->XsetModuleHopCount (2);

@@ -99,6 +99,7 @@ namespace
 TEST_F (NetlistFixture, WordsByGroupRepetitionAndTypeWithRemapAndPadding)
 {
     auto m = makeModule (document, 20, 1, 2, 1);
+    ASSERT_NE (m, nullptr);
     ASSERT_EQ (m->XgetNumberOfInputs(), 5);
     ASSERT_EQ (m->XgetNumberOfOutputs(), 2);
     // Inputs: control (group 0), then audio and logic of each repetition; outputs: audio, logic.
@@ -138,6 +139,7 @@ TEST_F (NetlistFixture, PointsOfAnotherTypeAreLoggedAndSkipped)
 {
     LogCapture log (1);
     auto m = makeModule (document, 21, 1, 2, 1);
+    ASSERT_NE (m, nullptr);
     // Inputs: audio, network, audio, network; outputs: audio, network.
     setBuffers (*m, { 0x11, 0, 0x12, 0 }, { 0x13, 0 });
     auto netlist = currentNetlist();
@@ -188,6 +190,7 @@ TEST_F (NetlistFixture, CurrentFamilyPhysicalWordsFromCardsOrTheEmptyBuffers)
 TEST_F (NetlistFixture, ZuvNetworkPhysicalWordsCountRepetitions)
 {
     auto m = makeModule (document, 137, 1, 2, 0);
+    ASSERT_NE (m, nullptr);
     setBuffers (*m, { 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007 }, {});
     auto netlist = currentNetlist();
     EXPECT_EQ (record (*m, *netlist), "00 89 00 06 00 00 00 00 "
@@ -204,6 +207,7 @@ TEST_F (NetlistFixture, OlderFamilyPhysicalWordsFromTheTypedRanges)
     XScopedIOBufferIDAllocators current (&audio, &logic);
 
     auto analog = makeModule (document, 33, 0, 2, 0);
+    ASSERT_NE (analog, nullptr);
     // Per repetition: audio in, logic in, audio out.
     setBuffers (*analog, { 0x21, 0x22, 0x23, 0x24 }, { 0x25, 0x26 });
     auto netlist = olderNetlist();
@@ -212,6 +216,7 @@ TEST_F (NetlistFixture, OlderFamilyPhysicalWordsFromTheTypedRanges)
                                            "00 23 00 05 80 24 80 03 00 01 00 26");
 
     auto network = makeModule (document, 34, 0, 1, 0);
+    ASSERT_NE (network, nullptr);
     setBuffers (*network, { 0x31 }, { 0x32, 0x33 });
     auto second = olderNetlist();
     EXPECT_EQ (record (*network, *second), "00 22 00 01 00 02 00 00 00 31 00 06 00 02 00 32 80 00 80 33");
@@ -221,6 +226,7 @@ TEST_F (NetlistFixture, InvalidTypeAndMissingNetlistAreLogged)
 {
     LogCapture log (1);
     auto m = makeModule (document, 31, 1, 1, 0);
+    ASSERT_NE (m, nullptr);
     m->XsetDSPType (2);
     setBuffers (*m, { 0x44 }, {});
     auto netlist = currentNetlist();

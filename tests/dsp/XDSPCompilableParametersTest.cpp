@@ -102,6 +102,7 @@ namespace
 TEST_F (ParameterFixture, EveryDuplicatePolicyForTwoChannelsAndTwoAuxes)
 {
     auto m = makeModule (document, 40, 1, 2, 2);
+    ASSERT_NE (m, nullptr);
     ASSERT_TRUE (m->XgetCurrentValues()->XsetValue (compiletestKey (3, 1, 0, 2), 77));
     m->XsetDynamicID (9);
     auto netlist = currentNetlist();
@@ -118,6 +119,7 @@ TEST_F (ParameterFixture, EveryDuplicatePolicyForTwoChannelsAndTwoAuxes)
 
     // The older family: one entry in each of the six arrays per instance, and the 8-byte name.
     auto older = makeModule (document, 40, 0, 2, 2);
+    ASSERT_NE (older, nullptr);
     older->XgetCurrentValues()->XsetValue (compiletestKey (3, 1, 0, 2), 77);
     auto arrays = olderNetlist();
     parameters = 0;
@@ -141,6 +143,7 @@ TEST_F (ParameterFixture, EveryDuplicatePolicyForTwoChannelsAndTwoAuxes)
 TEST_F (ParameterFixture, ChannelLimitFiltersInTheNetlistOnly)
 {
     auto m = makeModule (document, 41, 1, 4, 0);
+    ASSERT_NE (m, nullptr);
     auto netlist = currentNetlist();
     int parameters = 0, meters = 0;
     ASSERT_TRUE (m->XwriteNetlistParam (parameters, meters, netlist.get()));
@@ -166,6 +169,7 @@ TEST_F (ParameterFixture, ChannelLimitFiltersInTheNetlistOnly)
 TEST_F (ParameterFixture, TextSegmentsForValueTypesOtherThanNumbers)
 {
     auto m = makeModule (document, 42, 1, 1, 0);
+    ASSERT_NE (m, nullptr);
     m->XgetCurrentValues()->XsetValue (compiletestKey (3, 255, 0, 1), "abc");
     m->XgetCurrentValues()->XsetValue (compiletestKey (3, 255, 0, 2), "");
     auto netlist = currentNetlist();
@@ -195,6 +199,7 @@ TEST_F (ParameterFixture, ParameterAndMeterLimitsByFamily)
 
     // Meters are the values of module types 1, 5 and 9.
     auto m = makeModule (document, 43, 1, 1, 0);
+    ASSERT_NE (m, nullptr);
     auto netlist = currentNetlist();
     int parameters = 0, meters = 0;
     ASSERT_TRUE (m->XwriteNetlistParam (parameters, meters, netlist.get()));
@@ -210,6 +215,7 @@ TEST_F (ParameterFixture, FullArraysAndUnknownNetlists)
 
     // A full parameter array: false without a line of its own.
     auto older = makeModule (document, 44, 0, 1, 0);
+    ASSERT_NE (older, nullptr);
     auto full = olderNetlist();
     for (int i = 0; i < 4094; ++i)
         full->XaddModuleNumber (1);
@@ -218,6 +224,7 @@ TEST_F (ParameterFixture, FullArraysAndUnknownNetlists)
 
     // Full id arrays.
     auto current = makeModule (document, 44, 1, 1, 0);
+    ASSERT_NE (current, nullptr);
     auto ids = currentNetlist();
     for (juce::uint32 i = 0; i < ids->XgetNumOfCores() * ids->XgetModuleLimit(); ++i)
         ids->XaddPermID (1);
@@ -244,6 +251,7 @@ TEST_F (ParameterFixture, FullArraysAndUnknownNetlists)
 TEST_F (ParameterFixture, OlderPresetValuesLineUpWithTheNetlistEntries)
 {
     auto m = makeModule (document, 40, 0, 2, 2);
+    ASSERT_NE (m, nullptr);
     m->XsetPresetValue (3, 3, 1, 0, 2, 77);
     m->XsetPresetValue (3, 3, 255, 1, 3, -5);
     XDSPHalvorinPreset::Ptr preset = new XDSPHalvorinPreset();
@@ -281,6 +289,7 @@ TEST_F (ParameterFixture, CurrentPresetValuesUnderTheirTextKeys)
 {
     LogCapture log (1);
     auto m = makeModule (document, 41, 1, 2, 0);
+    ASSERT_NE (m, nullptr);
     m->XsetPresetValue (7, 3, 1, 0, 5, 55);
     m->XsetPresetValue (7, 3, 0, 0, 1, 11);   // no channel limit for presets
     m->XsetPresetValue (7, 3, 0, 0, 6, 66);   // NO_PRESET: left out
@@ -301,6 +310,7 @@ TEST_F (ParameterFixture, ThirdPartyConfigurationThroughTheModule)
 {
     LogCapture log (1);
     auto m = makeModule (document, 40, 1, 1, 0);
+    ASSERT_NE (m, nullptr);
     XDSPDorvan3rdPartyControlConfig::Ptr config = new XDSPDorvan3rdPartyControlConfig();
     EXPECT_TRUE (m->Xwrite3rdPartyControlConfigData (config.get()));   // no list
     m->XcreateThirdPartyList();

@@ -214,6 +214,7 @@ TEST_F (ResourceFixture, AnOddMemoryUseIsRaisedByOne)
 {
     Library odd ({ definition (8, "Odd", inputs, "<DSP_DORVAN_MIPS MEM_BASE=\"140 0 0 0 0 0 0\" MEM_1_CH=\"7 0 0 0 0 0 0\"/>") });
     auto m = makeModule (document, 8, 1, 1, 0);
+    ASSERT_NE (m, nullptr);
     m->XcalculateModuleResource (0, {}, 0);
     EXPECT_EQ (figuresOf (*m).memory[0], 148u);
 }

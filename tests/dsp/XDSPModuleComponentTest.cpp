@@ -60,6 +60,7 @@ TEST_F (ModuleFixture, FactoryMakesTheThreeClasses)
     EXPECT_NE (dynamic_cast<XDSPComponentEditingAttributes*> (attributes.get()), nullptr);
 
     auto module = makeModule (document, 8, 1);
+    ASSERT_NE (module, nullptr);
     EXPECT_TRUE (module->XisDSPModuleComponent());
     EXPECT_EQ (module->XgetModuleKind(), XDSPModuleTraits::XModuleKind::XDSP_MODULE);
     auto* made = module->XgetEditingAttributes();
@@ -88,12 +89,14 @@ TEST_F (ModuleFixture, BandCountFromTheFirstFrequencyOfAMultiFrequencyDefinition
 TEST_F (ModuleFixture, InvalidIsWrittenOnlyForAnInvalidModule)
 {
     auto module = makeModule (document, 8, 1);
+    ASSERT_NE (module, nullptr);
     EXPECT_FALSE (saved (*module).contains ("INVALID"));
     EXPECT_TRUE (module->XcheckSamplingRate (2));
     EXPECT_TRUE (module->XisValid());
 
     Library excluding ({ definition (8, "Gain", "EXCLUDED_SAMPLING_RATE=\"2\" SUPPORTED_PROCESSOR=\"(A)\"") });
     auto limited = makeModule (document, 8, 1);
+    ASSERT_NE (limited, nullptr);
     EXPECT_TRUE (limited->XcheckSamplingRate (1));
     EXPECT_TRUE (limited->XcheckProcessor ("A"));
     EXPECT_TRUE (limited->XisValid());
@@ -117,6 +120,7 @@ TEST_F (ModuleFixture, InvalidIsWrittenOnlyForAnInvalidModule)
 TEST_F (ModuleFixture, ComponentElementByteForByte)
 {
     auto module = makeModule (document, 5, 1, -1, -1, 9);
+    ASSERT_NE (module, nullptr);
     module->XsetName ("EQ 1");
     module->XcreateThirdPartyList();
     XUniqueName names;
@@ -142,6 +146,7 @@ TEST_F (ModuleFixture, ComponentElementByteForByte)
 
     // Read into a fresh module and written again: the same bytes.
     auto read = makeModule (document, 5, 0);
+    ASSERT_NE (read, nullptr);
     ASSERT_TRUE (read->XloadXML (*element (full)));
     EXPECT_EQ (saved (*read, true), full);
     EXPECT_EQ (read->XgetBandCount(), 3);
@@ -158,6 +163,7 @@ TEST_F (ModuleFixture, OnlyTheFirstListIsReadAndABadListFailsTheLoad)
 {
     LogCapture log (1);
     auto module = makeModule (document, 8, 1);
+    ASSERT_NE (module, nullptr);
     ASSERT_TRUE (module->XloadXML (*element (
         "<COMPONENT DEF_ID=\"8\" DSP_TYPE=\"0\">"
         "<DSP_3RDPARTY_LIST MAX_CONFIG=\"7\"><DSP_3RD_PARTY MT=\"1\" C=\"0\" A=\"0\" P=\"1\" N=\"first\"/></DSP_3RDPARTY_LIST>"
@@ -169,6 +175,7 @@ TEST_F (ModuleFixture, OnlyTheFirstListIsReadAndABadListFailsTheLoad)
     EXPECT_TRUE (errorsOf (log).empty());
 
     auto bad = makeModule (document, 8, 1);
+    ASSERT_NE (bad, nullptr);
     EXPECT_FALSE (bad->XloadXML (*element (
         "<COMPONENT DEF_ID=\"8\"><DSP_3RDPARTY_LIST><DSP_3RD_PARTY MT=\"1\" P=\"1\" N=\"a\"/>"
         "<DSP_3RD_PARTY MT=\"1\" P=\"1\" N=\"b\"/></DSP_3RDPARTY_LIST></COMPONENT>")));
@@ -181,11 +188,14 @@ TEST_F (ModuleFixture, OnlyTheFirstListIsReadAndABadListFailsTheLoad)
 TEST_F (ModuleFixture, ListLimitByFamilyAndTheModuleOperations)
 {
     auto older = makeModule (document, 8, 0);
+    ASSERT_NE (older, nullptr);
     auto current = makeModule (document, 8, 1);
+    ASSERT_NE (current, nullptr);
     EXPECT_EQ (older->XcreateThirdPartyList()->XgetMaxConfig(), 100);
     EXPECT_EQ (current->XcreateThirdPartyList()->XgetMaxConfig(), 1000);
 
     auto module = makeModule (document, 8, 0);
+    ASSERT_NE (module, nullptr);
     XUniqueName names;
     int count = 0;
     juce::String name = "stale";
@@ -228,7 +238,9 @@ TEST_F (ModuleFixture, CloneCopiesTheListIntoAFreshOne)
 {
     LogCapture log (1);
     auto source = makeModule (document, 5, 1);
+    ASSERT_NE (source, nullptr);
     auto target = makeModule (document, 5, 1);
+    ASSERT_NE (target, nullptr);
     XUniqueName names;
     int count = 0;
     source->XaddThirdPartyControl (0x03000001, "A", names, count);
@@ -243,6 +255,7 @@ TEST_F (ModuleFixture, CloneCopiesTheListIntoAFreshOne)
     EXPECT_EQ (target->XgetAuxCount(), 6);
 
     auto withoutList = makeModule (document, 5, 1);
+    ASSERT_NE (withoutList, nullptr);
     withoutList->XobjectClone (target.get(), true);
     EXPECT_EQ (target->XgetThirdPartyList(), nullptr);
 
@@ -258,6 +271,7 @@ TEST_F (ModuleFixture, IOBuffersByPointType)
     LogCapture log (1);
     compiletest::CurrentAllocators allocators;   // audio reserved 0x1000, 0x1001; logic 0x2000, 0x2001
     auto module = makeModule (document, 8, 1);
+    ASSERT_NE (module, nullptr);
     struct Row { int type; int next; int emptyIn; int emptyOut; int audio; int logic; };
     const Row rows[] = {
         { 0, 0x1002, 0x1000, 0x1001, 0x1002, 0x0005 },
@@ -290,6 +304,7 @@ TEST_F (ModuleFixture, AFullAudioPoolGivesNoBufferWithOneLine)
     XUniqueDorvanLogicIOBufferID logic (0x2000);
     XScopedIOBufferIDAllocators current (&audio, &logic);
     auto module = makeModule (document, 8, 1);
+    ASSERT_NE (module, nullptr);
     juce::uint16 highestAudio = 0, highestLogic = 0;
     EXPECT_EQ (module->XgetNextIOBuffer (0, highestAudio, highestLogic), 0xFFF2);
     EXPECT_EQ (module->XgetNextIOBuffer (0, highestAudio, highestLogic), 0xFFF3);
@@ -327,12 +342,14 @@ TEST_F (ModuleFixture, BandCountRowsByDefinition)
     }
 
     auto plain = makeModule (document, 8, 1);
+    ASSERT_NE (plain, nullptr);
     XPropertyList none;
     plain->XgetPropertyList (none, true, true);
     EXPECT_FALSE (none.XisPresent (12));
 
     // The custom FIR filter counts its coefficients in 32-bit words of the block under (0, 255, 0, 6).
     auto fir = makeModule (document, 66, 1);
+    ASSERT_NE (fir, nullptr);
     XPropertyList empty;
     fir->XgetPropertyList (empty, true, true);
     EXPECT_EQ (empty.XgetRow (181)->XgetValue().toString(), "Load Coefficients");
