@@ -137,6 +137,7 @@ TEST (XFamilyPhysicalDevices, OlderFamilyDanteAddressesWithAndWithoutAPairedProx
     EXPECT_TRUE (device.XgetDanteDeviceDHCP (0));
     EXPECT_EQ (device.XgetDanteDeviceIp (2), nullptr);
     EXPECT_EQ (errorLines (log), Lines { "XDanteDeviceProxy->XgetDanteDeviceIp: Invalid interface Number 2" });
+    device.XsetDanteProxy (nullptr);   // the proxy goes first: unpair as the manager does
 
     // Neither: null and false.
     XHalvorinDSPPhysicalDevice none (nullptr);

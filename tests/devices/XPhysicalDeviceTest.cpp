@@ -181,6 +181,7 @@ TEST (XPhysicalDevice, WalksRunLastToFirstAndSurviveSelfRemoval)
     std::vector<std::string> journal;
     FakeDeviceProxy proxy (dorvanRecord (5, "Five"));
     RecordingListener first (journal, "1"), second (journal, "2"), third (journal, "3");
+    FakeDanteDeviceProxy dante (makeDanteRecord (danteAttributes));
     XPhysicalDevice device (&proxy);
     for (auto* l : { &first, &second, &third })
     {
@@ -202,7 +203,6 @@ TEST (XPhysicalDevice, WalksRunLastToFirstAndSurviveSelfRemoval)
 
     // Pairing tells the status listeners; a Dante listener removing itself.
     journal.clear();
-    FakeDanteDeviceProxy dante (makeDanteRecord (danteAttributes));
     first.onCall = [&] (const std::string& line)
     {
         if (line == "paired")
@@ -456,7 +456,7 @@ TEST (XPhysicalDevice, IDFlagsFromTheFlagsWord)
         { 0x10, true, 0x0 },          // bit 4
         { 0x200, false, 0x100 },      // bit 9 moves to bit 8
         { 0x1FF, true, 0x1 },         // bits 0-8: only bits 1 and 4 count
-        { 0xFFFFFE00, false, 0xFFFFFF00 },
+        { 0xFFFFFE00, false, 0x7FFFFF00 },  // unsigned: the top bit is shifted out
         { 0x12345, false, 0x9100 },   // 0x12345 >> 9 = 0x91; bit 1 of 0x45 is 0
     };
     for (const auto& row : rows)
