@@ -22,7 +22,7 @@ namespace
     std::vector<std::string> library()
     {
         return {
-            definition (40, "Par", "",
+            definition (39, "Par", "",
                         parameter (1, "MODULE") + parameter (2, "CHANNEL") + parameter (3, "AUX") + parameter (4, "AUX_CHNL0")
                             + parameter (5, "CHANNEL_AUX") + parameter (6, "NONE")),
             definition (41, "Hw", "",
@@ -37,7 +37,7 @@ namespace
             definition (43, "Meters", "",
                         parameter (1, "MODULE", " MODTYPE=\"5\"") + parameter (2, "MODULE", " MODTYPE=\"9\"")
                             + parameter (3, "MODULE", " MODTYPE=\"1\"") + parameter (4, "MODULE")),
-            definition (44, "OneMeter", "", parameter (1, "MODULE", " MODTYPE=\"1\"")),
+            definition (51, "OneMeter", "", parameter (1, "MODULE", " MODTYPE=\"1\"")),
         };
     }
 
@@ -101,7 +101,7 @@ namespace
 
 TEST_F (ParameterFixture, EveryDuplicatePolicyForTwoChannelsAndTwoAuxes)
 {
-    auto m = makeModule (document, 40, 1, 2, 2);
+    auto m = makeModule (document, 39, 1, 2, 2);
     ASSERT_NE (m, nullptr);
     ASSERT_TRUE (m->XgetCurrentValues()->XsetValue (compiletestKey (3, 1, 0, 2), 77));
     m->XsetDynamicID (9);
@@ -118,7 +118,7 @@ TEST_F (ParameterFixture, EveryDuplicatePolicyForTwoChannelsAndTwoAuxes)
     EXPECT_EQ (wordAt (netlist->XgetBuffer(), netlist->XgetDynamicIDSection(), 2), 9u);
 
     // The older family: one entry in each of the six arrays per instance, and the 8-byte name.
-    auto older = makeModule (document, 40, 0, 2, 2);
+    auto older = makeModule (document, 39, 0, 2, 2);
     ASSERT_NE (older, nullptr);
     older->XgetCurrentValues()->XsetValue (compiletestKey (3, 1, 0, 2), 77);
     auto arrays = olderNetlist();
@@ -189,7 +189,7 @@ TEST_F (ParameterFixture, ParameterAndMeterLimitsByFamily)
     };
     for (const auto& row : rows)
     {
-        auto m = makeModule (document, 44, row.dspType, 1, 0);
+        auto m = makeModule (document, 51, row.dspType, 1, 0);
         XDSPBernowNetlist::Ptr netlist = row.dspType == 0 ? (XDSPBernowNetlist*) olderNetlist().get()
                                                           : (XDSPBernowNetlist*) currentNetlist().get();
         int parameters = row.parameterStart, meters = row.meterStart;
@@ -214,7 +214,7 @@ TEST_F (ParameterFixture, FullArraysAndUnknownNetlists)
     int parameters = 0, meters = 0;
 
     // A full parameter array: false without a line of its own.
-    auto older = makeModule (document, 44, 0, 1, 0);
+    auto older = makeModule (document, 51, 0, 1, 0);
     ASSERT_NE (older, nullptr);
     auto full = olderNetlist();
     for (int i = 0; i < 4094; ++i)
@@ -223,7 +223,7 @@ TEST_F (ParameterFixture, FullArraysAndUnknownNetlists)
     EXPECT_TRUE (errorsOf (log).empty());
 
     // Full id arrays.
-    auto current = makeModule (document, 44, 1, 1, 0);
+    auto current = makeModule (document, 51, 1, 1, 0);
     ASSERT_NE (current, nullptr);
     auto ids = currentNetlist();
     for (juce::uint32 i = 0; i < ids->XgetNumOfCores() * ids->XgetModuleLimit(); ++i)
@@ -250,7 +250,7 @@ TEST_F (ParameterFixture, FullArraysAndUnknownNetlists)
 
 TEST_F (ParameterFixture, OlderPresetValuesLineUpWithTheNetlistEntries)
 {
-    auto m = makeModule (document, 40, 0, 2, 2);
+    auto m = makeModule (document, 39, 0, 2, 2);
     ASSERT_NE (m, nullptr);
     m->XsetPresetValue (3, 3, 1, 0, 2, 77);
     m->XsetPresetValue (3, 3, 255, 1, 3, -5);
@@ -309,7 +309,7 @@ TEST_F (ParameterFixture, CurrentPresetValuesUnderTheirTextKeys)
 TEST_F (ParameterFixture, ThirdPartyConfigurationThroughTheModule)
 {
     LogCapture log (1);
-    auto m = makeModule (document, 40, 1, 1, 0);
+    auto m = makeModule (document, 39, 1, 1, 0);
     ASSERT_NE (m, nullptr);
     XDSPDorvan3rdPartyControlConfig::Ptr config = new XDSPDorvan3rdPartyControlConfig();
     EXPECT_TRUE (m->Xwrite3rdPartyControlConfigData (config.get()));   // no list
