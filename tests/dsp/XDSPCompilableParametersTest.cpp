@@ -34,7 +34,7 @@ namespace
             definition (42, "Txt", "",
                         parameter (1, "MODULE", " MODTYPE=\"3\" VT=\"3\"") + parameter (2, "MODULE", " MODTYPE=\"3\" VT=\"3\"")
                             + parameter (3, "MODULE", " MODTYPE=\"3\" VT=\"4\"")),
-            definition (43, "Meters", "",
+            definition (53, "Meters", "",
                         parameter (1, "MODULE", " MODTYPE=\"5\"") + parameter (2, "MODULE", " MODTYPE=\"9\"")
                             + parameter (3, "MODULE", " MODTYPE=\"1\"") + parameter (4, "MODULE")),
             definition (51, "OneMeter", "", parameter (1, "MODULE", " MODTYPE=\"1\"")),
@@ -198,7 +198,7 @@ TEST_F (ParameterFixture, ParameterAndMeterLimitsByFamily)
     }
 
     // Meters are the values of module types 1, 5 and 9.
-    auto m = makeModule (document, 43, 1, 1, 0);
+    auto m = makeModule (document, 53, 1, 1, 0);
     ASSERT_NE (m, nullptr);
     auto netlist = currentNetlist();
     int parameters = 0, meters = 0;

@@ -135,7 +135,7 @@ TEST_F (ModuleFixture, ComponentElementByteForByte)
     const auto brief = saved (*module, false);
     const auto full = saved (*module, true);
     EXPECT_TRUE (brief.startsWith (head)) << brief;
-    EXPECT_TRUE (brief.contains (" DSP_TYPE=\"1\" NUM_FRQ=\"3\" CORE=\"0\" MIPS=\"0.0\" Memory=\" 0.0 0.0 0.0 0.0 0.0 0.0 0.0\">"))
+    EXPECT_TRUE (brief.contains (" DSP_TYPE=\"1\" NUM_FRQ=\"3\" CORE=\"0\" MIPS=\"0\" Memory=\" 0 0 0 0 0 0 0\">"))
         << brief;
     EXPECT_TRUE (brief.endsWith (list)) << brief;
     EXPECT_FALSE (brief.contains ("<PRESET"));
