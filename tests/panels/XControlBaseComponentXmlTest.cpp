@@ -10,12 +10,18 @@ using namespace controltest;
 
 namespace
 {
-    const juce::String head = " DEF_ID=\"9999999\" WIDTH=\"60\" HEIGHT=\"40\" COMP_COLOR=\"black\" BORDER_COLOR=\"darkslategrey\""
-                              " TEXT_COLOR=\"white\"";
+    // A loaded element without WIDTH and HEIGHT has no size (the sizable component's reader
+    // defaults both to 0, and a zero size is not written); a new control is 60 x 40.
+    const juce::String colours = " COMP_COLOR=\"black\" BORDER_COLOR=\"darkslategrey\" TEXT_COLOR=\"white\"";
 
     juce::String element (const juce::String& attributesAndClose, const juce::String& children = {})
     {
-        return "\n<COMPONENT" + head + attributesAndClose + ">" + children + "\n</COMPONENT>";
+        return "\n<COMPONENT DEF_ID=\"9999999\"" + colours + attributesAndClose + ">" + children + "\n</COMPONENT>";
+    }
+
+    juce::String newControlElement()
+    {
+        return "\n<COMPONENT DEF_ID=\"9999999\" WIDTH=\"60\" HEIGHT=\"40\"" + colours + ">\n</COMPONENT>";
     }
 
     const juce::String levelWritten = "\n<DSP_CONTROL DSP_TYPE=\"1\" MN=\"GAIN___A\" MID=\"3\" DEVICE_PERM_ID=\"5\" MT=\"3\" C=\"2\""
@@ -64,7 +70,7 @@ TEST_F (ControlTest, initialisation_sets_every_default)
         EXPECT_FALSE (c.XhasGraphType (slot));
     EXPECT_EQ (c.XgetDefinitionCache(), nullptr);
     EXPECT_EQ (c.XgetBoundModule(), nullptr);
-    EXPECT_EQ (saved (c), element ({}));
+    EXPECT_EQ (saved (c), newControlElement());
 }
 
 TEST_F (ControlTest, attributes_read_and_written_byte_for_byte)
