@@ -6,9 +6,22 @@
 // presets), and then numbered, given buffers and released with a current
 // allocator pair (the links end at no module here, so only the walks' own
 // checks run).
+//
+// The same bytes are then read as a DSP module (band count, validity, its
+// 3rd-party control list, DSP editing attributes, core and resource shares):
+// written, read and written twice more (the last two must agree), cloned,
+// and its list collected, renamed, written into both families' 3rd-party
+// configurations and emptied; its record and parameters are written into a
+// netlist.
 #include "core/util/XUtility.h"
 #include "model/XCompilableComponent.h"
+#include "dsp/XDSP3rdPartyControlList.h"
+#include "dsp/XDSPCompilableComponent.h"
 #include "model/XCompilableTypedIO.h"
+#include "records/XDSPDorvan3rdPartyControlConfig.h"
+#include "records/XDSPDorvanNetlist.h"
+#include "records/XDSPHalvorin3rdPartyControlConfig.h"
+#include "records/XUniqueName.h"
 #include "records/XScopedIOBufferIDAllocators.h"
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +55,82 @@ namespace
         }
     };
 
+    // A DSP module whose points come only from the element.
+    class FuzzDSPModule : public XDSPCompilableComponent
+    {
+    public:
+        bool XreConstructIOPointsFromDefinition() override { return true; }
+    };
+
+    std::unique_ptr<FuzzDSPModule> newDSPModule()
+    {
+        auto module = std::make_unique<FuzzDSPModule>();
+        module->XobjectInitialize();
+        return module;
+    }
+
+    juce::String savedDSP (XDSPCompilableComponent& module)
+    {
+        juce::MemoryOutputStream out;
+        module.XsaveXML (out, true, 0, false);
+        return out.toString();
+    }
+
+    void fuzzDSPModule (const juce::XmlElement& element)
+    {
+        auto first = newDSPModule();
+        if (! first->XloadXML (element))
+            return;
+        const auto reload = [] (const juce::String& text)
+        {
+            auto reread = XUtility::XreadXmlText (text, "fuzz");
+            auto module = newDSPModule();
+            if (reread == nullptr || ! module->XloadXML (*reread))
+                std::abort();
+            return savedDSP (*module);
+        };
+        const auto settled = reload (savedDSP (*first));
+        if (reload (settled) != settled)
+            std::abort();
+
+        auto copy = newDSPModule();
+        first->XobjectClone (copy.get(), true);
+        if ((first->XgetThirdPartyList() == nullptr) != (copy->XgetThirdPartyList() == nullptr)
+            || first->XgetBandCount() != copy->XgetBandCount())
+            std::abort();
+
+        XUniqueName names;
+        int count = 0;
+        first->XregisterThirdPartyNames (names);
+        juce::Array<XDSP3rdPartyEntry*> collected;
+        int counter = 0;
+        first->XcollectThirdPartyControls (collected, counter, 1, "Device");
+        if (auto* list = first->XgetThirdPartyList())
+        {
+            count = list->XgetCount();
+            if (collected.size() != count)
+                std::abort();
+            XDSPHalvorin3rdPartyControlConfig older;
+            XDSPDorvan3rdPartyControlConfig current;
+            list->XwriteConfigData (first->XgetComponentID(), &older, nullptr);
+            list->XwriteConfigData (first->XgetComponentID(), &current, nullptr);
+        }
+        first->XaddThirdPartyControl (0x01020304, "Fuzz", names, count);
+        first->XremoveThirdPartyControl (-1, names, count);
+        if (count != 0)
+            std::abort();
+
+        first->XsetPropertyValue (12, (int) first->XgetBandCount());
+        first->XcalculateModuleResource (1000, {}, 2);
+        XDSPDorvanNetlist::Ptr netlist = new XDSPDorvanNetlist();
+        netlist->XinitializeNetlistHeader (1, 2);
+        XDSPCompilableComponent::IdMap audio, logic;
+        first->XsetCoreNumber (first->XgetCoreNumber() == 1 ? 1 : 0);
+        first->XwriteNetlistData (netlist.get(), true, audio, logic);
+        int parameters = 0, meters = 0;
+        first->XwriteNetlistParam (parameters, meters, netlist.get());
+    }
+
     std::unique_ptr<FuzzModule> newModule()
     {
         auto module = std::make_unique<FuzzModule>();
@@ -64,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     auto element = XUtility::XreadXmlData (data, size, "fuzz");
     if (element == nullptr)
         return 0;
+    fuzzDSPModule (*element);
     auto first = newModule();
     if (! first->XloadXML (*element))
         return 0;
