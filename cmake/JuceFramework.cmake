@@ -12,8 +12,10 @@ target_link_libraries(juce_framework
         juce::juce_gui_basics
         juce::juce_gui_extra
     PUBLIC
-        juce::juce_recommended_config_flags
         PkgConfig::CURL)
+# Optimisation and debug information come from the build type alone (the
+# framework's recommended flags would add full debug information to every
+# Debug object after the build type's own flags).
 
 target_compile_definitions(juce_framework
     PUBLIC
