@@ -135,6 +135,8 @@ XPhysicalDeviceManager::XPhysicalDeviceManager()
 
 XPhysicalDeviceManager::~XPhysicalDeviceManager()
 {
+    // No proxy manager may report to a manager that is gone.
+    XunregisterFromProxyManagers();
     const juce::ScopedLock sl (xdeviceLock);
     xpendingAdded.clear();
     for (juce::HashMap<juce::uint64, XPhysicalDevice*>::Iterator i (xdevices); i.next();)

@@ -43,7 +43,8 @@ public:
     static XPhysicalDeviceManager* getInstance();
     // The instance, or null when none exists.
     static XPhysicalDeviceManager* XgetInstanceIfExists();
-    // Deletes the instance (every device with it) and forgets it.
+    // Deletes the instance (every device with it, after it left the proxy
+    // managers' listener arrays) and forgets it.
     static void deleteInstance();
 
     // Adds the manager to both listener arrays of the Dante (made when

@@ -125,7 +125,7 @@ TEST_F (PhysicalDeviceManagerTest, UnexpectedAndNonDeviceProxiesAreRefused)
     manager->XproxyAddedHandler (&notADevice);
     manager->XproxyAddedHandler (nullptr);
     EXPECT_EQ (errorLines (log), (Lines { (prefix + "Unexpected Proxy Type \"300001\". Abort Adding Device!").toStdString(),
-                                          (prefix + "Unexpected Proxy Type \"0\". Abort Adding Device!").toStdString(),
+                                          (prefix + "Unexpected Proxy Type \"" + juce::String (plainCurrent.XgetObjectID()) + "\". Abort Adding Device!").toStdString(),
                                           (prefix + "Null Device Proxy object to add. Abort Adding Device!").toStdString(),
                                           (prefix + "Null Device Proxy object to add. Abort Adding Device!").toStdString() }));
     EXPECT_EQ (manager->XgetNumDevices(), 0);
@@ -314,11 +314,10 @@ TEST_F (PhysicalDeviceManagerTest, ADanteProxyRemovedWhileParkedIsNeverPaired)
 
 TEST_F (PhysicalDeviceManagerTest, ADeviceRemovedBeforeItsAddedNoticeIsNeverAnnounced)
 {
+    // Added and removed before the message thread dispatches the added notice.
     auto* proxy = managers.dorvanDSP (14, "Brief");
-    FakeProxyManagers::onWorker ([&] {
-        FakeProxyManagers::add (*managers.dorvan, proxy);
-        managers.dorvan->xremoveDeviceProxy (14);
-    });
+    FakeProxyManagers::add (*managers.dorvan, proxy);
+    managers.dorvan->xremoveDeviceProxy (14);
     settle();
     EXPECT_EQ (journal, Lines { "removed Brief" });
     EXPECT_EQ (manager->XgetNumDevices(), 0);
