@@ -79,19 +79,20 @@ namespace
         }
     };
 
+    // Never destroyed, so that the clean-up at exit still finds it.
     juce::File& dataFolder()
     {
-        static juce::File folder = [] {
-            auto made = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("morix-fuzz-devices-list-" + juce::String ((int) ::getpid()));
-            made.deleteRecursively();
-            require (made.createDirectory().wasOk(), "data folder");
+        static juce::File* folder = [] {
+            auto* made = new juce::File (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                             .getChildFile ("morix-fuzz-devices-list-" + juce::String ((int) ::getpid())));
+            made->deleteRecursively();
+            require (made->createDirectory().wasOk(), "data folder");
             std::atexit ([] { dataFolder().deleteRecursively(); });
             juce::MessageManager::getInstance();   // this thread is the message thread
-            XSystemSettings::XgetSystemSettings().dataFolder.set (made.getFullPathName());
+            XSystemSettings::XgetSystemSettings().dataFolder.set (made->getFullPathName());
             return made;
         }();
-        return folder;
+        return *folder;
     }
 
     // Delivers everything posted so far (the added notices, the proxies' messages).
