@@ -55,18 +55,7 @@ XPhysicalDevice::XPhysicalDevice (XDeviceProxy* proxy) : xproxy (proxy)
 XPhysicalDevice::~XPhysicalDevice()
 {
     xcallStatusListeners ([this] (XPhysicalDeviceStatusListener* l) { l->XphysicalDeviceDeleted (this); });
-    if (xproxy != nullptr)
-    {
-        xproxy->removeChangeListener (this);
-        xproxy->removeActionListener (this);
-    }
-    if (xdanteProxy != nullptr)
-    {
-        xdanteProxy->removeChangeListener (this);
-        xdanteProxy->removeActionListener (this);
-    }
-    xproxy = nullptr;
-    xdanteProxy = nullptr;
+    XdetachFromProxies();
     xstatusListeners.clear();
     xdanteListeners.clear();
     xdanteRefreshListeners.clear();
@@ -150,6 +139,22 @@ void XPhysicalDevice::XsetDanteProxy (XDanteDeviceProxy* danteProxy)
         xdanteProxy->addActionListener (this);
     }
     xcallStatusListeners ([this] (XPhysicalDeviceStatusListener* l) { l->XphysicalDeviceDantePaired (this); });
+}
+
+void XPhysicalDevice::XdetachFromProxies()
+{
+    if (xproxy != nullptr)
+    {
+        xproxy->removeChangeListener (this);
+        xproxy->removeActionListener (this);
+    }
+    if (xdanteProxy != nullptr)
+    {
+        xdanteProxy->removeChangeListener (this);
+        xdanteProxy->removeActionListener (this);
+    }
+    xproxy = nullptr;
+    xdanteProxy = nullptr;
 }
 
 void XPhysicalDevice::XsetProxyStatusPending()

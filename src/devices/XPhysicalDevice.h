@@ -163,6 +163,11 @@ public:
     // the proxy's status code become 3; the proxy's "b" then finds the cache
     // already at 3, so the device's own listeners are not called for it.
     void XsetProxyStatusPending();
+    // Leaves the proxy and the paired Dante proxy at once (no longer their
+    // listener) and forgets both, without telling anyone: the physical device
+    // manager does so on the thread that reports a removal, before the proxy
+    // is deleted, and deletes the device later on the message thread.
+    void XdetachFromProxies();
 
     // --- the proxy and its identity record -----------------------------------------------------
     XDeviceProxy* XgetProxy() const { return xproxy; }
@@ -209,6 +214,8 @@ public:
 protected:
     // Where the Dante operations read: the paired Dante proxy here.
     virtual XDanteDeviceProxy* xgetDanteReadSource() const { return xdanteProxy; }
+    // What begins the invalid-interface line of an operation: "XPhysicalDevice->" here.
+    virtual juce::String xinvalidInterfacePrefix (const char* operation) const;
     // The proxy itself when it is a Dante proxy, else the paired one: where
     // the Dante action messages are read.
     XDanteDeviceProxy* xgetDanteMessageSource() const;
@@ -230,7 +237,7 @@ private:
     // when a Dante source exists; true for a valid number.
     bool xcheckInterface (int interfaceNumber, const char* operation) const;
 
-    XDeviceProxy* xproxy = nullptr;          // not owned, never replaced
+    XDeviceProxy* xproxy = nullptr;          // not owned; never replaced, only forgotten (XdetachFromProxies)
     XDanteDeviceProxy* xdanteProxy = nullptr;  // not owned
     bool xonline = false;
     int xstatus = 0;

@@ -19,9 +19,14 @@ bool XPhysicalDevice::xcheckInterface (int interfaceNumber, const char* operatio
 {
     if (interfaceNumber == 0 || interfaceNumber == 1)
         return true;
-    XUtility::XwriteLogString (XUtility::XLOG_ERROR, juce::String ("XPhysicalDevice->") + operation
+    XUtility::XwriteLogString (XUtility::XLOG_ERROR, xinvalidInterfacePrefix (operation) + operation
                                                          + ": Invalid interface Number " + juce::String (interfaceNumber));
     return false;
+}
+
+juce::String XPhysicalDevice::xinvalidInterfacePrefix (const char*) const
+{
+    return "XPhysicalDevice->";
 }
 
 juce::String XPhysicalDevice::XgetDanteDeviceName()

@@ -4,8 +4,9 @@ class XPhysicalDevice;
 
 // Whoever shows the devices found on the network (the network view) learns
 // from the physical device manager that a device was added, removed or
-// updated. Added reaches the listener on the message thread; updated and
-// removed on the thread that reported the proxy.
+// updated. Every call reaches the listener on the message thread, in the
+// order the proxies were reported; a removed device is deleted right after
+// its removed call.
 class XPhysicalDeviceListener
 {
 public:
