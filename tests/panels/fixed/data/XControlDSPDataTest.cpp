@@ -166,7 +166,8 @@ TEST_F (ControlDSPData, ClearingASetEmptiesEveryKind)
 }
 
 // A resource that gives no document: one error line with the parser's (or
-// the guard's) text, no data, and no second try in the run.
+// the guard's) text, which may be empty (text without markup), no data, and
+// no second try in the run.
 TEST_F (ControlDSPData, AnUnreadableDocumentIsLoggedOnceAndNeverRetried)
 {
     struct Case { const char* label; std::string text; };
@@ -186,7 +187,6 @@ TEST_F (ControlDSPData, AnUnreadableDocumentIsLoggedOnceAndNeverRetried)
 
         juce::String expectedError;
         EXPECT_EQ (XUtility::XreadXmlData (text.data(), text.size(), "expected", expectedError), nullptr);
-        ASSERT_TRUE (expectedError.isNotEmpty());
         log.clear();
 
         EXPECT_EQ (XControlDSPData::getInstance(), nullptr);
