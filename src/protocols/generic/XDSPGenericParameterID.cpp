@@ -32,11 +32,13 @@ bool XDSPGenericParameterID::XloadXMLAttributes (const juce::XmlElement& element
     xip = element.getStringAttribute ("IP");
     xperiodicRead = element.getStringAttribute ("PERIODIC_READ") != "FALSE";
     xdevicePermID = (juce::uint16) (XGenericXml::XreadInteger (element, "DEVICE_PERM_ID", 0) & 0xFFFF);
-    xprotocolID = XGenericXml::XreadInteger (element, "PROTOCOL", 0);
-    xwriteMessageID = XGenericXml::XreadInteger (element, "WRITE_MSG_ID", 0);
-    xwriteReplyID = XGenericXml::XreadInteger (element, "WRITE_REPLY_ID", 0);
-    xreadMessageID = XGenericXml::XreadInteger (element, "READ_MSG_ID", 0);
-    xreadReplyID = XGenericXml::XreadInteger (element, "READ_REPLY_ID", 0);
+    // Written unsigned, so read by their low 32 bits: a negative id survives.
+    const auto id32 = [&element] (const char* name) { return (int) (juce::uint32) XRecordAttributes::XreadDecimal (element, name); };
+    xprotocolID = id32 ("PROTOCOL");
+    xwriteMessageID = id32 ("WRITE_MSG_ID");
+    xwriteReplyID = id32 ("WRITE_REPLY_ID");
+    xreadMessageID = id32 ("READ_MSG_ID");
+    xreadReplyID = id32 ("READ_REPLY_ID");
     xreadRangeAttributes (element);
 
     xkeyValues.Xclear();
