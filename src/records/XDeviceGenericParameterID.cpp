@@ -401,10 +401,10 @@ int XDeviceGenericParameterID::XappendValueFromText (int typeCode, const juce::S
         case X_INT16: return XaddInt16Value ((juce::int16) decimalOf (text));
         case X_INT32: return XaddInt32Value ((juce::int32) decimalOf (text));
         case X_INT64: return XaddInt64Value ((juce::int64) decimalOf (text));
-        case X_DOUBLE: return XaddDoubleValue (text.getDoubleValue());
+        case X_DOUBLE: return XaddDoubleValue (XUtility::XreadLeadingDouble (text));
         case X_BOOL: return XaddBoolValue (text == "TRUE");
         case X_STRING: return XaddStringValue (text);
-        case X_FLOAT: return XaddFloatValue ((float) text.getDoubleValue());
+        case X_FLOAT: return XaddFloatValue ((float) XUtility::XreadLeadingDouble (text));
         default: return xappendValue (typeCode, nullptr, 0, 0);
     }
 }

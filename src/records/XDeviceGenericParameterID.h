@@ -115,8 +115,9 @@ public:
     // Appends a value of the type read from such a text and answers its index:
     // binary by XhexByteTextToBytes; the integers as decimal (leading blanks
     // and a sign allowed, up to the first other character), their low 8, 16,
-    // 32 or 64 bits kept; double and float leniently as the framework reads
-    // them; bool true only for "TRUE"; text as its UTF-8 bytes. An empty
+    // 32 or 64 bits kept; double and float as the leading number of the text
+    // (XreadLeadingDouble: the framework's own reading overflows on a long
+    // exponent); bool true only for "TRUE"; text as its UTF-8 bytes. An empty
     // binary or text value, and every other type code, gives a value of that
     // code without bytes, so that every text gives exactly one value.
     int XappendValueFromText (int typeCode, const juce::String& text);

@@ -2,6 +2,7 @@
 #include "ParameterIDTestSupport.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <limits>
 #include <cstring>
 #include <random>
 #include <string>
@@ -517,6 +518,7 @@ TEST (XDeviceGenericParameterID, DeviceAttributesByType)
         { "<DEV_ATTR T=\"8\" V=\"-2147483648\"/>", 8, rawOf<juce::int32> (-2147483647 - 1), "-2147483648" },
         { "<DEV_ATTR T=\"9\" V=\"-9000000000\"/>", 9, rawOf<juce::int64> (-9000000000ll), "-9000000000" },
         { "<DEV_ATTR T=\"10\" V=\"3.14159265\"/>", 10, rawOf (3.14159265), "3.14159" },
+        { "<DEV_ATTR T=\"10\" V=\"-1e9999999999\"/>", 10, rawOf (-std::numeric_limits<double>::infinity()), "-inf" },
         { "<DEV_ATTR T=\"11\" V=\"TRUE\"/>", 11, "\x01", "TRUE" },
         { "<DEV_ATTR T=\"11\" V=\"true\"/>", 11, std::string (1, '\0'), "FALSE" },
         { "<DEV_ATTR T=\"12\" V=\"a&amp;b &lt;&quot;\"/>", 12, "a&b <\"", "a&amp;b &lt;&quot;" },
