@@ -10,6 +10,7 @@
 #include "records/XDSPBernowParameterID.h"
 #include "records/XDSPCorvindaleParameterID.h"
 #include "records/XGraphControlID.h"
+#include <utility>
 
 namespace
 {
@@ -286,11 +287,9 @@ bool XControlBaseComponent::xloadParameterChildren (const juce::XmlElement& elem
                 logError ("XControlBaseComponent->XloadXML: Error loading 3rd party parameter ID from XML. XML read aborted!");
                 return false;
             }
-            auto* raw = id.get();
-            xappendParameterID (std::move (id));
-            if (first)
-                xobtainDSPParameterCache (raw);
-            first = false;
+            auto* held = xappendParameterID (std::move (id));
+            if (std::exchange (first, false))
+                xobtainDSPParameterCache (held);
         }
 
     first = true;
@@ -309,11 +308,9 @@ bool XControlBaseComponent::xloadParameterChildren (const juce::XmlElement& elem
             if (auto* definition = dynamic_cast<XGenericProtocolDefinition*> (XDefinitionLibraryManager::getInstance()->XgetDefinition (protocol)))
                 id->XsetValueTable (definition->XgetLookupTable (id->XgetWriteMessageID(), id->XgetWriteReplyMessageID(),
                                                                  id->XgetReadMessageID(), id->XgetReadReplyMessageID()));
-        auto* raw = id.get();
-        xappendParameterID (std::move (id));
-        if (first)
-            xobtainDSPParameterCache (raw);
-        first = false;
+        auto* held = xappendParameterID (std::move (id));
+        if (std::exchange (first, false))
+            xobtainDSPParameterCache (held);
     }
 
     first = true;
@@ -327,11 +324,9 @@ bool XControlBaseComponent::xloadParameterChildren (const juce::XmlElement& elem
         }
         id->XupdateControlPath();
         id->XgetPackedID();
-        auto* raw = id.get();
-        xappendParameterID (std::move (id));
-        if (first)
-            xobtainDSPParameterCache (raw);
-        first = false;
+        auto* held = xappendParameterID (std::move (id));
+        if (std::exchange (first, false))
+            xobtainDSPParameterCache (held);
     }
     return true;
 }

@@ -247,7 +247,8 @@ protected:
     // A new parameter id of the class the binding kind names, or null.
     std::unique_ptr<XDSPParameterID> xcreateParameterID() const;
     // Appends an id and its key.
-    void xappendParameterID (std::unique_ptr<XDSPParameterID> id);
+    // Takes the id into the list and its key set; the id as held, or null for none.
+    XDSPParameterID* xappendParameterID (std::unique_ptr<XDSPParameterID> id);
     void xtellValueChanged();
     void xtellOnlineState (bool enabled);
     // The caches from the first id: the cache fill of xobtainDSPParameterCache,

@@ -118,19 +118,13 @@ void XControlBaseComponent::XupdateDSPParameterCache()
 void XControlBaseComponent::XbindNewThirdPartyParameter()
 {
     xbindingKind = XKIND_THIRD_PARTY;
-    auto id = std::make_unique<XDSP3rdPartyParameterID>();
-    auto* raw = id.get();
-    xappendParameterID (std::move (id));
-    xobtainDSPParameterCache (raw);
+    xobtainDSPParameterCache (xappendParameterID (std::make_unique<XDSP3rdPartyParameterID>()));
 }
 
 void XControlBaseComponent::XbindNewGenericParameter()
 {
     xbindingKind = XKIND_GENERIC;
-    auto id = std::make_unique<XDSPGenericParameterID>();
-    auto* raw = id.get();
-    xappendParameterID (std::move (id));
-    xobtainDSPParameterCache (raw);
+    xobtainDSPParameterCache (xappendParameterID (std::make_unique<XDSPGenericParameterID>()));
 }
 
 void XControlBaseComponent::XbindNewLuaDriverParameter()
@@ -138,9 +132,7 @@ void XControlBaseComponent::XbindNewLuaDriverParameter()
     xbindingKind = XKIND_LUA_DRIVER;
     auto id = std::make_unique<XDSPGenericParameterID>();
     id->XsetDescriptionName ("Default");
-    auto* raw = id.get();
-    xappendParameterID (std::move (id));
-    xobtainDSPParameterCache (raw);
+    xobtainDSPParameterCache (xappendParameterID (std::move (id)));
     XsyncLuaDriverRange();
 }
 

@@ -54,12 +54,12 @@ std::unique_ptr<XDSPParameterID> XControlBaseComponent::xcreateParameterID() con
     }
 }
 
-void XControlBaseComponent::xappendParameterID (std::unique_ptr<XDSPParameterID> id)
+XDSPParameterID* XControlBaseComponent::xappendParameterID (std::unique_ptr<XDSPParameterID> id)
 {
     if (id == nullptr)
-        return;
+        return nullptr;
     xparameterKeys.add (XgetParameterKey (id.get()));
-    xparameterIDs.add (id.release());
+    return xparameterIDs.add (id.release());
 }
 
 void XControlBaseComponent::XrebuildParameterKeySet()

@@ -151,7 +151,9 @@ TEST_F (ResourceFixture, FirFiltersFromTheirTables)
         EXPECT_EQ (f.memory[1], (juce::uint32) (2 + bands - 1 + ((2 + bands - 1) % 2))) << bands;
     }
     EXPECT_EQ (mips, 6374108 - 4578);
-    EXPECT_EQ (dataA, 199498 - 147);
+    // Every data-A entry is odd: the products of the odd band counts 3, 5, 7, 9
+    // and 11 are raised by one, as every odd memory use is.
+    EXPECT_EQ (dataA, 199498 - 147 + 5);
     EXPECT_EQ (programA, 198484 - 134);
 
     auto two = module (65, 1, 2, 0, 1);
@@ -212,7 +214,7 @@ TEST_F (ResourceFixture, RoomCombinerFromItsTables)
 
 TEST_F (ResourceFixture, AnOddMemoryUseIsRaisedByOne)
 {
-    Library odd ({ definition (8, "Odd", inputs, "<DSP_DORVAN_MIPS MEM_BASE=\"140 0 0 0 0 0 0\" MEM_1_CH=\"7 0 0 0 0 0 0\"/>") });
+    Library odd ({ definition (8, "Odd", "", inputs + "<DSP_DORVAN_MIPS MEM_BASE=\"140 0 0 0 0 0 0\" MEM_1_CH=\"7 0 0 0 0 0 0\"/>") });
     auto m = makeModule (document, 8, 1, 1, 0);
     ASSERT_NE (m, nullptr);
     m->XcalculateModuleResource (0, {}, 0);
