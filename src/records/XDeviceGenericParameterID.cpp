@@ -1,4 +1,6 @@
 #include "records/XDeviceGenericParameterID.h"
+#include "core/util/XUtility.h"
+#include "records/XRecordAttributes.h"
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -12,6 +14,20 @@ namespace
     int slotOf()
     {
         return sizeof (T) <= 4 ? kSmallSlot : kWideSlot;
+    }
+
+    // A decimal integer as C reads one: leading blanks, one sign, the digits up
+    // to the first other character (none: 0); the low 64 bits of the result.
+    juce::uint64 decimalOf (const juce::String& text)
+    {
+        auto p = text.getCharPointer().findEndOfWhitespace();
+        if (*p == '+')
+        {
+            ++p;
+            if (*p == '-')
+                return 0;
+        }
+        return XRecordAttributes::XreadDecimalText (juce::String (p));
     }
 }
 
@@ -180,6 +196,86 @@ bool XDeviceGenericParameterID::XsetStringValue (int index, const juce::String& 
     return xreplaceSizedValue (index, X_STRING, text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
 }
 
+const juce::uint8* XDeviceGenericParameterID::xfixedValue (int index, int typeCode, int length) const
+{
+    if (index < 0 || index >= xvalueCount || index >= xvalueTypes.size() || xvalueTypes[index] != typeCode
+        || xvalueLengths[index] != length)
+        return nullptr;
+    return xvaluePositions[index];
+}
+
+template <typename T>
+bool XDeviceGenericParameterID::xreadFixed (int index, int typeCode, T& value) const
+{
+    const auto* p = xfixedValue (index, typeCode, (int) sizeof (T));
+    if (p == nullptr)
+        return false;
+    std::memcpy (&value, p, sizeof (T));
+    return true;
+}
+
+template <typename T>
+bool XDeviceGenericParameterID::xwriteFixed (int index, int typeCode, T value)
+{
+    auto* p = const_cast<juce::uint8*> (xfixedValue (index, typeCode, (int) sizeof (T)));
+    if (p == nullptr)
+        return false;
+    std::memcpy (p, &value, sizeof (T));
+    return true;
+}
+
+bool XDeviceGenericParameterID::XsetUInt8Value (int index, juce::uint8 value) { return xwriteFixed (index, X_UINT8, value); }
+bool XDeviceGenericParameterID::XsetUInt16Value (int index, juce::uint16 value) { return xwriteFixed (index, X_UINT16, value); }
+bool XDeviceGenericParameterID::XsetUInt32Value (int index, juce::uint32 value) { return xwriteFixed (index, X_UINT32, value); }
+bool XDeviceGenericParameterID::XsetUInt64Value (int index, juce::uint64 value) { return xwriteFixed (index, X_UINT64, value); }
+bool XDeviceGenericParameterID::XsetInt8Value (int index, juce::int8 value) { return xwriteFixed (index, X_INT8, value); }
+bool XDeviceGenericParameterID::XsetInt16Value (int index, juce::int16 value) { return xwriteFixed (index, X_INT16, value); }
+bool XDeviceGenericParameterID::XsetInt32Value (int index, juce::int32 value) { return xwriteFixed (index, X_INT32, value); }
+bool XDeviceGenericParameterID::XsetInt64Value (int index, juce::int64 value) { return xwriteFixed (index, X_INT64, value); }
+bool XDeviceGenericParameterID::XsetDoubleValue (int index, double value) { return xwriteFixed (index, X_DOUBLE, value); }
+bool XDeviceGenericParameterID::XsetFloatValue (int index, float value) { return xwriteFixed (index, X_FLOAT, value); }
+bool XDeviceGenericParameterID::XsetBoolValue (int index, bool value) { return xwriteFixed (index, X_BOOL, (juce::uint8) (value ? 1 : 0)); }
+
+// --- reading values --------------------------------------------------------------------------------
+
+bool XDeviceGenericParameterID::XgetBytesValue (int index, const juce::uint8*& start, int& length) const
+{
+    if (index < 0 || index >= xvalueCount || index >= xvalueTypes.size() || xvalueTypes[index] != X_BINARY)
+        return false;
+    start = xvaluePositions[index];
+    length = xvalueLengths[index];
+    return true;
+}
+
+bool XDeviceGenericParameterID::XgetStringValue (int index, juce::String& text) const
+{
+    if (index < 0 || index >= xvalueCount || index >= xvalueTypes.size() || xvalueTypes[index] != X_STRING)
+        return false;
+    const int length = xvalueLengths[index];
+    text = length > 0 ? juce::String::fromUTF8 ((const char*) xvaluePositions[index], length) : juce::String();
+    return true;
+}
+
+bool XDeviceGenericParameterID::XgetUInt8Value (int index, juce::uint8& value) const { return xreadFixed (index, X_UINT8, value); }
+bool XDeviceGenericParameterID::XgetUInt16Value (int index, juce::uint16& value) const { return xreadFixed (index, X_UINT16, value); }
+bool XDeviceGenericParameterID::XgetUInt32Value (int index, juce::uint32& value) const { return xreadFixed (index, X_UINT32, value); }
+bool XDeviceGenericParameterID::XgetUInt64Value (int index, juce::uint64& value) const { return xreadFixed (index, X_UINT64, value); }
+bool XDeviceGenericParameterID::XgetInt8Value (int index, juce::int8& value) const { return xreadFixed (index, X_INT8, value); }
+bool XDeviceGenericParameterID::XgetInt16Value (int index, juce::int16& value) const { return xreadFixed (index, X_INT16, value); }
+bool XDeviceGenericParameterID::XgetInt32Value (int index, juce::int32& value) const { return xreadFixed (index, X_INT32, value); }
+bool XDeviceGenericParameterID::XgetInt64Value (int index, juce::int64& value) const { return xreadFixed (index, X_INT64, value); }
+bool XDeviceGenericParameterID::XgetDoubleValue (int index, double& value) const { return xreadFixed (index, X_DOUBLE, value); }
+bool XDeviceGenericParameterID::XgetFloatValue (int index, float& value) const { return xreadFixed (index, X_FLOAT, value); }
+
+bool XDeviceGenericParameterID::XgetBoolValue (int index, bool& value) const
+{
+    juce::uint8 byte = 0;
+    if (! xreadFixed (index, X_BOOL, byte))
+        return false;
+    value = byte != 0;
+    return true;
+}
+
 // --- whole store -------------------------------------------------------------------------------------
 
 void XDeviceGenericParameterID::Xclear()
@@ -232,4 +328,105 @@ int XDeviceGenericParameterID::XgetValueLength (int index) const
 int XDeviceGenericParameterID::XgetValueSlotSize (int index) const
 {
     return index >= 0 && index < xvalueCount ? xslotSizes[index] : -1;
+}
+
+// --- value texts -------------------------------------------------------------------------------------------
+
+juce::MemoryBlock XDeviceGenericParameterID::XhexByteTextToBytes (const juce::String& text)
+{
+    juce::MemoryBlock bytes;
+    if (text.isEmpty())
+        return bytes;
+    juce::uint32 value = 0;
+    for (auto p = text.getCharPointer();; ++p)
+    {
+        const auto c = *p;
+        if (c == 0 || c == ' ' || c == '\r' || c == '\n' || c == '\t')
+        {
+            const auto byte = (juce::uint8) (value & 0xFFu);
+            bytes.append (&byte, 1);
+            value = 0;
+            if (c == 0)
+                break;
+            continue;
+        }
+        const int digit = juce::CharacterFunctions::getHexDigitValue (c);
+        if (digit >= 0)
+            value = (value << 4) | (juce::uint32) digit;
+    }
+    return bytes;
+}
+
+juce::String XDeviceGenericParameterID::XgetValueText (int index) const
+{
+    const auto* p = XgetValuePosition (index);
+    const int length = XgetValueLength (index);
+    if (p == nullptr)
+        return {};
+    auto read = [p] (auto value) { std::memcpy (&value, p, sizeof (value)); return value; };
+    switch (XgetValueType (index))
+    {
+        case X_BINARY:
+            return length > 0 ? juce::String::toHexString (p, length, 1).toLowerCase() : juce::String();
+        case X_UINT8: return juce::String ((int) p[0]);
+        case X_UINT16: return juce::String ((int) read (juce::uint16()));
+        case X_UINT32: return juce::String ((juce::uint64) read (juce::uint32()));
+        case X_UINT64: return juce::String (read (juce::uint64()));
+        case X_INT8: return juce::String ((int) (juce::int8) p[0]);
+        case X_INT16: return juce::String ((int) read (juce::int16()));
+        case X_INT32: return juce::String ((int) read (juce::int32()));
+        case X_INT64: return juce::String (read (juce::int64()));
+        case X_DOUBLE: return juce::String (read (double()));
+        case X_BOOL: return p[0] != 0 ? "TRUE" : "FALSE";
+        case X_STRING: return length > 0 ? juce::String::fromUTF8 ((const char*) p, length) : juce::String();
+        case X_FLOAT: return juce::String ((double) read (float()));
+        default: return {};
+    }
+}
+
+int XDeviceGenericParameterID::XappendValueFromText (int typeCode, const juce::String& text)
+{
+    switch (typeCode)
+    {
+        case X_BINARY:
+        {
+            const auto bytes = XhexByteTextToBytes (text);
+            return XaddBytesValue (bytes.getData(), (int) bytes.getSize());
+        }
+        case X_UINT8: return XaddUInt8Value ((juce::uint8) decimalOf (text));
+        case X_UINT16: return XaddUInt16Value ((juce::uint16) decimalOf (text));
+        case X_UINT32: return XaddUInt32Value ((juce::uint32) decimalOf (text));
+        case X_UINT64: return XaddUInt64Value (decimalOf (text));
+        case X_INT8: return XaddInt8Value ((juce::int8) decimalOf (text));
+        case X_INT16: return XaddInt16Value ((juce::int16) decimalOf (text));
+        case X_INT32: return XaddInt32Value ((juce::int32) decimalOf (text));
+        case X_INT64: return XaddInt64Value ((juce::int64) decimalOf (text));
+        case X_DOUBLE: return XaddDoubleValue (XUtility::XreadLeadingDouble (text));
+        case X_BOOL: return XaddBoolValue (text == "TRUE");
+        case X_STRING: return XaddStringValue (text);
+        case X_FLOAT: return XaddFloatValue ((float) XUtility::XreadLeadingDouble (text));
+        default: return xappendValue (typeCode, nullptr, 0, 0);
+    }
+}
+
+// --- DEV_ATTR ------------------------------------------------------------------------------------------------
+
+bool XDeviceGenericParameterID::XwriteXML (juce::OutputStream& out) const
+{
+    for (int i = 0; i < xvalueCount; ++i)
+        if (! XUtility::XwriteStringToStream (out, "\n<DEV_ATTR  T=\"" + juce::String (xvalueTypes[i]) + "\" V=\""
+                                                       + XUtility::XescapeXMLText (XgetValueText (i)) + "\"> </DEV_ATTR>"))
+            return false;
+    return true;
+}
+
+bool XDeviceGenericParameterID::XloadXML (const juce::XmlElement& parent)
+{
+    Xclear();
+    for (auto* child : parent.getChildWithTagNameIterator ("DEV_ATTR"))
+    {
+        const int type = child->hasAttribute ("T") ? (int) decimalOf (child->getStringAttribute ("T")) : 0;
+        XappendValueFromText (type, child->getStringAttribute ("V"));
+    }
+    return true;
 }

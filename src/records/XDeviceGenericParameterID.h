@@ -69,11 +69,76 @@ public:
     int XaddStringValue (const juce::String& text);
     int XaddFloatValue (float value);
 
-    // --- replacing a binary or text value (the slot follows the new length) ------------------
-    // False, changing nothing, when the index is not below the value count or
-    // the value has another type.
+    // --- reading a value: false, the out-value untouched, when the index is not
+    // below the value count or the value has another type ----------------------------------------
+    // A binary value's position in the block and its length (valid until the
+    // next change of the store).
+    bool XgetBytesValue (int index, const juce::uint8*& start, int& length) const;
+    bool XgetUInt8Value (int index, juce::uint8& value) const;
+    bool XgetUInt16Value (int index, juce::uint16& value) const;
+    bool XgetUInt32Value (int index, juce::uint32& value) const;
+    bool XgetUInt64Value (int index, juce::uint64& value) const;
+    bool XgetInt8Value (int index, juce::int8& value) const;
+    bool XgetInt16Value (int index, juce::int16& value) const;
+    bool XgetInt32Value (int index, juce::int32& value) const;
+    bool XgetInt64Value (int index, juce::int64& value) const;
+    bool XgetDoubleValue (int index, double& value) const;
+    bool XgetBoolValue (int index, bool& value) const;
+    // A new text from the stored UTF-8 bytes.
+    bool XgetStringValue (int index, juce::String& text) const;
+    bool XgetFloatValue (int index, float& value) const;
+
+    // --- replacing a value: false, changing nothing, when the index is not
+    // below the value count or the value has another type -----------------------------------------
+    // Binary and text values take a slot of their new length (later values
+    // move); the fixed-width types are overwritten in place.
     bool XsetBytesValue (int index, const void* bytes, int numBytes);
+    bool XsetUInt8Value (int index, juce::uint8 value);
+    bool XsetUInt16Value (int index, juce::uint16 value);
+    bool XsetUInt32Value (int index, juce::uint32 value);
+    bool XsetUInt64Value (int index, juce::uint64 value);
+    bool XsetInt8Value (int index, juce::int8 value);
+    bool XsetInt16Value (int index, juce::int16 value);
+    bool XsetInt32Value (int index, juce::int32 value);
+    bool XsetInt64Value (int index, juce::int64 value);
+    bool XsetDoubleValue (int index, double value);
+    bool XsetBoolValue (int index, bool value);
     bool XsetStringValue (int index, const juce::String& text);
+    bool XsetFloatValue (int index, float value);
+
+    // --- values as texts (the V attribute of DEV_ATTR and KEY_ATTR) ----------------------------
+    // By type: binary as two-digit lower-case hex pairs separated by single
+    // blanks; the integers in decimal; double and float in the framework's
+    // default number text (six significant digits); bool "TRUE" or "FALSE";
+    // text as stored. Empty for any other type and outside the range.
+    juce::String XgetValueText (int index) const;
+    // Appends a value of the type read from such a text and answers its index:
+    // binary by XhexByteTextToBytes; the integers as decimal (leading blanks
+    // and a sign allowed, up to the first other character), their low 8, 16,
+    // 32 or 64 bits kept; double and float as the leading number of the text
+    // (XreadLeadingDouble: the framework's own reading overflows on a long
+    // exponent); bool true only for "TRUE"; text as its UTF-8 bytes. An empty
+    // binary or text value, and every other type code, gives a value of that
+    // code without bytes, so that every text gives exactly one value.
+    int XappendValueFromText (int typeCode, const juce::String& text);
+    // The bytes of a hex byte text: cut at every blank, carriage return, line
+    // feed and tab (two in a row, or one at the end, give an empty piece);
+    // each piece's hex digits accumulate, other characters are skipped, and
+    // the low 8 bits are one byte (an empty piece gives 0). An empty text
+    // gives no bytes. The one reading of such texts in every protocol record.
+    static juce::MemoryBlock XhexByteTextToBytes (const juce::String& text);
+
+    // --- XML: one DEV_ATTR child per value ------------------------------------------------------
+    // Per value in index order: a line feed, "<DEV_ATTR ", then " T=" with the
+    // type code and " V=" with the value text (escaped), both quoted, then
+    // "> </DEV_ATTR>". False at the first write the stream refuses; an empty
+    // store writes nothing.
+    bool XwriteXML (juce::OutputStream& out) const;
+    // Replaces the values by those of the parent's DEV_ATTR children in
+    // document order (T decimal, absent 0; V absent empty), one value per
+    // child as XappendValueFromText gives it; other children are skipped.
+    // Always true.
+    bool XloadXML (const juce::XmlElement& parent);
 
     // Forgets every value; the block and its capacity stay.
     void Xclear();
@@ -113,6 +178,12 @@ protected:
     int xappendValue (int typeCode, const void* bytes, int numBytes, int slotSize);
     // Replaces a binary or text value's bytes.
     bool xreplaceSizedValue (int index, int typeCode, const void* bytes, int numBytes);
+    // The value's bytes when it is of that type and that length, else null.
+    const juce::uint8* xfixedValue (int index, int typeCode, int length) const;
+    template <typename T>
+    bool xreadFixed (int index, int typeCode, T& value) const;
+    template <typename T>
+    bool xwriteFixed (int index, int typeCode, T value);
     // Sets every position from the slot sizes, for the block as it is.
     void xrebuildPositions();
 

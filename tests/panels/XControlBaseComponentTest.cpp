@@ -222,6 +222,9 @@ TEST_F (ControlTest, device_mapping_by_component_id)
     juce::HashMap<int, XDSPGenericParameterID*> table;
     generic->XmapDeviceIDs (&devices, nullptr, &table, nullptr);
     EXPECT_EQ (table[7], generic->XgetParameterID (0));
+    // A generic id takes the device as its IP text; its stored device id follows with the next key.
+    EXPECT_EQ (table[7]->XgetIPAddress(), "0.0.7.0");
+    table[7]->XgetPackedID();
     EXPECT_EQ (generic->XgetParameterID (0)->XgetDevicePhysicalID(), 0x0F00000000000700LL);
 }
 

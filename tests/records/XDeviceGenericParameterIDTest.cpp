@@ -1,6 +1,8 @@
 #include "records/XDeviceGenericParameterID.h"
+#include "ParameterIDTestSupport.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <limits>
 #include <cstring>
 #include <random>
 #include <string>
@@ -356,5 +358,242 @@ TEST (XDeviceGenericParameterID, RandomisedRunAgainstAModel)
         expectLayout (*store, context);
         if (::testing::Test::HasFailure())
             break;
+    }
+}
+
+namespace
+{
+    std::string blockOf (const Store& s)
+    {
+        return std::string (reinterpret_cast<const char*> (s.XgetBlock()), s.XgetUsedBytes());
+    }
+
+    template <typename T>
+    std::string rawOf (T value)
+    {
+        return std::string (reinterpret_cast<const char*> (&value), sizeof (T));
+    }
+
+    // A typed getter as (accepted, the value's bytes).
+    template <typename T>
+    std::function<std::pair<bool, std::string> (const Store&, int)> getter (bool (Store::*get) (int, T&) const)
+    {
+        return [get] (const Store& s, int index) {
+            T value {};
+            const bool ok = (s.*get) (index, value);
+            return std::make_pair (ok, rawOf (value));
+        };
+    }
+}
+
+// One row per type: the append, the getter and a setter with a second value.
+// Every row stands between two values of another type, so that refusals of a
+// wrong type and of an index past the values can be seen to change nothing.
+TEST (XDeviceGenericParameterID, GetAndSetOfEveryType)
+{
+    using Getter = std::function<std::pair<bool, std::string> (const Store&, int)>;
+    const Getter getBytes = [] (const Store& s, int index) {
+        const juce::uint8* start = nullptr;
+        int length = -1;
+        const bool ok = s.XgetBytesValue (index, start, length);
+        return std::make_pair (ok, ok ? std::string (reinterpret_cast<const char*> (start), (size_t) length) : std::string());
+    };
+    const Getter getString = [] (const Store& s, int index) {
+        juce::String text ("untouched");
+        const bool ok = s.XgetStringValue (index, text);
+        return std::make_pair (ok, ok ? text.toStdString() : std::string());
+    };
+    const Getter getBool = [] (const Store& s, int index) {
+        bool value = false;
+        const bool ok = s.XgetBoolValue (index, value);
+        return std::make_pair (ok, std::string (1, value ? '\1' : '\0'));
+    };
+
+    const struct
+    {
+        const char* type;
+        int code;
+        std::function<int (Store&)> append;
+        Getter get;
+        std::function<bool (Store&, int)> set;
+        std::string value, slot, newValue, newSlot;
+    } rows[] = {
+        { "binary", 1, [] (Store& s) { return s.XaddBytesValue ("\x01\x02\x03", 3); }, getBytes,
+          [] (Store& s, int i) { return s.XsetBytesValue (i, "\x09\x08\x07\x06\x05", 5); },
+          "\x01\x02\x03", std::string ("\x01\x02\x03\0", 4), "\x09\x08\x07\x06\x05", std::string ("\x09\x08\x07\x06\x05\0\0\0", 8) },
+        { "uint8", 2, [] (Store& s) { return s.XaddUInt8Value (0xAB); }, getter (&Store::XgetUInt8Value),
+          [] (Store& s, int i) { return s.XsetUInt8Value (i, 0x01); },
+          "\xAB", std::string ("\xAB\0\0\0", 4), "\x01", std::string ("\x01\0\0\0", 4) },
+        { "uint16", 3, [] (Store& s) { return s.XaddUInt16Value (0xABCD); }, getter (&Store::XgetUInt16Value),
+          [] (Store& s, int i) { return s.XsetUInt16Value (i, 0x0102); },
+          "\xCD\xAB", std::string ("\xCD\xAB\0\0", 4), "\x02\x01", std::string ("\x02\x01\0\0", 4) },
+        { "uint32", 4, [] (Store& s) { return s.XaddUInt32Value (0xDEADBEEFu); }, getter (&Store::XgetUInt32Value),
+          [] (Store& s, int i) { return s.XsetUInt32Value (i, 5u); },
+          "\xEF\xBE\xAD\xDE", "\xEF\xBE\xAD\xDE", std::string ("\x05\0\0\0", 4), std::string ("\x05\0\0\0", 4) },
+        { "uint64", 5, [] (Store& s) { return s.XaddUInt64Value (0x0102030405060708ull); }, getter (&Store::XgetUInt64Value),
+          [] (Store& s, int i) { return s.XsetUInt64Value (i, ~0ull); },
+          "\x08\x07\x06\x05\x04\x03\x02\x01", "\x08\x07\x06\x05\x04\x03\x02\x01", std::string (8, '\xFF'), std::string (8, '\xFF') },
+        { "int8", 6, [] (Store& s) { return s.XaddInt8Value (-2); }, getter (&Store::XgetInt8Value),
+          [] (Store& s, int i) { return s.XsetInt8Value (i, 127); },
+          "\xFE", std::string ("\xFE\0\0\0", 4), "\x7F", std::string ("\x7F\0\0\0", 4) },
+        { "int16", 7, [] (Store& s) { return s.XaddInt16Value (-2); }, getter (&Store::XgetInt16Value),
+          [] (Store& s, int i) { return s.XsetInt16Value (i, 1); },
+          "\xFE\xFF", std::string ("\xFE\xFF\0\0", 4), std::string ("\x01\0", 2), std::string ("\x01\0\0\0", 4) },
+        { "int32", 8, [] (Store& s) { return s.XaddInt32Value (-2); }, getter (&Store::XgetInt32Value),
+          [] (Store& s, int i) { return s.XsetInt32Value (i, 1); },
+          "\xFE\xFF\xFF\xFF", "\xFE\xFF\xFF\xFF", std::string ("\x01\0\0\0", 4), std::string ("\x01\0\0\0", 4) },
+        { "int64", 9, [] (Store& s) { return s.XaddInt64Value (-2); }, getter (&Store::XgetInt64Value),
+          [] (Store& s, int i) { return s.XsetInt64Value (i, 1); },
+          "\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF", rawOf<juce::int64> (1), rawOf<juce::int64> (1) },
+        { "double", 10, [] (Store& s) { return s.XaddDoubleValue (1.0); }, getter (&Store::XgetDoubleValue),
+          [] (Store& s, int i) { return s.XsetDoubleValue (i, -0.5); },
+          rawOf (1.0), rawOf (1.0), rawOf (-0.5), rawOf (-0.5) },
+        { "bool", 11, [] (Store& s) { return s.XaddBoolValue (true); }, getBool,
+          [] (Store& s, int i) { return s.XsetBoolValue (i, false); },
+          "\x01", std::string ("\x01\0\0\0", 4), std::string (1, '\0'), std::string (4, '\0') },
+        { "string", 12, [] (Store& s) { return s.XaddStringValue ("hello"); }, getString,
+          [] (Store& s, int i) { return s.XsetStringValue (i, "hi"); },
+          "hello", std::string ("hello\0\0\0", 8), "hi", std::string ("hi\0\0", 4) },
+        { "float", 13, [] (Store& s) { return s.XaddFloatValue (1.0f); }, getter (&Store::XgetFloatValue),
+          [] (Store& s, int i) { return s.XsetFloatValue (i, 2.0f); },
+          rawOf (1.0f), rawOf (1.0f), rawOf (2.0f), rawOf (2.0f) },
+    };
+    const int count = (int) std::size (rows);
+    for (int r = 0; r < count; ++r)
+    {
+        const auto& row = rows[r];
+        const auto& other = rows[(r + 1) % count];
+        Store s;
+        other.append (s);
+        ASSERT_EQ (row.append (s), 1) << row.type;
+        other.append (s);
+        EXPECT_EQ (s.XgetValueType (1), row.code) << row.type;
+        EXPECT_EQ (slotOf (s, 1), row.slot) << row.type;
+        EXPECT_EQ (row.get (s, 1), std::make_pair (true, row.value)) << row.type;
+
+        // Refusals: another type before and after, the value count, -1.
+        const auto before = blockOf (s);
+        const auto* lastPosition = s.XgetValuePosition (2);
+        for (int index : { 0, 2, 3, -1 })
+        {
+            EXPECT_FALSE (row.get (s, index).first) << row.type << " index " << index;
+            EXPECT_FALSE (row.set (s, index)) << row.type << " index " << index;
+        }
+        EXPECT_EQ (blockOf (s), before) << row.type;
+        EXPECT_EQ (s.XgetValueCount(), 3) << row.type;
+
+        // The set: the new value, its slot zero-padded, the value behind it
+        // where the slot sizes say and unchanged.
+        const auto lastBytes = bytesOf (s, 2);
+        EXPECT_TRUE (row.set (s, 1)) << row.type;
+        EXPECT_EQ (row.get (s, 1), std::make_pair (true, row.newValue)) << row.type;
+        EXPECT_EQ (slotOf (s, 1), row.newSlot) << row.type;
+        EXPECT_EQ (s.XgetValueType (1), row.code) << row.type;
+        EXPECT_EQ (s.XgetValuePosition (2), lastPosition + ((int) row.newSlot.size() - (int) row.slot.size())) << row.type;
+        EXPECT_EQ (bytesOf (s, 2), lastBytes) << row.type;
+        expectLayout (s, row.type);
+    }
+}
+
+// The V texts of DEV_ATTR, one child per row: what is read, what is written
+// again. Absent and unknown type codes give a value of that code without bytes.
+TEST (XDeviceGenericParameterID, DeviceAttributesByType)
+{
+    const struct
+    {
+        const char* element;
+        int code;
+        std::string bytes;
+        std::string written;   // V
+    } rows[] = {
+        { "<DEV_ATTR T=\"1\" V=\"0a  1B zz\"/>", 1, std::string ("\x0A\0\x1B\0", 4), "0a 00 1b 00" },
+        { "<DEV_ATTR T=\"1\" V=\"\"/>", 1, "", "" },
+        { "<DEV_ATTR T=\"2\" V=\"300\"/>", 2, "\x2C", "44" },
+        { "<DEV_ATTR T=\"2\" V=\"5\"/>", 2, "\x05", "5" },
+        { "<DEV_ATTR T=\"3\" V=\"-1\"/>", 3, "\xFF\xFF", "65535" },
+        { "<DEV_ATTR T=\"4\" V=\"4294967297\"/>", 4, rawOf<juce::uint32> (1), "1" },
+        { "<DEV_ATTR T=\"5\" V=\"18446744073709551615\"/>", 5, std::string (8, '\xFF'), "18446744073709551615" },
+        { "<DEV_ATTR T=\"6\" V=\"-129\"/>", 6, "\x7F", "127" },
+        { "<DEV_ATTR T=\"7\" V=\" +12x\"/>", 7, std::string ("\x0C\0", 2), "12" },
+        { "<DEV_ATTR T=\"8\" V=\"-2147483648\"/>", 8, rawOf<juce::int32> (-2147483647 - 1), "-2147483648" },
+        { "<DEV_ATTR T=\"9\" V=\"-9000000000\"/>", 9, rawOf<juce::int64> (-9000000000ll), "-9000000000" },
+        { "<DEV_ATTR T=\"10\" V=\"3.14159265\"/>", 10, rawOf (3.14159265), "3.14159" },
+        { "<DEV_ATTR T=\"10\" V=\"-1e9999999999\"/>", 10, rawOf (-std::numeric_limits<double>::infinity()), "-inf" },
+        { "<DEV_ATTR T=\"11\" V=\"TRUE\"/>", 11, "\x01", "TRUE" },
+        { "<DEV_ATTR T=\"11\" V=\"true\"/>", 11, std::string (1, '\0'), "FALSE" },
+        { "<DEV_ATTR T=\"12\" V=\"a&amp;b &lt;&quot;\"/>", 12, "a&b <\"", "a&amp;b &lt;&quot;" },
+        { "<DEV_ATTR T=\"12\"/>", 12, "", "" },
+        { "<DEV_ATTR T=\"13\" V=\"1.5\"/>", 13, rawOf (1.5f), "1.5" },
+        { "<DEV_ATTR T=\"0\" V=\"5\"/>", 0, "", "" },
+        { "<DEV_ATTR T=\"14\" V=\"abc\"/>", 14, "", "" },
+        { "<DEV_ATTR T=\"-3\" V=\"1\"/>", -3, "", "" },
+        { "<DEV_ATTR V=\"7\"/>", 0, "", "" },
+    };
+    for (const auto& row : rows)
+    {
+        auto parent = paramtest::parse (juce::String ("<GENERIC_CONTROL><OTHER T=\"2\" V=\"1\"/>") + row.element + "</GENERIC_CONTROL>");
+        ASSERT_NE (parent, nullptr);
+        Store s;
+        s.XaddUInt32Value (99);   // replaced by the reading
+        EXPECT_TRUE (s.XloadXML (*parent)) << row.element;
+        ASSERT_EQ (s.XgetValueCount(), 1) << row.element;
+        EXPECT_EQ (s.XgetValueType (0), row.code) << row.element;
+        EXPECT_EQ (bytesOf (s, 0), row.bytes) << row.element;
+        EXPECT_EQ (s.XgetValueSlotSize (0), Store::XslotSizeOf ((int) row.bytes.size()))
+            << row.element;
+        EXPECT_EQ (paramtest::written ([&] (juce::OutputStream& out) { return s.XwriteXML (out); }),
+                   "\n<DEV_ATTR  T=\"" + std::to_string (row.code) + "\" V=\"" + row.written + "\"> </DEV_ATTR>")
+            << row.element;
+    }
+}
+
+TEST (XDeviceGenericParameterID, DeviceAttributesRoundTrip)
+{
+    Store s;
+    s.XaddUInt8Value (5);
+    s.XaddStringValue ("abc");
+    s.XaddBytesValue ("\x01\x02", 2);
+    bool ok = false;
+    const auto text = paramtest::written ([&] (juce::OutputStream& out) { return s.XwriteXML (out); }, &ok);
+    EXPECT_TRUE (ok);
+    EXPECT_EQ (text, "\n<DEV_ATTR  T=\"2\" V=\"5\"> </DEV_ATTR>"
+                     "\n<DEV_ATTR  T=\"12\" V=\"abc\"> </DEV_ATTR>"
+                     "\n<DEV_ATTR  T=\"1\" V=\"01 02\"> </DEV_ATTR>");
+
+    auto parent = paramtest::parse ("<X>" + juce::String (text) + "</X>");
+    ASSERT_NE (parent, nullptr);
+    Store back;
+    EXPECT_TRUE (back.XloadXML (*parent));
+    EXPECT_EQ (blockOf (back), blockOf (s));
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (back.XgetValueType (i), s.XgetValueType (i));
+        EXPECT_EQ (back.XgetValueLength (i), s.XgetValueLength (i));
+        EXPECT_EQ (back.XgetValueSlotSize (i), s.XgetValueSlotSize (i));
+    }
+
+    // A refused write ends the writing with false; an empty store writes nothing.
+    paramtest::LimitedStream limited (1);
+    EXPECT_FALSE (s.XwriteXML (limited));
+    EXPECT_EQ (limited.taken, "\n<DEV_ATTR  T=\"2\" V=\"5\"> </DEV_ATTR>");
+    Store empty;
+    EXPECT_EQ (paramtest::written ([&] (juce::OutputStream& out) { return empty.XwriteXML (out); }, &ok), "");
+    EXPECT_TRUE (ok);
+}
+
+// The one hex byte text rule.
+TEST (XDeviceGenericParameterID, HexByteText)
+{
+    const struct { const char* text; std::string bytes; } rows[] = {
+        { "", "" },
+        { "20 20 20 20", "    " },
+        { "0a 1B zz 5", std::string ("\x0A\x1B\0\x05", 4) },
+        { "0a  1b ", std::string ("\x0A\0\x1B\0", 4) },
+        { "0x1ff\t\r\nab", std::string ("\xFF\0\0\xAB", 4) },
+    };
+    for (const auto& row : rows)
+    {
+        const auto block = Store::XhexByteTextToBytes (row.text);
+        EXPECT_EQ (std::string (static_cast<const char*> (block.getData()), block.getSize()), row.bytes) << row.text;
     }
 }

@@ -34,40 +34,6 @@ namespace
     {
         return XUtility::XwriteStringToStream (stream, text);
     }
-
-    // Binary default: tokens split at blanks, line feeds, carriage returns and
-    // tabs; each token's hex digits, low 8 bits one byte.
-    juce::MemoryBlock parseBinaryDefault (const juce::String& text)
-    {
-        juce::MemoryBlock bytes;
-        if (text.isEmpty())
-        {
-            const juce::uint8 zero = 0;
-            bytes.append (&zero, 1);
-            return bytes;
-        }
-        juce::uint64 value = 0;
-        auto flush = [&]
-        {
-            const auto byte = (juce::uint8) (value & 0xff);
-            bytes.append (&byte, 1);
-            value = 0;
-        };
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        {
-            const auto c = *p;
-            if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
-            {
-                flush();
-                continue;
-            }
-            const int digit = juce::CharacterFunctions::getHexDigitValue (c);
-            if (digit >= 0)
-                value = (value << 4) | (juce::uint64) digit;
-        }
-        flush();
-        return bytes;
-    }
 }
 
 XLuaDeviceDriverDefinition::XLuaDeviceDriverDefinition()
@@ -254,31 +220,7 @@ void XLuaDeviceDriverDefinition::XwriteDeviceParamValues (XDeviceGenericParamete
 {
     values.Xclear();
     for (const auto& entry : deviceParams)
-    {
-        const auto& text = entry->XgetDefault();
-        switch (entry->XgetValueType())
-        {
-            case 1:
-            {
-                const auto bytes = parseBinaryDefault (text);
-                values.XaddBytesValue (bytes.getData(), (int) bytes.getSize());
-                break;
-            }
-            case 2:  values.XaddUInt8Value ((juce::uint8) text.getIntValue()); break;
-            case 3:  values.XaddUInt16Value ((juce::uint16) text.getIntValue()); break;
-            case 4:  values.XaddUInt32Value ((juce::uint32) text.getLargeIntValue()); break;
-            case 5:  values.XaddUInt64Value ((juce::uint64) text.getLargeIntValue()); break;
-            case 6:  values.XaddInt8Value ((juce::int8) text.getIntValue()); break;
-            case 7:  values.XaddInt16Value ((juce::int16) text.getIntValue()); break;
-            case 8:  values.XaddInt32Value ((juce::int32) text.getIntValue()); break;
-            case 9:  values.XaddInt64Value ((juce::int64) text.getLargeIntValue()); break;
-            case 10: values.XaddDoubleValue (text.getDoubleValue()); break;
-            case 11: values.XaddBoolValue (text.getIntValue() == 1); break;
-            case 12: values.XaddStringValue (text); break;
-            case 13: values.XaddFloatValue ((float) text.getDoubleValue()); break;
-            default: break;
-        }
-    }
+        entry->XappendDefaultTo (values);
 }
 
 juce::String XLuaDeviceDriverDefinition::XgetDriverFolder()

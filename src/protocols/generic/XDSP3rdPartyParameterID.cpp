@@ -2,7 +2,6 @@
 #include "core/util/XUtility.h"
 #include "protocols/generic/XGenericXml.h"
 #include "records/XRecordAttributes.h"
-#include <cmath>
 
 namespace
 {
@@ -22,14 +21,6 @@ namespace
     {
         return XRecordAttributes::XwriteEscapedAttribute (out, name, text);
     }
-
-    juce::int64 powerOfTen (int decimals)
-    {
-        juce::int64 p = 1;
-        for (int i = 0; i < decimals; ++i)
-            p *= 10;
-        return p;
-    }
 }
 
 // --- XML -----------------------------------------------------------------------------------------
@@ -45,10 +36,7 @@ bool XDSP3rdPartyParameterID::XloadXMLAttributes (const juce::XmlElement& elemen
     xwriteEnabled = XGenericXml::XreadFlag (element, "WRITE_ENABLE");
     xreadEnabled = XGenericXml::XreadFlag (element, "READ_ENABLE");
     xvalueFormat = XGenericXml::XreadInteger (element, "VALUE_FORMAT", 1);
-    xdspMax = XGenericXml::XreadInteger (element, "DSP_MAX", 1);
-    xdspMin = XGenericXml::XreadInteger (element, "DSP_MIN", 0);
-    xdecimals = XGenericXml::XreadInteger (element, "DSP_DECIMAL", 0);
-    xunit = element.getStringAttribute ("DSP_UNIT");
+    xreadRangeAttributes (element);
     xwriteRaw = xwriteEnabled ? element.getStringAttribute ("WRITE_RAW") : juce::String();
     xreadRaw = xreadEnabled ? element.getStringAttribute ("READ_RAW") : juce::String();
     xreadResultRaw = xreadEnabled ? element.getStringAttribute ("READ_RESULT_RAW") : juce::String();
@@ -73,15 +61,7 @@ bool XDSP3rdPartyParameterID::XsaveXMLAttributes (juce::OutputStream& out)
         return false;
     if (xreadEnabled && ! XGenericXml::XwriteAttribute (out, "READ_ENABLE", "TRUE"))
         return false;
-    if (! writeNumber (out, "VALUE_FORMAT", xvalueFormat))
-        return false;
-    if (xdspMax != 1 && ! writeNumber (out, "DSP_MAX", xdspMax))
-        return false;
-    if (xdspMin != 0 && ! writeNumber (out, "DSP_MIN", xdspMin))
-        return false;
-    if (xdecimals != 0 && ! writeNumber (out, "DSP_DECIMAL", xdecimals))
-        return false;
-    if (xunit.isNotEmpty() && ! writeText (out, "DSP_UNIT", xunit))
+    if (! writeNumber (out, "VALUE_FORMAT", xvalueFormat) || ! xwriteRangeAttributes (out))
         return false;
     if (xwriteEnabled && xwriteRaw.isNotEmpty() && ! writeText (out, "WRITE_RAW", xwriteRaw))
         return false;
@@ -127,10 +107,7 @@ void XDSP3rdPartyParameterID::XcopyFrom (const XDSPParameterID* other)
     xwriteEnabled = o->xwriteEnabled;
     xreadEnabled = o->xreadEnabled;
     xvalueFormat = o->xvalueFormat;
-    xdspMax = o->xdspMax;
-    xdspMin = o->xdspMin;
-    xdecimals = o->xdecimals;
-    xunit = o->xunit;
+    xcopyRange (*o);
     xwriteRaw = o->xwriteRaw;
     xreadRaw = o->xreadRaw;
     xreadResultRaw = o->xreadResultRaw;
@@ -187,35 +164,9 @@ int XDSP3rdPartyParameterID::XmapDSPToControlValue (int high, int low, int devic
     return (int) ((juce::uint32) low + (juce::uint32) (product / span));
 }
 
-juce::int64 XDSP3rdPartyParameterID::XconvertFromDouble (double number) const
-{
-    const double scaled = xdecimals >= 1 && xdecimals <= 4 ? number * (double) powerOfTen (xdecimals) : number;
-    const double rounded = std::floor (scaled + 0.5);
-    if (! (rounded == rounded))
-        return 0;
-    return (juce::int64) juce::jlimit (-9.2e18, 9.2e18, rounded);
-}
-
-double XDSP3rdPartyParameterID::XconvertToDouble (juce::int64 value) const
-{
-    return xdecimals >= 1 && xdecimals <= 4 ? (double) value / (double) powerOfTen (xdecimals) : (double) value;
-}
-
 juce::String XDSP3rdPartyParameterID::XformatValue (juce::int64 value) const
 {
     if (xdecimals >= 1 && xdecimals <= 3)
         return juce::String (XconvertToDouble (value), xdecimals);
     return juce::String (value);
-}
-
-bool XDSP3rdPartyParameterID::XsetNumberOfDecimals (int decimals, bool& changed)
-{
-    changed = false;
-    if (decimals == xdecimals)
-        return true;
-    if (decimals > 4)
-        return false;
-    xdecimals = decimals;
-    changed = true;
-    return true;
 }

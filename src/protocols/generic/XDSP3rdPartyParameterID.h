@@ -1,4 +1,5 @@
 #pragma once
+#include "protocols/generic/XDSPDeviceValueRange.h"
 #include "records/XDSPParameterID.h"
 
 // The parameter id of a control that drives another maker's device with raw
@@ -18,8 +19,9 @@
 // with bits 16-23 set (the mark of 3rd-party device ids). Both are computed
 // by XgetPackedID, and by XgetCachedPackedID when nothing is cached.
 //
+// The device-side range, decimals and unit are XDSPDeviceValueRange's.
 // Texts are written XML-escaped (the reader decodes them).
-class XDSP3rdPartyParameterID : public XDSPParameterID
+class XDSP3rdPartyParameterID : public XDSPParameterID, public XDSPDeviceValueRange
 {
 public:
     XDSP3rdPartyParameterID() = default;
@@ -48,15 +50,9 @@ public:
     // A device value in [DSP_MIN, DSP_MAX] mapped linearly into [low, high]
     // (64-bit product, truncating quotient); unmapped when DSP_MAX equals DSP_MIN.
     int XmapDSPToControlValue (int high, int low, int deviceValue) const;
-    // number x 10^decimals (decimals 1 to 4), floor(x + 0.5).
-    juce::int64 XconvertFromDouble (double number) const;
-    // value / 10^decimals (decimals 1 to 4).
-    double XconvertToDouble (juce::int64 value) const;
     // value / 10^decimals as "%.1f", "%.2f" or "%.3f" for 1 to 3 decimals,
     // else the plain integer.
     juce::String XformatValue (juce::int64 value) const;
-    // Refuses more than 4 (false); 'changed' tells whether the value changed.
-    bool XsetNumberOfDecimals (int decimals, bool& changed);
 
     // --- fields -------------------------------------------------------------------------------
     const juce::String& XgetIPAddress() const { return xip; }
@@ -73,12 +69,6 @@ public:
     void XsetReadEnable (bool on) { xreadEnabled = on; }
     int XgetValueFormat() const { return xvalueFormat; }
     void XsetValueFormat (int format) { xvalueFormat = format; }
-    int XgetDSPMax() const { return xdspMax; }
-    int XgetDSPMin() const { return xdspMin; }
-    void XsetDSPRange (int minimum, int maximum) { xdspMin = minimum; xdspMax = maximum; }
-    int XgetNumberOfDecimals() const { return xdecimals; }
-    const juce::String& XgetDSPUnit() const { return xunit; }
-    void XsetDSPUnit (const juce::String& unit) { xunit = unit; }
     const juce::String& XgetWriteRawString() const { return xwriteRaw; }
     void XsetWriteRawString (const juce::String& text) { xwriteRaw = text; }
     const juce::String& XgetReadRawString() const { return xreadRaw; }
@@ -96,10 +86,6 @@ private:
     bool xwriteEnabled = true;
     bool xreadEnabled = false;
     int xvalueFormat = 0;        // a new id has none; absent in XML reads as 1
-    int xdspMax = 1;
-    int xdspMin = 0;
-    int xdecimals = 0;
-    juce::String xunit;
     juce::String xwriteRaw;
     juce::String xreadRaw;
     juce::String xreadResultRaw;

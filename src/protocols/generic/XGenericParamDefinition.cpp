@@ -1,6 +1,8 @@
 #include "protocols/generic/XGenericParamDefinition.h"
 #include "core/util/XUtility.h"
 #include "protocols/generic/XGenericXml.h"
+#include "records/XDeviceGenericParameterID.h"
+#include "records/XRecordAttributes.h"
 
 int XGenericParamDefinition::XloadXML (const juce::XmlElement& element)
 {
@@ -34,4 +36,19 @@ void XGenericParamDefinition::XcopyTo (XGenericParamDefinition* target) const
 void XGenericParamDefinition::Xreset()
 {
     *this = XGenericParamDefinition();
+}
+
+int XGenericParamDefinition::XappendDefaultTo (XDeviceGenericParameterID& store) const
+{
+    using Store = XDeviceGenericParameterID;
+    if (valueType < Store::X_BINARY || valueType > Store::X_FLOAT)
+        return -1;
+    if (valueType == Store::X_BINARY && defaultValue.isEmpty())
+    {
+        const juce::uint8 zero = 0;
+        return store.XaddBytesValue (&zero, 1);
+    }
+    if (valueType == Store::X_BOOL)
+        return store.XaddBoolValue (XGenericXml::XparseInteger64 (defaultValue) == 1);
+    return store.XappendValueFromText (valueType, defaultValue);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/Juce.h"
 
+class XDeviceGenericParameterID;
+
 // One key or device parameter of a generic protocol (element KEY_PARAM_ID or
 // DEVICE_PARAM_ID): the number of the value it defines, its value type, the
 // label of its input and the initial value text.
@@ -18,6 +20,15 @@ public:
 
     // Copies the four values into the target; nothing when it is null.
     void XcopyTo (XGenericParamDefinition* target) const;
+
+    // Appends the value of the DEFAULT text, by the value type, to a store
+    // and answers its index: binary as a hex byte text (an empty text gives
+    // one byte 0); the integers as a decimal number (leading blanks and a sign
+    // allowed, up to the first other character, none: 0) with their low bits
+    // kept; double and float as the framework reads a number; bool true only
+    // when the decimal number is 1 ("TRUE" gives false); text as it is. Any
+    // other type appends nothing (-1).
+    int XappendDefaultTo (XDeviceGenericParameterID& store) const;
 
     // Back to the values of an absent element.
     void Xreset();

@@ -1,4 +1,5 @@
 #include "protocols/generic/XGenericProtocolDescription.h"
+#include "protocols/generic/XDSPGenericParameterID.h"
 #include "core/util/XUtility.h"
 #include "protocols/generic/XGenericTableOrder.h"
 #include "protocols/generic/XGenericXml.h"
@@ -358,3 +359,22 @@ const XGenericStringToValueTable* XGenericProtocolDescription::XgetStringTable (
 juce::Array<int> XGenericProtocolDescription::XgetMessageIDs() const { return keysOf (messages); }
 juce::Array<int> XGenericProtocolDescription::XgetValueTableIDs() const { return keysOf (valueTables); }
 juce::Array<int> XGenericProtocolDescription::XgetStringTableIDs() const { return keysOf (stringTables); }
+
+void XGenericProtocolDescription::XfillKeyParameterValues (XDSPGenericParameterID* id) const
+{
+    if (id == nullptr)
+        return;
+    id->XclearKeyValues();
+    for (const auto* definition : keyParams)
+        definition->XappendDefaultTo (id->XgetKeyValues());
+    XfillDeviceParameterValues (&id->XgetDeviceValues());
+}
+
+void XGenericProtocolDescription::XfillDeviceParameterValues (XDeviceGenericParameterID* store) const
+{
+    if (store == nullptr)
+        return;
+    store->Xclear();
+    for (const auto* definition : deviceParams)
+        definition->XappendDefaultTo (*store);
+}

@@ -4,6 +4,9 @@
 #include "protocols/generic/XGenericParamDefinition.h"
 #include "protocols/generic/XGenericProtocolRecords.h"
 
+class XDSPGenericParameterID;
+class XDeviceGenericParameterID;
+
 // How to talk to another maker's device: transport and ports, framing, the
 // key and device parameters, lookup tables, messages and the messages sent at
 // connection start and periodically. Read from and written into the
@@ -96,6 +99,17 @@ public:
     const juce::OwnedArray<XGenericOutMessage>& XgetTCPStartMessages() const { return tcpStartMessages; }
     const juce::OwnedArray<XGenericOutMessage>& XgetTCPPeriodicMessages() const { return tcpPeriodicMessages; }
     const juce::OwnedArray<XGenericOutMessage>& XgetUDPPeriodicMessages() const { return udpPeriodicMessages; }
+
+    // Sets up an id's values for this protocol: empties both its stores, then
+    // appends one key value per KEY_PARAM_ID definition, in list order, from
+    // its DEFAULT text (XGenericParamDefinition::XappendDefaultTo; a
+    // definition of an unknown type adds none, so later values take lower
+    // indexes), then fills the device store as XfillDeviceParameterValues
+    // does. Null does nothing.
+    void XfillKeyParameterValues (XDSPGenericParameterID* id) const;
+    // Empties the store and appends one value per DEVICE_PARAM_ID definition
+    // the same way. Null does nothing.
+    void XfillDeviceParameterValues (XDeviceGenericParameterID* store) const;
 
     // A byte list of at most 30 characters, cut at blanks, each piece read as
     // hexadecimal (other characters skipped). False when a piece is above

@@ -1,5 +1,6 @@
 #include "protocols/generic/XGenericXml.h"
 #include "core/util/XUtility.h"
+#include "records/XDeviceGenericParameterID.h"
 #include <limits>
 
 bool XGenericXml::XisTag (const juce::XmlElement& element, const char* tagName)
@@ -106,12 +107,7 @@ juce::MemoryBlock XGenericXml::XtypedTextToBytes (const juce::String& text, int 
         bytes.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
         return bytes;
     }
-    for (const auto& piece : XsplitList (text))
-    {
-        const auto byte = (juce::uint8) (XparseHex (piece) & 0xff);
-        bytes.append (&byte, 1);
-    }
-    return bytes;
+    return XDeviceGenericParameterID::XhexByteTextToBytes (text);
 }
 
 juce::String XGenericXml::XbytesToTypedText (const void* bytes, int count, int fieldDataType)

@@ -46,7 +46,7 @@ struct XGenericXml
 
     // The bytes of a typed value text: an empty text gives none; the text
     // types give the text's UTF-8 bytes; every other type cuts the text as
-    // XsplitList does and gives one byte per piece (its hex value, low 8 bits).
+    // XDeviceGenericParameterID::XhexByteTextToBytes does (one byte per piece).
     static juce::MemoryBlock XtypedTextToBytes (const juce::String& text, int fieldDataType);
     // The text written for such bytes: none (or a count below 1) gives the
     // empty text, the text types the bytes read as UTF-8, others XhexPairs.

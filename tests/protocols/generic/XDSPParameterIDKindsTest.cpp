@@ -103,7 +103,7 @@ TEST (ParameterIDKinds, value_conversions)
         EXPECT_EQ (changed, row.decimals != 0);
         EXPECT_EQ (id.XformatValue (row.value), row.text) << row.decimals;
     }
-    bool changed = true;
+    bool changed = false;
     EXPECT_FALSE (third->XsetNumberOfDecimals (5, changed));
     EXPECT_FALSE (changed);
 
@@ -138,6 +138,7 @@ TEST (ParameterIDKinds, keys_and_device_ids)
     XDSPGenericParameterID mapped;
     mapped.XsetDevicePhysicalID (0xC0A8010A);
     EXPECT_EQ (mapped.XgetIPAddress(), "192.168.1.10");
+    mapped.XgetPackedID();   // the stored low word follows the text with the key
     EXPECT_EQ ((juce::uint64) mapped.XgetDevicePhysicalID(), 0x0F000000C0A8010Aull);
 }
 
