@@ -62,6 +62,19 @@ void XDeviceProxyManager::xtellProxyAdded (XDeviceProxy* proxy)
     xtell (XListenerKind::added, proxy);
 }
 
+XDeviceProxy* XDeviceProxyManager::xcopyIntoHeldRecord (juce::uint64 deviceId, const XDeviceID& record)
+{
+    auto* proxy = XgetDeviceProxy (deviceId);
+    if (proxy == nullptr)
+        return nullptr;
+    const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
+    if (! mml.lockWasGained())
+        return nullptr;
+    if (auto* held = proxy->XgetDeviceID())
+        held->XcopyFrom (record, true);
+    return proxy;
+}
+
 void XDeviceProxyManager::xtellProxyUpdated (XDeviceProxy* proxy)
 {
     xtell (XListenerKind::updated, proxy);

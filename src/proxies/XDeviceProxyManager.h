@@ -70,6 +70,11 @@ public:
     void xtellProxyUpdated (XDeviceProxy* proxy);
 
 protected:
+    // The proxy of the id with the received record copied into the one it
+    // holds (design state kept) under the message-thread lock; null when the
+    // id has no proxy or the lock cannot be had.
+    XDeviceProxy* xcopyIntoHeldRecord (juce::uint64 deviceId, const XDeviceID& record);
+
     // The line of a second proxy for an id (an error line of the form
     // class "::xaddDeviceProxy: try to add in duplicate device ID " and the
     // id and name quoted, here).

@@ -10,17 +10,8 @@ XHalvorinDeviceProxyManager::~XHalvorinDeviceProxyManager() = default;
 
 void XHalvorinDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XHalvorinDeviceID& record, bool online)
 {
-    auto* proxy = XgetDeviceProxy (deviceId);
-    if (proxy == nullptr)
-        return;
-    {
-        const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
-        if (! mml.lockWasGained())
-            return;
-        if (auto* held = proxy->XgetDeviceID())
-            held->XcopyFrom (record, true);
-    }
-    proxy->XsetOnlineFlag (online);
+    if (auto* proxy = xcopyIntoHeldRecord (deviceId, record))
+        proxy->XsetOnlineFlag (online);
 }
 
 juce::String XHalvorinDeviceProxyManager::xremovalFailureText() const
