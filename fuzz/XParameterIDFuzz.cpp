@@ -1,11 +1,13 @@
 // Parameter ids from outside bytes: module names from device fields, target
 // paths from device messages, and the DSP_CONTROL (both attribute sets),
-// CORVINDALE_CONTROL, GRAPH_CONTROL (read with each preset graph type) and
-// GENERIC_CONTROL (with its KEY_ATTR and DEV_ATTR value stores) elements of
+// CORVINDALE_CONTROL, GRAPH_CONTROL (read with each preset graph type),
+// GENERIC_CONTROL (with its KEY_ATTR and DEV_ATTR value stores) and
+// THIRD_PARTY_CONTROL (its command texts parsed with their framing) elements of
 // project and panel files. Besides running clean, checks that a
 // parsed path comes back in normal form and parses again to the same id, and
 // that every written element reads back to the same text.
 #include "core/util/XUtility.h"
+#include "protocols/generic/XDSP3rdPartyParameterID.h"
 #include "protocols/generic/XDSPGenericParameterID.h"
 #include "records/XDSPBernowParameterID.h"
 #include "records/XDSPCorvindaleParameterID.h"
@@ -65,6 +67,8 @@ namespace
             checkParameterID<XDSPCorvindaleParameterID> (element);
         if (element.hasTagName ("GENERIC_CONTROL"))
             checkParameterID<XDSPGenericParameterID> (element);
+        if (element.hasTagName ("THIRD_PARTY_CONTROL"))
+            checkParameterID<XDSP3rdPartyParameterID> (element);
         if (element.hasTagName ("GRAPH_CONTROL"))
             for (int preset = 0; preset < XGraphControlID::XGRAPH_TYPE_COUNT; ++preset)
                 checkRoundTrip<XGraphControlID> (element, [preset] (XGraphControlID& g) { g.XsetGraphType (preset); });

@@ -1,8 +1,10 @@
 #include "protocols/generic/XDSPGenericParameterID.h"
 #include "core/util/XUtility.h"
+#include "protocols/generic/XGenericValueTable.h"
 #include "protocols/generic/XGenericXml.h"
 #include "records/XRecordAttributes.h"
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -14,14 +16,6 @@ namespace
         return dynamic_cast<const XDSPGenericParameterID*> (other);
     }
 
-    // v from [fromLow, fromHigh] into [toLow, toHigh]: 64-bit product, truncating quotient.
-    int mapLinear (juce::int64 v, juce::int64 fromLow, juce::int64 fromHigh, juce::int64 toLow, juce::int64 toHigh)
-    {
-        const juce::int64 span = fromHigh - fromLow;
-        if (span == 0)
-            return (int) v;
-        return (int) (toLow + (v - fromLow) * (toHigh - toLow) / span);
-    }
 }
 
 // --- XML -----------------------------------------------------------------------------------------
@@ -177,25 +171,77 @@ void XDSPGenericParameterID::XclearKeyValues()
 
 // --- conversions ----------------------------------------------------------------------------------------
 
+namespace
+{
+    // A 64-bit value as a table key, when it is one.
+    bool asTableKey (juce::int64 value, int& key)
+    {
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            return false;
+        key = (int) value;
+        return true;
+    }
+}
+
+int XDSPGenericParameterID::XmapDSPToControlValue (int high, int low, int dspValue) const
+{
+    int ui = 0;
+    if (xvalueTable != nullptr && xvalueTable->XgetUIValue (dspValue, ui))
+        return ui;
+    return (int) xmapLinearDSPToControl (high, low, dspValue);
+}
+
 int XDSPGenericParameterID::XmapControlToDSPValue (int high, int low, int controlValue) const
 {
-    return mapLinear (controlValue, low, high, xdspMin, xdspMax);
+    int dsp = 0;
+    if (xvalueTable != nullptr && xvalueTable->XgetDSPValue (controlValue, dsp))
+        return dsp;
+    return xmapLinearControlToDSP (high, low, controlValue);
 }
 
-int XDSPGenericParameterID::XmapDSPToControlValue (int high, int low, int deviceValue) const
+double XDSPGenericParameterID::XgetControlValueAsDouble (int high, int low, int dspValue) const
 {
-    return mapLinear (deviceValue, xdspMin, xdspMax, low, high);
+    int ui = 0;
+    const juce::int64 control = xvalueTable != nullptr && xvalueTable->XgetUIValue (dspValue, ui)
+                                    ? (juce::int64) ui
+                                    : xmapLinearDSPToControl (high, low, dspValue);
+    return (double) control / (double) XgetScaleFactor();
 }
 
-int XDSPGenericParameterID::XmapDisplayToDSPValue (double number, int high, int low) const
+int XDSPGenericParameterID::XgetControlValueFromDouble (double number, int high, int low) const
 {
-    const auto value = XconvertFromDouble (number);
-    return mapLinear (value, low, high, xdspMin, xdspMax);
+    const juce::int64 u = XDSPDeviceValueRange::XconvertFromDouble (number);
+    int key = 0, dsp = 0;
+    if (xvalueTable != nullptr && asTableKey (u, key) && xvalueTable->XgetDSPValue (key, dsp))
+        return dsp;
+    return xmapLinearControlToDSP (high, low, u);
 }
 
-juce::String XDSPGenericParameterID::XgetDisplayString (juce::int64 value) const
+juce::String XDSPGenericParameterID::XgetControlValueText (int high, int low, int dspValue) const
 {
-    if (xdecimals >= 1 && xdecimals <= 4)
-        return juce::String (XconvertToDouble (value), xdecimals);
-    return juce::String (value);
+    if (xvalueTable != nullptr)
+    {
+        juce::String text;
+        return xvalueTable->XgetTextOfDSPValue (dspValue, text) ? text : juce::String();
+    }
+    return juce::String (xmapLinearDSPToControl (high, low, dspValue));
+}
+
+juce::int64 XDSPGenericParameterID::XconvertFromDouble (double number) const
+{
+    int ui = 0;
+    if (xvalueTable != nullptr && xvalueTable->XgetUIValueOfNumber (number, ui))
+        return ui;
+    return XDSPDeviceValueRange::XconvertFromDouble (number);
+}
+
+juce::String XDSPGenericParameterID::XgetDisplayString (juce::int64 uiValue) const
+{
+    if (xvalueTable != nullptr)
+    {
+        int key = 0;
+        juce::String text;
+        return asTableKey (uiValue, key) && xvalueTable->XgetTextOfUIValue (key, text) ? text : juce::String();
+    }
+    return XformatDecimals (uiValue, xdecimals);
 }

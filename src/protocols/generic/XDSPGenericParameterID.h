@@ -147,17 +147,27 @@ public:
     Store& XgetDeviceValues() { return xdeviceValues; }
     const Store& XgetDeviceValues() const { return xdeviceValues; }
 
-    // --- value conversions --------------------------------------------------------------------
-    // (The value table takes no part yet: its entries are read with the
-    // message engine.) Linear maps between [low, high] and [DSP_MIN, DSP_MAX];
-    // a zero span leaves the value unmapped.
+    // --- value conversions (XDSPDeviceValueRange gives the linear maps and
+    // the scaling; with a value table set, the table is looked up first) ----------------------
+    // The table's UI value of the DSP value, else the linear map.
+    int XmapDSPToControlValue (int high, int low, int dspValue) const;
+    // The table's DSP value of the control value, else the linear map.
     int XmapControlToDSPValue (int high, int low, int controlValue) const;
-    int XmapDSPToControlValue (int high, int low, int deviceValue) const;
-    // number x 10^decimals (1 to 4) rounded half up, then mapped from
-    // [low, high] into [DSP_MIN, DSP_MAX].
-    int XmapDisplayToDSPValue (double number, int high, int low) const;
-    // The value / 10^decimals with that many decimals, else the integer.
-    juce::String XgetDisplayString (juce::int64 value) const;
+    // XmapDSPToControlValue's value / the scale factor.
+    double XgetControlValueAsDouble (int high, int low, int dspValue) const;
+    // u = floor (number x the scale factor + 0.5); the table's DSP value of
+    // u, else u mapped linearly from the control range.
+    int XgetControlValueFromDouble (double number, int high, int low) const;
+    // The table's DS text of the DSP value (empty when it has none); without
+    // a table the linearly mapped control value in decimal.
+    juce::String XgetControlValueText (int high, int low, int dspValue) const;
+    // The table's UI value of the number, else floor (x x factor + 0.5).
+    juce::int64 XconvertFromDouble (double number) const;
+    using XDSPDeviceValueRange::XconvertToDouble;
+    // The table's DS text of the DSP value the UI value maps to (empty when
+    // either lookup fails); without a table value / 10^decimals with 1 to 4
+    // decimals, else the integer.
+    juce::String XgetDisplayString (juce::int64 uiValue) const;
 
     // --- fields: setters with a 'changed' flag set it only when the value
     // changes (never clear it) and answer true ------------------------------------------------------

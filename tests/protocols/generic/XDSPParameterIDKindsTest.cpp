@@ -28,7 +28,7 @@ TEST (ParameterIDKinds, fresh_ids_write_their_defaults)
 {
     XDSP3rdPartyParameterID third;
     EXPECT_EQ (written (third), "\n<THIRD_PARTY_CONTROL IP=\"\" PORT=\"0\" TRANSPORT=\"0\" TCP_KEEP=\"TRUE\" WRITE_ENABLE=\"TRUE\""
-                                " VALUE_FORMAT=\"0\">\n</THIRD_PARTY_CONTROL>");
+                                " STRING_FORMAT=\"0\" VALUE_FORMAT=\"0\">\n</THIRD_PARTY_CONTROL>");
     XDSPGenericParameterID generic;
     EXPECT_EQ (written (generic), "\n<GENERIC_CONTROL IP=\"\">\n</GENERIC_CONTROL>");
     EXPECT_EQ (third.XgetDSPMax(), 1);
@@ -45,7 +45,7 @@ TEST (ParameterIDKinds, attributes_absent_and_present)
     EXPECT_EQ (absent->XgetValueFormat(), 1);
 
     const juce::String full = "\n<THIRD_PARTY_CONTROL IP=\"10.1.2.3\" PORT=\"4001\" TRANSPORT=\"1\" TCP_KEEP=\"TRUE\""
-                              " PERIODIC_READ=\"FALSE\" WRITE_ENABLE=\"TRUE\" READ_ENABLE=\"TRUE\" VALUE_FORMAT=\"2\" DSP_MAX=\"255\""
+                              " PERIODIC_READ=\"FALSE\" WRITE_ENABLE=\"TRUE\" READ_ENABLE=\"TRUE\" STRING_FORMAT=\"0\" VALUE_FORMAT=\"2\" DSP_MAX=\"255\""
                               " DSP_MIN=\"-5\" DSP_DECIMAL=\"2\" DSP_UNIT=\"&quot;dB&quot;\" WRITE_RAW=\"SET &lt;v&gt;\" READ_RAW=\"GET\""
                               " READ_RESULT_RAW=\"VAL &amp;\" DESC_NAME=\"Amp\">\n</THIRD_PARTY_CONTROL>";
     auto third = read<XDSP3rdPartyParameterID> (full);
@@ -94,7 +94,7 @@ TEST (ParameterIDKinds, value_conversions)
     EXPECT_EQ (third->XformatValue (1234), "12.34");
 
     struct Row { int decimals; juce::int64 value; const char* text; };
-    const Row rows[] = { { 0, 1234, "1234" }, { 1, 1234, "123.4" }, { 3, -1234, "-1.234" }, { 4, 1234, "1234" } };
+    const Row rows[] = { { 0, 1234, "1234" }, { 1, 1234, "123.4" }, { 3, -1234, "-1.234" }, { 4, 1234, "0.1234" } };
     for (const auto& row : rows)
     {
         bool changed = false;
@@ -110,11 +110,11 @@ TEST (ParameterIDKinds, value_conversions)
     auto generic = read<XDSPGenericParameterID> ("<GENERIC_CONTROL DSP_MAX=\"100\" DSP_MIN=\"-100\" DSP_DECIMAL=\"1\"/>");
     EXPECT_EQ (generic->XmapControlToDSPValue (10, 0, 5), 0);
     EXPECT_EQ (generic->XmapDSPToControlValue (10, 0, 100), 10);
-    EXPECT_EQ (generic->XmapDisplayToDSPValue (0.25, 10, 0), -40);   // 0.25 -> 3 -> -40
+    EXPECT_EQ (generic->XgetControlValueFromDouble (0.25, 10, 0), -40);   // 0.25 -> 3 -> -40
     EXPECT_EQ (generic->XgetDisplayString (15), "1.5");
     EXPECT_EQ (generic->XconvertFromDouble (-0.05), 0);
     auto flat = read<XDSPGenericParameterID> ("<GENERIC_CONTROL DSP_MAX=\"0\"/>");
-    EXPECT_EQ (flat->XmapDSPToControlValue (10, 0, 7), 7);   // no span: unmapped
+    EXPECT_EQ (flat->XmapDSPToControlValue (10, 2, 7), 2);   // no span: the control's low end
 }
 
 TEST (ParameterIDKinds, keys_and_device_ids)
