@@ -130,8 +130,8 @@ TEST_F (ControlTest, parameter_id_children_of_every_kind)
                          "</COMPONENT>");
     EXPECT_EQ (saved (*third), element (" THIRD_PARTY=\"TRUE\"",
                                         "\n<THIRD_PARTY_CONTROL IP=\"10.0.0.2\" PORT=\"23\" TRANSPORT=\"0\" READ_ENABLE=\"TRUE\""
-                                        " VALUE_FORMAT=\"1\" DSP_UNIT=\"%\" READ_RAW=\"GET\">\n</THIRD_PARTY_CONTROL>"
-                                        "\n<THIRD_PARTY_CONTROL IP=\"10.0.0.9\" PORT=\"80\" TRANSPORT=\"0\" VALUE_FORMAT=\"1\">"
+                                        " STRING_FORMAT=\"0\" VALUE_FORMAT=\"1\" DSP_UNIT=\"%\" READ_RAW=\"GET\">\n</THIRD_PARTY_CONTROL>"
+                                        "\n<THIRD_PARTY_CONTROL IP=\"10.0.0.9\" PORT=\"80\" TRANSPORT=\"0\" STRING_FORMAT=\"0\" VALUE_FORMAT=\"1\">"
                                         "\n</THIRD_PARTY_CONTROL>"));
     ASSERT_NE (third->XgetThirdPartyCache(), nullptr);
     EXPECT_EQ (third->XgetThirdPartyCache()->XgetIPAddress(), "10.0.0.2");

@@ -31,6 +31,12 @@ namespace
     {
         return XGenericXml::XreadInteger (element, name, absent);
     }
+
+    // (The framework's assignment copies even an empty block with memcpy from null.)
+    void copyBlock (juce::MemoryBlock& target, const juce::MemoryBlock& source)
+    {
+        target.replaceAll (source.getData(), source.getSize());
+    }
 }
 
 // --- XML -----------------------------------------------------------------------------------------
@@ -170,9 +176,9 @@ void XDSP3rdPartyParameterID::XcopyFrom (const XDSPParameterID* other)
     xwriteRaw = o->xwriteRaw;
     xreadRaw = o->xreadRaw;
     xreadResultRaw = o->xreadResultRaw;
-    xwriteBytes = o->xwriteBytes;
-    xreadBytes = o->xreadBytes;
-    xreadResultBytes = o->xreadResultBytes;
+    copyBlock (xwriteBytes, o->xwriteBytes);
+    copyBlock (xreadBytes, o->xreadBytes);
+    copyBlock (xreadResultBytes, o->xreadResultBytes);
 }
 
 // --- keys -----------------------------------------------------------------------------------------

@@ -43,8 +43,9 @@
 // XsetReadRawString and XsetStringFormat recompute key and short id, reading
 // XML leaves them.
 //
-// Setters with a 'changed' flag clear it first and set it when the stored
-// value changes; they answer true unless said otherwise.
+// The setters below with a 'changed' flag clear it first and set it when the
+// stored value changes; they answer true unless said otherwise. (The range
+// setters of XDSPDeviceValueRange only ever set it.)
 //
 // The device-side range, decimals, unit and the linear maps are
 // XDSPDeviceValueRange's. Texts are written XML-escaped.
