@@ -328,6 +328,11 @@ TEST (ThirdPartyParameterID, checks_replies_and_reads_their_value)
             EXPECT_EQ (value, row.value) << row.name;
     }
 
+    // Positions count from 1: a value place at 0 would lie before the reply.
+    ASSERT_TRUE (binary.XsetReadResultValueStart (0, c));
+    int before = 0;
+    EXPECT_FALSE (binary.XextractReadResultValue (blockOf (Bytes { 1, 2, 0, 3 }), before));
+
     // Value format 0: every reply that matches still fails, with the value 0.
     Id none;
     frame (none, { 1 });
@@ -352,6 +357,18 @@ TEST (ThirdPartyParameterID, builds_commands_with_value_and_checksum)
     juce::MemoryBlock plain;
     ASSERT_TRUE (id.XgetWriteCommand (plain));
     EXPECT_EQ (bytesOf (plain), (Bytes { 0xAA, 0x10, 0, 0, 0x10, 0x0D }));
+
+    // A value place at 0 lies outside the command: nothing is written there.
+    ASSERT_TRUE (id.XsetWriteValueStart (0, c));
+    ASSERT_TRUE (id.XgetWriteCommandWithValue (command, 0x0102));
+    EXPECT_EQ (bytesOf (command), bytesOf (plain));
+    ASSERT_TRUE (id.XsetWriteValueStart (3, c));
+
+    // The read command goes to the start of the caller's buffer, which grows to hold it.
+    id.XsetReadRawString ("20 00 00 00", c);
+    juce::MemoryBlock read (2, true);
+    ASSERT_TRUE (id.XgetReadCommand (read));
+    EXPECT_EQ (bytesOf (read), (Bytes { 0xAA, 0x20, 0, 0, 0x20, 0x0D }));
 
     // A binary format whose length is not its own fails.
     id.XsetValueFormat (2, c);
