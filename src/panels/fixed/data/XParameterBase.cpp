@@ -1,4 +1,5 @@
 #include "panels/fixed/data/XParameterBase.h"
+#include "core/util/XUtility.h"
 
 bool XParameterBase::XloadControlXML (const juce::XmlElement& element)
 {
@@ -43,7 +44,9 @@ int XParameterBase::xreadNumber (const juce::XmlElement& control, const char* na
 {
     if (! control.hasAttribute (name))
         return fallback;
-    return control.getStringAttribute (name).getIntValue();
+    // Files come from outside: a number past the int range saturates instead
+    // of overflowing.
+    return XUtility::XreadLeadingInteger (control.getStringAttribute (name));
 }
 
 bool XParameterBase::xreadFlag (const juce::XmlElement& control, const char* name)
@@ -70,7 +73,7 @@ bool XParameterBase::xreadValue (const juce::XmlElement& control, bool byteBlock
     }
     else
     {
-        value = text.getIntValue();
+        value = XUtility::XreadLeadingInteger (text);
     }
     return true;
 }

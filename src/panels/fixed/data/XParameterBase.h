@@ -66,15 +66,15 @@ protected:
                        const std::function<void (std::unique_ptr<XDSPControlEntry>)>& adopt);
 
     // The first attribute of the name read as a decimal integer (leading
-    // blanks and a sign taken, reading stops at the first non-digit), or the
-    // fallback when there is none.
+    // blanks and a sign taken, reading stops at the first non-digit, values
+    // past the int range saturate), or the fallback when there is none.
     static int xreadNumber (const juce::XmlElement& control, const char* name, int fallback);
     // A flag read as "FACTORY" is.
     static bool xreadFlag (const juce::XmlElement& control, const char* name);
     // Where a stored element goes: the channel when it is 0 or more, else the
     // element's "CH" (default -1); low 8 bits.
     static int xposition (const juce::XmlElement& control, int channel);
-    // The stored value: "V" as an integer, or decoded from hex digits into a
+    // The stored value: "V" as an integer (read as numbers are), or decoded from hex digits into a
     // byte block. False for an element without "V": a value that could not
     // be read when the file was written is not applied.
     static bool xreadValue (const juce::XmlElement& control, bool byteBlock, juce::var& value);
