@@ -74,8 +74,7 @@ namespace
     {
         const auto* control = function.getFirstChildElement();
         const auto text = control == nullptr ? juce::String() : control->getStringAttribute ("V");
-        juce::MemoryBlock bytes;
-        bytes.loadFromHexString (text);
+        const auto bytes = XParameterBase::XdecodeHexBytes (text);
         return XUtility::XtextFromDeviceBytes (bytes.getData(), bytes.getSize());
     }
 }

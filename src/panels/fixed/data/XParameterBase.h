@@ -50,6 +50,10 @@ public:
     // Nothing here: false.
     virtual bool XapplyPresetXML (juce::int64 deviceId, const juce::XmlElement& group, int channel);
 
+    // The bytes of a stored hex text: pairs of hex digits (either case), every
+    // other character skipped; a digit left without its pair is dropped.
+    static juce::MemoryBlock XdecodeHexBytes (const juce::String& text);
+
     juce::uint8 XgetIndex() const { return index; }
     bool XisFactory() const { return factory; }
 
