@@ -82,8 +82,8 @@ public:
     // The channels of a speaker-parameter file: the channels of the first
     // "IO" with "MARK" 1 (none when an "IO" with "MARK" 0 comes first), their
     // numbers in file order and beside each its speaker name (the hex bytes
-    // of its name function read as UTF-8 up to the first zero byte; empty
-    // when the channel has none). Answers how many; 0 for a missing file or
+    // of its first name function read as UTF-8 up to the first zero byte;
+    // empty when the channel has none). Answers how many; 0 for a missing file or
     // one that does not parse.
     int XreadSpeakParameterChannels (const juce::String& path, juce::Array<int>& channels,
                                      juce::StringArray& names) const;

@@ -164,17 +164,16 @@ int XControlDSPData::XreadSpeakParameterChannels (const juce::String& path, juce
             channels.add (number);
             ++count;
 
-            // One name beside each number, empty without a name function.
-            int namesRead = 0;
+            // One name beside each number: the first name function's, empty
+            // without one.
+            juce::String name;
             for (auto* function : channel->getChildWithTagNameIterator ("FUNCTION"))
-            {
-                if (readNumber (*function, "MARK", -1) != kSpeakerNameKind)
-                    continue;
-                names.add (speakerName (*function));
-                ++namesRead;
-            }
-            if (namesRead == 0)
-                names.add ({});
+                if (readNumber (*function, "MARK", -1) == kSpeakerNameKind)
+                {
+                    name = speakerName (*function);
+                    break;
+                }
+            names.add (name);
         }
         return count;
     }

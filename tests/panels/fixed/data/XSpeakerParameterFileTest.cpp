@@ -159,9 +159,11 @@ TEST_F (SpeakerFile, TheReaderListsNumbersWithTheirNames)
           "<CHANNEL MARK=\"5\" NAME=\"5\"><FUNCTION MARK=\"16\"><DSP_CONTROL V=\"53 70 6b 00 41 42\"/></FUNCTION></CHANNEL>"
           "<CHANNEL MARK=\"-1\"><FUNCTION MARK=\"16\"><DSP_CONTROL V=\"51\"/></FUNCTION></CHANNEL>"
           "<CHANNEL MARK=\"3\"><FUNCTION MARK=\"0\"><DSP_CONTROL V=\"12\"/></FUNCTION></CHANNEL>"
+          "<CHANNEL MARK=\"9\"><FUNCTION MARK=\"16\"><DSP_CONTROL V=\"41\"/></FUNCTION>"
+          "<FUNCTION MARK=\"16\"><DSP_CONTROL V=\"42\"/></FUNCTION></CHANNEL>"
           "<CHANNEL MARK=\"2\"><FUNCTION MARK=\"16\"><DSP_CONTROL V=\"c3a9x74 c3 a9\"/></FUNCTION></CHANNEL>"
           "</IO></DORVAN_CHANNEL_PRESET>",
-          3, { 5, 3, 2 }, { "Spk", "", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9")) } },
+          4, { 5, 3, 9, 2 }, { "Spk", "", "A", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9")) } },
         { "an inputs IO first lists nothing",
           "<DORVAN_CHANNEL_PRESET><IO MARK=\"0\"><CHANNEL MARK=\"1\"/></IO><IO MARK=\"1\"><CHANNEL MARK=\"4\"/></IO>"
           "</DORVAN_CHANNEL_PRESET>",
