@@ -7,7 +7,12 @@
 #include "core/export/XDXFWriter.h"
 #include "core/object/XPropertyListInterface.h"
 #include "core/util/XUtilityXml.h"
+#include "devices/XDantePhysicalDevice.h"
 #include "model/XIO.h"
+#include "model/XSystemIOKinds.h"
+#include "project/XProjectPushContext.h"
+#include "records/XDanteDeviceID.h"
+#include "support/fakes/FakeDeviceProxies.h"
 #include "project/XProjectDeviceIDMaps.h"
 #include "records/XDeviceID.h"
 #include "support/fakes/FakeControlPanels.h"
@@ -464,4 +469,132 @@ TEST_F (ProjectDeviceTest, DrawingShowsTheImageAndTheMappedAddress)
             EXPECT_LE (width, 246 + 1e-3);
         }
     }
+}
+
+TEST_F (ProjectDeviceTest, DanteNamesLabelThePointsUpToTheReportedCounts)
+{
+    morixtest::fakes::FakeDanteDeviceProxy proxy (morixtest::fakes::makeDanteRecord ("NAME=\"Box\" DANTE_NUM_IN=\"2\" DANTE_NUM_OUT=\"1\""));
+    for (int k = 0; k < 4; ++k)
+    {
+        proxy.setReceive (k, "Rx " + juce::String (k), {}, 48000, false);
+        proxy.setTransmit (k, "Tx " + juce::String (k), k == 1 ? "Lead" : "", 48000, true, false);
+    }
+    auto* physical = new XDantePhysicalDevice (&proxy);
+    physical->XobjectInitialize();
+    ASSERT_TRUE (XPhysicalDeviceManager::getInstance()->XaddDevice (0xD1, physical));
+
+    auto device = make<XGenericDevice> (configMapped);
+    ASSERT_TRUE (device->XsetDanteCard (danteCard));
+    ASSERT_TRUE (device->XmapPhysicalDevice (0xD1));
+    int rx = -1, tx = -1;
+    device->XupdateDanteIONamesFromPhysicalDevice (rx, tx);
+    EXPECT_EQ (rx, 2);
+    EXPECT_EQ (tx, 1);
+
+    // Channel index at most the count: inputs 0 to 2, outputs 0 and 1.
+    const auto labels = [] (XConnectivityComponent& c, bool inputs)
+    {
+        std::vector<std::string> result;
+        const int n = inputs ? c.XgetNumberOfInputs() : c.XgetNumberOfOutputs();
+        for (int i = 0; i < n && result.size() < 5; ++i)
+            if (auto* p = dynamic_cast<XSystemNetworkAudioIO*> (inputs ? c.XgetInputPoint (i) : c.XgetOutputPoint (i)))
+                result.push_back (std::to_string (p->XgetDanteIndex()) + ":" + p->XgetLabel().toStdString());
+        return result;
+    };
+    EXPECT_EQ (labels (*device, true), (std::vector<std::string> { "0:Rx 0", "1:Rx 1", "2:Rx 2", "3:", "4:" }));
+    EXPECT_EQ (labels (*device, false), (std::vector<std::string> { "0:Tx 0", "1:Lead", "2:", "3:", "4:" }));
+    EXPECT_TRUE (lines ("NON Dante").empty());
+    removeFromManager (0xD1);
+}
+
+namespace
+{
+    // A card-based device that writes down what the project's operations reach.
+    class RecordingDevice : public TestCardDevice
+    {
+    public:
+        using XBaseDevice::XcompileDevice;
+        bool XcompileDevice (const XDeviceTargets& targets, const XDeviceTargets& dsp, const XDeviceTypes& types,
+                             const XGenericRecords& generic, bool& flag, juce::String& text, bool& online, int& kind,
+                             juce::String& errors, int& status) override
+        {
+            calls.push_back ("compile " + std::to_string (targets.size() + dsp.size() + types.size() + generic.size()));
+            flag = true;
+            text = "target";
+            online = true;
+            kind = 3;
+            errors << "compile failed\n";
+            status = 2;
+            return false;
+        }
+        bool XvalidateDevice (int& level, juce::String& message) override
+        {
+            calls.push_back ("validate");
+            level = 1;
+            message << "warning\n";
+            return false;
+        }
+        bool XcheckDeviceDesign (int& code, juce::String& messages) override
+        {
+            calls.push_back ("design");
+            code = 2;
+            messages << "design\n";
+            return false;
+        }
+        void XafterProjectSave (const XDeviceTargets& targets, const XDeviceTargets&, const XDeviceTypes&,
+                                const XGenericRecords&) override
+        {
+            calls.push_back ("saved " + std::to_string (targets.at (7)));
+        }
+        bool XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInterface*>& pushed, juce::uint8 mode, juce::uint8 keepDante,
+                                juce::String& errors) override
+        {
+            calls.push_back ("push " + std::to_string (mode) + " " + std::to_string (keepDante));
+            pushed.add (nullptr);
+            errors << "pushed\n";
+            return false;
+        }
+        std::vector<std::string> calls;
+    };
+}
+
+TEST_F (ProjectDeviceTest, TheProjectsOperationsReachTheDevicesOwn)
+{
+    RecordingDevice device;
+    device.XobjectInitialize();
+    XProjectDeviceIDMaps maps;
+    maps.deviceTargets[7] = 42;
+    maps.dspTypes[7] = 1;
+
+    bool flag = false, online = false;
+    juce::String name, messages;
+    int status = 0, code = 0;
+    // The project's status is the target kind, its error code the status.
+    EXPECT_FALSE (device.XcompileDevice (maps, flag, name, online, status, messages, code));
+    EXPECT_TRUE (flag && online && name == "target");
+    EXPECT_EQ (status, 3);
+    EXPECT_EQ (code, 2);
+    EXPECT_FALSE (device.XcheckBeforeSave (code, messages));
+    EXPECT_EQ (code, 1);
+    EXPECT_FALSE (device.XprepareOnline (code, messages));
+    device.XapplyDeviceIDMaps (maps);
+    EXPECT_EQ (messages, "compile failed\nwarning\ndesign\n");
+
+    XProjectPushContext context;
+    EXPECT_FALSE (device.XpushDesign (&context, 5, 1, 99));
+    EXPECT_EQ (context.pushedDevices.size(), 1);
+    EXPECT_EQ (context.errorText, "pushed\n");
+    // Without a context the device still runs; nothing is collected.
+    EXPECT_FALSE (device.XpushDesign (nullptr, 0, 0, 0));
+    EXPECT_EQ (device.calls, (std::vector<std::string> { "compile 2", "validate", "design", "saved 42", "push 5 1", "push 0 0" }));
+
+    // The card-based defaults of the push, the preparation and the readiness answer true.
+    TestCardDevice plain;
+    plain.XobjectInitialize();
+    int level = 0;
+    juce::String text;
+    EXPECT_TRUE (plain.XpushDesign (&context, 0, 0, 0));
+    EXPECT_TRUE (plain.XprepareDanteTransmitters (text, level));
+    EXPECT_TRUE (plain.XcheckDeviceReady (level, text));
+    EXPECT_EQ (text, "");
 }
