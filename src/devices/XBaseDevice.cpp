@@ -107,7 +107,10 @@ bool XBaseDevice::XmapPhysicalDevice (juce::uint64 deviceId)
 {
     if (xmappedDevice != nullptr)
         XunmapPhysicalDevice();
-    auto* device = XPhysicalDeviceManager::getInstance()->XgetPhysicalDevice (deviceId);
+    // Without a manager there is no physical device to map to (and loading
+    // a file does not make one).
+    auto* manager = XPhysicalDeviceManager::XgetInstanceIfExists();
+    auto* device = manager != nullptr ? manager->XgetPhysicalDevice (deviceId) : nullptr;
     if (device == nullptr)
         return false;
     xmapTo (device, deviceId);
