@@ -81,6 +81,7 @@ namespace
 
 TEST (XDeviceProxyPresence, GoesOfflineOnTheTickAfterGracePlusToleranceTicks)
 {
+    auto& manager = timer();   // the proxies join and leave the tick only while it exists
     const juce::String offline = "XDeviceProxy->XsetDeviceOnlineStatus: Device " + juce::String (kDevice) + " Go OFFLINE";
     for (int tolerance : { 3, 6, 12 })
         for (int grace : { 0, 10 })
@@ -94,7 +95,7 @@ TEST (XDeviceProxyPresence, GoesOfflineOnTheTickAfterGracePlusToleranceTicks)
 
             proxy.XsetDeviceOnlineStatus (true);
             ASSERT_TRUE (proxy.XisOnline());
-            EXPECT_TRUE (timer().XhasTimerListener (&proxy));
+            EXPECT_TRUE (manager.XhasTimerListener (&proxy));
             EXPECT_EQ (proxy.XgetHeartbeatCountdown(), grace + tolerance);
             const int lastTick = grace + tolerance + 1;
             for (int tick = 1; tick < lastTick; ++tick)
@@ -102,7 +103,7 @@ TEST (XDeviceProxyPresence, GoesOfflineOnTheTickAfterGracePlusToleranceTicks)
             EXPECT_TRUE (proxy.XisOnline());
             proxy.timerCallback();
             EXPECT_FALSE (proxy.XisOnline());
-            EXPECT_FALSE (timer().XhasTimerListener (&proxy));
+            EXPECT_FALSE (manager.XhasTimerListener (&proxy));
             EXPECT_EQ (proxy.XgetHeartbeatCountdown(), -1);
 
             // A late tick changes nothing more.
@@ -116,11 +117,13 @@ TEST (XDeviceProxyPresence, GoesOfflineOnTheTickAfterGracePlusToleranceTicks)
 TEST (XDeviceProxyPresence, EveryOnlineReportRenewsTheCountdownAndANewToleranceWaitsForTheNextReport)
 {
     morixtest::LogFileCapture log (XUtility::XLOG_DEBUG);
+    auto& manager = timer();
     ScopedTolerance setting (3);
     XDeviceProxy proxy (recordOf (7, "Amp"));
     proxy.XobjectInitialize();
 
     proxy.XsetDeviceOnlineStatus (true);
+    EXPECT_TRUE (manager.XhasTimerListener (&proxy));
     proxy.timerCallback();
     proxy.timerCallback();
     EXPECT_EQ (proxy.XgetHeartbeatCountdown(), 1);
@@ -142,7 +145,7 @@ TEST (XDeviceProxyPresence, EveryOnlineReportRenewsTheCountdownAndANewToleranceW
     EXPECT_TRUE (proxy.XisOnline());
     EXPECT_EQ (debugLines (log), std::vector<std::string> { "XDeviceProxy->XsetDeviceOnlineStatus: Device 7 Go ONLINE" });
     proxy.XsetDeviceOnlineStatus (false);
-    EXPECT_FALSE (timer().XhasTimerListener (&proxy));
+    EXPECT_FALSE (manager.XhasTimerListener (&proxy));
 }
 
 TEST (XDeviceProxyPresence, AnUnreportedProxyNeverJoinsTheTickAndADeletedOneLeavesIt)
