@@ -4,11 +4,14 @@
 // update) and as a device-information reply. No TCP client exists, so no
 // handler reaches the network; the listener answers "new device" and
 // "refresh" by the first byte, so that every branch is taken.
+#include "core/app/XSystemSettings.h"
+#include "net/XThreadStop.h"
 #include "protocols/dorvan/XDorvanService.h"
 #include "protocols/dorvan/XDorvanStringMessage.h"
 #include "records/XDorvanDeviceID.h"
 #include "records/XHalvorinDeviceID.h"
 #include <cstdint>
+#include <cstdlib>
 
 namespace
 {
@@ -61,13 +64,31 @@ namespace
         XDorvanService service;
         Listener listener;
     };
+
+    Harness* harness = nullptr;
+
+    // The service's threads are stopped before the program's static objects
+    // go (the settings the log reads among them, made here first so that
+    // they go after), so none of them runs while the process exits.
+    void stopHarness()
+    {
+        harness->service.XstopNetwork();
+        XThreadStop::XstopBounded (harness->service, 10000);
+        harness->service.XdeleteNetworkClients();
+        delete harness;
+        harness = nullptr;
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    // Made once and never destroyed: its network threads may still run while
-    // the program exits, and nothing here stops them first.
-    static Harness& h = *new Harness();
+    if (harness == nullptr)
+    {
+        XSystemSettings::XgetSystemSettings();
+        harness = new Harness();
+        std::atexit (stopHarness);
+    }
+    auto& h = *harness;
     if (size < 1)
         return 0;
     h.listener.answer = data[0];

@@ -5,10 +5,15 @@
 // be ESC .. CR, appear in the input in order, and stay within the frame limit.
 #include "net/XTCPDorvanClient.h"
 #include "net/XTCPDorvanClientConnection.h"
+#include "core/app/XSystemSettings.h"
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <thread>
 
 namespace
 {
@@ -30,13 +35,30 @@ namespace
         juce::StreamingSocket listener;
         XTCPDorvanClient client;
     };
+
+    Harness* harness = nullptr;
+
+    // The client's connection threads are stopped before the program's
+    // static objects go (the settings the log reads among them, made here
+    // first so that they go after), so none of them runs while the process
+    // exits.
+    void stopHarness()
+    {
+        harness->client.XstopClient();
+        delete harness;
+        harness = nullptr;
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    // Made once and never destroyed: its network threads may still run while
-    // the program exits, and nothing here stops them first.
-    static Harness& h = *new Harness();
+    if (harness == nullptr)
+    {
+        XSystemSettings::XgetSystemSettings();
+        harness = new Harness();
+        std::atexit (stopHarness);
+    }
+    auto& h = *harness;
     if (size < 1)
         return 0;
 
@@ -45,28 +67,44 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     auto* connection = h.client.xgetConnection (id, "127.0.0.1", h.listener.getBoundPort(), false, true);
     std::unique_ptr<juce::StreamingSocket> peer (h.listener.waitForNextConnection());
     if (connection == nullptr || peer == nullptr)
+    {
+        if (connection != nullptr)
+            h.client.xreleaseConnection (connection);
         return 0;
+    }
 
     const std::size_t chunk = 1 + data[0];
     const std::string input (reinterpret_cast<const char*> (data + 1), size - 1);
-    std::size_t sent = 0, searchFrom = 0;
-    juce::MemoryBlock frame (64);
-    int length = 0;
 
-    while (true)
+    // The peer sends its segments (each its own packet) and closes while the
+    // reader takes frames, so a frame may arrive in pieces; the reader never
+    // waits on a silence, which keeps an input to a few milliseconds.
+    std::atomic<bool> written { false };
+    std::thread writer ([&]
     {
-        if (sent < input.size())
+        const int one = 1;
+        ::setsockopt (peer->getRawSocketHandle(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof (one));
+        for (std::size_t sent = 0; sent < input.size();)
         {
             const auto n = std::min (chunk, input.size() - sent);
             ::send (peer->getRawSocketHandle(), input.data() + sent, n, MSG_NOSIGNAL);
             sent += n;
-            if (sent == input.size())
-                peer->close();
         }
-        const int n = connection->xreadNextStartStopFramingMessage (frame, length, 40);
+        peer->close();
+        written = true;
+    });
+
+    std::size_t searchFrom = 0;
+    juce::MemoryBlock frame (64);
+    int length = 0;
+    while (true)
+    {
+        const bool allWritten = written;
+        const int n = connection->xreadNextStartStopFramingMessage (frame, length, 2000);
         if (n < 0)
         {
-            if (sent >= input.size() || ! connection->XisActive())
+            // Nothing more arrives once the peer has closed.
+            if (allWritten || ! connection->XisActive())
                 break;
             continue;
         }
@@ -78,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         searchFrom = at + f.size();
         XTCPDorvanClient::xisBusyReply (frame.getData(), length);
     }
+    writer.join();
 
     connection->XclearActive();
     h.client.xreleaseConnection (connection);

@@ -25,6 +25,8 @@ namespace
         XDSPDorvanNetlist::Ptr dorvan[2] { new XDSPDorvanNetlist(), new XDSPDorvanNetlist() };
         XDSPHalvorinNetlist::Ptr older { new XDSPHalvorinNetlist() };
         std::vector<juce::uint8> bytes;
+        // The debug dump runs to megabytes; its storage is kept between inputs.
+        juce::MemoryOutputStream text;
     };
 
     Netlists& netlists()
@@ -50,12 +52,13 @@ namespace
 
     void exercise (XDSPBernowNetlist& netlist, juce::uint32 cores, const juce::uint8* bytes, size_t size)
     {
+        auto& text = netlists().text;
         startAfresh (netlist, cores);
         const bool loaded = netlist.XloadFromMemoryBuffer (bytes, size);
         (void) netlist.XgetNumOfModules();
         if (! loaded)
             return;
-        juce::MemoryOutputStream text;
+        text.reset();
         netlist.xformatParamDebugText (text);
         netlist.XgenerateHash();
     }

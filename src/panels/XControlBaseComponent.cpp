@@ -304,8 +304,10 @@ bool XControlBaseComponent::xloadParameterChildren (const juce::XmlElement& elem
         if (id->XgetDescriptionName().isEmpty())
             id->XsetDescriptionName (xdescription);
         const int protocol = id->XgetProtocolID();
-        if (protocol >= XDSPGenericParameterID::XFIRST_PROTOCOL_ID && protocol <= XDSPGenericParameterID::XLAST_PROTOCOL_ID)
-            if (auto* definition = dynamic_cast<XGenericProtocolDefinition*> (XDefinitionLibraryManager::getInstance()->XgetDefinition (protocol)))
+        auto* manager = XDefinitionLibraryManager::getInstance();
+        if (manager != nullptr && protocol >= XDSPGenericParameterID::XFIRST_PROTOCOL_ID
+            && protocol <= XDSPGenericParameterID::XLAST_PROTOCOL_ID)
+            if (auto* definition = dynamic_cast<XGenericProtocolDefinition*> (manager->XgetDefinition (protocol)))
                 id->XsetValueTable (definition->XgetLookupTable (id->XgetWriteMessageID(), id->XgetWriteReplyMessageID(),
                                                                  id->XgetReadMessageID(), id->XgetReadReplyMessageID()));
         auto* held = xappendParameterID (std::move (id));

@@ -21,7 +21,8 @@ namespace
 
     XObjectDefinition* definitionNamed (const juce::String& name)
     {
-        return XDefinitionLibraryManager::getInstance()->XgetDefinition (name);
+        auto* manager = XDefinitionLibraryManager::getInstance();
+        return manager != nullptr ? manager->XgetDefinition (name) : nullptr;
     }
 }
 

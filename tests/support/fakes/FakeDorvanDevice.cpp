@@ -2,10 +2,11 @@
 #include <arpa/inet.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <netinet/in.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -425,71 +426,93 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
 
 void FakeDorvanFarm::serve()
 {
+    // One epoll set for every listener, the UDP socket and the accepted
+    // connections, so that a wake costs what is ready, not what is open (a
+    // farm of a thousand devices holds four thousand sockets).
+    const int epoll = ::epoll_create1 (EPOLL_CLOEXEC);
+    const auto watch = [epoll] (int fd, std::uint64_t key)
+    {
+        epoll_event e {};
+        e.events = EPOLLIN;
+        e.data.u64 = key;
+        ::epoll_ctl (epoll, EPOLL_CTL_ADD, fd, &e);
+    };
+    // Keys: 2 * device (+1 for the update listener), then the UDP socket, then
+    // connections by their descriptor above kConnectionKey.
+    constexpr std::uint64_t kConnectionKey = std::uint64_t (1) << 40;
+    const std::uint64_t udpKey = devices.size() * 2;
+    for (size_t i = 0; i < devices.size(); ++i)
+    {
+        watch (devices[i]->controlListener, i * 2);
+        watch (devices[i]->updateListener, i * 2 + 1);
+    }
+    watch (udpSocket, udpKey);
+
     char buffer[65536];
+    epoll_event ready[256];
     while (! stopping)
     {
-        std::vector<pollfd> fds;
-        for (auto& d : devices)
-        {
-            fds.push_back ({ d->controlListener, POLLIN, 0 });
-            fds.push_back ({ d->updateListener, POLLIN, 0 });
-        }
-        fds.push_back ({ udpSocket, POLLIN, 0 });
-        const size_t firstConnection = fds.size();
-        for (auto& c : connections)
-            fds.push_back ({ c.fd, POLLIN, 0 });
-
-        if (::poll (fds.data(), fds.size(), 10) <= 0)
+        const int count = ::epoll_wait (epoll, ready, 256, 10);
+        if (count <= 0)
             continue;
 
-        for (size_t k = 0; k < devices.size() * 2; ++k)
-            if ((fds[k].revents & POLLIN) != 0)
+        std::vector<int> closed;
+        for (int r = 0; r < count; ++r)
+        {
+            const auto key = ready[r].data.u64;
+            if (key < udpKey)
             {
-                const int fd = ::accept (fds[k].fd, nullptr, nullptr);
+                const auto& d = *devices[key / 2];
+                const int fd = ::accept ((key % 2) == 1 ? d.updateListener : d.controlListener, nullptr, nullptr);
                 if (fd >= 0)
                 {
-                    std::lock_guard<std::mutex> l (lock);
-                    connections.push_back ({ fd, (int) (k / 2), (k % 2) == 1, {} });
-                }
-            }
-
-        if ((fds[firstConnection - 1].revents & POLLIN) != 0)
-        {
-            sockaddr_in from {};
-            socklen_t len = sizeof (from);
-            const auto n = ::recvfrom (udpSocket, buffer, sizeof (buffer), 0, (sockaddr*) &from, &len);
-            if (n > 0)
-            {
-                const std::string datagram (buffer, (size_t) n);
-                {
-                    std::lock_guard<std::mutex> l (lock);
-                    udpIn.push_back (datagram);
-                }
-                // The UDP test: a "Run" asking for it is answered by device 0.
-                if (datagram.find ("Run ") == 1 && datagram.find ("/Int/UdpTest:") != std::string::npos && ! devices.empty())
-                {
-                    std::string answer;
                     {
                         std::lock_guard<std::mutex> l (lock);
-                        answer = stringFrame ("Run", { { "/Int/SrcMac", devices[0]->identity.mac }, { "/Int/DestMac", pcMac },
-                                                       { "/Int/UdpTestResp", "1" } });
+                        connections.push_back ({ fd, (int) (key / 2), (key % 2) == 1, {} });
                     }
-                    ::sendto (udpSocket, answer.data(), answer.size(), 0, (sockaddr*) &from, len);
+                    watch (fd, kConnectionKey + (std::uint64_t) fd);
                 }
-            }
-        }
-
-        std::vector<size_t> closed;
-        for (size_t k = firstConnection; k < fds.size(); ++k)
-        {
-            if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
                 continue;
-            const size_t index = k - firstConnection;
-            auto& c = connections[index];
+            }
+
+            if (key == udpKey)
+            {
+                sockaddr_in from {};
+                socklen_t len = sizeof (from);
+                const auto n = ::recvfrom (udpSocket, buffer, sizeof (buffer), 0, (sockaddr*) &from, &len);
+                if (n > 0)
+                {
+                    const std::string datagram (buffer, (size_t) n);
+                    {
+                        std::lock_guard<std::mutex> l (lock);
+                        udpIn.push_back (datagram);
+                    }
+                    // The UDP test: a "Run" asking for it is answered by device 0.
+                    if (datagram.find ("Run ") == 1 && datagram.find ("/Int/UdpTest:") != std::string::npos && ! devices.empty())
+                    {
+                        std::string answer;
+                        {
+                            std::lock_guard<std::mutex> l (lock);
+                            answer = stringFrame ("Run", { { "/Int/SrcMac", devices[0]->identity.mac }, { "/Int/DestMac", pcMac },
+                                                           { "/Int/UdpTestResp", "1" } });
+                        }
+                        ::sendto (udpSocket, answer.data(), answer.size(), 0, (sockaddr*) &from, len);
+                    }
+                }
+                continue;
+            }
+
+            const int fd = (int) (key - kConnectionKey);
+            if (std::find (closed.begin(), closed.end(), fd) != closed.end())
+                continue;
+            const auto found = std::find_if (connections.begin(), connections.end(), [fd] (const Connection& c) { return c.fd == fd; });
+            if (found == connections.end())
+                continue;
+            auto& c = *found;
             const auto n = ::recv (c.fd, buffer, sizeof (buffer), 0);
             if (n <= 0)
             {
-                closed.push_back (index);
+                closed.push_back (fd);
                 continue;
             }
             c.pending.append (buffer, (size_t) n);
@@ -512,13 +535,17 @@ void FakeDorvanFarm::serve()
                 handleFrame (c, frame);
             }
         }
+
         std::lock_guard<std::mutex> l (lock);
-        for (auto it = closed.rbegin(); it != closed.rend(); ++it)
+        for (const int fd : closed)
         {
-            ::close (connections[*it].fd);
-            connections.erase (connections.begin() + (long) *it);
+            const auto found = std::find_if (connections.begin(), connections.end(), [fd] (const Connection& c) { return c.fd == fd; });
+            if (found != connections.end())
+                connections.erase (found);
+            ::close (fd);
         }
     }
+    ::close (epoll);
 }
 
 // --- binary values, blocks and files ------------------------------------------------------------------
