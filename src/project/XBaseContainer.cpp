@@ -8,6 +8,7 @@
 #include "model/XModelXml.h"
 #include "model/XNamedComponent.h"
 #include "project/XContainerEditingAttributes.h"
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -114,6 +115,17 @@ bool XBaseContainer::XloadContainerXML (const juce::XmlElement& element)
         const int objectId = objectIdOfElement (*child, XUtility::XreadLeadingInteger (child->getAttributeValue (defIdIndex)));
         if (objectId == XBaseObject::XOBJECT_ID_NONE)
             continue;
+
+        // A child of another class would be written under its own element
+        // name, which this container does not read back.
+        if (xacceptedObjectIds != nullptr
+            && std::find (xacceptedObjectIds, xacceptedObjectIds + xacceptedObjectIdCount, objectId)
+                   == xacceptedObjectIds + xacceptedObjectIdCount)
+        {
+            logError ("XBaseContainer->XloadContainerXML: Object type not accepted in this container. Object ID:"
+                      + juce::String (objectId));
+            return false;
+        }
 
         auto* object = XBaseObject::XcreateObject (objectId, self);
         if (object == nullptr)

@@ -120,6 +120,13 @@ public:
         xacceptedTags = tags;
         xacceptedTagCount = count;
     }
+    // The object type ids a child element may name; without a table any
+    // component is taken. The table must outlive the container.
+    void XsetAcceptedChildObjectIDs (const int* ids, int count)
+    {
+        xacceptedObjectIds = ids;
+        xacceptedObjectIdCount = count;
+    }
 
 protected:
     void xsetGrowableCanvas (bool growable) { xgrowableCanvas = growable; }
@@ -136,6 +143,8 @@ private:
     juce::Array<XBaseObject*> xchildren;
     const char* const* xacceptedTags = nullptr;
     int xacceptedTagCount = 0;
+    const int* xacceptedObjectIds = nullptr;
+    int xacceptedObjectIdCount = 0;
     int xhighestDisplayOrder = -1;
     int xwidth = 3000;
     int xheight = 2000;

@@ -11,6 +11,8 @@ namespace
     const bool registered = XObjectFactory::XregisterClass<XLuaDriverContainer> (XClassKey::XLuaDriverContainer);
 
     const char* const childTags[] = { "LUA_PANEL" };
+    // Its pages are Lua panel containers only.
+    const int childObjectIds[] = { XLuaDriverContainer::kLuaPanelObjectID };
     const char* const libraryTag = "LIBRARY";
     const char* const driverTag = "DRIVER_DEF";
     const char* const definitionTag = "DEFINITION";
@@ -35,6 +37,7 @@ XLuaDriverContainer::XLuaDriverContainer()
 {
     juce::ignoreUnused (registered);
     XsetAcceptedChildTags (childTags, 1);
+    XsetAcceptedChildObjectIDs (childObjectIds, 1);
 }
 
 // --- container part --------------------------------------------------------------------------

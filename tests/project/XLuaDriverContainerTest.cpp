@@ -384,6 +384,12 @@ TEST_F (XLuaDriverContainerTest, LoadRefusalsAndTheirLines)
             errorLine ("XLuaDriverContainer::XloadXML: Driver tag not found!") } },
         { "no interface", "<BERNOW><LIBRARY><DRIVER_DEF>" + definition + "</DRIVER_DEF></LIBRARY></BERNOW>",
           { errorLine ("XLuaDriverContainer::XloadXML: Interface tag not found!") } },
+        // Saved, such a page would be written under its own element name and lost.
+        { "a page of another class", "<BERNOW><LIBRARY><DRIVER_DEF>" + definition + "</DRIVER_DEF>"
+              "<LUA_INTERFACE_DEF NAME=\"Pages\"><LUA_PANEL DEF_ID=\"1#0027\" COMP_ID=\"1\" NAME=\"Page 1\"/></LUA_INTERFACE_DEF>"
+              "</LIBRARY></BERNOW>",
+          { errorLine ("XBaseContainer->XloadContainerXML: Object type not accepted in this container. Object ID:1"),
+            errorLine ("XLuaDriverContainer::XloadXML: Interface tag not found!") } },
     };
     for (const auto& c : cases)
     {
