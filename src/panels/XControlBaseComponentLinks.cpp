@@ -93,7 +93,6 @@ void XControlBaseComponent::XsetParameterAddressFields (juce::int64 deviceId, ju
 
 void XControlBaseComponent::XupdateLinkedChannels (const juce::var& value, bool force, int networkDelay)
 {
-    juce::ignoreUnused (networkDelay);
     if (xlinkedSkip || ! isRelayedKind (xlinkedGroupKind))
         return;
 
@@ -118,6 +117,6 @@ void XControlBaseComponent::XupdateLinkedChannels (const juce::var& value, bool 
             continue;
         std::unique_ptr<XDSPBernowParameterID> id (entry->XcreateParameterIDForDevice (xlinkedDeviceID));
         if (auto* proxy = XDSPProxyManager::getInstance().XobtainDSPProxy (xlinkedDeviceID, id.get()))
-            proxy->XupdateNetwork (value, force);
+            proxy->XupdateNetwork (value, force, networkDelay);
     }
 }

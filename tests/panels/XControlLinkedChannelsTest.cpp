@@ -56,6 +56,7 @@ TEST_F (LinkedChannels, AChangeOnOutputOneReachesOutputFoursEntryOnce)
     ASSERT_EQ (handed.size(), 1u);
     EXPECT_EQ ((int) handed[0].value, -35);
     EXPECT_TRUE (handed[0].force);
+    EXPECT_EQ (device->proxyOf (*linkedEntry)->XgetNetworkDelay(), 500);
     EXPECT_TRUE (device->proxyOf (*ownEntry)->handedValues().empty());
     EXPECT_EQ (clock.totalSleptMs(), 0);
 
