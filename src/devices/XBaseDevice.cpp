@@ -1,14 +1,24 @@
 #include "devices/XBaseDevice.h"
-#include "definitions/XCardBasedDeviceDefinition.h"
-#include "definitions/XDorvanDeviceDefinition.h"
-#include "definitions/XHalvorinDeviceDefinition.h"
+#include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include "devices/XDSPSchematicInterface.h"
 #include "devices/XPhysicalDevice.h"
-#include "model/XNamedComponent.h"
+#include "devices/XPhysicalDeviceManager.h"
+#include "model/XConnectivityComponent.h"
+#include "model/XIO.h"
 #include "model/XProjectDeviceQuery.h"
+#include "project/XProjectDeviceIDMaps.h"
+#include "project/XProjectPushContext.h"
+#include "project/XProjectScheduleContainer.h"
+#include "project/XProjectThirdPartyControlContainer.h"
 #include "proxies/XDeviceProxy.h"
 #include "records/XDeviceGenericParameterID.h"
 #include "records/XDeviceID.h"
-#include "text/XLocalisedText.h"
+
+const char* const XBaseDevice::kChildTags[kNumChildTags] = {
+    "SCHEMATIC", "MINI_PANEL", "TOUCH_PANEL", "PC_PANEL", "WEB_SERVER", "THIRD_PARTY_CONTROL",
+    "SCHEDULER", "DORVAN_PANEL", "EXPANABLE_PANEL",
+};
 
 namespace
 {
@@ -53,6 +63,7 @@ namespace
 
 XBaseDevice::XBaseDevice (XPhysicalDevice* physicalDevice)
 {
+    XsetAcceptedChildTags (kChildTags, kNumChildTags);
     if (physicalDevice != nullptr)
         xmapTo (physicalDevice, physicalDevice->XgetDeviceID64());
 }
@@ -60,6 +71,22 @@ XBaseDevice::XBaseDevice (XPhysicalDevice* physicalDevice)
 XBaseDevice::~XBaseDevice()
 {
     xunmap();
+    xgenericParameters.reset();
+}
+
+bool XBaseDevice::XacceptsObjectKind (int kindBits)
+{
+    juce::ignoreUnused (kindBits);
+    return false;
+}
+
+// --- operations of the device -----------------------------------------------------------------------
+
+juce::String XBaseDevice::XgetDeviceModelName()
+{
+    if (xmappedDevice == nullptr || xmappedDevice->XgetProxy() == nullptr)
+        return {};
+    return xmappedDevice->XgetModelName();
 }
 
 bool XBaseDevice::XisMappedDeviceOnline()
@@ -70,16 +97,23 @@ bool XBaseDevice::XisMappedDeviceOnline()
     return proxy != nullptr && proxy->XisOnline();
 }
 
-bool XBaseDevice::XisControlIPInUse (const juce::String& ipAddress, juce::String& message)
+bool XBaseDevice::XcheckControlIPConflict (const juce::String& ipAddress, juce::String& message)
 {
-    // A device without control IP uses no address, not even the empty one.
-    if (xcontrolIP.isEmpty() || xcontrolIP != ipAddress)
-        return false;
+    juce::ignoreUnused (ipAddress, message);
+    return false;
+}
 
-    juce::String name;
-    if (auto* named = dynamic_cast<XNamedComponent*> (this))
-        name = named->XgetName();
-    message = XgetMessageText (233) + ipAddress + XgetMessageText (234) + name + XgetMessageText (235);
+bool XBaseDevice::XmapPhysicalDevice (juce::uint64 deviceId)
+{
+    if (xmappedDevice != nullptr)
+        XunmapPhysicalDevice();
+    // Without a manager there is no physical device to map to (and loading
+    // a file does not make one).
+    auto* manager = XPhysicalDeviceManager::XgetInstanceIfExists();
+    auto* device = manager != nullptr ? manager->XgetPhysicalDevice (deviceId) : nullptr;
+    if (device == nullptr)
+        return false;
+    xmapTo (device, deviceId);
     return true;
 }
 
@@ -91,8 +125,7 @@ bool XBaseDevice::XunmapPhysicalDevice()
 
 bool XBaseDevice::XsetControlIP (const juce::String& ipAddress)
 {
-    xcontrolIP = ipAddress;
-    xcontrolAddress = ((juce::uint64) 0x0F000000 << 32) | parseIPv4 (ipAddress);
+    xstoreControlIP (ipAddress);
     return true;
 }
 
@@ -103,24 +136,9 @@ bool XBaseDevice::XclearControlIP()
     return true;
 }
 
-bool XBaseDevice::XhasConfigMap()
+void XBaseDevice::XupdateDanteIONamesFromPhysicalDevice (int& receiveCount, int& transmitCount)
 {
-    auto* definition = xgetDeviceDefinition();
-    if (auto* cardBased = dynamic_cast<XCardBasedDeviceDefinition*> (definition))
-        return cardBased->XisConfMap();
-    if (auto* older = dynamic_cast<XHalvorinDeviceDefinition*> (definition))
-        return older->XisConfMap();
-    return false;
-}
-
-bool XBaseDevice::XhasControlMap()
-{
-    auto* definition = xgetDeviceDefinition();
-    if (auto* cardBased = dynamic_cast<XCardBasedDeviceDefinition*> (definition))
-        return cardBased->XisCtlMap();
-    if (auto* older = dynamic_cast<XHalvorinDeviceDefinition*> (definition))
-        return older->XisCtlMap();
-    return false;
+    juce::ignoreUnused (receiveCount, transmitCount);
 }
 
 juce::String XBaseDevice::XgetDeviceImageName()
@@ -128,44 +146,78 @@ juce::String XBaseDevice::XgetDeviceImageName()
     return xmappedDevice != nullptr ? xmappedDevice->XgetDeviceImageName() : juce::String ("device_default_png");
 }
 
-int XBaseDevice::XgetDSPDeviceType()
+int XBaseDevice::XgetCardSlotValue (int cardSlot, int item)
 {
-    auto* definition = xgetDeviceDefinition();
-    if (auto* current = dynamic_cast<XDorvanDeviceDefinition*> (definition))
-        return current->XgetDSPType();
-    if (auto* older = dynamic_cast<XHalvorinDeviceDefinition*> (definition))
-        return older->XgetDSPType();
-    return 0;
+    return xmappedDevice != nullptr ? xmappedDevice->XgetCardSlotValue (cardSlot, item) : 0;
 }
 
-bool XBaseDevice::XcheckBeforeSave (int& errorCode, juce::String& messages)
+void XBaseDevice::XafterProjectSave (const XDeviceTargets& deviceTargets, const XDeviceTargets& dspTargets,
+                                     const XDeviceTypes& dspTypes, const XGenericRecords& genericRecords)
+{
+    juce::ignoreUnused (deviceTargets, dspTargets, dspTypes, genericRecords);
+}
+
+bool XBaseDevice::XcompileDevice (const XDeviceTargets& deviceTargets, const XDeviceTargets& dspTargets,
+                                  const XDeviceTypes& dspTypes, const XGenericRecords& genericRecords, bool& targetFlag,
+                                  juce::String& targetText, bool& onlineFlag, int& targetKind, juce::String& errorText,
+                                  int& status)
+{
+    juce::ignoreUnused (deviceTargets, dspTargets, dspTypes, genericRecords, targetFlag, targetText, onlineFlag,
+                        targetKind, errorText, status);
+    return true;
+}
+
+bool XBaseDevice::XvalidateDevice (int& level, juce::String& message)
+{
+    juce::ignoreUnused (level, message);
+    return true;
+}
+
+bool XBaseDevice::XprepareDanteTransmitters (juce::String& errorText, int& status)
+{
+    juce::ignoreUnused (errorText, status);
+    return true;
+}
+
+bool XBaseDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, juce::uint8 mode,
+                                     juce::uint8 keepDante, juce::String& errorText)
+{
+    juce::ignoreUnused (pushedDevices, mode, keepDante, errorText);
+    return true;
+}
+
+bool XBaseDevice::XcheckDeviceReady (int& level, juce::String& message)
+{
+    juce::ignoreUnused (level, message);
+    return true;
+}
+
+bool XBaseDevice::XcheckDeviceDesign (int& errorCode, juce::String& messages)
 {
     juce::ignoreUnused (errorCode, messages);
     return true;
 }
+
+// --- the project's interface ----------------------------------------------------------------------
 
 void XBaseDevice::XapplyDeviceIDMaps (const XProjectDeviceIDMaps& maps)
 {
-    juce::ignoreUnused (maps);
-}
-
-bool XBaseDevice::XprepareOnline (int& errorCode, juce::String& messages)
-{
-    juce::ignoreUnused (errorCode, messages);
-    return true;
-}
-
-bool XBaseDevice::XpushDesign (void* context, juce::uint8 option, juce::uint8 value, int number)
-{
-    juce::ignoreUnused (context, option, value, number);
-    return true;
+    XafterProjectSave (maps.deviceTargets, maps.dspTargets, maps.dspTypes, maps.genericParameters);
 }
 
 bool XBaseDevice::XcompileDevice (const XProjectDeviceIDMaps& maps, bool& targetFlag, juce::String& targetName,
                                   bool& onlineFlag, int& status, juce::String& messages, int& errorCode)
 {
-    juce::ignoreUnused (maps, targetFlag, targetName, onlineFlag, status, messages, errorCode);
-    return true;
+    return XcompileDevice (maps.deviceTargets, maps.dspTargets, maps.dspTypes, maps.genericParameters, targetFlag,
+                           targetName, onlineFlag, status, messages, errorCode);
+}
+
+bool XBaseDevice::XpushDesign (XProjectPushContext* context, juce::uint8 option, juce::uint8 value, int number)
+{
+    juce::ignoreUnused (number);
+    XProjectPushContext scratch;
+    auto& target = context != nullptr ? *context : scratch;
+    return XpushDeviceDesign (target.pushedDevices, option, value, target.errorText);
 }
 
 XProjectPhysicalDeviceInterface* XBaseDevice::XgetMappedPhysicalDeviceInterface() const
@@ -179,9 +231,18 @@ void XBaseDevice::XphysicalDeviceDeleted (XPhysicalDevice* device)
         XunmapPhysicalDevice();
 }
 
+// --- plain accessors -------------------------------------------------------------------------------
+
 juce::uint64 XBaseDevice::XgetMappedProxyDeviceID() const
 {
     return xmappedDevice != nullptr ? xmappedDevice->XgetDeviceID64() : 0;
+}
+
+const juce::uint8* XBaseDevice::XgetMappedDeviceMac() const
+{
+    if (xmappedDevice == nullptr || xmappedDevice->XgetProxy() == nullptr)
+        return nullptr;
+    return xmappedDevice->XgetProxy()->XgetDeviceMAC();
 }
 
 juce::String XBaseDevice::XgetMappedDeviceName() const
@@ -195,6 +256,194 @@ bool XBaseDevice::XgetMappedDeviceOnline()
         xcachedOnline = xmappedDevice->XisProxyOnline();
     return xcachedOnline;
 }
+
+bool XBaseDevice::XisDanteCapable (XPhysicalDevice* device)
+{
+    return device != nullptr && (device->XisDanteDevice() || device->XhasDanteProxy());
+}
+
+// --- Dante, forwarded ----------------------------------------------------------------------------------
+
+#define XFORWARD(type, name, fallback)                                           \
+    type XBaseDevice::name()                                                     \
+    {                                                                            \
+        return xmappedDevice != nullptr ? xmappedDevice->name() : type fallback;    \
+    }
+#define XFORWARD_ARG(type, name, fallback)                                                      \
+    type XBaseDevice::name (int value)                                                          \
+    {                                                                                           \
+        return xmappedDevice != nullptr ? xmappedDevice->name (value) : type fallback;          \
+    }
+
+XFORWARD (juce::String, XgetDanteDeviceName, {})
+XFORWARD (juce::String, XgetDanteVendorName, {})
+XFORWARD (juce::String, XgetDanteProductType, {})
+XFORWARD (juce::String, XgetDanteProductVersion, {})
+XFORWARD (juce::String, XgetDanteModelName, {})
+XFORWARD (juce::String, XgetDanteSWVersion, {})
+XFORWARD (juce::String, XgetDanteFWVersion, {})
+XFORWARD (juce::String, XgetDanteClockText, {})
+XFORWARD (juce::int64, XgetDanteSamplingRate, { 0 })
+XFORWARD (juce::int64, XgetDanteEncoding, { 0 })
+XFORWARD (juce::int64, XgetDanteClockValueA, { 0 })
+XFORWARD (juce::int64, XgetDanteClockValueB, { 0 })
+XFORWARD (juce::int64, XgetDanteClockValueC, { 0 })
+XFORWARD (juce::Array<juce::int64>, XgetDanteAvailableSamplingRates, {})
+XFORWARD (juce::Array<juce::int64>, XgetDanteAvailableEncodings, {})
+XFORWARD (juce::uint32, XgetDanteCapabilityMask, { 0 })
+XFORWARD (juce::uint16, XgetDanteClockValueF, { 0 })
+XFORWARD (int, XgetDanteNumInterfaces, { 0 })
+XFORWARD (int, XgetDanteNumInputs, { 0 })
+XFORWARD (int, XgetDanteNumOutputs, { 0 })
+XFORWARD (int, XgetDanteClockStatus, { 6 })
+XFORWARD (bool, XgetDanteClockPreferredMaster, { false })
+XFORWARD_ARG (int, XgetDanteDeviceClockState, { 0 })
+XFORWARD_ARG (int, XgetDanteInterfaceTxUtil, { 0 })
+XFORWARD_ARG (int, XgetDanteInterfaceTxError, { 0 })
+XFORWARD_ARG (int, XgetDanteInterfaceRxUtil, { 0 })
+XFORWARD_ARG (int, XgetDanteInterfaceRxError, { 0 })
+XFORWARD_ARG (juce::String, XgetDanteDeviceClockStateName, {})
+XFORWARD_ARG (juce::String, XgetDanteTransmitChannelName, {})
+XFORWARD_ARG (juce::String, XgetDanteTransmitChannelLabel, {})
+XFORWARD_ARG (juce::String, XgetDanteReceiveChannelName, {})
+XFORWARD_ARG (juce::String, XgetDanteReceiveConnectionName, {})
+XFORWARD_ARG (bool, XgetDanteTransmitChannelMuteState, { true })
+
+#undef XFORWARD
+#undef XFORWARD_ARG
+
+const juce::String* XBaseDevice::XgetDanteTransmitChannelNameList()
+{
+    return xmappedDevice != nullptr ? xmappedDevice->XgetDanteTransmitChannelNameList() : nullptr;
+}
+
+const juce::String* XBaseDevice::XgetDanteTransmitChannelLabelList()
+{
+    return xmappedDevice != nullptr ? xmappedDevice->XgetDanteTransmitChannelLabelList() : nullptr;
+}
+
+const bool* XBaseDevice::XgetDanteTransmitChannelMuteStateList()
+{
+    return xmappedDevice != nullptr ? xmappedDevice->XgetDanteTransmitChannelMuteStateList() : nullptr;
+}
+
+const juce::String* XBaseDevice::XgetDanteReceiveChannelNameList()
+{
+    return xmappedDevice != nullptr ? xmappedDevice->XgetDanteReceiveChannelNameList() : nullptr;
+}
+
+const juce::String* XBaseDevice::XgetDanteReceiveConnectionNameList()
+{
+    return xmappedDevice != nullptr ? xmappedDevice->XgetDanteReceiveConnectionNameList() : nullptr;
+}
+
+bool XBaseDevice::xcheckInterface (int interfaceNumber, const char* operation)
+{
+    if (interfaceNumber == 0 || interfaceNumber == 1)
+        return true;
+    XUtility::XwriteLogString (XUtility::XLOG_ERROR, juce::String ("XBaseDevice->") + operation
+                                                         + ": Invalid interface Number " + juce::String (interfaceNumber));
+    return false;
+}
+
+#define XINTERFACE(type, name, fallback)                                          \
+    type XBaseDevice::name (int interfaceNumber)                                  \
+    {                                                                             \
+        if (xmappedDevice == nullptr || ! xcheckInterface (interfaceNumber, #name)) \
+            return fallback;                                                      \
+        return xmappedDevice->name (interfaceNumber);                             \
+    }
+
+XINTERFACE (const juce::uint8*, XgetDanteDeviceIp, nullptr)
+XINTERFACE (const juce::uint8*, XgetDanteDeviceSubnetMask, nullptr)
+XINTERFACE (const juce::uint8*, XgetDanteDeviceGateway, nullptr)
+XINTERFACE (const juce::uint8*, XgetDanteDeviceMac, nullptr)
+XINTERFACE (bool, XgetDanteDeviceDHCP, false)
+XINTERFACE (bool, XgetDanteInterfaceOnline, false)
+XINTERFACE (int, XgetDanteInterfaceSpeed, 0)
+
+#undef XINTERFACE
+
+// --- labels --------------------------------------------------------------------------------------------
+
+void XBaseDevice::XsetInputLabels (const juce::String* names)
+{
+    auto* component = dynamic_cast<XConnectivityComponent*> (this);
+    if (component == nullptr || names == nullptr)
+        return;
+    for (int i = 0; i < component->XgetNumberOfInputs() && i < kMaxLabelTableEntries; ++i)
+        if (auto* point = component->XgetInputPoint (i))
+            point->XsetLabel (names[i]);
+}
+
+void XBaseDevice::XsetOutputLabels (const juce::String* names, const juce::String* labels)
+{
+    auto* component = dynamic_cast<XConnectivityComponent*> (this);
+    if (component == nullptr || names == nullptr)
+        return;
+    for (int i = 0; i < component->XgetNumberOfOutputs() && i < kMaxLabelTableEntries; ++i)
+        if (auto* point = component->XgetOutputPoint (i))
+            point->XsetLabel (labels != nullptr && labels[i].isNotEmpty() ? labels[i] : names[i]);
+}
+
+// --- child lookups -----------------------------------------------------------------------------------
+
+XProjectThirdPartyControlContainer* XBaseDevice::XgetThirdPartyControlContainer() const
+{
+    for (auto* child : XgetChildren())
+        if (auto* list = dynamic_cast<XProjectThirdPartyControlContainer*> (child))
+            return list;
+    return nullptr;
+}
+
+XProjectScheduleContainer* XBaseDevice::XgetScheduleContainer() const
+{
+    for (auto* child : XgetChildren())
+        if (auto* schedules = dynamic_cast<XProjectScheduleContainer*> (child))
+            return schedules;
+    return nullptr;
+}
+
+XBaseObject* XBaseDevice::XgetWebServerContainer() const
+{
+    for (auto* child : XgetChildren())
+        if (child != nullptr && XObjectFactory::XisOfClass (*child, XClassKey::XProjectWebServerContainer))
+            return child;
+    return nullptr;
+}
+
+XDSPSchematicInterface* XBaseDevice::xgetFirstSchematicChild() const
+{
+    for (auto* child : XgetChildren())
+        if (auto* schematic = dynamic_cast<XDSPSchematicInterface*> (child))
+            return schematic;
+    return nullptr;
+}
+
+int XBaseDevice::XgetSchematicField() const
+{
+    auto* schematic = xgetFirstSchematicChild();
+    return schematic != nullptr ? schematic->XgetSamplingRateIndex() : 0;
+}
+
+void XBaseDevice::XsetSchematicField (int samplingRateIndex)
+{
+    if (auto* schematic = xgetFirstSchematicChild())
+        schematic->XsetSamplingRateIndex (samplingRateIndex);
+}
+
+void XBaseDevice::XgetSchematicInfo (int& dspType, int& samplingRateIndex, int& coreCount) const
+{
+    auto* first = XgetNumChildren() > 0 ? dynamic_cast<XDSPSchematicInterface*> (XgetChildren().getFirst()) : nullptr;
+    if (first == nullptr)
+    {
+        dspType = samplingRateIndex = coreCount = 0;
+        return;
+    }
+    first->XgetSchematicInfo (dspType, samplingRateIndex, coreCount);
+}
+
+// --- helpers -----------------------------------------------------------------------------------------
 
 XComponent* XBaseDevice::xgetDeviceComponent()
 {
@@ -212,6 +461,11 @@ void XBaseDevice::xmapTo (XPhysicalDevice* device, juce::uint64 deviceId)
     if (device == nullptr)
         return;
     device->XaddStatusListener (this);
+    if (XisDanteCapable (device))
+    {
+        device->XaddDanteStatusListener (this);
+        device->XaddDanteRefreshListener (this);
+    }
     xmappedDevice = device;
     xmappedDeviceId = deviceId;
 }
@@ -219,7 +473,19 @@ void XBaseDevice::xmapTo (XPhysicalDevice* device, juce::uint64 deviceId)
 void XBaseDevice::xunmap()
 {
     if (xmappedDevice != nullptr)
+    {
         xmappedDevice->XremoveStatusListener (this);
+        // Removed whatever the device is now: it may have lost its Dante
+        // proxy since the mapping, and a listener left behind would dangle.
+        xmappedDevice->XremoveDanteStatusListener (this);
+        xmappedDevice->XremoveDanteRefreshListener (this);
+    }
     xmappedDevice = nullptr;
     xmappedDeviceId = 0;
+}
+
+void XBaseDevice::xstoreControlIP (const juce::String& ipAddress)
+{
+    xcontrolIP = ipAddress;
+    xcontrolAddress = ((juce::uint64) 0x0F000000 << 32) | parseIPv4 (ipAddress);
 }

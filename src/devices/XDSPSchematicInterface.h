@@ -3,8 +3,9 @@
 
 // What a device that holds DSP schematics asks of each schematic child (the
 // DSP compiler's XSchematicContainer implements it): the preset slots of all
-// its system components and modules, the parameters of its DSP modules and
-// their 3rd-party control entries.
+// its system components and modules, the parameters of its DSP modules,
+// their 3rd-party control entries, and the schematic's own figures (its
+// sampling-rate index, DSP type and core count).
 class XDSPSchematicInterface
 {
 public:
@@ -28,4 +29,10 @@ public:
     // Appends every module's entries (module id, key and name set; the
     // device numbers and tags them).
     virtual void XcollectThirdPartyControls (juce::Array<XProjectThirdPartyControlEntry>& list) = 0;
+
+    // SAMPLING_RATE: 0 "48KHz", 1 "96KHz", 2 "192KHz".
+    virtual int XgetSamplingRateIndex() const = 0;
+    virtual void XsetSamplingRateIndex (int index) = 0;
+    // The schematic's DSP type, sampling-rate index and core count.
+    virtual void XgetSchematicInfo (int& dspType, int& samplingRateIndex, int& coreCount) const = 0;
 };

@@ -174,3 +174,21 @@ bool XDorvanDSPDevice::xrecallPresetOnline (int presetId)
     auto* proxy = physical->XgetProxy();
     return proxy != nullptr && proxy->XprocessRemoteCommand (XBaseProxy::XMODE_QUEUE, 21, juce::var ((int) (juce::uint16) presetId));
 }
+
+bool XDorvanDSPDevice::XisConfigMappable()
+{
+    auto* definition = dynamic_cast<XDorvanDeviceDefinition*> (XgetDefinition());
+    return definition != nullptr && definition->XisConfMap();
+}
+
+bool XDorvanDSPDevice::XisControlMappable()
+{
+    auto* definition = dynamic_cast<XDorvanDeviceDefinition*> (XgetDefinition());
+    return definition != nullptr && definition->XisCtlMap();
+}
+
+int XDorvanDSPDevice::XgetDSPDeviceType()
+{
+    auto* definition = dynamic_cast<XDorvanDeviceDefinition*> (XgetDefinition());
+    return definition != nullptr ? definition->XgetDSPType() : 0;
+}

@@ -40,6 +40,10 @@ public:
 
     // --- device ---------------------------------------------------------------------------
     bool XisDSPDevice() override { return true; }
+    // CONF_MAP, CTL_MAP and DSP_D_TYPE of the device definition (false, false, 0 without one).
+    bool XisConfigMappable() override;
+    bool XisControlMappable() override;
+    int XgetDSPDeviceType() override;
 
     // --- 3rd-party control entries ------------------------------------------------------------
     bool XisThirdPartyNameFree (const juce::String& name) override;

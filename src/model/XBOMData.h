@@ -17,4 +17,6 @@ struct XBOMData
     const juce::String* cableID = nullptr;
     const juce::String* cableLength = nullptr;
     const juce::String* cableDescription = nullptr;
+    // The options of the equipment (for a card-based device its cards: "3 x (A), 1 x (B)").
+    juce::String optionText;
 };

@@ -62,6 +62,12 @@ XNetworkTimerManager* XNetworkTimerManager::getInstance()
     return instance;
 }
 
+XNetworkTimerManager* XNetworkTimerManager::XgetInstanceIfExists()
+{
+    const juce::ScopedLock sl (creationLock());
+    return exited.load() ? nullptr : instance;
+}
+
 void XNetworkTimerManager::XdeleteInstance()
 {
     XNetworkTimerManager* manager = nullptr;
@@ -122,6 +128,12 @@ int XNetworkTimerManager::XgetNumListeners() const
 {
     const juce::ScopedLock sl (lock);
     return listeners.size();
+}
+
+bool XNetworkTimerManager::XhasTimerListener (XNetworkTimerListener* listener) const
+{
+    const juce::ScopedLock sl (lock);
+    return listeners.contains (listener);
 }
 
 void XNetworkTimerManager::XstartManager()

@@ -46,6 +46,10 @@ public:
     // The process-wide manager, created and started on the first call; null once
     // XdeleteInstance has run.
     static XNetworkTimerManager* getInstance();
+    // The process-wide manager when one is running; never makes one (for
+    // objects that leave the tick while shutting down, or join it only when
+    // the manager is there).
+    static XNetworkTimerManager* XgetInstanceIfExists();
     // Stops the watchdog (2000 ms at most) and deletes the manager.
     static void XdeleteInstance();
     // For tests: lets the next getInstance() make a new manager again after
@@ -64,6 +68,7 @@ public:
     int XgetWatchdogCredit() const { return watchdog.load(); }
     bool XisStopped() const { return stopped.load(); }
     int XgetNumListeners() const;
+    bool XhasTimerListener (XNetworkTimerListener* listener) const;
 
     // The tick (message thread).
     void timerCallback() override;

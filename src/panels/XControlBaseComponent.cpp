@@ -78,11 +78,11 @@ void XControlBaseComponent::XobjectInitialize()
     xmeter = xonlineDisable = xsubscribed = xnotControllable = xtoAllDevices = false;
     xalwaysSend = xshown = xuseAux = xalwaysOnline = false;
     xlinkedDeviceID = 0;
-    xlinkedGroup = nullptr;
+    xlinkedDirection = 0;
     xlinkedGroupKind = 0;
-    xlinkedBytes[0] = xlinkedBytes[1] = 0;
+    xlinkedIndex = xlinkedParameter = 0;
     xlinkedChannel = xlinkedBand = 0;
-    xlinkedSkip = false;
+    xlinkedSkip = true;
     xallDeviceIDs.clear();
     xallDSPTypes.clear();
     xthirdPartyCache = nullptr;

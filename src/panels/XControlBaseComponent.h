@@ -39,7 +39,8 @@ class XParameterPageMap;
 //
 // Files: XControlBaseComponent.cpp (fields, XML, clone), ...Parameters.cpp
 // (parameter-id lists, device mapping, web fields), ...Cache.cpp (caches,
-// effective ranges, definition and offline module queries, collectors).
+// effective ranges, definition and offline module queries, collectors),
+// ...Links.cpp (the fixed panels' linked-channel relay).
 class XControlBaseComponent : public XDragableComponent,
                               public XComponentDestroyedListener,
                               public XModuleComponentListener
@@ -131,6 +132,25 @@ public:
     void XsetLuaDriverID (int driverId);
     void XupdateGenericDefinitionID (const juce::HashMap<int, int>& componentToDefinition);
     void XsyncLuaDriverRange();
+
+    // --- linked channels of the fixed processor panels (XControlBaseComponentLinks.cpp) -------------
+    // Stores the fixed-panel address of a control built in code: device id,
+    // direction (0 inputs, 1 outputs), group kind number (0 GAIN ... 16
+    // SPEAKER_CH_NAME), the group's INDEX, parameter number P, channel and
+    // band; the 32-bit value is not used. Takes the control into the relay.
+    void XsetParameterAddressFields (juce::int64 deviceId, juce::int32 unused, int direction, int kind,
+                                     juce::uint8 index, juce::uint8 parameter, juce::uint8 channel, juce::uint8 band);
+
+    // Repeats a value just sent on the control's other linked channels: when
+    // the device links put the control's channel into a link group of its
+    // device and direction, each other member channel's entry of the control's
+    // group (same P; same band for EQ and DYMEQ) gets the value, with the
+    // force flag, through its DSP proxy on the control's device. Kinds 0 to 9
+    // and 12 to 15 only; missing data, groups, entries or proxies are
+    // skipped silently. The network delay counts only between 100 and 2000 ms.
+    void XupdateLinkedChannels (const juce::var& value, bool force, int networkDelay);
+
+    bool XisLinkedChannelSkipped() const { return xlinkedSkip; }
 
     // --- caches and new bindings (XControlBaseComponentCache.cpp) ----------------------------------
     XParameterDefinition* xobtainDSPParameterCache (XDSPParameterID* id);
@@ -282,14 +302,16 @@ protected:
     XCompilableComponent* xboundModule = nullptr;      // owned by its schematic
     juce::Array<XControlComponentListener*> xlisteners;
     juce::Array<XDSPProxy*> xheldProxies;              // owned by the DSP proxy manager
-    // Linked-channel address, set by the fixed processor panels.
+    // Linked-channel address, set by the fixed processor panels; the skip
+    // flag keeps every other control out of the relay.
     juce::int64 xlinkedDeviceID = 0;
-    void* xlinkedGroup = nullptr;
+    int xlinkedDirection = 0;
     int xlinkedGroupKind = 0;
-    juce::uint8 xlinkedBytes[2] {};
+    juce::uint8 xlinkedIndex = 0;
+    juce::uint8 xlinkedParameter = 0;
     juce::uint8 xlinkedChannel = 0;
     juce::uint8 xlinkedBand = 0;
-    bool xlinkedSkip = false;
+    bool xlinkedSkip = true;
     int xcurrentValue = 0;
     double xscaledValue = 0.0;
     double xdisplayValue = 0.0;

@@ -22,6 +22,9 @@ namespace
                                       "HALVORIN_SITE_MANAGER_DEVICE",
                                       "DANTE_DEVICE",
                                       "GENERIC_DEVICE",
+                                      // Written by the 3rd-party devices: without it such a device
+                                      // would be dropped when its project is read back.
+                                      "THIRD_PARTY_DEVICE",
                                       "KANDUCONSOLE_DEVICE",
                                       "DORVAN_DSP_DEVICE",
                                       "DORVAN_CONTROL_DEVICE",

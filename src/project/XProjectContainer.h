@@ -11,6 +11,7 @@ class XProjectDSPDeviceInterface;
 class XProjectDeviceInterface;
 class XProjectDorvanDSPRoles;
 struct XBOMData;
+struct XProjectPushContext;
 
 // The project document (PROJECT, type 130001): the one container a user
 // opens, edits and saves. Its children are the devices of the design and the
@@ -193,7 +194,7 @@ public:
     // Makes "TempProjectXML.zip" when the project has a stored path, then
     // pushes every device that is (selected or addressed by control IP)
     // and has its second flag; false when any push failed.
-    bool XpackProjectForDevice (void* context, const juce::Array<XBaseObject*>& devices,
+    bool XpackProjectForDevice (XProjectPushContext* context, const juce::Array<XBaseObject*>& devices,
                                 const juce::Array<bool>& selected, const juce::Array<bool>& secondFlags,
                                 const juce::Array<int>& statusCodes, const juce::Array<juce::uint8>& options,
                                 juce::uint8 value, int number);

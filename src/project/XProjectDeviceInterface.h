@@ -4,6 +4,7 @@
 class XDeviceGenericParameterID;
 class XProjectPhysicalDeviceInterface;
 struct XProjectDeviceIDMaps;
+struct XProjectPushContext;
 
 // What the project asks of every project device without knowing its family.
 // The device model sits above this folder: its device base
@@ -50,8 +51,12 @@ public:
     // when the compile fails (messages and error code say why).
     virtual bool XcompileDevice (const XProjectDeviceIDMaps& maps, bool& targetFlag, juce::String& targetName,
                                  bool& onlineFlag, int& status, juce::String& messages, int& errorCode) = 0;
-    // Uploads the compiled design to the mapped device.
-    virtual bool XpushDesign (void* context, juce::uint8 option, juce::uint8 value, int number) = 0;
+    // Uploads the compiled design to the mapped device: the device appends
+    // the physical device it asked to the context's list and its failures
+    // to the context's error text (the context may be null: nothing is
+    // collected then). The option is the push's mode flag; a set value asks
+    // the device to leave its Dante channels as they are.
+    virtual bool XpushDesign (XProjectPushContext* context, juce::uint8 option, juce::uint8 value, int number) = 0;
     // Readies the device for going online.
     virtual bool XprepareOnline (int& errorCode, juce::String& messages) = 0;
     // The mapped physical device, or null when none.

@@ -215,7 +215,7 @@ bool XProjectContainer::XcompileProject (XCompileOutputs& outputs, juce::String&
 
 // --- push and online ------------------------------------------------------------------------------
 
-bool XProjectContainer::XpackProjectForDevice (void* context, const juce::Array<XBaseObject*>& devices,
+bool XProjectContainer::XpackProjectForDevice (XProjectPushContext* context, const juce::Array<XBaseObject*>& devices,
                                                const juce::Array<bool>& selected, const juce::Array<bool>& secondFlags,
                                                const juce::Array<int>& statusCodes,
                                                const juce::Array<juce::uint8>& options, juce::uint8 value, int number)

@@ -4,6 +4,7 @@
 
 void XDSPBernowProxy::XinitializeDSPProxyObject (const XDSPParameterID* id)
 {
+    XDSPProxy::XinitializeDSPProxyObject (id);
     const auto* own = dynamic_cast<const XDSPBernowParameterID*> (id);
     if (own == nullptr)
     {
@@ -13,4 +14,20 @@ void XDSPBernowProxy::XinitializeDSPProxyObject (const XDSPParameterID* id)
     auto copy = std::make_unique<XDSPBernowParameterID>();
     copy->XcopyFrom (own);
     parameterId = std::move (copy);
+}
+
+// Without a device record nothing can be sent (see the header).
+bool XDSPBernowProxy::xDSPWrite()
+{
+    return xrunWriteJob ([] (const juce::var&)
+    {
+        XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDSPBernowProxy->xDSPWrite: Null device ID object or Null parameter ID.");
+        return false;
+    });
+}
+
+bool XDSPBernowProxy::xDSPRead()
+{
+    XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDSPBernowProxy->xDSPRead: Null device ID object or Null parameter ID.");
+    return false;
 }

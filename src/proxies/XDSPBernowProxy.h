@@ -15,9 +15,19 @@ public:
     // "XDSPBernowProxy->XinitializeDSPProxyObject: Invalid DSP Parameter."
     // and the copy held before stays.
     void XinitializeDSPProxyObject (const XDSPParameterID* parameterId) override;
+    // The cached device record. Looking the record up through the device
+    // proxy managers, and sending and reading through the family services,
+    // come with the family's sending: until then no record is found, and
+    // every write and read job ends with the "Null device ID object" line
+    // (a write leaves its value pending in state 3).
+    XDeviceID* XobtainDeviceID() override { return deviceRecord; }
+    void XclearDeviceID() override { deviceRecord = nullptr; }
 
     int XgetDataType() const { return dataType; }
 
 protected:
+    bool xDSPWrite() override;
+    bool xDSPRead() override;
+
     int dataType = 0;
 };

@@ -1,12 +1,89 @@
 #include "proxies/XDSPProxy.h"
+#include "core/app/XClock.h"
 #include "core/util/XUtility.h"
+#include "proxies/XDSPProxyManager.h"
+#include "proxies/XProxyProcessorPool.h"
 #include "records/XDSPParameterID.h"
 
 XDSPProxy::XDSPProxy() = default;
 XDSPProxy::~XDSPProxy() = default;
 
+void XDSPProxy::XobjectInitialize()
+{
+    {
+        const juce::ScopedLock sl (lock);
+        state = XSTATE_IDLE;
+        value = juce::var();
+    }
+    parameterId.reset();
+    deviceRecord = nullptr;
+    xvalueReceived = false;
+    XBaseProxy::XobjectInitialize();   // online flag cleared, root object fields reset
+}
+
+void XDSPProxy::XacquireProxy()
+{
+    ++useCount;
+}
+
+void XDSPProxy::XreleaseProxy()
+{
+    if (--useCount <= 0)
+    {
+        useCount = 0;
+        XDSPProxyManager::XsetProxyReleasedFlag();
+    }
+}
+
+bool XDSPProxy::xrefuseRemoteCommand()
+{
+    XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDSPProxy->XprocessRemoteCommand: DSPProxy does not support this calling method!");
+    return false;
+}
+
+// clang-format off
+bool XDSPProxy::XprocessRemoteCommand (int, int, XArg, XArg, XArg, XArg, XArg, XArg, XArg, XArg) { return xrefuseRemoteCommand(); }
+bool XDSPProxy::XprocessRemoteCommand (int, int, XArg, XArg, XArg, XArg, XArg, XArg, XArg) { return xrefuseRemoteCommand(); }
+bool XDSPProxy::XprocessRemoteCommand (int, int, XArg, XArg, XArg, XArg, XArg, XArg) { return xrefuseRemoteCommand(); }
+bool XDSPProxy::XprocessRemoteCommand (int, int, XArg, XArg, XArg, XArg, XArg) { return xrefuseRemoteCommand(); }
+bool XDSPProxy::XprocessRemoteCommand (int, int, XArg, XArg, XArg, XArg) { return xrefuseRemoteCommand(); }
+bool XDSPProxy::XprocessRemoteCommand (int, int, XArg, XArg, XArg) { return xrefuseRemoteCommand(); }
+bool XDSPProxy::XprocessRemoteCommand (int, int, XArg, XArg) { return xrefuseRemoteCommand(); }
+bool XDSPProxy::XprocessRemoteCommand (int, int, XArg) { return xrefuseRemoteCommand(); }
+bool XDSPProxy::XprocessRemoteCommand (int, int) { return xrefuseRemoteCommand(); }
+// clang-format on
+
+bool XDSPProxy::XperformRemoteCommand (int command)
+{
+    switch (command)
+    {
+        case XCOMMAND_WRITE: xDSPWrite(); return true;
+        case XCOMMAND_READ: xDSPRead(); return true;
+        default: break;
+    }
+    XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDSPProxy->XperformRemoteCommand: DSPProxy does not support this calling method!");
+    return false;
+}
+
+bool XDSPProxy::XsetOnlineFlag (bool online)
+{
+    if (! XBaseProxy::XsetOnlineFlag (online))
+        return false;
+    if (! online)
+        xvalueReceived = false;
+    sendChangeMessage();
+    return true;
+}
+
 void XDSPProxy::XinitializeDSPProxyObject (const XDSPParameterID*)
 {
+    useCount = 0;
+}
+
+bool XDSPProxy::XupdateNetwork (const juce::var& newValue, bool force, int delay)
+{
+    networkDelay = delay >= XMIN_WRITE_SPACING_MS && delay <= XMAX_NETWORK_DELAY_MS ? delay : -1;
+    return XupdateNetwork (newValue, force);
 }
 
 bool XDSPProxy::XupdateNetwork (const juce::var& newValue, bool force)
@@ -25,7 +102,7 @@ bool XDSPProxy::XupdateNetwork (const juce::var& newValue, bool force)
                 return true;
             case XSTATE_APPLYING_DEVICE_VALUE:
                 return true;        // the device value being applied wins
-            default:
+            default:                // idle, or the job is sending: one new job
                 value = newValue;
                 state = XSTATE_WRITE_QUEUED;
                 break;
@@ -38,7 +115,106 @@ bool XDSPProxy::XupdateNetwork (const juce::var& newValue, bool force)
     return false;
 }
 
+bool XDSPProxy::XsetValueFromNetwork (const juce::var& newValue)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        if (newValue.hasSameTypeAs (value) && newValue == value)
+            return true;
+        switch (state)
+        {
+            case XSTATE_IDLE:
+                value = newValue;
+                state = XSTATE_APPLYING_DEVICE_VALUE;
+                break;
+            case XSTATE_APPLYING_DEVICE_VALUE:
+                value = newValue;   // replaces the one being applied
+                return true;
+            default:
+                return true;        // a user value is queued or being sent
+        }
+    }
+    sendChangeMessage();
+    const juce::ScopedLock sl (lock);
+    state = XSTATE_IDLE;
+    return true;
+}
+
+void XDSPProxy::XobtainDSPWriteCommandString (const juce::var&, juce::String& text)
+{
+    XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDSPProxy::XobtainDSPWriteCommandString: obtain string method not defined yet!");
+    text = {};
+}
+
+void XDSPProxy::XobtainDSPReadCommandString (juce::String& text)
+{
+    XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDSPProxy::XobtainDSPReadCommandString: obtain string method not defined yet!");
+    text = {};
+}
+
+bool XDSPProxy::XtakePendingValue (juce::var& pending)
+{
+    const juce::ScopedLock sl (lock);
+    if (state != XSTATE_WRITE_QUEUED)
+        return false;
+    pending = value;
+    state = XSTATE_SENDING;
+    return true;
+}
+
+bool XDSPProxy::XfinishWrite()
+{
+    const juce::ScopedLock sl (lock);
+    if (state != XSTATE_IDLE && state != XSTATE_SENDING)
+        return false;
+    state = XSTATE_IDLE;
+    return true;
+}
+
+void XDSPProxy::XsetValueReceived()
+{
+    if (! xvalueReceived.exchange (true))
+        sendChangeMessage();
+}
+
+bool XDSPProxy::XreadProxyDSPValueFromNetwork()
+{
+    if (xqueueJob (XCOMMAND_READ))
+        return true;
+    XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDSPProxy->XreadProxyDSPValueFromNetwork: Cannot get processor.");
+    return false;
+}
+
 bool XDSPProxy::xqueueWriteJob()
 {
-    return false;
+    return xqueueJob (XCOMMAND_WRITE);
+}
+
+bool XDSPProxy::xqueueJob (int command)
+{
+    auto* worker = XProxyProcessorPool::getInstance().XgetProcessor();
+    if (worker == nullptr)
+        return false;
+    worker->XsetCommand (this, command, nullptr, 0);
+    return worker->XstartProcessor();
+}
+
+bool XDSPProxy::xrunWriteJob (const std::function<bool (const juce::var&)>& send)
+{
+    const int delay = networkDelay.load();
+    const int spacing = delay > XMIN_WRITE_SPACING_MS ? delay : XMIN_WRITE_SPACING_MS;
+    if (lastWriteTime.load() + spacing > XClock::XgetCurrentTime().toMilliseconds())
+        XClock::XsleepMs (spacing);
+    lastWriteTime = XClock::XgetCurrentTime().toMilliseconds();
+
+    juce::var pending;
+    if (! XtakePendingValue (pending))
+        return true;
+    if (! send (pending))
+        return false;   // state stays 3: the next user value queues a new job
+
+    XClock::XsleepMs (XAFTER_WRITE_WAIT_MS);
+    if (XfinishWrite())
+        sendChangeMessage();
+    return true;
 }

@@ -1,8 +1,11 @@
 #pragma once
-#include "core/Juce.h"
+#include "proxies/XBaseProxy.h"
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class XDSPParameterID;
+class XDeviceID;
 
 // The online counterpart of one device parameter: the value the device holds
 // (or the user's value on its way to it), guarded by the proxy's own lock.
@@ -12,13 +15,22 @@ class XDSPParameterID;
 //     juce::var value;
 //     { const juce::ScopedLock sl (proxy.XgetLock()); value = proxy.XgetValueField(); }
 //
-// A user value goes to the device through XupdateNetwork, which keeps at most
-// one write job queued: a newer value replaces the pending one.
+// or simply proxy.XcopyValue().
 //
-// Proxies are made, filed and deleted by the DSP proxy manager
-// (XDSPProxyManager.h); the family kinds that send and read values derive
-// from this class.
-class XDSPProxy
+// A user value goes to the device through XupdateNetwork, which keeps at most
+// one write job (remote command 100 on a pool worker) queued: a newer value
+// replaces the pending one, and a value that arrives while the job sends
+// queues exactly one further job. Device values (XsetValueFromNetwork) never
+// overwrite a user value that is queued or being sent. Each change of the
+// value posts a change message; listeners read the value on the message
+// thread. The lock is never held while sending, sleeping or posting.
+//
+// Remote commands reach a parameter proxy only through a worker loaded with
+// 100 (write) or 101 (read); XprocessRemoteCommand is refused. The family
+// kinds (XDSPBernowProxy, ...) do the sending and reading in xDSPWrite and
+// xDSPRead, writes through the frame of xrunWriteJob. Proxies are made, filed
+// and deleted by the DSP proxy manager (XDSPProxyManager.h).
+class XDSPProxy : public XBaseProxy
 {
 public:
     // Where the value stands between the user, the proxy and the device.
@@ -30,54 +42,146 @@ public:
         XSTATE_SENDING = 3             // the job has taken the value and is sending it
     };
 
+    static constexpr int XCOMMAND_WRITE = 100;
+    static constexpr int XCOMMAND_READ = 101;
+    static constexpr int XMIN_WRITE_SPACING_MS = 100;
+    static constexpr int XMAX_NETWORK_DELAY_MS = 2000;
+    static constexpr int XAFTER_WRITE_WAIT_MS = 200;
+
     XDSPProxy();
-    virtual ~XDSPProxy();
+    ~XDSPProxy() override;
 
-    XDSPProxy (const XDSPProxy&) = delete;
-    XDSPProxy& operator= (const XDSPProxy&) = delete;
+    // State 0, value void, parameter id deleted, device record forgotten,
+    // value not received, offline, root object fields reset.
+    void XobjectInitialize() override;
 
-    // Guards the value and the state.
-    const juce::CriticalSection& XgetLock() const { return lock; }
+    // Counted holders (bound controls and running commands). A release that
+    // takes the count to 0 or below sets it to 0 and raises the DSP proxy
+    // manager's proxy-released flag.
+    void XacquireProxy() override;
+    void XreleaseProxy() override;
 
-    // The value field itself: read it only while holding XgetLock().
-    const juce::var& XgetValueField() const { return value; }
+    // Refused for every mode and argument count: "XDSPProxy->
+    // XprocessRemoteCommand: DSPProxy does not support this calling method!", false.
+    bool XprocessRemoteCommand (int mode, int command, XArg, XArg, XArg, XArg, XArg, XArg, XArg, XArg) override;
+    bool XprocessRemoteCommand (int mode, int command, XArg, XArg, XArg, XArg, XArg, XArg, XArg) override;
+    bool XprocessRemoteCommand (int mode, int command, XArg, XArg, XArg, XArg, XArg, XArg) override;
+    bool XprocessRemoteCommand (int mode, int command, XArg, XArg, XArg, XArg, XArg) override;
+    bool XprocessRemoteCommand (int mode, int command, XArg, XArg, XArg, XArg) override;
+    bool XprocessRemoteCommand (int mode, int command, XArg, XArg, XArg) override;
+    bool XprocessRemoteCommand (int mode, int command, XArg, XArg) override;
+    bool XprocessRemoteCommand (int mode, int command, XArg) override;
+    bool XprocessRemoteCommand (int mode, int command) override;
 
-    // A copy of the value, taken while the lock is held.
-    juce::var XcopyValue() const
-    {
-        const juce::ScopedLock sl (lock);
-        return value;
-    }
+    // Without arguments: 100 runs xDSPWrite, 101 xDSPRead, both true whatever
+    // their outcome; any other number is refused with a line and false. With
+    // arguments: the base's unknown command.
+    using XBaseProxy::XperformRemoteCommand;
+    bool XperformRemoteCommand (int command) override;
 
-    int XgetState() const
-    {
-        const juce::ScopedLock sl (lock);
-        return state;
-    }
+    // A change posts a change message; going offline also clears the value
+    // received flag. True only when the flag changed.
+    bool XsetOnlineFlag (bool online) override;
 
-    // Takes the parameter this proxy stands for; the kinds keep their own
-    // copy of an id of their family. Nothing here.
+    // Takes the parameter this proxy stands for: use count 0; the kinds also
+    // keep their own copy of an id of their family.
     virtual void XinitializeDSPProxyObject (const XDSPParameterID* parameterId);
+    // The device's identity record (cached once found), or null.
+    virtual XDeviceID* XobtainDeviceID() = 0;
+    // Forgets the cached record; the next send looks it up again.
+    virtual void XclearDeviceID() = 0;
 
-    // The proxy's own copy of its parameter id, or null.
-    const XDSPParameterID* XgetParameterID() const { return parameterId.get(); }
-
+    // A user value with the control's network delay: the delay is kept for
+    // the write spacing when it lies in 100..2000 ms, else -1; then the
+    // two-argument form.
+    virtual bool XupdateNetwork (const juce::var& newValue, bool force, int networkDelay);
     // A user value for the device. Unless forced, a value of the stored
     // value's type that compares equal to it changes nothing. Otherwise, when
     // a job is already queued, the new value replaces the pending one; while
     // a device value is being applied it is dropped; else it becomes the
     // value and one write job is queued. True, except when no worker could be
     // had for a job ("XDSPProxy->XupdateNetwork: Cannot get processor.", the
-    // value stays pending).
+    // state stays 1).
     virtual bool XupdateNetwork (const juce::var& newValue, bool force);
+    // A value read from or pushed by the device. An equal value of the same
+    // type changes nothing. Idle: stored with a change message; while another
+    // device value is applied: replaces it; while a user value is queued or
+    // being sent: ignored. True.
+    virtual bool XsetValueFromNetwork (const juce::var& newValue);
+    // The text of the device command that would write the value / read the
+    // parameter; here a line and an empty text.
+    virtual void XobtainDSPWriteCommandString (const juce::var& value, juce::String& text);
+    virtual void XobtainDSPReadCommandString (juce::String& text);
+
+    // Under the lock: with a write queued, copies the value out, state 3, true.
+    bool XtakePendingValue (juce::var& pending);
+    // Under the lock: from state 0 or 3 back to 0, true; in 1 or 2 false.
+    bool XfinishWrite();
+    // Marks the value as received from the device (change message on the
+    // first mark after creation or after going offline).
+    void XsetValueReceived();
+    bool XisValueReceived() const { return xvalueReceived.load(); }
+    // Queues a read job (command 101) on a pool worker: true. Without a
+    // worker: "XDSPProxy->XreadProxyDSPValueFromNetwork: Cannot get
+    // processor.", false.
+    bool XreadProxyDSPValueFromNetwork();
+
+    // Guards the value and the state.
+    const juce::CriticalSection& XgetLock() const { return lock; }
+    // The value field itself: read it only while holding XgetLock().
+    const juce::var& XgetValueField() const { return value; }
+    // A copy of the value, taken while the lock is held.
+    juce::var XcopyValue() const
+    {
+        const juce::ScopedLock sl (lock);
+        return value;
+    }
+    int XgetState() const
+    {
+        const juce::ScopedLock sl (lock);
+        return state;
+    }
+    // The proxy's own copy of its parameter id, or null.
+    const XDSPParameterID* XgetParameterID() const { return parameterId.get(); }
+
+    bool XisInUse() const { return useCount.load() > 0; }
+    int XgetUseCount() const { return useCount.load(); }
+    // The kept network delay in milliseconds, or -1.
+    int XgetNetworkDelay() const { return networkDelay.load(); }
+    // Milliseconds since the epoch (the system clock) of the last write, 0 before any.
+    juce::int64 XgetLastWriteTime() const { return lastWriteTime.load(); }
 
 protected:
-    // Queues one write job of the pending value on a proxy worker; false when
-    // no worker can be had. This build has no worker pool: no job is queued.
+    // The work of the write job (command 100) and the read job (101).
+    virtual bool xDSPWrite() = 0;
+    virtual bool xDSPRead() = 0;
+
+    // Queues one write job (command 100) on a pool worker; false when no
+    // worker can be had or its thread would not start.
     virtual bool xqueueWriteJob();
+
+    // The frame every kind's write job follows. Spacing S: the network delay
+    // when above 100 ms, else 100 ms; when the last write lies less than S
+    // back, sleeps the whole S. Then stamps the write time and takes the
+    // pending value (nothing pending: true). A failed send returns false and
+    // leaves state 3; a send that succeeded waits 200 ms, finishes the write
+    // and posts a change message when the write finished. Sleeps and times
+    // come from XClock.
+    bool xrunWriteJob (const std::function<bool (const juce::var&)>& send);
 
     juce::CriticalSection lock;
     juce::var value;   // void until a value was applied
     int state = XSTATE_IDLE;
     std::unique_ptr<XDSPParameterID> parameterId;
+    XDeviceID* deviceRecord = nullptr;   // not owned; cached by XobtainDeviceID
+
+private:
+    bool xqueueJob (int command);
+    static bool xrefuseRemoteCommand();
+
+    // Written by workers, service threads and the message thread without the lock.
+    std::atomic<int> useCount { 0 };
+    std::atomic<juce::int64> lastWriteTime { 0 };
+    std::atomic<int> networkDelay { -1 };
+    std::atomic<bool> xvalueReceived { false };
 };

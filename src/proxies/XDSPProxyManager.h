@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include <atomic>
 #include <memory>
 
 class XDSPProxy;
@@ -57,7 +58,19 @@ public:
     // Whether at least one proxy is filed for the device.
     bool XhasDeviceDSPProxies (juce::int64 deviceId) const;
 
+    // The process-wide proxy-released flag: raised by a parameter proxy whose
+    // use count dropped to 0, so that unused proxies are looked for.
+    static void XsetProxyReleasedFlag() { xproxyReleased() = true; }
+    static void XclearProxyReleasedFlag() { xproxyReleased() = false; }
+    static bool XisProxyReleasedFlagSet() { return xproxyReleased().load(); }
+
 private:
+    static std::atomic<bool>& xproxyReleased()
+    {
+        static std::atomic<bool> flag { false };
+        return flag;
+    }
+
     using ParameterMap = juce::HashMap<juce::int64, XDSPProxy*>;
 
     ParameterMap* xfindDevice (juce::int64 deviceId) const;

@@ -26,7 +26,7 @@ bool XDanteDeviceProxy::XsetOnlineFlag (bool online)
 {
     if (! XDeviceProxy::XsetOnlineFlag (online))
         return false;
-    sendActionMessage ("q");
+    xsendAction (XACTION_DANTE_ONLINE);
     return true;
 }
 

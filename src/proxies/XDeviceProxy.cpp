@@ -1,5 +1,8 @@
 #include "proxies/XDeviceProxy.h"
+#include "core/app/XSystemSettings.h"
 #include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include "net/XNetworkTimerManager.h"
 #include "records/XDeviceID.h"
 #include "records/XDorvanDeviceID.h"
 
@@ -12,7 +15,11 @@ XDeviceProxy::XDeviceProxy (XDeviceID* identity) : xidentity (identity)
 {
 }
 
-XDeviceProxy::~XDeviceProxy() = default;
+XDeviceProxy::~XDeviceProxy()
+{
+    if (auto* timer = XNetworkTimerManager::XgetInstanceIfExists())
+        timer->XremoveTimerListener (this);
+}
 
 void XDeviceProxy::XobjectInitialize()
 {
@@ -25,7 +32,136 @@ bool XDeviceProxy::XsetStatusValue (int status)
 {
     if (xstatus.exchange (status) == status)
         return false;
-    sendActionMessage ("b");
+    xsendAction (XACTION_STATUS_VALUE);
+    return true;
+}
+
+// --- identity ---------------------------------------------------------------------------------
+
+bool XDeviceProxy::XupdateDeviceID (const XDeviceID& record)
+{
+    if (xidentity == nullptr || xidentity->XisEqual (record))
+        return false;
+    const bool newID = ! xidentity->XisSameID (record);
+    const bool newName = ! xidentity->XisSameName (record);
+    xidentity->XcopyFrom (record, false);
+    if (newID)
+        xsendAction (XACTION_DEVICE_ID);
+    if (newName)
+        xsendAction (XACTION_NAME);
+    return true;
+}
+
+bool XDeviceProxy::XisSameModel (const XDeviceID& record) const
+{
+    return xidentity != nullptr && xidentity->XisSameModelName (record);
+}
+
+// --- presence ---------------------------------------------------------------------------------
+
+void XDeviceProxy::XsetDeviceOnlineStatus (bool online)
+{
+    const bool changed = XsetOnlineFlag (online);
+    const juce::String device = "XDeviceProxy->XsetDeviceOnlineStatus: Device "
+                                + juce::String (xidentity != nullptr ? xidentity->XgetDeviceID() : (juce::uint64) 0);
+    if (changed && ! online)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_DEBUG, device + " Go OFFLINE");
+        if (auto* timer = XNetworkTimerManager::XgetInstanceIfExists())
+            timer->XremoveTimerListener (this);
+        xcountdown = -1;
+        return;
+    }
+    if (changed)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_DEBUG, device + " Go ONLINE");
+        if (auto* timer = XNetworkTimerManager::XgetInstanceIfExists())
+            timer->XaddTimerListener (this);
+    }
+    else if (! online)
+    {
+        return;
+    }
+    // The first read of the settings resets them to their defaults.
+    xcountdown = xgrace.load() + XSystemSettings::XgetSystemSettings().deviceTimeout.load();
+}
+
+void XDeviceProxy::timerCallback()
+{
+    if (xcountdown.fetch_sub (1) <= 0)
+        XsetDeviceOnlineStatus (false);
+}
+
+bool XDeviceProxy::XsetDeviceStatusFlags (juce::uint32 statusWord)
+{
+    if (xidentity == nullptr || xidentity->XgetStatusWord() == statusWord)
+        return false;
+    xidentity->XsetStatusWord (statusWord);
+    xsendAction (XACTION_STATUS_WORD);
+    return true;
+}
+
+// --- online check guard -----------------------------------------------------------------------
+
+bool XDeviceProxy::xstartOnlineCheckProcess()
+{
+    const juce::ScopedLock sl (xcheckLock);
+    if (xonlineCheckRunning)
+    {
+        XUtility::XwriteLog (XUtility::XLOG_WARNING,
+                             "XDeviceProxy->xstartOnlineCheckProcess: --- Online checking already in progress! Skip this one.");
+        return false;
+    }
+    xonlineCheckRunning = true;
+    return true;
+}
+
+bool XDeviceProxy::xstopOnlineCheckProcess()
+{
+    const juce::ScopedLock sl (xcheckLock);
+    xonlineCheckRunning = false;
+    return false;
+}
+
+bool XDeviceProxy::XisOnlineCheckRunning() const
+{
+    const juce::ScopedLock sl (xcheckLock);
+    return xonlineCheckRunning;
+}
+
+// --- progress and alert flags -----------------------------------------------------------------
+
+bool XDeviceProxy::XupdateLocalProgress (bool stepDone, const juce::String& text, double fraction)
+{
+    if (xidentity == nullptr)
+        return false;
+    const int total = xstepTotal.load();
+    if (stepDone)
+    {
+        const int done = total > 0 ? ++xstepsDone : 0;
+        if (total <= 0 || done >= total)
+        {
+            xidentity->XclearStateMessage();
+            xsendAction (XACTION_PROGRESS);
+            return true;
+        }
+        fraction = (double) done / (double) total;
+    }
+    else if (total > 0)
+    {
+        fraction = ((double) xstepsDone.load() + fraction) / (double) total;
+    }
+    xidentity->XsetStateMessage (fraction, text);
+    xsendAction (XACTION_PROGRESS);
+    return true;
+}
+
+bool XDeviceProxy::XsetDeviceStatusBits (juce::uint32 bits, bool set)
+{
+    if (xidentity == nullptr)
+        return false;
+    xidentity->XsetStateFlags (bits, set);
+    xsendAction (XACTION_PROGRESS);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include "net/XNetworkTimerListener.h"
 #include "proxies/XBaseProxy.h"
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -7,30 +9,71 @@ class XDeviceID;
 
 // The online counterpart of one device found on the network: it owns the
 // device's identity record (the id, name, model and addresses the device
-// reports), knows whether the device is online and carries the small state
-// the device views show (status value, push flag, progress counters). Its
+// reports), decides whether the device is online by counting down between
+// reports on the network tick, and carries the small state the device views
+// show (status value, push flag, progress, alert flags, status word). Its
 // family's proxy manager makes it through the object factory with the
 // identity record as creator and owns it; a physical device
 // (devices/XPhysicalDevice) reads it and follows its action messages.
 //
-// Action messages are one-letter texts ("b" the status value changed, "c"
-// the online flag, ...); listeners compare the text and re-read the proxy.
+// Presence: every report that the device is online renews a countdown of
+// grace + the offline tolerance setting (seconds); the proxy is on the
+// network tick exactly while the device is online, and the tick that finds
+// the countdown spent sends it offline:
 //
-// The online flag, the status value and the push flag may be set from a
-// network thread or a worker and read on the message thread; the identity
-// record is replaced only on the message thread.
-class XDeviceProxy : public XBaseProxy
+//     proxy->XsetDeviceOnlineStatus (true);   // heartbeat: online, countdown renewed
+//
+// Action messages are one-letter texts from one table of 42 (XACTION_TEXTS:
+// "a" to "z", then "A" to "P"), each naming one kind of change; listeners
+// compare the text and re-read the proxy. Sent here: "a" the device id
+// changed, "b" the status value, "d" the name, "e" the status word, "f" the
+// progress or the alert flags. They are delivered on the message thread.
+//
+// The online flag, countdown, status value, push flag and progress counters
+// may be set from a network thread or a worker and read anywhere (atomics).
+// The identity record has no lock of its own: it is changed in place (so a
+// pointer to it stays valid for the proxy's life) under the framework's
+// message-thread lock, where the views read it.
+class XDeviceProxy : public XBaseProxy,
+                     public XNetworkTimerListener
 {
 public:
     static constexpr int XDEFAULT_NETWORK_VIEW_ID = 410000;
+    static constexpr int XNUM_ACTIONS = 42;
 
-    // Takes ownership of the record (may be null).
+    // The texts of every device proxy's action messages, in their fixed order.
+    static constexpr std::array<const char*, XNUM_ACTIONS> XACTION_TEXTS {
+        "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n",
+        "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
+        "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P"
+    };
+    // Indexes into the table of the messages this class and the landed
+    // families send.
+    enum XAction
+    {
+        XACTION_DEVICE_ID = 0,      // "a"
+        XACTION_STATUS_VALUE = 1,   // "b"
+        XACTION_ONLINE = 2,         // "c"
+        XACTION_NAME = 3,           // "d"
+        XACTION_STATUS_WORD = 4,    // "e"
+        XACTION_PROGRESS = 5,       // "f"
+        XACTION_DANTE_ONLINE = 16   // "q"
+    };
+
+    // Takes ownership of the record (may be null); grace 0, no online check
+    // running, progress counters 0.
     explicit XDeviceProxy (XDeviceID* identity);
+    // Leaves the network tick, then deletes the record.
     ~XDeviceProxy() override;
 
     // Clears the online flag; countdown -1, status value 0.
     void XobjectInitialize() override;
 
+    // --- identity ---------------------------------------------------------------------------
+    // Copies a record that differs (the record's own equality) into the held
+    // one, in full, and sends "a" when the id changed, then "d" when the name
+    // changed: true. An equal record (or no held record): false, nothing sent.
+    virtual bool XupdateDeviceID (const XDeviceID& record);
     // MODEL_NAME of the identity record; empty without one.
     virtual juce::String XgetDeviceModelName() const;
     // Whether the device is reached across a wide-area network; false here.
@@ -55,6 +98,24 @@ public:
     virtual juce::String XgetFirmwareVersionText() { return XgetDeviceVersion(); }
     // The count of IO points of a type and direction (0 in, 1 out); 0 here.
     virtual int XgetIODimension (int ioType, int direction) const;
+
+    // --- presence ---------------------------------------------------------------------------
+    // A report of the device's state. A change to offline logs (DEBUG) "Go
+    // OFFLINE", leaves the tick and sets the countdown to -1; a change to
+    // online logs "Go ONLINE" and joins the tick; every online report renews
+    // the countdown to grace + the offline tolerance setting. The tick is
+    // joined and left only while the network timer manager exists.
+    virtual void XsetDeviceOnlineStatus (bool online);
+    // Marks the device as reached across a wide-area network; nothing here.
+    virtual void XsetRemoteDevice (bool) {}
+    // Stores a new status word in the record and sends "e": true. The same
+    // word, or no record: false, nothing sent.
+    virtual bool XsetDeviceStatusFlags (juce::uint32 statusWord);
+
+    // The network tick: counts down once; a countdown already at 0 or below
+    // sends the device offline.
+    void timerCallback() override;
+
     // Whether the device asks for a password, and whether this proxy has
     // logged in; the older family's proxy answers both, other proxies say no.
     virtual bool XisPasswordProtected() const { return false; }
@@ -62,8 +123,31 @@ public:
 
     // The identity record; null when the proxy was made without one.
     XDeviceID* XgetDeviceID() const { return xidentity.get(); }
+    // Whether the record's model name equals the given record's.
+    bool XisSameModel (const XDeviceID& record) const;
 
-    // --- plain state -------------------------------------------------------------------------
+    // --- online check guard -----------------------------------------------------------------
+    // Marks an online check as running: true. While one runs: the warning
+    // "--- Online checking already in progress! Skip this one." and false.
+    bool xstartOnlineCheckProcess();
+    // Clears the mark; false.
+    bool xstopOnlineCheckProcess();
+    bool XisOnlineCheckRunning() const;
+
+    // --- progress and alert flags -----------------------------------------------------------
+    // A service's progress report. A finished step counts one more step done:
+    // the last step (or any step without a step total) clears the record's
+    // progress, another shows done / total. A fraction within a step shows
+    // (done + fraction) / total, or the fraction itself without a total. The
+    // text and fraction go to the record with alert bit 0 set, and "f" is
+    // sent. False without a record, nothing sent.
+    bool XupdateLocalProgress (bool stepDone, const juce::String& text, double fraction);
+    // Sets the bits in the record's alert flags when none of them is set, or
+    // clears them when any is set; "f" is sent either way: true. False
+    // without a record.
+    bool XsetDeviceStatusBits (juce::uint32 bits, bool set);
+
+    // --- plain state ------------------------------------------------------------------------
     // The status value (for the DSP and panel proxies 1 in step, 2 failed, 3
     // no design); every change is announced with "b". True when it changed.
     bool XsetStatusValue (int status);
@@ -86,6 +170,10 @@ public:
     int XgetProgressStepTotal() const { return xstepTotal.load(); }
     int XgetProgressStepsDone() const { return xstepsDone.load(); }
 
+protected:
+    // Broadcasts the table's text of the action.
+    void xsendAction (XAction action) { sendActionMessage (XACTION_TEXTS[(size_t) action]); }
+
 private:
     std::unique_ptr<XDeviceID> xidentity;
     std::atomic<int> xcountdown { -1 };
@@ -94,4 +182,6 @@ private:
     std::atomic<bool> xpushInProgress { false };
     std::atomic<int> xstepTotal { 0 };
     std::atomic<int> xstepsDone { 0 };
+    juce::CriticalSection xcheckLock;   // guards xonlineCheckRunning only
+    bool xonlineCheckRunning = false;
 };

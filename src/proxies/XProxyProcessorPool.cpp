@@ -1,4 +1,5 @@
 #include "proxies/XProxyProcessorPool.h"
+#include "core/app/XClock.h"
 #include "core/util/XUtility.h"
 #include "net/XNetworkTimerManager.h"
 #include "proxies/XBaseProxy.h"
@@ -82,16 +83,20 @@ XProxyProcessorPool::XProxyProcessorPool()
 XProxyProcessorPool::~XProxyProcessorPool()
 {
     if (xregisteredWithTimer)
-        if (auto* timer = XNetworkTimerManager::getInstance())
+        if (auto* timer = XNetworkTimerManager::XgetInstanceIfExists())
             timer->XremoveTimerListener (this);
 
     const juce::ScopedLock sl (lock);
-    for (auto* worker : xbusyList)
-        delete worker;
-    for (auto* worker : xidleList)
-        delete worker;
-    xbusyList.clear();
-    xidleList.clear();
+    for (;;)
+    {
+        for (auto* worker : xidleList)
+            delete worker;   // its thread has ended: the destructor's stop returns at once
+        xidleList.clear();
+        if (xbusyList.isEmpty())
+            break;
+        XClock::XsleepMs (1000);
+        xtick();
+    }
 }
 
 XProxyProcessor* XProxyProcessorPool::XgetProcessor()
@@ -100,17 +105,7 @@ XProxyProcessor* XProxyProcessorPool::XgetProcessor()
         return nullptr;
 
     const juce::ScopedLock sl (lock);
-    XProxyProcessor* worker = nullptr;
-    if (xidleList.isEmpty())
-    {
-        worker = new XProxyProcessor();
-    }
-    else
-    {
-        worker = xidleList.removeAndReturn (0);
-        // Its last run has returned; let its thread finish leaving.
-        worker->waitForThreadToExit (stopTimeoutMs);
-    }
+    auto* worker = xidleList.isEmpty() ? new XProxyProcessor() : xidleList.removeAndReturn (0);
     worker->xbusy = true;
     worker->xidleBudget = XProxyProcessor::XIDLE_BUDGET_MS;
     xbusyList.add (worker);
@@ -120,16 +115,22 @@ XProxyProcessor* XProxyProcessorPool::XgetProcessor()
 void XProxyProcessorPool::timerCallback()
 {
     const juce::ScopedLock sl (lock);
+    xtick();
+}
+
+void XProxyProcessorPool::xtick()
+{
+    // Finished: the command has returned and the thread has gone, so the
+    // worker's next start cannot fail on the remains of this run.
     juce::Array<XProxyProcessor*> finished;
     for (auto* worker : xbusyList)
-        if (! worker->XisBusy())
+        if (! worker->XisBusy() && ! worker->isThreadRunning())
             finished.add (worker);
 
     for (int i = xidleList.size(); --i >= 0;)
     {
         auto* worker = xidleList.getUnchecked (i);
-        worker->xidleBudget -= 1000;
-        if (worker->xidleBudget <= 0)
+        if (worker->xidleBudget.fetch_sub (1000) - 1000 <= 0)
         {
             xidleList.remove (i);
             delete worker;

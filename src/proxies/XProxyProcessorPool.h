@@ -30,7 +30,11 @@ public:
     // arguments are released once the command has run.
     void run() override;
 
+    // True from hand-out until the end of run.
     bool XisBusy() const { return xbusy.load(); }
+    // Milliseconds of idleness left: -1 until first handed out, 30000 when
+    // handed out and when filed as idle, 1000 less at every idle tick.
+    int XgetIdleBudget() const { return xidleBudget.load(); }
 
 private:
     friend class XProxyProcessorPool;
@@ -39,14 +43,18 @@ private:
     int xcommand = 0;
     int xargumentCount = 0;
     std::array<juce::var, 8> xarguments;
-    int xidleBudget = -1;            // guarded by the pool's lock
-    std::atomic<bool> xbusy { false };
+    std::atomic<int> xidleBudget { -1 };   // changed under the pool's lock
+    std::atomic<bool> xbusy { false };      // written by the worker's thread and the pool
 };
 
 // The process-wide pool of proxy workers. Every queued remote command gets a
 // worker of its own: an idle one when there is one, else a new one; there is
 // no upper bound. The 1000 ms network tick moves finished workers to the idle
 // list and deletes those idle for 30 ticks.
+//
+// A worker's thread runs one command and ends; the worker is filed as idle
+// only once its thread has fully ended (busy flag down and thread gone), so
+// that a worker handed out again can always start its thread anew.
 //
 //     auto* worker = XProxyProcessorPool::getInstance().XgetProcessor();
 //     worker->XsetCommand (proxy, 23, &image, 1);
@@ -62,14 +70,20 @@ public:
     static XProxyProcessorPool& getInstance();
 
     XProxyProcessorPool();
-    // Unregisters from the tick, then stops and deletes every worker.
+    // Unregisters from the tick; then, until no worker is busy, deletes the
+    // idle workers and, while busy ones remain, waits 1000 ms and runs the
+    // tick's steps once; finally deletes what is left.
     ~XProxyProcessorPool() override;
 
-    // A worker filed as busy, ready to be loaded; null only while a test has
-    // made the pool refuse.
+    // A worker filed as busy, ready to be loaded: the first idle one, else a
+    // new one (there is no upper bound). Null only while a test has made the
+    // pool refuse; callers treat null, and a thread that will not start, as
+    // no worker.
     XProxyProcessor* XgetProcessor();
 
-    // Files finished workers as idle, deletes those idle for 30 ticks.
+    // Every 1000 ms: files the finished workers (thread ended) as idle with
+    // a budget of 30000; takes 1000 from every idle worker's budget and
+    // deletes those at 0 or below, so a worker dies at its 30th idle tick.
     void timerCallback() override;
 
     int XgetNumBusyProcessors() const;
@@ -79,6 +93,8 @@ public:
     void xsetRefuseProcessorsForTests (bool refuse) { xrefuse = refuse; }
 
 private:
+    void xtick();
+
     mutable juce::CriticalSection lock;   // both lists and every worker's idle budget
     juce::Array<XProxyProcessor*> xbusyList;
     juce::Array<XProxyProcessor*> xidleList;

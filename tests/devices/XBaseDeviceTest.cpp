@@ -180,20 +180,17 @@ TEST (XBaseDevice, ControlAddressFromTheText)
     }
 }
 
-TEST (XBaseDevice, ControlIPInUseNamesTheAddressAndTheDevice)
+TEST (XBaseDevice, ADeviceOfNoFamilyUsesNoControlIP)
 {
+    // The card-based devices answer the conflict (XDorvanBaseDeviceTest).
     FakeProjectDevice device;
     device.XobjectInitialize();
     device.XsetName ("Lobby DSP");
+    device.XsetControlIP ("10.0.0.5");
     juce::String message = "untouched";
     EXPECT_FALSE (device.XisControlIPInUse ("10.0.0.5", message));
-    EXPECT_FALSE (device.XisControlIPInUse ("", message));
+    EXPECT_FALSE (device.XcheckControlIPConflict ("10.0.0.5", message));
     EXPECT_EQ (message, "untouched");
-
-    device.XsetControlIP ("10.0.0.5");
-    EXPECT_FALSE (device.XisControlIPInUse ("10.0.0.50", message));
-    EXPECT_TRUE (device.XisControlIPInUse ("10.0.0.5", message));
-    EXPECT_EQ (message, "Device Config IP address 10.0.0.5 is being used by device Lobby DSP\n\nPlease enter another IP Address.");
 }
 
 TEST (XBaseDevice, DefaultsOfADeviceOfNoFamily)

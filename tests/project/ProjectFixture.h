@@ -7,9 +7,12 @@
 //   701008 both roles, 701009 scheduler only, 701010 none (main-family DSP);
 //   701003 control device; 700070 older-family site master;
 //   200005 console of the site-master kind, 200001 console of the DSP kind;
-//   701004 generic device addressed by control IP, 701006 one that is not;
+//   701004 generic device addressed by control IP, 701006 one that is not
+//   (the real XGenericDevice); 900001 and 900004 (control IP) a programmable
+//   device of another maker (FakeDanteDevice);
 //   701021 wall controller; 4000000-5999999 Lua-driven Dante devices.
 #include "ProjectTestSupport.h"
+#include "devices/XGenericDevice.h"
 #include "project/XProjectContainer.h"
 #include "support/fakes/FakeProjectDevice.h"
 #include "support/fakes/FakeProjectStandIns.h"
@@ -24,7 +27,7 @@ namespace projecttest
     using morixtest::fakes::FakeGenericParameterControl;
     using morixtest::fakes::FakeWallControllerDevice;
     using morixtest::fakes::FakeDorvanDSPDevice;
-    using morixtest::fakes::FakeGenericDevice;
+    using morixtest::fakes::FakeDanteDevice;
     using morixtest::fakes::FakeNetworkComponent;
     using morixtest::fakes::FakeProjectEditor;
     using morixtest::fakes::FakeSiteMasterDevice;
@@ -73,6 +76,8 @@ namespace projecttest
             { 200005, "COMPILE_TYPE=\"HALVORIN_SITE_MANAGER\"", true },
             { 200001, "COMPILE_TYPE=\"HALVORIN_DSP\"", true },
             { 701021, "" },
+            { 900001, "" },
+            { 900004, "CTL_MAP=\"TRUE\"" },
         } };
         ScopedClassRegistration schematic = ScopedClassRegistration::of<FakeControlSchematic> (XClassKey::XControlSchematicContainer);
         ScopedClassRegistration components = ScopedClassRegistration::of<FakeNetworkComponent> (XClassKey::XSystemComponent);
@@ -86,8 +91,8 @@ namespace projecttest
             = ScopedClassRegistration::withCreator<FakeSiteMasterDevice, XPhysicalDevice> (XClassKey::XHalvorinSMDevice);
         ScopedClassRegistration consoles
             = ScopedClassRegistration::withCreator<FakeConsoleDevice, XPhysicalDevice> (XClassKey::XKanduConsoleDevice);
-        ScopedClassRegistration genericDevices
-            = ScopedClassRegistration::withCreator<FakeGenericDevice, XPhysicalDevice> (XClassKey::XGenericDevice);
+        ScopedClassRegistration danteDevices
+            = ScopedClassRegistration::withCreator<FakeDanteDevice, XPhysicalDevice> (XClassKey::XDanteDevice);
         ScopedClassRegistration wallControllers
             = ScopedClassRegistration::withCreator<FakeWallControllerDevice, XPhysicalDevice> (XClassKey::XKelpoDevice);
         ScopedClassRegistration luaDevices

@@ -36,9 +36,9 @@ namespace
             FakeDeviceOperations::journal.clear();
         }
 
-        FakeGenericDevice* addConfigured (const juce::String& name, FakeNetworkDevice& net, bool online = true)
+        FakeDanteDevice* addConfigured (const juce::String& name, FakeNetworkDevice& net, bool online = true)
         {
-            auto* device = addDevice<FakeGenericDevice> (701006, name);
+            auto* device = addDevice<FakeDanteDevice> (900001, name);
             device->configMap = true;
             device->mapTo (net.physical.get());
             net.setOnline (online);
@@ -76,7 +76,7 @@ TEST_F (ProjectDeviceOperationsTest, compile_takes_control_devices_first_and_fil
     dsp->status = 1;
     dsp->targetName = "rack";
     dsp->onlineFlag = true;
-    auto* generic = addDevice<FakeGenericDevice> (701004, "Projector");
+    auto* generic = addDevice<FakeDanteDevice> (900004, "Projector");
     generic->status = 3;
     generic->targetFlag = false;
     auto* control = addDevice<FakeControlDevice> (701003, "Panel");
@@ -141,7 +141,7 @@ TEST_F (ProjectDeviceOperationsTest, compile_stops_at_the_first_failure)
         FakeDeviceOperations::journal.clear();
         auto* dsp = addDevice<FakeDorvanDSPDevice> (701008, "Main");
         addDevice<FakeControlDevice> (701003, "Panel");
-        addDevice<FakeGenericDevice> (701006, "Other");
+        addDevice<FakeDanteDevice> (900001, "Other");
         const juce::String failing (c.failing);
         if (failing == "device")
         {
@@ -354,10 +354,10 @@ TEST_F (ProjectDeviceOperationsTest, compile_project_runs_the_checks_only_after_
 
 TEST_F (ProjectDeviceOperationsTest, push_sends_every_chosen_device_with_its_option_byte)
 {
-    auto* a = addDevice<FakeGenericDevice> (701006, "A");
-    auto* b = addDevice<FakeGenericDevice> (701006, "B");
-    auto* c = addDevice<FakeGenericDevice> (701006, "C");
-    auto* d = addDevice<FakeGenericDevice> (701006, "D");
+    auto* a = addDevice<FakeDanteDevice> (900001, "A");
+    auto* b = addDevice<FakeDanteDevice> (900001, "B");
+    auto* c = addDevice<FakeDanteDevice> (900001, "C");
+    auto* d = addDevice<FakeDanteDevice> (900001, "D");
     auto* control = addDevice<FakeControlDevice> (701003, "Panel");
     b->pushPasses = false;
 
@@ -427,7 +427,7 @@ TEST_F (ProjectDeviceOperationsTest, recall_applies_offline_and_asks_the_devices
     auto* older = addDevice<FakeOlderDSPDevice> (700001, "Older");
     auto* main = addDevice<FakeDorvanDSPDevice> (701008, "Main");
     main->mapTo (rack.physical.get());
-    auto* notDSP = addDevice<FakeGenericDevice> (701006, "Generic");
+    auto* notDSP = addDevice<XGenericDevice> (701006, "Generic");
     auto* olderSchematic = addSchematic (*older);
     auto* mainSchematic = addSchematic (*main);
     auto* genericSchematic = addSchematic (*notDSP);
@@ -496,7 +496,7 @@ TEST_F (ProjectDeviceOperationsTest, preset_names_are_added_for_slots_in_use)
 {
     auto* main = addDevice<FakeDorvanDSPDevice> (701008, "Main");
     auto* older = addDevice<FakeOlderDSPDevice> (700001, "Older");
-    auto* generic = addDevice<FakeGenericDevice> (701006, "Generic");
+    auto* generic = addDevice<XGenericDevice> (701006, "Generic");
     addSchematic (*main)->presets = { 0 };
     addSchematic (*older)->presets = { 5, 0 };
     addSchematic (*generic)->presets = { 7 };   // not a DSP device
@@ -582,7 +582,7 @@ TEST_F (ProjectDeviceOperationsTest, lookups_answer_from_the_first_schematic_of_
 TEST_F (ProjectDeviceOperationsTest, third_party_entries_are_numbered_per_device_and_tagged)
 {
     auto* first = addDevice<FakeOlderDSPDevice> (700001, "Hall DSP");
-    auto* generic = addDevice<FakeGenericDevice> (701006, "Generic");
+    auto* generic = addDevice<XGenericDevice> (701006, "Generic");
     auto* second = addDevice<FakeDorvanDSPDevice> (701008, "Foyer DSP");
     auto* a = addSchematic (*first);
     auto* b = addSchematic (*first);

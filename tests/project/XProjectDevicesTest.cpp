@@ -97,7 +97,7 @@ TEST_F (ProjectDevicesTest, role_queries_and_clearing)
 {
     auto* first = addDevice<FakeDorvanDSPDevice> (701009, "Scheduler");
     auto* second = addDevice<FakeDorvanDSPDevice> (701008, "Controller");
-    auto* other = addDevice<FakeGenericDevice> (701006, "Other");
+    auto* other = addDevice<XGenericDevice> (701006, "Other");
     ASSERT_TRUE (first && second && other);
     ASSERT_TRUE (first->XgetOptionFlagB() && second->XgetOptionFlagA());
 
@@ -182,7 +182,7 @@ TEST_F (ProjectDevicesTest, relays_reach_the_dsp_device_with_the_component_id)
 {
     auto* dsp = addDevice<FakeDorvanDSPDevice> (701008, "Dsp");
     auto* second = addDevice<FakeDorvanDSPDevice> (701008, "Second");
-    auto* other = addDevice<FakeGenericDevice> (701004, "Generic");
+    auto* other = addDevice<XGenericDevice> (701004, "Generic");
     ASSERT_TRUE (dsp && second && other);
     dsp->modules = { 5, 6 };
     second->modules = { 5 };
@@ -243,10 +243,10 @@ TEST_F (ProjectDevicesTest, relays_reach_the_dsp_device_with_the_component_id)
 
 TEST_F (ProjectDevicesTest, control_ip_query_stops_at_the_first_device_using_the_address)
 {
-    auto* first = addDevice<FakeGenericDevice> (701004, "First");
-    auto* second = addDevice<FakeGenericDevice> (701004, "Second");
-    auto* twin = addDevice<FakeGenericDevice> (701004, "Twin");
-    auto* unmapped = addDevice<FakeGenericDevice> (701006, "NoControlMap");
+    auto* first = addDevice<XGenericDevice> (701004, "First");
+    auto* second = addDevice<XGenericDevice> (701004, "Second");
+    auto* twin = addDevice<XGenericDevice> (701004, "Twin");
+    auto* unmapped = addDevice<XGenericDevice> (701006, "NoControlMap");
     ASSERT_TRUE (first && second && twin && unmapped);
     first->XsetControlIP ("10.0.0.5");
     second->XsetControlIP ("10.0.0.6");
@@ -289,7 +289,7 @@ TEST_F (ProjectDevicesTest, project_with_devices_lists_and_logic_reads_back_to_t
     auto* panel = addDevice<FakeControlDevice> (701003, "Panel");
     addDevice<FakeSiteMasterDevice> (700070, "Site");
     addDevice<FakeConsoleDevice> (200001, "Console");
-    addDevice<FakeGenericDevice> (701004, "Generic");
+    addDevice<XGenericDevice> (701004, "Generic");
     ScopedClassRegistration cables = ScopedClassRegistration::of<conntest::AudioLink> (XClassKey::XLocalAudioLink);
     ScopedClassRegistration cabled = ScopedClassRegistration::of<CabledComponent> (XClassKey::XSystemComponent);
     conntest::Conn::layout = "II";

@@ -159,7 +159,7 @@ TEST_F (ProjectFileTest, checks_before_saving_ask_about_warnings_and_stop_on_err
         auto p = make<XProjectContainer> (130001);
         for (const auto& [code, text] : c.deviceFailures)
         {
-            auto* device = dynamic_cast<FakeGenericDevice*> (XBaseObject::XcreateObject (701006, p.get()));
+            auto* device = dynamic_cast<FakeDanteDevice*> (XBaseObject::XcreateObject (900001, p.get()));
             device->checkPasses = false;
             device->checkCode = code;
             device->checkMessage = juce::String (text) + "\n";
@@ -227,7 +227,7 @@ TEST_F (ProjectFileTest, every_device_receives_the_four_maps)
 {
     morixtest::fakes::FakeNetworkDevice network (0x0011223344556677ull, "Rack");
     auto* dsp = addDevice<FakeDorvanDSPDevice> (701008, "Dsp");
-    auto* byIP = addDevice<FakeGenericDevice> (701004, "By IP");
+    auto* byIP = addDevice<FakeDanteDevice> (900004, "By IP");
     auto* consoleDSP = addDevice<FakeConsoleDevice> (200001, "Console DSP");
     auto* consoleSM = addDevice<FakeConsoleDevice> (200005, "Console SM");
     auto* panel = addDevice<FakeControlDevice> (701003, "Panel");
@@ -473,7 +473,7 @@ TEST_F (ProjectFileTest, refreshed_lua_driver_ids_reach_devices_controls_and_log
     };
     auto* controlDevice = addDevice<FakeControlDevice> (701003, "Panel device");
     auto* wall = addDevice<FakeWallControllerDevice> (701021, "Wall");
-    auto* other = addDevice<FakeGenericDevice> (701006, "Other");
+    auto* other = addDevice<XGenericDevice> (701006, "Other");
     auto* inControl = panelWithControl (*controlDevice);
     auto* inWall = panelWithControl (*wall);
     auto* inOther = panelWithControl (*other);

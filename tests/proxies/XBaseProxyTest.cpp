@@ -4,6 +4,7 @@
 #include "proxies/XBaseProxy.h"
 #include "proxies/XProxyProcessorPool.h"
 #include "support/LogFileCapture.h"
+#include "support/ProxyPool.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <mutex>
@@ -54,11 +55,79 @@ namespace
         juce::String hooks;   // written by the worker, read after `finished`
     };
 
-    struct PoolRefusal
+    // Command 7 with any argument count: waits on its latch, notes the count,
+    // whether every argument is a Token and the thread, and answers `answer`.
+    // The hooks and the command write one journal in the order they ran.
+    class TableProxy : public XBaseProxy
     {
-        PoolRefusal() { XProxyProcessorPool::getInstance().xsetRefuseProcessorsForTests (true); }
-        ~PoolRefusal() { XProxyProcessorPool::getInstance().xsetRefuseProcessorsForTests (false); }
+    public:
+        // clang-format off
+        bool XperformRemoteCommand (int c, XArg a1, XArg a2, XArg a3, XArg a4, XArg a5, XArg a6, XArg a7, XArg a8) override { return c == 7 ? perform ({ a1, a2, a3, a4, a5, a6, a7, a8 }) : XBaseProxy::XperformRemoteCommand (c, a1, a2, a3, a4, a5, a6, a7, a8); }
+        bool XperformRemoteCommand (int c, XArg a1, XArg a2, XArg a3, XArg a4, XArg a5, XArg a6, XArg a7) override { return c == 7 ? perform ({ a1, a2, a3, a4, a5, a6, a7 }) : XBaseProxy::XperformRemoteCommand (c, a1, a2, a3, a4, a5, a6, a7); }
+        bool XperformRemoteCommand (int c, XArg a1, XArg a2, XArg a3, XArg a4, XArg a5, XArg a6) override { return c == 7 ? perform ({ a1, a2, a3, a4, a5, a6 }) : XBaseProxy::XperformRemoteCommand (c, a1, a2, a3, a4, a5, a6); }
+        bool XperformRemoteCommand (int c, XArg a1, XArg a2, XArg a3, XArg a4, XArg a5) override { return c == 7 ? perform ({ a1, a2, a3, a4, a5 }) : XBaseProxy::XperformRemoteCommand (c, a1, a2, a3, a4, a5); }
+        bool XperformRemoteCommand (int c, XArg a1, XArg a2, XArg a3, XArg a4) override { return c == 7 ? perform ({ a1, a2, a3, a4 }) : XBaseProxy::XperformRemoteCommand (c, a1, a2, a3, a4); }
+        bool XperformRemoteCommand (int c, XArg a1, XArg a2, XArg a3) override { return c == 7 ? perform ({ a1, a2, a3 }) : XBaseProxy::XperformRemoteCommand (c, a1, a2, a3); }
+        bool XperformRemoteCommand (int c, XArg a1, XArg a2) override { return c == 7 ? perform ({ a1, a2 }) : XBaseProxy::XperformRemoteCommand (c, a1, a2); }
+        bool XperformRemoteCommand (int c, XArg a1) override { return c == 7 ? perform ({ a1 }) : XBaseProxy::XperformRemoteCommand (c, a1); }
+        bool XperformRemoteCommand (int c) override { return c == 7 ? perform ({}) : XBaseProxy::XperformRemoteCommand (c); }
+        // clang-format on
+        void XacquireProxy() override { note ("acquire"); }
+        void XreleaseProxy() override { note ("release"); }
+
+        std::string journalText() const
+        {
+            const std::lock_guard<std::mutex> g (journalLock);
+            return journal;
+        }
+
+        juce::WaitableEvent latch { true }, finished;
+        std::atomic<bool> answer { true };
+        std::atomic<bool> allTokens { false };
+        std::atomic<int> ranCount { 0 };
+        std::thread::id runThread;   // written by the command, read after `finished`
+
+    private:
+        bool perform (std::initializer_list<juce::var> arguments)
+        {
+            latch.wait (10000);
+            bool tokens = true;
+            for (const auto& a : arguments)
+                tokens = tokens && dynamic_cast<Token*> (a.getObject()) != nullptr;
+            allTokens = tokens;
+            runThread = std::this_thread::get_id();
+            note ("perform " + std::to_string (arguments.size()));
+            ++ranCount;
+            finished.signal();
+            return answer.load();
+        }
+        void note (const std::string& what)
+        {
+            const std::lock_guard<std::mutex> g (journalLock);
+            journal += journal.empty() ? what : ", " + what;
+        }
+
+        mutable std::mutex journalLock;
+        std::string journal;
     };
+
+    // XprocessRemoteCommand of `n` arguments, each a reference to the token.
+    bool processWith (XBaseProxy& proxy, int mode, int command, int n, const juce::var& t)
+    {
+        switch (n)
+        {
+            case 0: return proxy.XprocessRemoteCommand (mode, command);
+            case 1: return proxy.XprocessRemoteCommand (mode, command, t);
+            case 2: return proxy.XprocessRemoteCommand (mode, command, t, t);
+            case 3: return proxy.XprocessRemoteCommand (mode, command, t, t, t);
+            case 4: return proxy.XprocessRemoteCommand (mode, command, t, t, t, t);
+            case 5: return proxy.XprocessRemoteCommand (mode, command, t, t, t, t, t);
+            case 6: return proxy.XprocessRemoteCommand (mode, command, t, t, t, t, t, t);
+            case 7: return proxy.XprocessRemoteCommand (mode, command, t, t, t, t, t, t, t);
+            default: return proxy.XprocessRemoteCommand (mode, command, t, t, t, t, t, t, t, t);
+        }
+    }
+
 }
 
 TEST (XBaseProxy, EveryArgumentCountReachesTheBaseAsAnUnknownCommand)
@@ -169,7 +238,7 @@ TEST (XBaseProxy, WithoutAWorkerTheCommandIsRefused)
     std::atomic<int> live { 0 };
     GateProxy proxy;
     {
-        PoolRefusal refusal;
+        morixtest::ScopedProcessorRefusal refusal;
         juce::ReferenceCountedObjectPtr<Token> token (new Token (live));
         EXPECT_FALSE (proxy.XprocessRemoteCommand (XBaseProxy::XMODE_QUEUE, 7, juce::var (token.get())));
     }
@@ -183,6 +252,7 @@ TEST (XBaseProxy, OnlineFlagReportsOnlyChangesAndCloningIsRefused)
 {
     morixtest::LogFileCapture log;
     XBaseProxy proxy, target;
+    target.XsetOnlineFlag (true);
     EXPECT_FALSE (proxy.XsetOnlineFlag (false));
     EXPECT_TRUE (proxy.XsetOnlineFlag (true));
     EXPECT_TRUE (proxy.XisOnline());
@@ -191,5 +261,55 @@ TEST (XBaseProxy, OnlineFlagReportsOnlyChangesAndCloningIsRefused)
     EXPECT_FALSE (proxy.XisOnline());
 
     proxy.XobjectClone (&target, true);
+    EXPECT_TRUE (target.XisOnline());   // nothing copied into the target
     EXPECT_EQ (errorLines (log), std::vector<std::string> { "XBaseProxy::XobjectClone: Does NOT support object clone for Proxy!" });
+}
+
+TEST (XBaseProxy, EveryArgumentCountQueuesRunsAtOnceOrRefusesAndAlwaysReleasesItsArguments)
+{
+    for (int n = 0; n <= XBaseProxy::XMAX_ARGUMENTS; ++n)
+    {
+        SCOPED_TRACE (n);
+        morixtest::LogFileCapture log;
+        std::atomic<int> live { 0 };
+        TableProxy proxy;
+        {
+            const juce::var token (new Token (live));
+
+            // Queued: true while the command still waits on its latch; then
+            // acquire, the command and release run on a worker.
+            EXPECT_TRUE (processWith (proxy, XBaseProxy::XMODE_QUEUE, 7, n, token));
+            EXPECT_EQ (proxy.ranCount.load(), 0);
+            proxy.latch.signal();
+            ASSERT_TRUE (proxy.finished.wait (10000));
+            ASSERT_TRUE (morixtest::drainProxyPool());
+            const auto perform = "perform " + std::to_string (n);
+            EXPECT_EQ (proxy.journalText(), "acquire, " + perform + ", release");
+            EXPECT_NE (proxy.runThread, std::this_thread::get_id());
+            EXPECT_TRUE (proxy.allTokens);
+
+            // At once: the command's own answer, here, without the hooks.
+            proxy.answer = false;
+            EXPECT_FALSE (processWith (proxy, XBaseProxy::XMODE_RUN, 7, n, token));
+            EXPECT_EQ (proxy.runThread, std::this_thread::get_id());
+            EXPECT_EQ (proxy.journalText(), "acquire, " + perform + ", release, " + perform);
+
+            // Another mode runs nothing; unknown numbers reach the base at
+            // once and on a worker.
+            EXPECT_FALSE (processWith (proxy, 2, 7, n, token));
+            EXPECT_EQ (proxy.ranCount.load(), 2);
+            EXPECT_FALSE (processWith (proxy, XBaseProxy::XMODE_RUN, 90, n, token));
+            EXPECT_TRUE (processWith (proxy, XBaseProxy::XMODE_QUEUE, 91, n, token));
+            ASSERT_TRUE (morixtest::drainProxyPool());
+        }
+        EXPECT_EQ (live.load(), 0);   // no path kept a reference
+        const auto unknown = [n] (int command)
+        {
+            return "XBaseProxy->XperformRemoteCommand: unknown command with " + std::to_string (n) + " argument :"
+                   + std::to_string (command);
+        };
+        EXPECT_EQ (errorLines (log), (std::vector<std::string> {
+                                         "XBaseProxy->XprocessRemoteCommand: Invalid proxy command mode! command operation aborted!",
+                                         unknown (90), unknown (91) }));
+    }
 }

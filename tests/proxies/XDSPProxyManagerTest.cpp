@@ -12,10 +12,10 @@ using morixtest::fakes::ScopedFakeDSPProxies;
 namespace
 {
     // A proxy that counts its deletions.
-    class CountedProxy : public XDSPProxy
+    class CountedProxy : public FakeDSPProxy
     {
     public:
-        explicit CountedProxy (int& deletions) : deleted (deletions) {}
+        explicit CountedProxy (int& deletions) : FakeDSPProxy (juce::var()), deleted (deletions) {}
         ~CountedProxy() override { ++deleted; }
         int& deleted;
     };

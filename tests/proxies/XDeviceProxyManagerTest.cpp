@@ -12,6 +12,7 @@
 #include "support/LogFileCapture.h"
 #include "support/TestMessageLoop.h"
 #include "support/fakes/FakeDeviceProxies.h"
+#include "support/fakes/FakeProxyListener.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -21,24 +22,6 @@ using Lines = std::vector<std::string>;
 
 namespace
 {
-    struct RecordingProxyListener : XProxyListener
-    {
-        RecordingProxyListener (Lines& j, std::string t) : journal (j), tag (std::move (t)) {}
-        void note (const char* what, XBaseProxy* proxy)
-        {
-            auto* device = dynamic_cast<XDeviceProxy*> (proxy);
-            journal.push_back (tag + what + " " + std::to_string (device->XgetDeviceID()->XgetDeviceID()));
-            messageThreadLocked = messageThreadLocked && juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager();
-        }
-        void XproxyAddedHandler (XBaseProxy* p) override { note ("added", p); }
-        void xremoveDevice (XBaseProxy* p) override { note ("removed", p); }
-        void XproxyUpdatedHandler (XBaseProxy* p) override { note ("updated", p); }
-
-        Lines& journal;
-        std::string tag;
-        bool messageThreadLocked = true;
-    };
-
     FakeDorvanDSPDeviceProxy* proxyOf (juce::uint64 id, const juce::String& name = "P")
     {
         auto* record = new XDorvanDeviceID();
@@ -57,7 +40,7 @@ TEST (XDeviceProxyManager, ListenersAreHeldOnceAndCalledLastFirstUnderTheMessage
 {
     XDorvanDeviceProxyManager manager;
     Lines journal;
-    RecordingProxyListener a (journal, "a:"), b (journal, "b:");
+    FakeProxyListener a (journal, "a:"), b (journal, "b:");
     manager.XaddProxyListener (&a);
     manager.XaddProxyListener (&b);
     manager.XaddProxyListener (&a);
@@ -121,7 +104,7 @@ TEST (XDeviceProxyManager, OnlyAnOfflineProxyIsRemoved)
     morixtest::LogFileCapture log (2);
     XHalvorinDeviceProxyManager manager;
     Lines journal;
-    RecordingProxyListener removed (journal, "");
+    FakeProxyListener removed (journal, "");
     manager.XaddProxyRemovedListener (&removed);
     auto* proxy = proxyOf (12);
     manager.xaddDeviceProxy (12, "P", proxy);
@@ -141,7 +124,7 @@ TEST (XDeviceProxyManager, AnAdapterGetsItsProxyOnceAndFollowsItsOnlineFlag)
 {
     XKovraDeviceProxyManager manager;
     Lines journal;
-    RecordingProxyListener added (journal, "");
+    FakeProxyListener added (journal, "");
     manager.XaddProxyListener (&added);
 
     XKovraDeviceID record;
@@ -169,7 +152,7 @@ TEST (XDeviceProxyManager, ACurrentFamilyProxyTakesNewInformationAndTheRemoteFla
 {
     XDorvanDeviceProxyManager manager;
     Lines journal;
-    RecordingProxyListener updated (journal, "");
+    FakeProxyListener updated (journal, "");
     manager.XaddProxyListener (&updated);
 
     XDorvanDeviceID record;

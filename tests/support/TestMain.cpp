@@ -3,6 +3,8 @@
 #include "core/app/XDialogs.h"
 #include "core/app/XResources.h"
 #include "core/constants/XStartupObjects.h"
+#include "net/XNetworkThreadCleanupManager.h"
+#include "net/XNetworkTimerManager.h"
 #include "ui/app/XDisplaySetup.h"
 #include <cstdlib>
 #include <ctime>
@@ -56,6 +58,19 @@ namespace
             currentHome.deleteRecursively();
         }
     };
+
+    // Ends the network singletons after the last test, as the console does at
+    // shutdown: the timer manager first (its watchdog thread must not outlive
+    // the process's static objects), then the clean-up manager. Every test
+    // that queues a proxy command makes the timer manager through the pool.
+    class NetShutdownEnvironment : public testing::Environment
+    {
+        void TearDown() override
+        {
+            XNetworkTimerManager::XdeleteInstance();
+            XNetworkThreadCleanupManager::XdeleteInstance();
+        }
+    };
 }
 
 juce::File morixtest::testHome()
@@ -76,5 +91,6 @@ int main (int argc, char** argv)
     XensureWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
     testing::UnitTest::GetInstance()->listeners().Append (new SandboxListener());
+    testing::AddGlobalTestEnvironment (new NetShutdownEnvironment());
     return RUN_ALL_TESTS();
 }

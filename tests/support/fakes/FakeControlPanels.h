@@ -5,6 +5,7 @@
 // controls were bound to, a CAN panel with a bus id, the panel summary of a
 // Lua driver, and an editor that remembers the object it edits.
 #include "panels/XControlPanelCANContainer.h"
+#include "panels/XDorvanControlPanelContainer.h"
 #include "support/fakes/FakeModelObjects.h"
 #include <vector>
 
@@ -30,6 +31,20 @@ namespace morixtest::fakes
     {
     public:
         void XbindControlsToLuaDriver (int) override {}
+    };
+
+    // A controller panel page (DORVAN_PANEL) that refuses an element marked
+    // FAIL="TRUE" and counts the pages alive.
+    class FakeDorvanPanel : public XDorvanControlPanelContainer
+    {
+    public:
+        FakeDorvanPanel() { ++alive; }
+        ~FakeDorvanPanel() override { --alive; }
+        bool XloadXML (const juce::XmlElement& element) override
+        {
+            return ! element.getBoolAttribute ("FAIL") && XDorvanControlPanelContainer::XloadXML (element);
+        }
+        static inline int alive = 0;
     };
 
     // An editor (or view) made by the factory with the object it edits.

@@ -6,7 +6,10 @@
 //
 // Each fake records every value handed to XupdateNetwork, with its force
 // flag, and then lets the real proxy take it; a write job it is asked to
-// queue is counted (and stays queued: nothing reaches a device).
+// queue is counted (and stays queued: nothing reaches a device). When a test
+// runs the jobs itself (XperformRemoteCommand 100 or 101), a write goes
+// through the real write frame and its sent value is recorded, and a read
+// applies the value the test put in `deviceValue` as the device's.
 #include "proxies/XDSPBernowProxy.h"
 #include "proxies/XDSPProxy.h"
 #include "proxies/XDSPProxyManager.h"
@@ -14,6 +17,7 @@
 #include <vector>
 
 class XDSPParameterID;
+class XDeviceID;
 
 namespace morixtest::fakes
 {
@@ -58,10 +62,23 @@ namespace morixtest::fakes
             return queuedJobs;
         }
 
+        std::vector<juce::var> sentValues() const
+        {
+            const juce::ScopedLock sl (recordLock);
+            return sent;
+        }
+
+        XDeviceID* XobtainDeviceID() override { return this->deviceRecord; }
+        void XclearDeviceID() override { this->deviceRecord = nullptr; }
+        void setDeviceRecord (XDeviceID* record) { this->deviceRecord = record; }
+
+        juce::var deviceValue;   // what a read job finds on the device
+
         void clearRecords()
         {
             const juce::ScopedLock sl (recordLock);
             handed.clear();
+            sent.clear();
             queuedJobs = 0;
         }
 
@@ -73,9 +90,28 @@ namespace morixtest::fakes
             return true;
         }
 
+        bool xDSPWrite() override
+        {
+            return this->xrunWriteJob ([this] (const juce::var& pending)
+            {
+                const juce::ScopedLock sl (recordLock);
+                sent.push_back (pending);
+                return true;
+            });
+        }
+
+        bool xDSPRead() override
+        {
+            this->XsetValueFromNetwork (deviceValue);
+            this->XsetOnlineFlag (true);
+            this->XsetValueReceived();
+            return true;
+        }
+
     private:
         juce::CriticalSection recordLock;
         std::vector<HandedValue> handed;
+        std::vector<juce::var> sent;
         int queuedJobs = 0;
     };
 

@@ -1,5 +1,6 @@
 #include "support/fakes/FakeProjectDevice.h"
 #include "core/util/XUtility.h"
+#include "definitions/XDorvanDeviceDefinition.h"
 #include "definitions/XHalvorinDeviceDefinition.h"
 #include "records/XDeviceID.h"
 #include "records/XDorvanDeviceID.h"
@@ -140,6 +141,38 @@ namespace morixtest::fakes
             && XUtility::XwriteStringToStream (out, "\n</FAKE_DEVICE>");
     }
 
+    bool FakeProjectDevice::XisConfigMappable()
+    {
+        if (configMap.has_value())
+            return *configMap;
+        auto* definition = XgetDefinition();
+        if (auto* cardBased = dynamic_cast<XCardBasedDeviceDefinition*> (definition))
+            return cardBased->XisConfMap();
+        if (auto* older = dynamic_cast<XHalvorinDeviceDefinition*> (definition))
+            return older->XisConfMap();
+        return false;
+    }
+
+    bool FakeProjectDevice::XisControlMappable()
+    {
+        auto* definition = XgetDefinition();
+        if (auto* cardBased = dynamic_cast<XCardBasedDeviceDefinition*> (definition))
+            return cardBased->XisCtlMap();
+        if (auto* older = dynamic_cast<XHalvorinDeviceDefinition*> (definition))
+            return older->XisCtlMap();
+        return false;
+    }
+
+    int FakeProjectDevice::XgetDSPDeviceType()
+    {
+        auto* definition = XgetDefinition();
+        if (auto* current = dynamic_cast<XDorvanDeviceDefinition*> (definition))
+            return current->XgetDSPType();
+        if (auto* older = dynamic_cast<XHalvorinDeviceDefinition*> (definition))
+            return older->XgetDSPType();
+        return 0;
+    }
+
     void FakeProjectDevice::mapTo (XPhysicalDevice* device)
     {
         if (device != nullptr)
@@ -151,7 +184,7 @@ namespace morixtest::fakes
     {
         const char* tag = family == FakeDeviceFamily::control      ? "DORVAN_CONTROL_DEVICE"
                           : family == FakeDeviceFamily::siteMaster ? "HALVORIN_SITE_MANAGER_DEVICE"
-                          : family == FakeDeviceFamily::generic    ? "GENERIC_DEVICE"
+                          : family == FakeDeviceFamily::dante      ? "DANTE_DEVICE"
                                                                    : "KELPO_DEVICE";
         return writeTaggedDevice (tag, device, out, withSubRecords, optionValue, optionFlag);
     }

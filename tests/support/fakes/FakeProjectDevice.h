@@ -15,6 +15,7 @@
 #include "project/XProjectControlDeviceTargets.h"
 #include "project/XProjectDeviceIDMaps.h"
 #include "project/XProjectLuaDriverInterfaces.h"
+#include "project/XProjectPushContext.h"
 #include "proxies/XDeviceProxy.h"
 #include "support/fakes/FakeDeviceProxies.h"
 #include "support/fakes/FakeModelObjects.h"
@@ -136,7 +137,7 @@ namespace morixtest::fakes
             compiledWith.push_back (maps);
             return compile (XgetName(), target, name, online, statusOut, messages, errorCode);
         }
-        bool XpushDesign (void*, juce::uint8 option, juce::uint8 value, int number) override
+        bool XpushDesign (XProjectPushContext*, juce::uint8 option, juce::uint8 value, int number) override
         {
             return push (XgetName(), option, value, number);
         }
@@ -144,7 +145,11 @@ namespace morixtest::fakes
         {
             return prepare (XgetName(), errorCode, messages);
         }
-        bool XhasConfigMap() override { return configMap.value_or (XBaseDevice::XhasConfigMap()); }
+        // The families' answers from the definition of either family:
+        // CONF_MAP (unless `configMap` is set), CTL_MAP and DSP_D_TYPE.
+        bool XisConfigMappable() override;
+        bool XisControlMappable() override;
+        int XgetDSPDeviceType() override;
         // Records the names of the devices it was shown.
         void XcollectTargetDeviceNames (const juce::Array<XBaseObject*>& devices) override;
 
@@ -167,12 +172,13 @@ namespace morixtest::fakes
         using XBaseDevice::xgetDeviceDefinition;
     };
 
-    // Project devices of the families the project tells apart, each its own
-    // class so that the factory's class check knows them, each written under
-    // the element name the project accepts for its family:
+    // Project devices of the families the project tells apart (the generic
+    // device is the real XGenericDevice), each its own class so that the
+    // factory's class check knows them, each written under the element name
+    // the project accepts for its family:
     //
     //     auto r = ScopedClassRegistration::withCreator<FakeSiteMasterDevice, XPhysicalDevice> (XClassKey::XHalvorinSMDevice);
-    enum class FakeDeviceFamily { control, siteMaster, generic, wallController };
+    enum class FakeDeviceFamily { control, siteMaster, wallController, dante };
 
     template <FakeDeviceFamily family>
     class FakeFamilyDevice : public FakeProjectDevice
@@ -195,10 +201,11 @@ namespace morixtest::fakes
     using FakeControlDevice = FakeFamilyDevice<FakeDeviceFamily::control>;
     // HALVORIN_SITE_MANAGER_DEVICE
     using FakeSiteMasterDevice = FakeFamilyDevice<FakeDeviceFamily::siteMaster>;
-    // GENERIC_DEVICE (addressed by control IP when its definition says CTL_MAP)
-    using FakeGenericDevice = FakeFamilyDevice<FakeDeviceFamily::generic>;
     // KELPO_DEVICE
     using FakeWallControllerDevice = FakeFamilyDevice<FakeDeviceFamily::wallController>;
+    // DANTE_DEVICE: a device of another maker whose operations a test programs
+    // (addressed by control IP when its definition says CTL_MAP).
+    using FakeDanteDevice = FakeFamilyDevice<FakeDeviceFamily::dante>;
 
     // KANDUCONSOLE_DEVICE: a console device carries the DSP device interface;
     // it is a DSP device when its definition's COMPILE_TYPE is 1.
@@ -252,7 +259,7 @@ namespace morixtest::fakes
             compiledWith.push_back (maps);
             return compile (XgetName(), target, name, online, statusOut, messages, errorCode);
         }
-        bool XpushDesign (void*, juce::uint8 option, juce::uint8 value, int number) override
+        bool XpushDesign (XProjectPushContext*, juce::uint8 option, juce::uint8 value, int number) override
         {
             return push (XgetName(), option, value, number);
         }
@@ -260,7 +267,7 @@ namespace morixtest::fakes
         {
             return prepare (XgetName(), errorCode, messages);
         }
-        bool XhasConfigMap() override { return configMap.value_or (XBaseDevice::XhasConfigMap()); }
+        bool XisConfigMappable() override { return configMap.value_or (XDorvanDSPDevice::XisConfigMappable()); }
 
         static constexpr int kMaxEntries = 4;
 
@@ -362,6 +369,18 @@ namespace morixtest::fakes
             for (const auto& entry : entries)
                 list.add (entry);
         }
+        int XgetSamplingRateIndex() const override { return samplingRate; }
+        void XsetSamplingRateIndex (int index) override { samplingRate = index; }
+        void XgetSchematicInfo (int& type, int& rate, int& cores) const override
+        {
+            type = dspType;
+            rate = samplingRate;
+            cores = coreCount;
+        }
+
+        int samplingRate = 0;
+        int dspType = 1;
+        int coreCount = 1;
 
         std::set<int> presets;
         std::vector<int> applied;

@@ -1,31 +1,9 @@
 #include "support/net/NetTestSupport.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
-#include "net/XNetworkThreadCleanupManager.h"
-#include "net/XNetworkTimerManager.h"
 #include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
 #include <thread>
-
-// In this file, which every network test links, rather than in one of its own:
-// the linker keeps only the support objects a test binary refers to.
-namespace
-{
-    // Ends the network singletons after the last test, as the console does at
-    // shutdown: the timer manager first, then the clean-up manager.
-    class NetShutdownEnvironment : public testing::Environment
-    {
-        void TearDown() override
-        {
-            XNetworkTimerManager::XdeleteInstance();
-            XNetworkThreadCleanupManager::XdeleteInstance();
-        }
-    };
-
-    [[maybe_unused]] testing::Environment* const registered =
-        testing::AddGlobalTestEnvironment (new NetShutdownEnvironment());
-}
-
 
 int nettest::LogCapture::count (const std::string& text) const
 {

@@ -52,6 +52,53 @@ public:
     // The set of a direction, or null (another direction, or absent).
     XControlParameterSet* XgetParameterSet (int direction) const;
 
+    // --- preset and speaker-parameter files (XControlDSPDataFiles.cpp) ---------------------------
+    // Every save builds its document in memory, writes it with the framework's
+    // default text format (declaration, CR LF, attributes wrapped after 60
+    // characters) to its temporary file in the data folder, checks it and
+    // replaces the target with it in one step; the temporary file stays. A
+    // save that fails writes its level-1 line, answers false and leaves the
+    // target as it was. Loads read files through the guarded XML reader and
+    // hand every value to its entry, which sends only what differs from the
+    // device's current value and pauses 20 ms after each send.
+
+    // A preset file (".dpr") of the device's current values: root
+    // "DORVAN_PRESET" with the four counts, one "IO" per side ("MARK" 0
+    // inputs, 1 outputs) filled by the side's set.
+    bool XsavePresetXML (juce::int64 deviceId, const juce::String& path) const;
+
+    // Applies a preset file to the device: each "IO" child with "MARK" 0 or 1
+    // goes to its side's set (another "MARK" is skipped); the root's name and
+    // counts are not compared. False for an empty path, a missing file or one
+    // that does not parse (with the reader's error logged).
+    bool XloadPresetXML (juce::int64 deviceId, const juce::String& path) const;
+
+    // A speaker-parameter file (".spa") of the listed output channels, in list
+    // order: root "DORVAN_CHANNEL_PRESET", one "IO" with "MARK" 1, per channel
+    // a "CHANNEL" with "MARK" and "NAME" (both the number) holding the factory
+    // groups of that channel.
+    bool XsaveSpeakParameter (juce::int64 deviceId, const juce::Array<int>& channels, const juce::String& path) const;
+
+    // The channels of a speaker-parameter file: the channels of the first
+    // "IO" with "MARK" 1 (none when an "IO" with "MARK" 0 comes first), their
+    // numbers in file order and beside each its speaker name (the hex bytes
+    // of its first name function read as UTF-8 up to the first zero byte;
+    // empty when the channel has none). Answers how many; 0 for a missing file or
+    // one that does not parse.
+    int XreadSpeakParameterChannels (const juce::String& path, juce::Array<int>& channels,
+                                     juce::StringArray& names) const;
+
+    // Imports file channels into the device: the mapping has one entry per
+    // "CHANNEL" of the file (all "IO" elements, file order); n > 0 imports
+    // that channel into channel n - 1 of its "IO"'s side, 0 or less leaves it
+    // out. False for an empty path, a missing file, one that does not parse
+    // (logged), or a file with more channels than the mapping has entries
+    // (what was applied before stays).
+    bool XloadSpeakParameter (juce::int64 deviceId, const juce::String& path, const juce::Array<int>& mapping) const;
+
+    static constexpr const char* XPRESET_TEMP_NAME = "temp_Preset.xml";
+    static constexpr const char* XSPEAKER_TEMP_NAME = "temp_ChannelPreset.xml";
+
     juce::uint8 XgetInputNumber() const { return inputNumber; }
     juce::uint8 XgetOutputNumber() const { return outputNumber; }
     juce::uint8 XgetPhysicalInputNumber() const { return physicalInputNumber; }

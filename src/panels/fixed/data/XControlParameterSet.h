@@ -59,6 +59,37 @@ public:
     // A new empty group of the kind's class; null outside 0 to 16.
     static std::unique_ptr<XParameterBase> XcreateParameterGroup (int kind);
 
+    // --- preset and speaker-parameter files (XControlParameterSetFiles.cpp) ----------------------
+    // Appends one "FUNCTION" element per group to a preset file's "IO"
+    // element: kinds 0 to 9 and 11 to 16 ascending (never the meters), groups
+    // in document order, each with "MARK" (the kind), "INDEX", "FACTORY" "1"
+    // on factory groups and the group's "DSP_CONTROL" elements for every
+    // channel with the device's current values. True.
+    bool XsavePresetXML (juce::int64 deviceId, juce::XmlElement& io) const;
+
+    // Applies the "FUNCTION" children of a preset file's "IO" element to the
+    // device, each "DSP_CONTROL" to the channel its own "CH" names. False
+    // without an element, else true.
+    bool XloadPresetXML (juce::int64 deviceId, const juce::XmlElement* io) const;
+
+    // Appends the factory groups of one channel to a speaker-parameter file's
+    // "CHANNEL" element: kinds 0 to 9 and 12 to 16 ascending (never meters
+    // or mixers), groups in document order, each "FUNCTION" with "MARK",
+    // "INDEX", "FACTORY" "1" and the channel's "DSP_CONTROL" elements.
+    void XsaveSpeakParameter (juce::int64 deviceId, juce::uint8 channel, juce::XmlElement& channelElement) const;
+
+    // Applies the "FUNCTION" children of a "CHANNEL" element to the target
+    // channel, whatever channel the file names. False without an element,
+    // else true.
+    bool XloadSpeakParameter (juce::int64 deviceId, const juce::XmlElement* channelElement, int targetChannel) const;
+
 private:
+    // Applies "FUNCTION" children to the device: a "MARK" outside 0 to 16 is
+    // skipped; the n-th element of one kind and INDEX goes to the n-th group
+    // of that kind and INDEX (none: skipped), so that two groups sharing an
+    // INDEX each get their own values back. channel below 0: each stored
+    // element's own "CH".
+    void xapplyFunctions (juce::int64 deviceId, const juce::XmlElement& parent, int channel) const;
+
     std::array<XGroupList, XKIND_COUNT> groups;
 };

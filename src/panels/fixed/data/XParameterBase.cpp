@@ -1,4 +1,6 @@
 #include "panels/fixed/data/XParameterBase.h"
+#include "core/util/XUtility.h"
+#include <string>
 
 bool XParameterBase::XloadControlXML (const juce::XmlElement& element)
 {
@@ -43,7 +45,9 @@ int XParameterBase::xreadNumber (const juce::XmlElement& control, const char* na
 {
     if (! control.hasAttribute (name))
         return fallback;
-    return control.getStringAttribute (name).getIntValue();
+    // Files come from outside: a number past the int range saturates instead
+    // of overflowing.
+    return XUtility::XreadLeadingInteger (control.getStringAttribute (name));
 }
 
 bool XParameterBase::xreadFlag (const juce::XmlElement& control, const char* name)
@@ -64,13 +68,11 @@ bool XParameterBase::xreadValue (const juce::XmlElement& control, bool byteBlock
     const auto text = control.getStringAttribute ("V");
     if (byteBlock)
     {
-        juce::MemoryBlock block;
-        block.loadFromHexString (text);
-        value = juce::var (std::move (block));
+        value = juce::var (XdecodeHexBytes (text));
     }
     else
     {
-        value = text.getIntValue();
+        value = XUtility::XreadLeadingInteger (text);
     }
     return true;
 }
@@ -83,4 +85,24 @@ juce::XmlElement& XParameterBase::xaddControl (juce::XmlElement& group)
 void XParameterBase::xwriteValue (juce::int64 deviceId, XDSPControlEntry& entry, juce::XmlElement& control)
 {
     entry.XsaveValueXML (deviceId, &control);
+}
+
+juce::MemoryBlock XParameterBase::XdecodeHexBytes (const juce::String& text)
+{
+    std::string bytes;
+    int high = -1;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const int digit = juce::CharacterFunctions::getHexDigitValue (*p);
+        if (digit < 0)
+            continue;
+        if (high < 0)
+        {
+            high = digit;
+            continue;
+        }
+        bytes.push_back ((char) ((high << 4) | digit));
+        high = -1;
+    }
+    return juce::MemoryBlock (bytes.data(), bytes.size());
 }

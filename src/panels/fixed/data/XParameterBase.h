@@ -50,6 +50,10 @@ public:
     // Nothing here: false.
     virtual bool XapplyPresetXML (juce::int64 deviceId, const juce::XmlElement& group, int channel);
 
+    // The bytes of a stored hex text: pairs of hex digits (either case), every
+    // other character skipped; a digit left without its pair is dropped.
+    static juce::MemoryBlock XdecodeHexBytes (const juce::String& text);
+
     juce::uint8 XgetIndex() const { return index; }
     bool XisFactory() const { return factory; }
 
@@ -66,15 +70,15 @@ protected:
                        const std::function<void (std::unique_ptr<XDSPControlEntry>)>& adopt);
 
     // The first attribute of the name read as a decimal integer (leading
-    // blanks and a sign taken, reading stops at the first non-digit), or the
-    // fallback when there is none.
+    // blanks and a sign taken, reading stops at the first non-digit, values
+    // past the int range saturate), or the fallback when there is none.
     static int xreadNumber (const juce::XmlElement& control, const char* name, int fallback);
     // A flag read as "FACTORY" is.
     static bool xreadFlag (const juce::XmlElement& control, const char* name);
     // Where a stored element goes: the channel when it is 0 or more, else the
     // element's "CH" (default -1); low 8 bits.
     static int xposition (const juce::XmlElement& control, int channel);
-    // The stored value: "V" as an integer, or decoded from hex digits into a
+    // The stored value: "V" as an integer (read as numbers are), or decoded from hex digits into a
     // byte block. False for an element without "V": a value that could not
     // be read when the file was written is not applied.
     static bool xreadValue (const juce::XmlElement& control, bool byteBlock, juce::var& value);

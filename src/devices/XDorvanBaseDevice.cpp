@@ -1,0 +1,479 @@
+#include "devices/XDorvanBaseDevice.h"
+#include "core/util/XUtility.h"
+#include "definitions/XDeviceModelDefinition.h"
+#include "definitions/XDorvanDeviceDefinition.h"
+#include "devices/XDantePhysicalDevice.h"
+#include "devices/XHalvorinPhysicalDevice.h"
+#include "devices/XPhysicalDevice.h"
+#include "model/XModelXml.h"
+#include "model/XSystemIO.h"
+#include "project/XProjectContainer.h"
+#include "proxies/XDeviceProxy.h"
+#include "proxies/XDorvanDeviceProxy.h"
+#include "proxies/XHalvorinDeviceProxy.h"
+#include "records/XDeviceID.h"
+#include "text/XLocalisedText.h"
+#include <charconv>
+
+namespace
+{
+    constexpr int kProjectDeviceKind = 0x1;
+
+    // A signed 64-bit decimal number (blanks around and one sign allowed);
+    // 0 for anything else, a number out of range included.
+    juce::int64 readSigned64 (const juce::String& text)
+    {
+        const auto trimmed = text.trim().toStdString();
+        const char* begin = trimmed.data();
+        const char* end = begin + trimmed.size();
+        if (begin != end && *begin == '+')
+            ++begin;
+        juce::int64 value = 0;
+        const auto [ptr, ec] = std::from_chars (begin, end, value);
+        return ec == std::errc() && ptr == end && begin != end ? value : 0;
+    }
+}
+
+XDorvanBaseDevice::XDorvanBaseDevice (XPhysicalDevice* physicalDevice) : XBaseDevice (physicalDevice)
+{
+    XsetSize (kWidth, kHeight);
+}
+
+XDorvanDeviceDefinition* XDorvanBaseDevice::XgetDorvanDefinition() const
+{
+    return dynamic_cast<XDorvanDeviceDefinition*> (XgetDefinition());
+}
+
+XDeviceProcessorDefinition* XDorvanBaseDevice::xgetProcessor() const
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr ? definition->XgetProcessorDefinition() : nullptr;
+}
+
+// --- component -----------------------------------------------------------------------------------------
+
+void XDorvanBaseDevice::XobjectInitialize()
+{
+    xmapOnLoad = true;
+    // The size the class gave at construction survives the component's reset.
+    const int width = XgetComponentWidth(), height = XgetComponentHeight();
+    XCardConnectivityComponent::XobjectInitialize();
+    XsetSize (width, height);
+    // The points were built and numbered from the cards, as a load leaves them.
+    xoffsetsDone = true;
+    xsetObjectKindBits (XgetObjectKindBits() | kProjectDeviceKind);
+    XsetTagTables (XSystemIO::XinputTags, XSystemIO::XoutputTags, XSystemIO::XinOutTags, XSystemIO::XNUM_TAG_KINDS);
+}
+
+void XDorvanBaseDevice::XobjectClone (XBaseObject* target, bool deep)
+{
+    XCardConnectivityComponent::XobjectClone (target, deep);
+    if (dynamic_cast<XDorvanBaseDevice*> (target) == nullptr)
+        XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDorvanBaseDevice::XobjectClone: Invalid object type!");
+}
+
+bool XDorvanBaseDevice::XloadXML (const juce::XmlElement& element)
+{
+    if (! XCardConnectivityComponent::XloadXML (element))
+        return false;
+    const auto storedId = (juce::int64) XgetMappedDeviceID();
+    bool mapped = false;
+    if (xmapOnLoad && storedId > 0)
+        mapped = XmapPhysicalDevice ((juce::uint64) storedId);
+    // An id that mapped to nothing (or was not to be mapped) is not kept:
+    // the next save would otherwise write a mapping the device does not have.
+    if (! mapped && XgetMappedPhysicalDevice() == nullptr)
+        xunmap();
+    return true;
+}
+
+bool XDorvanBaseDevice::XloadXMLAttribute (const juce::XmlElement& element)
+{
+    if (! XCardConnectivityComponent::XloadXMLAttribute (element))
+        return false;
+    xsetStoredMappedDeviceID ((juce::uint64) readSigned64 (element.getStringAttribute ("MAPPED_DEVICE_ID")));
+    // No text, no address: an empty text given an address would make the
+    // device count as addressed by a control IP it does not have.
+    const auto controlIP = element.getStringAttribute ("MAPPED_CONTROL_IP");
+    if (controlIP.isEmpty())
+        XBaseDevice::XclearControlIP();
+    else
+        xstoreControlIP (controlIP);
+    return true;
+}
+
+bool XDorvanBaseDevice::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
+{
+    if (! XCardConnectivityComponent::XwriteXMLAttributes (out, optionValue, optionFlag))
+        return false;
+    if (XgetMappedDeviceID() != 0
+        && ! XModelXml::XwriteAttribute (out, "MAPPED_DEVICE_ID", juce::String ((juce::int64) XgetMappedDeviceID())))
+        return false;
+    // Escaped: a text holding & or a double quote written raw would make the
+    // whole project file unreadable.
+    return ! XhasControlIP() || XModelXml::XwriteEscapedAttribute (out, "MAPPED_CONTROL_IP", XgetControlIP());
+}
+
+bool XDorvanBaseDevice::XsetModifiedRecursive (bool modified)
+{
+    XCardConnectivityComponent::XsetModifiedRecursive (modified);
+    for (auto* child : XgetChildren())
+        if (auto* component = dynamic_cast<XComponent*> (child))
+            component->XsetModifiedRecursive (modified);
+    return true;
+}
+
+bool XDorvanBaseDevice::XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint,
+                                              const juce::String& text, juce::String& message)
+{
+    auto* point = dynamic_cast<XIO*> (entryPoint);
+    if (point == nullptr || point->XgetPointType() != 2 || point->XgetDirection() != XIO::XOUTPUT)
+        return XCardConnectivityComponent::XpropagateConnection (forward, entryPoint, originPoint, text, message);
+
+    if (text.isEmpty())
+    {
+        message = XgetMessageText (224);
+        return false;
+    }
+    for (int i = 0; i < XgetNumberOfOutputs(); ++i)
+    {
+        auto* other = XgetOutputPoint (i);
+        if (other == nullptr || other == point || other->XgetPointType() != 2)
+            continue;
+        const auto& shown = other->XgetLabel().isNotEmpty() ? other->XgetLabel() : other->XgetDefaultLabel();
+        if (shown == text)
+        {
+            message = XgetMessageText (225) + text;
+            return false;
+        }
+    }
+    return XCardConnectivityComponent::XpropagateConnection (forward, entryPoint, originPoint, text, message);
+}
+
+bool XDorvanBaseDevice::XpropagateLabel (bool, XComponent*, XComponent*, int, const juce::String&)
+{
+    return true;
+}
+
+bool XDorvanBaseDevice::XpropagateCheck (bool, XComponent*, XComponent*, const juce::String&)
+{
+    return true;
+}
+
+// --- device operations ----------------------------------------------------------------------------------
+
+juce::String XDorvanBaseDevice::XgetDeviceModelName()
+{
+    if (auto* definition = XgetDorvanDefinition())
+        return definition->XgetName();
+    return XBaseDevice::XgetDeviceModelName();
+}
+
+juce::String XDorvanBaseDevice::XgetPhysicalModelName()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr ? definition->XgetPhysicalModel() : juce::String();
+}
+
+juce::String XDorvanBaseDevice::XgetProcessorName()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr ? definition->XgetProcessorName() : juce::String();
+}
+
+bool XDorvanBaseDevice::XisFixedArchitecture()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition == nullptr || definition->XisFixedArchitecture();
+}
+
+bool XDorvanBaseDevice::XisFixedModules()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr && definition->XisFixedModules();
+}
+
+bool XDorvanBaseDevice::XcheckControlIPConflict (const juce::String& ipAddress, juce::String& message)
+{
+    // A device without control IP uses no address, not even the empty one.
+    if (! XhasControlIP() || XgetControlIP() != ipAddress)
+        return false;
+    message = XgetMessageText (233) + ipAddress + XgetMessageText (234) + XgetName() + XgetMessageText (235);
+    return true;
+}
+
+int XDorvanBaseDevice::XgetNetworkViewGUIObjectID()
+{
+    auto* definition = XgetDorvanDefinition();
+    if (definition == nullptr)
+    {
+        XUtility::XwriteLog (XUtility::XLOG_WARNING, "XDorvanBaseDevice::XgetNetworkViewGUIObjectID: Cannot obtain "
+                                                     "Network View Object ID! Trying Generic Object");
+        return kDefaultNetworkViewID;
+    }
+    auto* model = definition->XgetDeviceModelDefinition();
+    return model != nullptr ? model->XgetNVGUIID() : kDefaultNetworkViewID;
+}
+
+bool XDorvanBaseDevice::XmapPhysicalDevice (juce::uint64 deviceId)
+{
+    const bool result = XBaseDevice::XmapPhysicalDevice (deviceId);
+    if (result)
+        XmarkModified (true);
+    return result;
+}
+
+bool XDorvanBaseDevice::XunmapPhysicalDevice()
+{
+    const bool result = XBaseDevice::XunmapPhysicalDevice();
+    if (result)
+        XmarkModified (true);
+    return result;
+}
+
+bool XDorvanBaseDevice::XsetControlIP (const juce::String& ipAddress)
+{
+    const bool result = XBaseDevice::XsetControlIP (ipAddress);
+    if (result)
+        XmarkModified (true);
+    return result;
+}
+
+bool XDorvanBaseDevice::XclearControlIP()
+{
+    const bool result = XBaseDevice::XclearControlIP();
+    if (result)
+        XmarkModified (true);
+    return result;
+}
+
+bool XDorvanBaseDevice::XcanExportDesign()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr && definition->XcanExportDesign();
+}
+
+bool XDorvanBaseDevice::XcanImportDesign()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr && definition->XcanImportDesign();
+}
+
+bool XDorvanBaseDevice::XisConfigMappable()
+{
+    auto* definition = XgetDorvanDefinition();
+    if (definition == nullptr)
+        return false;
+    return definition->XisConfMap() || (definition->XisDanteOptionAvailable() && XgetDanteCard() != nullptr);
+}
+
+bool XDorvanBaseDevice::XisControlMappable()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr && definition->XisCtlMap();
+}
+
+juce::String XDorvanBaseDevice::XgetDeviceImageName()
+{
+    if (XgetMappedPhysicalDevice() != nullptr)
+        return XBaseDevice::XgetDeviceImageName();
+    auto* definition = XgetDorvanDefinition();
+    if (definition != nullptr && definition->XgetImage().isNotEmpty())
+        return definition->XgetImage();
+    return "device_default_png";
+}
+
+int XDorvanBaseDevice::XgetDSPDeviceType()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr ? definition->XgetDSPType() : 0;
+}
+
+int XDorvanBaseDevice::XgetCardSlotValue (int cardSlot, int item)
+{
+    return XgetPointCount (cardSlot, item);
+}
+
+#define XPROCESSOR_VALUE(name)                              \
+    juce::uint16 XDorvanBaseDevice::name()                  \
+    {                                                       \
+        auto* processor = xgetProcessor();                  \
+        return processor != nullptr ? processor->name() : 0; \
+    }
+
+XPROCESSOR_VALUE (XgetMaxAudioIO)
+XPROCESSOR_VALUE (XgetMaxNetworkIO)
+XPROCESSOR_VALUE (XgetMaxLogicIO)
+XPROCESSOR_VALUE (XgetMaxControlIO)
+XPROCESSOR_VALUE (XgetMaxTriggerIO)
+XPROCESSOR_VALUE (XgetMaxReservedIO)
+XPROCESSOR_VALUE (XgetHWModuleID)
+XPROCESSOR_VALUE (XgetCPUModuleID)
+XPROCESSOR_VALUE (XgetSysModuleID)
+
+#undef XPROCESSOR_VALUE
+
+juce::uint16 XDorvanBaseDevice::XgetMaxHWChannel()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr ? definition->XgetMaxHWChannels() : 0;
+}
+
+juce::uint16 XDorvanBaseDevice::XgetMaxCPUChannel()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr ? definition->XgetMaxCPUChannels() : 0;
+}
+
+juce::uint16 XDorvanBaseDevice::XgetMaxSysChannel()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr ? definition->XgetMaxSysChannels() : 0;
+}
+
+bool XDorvanBaseDevice::XcompileDevice (const XDeviceTargets&, const XDeviceTargets&, const XDeviceTypes&,
+                                        const XGenericRecords&, bool& targetFlag, juce::String& targetText,
+                                        bool& onlineFlag, int& targetKind, juce::String&, int& status)
+{
+    const bool configMapped = XisConfigMappable();
+    if (configMapped && ! XisMapped())
+    {
+        targetFlag = false;
+        status = 1;
+        return true;
+    }
+    if (XisControlMappable() && XgetControlAddress() == 0)
+    {
+        targetFlag = false;
+        targetKind = 3;
+        status = 1;
+        return true;
+    }
+
+    targetFlag = true;
+    if (XisMapped() && configMapped)
+    {
+        auto* device = XgetMappedPhysicalDevice();
+        auto* proxy = device->XgetProxy();
+        targetKind = 0;
+        onlineFlag = proxy != nullptr ? device->XisProxyOnline() : device->XisOnline();
+        targetText = proxy != nullptr ? device->XgetDeviceName() : juce::String();
+    }
+    else if (XgetControlAddress() != 0)
+    {
+        targetKind = 3;
+        onlineFlag = false;
+        targetText = XgetControlIP();
+    }
+    return true;
+}
+
+// --- plain operations ------------------------------------------------------------------------------------
+
+void XDorvanBaseDevice::XdisableMapOnLoad (int ignored)
+{
+    juce::ignoreUnused (ignored);
+    xmapOnLoad = false;
+}
+
+juce::uint16 XDorvanBaseDevice::XgetMaxPhantom()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr ? definition->XgetMaxPhantom() : 0;
+}
+
+int XDorvanBaseDevice::XgetControlProtocolID()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr ? definition->XgetCtlProtocolID() : kNoProtocol;
+}
+
+int XDorvanBaseDevice::XgetControlDriverType()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr ? definition->XgetCtlDriverType() : 0;
+}
+
+bool XDorvanBaseDevice::XhasCAN()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr && definition->XhasCAN();
+}
+
+bool XDorvanBaseDevice::XhasController()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr && definition->XisController();
+}
+
+bool XDorvanBaseDevice::XhasScheduler()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr && definition->XcanSchedule();
+}
+
+int XDorvanBaseDevice::XgetMappedDeviceMode()
+{
+    auto* device = XgetMappedPhysicalDevice();
+    if (dynamic_cast<XHalvorinPhysicalDevice*> (device) != nullptr)
+    {
+        if (device->XgetProxy() == nullptr)
+            return 0;
+        if (device->XgetDeviceIDRecord() == nullptr)
+            return 2;
+        const auto flags = device->XgetFlagsWord();
+        if ((flags & (1u << 3)) != 0)
+            return 0;
+        return (flags & (1u << 2)) != 0 ? 1 : 2;
+    }
+    return dynamic_cast<XDantePhysicalDevice*> (device) != nullptr ? 2 : 0;
+}
+
+XDeviceProxy* XDorvanBaseDevice::xgetMappedOlderFamilyProxy()
+{
+    auto* device = XgetMappedPhysicalDevice();
+    if (dynamic_cast<XHalvorinPhysicalDevice*> (device) == nullptr)
+        return nullptr;
+    return dynamic_cast<XHalvorinDeviceProxy*> (device->XgetProxy());
+}
+
+bool XDorvanBaseDevice::XisMappedDevicePasswordAccepted()
+{
+    auto* proxy = xgetMappedOlderFamilyProxy();
+    return proxy != nullptr && (! proxy->XisPasswordProtected() || proxy->XisLoggedIn());
+}
+
+bool XDorvanBaseDevice::XisMappedDevicePasswordSet()
+{
+    auto* proxy = xgetMappedOlderFamilyProxy();
+    return proxy != nullptr && proxy->XisPasswordProtected();
+}
+
+bool XDorvanBaseDevice::XgetMappedDanteModule (XPhysicalDevice*& device)
+{
+    auto* mapped = XgetMappedPhysicalDevice();
+    device = nullptr;
+    if (mapped == nullptr || ! mapped->XhasDanteProxy() || dynamic_cast<XDorvanDeviceProxy*> (mapped->XgetProxy()) != nullptr)
+        return false;
+    device = mapped;
+    return true;
+}
+
+void XDorvanBaseDevice::XsetDanteUpdateFlag (juce::uint8 value)
+{
+    auto* device = XgetMappedPhysicalDevice();
+    if (XisDanteCapable (device))
+        device->XsetDanteUpdateFlag (value);
+}
+
+juce::StringArray XDorvanBaseDevice::XgetDefaultList()
+{
+    auto* definition = XgetDorvanDefinition();
+    return definition != nullptr ? definition->XgetSeriesModels() : juce::StringArray();
+}
+
+void XDorvanBaseDevice::XrefreshProjectPresetNames()
+{
+    if (auto* project = dynamic_cast<XProjectContainer*> (XgetProjectContainer()))
+        project->XfillDevicePresetNames();
+}
