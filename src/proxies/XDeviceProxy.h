@@ -57,6 +57,13 @@ public:
         XACTION_NAME = 3,           // "d"
         XACTION_STATUS_WORD = 4,    // "e"
         XACTION_PROGRESS = 5,       // "f"
+        XACTION_TCP_TEST = 6,       // "g"
+        XACTION_UDP_TEST = 7,       // "h"
+        XACTION_UPGRADING = 9,      // "j"
+        XACTION_DEVICE_DATA = 10,   // "k" (cards, time settings)
+        XACTION_USB_STATUS = 11,    // "l"
+        XACTION_USB_DONE = 12,      // "m"
+        XACTION_USB_FAILED = 13,    // "n"
         XACTION_DANTE_ONLINE = 16   // "q"
     };
 

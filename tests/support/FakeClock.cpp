@@ -5,7 +5,7 @@ FakeClock::FakeClock (juce::Time start)
 {
     XClock::XsetHooks ({ [this] { return now(); },
                          [this] { return counterMs.load(); },
-                         [this] (int ms) { slept += ms; advance (ms); } });
+                         [this] (int ms) { sleepFor (ms); } });
 }
 
 FakeClock::~FakeClock()
@@ -27,4 +27,23 @@ void FakeClock::set (juce::Time t)
 juce::Time FakeClock::now() const
 {
     return juce::Time (nowMs.load());
+}
+
+void FakeClock::setOnSleep (std::function<void (int)> action)
+{
+    const std::lock_guard<std::mutex> l (onSleepLock);
+    onSleep = std::move (action);
+}
+
+void FakeClock::sleepFor (int ms)
+{
+    slept += ms;
+    advance (ms);
+    std::function<void (int)> action;
+    {
+        const std::lock_guard<std::mutex> l (onSleepLock);
+        action = onSleep;
+    }
+    if (action)
+        action (ms);
 }

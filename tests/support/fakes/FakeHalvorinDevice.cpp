@@ -352,7 +352,7 @@ void FakeHalvorinDevice::answerUdp (const Bytes& bytes, int fromPort)
         {
             if (command == C::XDEVICE_INFO)
                 answers.push_back (deviceInfoFrame ((int) i, 0));
-            else if (command == C::XUDP_TEST)
+            else if (command == C::XUDP_TEST && answerUdpTests.load())
             {
                 XHalvorinCPUCommandMessage m;
                 juce::uint16 offset = 0;
@@ -569,6 +569,8 @@ Bytes FakeHalvorinDevice::answerCPU (Device& d, const Bytes& bytes, const Answer
     const juce::uint16 command = word16 (bytes, 19), w1 = word16 (bytes, 21), w2 = word16 (bytes, 23);
     const auto reply = [&] (const Bytes& extra = {}) { return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, result, extra); };
     auto& st = d.state;
+    if (beforeCPURequest)
+        beforeCPURequest (command, st);
     if (act)
         ++st.commandCounts[command];
 
@@ -808,6 +810,12 @@ Bytes FakeHalvorinDevice::answerCPU (Device& d, const Bytes& bytes, const Answer
         default:
             return reply();
     }
+}
+
+void FakeHalvorinDevice::setBeforeCPURequest (std::function<void (juce::uint16, State&)> hook)
+{
+    std::lock_guard<std::mutex> l (lock);
+    beforeCPURequest = std::move (hook);
 }
 
 void FakeHalvorinDevice::serveConnection (int client)

@@ -54,6 +54,9 @@ public:
     void setServicePort (int port) { servicePort = port; }
     // The pause between the answers of several devices to one broadcast.
     void setAnswerSpacing (int microseconds) { answerSpacingMicroseconds = microseconds; }
+    // Whether the devices answer a UDP test (0x0037) by themselves; off, a
+    // test answers when it likes with sendCommand (0x8037).
+    void setAnswerUdpTests (bool answer) { answerUdpTests = answer; }
 
     // A device with this MAC ("00-1B-2C-00-00-01"), name and IP text; its index.
     int addDevice (const std::string& mac, const std::string& name, const std::string& ip = "127.0.0.1");
@@ -135,6 +138,10 @@ public:
     void modifyState (int index, const std::function<void (State&)>& change);
     // Segment size of firmware reads (512 or 4096, as the image kind).
     void setFirmwareReadSegment (int bytes) { firmwareReadSegment = bytes; }
+    // Runs, under the fake's lock, before a device acts on a CPU request
+    // (command word and the device's state), e.g. to play a device whose
+    // stored firmware changed before it is read back. Null: none.
+    void setBeforeCPURequest (std::function<void (juce::uint16 command, State& state)> hook);
     // The CPU words of a recorded frame (0 when it is too short).
     static juce::uint16 wordOf (const Frame& frame, int offset);
     juce::int32 storedValue (int index, const XDSPParameterID& parameter, juce::int32 otherwise) const;
@@ -191,6 +198,8 @@ private:
     std::vector<Device> devices;
     std::deque<Answer> tcpAnswers;
     std::atomic<int> firmwareReadSegment { 512 };
+    std::atomic<bool> answerUdpTests { true };
+    std::function<void (juce::uint16, State&)> beforeCPURequest;   // under lock
     std::vector<Frame> frames;
     std::thread udpThread, tcpThread;
 };

@@ -1,0 +1,198 @@
+#include "support/fakes/FakeSerialBootLoader.h"
+#include "core/app/XClock.h"
+#include "net/XSerialPortDevices.h"
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+FakeSerialBootLoader::FakeSerialBootLoader (const juce::String& name) : comName (name)
+{
+    char path[256] = {};
+    termios raw {};
+    ::cfmakeraw (&raw);
+    if (::openpty (&master, &slave, path, &raw, nullptr) != 0)
+    {
+        master = slave = -1;
+        return;
+    }
+    // The loader keeps its own handle on the line's end (never read through
+    // it): the system may close and reopen its end, and the loader can see
+    // what still waits to be read there.
+    slavePath = path;
+    ::fcntl (master, F_SETFL, O_NONBLOCK);
+    XSerialPortDevices::XregisterDevice (comName, slavePath);
+    thread = std::thread ([this] { run(); });
+}
+
+FakeSerialBootLoader::~FakeSerialBootLoader()
+{
+    {
+        std::lock_guard<std::mutex> l (lock);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (thread.joinable())
+        thread.join();
+    XSerialPortDevices::XforgetDevices();
+    if (slave >= 0)
+        ::close (slave);
+    if (master >= 0)
+        ::close (master);
+}
+
+juce::String FakeSerialBootLoader::description() const
+{
+    return "Fake Boot Loader (" + comName + ")";
+}
+
+FakeSerialBootLoader& FakeSerialBootLoader::expect (std::vector<juce::uint8> bytes)
+{
+    std::lock_guard<std::mutex> l (lock);
+    script.push_back ({ Step::expectBytes, std::move (bytes), 0, 0 });
+    return *this;
+}
+
+FakeSerialBootLoader& FakeSerialBootLoader::expectCount (size_t count)
+{
+    std::lock_guard<std::mutex> l (lock);
+    script.push_back ({ Step::expectCount, {}, count, 0 });
+    return *this;
+}
+
+FakeSerialBootLoader& FakeSerialBootLoader::send (std::vector<juce::uint8> bytes)
+{
+    std::lock_guard<std::mutex> l (lock);
+    script.push_back ({ Step::sendBytes, std::move (bytes), 0, 0 });
+    return *this;
+}
+
+FakeSerialBootLoader& FakeSerialBootLoader::after (int milliseconds)
+{
+    std::lock_guard<std::mutex> l (lock);
+    script.push_back ({ Step::pause, {}, 0, milliseconds });
+    return *this;
+}
+
+std::vector<juce::uint8> FakeSerialBootLoader::received() const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return all;
+}
+
+bool FakeSerialBootLoader::scriptDone() const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return script.empty();
+}
+
+int FakeSerialBootLoader::bytesWaiting (int fd)
+{
+    int n = 0;
+    return fd >= 0 && ::ioctl (fd, FIONREAD, &n) == 0 ? n : 0;
+}
+
+bool FakeSerialBootLoader::stepDue() const
+{
+    if (script.empty())
+        return false;
+    const auto& step = script.front();
+    switch (step.kind)
+    {
+        case Step::expectBytes:
+            return std::search (all.begin() + (long) unmatched, all.end(), step.bytes.begin(), step.bytes.end()) != all.end();
+        case Step::expectCount:
+            return all.size() - unmatched >= step.count;
+        case Step::sendBytes:
+            return true;
+        case Step::pause:
+            return ! stepStarted || XClock::XgetMillisecondCounter() >= stepStart + step.milliseconds;
+    }
+    return false;
+}
+
+bool FakeSerialBootLoader::pump()
+{
+    juce::uint8 chunk[4096];
+    for (;;)
+    {
+        const auto n = ::read (master, chunk, sizeof (chunk));
+        if (n <= 0)
+            break;
+        all.insert (all.end(), chunk, chunk + n);
+    }
+    bool wrote = false;
+    while (! script.empty())
+    {
+        auto& step = script.front();
+        if (step.kind == Step::pause && ! stepStarted)
+        {
+            stepStart = XClock::XgetMillisecondCounter();
+            stepStarted = true;
+        }
+        if (! stepDue())
+            break;
+        if (step.kind == Step::expectBytes)
+        {
+            const auto at = std::search (all.begin() + (long) unmatched, all.end(), step.bytes.begin(), step.bytes.end());
+            unmatched = (size_t) (at - all.begin()) + step.bytes.size();
+        }
+        else if (step.kind == Step::expectCount)
+            unmatched += step.count;
+        else if (step.kind == Step::sendBytes)
+        {
+            size_t done = 0;
+            while (done < step.bytes.size())
+            {
+                const auto n = ::write (master, step.bytes.data() + done, step.bytes.size() - done);
+                if (n > 0)
+                    done += (size_t) n;
+            }
+            wrote = true;
+        }
+        script.pop_front();
+        stepStarted = false;
+    }
+    return wrote;
+}
+
+void FakeSerialBootLoader::run()
+{
+    std::unique_lock<std::mutex> l (lock);
+    while (! stopping)
+    {
+        if (pump())
+            wroteSinceSettle = true;
+        wake.wait_for (l, std::chrono::milliseconds (1));
+    }
+}
+
+void FakeSerialBootLoader::settle()
+{
+    if (master < 0)
+        return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (std::chrono::steady_clock::now() < until)
+    {
+        bool wrote = false;
+        {
+            std::lock_guard<std::mutex> l (lock);
+            if (pump())
+                wroteSinceSettle = true;
+            const bool quiet = bytesWaiting (master) == 0 && ! stepDue() && bytesWaiting (slave) == 0;
+            if (quiet)
+            {
+                wrote = std::exchange (wroteSinceSettle, false);
+                if (! wrote)
+                    return;
+            }
+        }
+        // Answers just taken from the line reach the system's buffer a moment later.
+        std::this_thread::sleep_for (std::chrono::microseconds (wrote ? 500 : 50));
+        if (wrote)
+            return;
+    }
+}
