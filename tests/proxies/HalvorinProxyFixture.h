@@ -3,7 +3,10 @@
 // FakeHalvorinDevice on 127.0.0.1, with time on a FakeClock. A relay stands
 // in for the proxy manager: the service's progress reports and UDP test
 // answers for the device reach the proxy as the manager passes them on.
+#include "core/app/XResources.h"
 #include "core/util/XUtility.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XDorvanDeviceDefinition.h"
 #include "net/XThreadStop.h"
 #include "protocols/halvorin/XHalvorinService.h"
 #include "proxies/XHalvorinDeviceProxy.h"
@@ -35,6 +38,45 @@ namespace halvorinproxytest
         const juce::uint8 ip[4] { 127, 0, 0, 1 };
         record.XsetIPAddress (ip);
     }
+
+    // Device models and device definitions made from library text, for the
+    // life of the object (the manager's libraries are cleared afterwards).
+    class Definitions
+    {
+    public:
+        explicit Definitions (const std::string& models)
+        {
+            XResources::XsetOverride ([this] (const juce::String& name, int& size) -> const char*
+            {
+                if (name != "TestModels_xml")
+                    return nullptr;
+                size = (int) library.size() + 1;
+                return library.c_str();
+            });
+            library = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW>\n"
+                      "  <BERNOW_HEADER XML_TYPE=\"4\" XML_MOD_TIME=\"10/29/2010 1:07:23 AM\"/>\n"
+                      "  <LIBRARY>\n" + models + "  </LIBRARY>\n</BERNOW>\n";
+            manager->XclearDefinitionLibraries();
+            EXPECT_TRUE (manager->XgetLibrary (XDefinitionLibraryManager::Member::deviceModel).XloadLibraryXML ("TestModels_xml"));
+        }
+        ~Definitions()
+        {
+            manager->XclearDefinitionLibraries();
+            XResources::XresetOverride();
+        }
+
+        std::unique_ptr<XDorvanDeviceDefinition> device (const juce::String& attributes)
+        {
+            auto element = XUtility::XreadXmlText ("<DEFINITION ID=\"701950\" NAME=\"HAL-1\" " + attributes + "/>", "test");
+            auto made = std::make_unique<XDorvanDeviceDefinition>();
+            EXPECT_EQ (made->XloadXML (element.get()), 701950) << attributes;
+            return made;
+        }
+
+    private:
+        XDefinitionLibraryManager* manager = XDefinitionLibraryManager::getInstance();
+        std::string library;
+    };
 
     // The manager's part: progress and UDP test answers of the device to the proxy.
     class ManagerRelay : public XHalvorinDeviceServiceListener

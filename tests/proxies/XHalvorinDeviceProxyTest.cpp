@@ -4,13 +4,10 @@
 // the fake device.
 #include "HalvorinProxyFixture.h"
 #include "core/object/XBaseObject.h"
-#include "definitions/XDefinitionLibraryManager.h"
-#include "definitions/XDorvanDeviceDefinition.h"
 #include "net/XBernowFirmware.h"
 #include "net/XBernowNetworkConfig.h"
 #include "protocols/halvorin/XHalvorinCPUCommands.h"
 #include "proxies/XRemoteCommands.h"
-#include "core/app/XResources.h"
 #include "support/RemoteCommandTable.h"
 #include <functional>
 #include <map>
@@ -27,45 +24,6 @@ namespace
     {
         return at + width <= f.bytes.size() ? std::string (f.bytes.begin() + (long) at, f.bytes.begin() + (long) (at + width)) : std::string();
     }
-
-    // Device models and device definitions made from library text, for the
-    // life of the object (the manager's libraries are cleared afterwards).
-    class Definitions
-    {
-    public:
-        explicit Definitions (const std::string& models)
-        {
-            XResources::XsetOverride ([this] (const juce::String& name, int& size) -> const char*
-            {
-                if (name != "TestModels_xml")
-                    return nullptr;
-                size = (int) library.size() + 1;
-                return library.c_str();
-            });
-            library = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW>\n"
-                      "  <BERNOW_HEADER XML_TYPE=\"4\" XML_MOD_TIME=\"10/29/2010 1:07:23 AM\"/>\n"
-                      "  <LIBRARY>\n" + models + "  </LIBRARY>\n</BERNOW>\n";
-            manager->XclearDefinitionLibraries();
-            EXPECT_TRUE (manager->XgetLibrary (XDefinitionLibraryManager::Member::deviceModel).XloadLibraryXML ("TestModels_xml"));
-        }
-        ~Definitions()
-        {
-            manager->XclearDefinitionLibraries();
-            XResources::XresetOverride();
-        }
-
-        std::unique_ptr<XDorvanDeviceDefinition> device (const juce::String& attributes)
-        {
-            auto element = XUtility::XreadXmlText ("<DEFINITION ID=\"701950\" NAME=\"HAL-1\" " + attributes + "/>", "test");
-            auto made = std::make_unique<XDorvanDeviceDefinition>();
-            EXPECT_EQ (made->XloadXML (element.get()), 701950) << attributes;
-            return made;
-        }
-
-    private:
-        XDefinitionLibraryManager* manager = XDefinitionLibraryManager::getInstance();
-        std::string library;
-    };
 
     // One row of a command table: the command, what the fake must have got,
     // the result and the action letters.
