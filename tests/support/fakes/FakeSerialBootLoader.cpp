@@ -165,7 +165,7 @@ void FakeSerialBootLoader::run()
     while (! stopping)
     {
         if (pump())
-            wroteSinceSettle = true;
+            lastWrite = std::chrono::steady_clock::now();
         wake.wait_for (l, std::chrono::milliseconds (1));
     }
 }
@@ -174,25 +174,29 @@ void FakeSerialBootLoader::settle()
 {
     if (master < 0)
         return;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-    while (std::chrono::steady_clock::now() < until)
+    using namespace std::chrono;
+    const auto until = steady_clock::now() + seconds (10);
+    steady_clock::time_point wrote;
+    for (;;)
     {
-        bool wrote = false;
         {
             std::lock_guard<std::mutex> l (lock);
             if (pump())
-                wroteSinceSettle = true;
-            const bool quiet = bytesWaiting (master) == 0 && ! stepDue() && bytesWaiting (slave) == 0;
-            if (quiet)
-            {
-                wrote = std::exchange (wroteSinceSettle, false);
-                if (! wrote)
-                    return;
-            }
+                lastWrite = steady_clock::now();
+            wrote = lastWrite;
+            if (bytesWaiting (master) == 0 && ! stepDue() && bytesWaiting (slave) == 0)
+                break;
         }
-        // Answers just taken from the line reach the system's buffer a moment later.
-        std::this_thread::sleep_for (std::chrono::microseconds (wrote ? 500 : 50));
-        if (wrote)
+        if (steady_clock::now() > until)
             return;
+        std::this_thread::sleep_for (microseconds (50));
     }
+    // The system's reader has taken the answers from the line but may not yet
+    // have put them where the dialogue reads: a short wait after an answer,
+    // and slower polls for a while, so that no pause runs out meanwhile.
+    const auto since = steady_clock::now() - wrote;
+    if (since < milliseconds (5))
+        std::this_thread::sleep_for (milliseconds (5) - since);
+    else if (since < milliseconds (200))
+        std::this_thread::sleep_for (milliseconds (1));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -29,7 +30,9 @@
 // so a test that drives the clock calls settle() after each of the system's
 // sleeps: it returns once the loader has taken every byte written to it,
 // played every step that is due and its answers have been read from the
-// line, so that no pause of the system runs out while bytes are on their way.
+// line (after an answer it waits a few real milliseconds more, for the
+// system's reader to hand them on), so that no pause of the system runs out
+// while bytes are on their way.
 class FakeSerialBootLoader
 {
 public:
@@ -82,7 +85,7 @@ private:
     size_t unmatched = 0;                     // start in `all` of what the next expect looks at
     juce::int64 stepStart = 0;                // clock of the step before a pause
     bool stepStarted = false;
-    bool wroteSinceSettle = false;
+    std::chrono::steady_clock::time_point lastWrite;   // real time of the loader's last answer
     bool stopping = false;
     std::thread thread;
 };
