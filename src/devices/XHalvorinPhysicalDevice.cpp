@@ -96,6 +96,15 @@ bool XHalvorinPhysicalDevice::XgetDanteDeviceDHCP (int interfaceNumber)
     return proxy != nullptr && proxy->XgetDanteDeviceDHCP1();
 }
 
+bool XHalvorinPhysicalDevice::XsetProxyStopRequest()
+{
+    auto* proxy = xgetFamilyProxy();
+    if (proxy == nullptr || ! proxy->XisUSBUpgradeBusy())
+        return false;
+    proxy->XsetUSBStopRequest (true);
+    return true;
+}
+
 void XHalvorinPhysicalDevice::actionListenerCallback (const juce::String& message)
 {
     if (xgetFamilyProxy() != nullptr && (message == "l" || message == "m" || message == "n"))

@@ -64,6 +64,11 @@ public:
     virtual bool XstartUSBRecovery (int kind, const juce::String& targetPath, const juce::String& file,
                                     juce::String& error);
 
+    // The user's cancel of a running USB upgrade: when the family proxy's
+    // USB load is busy, asks it to stop (it ends at its next poll): true;
+    // otherwise false.
+    bool XsetProxyStopRequest();
+
     // The USB upgrade messages of a family proxy: "l" progress (false,
     // false), "m" completed (true, false), "n" failed (false, true) to
     // XphysicalDeviceUSBUpgradeStatus, then a change message.

@@ -2,6 +2,7 @@
 // the touch panel's package, and the hex image patched with the model's base
 // name and sent record by record to a boot loader on a pseudo-terminal.
 #include "HalvorinProxyFixture.h"
+#include "devices/XHalvorinPhysicalDevice.h"
 #include "net/XBernowFirmware.h"
 #include "net/XSerialPort.h"
 #include "protocols/halvorin/XHalvorinCPUCommands.h"
@@ -253,7 +254,11 @@ TEST_F (HalvorinProxyTest, TheTouchPanelPackageGoesAsAndroidAppZip)
         log.clear();
         const size_t before = frameCount();
         EXPECT_EQ (row.run(), row.result);
-        auto lines = log.levelAndTextLines (true);
+        // Only the firmware path's lines (a slow 40 MB row may also see the network timer's watchdog).
+        std::vector<std::string> lines;
+        for (const auto& line : log.levelAndTextLines (true))
+            if (line.find ("|XHalvorin") != std::string::npos)
+                lines.push_back (line);
         // Beside the service's own line an exchange may log how the reply failed.
         if (lines.size() > row.lines.size() && ! row.lines.empty())
             lines.erase (lines.begin(), lines.end() - (long) row.lines.size());
@@ -396,9 +401,13 @@ TEST_F (HalvorinUSBTest, APowerCycledDeviceTakesRecordsAcknowledgedEveryWay)
 TEST_F (HalvorinUSBTest, ACancelEndsWithStatus247)
 {
     const HexImage hex (pattern (64, 1), 16, 1, 2);
-    onPoll = [this] (juce::int64 elapsed) {
-        if (elapsed >= 5000)
-            proxy->XsetUSBStopRequest (true);
+    // The user cancels through the physical device, which asks only while the load runs.
+    XHalvorinPhysicalDevice device (proxy.get());
+    EXPECT_FALSE (device.XsetProxyStopRequest());
+    EXPECT_FALSE (proxy->XisUSBStopRequested());
+    onPoll = [&] (juce::int64 elapsed) {
+        if (elapsed == 5000)
+            EXPECT_TRUE (device.XsetProxyStopRequest());
     };
     XBernowFirmware::Ptr image (new TestFirmware (1, hex.text, loader.description()));
     ActionRecorder actions (*proxy);
