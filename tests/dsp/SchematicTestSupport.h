@@ -3,6 +3,7 @@
 // schematic tests, a recording parent for the label relays, and a schematic
 // made through the factory.
 #include "DSPTestSupport.h"
+#include "dsp/XDSPPhysicalIOCardComponent.h"
 #include "dsp/XSchematicContainer.h"
 #include "model/XIO.h"
 #include "text/XLocalisedText.h"
@@ -74,6 +75,9 @@ namespace schematictest
             definition (65517, "DVNCPU_0", "", io ("G_1_T_1_IN=\"1\"") + channelParameter (1)),
             definition (64000, "Feedback", "", io ("G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\"")),
             definition (20, "Proc", "", io ("G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\"")),
+            definition (21, "Costly", "",
+                        io ("G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\"")
+                            + "<DSP_DORVAN_MIPS CH_ONLY=\"TRUE\" MIPS_BASE=\"100\" MIPS_1_CH=\"50\" MIPS_ADD_CH=\"30\"/>"),
         };
     }
 
@@ -115,8 +119,11 @@ namespace schematictest
             if (id == 4 && ! core2)
                 continue;
             auto* component = XBaseObject::XcreateObject (definitionId, &schematic);
-            if (auto* named = dynamic_cast<XComponent*> (component))
-                named->XsetComponentID ((juce::uint16) id);
+            if (auto* module = dynamic_cast<XCompilableComponent*> (component))
+            {
+                module->XsetComponentID ((juce::uint16) id);
+                module->XreConstructIOPointsFromDefinition();
+            }
             schematic.XsetSystemComponent (id, component);
         }
     }
