@@ -21,6 +21,16 @@ namespace
     constexpr int kFirstMemoryRow = 46;
     constexpr int kPhantomRow = 210;
     constexpr int kSamplingRateRow = 43;
+
+    // The holder of the system components' ids 1 to 4 in the id allocator,
+    // so that no new child is given one of them: the schematic-wide lookups
+    // take the system components first and would never reach such a child.
+    const char kSystemIDHolder = 0;
+
+    bool isSystemID (juce::uint16 id)
+    {
+        return id >= 1 && id <= 4;
+    }
 }
 
 const char* const XSchematicContainer::XsamplingRateTexts[3] = { "48KHz", "96KHz", "192KHz" };
@@ -31,6 +41,8 @@ XSchematicContainer::XSchematicContainer()
     static const char* const childTags[] = { "COMPONENT" };
     XsetAcceptedChildTags (childTags, 1);
     xsetGrowableCanvas (true);
+    for (juce::uint16 id = 1; id <= 4; ++id)
+        xgetIDAllocator().XaddID (id, &kSystemIDHolder);
 }
 
 XSchematicContainer::~XSchematicContainer()
@@ -143,6 +155,10 @@ void XSchematicContainer::XaddChild (XBaseObject* child)
     auto* module = dynamic_cast<XDSPModuleComponent*> (child);
     if (module != nullptr)
         module->XsetDSPType (xdspType);
+    // A child that brings one of the system ids (from a file) keeps it.
+    auto& ids = xgetIDAllocator();
+    if (const auto id = child != nullptr ? child->XgetComponentID() : 0; isSystemID (id) && ! ids.XisIDTaken (id, &kSystemIDHolder))
+        ids.XreleaseID (id);
     XUndoableContainer::XaddChild (child);
     xgrowCanvas();
     if (module != nullptr)
@@ -162,7 +178,10 @@ void XSchematicContainer::XremoveChild (XBaseObject* child)
         // The removed module may be deleted by the removal itself.
         module->XremoveModuleListener (this);
     }
+    const auto id = child != nullptr ? child->XgetComponentID() : 0;
     XUndoableContainer::XremoveChild (child);
+    if (isSystemID (id) && ! xgetIDAllocator().XisIDTaken (id, nullptr))
+        xgetIDAllocator().XaddID (id, &kSystemIDHolder);
     xgrowCanvas();
     xestimateStale = true;
 }
