@@ -271,6 +271,10 @@ TEST_F (IOFixture, the_feedback_module_has_hop_one_and_keeps_its_buffers)
     feedback->XassignIOBuffer (3, highestAudio, highestLogic);
     EXPECT_TRUE (hasError (log, "XDSPFeedbackModuleComponent::XassignIOBuffer: coding logic issue. Calling assign IO "
                                 "buffer at wrong hop count!"));
+    feedback->XsetReadyForAssignment (false);
+    feedback->XassignIOBuffer (1, highestAudio, highestLogic);
+    EXPECT_TRUE (hasError (log, "XDSPFeedbackModuleComponent::XassignIOBuffer: Module not ready for assignment"));
+    EXPECT_EQ (output->XgetIOBuffer(), 0x1002);
 
     // Used outputs get a local id in the audio map, whatever the cores.
     XDSPCompilableComponent::IdMap audio, logic;

@@ -341,6 +341,10 @@ TEST_F (SchematicFixture, saving_fails_with_its_lines)
         EXPECT_FALSE (schematic->XsaveSchematicXML (folder, 0));
         EXPECT_TRUE (hasError (log, "XSchematicContainer::XsaveSchematicXML: Error copying temp file"));
         EXPECT_TRUE (folder.isDirectory());
+        // The whole file was written to the temporary file, which stays.
+        const auto temp = home.getChildFile ("data").getChildFile ("temp_Schematic.xml");
+        ASSERT_TRUE (temp.existsAsFile());
+        EXPECT_TRUE (temp.loadFileAsString().contains ("</SCHEMATIC>"));
     }
 }
 
