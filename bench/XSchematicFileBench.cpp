@@ -5,10 +5,12 @@
 // the load builds every module, point and link the parse only reads).
 #include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
+#include "core/constants/XStartupObjects.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "dsp/XSchematicContainer.h"
 #include "model/XIO.h"
+#include "model/XModuleConnectivityComponent.h"
 #include "BenchRatio.h"
 #include <map>
 #include <memory>
@@ -45,6 +47,7 @@ namespace
         Fixture()
         {
             juce::MessageManager::getInstance();
+            XStartupObjects::XbuildProcessObjects();
             folder.createDirectory();
             XSystemSettings::XgetSystemSettings().dataFolder.set (folder.getFullPathName());
 

@@ -2,6 +2,9 @@
 // imported into a schematic (quoted or plain JSON, any nesting, any size up
 // to the fuzzer's limit), and what was imported is written.
 #include "core/app/XResources.h"
+#include "core/app/XSystemSettings.h"
+#include "core/constants/XStartupObjects.h"
+#include "core/util/XUtility.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "dsp/XSchematicContainer.h"
 #include <cstdint>
@@ -26,6 +29,9 @@ namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
+    XStartupObjects::XbuildProcessObjects();
+    XSystemSettings::XgetSystemSettings().logToFile = false;
+    XUtility::XsetLogThreshold (0);
     for (const auto& step : XDefinitionLibraryManager::XgetLoadSteps())
         served()[step.resourceName] = library ({});
     served()["BernowAWDSPComponentConf_xml"] =

@@ -10,6 +10,7 @@
 // removed, its card modules renumbered, relabelled and cleared.
 #include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
+#include "core/constants/XStartupObjects.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "dsp/XSchematicContainer.h"
@@ -52,6 +53,9 @@ namespace
 
     void setUp()
     {
+        XStartupObjects::XbuildProcessObjects();
+        XSystemSettings::XgetSystemSettings().logToFile = false;
+        XUtility::XsetLogThreshold (0);
         std::string modules;
         for (auto [id, input, type] : { std::tuple { 65527, true, 14 }, { 65526, false, 14 }, { 65523, true, 15 },
                                         { 65522, false, 15 }, { 65521, true, 16 }, { 65505, false, 15 },

@@ -121,6 +121,22 @@ TEST_F (LayoutFixture, size_and_nesting_are_bounded_before_parsing)
     EXPECT_TRUE (import (R"([{"mod_name":")" + std::string (200, '[') + R"(","classID":"809"}])"));
     EXPECT_TRUE (errorsOf (log).empty());
 
+    // The parser reads a run of digits into a 64-bit number: at most 18.
+    log.clear();
+    EXPECT_FALSE (import ("[1234567890123456789]"));
+    EXPECT_EQ (errorsOf (log), (std::vector<std::string> { error (
+                                   "XSchematicContainer::XimportModuleLayout: Module layout refused: a number of 19 digits, "
+                                   "more than 18") }));
+    EXPECT_TRUE (import ("[123456789012345678, {\"mod_name\":\"12345678901234567890\",\"classID\":\"809\"}]"));
+
+    // A text ending in the lead byte of a sequence is not UTF-8.
+    log.clear();
+    EXPECT_FALSE (import ("[{\"mod_name\":\"A\",\"classID\":\"809\"}]\xE2"));
+    EXPECT_EQ (errorsOf (log), (std::vector<std::string> {
+                                   error ("XSchematicContainer::XimportModuleLayout: Module layout refused: not UTF-8 text") }));
+    EXPECT_EQ (modules().size(), 2u);   // the module of the bracket test and the one above
+
+    log.clear();
     std::vector<char> huge (XSchematicContainer::XMAX_LAYOUT_BYTES + 1, ' ');
     EXPECT_FALSE (schematic->XimportModuleLayout (huge.data(), huge.size()));
     EXPECT_EQ (errorsOf (log).size(), 1u);
