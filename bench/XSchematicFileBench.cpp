@@ -1,6 +1,7 @@
 // The DSP schematic file "Schematic.xml": a 1,024-module schematic with
 // about 4,000 links saved through the checked save path against writing the
-// same bytes to a file in one write (within 3x), and loaded into a new
+// same bytes to a file in one write (within 3x; the element writers alone
+// are shown beside it, and the save within 1.5x of them), and loaded into a new
 // schematic against the guarded reader's parse of the same file (within 12x:
 // the load builds every module, point and link the parse only reads).
 #include "core/app/XResources.h"
@@ -116,6 +117,18 @@ namespace
         state.counters["links"] = f.links;
     }
 
+    // The element alone, written into memory: the part of the save that is
+    // not the file's.
+    void writeElement (benchmark::State& state)
+    {
+        auto& f = fixture();
+        for (auto _ : state)
+        {
+            juce::MemoryOutputStream out;
+            benchmark::DoNotOptimize (f.schematic->XsaveXML (out, true, 0, false));
+        }
+    }
+
     void plainWrite (benchmark::State& state)
     {
         auto& f = fixture();
@@ -149,11 +162,14 @@ namespace
 }
 
 BENCHMARK (save)->Unit (benchmark::kMillisecond);
+BENCHMARK (writeElement)->Unit (benchmark::kMillisecond);
 BENCHMARK (plainWrite)->Unit (benchmark::kMillisecond);
 BENCHMARK (load)->Unit (benchmark::kMillisecond);
 BENCHMARK (parse)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    return XrunBenchmarksWithRatios (argc, argv, { { "save", "plainWrite", 3.0 }, { "load", "parse", 12.0 } });
+    return XrunBenchmarksWithRatios (argc, argv, { { "save", "plainWrite", 3.0 },
+                                                   { "save", "writeElement", 1.5 },
+                                                   { "load", "parse", 12.0 } });
 }
