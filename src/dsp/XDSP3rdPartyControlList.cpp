@@ -275,3 +275,11 @@ void XDSP3rdPartyControlList::XcollectConfigs (juce::Array<XDSP3rdPartyEntry*>& 
         list.insert (low, entry.get());
     }
 }
+
+juce::Array<int> XDSP3rdPartyControlList::XgetKeys() const
+{
+    juce::Array<int> keys;
+    for (const auto& [key, entry] : xentries)
+        keys.add ((int) key);
+    return keys;
+}

@@ -62,6 +62,8 @@ public:
     int XgetMaxConfig() const { return xmaxConfig; }
     void XsetMaxConfig (int maximum) { xmaxConfig = maximum; }
     XDSP3rdPartyEntry* XgetEntry (int key) const;
+    // The keys in increasing order.
+    juce::Array<int> XgetKeys() const;
 
     // One configuration entry per list entry (bytes laid out as the record's
     // family wants them); false at the first entry refused, or without a

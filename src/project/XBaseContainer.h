@@ -130,6 +130,9 @@ public:
 
 protected:
     void xsetGrowableCanvas (bool growable) { xgrowableCanvas = growable; }
+    // The component id allocator, for containers that keep ids for objects
+    // other than their children.
+    XUnique16BitID& xgetIDAllocator() { return xids; }
     void xsetSheet (bool sheet) { xsheet = sheet; }
     void xnotifyChangeListeners (const std::function<void (XContainerListener&)>& call);
     // The container's own object and component parts (null for a bare container).

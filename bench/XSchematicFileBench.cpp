@@ -1,0 +1,175 @@
+// The DSP schematic file "Schematic.xml": a 1,024-module schematic with
+// about 4,000 links saved through the checked save path against writing the
+// same bytes to a file in one write (within 3x; the element writers alone
+// are shown beside it, and the save within 1.5x of them), and loaded into a new
+// schematic against the guarded reader's parse of the same file (within 12x:
+// the load builds every module, point and link the parse only reads).
+#include "core/app/XResources.h"
+#include "core/app/XSystemSettings.h"
+#include "core/constants/XStartupObjects.h"
+#include "core/util/XUtility.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "dsp/XSchematicContainer.h"
+#include "model/XIO.h"
+#include "model/XModuleConnectivityComponent.h"
+#include "BenchRatio.h"
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+    constexpr int kModules = 1024;
+    constexpr int kChannels = 4;
+
+    std::map<std::string, std::string>& served()
+    {
+        static std::map<std::string, std::string> texts;
+        return texts;
+    }
+
+    std::string library (const std::string& body)
+    {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW><BERNOW_HEADER XML_TYPE=\"4\"/><LIBRARY>" + body
+             + "</LIBRARY></BERNOW>\n";
+    }
+
+    std::unique_ptr<XSchematicContainer> newSchematic()
+    {
+        std::unique_ptr<XSchematicContainer> schematic (
+            dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (XSchematicContainer::XOBJECT_ID, nullptr)));
+        if (schematic == nullptr)
+            std::abort();
+        return schematic;
+    }
+
+    struct Fixture
+    {
+        Fixture()
+        {
+            juce::MessageManager::getInstance();
+            XStartupObjects::XbuildProcessObjects();
+            folder.createDirectory();
+            XSystemSettings::XgetSystemSettings().dataFolder.set (folder.getFullPathName());
+
+            for (const auto& step : XDefinitionLibraryManager::XgetLoadSteps())
+                served()[step.resourceName] = library ({});
+            served()["BernowDSPComponentConf_xml"] = library (
+                "<DEFINITION ID=\"20\" NAME=\"Proc\"><IO G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\"/>"
+                "<DSP_PARAMETER ID=\"1\" NAME=\"Gain\" DEFAULT=\"0\" DUPLICATE_POLICY=\"CHANNEL\" MODTYPE=\"3\" VT=\"0\"/></DEFINITION>");
+            XResources::XsetOverride ([] (const juce::String& name, int& size) -> const char*
+            {
+                auto it = served().find (name.toStdString());
+                if (it == served().end())
+                    return nullptr;
+                size = (int) it->second.size() + 1;
+                return it->second.c_str();
+            });
+            XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
+            XDefinitionLibraryManager::getInstance()->XloadDefinitionLibraries();
+            XResources::XresetOverride();
+
+            // A chain of modules, each channel linked to the next module's.
+            schematic = newSchematic();
+            schematic->XsetDSPType (1, 2);
+            juce::Array<XModuleConnectivityComponent*> modules;
+            for (int i = 0; i < kModules; ++i)
+            {
+                auto* module = dynamic_cast<XModuleConnectivityComponent*> (XBaseObject::XcreateObject (20, schematic.get()));
+                module->XsetNumberOfInputs (kChannels);
+                module->XsetPosition (10 + (i % 32) * 150, 10 + (i / 32) * 100);
+                module->XsetName ("M" + juce::String (i));
+                schematic->XaddChild (module);
+                modules.add (module);
+            }
+            for (int i = 0; i + 1 < kModules; ++i)
+                for (int k = 0; k < kChannels; ++k)
+                {
+                    ++links;
+                    modules[i]->XgetOutputPoint (k)->XcreateNewOutputLink (modules[i]->XgetComponentID(), k,
+                                                                           modules[i + 1]->XgetComponentID(), k);
+                }
+            if (! schematic->XsaveSchematicXML (target, 0))
+                std::abort();
+            bytes = target.loadFileAsString();
+        }
+
+        juce::TemporaryFile temporary { "schematicbench" };
+        juce::File folder { temporary.getFile() };
+        juce::File target { folder.getChildFile ("Schematic.xml") };
+        std::unique_ptr<XSchematicContainer> schematic;
+        juce::String bytes;
+        int links = 0;
+    };
+
+    Fixture& fixture()
+    {
+        static Fixture f;
+        return f;
+    }
+
+    void save (benchmark::State& state)
+    {
+        auto& f = fixture();
+        for (auto _ : state)
+            benchmark::DoNotOptimize (f.schematic->XsaveSchematicXML (f.target, 0));
+        state.counters["bytes"] = (double) f.bytes.getNumBytesAsUTF8();
+        state.counters["links"] = f.links;
+    }
+
+    // The element alone, written into memory: the part of the save that is
+    // not the file's.
+    void writeElement (benchmark::State& state)
+    {
+        auto& f = fixture();
+        for (auto _ : state)
+        {
+            juce::MemoryOutputStream out;
+            benchmark::DoNotOptimize (f.schematic->XsaveXML (out, true, 0, false));
+        }
+    }
+
+    void plainWrite (benchmark::State& state)
+    {
+        auto& f = fixture();
+        const auto file = f.folder.getChildFile ("Plain.xml");
+        for (auto _ : state)
+        {
+            juce::FileOutputStream out (file);
+            out.setPosition (0);
+            out.truncate();
+            out.write (f.bytes.toRawUTF8(), f.bytes.getNumBytesAsUTF8());
+            out.flush();
+        }
+    }
+
+    void load (benchmark::State& state)
+    {
+        auto& f = fixture();
+        for (auto _ : state)
+        {
+            auto read = newSchematic();
+            benchmark::DoNotOptimize (read->XloadSchematicXML (f.target));
+        }
+    }
+
+    void parse (benchmark::State& state)
+    {
+        auto& f = fixture();
+        for (auto _ : state)
+            benchmark::DoNotOptimize (XUtility::XreadXmlFile (f.target));
+    }
+}
+
+BENCHMARK (save)->Unit (benchmark::kMillisecond);
+BENCHMARK (writeElement)->Unit (benchmark::kMillisecond);
+BENCHMARK (plainWrite)->Unit (benchmark::kMillisecond);
+BENCHMARK (load)->Unit (benchmark::kMillisecond);
+BENCHMARK (parse)->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    return XrunBenchmarksWithRatios (argc, argv, { { "save", "plainWrite", 3.0 },
+                                                   { "save", "writeElement", 1.5 },
+                                                   { "load", "parse", 12.0 } });
+}

@@ -1,0 +1,288 @@
+// The SCHEMATIC element of XSchematicContainer and the file "Schematic.xml".
+#include "core/app/XResources.h"
+#include "core/app/XSystemSettings.h"
+#include "core/util/XUtility.h"
+#include "dsp/XSchematicContainer.h"
+#include "model/XCompilableComponent.h"
+#include "model/XModelXml.h"
+#include <locale>
+#include <sstream>
+
+namespace
+{
+    constexpr int kSchematicFileType = 1;
+    const char* const kTempFileName = "temp_Schematic.xml";
+
+    // The wrappers of the system components, in the order they are written,
+    // with the component id each holds and the line of a failed load.
+    struct Wrapper
+    {
+        const char* tag;
+        int componentId;
+        const char* failure;
+    };
+    const Wrapper wrappers[] = {
+        { "CPU_COMP", 1, "XSchematicContainer::XloadXML: Error loading in cpu module." },
+        { "HW_COMP", 2, "XSchematicContainer::XloadXML: Error loading in hardward module." },
+        { "SYS_COMP", 3, "XSchematicContainer::XloadXML: Error loading in system module." },
+        { "SYS_COMP_CORE2", 4, "XSchematicContainer::XloadXML: Error loading in system module core2." },
+    };
+
+    void logError (const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+
+    bool write (juce::OutputStream& out, const juce::String& text)
+    {
+        return XUtility::XwriteStringToStream (out, text);
+    }
+
+    // Six significant digits in the general form, no trailing zeros, in the
+    // C locale whatever the process's locale says.
+    juce::String formatted (double value)
+    {
+        std::ostringstream stream;
+        stream.imbue (std::locale::classic());
+        stream << value;
+        return juce::String (stream.str());
+    }
+
+    // The tokens of a per-core list: split at blanks, tabs and line breaks.
+    juce::StringArray tokensOf (const juce::String& text)
+    {
+        auto tokens = juce::StringArray::fromTokens (text, " \t\r\n", "");
+        tokens.removeEmptyStrings();
+        return tokens;
+    }
+}
+
+// --- the element --------------------------------------------------------------------------------
+
+bool XSchematicContainer::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
+{
+    if (! XDocumentContainer::XwriteXMLAttributes (out, optionValue, optionFlag))
+        return false;
+    XrefreshEstimate (false);
+
+    const int cores = (int) juce::jmin<juce::uint32> (xcoreCount, (juce::uint32) XNUM_FIGURE_CORES);
+    const auto list = [cores] (auto valueOf)
+    {
+        juce::StringArray values;
+        for (int core = 0; core < cores; ++core)
+            values.add (formatted (valueOf (core)));
+        return values.joinIntoString (" ");
+    };
+
+    if (! XModelXml::XwriteAttribute (out, "DSP_TYPE", juce::String (xdspType))
+        || ! XModelXml::XwriteAttribute (out, "NUM_DSP_CORE", juce::String (xcoreCount))
+        || ! XModelXml::XwriteAttribute (out, "SAMPLING_RATE", juce::String (xsamplingRate))
+        || ! XModelXml::XwriteAttribute (out, "MIPS", list ([this] (int core) { return xmipsUse[core]; })))
+        return false;
+    for (int m = 0; m < XNUM_MEMORIES; ++m)
+    {
+        const juce::String name = "Memory" + juce::String (m + 1);
+        if (! XModelXml::XwriteAttribute (out, name.toRawUTF8(), list ([this, m] (int core) { return xmemoryUse[core][m]; })))
+            return false;
+    }
+    return XModelXml::XwriteAttribute (out, "AUDIO_IO_BUFFER", juce::String ((juce::uint32) xaudioBuffers))
+        && XModelXml::XwriteAttribute (out, "LOGIC_IO_BUFFER", juce::String ((juce::uint32) xlogicBuffers))
+        && (xphantomUse < 0.0 || XModelXml::XwriteAttribute (out, "Phatom", formatted (xphantomUse)))
+        && XModelXml::XwriteAttribute (out, "MODEL", "Generic")
+        && XModelXml::XwriteAttribute (out, "FILE_HASH", juce::String::repeatedString (" ", 32));
+}
+
+bool XSchematicContainer::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
+{
+    if (! write (out, "\n<SCHEMATIC") || ! XDocumentContainer::XsaveXML (out, withSubRecords, optionValue, optionFlag))
+        return false;
+    for (const auto& wrapper : wrappers)
+    {
+        auto* component = xsystemSlot (wrapper.componentId);
+        if (component == nullptr)
+            continue;
+        const juce::String tag (wrapper.tag);
+        if (! write (out, "\n<" + tag + ">") || ! component->XsaveXML (out, withSubRecords, optionValue, optionFlag)
+            || ! write (out, "\n</" + tag + ">"))
+            return false;
+    }
+    return write (out, "\n</SCHEMATIC>");
+}
+
+bool XSchematicContainer::XloadXMLAttribute (const juce::XmlElement& element)
+{
+    if (! XDocumentContainer::XloadXMLAttribute (element))
+        return false;
+    xdspType = XModelXml::XreadInt (element, "DSP_TYPE", 0);
+    xcoreCount = (juce::uint32) XModelXml::XreadInt (element, "NUM_DSP_CORE", 1);
+    xsamplingRate = XModelXml::XreadInt (element, "SAMPLING_RATE", 0);
+
+    const auto readList = [&element] (const char* name, auto store)
+    {
+        const auto tokens = tokensOf (XModelXml::XreadText (element, name, {}));
+        for (int core = 0; core < juce::jmin (tokens.size(), (int) XNUM_FIGURE_CORES); ++core)
+            store (core, tokens[core].getDoubleValue());
+    };
+    readList ("MIPS", [this] (int core, double value) { xmipsUse[core] = value; });
+    for (int m = 0; m < XNUM_MEMORIES; ++m)
+    {
+        const juce::String name = "Memory" + juce::String (m + 1);
+        readList (name.toRawUTF8(), [this, m] (int core, double value) { xmemoryUse[core][m] = value; });
+    }
+    xphantomUse = element.hasAttribute ("Phatom") ? XModelXml::XreadDouble (element, "Phatom", -1.0) : -1.0;
+    xaudioBuffers = XModelXml::XreadInt (element, "AUDIO_IO_BUFFER", 0);
+    xlogicBuffers = XModelXml::XreadInt (element, "LOGIC_IO_BUFFER", 0);
+    return true;
+}
+
+bool XSchematicContainer::XloadXML (const juce::XmlElement& element)
+{
+    if (! XDocumentContainer::XloadXML (element))
+        return false;
+    for (auto* child : element.getChildIterator())
+    {
+        for (const auto& wrapper : wrappers)
+        {
+            if (! child->hasTagName (wrapper.tag))
+                continue;
+            for (auto* item : child->getChildWithTagNameIterator ("COMPONENT"))
+            {
+                if (xsystemSlot (wrapper.componentId) == nullptr)
+                {
+                    auto* made = XBaseObject::XcreateObject (XModelXml::XreadInt (*item, "DEF_ID", XEMPTY_DEFINITION_ID),
+                                                             this);
+                    // A system component is a compilable module; a file
+                    // naming any other class cannot make one.
+                    if (dynamic_cast<XCompilableComponent*> (made) == nullptr)
+                    {
+                        delete made;
+                        logError (wrapper.failure);
+                        return false;
+                    }
+                    XsetSystemComponent (wrapper.componentId, made);
+                }
+                if (! xsystemSlot (wrapper.componentId)->XloadXML (*item))
+                {
+                    logError (wrapper.failure);
+                    return false;
+                }
+            }
+        }
+        XupdateCardModuleLinks();
+    }
+    return true;
+}
+
+// --- loading from memory and resources ---------------------------------------------------------------
+
+bool XSchematicContainer::xloadFromElement (const juce::XmlElement* root, const juce::String& notFoundLine)
+{
+    auto* schematic = root != nullptr ? root->getChildByName ("SCHEMATIC") : nullptr;
+    if (schematic == nullptr)
+    {
+        logError (notFoundLine);
+        return false;
+    }
+    return XloadXML (*schematic);
+}
+
+bool XSchematicContainer::XloadContainerXMLFromResource (const juce::String& resourceName)
+{
+    const auto data = XResources::XgetResourceData (resourceName);
+    juce::String error;
+    auto root = XUtility::XreadXmlData (data.getData(), data.getSize(), resourceName, error);
+    if (root == nullptr)
+    {
+        logError ("XSchematicContainer->XloadContainerXMLFromResource: Cannot Parse XML from resource:" + resourceName
+                  + " *** Error : " + error);
+        return false;
+    }
+    return xloadFromElement (root.get(), "XSchematicContainer->XloadContainerXMLFromResource: Node NOT found:");
+}
+
+bool XSchematicContainer::XloadContainerXMLFromDataBuffer (const juce::MemoryBlock& data)
+{
+    if (data.isEmpty())
+    {
+        logError ("XSchematicContainer->XloadContainerXMLFromDataBuffer: No data.");
+        return false;
+    }
+    juce::String error;
+    auto root = XUtility::XreadXmlData (data.getData(), data.getSize(), "XSchematicContainer", error);
+    if (root == nullptr)
+    {
+        logError ("XSchematicContainer->XloadContainerXMLFromDataBuffer: Cannot Parse XML from buffer. Buffer size:"
+                  + juce::String ((juce::int64) data.getSize()) + " *** Error : " + error);
+        return false;
+    }
+    return xloadFromElement (root.get(), "XSchematicContainer->XloadContainerXMLFromDataBuffer: Node NOT found:");
+}
+
+// --- Schematic.xml ---------------------------------------------------------------------------------------
+
+bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, int saveOption)
+{
+    const auto folderText = XSystemSettings::XgetSystemSettings().dataFolder.get();
+    const juce::File folder (juce::File::isAbsolutePath (folderText) ? folderText : juce::String());
+    if (folderText.isEmpty() || ! juce::File::isAbsolutePath (folderText) || ! folder.createDirectory())
+    {
+        logError ("XSchematicContainer::XsaveSchematicXML: Error creating temp file");
+        return false;
+    }
+    const auto temp = folder.getChildFile (kTempFileName);
+
+    juce::String failure;
+    const auto body = [&] (juce::OutputStream& out)
+    {
+        if (! XUtility::XwriteXMLFileHeader (out, kSchematicFileType))
+        {
+            failure = "XSchematicContainer::XsaveSchematicXML: Error writing header";
+            return false;
+        }
+        // Sub-records always: the file keeps each module's values and presets.
+        if (! XsaveXML (out, true, saveOption, false))
+        {
+            failure = "XSchematicContainer::XsaveSchematicXML: Error writing schematic XML";
+            return false;
+        }
+        if (! XUtility::XwriteXMLFileFooter (out))
+        {
+            failure = "XSchematicContainer::XsaveSchematicXML: Error writing footer";
+            return false;
+        }
+        return true;
+    };
+
+    using Result = XApplicationFolders::XSaveResult;
+    switch (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, {}, body))
+    {
+        case Result::saved:
+            XsetModifiedAll (false);
+            return true;
+        case Result::temporaryFileFailed:
+            logError ("XSchematicContainer::XsaveSchematicXML: Error creating temp file");
+            return false;
+        case Result::streamFailed:
+            return false;
+        case Result::bodyFailed:
+            logError (failure);
+            return false;
+        case Result::diskFailed:
+        case Result::checkFailed:
+        case Result::replaceFailed:
+            break;
+    }
+    logError ("XSchematicContainer::XsaveSchematicXML: Error copying temp file");
+    return false;
+}
+
+bool XSchematicContainer::XloadSchematicXML (const juce::File& source)
+{
+    if (source.getFullPathName().isEmpty() || ! source.existsAsFile())
+    {
+        logError ("XSchematicContainer::XloadSchematicXML: Schematic file does not exists!");
+        return false;
+    }
+    auto root = XUtility::XreadXmlFile (source);
+    return xloadFromElement (root.get(), "XSchematicContainer::XloadSchematicXML: Schematic Node not found, Invalid XML file!");
+}
