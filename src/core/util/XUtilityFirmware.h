@@ -4,14 +4,15 @@
 // Where the nibbles of a record's bytes sit among the record's hex digits in the
 // older family's firmware text. Decoding and re-encoding both go through this one
 // arrangement, so it can be replaced here as a whole.
-// NOTE: the maker's arrangement is not known to us. This stand-in (bytes in order,
-// high nibble first) has NOT been verified against real firmware files.
+// A record's bytes stand in reverse order (the first digit pair carries its last
+// byte), and each pair gives the low digit first: the bytes 12 34 are written
+// "4321".
 struct XFirmwareNibbleArrangement
 {
     // Digit index (0 .. 2n-1) within the record of the high / low nibble of byte k
     // (0 .. n-1) of a record that carries n bytes.
-    static int XdigitOfHighNibble (int byteIndex, int bytesPerRecord) noexcept { return 2 * byteIndex; }
-    static int XdigitOfLowNibble (int byteIndex, int bytesPerRecord) noexcept { return 2 * byteIndex + 1; }
+    static int XdigitOfHighNibble (int byteIndex, int bytesPerRecord) noexcept { return 2 * (bytesPerRecord - 1 - byteIndex) + 1; }
+    static int XdigitOfLowNibble (int byteIndex, int bytesPerRecord) noexcept { return 2 * (bytesPerRecord - 1 - byteIndex); }
 };
 
 // Firmware version and file helpers. Reached as XUtility::...

@@ -1,4 +1,5 @@
 #include "core/util/XUtility.h"
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -225,6 +226,25 @@ TEST (XUtilityFirmware, nibble_arrangement_is_a_permutation_of_the_digits)
         EXPECT_EQ (*used.begin(), 0) << n;
         EXPECT_EQ (*used.rbegin(), 2 * n - 1) << n;
     }
+}
+
+// Bytes in reverse order, low digit first: a text placed at 16384 reads back
+// from the digits the device's loader takes it from.
+TEST (XUtilityFirmware, records_carry_their_bytes_reversed_low_digit_first)
+{
+    const int length = 10;          // 4 bytes and the checksum per record
+    const int count = 16384 / 4 + 1;
+    std::string text ((size_t) (length * count), '0');
+    ASSERT_TRUE (XUtility::XpatchFirmwareText (text.data(), (int) text.size(), count, length, "AB\x12\x34", ""));
+    // image bytes 16384..16387 = 41 42 12 34, record 4096
+    const auto record = text.substr ((size_t) (4096 * length), (size_t) length);
+    EXPECT_EQ (record.substr (0, 8), "43212414");
+    unsigned sum = 0;
+    for (char c : record.substr (0, 8))
+        sum += (unsigned char) c;
+    char checksum[3];
+    std::snprintf (checksum, sizeof (checksum), "%02X", sum & 0xffu);
+    EXPECT_EQ (record.substr (8), checksum);
 }
 
 TEST (XUtilityFirmware, patching_writes_both_texts_and_re_encodes_every_record)
