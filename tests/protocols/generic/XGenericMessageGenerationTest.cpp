@@ -277,7 +277,7 @@ TEST (XGenericMessageGeneration, WithoutDescriptionOrIdNothingIsMade)
                                                          deftest::error ("XGenericMessage::XloadMessageParamID: Null messsage description") }));
 }
 
-TEST (XGenericMessageGeneration, MessagesPastTheAreasAreRefused)
+TEST (XGenericMessageGeneration, MessagesPastTheBufferAreRefused)
 {
     deftest::LogCapture log;
     XDSPGenericParameterID id;
@@ -308,8 +308,13 @@ TEST (XGenericMessageGeneration, MessagesPastTheAreasAreRefused)
         }
     }
 
-    // Values: a text of 1,025 bytes does not fit the store; the refusal
-    // holds for the generation that follows, with one line in all.
+}
+
+// A text of 1,025 bytes does not fit the value store; the refusal holds for
+// the generation that follows, with one line in all.
+TEST (XGenericMessageGeneration, MessagesPastTheValueStoreAreRefused)
+{
+    XDSPGenericParameterID id;
     const auto p = MessageProtocol::withFields ("<FIELD IS_VALUE=\"TRUE\" WIDTH=\"4\" FIELD_D_TYPE=\"30\"/>");
     for (int size : { 1024, 1025 })
     {
