@@ -53,6 +53,8 @@ TEST (XGenericMessageInterpretation, FieldsAreReadValidatedAndStored)
         { "numbers from the field byte order",
           "<FIELD FIELD_D_TYPE=\"11\"/><FIELD FIELD_D_TYPE=\"15\" BYTE_ORDER_LE=\"TRUE\"/><FIELD FIELD_D_TYPE=\"12\"/>",
           std::string ("\x12\x34\xFE\xFF\x01\x02\x03\x04", 8), true, { { 0x34, 0x12 }, { 0xFE, 0xFF }, { 4, 3, 2, 1 } }, { 2, 2, 4 } },
+        { "INT32 little-endian and UINT64", "<FIELD FIELD_D_TYPE=\"16\" BYTE_ORDER_LE=\"TRUE\"/><FIELD FIELD_D_TYPE=\"13\"/>",
+          std::string ("\xFE\xFF\xFF\xFF\x01\0\0\0\0\0\0\x02", 12), true, { hostInt (-2), { 2, 0, 0, 0, 0, 0, 0, 1 } }, { 4, 8 } },
         { "a double", "<FIELD FIELD_D_TYPE=\"18\"/>", std::string ("\x40\x04\0\0\0\0\0\0", 8), true, { hostDouble (2.5) }, { 8 } },
         { "hex byte text", "<FIELD WIDTH=\"3\" FIELD_D_TYPE=\"33\"/>", "x1F", true, { { 0x1F } }, { 3 } },
         { "decimal integer text", "<FIELD FIELD_D_TYPE=\"35\" TERM_BYTE=\"3B\"/>", " -42x;", true, { hostInt (-42) }, { 5 } },
