@@ -189,49 +189,43 @@ bool XGenericMessage::XloadMessageParamID (const XDSPGenericParameterID* paramet
     for (int i = 0; i < description->XgetFieldCount() && fits; ++i)
     {
         const auto& field = *description->XgetField (i);
-        bool chosen = false;
         bytes.reset();
 
+        // Each source that applies replaces what an earlier one gave, also
+        // with nothing (a key number beyond the list).
         if (field.XisProxy() && proxyValues != nullptr && nextProxy < proxyValues->size())
             if (const auto* entry = proxyValues->getUnchecked (nextProxy))
             {
                 xvalueOfVariant (field, *entry, scale, bytes);
-                chosen = true;
                 ++nextProxy;
             }
 
         const int number = field.XgetParamNum();
         if (field.XisKey() && number >= 0)
         {
-            chosen = true;
             if (! (number < keys.XgetValueCount() && copyKeyValue (field, keys, number, bytes)))
                 bytes.reset();
         }
         else if (field.XisDeviceKey() && number >= 0)
         {
-            chosen = true;
             if (! (number < deviceValues.XgetValueCount() && copyKeyValue (field, deviceValues, number, bytes)))
                 bytes.reset();
         }
         else if (field.XisValue())
         {
-            chosen = true;
             xvalueOfVariant (field, dspValue, scale, bytes);
         }
         else if (field.XisDynamicUDPPort())
         {
-            chosen = true;
             xvalueOfVariant (field, dynamicUDPPort, scale, bytes);
         }
         else if (field.XisSequenceNumber())
         {
-            chosen = true;
             xvalueOfVariant (field, juce::var (sequenceNumber), scale, bytes);
-            ++sequenceNumber;
+            sequenceNumber = (int) ((juce::uint32) sequenceNumber + 1u);
         }
 
-        if (chosen)
-            xstoreValue (i, bytes.getData(), (int) bytes.getSize(), fits);
+        xstoreValue (i, bytes.getData(), (int) bytes.getSize(), fits);
     }
 
     if (! fits)
