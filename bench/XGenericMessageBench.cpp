@@ -157,6 +157,6 @@ namespace
 // A guide only: the ratios printed are what counts.
 int main (int argc, char** argv)
 {
-    return XrunBenchmarksWithRatios (argc, argv, { { "GenerateMessage", "EncodeByHand", 200.0 },
-                                                    { "InterpretMessage", "DecodeByHand", 200.0 } });
+    return XrunBenchmarksWithRatios (argc, argv, { { "GenerateMessage", "EncodeByHand", 20.0 },
+                                                    { "InterpretMessage", "DecodeByHand", 20.0 } });
 }
