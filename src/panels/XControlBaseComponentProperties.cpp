@@ -210,7 +210,7 @@ bool XControlBaseComponent::XsetPropertyValue (int propertyId, const juce::var& 
                 warn (REMOVE_FAILED);
                 return false;
             }
-            xfillCacheFromFirst();
+            XupdateDSPParameterCache();   // the list keeps at least one id
             changed = true;
             break;
         }

@@ -118,10 +118,11 @@ namespace valuepath
         }
 
         // A kind-2 control of the range, its 3rd-party id of the device range.
-        std::unique_ptr<FakeControl> thirdParty (int min, int max, int dspMin, int dspMax, const juce::String& extra = {})
+        std::unique_ptr<FakeControl> thirdParty (int min, int max, int dspMin, int dspMax, const juce::String& extra = {},
+                                                 const juce::String& ip = "10.0.0.2")
         {
             auto control = controltest::loaded ("<COMPONENT THIRD_PARTY=\"TRUE\" MAX=\"" + juce::String (max) + "\" MIN=\""
-                                                + juce::String (min) + "\"><THIRD_PARTY_CONTROL IP=\"10.0.0.2\" PORT=\"23\" DSP_MIN=\""
+                                                + juce::String (min) + "\"><THIRD_PARTY_CONTROL IP=\"" + ip + "\" PORT=\"23\" DSP_MIN=\""
                                                 + juce::String (dspMin) + "\" DSP_MAX=\"" + juce::String (dspMax) + "\" " + extra
                                                 + "/></COMPONENT>");
             log.clear();
@@ -129,10 +130,11 @@ namespace valuepath
         }
 
         // A kind-3 control of the range with the generic id's attributes.
-        std::unique_ptr<FakeControl> generic (const juce::String& attributes, int min, int max)
+        std::unique_ptr<FakeControl> generic (const juce::String& attributes, int min, int max,
+                                              const juce::String& ip = "10.0.0.3")
         {
             auto control = controltest::loaded ("<COMPONENT GENERIC=\"TRUE\" MAX=\"" + juce::String (max) + "\" MIN=\""
-                                                + juce::String (min) + "\"><GENERIC_CONTROL IP=\"10.0.0.3\" DEVICE_PERM_ID=\"7\" "
+                                                + juce::String (min) + "\"><GENERIC_CONTROL IP=\"" + ip + "\" DEVICE_PERM_ID=\"7\" "
                                                 + attributes + "/></COMPONENT>");
             log.clear();
             return control;

@@ -329,7 +329,7 @@ TEST_F (ValuePath, meter_subscriptions_and_device_reads)
     auto third = thirdParty (0, 100, 0, 255);
     auto* thirdProxy = bindFake (*third);
     third->XrequestDeviceRead();
-    auto readable = thirdParty (0, 100, 0, 255, "READ_ENABLE=\"TRUE\" READ_RAW=\"GET\"");
+    auto readable = thirdParty (0, 100, 0, 255, "READ_ENABLE=\"TRUE\" READ_RAW=\"GET\"", "10.0.0.6");
     auto* readableProxy = bindFake (*readable);
     readable->XrequestDeviceRead();
     EXPECT_EQ (thirdProxy->queuedReadJobs(), 0);
@@ -338,7 +338,7 @@ TEST_F (ValuePath, meter_subscriptions_and_device_reads)
     auto silent = generic ("DSP_MAX=\"10\"", 0, 10);
     auto* silentProxy = bindFake (*silent);
     silent->XrequestDeviceRead();
-    auto asking = generic ("DSP_MAX=\"10\" READ_MSG_ID=\"4\"", 0, 10);
+    auto asking = generic ("DSP_MAX=\"10\" READ_MSG_ID=\"4\"", 0, 10, "10.0.0.7");
     auto* askingProxy = bindFake (*asking);
     asking->XrequestDeviceRead();
     EXPECT_EQ (silentProxy->queuedReadJobs(), 0);

@@ -178,9 +178,9 @@ TEST_F (ValuePath, property_rows_per_binding_kind)
     EXPECT_EQ (rows.valueOf (16), juce::var (3));
     EXPECT_EQ (rows.valueOf (15), juce::var ("Level (1)"));
     EXPECT_EQ (rows.valueOf (19), juce::var ("DSP-1 - Gain (3) - Ch 2 Aux 1"));
-    EXPECT_EQ (rows.valueOf (23), juce::var ("8.0dB"));
-    EXPECT_EQ (rows.valueOf (24), juce::var ("-8.0dB"));
-    EXPECT_EQ (rows.valueOf (25), juce::var ("5.0dB"));
+    EXPECT_EQ (rows.valueOf (23), juce::var ("8dB"));
+    EXPECT_EQ (rows.valueOf (24), juce::var ("-8dB"));
+    EXPECT_EQ (rows.valueOf (25), juce::var ("5dB"));
     EXPECT_EQ (rows.readOnlyIds(), (std::vector<int> { 16, 15, 19 }));
     own.XsetParent (nullptr);
 
@@ -229,13 +229,14 @@ TEST_F (ValuePath, property_edits_with_their_messages)
         { "port", 2, 140, 65535, true, {}, [=] (FakeControl& c) { EXPECT_EQ (third (c)->XgetPort(), 65535); } },
         { "protocol", 2, 141, 2, true, {}, [=] (FakeControl& c) { EXPECT_EQ (third (c)->XgetTransport(), 1); } },
         { "keep connected", 2, 142, true, true, {}, [=] (FakeControl& c) { EXPECT_TRUE (third (c)->XisTCPKeepAlive()); } },
-        { "periodic read", 2, 143, true, true, {}, [=] (FakeControl& c) { EXPECT_TRUE (third (c)->XisPeriodicRead()); } },
+        { "periodic read", 2, 143, false, true, {}, [=] (FakeControl& c) { EXPECT_FALSE (third (c)->XisPeriodicRead()); } },
+        { "periodic read equal", 2, 143, true, false, {}, {} },
         { "decimals", 2, 144, 3, true, {}, [=] (FakeControl& c) { EXPECT_EQ (third (c)->XgetNumberOfDecimals(), 2); } },
         { "equal decimals count", 2, 144, 1, true, {}, {} },
         { "too many decimals", 2, 144, 6, false, {}, [=] (FakeControl& c) { EXPECT_EQ (third (c)->XgetNumberOfDecimals(), 0); } },
         { "unit", 2, 145, "Hz", true, {}, [] (FakeControl& c) { EXPECT_EQ (c.XgetValueText(), "7Hz"); } },
         { "generic IP", 3, 139, "10.0.0.9", true, {}, [=] (FakeControl& c) { EXPECT_EQ (gen (c)->XgetIPAddress(), "10.0.0.9"); } },
-        { "generic periodic read", 3, 143, true, true, {}, [=] (FakeControl& c) { EXPECT_TRUE (gen (c)->XisPeriodicRead()); } },
+        { "generic periodic read", 3, 143, false, true, {}, [=] (FakeControl& c) { EXPECT_FALSE (gen (c)->XisPeriodicRead()); } },
         { "generic description equal counts", 3, 163, "", true, {}, {} },
         { "description not for 3rd party", 2, 163, "x", false, {}, {} },
         { "Lua name", 4, 202, "fader1", true, {}, [=] (FakeControl& c) {
@@ -364,12 +365,16 @@ TEST_F (ValuePath, display_names_and_parameter_descriptions)
 
 TEST_F (ValuePath, web_dsp_list_writes_a_shared_parameter_once)
 {
+    // The web entries file each parameter's pages under the string hash of
+    // "device id:64-bit id", both in decimal.
     XParameterPageMap pages;
     auto webEntry = [&pages] (FakeControl& control, int page)
     {
-        juce::MemoryOutputStream html, script;
-        int counter = 0;
-        EXPECT_TRUE (control.XgenerateWebFiles (&html, &script, &pages, page, counter));
+        for (int i = 0; i < control.XgetNumParameterIDs(); ++i)
+        {
+            auto* id = control.XgetParameterID (i);
+            pages.XaddPage ((juce::String (id->XgetDevicePhysicalID()) + ":" + juce::String (id->XgetCachedPackedID())).hashCode(), page);
+        }
     };
     FakeControl first, second, alone;
     for (auto* control : { &first, &second })

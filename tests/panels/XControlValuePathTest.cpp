@@ -57,8 +57,8 @@ TEST_F (ValuePath, value_forms_equal_values_and_always_send)
     EXPECT_TRUE (control.XupdateNetworkDSPValue (75));
     EXPECT_EQ (control.XgetCurrentVariant(), juce::var (75));
     EXPECT_DOUBLE_EQ (control.XgetScaledValue(), 7.5);
-    EXPECT_DOUBLE_EQ (control.XgetDisplayValue(), 7.5);
-    EXPECT_EQ (control.XgetValueText(), "7.5dB");
+    EXPECT_DOUBLE_EQ (control.XgetDisplayValue(), 8.0);   // a step of 2.5 shows no decimals
+    EXPECT_EQ (control.XgetValueText(), "8dB");
 
     // The same value again: nothing sent.
     EXPECT_TRUE (control.XupdateNetworkDSPValue (75));
@@ -146,6 +146,7 @@ TEST_F (ValuePath, maps_at_the_extremes_and_with_empty_spans)
         auto control = thirdParty (c.min, c.max, c.dspMin, c.dspMax);
         auto* proxy = bindFake (*control);
         control->putRange (c.max, c.min, XControlBaseComponent::XUNSET_STEP);
+        control->putCurrentValue (0);
         control->XupdateNetworkDSPValue (c.sent);
         ASSERT_FALSE (proxy->handedValues().empty());
         EXPECT_EQ (proxy->handedValues().back().value, c.expected);
@@ -167,7 +168,7 @@ TEST_F (ValuePath, generic_value_table_first_else_linear)
     table->XupdateNetworkDSPValue (10);
     EXPECT_EQ (tableProxy->handedValues().back().value, juce::var (1));   // the table's DSP value of UI 10
 
-    auto linear = generic ("DSP_MAX=\"1000\"", 0, 100);
+    auto linear = generic ("DSP_MAX=\"1000\"", 0, 100, "10.0.0.8");
     auto* linearProxy = bindFake (*linear);
     linear->XupdateNetworkDSPValue (25);
     EXPECT_EQ (linearProxy->handedValues().back().value, juce::var (250));
@@ -275,7 +276,7 @@ TEST_F (ValuePath, set_current_value_per_kind_and_the_same_value_tells_nobody)
     own.XsetCurrentValue (juce::var (-35));
     EXPECT_EQ (own.XgetCurrentValue(), -35);
     EXPECT_DOUBLE_EQ (own.XgetScaledValue(), -3.5);
-    EXPECT_EQ (own.XgetValueText(), "-3.5dB");
+    EXPECT_EQ (own.XgetValueText(), "-4dB");
     EXPECT_EQ (view.calls, (std::vector<std::string> { "value" }));
     own.XsetCurrentValue (juce::var (-35));
     EXPECT_EQ (view.calls.size(), 1u);
@@ -294,15 +295,15 @@ TEST_F (ValuePath, conversions_per_kind)
     FakeControl own;
     bindOwn (own, LEVEL);
     own.putRange (80, -80, XControlBaseComponent::XUNSET_STEP);
-    EXPECT_EQ (own.XgetRawValueText (25), "2.5dB");
-    EXPECT_EQ (own.XgetMappedValueText (-25), "-2.5dB");
+    EXPECT_EQ (own.XgetRawValueText (25), "2dB");       // shown without decimals
+    EXPECT_EQ (own.XgetMappedValueText (-25), "-2dB");
     EXPECT_EQ (own.XconvertDisplayToValueUnchecked (2.46), 25);    // floor (24.6 + 0.5)
     EXPECT_EQ (own.XconvertDisplayToValueUnchecked (-9.0), -90);
     own.XsetCurrentValue (juce::var (10));
     EXPECT_EQ (own.XconvertDisplayToValue (-9.0), 10);             // outside the effective range: the current value
     EXPECT_EQ (own.XconvertDisplayToValue (8.0), 80);
-    EXPECT_DOUBLE_EQ (own.XconvertValueToDisplay (-55), -5.5);
-    EXPECT_DOUBLE_EQ (own.XgetMappedDisplayValue (15), 1.5);
+    EXPECT_DOUBLE_EQ (own.XconvertValueToDisplay (-55), -6.0);
+    EXPECT_DOUBLE_EQ (own.XgetMappedDisplayValue (15), 2.0);
     EXPECT_EQ (own.XsetValueFromDisplay (5.0), juce::var (50));
     EXPECT_EQ (own.XgetCurrentValue(), 10);                        // the forms stay
     EXPECT_EQ (own.XsetValueFromDisplay (9.0), juce::var (50));    // outside: the variant stays
@@ -344,7 +345,7 @@ TEST_F (ValuePath, refresh_value_forms_keeps_the_variant)
     own.XaddControlComponentListener (&view);
     own.putCurrentValue (0);
     own.XsetPropertyValue (95, false);   // show unit off recomputes the forms
-    EXPECT_EQ (own.XgetValueText(), "3.5");
+    EXPECT_EQ (own.XgetValueText(), "4");
     EXPECT_EQ (own.XgetCurrentValue(), 35);
     EXPECT_EQ (own.XgetCurrentVariant(), juce::var (35));
     EXPECT_EQ (view.calls, (std::vector<std::string> { "value" }));

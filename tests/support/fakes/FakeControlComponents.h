@@ -15,7 +15,8 @@ namespace morixtest::fakes
         // The value field alone, as the value path leaves it.
         void putCurrentValue (int value) { xcurrentValue = value; }
         void putCurrentVariant (const juce::var& value) { xcurrentVariant = value; }
-        // Holds a proxy as binding would (the proxy stays the caller's).
+        // Holds a proxy as binding would (the proxy stays the caller's and must
+        // outlive the control, which releases it when it goes).
         void holdProxy (XDSPProxy* proxy) { xheldProxies.add (proxy); }
         // Fields as a file would set them, without the setters' range rules.
         void putRange (int max, int min, int step)

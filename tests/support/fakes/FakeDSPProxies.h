@@ -81,7 +81,9 @@ namespace morixtest::fakes
         // Online and ready as a device would leave them, then a change message.
         void setOnlineAndReady (bool online, bool ready)
         {
-            this->XsetOnlineFlag (online);   // going offline also clears ready
+            if (! ready)
+                this->XsetOnlineFlag (false);   // going offline clears ready
+            this->XsetOnlineFlag (online);
             if (ready)
                 this->XsetValueReceived();
             this->sendChangeMessage();
