@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "core/Juce.h"
 
 // Which web pages show each bound parameter: under the 32-bit string hash of
@@ -27,6 +28,16 @@ public:
     // The page set of a hash, or null.
     const juce::HashMap<int, int>* XgetPages (int parameterHash) const { return pagesByHash[parameterHash]; }
     int XgetNumParameters() const { return pagesByHash.size(); }
+    // Takes the page set of a hash out of the map (null when it has none).
+    std::unique_ptr<juce::HashMap<int, int>> XtakePages (int parameterHash)
+    {
+        auto* pages = pagesByHash[parameterHash];
+        if (pages == nullptr)
+            return nullptr;
+        pagesByHash.remove (parameterHash);
+        owned.removeObject (pages, false);
+        return std::unique_ptr<juce::HashMap<int, int>> (pages);
+    }
     const juce::HashMap<int, juce::HashMap<int, int>*>& XgetAll() const { return pagesByHash; }
     void Xclear()
     {

@@ -555,15 +555,3 @@ void XControlBaseComponent::XcomponentDestroyed (XComponent* component)
         xrememberedModule = nullptr;
 }
 
-// Proxies are obtained by the value path; until a control holds any there
-// is nothing to release or bind.
-void XControlBaseComponent::XreleaseAllDSPProxy()
-{
-    xheldProxies.clear();
-}
-
-bool XControlBaseComponent::xremapAllDSPProxy()
-{
-    XreleaseAllDSPProxy();
-    return true;
-}

@@ -12,6 +12,8 @@ class XDSPBernowParameterID;
 class XDSP3rdPartyParameterID;
 class XDSPGenericParameterID;
 class XDSPProxy;
+class XDeviceGenericParameterID;
+class XPropertyListInterface;
 class XGraphControlID;
 class XParameterDefinition;
 class XParameterPageMap;
@@ -40,7 +42,9 @@ class XParameterPageMap;
 // Files: XControlBaseComponent.cpp (fields, XML, clone), ...Parameters.cpp
 // (parameter-id lists, device mapping, web fields), ...Cache.cpp (caches,
 // effective ranges, definition and offline module queries, collectors),
-// ...Links.cpp (the fixed panels' linked-channel relay).
+// ...Links.cpp (the fixed panels' linked-channel relay), ...Values.cpp (the
+// value path and conversions), ...Binding.cpp (proxies, modules, modes),
+// ...Properties.cpp (property rows, names, web DSP list).
 class XControlBaseComponent : public XDragableComponent,
                               public XComponentDestroyedListener,
                               public XModuleComponentListener
@@ -94,16 +98,85 @@ public:
     virtual void XsetDSPType (int type);
     virtual juce::String XgetValueText() { return xvalueText; }
     virtual juce::StringArray XgetValueTextList();
+    // The text of a device value: with a definition as XgetRawValueText; a
+    // 3rd-party value mapped into [MIN, MAX] and shown with its decimals
+    // (value format 1, 1-3 decimals); a generic id's text of the mapped value.
+    virtual juce::String XgetMappedValueText (int deviceValue);
+    // The text of a control value: a dynamic display name, else the
+    // definition's text and unit; the 3rd-party or generic id's text.
     virtual juce::String XgetRawValueText (int value);
+    // The current variant that a shown number stands for (the value forms stay).
+    virtual juce::var XsetValueFromDisplay (double number);
+    // As the unchecked form; a result outside the range gives the current value.
+    virtual int XconvertDisplayToValue (double number);
+    virtual int XconvertDisplayToValueUnchecked (double number);
+    virtual double XconvertValueToDisplay (int value);
     virtual void XsetDeviceComponentID (int componentId);
     virtual void XsetModuleNumber (int moduleNumber);
+    // With held proxies: changeListenerCallback for the first.
+    virtual void XrefreshFromProxy();
+    // Has the first held proxy queue a read, when the kind allows it.
+    virtual void XrequestDeviceRead();
     virtual void XbindModuleObject (XCompilableComponent* module);
     virtual void XunbindModuleObject();
+    // Stops listening to every held proxy and lowers its use count.
     virtual void XreleaseAllDSPProxy();
+    // Releases, then obtains one proxy per parameter id and sets the online
+    // state (XControlBaseComponentBinding.cpp). False when a proxy cannot be
+    // had; the proxies obtained before it stay held. Ids not mapped to a
+    // device yet (device id 0) are left unbound.
     virtual bool xremapAllDSPProxy();
+    // The same after giving every id the device id (a generic id also the
+    // device's generic value store).
+    virtual bool xremapAllDSPProxyToNewDevice (juce::int64 deviceId, const XDeviceGenericParameterID* genericKey);
+    // Takes a value from the device or the module; an equal value changes
+    // and tells nothing.
+    virtual void XsetCurrentValue (const juce::var& value);
+
+    // --- the value path (XControlBaseComponentValues.cpp) --------------------------------------------
+    // Snaps, converts and stores the value, then hands the current variant to
+    // every held proxy (online) or stores it in the bound module's current
+    // values (offline). False only for kinds that refuse the value type.
+    bool XupdateNetworkDSPValue (int value);
+    bool XupdateNetworkDSPValue (const juce::String& text);
+    bool XupdateNetworkDSPValue (double value);
+    bool XupdateNetworkDSPValue (const juce::MemoryBlock& bytes);
+    // The display number of a device value.
+    double XgetMappedDisplayValue (int deviceValue);
+    // The value forms again from the current variant; listeners told.
+    void XrefreshValueForms();
+
+    // --- proxies, modules and modes (XControlBaseComponentBinding.cpp) -------------------------------
+    // A held proxy changed: the online state and the value of the proxy that counts.
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void XswitchToOnlineDevice (juce::int64 deviceId, const XDeviceGenericParameterID* genericKey);
+    void XswitchToOfflineModule (XCompilableComponent* module);
+    void XrefreshBinding();
+    void XresetToOffline();
+    // Meter controls, online, with ids: subscribes or unsubscribes every held
+    // own-DSP proxy when the wish differs from the present state.
+    void XsetDSPProxySubscription (bool on);
+    bool XisSubscribed() const { return xsubscribed; }
+    // The bound module's graph view settings; a change marks the module modified.
+    void XsetGraphViewAttributes (int showMagnitude, int showPhase, double maximum, double minimum);
+    bool XgetGraphViewAttributes (int& showMagnitude, int& showPhase, double& maximum, double& minimum) const;
+
+    // --- properties, names and the web DSP list (XControlBaseComponentProperties.cpp) ---------------
+    bool XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB) override;
+    bool XsetPropertyValue (int propertyId, const juce::var& value) override;
+    // Kinds 1, 3, 4 and 5: the id leaves the list and the key set and is deleted.
+    bool XremoveDSPParameterID (XDSPParameterID* id);
+    // Fills an empty display name of a single own-DSP parameter in a project.
+    void XupdateDisplayName();
+    void XgetParameterDescription (juce::String& text);
+    // Preset controls show their single parameter's address rows instead of the control list.
+    virtual bool XisPresetControl() const { return false; }
+    // One DSP row per parameter id still in the site's page map (taken out of it).
+    virtual bool XwriteWebDSPList (juce::OutputStream& out, XParameterPageMap* pageMap);
 
     // --- module listener and destroyed listener -------------------------------------------------
-    void XcurrentValueUpdatedHandler (int, bool) override {}
+    // The bound module changed a value (offline mode).
+    void XcurrentValueUpdatedHandler (int key, bool forced) override;
     void XmoduleLayoutChangedHandler (int) override {}
     void XmoduleResourceChangedHandler (XBaseObject*) override {}
     // Forgets the bound and the remembered module when it is that component.
@@ -282,6 +355,17 @@ protected:
     bool xloadGraphChildren (const juce::XmlElement& element);
     // The module's single parameter key, or false.
     bool xgetSingleModuleKey (int& key, bool needOffline) const;
+    // The binding of xremapAllDSPProxy, logging the line when a proxy is missing.
+    bool xbindProxies (const char* missingProxyLine);
+    // Step 4 of every send: the held proxies online, the module offline.
+    void xdeliverValue (bool withLinkedChannels);
+    // Current value, scaled and display value and value text from a variant
+    // (the variant is stored); false when no cache applies.
+    bool xapplyVariant (const juce::var& value);
+    // The unit appended to value texts (empty with show unit off).
+    juce::String xunitText() const;
+    bool xhasDefinitionKind() const;
+    bool xhasGenericKind() const;
 
     bool xmeter = false;
     bool xonline = true;

@@ -31,3 +31,17 @@ bool XDSPBernowProxy::xDSPRead()
     XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDSPBernowProxy->xDSPRead: Null device ID object or Null parameter ID.");
     return false;
 }
+
+void XDSPBernowProxy::XsetSubscription (bool on)
+{
+    if (on)
+    {
+        if (++subscribers == 1)
+            xsubscribeAtDevice (true);
+        return;
+    }
+    if (subscribers <= 0)
+        return;
+    if (--subscribers == 0)
+        xsubscribeAtDevice (false);
+}

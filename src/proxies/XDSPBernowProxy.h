@@ -25,9 +25,20 @@ public:
 
     int XgetDataType() const { return dataType; }
 
+    // Counts the subscribers of the parameter's value: the first subscribes
+    // at the device, the last one leaving unsubscribes; an unsubscription
+    // without subscribers changes nothing. Message thread.
+    void XsetSubscription (bool on);
+    int XgetSubscriberCount() const { return subscribers; }
+
 protected:
+    // Asks the device to push (or stop pushing) the value. The family's
+    // sending is not here yet: nothing goes out.
+    virtual void xsubscribeAtDevice (bool) {}
+
     bool xDSPWrite() override;
     bool xDSPRead() override;
 
     int dataType = 0;
+    int subscribers = 0;
 };

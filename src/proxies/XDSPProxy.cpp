@@ -179,7 +179,7 @@ void XDSPProxy::XsetValueReceived()
 
 bool XDSPProxy::XreadProxyDSPValueFromNetwork()
 {
-    if (xqueueJob (XCOMMAND_READ))
+    if (xqueueReadJob())
         return true;
     XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDSPProxy->XreadProxyDSPValueFromNetwork: Cannot get processor.");
     return false;
@@ -188,6 +188,11 @@ bool XDSPProxy::XreadProxyDSPValueFromNetwork()
 bool XDSPProxy::xqueueWriteJob()
 {
     return xqueueJob (XCOMMAND_WRITE);
+}
+
+bool XDSPProxy::xqueueReadJob()
+{
+    return xqueueJob (XCOMMAND_READ);
 }
 
 bool XDSPProxy::xqueueJob (int command)

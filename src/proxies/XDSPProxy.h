@@ -150,6 +150,11 @@ public:
     int XgetNetworkDelay() const { return networkDelay.load(); }
     // Milliseconds since the epoch (the system clock) of the last write, 0 before any.
     juce::int64 XgetLastWriteTime() const { return lastWriteTime.load(); }
+    // Ready: the proxy holds the device's value (the value-received mark).
+    bool XisReady() const { return xvalueReceived.load(); }
+    // The mark that a control listens to the change messages.
+    void XsetControlListening (bool on) { xcontrolListening = on; }
+    bool XisControlListening() const { return xcontrolListening.load(); }
 
 protected:
     // The work of the write job (command 100) and the read job (101).
@@ -159,6 +164,8 @@ protected:
     // Queues one write job (command 100) on a pool worker; false when no
     // worker can be had or its thread would not start.
     virtual bool xqueueWriteJob();
+    // Queues one read job (command 101) the same way.
+    virtual bool xqueueReadJob();
 
     // The frame every kind's write job follows. Spacing S: the network delay
     // when above 100 ms, else 100 ms; when the last write lies less than S
@@ -184,4 +191,5 @@ private:
     std::atomic<juce::int64> lastWriteTime { 0 };
     std::atomic<int> networkDelay { -1 };
     std::atomic<bool> xvalueReceived { false };
+    std::atomic<bool> xcontrolListening { false };
 };

@@ -431,6 +431,7 @@ namespace
 
 TEST_F (ControlTest, command_texts_come_from_the_first_held_proxy)
 {
+    CommandTextProxy first ("first"), second ("second");   // outlive the control that holds them
     FakeControl control;
     juce::String read = "stale", write = "stale";
     control.XgetDSPReadCommandString (read);
@@ -438,7 +439,6 @@ TEST_F (ControlTest, command_texts_come_from_the_first_held_proxy)
     EXPECT_EQ (read, juce::String());
     EXPECT_EQ (write, juce::String());
 
-    CommandTextProxy first ("first"), second ("second");
     control.holdProxy (&first);
     control.holdProxy (&second);
     control.putCurrentVariant (juce::var (-12.5));

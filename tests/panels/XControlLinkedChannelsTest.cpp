@@ -105,3 +105,31 @@ TEST_F (LinkedChannels, EveryLinkingKindRelaysAndMetersMixersAndNamesNever)
         }
     }
 }
+
+// The value path repeats integer sends on the linked channels, with the
+// control's force flag and network delay; other value types stay on the
+// control's own parameters.
+TEST_F (LinkedChannels, IntegerSendsReachTheLinkedChannels)
+{
+    ostra::Device device (kDevice, 1);
+    auto* group = scope.data().XgetParameterGroup (1, EQ, 0);
+    auto* linkedEntry = lookUp (group, EQ, 4, 0, 2, 0);
+    ASSERT_NE (linkedEntry, nullptr);
+
+    FakeControl control;
+    control.XsetParameterAddressFields (kDevice, 0, 1, EQ, 0, 0, 1, 2);
+    control.putNetworkDelay (150);
+    control.XsetAlwaysSend (true);
+    EXPECT_TRUE (control.XupdateNetworkDSPValue (-35));
+    const auto handed = device->proxyOf (*linkedEntry)->handedValues();
+    ASSERT_EQ (handed.size(), 1u);
+    EXPECT_EQ (handed[0].value, juce::var (-35));
+    EXPECT_TRUE (handed[0].force);
+    EXPECT_EQ (handed[0].delay, 150);
+
+    // Offline, nothing goes to the devices.
+    device->clearRecords();
+    control.XsetDataValueMode (0);
+    control.XupdateNetworkDSPValue (-20);
+    EXPECT_EQ (device->handedCount(), 0);
+}

@@ -15,8 +15,24 @@ namespace morixtest::fakes
         // The value field alone, as the value path leaves it.
         void putCurrentValue (int value) { xcurrentValue = value; }
         void putCurrentVariant (const juce::var& value) { xcurrentVariant = value; }
-        // Holds a proxy as binding would (the proxy stays the caller's).
+        // Holds a proxy as binding would (the proxy stays the caller's and must
+        // outlive the control, which releases it when it goes).
         void holdProxy (XDSPProxy* proxy) { xheldProxies.add (proxy); }
+        // Fields as a file would set them, without the setters' range rules.
+        void putRange (int max, int min, int step)
+        {
+            xmax = max;
+            xmin = min;
+            xstep = step;
+        }
+        void putNetworkDelay (int delay) { xnetworkDelay = delay; }
+        void putAlwaysOnline (bool on) { xalwaysOnline = on; }
+        void putOnlineDisable (bool on) { xonlineDisable = on; }
+        void putMeter (bool on) { xmeter = on; }
+        void putUseAux (bool on) { xuseAux = on; }
+        void putOnline (bool on) { xonline = on; }
+        void putPerOutput (bool on) { xperOutput = on; }
+        void putBindingKind (int kind) { xbindingKind = kind; }
     };
 
     // Records what a control tells its views, in order.

@@ -5,8 +5,10 @@
 // would find the proxies of an online device.
 //
 // Each fake records every value handed to XupdateNetwork, with its force
-// flag, and then lets the real proxy take it; a write job it is asked to
-// queue is counted (and stays queued: nothing reaches a device). When a test
+// flag and kept network delay, and then lets the real proxy take it; a write
+// or read job it is asked to queue is counted (and stays queued: nothing
+// reaches a device); online and ready are set as a device leaves them, with a
+// change message. Subscriptions at the device are counted. When a test
 // runs the jobs itself (XperformRemoteCommand 100 or 101), a write goes
 // through the real write frame and its sent value is recorded, and a read
 // applies the value the test put in `deviceValue` as the device's.
@@ -21,11 +23,13 @@ class XDeviceID;
 
 namespace morixtest::fakes
 {
-    // One call of XupdateNetwork.
+    // One call of XupdateNetwork, with the network delay the proxy kept for
+    // the write (-1: its default spacing).
     struct HandedValue
     {
         juce::var value;
         bool force = false;
+        int delay = -1;
     };
 
     template <class ProxyKind>
@@ -45,7 +49,7 @@ namespace morixtest::fakes
         {
             {
                 const juce::ScopedLock sl (recordLock);
-                handed.push_back ({ newValue, force });
+                handed.push_back ({ newValue, force, this->XgetNetworkDelay() });
             }
             return ProxyKind::XupdateNetwork (newValue, force);
         }
@@ -74,12 +78,31 @@ namespace morixtest::fakes
 
         juce::var deviceValue;   // what a read job finds on the device
 
+        // Online and ready as a device would leave them, then a change message.
+        void setOnlineAndReady (bool online, bool ready)
+        {
+            if (! ready)
+                this->XsetOnlineFlag (false);   // going offline clears ready
+            this->XsetOnlineFlag (online);
+            if (ready)
+                this->XsetValueReceived();
+            this->sendChangeMessage();
+        }
+
+        // Read jobs the proxy was asked to queue (they stay queued).
+        int queuedReadJobs() const
+        {
+            const juce::ScopedLock sl (recordLock);
+            return readJobs;
+        }
+
         void clearRecords()
         {
             const juce::ScopedLock sl (recordLock);
             handed.clear();
             sent.clear();
             queuedJobs = 0;
+            readJobs = 0;
         }
 
     protected:
@@ -87,6 +110,13 @@ namespace morixtest::fakes
         {
             const juce::ScopedLock sl (recordLock);
             ++queuedJobs;
+            return true;
+        }
+
+        bool xqueueReadJob() override
+        {
+            const juce::ScopedLock sl (recordLock);
+            ++readJobs;
             return true;
         }
 
@@ -113,6 +143,7 @@ namespace morixtest::fakes
         std::vector<HandedValue> handed;
         std::vector<juce::var> sent;
         int queuedJobs = 0;
+        int readJobs = 0;
     };
 
     // A proxy of no particular family.
@@ -127,6 +158,12 @@ namespace morixtest::fakes
         {
             dataType = dataTypeCode;
         }
+
+        // Subscriptions (+1) and unsubscriptions (-1) sent to the device, in order.
+        std::vector<int> deviceSubscriptions;
+
+    protected:
+        void xsubscribeAtDevice (bool on) override { deviceSubscriptions.push_back (on ? 1 : -1); }
     };
 
     class ScopedFakeDSPProxies
