@@ -24,6 +24,13 @@ X3rdPartyService::~X3rdPartyService()
     XThreadStop::XstopBounded (*this, 10000);
 }
 
+void X3rdPartyService::XsetStopFlag (bool stop)
+{
+    stopFlag = stop;
+    if (stop)
+        notify();
+}
+
 bool X3rdPartyService::XprepareNetwork()
 {
     prepared = true;

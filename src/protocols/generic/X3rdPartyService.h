@@ -28,7 +28,8 @@ public:
     bool XreleaseNetwork();
     bool XisNetworkPrepared() const { return prepared.load(); }
 
-    void XsetStopFlag (bool stop) { stopFlag = stop; }
+    // Setting the flag also wakes the idle wait.
+    void XsetStopFlag (bool stop);
     bool XgetStopFlag() const { return stopFlag.load(); }
 
     // Clears the stop flag, then idles in 1000 ms waits.

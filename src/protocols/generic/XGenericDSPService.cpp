@@ -24,6 +24,13 @@ XGenericDSPService::~XGenericDSPService()
     XThreadStop::XstopBounded (*this, 10000);
 }
 
+void XGenericDSPService::XsetStopFlag (bool stop)
+{
+    stopFlag = stop;
+    if (stop)
+        notify();
+}
+
 bool XGenericDSPService::XprepareNetwork()
 {
     prepared = true;

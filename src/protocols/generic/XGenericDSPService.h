@@ -32,7 +32,8 @@ public:
     void XclearRegisteredProtocols();
     int XgetNumRegisteredProtocols() const { return 0; }
 
-    void XsetStopFlag (bool stop) { stopFlag = stop; }
+    // Setting the flag also wakes the idle wait.
+    void XsetStopFlag (bool stop);
     bool XgetStopFlag() const { return stopFlag.load(); }
 
     // Idles in 1000 ms waits until asked to exit or the stop flag is set.

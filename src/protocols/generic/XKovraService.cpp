@@ -88,6 +88,13 @@ void XKovraService::XdeleteServer()
     server.reset();
 }
 
+void XKovraService::XsetStopFlag (bool stop)
+{
+    stopFlag = stop;
+    if (stop)
+        notify();
+}
+
 void XKovraService::XsetSystemDevice (std::shared_ptr<XHalvorinDeviceID> device)
 {
     const juce::ScopedLock sl (lock);

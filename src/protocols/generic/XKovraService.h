@@ -70,7 +70,8 @@ public:
     // Deletes the server; its thread must have ended.
     void XdeleteServer();
 
-    void XsetStopFlag (bool stop) { stopFlag = stop; }
+    // Setting the flag also wakes the loop's wait.
+    void XsetStopFlag (bool stop);
     bool XgetStopFlag() const { return stopFlag.load(); }
     void XsetDiscoveryTimer (int ms) { discoveryTimer = ms; }
     int XgetDiscoveryTimer() const { return discoveryTimer.load(); }
