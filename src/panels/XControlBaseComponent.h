@@ -201,6 +201,10 @@ public:
     void XcollectLuaDriverIDs (juce::Array<int>& list) const;
     void XcollectGenericProtocolIDs (juce::Array<int>& list) const;
     XDSPParameterID* XgetFirstParameterID() const { return xparameterIDs.getFirst(); }
+    // The device command text that would read the parameter, or write the
+    // current variant, as the first held proxy builds it; empty without one.
+    void XgetDSPReadCommandString (juce::String& text) const;
+    void XgetDSPWriteCommandString (juce::String& text) const;
 
     // --- small queries ------------------------------------------------------------------------------------
     int XgetBindingKind() const { return xbindingKind; }

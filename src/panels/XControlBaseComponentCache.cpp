@@ -9,6 +9,7 @@
 #include "model/XCompilableComponent.h"
 #include "protocols/generic/XDSP3rdPartyParameterID.h"
 #include "protocols/generic/XDSPGenericParameterID.h"
+#include "proxies/XDSPProxy.h"
 #include "records/XDSPBernowParameterID.h"
 #include "records/XDSPCorvindaleParameterID.h"
 
@@ -447,4 +448,18 @@ void XControlBaseComponent::XcollectGenericProtocolIDs (juce::Array<int>& list) 
         return;
     if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (xparameterIDs.getFirst()))
         list.addIfNotAlreadyThere (generic->XgetProtocolID());
+}
+
+void XControlBaseComponent::XgetDSPReadCommandString (juce::String& text) const
+{
+    text = {};
+    if (auto* proxy = xheldProxies.getFirst())
+        proxy->XobtainDSPReadCommandString (text);
+}
+
+void XControlBaseComponent::XgetDSPWriteCommandString (juce::String& text) const
+{
+    text = {};
+    if (auto* proxy = xheldProxies.getFirst())
+        proxy->XobtainDSPWriteCommandString (xcurrentVariant, text);
 }

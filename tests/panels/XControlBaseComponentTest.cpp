@@ -1,5 +1,6 @@
 #include "ControlTestSupport.h"
 #include "model/XParameterPageMap.h"
+#include "proxies/XDSPProxy.h"
 #include "protocols/generic/XDSP3rdPartyParameterID.h"
 #include "protocols/generic/XDSPGenericParameterID.h"
 #include "records/XDSPBernowParameterID.h"
@@ -404,4 +405,45 @@ TEST_F (ControlTest, small_queries_and_setters_of_other_kinds)
     };
     for (const auto& row : rows)
         EXPECT_EQ (row.got, row.expected) << row.name;
+}
+
+namespace
+{
+    // Builds its command texts from the value it is given, so the test sees
+    // which value the control passed.
+    class CommandTextProxy : public XDSPProxy
+    {
+    public:
+        explicit CommandTextProxy (juce::String nameToUse) : name (std::move (nameToUse)) {}
+        XDeviceID* XobtainDeviceID() override { return nullptr; }
+        void XclearDeviceID() override {}
+        void XobtainDSPWriteCommandString (const juce::var& v, juce::String& text) override { text = name + " set " + v.toString(); }
+        void XobtainDSPReadCommandString (juce::String& text) override { text = name + " get"; }
+
+    protected:
+        bool xDSPWrite() override { return true; }
+        bool xDSPRead() override { return true; }
+
+    private:
+        juce::String name;
+    };
+}
+
+TEST_F (ControlTest, command_texts_come_from_the_first_held_proxy)
+{
+    FakeControl control;
+    juce::String read = "stale", write = "stale";
+    control.XgetDSPReadCommandString (read);
+    control.XgetDSPWriteCommandString (write);
+    EXPECT_EQ (read, juce::String());
+    EXPECT_EQ (write, juce::String());
+
+    CommandTextProxy first ("first"), second ("second");
+    control.holdProxy (&first);
+    control.holdProxy (&second);
+    control.putCurrentVariant (juce::var (-12.5));
+    control.XgetDSPReadCommandString (read);
+    control.XgetDSPWriteCommandString (write);
+    EXPECT_EQ (read, "first get");
+    EXPECT_EQ (write, "first set -12.5");
 }

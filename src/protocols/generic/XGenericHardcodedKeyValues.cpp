@@ -114,3 +114,37 @@ void XGenericHardcodedKeyValues::xremoveHardcodedKey (int keyNumber)
         xhardcodedDataTypes.remove (entry);
     }
 }
+
+void XGenericHardcodedKeyValues::xremoveHardcodedKeysFrom (int firstKeyNumber)
+{
+    for (int entry = XgetHardcodedCount(); --entry >= 0;)
+    {
+        if (xhardcodedKeyNumbers[entry] < firstKeyNumber)
+            continue;
+        xhardcodedKeyNumbers.remove (entry);
+        xhardcodedValues.remove (entry);
+        xhardcodedWidths.remove (entry);
+        xhardcodedDataTypes.remove (entry);
+    }
+}
+
+int XGenericHardcodedKeyValues::xfindHardcodedKey (int keyNumber) const
+{
+    return xhardcodedKeyNumbers.indexOf (keyNumber);
+}
+
+void XGenericHardcodedKeyValues::xsetHardcodedValue (int keyNumber, const juce::MemoryBlock& bytes, int dataType)
+{
+    const int entry = xfindHardcodedKey (keyNumber);
+    if (entry < 0)
+    {
+        xhardcodedKeyNumbers.add (keyNumber);
+        xhardcodedValues.add (bytes);
+        xhardcodedWidths.add ((int) bytes.getSize());
+        xhardcodedDataTypes.add (dataType);
+        return;
+    }
+    xhardcodedValues.set (entry, bytes);
+    xhardcodedWidths.set (entry, (int) bytes.getSize());
+    xhardcodedDataTypes.set (entry, dataType);
+}

@@ -6,7 +6,9 @@
 // order: the key number the entry sets (0 for the first key value), the value
 // bytes (owned), their count (the width) and the field data type (1000 when
 // the description gives none). Every stored entry has a key number of 0 or
-// more and at least one byte, and its width equals its byte count.
+// more and at least one byte, and its width equals its byte count; only the
+// editing screens can store one without bytes (an empty value text), which
+// is written with an empty value and not read back.
 //
 // HARDCODE_PARAM_ID: PARAM_KEY_NUM (absent -1), FIELD_D_TYPE (absent 1000),
 // HARDCODED_VALUE (the text itself for the text types 30 to 32, else hex bytes
@@ -59,6 +61,13 @@ protected:
     void xclearHardcodedValues();
     // Drops every entry of a key number; the others keep their order.
     void xremoveHardcodedKey (int keyNumber);
+    // Drops every entry whose key number is the given one or above.
+    void xremoveHardcodedKeysFrom (int firstKeyNumber);
+    // Replaces the bytes, width and type of the first entry of the key
+    // number, or appends an entry; the bytes may be empty (width 0).
+    void xsetHardcodedValue (int keyNumber, const juce::MemoryBlock& bytes, int dataType);
+    // The first entry of a key number, or -1.
+    int xfindHardcodedKey (int keyNumber) const;
 
 private:
     juce::Array<int> xhardcodedKeyNumbers;

@@ -1,6 +1,7 @@
 #include "protocols/generic/XGenericMessageField.h"
 #include "core/util/XUtility.h"
 #include "protocols/generic/XGenericStringToValueTable.h"
+#include "protocols/generic/XGenericValueChecks.h"
 #include "protocols/generic/XGenericXml.h"
 
 namespace
@@ -214,4 +215,135 @@ void XGenericMessageField::XcopyTo (XGenericMessageField* target) const
     target->definedText = {};
     if (definedText.isNotEmpty())
         target->XparseDefinedValue (definedText);
+}
+
+// --- editing --------------------------------------------------------------------------------------
+
+bool XGenericMessageField::XvalidateValue (const juce::String& text, juce::String& message) const
+{
+    return XGenericValueChecks::XcheckFieldValue (dataType, text, message);
+}
+
+void XGenericMessageField::XsetDataType (int fieldDataType)
+{
+    dataType = fieldDataType;
+    const auto fixed = [this] (int bytes)
+    {
+        width = bytes;
+        fixedWidth = true;
+    };
+    switch (fieldDataType)
+    {
+        case X_FIELD_BINARY: case X_FIELD_UINT8: case X_FIELD_INT8:
+        case X_FIELD_ASCII: case X_FIELD_QUOTED_ASCII: case X_FIELD_DOUBLE_QUOTED_ASCII:
+        case X_FIELD_ASCII_HEX_BYTE: case X_FIELD_ASCII_DOUBLE: case X_FIELD_ASCII_INT32:
+        case X_FIELD_YV_BYTE: case X_FIELD_YV_DEVICE_ID:
+            fixed (1);
+            break;
+        case X_FIELD_UINT16: case X_FIELD_INT16:
+            fixed (2);
+            break;
+        case X_FIELD_UINT32: case X_FIELD_INT32: case X_FIELD_FLOAT: case X_FIELD_YV_INT:
+            fixed (4);
+            break;
+        case X_FIELD_UINT64: case X_FIELD_INT64: case X_FIELD_DOUBLE:
+            fixed (8);
+            break;
+        case X_FIELD_BOOL_TRUE_FALSE: case X_FIELD_BOOL_YES_NO: case X_FIELD_BOOL_ON_OFF:
+            width = -1;
+            fixedWidth = false;
+            break;
+        case X_FIELD_CHECKSUM:
+            xsetRoles (0, false);
+            xclearDefinedValue();
+            if (checksumType == X_CS_NORMAL || checksumType == X_CS_YV || checksumType == X_CS_XOR)
+                fixed (1);
+            else if (checksumType == X_CS_CRC16)
+                fixed (2);
+            break;
+        default:
+            break;
+    }
+
+    if (! hasDefinedValue)
+    {
+        xclearDefinedValue();
+        return;
+    }
+    juce::String ignored;
+    const auto text = definedText;
+    XparseDefinedValue (XvalidateValue (text, ignored) ? text : juce::String ("0"));
+}
+
+void XGenericMessageField::xsetRoles (int roles, bool validateValue)
+{
+    isKey = (roles & XROLE_KEY) != 0;
+    isDeviceKey = (roles & XROLE_DEVICE_KEY) != 0;
+    isValue = (roles & XROLE_VALUE) != 0;
+    hasDefinedValue = (roles & XROLE_DEFINED) != 0;
+    isProxy = (roles & XROLE_PROXY) != 0;
+    isDynamicUDPPort = (roles & XROLE_UDP_PORT) != 0;
+    isSequenceNumber = (roles & XROLE_SEQUENCE) != 0;
+    validate = validateValue;
+}
+
+void XGenericMessageField::xclearDefinedValue()
+{
+    definedBytes.reset();
+    hasDefinedValue = false;
+    definedText = {};
+}
+
+void XGenericMessageField::xsetSourceRole (int role)
+{
+    xsetRoles (role, false);
+    if (dataType == X_FIELD_CHECKSUM)
+        dataType = X_FIELD_UNKNOW_TYPE;   // its WIDTH stays
+    xclearDefinedValue();
+}
+
+void XGenericMessageField::XsetAsKey() { xsetSourceRole (XROLE_KEY); }
+void XGenericMessageField::XsetAsDeviceKey() { xsetSourceRole (XROLE_DEVICE_KEY); }
+void XGenericMessageField::XsetAsValue() { xsetSourceRole (XROLE_VALUE); }
+void XGenericMessageField::XsetAsProxy() { xsetSourceRole (XROLE_PROXY); }
+void XGenericMessageField::XsetAsDynamicUDPPort() { xsetSourceRole (XROLE_UDP_PORT); }
+void XGenericMessageField::XsetAsSequenceNumber() { xsetSourceRole (XROLE_SEQUENCE); }
+
+void XGenericMessageField::XsetAsDefinedValue()
+{
+    const bool wasChecksum = dataType == X_FIELD_CHECKSUM;
+    xsetRoles (XROLE_DEFINED, false);
+    if (! wasChecksum)
+        return;   // text and bytes as they were
+    // A checksum field has no defined text: it becomes a one-byte binary
+    // field defined as 0.
+    xclearDefinedValue();
+    XsetDataType (X_FIELD_BINARY);
+    XparseDefinedValue ("0");
+}
+
+void XGenericMessageField::XsetAsChecksum()
+{
+    xsetRoles (0, false);
+    if (dataType != X_FIELD_CHECKSUM)
+        XsetDataType (X_FIELD_CHECKSUM);
+    xclearDefinedValue();
+}
+
+void XGenericMessageField::XsetAsValidatedDefinedValue()
+{
+    xsetRoles (XROLE_DEFINED | XROLE_SEQUENCE, true);
+}
+
+void XGenericMessageField::XsetAsReceivedSequenceNumber()
+{
+    xsetRoles (XROLE_SEQUENCE, false);
+    xclearDefinedValue();
+}
+
+void XGenericMessageField::XsetTerminator (juce::uint8 terminator, bool readFlag, bool writeFlag)
+{
+    termByte = terminator;
+    readTerm = readFlag;
+    writeTerm = readFlag ? false : writeFlag;
 }

@@ -99,6 +99,38 @@ public:
     // tables (none for a negative id or one without table).
     void XresolveStringLookupTable (const juce::HashMap<int, XGenericStringToValueTable*>& stringTables);
 
+    // --- editing -----------------------------------------------------------------------------------
+    // Checks a value text against FIELD_D_TYPE; on false the message says
+    // why (XGenericValueChecks::XcheckFieldValue).
+    bool XvalidateValue (const juce::String& text, juce::String& message) const;
+
+    // A new FIELD_D_TYPE with the WIDTH and fixed width it implies (100 makes
+    // the field the checksum field first, its width by CS_TYPE); the defined
+    // value is made again for the new type, from "0" when its text does not
+    // pass the new type's check.
+    void XsetDataType (int fieldDataType);
+
+    // Where the field's value comes from. Each sets its role flags and
+    // VALIDATE (the others cleared), then turns a checksum field into an
+    // unknown-type field (or a binary one, for the defined value), then
+    // clears the defined value unless the role keeps it. PARAM_NUM, WIDTH,
+    // the terminator and the field proxy stay.
+    void XsetAsKey();
+    void XsetAsDeviceKey();
+    void XsetAsValue();
+    void XsetAsDefinedValue();
+    void XsetAsProxy();
+    void XsetAsDynamicUDPPort();
+    void XsetAsSequenceNumber();
+    void XsetAsChecksum();
+    void XsetAsValidatedDefinedValue();
+    void XsetAsReceivedSequenceNumber();
+
+    // TERM_BYTE becomes the byte; with the read flag READ_TERM is on and
+    // WRITE_TERM off, otherwise READ_TERM is off and WRITE_TERM takes the
+    // write flag.
+    void XsetTerminator (juce::uint8 terminator, bool readFlag, bool writeFlag);
+
     juce::uint8 XgetID() const { return id; }
     bool XisKey() const { return isKey; }
     bool XisDeviceKey() const { return isDeviceKey; }
@@ -127,6 +159,24 @@ public:
     const juce::MemoryBlock& XgetDefinedBytes() const { return definedBytes; }
 
 private:
+    // The role flags bit by bit, then VALIDATE.
+    enum XRole
+    {
+        XROLE_KEY = 1,
+        XROLE_DEVICE_KEY = 2,
+        XROLE_VALUE = 4,
+        XROLE_DEFINED = 8,
+        XROLE_PROXY = 16,
+        XROLE_UDP_PORT = 32,
+        XROLE_SEQUENCE = 64
+    };
+    void xsetRoles (int roles, bool validateValue);
+    // Frees the bytes, clears the flag and empties DEFINED_V.
+    void xclearDefinedValue();
+    // A role of the data source list other than the defined value: a
+    // checksum field becomes an unknown-type field; no defined value.
+    void xsetSourceRole (int role);
+
     juce::uint8 id = 0;
     bool isKey = false;
     bool isDeviceKey = false;

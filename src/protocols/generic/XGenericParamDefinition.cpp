@@ -1,5 +1,6 @@
 #include "protocols/generic/XGenericParamDefinition.h"
 #include "core/util/XUtility.h"
+#include "protocols/generic/XGenericValueChecks.h"
 #include "protocols/generic/XGenericXml.h"
 #include "records/XDeviceGenericParameterID.h"
 #include "records/XRecordAttributes.h"
@@ -51,4 +52,29 @@ int XGenericParamDefinition::XappendDefaultTo (XDeviceGenericParameterID& store)
     if (valueType == Store::X_BOOL)
         return store.XaddBoolValue (XGenericXml::XparseInteger64 (defaultValue) == 1);
     return store.XappendValueFromText (valueType, defaultValue);
+}
+
+bool XGenericParamDefinition::XvalidateValue (const juce::String& text, juce::String& message) const
+{
+    return XGenericValueChecks::XcheckParameterValue (valueType, text, message);
+}
+
+juce::String XGenericParamDefinition::XgetTypeDefaultText() const
+{
+    switch (valueType)
+    {
+        case XDeviceGenericParameterID::X_BINARY: return "00";
+        case XDeviceGenericParameterID::X_DOUBLE:
+        case XDeviceGenericParameterID::X_FLOAT: return "0.0";
+        case XDeviceGenericParameterID::X_BOOL: return "0";
+        default: break;
+    }
+    if (valueType >= XDeviceGenericParameterID::X_UINT8 && valueType <= XDeviceGenericParameterID::X_INT64)
+        return "0";
+    return {};
+}
+
+void XGenericParamDefinition::XsetDefaultValue (const juce::String& text)
+{
+    defaultValue = text.isNotEmpty() ? text : XgetTypeDefaultText();
 }

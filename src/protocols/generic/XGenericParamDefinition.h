@@ -33,6 +33,17 @@ public:
     // Back to the values of an absent element.
     void Xreset();
 
+    // --- editing ----------------------------------------------------------------------------------
+    // Checks a value text against the value type; on false the message says
+    // why (XGenericValueChecks::XcheckParameterValue).
+    bool XvalidateValue (const juce::String& text, juce::String& message) const;
+    // The initial value text of the value type: binary "00", the integers and
+    // bool "0", double and float "0.0", anything else empty.
+    juce::String XgetTypeDefaultText() const;
+    // Stores the text as DEFAULT as it is (unchecked); an empty text stores
+    // the type's default text.
+    void XsetDefaultValue (const juce::String& text);
+
     int XgetID() const { return id; }
     int XgetValueType() const { return valueType; }
     const juce::String& XgetName() const { return name; }

@@ -69,3 +69,45 @@ bool XGenericProcessProxy::XclearKey (int keyNumber)
     xremoveHardcodedKey (keyNumber);
     return true;
 }
+
+bool XGenericProcessProxy::XsetKeyField (int keyNumber, int fieldPosition)
+{
+    if (! XclearKey (keyNumber))
+        return false;
+    xkeyFields.set (keyNumber, fieldPosition);
+    return true;
+}
+
+bool XGenericProcessProxy::XsetHardcodedKeyValue (int keyNumber, const juce::String& text, int fieldDataType)
+{
+    if (keyNumber < 0 || keyNumber >= xkeyFields.size())
+        return false;
+    xkeyFields.set (keyNumber, -1);
+    xsetHardcodedValue (keyNumber, XGenericXml::XtypedTextToBytes (text, fieldDataType), fieldDataType);
+    return true;
+}
+
+bool XGenericProcessProxy::XgetHardcodedKeyValue (int keyNumber, juce::String& text, int& width, int& fieldDataType) const
+{
+    if (keyNumber < 0 || keyNumber >= xkeyFields.size() || xkeyFields[keyNumber] != -1)
+        return false;
+    const int entry = xfindHardcodedKey (keyNumber);
+    if (entry < 0)
+        return false;
+    width = XgetHardcodedWidth (entry);
+    fieldDataType = XgetHardcodedDataType (entry);
+    text = XGenericXml::XbytesToTypedText (XgetHardcodedBytes (entry), width, fieldDataType);
+    return true;
+}
+
+void XGenericProcessProxy::XfitToKeyCount (const juce::OwnedArray<XGenericParamDefinition>& keyDefinitions)
+{
+    const int count = keyDefinitions.size();
+    while (xkeyFields.size() < count)
+        xkeyFields.add (-1);
+    xkeyFields.removeLast (xkeyFields.size() - count);
+    if (count == 0)
+        xkeyFields.minimiseStorageOverheads();
+    // An entry of key number n or above names no key value.
+    xremoveHardcodedKeysFrom (count);
+}

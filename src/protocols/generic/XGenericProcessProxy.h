@@ -2,6 +2,8 @@
 #include "core/Juce.h"
 #include "protocols/generic/XGenericHardcodedKeyValues.h"
 
+class XGenericParamDefinition;
+
 // How one value of a received message becomes a parameter value (element
 // PROCESS_PROXY, a child of an incoming MSG): which fields give the key values
 // of the parameter id, which field gives the value, how the value is masked
@@ -65,6 +67,26 @@ public:
     // with its bytes; the other entries keep their order. False, changing
     // nothing, when k is not below the number of key fields.
     bool XclearKey (int keyNumber);
+
+    // --- editing -----------------------------------------------------------------------------------
+    // Key k comes from the field at the position: every hard-coded entry for
+    // k goes. False, changing nothing, when k is not below the number of key
+    // fields.
+    bool XsetKeyField (int keyNumber, int fieldPosition);
+    // Key k comes from a fixed value: its key field becomes -1 and the first
+    // entry for k (or a new last one) takes the bytes of the text for the
+    // type (XGenericXml::XtypedTextToBytes; an empty text gives no bytes).
+    // False, changing nothing, when k is not below the number of key fields.
+    bool XsetHardcodedKeyValue (int keyNumber, const juce::String& text, int fieldDataType);
+    // The fixed value of key k as the editor shows it (the text types as
+    // text, others as lower-case hex pairs), with its width and type. False,
+    // the outputs untouched, when k is out of range, is taken from a field,
+    // or has no entry.
+    bool XgetHardcodedKeyValue (int keyNumber, juce::String& text, int& width, int& fieldDataType) const;
+    // Makes the key field list as long as the number of key definitions (new
+    // keys -1, none at all for 0 definitions) and drops the entries of key
+    // numbers that no definition has.
+    void XfitToKeyCount (const juce::OwnedArray<XGenericParamDefinition>& keyDefinitions);
 
 private:
     int id = 0;

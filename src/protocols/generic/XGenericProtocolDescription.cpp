@@ -2,6 +2,7 @@
 #include "protocols/generic/XDSPGenericParameterID.h"
 #include "core/util/XUtility.h"
 #include "protocols/generic/XGenericTableOrder.h"
+#include "protocols/generic/XGenericValueChecks.h"
 #include "protocols/generic/XGenericXml.h"
 
 namespace
@@ -377,4 +378,10 @@ void XGenericProtocolDescription::XfillDeviceParameterValues (XDeviceGenericPara
     store->Xclear();
     for (const auto* definition : deviceParams)
         definition->XappendDefaultTo (*store);
+}
+
+void XGenericProtocolDescription::XconvertHexStringToBytes (const juce::String& text)
+{
+    const auto bytes = XGenericValueChecks::XhexListToBytes (text);
+    XsetStartBytes (bytes.getData(), (int) bytes.getSize());
 }

@@ -111,6 +111,12 @@ public:
     // the same way. Null does nothing.
     void XfillDeviceParameterValues (XDeviceGenericParameterID* store) const;
 
+    // The start bytes become those of a byte-list text as the protocol
+    // screen takes it (XGenericValueChecks::XhexListToBytes; no length
+    // limit, the low 8 bits of each piece). An empty text leaves none. The
+    // screen checks the text with XvalidateHexString first.
+    void XconvertHexStringToBytes (const juce::String& text);
+
     // A byte list of at most 30 characters, cut at blanks, each piece read as
     // hexadecimal (other characters skipped). False when a piece is above
     // 0xFF; an empty or longer text gives no bytes and true.

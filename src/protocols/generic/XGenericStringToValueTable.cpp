@@ -79,3 +79,66 @@ bool XGenericStringToValueTable::XgetValueByText (const juce::String& text, int&
     value = valueByHash[hash];
     return true;
 }
+
+bool XGenericStringToValueTable::XaddValue (int value)
+{
+    const juce::String text (value);
+    const int hash = XtextHash (text);
+    if (textByValue.contains (value) || valueByHash.contains (hash))
+        return false;
+    textByValue.set (value, text);
+    valueByHash.set (hash, value);
+    return true;
+}
+
+bool XGenericStringToValueTable::XchangeValue (int oldValue, int newValue)
+{
+    if (! textByValue.contains (oldValue) || textByValue.contains (newValue))
+        return false;
+    const auto text = textByValue[oldValue];
+    textByValue.remove (oldValue);
+    textByValue.set (newValue, text);
+    const int hash = XtextHash (text);
+    if (valueByHash.contains (hash) && valueByHash[hash] == oldValue)
+        valueByHash.set (hash, newValue);
+    return true;
+}
+
+bool XGenericStringToValueTable::XsetValueText (int value, const juce::String& text)
+{
+    if (! textByValue.contains (value))
+        return false;
+    const auto oldText = textByValue[value];
+    textByValue.set (value, text);
+    xunindex (oldText, value);
+    // A text another entry already has stays found as that entry's.
+    const int hash = XtextHash (text);
+    if (! valueByHash.contains (hash))
+        valueByHash.set (hash, value);
+    return true;
+}
+
+bool XGenericStringToValueTable::XremoveValue (int value)
+{
+    if (! textByValue.contains (value))
+        return false;
+    const auto text = textByValue[value];
+    textByValue.remove (value);
+    xunindex (text, value);
+    return true;
+}
+
+void XGenericStringToValueTable::xunindex (const juce::String& text, int value)
+{
+    const int hash = XtextHash (text);
+    if (! valueByHash.contains (hash) || valueByHash[hash] != value)
+        return;
+    valueByHash.remove (hash);
+    // Another entry of the same text is found by it from now on.
+    for (juce::HashMap<int, juce::String>::Iterator i (textByValue); i.next();)
+        if (XtextHash (i.getValue()) == hash)
+        {
+            valueByHash.set (hash, i.getKey());
+            return;
+        }
+}

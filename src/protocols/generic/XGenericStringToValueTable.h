@@ -41,11 +41,28 @@ public:
     // The value stored under the text's hash; false when there is none.
     bool XgetValueByText (const juce::String& text, int& value) const;
 
+    // --- editing (the protocol screen) -----------------------------------------------------------
+    // The value-by-text index stays keyed by the text's hash, so an edited
+    // text is found at once. Each returns false and changes nothing when the
+    // value it needs is missing or already used.
+    // A new entry whose text is the value in decimal (7 gets "7").
+    bool XaddValue (int value);
+    // The entry of oldValue moves to newValue with its text.
+    bool XchangeValue (int oldValue, int newValue);
+    // The entry's text becomes the given one.
+    bool XsetValueText (int value, const juce::String& text);
+    // The entry goes from both indexes (false when the value has none).
+    bool XremoveValue (int value);
+
     // The framework's text hash: from 0, for each code point multiply by 31
     // and add it, in 32-bit arithmetic that wraps.
     static int XtextHash (const juce::String& text);
 
 private:
+    // Drops the text's index entry when it names the value; another entry of
+    // the same text then takes it.
+    void xunindex (const juce::String& text, int value);
+
     int tableId = -1;
     juce::HashMap<int, int> valueByHash;
     juce::HashMap<int, juce::String> textByValue;

@@ -14,6 +14,9 @@ namespace morixtest::fakes
         FakeControl() { XobjectInitialize(); }
         // The value field alone, as the value path leaves it.
         void putCurrentValue (int value) { xcurrentValue = value; }
+        void putCurrentVariant (const juce::var& value) { xcurrentVariant = value; }
+        // Holds a proxy as binding would (the proxy stays the caller's).
+        void holdProxy (XDSPProxy* proxy) { xheldProxies.add (proxy); }
     };
 
     // Records what a control tells its views, in order.
