@@ -50,15 +50,22 @@ done
 "$BIN" >"$WORK/app.log" 2>&1 &
 APP=$!
 
-# The window appears with its title; then the start-up has 150 ms to finish.
+# The window appears with its title and the window manager takes it to the
+# full width of the display (the framework may make the window anew while
+# setting it up, so it is looked up again each time).
 WIN=""
+WIDTH=0
 i=0
-while [ -z "$WIN" ]; do
-    i=$((i + 1)); [ $i -le 300 ] || fail "no window titled Morix Console"
-    WIN=$(xdotool search --name '^Morix Console$' 2>/dev/null | head -n 1 || true)
-    [ -n "$WIN" ] || sleep 0.1
+while :; do
+    WIN=$(xdotool search --onlyvisible --name '^Morix Console$' 2>/dev/null | tail -n 1 || true)
+    if [ -n "$WIN" ] && GEOMETRY=$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null); then
+        eval "$GEOMETRY"
+        [ "$WIDTH" -eq 1280 ] && break
+    fi
+    i=$((i + 1)); [ $i -le 300 ] || fail "no full-width window titled Morix Console (width $WIDTH)"
+    sleep 0.1
 done
-sleep 2
+sleep 1
 
 TITLE=$(xdotool getwindowname "$WIN")
 [ "$TITLE" = "Morix Console" ] || fail "title '$TITLE'"
@@ -76,16 +83,25 @@ COLOURS=$(convert "$OUT/console_menu_bar.png" -format %k info:)
 [ "$COLOURS" -gt 1 ] || fail "menu bar shows nothing"
 
 # The one menu, its one item, and the About dialog it opens.
-xdotool mousemove 33 30 click 1
-sleep 0.5
-import -window root "$OUT/console_about_menu.png"
-xdotool mousemove 50 52 click 1
 ABOUT=""
-i=0
+attempt=0
 while [ -z "$ABOUT" ]; do
-    i=$((i + 1)); [ $i -le 50 ] || fail "the About item opened no window titled About"
-    ABOUT=$(xdotool search --name '^About$' 2>/dev/null | head -n 1 || true)
-    [ -n "$ABOUT" ] || sleep 0.1
+    if [ $attempt -ge 3 ]; then
+        for w in $(xdotool search --name '.' 2>/dev/null); do echo "window $w: $(xdotool getwindowname "$w" 2>/dev/null)"; done >&2
+        fail "the About item opened no window titled About"
+    fi
+    attempt=$((attempt + 1))
+    # The menu follows the pointer on its own timer: let it see each move.
+    xdotool mousemove 33 30 sleep 0.3 click 1
+    sleep 1
+    import -window root "$OUT/console_about_menu.png"
+    xdotool mousemove 45 50 sleep 0.3 mousemove 50 53 sleep 0.5 click 1
+    i=0
+    while [ -z "$ABOUT" ] && [ $i -lt 50 ]; do
+        i=$((i + 1))
+        ABOUT=$(xdotool search --onlyvisible --name '^About$' 2>/dev/null | head -n 1 || true)
+        [ -n "$ABOUT" ] || sleep 0.1
+    done
 done
 sleep 0.5
 import -window root "$OUT/console_about.png"
