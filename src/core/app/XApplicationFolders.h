@@ -49,7 +49,7 @@ public:
         {
             moved,            // renamed over the target (a copy across file systems, then deleted)
             keptWhenCopied,   // the same, but kept when copied across file systems
-            kept              // kept always: the target is replaced by a checked copy
+            kept              // kept always: the target is replaced by a link to it or a checked copy
         };
         XTemporaryFile temporaryFile = XTemporaryFile::moved;
     };

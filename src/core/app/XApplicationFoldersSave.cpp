@@ -117,10 +117,18 @@ XApplicationFolders::XSaveResult XApplicationFolders::XsaveThroughTemporaryFile 
     }
 
     // Another file system (or a temporary file that stays): the bytes are
-    // first copied next to the target (under a name no file has), whole and
-    // on disk, and that copy is then renamed over it.
+    // first put next to the target (under a name no file has), whole and on
+    // disk, and then renamed over it. A temporary file that stays is linked
+    // there when the file system allows it (the next save deletes the
+    // temporary file before it writes a new one, so the target never
+    // changes with it); otherwise, and across file systems, it is copied.
     juce::TemporaryFile staged (target, juce::TemporaryFile::useHiddenFile);
-    if (! copyFlushed (temp, staged.getFile()) || ! renameOver (staged.getFile(), target, error))
+    const auto stagedPath = std::filesystem::path (staged.getFile().getFullPathName().toStdString());
+    std::error_code linkError;
+    const bool linked = options.temporaryFile == Temporary::kept
+                        && (std::filesystem::create_hard_link (std::filesystem::path (temp.getFullPathName().toStdString()), stagedPath, linkError),
+                            ! linkError);
+    if ((! linked && ! copyFlushed (temp, staged.getFile())) || ! renameOver (staged.getFile(), target, error))
         return XSaveResult::replaceFailed;
     if (options.temporaryFile == Temporary::moved)
         temp.deleteFile();

@@ -558,6 +558,12 @@ TEST_F (XApplicationFolders_, save_steps_are_told_and_each_failure_keeps_the_tar
     EXPECT_EQ (target.loadFileAsString(), "new");
     EXPECT_EQ (temp.loadFileAsString(), "new");
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*Step*").size(), 1);
+    // The next save's temporary file never reaches the target it replaced,
+    // not even when that save fails half-way.
+    const auto partly = [] (juce::OutputStream& out) { out.writeText ("half", false, false, nullptr); return false; };
+    EXPECT_EQ (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, kept, partly), Result::bodyFailed);
+    EXPECT_EQ (temp.loadFileAsString(), "half");
+    EXPECT_EQ (target.loadFileAsString(), "new");
 
     // A target that is a folder cannot be replaced, kept or not.
     const auto blocked = folder.getChildFile ("Blocked.xml");

@@ -21,14 +21,6 @@ namespace
     {
         return (juce::uint16) (element.getIntAttribute (name, 0) & 0xFFFF);
     }
-
-    // The proxy of the entry's parameter on the device, or null; the id
-    // built for the lookup is gone afterwards.
-    XDSPProxy* obtainProxy (XDSPControlEntry& entry, juce::int64 deviceId)
-    {
-        std::unique_ptr<XDSPBernowParameterID> id (entry.XcreateParameterIDForDevice (deviceId));
-        return XDSPProxyManager::getInstance().XobtainDSPProxy (deviceId, id.get());
-    }
 }
 
 bool XDSPControlEntry::XloadXML (const juce::XmlElement* element)
@@ -47,7 +39,24 @@ bool XDSPControlEntry::XloadXML (const juce::XmlElement* element)
     a = readByte (*element, "A");
     p = readByte (*element, "P");
     rw = element->getBoolAttribute ("RW", false);
+    xkeyDevice = 0;
     return true;
+}
+
+XDSPProxy* XDSPControlEntry::xobtainProxy (juce::int64 newDeviceId)
+{
+    if (newDeviceId != 0 && newDeviceId == xkeyDevice)
+    {
+        deviceId = newDeviceId;
+        if (auto* filed = XDSPProxyManager::getInstance().XfindDSPProxy (newDeviceId, xkey))
+            return filed;
+    }
+    // The id built for the lookup is gone afterwards; its key stays.
+    std::unique_ptr<XDSPBernowParameterID> id (XcreateParameterIDForDevice (newDeviceId));
+    auto* proxy = XDSPProxyManager::getInstance().XobtainDSPProxy (newDeviceId, id.get());
+    xkey = id->XgetCachedPackedID();
+    xkeyDevice = newDeviceId;
+    return proxy;
 }
 
 XDSPBernowParameterID* XDSPControlEntry::XcreateParameterID()
@@ -76,7 +85,7 @@ XDSPBernowParameterID* XDSPControlEntry::XcreateParameterIDForDevice (juce::int6
 
 bool XDSPControlEntry::XupdateDeviceValue (juce::int64 newDeviceId, const juce::var& newValue)
 {
-    auto* proxy = obtainProxy (*this, newDeviceId);
+    auto* proxy = xobtainProxy (newDeviceId);
     if (proxy == nullptr)
         return false;
 
@@ -94,7 +103,7 @@ bool XDSPControlEntry::XsaveValueXML (juce::int64 newDeviceId, juce::XmlElement*
     if (element == nullptr)
         return false;
 
-    auto* proxy = obtainProxy (*this, newDeviceId);
+    auto* proxy = xobtainProxy (newDeviceId);
     if (proxy == nullptr)
         return false;
 

@@ -2,6 +2,7 @@
 #include "core/Juce.h"
 
 class XDSPBernowParameterID;
+class XDSPProxy;
 
 // One device parameter of a fixed processor's DSP design: one "DSP_CONTROL"
 // element of the control-config document. It holds the parameter's address
@@ -13,8 +14,9 @@ class XDSPBernowParameterID;
 //     entry.XupdateDeviceValue (deviceId, 12);   // sent only when it differs
 //
 // The channel and RW do not enter the parameter id: entries that differ
-// only in those build equal ids and reach one proxy. Every call that reaches
-// a proxy builds one id and deletes it again. Entries are used on the
+// only in those build equal ids and reach one proxy. The first call that
+// reaches a proxy for a device builds an id (and deletes it again) and keeps
+// its key; later calls for that device look the proxy up by the key. Entries are used on the
 // message thread; an entry holds no lock, it takes a proxy's lock only while
 // it copies the proxy's value.
 class XDSPControlEntry
@@ -63,7 +65,12 @@ public:
     bool XgetRW() const { return rw; }
 
 private:
+    // The proxy of the parameter on the device (made when missing), or null.
+    XDSPProxy* xobtainProxy (juce::int64 newDeviceId);
+
     juce::int64 deviceId = 0;
+    juce::int64 xkeyDevice = 0;      // the device the key below was built for (0: none)
+    juce::int64 xkey = 0;
     juce::uint8 channel = 0;         // CH
     juce::uint8 processorType = 0;   // DVN_PROC_T: 0 DSP, 1 control processor, 2 data block
     juce::uint8 dspType = 0;         // DSP_TYPE
