@@ -16,6 +16,8 @@ PACKAGES=(
   libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
   libasound2-dev libgtk-3-dev libwebkit2gtk-4.0-dev
   xvfb xauth x11-apps imagemagick
+  # the application test drives the real window in a private network namespace
+  xdotool x11-utils iproute2 util-linux openbox
   fonts-dejavu fonts-dejavu-core fonts-noto-cjk
   libxml2-utils unzip zip
   lua5.4

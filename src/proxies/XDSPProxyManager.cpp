@@ -2,11 +2,74 @@
 #include "proxies/XDSPProxy.h"
 #include "proxies/XDSPBernowProxy.h"
 #include "records/XDSPBernowParameterID.h"
+#include "net/XNetworkTimerManager.h"
+#include <mutex>
+
+namespace
+{
+    std::mutex& instanceLock()
+    {
+        static std::mutex m;
+        return m;
+    }
+
+    std::unique_ptr<XDSPProxyManager>& instanceHolder()
+    {
+        static std::unique_ptr<XDSPProxyManager> holder;
+        return holder;
+    }
+}
 
 XDSPProxyManager& XDSPProxyManager::getInstance()
 {
-    static XDSPProxyManager instance;
-    return instance;
+    std::lock_guard<std::mutex> l (instanceLock());
+    auto& holder = instanceHolder();
+    if (holder == nullptr)
+        holder = std::make_unique<XDSPProxyManager>();
+    return *holder;
+}
+
+XDSPProxyManager* XDSPProxyManager::XgetInstanceIfExists()
+{
+    std::lock_guard<std::mutex> l (instanceLock());
+    return instanceHolder().get();
+}
+
+void XDSPProxyManager::deleteInstance()
+{
+    std::unique_ptr<XDSPProxyManager> gone;
+    {
+        std::lock_guard<std::mutex> l (instanceLock());
+        gone = std::move (instanceHolder());
+    }
+}
+
+void XDSPProxyManager::XinitializeManager()
+{
+    XNetworkTimerManager::getInstance();
+}
+
+void XDSPProxyManager::XshutdownManager()
+{
+    juce::Array<ParameterMap*> maps;
+    {
+        const juce::ScopedLock sl (lock);
+        for (juce::HashMap<juce::int64, ParameterMap*>::Iterator device (devices); device.next();)
+            maps.add (device.getValue());
+        devices.clear();
+    }
+    for (auto* map : maps)
+    {
+        for (ParameterMap::Iterator p (*map); p.next();)
+            delete p.getValue();
+        delete map;
+    }
+}
+
+int XDSPProxyManager::XgetNumDevices() const
+{
+    const juce::ScopedLock sl (lock);
+    return devices.size();
 }
 
 XDSPProxyManager::XDSPProxyManager() = default;

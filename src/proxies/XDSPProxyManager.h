@@ -24,8 +24,19 @@ class XDSPParameterID;
 class XDSPProxyManager
 {
 public:
-    // The manager, created on first use; lives until the process ends.
+    // The manager, created on first use; lives until deleteInstance (the
+    // console's shutdown) or the end of the process.
     static XDSPProxyManager& getInstance();
+    // The manager when one exists; never makes one.
+    static XDSPProxyManager* XgetInstanceIfExists();
+    // Deletes the manager with every proxy it holds; the next getInstance makes a new one.
+    static void deleteInstance();
+
+    // Start-up: makes the network timer manager the proxies count down on.
+    void XinitializeManager();
+    // Shutdown: deletes every filed proxy; lookups find nothing afterwards.
+    void XshutdownManager();
+    int XgetNumDevices() const;
 
     XDSPProxyManager();
     ~XDSPProxyManager();

@@ -1,4 +1,5 @@
 #pragma once
+#include "protocols/generic/XKovraDeviceServiceListener.h"
 #include "proxies/XDeviceProxyManager.h"
 
 class XKovraDeviceID;
@@ -6,7 +7,8 @@ class XKovraDeviceID;
 // The proxy manager of the serial-over-IP adapters: one XKovraDeviceProxy
 // (object type 300010) per adapter, owned by device id; its listeners (the
 // physical device manager) learn of added and removed proxies.
-class XKovraDeviceProxyManager : public XDeviceProxyManagerInstance<XKovraDeviceProxyManager>
+class XKovraDeviceProxyManager : public XDeviceProxyManagerInstance<XKovraDeviceProxyManager>,
+                                 public XKovraDeviceServiceListener
 {
 public:
     XKovraDeviceProxyManager();
@@ -18,7 +20,7 @@ public:
     // of the record is made through the object factory, and the added
     // listeners are told. Then the proxy's online flag follows, and its
     // status value becomes 1 online, 0 offline.
-    virtual void XDeviceInfoReceived (juce::uint64 deviceId, XKovraDeviceID& record, bool online);
+    void XDeviceInfoReceived (juce::uint64 deviceId, XKovraDeviceID& record, bool online) override;
 
 protected:
     // A warning line: the id after one double quote, nothing more.

@@ -3,6 +3,7 @@
 #include "core/util/XUtility.h"
 #include "net/XNetworkTimerManager.h"
 #include "proxies/XBaseProxy.h"
+#include <mutex>
 
 namespace
 {
@@ -65,10 +66,43 @@ void XProxyProcessor::run()
 
 //==============================================================================
 
+namespace
+{
+    std::mutex& poolInstanceLock()
+    {
+        static std::mutex m;
+        return m;
+    }
+
+    std::unique_ptr<XProxyProcessorPool>& poolHolder()
+    {
+        static std::unique_ptr<XProxyProcessorPool> holder;
+        return holder;
+    }
+}
+
 XProxyProcessorPool& XProxyProcessorPool::getInstance()
 {
-    static XProxyProcessorPool pool;
-    return pool;
+    std::lock_guard<std::mutex> l (poolInstanceLock());
+    auto& holder = poolHolder();
+    if (holder == nullptr)
+        holder = std::make_unique<XProxyProcessorPool>();
+    return *holder;
+}
+
+XProxyProcessorPool* XProxyProcessorPool::XgetInstanceIfExists()
+{
+    std::lock_guard<std::mutex> l (poolInstanceLock());
+    return poolHolder().get();
+}
+
+void XProxyProcessorPool::deleteInstance()
+{
+    std::unique_ptr<XProxyProcessorPool> gone;
+    {
+        std::lock_guard<std::mutex> l (poolInstanceLock());
+        gone = std::move (poolHolder());
+    }
 }
 
 XProxyProcessorPool::XProxyProcessorPool()

@@ -66,8 +66,13 @@ class XProxyProcessorPool : public XNetworkTimerListener
 {
 public:
     // The pool, created on first use (and then registered with the network
-    // tick); it lives until the process ends.
+    // tick); it lives until deleteInstance (the console's shutdown) or the
+    // end of the process.
     static XProxyProcessorPool& getInstance();
+    // The pool when one exists; never makes one.
+    static XProxyProcessorPool* XgetInstanceIfExists();
+    // Deletes the pool (see the destructor); the next getInstance makes a new one.
+    static void deleteInstance();
 
     XProxyProcessorPool();
     // Unregisters from the tick; then, until no worker is busy, deletes the

@@ -1,22 +1,27 @@
 #include "ui/app/XLumetConsoleWindow.h"
 
-XLumetConsoleWindow::XLumetConsoleWindow (bool fullScreen)
+XLumetConsoleWindow::XLumetConsoleWindow (bool fullScreen, XLumetConsole::XOptions options)
     : juce::DocumentWindow ("Morix Console", juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true)
 {
     setResizable (true, false);
     setResizeLimits (400, 300, 8192, 8192);
     setUsingNativeTitleBar (true);
 
-    // The console takes this place when it lands; for now an empty content.
-    console = std::make_unique<juce::Component>();
-    console->setSize (1024, 768);
+    console = std::make_unique<XLumetConsole> (std::move (options));
+    console->XsetCommandManager (&commandManager);
 
-    // The application's own commands (the framework's quit among them) follow
-    // the console's in the command manager.
+    // The console's commands, then the application's (the framework's quit among them).
+    commandManager.registerAllCommandsForTarget (console.get());
+    // Commands go to the console first (then the application), whichever
+    // component holds the keyboard focus.
+    commandManager.setFirstCommandTarget (console.get());
     if (auto* app = juce::JUCEApplication::getInstance())
         commandManager.registerAllCommandsForTarget (app);
 
     setContentNonOwned (console.get(), true);
+
+    setMenuBar (console.get());
+    console->XsetMenuBarComponent (getMenuBarComponent());
 
     centreWithSize (getWidth(), getHeight());
     if (fullScreen)
@@ -29,29 +34,34 @@ XLumetConsoleWindow::~XLumetConsoleWindow()
 {
     stopTimer();
     setMenuBar (nullptr);
+    commandManager.setFirstCommandTarget (nullptr);
     clearContentComponent();
     console.reset();
 }
 
 bool XLumetConsoleWindow::XprocessCommandLine (const juce::StringArray& parameters)
 {
-    if (parameters.isEmpty())
+    if (parameters.isEmpty() || console == nullptr)
         return false;
     const auto path = parameters[0].unquoted();
-    if (! path.contains (".pjxml") || console == nullptr)
+    if (! path.contains (".pjxml"))
         return false;
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
     if (! file.existsAsFile())
         return false;
-    commandLineProjectPath = file.getFullPathName();
+    console->XsetCommandLineProjectPath (file.getFullPathName());
     return true;
+}
+
+juce::String XLumetConsoleWindow::XgetCommandLineProjectPath() const
+{
+    return console != nullptr ? console->XgetCommandLineProjectPath() : juce::String();
 }
 
 void XLumetConsoleWindow::closeButtonPressed()
 {
-    // The console's exit confirmation comes with the console; with none yet,
-    // every close request is agreed to.
-    startTimer (50);
+    if (console != nullptr && console->XexitApplication())
+        startTimer (XQUIT_DELAY_MS);
 }
 
 void XLumetConsoleWindow::timerCallback()

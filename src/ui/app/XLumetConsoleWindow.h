@@ -1,37 +1,45 @@
 #pragma once
 #include "core/Juce.h"
+#include "ui/app/XLumetConsole.h"
 
-// The main window: a document window that will own the command manager and the
-// console. Until the console exists its content is an empty component.
+// The main window: a document window that owns the command manager and the
+// console, shows the console as its content and the console's menu model as
+// its menu bar, takes a project file named on the command line and runs the
+// last 50 ms of an orderly quit.
 class XLumetConsoleWindow : public juce::DocumentWindow,
                             private juce::Timer
 {
 public:
+    static constexpr int XQUIT_DELAY_MS = 50;
+
     // fullScreen: the window switches to full screen after centring itself;
-    // tests pass false.
-    explicit XLumetConsoleWindow (bool fullScreen = true);
+    // tests pass false. The console is built with the options.
+    explicit XLumetConsoleWindow (bool fullScreen = true, XLumetConsole::XOptions options = {});
     ~XLumetConsoleWindow() override;
 
     // Takes the first command-line parameter as a project path when it contains
-    // ".pjxml", names an existing file and the console exists.
+    // ".pjxml", names an existing file and the console exists; the console
+    // opens it at the end of its start-up.
     bool XprocessCommandLine (const juce::StringArray& parameters);
 
     // The project path accepted from the command line ("" when none).
-    juce::String XgetCommandLineProjectPath() const { return commandLineProjectPath; }
+    juce::String XgetCommandLineProjectPath() const;
 
     juce::ApplicationCommandManager& XgetCommandManager() { return commandManager; }
+    XLumetConsole* XgetConsole() const { return console.get(); }
 
     bool XisQuitting() const { return quitFlag; }
 
+    // Asks the console's exit confirmation; when it agrees, the quit follows
+    // 50 ms later (the shutdown overlay is painted meanwhile).
     void closeButtonPressed() override;
 
 private:
     void timerCallback() override;
 
     juce::ApplicationCommandManager commandManager;
-    std::unique_ptr<juce::Component> console;
+    std::unique_ptr<XLumetConsole> console;
     bool quitFlag = false;
-    juce::String commandLineProjectPath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLumetConsoleWindow)
 };

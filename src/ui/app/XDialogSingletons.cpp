@@ -1,0 +1,11 @@
+#include "ui/app/XDialogSingletons.h"
+#include "ui/app/XAboutDialog.h"
+#include "ui/app/XAsyncUserInputDialog.h"
+#include "ui/app/XAsyncUserSelectionDialog.h"
+
+void XdestroyAllDialogs()
+{
+    XAsyncUserInputDialog::XdeleteInstance();
+    XAsyncUserSelectionDialog::XdeleteInstance();
+    XAboutDialog::XdeleteInstance();
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Deletes every application dialog singleton that exists, in the fixed
+// release order (the user input dialog, the user selection dialog, then the
+// About dialog; the other dialogs join the order with their own classes).
+// A dialog never created is skipped. Called once, by the console's destructor.
+void XdestroyAllDialogs();

@@ -1,0 +1,165 @@
+#pragma once
+#include "core/Juce.h"
+#include "ui/editors/XPanelListeners.h"
+#include "ui/kit/XModalDialogResults.h"
+#include <functional>
+#include <memory>
+
+class XComponentSelectionPanel;
+class XNetworkViewPanel;
+class XObjectPropertyPanel;
+class XProjectContainer;
+class XStartupObjects;
+
+// The component that fills the main window: the command target of the menu
+// commands, the menu-bar model, the start-up state machine, the receiver of
+// the dialogs' results and of the panels' notices, and the owner of the open
+// project and of the workspace panels.
+//
+// Construction prepares the settings, the device links and the look-and-feel
+// and shows the start-up overlay; start-up event 1 (50 ms later) looks at the
+// network interfaces and gives the station its identity; event 2 (100 ms
+// after that) builds the panels, loads the definition libraries, starts the
+// network services and managers and shows the network view. The destructor
+// stops the services, deletes the process-wide managers and saves the
+// settings and the device links (XLumetConsole.cpp, XLumetConsoleStartup.cpp,
+// XLumetConsoleCommands.cpp).
+//
+// The network services are those of the start-up objects (the process's
+// sequence by default); a step without an object is skipped. Message thread only.
+class XLumetConsole : public XNetworkViewPanelListener,
+                      public XPanelListener,
+                      public XTopLevelPanelResizeListener,
+                      public XModalDialogResultListener,
+                      public juce::Timer,
+                      public juce::Component,
+                      public juce::MenuBarModel,
+                      public juce::Button::Listener,
+                      public juce::ApplicationCommandTarget
+{
+public:
+    // What the console is built with; the defaults are the product's.
+    struct XOptions
+    {
+        // The services; null: the process's start-up objects.
+        XStartupObjects* services = nullptr;
+        // Where the serial-to-Ethernet adapter service binds its server and client.
+        juce::String kovraBindAddress;
+        int kovraPort = 1500;
+        // Stops a service, server or manager thread within the limit (ms).
+        std::function<bool (juce::Thread&, int)> stopThread;
+        // The application's quit request (the framework application's by default).
+        std::function<void()> quitRequest;
+        // Told of every start-up and shutdown step as it runs (diagnostics, tests).
+        std::function<void (const juce::String&)> stepObserver;
+    };
+
+    static constexpr int XCOMMAND_ABOUT = 0x2070;
+    static constexpr int XDEFAULT_PANEL_WIDTH = 250;
+    static constexpr int XCOLLAPSED_PANEL_WIDTH = 20;
+    static constexpr int XFIRST_EVENT_DELAY_MS = 50;
+    static constexpr int XSECOND_EVENT_DELAY_MS = 100;
+    static constexpr int XDIALOG_RESULT_EVENT_DELAY_MS = 10;
+    static constexpr int XSERVICE_STOP_MS = 10000;
+    static constexpr int XKOVRA_SERVER_STOP_MS = 120000;
+    static constexpr int XTIMER_MANAGER_STOP_MS = 2000;
+    static constexpr const char* XMAC_TEXT = "00-00-00-00-00-65";
+
+    XLumetConsole();
+    explicit XLumetConsole (XOptions options);
+    ~XLumetConsole() override;
+
+    // --- set by the main window -------------------------------------------------------
+    void XsetCommandManager (juce::ApplicationCommandManager* manager) { commandManager = manager; }
+    void XsetMenuBarComponent (juce::Component* menuBar) { menuBarComponent = menuBar; }
+    void XsetCommandLineProjectPath (const juce::String& path) { commandLineProjectPath = path; }
+    const juce::String& XgetCommandLineProjectPath() const { return commandLineProjectPath; }
+
+    // --- start-up sequence ------------------------------------------------------------
+    // Writes the event (1 or 2) and starts the timer with the delay.
+    void XscheduleStartupEvent (int event, int delayMs);
+    int XgetPendingStartupEvent() const { return startupEvent; }
+    bool XisStartingUp() const { return startingUp; }
+    void timerCallback() override;
+
+    // --- views and the exit confirmation ------------------------------------------------
+    // False while the project is online; otherwise closes an open project and
+    // shows the shutdown overlay: true.
+    bool XexitApplication();
+    void XshowNetworkView();
+    int XgetViewMode() const { return viewMode; }
+
+    // --- what the window, the tests and the later commands read ---------------------------
+    XNetworkViewPanel* XgetNetworkViewPanel() const { return networkViewPanel.get(); }
+    XComponentSelectionPanel* XgetComponentLibraryPanel() const { return componentLibraryPanel; }
+    XObjectPropertyPanel* XgetPropertyPanel() const { return propertyPanel; }
+    juce::Label* XgetOverlayLabel() const { return overlayLabel.get(); }
+    juce::Label* XgetShutdownLabel() const { return shutdownLabel.get(); }
+    juce::TextButton* XgetProjectViewButton() const { return projectViewButton.get(); }
+    juce::Label* XgetStatusLabel() const { return statusLabel.get(); }
+    XProjectContainer* XgetProject() const { return project.get(); }
+    int XgetLeftPanelWidth() const { return leftPanelCollapsed ? XCOLLAPSED_PANEL_WIDTH : leftPanelWidth; }
+    int XgetRightPanelWidth() const { return rightPanelCollapsed ? XCOLLAPSED_PANEL_WIDTH : rightPanelWidth; }
+    void XsetPanelsCollapsed (bool left, bool right);
+
+    // --- component ----------------------------------------------------------------------
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // --- menu bar -----------------------------------------------------------------------
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected (int, int) override {}
+
+    // --- commands -----------------------------------------------------------------------
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform (const InvocationInfo& info) override;
+
+    // --- listeners ----------------------------------------------------------------------
+    void buttonClicked (juce::Button* button) override;
+    void XmodalDialogResultCallback (int dialogId, int result) override;
+    void XtopLevelPanelResized (juce::Component* panel) override;
+
+private:
+    // Start-up (XLumetConsoleStartup.cpp).
+    void xrunStartupEvent1();
+    void xrunStartupEvent2();
+    void xcreatePanels();
+    void xstartNetworkServices();
+    void xcreateManagers();
+    void xshowPortFailures (const juce::Array<int>& failedPorts);
+
+    // Shutdown (XLumetConsole.cpp).
+    void xstopNetworkServices();
+    void xreleaseProcessObjects();
+    bool xstopThread (juce::Thread& thread, int limitMs, const juce::String& what);
+
+    void xstep (const juce::String& text) const;
+    void xrequestQuit();
+    XStartupObjects& xservices() const;
+
+    XOptions options;
+    juce::ApplicationCommandManager* commandManager = nullptr;
+    std::unique_ptr<XNetworkViewPanel> networkViewPanel;
+    int startupEvent = 1;
+    std::unique_ptr<juce::Label> overlayLabel;
+    std::unique_ptr<juce::Label> shutdownLabel;
+    std::unique_ptr<juce::TextButton> projectViewButton;
+    std::unique_ptr<juce::Label> statusLabel;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    int viewMode = 0;
+    int leftPanelWidth = XDEFAULT_PANEL_WIDTH;
+    bool leftPanelCollapsed = false;
+    int rightPanelWidth = XDEFAULT_PANEL_WIDTH;
+    bool rightPanelCollapsed = false;
+    juce::String commandLineProjectPath;
+    std::unique_ptr<XProjectContainer> project;
+    bool startingUp = false;
+    XComponentSelectionPanel* componentLibraryPanel = nullptr;
+    XObjectPropertyPanel* propertyPanel = nullptr;
+    juce::Component* menuBarComponent = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLumetConsole)
+};

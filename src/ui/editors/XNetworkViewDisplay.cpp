@@ -1,0 +1,8 @@
+#include "ui/editors/XNetworkViewDisplay.h"
+
+XNetworkViewDisplay::XNetworkViewDisplay()
+{
+    setName ("NetworkViewDisplay");
+}
+
+XNetworkViewDisplay::~XNetworkViewDisplay() = default;

@@ -1,0 +1,132 @@
+#!/bin/sh
+# The built application on a display of its own, in a private network
+# namespace (loopback up plus 10.99.0.1/24) with a fresh HOME and a window
+# manager: the window's
+# title and size as the X server reports them, a root screenshot of the menu
+# bar, then SIGINT: the application must end by itself and leave the settings
+# (region 6, no start-up dialog) and the device links in its data folder.
+#
+# usage: check_console_binary.sh <MorixConsole> <output folder>
+set -eu
+
+if [ "${1:-}" != "--inside" ]; then
+    exec unshare -rn sh "$0" --inside "$@"
+fi
+shift
+BIN=$1
+OUT=$2
+mkdir -p "$OUT"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+ip link set lo up
+ip addr add 10.99.0.1/24 dev lo
+
+HOME=$(mktemp -d)
+export HOME
+WORK=$(mktemp -d)
+trap 'kill $APP $WM $XVFB 2>/dev/null || true; rm -rf "$HOME" "$WORK"' EXIT
+APP=""
+WM=""
+
+# A display of our own; Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB=$!
+i=0
+while [ ! -s "$WORK/display" ]; do
+    i=$((i + 1)); [ $i -le 100 ] || fail "Xvfb did not start"; sleep 0.1
+done
+DISPLAY=":$(cat "$WORK/display")"
+export DISPLAY
+
+# A window manager, which is what takes a window full screen.
+openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+WM=$!
+i=0
+while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    i=$((i + 1)); [ $i -le 100 ] || fail "the window manager did not start"; sleep 0.1
+done
+
+"$BIN" >"$WORK/app.log" 2>&1 &
+APP=$!
+
+# The window appears with its title and the window manager takes it to the
+# full width of the display (the framework may make the window anew while
+# setting it up, so it is looked up again each time).
+WIN=""
+WIDTH=0
+i=0
+while :; do
+    WIN=$(xdotool search --onlyvisible --name '^Morix Console$' 2>/dev/null | tail -n 1 || true)
+    if [ -n "$WIN" ] && GEOMETRY=$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null); then
+        eval "$GEOMETRY"
+        [ "$WIDTH" -eq 1280 ] && break
+    fi
+    i=$((i + 1)); [ $i -le 300 ] || fail "no full-width window titled Morix Console (width $WIDTH)"
+    sleep 0.1
+done
+sleep 1
+
+TITLE=$(xdotool getwindowname "$WIN")
+[ "$TITLE" = "Morix Console" ] || fail "title '$TITLE'"
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+echo "window $WIN: ${WIDTH}x${HEIGHT} at $X,$Y"
+# Full screen on the 1280 x 800 display.
+[ "$WIDTH" -eq 1280 ] || fail "width $WIDTH"
+# The native title bar of the window manager takes the rest of the height.
+[ "$HEIGHT" -ge 740 ] && [ "$HEIGHT" -le 800 ] || fail "height $HEIGHT"
+
+import -window root "$OUT/console_root.png"
+convert "$OUT/console_root.png" -crop 1280x40+0+0 "$OUT/console_menu_bar.png"
+# The menu bar is not one flat colour: the "About" menu is drawn on it.
+COLOURS=$(convert "$OUT/console_menu_bar.png" -format %k info:)
+[ "$COLOURS" -gt 1 ] || fail "menu bar shows nothing"
+
+# The one menu, its one item, and the About dialog it opens.
+ABOUT=""
+attempt=0
+while [ -z "$ABOUT" ]; do
+    if [ $attempt -ge 3 ]; then
+        for w in $(xdotool search --name '.' 2>/dev/null); do echo "window $w: $(xdotool getwindowname "$w" 2>/dev/null)"; done >&2
+        fail "the About item opened no window titled About"
+    fi
+    attempt=$((attempt + 1))
+    # The menu follows the pointer on its own timer: let it see each move.
+    xdotool mousemove 33 30 sleep 0.3 click 1
+    sleep 1
+    import -window root "$OUT/console_about_menu.png"
+    xdotool mousemove 45 50 sleep 0.3 mousemove 50 53 sleep 0.5 click 1
+    i=0
+    while [ -z "$ABOUT" ] && [ $i -lt 50 ]; do
+        i=$((i + 1))
+        ABOUT=$(xdotool search --onlyvisible --name '^About$' 2>/dev/null | head -n 1 || true)
+        [ -n "$ABOUT" ] || sleep 0.1
+    done
+done
+sleep 0.5
+import -window root "$OUT/console_about.png"
+xdotool key --window "$ABOUT" Escape
+i=0
+while xdotool search --name '^About$' >/dev/null 2>&1; do
+    i=$((i + 1)); [ $i -le 50 ] || fail "Escape left the About window open"; sleep 0.1
+done
+
+kill -INT "$APP"
+i=0
+while kill -0 "$APP" 2>/dev/null; do
+    i=$((i + 1)); [ $i -le 300 ] || fail "still running 30 s after SIGINT"
+    sleep 0.1
+done
+wait "$APP" || true
+APP=""
+
+DATA="$HOME/.MorixConsole/MorixConsole"
+[ -f "$DATA/Settings.xml" ] || fail "no Settings.xml"
+[ -f "$DATA/DeviceLinks.xml" ] || fail "no DeviceLinks.xml"
+REGION=$(xmllint --xpath 'string(//SYSTEM_SETTINGS/@REGION)' "$DATA/Settings.xml")
+# DISPLAY_STARTUP is written only when on ("TRUE").
+STARTUP=$(xmllint --xpath 'count(//SYSTEM_SETTINGS/@DISPLAY_STARTUP)' "$DATA/Settings.xml")
+[ "$REGION" = "6" ] || fail "REGION '$REGION'"
+[ "$STARTUP" = "0" ] || fail "DISPLAY_STARTUP '$STARTUP'"
+xmllint --noout "$DATA/DeviceLinks.xml" || fail "DeviceLinks.xml is not well-formed"
+echo "PASS"
