@@ -361,8 +361,9 @@ TEST_F (TCPDorvanClientTest, aFrameWithoutEndIsBoundedAndClosesTheConnection)
         EXPECT_EQ (log.count (1, "XTCPDorvanClientConnection::xreadNextStartStopFramingMessage: Frame longer than 65536 bytes from "
                                      + target (peer.port()) + ". Closing the connection."), 1);
         EXPECT_TRUE (listener.got().empty());
-        c.client.timerCallback();
-        EXPECT_EQ (c.client.XgetNumConnections(), 0);
+        // The reading thread may still hold the connection for a moment after
+        // closing it; a later tick takes it away then.
+        EXPECT_TRUE (waitUntil ([&] { c.client.timerCallback(); return c.client.XgetNumConnections() == 0; }));
         c.client.XremoveListener (&listener);
     }
     EXPECT_TRUE (everythingStopped());

@@ -7,7 +7,7 @@
 # (region 6, no start-up dialog) and the device links in its data folder.
 #
 # usage: check_console_binary.sh <MorixConsole> <output folder>
-set -eu
+set -u
 
 if [ "${1:-}" != "--inside" ]; then
     exec unshare -rn sh "$0" --inside "$@"
@@ -17,10 +17,19 @@ BIN=$1
 OUT=$2
 mkdir -p "$OUT"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# What the application, the X server and the window manager printed goes
+# with every failure, the reason last.
+fail() {
+    for f in app xvfb wm; do
+        [ -s "$WORK/$f.log" ] && { echo "--- $f.log (tail)" >&2; tail -n 30 "$WORK/$f.log" >&2; }
+    done
+    echo "FAIL: $*" >&2
+    exit 1
+}
+WORK=""
 
-ip link set lo up
-ip addr add 10.99.0.1/24 dev lo
+ip link set lo up || { echo "FAIL: ip link set lo up" >&2; exit 1; }
+ip addr add 10.99.0.1/24 dev lo || { echo "FAIL: ip addr add" >&2; exit 1; }
 
 HOME=$(mktemp -d)
 export HOME
@@ -34,7 +43,7 @@ Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK
 XVFB=$!
 i=0
 while [ ! -s "$WORK/display" ]; do
-    i=$((i + 1)); [ $i -le 100 ] || fail "Xvfb did not start"; sleep 0.1
+    i=$((i + 1)); [ $i -le 300 ] || fail "Xvfb did not start"; sleep 0.1
 done
 DISPLAY=":$(cat "$WORK/display")"
 export DISPLAY
@@ -44,7 +53,7 @@ openbox --sm-disable >"$WORK/wm.log" 2>&1 &
 WM=$!
 i=0
 while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-    i=$((i + 1)); [ $i -le 100 ] || fail "the window manager did not start"; sleep 0.1
+    i=$((i + 1)); [ $i -le 300 ] || fail "the window manager did not start"; sleep 0.1
 done
 
 "$BIN" >"$WORK/app.log" 2>&1 &
@@ -62,22 +71,27 @@ while :; do
         eval "$GEOMETRY"
         [ "$WIDTH" -eq 1280 ] && break
     fi
-    i=$((i + 1)); [ $i -le 300 ] || fail "no full-width window titled Morix Console (width $WIDTH)"
+    kill -0 "$APP" 2>/dev/null || fail "the application ended before showing its window"
+    i=$((i + 1)); [ $i -le 600 ] || fail "no full-width window titled Morix Console (width $WIDTH)"
     sleep 0.1
 done
 sleep 1
 
-TITLE=$(xdotool getwindowname "$WIN")
+# Looked up once more: the window may have been made anew meanwhile.
+WIN=$(xdotool search --onlyvisible --name '^Morix Console$' 2>/dev/null | tail -n 1 || true)
+[ -n "$WIN" ] || fail "the window titled Morix Console went away"
+TITLE=$(xdotool getwindowname "$WIN") || fail "no title for window $WIN"
 [ "$TITLE" = "Morix Console" ] || fail "title '$TITLE'"
-eval "$(xdotool getwindowgeometry --shell "$WIN")"
+GEOMETRY=$(xdotool getwindowgeometry --shell "$WIN") || fail "no geometry for window $WIN"
+eval "$GEOMETRY"
 echo "window $WIN: ${WIDTH}x${HEIGHT} at $X,$Y"
 # Full screen on the 1280 x 800 display.
 [ "$WIDTH" -eq 1280 ] || fail "width $WIDTH"
 # The native title bar of the window manager takes the rest of the height.
 [ "$HEIGHT" -ge 740 ] && [ "$HEIGHT" -le 800 ] || fail "height $HEIGHT"
 
-import -window root "$OUT/console_root.png"
-convert "$OUT/console_root.png" -crop 1280x40+0+0 "$OUT/console_menu_bar.png"
+import -window root "$OUT/console_root.png" || fail "no screenshot of the display"
+convert "$OUT/console_root.png" -crop 1280x40+0+0 "$OUT/console_menu_bar.png" || fail "cannot crop the menu bar"
 # The menu bar is not one flat colour: the "About" menu is drawn on it.
 COLOURS=$(convert "$OUT/console_menu_bar.png" -format %k info:)
 [ "$COLOURS" -gt 1 ] || fail "menu bar shows nothing"
@@ -86,7 +100,7 @@ COLOURS=$(convert "$OUT/console_menu_bar.png" -format %k info:)
 ABOUT=""
 attempt=0
 while [ -z "$ABOUT" ]; do
-    if [ $attempt -ge 3 ]; then
+    if [ $attempt -ge 5 ]; then
         for w in $(xdotool search --name '.' 2>/dev/null); do echo "window $w: $(xdotool getwindowname "$w" 2>/dev/null)"; done >&2
         fail "the About item opened no window titled About"
     fi
@@ -94,7 +108,7 @@ while [ -z "$ABOUT" ]; do
     # The menu follows the pointer on its own timer: let it see each move.
     xdotool mousemove 33 30 sleep 0.3 click 1
     sleep 1
-    import -window root "$OUT/console_about_menu.png"
+    import -window root "$OUT/console_about_menu.png" || true
     xdotool mousemove 45 50 sleep 0.3 mousemove 50 53 sleep 0.5 click 1
     i=0
     while [ -z "$ABOUT" ] && [ $i -lt 50 ]; do
@@ -104,8 +118,8 @@ while [ -z "$ABOUT" ]; do
     done
 done
 sleep 0.5
-import -window root "$OUT/console_about.png"
-xdotool key --window "$ABOUT" Escape
+import -window root "$OUT/console_about.png" || fail "no screenshot of the About window"
+xdotool key --window "$ABOUT" Escape || fail "cannot send Escape to the About window"
 i=0
 while xdotool search --name '^About$' >/dev/null 2>&1; do
     i=$((i + 1)); [ $i -le 50 ] || fail "Escape left the About window open"; sleep 0.1
@@ -114,18 +128,24 @@ done
 kill -INT "$APP"
 i=0
 while kill -0 "$APP" 2>/dev/null; do
-    i=$((i + 1)); [ $i -le 300 ] || fail "still running 30 s after SIGINT"
+    i=$((i + 1)); [ $i -le 600 ] || fail "still running 60 s after SIGINT"
     sleep 0.1
 done
-wait "$APP" || true
+wait "$APP"
+STATUS=$?
 APP=""
+# The application must end cleanly, with no sanitizer report on the way out.
+if grep -q "ERROR: AddressSanitizer\|runtime error:" "$WORK/app.log"; then
+    fail "a sanitizer report while running or ending"
+fi
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS after SIGINT"
 
 DATA="$HOME/.MorixConsole/MorixConsole"
 [ -f "$DATA/Settings.xml" ] || fail "no Settings.xml"
 [ -f "$DATA/DeviceLinks.xml" ] || fail "no DeviceLinks.xml"
-REGION=$(xmllint --xpath 'string(//SYSTEM_SETTINGS/@REGION)' "$DATA/Settings.xml")
+REGION=$(xmllint --xpath 'string(//SYSTEM_SETTINGS/@REGION)' "$DATA/Settings.xml") || fail "Settings.xml unreadable"
 # DISPLAY_STARTUP is written only when on ("TRUE").
-STARTUP=$(xmllint --xpath 'count(//SYSTEM_SETTINGS/@DISPLAY_STARTUP)' "$DATA/Settings.xml")
+STARTUP=$(xmllint --xpath 'count(//SYSTEM_SETTINGS/@DISPLAY_STARTUP)' "$DATA/Settings.xml") || fail "Settings.xml unreadable"
 [ "$REGION" = "6" ] || fail "REGION '$REGION'"
 [ "$STARTUP" = "0" ] || fail "DISPLAY_STARTUP '$STARTUP'"
 xmllint --noout "$DATA/DeviceLinks.xml" || fail "DeviceLinks.xml is not well-formed"
