@@ -34,8 +34,8 @@ namespace compiletest
 
     enum : int
     {
-        limited = 40, grouped = 41, heavy = 42, heavyMemory = 43, source = 44, sink = 45, otherProcessor = 46,
-        no96k = 47, scaled = 48, memoryHungry = 49, manyParameters = 50, meters = 51, plain = 20,
+        limited = 22, grouped = 23, heavy = 24, heavyMemory = 25, source = 26, sink = 27, otherProcessor = 28,
+        no96k = 29, scaled = 30, memoryHungry = 31, manyParameters = 32, meters = 33, plain = 20,
     };
 
     // The schematic library with a hardware component whose parameter is a
