@@ -22,8 +22,8 @@ using namespace compiletest;
 
 namespace
 {
-    constexpr int kPhantomDevice = 701100;
-    constexpr int kNoBudgetDevice = 701101;
+    constexpr int kPhantomDevice = 701006;
+    constexpr int kNoBudgetDevice = 701007;
 
     struct CompileFixture : ::testing::Test
     {
@@ -323,7 +323,7 @@ TEST_F (CompileFixture, id_floors_buffer_counts_and_the_fixed_ids_of_the_system_
         juce::uint16 hardware, system, system2, cpu;
         int audioCount, logicCount;
     };
-    // Floors: audio 8 + 4 + 1 = 13, logic 3 + 2 + 1 + 1 = 7.
+    // Older family: the pool (26 and 13) lies above the floors (13 and 7).
     const Case cases[] = {
         { 0, 513, 511, 0, 514, 27, 14 },
         // Current family: the pool's first free id 0x1002 is above the floors: 0x1002 - 4095.
@@ -344,6 +344,14 @@ TEST_F (CompileFixture, id_floors_buffer_counts_and_the_fixed_ids_of_the_system_
         EXPECT_EQ (s->XgetAudioIOBufferCount(), c.audioCount) << c.dspType;
         EXPECT_EQ (s->XgetLogicIOBufferCount(), c.logicCount) << c.dspType;
     }
+    // Floors above the current family's first free ids: audio 5000 + 4 + 1, logic 6000 + 2 + 1 + 1.
+    device.counts[0] = 5000;
+    device.counts[3] = 6000;
+    auto s = schematic (1, 1);
+    add (*s, plain);
+    ASSERT_TRUE (estimate (*s)) << text;
+    EXPECT_EQ (s->XgetAudioIOBufferCount(), 5005 - 4095);
+    EXPECT_EQ (s->XgetLogicIOBufferCount(), 6004 - 4095);
 }
 
 // --- even split ----------------------------------------------------------------------------------------------
@@ -598,7 +606,7 @@ TEST_F (CompileFixture, a_memory_peak_shows_every_kind_in_order_and_fails)
 
 // --- phantom power -----------------------------------------------------------------------------------------------
 
-TEST_F (CompileFixture, DISABLED_phantom_switches_over_the_budget_warn_without_failing)
+TEST_F (CompileFixture, phantom_switches_over_the_budget_warn_without_failing)
 {
     struct Case
     {
@@ -778,7 +786,7 @@ TEST_F (CompileFixture, the_core_headers_carry_the_counts)
     }
 }
 
-TEST_F (CompileFixture, DISABLED_presets_of_named_project_presets_only_and_in_the_family_range)
+TEST_F (CompileFixture, presets_of_named_project_presets_only_and_in_the_family_range)
 {
     std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr)));
     ASSERT_NE (project, nullptr);
@@ -798,8 +806,12 @@ TEST_F (CompileFixture, DISABLED_presets_of_named_project_presets_only_and_in_th
         out.presets->XenablePreset ((juce::uint16) slot, "P", false);
     EXPECT_TRUE (out.compile (*s, device)) << out.text;
     auto* older = dynamic_cast<XDSPHalvorinPreset*> (out.presets.get());
+    // The system components' entries come first, without values; the module's follow.
     int value = -1;
-    EXPECT_TRUE (older->XgetPresetDataValue (0, 0, value));
+    bool written = false;
+    for (int index = 0; index < 300 && ! written; ++index)
+        written = older->XgetPresetDataValue (0, index, value);
+    EXPECT_TRUE (written);
 
     // A preset record that cannot take the slot fails with text 94.
     Outputs failing (0);
