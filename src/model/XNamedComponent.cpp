@@ -138,6 +138,6 @@ bool XNamedComponent::XgenerateWebFiles (juce::OutputStream* pageStream, juce::O
     if (! XSizableComponent::XgenerateWebFiles (pageStream, scriptStream, pageMap, pageIndex, entryCounter))
         return false;
     auto* stream = scriptStream;
-    const auto label = XescapeScriptText (XUtility::XreplaceLineBreaksWithBlanks (xname));
+    const auto label = XescapeScriptText (xname.replace ("\r\n", " ").replace ("\n", " ").replace ("\r", " "));
     return XUtility::XwriteStringToStream (*stream, "objLabel:\"" + label + "\",\n");
 }

@@ -363,6 +363,10 @@ int XSizableComponent::XclampToInt (juce::int64 value)
     return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
 }
 
+// Backslash and quote escaped; line feed, carriage return and tab as \n, \r,
+// \t; other control characters, DEL and the line separators U+2028/U+2029
+// (which end a script line inside a string) as \uXXXX. Texts without any of
+// these come back unchanged.
 juce::String XSizableComponent::XescapeScriptText (const juce::String& text)
 {
     // The cheap path: most texts hold nothing to escape and stay as they are.

@@ -63,10 +63,7 @@ public:
 
     int XgetObjectKindBits() const { return xkindBits; }
 
-    // Text inside double quotes of generated script: backslash and quote
-    // escaped; line feed, carriage return and tab as \n, \r, \t; other
-    // control characters, DEL and the line separators U+2028/U+2029 as \uXXXX.
-    // Texts without any of these come back unchanged.
+    // Text inside double quotes of generated script: backslash and quote escaped.
     static juce::String XescapeScriptText (const juce::String& text);
     // A 64-bit sum of geometry values brought back into the int range.
     static int XclampToInt (juce::int64 value);

@@ -185,11 +185,6 @@ juce::String XUtilityText::XreplaceSeparatorsWithUnderscore (const juce::String&
     return text.replaceCharacter ('-', '_').replaceCharacter ('.', '_');
 }
 
-juce::String XUtilityText::XreplaceLineBreaksWithBlanks (const juce::String& text)
-{
-    return text.replace ("\r\n", " ").replace ("\n", " ").replace ("\r", " ");
-}
-
 juce::String XUtilityText::XreplaceBlanksWithUnderscore (const juce::String& text)
 {
     return text.replaceCharacter (' ', '_');

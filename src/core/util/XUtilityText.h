@@ -17,8 +17,6 @@ struct XUtilityText
     static juce::String XescapeQuotes (const juce::String& text);
     // Every "-" and "." replaced by "_".
     static juce::String XreplaceSeparatorsWithUnderscore (const juce::String& text);
-    // Every line break ("\r\n", "\n" or "\r") replaced by one blank; labels inside web objects.
-    static juce::String XreplaceLineBreaksWithBlanks (const juce::String& text);
     // Every blank replaced by "_".
     static juce::String XreplaceBlanksWithUnderscore (const juce::String& text);
     // Carriage return <-> backslash and 'r'.

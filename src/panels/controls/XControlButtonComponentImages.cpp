@@ -121,7 +121,9 @@ bool XControlButtonComponent::XgenerateWebFiles (juce::OutputStream* pageStream,
         return false;
 
     auto& script = *scriptStream;
-    const auto text = [] (const juce::String& label) { return XescapeScriptText (XUtility::XreplaceLineBreaksWithBlanks (label)); };
+    // Labels: every line break ("\r\n", "\n", "\r") as one blank, then escaped.
+    const auto text = [] (const juce::String& label)
+    { return XescapeScriptText (label.replace ("\r\n", " ").replace ("\n", " ").replace ("\r", " ")); };
     juce::String fields;
     if (xbuttonType == 7)
         fields << ",\nimage:\"" << XescapeScriptText (xoffImageName) << "\"";

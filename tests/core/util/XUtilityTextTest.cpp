@@ -200,15 +200,6 @@ TEST (XUtilityText, replaceSeparatorsWithUnderscore)
         EXPECT_EQ (XUtility::XreplaceSeparatorsWithUnderscore (in), out) << in;
 }
 
-TEST (XUtilityText, replaceLineBreaksWithBlanks)
-{
-    const std::pair<juce::String, juce::String> cases[] = {
-        { "a\nb", "a b" }, { "a\r\nb", "a b" }, { "a\rb", "a b" }, { "\n\n", "  " }, { "a\tb", "a\tb" }, { "", "" },
-    };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ (XUtility::XreplaceLineBreaksWithBlanks (in), out) << in;
-}
-
 TEST (XUtilityText, replaceBlanksWithUnderscore)
 {
     const std::pair<juce::String, juce::String> cases[] = {
