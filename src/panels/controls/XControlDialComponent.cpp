@@ -292,12 +292,14 @@ int XControlDialComponent::XconvertDisplayToValue (double number)
     double display = 0.0;
     if (! xcanRemap() || ! xdisplayFromRemap (number, display))
         return xcurrentValue;
+    // The base's checked form calls the unchecked one, which must not remap again.
+    const juce::ScopedValueSetter<bool> pass (xbaseConversion, true);
     return XControlBaseComponent::XconvertDisplayToValue (display);
 }
 
 int XControlDialComponent::XconvertDisplayToValueUnchecked (double number)
 {
-    if (! xremapOn)
+    if (! xremapOn || xbaseConversion)
         return XControlBaseComponent::XconvertDisplayToValueUnchecked (number);
     double display = 0.0;
     if (! xcanRemap() || ! xdisplayFromRemap (number, display))

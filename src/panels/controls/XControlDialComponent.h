@@ -121,4 +121,5 @@ protected:
     int xremapDecimals = 0;
     juce::String xremapUnit;
     juce::String xremappedValueText;
+    bool xbaseConversion = false;   // set while the base converts a number already taken back
 };

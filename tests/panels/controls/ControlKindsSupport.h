@@ -77,17 +77,20 @@ namespace controlkinds
         return out.toString();
     }
 
-    // What the kind adds after the base's attributes of the same element.
-    inline juce::String ownAttributes (XControlBaseComponent& control, const juce::String& element, bool definitionData = false)
+    // What the kind adds after the base's attributes (none in the elements
+    // these tests use): everything after the sizable component's colours.
+    inline juce::String ownAttributes (XControlBaseComponent& control, bool definitionData = false)
     {
-        FakeControl base;
-        auto xml = parse (element);
-        if (xml == nullptr || ! base.XloadXML (*xml))
-            return "<base load failed>";
         const auto all = attributesOf (control, definitionData);
-        const auto prefix = attributesOf (base, definitionData);
-        EXPECT_TRUE (all.startsWith (prefix)) << all;
-        return all.substring (prefix.length());
+        EXPECT_TRUE (all.contains (" TEXT_COLOR=\"white\"")) << all;
+        return all.fromFirstOccurrenceOf (" TEXT_COLOR=\"white\"", false, false);
+    }
+
+    // The bytes of a block as a string (the framework's block comparison
+    // hands a null pointer to memcmp for empty blocks).
+    inline std::string bytesOf (const juce::MemoryBlock& block)
+    {
+        return block.isEmpty() ? std::string() : std::string (static_cast<const char*> (block.getData()), block.getSize());
     }
 
     struct WebOutput

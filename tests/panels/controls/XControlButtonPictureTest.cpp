@@ -96,7 +96,7 @@ TEST_F (PictureTest, a_picture_loads_from_its_path_then_the_data_folder_then_a_r
     resources.set ("my_logo_png", "PNG");
     b->XsetPropertyValue (80, "my-logo.png");
     EXPECT_TRUE (b->XloadOnImage (error));
-    EXPECT_EQ (b->XgetOnImageData(), juce::MemoryBlock ("PNG", 4));
+    EXPECT_EQ (bytesOf (b->XgetOnImageData()), std::string ("PNG", 4));
     EXPECT_TRUE (b->XhasOnImage());
 }
 
@@ -122,7 +122,7 @@ TEST_F (PictureTest, a_picture_that_cannot_be_loaded_keeps_the_old_bytes_and_say
         error.clear();
         EXPECT_FALSE (b->XloadOffImage (error));
         EXPECT_EQ (error, "Image File Not Found:" + dataFolder.getFullPathName() + "/" + name);
-        EXPECT_EQ (b->XgetOffImageData(), juce::MemoryBlock ("sss", 3));
+        EXPECT_EQ (bytesOf (b->XgetOffImageData()), "sss");
         EXPECT_TRUE (b->XisOffImageStale());
         EXPECT_FALSE (b->XhasOffImage());
     }
@@ -150,7 +150,7 @@ TEST_F (PictureTest, the_panel_pool_names_pictures_and_reports_names_without_byt
     EXPECT_EQ (second->XgetOffImageName(), "PanelImage_2");
     EXPECT_EQ (second->XgetOnImageName(), "PanelImage_3");
     ASSERT_EQ (pool->XgetNumImages(), 3);
-    EXPECT_EQ (pool->XgetPictureBytes()[0], first->XgetOffImageData());
+    EXPECT_EQ (bytesOf (pool->XgetPictureBytes()[0]), bytesOf (first->XgetOffImageData()));
     EXPECT_TRUE (pool->XgetPictureBytes()[1].isEmpty());
 }
 
@@ -160,8 +160,7 @@ TEST_F (PictureTest, picture_bytes_are_written_in_the_text_form_a_python_decoder
     for (int i = 0; i < 256; ++i)
         bytes.append (&i, 1);
     bytes.append ("\x00\xff\x80", 3);
-    const auto file = write (dataFolder.getChildFile ("all.bin"), 0, 0);
-    file.replaceWithData (bytes.getData(), bytes.getSize());
+    ASSERT_TRUE (dataFolder.getChildFile ("all.bin").replaceWithData (bytes.getData(), bytes.getSize()));
 
     auto b = button (12);
     juce::String error;
@@ -180,8 +179,8 @@ TEST_F (PictureTest, picture_bytes_are_written_in_the_text_form_a_python_decoder
 
     // read back into a fresh button
     auto again = made<XControlButtonComponent> (112005, "<COMPONENT" + attributesOf (*b) + "/>");
-    EXPECT_EQ (again->XgetOffImageData(), bytes);
-    EXPECT_EQ (again->XgetOnImageData(), bytes);
+    EXPECT_EQ (bytesOf (again->XgetOffImageData()), bytesOf (bytes));
+    EXPECT_EQ (bytesOf (again->XgetOnImageData()), bytesOf (bytes));
 }
 
 TEST_F (PictureTest, picture_bytes_are_not_written_for_resources_empty_data_or_other_types)
@@ -223,8 +222,8 @@ TEST_F (PictureTest, a_refused_picture_text_leaves_the_bytes_and_names_the_attri
         log.clear();
         auto element = parse (juce::String ("<COMPONENT BUTTON_TYPE=\"8\" BUTTON_IMG_DATA=\"") + text + "\" BUTTON_ON_IMG_DATA=\"" + text + "\"/>");
         ASSERT_TRUE (b->XloadXMLAttribute (*element));
-        EXPECT_EQ (b->XgetOffImageData(), off);
-        EXPECT_EQ (b->XgetOnImageData(), on);
+        EXPECT_EQ (bytesOf (b->XgetOffImageData()), bytesOf (off));
+        EXPECT_EQ (bytesOf (b->XgetOnImageData()), bytesOf (on));
         EXPECT_EQ (log.lines(), (std::vector<std::string> { error ("XPictureDataText::XdecodeAttribute: Picture data refused in BUTTON_IMG_DATA"),
                                                              error ("XPictureDataText::XdecodeAttribute: Picture data refused in BUTTON_ON_IMG_DATA") }));
     }
@@ -241,7 +240,7 @@ TEST_F (PictureTest, the_guarded_reader_reads_what_the_framework_writes)
         const auto text = bytes.toBase64Encoding();
         juce::MemoryBlock decoded ("old", 3);
         EXPECT_TRUE (XPictureDataText::XdecodeText (text, decoded));
-        EXPECT_EQ (decoded, bytes);
+        EXPECT_EQ (bytesOf (decoded), bytesOf (bytes));
     }
     // characters the framework skips or reads as 0 are read the same way
     for (const char* text : { "3.Oj bf1", "3.Oj\nbf", "2.,,,", "1.//" })
@@ -249,6 +248,6 @@ TEST_F (PictureTest, the_guarded_reader_reads_what_the_framework_writes)
         juce::MemoryBlock framework, guarded;
         framework.fromBase64Encoding (text);
         EXPECT_TRUE (XPictureDataText::XdecodeText (text, guarded)) << text;
-        EXPECT_EQ (guarded, framework) << text;
+        EXPECT_EQ (bytesOf (guarded), bytesOf (framework)) << text;
     }
 }

@@ -84,7 +84,8 @@ TEST_F (ControlKindTest, every_button_type_writes_its_golden_entry_and_html)
         SCOPED_TRACE (r.type);
         EXPECT_EQ (XControlButtonComponent::XgetButtonTypeName (r.type), r.name);
         auto b = button ("<COMPONENT BUTTON_TYPE=\"" + juce::String (r.type) + "\" BUTTON_TEXT=\"Go\" BUTTON_ON_TEXT=\"On\""
-                         " BUTTON_OFF_COLOR=\"grey\" BUTTON_IMG_NAME=\"off.png\" BUTTON_ON_IMG_NAME=\"on.png\" VALUE=\"4\" REVERSE=\"TRUE\"/>");
+                         " BUTTON_OFF_COLOR=\"grey\" BUTTON_IMG_NAME=\"off.png\" BUTTON_ON_IMG_NAME=\"on.png\" VALUE=\"4\" REVERSE=\"TRUE\""
+                         " WIDTH=\"60\" HEIGHT=\"40\"/>");
         const auto out = web (*b, 5);
         EXPECT_TRUE (out.ok);
         EXPECT_EQ (out.counter, 6);
@@ -107,7 +108,7 @@ TEST_F (ControlKindTest, every_button_type_writes_its_golden_entry_and_html)
 TEST_F (ControlKindTest, button_labels_lose_their_line_breaks_and_are_escaped_in_the_web_object)
 {
     auto b = button ("<COMPONENT BUTTON_TYPE=\"6\" BUTTON_TEXT=\"Mute&#10;All\" BUTTON_ON_TEXT=\"a&#13;&#10;&quot;b&quot;\""
-                     " BUTTON_OFF_COLOR=\"DEFAULT\"/>");
+                     " BUTTON_OFF_COLOR=\"DEFAULT\" WIDTH=\"60\" HEIGHT=\"40\"/>");
     EXPECT_EQ (b->XgetOffColour(), "DEFAULT");   // only the property row turns it empty
     ASSERT_TRUE (b->XsetPropertyValue (82, "DEFAULT"));
     EXPECT_EQ (web (*b).script,
@@ -165,15 +166,15 @@ TEST_F (ControlKindTest, button_attributes_round_trip_byte_for_byte)
     {
         SCOPED_TRACE (c.element);
         auto b = button (c.element);
-        EXPECT_EQ (ownAttributes (*b, c.element), c.own);
-        EXPECT_EQ (ownAttributes (*b, c.element, true), c.ownWithDefinition);
-        auto again = button ("<COMPONENT" + ownAttributes (*b, c.element) + "/>");
+        EXPECT_EQ (ownAttributes (*b), c.own);
+        EXPECT_EQ (ownAttributes (*b, true), c.ownWithDefinition);
+        auto again = button ("<COMPONENT" + attributesOf (*b) + "/>");
         EXPECT_EQ (attributesOf (*again), attributesOf (*b));
     }
 
     auto held = button ("<COMPONENT BUTTON_MIN_HOLD_TIME=\"20\"/>");
     EXPECT_EQ (held->XgetMinHoldTime(), 20);
-    auto fresh = button();
+    auto fresh = made<XControlButtonComponent> (112005);
     EXPECT_TRUE (fresh->XisOffImageSystem());
     auto read = button ("<COMPONENT BUTTON_TYPE=\"8\"/>");
     EXPECT_FALSE (read->XisOffImageSystem() || read->XisOnImageSystem());
@@ -294,7 +295,8 @@ TEST_F (ControlKindTest, clone_copies_the_button_fields_and_pictures_but_not_the
     source->XobjectClone (target.get(), true);
     EXPECT_EQ (attributesOf (*target, true), attributesOf (*source, true).replace ("DEF_NAME=\"ToggleButton\"", "DEF_NAME=\"Kept\""));
     EXPECT_TRUE (target->XisOffImageStale());
-    EXPECT_EQ (target->XgetOnImageData(), source->XgetOnImageData());
+    EXPECT_EQ (bytesOf (target->XgetOnImageData()), bytesOf (source->XgetOnImageData()));
+    EXPECT_EQ (target->XgetOnImageData().getSize(), 1u);
 
     FakeControl other;
     source->XobjectClone (&other, true);

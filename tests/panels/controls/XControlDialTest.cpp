@@ -65,7 +65,7 @@ TEST_F (ControlKindTest, dial_type_names_web_types_and_the_offered_order)
         EXPECT_EQ (XControlDialComponent::XgetWebObjectType (r.type), r.webType) << r.type;
     }
 
-    auto d = dial();
+    auto d = made<XControlDialComponent> (112001);
     auto rowList = rowsOf (*d);
     const auto* row = rowList->list.XgetRow (86);
     ASSERT_TRUE (row->XisPresent());
@@ -136,11 +136,11 @@ TEST_F (ControlKindTest, dial_attributes_round_trip_byte_for_byte)
     {
         SCOPED_TRACE (c.element);
         auto d = dial (c.element);
-        EXPECT_EQ (ownAttributes (*d, c.element), c.own);
-        EXPECT_EQ (ownAttributes (*d, c.element, true), c.ownWithDefinition);
+        EXPECT_EQ (ownAttributes (*d), c.own);
+        EXPECT_EQ (ownAttributes (*d, true), c.ownWithDefinition);
 
         // what was written reads back to the same text
-        auto again = dial ("<COMPONENT" + ownAttributes (*d, c.element, true) + "/>");
+        auto again = dial ("<COMPONENT" + attributesOf (*d, true) + "/>");
         EXPECT_EQ (attributesOf (*again, true), attributesOf (*d, true));
     }
 }

@@ -100,7 +100,7 @@ namespace
 
     std::unique_ptr<XControlDialComponent> dialOfType (int type, const juce::String& extra = {})
     {
-        auto dial = made<XControlDialComponent> (112001, "<COMPONENT DIAL_TYPE=\"" + juce::String (type) + "\"" + extra + "/>");
+        auto dial = made<XControlDialComponent> (112001, "<COMPONENT WIDTH=\"50\" HEIGHT=\"100\" DIAL_TYPE=\"" + juce::String (type) + "\"" + extra + "/>");
         if (dial != nullptr)
             dial->XsetComponentID (41);
         return dial;
