@@ -130,8 +130,10 @@ void XControlButtonComponent::XobjectClone (XBaseObject* target, bool deep)
     other->xoffColour = xoffColour;
     if (other != this)
     {
-        other->xoffImageData = xoffImageData;
-        other->xonImageData = xonImageData;
+        // Through a copy: the framework's copy assignment hands memcpy a null
+        // pointer for an empty block.
+        other->xoffImageData = juce::MemoryBlock (xoffImageData);
+        other->xonImageData = juce::MemoryBlock (xonImageData);
     }
     other->xoffImageSystem = xoffImageSystem;
     other->xonImageSystem = xonImageSystem;

@@ -28,11 +28,12 @@ namespace
             return false;
         // Never more than the limit, even when the file grew since its size was read.
         juce::MemoryBlock read;
-        juce::MemoryOutputStream out (read, false);
-        if (out.writeFromInputStream (in, XPictureDataText::XMAX_PICTURE_BYTES + 1) > XPictureDataText::XMAX_PICTURE_BYTES)
-            return false;
-        out.flush();
-        data = read;
+        {
+            juce::MemoryOutputStream out (read, false);
+            if (out.writeFromInputStream (in, XPictureDataText::XMAX_PICTURE_BYTES + 1) > XPictureDataText::XMAX_PICTURE_BYTES)
+                return false;
+        }
+        data = std::move (read);
         return true;
     }
 }
@@ -55,10 +56,10 @@ bool XControlButtonComponent::xloadPicture (Picture picture, juce::String& error
         picture.stale = false;
         return true;
     }
-    const auto resource = XResources::XgetResourceData (XUtility::XreplaceSeparatorsWithUnderscore (picture.name));
+    auto resource = XResources::XgetResourceData (XUtility::XreplaceSeparatorsWithUnderscore (picture.name));
     if (! resource.isEmpty())
     {
-        picture.data = resource;
+        picture.data = std::move (resource);
         picture.stale = false;
         return true;
     }

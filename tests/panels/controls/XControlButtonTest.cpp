@@ -298,6 +298,11 @@ TEST_F (ControlKindTest, clone_copies_the_button_fields_and_pictures_but_not_the
     EXPECT_EQ (bytesOf (target->XgetOnImageData()), bytesOf (source->XgetOnImageData()));
     EXPECT_EQ (target->XgetOnImageData().getSize(), 1u);
 
+    // a button without pictures empties the target's
+    auto empty = made<XControlButtonComponent> (112005);
+    empty->XobjectClone (target.get(), true);
+    EXPECT_TRUE (target->XgetOffImageData().isEmpty() && target->XgetOnImageData().isEmpty());
+
     FakeControl other;
     source->XobjectClone (&other, true);
     EXPECT_EQ (log.lines(), (std::vector<std::string> { error ("XControlButtonComponent::XobjectClone: Invalid object type!") }));
