@@ -1,10 +1,15 @@
 // Control elements from outside bytes: the bytes are read as a panel
-// control's COMPONENT element through the guarded reader, loaded (a failed
-// load keeps what it read), saved, read and saved again: from the second
-// save on, a round trip changes nothing and loses no parameter id. The
-// control is also cloned, and its definition-data attributes written.
+// control's COMPONENT element through the guarded reader and loaded by the
+// base alone, by a dial and by a button (a failed load keeps what it read),
+// saved, read and saved again: from the second save on, a round trip changes
+// nothing and loses no parameter id. Each control is also cloned, its
+// definition-data attributes and its web object written, and its property
+// rows listed.
 #include "core/util/XUtility.h"
 #include "panels/XControlBaseComponent.h"
+#include "panels/controls/XControlButtonComponent.h"
+#include "panels/controls/XControlDialComponent.h"
+#include "records/XPropertyList.h"
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,7 +22,14 @@ namespace
         FuzzControl() { XobjectInitialize(); }
     };
 
-    juce::String saved (FuzzControl& control)
+    template <class Control>
+    struct Made : Control
+    {
+        Made() { this->XobjectInitialize(); }
+    };
+
+    template <class Control>
+    juce::String saved (Control& control)
     {
         juce::MemoryOutputStream out;
         if (! control.XsaveXML (out, true, 0, false))
@@ -25,12 +37,37 @@ namespace
         return out.toString();
     }
 
-    juce::String reloaded (const juce::String& text, FuzzControl& into)
+    template <class Control>
+    juce::String reloaded (const juce::String& text, Control& into)
     {
         auto element = XUtility::XreadXmlText (text, "fuzz");
         if (element == nullptr || ! into.XloadXML (*element))
             std::abort();
         return saved (into);
+    }
+
+    template <class Control>
+    void runKind (const juce::XmlElement& element)
+    {
+        Control first;
+        first.XloadXML (element);
+
+        Control second, third;
+        const auto settled = reloaded (saved (first), second);
+        if (reloaded (settled, third) != settled || third.XgetNumParameterIDs() != second.XgetNumParameterIDs())
+            std::abort();
+
+        Control clone;
+        first.XobjectClone (&clone, true);
+        if (clone.XgetNumParameterIDs() != first.XgetNumParameterIDs())
+            std::abort();
+        juce::MemoryOutputStream attributes, html, script;
+        first.XwriteXMLAttributes (attributes, 0, true);
+        int counter = 0;
+        first.XgenerateWebFiles (&html, &script, nullptr, 0, counter);
+        XPropertyList rows;
+        first.XgetPropertyList (rows, true, true);
+        first.XgetValueText();
     }
 }
 
@@ -40,19 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if (element == nullptr)
         return 0;
 
-    FuzzControl first;
-    first.XloadXML (*element);
-
-    FuzzControl second, third;
-    const auto settled = reloaded (saved (first), second);
-    if (reloaded (settled, third) != settled || third.XgetNumParameterIDs() != second.XgetNumParameterIDs())
-        std::abort();
-
-    FuzzControl clone;
-    first.XobjectClone (&clone, true);
-    if (clone.XgetNumParameterIDs() != first.XgetNumParameterIDs())
-        std::abort();
-    juce::MemoryOutputStream attributes;
-    first.XwriteXMLAttributes (attributes, 0, true);
+    runKind<FuzzControl> (*element);
+    runKind<Made<XControlDialComponent>> (*element);
+    runKind<Made<XControlButtonComponent>> (*element);
     return 0;
 }
