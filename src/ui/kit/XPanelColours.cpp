@@ -7,6 +7,12 @@ namespace
         static juce::Colour colour (0xffcdcdcd);
         return colour;
     }
+
+    juce::Colour& lightPanel()
+    {
+        static juce::Colour colour (0xffeaeaea);
+        return colour;
+    }
 }
 
 juce::Colour XgetPanelBackgroundColour()
@@ -17,4 +23,14 @@ juce::Colour XgetPanelBackgroundColour()
 void XsetPanelBackgroundColour (juce::Colour colour)
 {
     panelBackground() = colour;
+}
+
+juce::Colour XgetLightPanelColour()
+{
+    return lightPanel();
+}
+
+void XsetLightPanelColour (juce::Colour colour)
+{
+    lightPanel() = colour;
 }

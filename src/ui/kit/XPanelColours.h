@@ -1,9 +1,16 @@
 #pragma once
 #include "core/Juce.h"
 
-// The background colour the workspace panels share (the fill of a scroll
-// window's panel background). The view framework sets it at start-up when it
-// prepares the shared images; until then it reads 0xffcdcdcd.
+// The colours the workspace panels share. The view framework sets them at
+// start-up when it prepares the shared images; until then they read their
+// start-up values.
 // Message thread only.
+
+// The fill of a scroll window's panel background; 0xffcdcdcd until set.
 juce::Colour XgetPanelBackgroundColour();
 void XsetPanelBackgroundColour (juce::Colour colour);
+
+// The light panel colour (the tabs of the site manager's title bar);
+// 0xffeaeaea until set.
+juce::Colour XgetLightPanelColour();
+void XsetLightPanelColour (juce::Colour colour);

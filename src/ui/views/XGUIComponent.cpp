@@ -1,0 +1,195 @@
+#include "ui/views/XGUIComponent.h"
+#include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include <algorithm>
+
+namespace
+{
+    // The object factory keeps only views for a model's view id.
+    const bool viewKindRegistered = [] {
+        XObjectFactory::XregisterViewKind<XGUIComponent>();
+        return true;
+    }();
+}
+
+XGUIComponent::XGUIComponent (XComponent* model) : xmodel (model)
+{
+    if (xmodel != nullptr)
+    {
+        xmodel->XaddDestroyedListener (this);
+        xmodel->addChangeListener (this);
+    }
+}
+
+XGUIComponent::~XGUIComponent()
+{
+    xunbindModel();
+    xlisteners.clear();
+}
+
+void XGUIComponent::xunbindModel()
+{
+    if (xmodel == nullptr)
+        return;
+    xmodel->XremoveDestroyedListener (this);
+    xmodel->removeChangeListener (this);
+    xmodel = nullptr;
+}
+
+// --- XBaseObject ----------------------------------------------------------------------------
+
+void XGUIComponent::XobjectInitialize()
+{
+    xselected = false;
+    xhighlighted = false;
+    xmarked = false;
+    xparentComponentCache = nullptr;
+    xdisplayMode = 0;
+    xeditable = true;
+    XsetComponentID (xmodel != nullptr ? xmodel->XgetComponentID() : (juce::uint16) 0);
+    // No view, no display order, not removed.
+    XBaseObject::XobjectInitialize();
+}
+
+void XGUIComponent::XobjectClone (XBaseObject*, bool)
+{
+    XUtility::XwriteLog (1, "XGUIComponent::XobjectClone: Does NOT support object clone for GUI Component!");
+}
+
+bool XGUIComponent::XgetPropertyList (XPropertyListInterface& list, bool editAllowed, bool editingAllowed)
+{
+    if (xmodel == nullptr)
+        return true;
+    return xmodel->XgetPropertyList (list, editAllowed, editingAllowed);
+}
+
+bool XGUIComponent::XsetPropertyValue (int propertyId, const juce::var& value)
+{
+    if (xmodel == nullptr)
+        return false;
+    return xmodel->XsetPropertyValue (propertyId, value);
+}
+
+// --- defaults ---------------------------------------------------------------------------------
+
+XComponent* XGUIComponent::XgetParentComponent()
+{
+    return nullptr;
+}
+
+void XGUIComponent::XsetDisplayMode (int mode, bool editable)
+{
+    xdisplayMode = mode;
+    xeditable = editable;
+}
+
+void XGUIComponent::XsetSelected (bool selected)
+{
+    xselected = selected;
+}
+
+void XGUIComponent::XsetHighlighted (bool highlighted)
+{
+    xhighlighted = highlighted;
+}
+
+void XGUIComponent::XsetMarked (bool marked)
+{
+    xmarked = marked;
+}
+
+void XGUIComponent::XgetSelectionBounds (int&, int&, int&, int&, int&, int&, int&, int&)
+{
+}
+
+bool XGUIComponent::XselectIfInRectangle (const juce::Rectangle<int>&, bool)
+{
+    return false;
+}
+
+void XGUIComponent::XbeginMove()
+{
+}
+
+void XGUIComponent::XendMove()
+{
+}
+
+void XGUIComponent::XmoveResizeBy (int, int, int, int, bool)
+{
+}
+
+void XGUIComponent::XperformThumbAction (int, int, int, int, int)
+{
+}
+
+bool XGUIComponent::XfillPopupMenu (juce::PopupMenu&)
+{
+    return false;
+}
+
+void XGUIComponent::XperformPopupAction (int actionId)
+{
+    XUtility::XwriteLogString (1, "XGUIComponent->XperformPopupAction : Invalid Popup menu action ID=" + juce::String (actionId));
+}
+
+XComponent* XGUIComponent::XstoreGeometryToModel()
+{
+    return nullptr;
+}
+
+void XGUIComponent::XobtainDataFromModel()
+{
+}
+
+void XGUIComponent::XdisconnectLinks()
+{
+}
+
+// --- canvases ---------------------------------------------------------------------------------
+
+void XGUIComponent::XaddComponentListener (XGUIComponentListener* listener)
+{
+    if (listener != nullptr && std::find (xlisteners.begin(), xlisteners.end(), listener) == xlisteners.end())
+        xlisteners.push_back (listener);
+}
+
+void XGUIComponent::XremoveComponentListener (XGUIComponentListener* listener)
+{
+    auto found = std::find (xlisteners.begin(), xlisteners.end(), listener);
+    if (found == xlisteners.end())
+        return;
+    xlisteners.erase (found);
+
+    // Storage shrinks once the list falls to half of it, to no less than 16.
+    if (xlisteners.capacity() > std::max (XMIN_LISTENER_STORAGE, xlisteners.size() * 2))
+    {
+        XListenerList smaller;
+        smaller.reserve (std::max (XMIN_LISTENER_STORAGE, xlisteners.size()));
+        smaller.assign (xlisteners.begin(), xlisteners.end());
+        xlisteners.swap (smaller);
+    }
+}
+
+// --- model ------------------------------------------------------------------------------------
+
+void XGUIComponent::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    XobtainDataFromModel();
+    XrefreshDisplay();
+}
+
+void XGUIComponent::XcomponentDestroyed (XComponent* component)
+{
+    // The model tells its listeners from its destructor and then drops them
+    // and its change listeners itself: nothing of it is touched here.
+    if (component != nullptr && component == xmodel)
+        xmodel = nullptr;
+}
+
+void XGUIComponent::xsetIcon (const juce::Image& icon, int width, int height)
+{
+    xicon = icon;
+    xiconWidth = width;
+    xiconHeight = height;
+}

@@ -1,0 +1,152 @@
+#pragma once
+#include "core/object/XBaseObject.h"
+#include "model/XComponent.h"
+#include "ui/views/XGUIComponentListener.h"
+#include <vector>
+
+// The root of every view: an object drawn on an editor canvas that shows one
+// model component and stays paired with it for life. It follows the model's
+// change messages (re-reading it and refreshing the display) and the model's
+// destruction (after which it holds no model and the operations that need
+// one take their "Null data model" path), forwards the property panel's
+// operations to the model, refuses to be cloned, keeps the canvases to tell
+// about events, and carries the popup-menu hook.
+//
+// The screen part is added by the subclasses (a framework component for the
+// resizable views, a path for the links). Views are made only by the object
+// factory from the view id their model carries (XBaseObject::XcreateViewObject):
+// the model is handed to the constructor, the canvas's component object
+// becomes the parent. Message thread only.
+class XGUIComponent : public XBaseObject,
+                      public XComponentDestroyedListener,
+                      public juce::ChangeListener
+{
+public:
+    // Binds the model (destroyed listener and change listener) when one is given.
+    explicit XGUIComponent (XComponent* model);
+    // Unbinds a model that is still there; the canvases are not told.
+    ~XGUIComponent() override;
+
+    // --- XBaseObject ---------------------------------------------------------------------------
+    // Not selected, highlighted or marked, design mode, editable, the model's
+    // component id (0 without a model), no view, no display order.
+    void XobjectInitialize() override;
+    // Refused with a level-1 line; the target stays as it is.
+    void XobjectClone (XBaseObject* target, bool deep) override;
+    // The model's rows; true without a model.
+    bool XgetPropertyList (XPropertyListInterface& list, bool editAllowed, bool editingAllowed) override;
+    // The model's answer; false without a model.
+    bool XsetPropertyValue (int propertyId, const juce::var& value) override;
+
+    // --- what every concrete view supplies --------------------------------------------------------
+    // Each container trigger tells every canvas one request about this view.
+    virtual void XtriggerContainerAutoSelectNewComponent (bool selectNewViews) = 0;
+    virtual void XtriggerContainerMultiObjectUndo (bool open) = 0;
+    virtual void XtriggerContainerSelect() = 0;
+    virtual void XtriggerContainerToggleSelect() = 0;
+    virtual void XtriggerContainerNotify() = 0;
+    virtual void XtriggerContainerMultipleSelect() = 0;
+    virtual void XtriggerContainerPropertyRefresh() = 0;
+    virtual void XtriggerContainerDeSelect() = 0;
+    // Reads the model and sets the screen bounds.
+    virtual void XrefreshFromModel() = 0;
+    // Takes what the view placed on the canvas (thumbs, point views) off it.
+    virtual void XremoveFromCanvas() = 0;
+    // Applies the stored geometry to the screen and repaints.
+    virtual void XrefreshDisplay() = 0;
+
+    // --- operations with a default -------------------------------------------------------------
+    // The view's parent object seen as a component; none here.
+    virtual XComponent* XgetParentComponent();
+    // 0 design, 1 operating (online panels); editable false for displays that
+    // must not be edited.
+    virtual void XsetDisplayMode (int mode, bool editable);
+    virtual void XsetSelected (bool selected);
+    virtual void XsetHighlighted (bool highlighted);
+    virtual void XsetMarked (bool marked);
+    // Widens the bounds of a group (see XGUISizableComponent); nothing here.
+    virtual void XgetSelectionBounds (int& minX, int& minY, int& maxX, int& maxY,
+                                      int& needWidth, int& needHeight, int& shrinkWidth, int& shrinkHeight);
+    // The rectangle holds left, top, right and bottom; false here.
+    virtual bool XselectIfInRectangle (const juce::Rectangle<int>& leftTopRightBottom, bool containedOnly);
+    virtual void XbeginMove();
+    virtual void XendMove();
+    virtual void XmoveResizeBy (int dx, int dy, int dw, int dh, bool apply);
+    // What a thumb reports: action 0 press, 1 release, 2 drag by (dx, dy).
+    virtual void XperformThumbAction (int thumbType, int action, int dx, int dy, int thumbIndex);
+    // Fills the view's popup menu; false (no menu) here.
+    virtual bool XfillPopupMenu (juce::PopupMenu& menu);
+    // Subclasses handle their own ids and pass the others up; an id that
+    // reaches this one is logged at level 1.
+    virtual void XperformPopupAction (int actionId);
+    // Writes the view's geometry into the model; returns the model (none here).
+    virtual XComponent* XstoreGeometryToModel();
+    virtual void XobtainDataFromModel();
+    // Views with IO points or links detach and delete their link views here.
+    virtual void XdisconnectLinks();
+
+    // --- canvases ------------------------------------------------------------------------------
+    // Appends a canvas unless present; null is ignored.
+    void XaddComponentListener (XGUIComponentListener* listener);
+    // Removes the first occurrence. The list's storage shrinks when it falls
+    // to half its capacity, never below 16 entries.
+    void XremoveComponentListener (XGUIComponentListener* listener);
+    using XListenerList = std::vector<XGUIComponentListener*>;
+    static constexpr size_t XMIN_LISTENER_STORAGE = 16;
+    const XListenerList& XgetComponentListeners() const { return xlisteners; }
+    size_t XgetComponentListenerCapacity() const { return xlisteners.capacity(); }
+
+    // --- model ---------------------------------------------------------------------------------
+    // The model shown; null once it is destroyed.
+    XComponent* XgetDataModel() const { return xmodel; }
+
+    // A model change (on the message thread): XobtainDataFromModel, then XrefreshDisplay.
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    // The model going away: the view keeps no pointer to it.
+    void XcomponentDestroyed (XComponent* component) override;
+
+    // --- state ---------------------------------------------------------------------------------
+    int XgetDisplayMode() const { return xdisplayMode; }
+    bool XisEditable() const { return xeditable; }
+    bool XisSelected() const { return xselected; }
+    bool XisHighlighted() const { return xhighlighted; }
+    bool XisMarked() const { return xmarked; }
+    bool XisIconShown() const { return xshowIcon; }
+    void XsetIconShown (bool show) { xshowIcon = show; }
+    const juce::Image& XgetIcon() const { return xicon; }
+    int XgetIconWidth() const { return xiconWidth; }
+    int XgetIconHeight() const { return xiconHeight; }
+
+protected:
+    // Subclasses set the icon and the size it is drawn at.
+    void xsetIcon (const juce::Image& icon, int width, int height);
+
+    // Calls the operation on every canvas, the last added first. A canvas
+    // may remove itself (or another) during its call: none is called twice,
+    // none still in the list is skipped.
+    template <class Call>
+    void xforEachListener (Call&& call)
+    {
+        for (size_t i = xlisteners.size(); i-- > 0;)
+            if (i < xlisteners.size())
+                if (auto* listener = xlisteners[i])
+                    call (*listener);
+    }
+
+    XComponent* xmodel = nullptr;                   // not owned; null once destroyed
+    int xdisplayMode = 0;                           // 0 design, 1 operating
+    bool xeditable = true;
+    XComponent* xparentComponentCache = nullptr;    // filled by XgetParentComponent
+    bool xselected = false;
+    bool xhighlighted = false;
+    bool xmarked = false;
+    bool xshowIcon = true;
+    juce::Image xicon;                              // shared image data
+    int xiconWidth = 0;
+    int xiconHeight = 0;
+
+private:
+    void xunbindModel();
+
+    XListenerList xlisteners;
+};

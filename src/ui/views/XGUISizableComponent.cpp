@@ -1,0 +1,669 @@
+#include "ui/views/XGUISizableComponent.h"
+#include "core/util/XUtility.h"
+#include "ui/views/XGUICanvas.h"
+#include "ui/views/XSharedViewResources.h"
+
+namespace
+{
+    void logNullModel (const char* text)
+    {
+        XUtility::XwriteLog (1, text);
+    }
+}
+
+XGUISizableComponent::XGUISizableComponent (XComponent* model)
+    : XGUIComponent (model),
+      xgeometryInModel (model != nullptr),
+      xsizeFromModel (model != nullptr)
+{
+    xresetColours();
+}
+
+XGUISizableComponent::~XGUISizableComponent()
+{
+    xdeleteThumbs();
+}
+
+void XGUISizableComponent::xresetColours()
+{
+    xcomponentColour = juce::Colour (XViewPalette::XDEFAULT_COMPONENT);
+    xborderColour = juce::Colour (XViewPalette::XDEFAULT_BORDER);
+    xtextColour = juce::Colour (XViewPalette::XDEFAULT_TEXT);
+    xbackgroundColour = juce::Colour (XViewPalette::XDEFAULT_BACKGROUND);
+    xgradientColour = juce::Colour (XViewPalette::XDEFAULT_GRADIENT);
+}
+
+XSizableComponent* XGUISizableComponent::xgetSizableModel() const
+{
+    return dynamic_cast<XSizableComponent*> (xmodel);
+}
+
+juce::Component* XGUISizableComponent::xgetCanvasComponent() const
+{
+    if (auto* canvas = dynamic_cast<XGUICanvas*> (XgetParent()))
+        return canvas->XgetEditorComponent();
+    return nullptr;
+}
+
+juce::Colour XGUISizableComponent::XcolourFromName (const juce::String& name, juce::Colour fallback)
+{
+    if (name.isEmpty() || name.equalsIgnoreCase ("transparentBlack") || name.equalsIgnoreCase ("transparentWhite")
+        || name.equalsIgnoreCase ("transparent"))
+        return juce::Colours::transparentBlack;
+    return juce::Colours::findColourForName (name.trim(), fallback);
+}
+
+void XGUISizableComponent::xreadColoursFromModel (XSizableComponent& model)
+{
+    juce::String fill, border, text;
+    model.XgetColours (fill, border, text);
+    xcomponentColour = XcolourFromName (fill, juce::Colour (XViewPalette::XDEFAULT_COMPONENT));
+    xborderColour = XcolourFromName (border, juce::Colour (XViewPalette::XDEFAULT_BORDER));
+    xtextColour = XcolourFromName (text, juce::Colour (XViewPalette::XDEFAULT_TEXT));
+}
+
+// --- XGUIComponent ----------------------------------------------------------------------------
+
+void XGUISizableComponent::XobjectInitialize()
+{
+    setVisible (true);
+    xresetColours();
+    xmoveStartX = xmoveStartY = xmoveStartWidth = xmoveStartHeight = 0;
+    xmoving = false;
+    xminWidth = juce::jmax (xminWidth, XDEFAULT_MINIMUM_SIZE);
+    xminHeight = juce::jmax (xminHeight, XDEFAULT_MINIMUM_SIZE);
+    xgradient = false;
+
+    if (auto* model = xgetSizableModel())
+    {
+        xx = model->XgetX();
+        xy = model->XgetY();
+        xwidth = juce::jmax (model->XgetComponentWidth(), xminWidth);
+        xheight = juce::jmax (model->XgetComponentHeight(), xminHeight);
+        if (xwidth != model->XgetComponentWidth() || xheight != model->XgetComponentHeight())
+            model->XsetSize (xwidth, xheight);
+        xreadColoursFromModel (*model);
+    }
+    else
+    {
+        xx = 0;
+        xy = 0;
+        xwidth = xminWidth;
+        xheight = xminHeight;
+    }
+
+    xdeleteThumbs();
+    XGUIComponent::XobjectInitialize();
+}
+
+void XGUISizableComponent::XtriggerContainerAutoSelectNewComponent (bool selectNewViews)
+{
+    xforEachListener ([&] (XGUIComponentListener& l) { l.XguiAutoSelectNewComponentHandler (selectNewViews); });
+}
+
+void XGUISizableComponent::XtriggerContainerMultiObjectUndo (bool open)
+{
+    xforEachListener ([&] (XGUIComponentListener& l) { l.XguiMultiObjectUndoHandler (open); });
+}
+
+void XGUISizableComponent::XtriggerContainerSelect()
+{
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiComponentSelectRequestHandler (this); });
+}
+
+void XGUISizableComponent::XtriggerContainerToggleSelect()
+{
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiComponentToggleSelectRequestHandler (this); });
+}
+
+void XGUISizableComponent::XtriggerContainerNotify()
+{
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiNotifyHandler (this); });
+}
+
+void XGUISizableComponent::XtriggerContainerMultipleSelect()
+{
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiComponentMultipleSelectRequestHandler (this); });
+}
+
+void XGUISizableComponent::XtriggerContainerPropertyRefresh()
+{
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiPropertyRefreshHandler (this); });
+}
+
+void XGUISizableComponent::XtriggerContainerDeSelect()
+{
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiComponentDeSelectRequestHandler (this); });
+}
+
+void XGUISizableComponent::XrefreshFromModel()
+{
+    XobtainDataFromModel();
+    xsetScreenBounds();
+}
+
+void XGUISizableComponent::XremoveFromCanvas()
+{
+    xdeleteThumbs();
+}
+
+void XGUISizableComponent::XrefreshDisplay()
+{
+    xsetScreenBounds();
+    xpositionThumbs();
+    repaint();
+}
+
+XComponent* XGUISizableComponent::XgetParentComponent()
+{
+    if (xparentComponentCache == nullptr)
+        xparentComponentCache = dynamic_cast<XComponent*> (XgetParent());
+    return xparentComponentCache;
+}
+
+void XGUISizableComponent::XsetSelected (bool selected)
+{
+    if (selected == xselected)
+        return;
+    xselected = selected;
+    if (selected)
+        xcreateThumbs();
+    else
+        xdeleteThumbs();
+    setMouseCursor (selected ? juce::MouseCursor::UpDownLeftRightResizeCursor : juce::MouseCursor::NormalCursor);
+    repaint();
+}
+
+void XGUISizableComponent::XsetHighlighted (bool highlighted)
+{
+    if (highlighted == xhighlighted)
+        return;
+    xhighlighted = highlighted;
+    repaint();
+}
+
+void XGUISizableComponent::XsetMarked (bool marked)
+{
+    if (marked == xmarked)
+        return;
+    xmarked = marked;
+    repaint();
+}
+
+void XGUISizableComponent::XgetSelectionBounds (int& minX, int& minY, int& maxX, int& maxY,
+                                                int& needWidth, int& needHeight, int& shrinkWidth, int& shrinkHeight)
+{
+    minX = juce::jmin (minX, xx);
+    minY = juce::jmin (minY, xy);
+    maxX = juce::jmax (maxX, xx + xwidth);
+    maxY = juce::jmax (maxY, xy + xheight);
+    needWidth = juce::jmax (needWidth, xmaxWidth - xwidth);
+    needHeight = juce::jmax (needHeight, xmaxHeight - xheight);
+    shrinkWidth = juce::jmax (shrinkWidth, xminWidth - xwidth);
+    shrinkHeight = juce::jmax (shrinkHeight, xminHeight - xheight);
+}
+
+bool XGUISizableComponent::XselectIfInRectangle (const juce::Rectangle<int>& r, bool containedOnly)
+{
+    const int left = r.getX(), top = r.getY(), right = r.getRight(), bottom = r.getBottom();
+    const int x0 = xx, y0 = xy, x1 = xx + xwidth, y1 = xy + xheight;
+
+    const bool inside = x0 >= left && y0 >= top && x1 <= right && y1 <= bottom;
+    bool crossing = false;
+    if (! inside && ! containedOnly)
+    {
+        const auto between = [] (int v, int low, int high) { return v >= low && v <= high; };
+        const bool overlapsHorizontally = x0 <= right && x1 >= left;
+        const bool overlapsVertically = y0 <= bottom && y1 >= top;
+        const bool horizontalEdge = (between (y0, top, bottom) || between (y1, top, bottom)) && overlapsHorizontally;
+        const bool verticalEdge = (between (x0, left, right) || between (x1, left, right)) && overlapsVertically;
+        crossing = horizontalEdge || verticalEdge;
+    }
+
+    if (! inside && ! crossing)
+        return false;
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiComponentMultipleSelectRequestHandler (this); });
+    return true;
+}
+
+void XGUISizableComponent::XbeginMove()
+{
+    xmoveStartX = XgetComponentX();
+    xmoveStartY = XgetComponentY();
+    xmoveStartWidth = XgetComponentWidth();
+    xmoveStartHeight = XgetComponentHeight();
+    xsetThumbsVisible (false);
+    xmoving = true;
+}
+
+void XGUISizableComponent::XmoveResizeBy (int dx, int dy, int dw, int dh, bool apply)
+{
+    if (! apply)
+        return;
+    const int x = xmoveStartX + dx;
+    const int y = xmoveStartY + dy;
+    const int width = juce::jmax (xmoveStartWidth + dw, xminWidth);
+    const int height = juce::jmax (xmoveStartHeight + dh, xminHeight);
+    if (xgeometryInModel)
+    {
+        auto* model = xgetSizableModel();
+        if (model == nullptr)
+        {
+            logNullModel ("XGUISizableComponent->XsetComponentSizeAndPosition : Null data model");
+            return;
+        }
+        model->XsetBounds (x, y, width, height);
+    }
+    xx = x;
+    xy = y;
+    xwidth = width;
+    xheight = height;
+    xsetScreenBounds();
+}
+
+void XGUISizableComponent::XendMove()
+{
+    const bool changed = xx != xmoveStartX || xy != xmoveStartY || xwidth != xmoveStartWidth || xheight != xmoveStartHeight;
+    if (changed && xmodel != nullptr)
+        xmodel->XmarkModified (true);
+    xmoving = false;
+    xmoveStartX = xmoveStartY = xmoveStartWidth = xmoveStartHeight = 0;
+    xsetThumbsVisible (true);
+    xpositionThumbs();
+    repaint();
+    XstoreGeometryToModel();
+}
+
+void XGUISizableComponent::XperformThumbAction (int thumbType, int action, int dx, int dy, int)
+{
+    switch (action)
+    {
+        case 0:
+            xforEachListener ([this] (XGUIComponentListener& l) { l.XguiMoveStartHandler (this); });
+            return;
+        case 1:
+            xforEachListener ([this] (XGUIComponentListener& l) { l.XguiMoveEndHandler (this); });
+            return;
+        case 2:
+            break;
+        default:
+            XUtility::XwriteLogString (1, "XGUISizableComponent->XperformThumbAction : Invalid Thumb action:" + juce::String (action));
+            return;
+    }
+
+    int moveX = 0, moveY = 0, resizeW = 0, resizeH = 0;
+    switch (thumbType)
+    {
+        case 0: moveX = dx; moveY = dy; resizeW = -dx; resizeH = -dy; break;   // top-left
+        case 1: moveY = dy; resizeW = dx; resizeH = -dy; break;                 // top-right
+        case 2: moveX = dx; resizeW = -dx; resizeH = dy; break;                 // bottom-left
+        case 3: resizeW = dx; resizeH = dy; break;                              // bottom-right
+        default:
+            XUtility::XwriteLogString (1, "XGUISizableComponent->XperformThumbAction : Invalid Thumb type:" + juce::String (thumbType));
+            return;
+    }
+    xforEachListener ([&] (XGUIComponentListener& l) { l.XguiMoveResizeHandler (this, moveX, moveY, resizeW, resizeH); });
+}
+
+XComponent* XGUISizableComponent::XstoreGeometryToModel()
+{
+    auto* model = xgetSizableModel();
+    if (model == nullptr)
+        return nullptr;
+    model->XsetBounds (xx, xy, xwidth, xheight);
+    return model;
+}
+
+void XGUISizableComponent::XobtainDataFromModel()
+{
+    auto* model = xgetSizableModel();
+    if (model == nullptr)
+        return;
+    if (xsizeFromModel)
+    {
+        xwidth = model->XgetComponentWidth();
+        xheight = model->XgetComponentHeight();
+    }
+    if (xgeometryInModel)
+    {
+        xx = model->XgetX();
+        xy = model->XgetY();
+    }
+    xwidth = juce::jmax (xwidth, xminWidth);
+    xheight = juce::jmax (xheight, xminHeight);
+    xreadColoursFromModel (*model);
+    if (xsizeFromModel && (xwidth != model->XgetComponentWidth() || xheight != model->XgetComponentHeight()))
+        XupdateSizePositionToDataModel();
+}
+
+// --- geometry ---------------------------------------------------------------------------------
+
+int XGUISizableComponent::XgetComponentX()
+{
+    if (! xgeometryInModel)
+        return xx;
+    if (auto* model = xgetSizableModel())
+        return model->XgetX();
+    logNullModel ("XGUISizableComponent->XgetComponentX : Null data model");
+    return 0;
+}
+
+int XGUISizableComponent::XgetComponentY()
+{
+    if (! xgeometryInModel)
+        return xy;
+    if (auto* model = xgetSizableModel())
+        return model->XgetY();
+    logNullModel ("XGUISizableComponent->XgetComponentY : Null data model");
+    return 0;
+}
+
+int XGUISizableComponent::XgetComponentWidth()
+{
+    if (! xsizeFromModel)
+        return xwidth;
+    if (auto* model = xgetSizableModel())
+        return juce::jmax (model->XgetComponentWidth(), xminWidth);
+    logNullModel ("XGUISizableComponent->XgetComponentWidth : Null data model");
+    return 0;
+}
+
+int XGUISizableComponent::XgetComponentHeight()
+{
+    if (! xsizeFromModel)
+        return xheight;
+    if (auto* model = xgetSizableModel())
+        return juce::jmax (model->XgetComponentHeight(), xminHeight);
+    logNullModel ("XGUISizableComponent->XgetComponentHeight : Null data model");
+    return 0;
+}
+
+void XGUISizableComponent::XsetComponentSize (int width, int height)
+{
+    width = juce::jmax (width, xminWidth);
+    height = juce::jmax (height, xminHeight);
+    if (xgeometryInModel)
+    {
+        auto* model = xgetSizableModel();
+        if (model == nullptr)
+        {
+            logNullModel ("XGUISizableComponent->XsetComponentSize : Null data model");
+            return;
+        }
+        xwidth = width;
+        xheight = height;
+        model->XsetSize (width, height);
+        setBounds (model->XgetX(), model->XgetY(), width, height);
+        return;
+    }
+    xwidth = width;
+    xheight = height;
+    setBounds (xx, xy, width, height);
+}
+
+void XGUISizableComponent::XsetComponentWidth (int width)
+{
+    XsetComponentSize (juce::jmax (width, xminWidth), xheight);
+}
+
+void XGUISizableComponent::XsetComponentHeight (int height)
+{
+    XsetComponentSize (xwidth, juce::jmax (height, xminHeight));
+}
+
+void XGUISizableComponent::XsetComponentPosition (int x, int y)
+{
+    int width = xwidth, height = xheight;
+    if (xgeometryInModel)
+    {
+        auto* model = xgetSizableModel();
+        if (model == nullptr)
+        {
+            logNullModel ("XGUISizableComponent->XsetComponentPosition : Null data model");
+            return;
+        }
+        model->XsetPosition (x, y);
+        width = model->XgetComponentWidth();
+        height = model->XgetComponentHeight();
+    }
+    xx = x;
+    xy = y;
+    setBounds (x, y, juce::jmax (width, xminWidth), juce::jmax (height, xminHeight));
+    if (xselected)
+        xpositionThumbs();
+}
+
+void XGUISizableComponent::XsetComponentSizeAndPosition (int x, int y, int width, int height)
+{
+    auto* model = xgetSizableModel();
+    if (xgeometryInModel && model == nullptr)
+    {
+        logNullModel ("XGUISizableComponent->XsetComponentSizeAndPosition : Null data model");
+        return;
+    }
+    xx = x;
+    xy = y;
+    xwidth = juce::jmax (width, xminWidth);
+    xheight = juce::jmax (height, xminHeight);
+    if (xgeometryInModel)
+        model->XsetBounds (xx, xy, xwidth, xheight);
+    xsetScreenBounds();
+}
+
+void XGUISizableComponent::XobtainSizePositionFromDataModel()
+{
+    auto* model = xgetSizableModel();
+    if (model == nullptr)
+    {
+        logNullModel ("XGUIComponent->XobtainSizePositionFromDataModel : Null data model");
+        return;
+    }
+    xx = model->XgetX();
+    xy = model->XgetY();
+    xwidth = juce::jmax (model->XgetComponentWidth(), xminWidth);
+    xheight = juce::jmax (model->XgetComponentHeight(), xminHeight);
+    xsetScreenBounds();
+}
+
+void XGUISizableComponent::XupdateSizePositionToDataModel()
+{
+    auto* model = xgetSizableModel();
+    if (model == nullptr)
+    {
+        logNullModel ("XGUIComponent->XupdateSizePositionToDataModel : Null data model");
+        return;
+    }
+    model->XsetBounds (xx, xy, juce::jmax (xwidth, xminWidth), juce::jmax (xheight, xminHeight));
+}
+
+void XGUISizableComponent::xsetScreenBounds()
+{
+    setBounds (xx, xy, xwidth, xheight);
+}
+
+// --- thumbs -----------------------------------------------------------------------------------
+
+XGUIThumb* XGUISizableComponent::XgetThumb (int corner) const
+{
+    if (corner < 0 || corner >= (int) xthumbs.size())
+        return nullptr;
+    return xthumbs[(size_t) corner].get();
+}
+
+void XGUISizableComponent::xcreateThumbs()
+{
+    auto* canvas = xgetCanvasComponent();
+    if (canvas == nullptr)
+        return;
+    xdeleteThumbs();
+    for (int type = 0; type < 4; ++type)
+    {
+        xthumbs[(size_t) type] = std::make_unique<XGUIThumb> (type, juce::Colour (XViewPalette::XTHUMB), this);
+        canvas->addAndMakeVisible (xthumbs[(size_t) type].get());
+    }
+    xpositionThumbs();
+}
+
+void XGUISizableComponent::xdeleteThumbs()
+{
+    // Bottom-right first.
+    for (int corner = 3; corner >= 0; --corner)
+    {
+        auto& thumb = xthumbs[(size_t) corner];
+        if (thumb == nullptr)
+            continue;
+        if (auto* parent = thumb->getParentComponent())
+            parent->removeChildComponent (thumb.get());
+        thumb.reset();
+    }
+}
+
+void XGUISizableComponent::xpositionThumbs()
+{
+    constexpr int size = XGUIThumb::XTHUMB_SIZE;
+    const juce::Point<int> corners[4] { { xx, xy }, { xx + xwidth - size, xy },
+                                        { xx, xy + xheight - size }, { xx + xwidth - size, xy + xheight - size } };
+    for (int corner = 0; corner < 4; ++corner)
+        if (auto* thumb = xthumbs[(size_t) corner].get())
+            thumb->XsetThumbPosition (corners[corner].x, corners[corner].y);
+}
+
+void XGUISizableComponent::xsetThumbsVisible (bool visible)
+{
+    for (auto& thumb : xthumbs)
+        if (thumb != nullptr)
+            thumb->setVisible (visible);
+}
+
+// --- mouse ------------------------------------------------------------------------------------
+
+void XGUISizableComponent::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown())
+    {
+        xforEachListener ([this] (XGUIComponentListener& l) { l.XguiComponentSelectRequestHandler (this); });
+        juce::PopupMenu menu;
+        if (XfillPopupMenu (menu) && menu.getNumItems() > 0)
+        {
+            // The view may be gone by the time the user chooses.
+            juce::Component::SafePointer<XGUISizableComponent> view (this);
+            menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [view] (int chosen) {
+                if (view != nullptr && chosen != 0)
+                    view->XperformPopupAction (chosen);
+            });
+        }
+        return;
+    }
+
+    if (! e.mods.isLeftButtonDown())
+        return;
+    if (e.mods.isCtrlDown())
+        xforEachListener ([this] (XGUIComponentListener& l) { l.XguiComponentToggleSelectRequestHandler (this); });
+    else
+        xforEachListener ([this] (XGUIComponentListener& l) { l.XguiComponentSelectRequestHandler (this); });
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiMoveStartHandler (this); });
+}
+
+void XGUISizableComponent::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! e.mods.isLeftButtonDown())
+        return;
+    const auto offset = e.getOffsetFromDragStart();
+    xforEachListener ([&] (XGUIComponentListener& l) { l.XguiMoveResizeHandler (this, offset.x, offset.y, 0, 0); });
+}
+
+void XGUISizableComponent::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.mods.isLeftButtonDown())
+        xforEachListener ([this] (XGUIComponentListener& l) { l.XguiMoveEndHandler (this); });
+}
+
+void XGUISizableComponent::mouseDoubleClick (const juce::MouseEvent&)
+{
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiComponentOpenRequestHandler (this); });
+}
+
+void XGUISizableComponent::resized()
+{
+}
+
+// --- paint ------------------------------------------------------------------------------------
+
+namespace
+{
+    bool isTransparent (juce::Colour c)
+    {
+        return c == juce::Colours::transparentBlack || c == juce::Colours::transparentWhite;
+    }
+}
+
+void XGUISizableComponent::paint (juce::Graphics& g)
+{
+    auto* model = xgetSizableModel();
+    if (model == nullptr)
+        return;
+
+    xcontentBottom = 0;
+    if (xsizeFromModel)
+    {
+        xwidth = juce::jmax (model->XgetComponentWidth(), xminWidth);
+        xheight = juce::jmax (model->XgetComponentHeight(), xminHeight);
+    }
+
+    const auto clip = g.getClipBounds();
+    const int w = getWidth(), h = getHeight();
+    const bool cornerRepaint = (clip.getX() < XCORNER_ZONE || clip.getRight() > w - XCORNER_ZONE)
+                               && (clip.getY() < XCORNER_ZONE || clip.getBottom() > h - XCORNER_ZONE);
+
+    if (! isTransparent (xbackgroundColour))
+    {
+        xpaintBody (g, clip, cornerRepaint);
+        if (! cornerRepaint)
+        {
+            xpaintBorder (g, clip, cornerRepaint);
+            return;
+        }
+    }
+    else if (! cornerRepaint)
+    {
+        xpaintBorder (g, clip, cornerRepaint);
+        return;
+    }
+
+    // A repaint that reaches a corner zone: the selection or highlight
+    // outline over the whole body, or else the border.
+    const auto body = getLocalBounds().toFloat();
+    if (xselected || xhighlighted)
+    {
+        g.setColour (juce::Colour (xselected ? XViewPalette::XSELECTION_OUTLINE : XViewPalette::XHIGHLIGHT_OUTLINE));
+        g.drawRoundedRectangle (body, 5.0f, 5.0f);
+        return;
+    }
+    xpaintBorder (g, clip, cornerRepaint);
+}
+
+void XGUISizableComponent::xpaintBody (juce::Graphics& g, juce::Rectangle<int> clip, bool cornerRepaint)
+{
+    const float w = (float) getWidth(), h = (float) getHeight();
+    if (xgradient)
+        g.setGradientFill (juce::ColourGradient (xbackgroundColour, w / 2.0f, h / 2.0f, xgradientColour, 0.0f, h, true));
+    else
+        g.setColour (xbackgroundColour);
+
+    if (cornerRepaint)
+        g.fillRoundedRectangle (getLocalBounds().toFloat(), 5.0f);
+    else
+        g.fillRect (clip);
+}
+
+void XGUISizableComponent::xpaintBorder (juce::Graphics& g, juce::Rectangle<int> clip, bool cornerRepaint)
+{
+    if (isTransparent (xborderColour))
+        return;
+    const int w = getWidth(), h = getHeight();
+    const bool clipInside = clip.getX() > 0 && clip.getY() > 0 && clip.getRight() < w && clip.getBottom() < h;
+    if (! cornerRepaint && clipInside)
+        return;
+    g.setColour (xborderColour);
+    g.drawRoundedRectangle (1.0f, 1.0f, (float) (w - 2), (float) (h - 2), 3.0f, 1.0f);
+}

@@ -1,0 +1,163 @@
+#pragma once
+#include "model/XSizableComponent.h"
+#include "ui/views/XGUIComponent.h"
+#include "ui/views/XGUIThumb.h"
+#include <array>
+#include <memory>
+
+// The base of every rectangular view on a canvas (device tiles, module views,
+// control-panel widgets). It gives a view of a sizable model a framework
+// component whose position and size are kept in the model, a minimum and a
+// maximum size, three colours read from the model by name, a rounded look
+// with a selection outline, mouse handling that turns presses, drags,
+// releases, double clicks and right clicks into requests to the canvases, and
+// four red resize thumbs at its corners while it is selected.
+//
+// Geometry: built with a model, x and y are read from the model and every
+// geometry write goes to the model too ("geometry in model"), and width and
+// height are read from it ("size from model"); built without one the view
+// keeps its own. Operations that need a missing model write a level-1
+// "Null data model" line naming themselves and change nothing.
+//
+// The thumbs lie on the editor's component (XGUICanvas), not in the view;
+// without an editor as parent no thumbs are made. Message thread only.
+class XGUISizableComponent : public XGUIComponent,
+                             public juce::Component,
+                             public juce::SettableTooltipClient
+{
+public:
+    static constexpr int XDEFAULT_MINIMUM_SIZE = 10;
+    static constexpr int XDEFAULT_MAXIMUM_SIZE = 3000;
+    static constexpr int XCORNER_ZONE = 5;
+
+    explicit XGUISizableComponent (XComponent* model);
+    // Deletes the thumbs (bottom-right first), then the component.
+    ~XGUISizableComponent() override;
+
+    // --- XGUIComponent -------------------------------------------------------------------------
+    // Visible; default colours and size limits (at least 10 x 10), no
+    // gradient, transparent background; geometry and colours from a sizable
+    // model (a size raised to the minimum is written back), else at (0, 0)
+    // with the minimum size; no thumbs.
+    void XobjectInitialize() override;
+    void XtriggerContainerAutoSelectNewComponent (bool selectNewViews) override;
+    void XtriggerContainerMultiObjectUndo (bool open) override;
+    void XtriggerContainerSelect() override;
+    void XtriggerContainerToggleSelect() override;
+    void XtriggerContainerNotify() override;
+    void XtriggerContainerMultipleSelect() override;
+    void XtriggerContainerPropertyRefresh() override;
+    void XtriggerContainerDeSelect() override;
+    void XrefreshFromModel() override;
+    void XremoveFromCanvas() override;
+    void XrefreshDisplay() override;
+    // The parent object seen as a component, kept after the first success.
+    XComponent* XgetParentComponent() override;
+    // A change makes or removes the thumbs, sets the cursor and repaints.
+    void XsetSelected (bool selected) override;
+    void XsetHighlighted (bool highlighted) override;
+    void XsetMarked (bool marked) override;
+    void XgetSelectionBounds (int& minX, int& minY, int& maxX, int& maxY,
+                              int& needWidth, int& needHeight, int& shrinkWidth, int& shrinkHeight) override;
+    // Wholly inside, or (unless containedOnly) with an edge crossing the
+    // rectangle: a multiple-select request to every canvas, and true.
+    bool XselectIfInRectangle (const juce::Rectangle<int>& leftTopRightBottom, bool containedOnly) override;
+    void XbeginMove() override;
+    void XendMove() override;
+    // From the move start, size kept at least the minimum; only when apply is set.
+    void XmoveResizeBy (int dx, int dy, int dw, int dh, bool apply) override;
+    void XperformThumbAction (int thumbType, int action, int dx, int dy, int thumbIndex) override;
+    // x, y, width and height into the model unchanged; the model, or null.
+    XComponent* XstoreGeometryToModel() override;
+    void XobtainDataFromModel() override;
+
+    // --- geometry ------------------------------------------------------------------------------
+    int XgetComponentX();
+    int XgetComponentY();
+    int XgetComponentWidth();
+    int XgetComponentHeight();
+    void XsetComponentSize (int width, int height);
+    void XsetComponentWidth (int width);
+    void XsetComponentHeight (int height);
+    void XsetComponentPosition (int x, int y);
+    void XsetComponentSizeAndPosition (int x, int y, int width, int height);
+    void XobtainSizePositionFromDataModel();
+    void XupdateSizePositionToDataModel();
+
+    int XgetMinimumWidth() const { return xminWidth; }
+    int XgetMinimumHeight() const { return xminHeight; }
+    int XgetMaximumWidth() const { return xmaxWidth; }
+    int XgetMaximumHeight() const { return xmaxHeight; }
+    bool XisMoving() const { return xmoving; }
+    bool XisGeometryInModel() const { return xgeometryInModel; }
+    bool XisSizeFromModel() const { return xsizeFromModel; }
+    int XgetContentBottom() const { return xcontentBottom; }
+
+    juce::Colour XgetComponentColour() const { return xcomponentColour; }
+    juce::Colour XgetBorderColour() const { return xborderColour; }
+    juce::Colour XgetTextColour() const { return xtextColour; }
+    juce::Colour XgetBackgroundColour() const { return xbackgroundColour; }
+
+    // The thumb at a corner (0 top-left, 1 top-right, 2 bottom-left,
+    // 3 bottom-right); null while the view has none.
+    XGUIThumb* XgetThumb (int corner) const;
+
+    // A colour from a name of the model's XML and the property panel: empty,
+    // "transparentBlack", "transparentWhite" or "transparent" (any case) give
+    // transparent black; other names go through the framework's table of
+    // named colours; a name it does not know gives the fallback.
+    static juce::Colour XcolourFromName (const juce::String& name, juce::Colour fallback);
+
+    // --- juce::Component -----------------------------------------------------------------------
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+protected:
+    // The model as a sizable component, or null.
+    XSizableComponent* xgetSizableModel() const;
+    // The editor's component the thumbs lie on, or null.
+    juce::Component* xgetCanvasComponent() const;
+    void xsetScreenBounds();
+    void xreadColoursFromModel (XSizableComponent& model);
+
+    void xcreateThumbs();
+    void xdeleteThumbs();
+    void xpositionThumbs();
+    void xsetThumbsVisible (bool visible);
+
+    bool xgeometryInModel = false;
+    bool xsizeFromModel = false;
+    int xx = 0;
+    int xy = 0;
+    int xwidth = XDEFAULT_MINIMUM_SIZE;
+    int xheight = XDEFAULT_MINIMUM_SIZE;
+    int xbaseMinWidth = XDEFAULT_MINIMUM_SIZE;
+    int xbaseMinHeight = XDEFAULT_MINIMUM_SIZE;
+    int xminWidth = XDEFAULT_MINIMUM_SIZE;
+    int xmaxWidth = XDEFAULT_MAXIMUM_SIZE;
+    int xminHeight = XDEFAULT_MINIMUM_SIZE;
+    int xmaxHeight = XDEFAULT_MAXIMUM_SIZE;
+    int xextraHeight = 0;
+    bool xgradient = false;
+    juce::Colour xbackgroundColour;
+    juce::Colour xborderColour;
+    juce::Colour xgradientColour;
+    int xcontentBottom = 0;
+    bool xmoving = false;
+    juce::Colour xcomponentColour;
+    juce::Colour xtextColour;
+    int xmoveStartX = 0;
+    int xmoveStartY = 0;
+    int xmoveStartWidth = 0;
+    int xmoveStartHeight = 0;
+    std::array<std::unique_ptr<XGUIThumb>, 4> xthumbs;
+
+private:
+    void xresetColours();
+    void xpaintBody (juce::Graphics& g, juce::Rectangle<int> clip, bool cornerRepaint);
+    void xpaintBorder (juce::Graphics& g, juce::Rectangle<int> clip, bool cornerRepaint);
+};

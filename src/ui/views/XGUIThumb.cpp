@@ -1,0 +1,57 @@
+#include "ui/views/XGUIThumb.h"
+#include "ui/views/XGUIComponent.h"
+
+XGUIThumb::XGUIThumb (int thumbType, juce::Colour colour, XGUIComponent* owner)
+    : xthumbType (thumbType), xowner (owner), xcolour (colour)
+{
+    setFill (juce::FillType (colour));
+    setStrokeFill (juce::FillType (juce::Colours::transparentBlack));
+    setStrokeThickness (0.0f);
+    // A drawable ignores the mouse by default; a thumb is there to be dragged.
+    setInterceptsMouseClicks (true, false);
+    setAlwaysOnTop (true);
+    setMouseCursor (juce::MouseCursor (xcursorOfType (thumbType)));
+    XsetThumbPosition (0, 0);
+}
+
+juce::MouseCursor::StandardCursorType XGUIThumb::xcursorOfType (int thumbType)
+{
+    using C = juce::MouseCursor;
+    switch (thumbType)
+    {
+        case 0:  return C::TopLeftCornerResizeCursor;
+        case 1:  return C::TopRightCornerResizeCursor;
+        case 2:  return C::BottomLeftCornerResizeCursor;
+        case 3:  return C::BottomRightCornerResizeCursor;
+        case 4:  return C::LeftRightResizeCursor;
+        case 5:  return C::UpDownResizeCursor;
+        case 6:  return C::UpDownLeftRightResizeCursor;
+        case 17: return C::PointingHandCursor;
+        default: return C::NormalCursor;
+    }
+}
+
+void XGUIThumb::XsetThumbPosition (int x, int y)
+{
+    setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> ((float) x, (float) y, (float) xwidth, (float) xheight)));
+}
+
+void XGUIThumb::mouseDown (const juce::MouseEvent& e)
+{
+    if (xowner != nullptr && e.mods.isLeftButtonDown())
+        xowner->XperformThumbAction (xthumbType, 0, 0, 0, xthumbIndex);
+}
+
+void XGUIThumb::mouseDrag (const juce::MouseEvent& e)
+{
+    if (xowner == nullptr || ! e.mods.isLeftButtonDown())
+        return;
+    const auto offset = e.getOffsetFromDragStart();
+    xowner->XperformThumbAction (xthumbType, 2, offset.x, offset.y, xthumbIndex);
+}
+
+void XGUIThumb::mouseUp (const juce::MouseEvent& e)
+{
+    if (xowner != nullptr && e.mods.isLeftButtonDown())
+        xowner->XperformThumbAction (xthumbType, 1, 0, 0, xthumbIndex);
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "core/Juce.h"
+
+class XGUIComponent;
+
+// The small square a view shows to be dragged: the four resize thumbs at the
+// corners of a selected resizable view, the bend-point thumbs of a link view.
+// It lies on the canvas beside its owner (not inside it), always on top, and
+// tells the owner's XperformThumbAction what the left mouse button does:
+// action 0 on a press, 2 with the distance from the press (rounded to whole
+// pixels) on each drag, 1 on the release. Other buttons do nothing.
+//
+// The type chooses the mouse cursor: 0 top-left, 1 top-right, 2 bottom-left,
+// 3 bottom-right corner resize, 4 left-right, 5 up-down, 6 four-way move,
+// 17 pointing hand; other types keep the default cursor.
+class XGUIThumb : public juce::DrawableRectangle
+{
+public:
+    static constexpr int XTHUMB_SIZE = 8;
+
+    XGUIThumb (int thumbType, juce::Colour colour, XGUIComponent* owner);
+
+    // Places the square's top-left corner there, at the thumb's size.
+    void XsetThumbPosition (int x, int y);
+
+    int XgetThumbType() const { return xthumbType; }
+    XGUIComponent* XgetOwner() const { return xowner; }
+    juce::Colour XgetColour() const { return xcolour; }
+    int XgetThumbIndex() const { return xthumbIndex; }
+    // Link views number their bend points with it; -1 otherwise.
+    void XsetThumbIndex (int index) { xthumbIndex = index; }
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+private:
+    static juce::MouseCursor::StandardCursorType xcursorOfType (int thumbType);
+
+    int xthumbType;
+    XGUIComponent* xowner;      // not owned
+    juce::Colour xcolour;
+    int xwidth = XTHUMB_SIZE;
+    int xheight = XTHUMB_SIZE;
+    int xthumbIndex = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (XGUIThumb)
+};

@@ -1,0 +1,120 @@
+#pragma once
+// A canvas for the tests of the views: the parent object a view is made
+// under, with an editor's component for what the views place beside
+// themselves (thumbs, labels, link views), that records every one of the 40
+// listener operations the views call. Until the real canvases exist, the
+// view tests use this one.
+//
+// By default it only records. With acting set it also does what an editor
+// does with the requests of resizable views: keeps a selection (select,
+// toggle, multiple select, deselect, removal), answers the collect-selection
+// request from it, and runs move start, move and resize by the deltas (no
+// clamping to the canvas) and move end on every selected view.
+#include "core/object/XBaseObject.h"
+#include "ui/views/XGUICanvas.h"
+#include "ui/views/XGUIComponent.h"
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace morixtest::fakes
+{
+    class FakeViewCanvas : public XBaseObject,
+                           public XGUIComponentListener,
+                           public XGUICanvas
+    {
+    public:
+        // One listener call: its operation number (1 to 40), its name, the
+        // view it named (or null) and its integer and flag arguments in order.
+        struct Call
+        {
+            int operation = 0;
+            std::string name;
+            XGUIComponent* view = nullptr;
+            std::vector<int> values;
+
+            bool operator== (const Call& other) const
+            {
+                return operation == other.operation && view == other.view && values == other.values;
+            }
+
+            friend void PrintTo (const Call& c, std::ostream* os)
+            {
+                *os << c.operation << (c.name.empty() ? "" : " " + c.name) << " view=" << (const void*) c.view;
+                for (int v : c.values)
+                    *os << " " << v;
+            }
+        };
+
+        explicit FakeViewCanvas (int width = 800, int height = 600);
+        ~FakeViewCanvas() override;
+
+        // --- what the test reads and sets ---------------------------------------------------------
+        juce::Component editorComponent;
+        std::vector<Call> calls;
+        bool acting = false;
+        juce::Array<XGUIComponent*> selection;
+        // The answers of operations 22 and 27.
+        bool editorOpenAnswer = false;
+        XGUIComponent* locatedPoint = nullptr;
+        // When set, each call is handed on after it is recorded.
+        std::function<void (const Call&)> onCall;
+
+        // The operation numbers of the calls so far.
+        std::vector<int> operations() const;
+        // The calls of one operation.
+        std::vector<Call> callsOf (int operation) const;
+        void clear() { calls.clear(); }
+
+        // --- XGUICanvas ------------------------------------------------------------------------
+        juce::Component* XgetEditorComponent() override { return &editorComponent; }
+
+        // --- XGUIComponentListener -------------------------------------------------------------
+        void XguiAutoSelectNewComponentHandler (bool selectNewViews) override;
+        void XguiMultiObjectUndoHandler (bool open) override;
+        void XguiNotifyHandler (XGUIComponent* view) override;
+        void XguiPropertyRefreshHandler (XGUIComponent* view) override;
+        void XguiComponentDeSelectRequestHandler (XGUIComponent* view) override;
+        void XguiComponentSelectRequestHandler (XGUIComponent* view) override;
+        void XguiComponentMultipleSelectRequestHandler (XGUIComponent* view) override;
+        void XguiComponentToggleSelectRequestHandler (XGUIComponent* view) override;
+        void XguiIODeSelectRequestHandler (XGUIComponent* pointView) override;
+        void XguiIOSelectRequestHandler (XGUIComponent* pointView) override;
+        void XguiIOMultipleSelectRequestHandler (XGUIComponent* pointView) override;
+        void XguiIOToggleSelectRequestHandler (XGUIComponent* pointView) override;
+        void XguiLinkDeSelectRequestHandler (XGUIComponent* linkView) override;
+        void XguiLinkSelectRequestHandler (XGUIComponent* linkView) override;
+        void XguiLinkMultipleSelectRequestHandler (XGUIComponent* linkView) override;
+        void XguiLinkToggleSelectRequestHandler (XGUIComponent* linkView) override;
+        void XguiLinkStartEndSelectRequestHandler (XGUIComponent* linkView) override;
+        void XguiLinkStartEndDeSelectRequestHandler (XGUIComponent* linkView) override;
+        void XguiComponentOpenRequestHandler (XGUIComponent* view) override;
+        void XguiComponentEditContainerRequestHandler (XGUIComponent* view, int requestKind) override;
+        void XguiComponentCloseEditorRequestHandler (XGUIComponent* view) override;
+        void XguiComponentEditorOpenQueryHandler (XGUIComponent* view, bool& answer) override;
+        void XguiComponentRemovedHandler (XGUIComponent* view) override;
+        void XguiIORemovedHandler (XGUIComponent* pointView) override;
+        void XguiLinkRemovedHandler (XGUIComponent* linkView) override;
+        void XguiComponentDanteConnectionRequestHandler (XGUIComponent* pointView, int x, int y) override;
+        void XguiComponentDanteLocateIOObjectRequestHandler (XGUIComponent* pointView, int x, int y,
+                                                             XGUIComponent*& found) override;
+        void XguiRepaintRequestHandler() override;
+        void XguiCollectSelectionHandler (juce::Array<XGUIComponent*>& views) override;
+        void XguiSelectionChangedHandler() override;
+        void XguiMoveStartHandler (XGUIComponent* view) override;
+        void XguiMoveEndHandler (XGUIComponent* view) override;
+        void XguiMoveResizeHandler (XGUIComponent* view, int dx, int dy, int dw, int dh) override;
+        void XguiDeleteSelectionRequestHandler() override;
+        void XguiCopySelectionRequestHandler() override;
+        void XguiPasteRequestHandler() override;
+        void XguiMoveToTopRequestHandler() override;
+        void XguiMoveToBackRequestHandler() override;
+        void XcopyValueToPreset (int presetNumber) override;
+        void XremovePreset (int presetNumber) override;
+
+    private:
+        void record (int operation, const char* name, XGUIComponent* view = nullptr, std::vector<int> values = {});
+        void deselectAll();
+    };
+}

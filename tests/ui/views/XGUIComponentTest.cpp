@@ -1,0 +1,238 @@
+#include "ViewsFixture.h"
+#include "core/object/XObjectFactory.h"
+#include "core/object/XPropertyListInterface.h"
+#include "support/fakes/FakeModelObjects.h"
+
+using namespace viewtest;
+
+namespace
+{
+    // A model that keeps what the property panel asked of it.
+    class RecordingModel : public XComponent
+    {
+    public:
+        bool XgetPropertyList (XPropertyListInterface& list, bool a, bool b) override
+        {
+            listAsked = &list;
+            flags = { a, b };
+            return listAnswer;
+        }
+        bool XsetPropertyValue (int id, const juce::var& value) override
+        {
+            setId = id;
+            setValue = value;
+            return setAnswer;
+        }
+
+        XPropertyListInterface* listAsked = nullptr;
+        std::pair<bool, bool> flags {};
+        bool listAnswer = false;
+        int setId = -1;
+        juce::var setValue;
+        bool setAnswer = true;
+    };
+
+    struct NoRows : XPropertyListInterface
+    {
+        void XaddProperty (int, bool, const juce::var&) override {}
+    };
+
+    // The least concrete view: it notes the model refresh steps it is asked for.
+    class PlainView : public XGUIComponent
+    {
+    public:
+        using XGUIComponent::XGUIComponent;
+        void XtriggerContainerAutoSelectNewComponent (bool) override {}
+        void XtriggerContainerMultiObjectUndo (bool) override {}
+        void XtriggerContainerSelect() override {}
+        void XtriggerContainerToggleSelect() override {}
+        void XtriggerContainerNotify() override {}
+        void XtriggerContainerMultipleSelect() override {}
+        void XtriggerContainerPropertyRefresh() override {}
+        void XtriggerContainerDeSelect() override {}
+        void XrefreshFromModel() override { steps.push_back ("refresh from model"); }
+        void XremoveFromCanvas() override {}
+        void XrefreshDisplay() override { steps.push_back ("refresh display"); }
+        void XobtainDataFromModel() override { steps.push_back ("obtain"); }
+
+        std::vector<std::string> steps;
+    };
+
+    struct NotAView : XBaseObject
+    {
+        explicit NotAView (XComponent*) { ++made; }
+        ~NotAView() override { --made; }
+        static inline int made = 0;
+    };
+
+    using XGUIComponentBase = ViewsFixture;
+}
+
+TEST_F (XGUIComponentBase, a_change_message_of_the_model_reads_it_then_refreshes_the_display)
+{
+    auto model = std::make_unique<RecordingModel>();
+    auto view = std::make_unique<PlainView> (model.get());
+    EXPECT_EQ (view->XgetDataModel(), model.get());
+    EXPECT_EQ (model->XgetNumDestroyedListeners(), 1);
+
+    model->XsendChangeMessage();
+    ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return view->steps.size() >= 2; }, 2000));
+    EXPECT_EQ (view->steps, (std::vector<std::string> { "obtain", "refresh display" }));
+
+    // Once the view is gone the model tells nobody (a call would touch freed memory).
+    view.reset();
+    EXPECT_EQ (model->XgetNumDestroyedListeners(), 0);
+    model->XsendChangeMessage();
+    morixtest::runMessageLoopFor (50);
+}
+
+TEST_F (XGUIComponentBase, a_model_destroyed_first_leaves_the_view_without_one)
+{
+    auto model = std::make_unique<RecordingModel>();
+    auto view = std::make_unique<PlainView> (model.get());
+    auto other = std::make_unique<PlainView> (model.get());
+    model->XsendChangeMessage();   // pending when the model goes
+    model.reset();
+
+    EXPECT_EQ (view->XgetDataModel(), nullptr);
+    EXPECT_EQ (other->XgetDataModel(), nullptr);
+    NoRows rows;
+    EXPECT_TRUE (view->XgetPropertyList (rows, true, true));
+    EXPECT_FALSE (view->XsetPropertyValue (3, 1));
+    morixtest::runMessageLoopFor (50);
+    EXPECT_TRUE (view->steps.empty());
+    view.reset();   // touches nothing of the freed model
+}
+
+TEST_F (XGUIComponentBase, initialisation_and_the_property_panel_with_and_without_a_model)
+{
+    RecordingModel model;
+    model.XsetComponentID (42);
+    PlainView view (&model);
+    view.XsetDisplayMode (1, false);
+    view.XsetSelected (true);
+    view.XsetHighlighted (true);
+    view.XsetMarked (true);
+    view.XsetDisplayOrder (4);
+    view.XobjectInitialize();
+
+    EXPECT_EQ (view.XgetComponentID(), 42);
+    EXPECT_EQ (view.XgetDisplayMode(), 0);
+    EXPECT_TRUE (view.XisEditable());
+    EXPECT_FALSE (view.XisSelected());
+    EXPECT_FALSE (view.XisHighlighted());
+    EXPECT_FALSE (view.XisMarked());
+    EXPECT_TRUE (view.XisIconShown());
+    EXPECT_EQ (view.XgetDisplayOrder(), -1);
+    EXPECT_EQ (view.XgetViewTypeID(), XBaseObject::XOBJECT_ID_NONE);
+    EXPECT_EQ (view.XgetParentComponent(), nullptr);
+
+    NoRows rows;
+    EXPECT_FALSE (view.XgetPropertyList (rows, true, false));
+    EXPECT_EQ (model.listAsked, &rows);
+    EXPECT_EQ (model.flags, std::make_pair (true, false));
+    model.listAnswer = true;
+    EXPECT_TRUE (view.XgetPropertyList (rows, false, true));
+    EXPECT_EQ (model.flags, std::make_pair (false, true));
+    EXPECT_TRUE (view.XsetPropertyValue (11, "red"));
+    EXPECT_EQ (model.setId, 11);
+    EXPECT_EQ (model.setValue, juce::var ("red"));
+    model.setAnswer = false;
+    EXPECT_FALSE (view.XsetPropertyValue (12, 0));
+
+    PlainView alone (nullptr);
+    alone.XsetComponentID (9);
+    alone.XobjectInitialize();
+    EXPECT_EQ (alone.XgetComponentID(), 0);
+    EXPECT_TRUE (alone.XgetPropertyList (rows, true, true));
+    EXPECT_FALSE (alone.XsetPropertyValue (11, "red"));
+}
+
+TEST_F (XGUIComponentBase, a_clone_is_refused_with_its_line_and_the_target_is_left_alone)
+{
+    RecordingModel model;
+    model.XsetComponentID (7);
+    PlainView view (&model);
+    view.XobjectInitialize();
+    PlainView target (nullptr);
+    target.XobjectInitialize();
+    target.XsetComponentID (5);
+    target.XsetDisplayOrder (2);
+
+    view.XobjectClone (&target, true);
+    EXPECT_EQ (target.XgetComponentID(), 5);
+    EXPECT_EQ (target.XgetDisplayOrder(), 2);
+    EXPECT_EQ (errors(), (std::vector<std::string> { "XGUIComponent::XobjectClone: Does NOT support object clone for GUI Component!" }));
+}
+
+TEST_F (XGUIComponentBase, canvases_are_kept_once_and_the_list_storage_shrinks_no_lower_than_sixteen)
+{
+    PlainView view (nullptr);
+    std::vector<std::unique_ptr<FakeViewCanvas>> canvases;
+    for (int i = 0; i < 41; ++i)
+        canvases.push_back (std::make_unique<FakeViewCanvas>());
+
+    view.XaddComponentListener (canvases[0].get());
+    view.XaddComponentListener (canvases[0].get());
+    view.XaddComponentListener (nullptr);
+    ASSERT_EQ (view.XgetComponentListeners().size(), 1u);
+    view.XremoveComponentListener (canvases[1].get());
+    EXPECT_EQ (view.XgetComponentListeners().size(), 1u);
+    EXPECT_EQ (view.XgetComponentListeners()[0], canvases[0].get());
+
+    for (auto& c : canvases)
+        view.XaddComponentListener (c.get());
+    ASSERT_EQ (view.XgetComponentListeners().size(), 41u);
+    const size_t grown = view.XgetComponentListenerCapacity();
+    EXPECT_GE (grown, 41u);
+
+    for (int i = 0; i < 21; ++i)
+        view.XremoveComponentListener (canvases[(size_t) i].get());
+    EXPECT_EQ (view.XgetComponentListeners().size(), 20u);
+    EXPECT_LT (view.XgetComponentListenerCapacity(), grown);   // fell below half: shrunk
+    EXPECT_GE (view.XgetComponentListenerCapacity(), 20u);
+    EXPECT_EQ (view.XgetComponentListeners()[0], canvases[21].get());
+
+    for (int i = 21; i < 41; ++i)
+        view.XremoveComponentListener (canvases[(size_t) i].get());
+    EXPECT_EQ (view.XgetComponentListeners().size(), 0u);
+    EXPECT_EQ (view.XgetComponentListenerCapacity(), 16u);
+}
+
+TEST_F (XGUIComponentBase, a_popup_id_that_reaches_the_base_is_logged_with_its_number)
+{
+    PlainView view (nullptr);
+    juce::PopupMenu menu;
+    EXPECT_FALSE (view.XfillPopupMenu (menu));
+    view.XperformPopupAction (77);
+    view.XperformPopupAction (-3);
+    EXPECT_EQ (logged(), (std::vector<std::string> {
+                             "ERROR|XGUIComponent->XperformPopupAction : Invalid Popup menu action ID=77",
+                             "ERROR|XGUIComponent->XperformPopupAction : Invalid Popup menu action ID=-3" }));
+}
+
+TEST_F (XGUIComponentBase, the_factory_makes_views_over_their_model_and_keeps_nothing_else)
+{
+    using morixtest::fakes::ScopedClassRegistration;
+    FakeViewCanvas canvas;
+    RecordingModel model;
+    model.XsetComponentID (31);
+    model.XsetViewTypeID (501301);
+    {
+        auto registration = ScopedClassRegistration::withCreator<PlainView, XComponent> (XClassKey::XGUIControlDialComponent);
+        std::unique_ptr<XBaseObject> made (model.XcreateViewObject (&canvas));
+        auto* view = dynamic_cast<PlainView*> (made.get());
+        ASSERT_NE (view, nullptr);
+        EXPECT_EQ (view->XgetDataModel(), &model);
+        EXPECT_EQ (view->XgetParent(), &canvas);
+        EXPECT_EQ (view->XgetObjectID(), 501301);
+        EXPECT_EQ (view->XgetComponentID(), 31);
+        EXPECT_EQ (view->XgetViewTypeID(), XBaseObject::XOBJECT_ID_NONE);
+        EXPECT_EQ (model.XgetNumDestroyedListeners(), 1);
+    }
+    EXPECT_EQ (model.XgetNumDestroyedListeners(), 0);
+
+    auto registration = ScopedClassRegistration::withCreator<NotAView, XComponent> (XClassKey::XGUIControlDialComponent);
+    EXPECT_EQ (model.XcreateViewObject (&canvas), nullptr);
+    EXPECT_EQ (NotAView::made, 0);   // made and deleted again
+}

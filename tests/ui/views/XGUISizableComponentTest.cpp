@@ -1,0 +1,442 @@
+#include "ViewsFixture.h"
+#include <climits>
+#include <functional>
+#include <optional>
+
+using namespace viewtest;
+
+namespace
+{
+    using XGUISizable = ViewsFixture;
+
+    Call call (int operation, XGUIComponent* view, std::vector<int> values = {})
+    {
+        return { operation, {}, view, std::move (values) };
+    }
+}
+
+TEST_F (XGUISizable, a_model_narrower_than_the_minimum_shows_ten_and_is_corrected_to_ten)
+{
+    FakeViewCanvas canvas;
+    auto m = model (20, 30, 4, 200);
+    auto view = addedView (m.get(), canvas);
+
+    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (20, 30, 10, 200));
+    EXPECT_EQ (m->XgetComponentWidth(), 10);
+    EXPECT_EQ (m->XgetComponentHeight(), 200);
+    EXPECT_TRUE (view->XisGeometryInModel());
+    EXPECT_TRUE (view->isVisible());
+
+    // A change of the model reaches the view through its change message;
+    // a size below the minimum is written back raised.
+    m->XsetBounds (40, 50, 3, 60);
+    m->XsendChangeMessage();
+    ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return view->getX() == 40; }, 2000));
+    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (40, 50, 10, 60));
+    EXPECT_EQ (m->XgetComponentWidth(), 10);
+
+    // Without a model the view keeps its own geometry at the minimum size.
+    SizableView alone (nullptr);
+    alone.XobjectInitialize();
+    EXPECT_FALSE (alone.XisGeometryInModel());
+    EXPECT_FALSE (alone.XisSizeFromModel());
+    EXPECT_EQ (alone.XgetComponentWidth(), 10);
+    alone.XsetComponentSizeAndPosition (5, 6, 2, 70);
+    EXPECT_EQ (alone.getBounds(), juce::Rectangle<int> (5, 6, 10, 70));
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (XGUISizable, setters_write_the_geometry_to_the_model_raised_to_the_minimum)
+{
+    FakeViewCanvas canvas;
+    auto m = model (10, 10, 50, 50);
+    auto view = addedView (m.get(), canvas);
+
+    view->XsetComponentSize (5, 80);
+    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (10, 10, 10, 80));
+    view->XsetComponentWidth (120);
+    view->XsetComponentHeight (2);
+    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (10, 10, 120, 10));
+    view->XsetComponentPosition (33, 44);
+    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (33, 44, 120, 10));
+    int x, y, w, h;
+    m->XgetBounds (x, y, w, h);
+    EXPECT_EQ (juce::Rectangle<int> (x, y, w, h), juce::Rectangle<int> (33, 44, 120, 10));
+
+    view->XsetComponentSizeAndPosition (1, 2, 3, 4);
+    m->XgetBounds (x, y, w, h);
+    EXPECT_EQ (juce::Rectangle<int> (x, y, w, h), juce::Rectangle<int> (1, 2, 10, 10));
+
+    // The model edited behind the view's back: reading back, then writing back.
+    m->XsetBounds (70, 80, 90, 100);
+    EXPECT_EQ (view->XgetComponentX(), 70);
+    EXPECT_EQ (view->XgetComponentHeight(), 100);
+    view->XobtainSizePositionFromDataModel();
+    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (70, 80, 90, 100));
+    view->xwidth = 5;
+    view->XupdateSizePositionToDataModel();
+    EXPECT_EQ (m->XgetComponentWidth(), 10);
+    EXPECT_EQ (view->XstoreGeometryToModel(), m.get());
+    EXPECT_EQ (m->XgetComponentWidth(), 5);   // unchanged values, as they stand
+}
+
+TEST_F (XGUISizable, colour_names_follow_one_rule_for_the_three_colours)
+{
+    struct Row
+    {
+        juce::String name;
+        std::optional<juce::uint32> colour;   // none: the colour's own default
+    };
+    const std::vector<Row> rows {
+        { "transparent", 0x00000000 }, { "TRANSPARENT", 0x00000000 }, { "TransParent", 0x00000000 },
+        { "transparentBlack", 0x00000000 }, { "TRANSPARENTWHITE", 0x00000000 }, { "", 0x00000000 },
+        { "red", 0xffff0000 }, { "  Lime ", 0xff00ff00 }, { "darkslategray", 0xff2f4f4f }, { "Orange", 0xffffa500 },
+        { "nosuchcolour", std::nullopt }, { "DEFAULT", std::nullopt }, { "transparent black", std::nullopt },
+    };
+    const juce::uint32 defaults[3] { 0xff000000, 0xff2f4f4f, 0xffffffff };
+
+    FakeViewCanvas canvas;
+    auto m = model (0, 0, 40, 40);
+    auto view = addedView (m.get(), canvas);
+    for (const auto& row : rows)
+    {
+        for (int slot = 0; slot < 3; ++slot)
+        {
+            SCOPED_TRACE ("'" + row.name.toStdString() + "' in slot " + std::to_string (slot));
+            m->XsetColours (slot == 0 ? row.name : "blue", slot == 1 ? row.name : "blue", slot == 2 ? row.name : "blue");
+            view->XrefreshFromModel();
+            const juce::Colour got[3] { view->XgetComponentColour(), view->XgetBorderColour(), view->XgetTextColour() };
+            EXPECT_EQ (got[slot].getARGB(), row.colour.value_or (defaults[slot]));
+            EXPECT_EQ (got[(slot + 1) % 3].getARGB(), 0xff0000ffu);
+        }
+    }
+}
+
+TEST_F (XGUISizable, every_operation_that_needs_the_model_logs_its_line_once_the_model_is_gone)
+{
+    FakeViewCanvas canvas;
+    auto m = model (10, 20, 30, 40);
+    auto view = addedView (m.get(), canvas);
+    view->XbeginMove();
+    m.reset();
+    log.clear();
+
+    struct Row
+    {
+        std::string line;
+        std::function<int()> run;   // the answer of a getter, else 0
+    };
+    const std::vector<Row> rows {
+        { "XGUISizableComponent->XgetComponentX : Null data model", [&] { return view->XgetComponentX(); } },
+        { "XGUISizableComponent->XgetComponentY : Null data model", [&] { return view->XgetComponentY(); } },
+        { "XGUISizableComponent->XgetComponentWidth : Null data model", [&] { return view->XgetComponentWidth(); } },
+        { "XGUISizableComponent->XgetComponentHeight : Null data model", [&] { return view->XgetComponentHeight(); } },
+        { "XGUISizableComponent->XsetComponentSize : Null data model", [&] { view->XsetComponentSize (90, 90); return 0; } },
+        { "XGUISizableComponent->XsetComponentSize : Null data model", [&] { view->XsetComponentWidth (90); return 0; } },
+        { "XGUISizableComponent->XsetComponentPosition : Null data model", [&] { view->XsetComponentPosition (90, 90); return 0; } },
+        { "XGUISizableComponent->XsetComponentSizeAndPosition : Null data model",
+          [&] { view->XsetComponentSizeAndPosition (1, 2, 90, 90); return 0; } },
+        { "XGUISizableComponent->XsetComponentSizeAndPosition : Null data model",
+          [&] { view->XmoveResizeBy (5, 5, 5, 5, true); return 0; } },
+        { "XGUIComponent->XobtainSizePositionFromDataModel : Null data model",
+          [&] { view->XobtainSizePositionFromDataModel(); return 0; } },
+        { "XGUIComponent->XupdateSizePositionToDataModel : Null data model",
+          [&] { view->XupdateSizePositionToDataModel(); return 0; } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.line);
+        log.clear();
+        EXPECT_EQ (row.run(), 0);
+        EXPECT_EQ (errors(), std::vector<std::string> { row.line });
+        EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (10, 20, 30, 40));
+    }
+
+    // These need no line: nothing to store, nothing to read, nothing to paint.
+    log.clear();
+    EXPECT_EQ (view->XstoreGeometryToModel(), nullptr);
+    view->XobtainDataFromModel();
+    view->XrefreshFromModel();
+    view->XendMove();
+    juce::Image image (juce::Image::ARGB, 30, 40, true);
+    juce::Graphics g (image);
+    view->paint (g);
+    EXPECT_EQ (image.getPixelAt (1, 20).getARGB(), 0u);
+    EXPECT_TRUE (errors().empty());
+    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (10, 20, 30, 40));
+}
+
+TEST_F (XGUISizable, selecting_puts_four_red_thumbs_on_the_canvas_once_and_deselecting_removes_them)
+{
+    FakeViewCanvas canvas;
+    auto m = model (100, 50, 80, 60);
+    auto view = addedView (m.get(), canvas);
+    const int childrenBefore = canvas.editorComponent.getNumChildComponents();
+
+    view->XsetSelected (true);
+    const XGUIThumb* first = view->XgetThumb (0);
+    view->XsetSelected (true);
+    EXPECT_EQ (view->XgetThumb (0), first);   // made once
+    EXPECT_EQ (canvas.editorComponent.getNumChildComponents(), childrenBefore + 4);
+    EXPECT_EQ (view->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::UpDownLeftRightResizeCursor));
+
+    const juce::Rectangle<int> expected[4] { { 100, 50, 8, 8 }, { 172, 50, 8, 8 }, { 100, 102, 8, 8 }, { 172, 102, 8, 8 } };
+    const auto picture = canvas.editorComponent.createComponentSnapshot (canvas.editorComponent.getLocalBounds(), true, 1.0f);
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        SCOPED_TRACE (corner);
+        auto* thumb = view->XgetThumb (corner);
+        ASSERT_NE (thumb, nullptr);
+        EXPECT_EQ (thumb->getParentComponent(), &canvas.editorComponent);
+        EXPECT_EQ (thumb->XgetThumbType(), corner);
+        EXPECT_EQ (thumb->XgetOwner(), view.get());
+        EXPECT_EQ (thumb->getBounds(), expected[corner]);
+        EXPECT_TRUE (thumb->isAlwaysOnTop());
+        EXPECT_EQ (picture.getPixelAt (expected[corner].getCentreX(), expected[corner].getCentreY()).getARGB(), 0xffff0000u);
+    }
+
+    // They follow the view.
+    view->XsetComponentPosition (200, 60);
+    EXPECT_EQ (view->XgetThumb (3)->getBounds(), juce::Rectangle<int> (272, 112, 8, 8));
+
+    view->XsetSelected (false);
+    for (int corner = 0; corner < 4; ++corner)
+        EXPECT_EQ (view->XgetThumb (corner), nullptr);
+    EXPECT_EQ (canvas.editorComponent.getNumChildComponents(), childrenBefore);
+    EXPECT_EQ (view->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+
+    // A parent that is no editor gives no thumbs.
+    XBaseObject notAnEditor;
+    SizableView orphan (m.get());
+    orphan.XsetParent (&notAnEditor);
+    orphan.XobjectInitialize();
+    orphan.XsetSelected (true);
+    EXPECT_TRUE (orphan.XisSelected());
+    EXPECT_EQ (orphan.XgetThumb (0), nullptr);
+}
+
+TEST (XGUIThumb, the_type_chooses_the_mouse_cursor)
+{
+    using C = juce::MouseCursor;
+    const std::vector<std::pair<int, C::StandardCursorType>> rows {
+        { 0, C::TopLeftCornerResizeCursor }, { 1, C::TopRightCornerResizeCursor },
+        { 2, C::BottomLeftCornerResizeCursor }, { 3, C::BottomRightCornerResizeCursor },
+        { 4, C::LeftRightResizeCursor }, { 5, C::UpDownResizeCursor }, { 6, C::UpDownLeftRightResizeCursor },
+        { 17, C::PointingHandCursor }, { 7, C::NormalCursor }, { -1, C::NormalCursor },
+    };
+    for (auto [type, cursor] : rows)
+    {
+        XGUIThumb thumb (type, juce::Colours::red, nullptr);
+        EXPECT_EQ (thumb.getMouseCursor(), C (cursor)) << type;
+        EXPECT_EQ (thumb.XgetThumbIndex(), -1);
+    }
+    XGUIThumb thumb (0, juce::Colours::red, nullptr);
+    thumb.XsetThumbPosition (30, 40);
+    EXPECT_EQ (thumb.getBounds(), juce::Rectangle<int> (30, 40, 8, 8));
+}
+
+TEST_F (XGUISizable, a_thumb_drag_turns_into_a_move_and_a_resize_of_the_selection)
+{
+    struct Row
+    {
+        int corner;
+        std::vector<int> request;           // move x, move y, resize w, resize h
+        juce::Rectangle<int> after;
+    };
+    const std::vector<Row> rows {
+        { 0, { 5, 3, -5, -3 }, { 105, 103, 75, 57 } },
+        { 1, { 0, 3, 5, -3 }, { 100, 103, 85, 57 } },
+        { 2, { 5, 0, -5, 3 }, { 105, 100, 75, 63 } },
+        { 3, { 0, 0, 5, 3 }, { 100, 100, 85, 63 } },
+    };
+    morixtest::TestWindow window (600, 400);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.corner);
+        FakeViewCanvas canvas;
+        canvas.acting = true;
+        window.add (canvas.editorComponent);
+        auto m = model (100, 100, 80, 60);
+        auto view = addedView (m.get(), canvas);
+        view->XtriggerContainerSelect();
+        auto* thumb = view->XgetThumb (row.corner);
+        ASSERT_NE (thumb, nullptr);
+        canvas.clear();
+
+        const auto from = window.getLocalPoint (thumb, thumb->getLocalBounds().getCentre()).toFloat();
+        peermouse::pressDragRelease (window, from, { from + juce::Point<float> (2, 1), from + juce::Point<float> (5, 3) });
+        morixtest::settle();
+
+        EXPECT_EQ (canvas.operations(), (std::vector<int> { 31, 33, 33, 32 }));
+        ASSERT_EQ (canvas.calls.size(), 4u);
+        EXPECT_EQ (canvas.calls[2], call (33, view.get(), row.request));
+        EXPECT_EQ (view->getBounds(), row.after);
+        EXPECT_TRUE (m->XisModified());
+        EXPECT_EQ (view->XgetThumb (row.corner)->isVisible(), true);
+        window.removeChildComponent (&canvas.editorComponent);
+    }
+}
+
+TEST_F (XGUISizable, a_thumb_ignores_other_buttons_and_the_view_logs_unknown_types_and_actions)
+{
+    morixtest::TestWindow window (600, 400);
+    FakeViewCanvas canvas;
+    canvas.acting = true;
+    window.add (canvas.editorComponent);
+    auto m = model (100, 100, 80, 60);
+    auto view = addedView (m.get(), canvas);
+    view->XtriggerContainerSelect();
+    canvas.clear();
+
+    auto* thumb = view->XgetThumb (0);
+    const auto from = window.getLocalPoint (thumb, thumb->getLocalBounds().getCentre()).toFloat();
+    peermouse::pressDragRelease (window, from, { from + juce::Point<float> (5, 3) }, juce::ModifierKeys::rightButtonModifier);
+    morixtest::settle();
+    EXPECT_TRUE (canvas.calls.empty());
+    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (100, 100, 80, 60));
+
+    view->XperformThumbAction (7, 2, 1, 1, -1);
+    view->XperformThumbAction (0, 5, 1, 1, -1);
+    view->XperformThumbAction (-1, 2, 0, 0, 3);
+    EXPECT_TRUE (canvas.calls.empty());
+    EXPECT_EQ (errors(), (std::vector<std::string> {
+                             "XGUISizableComponent->XperformThumbAction : Invalid Thumb type:7",
+                             "XGUISizableComponent->XperformThumbAction : Invalid Thumb action:5",
+                             "XGUISizableComponent->XperformThumbAction : Invalid Thumb type:-1" }));
+}
+
+TEST_F (XGUISizable, a_move_goes_from_its_start_keeps_the_minimum_and_marks_the_model_only_when_changed)
+{
+    FakeViewCanvas canvas;
+    XComponent parent;
+    auto m = model (100, 100, 80, 60);
+    m->XsetParent (&parent);
+    auto view = addedView (m.get(), canvas);
+    view->XsetSelected (true);
+
+    view->XbeginMove();
+    EXPECT_TRUE (view->XisMoving());
+    EXPECT_FALSE (view->XgetThumb (0)->isVisible());
+    view->XmoveResizeBy (5, 3, -100, -100, false);   // not applied
+    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (100, 100, 80, 60));
+    view->XmoveResizeBy (50, 50, 50, 50, true);
+    view->XmoveResizeBy (5, 3, -100, -100, true);    // from the start, not from the last step
+    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (105, 103, 10, 10));
+    EXPECT_EQ (m->XgetX(), 105);
+    EXPECT_EQ (m->XgetComponentWidth(), 10);
+
+    view->XmoveResizeBy (0, 0, 0, 0, true);          // back where it began
+    view->XendMove();
+    EXPECT_FALSE (m->XisModified());
+    EXPECT_FALSE (parent.XisModified());
+    EXPECT_FALSE (view->XisMoving());
+    EXPECT_TRUE (view->XgetThumb (0)->isVisible());
+
+    view->XbeginMove();
+    view->XmoveResizeBy (0, 0, 0, 1, true);
+    view->XendMove();
+    EXPECT_TRUE (m->XisModified());
+    EXPECT_TRUE (parent.XisModified());
+    EXPECT_EQ (view->XgetThumb (2)->getBounds(), juce::Rectangle<int> (100, 153, 8, 8));
+}
+
+TEST_F (XGUISizable, selection_bounds_widen_over_the_views_of_a_group)
+{
+    FakeViewCanvas canvas;
+    auto a = model (10, 20, 30, 40);
+    auto b = model (50, 5, 100, 10);
+    auto viewA = addedView (a.get(), canvas);
+    auto viewB = addedView (b.get(), canvas);
+    viewB->xmaxWidth = 120;
+
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    int needW = INT_MIN, needH = INT_MIN, shrinkW = INT_MIN, shrinkH = INT_MIN;
+    viewA->XgetSelectionBounds (minX, minY, maxX, maxY, needW, needH, shrinkW, shrinkH);
+    viewB->XgetSelectionBounds (minX, minY, maxX, maxY, needW, needH, shrinkW, shrinkH);
+    EXPECT_EQ (std::vector<int> ({ minX, minY, maxX, maxY }), std::vector<int> ({ 10, 5, 150, 60 }));
+    EXPECT_EQ (std::vector<int> ({ needW, needH, shrinkW, shrinkH }),
+               std::vector<int> ({ 3000 - 30, 3000 - 10, 10 - 30, 10 - 10 }));
+}
+
+TEST_F (XGUISizable, a_rectangle_selects_views_inside_or_crossed_unless_only_contained_ones_count)
+{
+    struct Row
+    {
+        const char* what;
+        juce::Rectangle<int> band;   // left, top, right, bottom
+        bool containedOnly;
+        bool selects;
+    };
+    const auto ltrb = [] (int l, int t, int r, int b) { return juce::Rectangle<int>::leftTopRightBottom (l, t, r, b); };
+    // The view covers 100..150 across and 100..140 down.
+    const std::vector<Row> rows {
+        { "around it", ltrb (90, 90, 160, 150), false, true },
+        { "around it, contained only", ltrb (90, 90, 160, 150), true, true },
+        { "exactly on it", ltrb (100, 100, 150, 140), true, true },
+        { "over its top edge", ltrb (120, 90, 200, 110), false, true },
+        { "over its top edge, contained only", ltrb (120, 90, 200, 110), true, false },
+        { "across its middle", ltrb (90, 118, 160, 122), false, true },
+        { "touching its right edge", ltrb (150, 100, 200, 140), false, true },
+        { "inside it", ltrb (110, 110, 140, 130), false, false },
+        { "beside it", ltrb (151, 100, 200, 140), false, false },
+        { "far away", ltrb (200, 200, 300, 300), false, false },
+    };
+    FakeViewCanvas canvas;
+    auto m = model (100, 100, 50, 40);
+    auto view = addedView (m.get(), canvas);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        canvas.clear();
+        EXPECT_EQ (view->XselectIfInRectangle (row.band, row.containedOnly), row.selects);
+        EXPECT_EQ (canvas.calls, row.selects ? std::vector<Call> { call (7, view.get()) } : std::vector<Call> {});
+    }
+}
+
+TEST_F (XGUISizable, each_container_trigger_tells_every_canvas_the_last_added_first)
+{
+    struct Row
+    {
+        std::function<void (XGUISizableComponent&)> trigger;
+        int operation;
+        std::vector<int> values;
+        bool withView;
+    };
+    const std::vector<Row> rows {
+        { [] (auto& v) { v.XtriggerContainerAutoSelectNewComponent (true); }, 1, { 1 }, false },
+        { [] (auto& v) { v.XtriggerContainerMultiObjectUndo (false); }, 2, { 0 }, false },
+        { [] (auto& v) { v.XtriggerContainerSelect(); }, 6, {}, true },
+        { [] (auto& v) { v.XtriggerContainerToggleSelect(); }, 8, {}, true },
+        { [] (auto& v) { v.XtriggerContainerNotify(); }, 3, {}, true },
+        { [] (auto& v) { v.XtriggerContainerMultipleSelect(); }, 7, {}, true },
+        { [] (auto& v) { v.XtriggerContainerPropertyRefresh(); }, 4, {}, true },
+        { [] (auto& v) { v.XtriggerContainerDeSelect(); }, 5, {}, true },
+    };
+    FakeViewCanvas first, second;
+    std::vector<FakeViewCanvas*> order;
+    first.onCall = [&] (const Call&) { order.push_back (&first); };
+    second.onCall = [&] (const Call&) { order.push_back (&second); };
+    auto m = model (0, 0, 20, 20);
+    auto view = addedView (m.get(), first);
+    view->XaddComponentListener (&second);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.operation);
+        first.clear();
+        second.clear();
+        order.clear();
+        row.trigger (*view);
+        const std::vector<Call> expected { call (row.operation, row.withView ? view.get() : nullptr, row.values) };
+        EXPECT_EQ (first.calls, expected);
+        EXPECT_EQ (second.calls, expected);
+        EXPECT_EQ (order, (std::vector<FakeViewCanvas*> { &second, &first }));
+    }
+
+    // A canvas that leaves during its call: the other is still told, once.
+    second.onCall = [&] (const Call&) { view->XremoveComponentListener (&second); };
+    first.clear();
+    view->XtriggerContainerNotify();
+    EXPECT_EQ (first.calls.size(), 1u);
+    EXPECT_EQ (view->XgetComponentListeners().size(), 1u);
+}

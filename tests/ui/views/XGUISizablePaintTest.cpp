@@ -1,0 +1,191 @@
+#include "ViewsFixture.h"
+
+using namespace viewtest;
+
+namespace
+{
+    constexpr juce::uint32 blue = 0xff0000ff;
+    constexpr juce::uint32 orange = 0xffffa500;
+    constexpr juce::uint32 red = 0xffff0000;
+    constexpr juce::uint32 border = 0xff2f4f4f;
+
+    // A 100 x 80 view painted into a picture of its size, through a clip.
+    class XGUISizablePaint : public ViewsFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            ViewsFixture::SetUp();
+            m = model (0, 0, 100, 80);
+            view = addedView (m.get(), canvas);
+        }
+
+        juce::Image paintThrough (juce::Rectangle<int> clip)
+        {
+            juce::Image image (juce::Image::ARGB, view->getWidth(), view->getHeight(), true);
+            juce::Graphics g (image);
+            g.reduceClipRegion (clip);
+            view->paint (g);
+            return image;
+        }
+
+        juce::Image paintWhole() { return paintThrough (view->getLocalBounds()); }
+
+        static juce::uint32 at (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getARGB(); }
+
+        // The border line is one pixel wide on the pixel edge at 1, so it
+        // shares pixel 1 with its neighbour: over nothing it keeps its own
+        // colour at part opacity, over a fill it tints it.
+        static bool borderOverNothing (const juce::Image& image, int x, int y, juce::uint32 argb = border)
+        {
+            const auto p = image.getPixelAt (x, y);
+            const juce::Colour want (argb);
+            return p.getAlpha() >= 100 && std::abs (p.getRed() - want.getRed()) <= 8
+                   && std::abs (p.getGreen() - want.getGreen()) <= 8 && std::abs (p.getBlue() - want.getBlue()) <= 8;
+        }
+
+        static bool borderOverBlue (const juce::Image& image, int x, int y)
+        {
+            const auto p = image.getPixelAt (x, y);
+            return p.getAlpha() == 255 && p.getRed() >= 0x10 && p.getBlue() < 0xf0;
+        }
+
+        static bool anyPixel (const juce::Image& image, juce::uint32 argb)
+        {
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (at (image, x, y) == argb)
+                        return true;
+            return false;
+        }
+
+        FakeViewCanvas canvas;
+        std::unique_ptr<XSizableComponent> m;
+        std::unique_ptr<SizableView> view;
+    };
+}
+
+TEST_F (XGUISizablePaint, a_clip_away_from_the_corners_fills_only_the_clip_and_draws_no_outline)
+{
+    view->xbackgroundColour = juce::Colour (blue);
+    view->XsetSelected (true);
+    const auto image = paintThrough ({ 20, 20, 30, 30 });
+
+    EXPECT_EQ (at (image, 35, 35), blue);
+    EXPECT_EQ (at (image, 20, 20), blue);
+    EXPECT_EQ (at (image, 49, 49), blue);
+    EXPECT_EQ (at (image, 19, 35), 0u);
+    EXPECT_EQ (at (image, 50, 35), 0u);
+    EXPECT_EQ (at (image, 1, 40), 0u);
+    EXPECT_FALSE (anyPixel (image, orange));
+
+    // A clip that reaches the left edge (not a corner) draws the border there.
+    const auto edge = paintThrough ({ 0, 30, 20, 20 });
+    EXPECT_TRUE (borderOverBlue (edge, 1, 40));
+    EXPECT_EQ (at (edge, 10, 40), blue);
+    EXPECT_EQ (at (edge, 1, 20), 0u);
+}
+
+TEST_F (XGUISizablePaint, a_corner_repaint_of_a_selected_view_draws_the_orange_outline_over_a_rounded_body)
+{
+    view->xbackgroundColour = juce::Colour (blue);
+    view->XsetSelected (true);
+    const auto image = paintWhole();
+
+    EXPECT_EQ (at (image, 1, 40), orange);
+    EXPECT_EQ (at (image, 98, 40), orange);
+    EXPECT_EQ (at (image, 50, 1), orange);
+    EXPECT_EQ (at (image, 50, 78), orange);
+    EXPECT_EQ (at (image, 4, 40), blue);      // 5 pixels wide, centred on the edge
+    EXPECT_EQ (at (image, 50, 40), blue);
+
+    // Highlighted instead of selected: red.
+    view->XsetSelected (false);
+    view->XsetHighlighted (true);
+    const auto highlighted = paintWhole();
+    EXPECT_EQ (at (highlighted, 1, 40), red);
+    EXPECT_EQ (at (highlighted, 50, 78), red);
+    EXPECT_FALSE (anyPixel (highlighted, orange));
+}
+
+TEST_F (XGUISizablePaint, an_unselected_corner_repaint_rounds_the_body_by_five_and_draws_the_border)
+{
+    view->xbackgroundColour = juce::Colour (blue);
+    const auto image = paintWhole();
+
+    EXPECT_TRUE (borderOverBlue (image, 1, 40));
+    EXPECT_TRUE (borderOverBlue (image, 50, 1));
+    EXPECT_EQ (at (image, 50, 40), blue);
+    EXPECT_EQ (at (image, 3, 40), blue);
+
+    // The body's corners are cut on a radius of 5: nothing in the very corner,
+    // under half a pixel's cover two pixels down (a radius of 3 would cover
+    // most of it), solid from five down.
+    view->xborderColour = juce::Colours::transparentBlack;
+    const auto body = paintWhole();
+    EXPECT_EQ (body.getPixelAt (0, 0).getAlpha(), 0);
+    EXPECT_LT (body.getPixelAt (0, 2).getAlpha(), 160);
+    EXPECT_EQ (at (body, 0, 6), blue);
+    EXPECT_EQ (at (body, 0, 40), blue);
+    EXPECT_EQ (at (body, 98, 40), blue);
+    EXPECT_EQ (body.getPixelAt (99, 79).getAlpha(), 0);
+
+    // A transparent background and a transparent border: nothing at all.
+    view->xbackgroundColour = juce::Colours::transparentWhite;
+    view->xborderColour = juce::Colours::transparentBlack;
+    const auto empty = paintWhole();
+    EXPECT_FALSE (anyPixel (empty, blue));
+    EXPECT_EQ (at (empty, 1, 40), 0u);
+    EXPECT_EQ (at (empty, 50, 1), 0u);
+}
+
+TEST_F (XGUISizablePaint, a_transparent_view_draws_its_border_only_where_the_clip_reaches_an_edge)
+{
+    // Background transparent by default.
+    const auto inside = paintThrough ({ 20, 20, 30, 30 });
+    EXPECT_EQ (at (inside, 35, 35), 0u);
+    EXPECT_EQ (at (inside, 20, 35), 0u);
+
+    const auto whole = paintWhole();
+    EXPECT_TRUE (borderOverNothing (whole, 1, 40));
+    EXPECT_TRUE (borderOverNothing (whole, 98, 40));
+    EXPECT_TRUE (borderOverNothing (whole, 50, 78));
+    EXPECT_EQ (at (whole, 50, 40), 0u);
+    EXPECT_EQ (at (whole, 3, 40), 0u);
+
+    // The border colour comes from the model's name.
+    m->XsetColours ("black", "lime", "white");
+    view->XrefreshFromModel();
+    EXPECT_TRUE (borderOverNothing (paintWhole(), 1, 40, 0xff00ff00));
+}
+
+TEST_F (XGUISizablePaint, the_gradient_runs_from_the_background_at_the_centre_to_its_colour_at_the_bottom_left)
+{
+    m->XsetBounds (0, 0, 100, 100);
+    view->XrefreshFromModel();
+    view->xbackgroundColour = juce::Colour (blue);
+    view->xgradient = true;
+    view->xgradientColour = juce::Colour (red);
+    view->xborderColour = juce::Colours::transparentBlack;
+    const auto image = paintWhole();
+
+    const auto centre = image.getPixelAt (50, 50);
+    EXPECT_GE (centre.getBlue(), 250);
+    EXPECT_LE (centre.getRed(), 5);
+    const auto corner = image.getPixelAt (3, 96);   // about 0.93 of the way out
+    EXPECT_GE (corner.getRed(), 220);
+    EXPECT_LE (corner.getBlue(), 40);
+    const auto halfway = image.getPixelAt (50, 85);  // about half way
+    EXPECT_NEAR (halfway.getRed(), 127, 20);
+    EXPECT_NEAR (halfway.getBlue(), 127, 20);
+}
+
+TEST_F (XGUISizablePaint, a_view_without_a_sizable_model_paints_nothing)
+{
+    view->xbackgroundColour = juce::Colour (blue);
+    view->XsetSelected (true);
+    m.reset();
+    const auto image = paintWhole();
+    EXPECT_FALSE (anyPixel (image, blue));
+    EXPECT_FALSE (anyPixel (image, orange));
+}
