@@ -24,7 +24,7 @@ namespace dorvanproxytest
     inline std::string setStr (const std::string& name, const std::string& value) { return ESC + "SetStr " + name + ":" + value + NUL + CR; }
     inline std::string getStr (const std::string& name) { return ESC + "GetStr " + name + ":0" + NUL + CR; }
     inline std::string run (const std::string& name, const std::string& value) { return ESC + "Run " + name + ":" + value + NUL + CR; }
-    inline const std::string devInfo = ESC + "DevInfo " + CR;
+    inline const std::string devInfo = ESC + "DevInfo /Int/SrcMac:" + dorvanservice::kPCMac + NUL + ";/Int/DestMac:00-00-00-00-00-00" + NUL + CR;
     inline const std::string ok = ESC + "Ok " + CR;
     inline const std::string refused = ESC + "Error /Int/Error:5" + CR;
 
@@ -84,7 +84,7 @@ namespace dorvanproxytest
         void SetUp() override
         {
             fake.setPCMac (dorvanservice::kPCMac);
-            t = std::make_unique<dorvanservice::TestService> (fake.udpPort(), 19150, 200, fake.controlPort());
+            t = std::make_unique<dorvanservice::TestService> (fake.udpPort(), 19150, 20000, fake.controlPort());
             ASSERT_TRUE (t->started);
             t->service.XaddDeviceServiceListener (&probe);
             XDorvanDeviceProxy::xuseDorvanServiceForTests (&t->service);
@@ -129,6 +129,11 @@ namespace dorvanproxytest
             return result;
         }
         size_t frameCount() const { return fake.controlFrames (0).size(); }
+        // Waits (real time, bounded) for a frame sent without a reply to arrive last.
+        bool waitForLastFrame (const std::string& frame) const
+        {
+            return nettest::waitUntil ([&] { const auto f = framesFrom (0); return ! f.empty() && f.back() == frame; }, 5000);
+        }
 
         FakeClock clock;
         morixtest::LogFileCapture log { 1 };

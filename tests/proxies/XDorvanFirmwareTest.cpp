@@ -76,7 +76,7 @@ TEST_F (DorvanProxyTest, FirmwareIsRefusedInOrderBeforeAnythingIsSent)
     {
         SCOPED_TRACE (row.name);
         log.clear();
-        EXPECT_FALSE (row.target->XperformRemoteCommand (R::XNETWORK_FIRMWARE, juce::var (row.image)));
+        EXPECT_FALSE (row.target->xloadDeviceFirmware (row.image));
         EXPECT_EQ (log.levelAndTextLines (true), (std::vector<std::string> { error (kLine + row.line) }));
         EXPECT_FALSE (row.target->XisPushInProgress());
         EXPECT_EQ (row.target->XgetProgressStepTotal(), 0);
@@ -92,11 +92,11 @@ TEST_F (DorvanProxyTest, AnImageIsUploadedReadBackAndRun)
     EXPECT_TRUE (proxy->XperformRemoteCommand (R::XNETWORK_FIRMWARE, juce::var (image.get())));
 
     EXPECT_TRUE (fake.file (0, kUploadPath) == bytes);
+    EXPECT_TRUE (waitForLastFrame (kRun));
     const auto frames = framesFrom (0);
     EXPECT_EQ (countOf (frames, ESC + "UploadFile /root/tmp/Firmware.zip["), 3u);
     EXPECT_EQ (countOf (frames, ESC + "DownloadFile /root/tmp/Firmware.zip["), 3u);
-    ASSERT_FALSE (frames.empty());
-    EXPECT_EQ (frames.back(), kRun);
+    EXPECT_EQ (countOf (frames, ESC + "Run "), 1u);
     EXPECT_EQ (actions.take(), "j");
     EXPECT_EQ (proxy->XgetProgressStepTotal(), 2);
     EXPECT_EQ (proxy->XgetProgressStepsDone(), 0);
@@ -164,7 +164,7 @@ TEST_F (DorvanProxyTest, ARunNamesTheFixedPathWhateverTheUploadPath)
     EXPECT_TRUE (panel.XperformRemoteCommand (R::XNETWORK_FIRMWARE, juce::var (imageOf (4, "panel image").get())));
     EXPECT_EQ (fake.file (0, "/./Firmware.zip"), "panel image");
     EXPECT_FALSE (fake.hasFile (0, kUploadPath));
-    EXPECT_EQ (framesFrom (0).back(), kRun);
+    EXPECT_TRUE (waitForLastFrame (kRun));
 }
 
 // --- device files into local files ------------------------------------------------------------------
@@ -195,7 +195,7 @@ TEST_F (DorvanLocalFileTest, TheRuntimeLogReplacesAnOldLocalFile)
     EXPECT_TRUE (proxy->XperformRemoteCommand (R::XFETCH_RUNTIME_LOG, local.getFullPathName()));
     juce::MemoryBlock written;
     ASSERT_TRUE (local.loadFileAsData (written));
-    EXPECT_EQ (written.toString().toStdString(), std::string ("line 1\nline\0 2\n", 15));
+    EXPECT_EQ (std::string ((const char*) written.getData(), written.getSize()), std::string ("line 1\nline\0 2\n", 15));
     EXPECT_EQ (framesFrom (0).front(), ESC + "GetFileInfo /root/tmp/bernow_runtime.log:0" + NUL + CR);
 }
 
@@ -263,6 +263,7 @@ TEST_F (DorvanProxyTest, TheWanProxyComesFromTheFactoryAndQueriesTheDevice)
 
     // A silent device: logged, still true.
     fake.setMode (0, FakeDorvanFarm::Mode::silent);
+    t->service.XgetControlClient()->XsetReplyTimeout (200);
     EXPECT_TRUE (wan->XperformRemoteCommand (R::XWAN_DEVICE_INFO));
     EXPECT_TRUE (hasLine (log, error ("XDorvanService::XsendWanDeviceInfoQueryRequest: Error getting device info from device")));
 
