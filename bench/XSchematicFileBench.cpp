@@ -4,14 +4,13 @@
 // are shown beside it, and the save within 1.5x of them), and loaded into a new
 // schematic against the guarded reader's parse of the same file (within 12x:
 // the load builds every module, point and link the parse only reads).
-#include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
 #include "core/constants/XStartupObjects.h"
 #include "core/util/XUtility.h"
-#include "definitions/XDefinitionLibraryManager.h"
 #include "dsp/XSchematicContainer.h"
 #include "model/XIO.h"
 #include "model/XModuleConnectivityComponent.h"
+#include "support/ServedLibraries.h"
 #include "BenchRatio.h"
 #include <map>
 #include <memory>
@@ -21,18 +20,6 @@ namespace
 {
     constexpr int kModules = 1024;
     constexpr int kChannels = 4;
-
-    std::map<std::string, std::string>& served()
-    {
-        static std::map<std::string, std::string> texts;
-        return texts;
-    }
-
-    std::string library (const std::string& body)
-    {
-        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW><BERNOW_HEADER XML_TYPE=\"4\"/><LIBRARY>" + body
-             + "</LIBRARY></BERNOW>\n";
-    }
 
     std::unique_ptr<XSchematicContainer> newSchematic()
     {
@@ -52,22 +39,10 @@ namespace
             folder.createDirectory();
             XSystemSettings::XgetSystemSettings().dataFolder.set (folder.getFullPathName());
 
-            for (const auto& step : XDefinitionLibraryManager::XgetLoadSteps())
-                served()[step.resourceName] = library ({});
-            served()["BernowDSPComponentConf_xml"] = library (
-                "<DEFINITION ID=\"20\" NAME=\"Proc\"><IO G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\"/>"
-                "<DSP_PARAMETER ID=\"1\" NAME=\"Gain\" DEFAULT=\"0\" DUPLICATE_POLICY=\"CHANNEL\" MODTYPE=\"3\" VT=\"0\"/></DEFINITION>");
-            XResources::XsetOverride ([] (const juce::String& name, int& size) -> const char*
-            {
-                auto it = served().find (name.toStdString());
-                if (it == served().end())
-                    return nullptr;
-                size = (int) it->second.size() + 1;
-                return it->second.c_str();
-            });
-            XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
-            XDefinitionLibraryManager::getInstance()->XloadDefinitionLibraries();
-            XResources::XresetOverride();
+            morixtest::loadServedLibraries ({
+                { "BernowDSPComponentConf_xml",
+                  "<DEFINITION ID=\"20\" NAME=\"Proc\"><IO G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\"/>"
+                  "<DSP_PARAMETER ID=\"1\" NAME=\"Gain\" DEFAULT=\"0\" DUPLICATE_POLICY=\"CHANNEL\" MODTYPE=\"3\" VT=\"0\"/></DEFINITION>" } });
 
             // A chain of modules, each channel linked to the next module's.
             schematic = newSchematic();

@@ -6,15 +6,14 @@
 // back, and after one pass it must read back to the same text. A device's
 // copy must have the same points. AddressSanitizer checks the ownership of points,
 // links and cards.
-#include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
 #include "core/constants/XStartupObjects.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
-#include "definitions/XDefinitionLibraryManager.h"
 #include "model/XCardConnectivityComponent.h"
 #include "model/XIO.h"
 #include "model/XModuleConnectivityComponent.h"
+#include "support/ServedLibraries.h"
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -119,12 +118,6 @@ namespace
         "<DEFINITION ID=\"70001\" NAME=\"MOD\"><IO G_0_T_0_IN=\"1\" G_0_T_6_INOUT=\"1\" G_1_T_0_IN=\"1\" G_1_T_0_IN_0=\"In\""
         " G_1_T_2_IN=\"1\" G_2_T_0_OUT=\"2\" G_3_T_1_OUT=\"1\" IN_1=\"TRUE\" IN_4=\"TRUE\" OUT_2=\"TRUE\"/></DEFINITION>";
 
-    std::map<std::string, std::string>& served()
-    {
-        static std::map<std::string, std::string> texts;
-        return texts;
-    }
-
     void setUp()
     {
         XStartupObjects::XbuildProcessObjects();
@@ -132,29 +125,9 @@ namespace
         settings.logToFile = false;
         XUtility::XsetLogThreshold (0);
 
-        const auto library = [] (const std::string& body)
-        {
-            return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW><BERNOW_HEADER XML_TYPE=\"4\"/><LIBRARY>" + body
-                   + "</LIBRARY></BERNOW>\n";
-        };
-        for (const auto& step : XDefinitionLibraryManager::XgetLoadSteps())
-            served()[step.resourceName] = library ({});
-        served()["BernowIOBoardConf_xml"] = library (cards);
-        served()["BernowDorvanDeviceComponentConf_xml"] = library (devices);
-        served()["BernowContainerConf_xml"] = library (modules);
-        XResources::XsetOverride ([] (const juce::String& name, int& size) -> const char*
-        {
-            auto it = served().find (name.toStdString());
-            if (it == served().end())
-                return nullptr;
-            size = (int) it->second.size() + 1;
-            return it->second.c_str();
-        });
-        auto* manager = XDefinitionLibraryManager::getInstance();
-        require (manager != nullptr);
-        manager->XclearDefinitionLibraries();
-        manager->XloadDefinitionLibraries();
-        XResources::XresetOverride();
+        require (morixtest::loadServedLibraries ({ { "BernowIOBoardConf_xml", cards },
+                                                   { "BernowDorvanDeviceComponentConf_xml", devices },
+                                                   { "BernowContainerConf_xml", modules } }));
 
         const XClassKey pointKeys[21] = {
             XClassKey::XLocalAudioIO, XClassKey::XLocalLogicIO, XClassKey::XSystemNetworkAudioIO, XClassKey::XSystemNetworkLogicIO,

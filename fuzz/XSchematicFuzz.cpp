@@ -8,13 +8,12 @@
 // once more: the last two files must agree. The loaded schematic is then
 // worked on as a device would: cloned, its presets stored, copied and
 // removed, its card modules renumbered, relabelled and cleared.
-#include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
 #include "core/constants/XStartupObjects.h"
 #include "core/util/XUtility.h"
-#include "definitions/XDefinitionLibraryManager.h"
 #include "dsp/XSchematicContainer.h"
 #include "records/XUniqueName.h"
+#include "support/ServedLibraries.h"
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -23,12 +22,6 @@
 
 namespace
 {
-    std::map<std::string, std::string>& served()
-    {
-        static std::map<std::string, std::string> texts;
-        return texts;
-    }
-
     std::string definition (int id, const std::string& name, const std::string& attributes, const std::string& io)
     {
         return "<DEFINITION ID=\"" + std::to_string (id) + "\" NAME=\"" + name + "\" " + attributes + "><IO " + io
@@ -41,12 +34,6 @@ namespace
         const auto t = std::to_string (type);
         return definition (id, "Card" + std::to_string (id), input ? "IS_SIGNAL_SOURCE=\"TRUE\"" : "",
                            input ? "G_1_T_" + t + "_OUT=\"1\"" : "G_1_T_" + t + "_IN=\"1\"");
-    }
-
-    std::string library (const std::string& body)
-    {
-        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW><BERNOW_HEADER XML_TYPE=\"4\"/><LIBRARY>" + body
-             + "</LIBRARY></BERNOW>\n";
     }
 
     juce::File folder;
@@ -77,25 +64,11 @@ namespace
         modules += definition (64000, "Feedback", "", "G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\"");
         modules += definition (20, "Proc", "", "G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\" G_1_T_1_IN=\"1\"");
 
-        for (const auto& step : XDefinitionLibraryManager::XgetLoadSteps())
-            served()[step.resourceName] = library ({});
-        served()["BernowDSPComponentConf_xml"] = library (modules);
-        served()["BernowAWDSPComponentConf_xml"] =
-            library ("<DEFINITION ID=\"2068\" NAME=\"AW_SCALER\" CHANNEL_PARAM=\"trimGain\"/>");
-        XResources::XsetOverride ([] (const juce::String& name, int& size) -> const char*
-        {
-            auto it = served().find (name.toStdString());
-            if (it == served().end())
-                return nullptr;
-            size = (int) it->second.size() + 1;
-            return it->second.c_str();
-        });
-        auto* manager = XDefinitionLibraryManager::getInstance();
-        if (manager == nullptr)
+        const bool loaded = morixtest::loadServedLibraries ({
+            { "BernowDSPComponentConf_xml", modules },
+            { "BernowAWDSPComponentConf_xml", "<DEFINITION ID=\"2068\" NAME=\"AW_SCALER\" CHANNEL_PARAM=\"trimGain\"/>" } });
+        if (! loaded)
             std::abort();
-        manager->XclearDefinitionLibraries();
-        manager->XloadDefinitionLibraries();
-        XResources::XresetOverride();
 
         folder = juce::File::createTempFile ("schematicfuzz");
         folder.createDirectory();

@@ -43,7 +43,7 @@ public:
     virtual bool XcreateObjectControlPanel (void* first, void* second, void* third);
     virtual XBaseObject* XcreateObjectEditorForChild (void* first, void* second);
     virtual bool XacceptsObjectKind (int kindBits);
-    virtual XBaseObject* XgetChildByCompID (juce::uint16 componentId);
+    XBaseObject* XgetChildByCompID (juce::uint16 componentId) override;
     virtual juce::String XgetChildNameByCompID (juce::uint16 componentId);
     virtual void XsetContainerSize (int width, int height);
     virtual void XaddChild (XBaseObject* child);

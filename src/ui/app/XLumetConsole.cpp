@@ -171,6 +171,9 @@ void XLumetConsole::xstopNetworkServices()
         kovra->XsetStopFlag (true);
         xstopThread (*kovra, XSERVICE_STOP_MS, "adapter service");
         kovra->XstopNetworkClients();
+        // The service object lives until the process ends; the console's
+        // identity goes with the settings' objects below, not after them.
+        kovra->XsetSystemDevice (nullptr);
     }
     if (thirdParty != nullptr)
     {

@@ -1,4 +1,5 @@
 #include "support/fakes/FakeModelObjects.h"
+#include "support/ServedLibraries.h"
 #include "core/app/XResources.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionLibraryManager.h"
@@ -39,15 +40,6 @@ namespace morixtest::fakes
             XObjectFactory::XregisterConstructor (key, previous);
     }
 
-    namespace
-    {
-        std::map<std::string, std::string>& servedTexts()
-        {
-            static std::map<std::string, std::string> texts;
-            return texts;
-        }
-    }
-
     ScopedDefinitions::ScopedDefinitions (const std::vector<Row>& rows)
         : ScopedDefinitions ([&rows]
           {
@@ -62,32 +54,7 @@ namespace morixtest::fakes
 
     ScopedDefinitions::ScopedDefinitions (const std::map<std::string, std::string>& libraries)
     {
-        auto library = [] (const std::string& body)
-        {
-            return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW>\n"
-                   "  <BERNOW_HEADER XML_TYPE=\"4\"/>\n  <LIBRARY>\n" + body + "  </LIBRARY>\n</BERNOW>\n";
-        };
-
-        auto& texts = servedTexts();
-        texts.clear();
-        for (const auto& step : XDefinitionLibraryManager::XgetLoadSteps())
-            texts[step.resourceName] = library ({});
-        for (const auto& [name, body] : libraries)
-            texts[name] = library (body);
-
-        XResources::XsetOverride ([] (const juce::String& name, int& size) -> const char*
-        {
-            auto& served = servedTexts();
-            auto it = served.find (name.toStdString());
-            if (it == served.end())
-                return nullptr;
-            size = (int) it->second.size() + 1;
-            return it->second.c_str();
-        });
-        auto* manager = XDefinitionLibraryManager::getInstance();
-        manager->XclearDefinitionLibraries();
-        manager->XloadDefinitionLibraries();
-        XResources::XresetOverride();
+        loadServedLibraries (libraries);
     }
 
     ScopedDefinitions::~ScopedDefinitions()

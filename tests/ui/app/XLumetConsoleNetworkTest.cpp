@@ -139,6 +139,9 @@ TEST_F (ConsoleNetworkTest, services_start_in_order_and_stop_within_their_limits
     EXPECT_EQ (XKovraDeviceProxyManager::XgetInstanceIfExists(), nullptr);
     EXPECT_EQ (XPhysicalDeviceManager::XgetInstanceIfExists(), nullptr);
     EXPECT_EQ (XDSPProxyManager::XgetInstanceIfExists(), nullptr);
+    // Nothing keeps the console's identity past the shutdown.
+    EXPECT_EQ (kovra()->XgetSystemDevice(), nullptr);
+    EXPECT_EQ (XSystemSettings::XgetSystemSettings().systemDeviceID.get(), nullptr);
 }
 
 TEST_F (ConsoleNetworkTest, taken_ports_give_one_box_per_family_and_the_threads_start_anyway)

@@ -138,6 +138,10 @@ APP=""
 if grep -q "ERROR: AddressSanitizer\|runtime error:" "$WORK/app.log"; then
     fail "a sanitizer report while running or ending"
 fi
+# Nor a failed assertion or an object left behind at exit.
+if grep -q "JUCE Assertion failure\|Leaked objects detected" "$WORK/app.log"; then
+    fail "an assertion or a leaked object while running or ending"
+fi
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS after SIGINT"
 
 DATA="$HOME/.MorixConsole/MorixConsole"
