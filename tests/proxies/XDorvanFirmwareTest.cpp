@@ -44,6 +44,12 @@ namespace
         explicit PanelPathProxy (XDeviceID* record) : XDorvanDeviceProxy (record, "/./Firmware.zip") {}
     };
 
+    // Push flags seen at the transfer reports: some, and all set.
+    bool setThroughout (const std::vector<bool>& flags)
+    {
+        return ! flags.empty() && std::all_of (flags.begin(), flags.end(), [] (bool b) { return b; });
+    }
+
     size_t countOf (const std::vector<std::string>& frames, const std::string& prefix)
     {
         return (size_t) std::count_if (frames.begin(), frames.end(), [&] (const std::string& f) { return f.rfind (prefix, 0) == 0; });
@@ -104,7 +110,7 @@ TEST_F (DorvanProxyTest, AnImageIsUploadedReadBackAndRun)
     // Set through every transfer report, cleared on return.
     const auto flags = probe.takePushFlags();
     EXPECT_EQ (flags.size(), 2u * (3 + 2));
-    EXPECT_TRUE (std::all_of (flags.begin(), flags.end(), [] (bool b) { return b; }));
+    EXPECT_TRUE (setThroughout (flags));
     EXPECT_FALSE (proxy->XisPushInProgress());
 }
 
@@ -122,7 +128,7 @@ TEST_F (DorvanProxyTest, AByteChangedOnTheDeviceFailsTheUpgradeWithoutRun)
     EXPECT_EQ (log.levelAndTextLines (true), std::vector<std::string> { error (line) });
     EXPECT_EQ (countOf (framesFrom (0), ESC + "Run "), 0u);
     EXPECT_EQ (actions.take(), "");
-    EXPECT_FALSE (probe.takePushFlags().empty());
+    EXPECT_TRUE (setThroughout (probe.takePushFlags()));
     EXPECT_FALSE (proxy->XisPushInProgress());
 }
 
@@ -141,6 +147,7 @@ TEST_F (DorvanProxyTest, ARunThatCannotBeSentFailsAlthoughTheImageIsOnTheDevice)
     });
     const auto bytes = std::string (5000, 'x');
     EXPECT_FALSE (proxy->XperformRemoteCommand (R::XNETWORK_FIRMWARE, juce::var (imageOf (3, bytes).get())));
+    EXPECT_TRUE (setThroughout (probe.takePushFlags()));
     EXPECT_TRUE (fake.file (0, kUploadPath) == bytes);
     EXPECT_TRUE (hasLine (log, error (kLine + "error sending upgrade run command!")));
     EXPECT_EQ (countOf (framesFrom (0), ESC + "Run "), 0u);
@@ -153,7 +160,7 @@ TEST_F (DorvanProxyTest, AFailedUploadEndsWithTheLoadLine)
     EXPECT_FALSE (proxy->XperformRemoteCommand (R::XNETWORK_FIRMWARE, juce::var (imageOf (4, "abc").get())));
     EXPECT_TRUE (hasLine (log, error (kLine + "error loading device firmware!")));
     EXPECT_EQ (countOf (framesFrom (0), ESC + "DownloadFile "), 0u);
-    EXPECT_FALSE (probe.takePushFlags().empty());
+    EXPECT_TRUE (setThroughout (probe.takePushFlags()));
     EXPECT_FALSE (proxy->XisPushInProgress());
 }
 
