@@ -198,7 +198,7 @@ bool XSchematicContainer::XgetPropertyList (XPropertyListInterface& list, bool f
 {
     if (! XDocumentContainer::XgetPropertyList (list, flagA, flagB))
         return false;
-    XrefreshEstimate (false);
+    XupdateResourceEstimate (false);
     list.XaddProperty (kMIPSRow, true, xmipsUse[0]);
     for (int m = 0; m < XNUM_MEMORIES; ++m)
         list.XaddProperty (kFirstMemoryRow + 2 * m, true, xmemoryUse[0][m]);
@@ -240,7 +240,7 @@ bool XSchematicContainer::XsetPropertyValue (int propertyId, const juce::var& va
             return false;
         xsamplingRate = index;
         xestimateStale = true;
-        XrefreshEstimate (true);
+        XupdateResourceEstimate (true);
         XmarkModified (true);
         return true;
     }
@@ -387,12 +387,6 @@ void XSchematicContainer::XsetIOBufferCounts (int audio, int logic)
     xlogicBuffers = logic;
 }
 
-void XSchematicContainer::XrefreshEstimate (bool recalculateModules)
-{
-    if (recalculateModules)
-        for (auto* child : XgetChildren())
-            xcalculateModule (child);
-}
 
 // --- system components ------------------------------------------------------------------------------------
 

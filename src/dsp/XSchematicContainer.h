@@ -5,8 +5,12 @@
 #include <array>
 #include <memory>
 
+class XBaseDevice;
 class XCompilableComponent;
 class XDSP3rdPartyEntry;
+class XDSPBernow3rdPartyControlConfig;
+class XDSPBernowNetlist;
+class XDSPBernowPreset;
 class XDSPCompilableComponent;
 class XDSPIOModuleComponent;
 class XDSPModuleComponent;
@@ -38,7 +42,18 @@ class XUniqueName;
 //     schematic->XreplaceCardModuleToSchematic (65527, 3, 8);   // analog input card in slot 3
 //     schematic->XsaveSchematicXML (file, 0);
 //
-// Used on the message thread only.
+// The compile (XSchematicContainerCompile.cpp) checks the modules against the
+// device's processor and the sampling rate, numbers and orders the modules by
+// hops, places them on the DSP cores within the limits
+// (XSchematicContainerPlacement.cpp) and writes the netlist, the presets and
+// the 3rd-party configuration (XSchematicContainerOutput.cpp):
+//
+//     if (schematic->XvalidateDSPModules (device, errorText))
+//         schematic->XcompileSchematic (device, netlist, presets, config, errorCode, errorText);
+//
+// The compile makes its IO-buffer allocators the process-wide current pair
+// for its run, so one compile or estimate runs at a time, on the message
+// thread only; it may show modal boxes.
 class XSchematicContainer : public XDocumentContainer, public XModuleComponentListener, public XDSPSchematicInterface
 {
 public:
@@ -50,6 +65,18 @@ public:
     static constexpr int XNUM_IO_KINDS = 21;
     // The texts of the sampling-rate indices 0, 1, 2.
     static const char* const XsamplingRateTexts[3];
+    using Memories = std::array<juce::uint32, XNUM_MEMORIES>;
+    // Maps of IO-buffer ids (reserved ids and the inter-core remapping).
+    using IdMap = juce::HashMap<int, int>;
+
+    // Compile constants.
+    static constexpr juce::uint16 XCURRENT_ID_BASE = 0x1000;
+    static constexpr juce::uint32 XINTER_CORE_COST = 300;
+    static constexpr double XMEMORY_HEADROOM = 1.1;
+    static constexpr double XPHANTOM_UNIT_MA = 12.5;
+    static constexpr int XWORD_LIMIT = 1536;
+    static constexpr int XNUM_PRESET_SLOTS_CURRENT = 200;
+    static constexpr int XNUM_PRESET_SLOTS_OLDER = 70;
 
     XSchematicContainer();
     // Deletes the hardware, system, system core 2 and CPU components, then the document.
@@ -119,6 +146,11 @@ public:
     void XgetIOModuleChannelCounts (int ioKind, int& inputCount, int& outputCount) const;
     // The capacities of one core; the estimate becomes stale.
     void XsetLimits (juce::uint32 mips, const std::array<juce::uint32, XNUM_MEMORIES>& memories);
+    // The device's processor: the capacities, the default IO counts and the
+    // allowed sampling rates (the index moves to the first allowed one when
+    // it is not among them); then the estimate with module recalculation.
+    void XsetMemoryLimits (juce::uint32 mips, const Memories& memories, int defaultIOA, int defaultIOB,
+                           const juce::Array<int>& allowedRates);
     juce::uint32 XgetMIPSLimit() const { return xmipsLimit; }
     const std::array<juce::uint32, XNUM_MEMORIES>& XgetMemoryLimits() const { return xmemoryLimits; }
     void XsetAllowedSamplingRates (const juce::Array<int>& indices) { xallowedRates = indices; }
@@ -137,11 +169,26 @@ public:
     void XsetIOBufferCounts (int audio, int logic);
     bool XisEstimateStale() const { return xestimateStale; }
     void XsetEstimateStale (bool stale) { xestimateStale = stale; }
-    // Brings the figures up to date before they are shown or written; with
-    // recalculation every compilable module's figures are computed anew.
-    // The estimate proper (the placement on the cores) fills the figures
-    // through the setters above.
-    virtual void XrefreshEstimate (bool recalculateModules);
+    // The even-split estimate, only when stale: every compilable module's
+    // cost (recomputed when asked) summed with the base share, spread evenly
+    // over the cores; the totals are given back.
+    void XupdateResourceEstimate (bool recalculateModules, int audioBuffers, int logicBuffers, juce::uint32& totalMips,
+                                  Memories& totalMemories);
+    // The same with the stored IO-buffer counts, before figures are shown or written.
+    void XupdateResourceEstimate (bool recalculateModules);
+
+    // --- validation and compile (XSchematicContainerCompile.cpp) ---------------------------------------
+    // Every DSP module against the device's processor and (current family)
+    // the sampling rate; a line per failing module.
+    bool XvalidateDSPModules (XBaseDevice* device, juce::String& errorText);
+    // The same against a processor name, the sampling rate on both families.
+    bool XcheckModulesAgainstDevice (const juce::String& processorName, juce::String& errorText);
+    // Allocators, pre-compile, netlist, presets, 3rd-party configuration,
+    // netlist headers and hash into the device's records.
+    bool XcompileSchematic (XBaseDevice* device, XDSPBernowNetlist* netlist, XDSPBernowPreset* presets,
+                            XDSPBernow3rdPartyControlConfig* config, int& errorCode, juce::String& errorText);
+    // Allocators and the pre-compile without outputs or limit boxes.
+    bool XestimateResource (XBaseDevice* device, int& errorCode, juce::String& errorText);
 
     // --- system components ------------------------------------------------------------------------
     XCompilableComponent* XgetHardwareComponent() const;
@@ -205,6 +252,52 @@ public:
     bool XimportModuleLayout (const void* data, size_t length);
 
 private:
+    // What the core assignment keeps per core: per definition id how many more
+    // modules the core may take, and the groups whose MIPS or memory were paid.
+    struct CoreBookkeeping
+    {
+        juce::HashMap<int, int> kindCounter;
+        juce::Array<int> mipsGroupsPaid;
+        juce::Array<int> memoryGroupsPaid;
+        void clear();
+    };
+
+    // --- compile passes -------------------------------------------------------------------------------------
+    void xresetCardBufferBases();
+    bool xcheckModules (const juce::String& processorName, bool rateOnBothFamilies, juce::String& errorText);
+    juce::Array<XDSPCompilableComponent*> xgetCompilableChildren() const;
+    bool xpreCompileSchematic (XBaseDevice* device, juce::Array<XDSPCompilableComponent*>& order,
+                               XDSPBernowNetlist* netlist, int& moduleCount, int& wordCount, juce::uint16& firstAudio,
+                               juce::uint16& firstLogic, juce::uint16& highestAudio, juce::uint16& highestLogic,
+                               bool& perCore, IdMap& audioMap, IdMap& logicMap, bool fullMode, int& errorCode,
+                               juce::String& errorText);
+    // The MIPS and memory peaks against the limits, with the boxes (full mode).
+    bool xcheckLimits (double mipsPeak, double hardLimit, const std::array<double, XNUM_MEMORIES>& memoryPeaks,
+                       int& errorCode, juce::String& errorText);
+    void xcheckPhantomPower (XBaseDevice* device, int& errorCode);
+    void xassignModulesToCores (int audioBuffers, int logicBuffers, juce::Array<XDSPCompilableComponent*>& order,
+                                bool& failed, juce::String& errorText);
+    void xcalculateModuleCost (XDSPCompilableComponent& module, bool recalculate, juce::uint32& mips, Memories& memories,
+                               const CoreBookkeeping& paid);
+    void xassignObjectPerCoreLimit (XDSPCompilableComponent& module, CoreBookkeeping& bookkeeping);
+    bool xhasPerCoreLimit (XDSPCompilableComponent& module, const CoreBookkeeping& bookkeeping) const;
+    // Audio x 64 + logic (when positive); the default IO counts stand for audio when it is 0 or less.
+    juce::uint32 xioMemory (int audioBuffers, int logicBuffers) const;
+    double xbaseShare() const;
+
+    // --- outputs (XSchematicContainerOutput.cpp) ---------------------------------------------------------
+    bool xgenerateSchematicNetlist (XBaseDevice* device, const juce::Array<XDSPCompilableComponent*>& order,
+                                    const juce::Array<XDSPCompilableComponent*>& sorted, XDSPBernowNetlist* netlist,
+                                    int coreCount, juce::uint16 firstAudio, juce::uint16 firstLogic,
+                                    juce::uint16 highestAudio, juce::uint16 highestLogic, bool perCore,
+                                    IdMap& audioMap, IdMap& logicMap, int& errorCode, juce::String& errorText);
+    bool xgeneratePresetData (const juce::Array<XDSPCompilableComponent*>& sorted, XDSPBernowPreset* presets,
+                              int& errorCode, juce::String& errorText);
+    bool xgenerate3rdPartyConfigData (const juce::Array<XDSPCompilableComponent*>& sorted,
+                                      XDSPBernow3rdPartyControlConfig* config, int& errorCode, juce::String& errorText);
+    // The CPU, hardware, system and system core 2 components that are present, in this order.
+    juce::Array<XDSPCompilableComponent*> xgetSystemComponentsForOutput() const;
+
     // The owned system component in a slot (0 hardware, 1 CPU, 2 system, 3 system core 2).
     XBaseObject* xsystemSlot (int componentId) const;
     void xgrowCanvas();

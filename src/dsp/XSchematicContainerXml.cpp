@@ -63,7 +63,7 @@ bool XSchematicContainer::XwriteXMLAttributes (juce::OutputStream& out, int opti
 {
     if (! XDocumentContainer::XwriteXMLAttributes (out, optionValue, optionFlag))
         return false;
-    XrefreshEstimate (false);
+    XupdateResourceEstimate (false);
 
     const int cores = (int) juce::jmin<juce::uint32> (xcoreCount, (juce::uint32) XNUM_FIGURE_CORES);
     const auto list = [cores] (auto valueOf)

@@ -247,7 +247,7 @@ TEST_F (SchematicFixture, property_rows_show_usage_and_the_sampling_rate_choice)
     EXPECT_TRUE (single->XsetPropertyValue (43, 1));
     EXPECT_EQ (single->XgetSamplingRateIndex(), 0);
     EXPECT_TRUE (single->XisModified());
-    EXPECT_TRUE (single->XisEstimateStale());
+    EXPECT_FALSE (single->XisEstimateStale());   // marked stale, then estimated again
 }
 
 TEST_F (SchematicFixture, the_info_names_the_first_audio_input_module_of_id_3)

@@ -45,11 +45,7 @@ void XAboutScreen::XsetLayoutWidth (int width)
                       ? logo.getHeight() * c / logo.getWidth() : 0;
     const int needed = 85 + s;
 
-    int available = 0;
-    if (auto* parent = getParentComponent())
-        available = parent->getHeight();
-    else if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        available = display->userArea.getHeight();
+    const int available = XgetAvailableHeight();
 
     if (available > needed)
     {

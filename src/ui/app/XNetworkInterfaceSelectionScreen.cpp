@@ -65,11 +65,7 @@ int XNetworkInterfaceSelectionScreen::XgetSelectedInterfaceId() const
 void XNetworkInterfaceSelectionScreen::XsetLayoutWidth (int width)
 {
     layoutWidth = width;
-    int available = 0;
-    if (auto* parent = getParentComponent())
-        available = parent->getHeight();
-    else if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        available = display->userArea.getHeight();
+    const int available = XgetAvailableHeight();
 
     if (available > XNEEDED_HEIGHT)
     {

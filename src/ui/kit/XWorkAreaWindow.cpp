@@ -1,6 +1,15 @@
 #include "ui/kit/XWorkAreaWindow.h"
 
 XWorkAreaWindow::XWorkAreaWindow() = default;
+
+int XWorkAreaWindow::XgetAvailableHeight() const
+{
+    if (auto* parent = getParentComponent())
+        return parent->getHeight();
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return display->userArea.getHeight();
+    return 0;
+}
 XWorkAreaWindow::~XWorkAreaWindow() = default;
 
 void XWorkAreaWindow::XaddListener (XWorkAreaWindowListener* listener)

@@ -33,6 +33,10 @@ public:
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
 
+    // The height a screen may fill: its parent's, or the main monitor's user
+    // area without a parent (0 without either).
+    int XgetAvailableHeight() const;
+
 private:
     bool fillBackground = false;
     juce::Colour backgroundColour { 0x00000000 };
