@@ -64,6 +64,7 @@ public:
         XACTION_USB_STATUS = 11,    // "l"
         XACTION_USB_DONE = 12,      // "m"
         XACTION_USB_FAILED = 13,    // "n"
+        XACTION_DEVICE_CLOCK = 14,  // "o"
         XACTION_DANTE_ONLINE = 16   // "q"
     };
 

@@ -1,26 +1,174 @@
 #pragma once
 #include "proxies/XHalvorinDeviceProxy.h"
+#include <array>
+
+class XDorvanDeviceID;
+class XDorvanService;
 
 // The online proxy of a current-family (Dorvan) device, and the base of the
-// family's other proxies (DSP, Drask IO, Vistap, Kelpo, Temra). It keeps the
-// older family's remote-command table but answers from the current family's
-// identity record (XDorvanDeviceID): the REMOTE flag, and the MAC and
-// addresses of the two audio-network interfaces. Every answer checks the
-// record's class first and gives its default for another.
+// family's other proxies (DSP, Drask IO, Vistap, Kelpo, Temra, WAN). It keeps
+// the older family's remote-command table but sends every device operation
+// through the current family's service (protocols/dorvan/XDorvanService) with
+// its identity record, an XDorvanDeviceID; every operation checks the
+// record's class first and does nothing (false, 0 or an empty value) for
+// another. It answers the views from that record (passwords, audio-network
+// interfaces, DNS, NTP, time zone, upgrade state, REMOTE flag) and counts the
+// device's IO from the definitions of its installed cards:
+//
+//     proxy->XprocessRemoteCommand (XBaseProxy::XMODE_QUEUE, XRemoteCommands::XFETCH_RUNTIME_LOG, juce::var (path));
+//
+// Remote commands handled here (numbers: proxies/XRemoteCommands.h): without
+// arguments 0 reset, 6 status 1 (no traffic), 16 clear data, 25 clock, 39
+// device information by address, 40 read the clock; with one 1 name, 2
+// flash, 3 mute, 4 password, 5 network settings, 23 network firmware, 43
+// runtime log. Every other number goes to XHalvorinDeviceProxy unchanged,
+// which handles 9, 10, 12, 6 and 11 with one argument, 24, 26 and 27 through
+// the virtual operations of this class.
+//
+// Action messages beside the base classes': "a" network settings, "k" cards,
+// "o" device clock read; "j" after a network firmware run was sent.
+//
+// Threads: commands run on proxy workers, two at once for the same proxy if
+// queued so; the record's fields are written without a lock (the views read
+// them after the change or action message). The IO table and totals are read
+// and replaced under a lock of their own; the upload path is fixed at
+// construction.
 class XDorvanDeviceProxy : public XHalvorinDeviceProxy
 {
 public:
+    // The device path firmware goes to (and the path the run names, whatever
+    // the upload path of a subclass).
+    static constexpr const char* XFIRMWARE_UPLOAD_PATH = "/root/tmp/Firmware.zip";
+    // The device's runtime log, fetched by command 43.
+    static constexpr const char* XRUNTIME_LOG_PATH = "/root/tmp/bernow_runtime.log";
+    // A card id that names no card.
+    static constexpr juce::int32 XNO_CARD = 9999999;
+    // The IO totals, in order: types 4, 2, 5, 3, 8, 7, each in then out.
+    static constexpr int XNUM_IO_TOTALS = 12;
+    static constexpr std::array<int, XNUM_IO_TOTALS> XIO_TOTAL_TYPES { 4, 4, 2, 2, 5, 5, 3, 3, 8, 8, 7, 7 };
+    // The IO table: 21 point types by 3 directions (in, out, in-out).
+    static constexpr int XNUM_IO_TYPES = 21;
+    static constexpr int XNUM_IO_DIRECTIONS = 3;
+    static constexpr int XNUM_IO_ENTRIES = XNUM_IO_TYPES * XNUM_IO_DIRECTIONS;
+    // The card group the tables count.
+    static constexpr int XCARD_IO_GROUP = 3;
+    // Status word bits the proxy reacts to.
+    static constexpr juce::uint32 XSTATUS_UPGRADING = 0x40;
+    static constexpr juce::uint32 XSTATUS_INFO_PENDING = 0x100;
+
     explicit XDorvanDeviceProxy (XDeviceID* identity);
     ~XDorvanDeviceProxy() override;
 
+    // --- remote commands ----------------------------------------------------------------------
+    using XHalvorinDeviceProxy::XperformRemoteCommand;
+    bool XperformRemoteCommand (int command) override;
+    bool XperformRemoteCommand (int command, XArg a1) override;
+
+    // --- identity and views -------------------------------------------------------------------
+    // The base update between the card bookkeeping: card ids filled from the
+    // model's card table (by the record's model name), the IO counted again,
+    // and "k" when the card data of the two records differed.
+    bool XupdateDeviceID (const XDeviceID& record) override;
     // The record's REMOTE flag.
     bool XisRemoteDevice() const override;
+    // Sets the REMOTE flag and posts a change message.
+    void XsetRemoteDevice (bool remote) override;
+    // "CPU (<version>) Main Board (<MAIN_VER>)", kept as the version text.
+    juce::String XgetFirmwareVersionText() override;
+    // Entry 3 * type + direction of the IO table; 0 outside it.
+    int XgetIODimension (int ioType, int direction) const override;
+    // One of the 12 IO totals (XIO_TOTAL_TYPES); 0 outside them.
+    int XgetIOTotal (int index) const;
+    // A new status word: "e"; bit 6 sets the UPGRADING flag (change
+    // message), bit 8 falling asks the device for its information again.
+    bool XsetDeviceStatusFlags (juce::uint32 statusWord) override;
+
+    juce::String XgetDevicePassword() const override;
+    juce::String XgetLocalPassword() const override;
+    bool XsetLocalPassword (const juce::String& password, bool skipCheck) override;
+    bool XisUpgrading() const override;
     const juce::uint8* XgetDanteDeviceMac1() const override;
     const juce::uint8* XgetDanteDeviceMac2() const override;
+    const juce::uint8* XgetDNSIp() const override;
+    bool XisNTPEnabled() const override;
+    juce::String XgetTimeZone() const override;
+
+    // Stores the definition, checks the firmware version, counts the IO again.
+    void XsetDeviceDefinitionCache (XDorvanDeviceDefinition* definition) override;
+
+    // The device's reported network settings: false when all four equal the
+    // record's; otherwise the addresses that parse are stored (the IP address
+    // and mask with the broadcast address made again), the DHCP flag too, "a".
+    bool XupdateNetworkSettings (const juce::String& ip, const juce::String& gateway, const juce::String& subnetMask, bool dhcp);
+
+    // --- device operations (current-family service) ---------------------------------------------
+    bool XresetDevice() override;
+    // "Run /Dev/ClearData"; the status value becomes 3 whatever the reply.
+    bool XclearDeviceData() override;
+    // "Run /Int/TcpTest": state 2 (true) or 3.
+    bool XperformTcpTest() override;
+    bool XsetDeviceName (const juce::String& name) override;
+    bool XsetDevicePassword (const juce::String& password) override;
+    // The main interface's settings, then the device's information read again.
+    bool XsetNetworkConfig (const XBernowNetworkConfig& config) override;
+    bool XsetDeviceFlash (bool on) override;
+    bool XsetDeviceMute (bool on) override;
+    bool XsyncDeviceClock() override;
+    bool XsetDNSIp (juce::uint32 address) override;
+    // The zone, then (only when it was taken) the NTP flag.
+    bool XsetTimeZone (bool ntpOn, const juce::String& zone) override;
+
+    // Downloads a device file into a local file (replaced); with unpack, a
+    // zip archive's first entry is written instead of the archive.
+    bool xreadDeviceFileToLocalFile (const juce::String& devicePath, const juce::String& localFile, bool unpack);
+
+    // --- firmware (XDorvanDeviceProxyFirmware.cpp) ----------------------------------------------
+    // Uploads the image to the upload path, reads it back, compares it and
+    // asks the device to run it.
+    bool xloadDeviceFirmware (XBernowFirmware* firmware) override;
+
+    // --- plain state --------------------------------------------------------------------------
+    juce::String XgetFirmwareUploadPath() const { return xfirmwareUploadPath; }
+    bool XhasRuntimeLog() const { return xruntimeLog.load(); }
+    void XsetRuntimeLog (bool present) { xruntimeLog = present; }
+    // The proxy manager's last full refresh of the device (ms).
+    juce::int64 XgetLastRefreshTime() const { return xlastRefreshTime.load(); }
+    void XsetLastRefreshTime (juce::int64 ms) { xlastRefreshTime = ms; }
+
+    // The service the operations use: the process's, or the one a test set
+    // (null: the process's again).
+    static void xuseDorvanServiceForTests (XDorvanService* service);
 
 protected:
+    // For subclasses that upload firmware elsewhere.
+    XDorvanDeviceProxy (XDeviceID* identity, const juce::String& firmwareUploadPath);
+
+    static XDorvanService* xgetDorvanService();
+    const XDorvanDeviceID* xgetDorvanRecord() const;
+    XDorvanDeviceID* xgetDorvanRecord();
+
+    bool xhasFamilyRecord() const override;
+    bool xsendUdpProbe (const juce::String& interfaceAddress) override;
     const juce::uint8* xgetAudioNetworkIP (int number) const override;
     const juce::uint8* xgetAudioNetworkSubnetMask (int number) const override;
     const juce::uint8* xgetAudioNetworkGateway (int number) const override;
     bool xgetAudioNetworkDHCP (int number) const override;
+
+    // Card ids from the reported card types through the model's card table.
+    void xfillCardIDs (XDorvanDeviceID& record) const;
+    // The IO table and totals from the installed cards' definitions.
+    void xrecomputeIODimensions();
+
+private:
+    bool xclearDataAndReleaseConnections();
+    bool xqueryWanDeviceInfo();
+    bool xreadDeviceClock();
+
+    const juce::String xfirmwareUploadPath;
+    std::atomic<bool> xruntimeLog { false };
+    std::atomic<juce::int64> xlastRefreshTime { 0 };
+
+    mutable juce::CriticalSection xioLock;   // the two tables below
+    std::array<int, XNUM_IO_TOTALS> xioTotals {};
+    std::array<int, XNUM_IO_ENTRIES> xioTable {};
 };

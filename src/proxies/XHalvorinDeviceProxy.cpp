@@ -219,9 +219,14 @@ juce::String XHalvorinDeviceProxy::XgetFirmwareVersionText()
     const auto text = "Digital(" + record->XgetVersion() + ") Analog(" + juce::String ((int) analog[0]) + ":"
                       + juce::String ((int) analog[1]) + ") Panel(" + juce::String ((int) panel[0]) + ":"
                       + juce::String ((int) panel[1]) + ")";
+    xsetVersionText (text);
+    return text;
+}
+
+void XHalvorinDeviceProxy::xsetVersionText (const juce::String& text)
+{
     const juce::ScopedLock sl (xtextLock);
     xversionText = text;
-    return text;
 }
 
 juce::String XHalvorinDeviceProxy::XgetVersionText() const
@@ -256,8 +261,9 @@ void XHalvorinDeviceProxy::XsetDeviceOnlineStatus (bool online)
 
 bool XHalvorinDeviceProxy::XcheckDeviceFirmwareVersion()
 {
+    // Only the version text is read: every family's record serves.
     auto* definition = xdefinition.load();
-    const auto* record = xgetHalvorinRecord();
+    const auto* record = XgetDeviceID();
     if (definition == nullptr || record == nullptr)
         return false;
     auto* model = definition->XgetDeviceModelDefinition();
@@ -413,23 +419,36 @@ bool XHalvorinDeviceProxy::XperformUdpTest()
 
 bool XHalvorinDeviceProxy::XperformUdpTestOnInterface (const juce::String& interfaceAddress)
 {
-    auto* record = xgetHalvorinRecord();
-    if (record == nullptr)
+    if (! xhasFamilyRecord())
         return false;
     // Held across the send, so that an answer is counted only after its probe.
     const juce::ScopedLock sl (xudpTestLock);
     xudpTestState = XUDP_TEST_WAITING;
-    auto* service = xgetHalvorinService();
-    bool sent = false;
-    if (service == nullptr)
-        XUtility::XwriteLog (XUtility::XLOG_ERROR, "XHalvorinService->XperformUdpTest: UDP Client not available. Send Aborted!");
-    else
-        sent = interfaceAddress.isEmpty() ? service->XperformUdpTest (record) : service->XperformUdpTest (record, interfaceAddress);
+    const bool sent = xsendUdpProbe (interfaceAddress);
     if (sent)
         xprobeSent();
     else
         xprobeFailed();
     return sent;
+}
+
+bool XHalvorinDeviceProxy::xhasFamilyRecord() const
+{
+    return xgetHalvorinRecord() != nullptr;
+}
+
+bool XHalvorinDeviceProxy::xsendUdpProbe (const juce::String& interfaceAddress)
+{
+    auto* record = xgetHalvorinRecord();
+    auto* service = xgetHalvorinService();
+    if (record == nullptr)
+        return false;
+    if (service == nullptr)
+    {
+        XUtility::XwriteLog (XUtility::XLOG_ERROR, "XHalvorinService->XperformUdpTest: UDP Client not available. Send Aborted!");
+        return false;
+    }
+    return interfaceAddress.isEmpty() ? service->XperformUdpTest (record) : service->XperformUdpTest (record, interfaceAddress);
 }
 
 void XHalvorinDeviceProxy::xprobeSent()

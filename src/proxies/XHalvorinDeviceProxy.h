@@ -231,6 +231,17 @@ protected:
     virtual const juce::uint8* xgetAudioNetworkGateway (int number) const;
     virtual bool xgetAudioNetworkDHCP (int number) const;
 
+    // Whether the record is of the proxy's family (the family's operations
+    // do nothing for another).
+    virtual bool xhasFamilyRecord() const;
+    // Sends one UDP test probe to every interface (empty text) or through
+    // one; true when it went out. The family's service does the sending.
+    virtual bool xsendUdpProbe (const juce::String& interfaceAddress);
+    // Keeps the text a family's XgetFirmwareVersionText composed.
+    void xsetVersionText (const juce::String& text);
+    // The TCP test's state, set by a family's own test.
+    void xsetTcpTestState (int state) { xtcpTestState = state; }
+
     // The clock comparison of a device clock read back: bits 2 and 16.
     void xapplyDeviceClock (const juce::String& deviceClock);
     // Stores the USB status (message text id) and progress, then sends the action.

@@ -18,6 +18,7 @@
 #include "support/fakes/FakeHalvorinDevice.h"
 #include "support/net/NetTestSupport.h"
 #include <gtest/gtest.h>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -39,25 +40,36 @@ namespace halvorinproxytest
         record.XsetIPAddress (ip);
     }
 
-    // Device models and device definitions made from library text, for the
-    // life of the object (the manager's libraries are cleared afterwards).
+    // Device models, IO cards and device definitions made from library text
+    // (the models first: a device finds its model by boot id), in the
+    // manager's libraries for the life of the object (cleared afterwards);
+    // and device definitions of its own.
     class Definitions
     {
     public:
-        explicit Definitions (const std::string& models)
+        explicit Definitions (const std::string& models, const std::string& cards = {}, const std::string& devices = {})
         {
+            using Member = XDefinitionLibraryManager::Member;
+            const std::pair<Member, std::string> parts[] {
+                { Member::deviceModel, models }, { Member::ioBoard, cards }, { Member::dorvanDevice, devices }
+            };
+            for (const auto& [member, text] : parts)
+                libraries[(size_t) member] = text.empty() ? std::string()
+                    : "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW>\n"
+                      "  <BERNOW_HEADER XML_TYPE=\"4\" XML_MOD_TIME=\"10/29/2010 1:07:23 AM\"/>\n"
+                      "  <LIBRARY>\n" + text + "  </LIBRARY>\n</BERNOW>\n";
             XResources::XsetOverride ([this] (const juce::String& name, int& size) -> const char*
             {
-                if (name != "TestModels_xml")
+                if (! name.startsWith ("TestLibrary_"))
                     return nullptr;
+                const auto& library = libraries[(size_t) name.getTrailingIntValue()];
                 size = (int) library.size() + 1;
                 return library.c_str();
             });
-            library = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW>\n"
-                      "  <BERNOW_HEADER XML_TYPE=\"4\" XML_MOD_TIME=\"10/29/2010 1:07:23 AM\"/>\n"
-                      "  <LIBRARY>\n" + models + "  </LIBRARY>\n</BERNOW>\n";
             manager->XclearDefinitionLibraries();
-            EXPECT_TRUE (manager->XgetLibrary (XDefinitionLibraryManager::Member::deviceModel).XloadLibraryXML ("TestModels_xml"));
+            for (const auto& [member, text] : parts)
+                if (! text.empty())
+                    EXPECT_TRUE (manager->XgetLibrary (member).XloadLibraryXML ("TestLibrary_" + juce::String ((int) member)));
         }
         ~Definitions()
         {
@@ -75,7 +87,7 @@ namespace halvorinproxytest
 
     private:
         XDefinitionLibraryManager* manager = XDefinitionLibraryManager::getInstance();
-        std::string library;
+        std::array<std::string, XDefinitionLibraryManager::kNumMembers> libraries;
     };
 
     // The manager's part: progress and UDP test answers of the device to the proxy.

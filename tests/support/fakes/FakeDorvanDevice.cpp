@@ -178,8 +178,10 @@ FakeDorvanFarm::~FakeDorvanFarm()
         ::close (c.fd);
     for (auto& d : devices)
     {
-        ::close (d->controlListener);
-        ::close (d->updateListener);
+        if (d->controlListener >= 0)
+            ::close (d->controlListener);
+        if (d->updateListener >= 0)
+            ::close (d->updateListener);
     }
     ::close (udpSocket);
 }
@@ -452,9 +454,7 @@ void FakeDorvanFarm::serve()
     epoll_event ready[256];
     while (! stopping)
     {
-        const int count = ::epoll_wait (epoll, ready, 256, 10);
-        if (count <= 0)
-            continue;
+        const int count = std::max (0, ::epoll_wait (epoll, ready, 256, 10));
 
         std::vector<int> closed;
         for (int r = 0; r < count; ++r)
@@ -462,8 +462,13 @@ void FakeDorvanFarm::serve()
             const auto key = ready[r].data.u64;
             if (key < udpKey)
             {
-                const auto& d = *devices[key / 2];
-                const int fd = ::accept ((key % 2) == 1 ? d.updateListener : d.controlListener, nullptr, nullptr);
+                int listener = -1;
+                {
+                    std::lock_guard<std::mutex> l (lock);
+                    const auto& d = *devices[key / 2];
+                    listener = (key % 2) == 1 ? d.updateListener : d.controlListener;
+                }
+                const int fd = listener >= 0 ? ::accept (listener, nullptr, nullptr) : -1;
                 if (fd >= 0)
                 {
                     {
@@ -537,6 +542,16 @@ void FakeDorvanFarm::serve()
         }
 
         std::lock_guard<std::mutex> l (lock);
+        for (auto& d : devices)
+            if (d->closeListeners && d->controlListener >= 0)
+            {
+                for (int* listener : { &d->controlListener, &d->updateListener })
+                {
+                    ::epoll_ctl (epoll, EPOLL_CTL_DEL, *listener, nullptr);
+                    ::close (*listener);
+                    *listener = -1;
+                }
+            }
         for (const int fd : closed)
         {
             const auto found = std::find_if (connections.begin(), connections.end(), [fd] (const Connection& c) { return c.fd == fd; });
@@ -667,6 +682,12 @@ std::string FakeDorvanFarm::handleData (DeviceState& d, const std::string& frame
                 f.clear();
             f.resize (total);
             f.replace (start, bytes.size(), bytes);
+            const auto damaged = d.damage.find (path);
+            if (end == total && damaged != d.damage.end() && damaged->second < f.size())
+            {
+                f[damaged->second] = (char) (f[damaged->second] ^ 0x5A);
+                d.damage.erase (damaged);
+            }
             return ok;
         }
         const auto it = d.files.find (path);
@@ -717,6 +738,21 @@ bool FakeDorvanFarm::hasBlock (int i, const std::string& segment) const
 {
     std::lock_guard<std::mutex> l (lock);
     return devices[(size_t) i]->blocks.count (segment) > 0;
+}
+
+void FakeDorvanFarm::damageAfterUpload (int i, const std::string& path, size_t position)
+{
+    std::lock_guard<std::mutex> l (lock);
+    devices[(size_t) i]->damage[path] = position;
+}
+
+void FakeDorvanFarm::stopListening (int i)
+{
+    {
+        std::lock_guard<std::mutex> l (lock);
+        devices[(size_t) i]->closeListeners = true;
+    }
+    waitFor ([&] { std::lock_guard<std::mutex> l (lock); return devices[(size_t) i]->controlListener < 0; }, 5000);
 }
 
 void FakeDorvanFarm::setFile (int i, const std::string& path, const std::string& bytes)

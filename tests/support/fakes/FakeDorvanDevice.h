@@ -83,6 +83,12 @@ public:
     void setFile (int i, const std::string& path, const std::string& bytes);
     std::string file (int i, const std::string& path) const;
     bool hasFile (int i, const std::string& path) const;
+    // Once an upload of the path is complete, the byte at the position is
+    // changed (as a device that stored it wrongly); once only.
+    void damageAfterUpload (int i, const std::string& path, size_t position);
+    // The device stops taking connections (control and update); the ones it
+    // has stay. Returns once the listeners are closed.
+    void stopListening (int i);
     // The hash text "GetFileInfo" reports for these bytes.
     static std::string fileHash (const std::string& bytes);
 
@@ -129,6 +135,8 @@ private:
         int busy = 0;
         std::vector<std::string> canned;
         std::map<std::string, std::string> blocks, files;
+        std::map<std::string, size_t> damage;    // path -> position changed after its upload
+        bool closeListeners = false;
     };
 
     void serve();

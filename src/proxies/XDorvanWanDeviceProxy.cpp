@@ -1,0 +1,14 @@
+#include "proxies/XDorvanWanDeviceProxy.h"
+#include "core/object/XObjectFactory.h"
+
+namespace
+{
+    const bool registered
+        = XObjectFactory::XregisterClassWithCreator<XDorvanWanDeviceProxy, XDeviceID> (XClassKey::XDorvanWanDeviceProxy);
+}
+
+XDorvanWanDeviceProxy::XDorvanWanDeviceProxy (XDeviceID* identity) : XDorvanDeviceProxy (identity)
+{
+}
+
+XDorvanWanDeviceProxy::~XDorvanWanDeviceProxy() = default;
