@@ -160,7 +160,10 @@ void XSchematicContainer::XaddChild (XBaseObject* child)
     if (const auto id = child != nullptr ? child->XgetComponentID() : 0; isSystemID (id) && ! ids.XisIDTaken (id, &kSystemIDHolder))
         ids.XreleaseID (id);
     XUndoableContainer::XaddChild (child);
-    xgrowCanvas();
+    // A load grows the canvas once, after the last child (per child it would
+    // walk every child each time).
+    if (! XisLoading())
+        xgrowCanvas();
     if (module != nullptr)
     {
         module->XaddModuleListener (this);

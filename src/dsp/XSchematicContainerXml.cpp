@@ -137,7 +137,9 @@ bool XSchematicContainer::XloadXMLAttribute (const juce::XmlElement& element)
 
 bool XSchematicContainer::XloadXML (const juce::XmlElement& element)
 {
-    if (! XDocumentContainer::XloadXML (element))
+    const bool loaded = XDocumentContainer::XloadXML (element);
+    xgrowCanvas();
+    if (! loaded)
         return false;
     for (auto* child : element.getChildIterator())
     {

@@ -214,6 +214,35 @@ TEST_F (SchematicFixture, adding_a_module_grows_the_canvas_and_computes_its_figu
     EXPECT_EQ (module->XgetNumModuleListeners(), 0);
 }
 
+TEST_F (SchematicFixture, a_loaded_schematic_grows_its_canvas_around_every_module_once_loaded)
+{
+    auto schematic = makeSchematic (1, 1);
+    auto* far = addModule<XDSPCompilableComponent> (*schematic, 21, 1, 2900, 1950);
+    addModule<XDSPCompilableComponent> (*schematic, 21, 1, 100, 100);
+    ASSERT_NE (far, nullptr);
+    int x = 0, y = 0, w = 0, h = 0;
+    far->XgetBounds (x, y, w, h);
+
+    // The file claims a small canvas; the modules still fit once loaded.
+    juce::MemoryOutputStream out;
+    ASSERT_TRUE (schematic->XsaveXML (out, true, 0, false));
+    auto text = out.toString();
+    const auto width = "CONTAINER_WIDTH=\"" + juce::String (schematic->XgetContainerWidth()) + "\"";
+    const auto height = "CONTAINER_HEIGHT=\"" + juce::String (schematic->XgetContainerHeight()) + "\"";
+    ASSERT_TRUE (text.contains (width) && text.contains (height));
+    text = text.replace (width, "CONTAINER_WIDTH=\"700\"").replace (height, "CONTAINER_HEIGHT=\"600\"");
+    const auto element = juce::parseXML (text);
+    ASSERT_NE (element, nullptr);
+
+    auto read = makeSchematic (1, 1);
+    ASSERT_TRUE (read->XloadXML (*element));
+    EXPECT_EQ (read->XgetContainerWidth(), 2900 + w + 300);
+    EXPECT_EQ (read->XgetContainerHeight(), 1950 + h + 200);
+    // Adding after the load grows it again as usual.
+    addModule<XDSPCompilableComponent> (*read, 21, 1, 5000, 100);
+    EXPECT_GE (read->XgetContainerWidth(), 5000 + 300);
+}
+
 TEST_F (SchematicFixture, property_rows_show_usage_and_the_sampling_rate_choice)
 {
     auto schematic = makeSchematic (0, 2);
