@@ -10,6 +10,11 @@
 set -u
 
 if [ "${1:-}" != "--inside" ]; then
+    # A plain network namespace where allowed (root), else one inside a user
+    # namespace of our own.
+    if unshare -n true 2>/dev/null; then
+        exec unshare -n sh "$0" --inside "$@"
+    fi
     exec unshare -rn sh "$0" --inside "$@"
 fi
 shift
