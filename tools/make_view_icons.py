@@ -12,7 +12,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_wiring_icons import seg_dist  # noqa: E402
+from make_wiring_icons import seg_dist, write_pictures  # noqa: E402
 
 SAMPLES = 4  # per axis, for smooth edges
 
@@ -323,10 +323,7 @@ PICTURES = {
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    for name, draw in PICTURES.items():
-        with open(os.path.join(folder, name), "wb") as f:
-            f.write(draw().png())
+    write_pictures(PICTURES)
 
 
 if __name__ == "__main__":

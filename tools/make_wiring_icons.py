@@ -222,11 +222,17 @@ PICTURES = {
 }
 
 
-def main():
+def write_pictures(pictures):
+    """Writes each drawing as its PNG file into the folder given as the first
+    argument, or into resources/."""
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    for name, draw in PICTURES.items():
+    for name, draw in pictures.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(draw().png())
+
+
+def main():
+    write_pictures(PICTURES)
 
 
 if __name__ == "__main__":

@@ -24,6 +24,15 @@ namespace
         return XgetMessageText (71) + code + "\n";
     }
 
+    // A run that cannot start: the log line, "SCH0003" and code 2.
+    bool refuseRun (const juce::String& logLine, int& errorCode, juce::String& errorText)
+    {
+        logError (logLine);
+        errorText << errorLine ("SCH0003");
+        errorCode = 2;
+        return false;
+    }
+
     // The four allocators of one run, built from the device's values.
     struct Allocators
     {
@@ -154,20 +163,12 @@ bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPBernowNetl
     Allocators allocators (device);
     xresetCardBufferBases();
     if (netlist == nullptr)
-    {
-        logError ("XSchematicContainer::XcompileSchematic: Null device or netlist passed in. Abort!");
-        errorText << errorLine ("SCH0003");
-        errorCode = 2;
-        return false;
-    }
+        return refuseRun ("XSchematicContainer::XcompileSchematic: Null device or netlist passed in. Abort!", errorCode,
+                          errorText);
     // Only the two families have allocators for the modules' buffers.
     if (! isKnownType (xdspType))
-    {
-        logError ("XSchematicContainer::XcompileSchematic: Invalid DSP type:" + juce::String (xdspType));
-        errorText << errorLine ("SCH0003");
-        errorCode = 2;
-        return false;
-    }
+        return refuseRun ("XSchematicContainer::XcompileSchematic: Invalid DSP type:" + juce::String (xdspType), errorCode,
+                          errorText);
 
     auto& audio = allocators.audio (xdspType);
     auto& logic = allocators.logic (xdspType);
@@ -214,12 +215,8 @@ bool XSchematicContainer::XestimateResource (XBaseDevice* device, int& errorCode
     Allocators allocators (device);
     xresetCardBufferBases();
     if (! isKnownType (xdspType))
-    {
-        logError ("XSchematicContainer::XestimateResource: Invalid DSP type:" + juce::String (xdspType));
-        errorText << errorLine ("SCH0003");
-        errorCode = 2;
-        return false;
-    }
+        return refuseRun ("XSchematicContainer::XestimateResource: Invalid DSP type:" + juce::String (xdspType), errorCode,
+                          errorText);
     auto& audio = allocators.audio (xdspType);
     auto& logic = allocators.logic (xdspType);
     XScopedIOBufferIDAllocators current (&audio, &logic);
