@@ -124,11 +124,21 @@ while [ -z "$ABOUT" ]; do
 done
 sleep 0.5
 import -window root "$OUT/console_about.png" || fail "no screenshot of the About window"
-xdotool key --window "$ABOUT" Escape || fail "cannot send Escape to the About window"
-i=0
-while xdotool search --name '^About$' >/dev/null 2>&1; do
-    i=$((i + 1)); [ $i -le 50 ] || fail "Escape left the About window open"; sleep 0.1
+# The framework may make the About window anew while showing it: the window
+# is looked up again before each Escape, which goes to the window that has the
+# keyboard focus when the one found has gone meanwhile.
+closed=""
+for attempt in 1 2 3 4 5; do
+    ABOUT=$(xdotool search --onlyvisible --name '^About$' 2>/dev/null | head -n 1 || true)
+    [ -n "$ABOUT" ] || { closed=yes; break; }
+    xdotool key --window "$ABOUT" Escape 2>/dev/null || xdotool key Escape 2>/dev/null || true
+    i=0
+    while [ $i -lt 20 ] && xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1; do
+        i=$((i + 1)); sleep 0.1
+    done
+    [ $i -lt 20 ] && { closed=yes; break; }
 done
+[ -n "$closed" ] || fail "Escape left the About window open"
 
 kill -INT "$APP"
 i=0
