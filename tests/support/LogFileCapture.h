@@ -38,7 +38,11 @@ namespace morixtest
         LogFileCapture& operator= (const LogFileCapture&) = delete;
 
         // "LEVEL|text" for each line written so far; the level name as the
-        // file pads it ("ERROR  "), or trimmed ("ERROR").
+        // file pads it ("ERROR  "), or trimmed ("ERROR"). The network timer's
+        // watchdog line is left out: it is written whenever a test holds the
+        // message thread longer than the watchdog's real-time credit (a long
+        // transfer under a sanitizer on a slow machine), whatever the test is
+        // about. The timer's own tests read it through their own capture.
         std::vector<std::string> levelAndTextLines (bool trimLevel) const
         {
             std::vector<std::string> result;
@@ -50,7 +54,7 @@ namespace morixtest
             for (auto line : raw)
             {
                 line = line.trimCharactersAtEnd ("\r");
-                if (line.isEmpty())
+                if (line.isEmpty() || line.endsWith ("***** Detected failed timer, need to restart timer"))
                     continue;
                 auto level = line.fromFirstOccurrenceOf ("*", false, false).upToFirstOccurrenceOf ("*", false, false);
                 if (trimLevel)
