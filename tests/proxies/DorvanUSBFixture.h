@@ -121,6 +121,9 @@ namespace dorvanusbtest
             loaderStore.reset();
             loaderStore = std::make_unique<FakeSerialBootLoader> ("COM7");
             loader = loaderStore.get();
+            // What the proxy shows when it writes counts as shown too (a status
+            // followed by a write and a reopen may never meet a sleep).
+            loader->onEachWrite ([this] { noteStatus(); });
             const std::lock_guard<std::mutex> l (statusLock);
             statuses.clear();
             progress.clear();

@@ -88,9 +88,10 @@ TEST_F (DorvanUSBTest, UpgradeTypesWithoutAProcedureGiveFalseAfterUpgrading)
         // "j" follows the setting of UPGRADING; the flag is down again at the end.
         EXPECT_EQ (actions.take(), "j");
         EXPECT_TRUE (log.levelAndTextLines (true).empty());
-        expectClosedAndIdle();
+        EXPECT_TRUE (loader->openRates().empty());
+        EXPECT_FALSE (proxy->XisUSBUpgradeBusy());
+        EXPECT_FALSE (proxy->XisUpgrading());
     }
-    EXPECT_TRUE (loader->openRates().empty());
 }
 
 TEST_F (DorvanUSBTest, ASecondUpgradeWhileOneRunsIsRefusedWithoutTouchingThePort)

@@ -49,6 +49,7 @@ TEST_F (DorvanUSBTest, TheProcessorBoardIsFlashedBlockByBlockAndRebootedIntoReco
     const auto crcs = pythonBlockCRCs (flash, kFlashBlock);
     ASSERT_EQ (crcs.size(), 4u);
     loader->setBlockCRCs (crcs);
+    loader->setAnswerWait (1);
     // The hardware id arrives in the same read as the ready answer.
     scriptUntilErase (*loader, { 0x20, 0x50 }, 64);
     loader->after (2500).send ({ 0x06, 0x02, 0x03 }).expectFrames (kFlashBlock, kFlashBlocks)
@@ -212,6 +213,7 @@ TEST_F (DorvanUSBTest, TheWallPanelIsBootedWithMarkersErasedAndFlashedBlockByBlo
     const auto crcs = pythonBlockCRCs (data, kPanelBlock);
     ASSERT_EQ (crcs.size(), 3u);
     loader->setBlockCRCs (crcs);
+    loader->setAnswerWait (1);
     loader->after (100).expect ({ 0x7E }).send ({ 0x0C, 0x06, 0x09 }).after (100).send ({ 0x03 })
            .expect ({ 0x08, 0x61, 0x20, 0x05 }).after (1500).send ({ 0x06, 0x03 })
            .expectFrames (kPanelBlock, kPanelBlocks);
@@ -268,7 +270,8 @@ TEST_F (DorvanUSBTest, TheWallPanelRefusesAShortImageAndEndsOnItsErrorAnswers)
     {
         SCOPED_TRACE (row.name);
         freshLoader();
-        loader->expect ({ 0x7E }).send ({ 0x0C, 0x06, 0x09, 0x03 }).expect ({ 0x08, 0x61, 0x20, 0x05 }).send (row.eraseAnswer);
+        // The device answers once the line is open again at the new rate.
+        loader->expect ({ 0x7E }).send ({ 0x0C, 0x06, 0x09, 0x03 }).expect ({ 0x08, 0x61, 0x20, 0x05 }).after (100).send (row.eraseAnswer);
         if (! row.blockAnswer.empty())
             loader->expectFrame (kPanelBlock, row.blockAnswer);
         ActionRecorder actions (*proxy);

@@ -39,10 +39,18 @@ FakeSerialBootLoader::FakeSerialBootLoader (const juce::String& name) : comName 
         const std::lock_guard<std::mutex> l (hookLock);
         rates.push_back (rate);
     });
+    lastStepDone = XClock::XgetMillisecondCounter();
     XSerialPortDevices::XsetWriteHook ([this] (int count)
     {
-        const std::lock_guard<std::mutex> l (hookLock);
-        writes.push_back (count);
+        lastWriteAt = XClock::XgetMillisecondCounter();
+        std::function<void()> action;
+        {
+            const std::lock_guard<std::mutex> l (hookLock);
+            writes.push_back (count);
+            action = writeAction;
+        }
+        if (action)
+            action();
     });
     thread = std::thread ([this] { run(); });
 }
@@ -148,6 +156,12 @@ void FakeSerialBootLoader::failReads()
     XSerialLink::XsetReadHook ([] { throw std::runtime_error ("the line failed"); });
 }
 
+void FakeSerialBootLoader::onEachWrite (std::function<void()> action)
+{
+    const std::lock_guard<std::mutex> l (hookLock);
+    writeAction = std::move (action);
+}
+
 void FakeSerialBootLoader::unplug()
 {
     XSerialPortDevices::XforgetDevices();
@@ -222,7 +236,7 @@ bool FakeSerialBootLoader::pump()
         auto& step = script.front();
         if (step.kind == Step::pause && ! stepStarted)
         {
-            stepStart = XClock::XgetMillisecondCounter();
+            stepStart = lastStepDone;
             stepStarted = true;
         }
         if (! stepDue())
@@ -250,6 +264,8 @@ bool FakeSerialBootLoader::pump()
             takeFrame (step);
             wrote = true;
         }
+        const bool expected = step.kind != Step::sendBytes && step.kind != Step::pause;
+        lastStepDone = expected && lastWriteAt.load() >= 0 ? lastWriteAt.load() : XClock::XgetMillisecondCounter();
         script.pop_front();
         stepStarted = false;
     }
@@ -325,8 +341,9 @@ void FakeSerialBootLoader::settle()
     // have put them where the dialogue reads: a short wait after an answer,
     // and slower polls for a while, so that no pause runs out meanwhile.
     const auto since = steady_clock::now() - wrote;
-    if (since < milliseconds (5))
-        std::this_thread::sleep_for (milliseconds (5) - since);
+    const auto answerWait = milliseconds (answerWaitMs.load());
+    if (since < answerWait)
+        std::this_thread::sleep_for (answerWait - since);
     else if (since < milliseconds (200))
         std::this_thread::sleep_for (milliseconds (1));
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include "core/Juce.h"
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,7 +25,9 @@
 //
 // Steps: expect (the bytes, anywhere in what arrived since the last expected
 // bytes), expectCount (that many more bytes), send, after (a pause in the
-// application clock's milliseconds, XClock, counted from the step before)
+// application clock's milliseconds, XClock, counted from the step before:
+// from the clock of the system's last write for an expect, from the
+// creation of the loader for the first step)
 // and, once the script ends, silence: bytes still arrive and are recorded.
 //
 // The current family's flash transfer frames each block: 02 for a block of
@@ -96,6 +100,13 @@ public:
 
     // Returns once the line is quiet (see above); at most ten real seconds.
     void settle();
+    // The real milliseconds settle waits after an answer (5 unless set). A
+    // long transfer that asserts no timings may shorten it: an answer the
+    // system had not yet handed on is then read one poll later.
+    void setAnswerWait (int milliseconds) { answerWaitMs = milliseconds; }
+    // Runs on the system's writer thread at each write to the line, before
+    // the bytes go out (a test notes what the system shows then). Null: none.
+    void onEachWrite (std::function<void()> action);
 
 private:
     struct Step
@@ -129,6 +140,10 @@ private:
     size_t unmatched = 0;                     // start in `all` of what the next expect looks at
     juce::int64 stepStart = 0;                // clock of the step before a pause
     bool stepStarted = false;
+    juce::int64 lastStepDone = 0;             // clock when the step before was played
+    std::atomic<juce::int64> lastWriteAt { -1 };   // clock of the system's last write
+    std::atomic<int> answerWaitMs { 5 };
+    std::function<void()> writeAction;        // under hookLock
     std::chrono::steady_clock::time_point lastWrite;   // real time of the loader's last answer
     bool stopping = false;
     std::map<size_t, juce::uint32> blockCRCs;
