@@ -24,6 +24,10 @@ TEST_F (DorvanUSBTest, RecoveryBootRefusesAnEmptyPortAndOtherBootTypesWithoutOpe
         EXPECT_EQ (actions.take(), "");
     }
     EXPECT_TRUE (loader->openRates().empty());
+    // A port that does not open: false, nothing shown, no line.
+    log.clear();
+    EXPECT_FALSE (proxy->xbootDeviceIntoRecoveryMode ("Nothing (COM99)", 6));
+    EXPECT_TRUE (log.levelAndTextLines (true).empty());
     EXPECT_TRUE (proxy->XgetUSBUpgradeStatus().isEmpty());
 }
 
@@ -34,6 +38,8 @@ TEST_F (DorvanUSBTest, RecoveryBootAnswersEitherAutobootPromptEvenSplitAcrossRea
         { "only the ENTER prompt", { noise + "Hit 'ENTER' to stop autoboot: " }, false },
         { "the any-key prompt", { noise + "Hit any key to stop autoboot: " }, true },
         { "a prompt in two reads", { noise + "Hit 'ENTER' to st", "op autoboot: " }, false },
+        // More than the 32768-byte receive buffer holds: the oldest bytes make room.
+        { "a console longer than the buffer", { std::string (40000, '.') + "Hit 'ENTER' to stop autoboot: " }, false },
     };
     for (const auto& row : rows)
     {

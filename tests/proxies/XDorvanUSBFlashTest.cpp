@@ -79,7 +79,13 @@ TEST_F (DorvanUSBTest, TheProcessorBoardIsFlashedBlockByBlockAndRebootedIntoReco
     EXPECT_EQ (slice (received, 0, 4), (Bytes { 0x07, 0x01, 0x06, 0x40 }));
     EXPECT_EQ (slice (received, 4, 64), slice (program, 0, 64));
     EXPECT_EQ (received[68], 0x7E);
+    EXPECT_EQ (slice (received, 69, 4), (Bytes { 0x02, 0x50, 0x20, 0x03 })) << "one marker, then the erase request";
     EXPECT_EQ (sleepsOf (1).size(), 16u);
+    // Three seconds at the recovery port before its 40, and before the recovery command.
+    const auto pauses = sleepsOf (3000);
+    ASSERT_EQ (pauses.size(), 2u);
+    EXPECT_EQ (pauses[0].receivedBefore, 3u);
+    EXPECT_EQ (pauses[1].receivedBefore, received.size() - 12);
     const auto writes = loader->writeSizes();
     EXPECT_NE (std::search_n (writes.begin(), writes.end(), 16, 4), writes.end());
     EXPECT_EQ (slice (received, received.size() - 17, 17), bytesOf ("\r\r\r\r\rrun rcvboot\r"));
