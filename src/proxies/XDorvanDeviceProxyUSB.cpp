@@ -281,6 +281,20 @@ bool XDorvanDeviceProxy::xbootDeviceIntoRecoveryMode (const juce::String& portNa
         return false;
     }
     XsetUSBStopRequest (false);
+    // The user's cancel reaches the proxy only while its USB busy flag is
+    // set (the boot waits for the power cycle without a time-out): held for
+    // the boot unless an upgrade holds it already.
+    struct BusyForBoot
+    {
+        explicit BusyForBoot (XDorvanDeviceProxy& p) : proxy (p), taken (p.xbeginUSBUpgrade()) {}
+        ~BusyForBoot()
+        {
+            if (taken)
+                proxy.xendUSBUpgrade();
+        }
+        XDorvanDeviceProxy& proxy;
+        const bool taken;
+    } busy (*this);
     std::unique_ptr<XUSBDialogue> dialogue;
     try
     {

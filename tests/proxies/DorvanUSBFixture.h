@@ -195,6 +195,16 @@ namespace dorvanusbtest
             return letters;
         }
 
+        // Thousands of blocks: once the transfer runs (which these tests do
+        // not time), the loader waits less after each answer.
+        void shortAnswerWaitOnceSending()
+        {
+            onPoll = [this] (juce::int64) {
+                if (proxy->XgetUSBUpgradeStatus() == text (252))
+                    loader->setAnswerWait (1);
+            };
+        }
+
         struct Sleep
         {
             int milliseconds;

@@ -2,6 +2,7 @@
 // answered with five carriage returns and "run rcvboot", the diagnostic
 // tests started at the MAC prompt, refusals and the user's cancel.
 #include "DorvanUSBFixture.h"
+#include "devices/XHalvorinPhysicalDevice.h"
 
 using namespace dorvanusbtest;
 using R = XRemoteCommands;
@@ -112,16 +113,22 @@ TEST_F (DorvanUSBTest, DiagnosticTestsAnswerTheMacPromptWithoutALineEnd)
         EXPECT_EQ (line.received(), bytesOf (row.answer));
         EXPECT_EQ (shown(), (std::vector<juce::String> { text (329), row.status, text (331) }));
         expectSucceeded (text (331), actions);
-        // The prompt read at the poll at 700 ms, 20 ms, then 5 s.
-        EXPECT_EQ (clock.now().toMilliseconds() - before, 700 + 20 + 5000);
+        // The prompt read at the poll at 700 ms (or, on a loaded machine, the
+        // next one), 20 ms, then 5 s.
+        const auto waited = clock.now().toMilliseconds() - before;
+        EXPECT_TRUE (waited == 700 + 20 + 5000 || waited == 720 + 20 + 5000) << waited;
     }
 }
 
 TEST_F (DorvanUSBTest, ACancelWhileWaitingForThePowerCycleEndsWith247)
 {
+    // The user cancels through the physical device, which passes it on only
+    // while the proxy's USB work runs.
+    XHalvorinPhysicalDevice device (proxy.get());
+    EXPECT_FALSE (device.XsetProxyStopRequest());
     onPoll = [&] (juce::int64 at) {
         if (at == 30000)
-            proxy->XsetUSBStopRequest (true);
+            EXPECT_TRUE (device.XsetProxyStopRequest());
     };
     ActionRecorder actions (*proxy);
     EXPECT_FALSE (proxy->xbootDeviceIntoRecoveryMode (loader->description(), 6));

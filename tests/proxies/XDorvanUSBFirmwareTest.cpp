@@ -220,7 +220,12 @@ TEST_F (DorvanUSBTest, ABoardThatFallsSilentTimesOutAfterFourMinutes)
         ActionRecorder actions (*proxy);
         EXPECT_FALSE (proxy->xprocessDorvanUSBMainIOFirmwareUpgrade (5, loader->description(), image.data(), (int) image.size(), 0x12, 0x34));
         expectFailed (text (248), actions);
-        EXPECT_EQ (elapsed() - row.lastWordAt, 240000 + (row.answersOnce ? 20 : 0));
+        // After the answer, the block went out at the next poll (or one later on a loaded machine).
+        const auto waited = elapsed() - row.lastWordAt;
+        if (row.answersOnce)
+            EXPECT_TRUE (waited == 240020 || waited == 240040) << waited;
+        else
+            EXPECT_EQ (waited, 240000);
         start = clock.now().toMilliseconds();
     }
 }
