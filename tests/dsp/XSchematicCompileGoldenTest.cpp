@@ -545,7 +545,7 @@ TEST_F (GoldenFixture, a_module_that_cannot_write_its_preset_gives_text_94)
         EXPECT_EQ (text, "before\n" + XgetMessageText (94)) << dspType;
         EXPECT_TRUE (hasError (log, "XSchematicContainer::xgeneratePresetData: Error generating DSP  module preset")) << dspType;
         EXPECT_FALSE (hasError (log, "XSchematicContainer::xgeneratePresetData: Error generating system module preset"));
-        // The 3rd-party pass never ran; the netlist was not finished.
+        // The compile stopped there: the netlist was never finished.
         EXPECT_TRUE (netlist->XgetHash().isEmpty());
     }
 }
