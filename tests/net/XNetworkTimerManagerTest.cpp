@@ -167,6 +167,7 @@ TEST (XNetworkTimerManager, listenersRemovedDuringTheTickAreNotCalledAgain)
 TEST (XNetworkTimerManager, watchdogRestartsTheTimerOnTheFifthPassWithoutTicks)
 {
     LogCapture log;
+    log.keepWatchdogLines();
     SteppedManager m;
     auto& manager = m.manager;
     manager.stopTimer();                          // the ticks stop
@@ -195,6 +196,7 @@ TEST (XNetworkTimerManager, watchdogRestartsTheTimerOnTheFifthPassWithoutTicks)
 TEST (XNetworkTimerManager, ticksKeepTheWatchdogQuiet)
 {
     LogCapture log;
+    log.keepWatchdogLines();
     SteppedManager m;
     for (int i = 0; i < 12; ++i)
     {
@@ -224,6 +226,7 @@ TEST (XNetworkTimerManager, leavingWritesTheExitLine)
 TEST (XNetworkTimerManager, realTimerTicksAndIsRestartedWhenStoppedFromOutside)
 {
     LogCapture log;
+    log.keepWatchdogLines();
     XNetworkTimerManager::XOptions options;
     options.tickPeriodMs = 20;
     options.watchdogPeriodMs = 20;

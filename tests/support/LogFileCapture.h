@@ -42,7 +42,7 @@ namespace morixtest
         // watchdog line is left out: it is written whenever a test holds the
         // message thread longer than the watchdog's real-time credit (a long
         // transfer under a sanitizer on a slow machine), whatever the test is
-        // about. The timer's own tests read it through their own capture.
+        // about; the timer's own tests keep it (keepWatchdogLines).
         std::vector<std::string> levelAndTextLines (bool trimLevel) const
         {
             std::vector<std::string> result;
@@ -54,7 +54,7 @@ namespace morixtest
             for (auto line : raw)
             {
                 line = line.trimCharactersAtEnd ("\r");
-                if (line.isEmpty() || line.endsWith ("***** Detected failed timer, need to restart timer"))
+                if (line.isEmpty() || (! watchdogLinesKept && line.endsWith (watchdogLine)))
                     continue;
                 auto level = line.fromFirstOccurrenceOf ("*", false, false).upToFirstOccurrenceOf ("*", false, false);
                 if (trimLevel)
@@ -64,6 +64,9 @@ namespace morixtest
             return result;
         }
 
+        // Reads the network timer's watchdog lines too.
+        void keepWatchdogLines() { watchdogLinesKept = true; }
+
         // Forgets the lines written so far.
         void clear() const
         {
@@ -71,6 +74,8 @@ namespace morixtest
         }
 
     private:
+        static constexpr const char* watchdogLine = "***** Detected failed timer, need to restart timer";
+        bool watchdogLinesKept = false;
         bool savedLogToFile = false;
         juce::String savedFolder;
         int savedThreshold = 1;
