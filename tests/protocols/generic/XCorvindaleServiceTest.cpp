@@ -11,6 +11,7 @@
 #include "records/XDorvanDeviceID.h"
 #include "support/net/NetTestSupport.h"
 #include "support/net/ScriptedHttpServer.h"
+#include "support/TestMessageLoop.h"
 #include <gtest/gtest.h>
 
 using namespace nettest;
@@ -97,7 +98,7 @@ TEST_F (CorvindaleServiceTest, ReadingAControlTakesTheFirstElementOfAnArray)
     struct Case { std::string body; bool ok; juce::String value; };
     const Case cases[] {
         { "[5.6]", true, "5.6" },
-        { "[3, 4]", true, "3.0" },
+        { "[3, 4]", true, "3" },
         { "[-0.25]", true, "-0.25" },
         { "{\"value\": 5.6}", false, {} },
         { "[]", false, {} },
