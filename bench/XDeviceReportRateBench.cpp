@@ -58,8 +58,11 @@ namespace
 
 // The gate takes the clock, looks the time up and stores it, then looks the
 // proxy up under the lock a second time and reads its refresh time: a few
-// lookups where the baseline makes one. The limit is a guide.
+// lookups where the baseline makes one. The limit is a guide for a Release
+// build (a Debug build with sanitizers measured about 18).
 int main (int argc, char** argv)
 {
+    // The proxies broadcast through the message manager.
+    const juce::ScopedJuceInitialiser_GUI framework;
     return XrunBenchmarksWithRatios (argc, argv, { { "ReportRateGate", "BareLockedLookup", 8.0 } });
 }
