@@ -188,10 +188,22 @@ void XURLClientConnection::run()
 juce::String XURLClientConnection::XreadURLContent (const juce::String& urlText, const juce::String& extraHeaders,
                                                     int& statusCode, bool& success)
 {
+    return XreadURLContent (urlText, "GET", {}, extraHeaders, statusCode, success);
+}
+
+juce::String XURLClientConnection::XreadURLContent (const juce::String& urlText, const juce::String& method, const juce::String& body,
+                                                    const juce::String& extraHeaders, int& statusCode, bool& success)
+{
     success = false;
     statusCode = 0;
 
-    juce::WebInputStream stream (juce::URL (urlText), false);
+    juce::URL url (urlText);
+    const bool withBody = body.isNotEmpty();
+    if (withBody)
+        url = url.withPOSTData (body);
+    juce::WebInputStream stream (url, withBody);
+    if (method.isNotEmpty() && method != (withBody ? "POST" : "GET"))
+        stream.withCustomRequestCommand (method);
     if (extraHeaders.isNotEmpty())
         stream.withExtraHeaders (extraHeaders);
     const bool connected = stream.connect (nullptr);

@@ -35,10 +35,14 @@ public:
     // worker; false when the same URL is queued already.
     bool XaddRequest (const juce::String& url);
 
-    // One request on the calling thread: the status code, the body (empty on
+    // One GET on the calling thread: the status code, the body (empty on
     // any failure) and success when the body parsed as JSON (XgetParsedReply).
     juce::String XreadURLContent (const juce::String& url, const juce::String& extraHeaders,
                                   int& statusCode, bool& success);
+    // The same with the HTTP method ("GET", "PUT", ...) and a body (sent
+    // only when not empty).
+    juce::String XreadURLContent (const juce::String& url, const juce::String& method, const juce::String& body,
+                                  const juce::String& extraHeaders, int& statusCode, bool& success);
     juce::var XgetParsedReply() const;
 
     void XaddURLConnectionListener (XURLConnectionListener* listener);

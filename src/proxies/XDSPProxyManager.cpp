@@ -183,3 +183,12 @@ bool XDSPProxyManager::XhasDeviceDSPProxies (juce::int64 deviceId) const
     auto* parameters = xfindDevice (deviceId);
     return parameters != nullptr && parameters->size() > 0;
 }
+
+void XDSPProxyManager::XresetDeviceReferences (juce::int64 deviceId)
+{
+    const juce::ScopedLock sl (lock);
+    if (auto* parameters = xfindDevice (deviceId))
+        for (ParameterMap::Iterator i (*parameters); i.next();)
+            if (auto* proxy = i.getValue())
+                proxy->XclearDeviceID();
+}

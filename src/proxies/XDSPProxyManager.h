@@ -69,6 +69,11 @@ public:
     // Whether at least one proxy is filed for the device.
     bool XhasDeviceDSPProxies (juce::int64 deviceId) const;
 
+    // Makes every proxy of the device forget its cached device record
+    // (XclearDeviceID); the next send looks it up again. The device proxy
+    // managers call it when they remove or replace a device proxy.
+    void XresetDeviceReferences (juce::int64 deviceId);
+
     // The process-wide proxy-released flag: raised by a parameter proxy whose
     // use count dropped to 0, so that unused proxies are looked for.
     static void XsetProxyReleasedFlag() { xproxyReleased() = true; }

@@ -1,6 +1,13 @@
 #include "proxies/XDeviceProxyManager.h"
+#include "core/object/XBaseObject.h"
 #include "core/util/XUtility.h"
+#include "core/util/XUtilityAddress.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XDeviceModelDefinition.h"
+#include "definitions/XDorvanDeviceDefinition.h"
+#include "proxies/XDSPProxyManager.h"
 #include "proxies/XDeviceProxy.h"
+#include "proxies/XHalvorinDeviceProxy.h"
 #include "proxies/XProxyListener.h"
 #include "records/XDeviceID.h"
 
@@ -11,10 +18,12 @@ XDeviceProxyManager::XDeviceProxyManager (const char* className) : xclassName (c
 XDeviceProxyManager::~XDeviceProxyManager()
 {
     const juce::ScopedLock sl (xlock);
+    // The proxies reachable only by name (and displaced ones) go first.
+    xunfiled.clear();
+    xnames.clear();
     for (juce::HashMap<juce::uint64, XDeviceProxy*>::Iterator i (xproxies); i.next();)
         delete i.getValue();
     xproxies.clear();
-    xunfiled.clear();
 }
 
 // --- listeners -------------------------------------------------------------------------------------
@@ -62,19 +71,6 @@ void XDeviceProxyManager::xtellProxyAdded (XDeviceProxy* proxy)
     xtell (XListenerKind::added, proxy);
 }
 
-XDeviceProxy* XDeviceProxyManager::xcopyIntoHeldRecord (juce::uint64 deviceId, const XDeviceID& record)
-{
-    auto* proxy = XgetDeviceProxy (deviceId);
-    if (proxy == nullptr)
-        return nullptr;
-    const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
-    if (! mml.lockWasGained())
-        return nullptr;
-    if (auto* held = proxy->XgetDeviceID())
-        held->XcopyFrom (record, true);
-    return proxy;
-}
-
 void XDeviceProxyManager::xtellProxyUpdated (XDeviceProxy* proxy)
 {
     xtell (XListenerKind::updated, proxy);
@@ -118,6 +114,19 @@ XDeviceID* XDeviceProxyManager::XgetDeviceIDByID (juce::uint64 deviceId) const
     return proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
 }
 
+XDeviceProxy* XDeviceProxyManager::XgetDeviceProxyByName (const juce::String& name) const
+{
+    const juce::ScopedLock sl (xlock);
+    return xnames[name.hashCode64()];
+}
+
+void XDeviceProxyManager::XforEachProxy (const std::function<void (XDeviceProxy&)>& function) const
+{
+    const juce::ScopedLock sl (xlock);
+    for (juce::HashMap<juce::uint64, XDeviceProxy*>::Iterator i (xproxies); i.next();)
+        function (*i.getValue());
+}
+
 int XDeviceProxyManager::XgetNumDeviceProxies() const
 {
     const juce::ScopedLock sl (xlock);
@@ -127,6 +136,12 @@ int XDeviceProxyManager::XgetNumDeviceProxies() const
 void XDeviceProxyManager::xlogDuplicateID (juce::uint64 deviceId, const juce::String& name)
 {
     XUtility::XwriteLogString (XUtility::XLOG_ERROR, xclassName + "::xaddDeviceProxy: try to add in duplicate device ID \""
+                                                         + juce::String ((juce::int64) deviceId) + "\" device Name \"" + name + "\"");
+}
+
+void XDeviceProxyManager::xlogDuplicateName (juce::uint64 deviceId, const juce::String& name)
+{
+    XUtility::XwriteLogString (XUtility::XLOG_ERROR, xclassName + "::xaddDeviceProxy: try to add in duplicate device Name for ID \""
                                                          + juce::String ((juce::int64) deviceId) + "\" device Name \"" + name + "\"");
 }
 
@@ -140,25 +155,33 @@ bool XDeviceProxyManager::xaddDeviceProxy (juce::uint64 deviceId, const juce::St
     if (proxy == nullptr)
         return false;
     const juce::ScopedLock sl (xlock);
+    bool added = false;
     if ((juce::int32) (deviceId >> 32) < 0)
     {
         if (! xunfiled.contains (proxy))
             xunfiled.add (proxy);
-        return false;
     }
-    auto* present = xproxies[deviceId];
-    if (present == nullptr)
+    else if (auto* present = xproxies[deviceId]; present == nullptr)
     {
         xproxies.set (deviceId, proxy);
-        return true;
+        added = true;
     }
-    if (present != proxy)
+    else if (present != proxy)
     {
         xlogDuplicateID (deviceId, name);
         xunfiled.add (present);
         xproxies.set (deviceId, proxy);
     }
-    return false;
+
+    if (xkeepsNameMap() && name.isNotEmpty())
+    {
+        const auto key = name.hashCode64();
+        auto* named = xnames[key];
+        if (named != nullptr && named != proxy)
+            xlogDuplicateName (deviceId, name);
+        xnames.set (key, proxy);
+    }
+    return added;
 }
 
 bool XDeviceProxyManager::xremoveDeviceProxy (juce::uint64 deviceId)
@@ -173,12 +196,20 @@ bool XDeviceProxyManager::xremoveDeviceProxy (juce::uint64 deviceId)
             return false;
         }
         xproxies.remove (deviceId);
+        juce::Array<juce::int64> names;
+        for (juce::HashMap<juce::int64, XDeviceProxy*>::Iterator i (xnames); i.next();)
+            if (i.getValue() == proxy)
+                names.add (i.getKey());
+        for (auto key : names)
+            xnames.remove (key);
     }
 
     // The removed listeners leave the proxy before it goes; both happen
     // under the message-thread lock, where the physical devices read it.
     const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
     xtell (XListenerKind::removed, proxy);
+    if (xresetsParameterReferences())
+        XDSPProxyManager::getInstance().XresetDeviceReferences ((juce::int64) deviceId);
     if (mml.lockWasGained())
         delete proxy;
     else
@@ -208,4 +239,99 @@ bool XDeviceProxyManager::XremoveOfflineProxy (juce::uint64 deviceId)
         }
     }
     return xremoveDeviceProxy (deviceId);
+}
+
+// --- device reports -----------------------------------------------------------------------------
+
+XDeviceID* XDeviceProxyManager::xcopyRecordForNewProxy (const XDeviceID&, XDorvanDeviceDefinition&)
+{
+    return nullptr;
+}
+
+void XDeviceProxyManager::xgiveDefinition (XDeviceProxy& proxy, XDorvanDeviceDefinition& definition)
+{
+    if (auto* device = dynamic_cast<XHalvorinDeviceProxy*> (&proxy))
+        device->XsetDeviceDefinitionCache (&definition);
+}
+
+void XDeviceProxyManager::xremoveReplacedProxy (juce::uint64 deviceId)
+{
+    // Asked for only once the manager lock is released: the message thread
+    // itself takes the manager lock (XremoveOfflineProxy, lookups), so
+    // waiting for it while holding that lock could leave both waiting.
+    const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
+    if (mml.lockWasGained())
+        xremoveDeviceProxy (deviceId);
+}
+
+XDeviceProxyManager::XDeviceInfoOutcome XDeviceProxyManager::xapplyDeviceInfo (juce::uint64 deviceId, const XDeviceID& record)
+{
+    bool replace = false;
+    {
+        const juce::ScopedLock sl (xlock);
+        auto* held = xproxies[deviceId];
+        replace = held != nullptr && ! held->XisOnline() && ! held->XisSameModel (record);
+    }
+    if (replace)
+        xremoveReplacedProxy (deviceId);
+
+    XDeviceInfoOutcome outcome;
+    const juce::ScopedLock sl (xlock);
+    if (! replace)
+    {
+        if (auto* held = xproxies[deviceId])
+        {
+            outcome.proxy = held;
+            outcome.existing = true;
+            return outcome;
+        }
+    }
+
+    auto* library = XDefinitionLibraryManager::getInstance();
+    auto* definition = library != nullptr ? dynamic_cast<XDorvanDeviceDefinition*> (library->XgetDefinition (record.XgetModelName()))
+                                          : nullptr;
+    if (definition == nullptr)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, xclassName + "::XDeviceInfoReceived: Unknown device model proxy object NOT created! Device Name=\""
+                                                             + record.XgetName() + "\" device Model \"" + record.XgetModelName() + "\"");
+        return outcome;
+    }
+
+    auto* copy = xcopyRecordForNewProxy (record, *definition);
+    if (copy == nullptr)
+        return outcome;
+    const auto* model = definition->XgetDeviceModelDefinition();
+    auto* made = XBaseObject::XcreateObject (model != nullptr ? model->XgetProxyID() : 0, nullptr, copy);
+    auto* proxy = dynamic_cast<XDeviceProxy*> (made);
+    if (proxy == nullptr)
+    {
+        // A class that is no device proxy may have taken the record; only
+        // a failed creation leaves it with us.
+        if (made == nullptr)
+            delete copy;
+        delete made;
+        return outcome;
+    }
+    xgiveDefinition (*proxy, *definition);
+    outcome.added = xaddDeviceProxy (deviceId, copy->XgetName(), proxy);
+    outcome.proxy = proxy;
+    return outcome;
+}
+
+void XDeviceProxyManager::xfillRecordFromTexts (XDeviceID& record, juce::uint64 deviceId, const juce::String& name, const juce::String& ip,
+                                                const juce::String& gateway, const juce::String& subnetMask, bool dhcp)
+{
+    record.XsetDeviceID (deviceId);
+    record.XsetName (name);
+    juce::uint8 mac[6] {};
+    XUtilityAddress::XuInt64ToMACAddress (mac, deviceId);
+    record.XsetMACAddress (mac);
+    juce::uint8 address[4] {};
+    if (XUtilityAddress::XparseIPAddress (ip, address))
+        record.XsetIPAddress (address);
+    if (XUtilityAddress::XparseIPAddress (gateway, address))
+        record.XsetGateway (address);
+    if (XUtilityAddress::XparseIPAddress (subnetMask, address))
+        record.XsetSubnetMask (address);
+    record.XsetDHCP (dhcp);
 }

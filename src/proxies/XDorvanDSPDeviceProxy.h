@@ -10,4 +10,11 @@ class XDorvanDSPDeviceProxy : public XDorvanDeviceProxy
 public:
     explicit XDorvanDSPDeviceProxy (XDeviceID* identity);
     ~XDorvanDSPDeviceProxy() override;
+
+    // Held for the whole of a current-value read; the proxy manager takes
+    // and releases it to wait until a running read has ended.
+    juce::CriticalSection& XgetCurrentValueLock() { return xcurrentValueLock; }
+
+private:
+    juce::CriticalSection xcurrentValueLock;
 };

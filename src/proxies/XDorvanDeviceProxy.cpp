@@ -218,7 +218,12 @@ void XDorvanDeviceProxy::xfillCardIDs (XDorvanDeviceID& record) const
                                           : nullptr;
     if (definition == nullptr)
         return;
-    const auto* model = definition->XgetDeviceModelDefinition();
+    XfillCardIDs (record, definition);
+}
+
+void XDorvanDeviceProxy::XfillCardIDs (XDorvanDeviceID& record, const XDorvanDeviceDefinition* definition)
+{
+    const auto* model = definition != nullptr ? definition->XgetDeviceModelDefinition() : nullptr;
     record.XsetDanteCardID (cardIDOf (model, record.XgetDanteCardType()));
     for (int slot = 0; slot < XDorvanDeviceID::XNUM_CARD_SLOTS; ++slot)
         record.XsetSlotCardID (slot, cardIDOf (model, record.XgetSlotCardType (slot)));

@@ -207,6 +207,13 @@ protected:
 
     // Card ids from the reported card types through the model's card table.
     void xfillCardIDs (XDorvanDeviceID& record) const;
+
+public:
+    // The same through the given definition's model (no model: no card
+    // anywhere); the proxy manager fills a new device's record with it.
+    static void XfillCardIDs (XDorvanDeviceID& record, const XDorvanDeviceDefinition* definition);
+
+protected:
     // The IO table and totals from the installed cards' definitions.
     void xrecomputeIODimensions();
 

@@ -1,5 +1,10 @@
 #include "proxies/XDorvanDeviceProxyManager.h"
-#include "proxies/XDeviceProxy.h"
+#include "core/app/XClock.h"
+#include "core/app/XSystemSettings.h"
+#include "core/util/XUtility.h"
+#include "proxies/XDorvanDSPDeviceProxy.h"
+#include "proxies/XDorvanDeviceProxy.h"
+#include "proxies/XRemoteCommands.h"
 #include "records/XDorvanDeviceID.h"
 
 XDorvanDeviceProxyManager::XDorvanDeviceProxyManager() : XDeviceProxyManagerInstance ("XDorvanDeviceProxyManager")
@@ -8,12 +13,175 @@ XDorvanDeviceProxyManager::XDorvanDeviceProxyManager() : XDeviceProxyManagerInst
 
 XDorvanDeviceProxyManager::~XDorvanDeviceProxyManager() = default;
 
+// --- rate gate ------------------------------------------------------------------------------------
+
+XDeviceProxy* XDorvanDeviceProxyManager::XcheckDeviceReportRate (juce::uint64 deviceId, bool& dropped, bool& newDevice, bool& refreshDue)
+{
+    const auto now = XClock::XgetCurrentTime().toMilliseconds();
+    {
+        const juce::ScopedLock sl (xlock);
+        if (xreportTimes.contains (deviceId))
+        {
+            const auto since = now - xreportTimes[deviceId];
+            if (since < XMIN_REPORT_INTERVAL_MS)
+            {
+                dropped = true;
+                newDevice = false;
+                refreshDue = false;
+                return nullptr;
+            }
+        }
+        dropped = false;
+        xreportTimes.set (deviceId, now);
+    }
+
+    auto* proxy = XgetDeviceProxy (deviceId);
+    auto* device = dynamic_cast<XDorvanDeviceProxy*> (proxy);
+    if (proxy == nullptr)
+    {
+        newDevice = true;
+        refreshDue = true;
+        return nullptr;
+    }
+    newDevice = false;
+    // Only the service thread that handles the device writes its refresh time.
+    refreshDue = device != nullptr && now - device->XgetLastRefreshTime() > XREFRESH_INTERVAL_MS;
+    if (refreshDue)
+        device->XsetLastRefreshTime (now);
+    return proxy;
+}
+
+void XDorvanDeviceProxyManager::XDeviceHeartBeatReceived (juce::uint64 id, bool& drop, bool& newDevice, bool& refresh)
+{
+    XcheckDeviceReportRate (id, drop, newDevice, refresh);
+}
+
+// --- device information ---------------------------------------------------------------------------
+
+XDeviceID* XDorvanDeviceProxyManager::xcopyRecordForNewProxy (const XDeviceID& record, XDorvanDeviceDefinition& definition)
+{
+    auto* copy = new XDorvanDeviceID();
+    copy->XcopyFrom (record, false);
+    XDorvanDeviceProxy::XfillCardIDs (*copy, &definition);
+    return copy;
+}
+
 void XDorvanDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XDorvanDeviceID& record, bool online, bool remote)
 {
     record.XsetRemote (remote);
-    auto* proxy = xcopyIntoHeldRecord (deviceId, record);
+    const auto outcome = xapplyDeviceInfo (deviceId, record);
+    auto* proxy = outcome.proxy;
     if (proxy == nullptr)
         return;
-    xtellProxyUpdated (proxy);
-    proxy->XsetOnlineFlag (online);
+
+    if (remote)
+    {
+        proxy->XsetOnlineGrace (XREMOTE_GRACE_SECONDS);
+        proxy->XsetHeartbeatCountdown (XREMOTE_GRACE_SECONDS + XSystemSettings::XgetSystemSettings().deviceTimeout.load());
+    }
+
+    {
+        // The record changes where the views read it.
+        const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
+        if (mml.lockWasGained())
+        {
+            if (outcome.existing)
+                proxy->XupdateDeviceID (record);
+            if (outcome.added)
+                xtellProxyAdded (proxy);
+            else
+                xtellProxyUpdated (proxy);
+        }
+    }
+
+    if (online && proxy->XisOnline() && proxy->XgetStatusValue() == 2)
+        proxy->XprocessRemoteCommand (XBaseProxy::XMODE_QUEUE, XRemoteCommands::XDEVICE_ONLINE);
+    proxy->XsetDeviceOnlineStatus (online);
+}
+
+void XDorvanDeviceProxyManager::XDeviceInfoTextReceived (juce::uint64 deviceId, const juce::String& name, const juce::String& ip,
+                                                         const juce::String& gateway, const juce::String& subnetMask, bool dhcp)
+{
+    if (name.isEmpty())
+        return;
+
+    XDorvanDeviceID record;
+    xfillRecordFromTexts (record, deviceId, name, ip, gateway, subnetMask, dhcp);
+    XDeviceInfoReceived (deviceId, record, false, false);
+}
+
+void XDorvanDeviceProxyManager::XDeviceDiscovered (juce::uint64 id, const juce::String& name, const juce::String& ip,
+                                                   const juce::String& gateway, const juce::String& subnet, bool dhcp)
+{
+    XDeviceInfoTextReceived (id, name, ip, gateway, subnet, dhcp);
+}
+
+void XDorvanDeviceProxyManager::XDeviceNetworkConfigReceived (juce::uint64 deviceId, const juce::String& ip, const juce::String& gateway,
+                                                              const juce::String& subnetMask, bool dhcp)
+{
+    auto* proxy = XgetDeviceProxy (deviceId);
+    if (proxy == nullptr)
+        return;
+    if (auto* device = dynamic_cast<XDorvanDeviceProxy*> (proxy))
+        device->XupdateNetworkSettings (ip, gateway, subnetMask, dhcp);
+    proxy->XsetStatusValue (2);
+}
+
+void XDorvanDeviceProxyManager::XDeviceNetworkInfoUpdate (juce::uint64 id, const juce::String& ip, const juce::String& gateway,
+                                                          const juce::String& subnet, bool dhcp)
+{
+    XDeviceNetworkConfigReceived (id, ip, gateway, subnet, dhcp);
+}
+
+// --- heartbeats, progress, tests ------------------------------------------------------------------
+
+bool XDorvanDeviceProxyManager::XDeviceStatusWordReceived (juce::uint64 deviceId, juce::uint32 statusWord)
+{
+    auto* proxy = XgetDeviceProxy (deviceId);
+    if (proxy == nullptr)
+        return false;
+    proxy->XsetDeviceOnlineStatus (true);
+    return proxy->XsetDeviceStatusFlags (statusWord);
+}
+
+void XDorvanDeviceProxyManager::XDeviceStatusReceived (juce::uint64 id, juce::int32 status)
+{
+    XDeviceStatusWordReceived (id, (juce::uint32) status);
+}
+
+void XDorvanDeviceProxyManager::XDeviceLocalProgressUpdate (juce::uint64 id, bool, bool stepDone, const juce::String& text, double fraction)
+{
+    if (auto* proxy = XgetDeviceProxy (id))
+        proxy->XupdateLocalProgress (stepDone, text, fraction);
+    else
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, "XDorvanDeviceProxyManager::XDeviceLocalProgressUpdate: Error locating device proxy object");
+}
+
+void XDorvanDeviceProxyManager::XDeviceUDPTestResponse (juce::uint64 id)
+{
+    if (auto* device = dynamic_cast<XHalvorinDeviceProxy*> (XgetDeviceProxy (id)))
+        device->XUDPTestResponseReceived();
+}
+
+void XDorvanDeviceProxyManager::XwaitDSPDeviceIdle (juce::uint64 deviceId)
+{
+    if (auto* dsp = dynamic_cast<XDorvanDSPDeviceProxy*> (XgetDeviceProxy (deviceId)))
+    {
+        const juce::ScopedLock idle (dsp->XgetCurrentValueLock());
+    }
+}
+
+void XDorvanDeviceProxyManager::XDeviceUpdateReceived (juce::uint64 id)
+{
+    XwaitDSPDeviceIdle (id);
+}
+
+bool XDorvanDeviceProxyManager::XgetDSPDeviceProxyList (juce::Array<XDorvanDSPDeviceProxy*>& list) const
+{
+    XforEachProxy ([&list] (XDeviceProxy& proxy)
+    {
+        if (auto* dsp = dynamic_cast<XDorvanDSPDeviceProxy*> (&proxy))
+            list.add (dsp);
+    });
+    return ! list.isEmpty();
 }

@@ -17,31 +17,40 @@ XKovraDeviceProxyManager::~XKovraDeviceProxyManager() = default;
 
 void XKovraDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XKovraDeviceID& record, bool online)
 {
-    const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
-    if (! mml.lockWasGained())
-        return;
-
-    auto* proxy = XgetDeviceProxy (deviceId);
-    if (proxy != nullptr)
+    XDeviceProxy* proxy = nullptr;
+    bool added = false;
     {
-        if (auto* held = proxy->XgetDeviceID())
-            held->XcopyFrom (record, true);
-    }
-    else
-    {
-        auto* copy = new XKovraDeviceID();
-        copy->XcopyFrom (record, false);
-        proxy = dynamic_cast<XDeviceProxy*> (XBaseObject::XcreateObject (kovraProxyType, nullptr, copy));
+        const juce::ScopedLock sl (xlock);
+        proxy = XgetDeviceProxy (deviceId);
         if (proxy == nullptr)
         {
-            delete copy;
-            return;
+            auto* copy = new XKovraDeviceID();
+            copy->XcopyFrom (record, false);
+            auto* made = XBaseObject::XcreateObject (kovraProxyType, nullptr, copy);
+            proxy = dynamic_cast<XDeviceProxy*> (made);
+            if (proxy == nullptr)
+            {
+                if (made == nullptr)
+                    delete copy;
+                delete made;
+                return;
+            }
+            added = xaddDeviceProxy (deviceId, record.XgetName(), proxy);
         }
-        if (xaddDeviceProxy (deviceId, record.XgetName(), proxy))
-            xtellProxyAdded (proxy);
     }
-    proxy->XsetOnlineFlag (online);
-    proxy->XsetStatusValue (online ? 1 : 0);
+
+    {
+        const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
+        if (mml.lockWasGained())
+        {
+            if (added)
+                xtellProxyAdded (proxy);
+            else
+                proxy->XupdateDeviceID (record);
+        }
+    }
+    proxy->XsetDeviceOnlineStatus (online);
+    proxy->XsetStatusValue (proxy->XisOnline() ? 1 : 0);
 }
 
 void XKovraDeviceProxyManager::xlogDuplicateID (juce::uint64 deviceId, const juce::String&)

@@ -86,7 +86,9 @@ TEST (XFamilyPhysicalDevices, ClassTable)
         EXPECT_EQ (mapped->XgetProxy(), proxy.get()) << row.typeId;
         EXPECT_EQ (mapped->XgetNetworkViewGUIObjectID(), row.viewId) << row.typeId;
         EXPECT_EQ (mapped->XgetManufacturerName(), row.family ? "Makers Ltd" : row.manufacturerWithoutProxy) << row.typeId;
-        EXPECT_EQ (mapped->XgetDeviceImageName(), row.family ? "rack_png" : "device_default_png") << row.typeId;
+        // The adapter's proxy names a picture of its own.
+        const juce::String image = row.family ? "rack_png" : row.typeId == 320010 ? "device_kovra_png" : "device_default_png";
+        EXPECT_EQ (mapped->XgetDeviceImageName(), image) << row.typeId;
         if (auto* family = dynamic_cast<XHalvorinPhysicalDevice*> (mapped))
             EXPECT_EQ (family->XgetDeviceDefinition(), makers.get()) << row.typeId;
     }

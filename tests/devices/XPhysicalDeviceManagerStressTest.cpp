@@ -24,7 +24,8 @@ TEST_F (PhysicalDeviceManagerTest, FourWorkersChangeDevicesWhileTheMessageThread
                 const auto id = hostId (w, r);
                 const auto mac = juce::String::formatted ("00-1d-c1-%02x-%02x-01", w, r);
                 auto* host = managers.dorvanDSP (id, "Host " + juce::String (id), mac);
-                auto* dante = managers.dante (id + 500, "NAME=\"Module\" DANTE_PRODUCT_TYPE=\"Dorvan Module\" "
+                // Names differ: the Dante manager files its proxies by name too.
+                auto* dante = managers.dante (id + 500, "NAME=\"Module " + juce::String (id + 500) + "\" DANTE_PRODUCT_TYPE=\"Dorvan Module\" "
                                                         "DANTE_NUM_INTERFACE=\"1\" DANTE_MAC_ADDRESS_0=\"" + mac + "\"");
                 // Even rounds park the module before its device comes; odd rounds pair it at once.
                 if (r % 2 == 0)
@@ -51,7 +52,7 @@ TEST_F (PhysicalDeviceManagerTest, FourWorkersChangeDevicesWhileTheMessageThread
                     FakeProjectDevice mapped (device);
                     if (device->XgetDeviceName() != "Host " + juce::String (hostId (w, r)))
                         ADD_FAILURE() << "name of " << hostId (w, r);
-                    if (device->XhasDanteProxy() && device->XgetDanteDeviceName() == "Module")
+                    if (device->XhasDanteProxy() && device->XgetDanteDeviceName().startsWith ("Module "))
                         ++pairedSeen;
                     ++reads;
                 }

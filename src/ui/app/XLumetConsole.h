@@ -46,6 +46,9 @@ public:
         // Where the serial-to-Ethernet adapter service binds its server and client.
         juce::String kovraBindAddress;
         int kovraPort = 1500;
+        // Where the adapter service broadcasts its discovery and configuration messages.
+        juce::String kovraBroadcastAddress { "255.255.255.255" };
+        int kovraTargetPort = 1500;
         // Stops a service, server or manager thread within the limit (ms).
         std::function<bool (juce::Thread&, int)> stopThread;
         // The application's quit request (the framework application's by default).

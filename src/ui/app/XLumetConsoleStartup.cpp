@@ -209,7 +209,12 @@ void XLumetConsole::xstartNetworkServices()
 
     if (auto* kovra = services.XgetObject<XKovraService> (Step::kovraService))
     {
-        kovra->XsetEndpoints ({ options.kovraBindAddress, options.kovraPort });
+        XKovraService::XEndpoints endpoints;
+        endpoints.bindAddress = options.kovraBindAddress;
+        endpoints.port = options.kovraPort;
+        endpoints.broadcastAddress = options.kovraBroadcastAddress;
+        endpoints.targetPort = options.kovraTargetPort;
+        kovra->XsetEndpoints (endpoints);
         kovra->XprepareNetwork();
         kovra->XsetStopFlag (false);
         kovra->XsetDiscoveryTimer (XKovraService::XDISCOVERY_PERIOD_MS);

@@ -70,6 +70,9 @@ protected:
         o.services = &services;
         o.kovraBindAddress = "127.0.0.1";
         o.kovraPort = 0;
+        // The discovery goes to a loopback port nobody answers on.
+        o.kovraBroadcastAddress = "127.0.0.1";
+        o.kovraTargetPort = 9;
         o.stepObserver = [this] (const juce::String& step) { steps.push_back (step.toStdString()); };
         o.stopThread = [this] (juce::Thread& thread, int limit)
         {
