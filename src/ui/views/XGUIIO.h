@@ -167,7 +167,8 @@ protected:
     void xforEachIOListener (const std::function<void (XGUIIOListener&)>& call);
     // Detaches and deletes the link views of a list, emptying it.
     void xreleaseLinks (juce::Array<XGUILink*>& links);
-    // The link views as the canvas's editor sees them, or null.
+    // The view of a model link, made through the object factory with this
+    // point as its parent; null when the link names no link view.
     XGUILink* xmakeLinkView (XLink* link);
 
     int xpointWidth = 15;
