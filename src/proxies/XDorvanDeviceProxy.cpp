@@ -6,6 +6,7 @@
 #include "definitions/XIOBoardDefinition.h"
 #include "net/XBernowFirmware.h"
 #include "net/XBernowNetworkConfig.h"
+#include "net/XDorvanRecoveryFirmware.h"
 #include "protocols/dorvan/XDorvanService.h"
 #include "proxies/XRemoteCommands.h"
 #include "records/XDorvanDeviceID.h"
@@ -121,11 +122,23 @@ bool XDorvanDeviceProxy::XperformRemoteCommand (int command, XArg a1)
             auto* firmware = dynamic_cast<XBernowFirmware*> (a1.getObject());
             return firmware != nullptr && xloadDeviceFirmware (firmware);
         }
+        case R::XUSB_FIRMWARE:
+        {
+            auto* image = dynamic_cast<XDorvanRecoveryFirmware*> (a1.getObject());
+            return image == nullptr || xloadDeviceUSBFirmware (image);
+        }
         case R::XFETCH_RUNTIME_LOG:
             return xreadDeviceFileToLocalFile (XRUNTIME_LOG_PATH, a1.toString(), false);
         default:
             return XHalvorinDeviceProxy::XperformRemoteCommand (command, a1);
     }
+}
+
+bool XDorvanDeviceProxy::XperformRemoteCommand (int command, XArg a1, XArg a2)
+{
+    if (command == XRemoteCommands::XRECOVERY_BOOT)
+        return xbootDeviceIntoRecoveryMode (a1.toString(), (int) a2);
+    return XHalvorinDeviceProxy::XperformRemoteCommand (command, a1, a2);
 }
 
 bool XDorvanDeviceProxy::xclearDataAndReleaseConnections()

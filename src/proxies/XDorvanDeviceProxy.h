@@ -1,9 +1,11 @@
 #pragma once
 #include "proxies/XHalvorinDeviceProxy.h"
 #include <array>
+#include <vector>
 
 class XDorvanDeviceID;
 class XDorvanService;
+class XSerialLink;
 
 // The online proxy of a current-family (Dorvan) device, and the base of the
 // family's other proxies (DSP, Drask IO, Vistap, Kelpo, Temra, WAN). It keeps
@@ -20,13 +22,23 @@ class XDorvanService;
 // Remote commands handled here (numbers: proxies/XRemoteCommands.h): without
 // arguments 0 reset, 6 status 1 (no traffic), 16 clear data, 25 clock, 39
 // device information by address, 40 read the clock; with one 1 name, 2
-// flash, 3 mute, 4 password, 5 network settings, 23 network firmware, 43
-// runtime log. Every other number goes to XHalvorinDeviceProxy unchanged,
-// which handles 9, 10, 12, 6 and 11 with one argument, 24, 26 and 27 through
-// the virtual operations of this class.
+// flash, 3 mute, 4 password, 5 network settings, 23 network firmware, 24
+// USB firmware (a recovery image; true and nothing done for any other
+// object), 43 runtime log; with two 30 recovery boot (port, boot type).
+// Every other number goes to XHalvorinDeviceProxy unchanged, which handles
+// 9, 10, 12, 6 and 11 with one argument, 26 and 27 through the virtual
+// operations of this class.
 //
 // Action messages beside the base classes': "a" network settings, "k" cards,
-// "o" device clock read; "j" after a network firmware run was sent.
+// "o" device clock read; "j" after a network firmware run was sent and when
+// a USB upgrade begins; "l", "m", "n" USB status, success, failure.
+//
+// USB serial work (XDorvanDeviceProxyUSB.cpp): the console makes a plain
+// proxy with a fresh record for a device that is not on the network and
+// queues command 30 or 24 on it. Each dialogue with the boot loader blocks
+// its thread for minutes, polling every 20 ms on XClock; the user's cancel
+// (XsetUSBStopRequest) ends it at the next poll. The port is closed on
+// every return.
 //
 // Threads: commands run on proxy workers, two at once for the same proxy if
 // queued so; the record's fields are written without a lock (the views read
@@ -63,6 +75,7 @@ public:
     using XHalvorinDeviceProxy::XperformRemoteCommand;
     bool XperformRemoteCommand (int command) override;
     bool XperformRemoteCommand (int command, XArg a1) override;
+    bool XperformRemoteCommand (int command, XArg a1, XArg a2) override;
 
     // --- identity and views -------------------------------------------------------------------
     // The base update between the card bookkeeping: card ids filled from the
@@ -127,6 +140,44 @@ public:
     // asks the device to run it.
     bool xloadDeviceFirmware (XBernowFirmware* firmware) override;
 
+    // --- USB serial (XDorvanDeviceProxyUSB.cpp) -------------------------------------------------
+    // Boot types: 6 recovery boot, 7 quick and 8 full diagnostic test.
+    static constexpr int XBOOT_RECOVERY = 6;
+    static constexpr int XBOOT_QUICK_TEST = 7;
+    static constexpr int XBOOT_FULL_TEST = 8;
+    // Upgrade types of a recovery image: 2 main board, 3 processor board, 4
+    // and 5 I/O boards.
+    static constexpr int XUPGRADE_MAIN_BOARD = 2;
+    static constexpr int XUPGRADE_PROCESSOR_BOARD = 3;
+    static constexpr int XUPGRADE_IO_BOARDS = 4;
+    static constexpr int XUPGRADE_IO_BOARDS_2 = 5;
+    // Line rates of the dialogues.
+    static constexpr int XCONSOLE_BAUD = 57600;
+    static constexpr int XRECOVERY_PORT_BAUD = 115200;
+    static constexpr int XTRANSFER_BAUD = 460800;
+
+    // Talks to the boot loader over its console until it starts the
+    // recovery system (6) or a diagnostic test (7, 8): true once done.
+    bool xbootDeviceIntoRecoveryMode (const juce::String& portName, int bootType);
+    // A recovery image (XDorvanRecoveryFirmware) over the port its path text
+    // names, by its upgrade type; UPGRADING and the USB busy flag held
+    // throughout, "j" at the start.
+    bool xloadDeviceUSBFirmware (XBernowFirmware* firmware) override;
+    // Types 2, 4, 5: blocks of 4098 bytes, each acknowledged.
+    bool xprocessDorvanUSBMainIOFirmwareUpgrade (int upgradeType, const juce::String& portName, const juce::uint8* image,
+                                                 int length, juce::uint8 bootIdFirst, juce::uint8 bootIdSecond);
+    // Type 3: the recovery program, then 32 MiB of flash data in blocks of 16384.
+    bool xprocessDorvanUSBDSPFirmwareUpgrade (const juce::String& portName, const juce::uint8* program, int programLength,
+                                              const juce::uint8* flash, int flashLength);
+    // The wall-panel I/O devices: 32 MiB in blocks of 8192.
+    bool xprocessDraskUSBFirmwareUpgrade (const juce::String& portName, const juce::uint8* image, int length);
+    // Closes the link's streams and port; with a rate above 0 opens them
+    // again at that rate. False when the port cannot be opened.
+    bool xreopenSerialPort (const juce::String& portName, int baudRate, XSerialLink& link);
+    // One flash block as the boot loader takes it: 02 for a block of all FF,
+    // else 01, the bytes and their CRC-32 most significant byte first.
+    static void XframeFlashBlock (const juce::uint8* block, int size, std::vector<juce::uint8>& frame);
+
     // --- plain state --------------------------------------------------------------------------
     juce::String XgetFirmwareUploadPath() const { return xfirmwareUploadPath; }
     bool XhasRuntimeLog() const { return xruntimeLog.load(); }
@@ -160,6 +211,8 @@ protected:
     void xrecomputeIODimensions();
 
 private:
+    class XUSBDialogue;
+
     bool xclearDataAndReleaseConnections();
     bool xqueryWanDeviceInfo();
     bool xreadDeviceClock();

@@ -246,6 +246,12 @@ protected:
     void xapplyDeviceClock (const juce::String& deviceClock);
     // Stores the USB status (message text id) and progress, then sends the action.
     void xsetUSBStatus (int messageId, double progress, XAction action);
+    // Stores a status text of its own (a fixed text, a text with a figure
+    // after it) and the progress; no action.
+    void xsetUSBStatusText (const juce::String& text, double progress);
+    // Takes the USB busy flag for one upgrade: false when another holds it.
+    bool xbeginUSBUpgrade();
+    void xendUSBUpgrade() { xusbBusy = false; }
 
     // The step of a probe after its send: counted, its wait started.
     void xprobeSent();

@@ -5,11 +5,9 @@
 #include "core/util/XUtility.h"
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "net/XBernowFirmware.h"
-#include "net/XSerialPort.h"
-#include "net/XSerialPortInputStream.h"
-#include "net/XSerialPortOutputStream.h"
 #include "protocols/halvorin/XHalvorinService.h"
 #include "proxies/XHalvorinDeviceProxy.h"
+#include "proxies/XSerialLink.h"
 #include "proxies/XSerialReplyBuffer.h"
 #include "records/XHalvorinDeviceID.h"
 #include "text/XLocalisedText.h"
@@ -40,62 +38,28 @@ namespace
     constexpr int kPowerCycleWaitMs = 120000;
     constexpr int kBootAnswerWaitMs = 4000;
     constexpr int kRecordAnswerWaitMs = 10000;
-    // Real milliseconds a write may take to reach the port before the
-    // answer's time starts (the writer thread hands it on at once; a full
-    // line takes a few).
-    constexpr int kHandOverLimitMs = 5000;
-
-    const XSerialPortConfig bootLoaderLine { 115200, 8, 0, 0, 0 };
-
-    // The serial link of one USB dialogue, closed when it goes.
-    struct SerialLink
-    {
-        explicit SerialLink (const juce::String& portName) : port (XopenSerialPort (portName, bootLoaderLine))
-        {
-            if (port->XisOpen())
-            {
-                input = std::make_unique<XSerialPortInputStream> (port);
-                output = std::make_unique<XSerialPortOutputStream> (port);
-            }
-        }
-        ~SerialLink() { close(); }
-
-        bool isOpen() const { return port != nullptr && port->XisOpen(); }
-
-        // Queues the bytes and waits until the writer has handed them to the port.
-        void send (const void* data, int count)
-        {
-            output->write (data, (size_t) count);
-            for (int waited = 0; waited < kHandOverLimitMs && output->XgetPendingCount() > 0 && port->XisOpen(); ++waited)
-                juce::Thread::sleep (1);
-        }
-
-        void close()
-        {
-            if (port == nullptr)
-                return;
-            // The streams' threads end on their own once the port is closed.
-            port->XcloseHandle();
-            input.reset();
-            output.reset();
-            XcloseSerialPort (port);
-            port = nullptr;
-        }
-
-        XSerialPort* port;
-        std::unique_ptr<XSerialPortInputStream> input;
-        std::unique_ptr<XSerialPortOutputStream> output;
-    };
+    constexpr int kBootLoaderBaudRate = 115200;
 }
 
 void XHalvorinDeviceProxy::xsetUSBStatus (int messageId, double progress, XAction action)
 {
+    xsetUSBStatusText (XgetMessageText (messageId), progress);
+    xsendAction (action);
+}
+
+void XHalvorinDeviceProxy::xsetUSBStatusText (const juce::String& text, double progress)
+{
     {
         const juce::ScopedLock sl (xtextLock);
-        xusbStatusText = XgetMessageText (messageId);
+        xusbStatusText = text;
     }
     xusbProgress = progress;
-    xsendAction (action);
+}
+
+bool XHalvorinDeviceProxy::xbeginUSBUpgrade()
+{
+    bool idle = false;
+    return xusbBusy.compare_exchange_strong (idle, true);
 }
 
 // --- network --------------------------------------------------------------------------------------
@@ -273,11 +237,11 @@ bool XHalvorinDeviceProxy::xprocessHalvorinUSBFirmwareUpgrade (const juce::Strin
         return false;
     }
     xusbStopRequest = false;
-    std::unique_ptr<SerialLink> link;
+    std::unique_ptr<XSerialLink> link;
     try
     {
-        link = std::make_unique<SerialLink> (portName);
-        if (! link->isOpen())
+        link = std::make_unique<XSerialLink> (portName, kBootLoaderBaudRate);
+        if (! link->XisOpen())
             return false;
 
         XSerialReplyBuffer received;
@@ -290,15 +254,15 @@ bool XHalvorinDeviceProxy::xprocessHalvorinUSBFirmwareUpgrade (const juce::Strin
         };
         const auto end = [&] (int status, double progress, XAction action, bool result)
         {
-            XSerialReplyBuffer::Xdrain (*link->input);
-            link->close();
+            XSerialReplyBuffer::Xdrain (link->XgetInput());
+            link->Xclose();
             xsetUSBStatus (status, progress, action);
             return result;
         };
         const auto bootStep = [&]
         {
             const juce::uint8 boot[4] { 0x02, bootByte1, bootByte2, 0x03 };
-            link->send (boot, 4);
+            link->Xsend (boot, 4);
             enter (3, kBootAnswerWaitMs);
         };
 
@@ -308,13 +272,13 @@ bool XHalvorinDeviceProxy::xprocessHalvorinUSBFirmwareUpgrade (const juce::Strin
                 return end (usbUserAborted, 0.0, XACTION_USB_FAILED, false);
             if ((state == 2 || state == 3 || state == 5) && remaining <= 0)
                 return end (usbTimeout, 0.0, XACTION_USB_FAILED, false);
-            received.XtakeFrom (*link->input);
+            received.XtakeFrom (link->XgetInput());
 
             switch (state)
             {
                 case 0:
                     xsetUSBStatus (usbInitializing, 0.0, XACTION_USB_STATUS);
-                    XSerialReplyBuffer::Xdrain (*link->input);
+                    XSerialReplyBuffer::Xdrain (link->XgetInput());
                     enter (1, kBootLoaderWaitMs);
                     record = 0;
                     break;
@@ -332,7 +296,7 @@ bool XHalvorinDeviceProxy::xprocessHalvorinUSBFirmwareUpgrade (const juce::Strin
                     if (received.Xcontains ({ 0x03, 0x03 }))
                     {
                         xsetUSBStatus (usbPoweredUp, XgetUSBUpgradeProgress(), XACTION_USB_STATUS);
-                        XSerialReplyBuffer::Xdrain (*link->input);
+                        XSerialReplyBuffer::Xdrain (link->XgetInput());
                         bootStep();
                     }
                     break;
@@ -341,8 +305,8 @@ bool XHalvorinDeviceProxy::xprocessHalvorinUSBFirmwareUpgrade (const juce::Strin
                         enter (4, 0);
                     break;
                 case 4:
-                    XSerialReplyBuffer::Xdrain (*link->input);
-                    link->send (image + (juce::int64) record * recordLength, recordLength);
+                    XSerialReplyBuffer::Xdrain (link->XgetInput());
+                    link->Xsend (image + (juce::int64) record * recordLength, recordLength);
                     enter (5, kRecordAnswerWaitMs);
                     break;
                 case 5:
@@ -365,7 +329,7 @@ bool XHalvorinDeviceProxy::xprocessHalvorinUSBFirmwareUpgrade (const juce::Strin
     catch (const std::exception&)
     {
         if (link != nullptr)
-            link->close();
+            link->Xclose();
         xsetUSBStatus (usbSystemError, 0.0, XACTION_USB_FAILED);
         return false;
     }

@@ -214,9 +214,6 @@ TEST_F (DorvanProxyTest, EveryNumberOfTheTableReachesItsHandlerOrTheUnknownLine)
     const juce::var arguments[8] { 1, 2, 3, 4, 5, 6, 7, 8 };
     for (int number : numbers)
     {
-        // The recovery boot (30) comes with the USB procedures.
-        if (number == R::XRECOVERY_BOOT)
-            continue;
         for (int count = 0; count <= 8; ++count)
         {
             // What this class does not take goes unchanged to the older family's proxy.

@@ -1,6 +1,8 @@
 #include "support/fakes/FakeSerialBootLoader.h"
 #include "core/app/XClock.h"
 #include "net/XSerialPortDevices.h"
+#include "proxies/XSerialLink.h"
+#include <stdexcept>
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
@@ -25,6 +27,31 @@ FakeSerialBootLoader::FakeSerialBootLoader (const juce::String& name) : comName 
     slavePath = path;
     ::fcntl (master, F_SETFL, O_NONBLOCK);
     XSerialPortDevices::XregisterDevice (comName, slavePath);
+    XSerialPortDevices::XsetSettingsHook ([this] (const termios& settings)
+    {
+        static const std::pair<speed_t, int> known[] { { B9600, 9600 }, { B19200, 19200 }, { B38400, 38400 }, { B57600, 57600 },
+                                                       { B115200, 115200 }, { B230400, 230400 }, { B460800, 460800 },
+                                                       { B921600, 921600 } };
+        int rate = -1;
+        for (const auto& [speed, value] : known)
+            if (::cfgetospeed (&settings) == speed)
+                rate = value;
+        const std::lock_guard<std::mutex> l (hookLock);
+        rates.push_back (rate);
+    });
+    lastStepDone = XClock::XgetMillisecondCounter();
+    XSerialPortDevices::XsetWriteHook ([this] (int count)
+    {
+        lastWriteAt = XClock::XgetMillisecondCounter();
+        std::function<void()> action;
+        {
+            const std::lock_guard<std::mutex> l (hookLock);
+            writes.push_back (count);
+            action = writeAction;
+        }
+        if (action)
+            action();
+    });
     thread = std::thread ([this] { run(); });
 }
 
@@ -37,6 +64,9 @@ FakeSerialBootLoader::~FakeSerialBootLoader()
     wake.notify_all();
     if (thread.joinable())
         thread.join();
+    XSerialLink::XsetReadHook (nullptr);
+    XSerialPortDevices::XsetSettingsHook (nullptr);
+    XSerialPortDevices::XsetWriteHook (nullptr);
     XSerialPortDevices::XforgetDevices();
     if (slave >= 0)
         ::close (slave);
@@ -77,10 +107,81 @@ FakeSerialBootLoader& FakeSerialBootLoader::after (int milliseconds)
     return *this;
 }
 
+FakeSerialBootLoader& FakeSerialBootLoader::expectFrame (size_t blockSize, std::vector<juce::uint8> answer)
+{
+    std::lock_guard<std::mutex> l (lock);
+    script.push_back ({ Step::expectFrame, std::move (answer), blockSize, 0 });
+    return *this;
+}
+
+FakeSerialBootLoader& FakeSerialBootLoader::expectFrames (size_t blockSize, size_t count, std::vector<juce::uint8> answer)
+{
+    for (size_t i = 0; i < count; ++i)
+        expectFrame (blockSize, answer);
+    return *this;
+}
+
+void FakeSerialBootLoader::setBlockCRCs (std::map<size_t, juce::uint32> crcs)
+{
+    std::lock_guard<std::mutex> l (lock);
+    blockCRCs = std::move (crcs);
+}
+
+std::vector<FakeSerialBootLoader::Frame> FakeSerialBootLoader::frames() const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return takenFrames;
+}
+
+size_t FakeSerialBootLoader::strayBytes() const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return strays;
+}
+
+std::vector<int> FakeSerialBootLoader::openRates() const
+{
+    std::lock_guard<std::mutex> l (hookLock);
+    return rates;
+}
+
+std::vector<int> FakeSerialBootLoader::writeSizes() const
+{
+    std::lock_guard<std::mutex> l (hookLock);
+    return writes;
+}
+
+void FakeSerialBootLoader::failReads()
+{
+    XSerialLink::XsetReadHook ([] { throw std::runtime_error ("the line failed"); });
+}
+
+void FakeSerialBootLoader::onEachWrite (std::function<void()> action)
+{
+    const std::lock_guard<std::mutex> l (hookLock);
+    writeAction = std::move (action);
+}
+
+void FakeSerialBootLoader::unplug()
+{
+    XSerialPortDevices::XforgetDevices();
+}
+
+void FakeSerialBootLoader::plugIn()
+{
+    XSerialPortDevices::XregisterDevice (comName, slavePath);
+}
+
 std::vector<juce::uint8> FakeSerialBootLoader::received() const
 {
     std::lock_guard<std::mutex> l (lock);
     return all;
+}
+
+size_t FakeSerialBootLoader::receivedCount() const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return all.size();
 }
 
 bool FakeSerialBootLoader::scriptDone() const
@@ -110,6 +211,11 @@ bool FakeSerialBootLoader::stepDue() const
             return true;
         case Step::pause:
             return ! stepStarted || XClock::XgetMillisecondCounter() >= stepStart + step.milliseconds;
+        case Step::expectFrame:
+            if (unmatched >= all.size())
+                return false;
+            // 02, a stray byte to skip, or 01 once the whole frame is there.
+            return all[unmatched] != 0x01 || all.size() - unmatched >= 1 + step.count + 4;
     }
     return false;
 }
@@ -130,7 +236,7 @@ bool FakeSerialBootLoader::pump()
         auto& step = script.front();
         if (step.kind == Step::pause && ! stepStarted)
         {
-            stepStart = XClock::XgetMillisecondCounter();
+            stepStart = lastStepDone;
             stepStarted = true;
         }
         if (! stepDue())
@@ -144,19 +250,59 @@ bool FakeSerialBootLoader::pump()
             unmatched += step.count;
         else if (step.kind == Step::sendBytes)
         {
-            size_t done = 0;
-            while (done < step.bytes.size())
-            {
-                const auto n = ::write (master, step.bytes.data() + done, step.bytes.size() - done);
-                if (n > 0)
-                    done += (size_t) n;
-            }
+            writeAll (step.bytes);
             wrote = true;
         }
+        else if (step.kind == Step::expectFrame)
+        {
+            if (all[unmatched] != 0x01 && all[unmatched] != 0x02)
+            {
+                ++strays;
+                ++unmatched;
+                continue;
+            }
+            takeFrame (step);
+            wrote = true;
+        }
+        const bool expected = step.kind != Step::sendBytes && step.kind != Step::pause;
+        lastStepDone = expected && lastWriteAt.load() >= 0 ? lastWriteAt.load() : XClock::XgetMillisecondCounter();
         script.pop_front();
         stepStarted = false;
     }
     return wrote;
+}
+
+void FakeSerialBootLoader::writeAll (const std::vector<juce::uint8>& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size())
+    {
+        const auto n = ::write (master, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += (size_t) n;
+    }
+}
+
+void FakeSerialBootLoader::takeFrame (const Step& step)
+{
+    Frame frame;
+    frame.at = unmatched;
+    frame.erased = all[unmatched] == 0x02;
+    const size_t block = takenFrames.size();
+    if (frame.erased)
+        unmatched += 1;
+    else
+    {
+        const size_t crcAt = unmatched + 1 + step.count;
+        for (size_t i = 0; i < 4; ++i)
+            frame.crc = (frame.crc << 8) | all[crcAt + i];
+        unmatched = crcAt + 4;
+        const auto expected = blockCRCs.find (block);
+        frame.crcChecked = expected != blockCRCs.end();
+        frame.crcMatched = frame.crcChecked && expected->second == frame.crc;
+    }
+    takenFrames.push_back (frame);
+    writeAll (frame.crcChecked && ! frame.crcMatched ? std::vector<juce::uint8> { 0x08, 0x02, 0x09 } : step.bytes);
 }
 
 void FakeSerialBootLoader::run()
@@ -195,8 +341,9 @@ void FakeSerialBootLoader::settle()
     // have put them where the dialogue reads: a short wait after an answer,
     // and slower polls for a while, so that no pause runs out meanwhile.
     const auto since = steady_clock::now() - wrote;
-    if (since < milliseconds (5))
-        std::this_thread::sleep_for (milliseconds (5) - since);
+    const auto answerWait = milliseconds (answerWaitMs.load());
+    if (since < answerWait)
+        std::this_thread::sleep_for (answerWait - since);
     else if (since < milliseconds (200))
         std::this_thread::sleep_for (milliseconds (1));
 }
