@@ -1,6 +1,9 @@
 #pragma once
 #include "core/Juce.h"
 
+class XGUIComponent;
+class XGUILink;
+
 // The editor side of a canvas as its views see it. A view's parent object is
 // the canvas's own component object; when that object is an editor it
 // implements this interface, and the view puts what it draws beside itself
@@ -8,6 +11,10 @@
 //
 //     if (auto* canvas = dynamic_cast<XGUICanvas*> (view.XgetParent()))
 //         if (auto* c = canvas->XgetEditorComponent()) c->addAndMakeVisible (thumb);
+//
+// Point views and link views lie one and two levels below the canvas (a link
+// view's parent is its source point view, whose parent is the connectable
+// view): XfindCanvas walks up to it.
 class XGUICanvas
 {
 public:
@@ -15,4 +22,25 @@ public:
 
     // The component the editor's views lie on; null when it has none.
     virtual juce::Component* XgetEditorComponent() = 0;
+    // The view of the component with this id on the canvas, or null.
+    virtual XGUIComponent* XgetViewOfComponent (juce::uint16 componentId) = 0;
+    // Takes a link view onto the canvas (its component on the editor's
+    // component, topmost), or off it again; the link view stays owned by its
+    // source point view.
+    virtual void XaddLinkView (XGUILink* linkView) = 0;
+    virtual void XremoveLinkView (XGUILink* linkView) = 0;
+
+    // The first editor among the object and its parents (at most four
+    // levels up), or null.
+    template <class Object>
+    static XGUICanvas* XfindCanvas (Object* object)
+    {
+        for (int level = 0; object != nullptr && level < 4; ++level)
+        {
+            if (auto* canvas = dynamic_cast<XGUICanvas*> (object))
+                return canvas;
+            object = object->XgetParent();
+        }
+        return nullptr;
+    }
 };

@@ -17,8 +17,35 @@ namespace
         std::array<std::unique_ptr<juce::Path>, XNUM_SHARED_VIEW_PATHS> paths;
         std::map<juce::String, XSharedViewImage> images;
         std::unique_ptr<XSharedViewCursor> stopCursor;
+        std::unique_ptr<XSharedViewCursor> copyingCursor;
         bool created = false;
     };
+
+    // A black arrow outlined in white with a plus sign below its right side.
+    juce::Image drawCopyingArrow()
+    {
+        juce::Image image (juce::Image::ARGB, 20, 20, true);
+        juce::Graphics g (image);
+        juce::Path arrow;
+        arrow.startNewSubPath (1.0f, 1.0f);
+        arrow.lineTo (1.0f, 14.0f);
+        arrow.lineTo (4.5f, 10.5f);
+        arrow.lineTo (7.0f, 16.0f);
+        arrow.lineTo (9.0f, 15.0f);
+        arrow.lineTo (6.5f, 9.5f);
+        arrow.lineTo (11.0f, 9.5f);
+        arrow.closeSubPath();
+        g.setColour (juce::Colours::black);
+        g.fillPath (arrow);
+        g.setColour (juce::Colours::white);
+        g.strokePath (arrow, juce::PathStrokeType (1.0f));
+        g.setColour (juce::Colours::white);
+        g.fillRect (11, 11, 9, 9);
+        g.setColour (juce::Colours::black);
+        g.fillRect (15, 12, 1, 7);
+        g.fillRect (12, 15, 7, 1);
+        return image;
+    }
 
     SharedResources& shared()
     {
@@ -190,6 +217,8 @@ void XcreateSharedViewResources()
         r.stopCursor.reset (new XSharedViewCursor { juce::MouseCursor (cursorImage, kStopCursorHotSpot.x, kStopCursorHotSpot.y),
                                                     kStopCursorHotSpot });
 
+    r.copyingCursor.reset (new XSharedViewCursor { juce::MouseCursor (drawCopyingArrow(), 1, 1), { 1, 1 } });
+
     XsetPanelBackgroundColour (juce::Colour (kPanelBackground));
     XsetLightPanelColour (juce::Colour (kLightPanel));
     r.created = true;
@@ -202,6 +231,7 @@ void XreleaseSharedViewResources()
         p.reset();
     r.images.clear();
     r.stopCursor.reset();
+    r.copyingCursor.reset();
     r.created = false;
 }
 
@@ -237,4 +267,9 @@ const XSharedViewImage* XgetSharedViewImage (const juce::String& resourceName)
 const XSharedViewCursor* XgetStopCursor()
 {
     return shared().stopCursor.get();
+}
+
+const XSharedViewCursor* XgetCopyingCursor()
+{
+    return shared().copyingCursor.get();
 }

@@ -116,3 +116,9 @@ struct XSharedViewCursor
 
 // The stop cursor; null when its picture is missing and while not set up.
 const XSharedViewCursor* XgetStopCursor();
+
+// The copying arrow (an arrow with a plus sign, hot spot at its tip) of the
+// selected point views and of links where a drag inserts a bend; drawn here
+// rather than taken from the framework, whose own copying cursor is decoded
+// from a picture its decoder reads out of bounds. Null while not set up.
+const XSharedViewCursor* XgetCopyingCursor();

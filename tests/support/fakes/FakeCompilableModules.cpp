@@ -25,7 +25,8 @@ namespace morixtest::fakes
         XIO* makePoint (char c, XBaseObject* parent, int direction)
         {
             const int type = typeOf (c);
-            const int id = type < 0 ? 80001 : 280000 + type;
+            const bool plain = c == 'p' || c == 'P';
+            const int id = plain ? 80000 : type < 0 ? 80001 : 280000 + type;
             auto* object = XBaseObject::XcreateObject (id, parent);
             auto* point = dynamic_cast<XIO*> (object);
             if (point == nullptr)
@@ -33,7 +34,7 @@ namespace morixtest::fakes
                 delete object;
                 return nullptr;
             }
-            point->XsetDirection (direction);
+            point->XsetDirection (c == 'P' ? XIO::XINOUT : direction);
             return point;
         }
 
@@ -47,6 +48,24 @@ namespace morixtest::fakes
             XappendInputPoint (makePoint (c, this, XIO::XINPUT));
         for (char c : outputs)
             XappendOutputPoint (makePoint (c, this, XIO::XOUTPUT));
+    }
+
+    void FakeCompilableModule::removePoint (bool input, int index, bool leaveHole)
+    {
+        auto& points = input ? xinputPoints : xoutputPoints;
+        if (! juce::isPositiveAndBelow (index, points.size()))
+            return;
+        std::unique_ptr<XIO> point (leaveHole ? points[index] : points.removeAndReturn (index));
+        point->XdisconnectAll();
+        if (leaveHole)
+        {
+            points.set (index, nullptr);
+            return;
+        }
+        for (int i = index; i < points.size(); ++i)
+            if (auto* p = points.getUnchecked (i))
+                p->XsetNumber (i);
+        (input ? xnumInputs : xnumOutputs) = points.size();
     }
 
     void FakeCompilableModule::record (const char* what, int pointType, juce::uint16 id)

@@ -18,9 +18,15 @@ namespace morixtest::fakes
     public:
         // Each character one point: 'a' audio (0), 'l' logic (1), 'c' control
         // (6), 'L' control logic (17), 'N' numeric (18), 'B' byte stream (19),
-        // 'x' an untyped compilable point (object id 80001). Input and output
-        // strings; the points are made through the object factory.
+        // 'x' an untyped compilable point (object id 80001), 'p' a plain point
+        // (80000, whose view is the plain point view) and 'P' a plain in-out
+        // point. Input and output strings; the points are made through the
+        // object factory.
         void XbuildPoints (const std::string& inputs, const std::string& outputs);
+        // Takes a point out of a side and deletes it; the later points move
+        // down and are renumbered. With leaveHole the place stays, empty, and
+        // the count is kept.
+        void removePoint (bool input, int index, bool leaveHole = false);
 
         bool XisSignalSource() override { return signalSource; }
         int XgetCoreID() override { return core; }

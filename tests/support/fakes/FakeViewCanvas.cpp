@@ -1,4 +1,5 @@
 #include "support/fakes/FakeViewCanvas.h"
+#include "ui/views/XGUILink.h"
 
 namespace morixtest::fakes
 {
@@ -40,6 +41,36 @@ namespace morixtest::fakes
     {
         auto previous = selection;
         selection.clear();
+        for (auto* v : previous)
+            v->XsetSelected (false);
+    }
+
+    XGUIComponent* FakeViewCanvas::XgetViewOfComponent (juce::uint16 componentId)
+    {
+        for (auto* v : views)
+            if (v->XgetComponentID() == componentId)
+                return v;
+        return nullptr;
+    }
+
+    void FakeViewCanvas::XaddLinkView (XGUILink* linkView)
+    {
+        linkViews.addIfNotAlreadyThere (linkView);
+        editorComponent.addAndMakeVisible (linkView);
+        linkView->XaddComponentListener (this);
+    }
+
+    void FakeViewCanvas::XremoveLinkView (XGUILink* linkView)
+    {
+        linkViews.removeFirstMatchingValue (linkView);
+        editorComponent.removeChildComponent (linkView);
+        linkView->XremoveComponentListener (this);
+    }
+
+    void FakeViewCanvas::deselectAllPoints()
+    {
+        auto previous = pointSelection;
+        pointSelection.clear();
         for (auto* v : previous)
             v->XsetSelected (false);
     }
@@ -97,10 +128,46 @@ namespace morixtest::fakes
         }
     }
 
-    void FakeViewCanvas::XguiIODeSelectRequestHandler (XGUIComponent* v) { record (9, "XguiIODeSelectRequestHandler", v); }
-    void FakeViewCanvas::XguiIOSelectRequestHandler (XGUIComponent* v) { record (10, "XguiIOSelectRequestHandler", v); }
-    void FakeViewCanvas::XguiIOMultipleSelectRequestHandler (XGUIComponent* v) { record (11, "XguiIOMultipleSelectRequestHandler", v); }
-    void FakeViewCanvas::XguiIOToggleSelectRequestHandler (XGUIComponent* v) { record (12, "XguiIOToggleSelectRequestHandler", v); }
+    void FakeViewCanvas::XguiIODeSelectRequestHandler (XGUIComponent* v)
+    {
+        record (9, "XguiIODeSelectRequestHandler", v);
+        if (acting && v != nullptr && pointSelection.removeAllInstancesOf (v) > 0)
+            v->XsetSelected (false);
+    }
+
+    void FakeViewCanvas::XguiIOSelectRequestHandler (XGUIComponent* v)
+    {
+        record (10, "XguiIOSelectRequestHandler", v);
+        if (acting && v != nullptr && ! pointSelection.contains (v))
+        {
+            deselectAllPoints();
+            pointSelection.add (v);
+            v->XsetSelected (true);
+        }
+    }
+
+    void FakeViewCanvas::XguiIOMultipleSelectRequestHandler (XGUIComponent* v)
+    {
+        record (11, "XguiIOMultipleSelectRequestHandler", v);
+        if (acting && v != nullptr && ! pointSelection.contains (v))
+        {
+            pointSelection.add (v);
+            v->XsetSelected (true);
+        }
+    }
+
+    void FakeViewCanvas::XguiIOToggleSelectRequestHandler (XGUIComponent* v)
+    {
+        record (12, "XguiIOToggleSelectRequestHandler", v);
+        if (! acting || v == nullptr)
+            return;
+        const bool selected = pointSelection.contains (v);
+        if (selected)
+            pointSelection.removeFirstMatchingValue (v);
+        else
+            pointSelection.add (v);
+        v->XsetSelected (! selected);
+    }
     void FakeViewCanvas::XguiLinkDeSelectRequestHandler (XGUIComponent* v) { record (13, "XguiLinkDeSelectRequestHandler", v); }
     void FakeViewCanvas::XguiLinkSelectRequestHandler (XGUIComponent* v) { record (14, "XguiLinkSelectRequestHandler", v); }
     void FakeViewCanvas::XguiLinkMultipleSelectRequestHandler (XGUIComponent* v) { record (15, "XguiLinkMultipleSelectRequestHandler", v); }
@@ -124,7 +191,12 @@ namespace morixtest::fakes
             selection.removeFirstMatchingValue (v);
     }
 
-    void FakeViewCanvas::XguiIORemovedHandler (XGUIComponent* v) { record (24, "XguiIORemovedHandler", v); }
+    void FakeViewCanvas::XguiIORemovedHandler (XGUIComponent* v)
+    {
+        record (24, "XguiIORemovedHandler", v);
+        if (acting)
+            pointSelection.removeFirstMatchingValue (v);
+    }
     void FakeViewCanvas::XguiLinkRemovedHandler (XGUIComponent* v) { record (25, "XguiLinkRemovedHandler", v); }
     void FakeViewCanvas::XguiComponentDanteConnectionRequestHandler (XGUIComponent* v, int x, int y) { record (26, "XguiComponentDanteConnectionRequestHandler", v, { x, y }); }
 

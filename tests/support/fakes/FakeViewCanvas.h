@@ -9,7 +9,11 @@
 // does with the requests of resizable views: keeps a selection (select,
 // toggle, multiple select, deselect, removal), answers the collect-selection
 // request from it, and runs move start, move and resize by the deltas (no
-// clamping to the canvas) and move end on every selected view.
+// clamping to the canvas) and move end on every selected view; and keeps a
+// selection of point views the same way from the IO requests.
+//
+// As an editor it finds the views listed in views by component id, and takes
+// link views onto its component (linkViews) and off it again.
 #include "core/object/XBaseObject.h"
 #include "ui/views/XGUICanvas.h"
 #include "ui/views/XGUIComponent.h"
@@ -55,6 +59,11 @@ namespace morixtest::fakes
         std::vector<Call> calls;
         bool acting = false;
         juce::Array<XGUIComponent*> selection;
+        juce::Array<XGUIComponent*> pointSelection;
+        // The views the editor finds by component id (the test lists them).
+        juce::Array<XGUIComponent*> views;
+        // The link views on the editor's component, in the order added.
+        juce::Array<XGUILink*> linkViews;   // each with this canvas as listener
         // The answers of operations 22 and 27.
         bool editorOpenAnswer = false;
         XGUIComponent* locatedPoint = nullptr;
@@ -69,6 +78,9 @@ namespace morixtest::fakes
 
         // --- XGUICanvas ------------------------------------------------------------------------
         juce::Component* XgetEditorComponent() override { return &editorComponent; }
+        XGUIComponent* XgetViewOfComponent (juce::uint16 componentId) override;
+        void XaddLinkView (XGUILink* linkView) override;
+        void XremoveLinkView (XGUILink* linkView) override;
 
         // --- XGUIComponentListener -------------------------------------------------------------
         void XguiAutoSelectNewComponentHandler (bool selectNewViews) override;
@@ -116,5 +128,6 @@ namespace morixtest::fakes
     private:
         void record (int operation, const char* name, XGUIComponent* view = nullptr, std::vector<int> values = {});
         void deselectAll();
+        void deselectAllPoints();
     };
 }

@@ -37,6 +37,11 @@ namespace viewtest
         using Base::xy;
         using Base::xwidth;
         using Base::xheight;
+        using Base::xextraHeight;
+        using Base::xbaseMinWidth;
+        using Base::xbaseMinHeight;
+        using Base::xsetIcon;
+        using Base::xmoving;
 
         bool XfillPopupMenu (juce::PopupMenu& menu) override
         {

@@ -1,0 +1,580 @@
+#include "ui/views/XGUIConnectivityComponent.h"
+#include "core/util/XUtility.h"
+#include "ui/views/XGUIIO.h"
+#include "ui/views/XGUILink.h"
+
+namespace
+{
+    void logError (const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+
+    XGUIIO* pointAt (const juce::Array<XGUIIO*>& points, int index)
+    {
+        return juce::isPositiveAndBelow (index, points.size()) ? points.getUnchecked (index) : nullptr;
+    }
+}
+
+XGUIConnectivityComponent::XGUIConnectivityComponent (XComponent* model) : XGUINamedComponent (model)
+{
+}
+
+XGUIConnectivityComponent::~XGUIConnectivityComponent()
+{
+    xdeletePointViews();
+}
+
+void XGUIConnectivityComponent::xdeletePointViews()
+{
+    // Links first, while every point of both sides can still be found.
+    xforEachPointView ([] (XGUIIO& point) { point.XdisconnectLinks(); });
+    for (auto* side : { &xinputPoints, &xoutputPoints })
+    {
+        for (int i = 0; i < juce::jmin (XMAX_POINTS, side->size()); ++i)
+            if (auto* point = side->getUnchecked (i))
+            {
+                point->XremoveIOListener (this);
+                removeChildComponent (point);
+                delete point;
+            }
+        side->clear();
+    }
+}
+
+XGUIIO* XGUIConnectivityComponent::XgetInputPointView (int index) const
+{
+    return pointAt (xinputPoints, index);
+}
+
+XGUIIO* XGUIConnectivityComponent::XgetOutputPointView (int index) const
+{
+    return pointAt (xoutputPoints, index);
+}
+
+// --- initialisation and rebuild ---------------------------------------------------------------
+
+XGUIIO* XGUIConnectivityComponent::xmakePointView (XIO* point)
+{
+    if (point == nullptr || point->XgetViewTypeID() == XBaseObject::XOBJECT_ID_NONE)
+        return nullptr;
+    auto* object = point->XcreateViewObject (this);
+    auto* view = dynamic_cast<XGUIIO*> (object);
+    if (view == nullptr)
+    {
+        delete object;
+        return nullptr;
+    }
+    view->XsetPointStyle (xpointStyle);
+    view->XaddIOListener (this);
+    addAndMakeVisible (view);
+    return view;
+}
+
+void XGUIConnectivityComponent::XobjectInitialize()
+{
+    xhighlightedInputs = xhighlightedOutputs = 0;
+    xdeletePointViews();
+
+    auto* model = XgetConnectivityModel();
+    xnumInputs = model != nullptr && xinputLayout != 0 ? juce::jlimit (0, XMAX_POINTS, model->XgetNumberOfInputs()) : 0;
+    xnumOutputs = model != nullptr && xoutputLayout != 0 ? juce::jlimit (0, XMAX_POINTS, model->XgetNumberOfOutputs()) : 0;
+    for (int i = 0; i < xnumInputs; ++i)
+        xinputPoints.add (xmakePointView (model->XgetInputPoint (i)));
+    for (int i = 0; i < xnumOutputs; ++i)
+        xoutputPoints.add (xmakePointView (model->XgetOutputPoint (i)));
+
+    xupdateMinimumSize();
+    XGUINamedComponent::XobjectInitialize();
+    xlabelColour = juce::Colours::white;
+}
+
+void XGUIConnectivityComponent::xretirePointView (XGUIIO* view)
+{
+    if (view == nullptr)
+        return;
+    view->XremoveFromCanvas();
+    view->XdisconnectLinks();
+    view->XremoveIOListener (this);
+    xforEachListener ([view] (XGUIComponentListener& l) { l.XguiIORemovedHandler (view); });
+    removeChildComponent (view);
+    delete view;
+}
+
+bool XGUIConnectivityComponent::xreConstructIOPoints (int behaviour, int count, juce::Array<XGUIIO*>& points,
+                                                      juce::Array<XGUIIO*>& changed, bool& anyChanged)
+{
+    auto* model = XgetConnectivityModel();
+    const bool inputs = behaviour == XIO::XINPUT || behaviour == XIO::XINOUT;
+    const auto modelPoint = [&] (int i) { return inputs ? model->XgetInputPoint (i) : model->XgetOutputPoint (i); };
+    count = juce::jlimit (0, XMAX_POINTS, count);
+
+    if (points.size() == count)
+    {
+        bool same = true;
+        for (int i = 0; i < count && same; ++i)
+        {
+            auto* point = modelPoint (i);
+            auto* view = points.getUnchecked (i);
+            same = view != nullptr ? view->XgetDataModel() != nullptr && view->XgetDataModel() == point
+                                   : point == nullptr || point->XgetViewTypeID() == XBaseObject::XOBJECT_ID_NONE;
+        }
+        if (same)
+            return true;
+    }
+
+    juce::Array<XGUIIO*> old;
+    old.swapWith (points);
+    anyChanged = true;
+    int cursor = 0;
+    const auto retireUpTo = [&] (int end) {
+        for (; cursor < end; ++cursor)
+        {
+            xretirePointView (old.getUnchecked (cursor));
+            old.set (cursor, nullptr);
+        }
+    };
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto* point = modelPoint (i);
+        if (point == nullptr)
+        {
+            logError ("XGUIConnectivityComponent::xreConstructIOPoints: Datamodel array has nullpot");
+            retireUpTo (old.size());
+            return false;
+        }
+        int match = -1;
+        for (int j = cursor; j < old.size(); ++j)
+            if (auto* view = old.getUnchecked (j); view != nullptr && view->XgetDataModel() == point)
+            {
+                match = j;
+                break;
+            }
+        if (match >= 0)
+        {
+            retireUpTo (match);
+            auto* kept = old.getUnchecked (match);
+            old.set (match, nullptr);
+            cursor = match + 1;
+            if (match != i)
+                changed.add (kept);
+            points.add (kept);
+            continue;
+        }
+        if (point->XgetViewTypeID() == XBaseObject::XOBJECT_ID_NONE)
+        {
+            points.add (nullptr);
+            continue;
+        }
+        auto* view = xmakePointView (point);
+        if (view == nullptr)
+            logError ("XGUIConnectivityComponent::xreConstructIOPoints: Error creating GUI IO object");
+        else
+            changed.add (view);
+        points.add (view);
+    }
+    retireUpTo (old.size());
+    return true;
+}
+
+void XGUIConnectivityComponent::XobtainDataFromModel()
+{
+    bool anyChanged = false;
+    juce::Array<XGUIIO*> changed;   // views made or moved
+    if (auto* model = XgetConnectivityModel())
+    {
+        if (xinputLayout != 0
+            && ! xreConstructIOPoints (XIO::XINPUT, model->XgetNumberOfInputs(), xinputPoints, changed, anyChanged))
+        {
+            logError ("XGUIConnectivityComponent::XobtainDataFromModel: Error reconstructing input array");
+            return;
+        }
+        if (xoutputLayout != 0
+            && ! xreConstructIOPoints (XIO::XOUTPUT, model->XgetNumberOfOutputs(), xoutputPoints, changed, anyChanged))
+        {
+            logError ("XGUIConnectivityComponent::XobtainDataFromModel: Error reconstructing output array");
+            return;
+        }
+        xnumInputs = xinputLayout != 0 ? xinputPoints.size() : 0;
+        xnumOutputs = xoutputLayout != 0 ? xoutputPoints.size() : 0;
+        xupdateMinimumSize();
+    }
+    XGUINamedComponent::XobtainDataFromModel();
+
+    if (anyChanged)
+    {
+        XrefreshFromModel();
+        xlayoutPoints();
+        // The links of the points read their ends again (the model renumbers
+        // them when points move) and follow the points.
+        xforEachPointView ([] (XGUIIO& point) {
+            for (auto* list : { &point.XgetOutputLinks(), &point.XgetInOutSourceLinks(), &point.XgetInOutDestLinks() })
+                for (auto* link : *list)
+                    link->XrefreshFromModel();
+            if (auto* link = point.XgetInputLink())
+                link->XrefreshFromModel();
+        });
+    }
+}
+
+// --- XGUIComponent ----------------------------------------------------------------------------
+
+void XGUIConnectivityComponent::XrefreshFromModel()
+{
+    xforEachPointView ([this] (XGUIIO& point) { addAndMakeVisible (point); });
+    XGUINamedComponent::XrefreshFromModel();
+}
+
+void XGUIConnectivityComponent::XremoveFromCanvas()
+{
+    xforEachPointView ([this] (XGUIIO& point) {
+        point.XremoveFromCanvas();
+        xforEachListener ([&point] (XGUIComponentListener& l) { l.XguiIORemovedHandler (&point); });
+        removeChildComponent (&point);
+    });
+    XGUINamedComponent::XremoveFromCanvas();
+}
+
+void XGUIConnectivityComponent::XrefreshDisplay()
+{
+    XrefreshFromModel();
+    XGUINamedComponent::XrefreshDisplay();
+}
+
+void XGUIConnectivityComponent::XsetDisplayMode (int mode, bool editable)
+{
+    XGUINamedComponent::XsetDisplayMode (mode, editable);
+    xforEachPointView ([=] (XGUIIO& point) { point.XsetDisplayMode (mode, editable); });
+}
+
+void XGUIConnectivityComponent::XsetSelected (bool selected)
+{
+    const bool changedFlag = selected != xselected;
+    XGUINamedComponent::XsetSelected (selected);
+    if (! changedFlag)
+        return;
+    xforEachPointView ([this, selected] (XGUIIO& point) {
+        if (selected)
+            xforEachListener ([&point] (XGUIComponentListener& l) { l.XguiIOMultipleSelectRequestHandler (&point); });
+        else
+            xforEachListener ([&point] (XGUIComponentListener& l) { l.XguiIODeSelectRequestHandler (&point); });
+    });
+}
+
+bool XGUIConnectivityComponent::XselectIfInRectangle (const juce::Rectangle<int>& r, bool containedOnly)
+{
+    const int left = r.getX(), top = r.getY(), right = r.getRight(), bottom = r.getBottom();
+    const auto inside = [&] (int x0, int y0, int x1, int y1) { return x0 >= left && y0 >= top && x1 <= right && y1 <= bottom; };
+    const auto crossing = [&] (int x0, int y0, int x1, int y1) {
+        const auto between = [] (int v, int low, int high) { return v >= low && v <= high; };
+        const bool overlapsH = x0 <= right && x1 >= left;
+        const bool overlapsV = y0 <= bottom && y1 >= top;
+        return ((between (y0, top, bottom) || between (y1, top, bottom)) && overlapsH)
+               || ((between (x0, left, right) || between (x1, left, right)) && overlapsV);
+    };
+
+    const int vx = XgetComponentX(), vy = XgetComponentY();
+    if (inside (vx, vy, vx + XgetComponentWidth(), vy + XgetComponentHeight()))
+    {
+        xforEachPointView ([this] (XGUIIO& point) {
+            xforEachListener ([&point] (XGUIComponentListener& l) { l.XguiIOMultipleSelectRequestHandler (&point); });
+        });
+        xforEachListener ([this] (XGUIComponentListener& l) { l.XguiComponentMultipleSelectRequestHandler (this); });
+        return true;
+    }
+
+    bool any = false;
+    xforEachPointView ([&] (XGUIIO& point) {
+        const int x0 = vx + point.XgetPointX(), y0 = vy + point.XgetPointY();
+        const int x1 = x0 + point.XgetPointWidth(), y1 = y0 + point.XgetPointHeight();
+        if (inside (x0, y0, x1, y1) || (! containedOnly && crossing (x0, y0, x1, y1)))
+        {
+            xforEachListener ([&point] (XGUIComponentListener& l) { l.XguiIOMultipleSelectRequestHandler (&point); });
+            any = true;
+        }
+        if (point.XgetBehaviour() == XIO::XINOUT)
+            any = point.XselectIfInRectangle (r, containedOnly) || any;
+    });
+    return any;
+}
+
+void XGUIConnectivityComponent::XbeginMove()
+{
+    XGUINamedComponent::XbeginMove();
+    xforEachPointView ([] (XGUIIO& point) { point.setVisible (false); });
+}
+
+void XGUIConnectivityComponent::XendMove()
+{
+    XGUINamedComponent::XendMove();
+    xforEachPointView ([] (XGUIIO& point) { point.setVisible (true); });
+}
+
+XComponent* XGUIConnectivityComponent::XstoreGeometryToModel()
+{
+    return XGUINamedComponent::XstoreGeometryToModel();
+}
+
+void XGUIConnectivityComponent::XdisconnectLinks()
+{
+    xforEachPointView ([] (XGUIIO& point) { point.XdisconnectLinks(); });
+}
+
+// --- point containers -------------------------------------------------------------------------
+
+bool XGUIConnectivityComponent::XgetInputPointContainerPosition (int index, int& x, int& y)
+{
+    auto* point = XgetInputPointView (index);
+    if (point == nullptr)
+    {
+        logError ("XGUIConnectivityComponent::XgetInputPointContainerPosition: Error getting input Point index:" + juce::String (index));
+        return false;
+    }
+    x = XgetComponentX() + point->XgetPointX();
+    y = XgetComponentY() + point->XgetPointY() + 10;
+    return true;
+}
+
+bool XGUIConnectivityComponent::XgetOutputPointContainerPosition (int index, int& x, int& y)
+{
+    auto* point = XgetOutputPointView (index);
+    if (point == nullptr)
+    {
+        logError ("XGUIConnectivityComponent::XgetOutputPointContainerPosition: Error getting Output Point index:" + juce::String (index));
+        return false;
+    }
+    x = XgetComponentX() + point->XgetPointX() + point->XgetPointWidth() + 8;
+    y = XgetComponentY() + point->XgetPointY() + 10;
+    return true;
+}
+
+bool XGUIConnectivityComponent::XgetInputPointContainerStartPosition (int index, int& x, int& y)
+{
+    auto* point = XgetInputPointView (index);
+    if (point == nullptr)
+    {
+        logError ("XGUIConnectivityComponent::XgetInputPointContainerStartPosition: Error getting input Point index:" + juce::String (index));
+        return false;
+    }
+    x = XgetComponentX() + point->XgetPointX();
+    y = XgetComponentY() + point->XgetPointY();
+    return true;
+}
+
+bool XGUIConnectivityComponent::XgetOutputPointContainerStartPosition (int index, int& x, int& y)
+{
+    auto* point = XgetOutputPointView (index);
+    if (point == nullptr)
+    {
+        logError ("XGUIConnectivityComponent::XgetOutputPointContainerStartPosition: Error getting Output Point index:" + juce::String (index));
+        return false;
+    }
+    x = XgetComponentX() + point->XgetPointX();
+    y = XgetComponentY() + point->XgetPointY();
+    return true;
+}
+
+bool XGUIConnectivityComponent::XconnectInputPoint (int index, XGUILink* link)
+{
+    auto* point = XgetInputPointView (index);
+    if (point == nullptr)
+    {
+        logError ("XGUIConnectivityComponent::XconnectInputPoint: Error conencting Input Point index:" + juce::String (index)
+                  + " Available points:" + juce::String (xinputPoints.size()));
+        return false;
+    }
+    return point->XaddInputLink (link);
+}
+
+bool XGUIConnectivityComponent::XconnectInOutDestPoint (int index, XGUILink* link)
+{
+    auto* point = XgetInputPointView (index);
+    if (point == nullptr)
+    {
+        logError ("XGUIConnectivityComponent::XconnectInOutDestPoint: Error conencting INOUT Point index:" + juce::String (index));
+        return false;
+    }
+    return point->XaddInOutDestLink (link);
+}
+
+bool XGUIConnectivityComponent::XdisconnectInputPoint (int index, XGUILink* link)
+{
+    auto* point = XgetInputPointView (index);
+    if (point == nullptr)
+    {
+        logError ("XGUIConnectivityComponent::XdisconnectInputPoint: Error disconnecting Input Point index:" + juce::String (index));
+        return false;
+    }
+    return point->XremoveInputLink (link);
+}
+
+bool XGUIConnectivityComponent::XdisconnectOutputPoint (int index, XGUILink* link)
+{
+    auto* point = XgetOutputPointView (index);
+    if (point == nullptr)
+    {
+        logError ("XGUIConnectivityComponent::XdisconnectOutputPoint: Error disconnecting Output Point index:" + juce::String (index));
+        return false;
+    }
+    return point->XremoveOutputLink (link);
+}
+
+bool XGUIConnectivityComponent::XdisconnectInOutSourcePoint (int index, XGUILink* link)
+{
+    auto* point = XgetInputPointView (index);
+    if (point == nullptr)
+    {
+        logError ("XGUIConnectivityComponent::XdisconnectInOutSourcePoint: Error disconnecting Output Point index:" + juce::String (index));
+        return false;
+    }
+    return point->XremoveInOutSourceLink (link);
+}
+
+bool XGUIConnectivityComponent::XdisconnectInOutDestPoint (int index, XGUILink* link)
+{
+    auto* point = XgetInputPointView (index);
+    if (point == nullptr)
+    {
+        logError ("XGUIConnectivityComponent::XdisconnectInOutDestPoint: Error disconnecting Output Point index:" + juce::String (index));
+        return false;
+    }
+    return point->XremoveInOutDestLink (link);
+}
+
+XGUIIO* XGUIConnectivityComponent::XgetOutputPointAtX (int x) const
+{
+    if (xpointStyle != 3 || x < xedgeOffset)
+        return nullptr;
+    const int offset = x - xedgeOffset;
+    if (offset % 13 >= 12)
+        return nullptr;
+    return XgetOutputPointView (offset / 13);
+}
+
+XGUIIO* XGUIConnectivityComponent::XgetInputPointAtY (int y) const
+{
+    if (xpointStyle != 3 || y < xfirstPointOffset)
+        return nullptr;
+    return XgetInputPointView ((y - xfirstPointOffset) / 13);
+}
+
+bool XGUIConnectivityComponent::XgetSelectedIOPointInfo (int behaviour, juce::Array<XGUIIO*>& selected)
+{
+    const juce::Array<XGUIIO*>* side = nullptr;
+    if (behaviour == XIO::XINPUT || behaviour == XIO::XINOUT)
+        side = &xinputPoints;
+    else if (behaviour == XIO::XOUTPUT)
+        side = &xoutputPoints;
+    else
+    {
+        logError ("XGUIConnectivityComponent::XgetSelectedIOPointInfo: Error invalid IO Behavior :" + juce::String (behaviour));
+        return false;
+    }
+    int first = -1;
+    for (int i = 0; i < juce::jmin (XMAX_POINTS, side->size()); ++i)
+        if (auto* point = side->getUnchecked (i); point != nullptr && point->XisSelected())
+        {
+            if (first < 0)
+                first = i;
+            point->XsetSelectionOffset (i - first);
+            selected.add (point);
+        }
+    return true;
+}
+
+bool XGUIConnectivityComponent::XreConnectGUIComponentLinks()
+{
+    bool result = true;
+    for (int i = 0; i < juce::jmin (XMAX_POINTS, xoutputPoints.size()); ++i)
+        if (auto* point = xoutputPoints.getUnchecked (i); point != nullptr && ! point->XreConnectGUIIOLinks())
+        {
+            logError ("XGUIConnectivityComponent::XreConnectGUIComponentLinks: Error conencting GUI Output Point index:" + juce::String (i));
+            result = false;
+        }
+    for (int i = 0; i < juce::jmin (XMAX_POINTS, xinputPoints.size()); ++i)
+        if (auto* point = xinputPoints.getUnchecked (i); point != nullptr && ! point->XreConnectGUIIOLinks())
+        {
+            logError ("XGUIConnectivityComponent::XreConnectGUIComponentLinks: Error conencting Input Point index:" + juce::String (i));
+            result = false;
+        }
+    return result;
+}
+
+bool XGUIConnectivityComponent::XcheckFeedbackLoop (XGUIConnectivityComponent* target, bool highlight, int stamp)
+{
+    auto* model = XgetConnectivityModel();
+    auto* targetModel = target != nullptr ? target->XgetConnectivityModel() : nullptr;
+    if (model != nullptr && model->XcheckLoop (targetModel, highlight ? 1 : 0, stamp))
+        return true;
+    return xfindLoop (target, highlight, stamp);
+}
+
+bool XGUIConnectivityComponent::xfindLoop (XGUIConnectivityComponent* target, bool highlight, int stamp)
+{
+    if (xvisitStamp == stamp)
+        return true;
+    xvisitStamp = stamp;
+    if (this == target)
+        return false;
+    for (int i = 0; i < juce::jmin (XMAX_POINTS, xoutputPoints.size()); ++i)
+    {
+        auto* point = xoutputPoints.getUnchecked (i);
+        if (point == nullptr || point->XgetBehaviour() != XIO::XOUTPUT)
+            continue;
+        for (auto* link : point->XgetOutputLinks())
+            if (auto* next = link->XgetDestinationView(); next != nullptr && ! next->xfindLoop (target, highlight, stamp))
+            {
+                link->XsetLoopHighlight (highlight);
+                return false;
+            }
+    }
+    return true;
+}
+
+// --- XGUIIOListener ---------------------------------------------------------------------------
+
+void XGUIConnectivityComponent::XguiIONotifyHandler()
+{
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiNotifyHandler (this); });
+}
+
+void XGUIConnectivityComponent::XguiIOPropertyRefreshHandler()
+{
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiPropertyRefreshHandler (this); });
+}
+
+void XGUIConnectivityComponent::XguiIODeSelectHandler (XGUIComponent* pointView)
+{
+    xforEachListener ([pointView] (XGUIComponentListener& l) { l.XguiIODeSelectRequestHandler (pointView); });
+}
+
+void XGUIConnectivityComponent::XguiIOSelectHandler (XGUIComponent* pointView)
+{
+    xforEachListener ([pointView] (XGUIComponentListener& l) { l.XguiIOSelectRequestHandler (pointView); });
+}
+
+void XGUIConnectivityComponent::XguiIOMultipleSelectHandler (XGUIComponent* pointView)
+{
+    xforEachListener ([pointView] (XGUIComponentListener& l) { l.XguiIOMultipleSelectRequestHandler (pointView); });
+}
+
+void XGUIConnectivityComponent::XguiIOToggleSelectHandler (XGUIComponent* pointView)
+{
+    xforEachListener ([pointView] (XGUIComponentListener& l) { l.XguiIOToggleSelectRequestHandler (pointView); });
+}
+
+void XGUIConnectivityComponent::XguiIOLinkRemovedHandler (XGUIComponent* linkView)
+{
+    xforEachListener ([linkView] (XGUIComponentListener& l) { l.XguiLinkRemovedHandler (linkView); });
+}
+
+void XGUIConnectivityComponent::XguiIODanteConnectionHandler (XGUIComponent* pointView, int x, int y)
+{
+    xforEachListener ([=] (XGUIComponentListener& l) { l.XguiComponentDanteConnectionRequestHandler (pointView, x, y); });
+}
+
+void XGUIConnectivityComponent::XguiIODanteLocateHandler (XGUIComponent* pointView, int x, int y, XGUIComponent*& found)
+{
+    xforEachListener ([&] (XGUIComponentListener& l) { l.XguiComponentDanteLocateIOObjectRequestHandler (pointView, x, y, found); });
+}

@@ -1,0 +1,180 @@
+#pragma once
+#include "model/XConnectivityComponent.h"
+#include "ui/views/XGUIIOListener.h"
+#include "ui/views/XGUINamedComponent.h"
+
+class XGUIIO;
+class XGUILink;
+
+// The view of a component with IO points (devices, DSP and control-logic
+// modules, system components): a named box with a point view (XGUIIO) per
+// model point on each side, laid out by a layout code, with a text label
+// beside each point.
+//
+// Layout codes, for either side: 0 no points shown; 1 a row along the top;
+// 2 a row along the bottom; 3 a column on the left; 4 a column on the right;
+// 5 full-width rows (inputs) or full-height columns (outputs), which resize
+// the points. Point styles: 0 points 10 px apart; 1 points 12 x 20 and
+// 2 points 20 x 12, 13 px apart; 3 a grid 13 px apart.
+//
+//   side     layout  first point                                  step
+//   both     1       (edge, first)                                right
+//   both     2       (edge, h - first - point height)             right
+//   both     3       (edge, first)                                down
+//   both     4       (w - edge - point width, first)              down
+//   inputs   5       (0, first), points (w - 10) x 12             down
+//   outputs  5       (edge, 0), points 12 x (h - 10)              right
+//
+// (edge offset 3, first-point offset 35 by default.) Index i of a side's
+// array holds the view of the model's point i; a side has at most 256 points.
+//
+// The view relays its point views' reports to its canvases
+// (XGUIIOListener), keeps which link view ends at which point, re-creates
+// the link views of a loaded design (XreConnectGUIComponentLinks) and finds
+// signal loops through them (XcheckFeedbackLoop). Message thread only.
+class XGUIConnectivityComponent : public XGUINamedComponent,
+                                  public XGUIIOListener
+{
+public:
+    static constexpr int XMAX_POINTS = 256;
+    static constexpr int XLABEL_FONT_HEIGHT = 11;
+    static constexpr juce::uint32 XHIGHLIGHT_BAND = 0xff808080;
+    static constexpr juce::uint32 XHIGHLIGHT_LABEL = 0xff00ff00;
+
+    explicit XGUIConnectivityComponent (XComponent* model);
+    // Detaches the point views' links, then deletes the point views.
+    ~XGUIConnectivityComponent() override;
+
+    // --- XGUIComponent -------------------------------------------------------------------------
+    // Counts from the model (capped by layout), a point view per model point
+    // made through the object factory, the minimum size from the counts, then
+    // the resizable initialisation; label colour white.
+    void XobjectInitialize() override;
+    // Every point view a child of this component, then the resizable refresh.
+    void XrefreshFromModel() override;
+    // Every point view off the canvas (reported removed) and off this
+    // component, then the thumbs.
+    void XremoveFromCanvas() override;
+    void XrefreshDisplay() override;
+    void XsetDisplayMode (int mode, bool editable) override;
+    // A change reports every point view as multiple-selected or deselected.
+    void XsetSelected (bool selected) override;
+    bool XselectIfInRectangle (const juce::Rectangle<int>& leftTopRightBottom, bool containedOnly) override;
+    // Point views hidden while moving.
+    void XbeginMove() override;
+    void XendMove() override;
+    XComponent* XstoreGeometryToModel() override;
+    // Rebuilds the point views when the model's points changed (kept views
+    // stay), then the resizable refresh.
+    void XobtainDataFromModel() override;
+    void XdisconnectLinks() override;
+
+    // Rebuilds one side's array to count entries against the model's points
+    // (behaviour 0 or 2 the inputs, else the outputs): views of points still
+    // there are kept and moved to their new index, the others retired, the
+    // missing ones made. Views made or moved join the changed list. False when
+    // the model lacks a point.
+    virtual bool xreConstructIOPoints (int behaviour, int count, juce::Array<XGUIIO*>& points,
+                                       juce::Array<XGUIIO*>& changed, bool& anyChanged);
+
+    // --- point containers ------------------------------------------------------------------------
+    // Where a link meets the point, on the canvas; false (and a log line) for a bad index.
+    bool XgetInputPointContainerPosition (int index, int& x, int& y);
+    bool XgetOutputPointContainerPosition (int index, int& x, int& y);
+    // The point's top-left corner on the canvas.
+    bool XgetInputPointContainerStartPosition (int index, int& x, int& y);
+    bool XgetOutputPointContainerStartPosition (int index, int& x, int& y);
+    bool XconnectInputPoint (int index, XGUILink* link);
+    bool XconnectInOutDestPoint (int index, XGUILink* link);
+    bool XdisconnectInputPoint (int index, XGUILink* link);
+    bool XdisconnectOutputPoint (int index, XGUILink* link);
+    bool XdisconnectInOutSourcePoint (int index, XGUILink* link);
+    bool XdisconnectInOutDestPoint (int index, XGUILink* link);
+    // Grid style (3) only: the point whose column (row) holds the local x (y).
+    XGUIIO* XgetOutputPointAtX (int x) const;
+    XGUIIO* XgetInputPointAtY (int y) const;
+    // Appends the selected point views of a side (0 or 2 inputs, 1 outputs),
+    // each given its offset from the first selected one.
+    bool XgetSelectedIOPointInfo (int behaviour, juce::Array<XGUIIO*>& selected);
+    // Attaches the link views of every output point view, then every input
+    // point view; false when any failed (the walk goes on).
+    bool XreConnectGUIComponentLinks();
+    // True when a link from the target view to this one closes no signal
+    // loop. The model decides first; when it refuses, the link views on the
+    // way back to the target get the highlight given.
+    bool XcheckFeedbackLoop (XGUIConnectivityComponent* target, bool highlight, int stamp);
+
+    XGUIIO* XgetInputPointView (int index) const;
+    XGUIIO* XgetOutputPointView (int index) const;
+    const juce::Array<XGUIIO*>& XgetInputPointViews() const { return xinputPoints; }
+    const juce::Array<XGUIIO*>& XgetOutputPointViews() const { return xoutputPoints; }
+
+    // --- settings --------------------------------------------------------------------------------
+    int XgetInputLayout() const { return xinputLayout; }
+    int XgetOutputLayout() const { return xoutputLayout; }
+    void XsetInputLayout (int layout) { xinputLayout = layout; }
+    void XsetOutputLayout (int layout) { xoutputLayout = layout; }
+    int XgetPointStyle() const { return xpointStyle; }
+    void XsetPointStyle (int style) { xpointStyle = style; }
+    int XgetEdgeOffset() const { return xedgeOffset; }
+    int XgetFirstPointOffset() const { return xfirstPointOffset; }
+    int XgetNumberOfInputs() const { return xnumInputs; }
+    int XgetNumberOfOutputs() const { return xnumOutputs; }
+    void XsetHighlightedInputs (int count) { xhighlightedInputs = count; }
+    void XsetHighlightedOutputs (int count) { xhighlightedOutputs = count; }
+    juce::Colour XgetLabelColour() const { return xlabelColour; }
+    // 13 with a point style, else 10.
+    int XgetPointStep() const { return xpointStyle != 0 ? 13 : 10; }
+    XConnectivityComponent* XgetConnectivityModel() const { return dynamic_cast<XConnectivityComponent*> (xmodel); }
+
+    // --- XGUIIOListener ------------------------------------------------------------------------
+    void XguiIONotifyHandler() override;
+    void XguiIOPropertyRefreshHandler() override;
+    void XguiIODeSelectHandler (XGUIComponent* pointView) override;
+    void XguiIOSelectHandler (XGUIComponent* pointView) override;
+    void XguiIOMultipleSelectHandler (XGUIComponent* pointView) override;
+    void XguiIOToggleSelectHandler (XGUIComponent* pointView) override;
+    void XguiIOLinkRemovedHandler (XGUIComponent* linkView) override;
+    void XguiIODanteConnectionHandler (XGUIComponent* pointView, int x, int y) override;
+    void XguiIODanteLocateHandler (XGUIComponent* pointView, int x, int y, XGUIComponent*& found) override;
+
+    // --- juce::Component -----------------------------------------------------------------------
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+protected:
+    // The view of a model point through the object factory (none for view
+    // id 9999999), styled, listened to and shown on this component.
+    XGUIIO* xmakePointView (XIO* point);
+    void xretirePointView (XGUIIO* view);
+    void xupdateMinimumSize();
+    void xlayoutPoints();
+    // The size of the first point view (first input, else first output); 10 x 15 without one.
+    juce::Point<int> xfirstPointSize() const;
+    // Depth-first through the link views leaving the output points; false
+    // when the target is reached.
+    bool xfindLoop (XGUIConnectivityComponent* target, bool highlight, int stamp);
+    void xdeletePointViews();
+    template <class Call>
+    void xforEachPointView (Call&& call)
+    {
+        for (auto* side : { &xinputPoints, &xoutputPoints })
+            for (int i = 0; i < juce::jmin (XMAX_POINTS, side->size()); ++i)
+                if (auto* point = side->getUnchecked (i))
+                    call (*point);
+    }
+
+    int xinputLayout = 3;
+    int xoutputLayout = 4;
+    int xedgeOffset = 3;
+    int xfirstPointOffset = 35;
+    int xhighlightedInputs = 0;
+    int xhighlightedOutputs = 0;
+    int xpointStyle = 0;
+    int xnumInputs = 0;
+    int xnumOutputs = 0;
+    juce::Colour xlabelColour { juce::Colours::white };
+    juce::Array<XGUIIO*> xinputPoints;    // owned
+    juce::Array<XGUIIO*> xoutputPoints;   // owned
+    int xvisitStamp = 0;
+};

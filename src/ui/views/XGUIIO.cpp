@@ -1,0 +1,574 @@
+#include "ui/views/XGUIIO.h"
+#include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include "ui/views/XGUICanvas.h"
+#include "ui/views/XGUIConnectivityComponent.h"
+#include "ui/views/XGUILink.h"
+#include "ui/views/XSharedViewResources.h"
+
+namespace
+{
+    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIIO, XIO> (XClassKey::XGUIIO);
+
+    void logError (const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+
+    void logNotice (const juce::String& text)
+    {
+        XUtility::XwriteLogString (2, text);
+    }
+}
+
+XGUIIO::XGUIIO (XIO* model) : XGUIComponent (model)
+{
+    if (model != nullptr)
+        model->XaddListener (this);
+}
+
+XGUIIO::~XGUIIO()
+{
+    xforgetInDrag (this);
+    if (! xoutputLinks.isEmpty() || ! xinOutSourceLinks.isEmpty() || xinputLink != nullptr || ! xinOutDestLinks.isEmpty())
+        XdisconnectLinks();
+    if (auto* model = XgetIOModel())
+        model->XremoveListener (this);
+    xioListeners.clear();
+}
+
+XGUIConnectivityComponent* XGUIIO::XgetContainerView() const
+{
+    return dynamic_cast<XGUIConnectivityComponent*> (XgetParent());
+}
+
+XGUILink* XGUIIO::xmakeLinkView (XLink* link)
+{
+    if (link == nullptr)
+        return nullptr;
+    auto* object = link->XcreateViewObject (this);
+    auto* view = dynamic_cast<XGUILink*> (object);
+    if (view == nullptr)
+        delete object;
+    return view;
+}
+
+// --- XGUIComponent ----------------------------------------------------------------------------
+
+void XGUIIO::XobjectInitialize()
+{
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    XdisconnectLinks();
+    setSize (xpointWidth, xpointHeight);
+
+    auto* model = XgetIOModel();
+    xbehaviour = model != nullptr ? model->XgetDirection() : XBEHAVIOUR_NOT_READ;
+    if (model != nullptr && xbehaviour == XIO::XOUTPUT)
+    {
+        const auto& links = model->XgetOutputLinks();
+        for (int i = 0; i < links.size(); ++i)
+        {
+            auto* view = xmakeLinkView (links[i]);
+            if (view == nullptr || ! XaddOutputLink (view))
+            {
+                delete view;
+                logError ("XGUIIO::XobjectInitialize: Error adding output GUI link number:" + juce::String (i));
+            }
+        }
+    }
+    else if (model != nullptr && xbehaviour == XIO::XINOUT)
+    {
+        const auto& links = model->XgetInOutSourceLinks();
+        for (int i = 0; i < links.size(); ++i)
+        {
+            auto* view = xmakeLinkView (links[i]);
+            if (view == nullptr || ! XaddInOutSourceLink (view))
+            {
+                delete view;
+                logError ("XGUIIO::XobjectInitialize: Error adding output GUI link number:" + juce::String (i));
+            }
+        }
+    }
+    XGUIComponent::XobjectInitialize();
+}
+
+void XGUIIO::XobjectClone (XBaseObject*, bool)
+{
+    logError ("XGUIIO::XobjectClone: Does NOT support object clone for GUI IO!");
+}
+
+void XGUIIO::XtriggerContainerAutoSelectNewComponent (bool)
+{
+    logError ("XGUIIO::XtriggerContainerAutoSelectNewComponent: Should not be called. Programming error!");
+}
+
+void XGUIIO::XtriggerContainerMultiObjectUndo (bool)
+{
+    logError ("XGUIIO::XtriggerContainerMultiObjectUndo: Should not be called. Programming error!");
+}
+
+void XGUIIO::xforEachIOListener (const std::function<void (XGUIIOListener&)>& call)
+{
+    for (int i = xioListeners.size(); --i >= 0;)
+        if (i < xioListeners.size())
+            call (*xioListeners.getUnchecked (i));
+}
+
+void XGUIIO::XtriggerContainerSelect()
+{
+    xforEachIOListener ([] (XGUIIOListener& l) { l.XguiIONotifyHandler(); });
+    xforEachIOListener ([this] (XGUIIOListener& l) { l.XguiIOSelectHandler (this); });
+    xforEachIOListener ([] (XGUIIOListener& l) { l.XguiIOPropertyRefreshHandler(); });
+}
+
+void XGUIIO::XtriggerContainerToggleSelect()
+{
+    xforEachIOListener ([] (XGUIIOListener& l) { l.XguiIONotifyHandler(); });
+    xforEachIOListener ([this] (XGUIIOListener& l) { l.XguiIOToggleSelectHandler (this); });
+    xforEachIOListener ([] (XGUIIOListener& l) { l.XguiIOPropertyRefreshHandler(); });
+}
+
+void XGUIIO::XtriggerContainerNotify()
+{
+    xforEachIOListener ([] (XGUIIOListener& l) { l.XguiIONotifyHandler(); });
+}
+
+void XGUIIO::XtriggerContainerMultipleSelect()
+{
+    xforEachIOListener ([this] (XGUIIOListener& l) { l.XguiIOMultipleSelectHandler (this); });
+}
+
+void XGUIIO::XtriggerContainerPropertyRefresh()
+{
+    xforEachIOListener ([] (XGUIIOListener& l) { l.XguiIOPropertyRefreshHandler(); });
+}
+
+void XGUIIO::XtriggerContainerDeSelect()
+{
+    xforEachIOListener ([] (XGUIIOListener& l) { l.XguiIONotifyHandler(); });
+    xforEachIOListener ([this] (XGUIIOListener& l) { l.XguiIODeSelectHandler (this); });
+    xforEachIOListener ([] (XGUIIOListener& l) { l.XguiIOPropertyRefreshHandler(); });
+}
+
+void XGUIIO::XrefreshFromModel()
+{
+    auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
+    if (canvas == nullptr)
+        return;
+    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+        for (auto* link : *list)
+        {
+            canvas->XaddLinkView (link);
+            link->XrefreshFromModel();
+        }
+}
+
+void XGUIIO::XremoveFromCanvas()
+{
+    auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
+    juce::Array<XGUILink*> all;
+    all.addArray (xoutputLinks);
+    all.addArray (xinOutSourceLinks);
+    if (xinputLink != nullptr)
+        all.add (xinputLink);
+    all.addArray (xinOutDestLinks);
+    for (auto* link : all)
+    {
+        link->XremoveFromCanvas();
+        xforEachIOListener ([link] (XGUIIOListener& l) { l.XguiIOLinkRemovedHandler (link); });
+        if (canvas != nullptr)
+            canvas->XremoveLinkView (link);
+    }
+}
+
+void XGUIIO::XrefreshDisplay()
+{
+    repaint();
+}
+
+XComponent* XGUIIO::XgetParentComponent()
+{
+    if (xparentComponentCache == nullptr)
+        if (auto* creator = dynamic_cast<XGUIComponent*> (XgetParent()))
+            xparentComponentCache = creator->XgetParentComponent();
+    return xparentComponentCache;
+}
+
+void XGUIIO::XsetDisplayMode (int mode, bool editable)
+{
+    XGUIComponent::XsetDisplayMode (mode, editable);
+    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+        for (auto* link : *list)
+            link->XsetDisplayMode (mode, editable);
+}
+
+void XGUIIO::XsetSelected (bool selected)
+{
+    if (selected == xselected)
+        return;
+    xselected = selected;
+    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+        for (auto* link : *list)
+            link->XsetStartSelected (selected);
+    if (xinputLink != nullptr)
+        xinputLink->XsetEndSelected (selected);
+    for (auto* link : xinOutDestLinks)
+        link->XsetEndSelected (selected);
+    const auto* copying = XgetCopyingCursor();
+    setMouseCursor (selected && copying != nullptr ? copying->cursor : juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    repaint();
+}
+
+bool XGUIIO::XselectIfInRectangle (const juce::Rectangle<int>& r, bool containedOnly)
+{
+    bool any = false;
+    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+        for (auto* link : *list)
+            any = link->XselectIfInRectangle (r, containedOnly) || any;
+    return any;
+}
+
+XComponent* XGUIIO::XstoreGeometryToModel()
+{
+    return nullptr;
+}
+
+void XGUIIO::XobtainDataFromModel()
+{
+    auto* model = XgetIOModel();
+    xbehaviour = model != nullptr ? model->XgetDirection() : XBEHAVIOUR_NOT_READ;
+}
+
+void XGUIIO::xreleaseLinks (juce::Array<XGUILink*>& links)
+{
+    auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
+    while (! links.isEmpty())
+    {
+        auto* link = links.getLast();
+        link->XdisconnectLinks();
+        // Detaching finds this point through its container; a point already
+        // taken out of its container lets go of the link itself.
+        links.removeFirstMatchingValue (link);
+        if (canvas != nullptr)
+            canvas->XremoveLinkView (link);
+        delete link;
+    }
+}
+
+void XGUIIO::XdisconnectLinks()
+{
+    xreleaseLinks (xoutputLinks);
+    xreleaseLinks (xinOutSourceLinks);
+
+    auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
+    // Arriving links belong to their source points: detaching takes them out
+    // of the source's list and of this point's, so nothing refers to them
+    // any more. A point already taken out of its container lets go itself.
+    juce::Array<XGUILink*> arriving (xinOutDestLinks);
+    if (xinputLink != nullptr)
+        arriving.addIfNotAlreadyThere (xinputLink);
+    for (auto* link : arriving)
+    {
+        link->XdisconnectLinks();
+        if (xinputLink == link)
+            xinputLink = nullptr;
+        xinOutDestLinks.removeFirstMatchingValue (link);
+        if (canvas != nullptr)
+            canvas->XremoveLinkView (link);
+        delete link;
+    }
+}
+
+// --- link bookkeeping -------------------------------------------------------------------------
+
+bool XGUIIO::XaddOutputLink (XGUILink* link)
+{
+    if (link == nullptr)
+        return false;
+    if (xoutputLinks.contains (link))
+        logNotice ("XGUIIO::XaddOutputLink: IO point already has the link added");
+    else
+        xoutputLinks.add (link);
+    return true;
+}
+
+bool XGUIIO::XaddInOutSourceLink (XGUILink* link)
+{
+    if (link == nullptr)
+        return false;
+    if (xinOutSourceLinks.contains (link))
+        logNotice ("XGUIIO::XaddInOutSourceLink: IO point already has the link added");
+    else
+        xinOutSourceLinks.add (link);
+    return true;
+}
+
+bool XGUIIO::XaddInOutDestLink (XGUILink* link)
+{
+    if (link == nullptr)
+        return false;
+    if (xinOutDestLinks.contains (link))
+        logNotice ("XGUIIO::XaddInOutDestLink: IO point already has the link added");
+    else
+        xinOutDestLinks.add (link);
+    return true;
+}
+
+bool XGUIIO::XaddInputLink (XGUILink* link)
+{
+    if (xinputLink == nullptr || xinputLink == link)
+        xinputLink = link;
+    else
+        logNotice ("XGUIIO::XaddInputLink: Adding input link to IO points that already has input connected");
+    return true;
+}
+
+bool XGUIIO::XremoveOutputLink (XGUILink* link)
+{
+    if (! xoutputLinks.contains (link))
+    {
+        logError ("XGUIIO::XremoveOutputLink: Cannot remove output link");
+        return false;
+    }
+    xoutputLinks.removeFirstMatchingValue (link);
+    repaint();
+    return true;
+}
+
+bool XGUIIO::XremoveInOutSourceLink (XGUILink* link)
+{
+    if (! xinOutSourceLinks.contains (link))
+    {
+        logError ("XGUIIO::XremoveInOutSourceLink: Cannot remove input and output link");
+        return false;
+    }
+    xinOutSourceLinks.removeFirstMatchingValue (link);
+    repaint();
+    return true;
+}
+
+bool XGUIIO::XremoveInOutDestLink (XGUILink* link)
+{
+    if (! xinOutDestLinks.contains (link))
+    {
+        logError ("XGUIIO::XremoveInOutDestLink: Cannot remove input and output link");
+        return false;
+    }
+    xinOutDestLinks.removeFirstMatchingValue (link);
+    repaint();
+    return true;
+}
+
+bool XGUIIO::XremoveInputLink (XGUILink* link)
+{
+    if (xinputLink == link)
+        repaint();
+    else
+        logNotice ("XGUIIO::XremoveInputLink: Link object does not match.");
+    xinputLink = nullptr;
+    return true;
+}
+
+bool XGUIIO::XreConnectGUIIOLinks()
+{
+    bool result = true;
+    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+        for (int i = 0; i < list->size(); ++i)
+            if (! list->getUnchecked (i)->XreConnectGUILinks())
+            {
+                logError ("XGUIIO::XreConnectGUIIOLinks: Error reconnecting GUI link number:" + juce::String (i));
+                result = false;
+            }
+    return result;
+}
+
+void XGUIIO::XupdateLinkPaths()
+{
+    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+        for (auto* link : *list)
+            link->XupdatePathPosition();
+}
+
+// --- model links ------------------------------------------------------------------------------
+
+bool XGUIIO::XcreateNewOutputLink (juce::uint16 sourceId, int sourceNumber, juce::uint16 destinationId, int destinationNumber)
+{
+    auto* model = XgetIOModel();
+    if (model == nullptr || model->XcreateNewOutputLink (sourceId, sourceNumber, destinationId, destinationNumber) == nullptr)
+    {
+        logError ("XGUIIO::XcreateNewOutputLink: Error adding output GUI link! Data Model or Editor does not exists");
+        return false;
+    }
+    return true;
+}
+
+bool XGUIIO::XcreateNewInputAndOutputSourceLink (juce::uint16 sourceId, int sourceNumber, juce::uint16 destinationId,
+                                                 int destinationNumber)
+{
+    auto* model = XgetIOModel();
+    if (model == nullptr
+        || model->XcreateNewInputAndOutputSourceLink (sourceId, sourceNumber, destinationId, destinationNumber) == nullptr)
+    {
+        logError ("XGUIIO::XcreateNewInputAndOutputSourceLink: Error adding output GUI link! Data Model or Editor does not exists");
+        return false;
+    }
+    return true;
+}
+
+// --- XIOListener ------------------------------------------------------------------------------
+
+void XGUIIO::XIONewInputAndOutputSourceLinkCreatedHandler (XLink* link, juce::uint16, int, juce::uint16, int)
+{
+    xnewLinkCreated (link, true);
+}
+
+void XGUIIO::XIONewOutputSourceLinkCreatedHandler (XLink* link, juce::uint16, int, juce::uint16, int)
+{
+    xnewLinkCreated (link, false);
+}
+
+void XGUIIO::XIOInputAndOutputSourceLinkDeletedHandler (XLink* link)
+{
+    xlinkDeleted (link, true);
+}
+
+void XGUIIO::XIOOutputSourceLinkDeletedHandler (XLink* link)
+{
+    xlinkDeleted (link, false);
+}
+
+void XGUIIO::xnewLinkCreated (XLink* link, bool inOut)
+{
+    const juce::String name (inOut ? "XGUIIO::XIONewInputAndOutputSourceLinkCreatedHandler"
+                                   : "XGUIIO::XIONewOutputSourceLinkCreatedHandler");
+    auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
+    if (XgetIOModel() == nullptr || canvas == nullptr)
+    {
+        logError (name + ": Error adding output GUI link! Data Model or Editor does not exists");
+        return;
+    }
+    auto* view = xmakeLinkView (link);
+    if (view == nullptr || ! (inOut ? XaddInOutSourceLink (view) : XaddOutputLink (view)))
+    {
+        delete view;
+        logError (name + ": Error adding output GUI link!");
+        return;
+    }
+    view->XreConnectGUILinks();
+    view->XrefreshFromModel();
+    canvas->XaddLinkView (view);
+}
+
+void XGUIIO::xlinkDeleted (XLink* link, bool inOut)
+{
+    auto& list = inOut ? xinOutSourceLinks : xoutputLinks;
+    XGUILink* view = nullptr;
+    for (auto* candidate : list)
+        if (candidate->XgetDataModel() == link)
+        {
+            view = candidate;
+            break;
+        }
+    if (view == nullptr)
+    {
+        logError (juce::String (inOut ? "XGUIIO::XIOInputAndOutputSourceLinkDeletedHandler"
+                                      : "XGUIIO::XIOOutputSourceLinkDeletedHandler")
+                  + ": Error deleting Output GUI link object!");
+        return;
+    }
+    view->XremoveFromCanvas();
+    view->XdisconnectLinks();
+    list.removeFirstMatchingValue (view);
+    // The editor must not keep a view that is deleted.
+    if (auto* canvas = XGUICanvas::XfindCanvas (XgetParent()))
+        canvas->XremoveLinkView (view);
+    delete view;
+}
+
+// --- geometry and identity --------------------------------------------------------------------
+
+void XGUIIO::XsetPointPosition (int x, int y)
+{
+    xpointX = x;
+    xpointY = y;
+    setBounds (xpointX, xpointY, xpointWidth, xpointHeight);
+}
+
+void XGUIIO::XsetPointSize (int width, int height)
+{
+    xpointWidth = width;
+    xpointHeight = height;
+    setBounds (xpointX, xpointY, xpointWidth, xpointHeight);
+}
+
+void XGUIIO::XsetPointStyle (int style)
+{
+    xpointStyle = style;
+    if (style == 1)
+        XsetPointSize (12, 20);
+    else if (style == 2)
+        XsetPointSize (20, 12);
+}
+
+void XGUIIO::XgetCanvasPosition (int& x, int& y)
+{
+    x = y = 0;
+    if (auto* container = XgetContainerView())
+    {
+        x = container->XgetComponentX() + xpointX;
+        y = container->XgetComponentY() + xpointY;
+    }
+}
+
+void XGUIIO::XgetPointAddress (juce::uint16& componentId, int& number) const
+{
+    componentId = 0;
+    number = 0;
+    if (auto* model = XgetIOModel())
+    {
+        componentId = model->XgetParentComponentID();
+        number = model->XgetNumber();
+    }
+}
+
+int XGUIIO::XgetPointNumber() const
+{
+    auto* model = XgetIOModel();
+    return model != nullptr ? model->XgetNumber() : 0;
+}
+
+juce::String XGUIIO::XgetLabel() const
+{
+    auto* model = XgetIOModel();
+    return model != nullptr ? model->XgetDisplayLabel() : juce::String();
+}
+
+int XGUIIO::XgetBehaviour()
+{
+    if (xbehaviour == XBEHAVIOUR_NOT_READ)
+        if (auto* model = XgetIOModel())
+            xbehaviour = model->XgetDirection();
+    return xbehaviour;
+}
+
+void XGUIIO::XaddIOListener (XGUIIOListener* listener)
+{
+    if (listener != nullptr)
+        xioListeners.addIfNotAlreadyThere (listener);
+}
+
+void XGUIIO::XremoveIOListener (XGUIIOListener* listener)
+{
+    xioListeners.removeFirstMatchingValue (listener);
+}
+
+bool XGUIIO::hitTest (int x, int y)
+{
+    return x >= 0 && x < getWidth() && y >= 0 && y < getHeight();
+}
+
+void XGUIIO::paint (juce::Graphics& g)
+{
+    g.setColour (juce::Colour (XPOINT_COLOUR));
+    g.fillRect (getLocalBounds());
+}

@@ -1,0 +1,194 @@
+#pragma once
+#include "model/XIO.h"
+#include "ui/views/XGUIComponent.h"
+#include "ui/views/XGUIIOListener.h"
+
+class XGUIConnectivityComponent;
+class XGUILink;
+
+// The view of one IO point (an XIO) inside a connectable view: a small
+// rectangle on the connectable view's component. It owns the link views that
+// leave it (output links, in-out source links) and refers to those that
+// arrive (the one input link, in-out destination links).
+//
+// It is a drag source and a drop target for wiring: dragging a point (with
+// the other selected points of its side) onto a point of another connectable
+// view asks the model points to make the links, and each new model link comes
+// back through the model point's listener call as a new link view. Drags
+// carry XDragAndDropData of kind XDRAG_KIND_IO_POINTS whose object is the
+// process-wide list of dragged point views (XgetDraggedPoints).
+//
+// A point that is not editable (XsetDisplayMode) is never a drop target.
+// Message thread only.
+class XGUIIO : public XGUIComponent,
+               public XIOListener,
+               public juce::Component,
+               public juce::DragAndDropTarget,
+               public juce::DragAndDropContainer
+{
+public:
+    static constexpr int XDRAG_KIND_IO_POINTS = 8;
+    static constexpr int XDRAG_AUTO_REPEAT_MS = 50;
+    static constexpr int XBEHAVIOUR_NOT_READ = 99;
+    static constexpr juce::uint32 XPOINT_COLOUR = 0xffff0000;
+
+    // Registers the view at the model point's listener list.
+    explicit XGUIIO (XIO* model);
+    // Detaches and deletes the link views, leaves the model point's list.
+    ~XGUIIO() override;
+
+    // --- XGUIComponent -------------------------------------------------------------------------
+    // Pointing-hand cursor, link lists emptied, behaviour read; an output
+    // (in-out) point makes a view for each model output (in-out source) link.
+    void XobjectInitialize() override;
+    void XobjectClone (XBaseObject* target, bool deep) override;
+    void XtriggerContainerAutoSelectNewComponent (bool selectNewViews) override;
+    void XtriggerContainerMultiObjectUndo (bool open) override;
+    void XtriggerContainerSelect() override;
+    void XtriggerContainerToggleSelect() override;
+    void XtriggerContainerNotify() override;
+    void XtriggerContainerMultipleSelect() override;
+    void XtriggerContainerPropertyRefresh() override;
+    void XtriggerContainerDeSelect() override;
+    // Hands every owned link view to the editor and refreshes it.
+    void XrefreshFromModel() override;
+    // Every link view off the editor, reported as removed.
+    void XremoveFromCanvas() override;
+    void XrefreshDisplay() override;
+    XComponent* XgetParentComponent() override;
+    // Passed on to the owned link views.
+    void XsetDisplayMode (int mode, bool editable) override;
+    // Tells the link views that their start (owned) or end (arriving) point
+    // is (de)selected; copying cursor while selected.
+    void XsetSelected (bool selected) override;
+    bool XselectIfInRectangle (const juce::Rectangle<int>& leftTopRightBottom, bool containedOnly) override;
+    XComponent* XstoreGeometryToModel() override;
+    // Reads the behaviour again.
+    void XobtainDataFromModel() override;
+    // Detaches and deletes every link view, owned and arriving; empties the lists.
+    void XdisconnectLinks() override;
+
+    // --- wiring rules --------------------------------------------------------------------------
+    // Whether this point takes a link with another point of the type, behaviour and number.
+    virtual bool XcanConnectTo (int pointType, int behaviour, int number);
+    // True when the two owners differ.
+    virtual bool XcanConnectOwners (XComponent* sourceOwner, XComponent* targetOwner);
+    // Makes the model link between the dragged point and this one (the table
+    // of source and destination by behaviour).
+    virtual bool XhandleDropItem (XGUIIO* dragged);
+
+    // --- link bookkeeping ------------------------------------------------------------------------
+    bool XaddOutputLink (XGUILink* link);
+    bool XaddInOutSourceLink (XGUILink* link);
+    bool XaddInOutDestLink (XGUILink* link);
+    bool XaddInputLink (XGUILink* link);
+    bool XremoveOutputLink (XGUILink* link);
+    bool XremoveInOutSourceLink (XGUILink* link);
+    bool XremoveInOutDestLink (XGUILink* link);
+    bool XremoveInputLink (XGUILink* link);
+    // Attaches every owned link view to its two ends.
+    bool XreConnectGUIIOLinks();
+    // Every owned link view recomputes its path.
+    void XupdateLinkPaths();
+
+    const juce::Array<XGUILink*>& XgetOutputLinks() const { return xoutputLinks; }
+    const juce::Array<XGUILink*>& XgetInOutSourceLinks() const { return xinOutSourceLinks; }
+    const juce::Array<XGUILink*>& XgetInOutDestLinks() const { return xinOutDestLinks; }
+    XGUILink* XgetInputLink() const { return xinputLink; }
+
+    // --- model links ---------------------------------------------------------------------------
+    bool XcreateNewOutputLink (juce::uint16 sourceId, int sourceNumber, juce::uint16 destinationId, int destinationNumber);
+    bool XcreateNewInputAndOutputSourceLink (juce::uint16 sourceId, int sourceNumber, juce::uint16 destinationId,
+                                             int destinationNumber);
+
+    // --- XIOListener ---------------------------------------------------------------------------
+    void XIONewInputAndOutputSourceLinkCreatedHandler (XLink* link, juce::uint16, int, juce::uint16, int) override;
+    void XIONewOutputSourceLinkCreatedHandler (XLink* link, juce::uint16, int, juce::uint16, int) override;
+    void XIOInputAndOutputSourceLinkDeletedHandler (XLink* link) override;
+    void XIOOutputSourceLinkDeletedHandler (XLink* link) override;
+    void XIOClearDetailTextHandler() override {}
+    void XIOAppendDetailTextHandler (const juce::String&) override {}
+
+    // --- geometry and identity -----------------------------------------------------------------
+    void XsetPointPosition (int x, int y);
+    void XsetPointSize (int width, int height);
+    // 1: 12 x 20; 2: 20 x 12; other styles keep the size.
+    void XsetPointStyle (int style);
+    int XgetPointX() const { return xpointX; }
+    int XgetPointY() const { return xpointY; }
+    int XgetPointWidth() const { return xpointWidth; }
+    int XgetPointHeight() const { return xpointHeight; }
+    int XgetPointStyle() const { return xpointStyle; }
+    // The connectable view's position plus the point's; (0, 0) without one.
+    void XgetCanvasPosition (int& x, int& y);
+    // The owner's component id and the point's number; (0, 0) without a model.
+    void XgetPointAddress (juce::uint16& componentId, int& number) const;
+    int XgetPointNumber() const;
+    juce::String XgetLabel() const;
+    int XgetBehaviour();
+    XIO* XgetIOModel() const { return dynamic_cast<XIO*> (xmodel); }
+    // The connectable view holding the point, or null.
+    XGUIConnectivityComponent* XgetContainerView() const;
+    bool XisDropHighlighted() const { return xdropHighlight; }
+    // The point's place within a dragged selection (its index minus that of
+    // the first selected point of its side).
+    int XgetSelectionOffset() const { return xselectionOffset; }
+    void XsetSelectionOffset (int offset) { xselectionOffset = offset; }
+
+    // --- container ------------------------------------------------------------------------------
+    void XaddIOListener (XGUIIOListener* listener);
+    void XremoveIOListener (XGUIIOListener* listener);
+
+    // --- process-wide drag state -----------------------------------------------------------------
+    using XPointList = juce::Array<XGUIIO*>;
+    static bool XisIODragActive();
+    static const XPointList& XgetDraggedPoints();
+    static const XPointList& XgetHighlightedPoints();
+
+    // --- juce::Component and drop target --------------------------------------------------------
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    bool hitTest (int x, int y) override;
+    void paint (juce::Graphics& g) override;
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+protected:
+    // The point of the container that a dragged point lands on, when this
+    // point is the drop target; null when there is none.
+    XGUIIO* xtargetFor (XGUIIO* dragged);
+    // The dragged points, when the drag is one of IO points onto an editable
+    // point of a connectable view; null otherwise.
+    XPointList* xdraggedPointsOf (const SourceDetails& details);
+    void xclearHighlights();
+    void xsetDropHighlight (bool highlight);
+    void xforEachIOListener (const std::function<void (XGUIIOListener&)>& call);
+    // Detaches and deletes the link views of a list, emptying it.
+    void xreleaseLinks (juce::Array<XGUILink*>& links);
+    // The view of a model link, made through the object factory with this
+    // point as its parent; null when the link names no link view.
+    XGUILink* xmakeLinkView (XLink* link);
+
+    int xpointWidth = 15;
+    int xpointHeight = 10;
+    int xpointX = 0;
+    int xpointY = 0;
+    int xpointStyle = 0;
+    juce::Array<XGUIIOListener*> xioListeners;
+    bool xdropHighlight = false;
+    int xbehaviour = XBEHAVIOUR_NOT_READ;
+    juce::Array<XGUILink*> xoutputLinks;          // owned
+    XGUILink* xinputLink = nullptr;               // not owned
+    juce::Array<XGUILink*> xinOutSourceLinks;     // owned
+    juce::Array<XGUILink*> xinOutDestLinks;       // not owned
+    int xselectionOffset = 0;
+
+private:
+    // A deleted point leaves the process-wide drag lists.
+    static void xforgetInDrag (XGUIIO* point);
+    void xstartIODrag();
+    void xnewLinkCreated (XLink* link, bool inOut);
+    void xlinkDeleted (XLink* link, bool inOut);
+};

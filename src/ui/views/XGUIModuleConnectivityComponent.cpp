@@ -1,0 +1,10 @@
+#include "ui/views/XGUIModuleConnectivityComponent.h"
+
+XGUIModuleConnectivityComponent::XGUIModuleConnectivityComponent (XComponent* model) : XGUIConnectivityComponent (model)
+{
+}
+
+void XGUIModuleConnectivityComponent::XobjectInitialize()
+{
+    XGUIConnectivityComponent::XobjectInitialize();
+}

@@ -1,0 +1,321 @@
+#include "ConnectivityFixture.h"
+
+using namespace viewtest;
+
+namespace
+{
+    using XGUIConnectivity = ConnectivityFixture;
+
+    std::vector<XGUIIO*> pointsOf (const juce::Array<XGUIIO*>& points)
+    {
+        return { points.begin(), points.end() };
+    }
+}
+
+// The layout codes of both sides and the point styles, on a 200 x 150 view
+// with three points a side (edge offset 3, first-point offset 35).
+TEST_F (XGUIConnectivity, layout_codes_and_point_styles_place_and_size_the_points)
+{
+    struct Row
+    {
+        const char* name;
+        bool inputs;
+        int layout, style;
+        juce::Rectangle<int> first;   // bounds of point 0 in the view
+        juce::Point<int> second;      // position of point 1
+    };
+    const Row rows[] = {
+        { "inputs 1: row along the top", true, 1, 0, { 3, 35, 15, 10 }, { 13, 35 } },
+        { "inputs 2: row along the bottom", true, 2, 0, { 3, 105, 15, 10 }, { 13, 105 } },
+        { "inputs 3: column on the left", true, 3, 0, { 3, 35, 15, 10 }, { 3, 45 } },
+        { "inputs 4: column on the right", true, 4, 0, { 182, 35, 15, 10 }, { 182, 45 } },
+        { "inputs 5: full-width rows", true, 5, 0, { 0, 35, 190, 12 }, { 0, 45 } },
+        { "outputs 1", false, 1, 0, { 3, 35, 15, 10 }, { 13, 35 } },
+        { "outputs 2", false, 2, 0, { 3, 105, 15, 10 }, { 13, 105 } },
+        { "outputs 3", false, 3, 0, { 3, 35, 15, 10 }, { 3, 45 } },
+        { "outputs 4", false, 4, 0, { 182, 35, 15, 10 }, { 182, 45 } },
+        { "outputs 5: full-height columns", false, 5, 0, { 3, 0, 12, 140 }, { 13, 0 } },
+        { "style 1: 12 x 20, 13 apart", true, 3, 1, { 3, 35, 12, 20 }, { 3, 48 } },
+        { "style 2: 20 x 12, 13 apart", true, 3, 2, { 3, 35, 20, 12 }, { 3, 48 } },
+        { "style 3: grid, 13 apart", true, 3, 3, { 3, 35, 15, 10 }, { 3, 48 } },
+        { "style 1 on a right column", false, 4, 1, { 185, 35, 12, 20 }, { 185, 48 } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto& m = module (row.name, "ppp", "ppp", 10, 20, 200, 150);
+        auto& view = viewOf (m, row.inputs ? row.layout : 0, row.inputs ? 0 : row.layout, row.style);
+        const auto& shown = row.inputs ? view.XgetInputPointViews() : view.XgetOutputPointViews();
+        const auto& other = row.inputs ? view.XgetOutputPointViews() : view.XgetInputPointViews();
+        ASSERT_EQ (shown.size(), 3);
+        EXPECT_TRUE (other.isEmpty());   // layout 0: none
+        EXPECT_EQ (shown[0]->getBounds(), row.first);
+        EXPECT_EQ (shown[1]->getPosition(), row.second);
+        EXPECT_EQ (shown[0]->getParentComponent(), &view);
+        EXPECT_EQ (view.XgetPointStep(), row.style == 0 ? 10 : 13);
+    }
+}
+
+TEST_F (XGUIConnectivity, two_hundred_fifty_six_inputs_in_a_column_set_the_minimum_height_and_layout_zero_shows_none)
+{
+    auto& m = module ("big", std::string (256, 'p'), "", 0, 0, 100, 80);
+    auto view = std::make_unique<ModuleView> (&m);
+    view->xextraHeight = 7;
+    view->XsetParent (&canvas);
+    view->XobjectInitialize();
+
+    // 35 + 257 x 10 = 2605, rounded up to 2610, plus the extra height.
+    EXPECT_EQ (view->XgetMinimumHeight(), 2610 + 7);
+    EXPECT_EQ (view->XgetMinimumWidth(), 10);
+    EXPECT_EQ (view->XgetNumberOfInputs(), 256);
+    ASSERT_EQ (view->XgetInputPointViews().size(), 256);
+    for (int i = 0; i < 256; ++i)
+    {
+        ASSERT_NE (view->XgetInputPointView (i), nullptr) << i;
+        EXPECT_EQ (view->XgetInputPointView (i)->XgetIOModel(), m.XgetInputPoint (i));
+    }
+    EXPECT_EQ (m.XgetComponentHeight(), 2617);   // the model's height raised to the minimum
+
+    // A row of 256 along the top: 3 + 257 x 13 = 3344 wide, rounded up.
+    auto& row = module ("row", std::string (256, 'p'), "", 0, 0, 100, 80);
+    auto& rowView = viewOf (row, 1, 4, 1);
+    EXPECT_EQ (rowView.XgetMinimumWidth(), 3350);
+
+    auto& hidden = module ("hidden", std::string (5, 'p'), "pp");
+    auto& hiddenView = viewOf (hidden, 0, 4);
+    EXPECT_TRUE (hiddenView.XgetInputPointViews().isEmpty());
+    EXPECT_EQ (hiddenView.XgetNumberOfInputs(), 0);
+    EXPECT_EQ (hiddenView.XgetNumberOfOutputs(), 2);
+    EXPECT_EQ (hiddenView.XgetMinimumHeight(), 70);   // 35 + 3 x 10 from the outputs
+}
+
+TEST_F (XGUIConnectivity, anchors_of_the_points_on_the_canvas_and_bad_indices)
+{
+    auto& m = module ("m", "ppp", "ppp", 40, 60, 200, 150);
+    auto& view = viewOf (m);
+    int x = 0, y = 0;
+
+    ASSERT_TRUE (view.XgetInputPointContainerPosition (1, x, y));
+    EXPECT_EQ (juce::Point<int> (x, y), juce::Point<int> (40 + 3, 60 + 45 + 10));
+    ASSERT_TRUE (view.XgetOutputPointContainerPosition (1, x, y));
+    EXPECT_EQ (juce::Point<int> (x, y), juce::Point<int> (40 + 182 + 15 + 8, 60 + 45 + 10));
+    ASSERT_TRUE (view.XgetInputPointContainerStartPosition (2, x, y));
+    EXPECT_EQ (juce::Point<int> (x, y), juce::Point<int> (43, 60 + 55));
+    ASSERT_TRUE (view.XgetOutputPointContainerStartPosition (0, x, y));
+    EXPECT_EQ (juce::Point<int> (x, y), juce::Point<int> (40 + 182, 60 + 35));
+
+    struct Row { std::function<bool (int)> get; const char* text; };
+    const Row rows[] = {
+        { [&] (int i) { return view.XgetInputPointContainerPosition (i, x, y); },
+          "XGUIConnectivityComponent::XgetInputPointContainerPosition: Error getting input Point index:" },
+        { [&] (int i) { return view.XgetOutputPointContainerPosition (i, x, y); },
+          "XGUIConnectivityComponent::XgetOutputPointContainerPosition: Error getting Output Point index:" },
+        { [&] (int i) { return view.XgetInputPointContainerStartPosition (i, x, y); },
+          "XGUIConnectivityComponent::XgetInputPointContainerStartPosition: Error getting input Point index:" },
+        { [&] (int i) { return view.XgetOutputPointContainerStartPosition (i, x, y); },
+          "XGUIConnectivityComponent::XgetOutputPointContainerStartPosition: Error getting Output Point index:" },
+    };
+    for (const auto& row : rows)
+        for (int index : { 3, -1 })
+        {
+            SCOPED_TRACE (row.text);
+            log.clear();
+            x = y = 77;
+            EXPECT_FALSE (row.get (index));
+            EXPECT_EQ (errors(), std::vector<std::string> { row.text + std::to_string (index) });
+            EXPECT_EQ (juce::Point<int> (x, y), juce::Point<int> (77, 77));
+        }
+}
+
+TEST_F (XGUIConnectivity, a_refresh_keeps_the_point_views_of_an_unchanged_model)
+{
+    auto& source = module ("source", "", "pp", 300, 0);
+    auto& m = module ("m", "pppp", "pp");
+    auto& sourceView = viewOf (source);
+    auto& view = viewOf (m);
+    link (source, 0, m, 2);
+    const auto inputs = pointsOf (view.XgetInputPointViews());
+    const auto outputs = pointsOf (view.XgetOutputPointViews());
+    auto* linkView = view.XgetInputPointView (2)->XgetInputLink();
+    ASSERT_NE (linkView, nullptr);
+    canvas.clear();
+
+    view.XobtainDataFromModel();
+    view.XrefreshFromModel();
+    m.sendSynchronousChangeMessage();   // what a model change does
+
+    EXPECT_EQ (pointsOf (view.XgetInputPointViews()), inputs);
+    EXPECT_EQ (pointsOf (view.XgetOutputPointViews()), outputs);
+    EXPECT_EQ (view.XgetInputPointView (2)->XgetInputLink(), linkView);
+    EXPECT_EQ (sourceView.XgetOutputPointView (0)->XgetOutputLinks(), juce::Array<XGUILink*> { linkView });
+    EXPECT_TRUE (canvas.callsOf (24).empty());
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (XGUIConnectivity, removing_the_middle_of_five_points_retires_one_view_and_keeps_four)
+{
+    auto& source = module ("source", "", "p", 300, 0);
+    auto& m = module ("m", "ppppp", "");
+    auto& sourceView = viewOf (source);
+    auto& view = viewOf (m);
+    link (source, 0, m, 3);
+    const auto before = pointsOf (view.XgetInputPointViews());
+    auto* linkView = before[3]->XgetInputLink();
+    ASSERT_NE (linkView, nullptr);
+    canvas.clear();
+
+    m.removePoint (true, 2);
+    view.XobtainDataFromModel();
+
+    EXPECT_EQ (pointsOf (view.XgetInputPointViews()), (std::vector<XGUIIO*> { before[0], before[1], before[3], before[4] }));
+    const auto removed = canvas.callsOf (24);
+    ASSERT_EQ (removed.size(), 1u);
+    EXPECT_EQ (removed[0].view, before[2]);
+    EXPECT_EQ (view.XgetNumberOfInputs(), 4);
+    // The kept view moved up and keeps its link, which follows the renumbered end.
+    EXPECT_EQ (before[3]->getPosition(), juce::Point<int> (3, 55));
+    EXPECT_EQ (before[3]->XgetInputLink(), linkView);
+    EXPECT_EQ (sourceView.XgetOutputPointView (0)->XgetOutputLinks(), juce::Array<XGUILink*> { linkView });
+    EXPECT_EQ (linkView->XgetDestinationIndex(), 2);
+    int x = 0, y = 0;
+    view.XgetInputPointContainerPosition (2, x, y);
+    EXPECT_EQ (linkView->XgetEnd(), juce::Point<int> (x / 10 * 10, y / 10 * 10));
+    EXPECT_TRUE (errors().empty());
+
+    // A point added at the end gets a new view; the others stay.
+    m.XbuildPoints ("p", "");
+    view.XobtainDataFromModel();
+    ASSERT_EQ (view.XgetInputPointViews().size(), 5);
+    EXPECT_EQ (pointsOf (view.XgetInputPointViews()).front(), before[0]);
+    EXPECT_EQ (view.XgetInputPointView (4)->XgetIOModel(), m.XgetInputPoint (4));
+}
+
+TEST_F (XGUIConnectivity, a_missing_model_point_stops_the_rebuild_with_its_line)
+{
+    auto& m = module ("m", "ppp", "p");
+    auto& view = viewOf (m);
+    m.removePoint (true, 1, true);
+    log.clear();
+
+    view.XobtainDataFromModel();
+
+    EXPECT_EQ (errors(), (std::vector<std::string> { "XGUIConnectivityComponent::xreConstructIOPoints: Datamodel array has nullpot",
+                                                     "XGUIConnectivityComponent::XobtainDataFromModel: Error reconstructing input array" }));
+}
+
+TEST_F (XGUIConnectivity, grid_lookups_find_points_only_in_the_grid_style)
+{
+    auto& m = module ("grid", "pppp", "pppp", 0, 0, 200, 150);
+    auto& grid = viewOf (m, 3, 1, 3);
+    // Output columns from x = 3, 12 wide, 13 apart; input rows from y = 35, 13 apart.
+    EXPECT_EQ (grid.XgetOutputPointAtX (3), grid.XgetOutputPointView (0));
+    EXPECT_EQ (grid.XgetOutputPointAtX (14), grid.XgetOutputPointView (0));
+    EXPECT_EQ (grid.XgetOutputPointAtX (15), nullptr);   // the gap between columns
+    EXPECT_EQ (grid.XgetOutputPointAtX (16), grid.XgetOutputPointView (1));
+    EXPECT_EQ (grid.XgetOutputPointAtX (3 + 3 * 13 + 5), grid.XgetOutputPointView (3));
+    EXPECT_EQ (grid.XgetOutputPointAtX (3 + 4 * 13), nullptr);
+    EXPECT_EQ (grid.XgetOutputPointAtX (2), nullptr);
+    EXPECT_EQ (grid.XgetInputPointAtY (35), grid.XgetInputPointView (0));
+    EXPECT_EQ (grid.XgetInputPointAtY (47), grid.XgetInputPointView (0));
+    EXPECT_EQ (grid.XgetInputPointAtY (48), grid.XgetInputPointView (1));
+    EXPECT_EQ (grid.XgetInputPointAtY (34), nullptr);
+    EXPECT_EQ (grid.XgetInputPointAtY (35 + 4 * 13), nullptr);
+
+    auto& plain = viewOf (module ("plain", "pppp", "pppp", 0, 0, 200, 150), 3, 1, 1);
+    EXPECT_EQ (plain.XgetOutputPointAtX (3), nullptr);
+    EXPECT_EQ (plain.XgetInputPointAtY (35), nullptr);
+}
+
+TEST_F (XGUIConnectivity, selection_and_moves_reach_the_point_views)
+{
+    auto& m = module ("m", "pp", "p", 100, 100, 100, 80);
+    auto& view = viewOf (m);
+    auto* in0 = view.XgetInputPointView (0);
+    auto* in1 = view.XgetInputPointView (1);
+    auto* out0 = view.XgetOutputPointView (0);
+    canvas.clear();
+
+    view.XsetSelected (true);
+    std::vector<XGUIComponent*> reported;
+    for (auto& c : canvas.callsOf (11))
+        reported.push_back (c.view);
+    EXPECT_EQ (reported, (std::vector<XGUIComponent*> { in0, in1, out0 }));
+    view.XsetSelected (true);   // no change: nothing more
+    EXPECT_EQ (canvas.callsOf (11).size(), 3u);
+    view.XsetSelected (false);
+    EXPECT_EQ (canvas.callsOf (9).size(), 3u);
+
+    // A rectangle round the whole box: every point and the box.
+    canvas.clear();
+    EXPECT_TRUE (view.XselectIfInRectangle ({ 90, 90, 120, 100 }, true));
+    EXPECT_EQ (canvas.callsOf (11).size(), 3u);
+    EXPECT_EQ (canvas.callsOf (7).size(), 1u);
+    // Round input 1 only (canvas 103..118, 145..155).
+    canvas.clear();
+    EXPECT_TRUE (view.XselectIfInRectangle ({ 101, 143, 20, 14 }, true));
+    ASSERT_EQ (canvas.callsOf (11).size(), 1u);
+    EXPECT_EQ (canvas.callsOf (11)[0].view, in1);
+    EXPECT_TRUE (canvas.callsOf (7).empty());
+    canvas.clear();
+    EXPECT_FALSE (view.XselectIfInRectangle ({ 500, 500, 10, 10 }, false));
+
+    view.XbeginMove();
+    EXPECT_FALSE (in0->isVisible());
+    EXPECT_FALSE (out0->isVisible());
+    view.XendMove();
+    EXPECT_TRUE (in0->isVisible());
+    EXPECT_TRUE (out0->isVisible());
+
+    view.XsetDisplayMode (1, false);
+    EXPECT_FALSE (in1->XisEditable());
+    EXPECT_EQ (out0->XgetDisplayMode(), 1);
+
+    canvas.clear();
+    view.XremoveFromCanvas();
+    EXPECT_EQ (canvas.callsOf (24).size(), 3u);
+    EXPECT_EQ (in0->getParentComponent(), nullptr);
+    view.XrefreshFromModel();
+    EXPECT_EQ (in0->getParentComponent(), &view);
+}
+
+TEST_F (XGUIConnectivity, point_reports_reach_the_canvases_last_added_first)
+{
+    auto& m = module ("m", "p", "p");
+    auto& view = viewOf (m);
+    FakeViewCanvas second;
+    view.XaddComponentListener (&second);
+    auto* point = view.XgetInputPointView (0);
+    std::vector<std::string> order;
+    canvas.onCall = [&] (const Call& c) { order.push_back ("first " + c.name); };
+    second.onCall = [&] (const Call& c) { order.push_back ("second " + c.name); };
+
+    point->XtriggerContainerSelect();
+    EXPECT_EQ (order, (std::vector<std::string> { "second XguiNotifyHandler", "first XguiNotifyHandler",
+                                                  "second XguiIOSelectRequestHandler", "first XguiIOSelectRequestHandler",
+                                                  "second XguiPropertyRefreshHandler", "first XguiPropertyRefreshHandler" }));
+    EXPECT_EQ (second.callsOf (10)[0].view, point);
+    EXPECT_EQ (second.callsOf (3)[0].view, &view);
+
+    struct Row { std::function<void()> run; std::vector<int> operations; };
+    XGUIComponent* found = nullptr;
+    const Row rows[] = {
+        { [&] { point->XtriggerContainerToggleSelect(); }, { 3, 12, 4 } },
+        { [&] { point->XtriggerContainerNotify(); }, { 3 } },
+        { [&] { point->XtriggerContainerMultipleSelect(); }, { 11 } },
+        { [&] { point->XtriggerContainerPropertyRefresh(); }, { 4 } },
+        { [&] { point->XtriggerContainerDeSelect(); }, { 3, 9, 4 } },
+        { [&] { view.XguiIOLinkRemovedHandler (point); }, { 25 } },
+        { [&] { view.XguiIODanteConnectionHandler (point, 4, 5); }, { 26 } },   // with (4, 5)
+        { [&] { view.XguiIODanteLocateHandler (point, 6, 7, found); }, { 27 } },
+    };
+    for (const auto& row : rows)
+    {
+        second.clear();
+        row.run();
+        EXPECT_EQ (second.operations(), row.operations);
+    }
+    canvas.locatedPoint = point;
+    view.XguiIODanteLocateHandler (point, 6, 7, found);
+    EXPECT_EQ (found, point);
+    view.XremoveComponentListener (&second);
+}

@@ -1,0 +1,393 @@
+#include "ConnectivityFixture.h"
+
+using namespace viewtest;
+
+namespace
+{
+    using XGUIIOPoints = ConnectivityFixture;
+
+    // A link view of no model, for the bookkeeping.
+    std::unique_ptr<XGUILink> looseLink()
+    {
+        return std::make_unique<XGUILink> (nullptr);
+    }
+}
+
+TEST_F (XGUIIOPoints, link_bookkeeping_with_its_log_texts_and_levels)
+{
+    auto& m = module ("m", "pP", "p");
+    auto& view = viewOf (m);
+    auto& point = *view.XgetOutputPointView (0);
+    auto a = looseLink(), b = looseLink();
+
+    struct Row
+    {
+        const char* name;
+        std::function<bool()> run;
+        bool result;
+        std::string level, line;   // empty: nothing logged
+    };
+    const auto listRows = [&] (const char* kind, auto add, auto remove, auto list, const char* addLine, const char* removeLine) {
+        return std::vector<Row> {
+            { kind, [&, add, list] { const bool r = (point.*add) (a.get()); return r && (point.*list)().contains (a.get()); }, true, "", "" },
+            { kind, [&, add, list] { const bool r = (point.*add) (a.get()); return r && (point.*list)().size() == 1; }, true, "WARNING", addLine },
+            { kind, [&, remove, list] { const bool r = (point.*remove) (a.get()); return r && (point.*list)().isEmpty(); }, true, "", "" },
+            { kind, [&, remove] { return (point.*remove) (a.get()); }, false, "ERROR", removeLine },
+        };
+    };
+    std::vector<Row> rows;
+    for (auto& r : listRows ("output", &XGUIIO::XaddOutputLink, &XGUIIO::XremoveOutputLink, &XGUIIO::XgetOutputLinks,
+                             "XGUIIO::XaddOutputLink: IO point already has the link added",
+                             "XGUIIO::XremoveOutputLink: Cannot remove output link"))
+        rows.push_back (r);
+    for (auto& r : listRows ("in-out source", &XGUIIO::XaddInOutSourceLink, &XGUIIO::XremoveInOutSourceLink,
+                             &XGUIIO::XgetInOutSourceLinks, "XGUIIO::XaddInOutSourceLink: IO point already has the link added",
+                             "XGUIIO::XremoveInOutSourceLink: Cannot remove input and output link"))
+        rows.push_back (r);
+    for (auto& r : listRows ("in-out destination", &XGUIIO::XaddInOutDestLink, &XGUIIO::XremoveInOutDestLink,
+                             &XGUIIO::XgetInOutDestLinks, "XGUIIO::XaddInOutDestLink: IO point already has the link added",
+                             "XGUIIO::XremoveInOutDestLink: Cannot remove input and output link"))
+        rows.push_back (r);
+    const std::vector<Row> inputRows = {
+        { "input", [&] { return point.XaddInputLink (a.get()) && point.XgetInputLink() == a.get(); }, true, "", "" },
+        { "input", [&] { return point.XaddInputLink (a.get()) && point.XgetInputLink() == a.get(); }, true, "", "" },
+        { "input", [&] { return point.XaddInputLink (b.get()) && point.XgetInputLink() == a.get(); }, true, "WARNING",
+          "XGUIIO::XaddInputLink: Adding input link to IO points that already has input connected" },
+        { "input", [&] { return point.XremoveInputLink (b.get()) && point.XgetInputLink() == nullptr; }, true, "WARNING",
+          "XGUIIO::XremoveInputLink: Link object does not match." },
+        { "input", [&] { point.XaddInputLink (a.get()); return point.XremoveInputLink (a.get()) && point.XgetInputLink() == nullptr; },
+          true, "", "" },
+    };
+    rows.insert (rows.end(), inputRows.begin(), inputRows.end());
+
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const auto& row = rows[i];
+        SCOPED_TRACE (std::string (row.name) + " row " + std::to_string (i));
+        log.clear();
+        EXPECT_EQ (row.run(), row.result);
+        const auto lines = logged();
+        if (row.line.empty())
+            EXPECT_TRUE (lines.empty());
+        else
+            EXPECT_EQ (lines, std::vector<std::string> { row.level + "|" + row.line });
+    }
+}
+
+TEST_F (XGUIIOPoints, the_connectable_view_relays_link_bookkeeping_by_index)
+{
+    auto& m = module ("m", "pP", "p");
+    auto& view = viewOf (m);
+    auto a = looseLink(), b = looseLink();
+
+    EXPECT_TRUE (view.XconnectInputPoint (0, a.get()));
+    EXPECT_EQ (view.XgetInputPointView (0)->XgetInputLink(), a.get());
+    log.clear();
+    EXPECT_TRUE (view.XconnectInputPoint (0, b.get()));   // refused, still true
+    EXPECT_EQ (logged(), std::vector<std::string> { "WARNING|XGUIIO::XaddInputLink: Adding input link to IO points that already has input connected" });
+    EXPECT_EQ (view.XgetInputPointView (0)->XgetInputLink(), a.get());
+    EXPECT_TRUE (view.XconnectInOutDestPoint (1, b.get()));
+    EXPECT_TRUE (view.XdisconnectInOutDestPoint (1, b.get()));
+    EXPECT_TRUE (view.XdisconnectInputPoint (0, a.get()));
+    EXPECT_EQ (view.XgetInputPointView (0)->XgetInputLink(), nullptr);
+
+    XGUIIO::XPointList scratch;
+    struct Row { std::function<bool()> run; std::string line; };
+    const Row rows[] = {
+        { [&] { return view.XconnectInputPoint (5, a.get()); },
+          "XGUIConnectivityComponent::XconnectInputPoint: Error conencting Input Point index:5 Available points:2" },
+        { [&] { return view.XconnectInOutDestPoint (2, a.get()); },
+          "XGUIConnectivityComponent::XconnectInOutDestPoint: Error conencting INOUT Point index:2" },
+        { [&] { return view.XdisconnectInputPoint (-1, a.get()); },
+          "XGUIConnectivityComponent::XdisconnectInputPoint: Error disconnecting Input Point index:-1" },
+        { [&] { return view.XdisconnectOutputPoint (1, a.get()); },
+          "XGUIConnectivityComponent::XdisconnectOutputPoint: Error disconnecting Output Point index:1" },
+        { [&] { return view.XdisconnectInOutSourcePoint (9, a.get()); },
+          "XGUIConnectivityComponent::XdisconnectInOutSourcePoint: Error disconnecting Output Point index:9" },
+        { [&] { return view.XdisconnectInOutDestPoint (9, a.get()); },
+          "XGUIConnectivityComponent::XdisconnectInOutDestPoint: Error disconnecting Output Point index:9" },
+        { [&] { return view.XgetSelectedIOPointInfo (3, scratch); },
+          "XGUIConnectivityComponent::XgetSelectedIOPointInfo: Error invalid IO Behavior :3" },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.line);
+        log.clear();
+        EXPECT_FALSE (row.run());
+        EXPECT_EQ (errors(), std::vector<std::string> { row.line });
+    }
+}
+
+TEST_F (XGUIIOPoints, a_model_link_made_elsewhere_gets_its_view_and_loses_it_with_the_link)
+{
+    auto& a = module ("a", "", "pp", 0, 0);
+    auto& b = module ("b", "pp", "", 300, 100);
+    auto& viewA = viewOf (a);
+    auto& viewB = viewOf (b);
+    canvas.clear();
+
+    auto* model = link (a, 1, b, 0);
+    ASSERT_NE (model, nullptr);
+    const auto& owned = viewA.XgetOutputPointView (1)->XgetOutputLinks();
+    ASSERT_EQ (owned.size(), 1);
+    juce::Component::SafePointer<XGUILink> linkView (owned[0]);
+    EXPECT_EQ (linkView->XgetDataModel(), model);
+    EXPECT_EQ (linkView->XgetParent(), viewA.XgetOutputPointView (1));
+    EXPECT_EQ (linkView->XgetSourceView(), &viewA);
+    EXPECT_EQ (linkView->XgetDestinationView(), &viewB);
+    EXPECT_EQ (viewB.XgetInputPointView (0)->XgetInputLink(), linkView.getComponent());
+    EXPECT_EQ (canvas.linkViews, juce::Array<XGUILink*> { linkView.getComponent() });
+    EXPECT_EQ (linkView->getParentComponent(), &canvas.editorComponent);
+    // Its path runs between the two anchors (truncated to tens).
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    viewA.XgetOutputPointContainerPosition (1, sx, sy);
+    viewB.XgetInputPointContainerPosition (0, ex, ey);
+    EXPECT_EQ (linkView->XgetStart(), juce::Point<int> (sx / 10 * 10, sy / 10 * 10));
+    EXPECT_EQ (linkView->XgetEnd(), juce::Point<int> (ex / 10 * 10, ey / 10 * 10));
+    EXPECT_TRUE (errors().empty());
+
+    // Selecting a point tells its links which end is selected.
+    viewA.XgetOutputPointView (1)->XsetSelected (true);
+    EXPECT_TRUE (linkView->XisStartSelected());
+    ASSERT_NE (XgetCopyingCursor(), nullptr);
+    EXPECT_EQ (viewA.XgetOutputPointView (1)->getMouseCursor(), XgetCopyingCursor()->cursor);
+    EXPECT_EQ (canvas.callsOf (17).size(), 1u);
+    viewB.XgetInputPointView (0)->XsetSelected (true);
+    EXPECT_TRUE (linkView->XisEndSelected());
+    viewA.XgetOutputPointView (1)->XsetSelected (false);
+    EXPECT_EQ (viewA.XgetOutputPointView (1)->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    viewB.XgetInputPointView (0)->XsetSelected (false);
+    EXPECT_EQ (canvas.callsOf (18).size(), 1u);
+
+    a.XgetOutputPoint (1)->XdetachLink (model);
+    EXPECT_EQ (linkView.getComponent(), nullptr);   // deleted
+    EXPECT_TRUE (viewA.XgetOutputPointView (1)->XgetOutputLinks().isEmpty());
+    EXPECT_EQ (viewB.XgetInputPointView (0)->XgetInputLink(), nullptr);
+    EXPECT_TRUE (canvas.linkViews.isEmpty());
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (XGUIIOPoints, in_out_links_made_elsewhere_join_the_in_out_lists)
+{
+    auto& a = module ("a", "P", "", 0, 0);
+    auto& b = module ("b", "P", "", 300, 0);
+    auto& viewA = viewOf (a);
+    auto& viewB = viewOf (b);
+
+    auto* model = a.XgetInputPoint (0)->XcreateNewInputAndOutputSourceLink (a.XgetComponentID(), 0, b.XgetComponentID(), 0);
+    ASSERT_NE (model, nullptr);
+    ASSERT_EQ (viewA.XgetInputPointView (0)->XgetInOutSourceLinks().size(), 1);
+    auto* linkView = viewA.XgetInputPointView (0)->XgetInOutSourceLinks()[0];
+    EXPECT_EQ (viewB.XgetInputPointView (0)->XgetInOutDestLinks(), juce::Array<XGUILink*> { linkView });
+
+    a.XgetInputPoint (0)->XreleaseLink (model);
+    EXPECT_TRUE (viewA.XgetInputPointView (0)->XgetInOutSourceLinks().isEmpty());
+    EXPECT_TRUE (viewB.XgetInputPointView (0)->XgetInOutDestLinks().isEmpty());
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (XGUIIOPoints, without_an_editor_a_new_model_link_gets_no_view)
+{
+    auto& a = module ("a", "", "p");
+    auto& b = module ("b", "p", "");
+    ModuleView loose (&a);
+    loose.XobjectInitialize();
+    log.clear();
+
+    auto* model = link (a, 0, b, 0);
+    ASSERT_NE (model, nullptr);
+    EXPECT_TRUE (loose.XgetOutputPointView (0)->XgetOutputLinks().isEmpty());
+    EXPECT_EQ (errors(), std::vector<std::string> {
+        "XGUIIO::XIONewOutputSourceLinkCreatedHandler: Error adding output GUI link! Data Model or Editor does not exists" });
+
+    // A deleted link that never had a view.
+    log.clear();
+    a.XgetOutputPoint (0)->XdetachLink (model);
+    EXPECT_EQ (errors(), std::vector<std::string> { "XGUIIO::XIOOutputSourceLinkDeletedHandler: Error deleting Output GUI link object!" });
+}
+
+TEST_F (XGUIIOPoints, views_of_a_loaded_design_attach_their_links_and_a_bad_end_does_not_stop_the_walk)
+{
+    auto& a = module ("a", "", "ppp", 0, 0);
+    auto& b = module ("b", "ppp", "", 300, 0);
+    auto& c = module ("c", "ppp", "", 300, 200);
+    link (a, 0, c, 2);   // c's view shows no inputs: this end cannot be found
+    link (a, 1, b, 1);
+    link (a, 2, b, 2);
+    auto* unviewed = link (a, 2, b, 0);
+    unviewed->XsetViewTypeID (XBaseObject::XOBJECT_ID_NONE);
+
+    log.clear();
+    auto& viewA = viewOf (a);
+    auto& viewB = viewOf (b);
+    viewOf (c, 0, 4);
+    // Link views made from the model, one missing.
+    EXPECT_EQ (viewA.XgetOutputPointView (2)->XgetOutputLinks().size(), 1);
+    EXPECT_EQ (errors(), std::vector<std::string> { "XGUIIO::XobjectInitialize: Error adding output GUI link number:1" });
+    // Not attached yet.
+    EXPECT_EQ (viewB.XgetInputPointView (1)->XgetInputLink(), nullptr);
+
+    log.clear();
+    for (auto* v : canvas.views)
+        dynamic_cast<XGUIConnectivityComponent*> (v)->XreConnectGUIComponentLinks();
+    const auto id = std::to_string (c.XgetComponentID());
+    EXPECT_EQ (errors(), (std::vector<std::string> {
+                             "XGUILink::XreConnectGUILinks: Input point index Not found for ID :" + id,
+                             "XGUIIO::XreConnectGUIIOLinks: Error reconnecting GUI link number:0",
+                             "XGUIConnectivityComponent::XreConnectGUIComponentLinks: Error conencting GUI Output Point index:0" }));
+    EXPECT_FALSE (viewA.XreConnectGUIComponentLinks());
+    EXPECT_EQ (viewB.XgetInputPointView (1)->XgetInputLink(), viewA.XgetOutputPointView (1)->XgetOutputLinks()[0]);
+    EXPECT_EQ (viewB.XgetInputPointView (2)->XgetInputLink(), viewA.XgetOutputPointView (2)->XgetOutputLinks()[0]);
+    EXPECT_EQ (viewB.XgetInputPointView (0)->XgetInputLink(), nullptr);
+    EXPECT_TRUE (viewB.XreConnectGUIComponentLinks());
+}
+
+TEST_F (XGUIIOPoints, identity_geometry_and_refused_operations)
+{
+    auto& m = module ("m", "p", "pp", 50, 70);
+    m.XgetOutputPoint (1)->XsetLabel ("Left");
+    m.XgetOutputPoint (0)->XsetDefaultLabel ("Out 1");
+    auto& view = viewOf (m);
+    auto& point = *view.XgetOutputPointView (1);
+
+    juce::uint16 id = 0;
+    int number = 0;
+    point.XgetPointAddress (id, number);
+    EXPECT_EQ (id, m.XgetComponentID());
+    EXPECT_EQ (number, 1);
+    EXPECT_EQ (point.XgetPointNumber(), 1);
+    EXPECT_EQ (point.XgetLabel(), "Left");
+    EXPECT_EQ (view.XgetOutputPointView (0)->XgetLabel(), "Out 1");
+    EXPECT_EQ (point.XgetBehaviour(), XIO::XOUTPUT);
+    int x = 0, y = 0;
+    point.XgetCanvasPosition (x, y);
+    EXPECT_EQ (juce::Point<int> (x, y), juce::Point<int> (50 + 82, 70 + 45));
+    EXPECT_TRUE (point.hitTest (0, 0));
+    EXPECT_TRUE (point.hitTest (14, 9));
+    EXPECT_FALSE (point.hitTest (15, 9));
+
+    XGUIIO loose (nullptr);
+    loose.XobjectInitialize();
+    loose.XgetPointAddress (id, number);
+    EXPECT_EQ (id, 0);
+    EXPECT_EQ (loose.XgetBehaviour(), XGUIIO::XBEHAVIOUR_NOT_READ);
+    EXPECT_EQ (loose.XgetLabel(), "");
+    loose.XgetCanvasPosition (x, y);
+    EXPECT_EQ (juce::Point<int> (x, y), juce::Point<int> (0, 0));
+
+    log.clear();
+    point.XobjectClone (&loose, true);
+    point.XtriggerContainerAutoSelectNewComponent (true);
+    point.XtriggerContainerMultiObjectUndo (true);
+    EXPECT_FALSE (loose.XcreateNewOutputLink (1, 0, 2, 0));
+    EXPECT_FALSE (loose.XcreateNewInputAndOutputSourceLink (1, 0, 2, 0));
+    EXPECT_FALSE (point.XhandleDropItem (nullptr));
+    EXPECT_EQ (errors(), (std::vector<std::string> {
+                             "XGUIIO::XobjectClone: Does NOT support object clone for GUI IO!",
+                             "XGUIIO::XtriggerContainerAutoSelectNewComponent: Should not be called. Programming error!",
+                             "XGUIIO::XtriggerContainerMultiObjectUndo: Should not be called. Programming error!",
+                             "XGUIIO::XcreateNewOutputLink: Error adding output GUI link! Data Model or Editor does not exists",
+                             "XGUIIO::XcreateNewInputAndOutputSourceLink: Error adding output GUI link! Data Model or Editor does not exists",
+                             "XGUIIO->XhandleDropItem : Cannot create link" }));
+
+    // The point view paints itself red.
+    juce::Image image (juce::Image::ARGB, point.getWidth(), point.getHeight(), true);
+    juce::Graphics g (image);
+    point.paint (g);
+    EXPECT_EQ (image.getPixelAt (7, 5).getARGB(), XGUIIO::XPOINT_COLOUR);
+}
+
+// Who links to whom when a point is dropped on another: the target's
+// behaviour down, the dragged point's across.
+TEST_F (XGUIIOPoints, the_drop_table_of_behaviours)
+{
+    struct Row
+    {
+        int target, dragged;
+        const char* kind;          // "output", "in-out" or "" (refused)
+        bool draggedIsSource;
+    };
+    const Row rows[] = {
+        { XIO::XINPUT, XIO::XINPUT, "", false },
+        { XIO::XINPUT, XIO::XOUTPUT, "output", true },
+        { XIO::XINPUT, XIO::XINOUT, "in-out", true },
+        { XIO::XOUTPUT, XIO::XINPUT, "output", false },
+        { XIO::XOUTPUT, XIO::XOUTPUT, "", false },
+        { XIO::XOUTPUT, XIO::XINOUT, "output", false },
+        { XIO::XINOUT, XIO::XINPUT, "in-out", false },
+        { XIO::XINOUT, XIO::XOUTPUT, "output", true },
+        { XIO::XINOUT, XIO::XINOUT, "in-out", true },
+    };
+    // Input 0, in-out 1 and output 0 on each module.
+    const auto pointOf = [] (XGUIConnectivityComponent& v, int behaviour) {
+        return behaviour == XIO::XOUTPUT ? v.XgetOutputPointView (0) : v.XgetInputPointView (behaviour == XIO::XINPUT ? 0 : 1);
+    };
+    int n = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (std::to_string (row.target) + " <- " + std::to_string (row.dragged));
+        auto& targetModule = module ("t" + std::to_string (n), "pP", "p", 0, 200);
+        auto& draggedModule = module ("d" + std::to_string (n++), "pP", "p", 300, 0);
+        auto* target = pointOf (viewOf (targetModule), row.target);
+        auto* dragged = pointOf (viewOf (draggedModule), row.dragged);
+        log.clear();
+
+        const bool made = target->XhandleDropItem (dragged);
+        const std::string kind (row.kind);
+        EXPECT_EQ (made, ! kind.empty());
+        if (kind.empty())
+        {
+            EXPECT_EQ (errors(), std::vector<std::string> { "XGUIIO->XhandleDropItem : Invalid Drop IO type. Add aborted!" });
+            EXPECT_TRUE (target->XgetIOModel()->XgetOutputLinks().isEmpty() && dragged->XgetIOModel()->XgetOutputLinks().isEmpty());
+            continue;
+        }
+        auto* source = row.draggedIsSource ? dragged : target;
+        auto* destination = row.draggedIsSource ? target : dragged;
+        const auto& links = kind == "output" ? source->XgetIOModel()->XgetOutputLinks() : source->XgetIOModel()->XgetInOutSourceLinks();
+        ASSERT_EQ (links.size(), 1);
+        EXPECT_EQ (links[0]->XgetSourcePoint(), source->XgetIOModel());
+        EXPECT_EQ (links[0]->XgetDestinationPoint(), destination->XgetIOModel());
+        EXPECT_EQ (links[0]->XgetInOut(), kind == "in-out" ? 1 : 0);
+        // And the view of the new link came back through the model.
+        EXPECT_EQ ((kind == "output" ? source->XgetOutputLinks() : source->XgetInOutSourceLinks()).size(), 1);
+        EXPECT_TRUE (errors().empty());
+    }
+}
+
+TEST_F (XGUIIOPoints, which_points_take_which)
+{
+    auto& a = module ("a", "pP", "p");
+    auto& b = module ("b", "pP", "p", 300);
+    auto& viewA = viewOf (a);
+    viewOf (b);
+    auto* input = viewA.XgetInputPointView (0);
+    auto* inOut = viewA.XgetInputPointView (1);
+    auto* output = viewA.XgetOutputPointView (0);
+
+    struct Row { XGUIIO* point; int type, behaviour; bool takes; };
+    const Row rows[] = {
+        { input, 0, XIO::XOUTPUT, true }, { input, 0, XIO::XINOUT, true }, { input, 0, XIO::XINPUT, false },
+        { input, 1, XIO::XOUTPUT, false },   // another point type
+        { output, 0, XIO::XINPUT, true }, { output, 0, XIO::XINOUT, true }, { output, 0, XIO::XOUTPUT, false },
+        { inOut, 0, XIO::XINPUT, true }, { inOut, 0, XIO::XINOUT, true }, { inOut, 0, XIO::XOUTPUT, true },
+        { output, 0, 7, false },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (row.point->XcanConnectTo (row.type, row.behaviour, 0), row.takes)
+            << row.point->XgetBehaviour() << " takes " << row.behaviour << " of type " << row.type;
+
+    // An in-out point with an input link no longer takes an output.
+    auto arriving = looseLink();
+    inOut->XaddInputLink (arriving.get());
+    EXPECT_FALSE (inOut->XcanConnectTo (0, XIO::XOUTPUT, 0));
+    EXPECT_TRUE (inOut->XcanConnectTo (0, XIO::XINPUT, 0));
+    inOut->XremoveInputLink (arriving.get());
+
+    // A connected input takes nothing.
+    link (b, 0, a, 0);
+    for (int behaviour : { XIO::XINPUT, XIO::XOUTPUT, XIO::XINOUT })
+        EXPECT_FALSE (input->XcanConnectTo (0, behaviour, 0)) << behaviour;
+
+    EXPECT_TRUE (input->XcanConnectOwners (&a, &b));
+    EXPECT_FALSE (input->XcanConnectOwners (&a, &a));
+}
