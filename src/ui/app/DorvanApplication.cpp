@@ -24,7 +24,8 @@ void DorvanApplication::systemRequestedQuit()
         quit();
         return;
     }
-    // The console's exit confirmation comes with the console; until then a
-    // quit is agreed to and finishes 50 ms later through the window's timer.
+    // The console's exit confirmation (refused while the project is online
+    // or when closing the project is cancelled); an agreed quit finishes 50 ms
+    // later through the window's timer.
     mainWindow->closeButtonPressed();
 }

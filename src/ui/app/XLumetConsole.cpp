@@ -30,6 +30,7 @@
 #include "ui/editors/XComponentSelectionPanel.h"
 #include "ui/editors/XNetworkViewPanel.h"
 #include "ui/editors/XObjectPropertyPanel.h"
+#include "ui/editors/XProjectEditorPanel.h"
 #include "ui/kit/XMouseMoveEventFilter.h"
 #include "ui/views/XSharedViewResources.h"
 
@@ -85,6 +86,8 @@ XLumetConsole::XLumetConsole (XOptions o) : options (std::move (o))
 XLumetConsole::~XLumetConsole()
 {
     stopTimer();
+    // A start-up dialog still waiting for its choice no longer reaches the console.
+    XremoveModalDialogResultListener (this);
 
     if (! XSystemSettings::XgetSystemSettings().noNetwork.load())
         xstopNetworkServices();
@@ -112,6 +115,11 @@ XLumetConsole::~XLumetConsole()
     XUtility::XwriteLog (3, "Console->~Console: Exiting Console Application");
 
     // The console's own members: a project still open goes without saving.
+    if (projectViewPanel != nullptr)
+    {
+        removeChildComponent (projectViewPanel.get());
+        projectViewPanel.reset();
+    }
     project.reset();
     tooltipWindow.reset();
     overlayLabel.reset();

@@ -9,6 +9,7 @@ class XComponentSelectionPanel;
 class XNetworkViewPanel;
 class XObjectPropertyPanel;
 class XProjectContainer;
+class XProjectEditorPanel;
 class XStartupObjects;
 
 // The component that fills the main window: the command target of the menu
@@ -19,11 +20,12 @@ class XStartupObjects;
 // Construction prepares the settings, the device links and the look-and-feel
 // and shows the start-up overlay; start-up event 1 (50 ms later) looks at the
 // network interfaces and gives the station its identity; event 2 (100 ms
-// after that) builds the panels, loads the definition libraries, starts the
-// network services and managers and shows the network view. The destructor
-// stops the services, deletes the process-wide managers and saves the
-// settings and the device links (XLumetConsole.cpp, XLumetConsoleStartup.cpp,
-// XLumetConsoleCommands.cpp).
+// after that, or 10 ms after the start-up dialog's choice) builds the panels,
+// loads the definition libraries, starts the network services and managers and
+// opens the first view or project. The destructor stops the services, deletes
+// the process-wide managers and saves the settings and the device links
+// (XLumetConsole.cpp, XLumetConsoleStartup.cpp, XLumetConsoleCommands.cpp,
+// XLumetConsoleProject.cpp for the project commands and the panels' notices).
 //
 // The network services are those of the start-up objects (the process's
 // sequence by default); a step without an object is skipped. Message thread only.
@@ -85,11 +87,38 @@ public:
     bool XisStartingUp() const { return startingUp; }
     void timerCallback() override;
 
-    // --- views and the exit confirmation ------------------------------------------------
-    // False while the project is online; otherwise closes an open project and
-    // shows the shutdown overlay: true.
+    static constexpr int XSTARTUP_DIALOG_ID = 3;
+    static constexpr int XPROJECT_OBJECT_ID = 130001;
+    // A card id that names no card.
+    static constexpr int XNO_CARD = 9999999;
+
+    // --- project commands (XLumetConsoleProject.cpp) ------------------------------------------
+    // Closes an open project (false when refused), then a new empty project
+    // with a new key, PROJECT_TYPE 1, marked modified, shown as "New Project".
+    bool XcreateNewProject();
+    // As XcreateNewProject, filled with a project device per known network
+    // device; what the caller should show (devices over their IO limit) goes
+    // to the output text. False only when the open project could not be closed.
+    bool xnewProject (const juce::Array<juce::uint64>& deviceIds, juce::String& output);
+    // Closes an open project, asks for a project file and loads it.
+    void XopenProject();
+    // Closes an open project, checks the file's header, edition and version
+    // (backing up a file of another version), loads and checks it and asks
+    // for its password; every refusal is shown and leaves no project.
+    void XloadProject (const juce::String& path);
+    bool XsaveProject();
+    bool XsaveProjectAs();
+    // Asks to save a modified project (Yes, No, Cancel), takes the panel
+    // offline and closes the project: true when closed.
+    bool XcloseProject();
+    // False while the project is online or when closing it is refused;
+    // otherwise shows the shutdown overlay: true.
     bool XexitApplication();
+
+    // --- views --------------------------------------------------------------------------
     void XshowNetworkView();
+    void XshowDanteView();
+    void XshowProjectView();
     int XgetViewMode() const { return viewMode; }
 
     // --- what the window, the tests and the later commands read ---------------------------
@@ -101,6 +130,7 @@ public:
     juce::TextButton* XgetProjectViewButton() const { return projectViewButton.get(); }
     juce::Label* XgetStatusLabel() const { return statusLabel.get(); }
     XProjectContainer* XgetProject() const { return project.get(); }
+    XProjectEditorPanel* XgetProjectViewPanel() const { return projectViewPanel.get(); }
     int XgetLeftPanelWidth() const { return leftPanelCollapsed ? XCOLLAPSED_PANEL_WIDTH : leftPanelWidth; }
     int XgetRightPanelWidth() const { return rightPanelCollapsed ? XCOLLAPSED_PANEL_WIDTH : rightPanelWidth; }
     void XsetPanelsCollapsed (bool left, bool right);
@@ -122,8 +152,16 @@ public:
 
     // --- listeners ----------------------------------------------------------------------
     void buttonClicked (juce::Button* button) override;
+    // The start-up dialog's choice (id 3); the console leaves the list at the first result.
     void XmodalDialogResultCallback (int dialogId, int result) override;
+    // The component library (left) or the property panel (right) changed its
+    // width or collapsed state: a change is copied and the console laid out again.
     void XtopLevelPanelResized (juce::Component* panel) override;
+    void XpanelSaveHandler (juce::Component* panel) override;
+    void XpanelCloseHandler (juce::Component* panel) override;
+    void XpanelActivatedHandler (juce::Component* component) override;
+    void XpresetSelectedHandler (juce::uint16 presetId) override;
+    void XnetworkViewNewProjectHandler (const juce::Array<juce::uint64>& deviceIds) override;
 
 private:
     // Start-up (XLumetConsoleStartup.cpp).
@@ -133,6 +171,17 @@ private:
     void xstartNetworkServices();
     void xcreateManagers();
     void xshowPortFailures (const juce::Array<int>& failedPorts);
+    void xshowStartupDialog();
+    void xopenFirstView();
+
+    // Project commands (XLumetConsoleProject.cpp).
+    std::unique_ptr<XProjectContainer> xcreateProjectObject() const;
+    // A project replacing the console's (none open) with a new key, modified, PROJECT_TYPE 1.
+    void xmakeNewProject();
+    // The project view panel, its title and editor, then the project view.
+    void xshowProject (const juce::String& title);
+    void xaddNetworkDevice (juce::uint64 deviceId, juce::String& output);
+    void xsetViewButtons (bool active);
 
     // Shutdown (XLumetConsole.cpp).
     void xstopNetworkServices();
@@ -146,6 +195,7 @@ private:
     XOptions options;
     juce::ApplicationCommandManager* commandManager = nullptr;
     std::unique_ptr<XNetworkViewPanel> networkViewPanel;
+    std::unique_ptr<XProjectEditorPanel> projectViewPanel;
     int startupEvent = 1;
     std::unique_ptr<juce::Label> overlayLabel;
     std::unique_ptr<juce::Label> shutdownLabel;

@@ -1,11 +1,7 @@
-// The console's menu bar, its About command, the views and the exit confirmation.
+// The console's menu bar and its About command.
 #include "ui/app/XLumetConsole.h"
-#include "project/XProjectContainer.h"
 #include "text/XLocalisedText.h"
 #include "ui/app/XAboutDialog.h"
-#include "ui/editors/XComponentSelectionPanel.h"
-#include "ui/editors/XNetworkViewPanel.h"
-#include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/kit/XDialogWindowLauncher.h"
 #include "ui/views/XSharedViewResources.h"
 
@@ -65,66 +61,5 @@ bool XLumetConsole::perform (const InvocationInfo& info)
     // Nobody listens for the About dialog's result (id 0).
     auto* dialog = XAboutDialog::XgetInstance();
     XlaunchDialogWindow (dialog->XgetContent(), XgetUIText (204), false, true, 0);
-    return true;
-}
-
-// --- listeners ------------------------------------------------------------------------------
-
-void XLumetConsole::buttonClicked (juce::Button* button)
-{
-    // The project view comes with the project commands; the click leaves no
-    // component holding the keyboard focus.
-    if (button != projectViewButton.get())
-        return;
-    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
-        focused->giveAwayKeyboardFocus();
-}
-
-void XLumetConsole::XmodalDialogResultCallback (int, int)
-{
-}
-
-void XLumetConsole::XtopLevelPanelResized (juce::Component*)
-{
-    resized();
-}
-
-// --- views and exit -------------------------------------------------------------------------
-
-void XLumetConsole::XshowNetworkView()
-{
-    viewMode = 0;
-    if (networkViewPanel != nullptr)
-        networkViewPanel->setVisible (true);
-    if (componentLibraryPanel != nullptr)
-        componentLibraryPanel->setVisible (false);
-    if (propertyPanel != nullptr)
-        propertyPanel->setVisible (false);
-
-    const bool withProject = project != nullptr;
-    if (projectViewButton != nullptr)
-    {
-        projectViewButton->setVisible (withProject);
-        projectViewButton->setColour (juce::TextButton::buttonColourId, juce::Colour (0xffd3d3d3));
-        projectViewButton->setColour (juce::TextButton::textColourOffId, juce::Colour (0xff555555));
-    }
-    if (statusLabel != nullptr)
-        statusLabel->setVisible (withProject);
-}
-
-bool XLumetConsole::XexitApplication()
-{
-    // Closing a project (with its save question and the online refusal) comes
-    // with the project commands; without a project the quit goes on.
-    if (shutdownLabel != nullptr)
-        removeChildComponent (shutdownLabel.get());
-    shutdownLabel = std::make_unique<juce::Label> ("Shutdown", XgetMessageText (21));
-    shutdownLabel->setColour (juce::Label::backgroundColourId, juce::Colour (0x99000000));
-    shutdownLabel->setColour (juce::Label::textColourId, juce::Colour (0xffffffff));
-    shutdownLabel->setFont (juce::Font (30.0f));
-    shutdownLabel->setJustificationType (juce::Justification::centred);
-    shutdownLabel->setBounds (getLocalBounds());
-    addAndMakeVisible (*shutdownLabel);
-    shutdownLabel->toFront (false);
     return true;
 }

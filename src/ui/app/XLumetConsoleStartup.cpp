@@ -21,10 +21,13 @@
 #include "text/XLocalisedText.h"
 #include "ui/app/XAboutDialog.h"
 #include "ui/app/XAboutScreen.h"
+#include "ui/app/XConsoleStartUpDialog.h"
 #include "ui/editors/XComponentSelectionPanel.h"
 #include "ui/editors/XNetworkViewDisplay.h"
 #include "ui/editors/XNetworkViewPanel.h"
 #include "ui/editors/XObjectPropertyPanel.h"
+#include "ui/editors/XProjectEditorPanel.h"
+#include "ui/kit/XDialogWindowLauncher.h"
 #include "ui/kit/XMessageBoxes.h"
 #include "ui/views/XSharedViewResources.h"
 
@@ -78,9 +81,23 @@ void XLumetConsole::xrunStartupEvent1()
     XSystemSettings::XsetSystemDevice (std::make_shared<XHalvorinDeviceID>(), XMAC_TEXT,
                                        addresses.isEmpty() ? juce::String() : addresses[0], addresses);
 
-    // The start-up dialog comes with its own screen; until then the sequence
-    // goes on as with DISPLAY_STARTUP off.
+    if (settings.displayStartup.load() && commandLineProjectPath.isEmpty())
+    {
+        // The dialog's result continues the sequence.
+        xshowStartupDialog();
+        return;
+    }
     XscheduleStartupEvent (2, XSECOND_EVENT_DELAY_MS);
+}
+
+void XLumetConsole::xshowStartupDialog()
+{
+    xstep ("start-up dialog");
+    auto* dialog = XConsoleStartUpDialog::XgetInstance();
+    dialog->XsetHeader (XUtility::XgetEditionLogoName(),
+                        XUtility::XgetEditionText (XUtility::XEDITION_TEXT_APP_TITLE) + XgetUIText (525));
+    XaddModalDialogResultListener (this);
+    XlaunchDialogWindow (dialog->XgetContent(), XgetUIText (524), false, false, XSTARTUP_DIALOG_ID);
 }
 
 void XLumetConsole::xrunStartupEvent2()
@@ -129,14 +146,37 @@ void XLumetConsole::xrunStartupEvent2()
         }
     }
 
-    // The first view. Opening a project (the command line's or the start-up
-    // choice's) comes with the project commands; the network view is shown.
-    xstep ("first view");
-    commandLineProjectPath = {};
-    XshowNetworkView();
+    xopenFirstView();
 
     resized();
     startingUp = false;
+}
+
+void XLumetConsole::xopenFirstView()
+{
+    xstep ("first view");
+    if (commandLineProjectPath.isNotEmpty())
+    {
+        const auto path = commandLineProjectPath;
+        XloadProject (path);
+        commandLineProjectPath = {};
+        if (project == nullptr)
+            XshowNetworkView();
+        return;
+    }
+
+    // Until event 2 the view mode holds the start-up choice.
+    switch (viewMode)
+    {
+        case 1: XshowDanteView(); break;
+        case 2: XcreateNewProject(); break;
+        case 3:
+            XopenProject();
+            if (project == nullptr)
+                XshowNetworkView();
+            break;
+        default: XshowNetworkView(); break;
+    }
 }
 
 void XLumetConsole::xcreatePanels()
@@ -301,6 +341,8 @@ void XLumetConsole::resized()
         componentLibraryPanel->setBounds (0, 0, left, h);
     if (propertyPanel != nullptr)
         propertyPanel->setBounds (w - right, 0, right, h);
+    if (projectViewPanel != nullptr)
+        projectViewPanel->XsetPanelBounds ({ left, 0, w - left - right, h });
     if (overlayLabel != nullptr)
         overlayLabel->setBounds (0, 0, w, h);
     if (shutdownLabel != nullptr)

@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/editors/XSidePanel.h"
 
+class XProjectPresetContainer;
+
 // The component library panel (the left column of the project view): its library
 // display and trees come with the component library.
 //
@@ -13,9 +15,16 @@ public:
     static XComponentSelectionPanel* XgetInstanceIfExists();
     static void XdeleteInstance();
 
+    // The open project's presets (not owned), which the library offers; null
+    // when no project is open.
+    void XsetProjectContainer (XProjectPresetContainer* presets) { presetContainer = presets; }
+    XProjectPresetContainer* XgetProjectContainer() const { return presetContainer; }
+
 private:
     XComponentSelectionPanel();
     ~XComponentSelectionPanel() override;
+
+    XProjectPresetContainer* presetContainer = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (XComponentSelectionPanel)
 };

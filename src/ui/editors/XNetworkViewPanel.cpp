@@ -25,6 +25,13 @@ void XNetworkViewPanel::XremoveListener (XNetworkViewPanelListener* listener)
     listeners.removeFirstMatchingValue (listener);
 }
 
+void XNetworkViewPanel::XnotifyNewProject (const juce::Array<juce::uint64>& deviceIds)
+{
+    for (int i = listeners.size(); --i >= 0;)
+        if (i < listeners.size())
+            listeners.getUnchecked (i)->XnetworkViewNewProjectHandler (deviceIds);
+}
+
 void XNetworkViewPanel::XsetDisplay (std::unique_ptr<XNetworkViewDisplay> newDisplay)
 {
     viewport.setViewedComponent (nullptr, false);

@@ -20,6 +20,8 @@ public:
     void XaddListener (XNetworkViewPanelListener* listener);
     void XremoveListener (XNetworkViewPanelListener* listener);
     bool XhasListener (XNetworkViewPanelListener* listener) const { return listeners.contains (listener); }
+    // The devices chosen for a new project go to every listener, newest first.
+    void XnotifyNewProject (const juce::Array<juce::uint64>& deviceIds);
 
     // Takes the display and shows it in the panel's scroll window.
     void XsetDisplay (std::unique_ptr<XNetworkViewDisplay> display);

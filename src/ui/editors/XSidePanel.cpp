@@ -28,6 +28,15 @@ void XSidePanel::XsetMinimised (bool shouldBeMinimised)
     xtellListeners();
 }
 
+void XSidePanel::XsetPanelWidth (int width)
+{
+    width = juce::jmax (XCOLLAPSED_WIDTH, width);
+    if (panelWidth == width)
+        return;
+    panelWidth = width;
+    xtellListeners();
+}
+
 void XSidePanel::xtellListeners()
 {
     // Newest first; a listener may remove itself during its call.

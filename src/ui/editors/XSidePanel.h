@@ -25,6 +25,8 @@ public:
     void XsetMinimised (bool minimised);
     bool XisMinimised() const { return minimised; }
     int XgetPanelWidth() const { return panelWidth; }
+    // A new width (at least the collapsed width); the listeners are told when it changes.
+    void XsetPanelWidth (int width);
 
     void paint (juce::Graphics& g) override;
 

@@ -8,6 +8,7 @@
 //     net.setOnline (true);
 #include "devices/XBaseDevice.h"
 #include "devices/XDSPSchematicInterface.h"
+#include "devices/XDorvanBaseDevice.h"
 #include "devices/XDorvanDSPDevice.h"
 #include "devices/XPhysicalDevice.h"
 #include "model/XConnectivityComponent.h"
@@ -389,5 +390,14 @@ namespace morixtest::fakes
         std::map<std::pair<int, int>, juce::String> parameterNames;
         std::map<std::pair<int, int>, Range> parameterRanges;
         std::vector<XProjectThirdPartyControlEntry> entries;
+    };
+
+    // A current-family processor with its cards, as the console makes one
+    // from a network device: the card-based project device over the
+    // processor's definition (the processor class itself holds no cards yet).
+    class FakeCardBasedDSPDevice : public XDorvanBaseDevice
+    {
+    public:
+        using XDorvanBaseDevice::XDorvanBaseDevice;
     };
 }

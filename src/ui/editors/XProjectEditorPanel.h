@@ -1,0 +1,45 @@
+#pragma once
+#include "ui/editors/XBaseTitleBarPanel.h"
+#include <memory>
+
+class XProjectEditor;
+
+// The project view panel: a title-bar panel showing the project editor, with
+// the project's online state. Going online (the project's preparation and the
+// go-online dialog) comes with the project view's own screens; the console
+// asks it to go offline before the project is closed.
+//
+// Message thread only.
+class XProjectEditorPanel : public XBaseTitleBarPanel
+{
+public:
+    XProjectEditorPanel();
+    ~XProjectEditorPanel() override;
+
+    bool XisOnline() const { return online; }
+    // Online (true) or back to design mode (false).
+    void xgoOnline (bool goOnline);
+
+    // Takes the editor and shows it filling the panel.
+    void XsetEditor (std::unique_ptr<XProjectEditor> editor);
+    XProjectEditor* XgetEditor() const { return editor.get(); }
+    // Refreshes the editor, when there is one.
+    void XrefreshEditor();
+
+    // A child panel was activated: it becomes the panel in front.
+    void XactivateChildPanel (XBaseTitleBarPanel* child);
+    XBaseTitleBarPanel* XgetActiveChildPanel() const { return activeChild; }
+    // The preset chosen in the title bar is applied.
+    void XselectPreset (juce::uint16 presetId);
+    int XgetSelectedPreset() const { return selectedPreset; }
+
+    void resized() override;
+
+private:
+    std::unique_ptr<XProjectEditor> editor;
+    XBaseTitleBarPanel* activeChild = nullptr;
+    int selectedPreset = -1;
+    bool online = false;
+
+    JUCE_DECLARE_NON_COPYABLE (XProjectEditorPanel)
+};
