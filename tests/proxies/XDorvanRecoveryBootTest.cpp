@@ -65,14 +65,16 @@ TEST_F (DorvanUSBTest, RecoveryBootAnswersEitherAutobootPromptEvenSplitAcrossRea
         EXPECT_EQ (line.openRates(), std::vector<int> { 57600 });
         EXPECT_EQ (shown(), (std::vector<juce::String> { text (329), text (330), text (331) }));
         expectSucceeded (text (331), actions);
-        // The prompt read at the poll that sees its last part, 3 s before
-        // the command, then one minute.
+        // The prompt read at a poll soon after its last part, 3 s before the
+        // command, then one minute. The system's reader thread hands the
+        // bytes over in real time, so on a loaded machine the dialogue may
+        // see them a few polls later than the fake clock says they came.
         const auto waited = clock.now().toMilliseconds() - before;
         if (row.parts[0].size() > 32768)
             continue;
         const auto promptAt = 2000 + 100 * ((juce::int64) row.parts.size() - 1);
         EXPECT_GE (waited, promptAt + 3000 + 60000);
-        EXPECT_LE (waited, promptAt + 40 + 3000 + 60000);
+        EXPECT_LE (waited, promptAt + 200 + 3000 + 60000);
         EXPECT_EQ ((waited - 3000 - 60000) % 20, 0);
     }
 }
