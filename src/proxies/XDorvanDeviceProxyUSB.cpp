@@ -103,6 +103,27 @@ public:
 
     bool isOpen() const { return link.XisOpen(); }
 
+    // Opens the console line at the console's rate and runs a procedure's
+    // dialogue on it; an exception of the line's streams ends it with the
+    // system error. The line is closed when this returns.
+    static bool run (XDorvanDeviceProxy& owner, const juce::String& portName, const std::function<bool (XUSBDialogue&)>& body)
+    {
+        std::unique_ptr<XUSBDialogue> dialogue;
+        try
+        {
+            dialogue = std::make_unique<XUSBDialogue> (owner, portName, XCONSOLE_BAUD);
+            if (! dialogue->isOpen())
+                return false;
+            return body (*dialogue);
+        }
+        catch (const std::exception&)
+        {
+            dialogue.reset();
+            owner.xsetUSBStatus (textSystemError, 0.0, XACTION_USB_FAILED);
+            return false;
+        }
+    }
+
     void show (const juce::String& text, double progress) { proxy.xsetUSBStatusText (text, progress); }
     void show (const juce::String& text) { show (text, proxy.XgetUSBUpgradeProgress()); }
     void show (int textId, double progress) { show (XgetMessageText (textId), progress); }
@@ -295,13 +316,8 @@ bool XDorvanDeviceProxy::xbootDeviceIntoRecoveryMode (const juce::String& portNa
         XDorvanDeviceProxy& proxy;
         const bool taken;
     } busy (*this);
-    std::unique_ptr<XUSBDialogue> dialogue;
-    try
+    return XUSBDialogue::run (*this, portName, [&] (XUSBDialogue& d)
     {
-        dialogue = std::make_unique<XUSBDialogue> (*this, portName, XCONSOLE_BAUD);
-        if (! dialogue->isOpen())
-            return false;
-        auto& d = *dialogue;
         d.show (textPowerCycleForRecovery, 0.0);
         d.changed();
 
@@ -325,13 +341,7 @@ bool XDorvanDeviceProxy::xbootDeviceIntoRecoveryMode (const juce::String& portNa
         if (! d.pause (bootType == XBOOT_RECOVERY ? kRecoveryRunWaitMs : kTestRunWaitMs))
             return false;
         return d.finish (textBootSucceeded);
-    }
-    catch (const std::exception&)
-    {
-        dialogue.reset();
-        xsetUSBStatus (textSystemError, 0.0, XACTION_USB_FAILED);
-        return false;
-    }
+    });
 }
 
 // --- entry ----------------------------------------------------------------------------------------
@@ -431,13 +441,8 @@ bool XDorvanDeviceProxy::xprocessDorvanUSBMainIOFirmwareUpgrade (int upgradeType
         return false;
     }
     XsetUSBStopRequest (false);
-    std::unique_ptr<XUSBDialogue> dialogue;
-    try
+    return XUSBDialogue::run (*this, portName, [&] (XUSBDialogue& d)
     {
-        dialogue = std::make_unique<XUSBDialogue> (*this, portName, XCONSOLE_BAUD);
-        if (! dialogue->isOpen())
-            return false;
-        auto& d = *dialogue;
         d.show (textInitializing, 0.0);
         d.show (mainBoard ? textMainBoardRecovery : textIOBoardsRecovery, 0.0);
         d.changed();
@@ -489,13 +494,7 @@ bool XDorvanDeviceProxy::xprocessDorvanUSBMainIOFirmwareUpgrade (int upgradeType
             if (upgradeType == XUPGRADE_IO_BOARDS && sent == 1)
                 XClock::XsleepMs (kIOBoardSecondBlockPauseMs);
         }
-    }
-    catch (const std::exception&)
-    {
-        dialogue.reset();
-        xsetUSBStatus (textSystemError, 0.0, XACTION_USB_FAILED);
-        return false;
-    }
+    });
 }
 
 // --- processor board ------------------------------------------------------------------------------
@@ -511,13 +510,8 @@ bool XDorvanDeviceProxy::xprocessDorvanUSBDSPFirmwareUpgrade (const juce::String
         return false;
     }
     XsetUSBStopRequest (false);
-    std::unique_ptr<XUSBDialogue> dialogue;
-    try
+    return XUSBDialogue::run (*this, portName, [&] (XUSBDialogue& d)
     {
-        dialogue = std::make_unique<XUSBDialogue> (*this, portName, XCONSOLE_BAUD);
-        if (! dialogue->isOpen())
-            return false;
-        auto& d = *dialogue;
         d.show (textInitializing, 0.0);
         d.changed();
         d.drain();
@@ -593,13 +587,7 @@ bool XDorvanDeviceProxy::xprocessDorvanUSBDSPFirmwareUpgrade (const juce::String
             return false;
         d.runRecoveryFromPrompt();
         return d.finish();
-    }
-    catch (const std::exception&)
-    {
-        dialogue.reset();
-        xsetUSBStatus (textSystemError, 0.0, XACTION_USB_FAILED);
-        return false;
-    }
+    });
 }
 
 // --- wall-panel I/O -------------------------------------------------------------------------------
@@ -614,13 +602,8 @@ bool XDorvanDeviceProxy::xprocessDraskUSBFirmwareUpgrade (const juce::String& po
         return false;
     }
     XsetUSBStopRequest (false);
-    std::unique_ptr<XUSBDialogue> dialogue;
-    try
+    return XUSBDialogue::run (*this, portName, [&] (XUSBDialogue& d)
     {
-        dialogue = std::make_unique<XUSBDialogue> (*this, portName, XCONSOLE_BAUD);
-        if (! dialogue->isOpen())
-            return false;
-        auto& d = *dialogue;
         d.show (textInitializing, 0.0);
         d.changed();
         d.drain();
@@ -658,11 +641,5 @@ bool XDorvanDeviceProxy::xprocessDraskUSBFirmwareUpgrade (const juce::String& po
         if (! d.sendBlocks (image, kPanelBlockSize, kPanelBlockCount, kBootLoaderWaitMs, textWriteError, [] (int) { return true; }))
             return false;
         return d.finish();
-    }
-    catch (const std::exception&)
-    {
-        dialogue.reset();
-        xsetUSBStatus (textSystemError, 0.0, XACTION_USB_FAILED);
-        return false;
-    }
+    });
 }
