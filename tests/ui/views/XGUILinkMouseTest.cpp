@@ -277,3 +277,50 @@ TEST_F (XGUILinkMouse, every_refusal_and_misuse_writes_its_line)
                              "XGUILink->XupdatePathPosition : Null container to show label",
                              "XGUILink::XreConnectGUILinks: Error connecting GUI link. No editor found!" }));
 }
+
+TEST_F (XGUILinkMouse, attaching_again_to_other_views_or_to_a_point_that_takes_no_link_is_logged)
+{
+    auto* l = straight();
+    ASSERT_NE (l, nullptr);
+    auto* source = pair.first;
+    auto* destination = pair.second;
+
+    // Two other views stand for the same components (the editor finds them first).
+    auto& c = module ("c", "p", "p", 100, 400, 100, 80);
+    auto& d = module ("d", "p", "p", 500, 400, 100, 80);
+    auto& cv = viewOf (c);
+    auto& dv = viewOf (d);
+    canvas.views.removeFirstMatchingValue (&cv);
+    canvas.views.removeFirstMatchingValue (&dv);
+    cv.XsetComponentID (source->XgetComponentID());
+    dv.XsetComponentID (destination->XgetComponentID());
+    canvas.views.insert (0, &cv);
+    canvas.views.insert (0, &dv);
+    log.clear();
+    EXPECT_TRUE (l->XreConnectGUILinks());
+    EXPECT_EQ (linesAt ("WARNING"), (std::vector<std::string> {
+                                         "XGUILink::XreConnectGUILinks: Reconnecting with a different source object",
+                                         "XGUILink::XreConnectGUILinks: Reconnecting with a different destination object" }));
+    EXPECT_EQ (l->XgetSourceView(), &cv);
+    EXPECT_EQ (l->XgetDestinationView(), &dv);
+    EXPECT_EQ (dv.XgetInputPointView (0)->XgetInputLink(), l);
+    dv.XdisconnectInputPoint (0, l);
+    canvas.views.removeFirstMatchingValue (&cv);
+    canvas.views.removeFirstMatchingValue (&dv);
+    EXPECT_TRUE (l->XreConnectGUILinks());
+
+    // The destination's point no longer an input or in-out point.
+    auto* point = destination->XgetInputPointView (0);
+    auto* model = point->XgetIOModel();
+    destination->XdisconnectInputPoint (0, l);
+    model->XsetDirection (XIO::XOUTPUT);
+    point->XobtainDataFromModel();
+    log.clear();
+    EXPECT_FALSE (l->XreConnectGUILinks());
+    EXPECT_EQ (errors(), std::vector<std::string> {
+                             "XGUILink::XreConnectGUILinks: Invlid type. Error connecting inputs for destination ID :"
+                             + std::to_string (destination->XgetComponentID()) });
+    model->XsetDirection (XIO::XINPUT);
+    point->XobtainDataFromModel();
+    EXPECT_TRUE (l->XreConnectGUILinks());
+}
