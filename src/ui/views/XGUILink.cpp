@@ -111,8 +111,8 @@ void XGUILink::xnotifySelect()
 void XGUILink::XobjectInitialize()
 {
     setFill (juce::FillType (juce::Colours::transparentBlack));
-    setStrokeFill (juce::FillType (juce::Colour (XLINE_COLOUR)));
-    setStrokeThickness (1.0f);
+    setStrokeThickness (0.0f);
+    xsetLine (juce::Colour (XLINE_COLOUR), 1.0f);
     setAlwaysOnTop (true);
     xclear();
     if (auto* link = XgetLinkModel())
@@ -209,10 +209,14 @@ void XGUILink::XremoveFromCanvas()
 
 void XGUILink::XrefreshDisplay()
 {
+    // Both ends first, then the path once (the same path as one per end).
+    xbatchEnds = true;
     const bool source = xupdateSourceEnd();
     const bool destination = xupdateDestinationEnd();
-    if (! source && ! destination)
-        XupdatePathPosition();
+    xbatchEnds = false;
+    XupdatePathPosition();
+    if (source || destination)
+        XstoreGeometryToModel();
 }
 
 void XGUILink::XsetSelected (bool selected)
@@ -572,9 +576,7 @@ bool XGUILink::XreConnectGUILinks()
 void XGUILink::XsetLoopHighlight (bool highlight)
 {
     xloopHighlight = highlight;
-    setStrokeFill (juce::FillType (juce::Colour (highlight ? XLOOP_COLOUR : XLINE_COLOUR)));
-    setStrokeThickness (highlight ? 4.0f : 1.0f);
-    repaint();
+    xsetLine (juce::Colour (highlight ? XLOOP_COLOUR : XLINE_COLOUR), highlight ? 4.0f : 1.0f);
 }
 
 void XGUILink::XsetStartSelected (bool selected)
@@ -596,6 +598,20 @@ void XGUILink::XsetEndSelected (bool selected)
 }
 
 // --- drawing and thumbs -----------------------------------------------------------------------
+
+void XGUILink::xsetLine (juce::Colour colour, float thickness)
+{
+    xlineColour = colour;
+    xlineThickness = thickness;
+    repaint();
+}
+
+void XGUILink::paint (juce::Graphics& g)
+{
+    transformContextToCorrectOrigin (g);
+    g.setColour (xlineColour);
+    g.strokePath (getPath(), juce::PathStrokeType (xlineThickness));
+}
 
 void XGUILink::xcomputeOrigin()
 {
@@ -720,13 +736,15 @@ void XGUILink::XupdatePathPosition()
     }
     else
     {
+        path.preallocateSpace (3 * (xcornerCount + 2));
         path.startNewSubPath ((float) xstartX, (float) xstartY);
         for (int i = 0; i < xcornerCount; ++i)
             path.lineTo ((float) xcornerX[i], (float) xcornerY[i]);
         path.lineTo ((float) xendX, (float) xendY);
         xdeleteTagLabels();
     }
-    setPath (path.createPathWithRoundedCorners (10.0f));
+    // A straight line has no corner to round.
+    setPath (xcornerCount > 0 ? path.createPathWithRoundedCorners (10.0f) : path);
     if (xlinkDragFlag || xthumbDragFlag)
         xpositionThumbs();
 }

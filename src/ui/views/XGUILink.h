@@ -144,6 +144,9 @@ public:
     // The bend thumb of a corner; null while not shown.
     XGUIThumb* XgetThumb (int corner) const { return xthumbs[(size_t) corner].get(); }
     bool XisLoopHighlighted() const { return xloopHighlight; }
+    // The line as it is drawn.
+    juce::Colour XgetLineColour() const { return xlineColour; }
+    float XgetLineThickness() const { return xlineThickness; }
     bool XisStartSelected() const { return xstartSelected; }
     bool XisEndSelected() const { return xendSelected; }
     juce::Point<int> XgetPressPosition() const { return { xpressX, xpressY }; }
@@ -152,6 +155,11 @@ public:
     static bool XisThumbDragActive();
 
     // --- juce::DrawablePath --------------------------------------------------------------------
+    // The path stroked in the line's colour and thickness. The stroke is made
+    // when painting rather than each time the route changes, so that moving
+    // many views re-routes their links cheaply; the framework's own stroke
+    // stays empty.
+    void paint (juce::Graphics& g) override;
     // In canvas coordinates less the component's position.
     bool hitTest (int x, int y) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -178,6 +186,7 @@ protected:
     void xsetKindFromCount();
 
     // --- drawing and thumbs ----------------------------------------------------------------------
+    void xsetLine (juce::Colour colour, float thickness);
     void xsetThumbVisible (bool visible);
     void xpositionThumbs();
     void xdeleteThumbs();
@@ -247,6 +256,10 @@ protected:
     };
     MoveStart xmoveStart;
     bool xloopHighlight = false;
+    juce::Colour xlineColour { XLINE_COLOUR };
+    float xlineThickness = 1.0f;
+    // Set while both ends are taken again: the path is built once after them.
+    bool xbatchEnds = false;
 
     // A bend or link drag is under way; a corner or its thumb is dragged.
     static inline bool xlinkDragFlag = false;

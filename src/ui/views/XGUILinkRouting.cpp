@@ -131,8 +131,11 @@ bool XGUILink::xupdateSourceEnd()
         xcornerY[0] = xstartY;
     if (xneedsReroute())
         xautoRoute();
-    XupdatePathPosition();
-    XstoreGeometryToModel();
+    if (! xbatchEnds)
+    {
+        XupdatePathPosition();
+        XstoreGeometryToModel();
+    }
     return true;
 }
 
@@ -149,8 +152,11 @@ bool XGUILink::xupdateDestinationEnd()
         xcornerY[xcornerCount - 1] = xendY;
     if (xneedsReroute())
         xautoRoute();
-    XupdatePathPosition();
-    XstoreGeometryToModel();
+    if (! xbatchEnds)
+    {
+        XupdatePathPosition();
+        XstoreGeometryToModel();
+    }
     return true;
 }
 

@@ -28,19 +28,7 @@ void XGUISystemLink::xsetDefaultCableColour (juce::Colour colour)
 {
     xdefaultCableColour = colour;
     xcableColour = colour;
-    setStrokeFill (juce::FillType (colour));
-}
-
-void XGUISystemLink::xapplyLine (juce::Colour colour, float thickness)
-{
-    setStrokeFill (juce::FillType (colour));
-    setStrokeThickness (thickness);
-    repaint();
-}
-
-juce::Colour XGUISystemLink::XgetLineColour() const
-{
-    return getStrokeFill().colour;
+    xsetLine (colour, xlineThickness);
 }
 
 void XGUISystemLink::XrefreshFromModel()
@@ -57,7 +45,7 @@ void XGUISystemLink::XsetSelected (bool selected)
     const bool changed = selected != xselected;
     XGUILink::XsetSelected (selected);
     if (changed)
-        xapplyLine (xwhollySelected ? juce::Colour (XSELECTED_COLOUR) : xcableColour, xwhollySelected ? 4.0f : 1.0f);
+        xsetLine (xwhollySelected ? juce::Colour (XSELECTED_COLOUR) : xcableColour, xwhollySelected ? 4.0f : 1.0f);
 }
 
 void XGUISystemLink::XobtainDataFromModel()
@@ -80,14 +68,13 @@ void XGUISystemLink::XobtainDataFromModel()
     const auto& name = cable->XgetCableColour();
     xcableColour = name.isNotEmpty() ? juce::Colours::findColourForName (name, juce::Colours::transparentBlack)
                                      : xdefaultCableColour;
-    setStrokeFill (juce::FillType (xcableColour));
-    repaint();
+    xsetLine (xcableColour, xlineThickness);
 }
 
 void XGUISystemLink::XsetLoopHighlight (bool highlight)
 {
     xloopHighlight = highlight;
-    xapplyLine (highlight ? juce::Colour (XLOOP_COLOUR) : xcableColour, highlight ? 4.0f : 1.0f);
+    xsetLine (highlight ? juce::Colour (XLOOP_COLOUR) : xcableColour, highlight ? 4.0f : 1.0f);
 }
 
 void XGUISystemLink::XupdatePathPosition()

@@ -38,14 +38,11 @@ public:
     juce::Label* XgetCableLabel() const { return xlabel.get(); }
     juce::Colour XgetCableColour() const { return xcableColour; }
     juce::Colour XgetDefaultCableColour() const { return xdefaultCableColour; }
-    juce::Colour XgetLineColour() const;
-    float XgetLineThickness() const { return getStrokeType().getStrokeThickness(); }
 
 protected:
     // The default colour becomes the cable colour and the line's.
     void xsetDefaultCableColour (juce::Colour colour);
     void xupdateCableLabel();
-    void xapplyLine (juce::Colour colour, float thickness);
 
     juce::Colour xcableColour;
     juce::Colour xdefaultCableColour;
