@@ -264,6 +264,18 @@ bool XBaseDevice::XisDanteCapable (XPhysicalDevice* device)
 
 // --- Dante, forwarded ----------------------------------------------------------------------------------
 
+void XBaseDevice::XsetDanteInterfaceStatisticsEnabled (bool enabled)
+{
+    if (XisDanteCapable (xmappedDevice))
+        xmappedDevice->XsetDanteInterfaceStatisticsEnabled (enabled);
+}
+
+void XBaseDevice::XsetDanteLatency (juce::int64 latency, juce::int64 otherLatency)
+{
+    if (XisDanteCapable (xmappedDevice))
+        xmappedDevice->XsetDanteLatency (latency, otherLatency);
+}
+
 #define XFORWARD(type, name, fallback)                                           \
     type XBaseDevice::name()                                                     \
     {                                                                            \

@@ -241,6 +241,10 @@ public:
     bool XgetDanteDeviceDHCP (int interfaceNumber);
     bool XgetDanteInterfaceOnline (int interfaceNumber);
     int XgetDanteInterfaceSpeed (int interfaceNumber);
+    // Passed to the mapped device when it is Dante-capable; nothing otherwise.
+    void XsetDanteInterfaceStatisticsEnabled (bool enabled);
+    // Microseconds, both.
+    void XsetDanteLatency (juce::int64 latency, juce::int64 otherLatency);
 
     // --- labels from name tables (128 entries) -------------------------------------------------
     // Input i (below NUM_IN_IO and 128) takes names[i].

@@ -87,6 +87,14 @@ public:
     bool XisConfigMappable() override;
     bool XisControlMappable() override;
     void XupdateDanteIONamesFromPhysicalDevice (int& receiveCount, int& transmitCount) override;
+    // With a Dante-capable mapped device, each walks the network-audio points
+    // and asks the device for the channel names, subscriptions and transmit
+    // enables that differ (the push does nothing when told to keep the Dante
+    // settings); each answers true.
+    bool XprepareDanteTransmitters (juce::String& errorText, int& status) override;
+    bool XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, juce::uint8 mode,
+                            juce::uint8 keepDante, juce::String& errorText) override;
+    bool XcheckDeviceReady (int& level, juce::String& message) override;
     juce::String XgetDeviceImageName() override;
     int XgetDSPDeviceType() override;
     // The component's point count of the type (card slot) and direction (item).
@@ -150,5 +158,11 @@ protected:
     void xgetMappingText (juce::String& text, juce::uint32& colour);
 
 private:
+    // The Dante channel of a network-audio point when it lies within count
+    // and the device's tables (128 entries); -1 otherwise.
+    static int xdanteChannelOf (XIO* point, int count);
+    // Asks the mapped device for every Dante channel setting that differs from the design.
+    void xwriteDanteChannels();
+
     bool xmapOnLoad = false;
 };

@@ -142,6 +142,15 @@ void XDorvanBaseDevice::XfillBOMList (XBOMData* bomData, bool add, bool& added, 
     bomData->optionText += options.joinIntoString (", ");
 }
 
+int XDorvanBaseDevice::xdanteChannelOf (XIO* point, int count)
+{
+    auto* dante = dynamic_cast<XSystemNetworkAudioIO*> (point);
+    if (dante == nullptr)
+        return -1;
+    const int index = dante->XgetDanteIndex();
+    return index >= 0 && index <= count && index < kDanteTableSize ? index : -1;
+}
+
 void XDorvanBaseDevice::XupdateDanteIONamesFromPhysicalDevice (int& receiveCount, int& transmitCount)
 {
     auto* device = XgetMappedPhysicalDevice();
@@ -153,14 +162,7 @@ void XDorvanBaseDevice::XupdateDanteIONamesFromPhysicalDevice (int& receiveCount
     }
 
     // A channel index beyond the device's tables (128 entries) has no name: skipped.
-    const auto channelOf = [] (XIO* point, int count) -> int
-    {
-        auto* dante = dynamic_cast<XSystemNetworkAudioIO*> (point);
-        if (dante == nullptr)
-            return -1;
-        const int index = dante->XgetDanteIndex();
-        return index >= 0 && index <= count && index < kDanteTableSize ? index : -1;
-    };
+    const auto channelOf = &XDorvanBaseDevice::xdanteChannelOf;
 
     receiveCount = device->XgetDanteNumInputs();
     if (const auto* names = device->XgetDanteReceiveChannelNameList())

@@ -126,6 +126,39 @@ public:
     virtual int XgetCardSlotValue (int cardSlot, int item);
     // Stores the byte in the Dante proxy (nothing without one).
     virtual void XsetDanteUpdateFlag (juce::uint8 flag);
+    // Stores the interface-statistics flag in the Dante proxy (nothing without one).
+    virtual void XsetDanteInterfaceStatisticsEnabled (bool enabled);
+
+    // Dante change requests from the setup screens and the design push. The
+    // devices take no Dante writes from this application, so each one does
+    // nothing; the callers still make them where a setting differs.
+    virtual void XsetDanteDeviceName (const juce::String& name) { juce::ignoreUnused (name); }
+    virtual void XidentifyDanteDevice() {}
+    virtual void XsoftResetDanteDevice() {}
+    virtual void XresetDanteInterfaceErrorCount() {}
+    virtual void XsetDanteDeviceDHCP (int interfaceNumber) { juce::ignoreUnused (interfaceNumber); }
+    // Addresses as 32-bit numbers, the first dotted part most significant.
+    virtual void XsetDanteDeviceStaticIP (int interfaceNumber, juce::uint32 address, juce::uint32 subnetMask, int zero,
+                                          juce::uint32 gateway)
+    {
+        juce::ignoreUnused (interfaceNumber, address, subnetMask, zero, gateway);
+    }
+    virtual void XsetDanteClockPreferredMaster (bool preferred) { juce::ignoreUnused (preferred); }
+    virtual void XsetDanteSampleRate (juce::int64 rate) { juce::ignoreUnused (rate); }
+    virtual void XsetDanteEncoding (juce::int64 encoding) { juce::ignoreUnused (encoding); }
+    // Microseconds.
+    virtual void XsetDanteLatency (juce::int64 latency, juce::int64 otherLatency) { juce::ignoreUnused (latency, otherLatency); }
+    virtual void XsetDanteReceiveChannelName (int channel, const juce::String& name) { juce::ignoreUnused (channel, name); }
+    virtual void XsetDanteTransmitChannelName (int channel, const juce::String& name) { juce::ignoreUnused (channel, name); }
+    virtual void XsetDanteTransmitChannelLabel (int channel, const juce::String& label) { juce::ignoreUnused (channel, label); }
+    virtual void XsetDanteTransmitChannelMute (int channel, bool muted) { juce::ignoreUnused (channel, muted); }
+    virtual void XsetDanteTransmitChannelEnable (int channel, bool enabled) { juce::ignoreUnused (channel, enabled); }
+    // connection: a transmit channel name, "@" and the transmitting device's name.
+    virtual void XsetDanteReceiveSubscription (int channel, const juce::String& connection)
+    {
+        juce::ignoreUnused (channel, connection);
+    }
+    virtual void XremoveDanteReceiveSubscription (int channel) { juce::ignoreUnused (channel); }
 
     // --- XProjectPhysicalDeviceInterface --------------------------------------------------
     juce::int64 XgetDanteSampleRate() override { return XgetDanteSamplingRate(); }

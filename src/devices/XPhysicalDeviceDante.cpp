@@ -406,3 +406,9 @@ void XPhysicalDevice::XsetDanteUpdateFlag (juce::uint8 flag)
     if (auto* dante = xgetDanteReadSource())
         dante->XsetDanteUpdateFlag (flag);
 }
+
+void XPhysicalDevice::XsetDanteInterfaceStatisticsEnabled (bool enabled)
+{
+    if (auto* dante = xgetDanteReadSource())
+        dante->XsetInterfaceStatisticsEnabled (enabled);
+}

@@ -100,6 +100,9 @@ public:
     // The update flag byte that the device's views set.
     void XsetDanteUpdateFlag (juce::uint8 flag) { xupdateFlag = flag; }
     juce::uint8 XgetDanteUpdateFlag() const { return xupdateFlag; }
+    // Whether the setup screens want the interfaces' statistics kept up to date.
+    void XsetInterfaceStatisticsEnabled (bool enabled) { xinterfaceStatistics = enabled; }
+    bool XisInterfaceStatisticsEnabled() const { return xinterfaceStatistics; }
 
 protected:
     struct XInterfaceState
@@ -131,4 +134,5 @@ protected:
     int xclockStatus = 6;
     juce::String xclockText;
     juce::uint8 xupdateFlag = 0;
+    bool xinterfaceStatistics = false;
 };

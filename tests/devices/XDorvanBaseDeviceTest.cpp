@@ -8,6 +8,8 @@
 #include "core/object/XPropertyListInterface.h"
 #include "core/util/XUtilityXml.h"
 #include "devices/XDantePhysicalDevice.h"
+#include "model/XLink.h"
+#include "project/XNamedContainer.h"
 #include "model/XIO.h"
 #include "model/XSystemIOKinds.h"
 #include "project/XProjectPushContext.h"
@@ -18,6 +20,7 @@
 #include "support/fakes/FakeControlPanels.h"
 #include "support/DxfReadBack.h"
 #include "support/fakes/FakeDXFPage.h"
+#include <algorithm>
 
 using namespace projectdevicetest;
 
@@ -597,4 +600,180 @@ TEST_F (ProjectDeviceTest, TheProjectsOperationsReachTheDevicesOwn)
     EXPECT_TRUE (plain.XprepareDanteTransmitters (text, level));
     EXPECT_TRUE (plain.XcheckDeviceReady (level, text));
     EXPECT_EQ (text, "");
+}
+
+namespace
+{
+    // A Dante device that writes down the channel writes it is asked for.
+    class RecordingDantePhysicalDevice : public XDantePhysicalDevice
+    {
+    public:
+        using XDantePhysicalDevice::XDantePhysicalDevice;
+        std::vector<std::string> writes;
+
+        // The factory knows the Dante class by its exact type.
+        bool XisDanteDevice() override { return true; }
+
+        void XsetDanteTransmitChannelName (int channel, const juce::String& name) override
+        {
+            writes.push_back ("tx name " + std::to_string (channel) + " " + name.toStdString());
+        }
+        void XsetDanteTransmitChannelEnable (int channel, bool enabled) override
+        {
+            writes.push_back ("tx enable " + std::to_string (channel) + (enabled ? " on" : " off"));
+        }
+        void XsetDanteReceiveChannelName (int channel, const juce::String& name) override
+        {
+            writes.push_back ("rx name " + std::to_string (channel) + " " + name.toStdString());
+        }
+        void XsetDanteReceiveSubscription (int channel, const juce::String& connection) override
+        {
+            writes.push_back ("subscribe " + std::to_string (channel) + " " + connection.toStdString());
+        }
+        void XremoveDanteReceiveSubscription (int channel) override
+        {
+            writes.push_back ("unsubscribe " + std::to_string (channel));
+        }
+        void XsetDanteLatency (juce::int64 latency, juce::int64 other) override
+        {
+            writes.push_back ("latency " + std::to_string (latency) + " " + std::to_string (other));
+        }
+    };
+
+    class DanteDesignContainer : public XNamedContainer
+    {
+    public:
+        ~DanteDesignContainer() override { XremoveAllChildren(); }
+    };
+
+    // The network-audio point of the device for a Dante channel and direction.
+    XIO* dantePoint (XConnectivityComponent& device, bool input, int channel, int* index = nullptr)
+    {
+        const int n = input ? device.XgetNumberOfInputs() : device.XgetNumberOfOutputs();
+        for (int i = 0; i < n; ++i)
+            if (auto* p = dynamic_cast<XSystemNetworkAudioIO*> (input ? device.XgetInputPoint (i) : device.XgetOutputPoint (i)))
+                if (p->XgetDanteIndex() == channel)
+                {
+                    if (index != nullptr)
+                        *index = i;
+                    return p;
+                }
+        return nullptr;
+    }
+}
+
+TEST_F (ProjectDeviceTest, DanteChannelWritesAskTheMappedDeviceForWhatDiffers)
+{
+    using morixtest::fakes::FakeDanteDeviceProxy;
+    using morixtest::fakes::makeDanteRecord;
+    FakeDanteDeviceProxy boxProxy (makeDanteRecord ("NAME=\"Box\" DANTE_NUM_IN=\"3\" DANTE_NUM_OUT=\"2\""));
+    boxProxy.setTransmit (0, "Tx 0", "", 48000, false, false);
+    boxProxy.setTransmit (1, "Tx 1", "", 48000, true, false);
+    boxProxy.setReceive (0, "Rx 0", "", 48000, false);
+    boxProxy.setReceive (1, "Rx 1", "Old@Far", 48000, false);
+    boxProxy.setReceive (2, "Rx 2", "Send@Far", 48000, false);
+    FakeDanteDeviceProxy farProxy (makeDanteRecord ("NAME=\"Far\" DANTE_NUM_IN=\"2\" DANTE_NUM_OUT=\"2\""));
+    auto* box = new RecordingDantePhysicalDevice (&boxProxy);
+    box->XobjectInitialize();
+    ASSERT_TRUE (XPhysicalDeviceManager::getInstance()->XaddDevice (0xD3, box));
+    auto* far = new RecordingDantePhysicalDevice (&farProxy);
+    far->XobjectInitialize();
+    ASSERT_TRUE (XPhysicalDeviceManager::getInstance()->XaddDevice (0xD4, far));
+
+    // The manager's devices hold the proxies above: they go first, also when a check stops the test.
+    struct RemoveDevices
+    {
+        ~RemoveDevices()
+        {
+            removeFromManager (0xD3);
+            removeFromManager (0xD4);
+        }
+    } removeDevices;
+    DanteDesignContainer design;
+    auto deviceA = make<XGenericDevice> (configMapped, "A");
+    auto deviceB = make<XGenericDevice> (configMapped, "B");
+    ASSERT_TRUE (deviceA->XsetDanteCard (danteCard));
+    ASSERT_TRUE (deviceB->XsetDanteCard (danteCard));
+    deviceA->XsetComponentID (1);
+    deviceB->XsetComponentID (2);
+    auto* a = deviceA.release();
+    auto* b = deviceB.release();
+    design.XaddChild (a);
+    design.XaddChild (b);
+    for (auto* device : { a, b })
+    {
+        device->XsetParent (&design);
+        device->XsetOwner (&design);
+    }
+    ASSERT_TRUE (a->XmapPhysicalDevice (0xD3));
+    ASSERT_TRUE (b->XmapPhysicalDevice (0xD4));
+
+    // Transmitters: channel 0 keeps its name and feeds B, channel 1 is renamed.
+    dantePoint (*a, false, 0)->XsetLabel ("Tx 0");
+    dantePoint (*a, false, 1)->XsetLabel ("Lead");
+    // Receivers: channel 0 fed by A's channel 0, channel 1 by nothing, channel 2
+    // already subscribed to what feeds it; channel 1 renamed.
+    dantePoint (*a, true, 0)->XsetLabel ("Rx 0");
+    dantePoint (*a, true, 1)->XsetLabel ("Mic");
+    dantePoint (*a, true, 2)->XsetLabel ("Rx 2");
+    dantePoint (*b, false, 0)->XsetLabel ("Send");
+
+    int aOut0 = -1, aIn0 = -1, aIn2 = -1, bOut0 = -1, bIn0 = -1;
+    dantePoint (*a, false, 0, &aOut0);
+    dantePoint (*a, true, 0, &aIn0);
+    dantePoint (*a, true, 2, &aIn2);
+    dantePoint (*b, false, 0, &bOut0);
+    dantePoint (*b, true, 0, &bIn0);
+    ASSERT_NE (a->XgetOutputPoint (aOut0)->XcreateNewOutputLink (1, aOut0, 2, bIn0), nullptr);
+    ASSERT_NE (b->XgetOutputPoint (bOut0)->XcreateNewOutputLink (2, bOut0, 1, aIn2), nullptr);
+    ASSERT_NE (a->XgetInputPoint (aIn2)->XgetInputLink(), nullptr);
+    // Nothing feeds A's receive channel 0, and the device holds no subscription for it.
+    ASSERT_EQ (a->XgetInputPoint (aIn0)->XgetInputLink(), nullptr);
+
+    // Channel 2 of the outputs lies past the device's two transmitters: never asked.
+    const std::vector<std::string> expected = {
+        "tx enable 0 on",
+        "tx name 1 Lead",
+        "rx name 1 Mic",
+        "unsubscribe 1",
+    };
+    juce::String text;
+    int status = 0, level = 0;
+    juce::Array<XProjectPhysicalDeviceInterface*> pushed;
+
+    EXPECT_TRUE (a->XprepareDanteTransmitters (text, status));
+    EXPECT_EQ (box->writes, expected);
+
+    box->writes.clear();
+    EXPECT_TRUE (a->XpushDeviceDesign (pushed, 0, 1, text));
+    EXPECT_TRUE (box->writes.empty()) << "a push that keeps the Dante settings writes nothing";
+    EXPECT_TRUE (a->XpushDeviceDesign (pushed, 0, 0, text));
+    EXPECT_EQ (box->writes, expected);
+
+    box->writes.clear();
+    EXPECT_TRUE (a->XcheckDeviceReady (level, text));
+    EXPECT_EQ (box->writes, expected);
+
+    // B's receive channel 0 is fed by A's transmit channel 0 on "Box".
+    EXPECT_TRUE (b->XcheckDeviceReady (level, text));
+    EXPECT_TRUE (std::find (far->writes.begin(), far->writes.end(), "subscribe 0 Tx 0@Box") != far->writes.end());
+
+    // The setup screens' latency reaches a Dante device; nothing changes on it.
+    box->writes.clear();
+    a->XsetDanteLatency (1000, 2000);
+    EXPECT_EQ (box->writes, (std::vector<std::string> { "latency 1000 2000" }));
+    a->XsetDanteInterfaceStatisticsEnabled (true);
+    EXPECT_TRUE (boxProxy.XisInterfaceStatisticsEnabled());
+    a->XsetDanteInterfaceStatisticsEnabled (false);
+    EXPECT_FALSE (boxProxy.XisInterfaceStatisticsEnabled());
+
+    // Unmapped, nothing is asked and every answer is still true.
+    box->writes.clear();
+    ASSERT_TRUE (a->XunmapPhysicalDevice());
+    EXPECT_TRUE (a->XprepareDanteTransmitters (text, status));
+    EXPECT_TRUE (a->XpushDeviceDesign (pushed, 0, 0, text));
+    EXPECT_TRUE (a->XcheckDeviceReady (level, text));
+    a->XsetDanteLatency (1, 2);
+    EXPECT_TRUE (box->writes.empty());
+
 }
