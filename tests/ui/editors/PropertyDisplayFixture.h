@@ -56,6 +56,8 @@ namespace displaytest
         std::vector<std::pair<bool, bool>> permissions;
     };
 
+    using Rows = std::map<int, juce::var>;
+
     // A model and its view, as an editor would hold them.
     struct Shown
     {
@@ -97,6 +99,9 @@ namespace displaytest
 
         // The text an editor shows (text and integer boxes, combos).
         static juce::String shownText (XObjectPropertyDisplay& display, int row);
+        // Puts a text into a row's text or integer box as typing would, then
+        // commits it as Return would.
+        static void commitTyped (XObjectPropertyDisplay& display, int row, const juce::String& text);
     };
 }
 
@@ -114,4 +119,15 @@ inline juce::String displaytest::PropertyDisplayFixture::shownText (XObjectPrope
     if (auto* file = dynamic_cast<XFileSelectionBox*> (editor))
         return file->XgetPathEditor().getText();
     return {};
+}
+
+inline void displaytest::PropertyDisplayFixture::commitTyped (XObjectPropertyDisplay& display, int row,
+                                                            const juce::String& text)
+{
+    auto* box = dynamic_cast<XBaseInputTextBox*> (display.XgetEditor (row));
+    ASSERT_NE (box, nullptr) << row;
+    box->XgetEditor().setText (text, true);
+    morixtest::settle();
+    box->XcommitText (box->XgetEditor());
+    morixtest::settle();
 }

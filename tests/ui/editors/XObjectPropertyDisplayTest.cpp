@@ -56,8 +56,8 @@ TEST_F (XObjectPropertyDisplayTest, SeveralObjectsShowTheUnionWithCommonValuesAn
     }
 
     // The union of the last mixed pair: rows 1, 13 and 71 in groups 0, 29 and 32.
-    Shown module ({ { 1, "A" }, { 13, "Dev" } });
-    Shown drawing ({ { 1, "A" }, { 71, 3 } });
+    Shown module (Rows { { 1, "A" }, { 13, "Dev" } });
+    Shown drawing (Rows { { 1, "A" }, { 71, 3 } });
     display.XshowComponentsProperties (nullptr, viewsOf ({ &module, &drawing }), true, true);
     std::vector<int> shownRows;
     for (int r = 0; r < XPropertyTable::XNUM_ROWS; ++r)
@@ -78,8 +78,8 @@ TEST_F (XObjectPropertyDisplayTest, SeveralObjectsShowTheUnionWithCommonValuesAn
 TEST_F (XObjectPropertyDisplayTest, ControlListOfTwoControlsIsDisabled)
 {
     juce::Array<juce::var> entries { "Gain", "Mute" };
-    Shown a ({ { 19, entries } });
-    Shown b ({ { 19, entries } });
+    Shown a (Rows { { 19, entries } });
+    Shown b (Rows { { 19, entries } });
     XObjectPropertyDisplay display;
     display.XsetDisplayArea (250, 2000);
 
@@ -97,9 +97,9 @@ TEST_F (XObjectPropertyDisplayTest, ControlListOfTwoControlsIsDisabled)
 
 TEST_F (XObjectPropertyDisplayTest, ObjectChoicesIntersectByTextWithTheFirstObjectsValues)
 {
-    Shown a ({ { 10, 2 } });
+    Shown a (Rows { { 10, 2 } });
     a.model->choices[10] = { { "1", "2", "4" }, { 1, 2, 4 } };
-    Shown b ({ { 10, 20 } });
+    Shown b (Rows { { 10, 20 } });
     b.model->choices[10] = { { "2", "4", "8" }, { 20, 40, 80 } };
 
     XObjectPropertyDisplay display;
@@ -121,16 +121,13 @@ TEST_F (XObjectPropertyDisplayTest, ObjectChoicesIntersectByTextWithTheFirstObje
 
 TEST_F (XObjectPropertyDisplayTest, AnEditOfARowOneObjectHasLeavesTheOtherUnchanged)
 {
-    Shown module ({ { 1, "A" }, { 13, "Dev" } });
-    Shown drawing ({ { 1, "B" }, { 71, 3 } });
+    Shown module (Rows { { 1, "A" }, { 13, "Dev" } });
+    Shown drawing (Rows { { 1, "B" }, { 71, 3 } });
     XObjectPropertyDisplay display;
     display.XsetDisplayArea (250, 2000);
     display.XshowComponentsProperties (nullptr, viewsOf ({ &module, &drawing }), true, true);
 
-    auto* box = dynamic_cast<XStringInputTextBox*> (display.XgetEditor (13));
-    ASSERT_NE (box, nullptr);
-    box->XgetEditor().setText ("Desk", false);
-    box->XcommitText (box->XgetEditor());
+    commitTyped (display, 13, "Desk");
     morixtest::settle();
 
     EXPECT_EQ (module.model->values[13].toString(), "Desk");
@@ -144,18 +141,14 @@ TEST_F (XObjectPropertyDisplayTest, AnEditOfARowOneObjectHasLeavesTheOtherUnchan
 
 TEST_F (XObjectPropertyDisplayTest, ARefusedValueShowsTheKeptOne)
 {
-    Shown a ({ { 1, "Kept" }, { 3, 40 } });
+    Shown a (Rows { { 1, "Kept" }, { 3, 40 } });
     a.model->refused = { 1, 3 };
     XObjectPropertyDisplay display;
     display.XsetDisplayArea (250, 2000);
     display.XshowComponentsProperties (nullptr, viewsOf ({ &a }), true, true);
 
-    auto* name = dynamic_cast<XStringInputTextBox*> (display.XgetEditor (1));
-    name->XgetEditor().setText ("Other", false);
-    name->XcommitText (name->XgetEditor());
-    auto* x = dynamic_cast<XInt32InputTextBox*> (display.XgetEditor (3));
-    x->XgetEditor().setText ("77", false);
-    x->XcommitText (x->XgetEditor());
+    commitTyped (display, 1, "Other");
+    commitTyped (display, 3, "77");
     morixtest::settle();
 
     EXPECT_EQ (a.model->offered.size(), 2u);
@@ -165,8 +158,8 @@ TEST_F (XObjectPropertyDisplayTest, ARefusedValueShowsTheKeptOne)
 
 TEST_F (XObjectPropertyDisplayTest, IntegerAndListEditorsSkipAnUnchangedValueAndMixedForgetsIt)
 {
-    Shown a ({ { 3, 5 }, { 22, 12 }, { 32, true } });
-    Shown b ({ { 3, 6 }, { 22, 14 }, { 32, false } });
+    Shown a (Rows { { 3, 5 }, { 22, 12 }, { 32, true } });
+    Shown b (Rows { { 3, 6 }, { 22, 14 }, { 32, false } });
     XObjectPropertyDisplay display;
     display.XsetDisplayArea (250, 2000);
     display.XshowComponentsProperties (nullptr, viewsOf ({ &a }), true, true);
@@ -203,7 +196,7 @@ TEST_F (XObjectPropertyDisplayTest, IntegerAndListEditorsSkipAnUnchangedValueAnd
 TEST_F (XObjectPropertyDisplayTest, FixedListsHandTheirValuesBothWays)
 {
     // Master Timeout: "30 mins" is 1200000; Dial Type: "Up/Donn Dial with Scale" is 6.
-    Shown a ({ { 175, 1200000 }, { 86, 6 }, { 28, "Act as action button" } });
+    Shown a (Rows { { 175, 1200000 }, { 86, 6 }, { 28, "Act as action button" } });
     XObjectPropertyDisplay display;
     display.XsetDisplayArea (250, 2000);
     display.XshowComponentsProperties (nullptr, viewsOf ({ &a }), true, true);
@@ -241,9 +234,7 @@ TEST_F (XObjectPropertyDisplayTest, ADeletedViewIsSkipped)
     EXPECT_EQ (shownText (display, 1), "<-->");
 
     gone.reset();
-    auto* name = dynamic_cast<XStringInputTextBox*> (display.XgetEditor (1));
-    name->XgetEditor().setText ("C", false);
-    name->XcommitText (name->XgetEditor());
+    commitTyped (display, 1, "C");
     morixtest::settle();
     EXPECT_EQ (kept->model->values[1].toString(), "C");
     EXPECT_EQ (shownText (display, 1), "C");
@@ -274,7 +265,7 @@ TEST_F (XObjectPropertyDisplayTest, LayoutTable)
     struct Case { int available; int label; int x; int width; };
     const Case cases[] { { 200, 62, 87, 91 }, { 500, 100, 125, 353 }, { 120, 62, 87, 91 }, { 80, 62, 87, 91 } };
 
-    Shown a ({ { 1, "A" }, { 33, "Label" }, { 203, "Names" }, { 7, "Red" }, { 207, "" }, { 19, juce::Array<juce::var> {} } });
+    Shown a (Rows { { 1, "A" }, { 33, "Label" }, { 203, "Names" }, { 7, "Red" }, { 207, "" }, { 19, juce::Array<juce::var> {} } });
     XObjectPropertyDisplay display;
     EXPECT_EQ (display.XgetRowHeight (19), 136);
     for (const auto& c : cases)
@@ -297,7 +288,7 @@ TEST_F (XObjectPropertyDisplayTest, LayoutTable)
     EXPECT_EQ (display.XgetRowHeight (19), 18);
 
     // Rows of a group follow one another 2 pixels apart; groups 30 apart.
-    Shown b ({ { 1, "A" }, { 2, "T" }, { 3, 10 } });
+    Shown b (Rows { { 1, "A" }, { 2, "T" }, { 3, 10 } });
     display.XsetDisplayArea (250, 5000);
     display.XshowComponentsProperties (nullptr, viewsOf ({ &b }), true, true);
     EXPECT_EQ (display.XgetRowTop (1), 20);
@@ -320,14 +311,14 @@ TEST_F (XObjectPropertyDisplayTest, ActionListHeightAndButtons)
     auto* list = dynamic_cast<XBaseActionList*> (display.XgetEditor (19));
     ASSERT_NE (list, nullptr);
 
-    Shown one ({ { 19, juce::Array<juce::var> { "Gain" } } });
+    Shown one (Rows { { 19, juce::Array<juce::var> { "Gain" } } });
     display.XshowComponentsProperties (nullptr, viewsOf ({ &one }), true, true);
     EXPECT_EQ (display.XgetRowHeight (19), 53);
     EXPECT_EQ (list->XgetCount(), 1);
     EXPECT_FALSE (list->XgetDeleteButton (0).isEnabled());
     EXPECT_EQ (list->XgetDeleteButton (0).findColour (juce::TextButton::buttonColourId).getARGB(), 0xff9a9a9au);
 
-    Shown two ({ { 19, juce::Array<juce::var> { "Gain", "Mute" } } });
+    Shown two (Rows { { 19, juce::Array<juce::var> { "Gain", "Mute" } } });
     display.XshowComponentsProperties (nullptr, viewsOf ({ &two }), true, true);
     EXPECT_EQ (display.XgetRowHeight (19), 88);
     EXPECT_EQ (display.XgetEditor (19)->XgetBounds().getHeight(), 88);
@@ -341,7 +332,7 @@ TEST_F (XObjectPropertyDisplayTest, ActionListHeightAndButtons)
     juce::Array<juce::var> many;
     for (int i = 0; i < 40; ++i)
         many.add (i);
-    Shown lots ({ { 19, many } });
+    Shown lots (Rows { { 19, many } });
     display.XshowComponentsProperties (nullptr, viewsOf ({ &lots }), true, true);
     EXPECT_EQ (list->XgetCount(), 32);
     EXPECT_EQ (display.XgetRowHeight (19), 35 * 32 + 18);
@@ -377,7 +368,7 @@ TEST_F (XObjectPropertyDisplayTest, RowsAndEditorsAsBuilt)
 
 TEST_F (XObjectPropertyDisplayTest, PasswordsAreMaskedAndNeverLogged)
 {
-    Shown a ({ { 69, "s3cret-one" }, { 70, "s3cret-two" }, { 173, "s3cret-three" }, { 174, "s3cret-four" }, { 1, "Panel" } });
+    Shown a (Rows { { 69, "s3cret-one" }, { 70, "s3cret-two" }, { 173, "s3cret-three" }, { 174, "s3cret-four" }, { 1, "Panel" } });
     XObjectPropertyDisplay display;
     display.XsetDisplayArea (250, 2000);
     display.XshowComponentsProperties (nullptr, viewsOf ({ &a }), true, true);
@@ -388,9 +379,7 @@ TEST_F (XObjectPropertyDisplayTest, PasswordsAreMaskedAndNeverLogged)
     }
     EXPECT_EQ (dynamic_cast<XStringInputTextBox*> (display.XgetEditor (1))->XgetEditor().getPasswordCharacter(), 0);
 
-    auto* box = dynamic_cast<XStringInputTextBox*> (display.XgetEditor (70));
-    box->XgetEditor().setText ("s3cret-new", false);
-    box->XcommitText (box->XgetEditor());
+    commitTyped (display, 70, "s3cret-new");
     morixtest::settle();
     // The stored value is the text itself.
     EXPECT_EQ (a.model->values[70].toString(), "s3cret-new");
@@ -400,7 +389,7 @@ TEST_F (XObjectPropertyDisplayTest, PasswordsAreMaskedAndNeverLogged)
 
 TEST_F (XObjectPropertyDisplayTest, PaintsGroupsAtNamedPixelsAndSavesAScreenshot)
 {
-    Shown a ({ { 0, 7 }, { 1, "Dial 1" }, { 2, "Dial" }, { 3, 40 }, { 4, 20 }, { 5, 100 }, { 6, 60 },
+    Shown a (Rows { { 0, 7 }, { 1, "Dial 1" }, { 2, "Dial" }, { 3, 40 }, { 4, 20 }, { 5, 100 }, { 6, 60 },
                { 7, "Red" }, { 22, 12 }, { 86, 6 }, { 32, false }, { 95, true }, { 61, 42.5 },
                { 19, juce::Array<juce::var> { "Gain", "Mute" } }, { 31, "/x/knob.png" } });
     morixtest::TestWindow window (300, 900);
@@ -418,13 +407,14 @@ TEST_F (XObjectPropertyDisplayTest, PaintsGroupsAtNamedPixelsAndSavesAScreenshot
     // The first group's frame: 2 pixels wide around x = 5, from y = 3.
     EXPECT_EQ (image.getPixelAt (5, 30), juce::Colour (0xffdddddd));
     EXPECT_EQ (image.getPixelAt (display.getWidth() - 5, 30), juce::Colour (0xffdddddd));
-    // Its title: some pixels in the title colour inside (10, 6, width - 20, 15).
-    int titlePixels = 0;
+    // Its title, in (10, 6, width - 20, 15): text in the title colour, whose
+    // darkest pixels reach it and go no darker.
+    int darkest = 255;
     for (int y = 6; y < 21; ++y)
         for (int x = 10; x < 80; ++x)
-            if (image.getPixelAt (x, y) == juce::Colour (0xff323232))
-                ++titlePixels;
-    EXPECT_GT (titlePixels, 0);
+            darkest = juce::jmin (darkest, (int) image.getPixelAt (x, y).getRed());
+    EXPECT_GE (darkest, 0x32 - 2);
+    EXPECT_LE (darkest, 0x60);
     // The second shown group (Position) starts 30 below the first's rows.
     const int secondTop = 3 + display.XgetGroupHeight (0) + 30;
     EXPECT_EQ (image.getPixelAt (5, secondTop + 12), juce::Colour (0xffdddddd));

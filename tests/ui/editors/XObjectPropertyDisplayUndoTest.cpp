@@ -42,6 +42,36 @@ namespace
         }
     };
 
+    // A point and a link that only note the values offered: what the models
+    // do with them is theirs; here the undo entries matter.
+    class NotingPoint : public XIO
+    {
+    public:
+        bool XsetPropertyValue (int row, const juce::var& value) override
+        {
+            offered.push_back ({ row, value });
+            return true;
+        }
+        std::vector<std::pair<int, juce::var>> offered;
+    };
+
+    class NotingLink : public XLink
+    {
+    public:
+        bool XgetPropertyList (XPropertyListInterface& list, bool editMode, bool editing) override
+        {
+            XLink::XgetPropertyList (list, editMode, editing);
+            list.XaddProperty (199, false, juce::String ("Tag"));
+            return true;
+        }
+        bool XsetPropertyValue (int row, const juce::var& value) override
+        {
+            offered.push_back ({ row, value });
+            return true;
+        }
+        std::vector<std::pair<int, juce::var>> offered;
+    };
+
     class XObjectPropertyDisplayUndoTest : public PropertyDisplayFixture
     {
     protected:
@@ -159,22 +189,26 @@ TEST_F (XObjectPropertyDisplayUndoTest, UndoEntriesNameTheModelTheOwningComponen
     display.XsetDisplayArea (250, 2000);
 
     // An IO point's entry is the component that owns the point.
-    XIO point;
+    NotingPoint point;
     point.XsetParent (owner);
     point.XsetLabel ("In 1");
     XGUIIO pointView (&point);
     display.XshowIOsProperties (document.get(), { &pointView }, true, true);
     ASSERT_TRUE (display.XisRowShown (73));
     display.XpropertyDataChangedHandler (73, "Mic");
+    ASSERT_EQ (point.offered.size(), 1u);
+    EXPECT_EQ (point.offered[0].second.toString(), "Mic");
     ASSERT_EQ (document->pushed.size(), 1u);
     EXPECT_EQ (document->pushed[0], std::make_pair ((int) U::XUNDO_MODIFIED, (XBaseObject*) owner));
 
     // A link's entry is the link.
     document->pushed.clear();
-    XLink link;
+    NotingLink link;
     XGUILink linkView (&link);
     display.XshowLinksProperties (document.get(), { &linkView }, true, true);
-    display.XpropertyDataChangedHandler (199, "Tag");
+    ASSERT_TRUE (display.XisRowShown (199));
+    display.XpropertyDataChangedHandler (199, "Cue");
+    ASSERT_EQ (link.offered.size(), 1u);
     ASSERT_EQ (document->pushed.size(), 1u);
     EXPECT_EQ (document->pushed[0], std::make_pair ((int) U::XUNDO_MODIFIED, (XBaseObject*) &link));
 

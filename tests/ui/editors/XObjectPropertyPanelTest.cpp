@@ -87,7 +87,7 @@ TEST_F (XObjectPropertyPanelTest, PartsAndLayout)
     // Narrower than 200: the rows are still laid out for 200, the viewport scrolls sideways.
     p.setBounds (0, 0, 120, 600);
     EXPECT_EQ (p.XgetDisplay().XgetAvailableWidth(), 200);
-    Shown shown ({ { 1, "Name" } });
+    Shown shown (Rows { { 1, "Name" } });
     p.XshowComponentsProperties (nullptr, { shown.view.get() }, true, true);
     EXPECT_EQ (p.XgetDisplay().XgetLabelWidth(), 62);
     EXPECT_GT (p.XgetDisplay().getWidth(), p.XgetScrollWindow().getViewWidth());
