@@ -78,6 +78,8 @@ static void showSelectedComponents (benchmark::State& state)
     auto& s = selection();
     auto& d = display();
     d.XsetDisplayArea (250, 800);
+    // The first show fills the editors once (colour lists, texts); measured are the later ones.
+    d.XshowComponentsProperties (s.document.get(), s.viewList, true, true);
     for (auto _ : state)
     {
         d.XshowComponentsProperties (s.document.get(), s.viewList, true, true);
