@@ -61,7 +61,7 @@ namespace
         bool XgetPropertyList (XPropertyListInterface& list, bool editMode, bool editing) override
         {
             XLink::XgetPropertyList (list, editMode, editing);
-            list.XaddProperty (199, false, juce::String ("Tag"));
+            list.XaddProperty (35, false, juce::String ("Out 1"));
             return true;
         }
         bool XsetPropertyValue (int row, const juce::var& value) override
@@ -206,8 +206,8 @@ TEST_F (XObjectPropertyDisplayUndoTest, UndoEntriesNameTheModelTheOwningComponen
     NotingLink link;
     XGUILink linkView (&link);
     display.XshowLinksProperties (document.get(), { &linkView }, true, true);
-    ASSERT_TRUE (display.XisRowShown (199));
-    display.XpropertyDataChangedHandler (199, "Cue");
+    ASSERT_TRUE (display.XisRowShown (35));
+    display.XpropertyDataChangedHandler (35, "Cue");
     ASSERT_EQ (link.offered.size(), 1u);
     ASSERT_EQ (document->pushed.size(), 1u);
     EXPECT_EQ (document->pushed[0], std::make_pair ((int) U::XUNDO_MODIFIED, (XBaseObject*) &link));
