@@ -8,7 +8,8 @@ bool XPropertyRow::XsetValue (bool readOnly, const juce::var& value)
     if (xpresent)
     {
         xseveral = true;
-        xsameValue = (value == xvalue);
+        // Once one object differed the row stays mixed, whatever later ones give.
+        xsameValue = xsameValue && (value == xvalue);
     }
     else
     {

@@ -11,8 +11,9 @@ public:
     XPropertyRow() = default;
 
     // Merges one object's value: a read-only mark sticks; the first value is
-    // stored, later ones only set "several" and "same value" (the framework's
-    // variant equality against the stored value). Returns the several flag.
+    // stored, later ones only set "several" and clear "same value" when they
+    // differ from the stored value (the framework's variant equality); once
+    // cleared it stays clear. Returns the several flag.
     bool XsetValue (bool readOnly, const juce::var& value);
 
     // Merges one object's choice list: the first list is taken as given; later

@@ -54,7 +54,7 @@ TEST (XPropertyList, merging_values_of_several_objects)
     };
     const Case cases[] = {
         { "one value", { { false, 5 } }, 5, false, false, true },
-        { "5, 6, 5: the last comparison matched", { { false, 5 }, { false, 6 }, { false, 5 } }, 5, true, false, true },
+        { "5, 6, 5: once different, never equal again", { { false, 5 }, { false, 6 }, { false, 5 } }, 5, true, false, false },
         { "5, 5, 6: the last comparison failed", { { false, 5 }, { false, 5 }, { false, 6 } }, 5, true, false, false },
         { "read-only once given stays", { { true, "a" }, { false, "a" } }, "a", true, true, true },
         { "read-only given later", { { false, "a" }, { true, "b" } }, "a", true, true, false },

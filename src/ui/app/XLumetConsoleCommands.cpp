@@ -2,6 +2,8 @@
 #include "ui/app/XLumetConsole.h"
 #include "text/XLocalisedText.h"
 #include "ui/app/XAboutDialog.h"
+#include "ui/editors/XComponentSelectionPanel.h"
+#include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/kit/XDialogWindowLauncher.h"
 #include "ui/views/XSharedViewResources.h"
 
@@ -14,6 +16,11 @@ void XLumetConsole::XsetPanelsCollapsed (bool left, bool right)
 {
     leftPanelCollapsed = left;
     rightPanelCollapsed = right;
+    // The panels show their collapsed or open face to match.
+    if (componentLibraryPanel != nullptr)
+        componentLibraryPanel->XsetMinimised (left);
+    if (propertyPanel != nullptr)
+        propertyPanel->XsetMinimised (right);
     resized();
 }
 

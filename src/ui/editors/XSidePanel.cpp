@@ -25,6 +25,7 @@ void XSidePanel::XsetMinimised (bool shouldBeMinimised)
     if (minimised == shouldBeMinimised)
         return;
     minimised = shouldBeMinimised;
+    xminimisedChanged();
     xtellListeners();
 }
 

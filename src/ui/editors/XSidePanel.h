@@ -30,8 +30,16 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-private:
+protected:
+    // Called when the collapsed state changed, before the listeners are told.
+    virtual void xminimisedChanged() {}
+    // Takes a width the panel was given from outside (a drag of its edge)
+    // without telling the listeners.
+    void xstorePanelWidth (int width) { panelWidth = juce::jmax (XCOLLAPSED_WIDTH, width); }
+    // Tells every listener, newest first.
     void xtellListeners();
+
+private:
 
     juce::Array<XTopLevelPanelResizeListener*> resizeListeners;
     bool minimised = false;

@@ -8,7 +8,6 @@ namespace
     constexpr int selectTextId = 651;       // "Select..."
     constexpr int clearTextId = 35;         // "Clear"
     constexpr int chooserTitleId = 7;       // "Please select the property file."
-    const char* const imagePattern = "*.png";
 }
 
 XFileSelectionBox::XFileSelectionBox()
@@ -89,7 +88,7 @@ void XFileSelectionBox::selectFile()
     XDialogs::FileRequest request;
     request.title = XgetMessageText (chooserTitleId);
     request.startFolder = juce::File (settings.browseFolder.get());
-    request.pattern = imagePattern;
+    request.pattern = fileFilter.isEmpty() ? juce::String() : "*" + fileFilter;
     request.save = false;
     const auto chosen = XDialogs::XchooseFile (request);
     if (! chosen.has_value())

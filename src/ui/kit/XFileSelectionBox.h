@@ -3,7 +3,8 @@
 
 // Shows a file path (in an editor the user cannot type into) with "Select..."
 // and "Clear" buttons below it. "Select..." opens the file chooser of the
-// dialog seam in the settings' browse folder for one "*.png" file and reports
+// dialog seam in the settings' browse folder for one file (of the filter's
+// extension, "*.png" for ".png"; every file without a filter) and reports
 // the chosen file's full path when it changed; "Clear" reports the empty text
 // on every click. The chooser's folder follows the last choice, also when the
 // chosen file is gone (then it is not taken).
@@ -22,6 +23,10 @@ public:
     void XsetEnabled (bool shouldBeEnabled) override;
     juce::Component* XgetComponent() override { return &panel; }
     void XshowMixedValues() override;
+
+    // The file filter: an extension such as ".png"; empty for any file.
+    void XsetAuxText (const juce::String& filter) { fileFilter = filter; }
+    const juce::String& XgetAuxText() const { return fileFilter; }
 
     // Shows a path without reporting it.
     void XsetFileName (const juce::String& text);
@@ -51,4 +56,5 @@ private:
     juce::TextButton selectButton;
     juce::TextButton clearButton;
     juce::String fileName;
+    juce::String fileFilter;
 };

@@ -330,6 +330,13 @@ TEST_F (XOtherPropertyBoxesTest, FileBoxChoosesClearsAndFollowsTheFolder)
     box.XsetEnabled (true);
     settings().browseFolder = morixtest::testHome().getFullPathName();
 
+    // Without a filter every file is offered.
+    window.click (box.XgetSelectButton());
+    ASSERT_EQ (asked.size(), 1u);
+    EXPECT_EQ (asked[0].pattern, "");
+    asked.clear();
+    box.XsetAuxText (".png");
+
     // Cancel.
     window.click (box.XgetSelectButton());
     ASSERT_EQ (asked.size(), 1u);
