@@ -2,7 +2,7 @@
 // checks, parameter writes, feedback collection and the case runner.
 #include "CTLFrameFixture.h"
 #include "support/FakeClock.h"
-#include "support/ctl/XCTLEngineHarness.h"
+#include "support/ctl/XCTLKindCase.h"
 
 using namespace ctltest;
 using namespace morixtest::ctl;
