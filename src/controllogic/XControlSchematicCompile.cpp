@@ -9,6 +9,7 @@
 #include "project/XProjectDeviceIDMaps.h"
 #include "records/XScopedIOBufferIDAllocators.h"
 #include "text/XLocalisedText.h"
+#include <vector>
 
 namespace
 {
@@ -97,10 +98,22 @@ bool XControlSchematicContainer::xpreCompileSchematic (juce::Array<XCTLCompilabl
         if (module->XisSignalOutput() && ! module->XisSignalSourceAndOutput())
             module->XsetModuleHopCount (moduleCount);
 
+    // Placing walks the hops 1..N and, within a hop, the blocks in child
+    // order. The blocks are sorted into their hops once (stable, so child
+    // order holds within each) instead of scanning every child at every hop,
+    // which a long chain would make quadratic. Blocks without a hop in 1..N
+    // are never placed either way.
     largestLogicId = 0;
+    std::vector<std::vector<XCTLCompilableComponent*>> byHop ((size_t) moduleCount + 1);
+    for (auto* module : modules)
+    {
+        const int hop = module->XgetModuleHopCount();
+        if (hop >= 1 && hop <= moduleCount)
+            byHop[(size_t) hop].push_back (module);
+    }
     int placed = 0;
     for (int hop = 1; hop <= moduleCount && placed < moduleCount; ++hop)
-        for (auto* module : modules)
+        for (auto* module : byHop[(size_t) hop])
             module->XplaceInOrder (hop, placed, order, largestAudioId, largestLogicId);
 
     if (placed == moduleCount && order.size() == moduleCount)

@@ -42,6 +42,11 @@ TEST_F (CTLFixture, NewBlockWritesItsElementWithCompiledAndDynamicIdsAndNoBuffer
     EXPECT_TRUE (text.contains ("\n<CL_OUT")) << text;
     EXPECT_EQ (m->XgetProcessorType (4), 1);
     EXPECT_EQ (m->XgetModuleDefinitionName(), "AND____C");
+
+    // Numeric and byte-stream points carry their own tags.
+    const auto numeric = written (*add (800101, "N"));
+    EXPECT_TRUE (numeric.contains ("\n<CN_IN") && numeric.contains ("\n<CN_OUT")) << numeric;
+    EXPECT_TRUE (written (*add (800005, "B")).contains ("\n<CB_IN"));
 }
 
 TEST_F (CTLFixture, CompiledBlockWritesOnlyNonZeroBuffersAndReadsThemBack)
