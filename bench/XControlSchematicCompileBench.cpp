@@ -5,6 +5,7 @@
 // the same blocks and links in the same order (blocks by hop, then child
 // order, without scanning every child once per hop). And the netlist writer
 // on the 1,000-block chain against appending the same segments directly.
+#include "controllogic/XCTLCompilableComponent.h"
 #include "controllogic/XControlSchematicContainer.h"
 #include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"

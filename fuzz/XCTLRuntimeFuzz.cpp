@@ -75,7 +75,11 @@ namespace
                 return number;
             }
             case 19: return juce::var (in.bytes (in.byte() % 64));
-            default: return juce::String::fromUTF8 (static_cast<const char*> (in.bytes (in.byte() % 16).getData()), -1);
+            default:
+            {
+                const auto text = in.bytes (in.byte() % 16);
+                return juce::String::fromUTF8 (static_cast<const char*> (text.getData()), (int) text.getSize());
+            }
         }
     }
 }
