@@ -1,6 +1,7 @@
 #pragma once
-// A project (type 130001) with the stand-ins of what it reaches in other
-// subsystems registered: the control-logic schematic, the project editor,
+// A project (type 130001) with its real control-logic schematic (blocks of
+// the AND row 800100 made as plain control-logic blocks) and the stand-ins of
+// what it reaches in other subsystems registered: the project editor,
 // a network-view component (70000-70009), and project devices of the
 // families the project tells apart, with device definitions that allow the
 // roles:
@@ -12,7 +13,10 @@
 //   device of another maker (FakeDanteDevice);
 //   701021 wall controller; 4000000-5999999 Lua-driven Dante devices.
 #include "ProjectTestSupport.h"
+#include "controllogic/XCTLCompilableComponent.h"
+#include "controllogic/XControlSchematicContainer.h"
 #include "devices/XGenericDevice.h"
+#include "model/XIO.h"
 #include "project/XProjectContainer.h"
 #include "support/fakes/FakeProjectDevice.h"
 #include "support/fakes/FakeProjectStandIns.h"
@@ -22,7 +26,6 @@ namespace projecttest
 {
     using morixtest::fakes::FakeConsoleDevice;
     using morixtest::fakes::FakeControlDevice;
-    using morixtest::fakes::FakeControlSchematic;
     using morixtest::fakes::FakeDanteLuaDevice;
     using morixtest::fakes::FakeGenericParameterControl;
     using morixtest::fakes::FakeWallControllerDevice;
@@ -45,6 +48,30 @@ namespace projecttest
             c->XsetBounds (x, y, w, h);
             project->XaddChild (c);
             return c;
+        }
+
+        XControlSchematicContainer* logic() const
+        {
+            return dynamic_cast<XControlSchematicContainer*> (project->XgetControlSchematic());
+        }
+
+        // Two AND blocks of the project's control logic linked into a loop:
+        // an invalid sequence for its compile.
+        void addLogicLoop (XProjectContainer& target)
+        {
+            auto* schematic = dynamic_cast<XControlSchematicContainer*> (target.XgetControlSchematic());
+            ASSERT_NE (schematic, nullptr);
+            XCTLCompilableComponent* gates[2] {};
+            for (auto*& gate : gates)
+            {
+                gate = dynamic_cast<XCTLCompilableComponent*> (XBaseObject::XcreateObject (800100, schematic));
+                ASSERT_NE (gate, nullptr);
+                gate->XreConstructIOPointsFromDefinition();
+                gate->XsetOwner (schematic);
+                schematic->XaddChild (gate);
+            }
+            ASSERT_NE (gates[0]->XgetOutputPoint (0)->XcreateNewOutputLink (gates[0]->XgetComponentID(), 0, gates[1]->XgetComponentID(), 0), nullptr);
+            ASSERT_NE (gates[1]->XgetOutputPoint (0)->XcreateNewOutputLink (gates[1]->XgetComponentID(), 0, gates[0]->XgetComponentID(), 0), nullptr);
         }
 
         // A new device of the type id, added to the project.
@@ -79,7 +106,7 @@ namespace projecttest
             { 900001, "" },
             { 900004, "CTL_MAP=\"TRUE\"" },
         } };
-        ScopedClassRegistration schematic = ScopedClassRegistration::of<FakeControlSchematic> (XClassKey::XControlSchematicContainer);
+        ScopedClassRegistration logicBlocks = ScopedClassRegistration::of<XCTLCompilableComponent> (XClassKey::XCTLAND____CComponent);
         ScopedClassRegistration components = ScopedClassRegistration::of<FakeNetworkComponent> (XClassKey::XSystemComponent);
         ScopedClassRegistration editor
             = ScopedClassRegistration::withCreator<FakeProjectEditor, XBaseObject> (XClassKey::XProjectEditor);

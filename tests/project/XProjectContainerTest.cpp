@@ -30,7 +30,7 @@ TEST_F (ProjectTest, new_project_has_its_lists_and_writes_only_the_project_type)
 {
     ASSERT_NE (project->XgetPresetContainer(), nullptr);
     ASSERT_NE (project->XgetScheduleContainer(), nullptr);
-    ASSERT_NE (dynamic_cast<FakeControlSchematic*> (project->XgetControlSchematic()), nullptr);
+    ASSERT_NE (logic(), nullptr);
     EXPECT_EQ (project->XgetPresetContainer()->XgetObjectID(), 78100);
     EXPECT_EQ (project->XgetScheduleContainer()->XgetObjectID(), 130017);
     EXPECT_EQ (project->XgetControlSchematic()->XgetObjectID(), 130022);
@@ -53,7 +53,7 @@ TEST_F (ProjectTest, a_project_without_control_schematic_class_still_writes_and_
 {
     auto bare = [&]
     {
-        ScopedClassRegistration none (ScopedClassRegistration::of<FakeControlSchematic> (XClassKey::XControlSchematicContainer));
+        ScopedClassRegistration none (ScopedClassRegistration::of<XControlSchematicContainer> (XClassKey::XControlSchematicContainer));
         XObjectFactory::XregisterConstructor (XClassKey::XControlSchematicContainer, {});
         return make<XProjectContainer> (130001);
     }();
@@ -66,7 +66,7 @@ TEST_F (ProjectTest, a_project_without_control_schematic_class_still_writes_and_
 
     // Once the class is there, the missing list is made.
     bare->XcreateMissingContainers();
-    EXPECT_NE (dynamic_cast<FakeControlSchematic*> (bare->XgetControlSchematic()), nullptr);
+    EXPECT_NE (dynamic_cast<XControlSchematicContainer*> (bare->XgetControlSchematic()), nullptr);
 }
 
 TEST_F (ProjectTest, element_is_written_byte_for_byte)
@@ -238,7 +238,7 @@ TEST_F (ProjectTest, schedules_and_control_logic_replace_what_was_there)
 {
     auto* schedules = project->XgetScheduleContainer();
     schedules->XaddChild (XBaseObject::XcreateObject (78103, schedules));
-    auto* logic = dynamic_cast<FakeControlSchematic*> (project->XgetControlSchematic());
+    auto* logic = this->logic();
     logic->XaddChild (XBaseObject::XcreateObject (70001, logic));
     logic->XaddChild (XBaseObject::XcreateObject (70001, logic));
     ASSERT_EQ (schedules->XgetNumChildren(), 1);
@@ -252,7 +252,6 @@ TEST_F (ProjectTest, schedules_and_control_logic_replace_what_was_there)
     EXPECT_EQ (dynamic_cast<XNamedComponent*> (schedules->XgetChildren()[0])->XgetName(), "Morning");
     ASSERT_EQ (logic->XgetNumChildren(), 1);
     EXPECT_EQ (dynamic_cast<XNamedComponent*> (logic->XgetChildren()[0])->XgetName(), "Gate");
-    EXPECT_EQ (logic->resets, 1);
 }
 
 TEST_F (ProjectTest, every_modified_flag_is_clear_after_a_load_and_set_again_recursively)

@@ -4,6 +4,7 @@
 // device component id and the 3rd-party entries of the DSP devices.
 #include "ProjectFixture.h"
 #include "model/XBOMData.h"
+#include "proxies/XDSPProxyManager.h"
 #include "records/XDorvanDeviceID.h"
 #include "support/fakes/FakeExportProject.h"
 #include "text/XLocalisedText.h"
@@ -61,7 +62,6 @@ namespace
             return hash;
         }
 
-        FakeControlSchematic* logic() { return dynamic_cast<FakeControlSchematic*> (project->XgetControlSchematic()); }
 
         ScopedClassRegistration olderDSPDevices
             = ScopedClassRegistration::withCreator<FakeOlderDSPDevice, XPhysicalDevice> (XClassKey::XHalvorinDSPDevice);
@@ -112,9 +112,10 @@ TEST_F (ProjectDeviceOperationsTest, compile_takes_control_devices_first_and_fil
     // Every device saw the same maps, the control logic compiled into the data folder.
     ASSERT_EQ (generic->compiledWith.size(), 1u);
     EXPECT_EQ (generic->compiledWith[0].deviceTargets.size(), 3u);
-    ASSERT_EQ (logic()->compiledFiles.size(), 1u);
-    EXPECT_EQ (logic()->compiledFiles[0], morixtest::testHome().getChildFile ("ProjectControlSchematic.xml"));
-    EXPECT_EQ (logic()->compiledFiles[0].loadFileAsString(), "<CTL/>");
+    const auto controlFile = morixtest::testHome().getChildFile ("ProjectControlSchematic.xml");
+    const auto controlText = controlFile.loadFileAsString();
+    EXPECT_TRUE (controlText.startsWith ("<?xml")) << controlText;
+    EXPECT_TRUE (controlText.contains ("\n<CTL_SCHEMATIC")) << controlText;
 }
 
 TEST_F (ProjectDeviceOperationsTest, compile_stops_at_the_first_failure)
@@ -128,13 +129,17 @@ TEST_F (ProjectDeviceOperationsTest, compile_stops_at_the_first_failure)
         int outputs;
         int code;
         const char* messages;
-        int logicCompiles;
+        bool logicWritten;
     } cases[] = {
-        { "the second device fails", "device", { "compile Panel", "compile Main" }, 1, 2, "\nMain: too many modules", 0 },
-        { "the schedules cannot be written", "schedules", { "compile Panel", "compile Main", "compile Other" }, 3, 0, "", 0 },
+        { "the second device fails", "device", { "compile Panel", "compile Main" }, 1, 2, "\nMain: too many modules", false },
+        { "the schedules cannot be written", "schedules", { "compile Panel", "compile Main", "compile Other" }, 3, 0, "", false },
         { "the control logic fails", "logic", { "compile Panel", "compile Main", "compile Other" }, 3, 2,
-          "\ncontrol logic failed", 1 },
+          "Internal Error. Code=CTL0002\n", false },
+        { "the control logic cannot be written", "logic file", { "compile Panel", "compile Main", "compile Other" }, 3, 0,
+          "", false },
     };
+    const auto controlFile = morixtest::testHome().getChildFile ("ProjectControlSchematic.xml");
+    const auto controlTemp = morixtest::testHome().getChildFile ("temp_ControlSchematic.xml");
     for (const auto& c : cases)
     {
         project = make<XProjectContainer> (130001);
@@ -151,7 +156,9 @@ TEST_F (ProjectDeviceOperationsTest, compile_stops_at_the_first_failure)
         if (failing == "schedules")
             schedulerFile.createDirectory();   // the file cannot be written
         if (failing == "logic")
-            logic()->compilePasses = false;
+            addLogicLoop (*project);
+        if (failing == "logic file")
+            controlTemp.createDirectory();   // the temporary file cannot be made
 
         XProjectContainer::XCompileOutputs out;
         juce::String archiveMessage, messages;
@@ -162,15 +169,28 @@ TEST_F (ProjectDeviceOperationsTest, compile_stops_at_the_first_failure)
         EXPECT_EQ (out.devices.size(), c.outputs) << c.name;
         EXPECT_EQ (code, c.code) << c.name;
         EXPECT_EQ (messages, c.messages) << c.name;
-        EXPECT_EQ ((int) logic()->compiledFiles.size(), c.logicCompiles) << c.name;
+        EXPECT_EQ (controlFile.existsAsFile(), c.logicWritten) << c.name;
         EXPECT_TRUE (archiveMessage.isEmpty()) << c.name;
         schedulerFile.deleteRecursively();
+        controlTemp.deleteRecursively();
+        controlFile.deleteFile();
     }
 }
 
 TEST_F (ProjectDeviceOperationsTest, upload_follows_the_roles_and_hashes_the_device_reports)
 {
-    const auto controlHash = juce::String ("0123456789abcdef0123456789abcdef");
+    // The control hash is the MD5 of the compiled control-logic file, the
+    // same for every project below (no control logic).
+    const auto controlHash = [&]
+    {
+        XProjectContainer::XCompileOutputs out;
+        juce::String archiveMessage, messages;
+        bool archiveFlag = false;
+        int code = 0;
+        project->XcompileProjectDevices (out, archiveMessage, archiveFlag, messages, code);
+        return juce::MD5 (morixtest::testHome().getChildFile ("ProjectControlSchematic.xml")).toHexString();
+    }();
+    ASSERT_EQ (controlHash.length(), 32);
     enum Mapping { mainDSP, otherKind, unmapped };
     const struct
     {
@@ -392,6 +412,14 @@ TEST_F (ProjectDeviceOperationsTest, online_preparation_runs_every_device_in_use
     failing->preparePasses = false;
     failing->prepareMessage = "\nno values";
     addConfigured ("Offline", offline, false);
+    // A control-logic block whose stored value differs from what the
+    // controller holds (no value from it: the default).
+    auto* gate = dynamic_cast<XCTLCompilableComponent*> (XBaseObject::XcreateObject (800100, logic()));
+    ASSERT_NE (gate, nullptr);
+    gate->XreConstructIOPointsFromDefinition();
+    logic()->XaddChild (gate);
+    const int outState = (9 << 24) | (255 << 16) | 1;
+    ASSERT_TRUE (gate->XsetCurrentValueByKey (outState, true));
     project->XsetModifiedRecursive (false);
 
     int code = 0;
@@ -400,7 +428,9 @@ TEST_F (ProjectDeviceOperationsTest, online_preparation_runs_every_device_in_use
     EXPECT_EQ (journalWith ("prepare"), (std::vector<juce::String> { "prepare Controller", "prepare Failing" }));
     EXPECT_EQ (messages, "\nno values");
     EXPECT_EQ (code, 2);
-    EXPECT_EQ (logic()->regeneratedFor, std::vector<juce::uint64> { 0x1 });
+    juce::var value;
+    ASSERT_TRUE (gate->XgetCurrentValueByKey (outState, value));
+    EXPECT_FALSE ((bool) value);
     EXPECT_TRUE (project->XisModified());
 
     // Nothing in use: nothing runs and the project stays unmodified.
@@ -408,9 +438,15 @@ TEST_F (ProjectDeviceOperationsTest, online_preparation_runs_every_device_in_use
     second.setOnline (false);
     project->XsetModifiedRecursive (false);
     FakeDeviceOperations::journal.clear();
+    ASSERT_TRUE (gate->XsetCurrentValueByKey (outState, true));
+    project->XsetModifiedRecursive (false);
     EXPECT_TRUE (project->XprepareDevicesOnline (code, messages));
     EXPECT_TRUE (journalWith ("prepare").empty());
     EXPECT_FALSE (project->XisModified());
+    ASSERT_TRUE (gate->XgetCurrentValueByKey (outState, value));
+    EXPECT_TRUE ((bool) value);
+    // Reading the controller's values looked for parameter proxies: the manager goes with the test.
+    XDSPProxyManager::deleteInstance();
 }
 
 // --- presets ----------------------------------------------------------------------------------------

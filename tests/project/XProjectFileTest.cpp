@@ -128,7 +128,7 @@ namespace
     {
         const char* name;
         std::vector<std::pair<int, const char*>> deviceFailures;   // code, message
-        int logicFailure;                                        // -1 passes, else its code
+        bool logicLoop;                                          // the control logic is an invalid sequence
         int answer;                                              // 1 first button, 0 last
         bool saved;
         int boxes;
@@ -140,16 +140,15 @@ namespace
 TEST_F (ProjectFileTest, checks_before_saving_ask_about_warnings_and_stop_on_errors)
 {
     const CheckCase cases[] = {
-        { "nothing fails", {}, -1, 0, true, 0, XDialogs::Kind::info, "" },
-        { "warnings, Ok", { { 1, "first warning" }, { 1, "second warning" } }, -1, 1, true, 1, XDialogs::Kind::question,
+        { "nothing fails", {}, false, 0, true, 0, XDialogs::Kind::info, "" },
+        { "warnings, Ok", { { 1, "first warning" }, { 1, "second warning" } }, false, 1, true, 1, XDialogs::Kind::question,
           "Please Select" },
-        { "warnings, Cancel", { { 1, "first warning" } }, -1, 0, false, 1, XDialogs::Kind::question, "Please Select" },
-        { "a device error among warnings, Ok", { { 1, "first warning" }, { 2, "an error" } }, -1, 1, false, 1,
+        { "warnings, Cancel", { { 1, "first warning" } }, false, 0, false, 1, XDialogs::Kind::question, "Please Select" },
+        { "a device error among warnings, Ok", { { 1, "first warning" }, { 2, "an error" } }, false, 1, false, 1,
           XDialogs::Kind::warning, "Warning Detected." },
-        { "control-logic error, Ok", {}, 2, 1, false, 1, XDialogs::Kind::warning, "Warning Detected." },
-        { "control-logic warning, Ok", {}, 1, 1, true, 1, XDialogs::Kind::question, "Please Select" },
-        { "control-logic warning, Cancel", { { 1, "first warning" } }, 1, 0, false, 1, XDialogs::Kind::question,
-          "Please Select" },
+        { "control-logic error, Ok", {}, true, 1, false, 1, XDialogs::Kind::warning, "Warning Detected." },
+        { "control-logic error among warnings, Ok", { { 1, "first warning" } }, true, 1, false, 1, XDialogs::Kind::warning,
+          "Warning Detected." },
     };
     for (const auto& c : cases)
     {
@@ -165,16 +164,12 @@ TEST_F (ProjectFileTest, checks_before_saving_ask_about_warnings_and_stop_on_err
             device->checkMessage = juce::String (text) + "\n";
             p->XaddChild (device);
         }
-        auto* logic = dynamic_cast<FakeControlSchematic*> (p->XgetControlSchematic());
-        logic->preCompilePasses = c.logicFailure < 0;
-        logic->preCompileCode = c.logicFailure;
-        logic->preCompileMessage = "logic says so\n";
+        if (c.logicLoop)
+            addLogicLoop (*p);
 
         DialogScript dialogs (c.answer);
         EXPECT_EQ (p->XsaveProjectXML (target), c.saved) << c.name;
         ASSERT_EQ ((int) dialogs.requests.size(), c.boxes) << c.name;
-        EXPECT_EQ (logic->preCompiles, 1) << c.name;
-        EXPECT_TRUE (logic->allocatorsWereCurrent) << c.name;
         EXPECT_EQ (XUniqueAudioIOBufferID::XgetCurrent(), nullptr) << c.name;
         EXPECT_EQ (XUniqueLogicIOBufferID::XgetCurrent(), nullptr) << c.name;
         if (c.boxes == 1)
@@ -187,8 +182,7 @@ TEST_F (ProjectFileTest, checks_before_saving_ask_about_warnings_and_stop_on_err
                 << c.name;
             for (const auto& [code, text] : c.deviceFailures)
                 EXPECT_TRUE (box.message.contains (text)) << c.name;
-            if (c.logicFailure >= 0)
-                EXPECT_TRUE (box.message.contains ("logic says so")) << c.name;
+            EXPECT_EQ (box.message.contains ("Internal Error. Code=CTL0002\n"), c.logicLoop) << c.name;
         }
         if (c.saved)
         {

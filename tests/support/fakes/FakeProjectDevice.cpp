@@ -1,4 +1,5 @@
 #include "support/fakes/FakeProjectDevice.h"
+#include "support/ctl/XCTLTestRows.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "definitions/XHalvorinDeviceDefinition.h"
@@ -306,7 +307,8 @@ namespace morixtest::fakes
         for (const auto& row : rows)
             (row.olderFamily ? older : current) += "    <DEFINITION ID=\"" + std::to_string (row.id) + "\" NAME=\"DEV"
                                                    + std::to_string (row.id) + "\" " + row.attributes + "/>\n";
-        return { { "BernowDorvanDeviceComponentConf_xml", current }, { "BernowHalvorinDeviceComponentConf_xml", older } };
+        return { { "BernowDorvanDeviceComponentConf_xml", current }, { "BernowHalvorinDeviceComponentConf_xml", older },
+                 { "BernowCTLComponentConf_xml", morixtest::ctl::kTestRows } };
     }
 
     ScopedDeviceDefinitions::ScopedDeviceDefinitions (const std::vector<Row>& rows) : definitions (libraries (rows))

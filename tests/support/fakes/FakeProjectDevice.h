@@ -297,8 +297,8 @@ namespace morixtest::fakes
     // Device definitions served to the definition libraries for the life of
     // the object: current-family rows (attributes such as SCHEDULER="TRUE",
     // CONTROLLER="TRUE", CTL_MAP="TRUE") and older-family rows
-    // (COMPILE_TYPE="HALVORIN_SITE_MANAGER"). The libraries are cleared again
-    // on destruction.
+    // (COMPILE_TYPE="HALVORIN_SITE_MANAGER"), beside the control-logic test
+    // rows of XCTLTestRows.h. The libraries are cleared again on destruction.
     class ScopedDeviceDefinitions
     {
     public:

@@ -1,0 +1,147 @@
+// The run-time operations of control-logic blocks, driven through the engine
+// harness: each input picks a block kind and its channel count, then runs a
+// program of parameter writes (any channel, aux, parameter and text), input
+// values of the block's point types (or of another type), clock steps and
+// engine cycles. The harness compiles the block with a driver and a sink, so
+// every input and output has a buffer of its own. The module kinds add their
+// ids to the list below as they are built.
+#include "controllogic/XCTLFeedbackModuleComponent.h"
+#include "controllogic/XCTLIOModuleComponent.h"
+#include "core/app/XClock.h"
+#include "core/app/XSystemSettings.h"
+#include "core/constants/XStartupObjects.h"
+#include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include "support/ServedLibraries.h"
+#include "support/ctl/XCTLEngineHarness.h"
+#include "support/ctl/XCTLTestRows.h"
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+    const int kinds[] = { 800100, 800101, 800103, 800600, 800005 };
+    std::atomic<juce::int64> now { 1000000 };
+
+    void setUp()
+    {
+        XStartupObjects::XbuildProcessObjects();
+        XSystemSettings::XgetSystemSettings().logToFile = false;
+        XUtility::XsetLogThreshold (0);
+        if (! morixtest::loadServedLibraries ({ { "BernowCTLComponentConf_xml", morixtest::ctl::kTestRows } }))
+            std::abort();
+        XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLAND____CComponent);
+        XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLOR_____CComponent);
+        XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLXOR____CComponent);
+        XObjectFactory::XregisterClass<XCTLFeedbackModuleComponent> (XClassKey::XCTLLFB____CComponent);
+        XObjectFactory::XregisterClass<XCTLIOModuleComponent> (XClassKey::XCTLBUDPOUTCComponent);
+        XClock::Hooks hooks;
+        hooks.millisecondCounter = [] { return now.load(); };
+        hooks.currentTime = [] { return juce::Time (now.load()); };
+        hooks.sleep = [] (int ms) { now += ms; };
+        XClock::XsetHooks (hooks);
+    }
+
+    struct Reader
+    {
+        const std::uint8_t* data;
+        size_t size;
+        size_t at = 0;
+        bool done() const { return at >= size; }
+        int byte() { return at < size ? data[at++] : 0; }
+        juce::MemoryBlock bytes (int count)
+        {
+            juce::MemoryBlock block;
+            while (count-- > 0 && ! done())
+                block.append (&data[at++], 1);
+            return block;
+        }
+    };
+
+    juce::var valueOf (Reader& in, int pointType)
+    {
+        switch (pointType)
+        {
+            case 17: return (in.byte() & 1) != 0;
+            case 18:
+            {
+                juce::int64 bits = 0;
+                for (int i = 0; i < 8; ++i)
+                    bits = (bits << 8) | in.byte();
+                double number = 0;
+                std::memcpy (&number, &bits, sizeof number);
+                return number;
+            }
+            case 19: return juce::var (in.bytes (in.byte() % 64));
+            default:
+            {
+                const auto text = in.bytes (in.byte() % 16);
+                return juce::String::fromUTF8 (static_cast<const char*> (text.getData()), (int) text.getSize());
+            }
+        }
+    }
+}
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    setUp();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    Reader in { data, size };
+    const int kind = kinds[(size_t) in.byte() % std::size (kinds)];
+    const int channels = in.byte() % 70 - 1;   // -1: the definition's choice; up to 68
+    morixtest::ctl::XCTLKindBench bench;
+    if (! bench.build (kind, channels, -1))
+        return 0;
+    auto& module = *bench.module;
+    morixtest::ctl::XCTLEngineHarness engine (*bench.document);
+    juce::String errors;
+    if (! engine.compile (errors))
+        return 0;
+    engine.initialise();
+    for (int steps = 0; ! in.done() && steps < 256; ++steps)
+    {
+        switch (in.byte() % 5)
+        {
+            case 0:
+            {
+                const auto channel = (juce::uint8) in.byte();
+                const auto aux = (juce::uint8) in.byte();
+                const auto parameter = (juce::uint8) in.byte();
+                const auto text = in.bytes (in.byte() % 24);
+                engine.write (module, channel, aux, parameter,
+                              juce::String::fromUTF8 (static_cast<const char*> (text.getData()), (int) text.getSize()));
+                break;
+            }
+            case 1:
+            {
+                const int inputs = module.XgetNumberOfInputs();
+                if (inputs == 0)
+                    break;
+                const int index = in.byte() % inputs;
+                auto* point = xasPoint (module.XgetInputPoint (index));
+                const int type = (in.byte() % 8) == 0 ? 0 : (point != nullptr ? point->XgetPointType() : 17);
+                engine.setInput (module, index, valueOf (in, type));
+                break;
+            }
+            case 2:
+                now += in.byte() * 97;
+                break;
+            case 3:
+                engine.setBuffer (in.byte() % juce::jmax (1, engine.values.size()), valueOf (in, 17 + in.byte() % 3));
+                break;
+            default:
+                engine.cycle();
+                engine.takeReports();
+                break;
+        }
+    }
+    engine.cycle();
+    engine.release();
+    return 0;
+}

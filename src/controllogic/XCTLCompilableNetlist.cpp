@@ -1,0 +1,115 @@
+// What a control-logic block writes into the main-family netlist: one
+// "/CTL/" text segment per parameter instance, in the order of the device's
+// table (channel passes, then the module pass; aux passes; the definition's
+// parameters in order), filtered by each parameter's duplicate policy.
+#include "controllogic/XCTLCompilableComponent.h"
+#include "core/util/XUtility.h"
+#include "definitions/XDSPModuleDefinition.h"
+#include "records/XDSPDorvanNetlist.h"
+#include "records/XDSPTargetPath.h"
+
+namespace
+{
+    void logError (const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+
+    bool isMeter (int moduleType)
+    {
+        return moduleType == 1 || moduleType == 5 || moduleType == 9;
+    }
+
+    // Whether the parameter is written at channel pass c (c == channels is the
+    // module pass) and aux a, and with which channel byte.
+    bool passTakes (int policy, int c, int channels, int a, juce::uint8& channelByte)
+    {
+        const bool modulePass = c == channels;
+        switch (policy)
+        {
+            case XParameterDefinition::policyModule:
+                channelByte = 255;
+                return modulePass && a == 0;
+            case XParameterDefinition::policyChannel:
+                channelByte = (juce::uint8) c;
+                return ! modulePass && a == 0;
+            case XParameterDefinition::policyAux:
+                channelByte = 255;
+                return modulePass;
+            case XParameterDefinition::policyAuxChannel0:
+                channelByte = 0;
+                return modulePass;
+            case XParameterDefinition::policyChannelAux:
+                channelByte = (juce::uint8) c;
+                return ! modulePass;
+            default:
+                return false;
+        }
+    }
+}
+
+bool XCTLCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, juce::uint32& meterCount,
+                                                  XDSPBernowNetlist* netlist)
+{
+    auto* definition = XgetDSPModuleDefinition();
+    auto* dorvan = dynamic_cast<XDSPDorvanNetlist*> (netlist);
+    if (dorvan == nullptr || definition == nullptr)
+    {
+        logError ("XCTLCompilableComponent::XwriteNetlistParam: Cannot obtain Module Definition. Netlist build failed");
+        return false;
+    }
+
+    const int channels = juce::jmax (XgetNumIn(), 1);
+    const int auxes = juce::jmax (XgetNumOut(), 1);
+    const auto name = definition->XgetName();
+    const auto componentId = XgetComponentID();
+
+    for (int c = 0; c <= channels; ++c)
+        for (int a = 0; a < auxes; ++a)
+            for (const int p : definition->XgetParameterIDList())
+            {
+                auto* parameter = dynamic_cast<XCTLParameterDefinition*> (definition->XgetParameterDefinition (p));
+                if (parameter == nullptr)
+                {
+                    logError ("XCTLCompilableComponent::XwriteNetlistParam: Not able to locate parameter Definition for ID:"
+                              + juce::String (p));
+                    continue;
+                }
+                if (! parameter->XisCurrentValue())
+                    continue;
+                juce::uint8 channelByte = 0;
+                if (! passTakes (parameter->XgetDuplicatePolicy(), c, channels, a, channelByte))
+                    continue;
+
+                if (parameterCount > XPARAMETER_LIMIT)
+                {
+                    ++parameterCount;
+                    return false;
+                }
+                ++parameterCount;
+
+                const auto moduleType = (juce::uint8) parameter->XgetModuleType();
+                juce::var value = parameter->XgetDefaultValue();
+                if (xcurrentValues != nullptr)
+                    xcurrentValues->XgetValue (moduleType, channelByte, (juce::uint8) a, (juce::uint8) p, value);
+                auto text = XUtility::XconvertVarToString (parameter->XgetValueType(), value);
+                if (text.isEmpty())
+                    text = " ";
+
+                const auto key = XcreateDSPParameterID (XDSP_CONTROL_PROCESSOR, name, componentId, moduleType,
+                                                        channelByte, (juce::uint8) a, (juce::uint8) p);
+                if (! dorvan->XaddNextStringSegmentToBuffer (key, text))
+                    return false;
+
+                if (isMeter (moduleType))
+                {
+                    if (meterCount > XMETER_LIMIT)
+                    {
+                        ++meterCount;
+                        return false;
+                    }
+                    ++meterCount;
+                }
+            }
+    return true;
+}
