@@ -13,6 +13,20 @@ void XBaseProxy::XobjectClone (XBaseObject*, bool)
     XUtility::XwriteLog (XUtility::XLOG_ERROR, "XBaseProxy::XobjectClone: Does NOT support object clone for Proxy!");
 }
 
+void XBaseProxy::XdeleteWhenUnused (XBaseProxy* proxy)
+{
+    if (proxy == nullptr)
+        return;
+    // A use can be out only on a worker of the pool, so the pool exists then.
+    if (proxy->XgetQueuedUses() > 0)
+        if (auto* pool = XProxyProcessorPool::XgetInstanceIfExists())
+        {
+            pool->XretireProxy (proxy);
+            return;
+        }
+    delete proxy;
+}
+
 bool XBaseProxy::XsetOnlineFlag (bool online)
 {
     return xonline.exchange (online) != online;
