@@ -17,13 +17,11 @@ void XBaseProxy::XdeleteWhenUnused (XBaseProxy* proxy)
 {
     if (proxy == nullptr)
         return;
-    // A use can be out only on a worker of the pool, so the pool exists then.
     if (proxy->XgetQueuedUses() > 0)
-        if (auto* pool = XProxyProcessorPool::XgetInstanceIfExists())
-        {
-            pool->XretireProxy (proxy);
-            return;
-        }
+    {
+        XProxyProcessorPool::getInstance().XretireProxy (proxy);
+        return;
+    }
     delete proxy;
 }
 

@@ -20,6 +20,7 @@
 #include "records/XDSPBernowParameterID.h"
 #include "records/XDSPCorvindaleParameterID.h"
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace
@@ -147,37 +148,41 @@ void XDSPProxyManager::XstartProxyManager()
     xonline = false;
     xreload();
     XconstructParamDataTypeCache();
-    // Each list holds a listener once.
+    XstopProxyManager();   // each list holds the manager once
     if (auto* dorvan = XgetDorvanService())
     {
-        dorvan->XremoveDSPServiceListener (this);
         dorvan->XaddDSPServiceListener (this);
+        xjoinedDorvan = dorvan;
     }
     if (auto* halvorin = XgetHalvorinService())
     {
-        halvorin->XremoveDSPServiceListener (this);
         halvorin->XaddDSPServiceListener (this);
+        xjoinedHalvorin = halvorin;
     }
     if (auto* lua = XLuaDeviceDriverManager::getInstance())
     {
-        lua->XremoveListener (this);
         lua->XaddListener (this);
+        xjoinedLua = true;
     }
     if (auto* timer = XNetworkTimerManager::getInstance())
-        if (! timer->XhasTimerListener (this))
-            timer->XaddTimerListener (this);
+    {
+        timer->XaddTimerListener (this);
+        xjoinedTimer = true;
+    }
 }
 
 void XDSPProxyManager::XstopProxyManager()
 {
-    if (auto* dorvan = XgetDorvanService())
+    if (auto* dorvan = std::exchange (xjoinedDorvan, nullptr))
         dorvan->XremoveDSPServiceListener (this);
-    if (auto* halvorin = XgetHalvorinService())
+    if (auto* halvorin = std::exchange (xjoinedHalvorin, nullptr))
         halvorin->XremoveDSPServiceListener (this);
-    if (auto* lua = XLuaDeviceDriverManager::XgetInstanceIfExists())
-        lua->XremoveListener (this);
-    if (auto* timer = XNetworkTimerManager::XgetInstanceIfExists())
-        timer->XremoveTimerListener (this);
+    if (std::exchange (xjoinedLua, false))
+        if (auto* lua = XLuaDeviceDriverManager::XgetInstanceIfExists())
+            lua->XremoveListener (this);
+    if (std::exchange (xjoinedTimer, false))
+        if (auto* timer = XNetworkTimerManager::XgetInstanceIfExists())
+            timer->XremoveTimerListener (this);
 }
 
 void XDSPProxyManager::XshutdownManager()

@@ -83,7 +83,8 @@ public:
     // and older-family services, the Lua drivers' listeners and the network
     // tick. The 3rd-party and generic services are not joined here.
     void XstartProxyManager();
-    // Leaves every list XstartProxyManager joined.
+    // Leaves every list XstartProxyManager joined (the services it joined,
+    // even when tests have put others in place since).
     void XstopProxyManager();
     // Shutdown: deletes every filed proxy; lookups find nothing afterwards.
     void XshutdownManager();
@@ -229,4 +230,9 @@ private:
     juce::HashMap<juce::int64, int> dataTypes { 101 };
     std::atomic<bool> xonline { false };
     std::atomic<int> xcountdown { 0 };   // message thread (tick, start, online)
+    // What XstartProxyManager joined (left again by XstopProxyManager).
+    XDorvanService* xjoinedDorvan = nullptr;
+    XHalvorinService* xjoinedHalvorin = nullptr;
+    bool xjoinedLua = false;
+    bool xjoinedTimer = false;
 };

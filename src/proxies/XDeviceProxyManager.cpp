@@ -15,6 +15,12 @@ XDeviceProxyManager::XDeviceProxyManager (const char* className) : xclassName (c
 {
 }
 
+void XDeviceProxyManager::XGiveBackUse::operator() (XDeviceProxy* proxy) const
+{
+    if (proxy != nullptr)
+        proxy->XgiveBackQueuedUse();
+}
+
 XDeviceProxyManager::~XDeviceProxyManager()
 {
     const juce::ScopedLock sl (xlock);
@@ -286,6 +292,8 @@ XDeviceProxyManager::XDeviceInfoOutcome XDeviceProxyManager::xapplyDeviceInfo (j
         {
             outcome.proxy = held;
             outcome.existing = true;
+            held->XtakeQueuedUse();
+            outcome.hold.reset (held);
             return outcome;
         }
     }
@@ -318,6 +326,8 @@ XDeviceProxyManager::XDeviceInfoOutcome XDeviceProxyManager::xapplyDeviceInfo (j
     xgiveDefinition (*proxy, *definition);
     outcome.added = xaddDeviceProxy (deviceId, copy->XgetName(), proxy);
     outcome.proxy = proxy;
+    proxy->XtakeQueuedUse();
+    outcome.hold.reset (proxy);
     return outcome;
 }
 

@@ -122,16 +122,17 @@ TEST_F (BernowProxyTest, EachKindWritesAndReadsWithItsCommandWords)
         int parameter;
         juce::var written;
         std::string sentFrame;     // with the path in place of %
-        std::string deviceText;    // what the device holds afterwards, and then answers to a read
+        std::string deviceText;    // what the device holds afterwards
+        std::string readText;      // the device's value before the read
         juce::var readBack;
     };
     const Case cases[] {
-        { "DSP", XDSPBernowProxy::XKIND_DSP, "Gain", 1, juce::var (-12), "Set %:-12", "-12", juce::var (-12) },
-        { "CTL boolean on", XDSPBernowProxy::XKIND_CTL, "Logic", 1, juce::var (true), "SetStr %:1", "1", juce::var (true) },
-        { "CTL boolean off", XDSPBernowProxy::XKIND_CTL, "Logic", 1, juce::var (false), "SetStr %:0", "0", juce::var (false) },
-        { "CTL text", XDSPBernowProxy::XKIND_CTL, "Logic", 2, juce::var ("abc"), "SetStr %:abc", "abc", juce::var ("abc") },
-        { "CTL not cached: an integer", XDSPBernowProxy::XKIND_CTL, "Other", 1, juce::var (7.6), "SetStr %:7", "7", juce::var (7) },
-        { "DSP_BIN", XDSPBernowProxy::XKIND_DSP_BIN, "Logic", 3, juce::var (2.5), "SetStr %:2.5", "2.5", juce::var (2.5) },
+        { "DSP", XDSPBernowProxy::XKIND_DSP, "Gain", 1, juce::var (-12), "Set %:-12", "-12", "30", juce::var (30) },
+        { "CTL boolean on", XDSPBernowProxy::XKIND_CTL, "Logic", 1, juce::var (true), "SetStr %:1", "1", "0", juce::var (false) },
+        { "CTL boolean off", XDSPBernowProxy::XKIND_CTL, "Logic", 1, juce::var (false), "SetStr %:0", "0", "1", juce::var (true) },
+        { "CTL text", XDSPBernowProxy::XKIND_CTL, "Logic", 2, juce::var ("abc"), "SetStr %:abc", "abc", "xyz", juce::var ("xyz") },
+        { "CTL not cached: an integer", XDSPBernowProxy::XKIND_CTL, "Other", 1, juce::var (7.6), "SetStr %:7", "7", "9", juce::var (9) },
+        { "DSP_BIN", XDSPBernowProxy::XKIND_DSP_BIN, "Logic", 3, juce::var (2.5), "SetStr %:2.5", "2.5", "-1.25", juce::var (-1.25) },
     };
     for (const auto& c : cases)
     {
@@ -153,7 +154,7 @@ TEST_F (BernowProxyTest, EachKindWritesAndReadsWithItsCommandWords)
         EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_IDLE);
 
         // A read asks with "Get" / "GetStr" and converts by the data type.
-        fake.setValue (0, path, c.deviceText);
+        fake.setValue (0, path, c.readText);
         proxy->XsetOnlineFlag (false);
         const auto beforeRead = frameCount();
         EXPECT_TRUE (proxy->XperformRemoteCommand (XDSPProxy::XCOMMAND_READ));
@@ -286,8 +287,8 @@ TEST_F (BernowProxyTest, SubscriptionsPushedValuesAndTheReopenedUpdateConnection
     EXPECT_EQ (withoutKeepAlives (fake.updateFrames (0)), Lines { ESC + "Subscribe " + path + ":" + CR });
     EXPECT_EQ (manager->XgetSubscribedPaths ((juce::int64) deviceId), juce::StringArray (juce::String (path)));
 
-    // The device pushes a change of the value on the update connection.
-    fake.setValue (0, path, "-30");
+    // Another client sets the value; the device pushes the change on the update connection.
+    ASSERT_TRUE (t->service.XsendTCPCommand (&record(), juce::String (path), "-30"));
     EXPECT_TRUE (nettest::waitUntil ([&] { return proxy->XcopyValue() == juce::var (-30); }));
     EXPECT_TRUE (proxy->XisValueReceived());
 
@@ -352,8 +353,11 @@ TEST (BernowProxyReaping, SubscribedProxiesOfTwoDevicesGiveOneUnsubscribePerDevi
             for (const auto& f : frames)
                 if (f.rfind (ESC + "Unsubscribe ", 0) == 0)
                     unsubscribes.push_back (f);
+            // One frame with both of this device's paths, in the manager's order.
             const auto& mine = paths[(size_t) i];
-            EXPECT_EQ (unsubscribes, Lines { ESC + "Unsubscribe " + mine[0] + ":;" + mine[1] + ":" + CR });
+            ASSERT_EQ (unsubscribes.size(), 1u);
+            EXPECT_TRUE (unsubscribes[0] == ESC + "Unsubscribe " + mine[0] + ":;" + mine[1] + ":" + CR
+                         || unsubscribes[0] == ESC + "Unsubscribe " + mine[1] + ":;" + mine[0] + ":" + CR) << unsubscribes[0];
         }
         EXPECT_TRUE (morixtest::drainProxyPool());
     }

@@ -406,7 +406,10 @@ TEST_F (ManagerRouting, PeriodicReadsGoToThirdPartyProxiesEveryPeriod)
         dynamic_cast<CountingProxy*> (manager.XobtainDSPProxy (g->XgetDevicePhysicalID(), g.get())),
         dynamic_cast<CountingProxy*> (manager.XobtainDSPProxy (kCurrentDevice, m.get())) };
     for (auto* p : proxies)
+    {
         ASSERT_NE (p, nullptr);
+        p->XacquireProxy();   // bound, as a control holds them
+    }
 
     struct Case { const char* name; int setting; bool online; std::vector<int> ticksWithRead; };
     const Case cases[] {
@@ -435,6 +438,8 @@ TEST_F (ManagerRouting, PeriodicReadsGoToThirdPartyProxiesEveryPeriod)
         EXPECT_EQ (proxies[2]->reads.load(), 0);
     }
     settings.thirdPartyPeriodicRead = saved;
+    for (auto* p : proxies)
+        p->XreleaseProxy();
 }
 
 TEST_F (ManagerRouting, StartJoinsTheTickAndTheLuaDriversOnce)

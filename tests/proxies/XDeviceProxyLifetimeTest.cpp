@@ -122,7 +122,7 @@ TEST (DeviceProxyLifetime, ReplacingAnOfflineProxyWhileTheMessageThreadRemovesIt
     morixtest::LogFileCapture log (1);
     Definitions definitions (models, {}, devices);
     std::vector<std::string> journal;
-    FakeProxyListener client { journal, "" };
+    morixtest::fakes::FakeProxyListener client { journal, "" };
     {
         XDorvanDeviceProxyManager manager;
         manager.XaddProxyListener (&client);
