@@ -120,11 +120,12 @@ namespace
 // text and applies it under the proxy's lock (a change message when it
 // changed); the baseline only looks the key up. The reaping pass also reads
 // each proxy's two counts and asks the older-family service about every
-// remaining device. Limits for a Release build.
+// remaining device. The limits are a guide for a Release build (a Debug
+// build with sanitizers measured about 15 and 1.4).
 int main (int argc, char** argv)
 {
     // The proxies post their change messages through the message manager.
     const juce::ScopedJuceInitialiser_GUI framework;
     return XrunBenchmarksWithRatios (argc, argv, { { "PushedValuesRouted", "BareHashMapLookups", 60.0 },
-                                                   { "ReapingPass", "BareMapWalk", 20.0 } });
+                                                   { "ReapingPass", "BareMapWalk", 10.0 } });
 }
