@@ -1,6 +1,8 @@
 #include "proxies/XDSPProxyManager.h"
 #include "core/app/XSystemSettings.h"
 #include "core/object/XBaseObject.h"
+#include "core/object/XObjectFactory.h"
+#include "core/object/XObjectTypeIdMap.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XDefinitionLibraryManager.h"
@@ -276,6 +278,18 @@ bool XDSPProxyManager::XhasDSPProxy (juce::int64 deviceId, XDSPParameterID* para
     return XfindDSPProxy (deviceId, parameterId) != nullptr;
 }
 
+std::unique_ptr<XDSPProxy> XDSPProxyManager::xcreateProxy (int typeId)
+{
+    // A kind whose class is not built yet makes nothing, without a line.
+    const auto* row = XObjectTypeIdMap::XfindRow (typeId);
+    if (row == nullptr || ! XObjectFactory::XgetConstructor (row->classKey).XisSet())
+        return nullptr;
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (typeId, nullptr));
+    if (dynamic_cast<XDSPProxy*> (made.get()) == nullptr)
+        return nullptr;
+    return std::unique_ptr<XDSPProxy> (static_cast<XDSPProxy*> (made.release()));
+}
+
 XDSPProxy* XDSPProxyManager::XobtainDSPProxy (juce::int64 deviceId, XDSPParameterID* parameterId)
 {
     return xobtain (deviceId, parameterId, false);
@@ -350,12 +364,11 @@ XDSPProxy* XDSPProxyManager::xobtain (juce::int64 deviceId, XDSPParameterID* par
         return nullptr;
     }
 
-    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (type, nullptr));
-    auto* proxy = dynamic_cast<XDSPProxy*> (made.get());
+    auto made = xcreateProxy (type);
+    auto* proxy = made.get();
     if (proxy == nullptr)
         return nullptr;
-    made.release();
-    std::unique_ptr<XDSPProxy> newProxy (proxy);
+    std::unique_ptr<XDSPProxy> newProxy (made.release());
 
     if (online >= 0)
         newProxy->XsetOnlineFlag (online == 1);
@@ -595,12 +608,10 @@ void XDSPProxyManager::xgenericUpdate (const XDSPGenericParameterID* parameterId
         const juce::ScopedLock sl (lock);
         xensureDevice (deviceId);
     }
-    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XPROXY_TYPE_GENERIC, nullptr));
-    auto* proxy = dynamic_cast<XDSPProxy*> (made.get());
+    auto newProxy = xcreateProxy (XPROXY_TYPE_GENERIC);
+    auto* proxy = newProxy.get();
     if (proxy == nullptr)
         return;
-    made.release();
-    std::unique_ptr<XDSPProxy> newProxy (proxy);
     newProxy->XsetOnlineFlag (true);
     newProxy->XinitializeDSPProxyObject (parameterId);
     // The first value is kept as well: the proxy holds what the device said.

@@ -211,6 +211,9 @@ private:
     // Under the lock: the device's entries, made together when missing.
     ParameterMap* xensureDevice (juce::int64 deviceId);
     XDSPProxy* xfindUnlocked (juce::int64 deviceId, juce::int64 key) const;
+    // A proxy of the type id through the object factory; null when its class
+    // has no constructor yet or makes no parameter proxy.
+    static std::unique_ptr<XDSPProxy> xcreateProxy (int typeId);
     // Finds the proxy and takes a use of it under the lock.
     XDSPProxy* xfindAndHold (juce::int64 deviceId, juce::int64 key) const;
     // XobtainDSPProxy; with hold, the proxy comes back held (a queued use).
