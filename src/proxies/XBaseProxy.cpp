@@ -13,6 +13,18 @@ void XBaseProxy::XobjectClone (XBaseObject*, bool)
     XUtility::XwriteLog (XUtility::XLOG_ERROR, "XBaseProxy::XobjectClone: Does NOT support object clone for Proxy!");
 }
 
+void XBaseProxy::XdeleteWhenUnused (XBaseProxy* proxy)
+{
+    if (proxy == nullptr)
+        return;
+    if (proxy->XgetQueuedUses() > 0)
+    {
+        XProxyProcessorPool::getInstance().XretireProxy (proxy);
+        return;
+    }
+    delete proxy;
+}
+
 bool XBaseProxy::XsetOnlineFlag (bool online)
 {
     return xonline.exchange (online) != online;

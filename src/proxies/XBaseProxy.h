@@ -19,9 +19,14 @@
 // argument counts they need and hand every other number to their base, which
 // ends here with a log line and false.
 //
-// The proxy must outlive its queued commands; the acquire and release hooks
-// run on the worker around a queued command (never around a mode-1 call) so
-// that a subclass can count them.
+// The proxy must outlive its queued commands. Loading a worker with a proxy
+// takes a queued use of it, which the worker gives back as its very last
+// touch of the proxy once the command has run (or at once when the thread
+// would not start); an owner removing a proxy hands it to XdeleteWhenUnused,
+// which deletes it at once when no queued use is out, and otherwise leaves it
+// to the worker pool's next tick after the last use came back. The acquire
+// and release hooks run on the worker around a queued command (never around
+// a mode-1 call) so that a subclass can count its holders.
 class XBaseProxy : public XBaseObject,
                    public juce::ChangeBroadcaster,
                    public juce::ActionBroadcaster
@@ -75,6 +80,18 @@ public:
 
     bool XisOnline() const { return xonline.load(); }
 
+    // Queued commands loaded on a worker that have not finished with the
+    // proxy yet. The worker takes one when loaded and gives it back after
+    // the command; giving back is the worker's last touch of the proxy.
+    void XtakeQueuedUse() { ++xqueuedUses; }
+    virtual void XgiveBackQueuedUse() { --xqueuedUses; }
+    int XgetQueuedUses() const { return xqueuedUses.load(); }
+
+    // Deletes a proxy its owner has let go of: now when no queued command
+    // holds it, else once the last one has given its use back (the worker
+    // pool's tick, on the message thread). Null is ignored.
+    static void XdeleteWhenUnused (XBaseProxy* proxy);
+
     // Calls the XperformRemoteCommand of `count` arguments (0 to 8) with the
     // first `count` values; the worker and mode 1 go through it.
     bool XperformRemoteCommandWith (int command, const juce::var* arguments, int count);
@@ -84,4 +101,5 @@ private:
     static bool xunknownCommand (int count, int command);
 
     std::atomic<bool> xonline { false };   // set by service threads and workers, read anywhere
+    std::atomic<int> xqueuedUses { 0 };
 };

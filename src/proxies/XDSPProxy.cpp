@@ -35,6 +35,14 @@ void XDSPProxy::XreleaseProxy()
     }
 }
 
+void XDSPProxy::XgiveBackQueuedUse()
+{
+    const bool unused = useCount.load() < 1;
+    XBaseProxy::XgiveBackQueuedUse();   // the last touch of this proxy
+    if (unused)
+        XDSPProxyManager::XsetProxyReleasedFlag();
+}
+
 bool XDSPProxy::xrefuseRemoteCommand()
 {
     XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDSPProxy->XprocessRemoteCommand: DSPProxy does not support this calling method!");

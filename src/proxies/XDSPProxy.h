@@ -60,6 +60,10 @@ public:
     // manager's proxy-released flag.
     void XacquireProxy() override;
     void XreleaseProxy() override;
+    // A queued command or a value on its way gave the proxy back: when nobody
+    // holds the proxy, the released flag is raised again, since a reaping
+    // pass meanwhile had to leave the proxy filed.
+    void XgiveBackQueuedUse() override;
 
     // Refused for every mode and argument count: "XDSPProxy->
     // XprocessRemoteCommand: DSPProxy does not support this calling method!", false.
@@ -180,7 +184,7 @@ protected:
     juce::var value;   // void until a value was applied
     int state = XSTATE_IDLE;
     std::unique_ptr<XDSPParameterID> parameterId;
-    XDeviceID* deviceRecord = nullptr;   // not owned; cached by XobtainDeviceID
+    std::atomic<XDeviceID*> deviceRecord { nullptr };   // not owned; cached by XobtainDeviceID, cleared by the manager
 
 private:
     bool xqueueJob (int command);

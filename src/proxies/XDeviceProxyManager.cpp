@@ -15,14 +15,23 @@ XDeviceProxyManager::XDeviceProxyManager (const char* className) : xclassName (c
 {
 }
 
+void XDeviceProxyManager::XGiveBackUse::operator() (XDeviceProxy* proxy) const
+{
+    if (proxy != nullptr)
+        proxy->XgiveBackQueuedUse();
+}
+
 XDeviceProxyManager::~XDeviceProxyManager()
 {
     const juce::ScopedLock sl (xlock);
-    // The proxies reachable only by name (and displaced ones) go first.
-    xunfiled.clear();
+    // The proxies reachable only by name (and displaced ones) go first. A
+    // proxy that a queued command still holds goes when the command is done.
+    for (auto* proxy : xunfiled)
+        XBaseProxy::XdeleteWhenUnused (proxy);
+    xunfiled.clear (false);
     xnames.clear();
     for (juce::HashMap<juce::uint64, XDeviceProxy*>::Iterator i (xproxies); i.next();)
-        delete i.getValue();
+        XBaseProxy::XdeleteWhenUnused (i.getValue());
     xproxies.clear();
 }
 
@@ -211,7 +220,7 @@ bool XDeviceProxyManager::xremoveDeviceProxy (juce::uint64 deviceId)
     if (xresetsParameterReferences())
         XDSPProxyManager::getInstance().XresetDeviceReferences ((juce::int64) deviceId);
     if (mml.lockWasGained())
-        delete proxy;
+        XBaseProxy::XdeleteWhenUnused (proxy);   // a queued command on it may still run
     else
     {
         const juce::ScopedLock sl (xlock);
@@ -283,6 +292,8 @@ XDeviceProxyManager::XDeviceInfoOutcome XDeviceProxyManager::xapplyDeviceInfo (j
         {
             outcome.proxy = held;
             outcome.existing = true;
+            held->XtakeQueuedUse();
+            outcome.hold.reset (held);
             return outcome;
         }
     }
@@ -315,6 +326,8 @@ XDeviceProxyManager::XDeviceInfoOutcome XDeviceProxyManager::xapplyDeviceInfo (j
     xgiveDefinition (*proxy, *definition);
     outcome.added = xaddDeviceProxy (deviceId, copy->XgetName(), proxy);
     outcome.proxy = proxy;
+    proxy->XtakeQueuedUse();
+    outcome.hold.reset (proxy);
     return outcome;
 }
 

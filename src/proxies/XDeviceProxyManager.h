@@ -2,6 +2,7 @@
 #include "core/Juce.h"
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class XDeviceID;
 class XDeviceProxy;
@@ -90,12 +91,21 @@ public:
     void xtellProxyUpdated (XDeviceProxy* proxy);
 
 protected:
-    // What a device report came to (xapplyDeviceInfo).
+    // Gives back the use a device report took of its proxy.
+    struct XGiveBackUse
+    {
+        void operator() (XDeviceProxy* proxy) const;
+    };
+
+    // What a device report came to (xapplyDeviceInfo). The proxy is held (a
+    // queued use) until the outcome goes, so that a removal on the message
+    // thread meanwhile leaves its deletion to the worker pool's next tick.
     struct XDeviceInfoOutcome
     {
         XDeviceProxy* proxy = nullptr;   // null: unknown model, or nothing could be made
         bool added = false;              // a new proxy, filed under its id
         bool existing = false;           // a held proxy, to take the record (XupdateDeviceID)
+        std::unique_ptr<XDeviceProxy, XGiveBackUse> hold;
     };
 
     // The shared steps of a device report. A held proxy that is offline and

@@ -21,6 +21,10 @@ XProxyProcessor::~XProxyProcessor()
 
 void XProxyProcessor::XsetCommand (XBaseProxy* target, int command, const juce::var* arguments, int count)
 {
+    if (target != nullptr)
+        target->XtakeQueuedUse();
+    if (xtarget != nullptr)
+        xtarget->XgiveBackQueuedUse();
     xtarget = target;
     xcommand = command;
     for (auto& slot : xarguments)
@@ -36,9 +40,12 @@ bool XProxyProcessor::XstartProcessor()
     if (startThread())
         return true;
     // Never ran: drop the command and let the tick file the worker as idle.
+    auto* target = xtarget;
     xtarget = nullptr;
     for (auto& slot : xarguments)
         slot = juce::var();
+    if (target != nullptr)
+        target->XgiveBackQueuedUse();
     xbusy = false;
     return false;
 }
@@ -61,6 +68,9 @@ void XProxyProcessor::run()
     for (auto& slot : xarguments)
         slot = juce::var();
     xtarget = nullptr;
+    // The last touch of the proxy: once the use is back its owner may delete it.
+    if (target != nullptr)
+        target->XgiveBackQueuedUse();
     xbusy = false;
 }
 
@@ -129,8 +139,14 @@ XProxyProcessorPool::~XProxyProcessorPool()
         if (xbusyList.isEmpty())
             break;
         XClock::XsleepMs (1000);
-        xtick();
+        juce::Array<XBaseProxy*> unused;
+        xtick (unused);
+        for (auto* proxy : unused)
+            delete proxy;
     }
+    for (auto* proxy : xretired)
+        delete proxy;
+    xretired.clear();
 }
 
 XProxyProcessor* XProxyProcessorPool::XgetProcessor()
@@ -148,11 +164,17 @@ XProxyProcessor* XProxyProcessorPool::XgetProcessor()
 
 void XProxyProcessorPool::timerCallback()
 {
-    const juce::ScopedLock sl (lock);
-    xtick();
+    juce::Array<XBaseProxy*> unused;
+    {
+        const juce::ScopedLock sl (lock);
+        xtick (unused);
+    }
+    // Deleted with the pool's lock released: a proxy's destructor is its own.
+    for (auto* proxy : unused)
+        delete proxy;
 }
 
-void XProxyProcessorPool::xtick()
+void XProxyProcessorPool::xtick (juce::Array<XBaseProxy*>& unused)
 {
     // Finished: the command has returned and the thread has gone, so the
     // worker's next start cannot fail on the remains of this run.
@@ -177,6 +199,30 @@ void XProxyProcessorPool::xtick()
         xidleList.add (worker);
         xbusyList.removeFirstMatchingValue (worker);
     }
+
+    for (int i = xretired.size(); --i >= 0;)
+    {
+        auto* proxy = xretired.getUnchecked (i);
+        if (proxy->XgetQueuedUses() <= 0)
+        {
+            xretired.remove (i);
+            unused.add (proxy);
+        }
+    }
+}
+
+void XProxyProcessorPool::XretireProxy (XBaseProxy* proxy)
+{
+    if (proxy == nullptr)
+        return;
+    const juce::ScopedLock sl (lock);
+    xretired.addIfNotAlreadyThere (proxy);
+}
+
+int XProxyProcessorPool::XgetNumRetiredProxies() const
+{
+    const juce::ScopedLock sl (lock);
+    return xretired.size();
 }
 
 int XProxyProcessorPool::XgetNumBusyProcessors() const

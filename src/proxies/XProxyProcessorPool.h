@@ -22,6 +22,7 @@ public:
 
     // Loads the command: target, number and the first `count` (0 to 8) values
     // into the argument slots, each slot's previous value released first.
+    // Takes a queued use of the target (given back after the command).
     void XsetCommand (XBaseProxy* target, int command, const juce::var* arguments, int count);
     // Starts the thread; false when the system would not start one.
     bool XstartProcessor();
@@ -94,15 +95,23 @@ public:
     int XgetNumBusyProcessors() const;
     int XgetNumIdleProcessors() const;
 
+    // Takes over a proxy its owner let go of while queued commands still held
+    // it (XBaseProxy::XdeleteWhenUnused); each tick deletes the retired
+    // proxies whose uses all came back, the destructor what is left.
+    void XretireProxy (XBaseProxy* proxy);
+    int XgetNumRetiredProxies() const;
+
     // Tests: makes XgetProcessor hand out nothing (as when no thread can be had).
     void xsetRefuseProcessorsForTests (bool refuse) { xrefuse = refuse; }
 
 private:
-    void xtick();
+    // Deleted retired proxies are handed back in `unused` for the caller to delete.
+    void xtick (juce::Array<XBaseProxy*>& unused);
 
     mutable juce::CriticalSection lock;   // both lists and every worker's idle budget
     juce::Array<XProxyProcessor*> xbusyList;
     juce::Array<XProxyProcessor*> xidleList;
+    juce::Array<XBaseProxy*> xretired;   // owned
     bool xregisteredWithTimer = false;
     std::atomic<bool> xrefuse { false };
 

@@ -5,6 +5,7 @@
 #include "core/constants/XStartupObjects.h"
 #include "net/XNetworkThreadCleanupManager.h"
 #include "net/XNetworkTimerManager.h"
+#include "proxies/XDSPProxyManager.h"
 #include "ui/app/XDisplaySetup.h"
 #include <cstdlib>
 #include <ctime>
@@ -60,13 +61,16 @@ namespace
     };
 
     // Ends the network singletons after the last test, as the console does at
-    // shutdown: the timer manager first (its watchdog thread must not outlive
+    // shutdown: the DSP proxy manager, the timer manager (its watchdog thread must not outlive
     // the process's static objects), then the clean-up manager. Every test
     // that queues a proxy command makes the timer manager through the pool.
     class NetShutdownEnvironment : public testing::Environment
     {
         void TearDown() override
         {
+            // The DSP proxy manager (and the proxies it holds) first, as the
+            // console does; its maps must not outlive the framework's leak counters.
+            XDSPProxyManager::deleteInstance();
             XNetworkTimerManager::XdeleteInstance();
             XNetworkThreadCleanupManager::XdeleteInstance();
         }

@@ -18,6 +18,11 @@ XLuaDeviceDriverManager* XLuaDeviceDriverManager::getInstance()
     return manager;
 }
 
+XLuaDeviceDriverManager* XLuaDeviceDriverManager::XgetInstanceIfExists()
+{
+    return instance();
+}
+
 void XLuaDeviceDriverManager::XdeleteInstance()
 {
     auto& manager = instance();

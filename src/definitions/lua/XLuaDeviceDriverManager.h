@@ -18,6 +18,8 @@ public:
     static constexpr int kProcessorStopTimeoutMs = 10000;
 
     static XLuaDeviceDriverManager* getInstance();
+    // The registry when one exists; never makes one.
+    static XLuaDeviceDriverManager* XgetInstanceIfExists();
     // Removes every processor and deletes the registry; the next getInstance makes a new one.
     static void XdeleteInstance();
 

@@ -19,6 +19,7 @@
 #include "protocols/generic/XGenericDSPService.h"
 #include "protocols/generic/XKovraService.h"
 #include "protocols/halvorin/XHalvorinService.h"
+#include "proxies/XCorvindaleDeviceProxyManager.h"
 #include "proxies/XDSPProxyManager.h"
 #include "proxies/XDanteDeviceProxyManager.h"
 #include "proxies/XDorvanDeviceProxyManager.h"
@@ -151,6 +152,7 @@ void XLumetConsole::xstopNetworkServices()
         devices->XunregisterFromProxyManagers();
 
     xstep ("shut down DSP proxy manager");
+    XDSPProxyManager::getInstance().XstopProxyManager();
     XDSPProxyManager::getInstance().XshutdownManager();
 
     if (halvorin != nullptr)
@@ -209,6 +211,7 @@ void XLumetConsole::xreleaseProcessObjects()
     XDanteDeviceProxyManager::deleteInstance();
     XHalvorinDeviceProxyManager::deleteInstance();
     XDorvanDeviceProxyManager::deleteInstance();
+    XCorvindaleDeviceProxyManager::deleteInstance();
     XDSPProxyManager::deleteInstance();
 
     xstep ("delete Lua drivers");

@@ -312,6 +312,7 @@ void XLumetConsole::xcreateManagers()
 
     xstep ("DSP proxy manager");
     XDSPProxyManager::getInstance().XinitializeManager();
+    XDSPProxyManager::getInstance().XstartProxyManager();
 }
 
 void XLumetConsole::xshowPortFailures (const juce::Array<int>& failedPorts)

@@ -29,6 +29,9 @@ namespace morixtest::fakes
     {
         const auto key = parameterId.XgetPackedID();
         auto proxy = std::make_unique<FakeDSPBernowProxy> (value, dataTypeCode);
+        // The proxy's own copy of the id (what makes a parameter subscribable), then the given data type.
+        proxy->XinitializeDSPProxyObject (&parameterId);
+        proxy->setDataType (dataTypeCode);
         auto* result = proxy.get();
         XDSPProxyManager::getInstance().XfileDSPProxy (deviceId, key, std::move (proxy));
         filed.emplace_back (deviceId, key);

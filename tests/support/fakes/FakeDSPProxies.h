@@ -159,6 +159,8 @@ namespace morixtest::fakes
             dataType = dataTypeCode;
         }
 
+        void setDataType (int code) { dataType = code; }
+
         // Subscriptions (+1) and unsubscriptions (-1) sent to the device, in order.
         std::vector<int> deviceSubscriptions;
 

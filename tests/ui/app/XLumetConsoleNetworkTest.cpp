@@ -8,6 +8,7 @@
 #include "net/XUDPKovraServer.h"
 #include "protocols/generic/XKovraService.h"
 #include "protocols/halvorin/XHalvorinService.h"
+#include "proxies/XCorvindaleDeviceProxyManager.h"
 #include "proxies/XDSPProxyManager.h"
 #include "proxies/XDanteDeviceProxyManager.h"
 #include "proxies/XDorvanDeviceProxyManager.h"
@@ -105,6 +106,12 @@ TEST_F (ConsoleNetworkTest, services_start_in_order_and_stop_within_their_limits
     EXPECT_EQ (XProxyModes::XdorvanOnlineCheckMode().load(), 0);
     EXPECT_EQ (XProxyModes::XdorvanDeviceFileCheckMode().load(), 0);
     EXPECT_NE (XNetworkTimerManager::XgetInstanceIfExists(), nullptr);
+    // The DSP proxy manager listens to both families' services and the tick.
+    auto* dspManager = XDSPProxyManager::XgetInstanceIfExists();
+    ASSERT_NE (dspManager, nullptr);
+    EXPECT_TRUE (XNetworkTimerManager::XgetInstanceIfExists()->XhasTimerListener (dspManager));
+    // The Corvindale manager, made on first use by the DSP side, goes at shutdown too.
+    ASSERT_NE (XCorvindaleDeviceProxyManager::getInstance(), nullptr);
 
     // The older family's device-information request reached the peer.
     ASSERT_TRUE (peer.waitForCount (1, 3000));
@@ -137,6 +144,7 @@ TEST_F (ConsoleNetworkTest, services_start_in_order_and_stop_within_their_limits
     EXPECT_TRUE (kovra()->XgetStopFlag());
     EXPECT_TRUE (generic()->XgetStopFlag());
     EXPECT_EQ (XKovraDeviceProxyManager::XgetInstanceIfExists(), nullptr);
+    EXPECT_EQ (XCorvindaleDeviceProxyManager::XgetInstanceIfExists(), nullptr);
     EXPECT_EQ (XPhysicalDeviceManager::XgetInstanceIfExists(), nullptr);
     EXPECT_EQ (XDSPProxyManager::XgetInstanceIfExists(), nullptr);
     // Nothing keeps the console's identity past the shutdown.
