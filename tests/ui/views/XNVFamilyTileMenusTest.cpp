@@ -7,6 +7,7 @@
 #include "devices/XHalvorinPhysicalDevice.h"
 #include "devices/XKelpoPhysicalDevice.h"
 #include "devices/XKovraPhysicalDevice.h"
+#include "records/XDanteDeviceID.h"
 #include "records/XKovraDeviceID.h"
 
 using namespace nvtest;
