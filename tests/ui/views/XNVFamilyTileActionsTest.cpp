@@ -11,6 +11,7 @@
 #include "records/XKovraDeviceID.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMessageLoop.h"
+#include "ui/app/XDialogSingletons.h"
 #include "ui/kit/XModalDialogResults.h"
 #include "ui/setup/XDanteDeviceSetupDialog.h"
 #include "ui/setup/XDeviceForceDanteSetupDialog.h"
@@ -126,7 +127,8 @@ TEST_F (XNVFamilyActions, login_hands_the_upper_case_text_and_a_refusal_shows_me
     boxes.clear();
     t.XperformPopupAction (1);
     ASSERT_EQ (boxes.size(), 2u);
-    EXPECT_EQ (boxes[1].kind, Kind::warning);
+    EXPECT_EQ (XDialogs::XgetIcon (boxes[1]), juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (boxes[1].title, XgetUIText (341));
     EXPECT_EQ (boxes[1].message, XgetMessageText (47));
     EXPECT_EQ (t.getTooltip(), XgetDeviceMessageText (26));
 }
@@ -354,7 +356,7 @@ TEST_F (XNVFamilyActions, design_export_chooses_a_file_and_reports_the_result)
     succeeds = false;
     t.XperformPopupAction (12);
     ASSERT_EQ (boxes.size(), 2u);
-    EXPECT_EQ (boxes[1].kind, Kind::warning);
+    EXPECT_EQ (XDialogs::XgetIcon (boxes[1]), juce::MessageBoxIconType::WarningIcon);
     EXPECT_EQ (boxes[1].message, XgetMessageText (136));
 }
 
@@ -398,4 +400,19 @@ TEST_F (XNVFamilyActions, the_family_tiles_pass_the_remove_request_and_log_ids_t
     EXPECT_EQ (lines, (std::vector<std::string> { "l remove" }));
     t.XperformPopupAction (8);
     EXPECT_EQ (errors(), (std::vector<std::string> { "XGUIComponent->XperformPopupAction : Invalid Popup menu action ID=8" }));
+}
+
+TEST_F (XNVFamilyActions, the_console_releases_the_setup_dialogs_with_the_other_dialogs)
+{
+    XDeviceSetupDialog::XgetInstance();
+    XDeviceForceDanteSetupDialog::XgetInstance();
+    XDeviceWithDanteSetupDialog::XgetInstance();
+    XKovraDeviceSetupDialog::XgetInstance();
+    EXPECT_EQ (XDeviceSetupDialog::XgetInstance(), XDeviceSetupDialog::XgetInstance());
+    XdestroyAllDialogs();
+    EXPECT_EQ (XDeviceSetupDialog::XgetInstanceIfExists(), nullptr);
+    EXPECT_EQ (XDeviceForceDanteSetupDialog::XgetInstanceIfExists(), nullptr);
+    EXPECT_EQ (XDeviceWithDanteSetupDialog::XgetInstanceIfExists(), nullptr);
+    EXPECT_EQ (XDanteDeviceSetupDialog::XgetInstanceIfExists(), nullptr);
+    EXPECT_EQ (XKovraDeviceSetupDialog::XgetInstanceIfExists(), nullptr);
 }

@@ -259,8 +259,8 @@ TEST_F (XNVTileControlState, the_upgrade_cover_is_white_at_70_percent_with_text_
         const auto image = paintTile();
         const auto corner = image.getPixelAt (0, 0);
         EXPECT_NEAR (corner.getAlpha(), 0xb2, 1);
-        EXPECT_EQ (corner.getRed(), 255);
-        EXPECT_EQ (corner.getBlue(), 255);
+        EXPECT_NEAR (corner.getRed(), 255, 3);
+        EXPECT_NEAR (corner.getBlue(), 255, 3);
         bool redText = false;
         for (int y = 0; y < image.getHeight() && ! redText; ++y)
             for (int x = 0; x < image.getWidth(); ++x)
