@@ -50,6 +50,7 @@ int XDorvanDeviceDefinition::XloadXML (const juce::XmlElement* element)
     can = e.flag ("CAN");
     presetTrigger = e.flag ("PRESET_TRIGGER");
     recoveryModule = e.flag ("BRELT_RECOVERY");
+    installOnly = e.flag ("INSTALL_ONLY");
 
     excludeProjectType = e.text ("EXCLUDE_PROJECT_TYPE");
 

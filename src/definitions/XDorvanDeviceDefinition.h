@@ -36,6 +36,8 @@ public:
     bool XhasCAN() const { return can; }
     bool XhasPresetTrigger() const { return presetTrigger; }
     bool XhasRecoveryModule() const { return recoveryModule; }
+    // INSTALL_ONLY: the device is installed as it comes, never designed.
+    bool XisInstallOnly() const { return installOnly; }
     const juce::String& XgetExcludeProjectType() const { return excludeProjectType; }
 
     XDeviceProcessorDefinition* XgetProcessorDefinition() const { return processor; }
@@ -60,6 +62,7 @@ private:
     juce::uint16 maxHWMicPreChannels = 0, maxHWLogicOutChannels = 0;
     juce::uint16 maxAnalogIn = 0, maxAnalogOut = 0, maxPhantom = 0;
     bool scheduler = false, controller = false, can = false, presetTrigger = false, recoveryModule = false;
+    bool installOnly = false;
     juce::String excludeProjectType;
     XDeviceProcessorDefinition* processor = nullptr;
     XDeviceModelDefinition* deviceModel = nullptr;

@@ -1,6 +1,6 @@
 #include "devices/XCorvindaleDSPPhysicalDevice.h"
 #include "core/object/XObjectFactory.h"
-#include "proxies/XDeviceProxy.h"
+#include "proxies/XCorvindaleDeviceProxy.h"
 
 namespace
 {
@@ -13,3 +13,27 @@ XCorvindaleDSPPhysicalDevice::XCorvindaleDSPPhysicalDevice (XDeviceProxy* proxy)
 }
 
 XCorvindaleDSPPhysicalDevice::~XCorvindaleDSPPhysicalDevice() = default;
+
+XCorvindaleDSPDeviceProxy* XCorvindaleDSPPhysicalDevice::xgetCorvindaleProxy() const
+{
+    return dynamic_cast<XCorvindaleDSPDeviceProxy*> (XgetProxy());
+}
+
+const void* XCorvindaleDSPPhysicalDevice::XgetDeviceSchematicData (int& length)
+{
+    length = 0;
+    auto* proxy = xgetCorvindaleProxy();
+    return proxy != nullptr ? proxy->XgetDeviceSchematic().XgetData (length) : nullptr;
+}
+
+juce::String XCorvindaleDSPPhysicalDevice::XgetDeviceSchematicText()
+{
+    auto* proxy = xgetCorvindaleProxy();
+    return proxy != nullptr ? proxy->XgetDeviceSchematic().XgetText() : juce::String();
+}
+
+juce::int32 XCorvindaleDSPPhysicalDevice::XgetProxyValue()
+{
+    auto* proxy = xgetCorvindaleProxy();
+    return proxy != nullptr ? proxy->XgetKeptValue() : 0;
+}

@@ -35,4 +35,16 @@ public:
     virtual void XsetSamplingRateIndex (int index) = 0;
     // The schematic's DSP type, sampling-rate index and core count.
     virtual void XgetSchematicInfo (int& dspType, int& samplingRateIndex, int& coreCount) const = 0;
+
+    // --- building a schematic from a device's stored design --------------------------------
+    // Every component's current values made anew for the device's 64-bit id.
+    virtual bool XrebuildCurrentValueLists (juce::uint64 deviceId) = 0;
+    // Sets one value of a preset in the component of the id (the preset is
+    // made when the component has none); false for an unknown component.
+    virtual bool XsetPresetValue (int presetId, juce::uint16 componentId, juce::uint8 moduleType, juce::uint8 channel,
+                                  juce::uint8 aux, juce::uint8 parameter, const juce::var& value) = 0;
+    // Takes every IO card module out of the schematic.
+    virtual bool XclearAllCardModulesFromSchematic() = 0;
+    // Writes the schematic as a Schematic.xml file (option 1: an export).
+    virtual bool XsaveSchematicXML (const juce::File& target, int saveOption) = 0;
 };

@@ -1,6 +1,8 @@
 #include "devices/XDorvanControlPhysicalDevice.h"
 #include "core/object/XObjectFactory.h"
-#include "proxies/XDeviceProxy.h"
+#include "proxies/XDorvanControlDeviceProxy.h"
+#include "proxies/XRemoteCommands.h"
+#include "records/XHalvorinPanelConfig.h"
 
 namespace
 {
@@ -13,3 +15,9 @@ XDorvanControlPhysicalDevice::XDorvanControlPhysicalDevice (XDeviceProxy* proxy)
 
 XDorvanControlPhysicalDevice::~XDorvanControlPhysicalDevice() = default;
 
+
+bool XDorvanControlPhysicalDevice::XrequestPanelConfigPush (XHalvorinPanelConfig* panel, const juce::String& deviceName)
+{
+    return xqueuePushCommand (dynamic_cast<XDorvanControlDeviceProxy*> (XgetProxy()), XRemoteCommands::XLOAD_PANEL_CONFIG,
+                              { juce::var (panel), deviceName });
+}

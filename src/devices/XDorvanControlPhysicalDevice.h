@@ -1,6 +1,8 @@
 #pragma once
 #include "devices/XHalvorinPhysicalDevice.h"
 
+class XHalvorinPanelConfig;
+
 // A current-family control device (object type 320009, proxy
 // XDorvanControlDeviceProxy); it speaks the older family's protocol, so it
 // keeps the older family's firmware operations. Its tile is the Vistap panel's.
@@ -13,4 +15,9 @@ public:
     ~XDorvanControlPhysicalDevice() override;
 
     int XgetNetworkViewGUIObjectID() override { return XNETWORK_VIEW_ID; }
+
+    // Command 19 on the control device's proxy: the panel configuration
+    // record and the device name; once queued the status is set pending.
+    // False without a proxy of the kind.
+    bool XrequestPanelConfigPush (XHalvorinPanelConfig* panel, const juce::String& deviceName);
 };

@@ -23,7 +23,7 @@ XDorvanDSPPhysicalDevice::~XDorvanDSPPhysicalDevice() = default;
 
 bool XDorvanDSPPhysicalDevice::XupgradeFirmware (int kind, int option, const juce::String& file, juce::String& error)
 {
-    const auto bootId = XgetDefinitionBootID();
+    const auto bootId = XgetBootID();
     auto* record = dynamic_cast<XDorvanDeviceID*> (XgetDeviceIDRecord());
     if (kind != XBernowFirmware::XFIRMWARE_TYPE_DORVAN || dynamic_cast<XDorvanDSPDeviceProxy*> (XgetProxy()) == nullptr
         || bootId == 0 || record == nullptr)

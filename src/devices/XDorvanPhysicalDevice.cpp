@@ -58,7 +58,7 @@ bool XDorvanPhysicalDevice::XupgradeFirmware (int kind, int, const juce::String&
     }
     if (kind == 4)
     {
-        const auto bootId = XgetDefinitionBootID();
+        const auto bootId = XgetBootID();
         if (bootId == 0 || ! image->XvalidateFirmwareType (bootId, 0, error))
         {
             xdropCurrentFirmware();
@@ -78,7 +78,7 @@ bool XDorvanPhysicalDevice::XstartNetworkRecovery (int kind, const juce::String&
         error = XgetMessageText (messageOffline);
         return false;
     }
-    const auto bootId = XgetDefinitionBootID();
+    const auto bootId = XgetBootID();
     if ((kind != XDorvanRecoveryFirmware::XKIND_DORVAN && kind != XDorvanRecoveryFirmware::XKIND_BRELT) || bootId == 0
         || bootId != XDorvanRecoveryFirmware::XreadFirmwareFileBootID (file))
     {
@@ -107,7 +107,7 @@ bool XDorvanPhysicalDevice::XstartUSBRecovery (int kind, const juce::String& tar
         return false;
     auto* image = xcreateRecoveryFirmware (kind);
     xsetCurrentFirmware (image);
-    const auto bootId = XgetDefinitionBootID();
+    const auto bootId = XgetBootID();
     if (bootId == 0 || ! image->XloadRecoveryFile (XDorvanRecoveryFirmware::XKIND_DORVAN, file))
     {
         error = XgetMessageText (messageLoadError);
@@ -128,7 +128,7 @@ bool XDorvanPhysicalDevice::XstartUSBRecovery (int kind, const juce::String& tar
 
 bool XDorvanPhysicalDevice::xupgradePackageFirmware (int kind, int option, const juce::String& file, juce::String& error)
 {
-    const auto bootId = XgetDefinitionBootID();
+    const auto bootId = XgetBootID();
     if (bootId == 0 || dynamic_cast<XDorvanDeviceID*> (XgetDeviceIDRecord()) == nullptr)
         return false;
     if (! XgetProxy()->XisOnline())

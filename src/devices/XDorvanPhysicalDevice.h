@@ -1,6 +1,7 @@
 #pragma once
 #include "devices/XHalvorinPhysicalDevice.h"
 
+class XDorvanDeviceID;
 class XDorvanDeviceProxy;
 
 // The common base of the current family's physical devices (never made by
@@ -31,8 +32,37 @@ public:
     bool XstartUSBRecovery (int kind, const juce::String& targetPath, const juce::String& file,
                             juce::String& error) override;
 
+    // --- remote operations (XDorvanPhysicalDeviceRemote.cpp) ------------------------------------
+    // Command 43 with the text on the current-family proxy; false without one.
+    bool XsendCommand43 (const juce::String& text);
+    // SetStr "/Dev/FirmwareRun" "8" through the current family's service,
+    // without waiting for a reply: whether it was sent (false without a
+    // current-family proxy and record).
+    bool XsendFirmwareRunCommand();
+
+    // Readers (default in brackets: without a current-family proxy, record or definition).
+    // CARD_DANTE [0].
+    int XgetDanteCardID();
+    // CARD_n of slots 0 to 23 [0, also for any other index].
+    int XgetSlotCardID (int slotIndex);
+    int XgetIOCardMax();
+    bool XisDanteOptionAvailable();
+    bool XisIOCardConfigurable();
+    bool XisInstallOnly();
+    // The flag the proxy keeps of the device's runtime log file [false].
+    bool XgetProxyFileFlag();
+
+    // Whether the cards a project plans (by slot, and the planned audio-network
+    // card) may replace those the device reports: a planned card differing
+    // from an installed one must be listed in AFFELIATES of the installed
+    // card's definition (an installed card without definition takes
+    // anything); only slots 0 to 23 count. Missing data count as no card.
+    bool XcheckCardCompatibility (const juce::Array<int>& plannedCardIDs, int plannedDanteCardID);
+
 protected:
     XDorvanDeviceProxy* xgetDorvanProxy() const;
+    // The current-family record of the current-family proxy; null without.
+    XDorvanDeviceID* xgetDorvanRecord() const;
     // The wall-panel package upgrade of the Drask IO and Temra devices, once
     // their own proxy kind was checked: kind 4 only, a package checked,
     // loaded and type-checked against BOOT_ID, queued with command 23.

@@ -42,7 +42,7 @@ XDorvanDeviceDefinition* XHalvorinPhysicalDevice::XgetDeviceDefinition() const
     return proxy != nullptr ? proxy->XgetDeviceDefinition() : nullptr;
 }
 
-juce::uint16 XHalvorinPhysicalDevice::XgetDefinitionBootID() const
+juce::uint16 XHalvorinPhysicalDevice::XgetBootID() const
 {
     auto* definition = XgetDeviceDefinition();
     return definition != nullptr ? definition->XgetBootID() : (juce::uint16) 0;
@@ -94,15 +94,6 @@ bool XHalvorinPhysicalDevice::XgetDanteDeviceDHCP (int interfaceNumber)
         return dante->XgetDanteDeviceDHCP (interfaceNumber);
     auto* proxy = xgetFamilyProxy();
     return proxy != nullptr && proxy->XgetDanteDeviceDHCP1();
-}
-
-bool XHalvorinPhysicalDevice::XsetProxyStopRequest()
-{
-    auto* proxy = xgetFamilyProxy();
-    if (proxy == nullptr || ! proxy->XisUSBUpgradeBusy())
-        return false;
-    proxy->XsetUSBStopRequest (true);
-    return true;
 }
 
 void XHalvorinPhysicalDevice::actionListenerCallback (const juce::String& message)
@@ -157,7 +148,7 @@ bool XHalvorinPhysicalDevice::XupgradeFirmware (int kind, int, const juce::Strin
     }
     if (kind == 1)
     {
-        const auto bootId = XgetDefinitionBootID();
+        const auto bootId = XgetBootID();
         if (bootId == 0 || ! xfirmware->XvalidateFirmwareType (bootId, 0, error))
         {
             xdropCurrentFirmware();
@@ -179,7 +170,7 @@ bool XHalvorinPhysicalDevice::XstartUSBRecovery (int kind, const juce::String& t
     if ((kind != 0 && kind != 1) || xgetFamilyProxy() == nullptr)
         return false;
     xsetCurrentFirmware (xcreateBernowFirmware());
-    const auto bootId = XgetDefinitionBootID();
+    const auto bootId = XgetBootID();
     if (bootId == 0 || ! xfirmware->XloadFirmwareFile (1, file, error))
     {
         xdropCurrentFirmware();

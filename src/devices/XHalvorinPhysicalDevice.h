@@ -3,6 +3,7 @@
 #include "net/XBernowFirmware.h"
 #include "net/XBernowNetworkConfig.h"
 
+class XDeviceCapabilities;
 class XDorvanDeviceDefinition;
 class XDorvanFirmware;
 class XDorvanRecoveryFirmware;
@@ -64,10 +65,101 @@ public:
     virtual bool XstartUSBRecovery (int kind, const juce::String& targetPath, const juce::String& file,
                                     juce::String& error);
 
+    // --- remote operations (XHalvorinPhysicalDeviceRemote.cpp) ----------------------------------
+    // Each queues its numbered command with its arguments, in order, on the
+    // family proxy's workers: true once queued. Without a proxy of the family
+    // nothing is queued and the answer is false; a proxy that gets no worker
+    // logs it and answers false.
+    bool XrunRemoteCommand0();
+    bool XsendCommand1 (const juce::String& text);
+    bool XsendCommand2 (bool on);
+    bool XsendCommand3 (bool on);
+    bool XsendCommand4 (const juce::String& text);
+    bool XrunRemoteCommand9();
+    bool XrunRemoteCommand10();
+    bool XsendCommand11 (const juce::String& text);
+    bool XrunRemoteCommand12();
+    bool XrunRemoteCommand16();
+    bool XrunRemoteCommand25();
+    // The four address bytes as one 32-bit integer, the first byte most
+    // significant; 0 for a null address.
+    bool XsendCommand26 (const juce::uint8* address);
+    bool XsendCommand27 (bool flag, const juce::String& text);
+
+    // Command 5 with a new network configuration record, which becomes the
+    // device's: the control interface as the proxy reports it (DNS zero),
+    // the audio-network interfaces 0 and 1 from the arguments (four bytes
+    // each; null reads as zeros). Without a proxy of the family: false and
+    // the record stays as it was.
+    bool XsetNetworkConfig (const juce::uint8* ip0, const juce::uint8* mask0, const juce::uint8* gateway0, bool dhcp0,
+                            const juce::uint8* ip1, const juce::uint8* mask1, const juce::uint8* gateway1, bool dhcp1);
+    // Command 5 with a new record (the device's even without a proxy): the
+    // control interface from the arguments, the audio-network interfaces
+    // below the paired Dante proxy's interface count (at most 0 and 1) as it
+    // reports them, the others zero. False without a proxy of the family.
+    bool XsetControlNetworkConfig (const juce::uint8* ip, const juce::uint8* mask, const juce::uint8* gateway, bool dhcp,
+                                   const juce::uint8* dns);
+
+    // The proxy's online flag cleared: true when there was a family proxy.
+    bool XsetProxyOffline();
+    // Whether the family proxy runs an operation the user may stop (a USB upgrade).
+    bool XisProxyOperationRunning();
     // The user's cancel of a running USB upgrade: when the family proxy's
     // USB load is busy, asks it to stop (it ends at its next poll): true;
     // otherwise false.
     bool XsetProxyStopRequest();
+    // Hands the password to the proxy (stored as LOCAL_PASS; accepted with
+    // the force flag, without a device password, or when it matches), then
+    // has the physical device manager rewrite the devices list, also without
+    // proxy. The proxy's answer; false without proxy.
+    bool XupdateProxyAndSaveDeviceList (const juce::String& password, bool force);
+    // The device password (PASSWORD0); empty without a family proxy.
+    juce::String XgetDevicePassword();
+    bool XhasDevicePassword();
+    // The device password is empty or equals the local one.
+    bool XisDeviceUnlocked();
+
+    // --- readers (default in brackets: without a family proxy, record or definition) -----------
+    // From the record's flags word: 0 when bit 3 is set (older major
+    // firmware), else 1 when bit 2 is set (older minor), else 2; 2 also when
+    // the proxy holds no record [0].
+    int XgetDeviceMode();
+    // FWTYPE of the definition [0].
+    int XgetFirmwareTypeCode();
+    // DANTE of the definition; for a current-family record also
+    // DANTE_OPTION_AVAILABLE and a card in CARD_DANTE [false].
+    bool XhasDanteInterface();
+    bool XisUpgrading();
+    bool XisClockCheckSupported();
+    // BRELT_RECOVERY of both the definition and the current-family record [false].
+    bool XisFeatureEnabled();
+    bool XisIOFirmwareUpgradeSupported();
+    bool XisFPFirmwareUpgradeSupported();
+    bool XisFirmwareUpgradeSupported();
+    bool XisMuteSupported();
+    bool XisFlashSupported();
+    bool XisClearDataSupported();
+    bool XisSetNetSupported();
+    bool XisNetTestSupported();
+    bool XisSetPasswordSupported();
+    bool XisRemoteResetSupported();
+    juce::String XgetTimeZone();
+    bool XisNTPEnabled();
+    // The DNS server address, four bytes [null].
+    const juce::uint8* XgetProxyNetworkSetting();
+    // The text id of the UDP test's state (command 10) and of the other
+    // network test's (command 9): states 0, 1, 2, 3 give 56, 60, 57, 58 [59].
+    int XgetUDPTestStateTextID();
+    int XgetNetworkTestStateTextID();
+    // Copies of what the proxy keeps [zeros, empty, null and zeros].
+    void XgetProxyValuePair (juce::int32& first, juce::int32& second);
+    void XgetProxyText (juce::String& text);
+    void XgetProxyDataBlock (const void*& data, juce::int32& length, juce::int32& tag);
+
+    // --- XProjectPhysicalDeviceInterface --------------------------------------------------------
+    int XgetFirmwareMode() override { return XgetDeviceMode(); }
+    bool XisPasswordProtected() override { return XhasDevicePassword(); }
+    bool XisLoggedIn() override { return XisDeviceUnlocked(); }
 
     // The USB upgrade messages of a family proxy: "l" progress (false,
     // false), "m" completed (true, false), "n" failed (false, true) to
@@ -77,7 +169,9 @@ public:
     // The proxy's device definition when the proxy is of the family; null otherwise.
     XDorvanDeviceDefinition* XgetDeviceDefinition() const;
     // BOOT_ID of the definition; 0 without one.
-    juce::uint16 XgetDefinitionBootID() const;
+    juce::uint16 XgetBootID() const;
+    // The definition's flags, false without one (XDeviceCapabilities).
+    bool xdefinitionFlag (bool (XDeviceCapabilities::*flag)() const) const;
 
     // The image of the last attempt; null when there is none.
     XBernowFirmware* XgetCurrentFirmware() const { return xfirmware.get(); }

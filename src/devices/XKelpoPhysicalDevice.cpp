@@ -1,6 +1,9 @@
 #include "devices/XKelpoPhysicalDevice.h"
 #include "core/object/XObjectFactory.h"
 #include "proxies/XDeviceProxy.h"
+#include "proxies/XKelpoDeviceProxy.h"
+#include "proxies/XRemoteCommands.h"
+#include "records/XHalvorinPanelConfig.h"
 
 namespace
 {
@@ -13,3 +16,10 @@ XKelpoPhysicalDevice::XKelpoPhysicalDevice (XDeviceProxy* proxy) : XDorvanPhysic
 
 XKelpoPhysicalDevice::~XKelpoPhysicalDevice() = default;
 
+
+bool XKelpoPhysicalDevice::XrequestPanelConfigPush (XHalvorinPanelConfig* panel, const juce::String& driverText,
+                                                 const juce::String& deviceName)
+{
+    return xqueuePushCommand (dynamic_cast<XKelpoDeviceProxy*> (XgetProxy()), XRemoteCommands::XLOAD_PANEL_CONFIG,
+                              { juce::var (panel), driverText, deviceName });
+}

@@ -8,7 +8,6 @@
 #include "proxies/XDeviceProxy.h"
 #include "records/XDanteDeviceID.h"
 #include "records/XDeviceID.h"
-#include "records/XDorvanDeviceID.h"
 
 namespace
 {
@@ -492,11 +491,32 @@ void XPhysicalDevice::XgetReportedRoles (bool& scheduler, bool& controller, juce
 {
     scheduler = controller = false;
     schedulerHash = controllerHash = {};
-    auto* record = dynamic_cast<XDorvanDeviceID*> (XgetDeviceIDRecord());
-    if (record == nullptr)
-        return;
-    scheduler = record->XgetScheduler();
-    controller = record->XgetController();
-    schedulerHash = record->XgetSchedulerHash();
-    controllerHash = record->XgetControllerHash();
+}
+
+bool XPhysicalDevice::xqueueRemoteCommand (XBaseProxy* proxy, int command, std::initializer_list<juce::var> arguments)
+{
+    if (proxy == nullptr || arguments.size() > (size_t) XBaseProxy::XMAX_ARGUMENTS)
+        return false;
+    const juce::var* a = arguments.begin();
+    constexpr int q = XBaseProxy::XMODE_QUEUE;
+    switch (arguments.size())
+    {
+        case 0: return proxy->XprocessRemoteCommand (q, command);
+        case 1: return proxy->XprocessRemoteCommand (q, command, a[0]);
+        case 2: return proxy->XprocessRemoteCommand (q, command, a[0], a[1]);
+        case 3: return proxy->XprocessRemoteCommand (q, command, a[0], a[1], a[2]);
+        case 4: return proxy->XprocessRemoteCommand (q, command, a[0], a[1], a[2], a[3]);
+        case 5: return proxy->XprocessRemoteCommand (q, command, a[0], a[1], a[2], a[3], a[4]);
+        case 6: return proxy->XprocessRemoteCommand (q, command, a[0], a[1], a[2], a[3], a[4], a[5]);
+        case 7: return proxy->XprocessRemoteCommand (q, command, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+        default: return proxy->XprocessRemoteCommand (q, command, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    }
+}
+
+bool XPhysicalDevice::xqueuePushCommand (XBaseProxy* proxy, int command, std::initializer_list<juce::var> arguments)
+{
+    if (! xqueueRemoteCommand (proxy, command, arguments))
+        return false;
+    XsetProxyStatusPending();
+    return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include "model/XNamedComponent.h"
 #include <functional>
+#include <initializer_list>
 #include "project/XProjectPhysicalDeviceInterface.h"
 
+class XBaseProxy;
 class XDeviceID;
 class XDeviceProxy;
 class XDanteDeviceProxy;
@@ -135,7 +137,7 @@ public:
     bool XisLoggedIn() override;
     // The main family's DSP class.
     bool XisMainFamilyDSPDevice() override;
-    // From the main-family identity record of the proxy.
+    // False, false and empty here; the main family's DSP class reads its record.
     void XgetReportedRoles (bool& scheduler, bool& controller, juce::String& schedulerHash,
                             juce::String& controllerHash) override;
 
@@ -230,6 +232,13 @@ protected:
     }
 
     void xcallStatusListeners (const std::function<void (XPhysicalDeviceStatusListener*)>& f);
+
+    // Queues the numbered remote command with its arguments (0 to 8) on the
+    // proxy's workers (mode 0): the proxy's answer, false without proxy.
+    static bool xqueueRemoteCommand (XBaseProxy* proxy, int command, std::initializer_list<juce::var> arguments = {});
+    // The same for a design or panel push: once queued the status is set
+    // pending (XsetProxyStatusPending); refused, the status stays.
+    bool xqueuePushCommand (XBaseProxy* proxy, int command, std::initializer_list<juce::var> arguments);
 
 private:
     void xdispatchDanteMessage (XDanteDeviceProxy& dante, const juce::String& message);

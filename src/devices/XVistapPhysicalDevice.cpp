@@ -2,6 +2,8 @@
 #include "core/object/XObjectFactory.h"
 #include "proxies/XDeviceProxy.h"
 #include "proxies/XVistapDeviceProxy.h"
+#include "proxies/XRemoteCommands.h"
+#include "records/XHalvorinPanelConfig.h"
 #include "text/XLocalisedText.h"
 
 namespace
@@ -33,4 +35,11 @@ bool XVistapPhysicalDevice::XupgradeFirmware (int kind, int, const juce::String&
     }
     // The proxy queues command 23 (a refusal: message 214, the image stays current).
     return proxy->XstartFirmwareUpgrade (XgetCurrentFirmware(), error);
+}
+
+bool XVistapPhysicalDevice::XrequestPanelConfigPush (XHalvorinPanelConfig* panel, const juce::String& driverText,
+                                                 const juce::String& deviceName)
+{
+    return xqueuePushCommand (dynamic_cast<XVistapDeviceProxy*> (XgetProxy()), XRemoteCommands::XLOAD_PANEL_CONFIG,
+                              { juce::var (panel), driverText, deviceName });
 }

@@ -122,7 +122,7 @@ public:
     // --- Schematic.xml ---------------------------------------------------------------------------
     // Through "temp_Schematic.xml" in the data folder and an atomic replace.
     // Option 0 when a device compiles its design, 1 for an export.
-    bool XsaveSchematicXML (const juce::File& target, int saveOption);
+    bool XsaveSchematicXML (const juce::File& target, int saveOption) override;
     bool XloadSchematicXML (const juce::File& source);
 
     // --- figures and set-up ---------------------------------------------------------------------------
@@ -209,9 +209,9 @@ public:
     bool XhasPreset (int presetId) override;
     void XcollectPresetParameters (juce::Array<XModulePresetValue*>& list, int presetId, const juce::String& device);
     bool XsetPresetValue (int presetId, juce::uint16 componentId, juce::uint8 moduleType, juce::uint8 channel,
-                          juce::uint8 aux, juce::uint8 parameter, const juce::var& value);
+                          juce::uint8 aux, juce::uint8 parameter, const juce::var& value) override;
     // Every component's current values generated anew, read from the device's proxy.
-    bool XrebuildCurrentValueLists (juce::uint64 deviceId);
+    bool XrebuildCurrentValueLists (juce::uint64 deviceId) override;
     bool XgetModuleParameterName (int moduleCompId, int parameterNumber, juce::String& name) override;
     bool XgetModuleParameterRange (int moduleCompId, int parameterNumber, double& maximum, double& minimum,
                                    int& rawMaximum, int& rawMinimum, juce::String& unit) override;
@@ -240,7 +240,7 @@ public:
     bool XreplaceCardModuleToSchematic (int definitionId, int slot, int channelCount);
     bool XreplaceNetworkCardModuleToSchematic (int definitionId, int slot, int channelCount);
     bool xclearCardModuleFromSchematic (int slot);
-    bool XclearAllCardModulesFromSchematic();
+    bool XclearAllCardModulesFromSchematic() override;
     void xreOrderCardModulesInSchematic();
     juce::Array<XDSPPhysicalIOCardComponent*> XgetCardModules() const;
 

@@ -1,5 +1,7 @@
 #pragma once
 #include "proxies/XDeviceProxy.h"
+#include "proxies/XDeviceSchematicCopy.h"
+#include <atomic>
 
 class XObjectDefinition;
 
@@ -18,9 +20,19 @@ private:
     XObjectDefinition* xdefinition = nullptr;
 };
 
-// The online proxy of a Corvindale DSP processor (object type 300016).
+// The online proxy of a Corvindale DSP processor (object type 300016). It
+// keeps the schematic it read from the device (with a text) and a 32-bit value.
 class XCorvindaleDSPDeviceProxy : public XCorvindaleDeviceProxy
 {
 public:
     explicit XCorvindaleDSPDeviceProxy (XDeviceID* identity) : XCorvindaleDeviceProxy (identity) {}
+
+    XDeviceSchematicCopy& XgetDeviceSchematic() { return xschematic; }
+    const XDeviceSchematicCopy& XgetDeviceSchematic() const { return xschematic; }
+    void XsetKeptValue (juce::int32 value) { xvalue = value; }
+    juce::int32 XgetKeptValue() const { return xvalue.load(); }
+
+private:
+    XDeviceSchematicCopy xschematic;
+    std::atomic<juce::int32> xvalue { 0 };
 };

@@ -11,3 +11,15 @@ XDorvanDSPDeviceProxy::XDorvanDSPDeviceProxy (XDeviceID* identity) : XDorvanDevi
 }
 
 XDorvanDSPDeviceProxy::~XDorvanDSPDeviceProxy() = default;
+
+void XDorvanDSPDeviceProxy::XsetDevicePresets (XDSPDorvanPreset* presets)
+{
+    const juce::ScopedLock sl (xpresetLock);
+    xpresets = presets;
+}
+
+XDSPDorvanPreset::Ptr XDorvanDSPDeviceProxy::XgetDevicePresets() const
+{
+    const juce::ScopedLock sl (xpresetLock);
+    return xpresets;
+}

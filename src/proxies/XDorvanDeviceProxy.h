@@ -190,11 +190,14 @@ public:
     // (null: the process's again).
     static void xuseDorvanServiceForTests (XDorvanService* service);
 
+    // The service the proxy's operations use (and the physical device's
+    // direct text-protocol commands): the one a test set, else the process's.
+    static XDorvanService* xgetDorvanService();
+
 protected:
     // For subclasses that upload firmware elsewhere.
     XDorvanDeviceProxy (XDeviceID* identity, const juce::String& firmwareUploadPath);
 
-    static XDorvanService* xgetDorvanService();
     const XDorvanDeviceID* xgetDorvanRecord() const;
     XDorvanDeviceID* xgetDorvanRecord();
 

@@ -11,3 +11,27 @@ XHalvorinDSPDeviceProxy::XHalvorinDSPDeviceProxy (XDeviceID* identity) : XHalvor
 }
 
 XHalvorinDSPDeviceProxy::~XHalvorinDSPDeviceProxy() = default;
+
+void XHalvorinDSPDeviceProxy::XsetDevicePresets (XDSPHalvorinPreset* presets)
+{
+    const juce::ScopedLock sl (xdesignLock);
+    xpresets = presets;
+}
+
+XDSPHalvorinPreset::Ptr XHalvorinDSPDeviceProxy::XgetDevicePresets() const
+{
+    const juce::ScopedLock sl (xdesignLock);
+    return xpresets;
+}
+
+void XHalvorinDSPDeviceProxy::XsetDeviceNetlist (XDSPHalvorinNetlist* netlist)
+{
+    const juce::ScopedLock sl (xdesignLock);
+    xnetlist = netlist;
+}
+
+XDSPHalvorinNetlist::Ptr XHalvorinDSPDeviceProxy::XgetDeviceNetlist() const
+{
+    const juce::ScopedLock sl (xdesignLock);
+    return xnetlist;
+}

@@ -688,3 +688,49 @@ juce::String XHalvorinDeviceProxy::XgetUSBUpgradeStatus() const
     const juce::ScopedLock sl (xtextLock);
     return xusbStatusText;
 }
+
+// --- kept values ---------------------------------------------------------------------------------
+
+void XHalvorinDeviceProxy::XsetKeptValuePair (juce::int32 first, juce::int32 second)
+{
+    const juce::ScopedLock sl (xtextLock);
+    xkeptFirst = first;
+    xkeptSecond = second;
+}
+
+void XHalvorinDeviceProxy::XgetKeptValuePair (juce::int32& first, juce::int32& second) const
+{
+    const juce::ScopedLock sl (xtextLock);
+    first = xkeptFirst;
+    second = xkeptSecond;
+}
+
+void XHalvorinDeviceProxy::XsetKeptText (const juce::String& text)
+{
+    const juce::ScopedLock sl (xtextLock);
+    xkeptText = text;
+}
+
+juce::String XHalvorinDeviceProxy::XgetKeptText() const
+{
+    const juce::ScopedLock sl (xtextLock);
+    return xkeptText;
+}
+
+void XHalvorinDeviceProxy::XsetKeptDataBlock (const void* data, size_t size, juce::int32 tag)
+{
+    const juce::ScopedLock sl (xtextLock);
+    if (data != nullptr && size > 0)
+        xkeptBlock.replaceAll (data, size);
+    else
+        xkeptBlock.reset();
+    xkeptTag = tag;
+}
+
+const void* XHalvorinDeviceProxy::XgetKeptDataBlock (juce::int32& length, juce::int32& tag) const
+{
+    const juce::ScopedLock sl (xtextLock);
+    length = (juce::int32) xkeptBlock.getSize();
+    tag = xkeptTag;
+    return xkeptBlock.isEmpty() ? nullptr : xkeptBlock.getData();
+}

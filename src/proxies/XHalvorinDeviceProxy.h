@@ -214,6 +214,18 @@ public:
     void XsetUSBStopRequest (bool stop) { xusbStopRequest = stop; }
     bool XisUSBStopRequested() const { return xusbStopRequest.load(); }
 
+    // Values the proxy keeps for the device's views as they were handed to
+    // it: a pair of 32-bit values, a text, and a data block with two 32-bit
+    // values (its length and a tag). Zeros, empty and no block until set.
+    void XsetKeptValuePair (juce::int32 first, juce::int32 second);
+    void XgetKeptValuePair (juce::int32& first, juce::int32& second) const;
+    void XsetKeptText (const juce::String& text);
+    juce::String XgetKeptText() const;
+    void XsetKeptDataBlock (const void* data, size_t size, juce::int32 tag);
+    // The block's bytes (null when none) and its length and tag. The bytes
+    // stay valid until the next XsetKeptDataBlock.
+    const void* XgetKeptDataBlock (juce::int32& length, juce::int32& tag) const;
+
     // The service the operations use: the process's, or the one a test set
     // (null: the process's again).
     static void xuseServiceForTests (XHalvorinService* service);
@@ -239,8 +251,9 @@ protected:
     virtual bool xsendUdpProbe (const juce::String& interfaceAddress);
     // Keeps the text a family's XgetFirmwareVersionText composed.
     void xsetVersionText (const juce::String& text);
-    // The TCP test's state, set by a family's own test.
+    // The TCP and UDP tests' states, set by a family's own tests.
     void xsetTcpTestState (int state) { xtcpTestState = state; }
+    void xsetUdpTestState (int state) { xudpTestState = state; }
 
     // The clock comparison of a device clock read back: bits 2 and 16.
     void xapplyDeviceClock (const juce::String& deviceClock);
@@ -279,8 +292,12 @@ private:
     std::atomic<bool> xusbStopRequest { false };
 
     juce::CriticalSection xudpTestLock;   // one step of the UDP test at a time (probe, tick, answer, start, stop)
-    mutable juce::CriticalSection xtextLock;   // the three texts below
+    mutable juce::CriticalSection xtextLock;   // the three texts below and the kept values
     juce::String xudpTestInterface;
     juce::String xversionText;
     juce::String xusbStatusText;
+    juce::int32 xkeptFirst = 0, xkeptSecond = 0;
+    juce::String xkeptText;
+    juce::MemoryBlock xkeptBlock;
+    juce::int32 xkeptTag = 0;
 };

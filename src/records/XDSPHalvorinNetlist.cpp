@@ -146,6 +146,16 @@ bool XDSPHalvorinNetlist::XobtainParamIDFromIndex (int index, XDSPBernowParamete
     return true;
 }
 
+int XDSPHalvorinNetlist::XobtainNextParamID (int index, XDSPBernowParameterID& id)
+{
+    if (xbuffer == nullptr || index < 0)
+        return -1;
+    for (int i = index; i < kMaxParameters; ++i)
+        if (xreadWord (kModuleNumberSection + 2 * (juce::uint32) i) != 0xFFFF)
+            return XobtainParamIDFromIndex (i, id) ? i : -1;
+    return -1;
+}
+
 // --- debug dump ---------------------------------------------------------------------------
 
 bool XDSPHalvorinNetlist::xformatParamDebugText (juce::MemoryOutputStream& out) const

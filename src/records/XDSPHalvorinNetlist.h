@@ -55,6 +55,10 @@ public:
     // then recomputes its key. False for index 4094 or above (logged) and for
     // an index without parameter (module number 0xFFFF).
     bool XobtainParamIDFromIndex (int index, XDSPBernowParameterID& id);
+    // The first parameter entry at or after the index (0 to 4093): its index,
+    // with the id filled as above; -1 when there is none (or the index is
+    // outside 0-4093), the id then left as it was.
+    int XobtainNextParamID (int index, XDSPBernowParameterID& id);
 
     juce::uint16 XgetModuleNumberCount() const { return xmoduleNumberCount; }
     juce::uint16 XgetModuleNameOffset() const { return xmoduleNameOffset; }

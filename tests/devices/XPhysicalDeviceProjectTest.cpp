@@ -1,10 +1,13 @@
 // What the project's device-wide operations read of a physical device: the
-// roles and hashes its main-family record reports, the login state of its
-// proxy, its kind (Dante, main-family DSP) and firmware mode.
+// roles and hashes a main-family DSP device's record reports, the login
+// state, its kind (Dante, main-family DSP) and firmware mode.
 #include "core/object/XObjectFactory.h"
+#include "devices/XDorvanDSPPhysicalDevice.h"
 #include "devices/XPhysicalDevice.h"
 #include "proxies/XDeviceProxy.h"
+#include "proxies/XDorvanDSPDeviceProxy.h"
 #include "records/XDorvanDeviceID.h"
+#include "records/XHalvorinDeviceID.h"
 #include "support/fakes/FakeModelObjects.h"
 #include <gtest/gtest.h>
 
@@ -25,42 +28,54 @@ namespace
     };
 }
 
-TEST (XPhysicalDeviceProject, RolesComeFromTheMainFamilyRecordOfTheProxy)
+TEST (XPhysicalDeviceProject, RolesComeFromTheMainFamilyDSPDevicesRecord)
 {
-    auto* record = new XDorvanDeviceID();
-    record->XsetScheduler (true);
-    record->XsetController (false);
-    record->XsetSchedulerHash ("aaaa");
-    record->XsetControllerHash ("bbbb");
-    XDeviceProxy mainProxy (record);
-    XDeviceProxy plainProxy (new XDeviceID());
+    const auto mainRecord = []
+    {
+        auto* record = new XDorvanDeviceID();
+        record->XsetScheduler (true);
+        record->XsetController (false);
+        record->XsetSchedulerHash ("aaaa");
+        record->XsetControllerHash ("bbbb");
+        return record;
+    };
+    XDorvanDSPDeviceProxy dspProxy (mainRecord());
+    XDeviceProxy plainProxy (mainRecord());
+    XDorvanDSPDeviceProxy olderRecordProxy (new XHalvorinDeviceID());
+    XDorvanDSPPhysicalDevice dsp (&dspProxy);
+    XPhysicalDevice plain (&plainProxy);
+    XDorvanDSPPhysicalDevice olderRecord (&olderRecordProxy);
+    XDorvanDSPPhysicalDevice none (nullptr);
 
     const struct
     {
         const char* name;
-        XDeviceProxy* proxy;
+        XPhysicalDevice* device;
         bool scheduler, controller;
         const char* schedulerHash;
         const char* controllerHash;
     } cases[] = {
-        { "main-family record", &mainProxy, true, false, "aaaa", "bbbb" },
-        { "record of another family", &plainProxy, false, false, "", "" },
-        { "no proxy", nullptr, false, false, "", "" },
+        { "a main-family DSP device", &dsp, true, false, "aaaa", "bbbb" },
+        { "a device of no family, whatever its record", &plain, false, false, "", "" },
+        { "a record of another family", &olderRecord, false, false, "", "" },
+        { "no proxy", &none, false, false, "", "" },
     };
     for (const auto& c : cases)
     {
-        XPhysicalDevice device (c.proxy);
         bool scheduler = ! c.scheduler, controller = ! c.controller;
         juce::String schedulerHash = "stale", controllerHash = "stale";
-        device.XgetReportedRoles (scheduler, controller, schedulerHash, controllerHash);
+        c.device->XgetReportedRoles (scheduler, controller, schedulerHash, controllerHash);
         EXPECT_EQ (scheduler, c.scheduler) << c.name;
         EXPECT_EQ (controller, c.controller) << c.name;
         EXPECT_EQ (schedulerHash, c.schedulerHash) << c.name;
         EXPECT_EQ (controllerHash, c.controllerHash) << c.name;
-        // A proxy of no family neither asks for a password nor logs in.
-        EXPECT_FALSE (device.XisPasswordProtected()) << c.name;
-        EXPECT_FALSE (device.XisLoggedIn()) << c.name;
+        // No device password: nothing asks for one.
+        EXPECT_FALSE (c.device->XisPasswordProtected()) << c.name;
     }
+    // Without a device password a family device counts as logged in.
+    EXPECT_TRUE (dsp.XisLoggedIn());
+    EXPECT_FALSE (plain.XisLoggedIn());
+    EXPECT_FALSE (none.XisLoggedIn());
 }
 
 TEST (XPhysicalDeviceProject, KindAndFirmwareModeFollowTheRegisteredClasses)

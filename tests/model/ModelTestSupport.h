@@ -1,6 +1,7 @@
 #pragma once
 #include "core/app/XDialogs.h"
 #include "definitions/DefinitionTestSupport.h"
+#include "model/XConnectivityComponent.h"
 #include "model/XContainerInterface.h"
 #include "model/XNamedComponent.h"
 #include "support/fakes/FakeModelObjects.h"
@@ -38,7 +39,18 @@ namespace modeltest
                     return c;
             return nullptr;
         }
-        bool XcheckLinkTagName (const juce::String&, XIO*) override { return true; }
+        // Every name is free unless checkTagNames is set; then, as a project
+        // container does, each connectable child is asked.
+        bool XcheckLinkTagName (const juce::String& name, XIO* asking) override
+        {
+            if (! checkTagNames)
+                return true;
+            for (auto* c : children)
+                if (auto* component = dynamic_cast<XConnectivityComponent*> (c))
+                    if (! component->XcheckLinkTagName (name, asking))
+                        return false;
+            return true;
+        }
         bool XsaveContainerXML (juce::OutputStream& out, bool, int, bool) override
         {
             return XUtility::XwriteStringToStream (out, "[children]");
@@ -78,6 +90,7 @@ namespace modeltest
 
         int width = 1000, height = 800;
         bool registry = true, sheet = false, loading = false, loadingSeen = false;
+        bool checkTagNames = false;
         int loads = 0;
         std::set<juce::String> names;
         std::vector<XBaseObject*> children;

@@ -598,6 +598,36 @@ TEST (XDSPNetlistTest, ParameterIdFromIndex)
                                 "XDSPHalvorinNetlist->XobtainParamIDFromIndex: Index out of range. Max number of module:1 index:4094" }));
 }
 
+TEST (XDSPNetlistTest, NextParameterEntryAtOrAfterAnIndex)
+{
+    LogCapture log;
+    XDSPBernowNetlist::Ptr holder;
+    auto* n = older (holder);
+    for (int i = 0; i < 4094; ++i)
+    {
+        n->XaddModuleNumber (i == 3 ? 7 : (i == 4093 ? 9 : 0xFFFF));
+        n->XaddChannelNumber (0);
+        n->XaddAuxNumber (0);
+        n->XaddParameterNumber (i == 3 ? 1 : 2);
+        n->XaddModuleType (3);
+        n->XaddDefaultValue (0);
+    }
+    XDSPBernowParameterID id;
+    const struct { int from, found, module; } cases[] = { { 0, 3, 7 }, { 3, 3, 7 }, { 4, 4093, 9 }, { 4093, 4093, 9 } };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (n->XobtainNextParamID (c.from, id), c.found) << c.from;
+        EXPECT_EQ (id.XgetModuleID(), c.module) << c.from;
+    }
+    // Past the last entry, or outside the indices: none, the id as it was.
+    EXPECT_EQ (n->XobtainNextParamID (4094, id), -1);
+    EXPECT_EQ (n->XobtainNextParamID (-1, id), -1);
+    EXPECT_EQ (id.XgetModuleID(), 9);
+    XDSPBernowNetlist::Ptr emptyHolder (new XDSPHalvorinNetlist());
+    EXPECT_EQ (static_cast<XDSPHalvorinNetlist*> (emptyHolder.get())->XobtainNextParamID (0, id), -1);
+    EXPECT_TRUE (log.lines().empty());
+}
+
 // --- debug files -------------------------------------------------------------------------
 
 namespace

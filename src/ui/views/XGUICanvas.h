@@ -29,6 +29,10 @@ public:
     // source point view.
     virtual void XaddLinkView (XGUILink* linkView) = 0;
     virtual void XremoveLinkView (XGUILink* linkView) = 0;
+    // The editor's editing state: 1 while the design is being edited, which
+    // gives the link views their tag items, bend insertion and copying
+    // cursor; 0 (nothing of that) unless the editor says otherwise.
+    virtual int XgetEditingState() { return 0; }
 
     // The first editor among the object and its parents (at most four
     // levels up), or null.

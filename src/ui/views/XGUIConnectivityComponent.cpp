@@ -209,11 +209,15 @@ void XGUIConnectivityComponent::XobtainDataFromModel()
         // The links of the points read their ends again (the model renumbers
         // them when points move) and follow the points.
         xforEachPointView ([] (XGUIIO& point) {
+            const auto follow = [] (XGUILink* link) {
+                link->XrefreshFromModel();
+                link->XrefreshDisplay();
+            };
             for (auto* list : { &point.XgetOutputLinks(), &point.XgetInOutSourceLinks(), &point.XgetInOutDestLinks() })
                 for (auto* link : *list)
-                    link->XrefreshFromModel();
+                    follow (link);
             if (auto* link = point.XgetInputLink())
-                link->XrefreshFromModel();
+                follow (link);
         });
     }
 }

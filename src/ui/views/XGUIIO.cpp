@@ -241,6 +241,8 @@ void XGUIIO::XobtainDataFromModel()
 
 void XGUIIO::xreleaseLinks (juce::Array<XGUILink*>& links)
 {
+    if (links.isEmpty())
+        return;
     auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
     while (! links.isEmpty())
     {
@@ -259,6 +261,8 @@ void XGUIIO::XdisconnectLinks()
 {
     xreleaseLinks (xoutputLinks);
     xreleaseLinks (xinOutSourceLinks);
+    if (xinOutDestLinks.isEmpty() && xinputLink == nullptr)
+        return;
 
     auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
     // Arriving links belong to their source points: detaching takes them out

@@ -1,9 +1,12 @@
 #include "ui/views/XGUILink.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "text/XLocalisedText.h"
+#include "ui/kit/XMessageBoxes.h"
 #include "ui/views/XGUICanvas.h"
 #include "ui/views/XGUIConnectivityComponent.h"
 #include "ui/views/XGUIIO.h"
+#include "ui/views/XSharedViewResources.h"
 
 namespace
 {
@@ -14,9 +17,17 @@ namespace
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
 
-    int truncateTo10 (int v)
+    // Messages of the wire tag name box.
+    constexpr int kTagNameTitle = 430;
+    constexpr int kTagNamePrompt = 431;
+    constexpr int kTagNameUsed = 432;
+    constexpr int kBreakIntoTag = 887;
+    constexpr int kResumeWire = 888;
+    constexpr int kDelete = 89;
+
+    void warnNameUsed (const juce::String& name)
     {
-        return v / 10 * 10;
+        XshowWarningOkCancelBox ("\"" + name + "\" " + XgetMessageText (kTagNameUsed));
     }
 }
 
@@ -24,20 +35,75 @@ XGUILink::XGUILink (XLink* model) : XGUIComponent (model)
 {
 }
 
-XGUILink::~XGUILink() = default;
+XGUILink::~XGUILink()
+{
+    xdeleteTagLabels();
+    xdeleteThumbs();
+}
+
+bool XGUILink::XisLinkDragActive()
+{
+    return xlinkDragFlag;
+}
+
+bool XGUILink::XisThumbDragActive()
+{
+    return xthumbDragFlag;
+}
 
 void XGUILink::xclear()
 {
     xsourceView = xdestinationView = nullptr;
+    xwhollySelected = false;
     xsourceKind = 0;
+    xrouteKind = 0;
     xsourceId = xdestinationId = 0;
     xsourceIndex = xdestinationIndex = 0;
     xstartX = xstartY = xendX = xendY = 0;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < XMAX_CORNERS; ++i)
+    {
         xcornerX[i] = xcornerY[i] = 0;
+        xcornerSelected[i] = false;
+    }
     xcornerCount = 0;
+    xtagMode = false;
+    xtagText = {};
     xstartSelected = xendSelected = false;
+    xdeleteThumbs();
+    xdeleteTagLabels();
+    xoriginX = xoriginY = 0;
+    xrouteFixed = false;
+    xsavedRoute = {};
+    xhasSavedRoute = false;
+    xpressX = xpressY = xpressRawX = xpressRawY = 0;
+    xinsertDx = xinsertDy = 0;
+    xmoveStart = {};
     xloopHighlight = false;
+}
+
+juce::Component* XGUILink::xgetCanvasComponent() const
+{
+    auto* canvas = XGUICanvas::XfindCanvas (const_cast<XGUILink*> (this)->XgetParent());
+    return canvas != nullptr ? canvas->XgetEditorComponent() : nullptr;
+}
+
+bool XGUILink::xisEditing() const
+{
+    auto* canvas = XGUICanvas::XfindCanvas (const_cast<XGUILink*> (this)->XgetParent());
+    return canvas != nullptr && canvas->XgetEditingState() == 1;
+}
+
+void XGUILink::xsetAllCorners (bool selected)
+{
+    for (int i = 0; i < XMAX_CORNERS; ++i)
+        xcornerSelected[i] = selected;
+}
+
+void XGUILink::xnotifySelect()
+{
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiNotifyHandler (this); });
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiLinkSelectRequestHandler (this); });
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiPropertyRefreshHandler (this); });
 }
 
 // --- XGUIComponent ----------------------------------------------------------------------------
@@ -45,8 +111,8 @@ void XGUILink::xclear()
 void XGUILink::XobjectInitialize()
 {
     setFill (juce::FillType (juce::Colours::transparentBlack));
-    setStrokeFill (juce::FillType (juce::Colour (XLINE_COLOUR)));
-    setStrokeThickness (1.0f);
+    setStrokeThickness (0.0f);
+    xsetLine (juce::Colour (XLINE_COLOUR), 1.0f);
     setAlwaysOnTop (true);
     xclear();
     if (auto* link = XgetLinkModel())
@@ -64,6 +130,24 @@ void XGUILink::XobjectClone (XBaseObject*, bool)
     logError ("XGUILink::XobjectClone: Does NOT support object clone for GUI Link!");
 }
 
+bool XGUILink::XsetPropertyValue (int propertyId, const juce::var& value)
+{
+    if (propertyId != XPROPERTY_TAG_NAME)
+        return XGUIComponent::XsetPropertyValue (propertyId, value);
+    auto* link = XgetLinkModel();
+    if (link == nullptr)
+        return false;
+    const auto name = value.toString();
+    // The name must be free among the other points' wires of the container.
+    if (! link->XlookupInContainer (name) || ! link->XapplyLinkTagName (name))
+    {
+        warnNameUsed (name);
+        return false;
+    }
+    link->XmarkModified (true);
+    return true;
+}
+
 void XGUILink::XtriggerContainerAutoSelectNewComponent (bool)
 {
     logError ("XGUILink::XtriggerContainerAutoSelectNewComponent: Should not be called. Programming error!");
@@ -76,13 +160,13 @@ void XGUILink::XtriggerContainerMultiObjectUndo (bool)
 
 void XGUILink::XtriggerContainerSelect()
 {
-    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiNotifyHandler (this); });
-    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiLinkSelectRequestHandler (this); });
-    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiPropertyRefreshHandler (this); });
+    xsetAllCorners (true);
+    xnotifySelect();
 }
 
 void XGUILink::XtriggerContainerToggleSelect()
 {
+    xsetAllCorners (! xselected);
     xforEachListener ([this] (XGUIComponentListener& l) { l.XguiNotifyHandler (this); });
     xforEachListener ([this] (XGUIComponentListener& l) { l.XguiLinkToggleSelectRequestHandler (this); });
     xforEachListener ([this] (XGUIComponentListener& l) { l.XguiPropertyRefreshHandler (this); });
@@ -105,6 +189,7 @@ void XGUILink::XtriggerContainerPropertyRefresh()
 
 void XGUILink::XtriggerContainerDeSelect()
 {
+    xsetAllCorners (false);
     xforEachListener ([this] (XGUIComponentListener& l) { l.XguiNotifyHandler (this); });
     xforEachListener ([this] (XGUIComponentListener& l) { l.XguiLinkDeSelectRequestHandler (this); });
     xforEachListener ([this] (XGUIComponentListener& l) { l.XguiPropertyRefreshHandler (this); });
@@ -113,6 +198,8 @@ void XGUILink::XtriggerContainerDeSelect()
 void XGUILink::XrefreshFromModel()
 {
     XobtainDataFromModel();
+    if (xrouteKind == 0)
+        xautoRoute();
     XupdatePathPosition();
 }
 
@@ -122,7 +209,252 @@ void XGUILink::XremoveFromCanvas()
 
 void XGUILink::XrefreshDisplay()
 {
+    // Both ends first, then the path once (the same path as one per end).
+    xbatchEnds = true;
+    const bool source = xupdateSourceEnd();
+    const bool destination = xupdateDestinationEnd();
+    xbatchEnds = false;
     XupdatePathPosition();
+    if (source || destination)
+        XstoreGeometryToModel();
+}
+
+void XGUILink::XsetSelected (bool selected)
+{
+    if (selected == xselected)
+        return;
+    XGUIComponent::XsetSelected (selected);
+    if (selected)
+    {
+        xwhollySelected = true;
+        for (int i = 0; i < xcornerCount; ++i)
+            xwhollySelected = xwhollySelected && xcornerSelected[i];
+    }
+    else
+    {
+        xsetAllCorners (false);
+        xwhollySelected = false;
+    }
+    xsetThumbVisible (selected);
+}
+
+void XGUILink::XgetSelectionBounds (int& minX, int& minY, int& maxX, int& maxY, int&, int&, int&, int&)
+{
+    if (xstartSelected)
+    {
+        minX = juce::jmin (minX, xstartX);
+        minY = juce::jmin (minY, xstartY);
+    }
+    if (xendSelected)
+    {
+        maxX = juce::jmax (maxX, xendX);
+        maxY = juce::jmax (maxY, xendY);
+    }
+    for (int i = 0; i < xcornerCount; ++i)
+        if (xcornerSelected[i])
+        {
+            minX = juce::jmin (minX, xcornerX[i]);
+            minY = juce::jmin (minY, xcornerY[i]);
+        }
+}
+
+bool XGUILink::XselectIfInRectangle (const juce::Rectangle<int>& r, bool containedOnly)
+{
+    const int left = r.getX(), top = r.getY(), right = r.getRight(), bottom = r.getBottom();
+    const auto inside = [&] (int x, int y) { return x >= left && x <= right && y >= top && y <= bottom; };
+    const auto crosses = [&] (const Segment& s) {
+        const int x0 = juce::jmin (s.x0, s.x1), x1 = juce::jmax (s.x0, s.x1);
+        const int y0 = juce::jmin (s.y0, s.y1), y1 = juce::jmax (s.y0, s.y1);
+        return x0 <= right && x1 >= left && y0 <= bottom && y1 >= top;
+    };
+
+    bool taken = false;
+    if (xcornerCount == 0)
+    {
+        taken = (inside (xstartX, xstartY) && inside (xendX, xendY))
+                || (! containedOnly && crosses ({ xstartX, xstartY, xendX, xendY }));
+    }
+    else
+    {
+        for (int i = 0; i < xcornerCount; ++i)
+            if (inside (xcornerX[i], xcornerY[i]))
+            {
+                xcornerSelected[i] = true;
+                taken = true;
+            }
+        if (! taken && ! containedOnly)
+            for (const auto& s : xsegments())
+                if (crosses (s))
+                {
+                    xsetAllCorners (true);
+                    taken = true;
+                    break;
+                }
+    }
+    if (taken)
+        xforEachListener ([this] (XGUIComponentListener& l) { l.XguiLinkMultipleSelectRequestHandler (this); });
+    return taken;
+}
+
+void XGUILink::XbeginMove()
+{
+    for (auto& thumb : xthumbs)
+        if (thumb != nullptr)
+            thumb->setVisible (false);
+    xmoveStart.startX = xstartX;
+    xmoveStart.startY = xstartY;
+    xmoveStart.endX = xendX;
+    xmoveStart.endY = xendY;
+    xmoveStart.sourceIndex = xsourceIndex;
+    xmoveStart.destinationIndex = xdestinationIndex;
+    for (int i = 0; i < XMAX_CORNERS; ++i)
+    {
+        xmoveStart.cornerX[i] = xcornerX[i];
+        xmoveStart.cornerY[i] = xcornerY[i];
+    }
+    xmoveStart.recorded = true;
+}
+
+void XGUILink::XendMove()
+{
+    bool moved = xstartX != xmoveStart.startX || xstartY != xmoveStart.startY || xendX != xmoveStart.endX;
+    for (int i = 0; i < xcornerCount; ++i)
+        moved = moved || xcornerX[i] != xmoveStart.cornerX[i] || xcornerY[i] != xmoveStart.cornerY[i];
+    if (moved)
+        if (auto* link = XgetLinkModel())
+            link->XmarkModified (true);
+    if (xsimplifyRoute())
+        XupdatePathPosition();
+    XstoreGeometryToModel();
+    if (xselected)
+        xsetThumbVisible (true);
+    xpositionThumbs();
+    xmoveStart = {};
+}
+
+void XGUILink::XmoveResizeBy (int dx, int dy, int, int, bool apply)
+{
+    if (! xmoveStart.recorded)
+        XbeginMove();
+    const int last = xcornerCount - 1;
+    bool moved = false;
+    for (int i = 0; i < xcornerCount; ++i)
+    {
+        if (! xcornerSelected[i])
+            continue;
+        moved = true;
+        xcornerX[i] = xmoveStart.cornerX[i] + dx;
+        // The partner on the same vertical segment.
+        const int vertical = i % 2 == 0 ? i + 1 : i - 1;
+        if (vertical >= 0 && vertical <= last && ! xcornerSelected[vertical])
+            xcornerX[vertical] = xmoveStart.cornerX[vertical] + dx;
+        if (i != 0 && i != last)
+        {
+            xcornerY[i] = xmoveStart.cornerY[i] + dy;
+            // The partner on the same horizontal segment.
+            const int horizontal = i % 2 == 0 ? i - 1 : i + 1;
+            if (horizontal >= 0 && horizontal <= last && ! xcornerSelected[horizontal])
+                xcornerY[horizontal] = xmoveStart.cornerY[horizontal] + dy;
+        }
+    }
+    if (xcornerCount > 0)
+    {
+        xcornerY[0] = xstartY;
+        xcornerY[last] = xendY;
+    }
+    if (moved && apply)
+        XupdatePathPosition();
+}
+
+void XGUILink::XperformThumbAction (int, int action, int dx, int dy, int)
+{
+    switch (action)
+    {
+        case 0:
+            xthumbDragFlag = true;
+            xforEachListener ([this] (XGUIComponentListener& l) { l.XguiMoveStartHandler (this); });
+            break;
+        case 1:
+            xthumbDragFlag = false;
+            xforEachListener ([this] (XGUIComponentListener& l) { l.XguiMoveEndHandler (this); });
+            break;
+        case 2:
+            xforEachListener ([&] (XGUIComponentListener& l) { l.XguiMoveResizeHandler (this, dx, dy, 0, 0); });
+            break;
+        default:
+            logError ("XGUILink->XperformThumbAction : Invalid Thumb action:" + juce::String (action));
+            break;
+    }
+}
+
+bool XGUILink::XfillPopupMenu (juce::PopupMenu& menu)
+{
+    if (xdisplayMode == 1 || ! xeditable)
+        return true;
+    auto* link = XgetLinkModel();
+    if (xisEditing() && link != nullptr && link->XisOutputToInput())
+    {
+        if (xtagMode)
+            menu.addItem (XMENU_RESUME_WIRE, XgetUIText (kResumeWire));
+        else
+            menu.addItem (XMENU_BREAK_INTO_TAG, XgetUIText (kBreakIntoTag));
+        menu.addSeparator();
+    }
+    menu.addItem (XMENU_DELETE, XgetUIText (kDelete));
+    return true;
+}
+
+void XGUILink::XperformPopupAction (int actionId)
+{
+    auto* link = XgetLinkModel();
+    switch (actionId)
+    {
+        case XMENU_DELETE:
+            xforEachListener ([] (XGUIComponentListener& l) { l.XguiDeleteSelectionRequestHandler(); });
+            return;
+        case XMENU_BREAK_INTO_TAG:
+        {
+            if (link == nullptr)
+                return;
+            // A second wire of the same output joins the tag of the first.
+            juce::String existing;
+            if (link->XhasLinkTag (existing))
+            {
+                link->XsetLinkTag (true, existing);
+                return;
+            }
+            juce::String name;
+            if (! XshowUserInputBox (XgetMessageText (kTagNameTitle), XgetMessageText (kTagNamePrompt), name, false))
+                return;
+            if (link->XlookupInContainer (name))
+                link->XsetLinkTag (true, name);
+            else
+                warnNameUsed (name);
+            return;
+        }
+        case XMENU_RESUME_WIRE:
+            if (link != nullptr)
+                link->XsetLinkTag (false, {});
+            return;
+        default:
+            XGUIComponent::XperformPopupAction (actionId);
+            return;
+    }
+}
+
+XComponent* XGUILink::XstoreGeometryToModel()
+{
+    auto* link = XgetLinkModel();
+    if (link == nullptr)
+        return nullptr;
+    link->XsetStart (xstartX, xstartY);
+    link->XsetEnd (xendX, xendY);
+    link->XsetRoutingKind (xrouteKind);
+    link->XsetInOut (xsourceKind);
+    link->XsetHasBends (xrouteFixed);
+    for (int i = 0; i < XMAX_CORNERS; ++i)
+        link->XsetBendPoint (i, i < xcornerCount ? xcornerX[i] : 0, i < xcornerCount ? xcornerY[i] : 0);
+    return link;
 }
 
 void XGUILink::XobtainDataFromModel()
@@ -135,16 +467,29 @@ void XGUILink::XobtainDataFromModel()
     xsourceIndex = link->XgetSourceIndex();
     xdestinationIndex = link->XgetDestinationIndex();
     xsourceKind = link->XgetInOut();
+    xrouteKind = link->XgetRoutingKind();
     xstartX = link->XgetStartX();
     xstartY = link->XgetStartY();
     xendX = link->XgetEndX();
     xendY = link->XgetEndY();
-    xcornerCount = juce::jlimit (0, 6, link->XgetBendCount());
-    for (int i = 0; i < xcornerCount; ++i)
+    xrouteFixed = link->XhasBends();
+    xcornerCount = juce::jlimit (0, XMAX_CORNERS, link->XgetBendCount());
+    for (int i = 0; i < XMAX_CORNERS; ++i)
     {
-        xcornerX[i] = link->XgetBendX()[i];
-        xcornerY[i] = link->XgetBendY()[i];
+        xcornerX[i] = i < xcornerCount ? link->XgetBendX()[i] : 0;
+        xcornerY[i] = i < xcornerCount ? link->XgetBendY()[i] : 0;
     }
+    xtagMode = link->XisTagged();
+    xtagText = link->XgetTagName();
+    xcomputeOrigin();
+    if (xtagMode)
+        for (auto& label : xtagLabels)
+            if (label != nullptr)
+            {
+                label->setText (xtagText, juce::dontSendNotification);
+                label->setTooltip (xtagText);
+            }
+    xsetThumbVisible (xselected);
 }
 
 void XGUILink::XdisconnectLinks()
@@ -231,9 +576,7 @@ bool XGUILink::XreConnectGUILinks()
 void XGUILink::XsetLoopHighlight (bool highlight)
 {
     xloopHighlight = highlight;
-    setStrokeFill (juce::FillType (juce::Colour (highlight ? XLOOP_COLOUR : XLINE_COLOUR)));
-    setStrokeThickness (highlight ? 4.0f : 1.0f);
-    repaint();
+    xsetLine (juce::Colour (highlight ? XLOOP_COLOUR : XLINE_COLOUR), highlight ? 4.0f : 1.0f);
 }
 
 void XGUILink::XsetStartSelected (bool selected)
@@ -254,35 +597,166 @@ void XGUILink::XsetEndSelected (bool selected)
         xforEachListener ([this] (XGUIComponentListener& l) { l.XguiLinkStartEndSelectRequestHandler (this); });
 }
 
-bool XGUILink::xtakeEnds()
+// --- drawing and thumbs -----------------------------------------------------------------------
+
+void XGUILink::xsetLine (juce::Colour colour, float thickness)
 {
-    if (xsourceView == nullptr || xdestinationView == nullptr)
-        return false;
-    int sx = 0, sy = 0, ex = 0, ey = 0;
-    const bool start = xsourceKind == 0 ? xsourceView->XgetOutputPointContainerPosition (xsourceIndex, sx, sy)
-                                        : xsourceView->XgetInputPointContainerPosition (xsourceIndex, sx, sy);
-    if (! start || ! xdestinationView->XgetInputPointContainerPosition (xdestinationIndex, ex, ey))
-        return false;
-    xstartX = truncateTo10 (sx);
-    xstartY = truncateTo10 (sy);
-    xendX = truncateTo10 (ex);
-    xendY = truncateTo10 (ey);
-    return true;
+    xlineColour = colour;
+    xlineThickness = thickness;
+    repaint();
+}
+
+void XGUILink::paint (juce::Graphics& g)
+{
+    transformContextToCorrectOrigin (g);
+    g.setColour (xlineColour);
+    g.strokePath (getPath(), juce::PathStrokeType (xlineThickness));
+}
+
+void XGUILink::xcomputeOrigin()
+{
+    xoriginX = juce::jmin (xstartX, xendX);
+    xoriginY = juce::jmin (xstartY, xendY);
+    for (int i = 0; i < xcornerCount; ++i)
+    {
+        xoriginX = juce::jmin (xoriginX, xcornerX[i]);
+        xoriginY = juce::jmin (xoriginY, xcornerY[i]);
+    }
+}
+
+void XGUILink::xdeleteThumbs()
+{
+    for (auto& thumb : xthumbs)
+        if (thumb != nullptr)
+        {
+            if (auto* parent = thumb->getParentComponent())
+                parent->removeChildComponent (thumb.get());
+            thumb.reset();
+        }
+}
+
+void XGUILink::xdeleteTagLabels()
+{
+    for (auto& label : xtagLabels)
+        if (label != nullptr)
+        {
+            if (auto* parent = label->getParentComponent())
+                parent->removeChildComponent (label.get());
+            label.reset();
+        }
+}
+
+void XGUILink::xpositionThumbs()
+{
+    for (int i = 0; i < XMAX_CORNERS; ++i)
+        if (auto& thumb = xthumbs[(size_t) i]; thumb != nullptr && i < xcornerCount)
+        {
+            thumb->XsetThumbPosition (xcornerX[i] - XGUIThumb::XTHUMB_SIZE / 2, xcornerY[i] - XGUIThumb::XTHUMB_SIZE / 2);
+            thumb->setVisible (xcornerSelected[i]);
+        }
+}
+
+void XGUILink::xsetThumbVisible (bool visible)
+{
+    auto* canvas = xgetCanvasComponent();
+    if (canvas == nullptr)
+    {
+        logError ("XGUILink->xsetThumbVisible : Null container to show Thumb");
+        return;
+    }
+    if (xtagMode)
+    {
+        xdeleteThumbs();
+        for (auto& label : xtagLabels)
+            if (label != nullptr)
+                label->setColour (juce::Label::backgroundColourId, juce::Colour (visible ? XTAG_SELECTED : XTAG_COLOUR));
+        return;
+    }
+    if (! visible)
+    {
+        xdeleteThumbs();
+        return;
+    }
+    for (int i = 0; i < XMAX_CORNERS; ++i)
+    {
+        auto& thumb = xthumbs[(size_t) i];
+        if (i >= xcornerCount)
+        {
+            if (thumb != nullptr)
+            {
+                if (auto* parent = thumb->getParentComponent())
+                    parent->removeChildComponent (thumb.get());
+                thumb.reset();
+            }
+            continue;
+        }
+        if (thumb == nullptr)
+        {
+            thumb = std::make_unique<XGUIThumb> (XTHUMB_TYPE_MOVE, juce::Colour (XViewPalette::XTHUMB), this);
+            thumb->XsetThumbIndex (i);
+            canvas->addChildComponent (thumb.get());
+        }
+        thumb->XsetThumbPosition (xcornerX[i] - XGUIThumb::XTHUMB_SIZE / 2, xcornerY[i] - XGUIThumb::XTHUMB_SIZE / 2);
+        thumb->setVisible (xcornerSelected[i]);
+        thumb->toFront (false);
+    }
 }
 
 void XGUILink::XupdatePathPosition()
 {
-    auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
+    auto* canvas = xgetCanvasComponent();
     if (canvas == nullptr)
     {
         logError ("XGUILink->XupdatePathPosition : Null container to show label");
         return;
     }
-    xtakeEnds();
+    xcomputeOrigin();
     juce::Path path;
-    path.startNewSubPath ((float) xstartX, (float) xstartY);
-    for (int i = 0; i < xcornerCount; ++i)
-        path.lineTo ((float) xcornerX[i], (float) xcornerY[i]);
-    path.lineTo ((float) xendX, (float) xendY);
-    setPath (path.createPathWithRoundedCorners (10.0f));
+    if (xtagMode)
+    {
+        path.startNewSubPath ((float) xstartX, (float) xstartY);
+        path.lineTo ((float) (xstartX + XTAG_STUB), (float) xstartY);
+        path.startNewSubPath ((float) (xendX - XTAG_STUB), (float) xendY);
+        path.lineTo ((float) xendX, (float) xendY);
+        for (auto& label : xtagLabels)
+            if (label == nullptr)
+            {
+                label = std::make_unique<juce::Label> (juce::String(), xtagText);
+                label->setColour (juce::Label::backgroundColourId,
+                                  juce::Colour (xselected ? XTAG_SELECTED : XTAG_COLOUR));
+                label->setColour (juce::Label::textColourId, juce::Colours::white);
+                label->setTooltip (xtagText);
+                label->setJustificationType (juce::Justification::centred);
+                canvas->addAndMakeVisible (label.get());
+                label->toFront (false);
+            }
+        xtagLabels[0]->setBounds (xstartX + XTAG_STUB, xstartY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH, XTAG_LABEL_HEIGHT);
+        xtagLabels[1]->setBounds (xendX - XTAG_STUB - XTAG_LABEL_WIDTH, xendY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH,
+                                  XTAG_LABEL_HEIGHT);
+    }
+    else
+    {
+        path.preallocateSpace (3 * (xcornerCount + 2));
+        path.startNewSubPath ((float) xstartX, (float) xstartY);
+        for (int i = 0; i < xcornerCount; ++i)
+            path.lineTo ((float) xcornerX[i], (float) xcornerY[i]);
+        path.lineTo ((float) xendX, (float) xendY);
+        xdeleteTagLabels();
+    }
+    // A straight line has no corner to round.
+    setPath (xcornerCount > 0 ? path.createPathWithRoundedCorners (10.0f) : path);
+    if (xlinkDragFlag || xthumbDragFlag)
+        xpositionThumbs();
+}
+
+juce::Rectangle<float> XGUILink::getDrawableBounds() const
+{
+    auto bounds = juce::DrawablePath::getDrawableBounds();
+    if (xtagMode)
+    {
+        bounds = bounds.getUnion (juce::Rectangle<float> ((float) xstartX, (float) xstartY - 5.0f, 60.0f, 10.0f))
+                     .getUnion (juce::Rectangle<float> ((float) xendX - 60.0f, (float) xendY - 5.0f, 60.0f, 10.0f));
+        return bounds.expanded (1.0f);
+    }
+    return bounds.expanded (6.0f);
 }

@@ -1,33 +1,69 @@
 #pragma once
 #include "model/XLink.h"
 #include "ui/views/XGUIComponent.h"
+#include "ui/views/XGUIThumb.h"
+#include <array>
+#include <memory>
 
 class XGUIConnectivityComponent;
 
 // The view of one link (an XLink) between an output or in-out point of one
-// connectable view and an input or in-out point of another, drawn as a path
-// on the editor's component. The point view at the source owns it and makes
-// it (XGUIIO); the point view at the destination only refers to it.
+// connectable view and an input or in-out point of another, drawn as an
+// orthogonal path with corners rounded to 10 pixels on the editor's
+// component. The point view at the source owns it and makes it (XGUIIO); the
+// point view at the destination only refers to it.
 //
-// What is here is what the point views and the connectable views call: the
-// attachment to both ends from the model's component ids and point indices
-// (XreConnectGUILinks), the detachment (XdisconnectLinks), the loop highlight,
-// the start and end selection, and the path from the two ends through the
-// model's corners (XupdatePathPosition). Routing, bends, tags and the mouse
-// on the link grow here later. Message thread only.
+// Route: a start, an end and 0, 2, 4 or 6 corners (route kind 1 straight,
+// 2, 3, 4; 0 not routed yet), all in canvas pixels. The ends are truncated to
+// multiples of 10 when taken from the point positions; routed corners are
+// rounded to multiples of 10. Routing looks for free 10-pixel lanes beside
+// the two connectable views (a lane is taken when a link of a point already
+// runs there), at most 32 candidates per search. Every accepted change is
+// written to the model (XstoreGeometryToModel), so a saved project draws the
+// same wires.
+//
+// The user selects the link and its corners, drags corners (bend thumbs) and
+// inserts bends by dragging a segment while the editor is in its editing
+// state. In tag mode the link is drawn as two 10-pixel stubs with a red (or
+// firebrick) name label at each end instead of a line.
+//
+// Message thread only; the two drag flags are process-wide.
 class XGUILink : public XGUIComponent,
                  public juce::DrawablePath
 {
 public:
+    static constexpr int XMAX_CORNERS = 6;
+    static constexpr int XMAX_LANE_STEPS = 32;
+    static constexpr int XTAG_STUB = 10;
+    static constexpr int XTAG_LABEL_WIDTH = 50;
+    static constexpr int XTAG_LABEL_HEIGHT = 10;
+    static constexpr int XTHUMB_TYPE_MOVE = 6;
+    static constexpr juce::uint32 XLOOP_COLOUR = 0xffff0000;
+    static constexpr juce::uint32 XLINE_COLOUR = 0xff000000;
+    static constexpr juce::uint32 XTAG_SELECTED = 0xffff0000;
+    static constexpr juce::uint32 XTAG_COLOUR = 0xffb22222;   // firebrick
+
+    // Popup ids of the link.
+    static constexpr int XMENU_DELETE = 40;
+    static constexpr int XMENU_BREAK_INTO_TAG = 110;
+    static constexpr int XMENU_RESUME_WIRE = 111;
+    // Property id of the wire tag name.
+    static constexpr int XPROPERTY_TAG_NAME = 199;
+
     explicit XGUILink (XLink* model);
+    // Deletes the two tag labels and the six thumbs.
     ~XGUILink() override;
 
     // --- XGUIComponent -------------------------------------------------------------------------
-    // No fill, a 1-pixel black stroke, always on top; ends, corners and flags
-    // cleared; ids and indices from the model (0 without one).
+    // No fill, a 1-pixel black stroke, always on top; ends, corners, flags
+    // and tag cleared, thumbs and labels deleted; ids and indices from the
+    // model (0 without one).
     void XobjectInitialize() override;
     // Refused with a level-1 line.
     void XobjectClone (XBaseObject* target, bool deep) override;
+    // Id 199 renames the wire tag through the source point (a used name is
+    // refused with a warning box); other ids go to the model.
+    bool XsetPropertyValue (int propertyId, const juce::var& value) override;
     // Must not be called on a link: a level-1 line each.
     void XtriggerContainerAutoSelectNewComponent (bool selectNewViews) override;
     void XtriggerContainerMultiObjectUndo (bool open) override;
@@ -37,12 +73,32 @@ public:
     void XtriggerContainerMultipleSelect() override;
     void XtriggerContainerPropertyRefresh() override;
     void XtriggerContainerDeSelect() override;
-    // XobtainDataFromModel, then XupdatePathPosition.
+    // XobtainDataFromModel; routed when the model holds no route; the path.
     void XrefreshFromModel() override;
     // Nothing: the point views take the link off the editor.
     void XremoveFromCanvas() override;
+    // Both ends taken again from the point views (rerouting when they need
+    // it); the path alone when neither end could be taken.
     void XrefreshDisplay() override;
-    // Ids, indices, source kind, ends and corners from the model.
+    void XsetSelected (bool selected) override;
+    void XgetSelectionBounds (int& minX, int& minY, int& maxX, int& maxY,
+                              int& needWidth, int& needHeight, int& shrinkWidth, int& shrinkHeight) override;
+    // Corners inside become selected; a crossing segment (unless
+    // containedOnly) selects every corner; a straight link is taken whole.
+    bool XselectIfInRectangle (const juce::Rectangle<int>& leftTopRightBottom, bool containedOnly) override;
+    void XbeginMove() override;
+    // Marks the model modified when anything moved, simplifies the route,
+    // stores it and shows the thumbs again.
+    void XendMove() override;
+    // Moves the selected corners (with their partners on the same segments)
+    // by the distance from the move start; the first and last corner keep
+    // the y of their ends.
+    void XmoveResizeBy (int dx, int dy, int dw, int dh, bool apply) override;
+    void XperformThumbAction (int thumbType, int action, int dx, int dy, int thumbIndex) override;
+    bool XfillPopupMenu (juce::PopupMenu& menu) override;
+    void XperformPopupAction (int actionId) override;
+    XComponent* XstoreGeometryToModel() override;
+    // Ids, indices, source kind, route, tag from the model; thumbs as selected.
     void XobtainDataFromModel() override;
     // Detaches from both ends (by source kind) and forgets ids, indices and views.
     void XdisconnectLinks() override;
@@ -52,51 +108,163 @@ public:
     // and registers this link at the destination's input-side point (input
     // link or in-out destination link). False, with a log line, when there is
     // no editor, no point at the index or a refusal.
-    bool XreConnectGUILinks();
+    virtual bool XreConnectGUILinks();
     // Red and 4 pixels wide while set; black and 1 pixel otherwise.
-    void XsetLoopHighlight (bool highlight);
+    virtual void XsetLoopHighlight (bool highlight);
+    // Recomputes the drawn path (and in tag mode the labels) from the route.
+    virtual void XupdatePathPosition();
     // Set while the point view at that end is selected; every canvas is told
     // of the link's start-end selection, or its end when both are clear.
     void XsetStartSelected (bool selected);
     void XsetEndSelected (bool selected);
-    // The path from the start through the corners to the end, the ends taken
-    // from the point positions (truncated to multiples of 10).
-    void XupdatePathPosition();
 
     // --- state ---------------------------------------------------------------------------------
     XGUIConnectivityComponent* XgetSourceView() const { return xsourceView; }
     XGUIConnectivityComponent* XgetDestinationView() const { return xdestinationView; }
     XLink* XgetLinkModel() const { return dynamic_cast<XLink*> (xmodel); }
     int XgetSourceKind() const { return xsourceKind; }
+    int XgetRouteKind() const { return xrouteKind; }
     juce::uint16 XgetSourceID() const { return xsourceId; }
     juce::uint16 XgetDestinationID() const { return xdestinationId; }
     int XgetSourceIndex() const { return xsourceIndex; }
     int XgetDestinationIndex() const { return xdestinationIndex; }
     juce::Point<int> XgetStart() const { return { xstartX, xstartY }; }
     juce::Point<int> XgetEnd() const { return { xendX, xendY }; }
+    int XgetCornerCount() const { return xcornerCount; }
+    juce::Point<int> XgetCorner (int i) const { return { xcornerX[i], xcornerY[i] }; }
+    bool XisCornerSelected (int i) const { return xcornerSelected[i]; }
+    // The origin: the smallest x and y of the route.
+    juce::Point<int> XgetOrigin() const { return { xoriginX, xoriginY }; }
+    bool XisRouteFixed() const { return xrouteFixed; }
+    bool XisWhollySelected() const { return xwhollySelected; }
+    bool XisTagMode() const { return xtagMode; }
+    const juce::String& XgetTagText() const { return xtagText; }
+    // The start (0) and end (1) tag labels; null outside tag mode.
+    juce::Label* XgetTagLabel (int which) const { return xtagLabels[(size_t) which].get(); }
+    // The bend thumb of a corner; null while not shown.
+    XGUIThumb* XgetThumb (int corner) const { return xthumbs[(size_t) corner].get(); }
     bool XisLoopHighlighted() const { return xloopHighlight; }
+    // The line as it is drawn.
+    juce::Colour XgetLineColour() const { return xlineColour; }
+    float XgetLineThickness() const { return xlineThickness; }
     bool XisStartSelected() const { return xstartSelected; }
     bool XisEndSelected() const { return xendSelected; }
+    juce::Point<int> XgetPressPosition() const { return { xpressX, xpressY }; }
 
-    static constexpr juce::uint32 XLOOP_COLOUR = 0xffff0000;
-    static constexpr juce::uint32 XLINE_COLOUR = 0xff000000;
+    static bool XisLinkDragActive();
+    static bool XisThumbDragActive();
 
-private:
-    void xclear();
-    bool xtakeEnds();
+    // --- juce::DrawablePath --------------------------------------------------------------------
+    // The path stroked in the line's colour and thickness. The stroke is made
+    // when painting rather than each time the route changes, so that moving
+    // many views re-routes their links cheaply; the framework's own stroke
+    // stays empty.
+    void paint (juce::Graphics& g) override;
+    // In canvas coordinates less the component's position.
+    bool hitTest (int x, int y) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    // The path's box widened by the pick distances (and the tag boxes), so
+    // that the mouse reaches the link a few pixels beside the line.
+    juce::Rectangle<float> getDrawableBounds() const override;
+
+protected:
+    // --- routing (XGUILinkRouting.cpp) -----------------------------------------------------------
+    // Takes both ends from the point views, truncated to tens; false when
+    // either cannot be had.
+    bool xtakeEnds (int& sx, int& sy, int& ex, int& ey);
+    bool xupdateSourceEnd();
+    bool xupdateDestinationEnd();
+    bool xneedsReroute();
+    void xautoRoute();
+    // Removes level corner pairs after a move; true when corners went.
+    bool xsimplifyRoute();
+    // Inserts two corners where the press lies on a segment; true when inserted.
+    bool xinsertBend (int pressX, int pressY, int newX, int newY);
+    // The route kind of the corner count.
+    void xsetKindFromCount();
+
+    // --- drawing and thumbs ----------------------------------------------------------------------
+    void xsetLine (juce::Colour colour, float thickness);
+    void xsetThumbVisible (bool visible);
+    void xpositionThumbs();
+    void xdeleteThumbs();
+    void xdeleteTagLabels();
+    void xcomputeOrigin();
+    // The editor's component, or null.
+    juce::Component* xgetCanvasComponent() const;
+    // True when the canvas is an editor in its editing state.
+    bool xisEditing() const;
+    void xsetAllCorners (bool selected);
+    void xnotifySelect();
+
+    // Segment helpers in canvas coordinates.
+    struct Segment { int x0, y0, x1, y1; };
+    juce::Array<Segment> xsegments() const;
+    int xcornerNear (int x, int y, int distance) const;
+    bool xnearEnd (int x, int y, int distance) const;
+    bool xonSegment (int x, int y, int distance) const;
 
     XGUIConnectivityComponent* xsourceView = nullptr;
     XGUIConnectivityComponent* xdestinationView = nullptr;
+    bool xwhollySelected = false;
     int xsourceKind = 0;
+    int xrouteKind = 0;
     juce::uint16 xsourceId = 0;
     juce::uint16 xdestinationId = 0;
     int xsourceIndex = 0;
     int xdestinationIndex = 0;
     int xstartX = 0, xstartY = 0, xendX = 0, xendY = 0;
-    int xcornerX[6] {};
-    int xcornerY[6] {};
+    int xcornerX[XMAX_CORNERS] {};
+    int xcornerY[XMAX_CORNERS] {};
     int xcornerCount = 0;
+    bool xtagMode = false;
+    juce::String xtagText;
     bool xstartSelected = false;
     bool xendSelected = false;
+    bool xcornerSelected[XMAX_CORNERS] {};
+    std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> xthumbs;
+    std::array<std::unique_ptr<juce::Label>, 2> xtagLabels;
+    int xoriginX = 0, xoriginY = 0;
+    bool xrouteFixed = false;
+
+    struct SavedRoute
+    {
+        int kind = 0;
+        int cornerX[XMAX_CORNERS] {};
+        int cornerY[XMAX_CORNERS] {};
+        int count = 0;
+        bool selected[XMAX_CORNERS] {};
+    };
+    SavedRoute xsavedRoute;
+    bool xhasSavedRoute = false;
+
+    int xpressX = 0, xpressY = 0;
+    // Unrounded press on the canvas, for the pick distances.
+    int xpressRawX = 0, xpressRawY = 0;
+    // The drag distance at which a bend was inserted: later drags move on from there.
+    int xinsertDx = 0, xinsertDy = 0;
+
+    struct MoveStart
+    {
+        int startX = 0, startY = 0, endX = 0, endY = 0;
+        int sourceIndex = 0, destinationIndex = 0;
+        int cornerX[XMAX_CORNERS] {};
+        int cornerY[XMAX_CORNERS] {};
+        bool recorded = false;
+    };
+    MoveStart xmoveStart;
     bool xloopHighlight = false;
+    juce::Colour xlineColour { XLINE_COLOUR };
+    float xlineThickness = 1.0f;
+    // Set while both ends are taken again: the path is built once after them.
+    bool xbatchEnds = false;
+
+    // A bend or link drag is under way; a corner or its thumb is dragged.
+    static inline bool xlinkDragFlag = false;
+    static inline bool xthumbDragFlag = false;
+
+private:
+    void xclear();
 };

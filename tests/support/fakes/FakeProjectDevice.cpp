@@ -2,6 +2,7 @@
 #include "core/util/XUtility.h"
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "definitions/XHalvorinDeviceDefinition.h"
+#include "proxies/XDeviceProxy.h"
 #include "records/XDeviceID.h"
 #include "records/XDorvanDeviceID.h"
 
@@ -18,6 +19,16 @@ namespace morixtest::fakes
         proxy->XobjectInitialize();
         physical = std::make_unique<FakePhysicalDevice> (proxy.get());
         physical->XobjectInitialize();
+    }
+
+    void FakePhysicalDevice::XgetReportedRoles (bool& scheduler, bool& controller, juce::String& schedulerHash,
+                                                juce::String& controllerHash)
+    {
+        auto* record = XgetProxy() != nullptr ? dynamic_cast<XDorvanDeviceID*> (XgetProxy()->XgetDeviceID()) : nullptr;
+        scheduler = record != nullptr && record->XgetScheduler();
+        controller = record != nullptr && record->XgetController();
+        schedulerHash = record != nullptr ? record->XgetSchedulerHash() : juce::String();
+        controllerHash = record != nullptr ? record->XgetControllerHash() : juce::String();
     }
 
     XDorvanDeviceID* FakeNetworkDevice::mainRecord()

@@ -42,6 +42,9 @@ namespace morixtest::fakes
         bool XisDanteDevice() override { return dante; }
         juce::int64 XgetDanteSamplingRate() override { return danteRate; }
         bool XisMainFamilyDSPDevice() override { return mainFamilyDSP; }
+        // As a main-family DSP device answers: from its proxy's main-family record.
+        void XgetReportedRoles (bool& scheduler, bool& controller, juce::String& schedulerHash,
+                                juce::String& controllerHash) override;
 
         int firmwareMode = 1;
         bool dante = false;
@@ -378,6 +381,16 @@ namespace morixtest::fakes
             rate = samplingRate;
             cores = coreCount;
         }
+
+        // The stored-design operations the device model's export uses; a
+        // fake schematic holds no modules of the compiler, so it refuses them.
+        bool XrebuildCurrentValueLists (juce::uint64) override { return false; }
+        bool XsetPresetValue (int, juce::uint16, juce::uint8, juce::uint8, juce::uint8, juce::uint8, const juce::var&) override
+        {
+            return false;
+        }
+        bool XclearAllCardModulesFromSchematic() override { return false; }
+        bool XsaveSchematicXML (const juce::File&, int) override { return false; }
 
         int samplingRate = 0;
         int dspType = 1;

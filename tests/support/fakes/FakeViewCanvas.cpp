@@ -63,6 +63,7 @@ namespace morixtest::fakes
     void FakeViewCanvas::XremoveLinkView (XGUILink* linkView)
     {
         linkViews.removeFirstMatchingValue (linkView);
+        selection.removeFirstMatchingValue (linkView);
         editorComponent.removeChildComponent (linkView);
         linkView->XremoveComponentListener (this);
     }
@@ -168,10 +169,50 @@ namespace morixtest::fakes
             pointSelection.add (v);
         v->XsetSelected (! selected);
     }
-    void FakeViewCanvas::XguiLinkDeSelectRequestHandler (XGUIComponent* v) { record (13, "XguiLinkDeSelectRequestHandler", v); }
-    void FakeViewCanvas::XguiLinkSelectRequestHandler (XGUIComponent* v) { record (14, "XguiLinkSelectRequestHandler", v); }
-    void FakeViewCanvas::XguiLinkMultipleSelectRequestHandler (XGUIComponent* v) { record (15, "XguiLinkMultipleSelectRequestHandler", v); }
-    void FakeViewCanvas::XguiLinkToggleSelectRequestHandler (XGUIComponent* v) { record (16, "XguiLinkToggleSelectRequestHandler", v); }
+    // Links join the one selection of the views, as in the editors.
+    void FakeViewCanvas::XguiLinkDeSelectRequestHandler (XGUIComponent* v)
+    {
+        record (13, "XguiLinkDeSelectRequestHandler", v);
+        if (acting && v != nullptr && selection.contains (v))
+        {
+            selection.removeFirstMatchingValue (v);
+            v->XsetSelected (false);
+        }
+    }
+
+    void FakeViewCanvas::XguiLinkSelectRequestHandler (XGUIComponent* v)
+    {
+        record (14, "XguiLinkSelectRequestHandler", v);
+        if (acting && v != nullptr && ! selection.contains (v))
+        {
+            deselectAll();
+            selection.add (v);
+            v->XsetSelected (true);
+        }
+    }
+
+    void FakeViewCanvas::XguiLinkMultipleSelectRequestHandler (XGUIComponent* v)
+    {
+        record (15, "XguiLinkMultipleSelectRequestHandler", v);
+        if (acting && v != nullptr && ! selection.contains (v))
+        {
+            selection.add (v);
+            v->XsetSelected (true);
+        }
+    }
+
+    void FakeViewCanvas::XguiLinkToggleSelectRequestHandler (XGUIComponent* v)
+    {
+        record (16, "XguiLinkToggleSelectRequestHandler", v);
+        if (! acting || v == nullptr)
+            return;
+        const bool selected = selection.contains (v);
+        if (selected)
+            selection.removeFirstMatchingValue (v);
+        else
+            selection.add (v);
+        v->XsetSelected (! selected);
+    }
     void FakeViewCanvas::XguiLinkStartEndSelectRequestHandler (XGUIComponent* v) { record (17, "XguiLinkStartEndSelectRequestHandler", v); }
     void FakeViewCanvas::XguiLinkStartEndDeSelectRequestHandler (XGUIComponent* v) { record (18, "XguiLinkStartEndDeSelectRequestHandler", v); }
     void FakeViewCanvas::XguiComponentOpenRequestHandler (XGUIComponent* v) { record (19, "XguiComponentOpenRequestHandler", v); }

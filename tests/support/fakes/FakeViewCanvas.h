@@ -10,7 +10,8 @@
 // toggle, multiple select, deselect, removal), answers the collect-selection
 // request from it, and runs move start, move and resize by the deltas (no
 // clamping to the canvas) and move end on every selected view; and keeps a
-// selection of point views the same way from the IO requests.
+// selection of point views the same way from the IO requests. Link views
+// join the selection of the views through the link requests.
 //
 // As an editor it finds the views listed in views by component id, and takes
 // link views onto its component (linkViews) and off it again.
@@ -67,6 +68,8 @@ namespace morixtest::fakes
         // The answers of operations 22 and 27.
         bool editorOpenAnswer = false;
         XGUIComponent* locatedPoint = nullptr;
+        // The editing state the link views read (1: editing).
+        int editingState = 1;
         // When set, each call is handed on after it is recorded.
         std::function<void (const Call&)> onCall;
 
@@ -81,6 +84,7 @@ namespace morixtest::fakes
         XGUIComponent* XgetViewOfComponent (juce::uint16 componentId) override;
         void XaddLinkView (XGUILink* linkView) override;
         void XremoveLinkView (XGUILink* linkView) override;
+        int XgetEditingState() override { return editingState; }
 
         // --- XGUIComponentListener -------------------------------------------------------------
         void XguiAutoSelectNewComponentHandler (bool selectNewViews) override;

@@ -1,0 +1,178 @@
+// The mouse on a link view: picking, selection of the link and its corners,
+// corner drags and bend insertion, the popup menu.
+#include "ui/views/XGUIComponentListener.h"
+#include "ui/views/XGUILink.h"
+#include "ui/views/XSharedViewResources.h"
+
+namespace
+{
+    constexpr int kSegmentPick = 3;
+    constexpr int kCornerPick = 5;
+    constexpr int kTagPickHeight = 5;
+    constexpr int kTagPickWidth = 60;
+    constexpr int kDragThreshold = 5;
+
+    int roundTo10 (int v)
+    {
+        return (v + 5) / 10 * 10;
+    }
+}
+
+juce::Array<XGUILink::Segment> XGUILink::xsegments() const
+{
+    juce::Array<Segment> result;
+    int x = xstartX, y = xstartY;
+    for (int i = 0; i < xcornerCount; ++i)
+    {
+        result.add ({ x, y, xcornerX[i], xcornerY[i] });
+        x = xcornerX[i];
+        y = xcornerY[i];
+    }
+    result.add ({ x, y, xendX, xendY });
+    return result;
+}
+
+int XGUILink::xcornerNear (int x, int y, int distance) const
+{
+    for (int i = 0; i < xcornerCount; ++i)
+        if (std::abs (x - xcornerX[i]) <= distance && std::abs (y - xcornerY[i]) <= distance)
+            return i;
+    return -1;
+}
+
+bool XGUILink::xnearEnd (int x, int y, int distance) const
+{
+    return (std::abs (x - xstartX) <= distance && std::abs (y - xstartY) <= distance)
+           || (std::abs (x - xendX) <= distance && std::abs (y - xendY) <= distance);
+}
+
+bool XGUILink::xonSegment (int x, int y, int distance) const
+{
+    for (const auto& s : xsegments())
+    {
+        const int x0 = juce::jmin (s.x0, s.x1) - distance, x1 = juce::jmax (s.x0, s.x1) + distance;
+        const int y0 = juce::jmin (s.y0, s.y1) - distance, y1 = juce::jmax (s.y0, s.y1) + distance;
+        if (x >= x0 && x <= x1 && y >= y0 && y <= y1)
+            return true;
+    }
+    return false;
+}
+
+bool XGUILink::hitTest (int x, int y)
+{
+    // The path lies in canvas coordinates; the component starts at its box.
+    const int cx = x - originRelativeToComponent.x;
+    const int cy = y - originRelativeToComponent.y;
+    if (xtagMode)
+    {
+        setMouseCursor (juce::MouseCursor::NormalCursor);
+        return (std::abs (cy - xstartY) <= kTagPickHeight && cx - xstartX >= 0 && cx - xstartX <= kTagPickWidth)
+               || (std::abs (cy - xendY) <= kTagPickHeight && xendX - cx >= 0 && xendX - cx <= kTagPickWidth);
+    }
+    const bool hit = xonSegment (cx, cy, kSegmentPick);
+    if (xcornerNear (cx, cy, kCornerPick) >= 0)
+        setMouseCursor (juce::MouseCursor::UpDownLeftRightResizeCursor);
+    else if (hit && xisEditing() && xrouteKind != 0 && xrouteKind != 4 && ! xnearEnd (cx, cy, kCornerPick)
+             && XgetCopyingCursor() != nullptr)
+        setMouseCursor (XgetCopyingCursor()->cursor);
+    else
+        setMouseCursor (juce::MouseCursor::NormalCursor);
+    return hit;
+}
+
+void XGUILink::mouseDown (const juce::MouseEvent& e)
+{
+    const auto at = e.getPosition() + getPosition();
+    xpressRawX = at.x;
+    xpressRawY = at.y;
+    xpressX = roundTo10 (at.x);
+    xpressY = roundTo10 (at.y);
+    xinsertDx = xinsertDy = 0;
+
+    if (e.mods.isRightButtonDown())
+    {
+        xnotifySelect();
+        juce::PopupMenu menu;
+        if (XfillPopupMenu (menu) && menu.getNumItems() > 0)
+        {
+            // The link may be gone by the time the user chooses.
+            juce::Component::SafePointer<XGUILink> view (this);
+            menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [view] (int chosen) {
+                if (view != nullptr && chosen != 0)
+                    view->XperformPopupAction (chosen);
+            });
+        }
+        return;
+    }
+    if (! e.mods.isLeftButtonDown())
+        return;
+    if (e.mods.isCtrlDown())
+    {
+        xsetAllCorners (! xselected);
+        xforEachListener ([this] (XGUIComponentListener& l) { l.XguiNotifyHandler (this); });
+        xforEachListener ([this] (XGUIComponentListener& l) { l.XguiLinkToggleSelectRequestHandler (this); });
+        xforEachListener ([this] (XGUIComponentListener& l) { l.XguiPropertyRefreshHandler (this); });
+        return;
+    }
+    bool cornerHit = false;
+    for (int i = 0; i < XMAX_CORNERS; ++i)
+    {
+        xcornerSelected[i] = i < xcornerCount && std::abs (at.x - xcornerX[i]) <= kCornerPick
+                             && std::abs (at.y - xcornerY[i]) <= kCornerPick;
+        cornerHit = cornerHit || xcornerSelected[i];
+    }
+    if (cornerHit)
+    {
+        xlinkDragFlag = xthumbDragFlag = true;
+        xnotifySelect();
+        xforEachListener ([this] (XGUIComponentListener& l) { l.XguiMoveStartHandler (this); });
+        xsetThumbVisible (true);
+    }
+    else
+    {
+        xsetAllCorners (true);
+        xnotifySelect();
+    }
+}
+
+void XGUILink::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! e.mods.isLeftButtonDown())
+        return;
+    const auto offset = e.getOffsetFromDragStart();
+    if (xlinkDragFlag)
+    {
+        const int dx = offset.x - xinsertDx, dy = offset.y - xinsertDy;
+        xforEachListener ([&] (XGUIComponentListener& l) { l.XguiMoveResizeHandler (this, dx, dy, 0, 0); });
+        return;
+    }
+    if (! xisEditing() || xrouteKind == 0 || xrouteKind == 4 || e.getDistanceFromDragStart() <= kDragThreshold
+        || xnearEnd (xpressRawX, xpressRawY, kCornerPick) || xcornerNear (xpressRawX, xpressRawY, kCornerPick) >= 0)
+        return;
+    if (! xinsertBend (xpressX, xpressY, roundTo10 (xpressX + offset.x), roundTo10 (xpressY + offset.y)))
+        return;
+    // Later drags move the new corner on from where it was put. The new
+    // corners are a change of the design even when the drag ends here.
+    xinsertDx = offset.x;
+    xinsertDy = offset.y;
+    if (auto* link = XgetLinkModel())
+        link->XmarkModified (true);
+    XupdatePathPosition();
+    xsetThumbVisible (true);
+    xlinkDragFlag = true;
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiNotifyHandler (this); });
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiLinkMultipleSelectRequestHandler (this); });
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiPropertyRefreshHandler (this); });
+    xforEachListener ([this] (XGUIComponentListener& l) { l.XguiMoveStartHandler (this); });
+}
+
+void XGUILink::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.mods.isLeftButtonDown() && xlinkDragFlag)
+    {
+        xlinkDragFlag = false;
+        xforEachListener ([this] (XGUIComponentListener& l) { l.XguiMoveEndHandler (this); });
+        xpressX = xpressY = 0;
+    }
+    xthumbDragFlag = false;
+}

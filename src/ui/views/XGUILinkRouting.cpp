@@ -1,0 +1,440 @@
+// The routing of a link view: its ends, the lanes beside the connectable
+// views, the automatic route, the simplification after a move and the
+// insertion of bends. Every division truncates towards zero, as the saved
+// routes of existing projects were made that way.
+#include "ui/views/XGUIConnectivityComponent.h"
+#include "ui/views/XGUIIO.h"
+#include "ui/views/XGUILink.h"
+
+namespace
+{
+    int truncateTo10 (int v)
+    {
+        return v / 10 * 10;
+    }
+
+    int roundTo10 (int v)
+    {
+        return (v + 5) / 10 * 10;
+    }
+
+    // What a point's links take: a link leaving the point takes the x of its
+    // first corner and, with four corners or more, the y of its second; a
+    // link arriving at an input takes the x of its last corner (with two or
+    // more) and, with four or more, the y of the one before.
+    bool leavingTakes (const XGUILink* link, int value, bool isX)
+    {
+        const int n = link->XgetCornerCount();
+        return isX ? n > 0 && link->XgetCorner (0).x == value : n >= 4 && link->XgetCorner (1).y == value;
+    }
+
+    bool arrivingTakes (const XGUILink* link, int value, bool isX)
+    {
+        const int n = link->XgetCornerCount();
+        return isX ? n >= 2 && link->XgetCorner (n - 1).x == value : n >= 4 && link->XgetCorner (n - 2).y == value;
+    }
+
+    bool outputPointsTake (XGUIConnectivityComponent& view, int value, bool isX)
+    {
+        for (auto* point : view.XgetOutputPointViews())
+        {
+            if (point == nullptr)
+                continue;
+            for (auto* list : { &point->XgetOutputLinks(), &point->XgetInOutSourceLinks() })
+                for (auto* link : *list)
+                    if (leavingTakes (link, value, isX))
+                        return true;
+        }
+        return false;
+    }
+
+    bool inputPointsTake (XGUIConnectivityComponent& view, int value, bool isX)
+    {
+        for (auto* point : view.XgetInputPointViews())
+        {
+            if (point == nullptr)
+                continue;
+            if (auto* link = point->XgetInputLink(); link != nullptr && arrivingTakes (link, value, isX))
+                return true;
+            for (auto* link : point->XgetInOutDestLinks())
+                if (leavingTakes (link, value, isX))
+                    return true;
+        }
+        return false;
+    }
+
+    // Steps from the first candidate while it is taken; after 32 taken
+    // candidates the next one is returned untested.
+    template <class Taken>
+    int searchLane (int candidate, int step, Taken&& taken)
+    {
+        for (int n = 0; n < XGUILink::XMAX_LANE_STEPS && taken (candidate); ++n)
+            candidate += step;
+        return candidate;
+    }
+
+    int freeOutputLane (XGUIConnectivityComponent& view, int from)
+    {
+        return searchLane ((from + 1) / 10 * 10 + 10, 10, [&] (int x) { return outputPointsTake (view, x, true); });
+    }
+
+    int freeInputLane (XGUIConnectivityComponent& view, int from)
+    {
+        const int first = from < 0 ? (view.XgetComponentX() - view.XgetInputPointViews().size() * 10) / 10 * 10
+                                   : (from - 1) / 10 * 10 - 10;
+        return juce::jmax (0, searchLane (first, 10, [&] (int x) { return inputPointsTake (view, x, true); }));
+    }
+
+    int freeLaneBelow (XGUIConnectivityComponent& view, int from)
+    {
+        const int first = from < 0 ? (view.XgetComponentY() + view.XgetComponentHeight() + 10) / 10 * 10
+                                   : ((from + 1) / 10 + 1) * 10;
+        return searchLane (first, 10, [&] (int y) { return outputPointsTake (view, y, false); });
+    }
+
+    int freeLaneAbove (XGUIConnectivityComponent& view, int from)
+    {
+        const int first = from < 0 ? (view.XgetComponentY() - 10) / 10 * 10 : (from - 1) / 10 * 10 - 10;
+        return searchLane (first, -10, [&] (int y) { return outputPointsTake (view, y, false); });
+    }
+}
+
+// --- ends -------------------------------------------------------------------------------------
+
+bool XGUILink::xtakeEnds (int& sx, int& sy, int& ex, int& ey)
+{
+    if (xsourceView == nullptr || xdestinationView == nullptr)
+        return false;
+    const bool start = xsourceKind == 0 ? xsourceView->XgetOutputPointContainerPosition (xsourceIndex, sx, sy)
+                                        : xsourceView->XgetInputPointContainerPosition (xsourceIndex, sx, sy);
+    if (! start || ! xdestinationView->XgetInputPointContainerPosition (xdestinationIndex, ex, ey))
+        return false;
+    sx = truncateTo10 (sx);
+    sy = truncateTo10 (sy);
+    ex = truncateTo10 (ex);
+    ey = truncateTo10 (ey);
+    return true;
+}
+
+bool XGUILink::xupdateSourceEnd()
+{
+    if (xsourceView == nullptr)
+        return false;
+    int x = 0, y = 0;
+    const bool found = xsourceKind == 0 ? xsourceView->XgetOutputPointContainerPosition (xsourceIndex, x, y)
+                                        : xsourceView->XgetInputPointContainerPosition (xsourceIndex, x, y);
+    if (! found)
+        return false;
+    xstartX = truncateTo10 (x);
+    xstartY = truncateTo10 (y);
+    if (xcornerCount > 0)
+        xcornerY[0] = xstartY;
+    if (xneedsReroute())
+        xautoRoute();
+    if (! xbatchEnds)
+    {
+        XupdatePathPosition();
+        XstoreGeometryToModel();
+    }
+    return true;
+}
+
+bool XGUILink::xupdateDestinationEnd()
+{
+    if (xdestinationView == nullptr)
+        return false;
+    int x = 0, y = 0;
+    if (! xdestinationView->XgetInputPointContainerPosition (xdestinationIndex, x, y))
+        return false;
+    xendX = truncateTo10 (x);
+    xendY = truncateTo10 (y);
+    if (xcornerCount > 0)
+        xcornerY[xcornerCount - 1] = xendY;
+    if (xneedsReroute())
+        xautoRoute();
+    if (! xbatchEnds)
+    {
+        XupdatePathPosition();
+        XstoreGeometryToModel();
+    }
+    return true;
+}
+
+bool XGUILink::xneedsReroute()
+{
+    if (xrouteKind == 1)
+        return xstartY != xendY;
+    if (xrouteKind == 2 && xstartY == xendY)
+    {
+        // Kept while the link is straight, and taken back when it bends again.
+        xsavedRoute.kind = xrouteKind;
+        xsavedRoute.count = xcornerCount;
+        for (int i = 0; i < XMAX_CORNERS; ++i)
+        {
+            xsavedRoute.cornerX[i] = xcornerX[i];
+            xsavedRoute.cornerY[i] = xcornerY[i];
+            xsavedRoute.selected[i] = xcornerSelected[i];
+        }
+        xhasSavedRoute = true;
+        return true;
+    }
+    return false;
+}
+
+void XGUILink::xsetKindFromCount()
+{
+    xrouteKind = xcornerCount == 0 ? 1 : xcornerCount == 2 ? 2 : xcornerCount == 4 ? 3 : 4;
+}
+
+// --- automatic route --------------------------------------------------------------------------
+
+void XGUILink::xautoRoute()
+{
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    if (! xtakeEnds (sx, sy, ex, ey))
+        return;
+    xstartX = sx;
+    xstartY = sy;
+    xendX = ex;
+    xendY = ey;
+    auto& source = *xsourceView;
+    auto& destination = *xdestinationView;
+    const auto setCorners = [this] (std::initializer_list<juce::Point<int>> corners) {
+        xcornerCount = 0;
+        for (auto p : corners)
+        {
+            xcornerX[xcornerCount] = p.x;
+            xcornerY[xcornerCount] = p.y;
+            ++xcornerCount;
+        }
+        for (int i = xcornerCount; i < XMAX_CORNERS; ++i)
+            xcornerX[i] = xcornerY[i] = 0;
+        xsetKindFromCount();
+    };
+
+    if (! xrouteFixed || xneedsReroute())
+    {
+        if (ey == sy && sx < ex)
+        {
+            setCorners ({});
+        }
+        else if (xhasSavedRoute)
+        {
+            xrouteKind = xsavedRoute.kind;
+            xcornerCount = xsavedRoute.count;
+            for (int i = 0; i < XMAX_CORNERS; ++i)
+            {
+                xcornerX[i] = xsavedRoute.cornerX[i];
+                xcornerY[i] = xsavedRoute.cornerY[i];
+                xcornerSelected[i] = xsavedRoute.selected[i];
+            }
+            if (xcornerCount > 0)
+            {
+                xcornerY[0] = sy;
+                xcornerY[xcornerCount - 1] = ey;
+            }
+            xsavedRoute = {};
+            xhasSavedRoute = false;
+        }
+        else if (sx < ex)
+        {
+            // The destination lies to the right: one vertical lane.
+            const auto next = [&] (int from) {
+                return xsourceKind == 0 ? freeOutputLane (source, from) : freeInputLane (source, from);
+            };
+            int x = next (xsourceKind == 0 ? sx + 20 : sx - 20);
+            for (int n = 0; n < XMAX_LANE_STEPS && inputPointsTake (destination, x, true); ++n)
+                x = next (x);
+            setCorners ({ { x, sy }, { x, ey } });
+        }
+        else if (xsourceKind == 0)
+        {
+            // The destination lies at or left of the start: out to the right
+            // of the source, along a lane above or below it, and into the
+            // destination from its left.
+            const int outputs = source.XgetOutputPointViews().size();
+            const int firstBound = (source.XgetComponentX() + outputs * 10 + source.XgetComponentWidth() + 10) / 10 * 10;
+            int first = ((sx + 21) / 10 + 1) * 10;
+            for (int n = 0; n < XMAX_LANE_STEPS && first < firstBound && outputPointsTake (source, first, true); ++n)
+                first += 10;
+
+            const bool above = ey < sy;
+            const auto lane = [&] (int from) { return above ? freeLaneAbove (source, from) : freeLaneBelow (source, from); };
+            int y = lane (-1);
+            for (int n = 0; n < XMAX_LANE_STEPS && inputPointsTake (destination, y, false); ++n)
+                y = lane (y);
+
+            const int inputs = destination.XgetInputPointViews().size();
+            const int dx = destination.XgetComponentX();
+            int second = 0;
+            if (y > juce::jmin (sy, ey) && y < juce::jmax (sy, ey))
+            {
+                const int bound = (dx - 10) / 10 * 10;
+                second = (dx - inputs * 10) / 10 * 10;
+                for (int n = 0; n < XMAX_LANE_STEPS && second < bound && inputPointsTake (destination, second, true); ++n)
+                    second += 10;
+            }
+            else
+            {
+                const int bound = (dx - inputs * 10 - 10) / 10 * 10;
+                second = (dx - 10) / 10 * 10;
+                for (int n = 0; n < XMAX_LANE_STEPS && second > bound && inputPointsTake (destination, second, true); ++n)
+                    second -= 10;
+            }
+            second = juce::jmax (0, second);
+            setCorners ({ { first, sy }, { first, y }, { second, y }, { second, ey } });
+        }
+        else
+        {
+            // An in-out source with the destination to the left.
+            int x = freeInputLane (destination, sx - 20);
+            for (int n = 0; n < XMAX_LANE_STEPS && inputPointsTake (source, x, true); ++n)
+                x = freeInputLane (destination, x);
+            setCorners ({ { x, sy }, { x, ey } });
+        }
+        xrouteFixed = true;
+    }
+    for (int i = 0; i < xcornerCount; ++i)
+    {
+        xcornerX[i] = roundTo10 (xcornerX[i]);
+        xcornerY[i] = roundTo10 (xcornerY[i]);
+    }
+    XstoreGeometryToModel();
+}
+
+// --- edits ------------------------------------------------------------------------------------
+
+bool XGUILink::xsimplifyRoute()
+{
+    if (xrouteKind == 1 || xcornerCount == 0)
+        return false;
+    bool level = xstartY == xendY;
+    for (int i = 0; i < xcornerCount && level; ++i)
+        level = xcornerY[i] == xstartY;
+    bool removed = false;
+    if (level)
+    {
+        for (int i = 0; i < XMAX_CORNERS; ++i)
+            xcornerX[i] = xcornerY[i] = 0;
+        xcornerCount = 0;
+        removed = true;
+    }
+    else
+    {
+        // Three corners in a line: a vertical one around an odd corner, a
+        // horizontal one around an even corner. The middle one and the next
+        // one go.
+        int i = 1;
+        while (i + 1 < xcornerCount)
+        {
+            const bool inLine = i % 2 == 1 ? xcornerX[i - 1] == xcornerX[i] && xcornerX[i] == xcornerX[i + 1]
+                                           : xcornerY[i - 1] == xcornerY[i] && xcornerY[i] == xcornerY[i + 1];
+            if (! inLine)
+            {
+                ++i;
+                continue;
+            }
+            for (int k = i; k + 2 < xcornerCount; ++k)
+            {
+                xcornerX[k] = xcornerX[k + 2];
+                xcornerY[k] = xcornerY[k + 2];
+                xcornerSelected[k] = xcornerSelected[k + 2];
+            }
+            xcornerCount -= 2;
+            for (int k = xcornerCount; k < XMAX_CORNERS; ++k)
+            {
+                xcornerX[k] = xcornerY[k] = 0;
+                xcornerSelected[k] = false;
+            }
+            removed = true;
+        }
+    }
+    xsetKindFromCount();
+    return removed;
+}
+
+bool XGUILink::xinsertBend (int pressX, int pressY, int newX, int newY)
+{
+    if (xrouteKind == 0 || xrouteKind == 4)
+        return false;
+    const auto between = [] (int v, int a, int b) { return v > juce::jmin (a, b) && v < juce::jmax (a, b); };
+
+    if (xrouteKind == 1)
+    {
+        if (pressY != xstartY || pressX <= xstartX || pressX >= xendX)
+            return false;
+        xcornerX[0] = pressX; xcornerY[0] = xstartY;
+        xcornerX[1] = pressX; xcornerY[1] = newY;
+        xcornerX[2] = newX;   xcornerY[2] = newY;
+        xcornerX[3] = newX;   xcornerY[3] = xstartY;
+        xcornerCount = 4;
+        xsetAllCorners (false);
+        xcornerSelected[2] = true;
+        xrouteKind = 3;
+        return true;
+    }
+
+    const int n = xcornerCount;
+    const auto openAt = [&] (int at) {
+        for (int k = n - 1; k >= at; --k)
+        {
+            xcornerX[k + 2] = xcornerX[k];
+            xcornerY[k + 2] = xcornerY[k];
+        }
+    };
+    int selected = -1;
+    if (pressY == xstartY && between (pressX, xstartX, xcornerX[0]))
+    {
+        // The first horizontal segment.
+        openAt (0);
+        xcornerX[0] = pressX; xcornerY[0] = xstartY;
+        xcornerX[1] = pressX; xcornerY[1] = newY;
+        xcornerY[2] = newY;
+        selected = 1;
+    }
+    else if (pressY == xendY && between (pressX, xcornerX[n - 1], xendX))
+    {
+        // The last horizontal segment.
+        xcornerY[n - 1] = newY;
+        xcornerX[n] = pressX;     xcornerY[n] = newY;
+        xcornerX[n + 1] = pressX; xcornerY[n + 1] = xendY;
+        selected = n;
+    }
+    else
+    {
+        for (int i = 0; i + 1 < n && selected < 0; ++i)
+        {
+            if (i % 2 == 0)
+            {
+                // A vertical segment.
+                if (pressX != xcornerX[i] || ! between (pressY, xcornerY[i], xcornerY[i + 1]))
+                    continue;
+                const int x = xcornerX[i];
+                openAt (i + 1);
+                xcornerX[i + 1] = x;    xcornerY[i + 1] = pressY;
+                xcornerX[i + 2] = newX; xcornerY[i + 2] = pressY;
+                xcornerX[i + 3] = newX;
+            }
+            else
+            {
+                // A horizontal segment.
+                if (pressY != xcornerY[i] || ! between (pressX, xcornerX[i], xcornerX[i + 1]))
+                    continue;
+                const int y = xcornerY[i];
+                openAt (i + 1);
+                xcornerX[i + 1] = pressX; xcornerY[i + 1] = y;
+                xcornerX[i + 2] = pressX; xcornerY[i + 2] = newY;
+                xcornerY[i + 3] = newY;
+            }
+            // The new corner at the dragged place moves with the drag.
+            selected = i + 2;
+        }
+    }
+    if (selected < 0)
+        return false;
+    xcornerCount = n + 2;
+    xsetAllCorners (false);
+    xcornerSelected[selected] = true;
+    xrouteKind = xrouteKind == 2 ? 3 : 4;
+    return true;
+}

@@ -1,0 +1,111 @@
+#include "ui/views/XGUISystemIO.h"
+#include "core/object/XObjectFactory.h"
+#include "ui/views/XSharedViewResources.h"
+
+namespace
+{
+    template <class View>
+    bool registerView (XClassKey key)
+    {
+        return XObjectFactory::XregisterClassWithCreator<View, XIO> (key);
+    }
+
+    const bool registered = registerView<XGUISystemIO> (XClassKey::XGUISystemIO)
+                            && registerView<XGUISystemAudioIO> (XClassKey::XGUISystemAudioIO)
+                            && registerView<XGUISystemLogicIO> (XClassKey::XGUISystemLogicIO)
+                            && registerView<XGUISystemControlIO> (XClassKey::XGUISystemControlIO)
+                            && registerView<XGUISystemNetworkAudioIO> (XClassKey::XGUISystemNetworkAudioIO)
+                            && registerView<XGUISystemNetworkLogicIO> (XClassKey::XGUISystemNetworkLogicIO)
+                            && registerView<XGUISystemNetworkControlIO> (XClassKey::XGUISystemNetworkControlIO)
+                            && registerView<XGUISystemRS232IO> (XClassKey::XGUISystemRS232IO)
+                            && registerView<XGUISystemRS485IO> (XClassKey::XGUISystemRS485IO)
+                            && registerView<XGUISystemPotIO> (XClassKey::XGUISystemPotIO)
+                            && registerView<XGUISystemEthernetIO> (XClassKey::XGUISystemEthernetIO)
+                            && registerView<XGUISystemUSBIO> (XClassKey::XGUISystemUSBIO);
+
+    constexpr float kOutlineThickness = 2.0f;
+}
+
+XGUISystemIO::XGUISystemIO (XIO* model) : XGUIIO (model)
+{
+    setSize (xpointWidth, xpointHeight);
+}
+
+juce::Colour XGUISystemIO::XgetPointColour (juce::uint32 connected) const
+{
+    if (xdropHighlight)
+        return juce::Colour (XDROP_COLOUR);
+    if (xselected)
+        return juce::Colour (XSELECTED_COLOUR);
+    auto* model = XgetIOModel();
+    const juce::Colour colour (connected);
+    return model != nullptr && model->XisConnected() ? colour : colour.withAlpha ((juce::uint8) 0x66);
+}
+
+void XGUISystemIO::xpaintOutline (juce::Graphics& g)
+{
+    g.setColour (juce::Colour (xselected ? XOUTLINE_SELECTED : XOUTLINE_COLOUR));
+    g.drawRect (getLocalBounds().toFloat(), kOutlineThickness);
+}
+
+void XGUISystemIO::paint (juce::Graphics& g)
+{
+    xpaintOutline (g);
+}
+
+void XGUISystemIO::xpaintShaped (juce::Graphics& g, juce::uint32 connected, int inputShape, int outputShape, int bothShape)
+{
+    auto* model = XgetIOModel();
+    if (model == nullptr)
+    {
+        xpaintOutline (g);
+        return;
+    }
+    const int direction = model->XgetDirection();
+    const int shape = direction == XIO::XINPUT ? inputShape
+                    : direction == XIO::XOUTPUT ? outputShape
+                    : direction == XIO::XINOUT ? bothShape : 0;
+    const auto* path = XgetSharedViewPath (shape);
+    if (path == nullptr)
+    {
+        xpaintOutline (g);
+        return;
+    }
+    g.setColour (XgetPointColour (connected));
+    g.fillPath (*path);
+}
+
+void XGUISystemIO::xpaintIcon (juce::Graphics& g, const char* imageName)
+{
+    if (XgetIOModel() != nullptr)
+    {
+        g.setColour (XgetPointColour (XICON_COLOUR));
+        g.drawRect (getLocalBounds().toFloat(), kOutlineThickness);
+    }
+    if (const auto* picture = XgetSharedViewImage (imageName); picture != nullptr && picture->image.isValid())
+    {
+        // The picture is drawn whole, whatever the outline's opacity.
+        g.setOpacity (1.0f);
+        g.drawImageAt (picture->image, 2, 0);
+    }
+}
+
+#define XGUI_SYSTEM_SHAPED_POINT(ClassName, connected, in, out, both)                          \
+    ClassName::ClassName (XIO* model) : XGUISystemIO (model) {}                                 \
+    void ClassName::paint (juce::Graphics& g) { xpaintShaped (g, connected, in, out, both); }
+
+#define XGUI_SYSTEM_ICON_POINT(ClassName, image)                                               \
+    ClassName::ClassName (XIO* model) : XGUISystemIO (model) {}                                 \
+    void ClassName::paint (juce::Graphics& g) { xpaintIcon (g, image); }
+
+XGUI_SYSTEM_SHAPED_POINT (XGUISystemAudioIO, XSYSTEM_COLOUR, 1, 2, 3)
+XGUI_SYSTEM_SHAPED_POINT (XGUISystemLogicIO, XSYSTEM_COLOUR, 4, 5, 6)
+XGUI_SYSTEM_SHAPED_POINT (XGUISystemControlIO, XSYSTEM_COLOUR, 7, 8, 9)
+XGUI_SYSTEM_SHAPED_POINT (XGUISystemNetworkAudioIO, XNETWORK_COLOUR, 1, 2, 3)
+XGUI_SYSTEM_SHAPED_POINT (XGUISystemNetworkLogicIO, XNETWORK_COLOUR, 4, 5, 6)
+XGUI_SYSTEM_SHAPED_POINT (XGUISystemNetworkControlIO, XNETWORK_COLOUR, 7, 8, 9)
+XGUI_SYSTEM_ICON_POINT (XGUISystemRS232IO, "RS232_png")
+XGUI_SYSTEM_ICON_POINT (XGUISystemRS485IO, "RS485_png")
+XGUI_SYSTEM_ICON_POINT (XGUISystemPotIO, "Pot_png")
+XGUI_SYSTEM_ICON_POINT (XGUISystemEthernetIO, "NetworkInterface_png")
+XGUI_SYSTEM_ICON_POINT (XGUISystemUSBIO, "Usb_png")

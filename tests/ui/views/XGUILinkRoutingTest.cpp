@@ -1,0 +1,293 @@
+// The automatic route of a link view between two module views placed by the
+// test. Expected lanes follow the routing arithmetic: ends truncated to tens,
+// lanes searched in steps of 10 from their first candidate.
+#include "LinkFixture.h"
+
+using namespace viewtest;
+
+namespace
+{
+    class XGUILinkRouting : public LinkFixture
+    {
+    };
+
+    // First candidates of the lane searches.
+    int firstOutputLane (int from) { return (from + 1) / 10 * 10 + 10; }
+    int firstInputLane (int from) { return (from - 1) / 10 * 10 - 10; }
+}
+
+TEST_F (XGUILinkRouting, a_level_link_to_the_right_is_straight_bends_when_moved_and_keeps_its_bend_while_level)
+{
+    auto& a = module ("a", "", "p", 100, 100, 100, 80);
+    auto& b = module ("b", "p", "", 400, 100, 100, 80);
+    auto& av = viewOf (a);
+    auto& bv = viewOf (b);
+    auto* l = wire (a, 0, b, 0);
+    ASSERT_NE (l, nullptr);
+
+    const auto s = outputEnd (av, 0);
+    EXPECT_EQ (routeOf (*l), (Route { 1, s, inputEnd (bv, 0), {} }));
+    EXPECT_EQ (routeOf (*l->XgetLinkModel()), routeOf (*l));
+    EXPECT_TRUE (l->XisRouteFixed());
+
+    // Down: two corners at the first free output lane.
+    moveView (bv, 400, 150);
+    auto e = inputEnd (bv, 0);
+    const int lane = firstOutputLane (s.x + 20);
+    EXPECT_EQ (routeOf (*l), (Route { 2, s, e, { { lane, s.y }, { lane, e.y } } }));
+    EXPECT_EQ (routeOf (*l->XgetLinkModel()), routeOf (*l));
+
+    // The user puts the vertical run elsewhere; fresh routing would not.
+    canvas.selection.clear();
+    canvas.XguiLinkSelectRequestHandler (l);
+    l->XtriggerContainerSelect();
+    l->XbeginMove();
+    l->XmoveResizeBy (70, 0, 0, 0, true);
+    l->XendMove();
+    const int moved = lane + 70;
+    EXPECT_EQ (routeOf (*l), (Route { 2, s, e, { { moved, s.y }, { moved, e.y } } }));
+
+    // Level again: straight; down again: the kept route comes back.
+    moveView (bv, 400, 100);
+    EXPECT_EQ (routeOf (*l), (Route { 1, s, inputEnd (bv, 0), {} }));
+    moveView (bv, 420, 230);
+    e = inputEnd (bv, 0);
+    EXPECT_EQ (routeOf (*l), (Route { 2, s, e, { { moved, s.y }, { moved, e.y } } }));
+    EXPECT_EQ (routeOf (*l->XgetLinkModel()), routeOf (*l));
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (XGUILinkRouting, a_destination_left_of_the_source_is_reached_over_or_under_the_source)
+{
+    struct Row
+    {
+        const char* name;
+        int dx, dy;           // destination view position
+        const char* inputs;   // destination inputs
+        bool above;
+        bool between;         // the horizontal lane lies between the two ends
+    };
+    const Row rows[] = {
+        { "far above: lane above, between the ends", 100, 20, "p", true, true },
+        { "a little above: lane above the source, outside the ends", 60, 425, "pp", true, false },
+        { "far below: lane below, between the ends", 100, 620, "p", false, true },
+        { "a little below: lane below the source, outside the ends", 60, 470, "pp", false, false },
+        { "at the left edge: a negative lane becomes 0", 5, 20, "ppp", true, true },
+    };
+    int n = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        ++n;
+        auto& a = module ("a" + std::to_string (n), "", "p", 500, 450, 100, 80);
+        auto& b = module ("b" + std::to_string (n), row.inputs, "", row.dx, row.dy, 100, 80);
+        auto& av = viewOf (a);
+        auto& bv = viewOf (b);
+        auto* l = wire (a, 0, b, 0);
+        ASSERT_NE (l, nullptr);
+
+        const auto s = outputEnd (av, 0), e = inputEnd (bv, 0);
+        const int first = ((s.x + 21) / 10 + 1) * 10;
+        const int y = row.above ? (av.XgetComponentY() - 10) / 10 * 10
+                                : (av.XgetComponentY() + av.XgetComponentHeight() + 10) / 10 * 10;
+        const int inputs = (int) std::strlen (row.inputs);
+        const int second = juce::jmax (0, row.between ? (bv.XgetComponentX() - inputs * 10) / 10 * 10
+                                                      : (bv.XgetComponentX() - 10) / 10 * 10);
+        ASSERT_EQ (y > juce::jmin (s.y, e.y) && y < juce::jmax (s.y, e.y), row.between);
+        EXPECT_EQ (routeOf (*l), (Route { 3, s, e, { { first, s.y }, { first, y }, { second, y }, { second, e.y } } }));
+        EXPECT_EQ (routeOf (*l->XgetLinkModel()), routeOf (*l));
+        dropView (av);
+        dropView (bv);
+    }
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (XGUILinkRouting, an_in_out_source_left_of_its_destination_side_takes_two_corners)
+{
+    auto& a = module ("a", "P", "", 500, 300, 100, 80);
+    auto& b = module ("b", "p", "", 100, 100, 100, 80);
+    auto& av = viewOf (a);
+    auto& bv = viewOf (b);
+    auto* model = a.XgetInputPoint (0)->XcreateNewInputAndOutputSourceLink (a.XgetComponentID(), 0, b.XgetComponentID(), 0);
+    ASSERT_NE (model, nullptr);
+    auto* l = viewOfLink (*model);
+    ASSERT_NE (l, nullptr);
+    EXPECT_EQ (l->XgetSourceKind(), 1);
+
+    const auto s = inputEnd (av, 0), e = inputEnd (bv, 0);
+    ASSERT_GE (s.x, e.x);
+    const int x = firstInputLane (s.x - 20);
+    EXPECT_EQ (routeOf (*l), (Route { 2, s, e, { { x, s.y }, { x, e.y } } }));
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (XGUILinkRouting, neighbouring_outputs_take_lanes_ten_apart)
+{
+    auto& a = module ("a", "", "pp", 100, 100, 100, 80);
+    auto& b = module ("b", "pp", "", 400, 300, 100, 80);
+    auto& av = viewOf (a);
+    viewOf (b);
+    auto* first = wire (a, 0, b, 0);
+    auto* second = wire (a, 1, b, 1);
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    const int lane = firstOutputLane (outputEnd (av, 0).x + 20);
+    EXPECT_EQ (first->XgetCorner (0).x, lane);
+    EXPECT_EQ (second->XgetCorner (0).x, lane + 10);
+    EXPECT_EQ (second->XgetCorner (1).x, lane + 10);
+}
+
+TEST_F (XGUILinkRouting, after_thirty_two_taken_lanes_the_next_one_is_used_untested)
+{
+    // 34 outputs; 33 of them go to one tall view (its inputs take the lanes
+    // of their arriving links as well), the last to another view.
+    const std::string outputs (34, 'p'), inputs (33, 'p');
+    auto& a = module ("a", "", outputs, 20, 20, 100, 400);
+    auto& b = module ("b", inputs, "", 700, 100, 100, 400);
+    auto& c = module ("c", "p", "", 700, 600, 100, 60);
+    auto& av = viewOf (a);
+    viewOf (b);
+    viewOf (c);
+    const int lane = firstOutputLane (outputEnd (av, 0).x + 20);
+    for (int i = 0; i < 33; ++i)
+    {
+        auto* l = wire (a, i, b, i);
+        ASSERT_NE (l, nullptr);
+        ASSERT_EQ (l->XgetCorner (0).x, lane + 10 * i) << i;
+    }
+    // 32 taken candidates, then the 33rd without a test: link 32's lane again.
+    auto* last = wire (a, 33, c, 0);
+    ASSERT_NE (last, nullptr);
+    EXPECT_EQ (last->XgetCorner (0).x, lane + 320);
+}
+
+TEST_F (XGUILinkRouting, a_route_held_by_the_model_is_drawn_again_when_the_views_are_made_again)
+{
+    auto& a = module ("a", "", "p", 100, 100, 100, 80);
+    auto& b = module ("b", "p", "", 20, 400, 100, 80);
+    auto* av = &viewOf (a);
+    auto* bv = &viewOf (b);
+    auto* l = wire (a, 0, b, 0);
+    ASSERT_NE (l, nullptr);
+    const auto before = routeOf (*l);
+    const auto path = l->getPath();
+    ASSERT_EQ (before.kind, 3);
+
+    dropView (*av);
+    dropView (*bv);
+    EXPECT_TRUE (canvas.linkViews.isEmpty());
+    av = &viewOf (a);
+    bv = &viewOf (b);
+    EXPECT_TRUE (av->XreConnectGUIComponentLinks());
+    EXPECT_TRUE (bv->XreConnectGUIComponentLinks());
+    // The editor hands the link views of the points to the canvas.
+    auto* point = av->XgetOutputPointView (0);
+    point->XrefreshFromModel();
+    ASSERT_EQ (point->XgetOutputLinks().size(), 1);
+    auto* again = point->XgetOutputLinks()[0];
+    EXPECT_TRUE (canvas.linkViews.contains (again));
+    again->XrefreshDisplay();
+    EXPECT_EQ (routeOf (*again), before);
+    EXPECT_EQ (again->getPath().toString(), path.toString());
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (XGUILinkRouting, random_placements_and_moves_keep_every_route_sound_and_reloadable)
+{
+    auto& a = module ("a", "pp", "pp", 300, 300, 100, 80);
+    auto& b = module ("b", "pp", "pp", 600, 200, 100, 80);
+    auto& c = module ("c", "pp", "", 100, 100, 100, 80);
+    std::vector<XGUIConnectivityComponent*> placed { &viewOf (a), &viewOf (b), &viewOf (c) };
+    const std::vector<XLink*> models { link (a, 0, b, 0), link (a, 1, c, 0), link (b, 0, c, 1), link (a, 0, b, 1) };
+    const auto linkViews = [&] {
+        std::vector<XGUILink*> result;
+        for (auto* m : models)
+            result.push_back (viewOfLink (*m));
+        return result;
+    };
+    const auto check = [&] (const std::string& when) {
+        for (auto* l : linkViews())
+        {
+            SCOPED_TRACE (when);
+            ASSERT_NE (l, nullptr);
+            const auto r = routeOf (*l);
+            ASSERT_TRUE (r.corners.size() % 2 == 0 && r.corners.size() <= 6);
+            EXPECT_EQ (r.kind, r.corners.empty() ? 1 : (int) r.corners.size() / 2 + 1);
+            std::vector<juce::Point<int>> points { r.start };
+            points.insert (points.end(), r.corners.begin(), r.corners.end());
+            points.push_back (r.end);
+            for (size_t i = 0; i + 1 < points.size(); ++i)
+            {
+                // Horizontal first, then alternately vertical and horizontal.
+                if (i % 2 == 0)
+                    EXPECT_EQ (points[i].y, points[i + 1].y) << i;
+                else
+                    EXPECT_EQ (points[i].x, points[i + 1].x) << i;
+            }
+            for (auto p : points)
+                EXPECT_GE (p.x, 0);
+            EXPECT_EQ (routeOf (*l->XgetLinkModel()), r);
+        }
+    };
+
+    juce::Random random (135);
+    for (int step = 0; step < 150; ++step)
+    {
+        auto* view = placed[(size_t) random.nextInt (3)];
+        moveView (*view, random.nextInt (800), random.nextInt (560));
+        check ("after moving a view, step " + std::to_string (step));
+        if (step % 3 != 0)
+            continue;
+        // A corner of some link dragged by the user.
+        auto* l = linkViews()[(size_t) random.nextInt ((int) models.size())];
+        if (l->XgetCornerCount() == 0)
+            continue;
+        const int corner = random.nextInt (l->XgetCornerCount());
+        int dx = (random.nextInt (21) - 10) * 10, dy = (random.nextInt (21) - 10) * 10;
+        for (int i = 0; i < l->XgetCornerCount(); ++i)
+            dx = juce::jmax (dx, -l->XgetCorner (i).x);
+        canvas.selection.clear();
+        l->XsetSelected (false);
+        l->XselectIfInRectangle (juce::Rectangle<int> (l->XgetCorner (corner), l->XgetCorner (corner)).expanded (1), true);
+        l->XbeginMove();
+        l->XmoveResizeBy (dx, dy, 0, 0, true);
+        l->XendMove();
+        check ("after dragging corner " + std::to_string (corner) + ", step " + std::to_string (step));
+    }
+
+    // The models read back from their attributes hold the same routes.
+    for (auto* m : models)
+    {
+        juce::MemoryOutputStream out;
+        ASSERT_TRUE (m->XwriteXMLAttributes (out, 0, false));
+        auto element = juce::parseXML ("<LNK" + out.toString() + "/>");
+        ASSERT_NE (element, nullptr);
+        std::unique_ptr<XLink> copy (dynamic_cast<XLink*> (XBaseObject::XcreateObject (m->XgetObjectID(), nullptr)));
+        ASSERT_TRUE (copy->XloadXMLAttribute (*element));
+        EXPECT_EQ (routeOf (*copy), routeOf (*m));
+    }
+
+    // Views made again from the models draw the same routes.
+    std::vector<Route> before;
+    for (auto* l : linkViews())
+        before.push_back (routeOf (*l));
+    for (auto* v : placed)
+        dropView (*v);
+    placed = { &viewOf (a), &viewOf (b), &viewOf (c) };
+    for (auto* v : placed)
+    {
+        EXPECT_TRUE (v->XreConnectGUIComponentLinks());
+        for (auto* p : v->XgetOutputPointViews())
+            p->XrefreshFromModel();
+    }
+    for (auto* v : placed)
+        refreshLinksOf (*v);
+    std::vector<Route> after;
+    for (auto* l : linkViews())
+    {
+        ASSERT_NE (l, nullptr);
+        after.push_back (routeOf (*l));
+    }
+    EXPECT_EQ (after, before);
+    EXPECT_TRUE (errors().empty());
+}
