@@ -228,36 +228,58 @@ void XDeviceID::XclearPresetHashes()
 
 bool XDeviceID::XsetUpgradingFlag (bool upgrading)
 {
-    const auto before = xstatusWord;
-    xstatusWord = upgrading ? (xstatusWord | kUpgradingBit) : (xstatusWord & ~kUpgradingBit);
-    return xstatusWord != before;
+    const auto before = upgrading ? xstatusWord.fetch_or (kUpgradingBit) : xstatusWord.fetch_and (~kUpgradingBit);
+    return ((before & kUpgradingBit) != 0) != upgrading;
 }
 
 bool XDeviceID::XsetStateFlags (juce::uint32 mask, bool set)
 {
+    const juce::ScopedLock sl (xstateLock);
+    const auto flags = xstateFlags.load();
     if (set)
     {
-        if ((xstateFlags & mask) != 0)
+        if ((flags & mask) != 0)
             return false;
-        xstateFlags |= mask;
+        xstateFlags = flags | mask;
         return true;
     }
 
-    if ((xstateFlags & mask) == 0)
+    if ((flags & mask) == 0)
         return false;
-    xstateFlags &= ~mask;
+    xstateFlags = flags & ~mask;
     return true;
 }
 
 void XDeviceID::XsetStateMessage (double value, const juce::String& text)
 {
+    const juce::ScopedLock sl (xstateLock);
     xstateValue = value;
     xstateText = text;
     xstateFlags |= kStateMessageBit;
 }
 
+double XDeviceID::XgetStateValue() const
+{
+    const juce::ScopedLock sl (xstateLock);
+    return xstateValue;
+}
+
+juce::String XDeviceID::XgetStateText() const
+{
+    const juce::ScopedLock sl (xstateLock);
+    return xstateText;
+}
+
+void XDeviceID::XgetStateMessage (double& value, juce::String& text) const
+{
+    const juce::ScopedLock sl (xstateLock);
+    value = xstateValue;
+    text = xstateText;
+}
+
 void XDeviceID::XclearStateMessage()
 {
+    const juce::ScopedLock sl (xstateLock);
     xstateFlags &= ~kStateMessageBit;
     xstateValue = 0.0;
     xstateText = {};

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include <atomic>
 
 // The identity record of one device on the network: its 64-bit id, the names
 // and version it reports, its Ethernet and IPv4 settings and the hashes of the
@@ -13,7 +14,11 @@
 //
 // The family records derive from it and add fields and attributes; their
 // readers, writers, comparisons and copies run these base steps first. The
-// record has no lock: a holder that shares it between threads guards it.
+// identity fields have no lock: a holder that shares them between threads
+// guards them. The status word and the state flags, which proxy workers
+// change while the views read them, are atomics, and the state message
+// (text and value) is read and written as a pair under the record's own lock,
+// so a view always sees a text with the value that came with it.
 //
 // Invariants: the IP text is the dotted form of the IP bytes, and the
 // broadcast bytes and text are (IP AND mask) OR (NOT mask), byte by byte;
@@ -97,8 +102,8 @@ public:
 
     // Tests of single bits (0 = lowest) of the status word and the state flags
     // (the proxies read bits 1, 2 and 11 of the one and 1 and 4 of the other).
-    bool XisStatusBitSet (int bit) const { return bit >= 0 && bit < 32 && (xstatusWord & (1u << bit)) != 0; }
-    bool XisStateFlagSet (int bit) const { return bit >= 0 && bit < 32 && (xstateFlags & (1u << bit)) != 0; }
+    bool XisStatusBitSet (int bit) const { return bit >= 0 && bit < 32 && (xstatusWord.load() & (1u << bit)) != 0; }
+    bool XisStateFlagSet (int bit) const { return bit >= 0 && bit < 32 && (xstateFlags.load() & (1u << bit)) != 0; }
 
     // --- plain accessors --------------------------------------------------------------------
 
@@ -118,11 +123,14 @@ public:
     const juce::uint8 (&XgetBroadcastAddress() const)[4] { return xbroadcast; }
     bool XgetDHCP() const { return xdhcp != 0; }
     void XsetDHCP (bool dhcp) { xdhcp = dhcp ? 1 : 0; }
-    juce::uint32 XgetStatusWord() const { return xstatusWord; }
+    juce::uint32 XgetStatusWord() const { return xstatusWord.load(); }
     void XsetStatusWord (juce::uint32 status) { xstatusWord = status; }
-    juce::uint32 XgetStateFlags() const { return xstateFlags; }
-    double XgetStateValue() const { return xstateValue; }
-    const juce::String& XgetStateText() const { return xstateText; }
+    juce::uint32 XgetStateFlags() const { return xstateFlags.load(); }
+    // Copies taken under the record's lock.
+    double XgetStateValue() const;
+    juce::String XgetStateText() const;
+    // Both at once, as they were set together.
+    void XgetStateMessage (double& value, juce::String& text) const;
 
 protected:
     // "\n<" name, the record's own attributes, ">\n</" name ">".
@@ -142,8 +150,9 @@ private:
     juce::uint8 xbroadcast[4] { 255, 255, 255, 255 };
     juce::uint8 xdhcp = 1;
     juce::HashMap<int, juce::String> xpresetHashes { 101 };
-    juce::uint32 xstatusWord = 0;
-    juce::uint32 xstateFlags = 0;
+    std::atomic<juce::uint32> xstatusWord { 0 };
+    std::atomic<juce::uint32> xstateFlags { 0 };
+    mutable juce::CriticalSection xstateLock;   // the state text and value; changes of the state flags
     juce::String xstateText;
     double xstateValue = 0.0;
 };

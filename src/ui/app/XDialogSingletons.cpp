@@ -5,11 +5,21 @@
 #include "ui/app/XConsoleGoOnlineDialog.h"
 #include "ui/app/XConsoleStartUpDialog.h"
 #include "ui/app/XNetworkInterfaceSelectionDialog.h"
+#include "ui/setup/XDanteDeviceSetupDialog.h"
+#include "ui/setup/XDeviceForceDanteSetupDialog.h"
+#include "ui/setup/XDeviceSetupDialog.h"
+#include "ui/setup/XDeviceWithDanteSetupDialog.h"
+#include "ui/setup/XKovraDeviceSetupDialog.h"
 
 void XdestroyAllDialogs()
 {
     XAsyncUserInputDialog::XdeleteInstance();
     XAsyncUserSelectionDialog::XdeleteInstance();
+    XDeviceSetupDialog::XdeleteInstance();
+    XDeviceForceDanteSetupDialog::XdeleteInstance();
+    XDeviceWithDanteSetupDialog::XdeleteInstance();
+    XDanteDeviceSetupDialog::XdeleteInstance();
+    XKovraDeviceSetupDialog::XdeleteInstance();
     XConsoleStartUpDialog::XdeleteInstance();
     XAboutDialog::XdeleteInstance();
     XNetworkInterfaceSelectionDialog::XdeleteInstance();

@@ -1,0 +1,67 @@
+#pragma once
+#include "core/Juce.h"
+#include <functional>
+
+class XDorvanDeviceDefinition;
+class XHalvorinDeviceProxy;
+class XPhysicalDevice;
+
+// What the network-view tiles read from and ask of a device of the maker's
+// families, in one place: each operation looks at the device's proxy as the
+// family's proxy (XHalvorinDeviceProxy, the base of both families' proxies)
+// and either queues a numbered remote command on it (mode 0: a proxy worker
+// runs it and the caller does not wait), or reads the proxy, its identity
+// record or its device definition. A device without such a proxy gets the
+// default: false, 0 or nothing done.
+//
+//     XNVDeviceOperations::XsendCommand2 (device, true);   // front panel flashing on
+//
+// These carry the physical device's own remote operations of the same names
+// (command numbers: proxies/XRemoteCommands.h) for the tiles. Message thread.
+struct XNVDeviceOperations
+{
+    XNVDeviceOperations() = delete;
+
+    // The device's proxy as the family's proxy; null without one.
+    static XHalvorinDeviceProxy* XgetFamilyProxy (XPhysicalDevice* device);
+    // The family proxy's device definition; null without one.
+    static XDorvanDeviceDefinition* XgetDefinition (XPhysicalDevice* device);
+
+    // --- queued remote commands (true when queued) ------------------------------------------
+    // Command 0: reboot.
+    static bool XrunRemoteCommand0 (XPhysicalDevice* device);
+    // Command 2: front-panel flashing on or off.
+    static bool XsendCommand2 (XPhysicalDevice* device, bool on);
+    // Command 3: mute on or off.
+    static bool XsendCommand3 (XPhysicalDevice* device, bool on);
+    // Command 16: clear all user data (the wall-panel I/O device reloads its settings).
+    static bool XrunRemoteCommand16 (XPhysicalDevice* device);
+    // Re-synchronises the device data: the online check (command 6), as the
+    // proxy manager starts it for a device that did not answer over TCP.
+    static bool XresynchronizeDeviceData (XPhysicalDevice* device);
+
+    // --- passwords ---------------------------------------------------------------------------
+    // Hands the password entered in the console to the proxy, which keeps it
+    // and answers whether it is accepted (always with force); then the
+    // devices list file is rewritten, also without a proxy. False without proxy.
+    static bool XupdateProxyAndSaveDeviceList (XPhysicalDevice* device, const juce::String& password, bool force);
+
+    // --- readers ----------------------------------------------------------------------------
+    // From the identity record's flags word: 0 when bit 3 is set, else 1 when
+    // bit 2 is set, else 2 (also 2 without a record); 0 without a family proxy.
+    static int XgetDeviceMode (XPhysicalDevice* device);
+    // FWTYPE of the definition; 0 without one.
+    static int XgetFirmwareTypeCode (XPhysicalDevice* device);
+    // Whether the device carries a Dante interface: DANTE of the definition
+    // for an older-family record; for a current-family record also
+    // DANTE_OPTION_AVAILABLE and a Dante card reported in the record.
+    static bool XhasDanteInterface (XPhysicalDevice* device);
+
+    // --- design export ----------------------------------------------------------------------
+    // Writes the device's current schematic and presets to the file; true on
+    // success. The exporter is set by the devices that can export (until one
+    // is set, every export fails).
+    using XDesignExporter = std::function<bool (XPhysicalDevice& device, const juce::File& file)>;
+    static void XsetDesignExporter (XDesignExporter exporter);
+    static bool XexportDeviceSchamaticAndPresetToFile (XPhysicalDevice* device, const juce::File& file);
+};

@@ -1,0 +1,99 @@
+#include "ui/views/XNVDorvanDSPDeviceGUIComponent.h"
+#include "core/object/XObjectFactory.h"
+#include "devices/XDorvanDSPPhysicalDevice.h"
+#include "proxies/XHalvorinDeviceProxy.h"
+#include "text/XLocalisedText.h"
+#include "ui/views/XNVDeviceOperations.h"
+#include "ui/views/XNVHalvorinDSPDeviceGUIComponent.h"
+
+namespace
+{
+    const bool registered = XObjectFactory::XregisterClassWithCreator<XNVDorvanDSPDeviceGUIComponent, XComponent> (
+        XClassKey::XNVDorvanDSPDeviceGUIComponent);
+
+    namespace M = XNVTileMenus;
+}
+
+XNVDorvanDSPDeviceGUIComponent::XNVDorvanDSPDeviceGUIComponent (XComponent* model)
+    : XNVDorvanDeviceGUIComponent (model), xopenPanelButton (XgetUIText (570))
+{
+    xopenPanelButton.setEnabled (false);
+    xopenPanelButton.addListener (this);
+    addAndMakeVisible (xopenPanelButton);
+}
+
+XNVDorvanDSPDeviceGUIComponent::~XNVDorvanDSPDeviceGUIComponent()
+{
+    xopenPanelButton.removeListener (this);
+}
+
+XNVTileMenus::XMenuRows XNVDorvanDSPDeviceGUIComponent::xgetMenuRows() const
+{
+    auto rows = XNVDorvanDeviceGUIComponent::xgetMenuRows();
+    rows.mute = true;
+    rows.cardUpgrades = true;
+    rows.usbRecovery = false;
+    return rows;
+}
+
+bool XNVDorvanDSPDeviceGUIComponent::XfillPopupMenu (juce::PopupMenu& menu)
+{
+    auto* device = dynamic_cast<XDorvanDSPPhysicalDevice*> (XgetPhysicalDevice());
+    if (device != nullptr && M::XisInRecoveryMode (device))
+    {
+        M::XfillRecoveryMenu (menu, device);
+        return true;
+    }
+    return XNVDorvanDeviceGUIComponent::XfillPopupMenu (menu);
+}
+
+void XNVDorvanDSPDeviceGUIComponent::XperformPopupAction (int actionId)
+{
+    if (actionId == M::XMUTE || actionId == M::XUNMUTE)
+        xmute (actionId == M::XMUTE);
+    else
+        XNVDorvanDeviceGUIComponent::XperformPopupAction (actionId);
+}
+
+void XNVDorvanDSPDeviceGUIComponent::XupdateControlState()
+{
+    XNVDorvanDeviceGUIComponent::XupdateControlState();
+    XNVHalvorinDSPDeviceGUIComponent::XupdateOpenPanelButton (xopenPanelButton, XgetPhysicalDevice());
+}
+
+void XNVDorvanDSPDeviceGUIComponent::xrequestOpenPanel()
+{
+    if (auto* device = XgetPhysicalDevice())
+    {
+        const int x = XgetComponentX(), y = XgetComponentY();
+        xcallDeviceListeners ([device, x, y] (XNVDeviceGUIComponentListener& l) { l.XdeviceOpenPanelRequestHandler (device, x, y); });
+    }
+}
+
+void XNVDorvanDSPDeviceGUIComponent::xopenPanelClicked()
+{
+    xrequestOpenPanel();
+}
+
+void XNVDorvanDSPDeviceGUIComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &xopenPanelButton)
+        xopenPanelClicked();
+    else
+        XNVDorvanDeviceGUIComponent::buttonClicked (button);
+}
+
+void XNVDorvanDSPDeviceGUIComponent::mouseDoubleClick (const juce::MouseEvent&)
+{
+    auto* device = XgetPhysicalDevice();
+    auto* proxy = XNVDeviceOperations::XgetFamilyProxy (device);
+    if (device != nullptr && device->XisProxyOnline() && proxy != nullptr && proxy->XgetStatusValue() == 1
+        && XNVDeviceOperations::XgetDeviceMode (device) != 0 && proxy->XisPasswordAccepted())
+        xrequestOpenPanel();
+}
+
+void XNVDorvanDSPDeviceGUIComponent::resized()
+{
+    XNVDorvanDeviceGUIComponent::resized();
+    xopenPanelButton.setBounds (60, getHeight() - 30, getWidth() - 120, 20);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "ui/views/XNVDorvanControlDeviceGUIComponent.h"
+
+// The network-view tile of the Kelpo wall controller and the Temra wall
+// panel (410011): the Dorvan control tile with the single-item recovery menu
+// while the device is in recovery mode and the upgrade-in-progress cover. It
+// acts only for a Kelpo device.
+class XNVKelpoDeviceGUIComponent : public XNVDorvanControlDeviceGUIComponent
+{
+public:
+    using XNVDorvanControlDeviceGUIComponent::XNVDorvanControlDeviceGUIComponent;
+
+    // The proxy's upgrade-in-progress flag first, then the base reading.
+    void XobtainDataFromModel() override;
+    bool XfillPopupMenu (juce::PopupMenu& menu) override;
+    void paint (juce::Graphics& g) override;
+
+    bool XisUpgradeInProgress() const { return xupgradeInProgress; }
+
+protected:
+    bool xacceptsDevice() const override;
+
+    bool xupgradeInProgress = false;
+};

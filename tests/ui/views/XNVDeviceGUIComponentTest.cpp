@@ -1,0 +1,386 @@
+#include "NVTileFixture.h"
+#include "core/object/XObjectFactory.h"
+#include "devices/XDorvanDSPPhysicalDevice.h"
+#include "devices/XHalvorinDSPPhysicalDevice.h"
+#include "devices/XHalvorinPhysicalDevice.h"
+#include "ui/views/XNVHalvorinDeviceGUIComponent.h"
+
+using namespace nvtest;
+using morixtest::fakes::FakeDeviceProxy;
+using morixtest::fakes::FakeHalvorinDeviceProxy;
+
+namespace
+{
+    class XNVDeviceTile : public NVTileFixture
+    {
+    protected:
+        // A device of no family (tile 410000) at 10.0.1.5/255.255.0.0.
+        XNVDeviceGUIComponent& plainTile()
+        {
+            auto* r = new XHalvorinDeviceID();
+            r->XsetDeviceID (77);
+            r->XsetName ("Amp");
+            r->XsetModelName ("PA-4");
+            r->XsetVersion ("1.2");
+            const juce::uint8 ip[] = { 10, 0, 1, 5 }, mask[] = { 255, 255, 0, 0 };
+            const juce::uint8 mac[] = { 0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e };
+            r->XsetIPAddress (ip);
+            r->XsetSubnetMask (mask);
+            r->XsetMACAddress (mac);
+            r->XsetDHCP (false);
+            makeDevice<XPhysicalDevice, FakeDeviceProxy> (r);
+            return makeTile();
+        }
+
+        static bool sameImage (juce::ImageComponent* icon, const char* name)
+        {
+            auto* shared = XgetSharedViewImage (name);
+            return icon != nullptr && shared != nullptr && shared->image.isValid() && icon->getImage() == shared->image;
+        }
+    };
+}
+
+// --- status word --------------------------------------------------------------------------------
+
+TEST_F (XNVDeviceTile, status_bits_show_and_take_off_their_indicators_row_by_row)
+{
+    auto& t = plainTile();
+    t.XupdateConditionFlags (0);
+    const juce::Colour red (0xffff0000), white (juce::Colours::white), grey (0xff808080), lime (0xff00ff00);
+
+    struct Row
+    {
+        juce::uint32 bit;
+        std::function<juce::Component*()> indicator;
+        const char* image;        // the picture of an icon, or null for a label
+        juce::String text;        // the label's text
+        juce::String tooltip;
+        juce::Colour background, textColour;
+    };
+    const std::vector<Row> rows {
+        { 0x1, [&] { return t.XgetBusyIcon(); }, "PleaseWait_png", {}, XgetDeviceMessageText (27), {}, {} },
+        { 0x4, [&] { return t.XgetMutedIcon(); }, "MuteIcon_png", {}, XgetDeviceMessageText (28), {}, {} },
+        { 0x2, [&] { return t.XgetFlashingLabel(); }, nullptr, "Flashing", {}, juce::Colours::black.withAlpha (0.5f), lime },
+        { 0x800, [&] { return t.XgetRecoveryLabel(); }, nullptr, "FW Recovery", {}, juce::Colours::black.withAlpha (0.5f), lime },
+        { 0x1000, [&] { return t.XgetSampleRateLabel(); }, nullptr, "Sampling Rate Error", XgetDeviceMessageText (185), red, white },
+        { 0x2000, [&] { return t.XgetUpgradeFailedIcon(); }, "WarningIcon_png", {}, XgetDeviceMessageText (217), {}, {} },
+        { 0x10000, [&] { return t.XgetAmpWarningIcon(); }, "WarningIcon_png", {}, "Amp over voltage fault\n", {}, {} },
+        { 0x100000, [&] { return t.XgetAmpErrorIcon(); }, "ErrorIcon_png", {}, "Amp fault shutdown\n", {}, {} },
+        { 0x20, [&] { return t.XgetLoadingLabel(); }, nullptr, "Loading ...", XgetDeviceMessageText (219), white, grey },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String::toHexString ((int) row.bit).toStdString());
+        t.XupdateStatusFlags (row.bit);
+        auto* indicator = row.indicator();
+        ASSERT_TRUE (t.XisShown (indicator));
+        if (row.image != nullptr)
+        {
+            auto* icon = dynamic_cast<juce::ImageComponent*> (indicator);
+            EXPECT_TRUE (sameImage (icon, row.image));
+            EXPECT_EQ (icon->getTooltip(), row.tooltip);
+        }
+        else
+        {
+            auto* label = dynamic_cast<juce::Label*> (indicator);
+            EXPECT_EQ (label->getText(), row.text);
+            EXPECT_EQ (label->getTooltip(), row.tooltip);
+            EXPECT_EQ (label->findColour (juce::Label::backgroundColourId), row.background);
+            EXPECT_EQ (label->findColour (juce::Label::textColourId), row.textColour);
+        }
+        // Only this indicator is on the tile besides the Identify button.
+        EXPECT_EQ (t.getNumChildComponents(), 2);
+        t.XupdateStatusFlags (0);
+        EXPECT_FALSE (t.XisShown (indicator));
+        EXPECT_EQ (indicator, row.indicator()) << "kept while taken off";
+    }
+
+    // The flashing and recovery labels: font 25, centred, clicks pass through.
+    t.XupdateStatusFlags (0x2);
+    EXPECT_EQ (t.XgetFlashingLabel()->getFont().getHeight(), 25.0f);
+    EXPECT_EQ (t.XgetFlashingLabel()->getJustificationType(), juce::Justification::centred);
+    bool self = true, children = true;
+    t.XgetFlashingLabel()->getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self);
+}
+
+TEST_F (XNVDeviceTile, amplifier_bits_make_one_icon_each_with_their_lines_in_bit_order)
+{
+    auto& t = plainTile();
+    t.XupdateStatusFlags (0x4000 | 0x8000);
+    ASSERT_TRUE (t.XisShown (t.XgetAmpWarningIcon()));
+    EXPECT_EQ (t.XgetAmpWarningIcon()->getTooltip(), "Amp DC voltage fault\nAmp over current fault\n");
+    EXPECT_FALSE (t.XisShown (t.XgetAmpErrorIcon()));
+
+    t.XupdateStatusFlags (0xbc000 | 0x140000);
+    EXPECT_EQ (t.XgetAmpWarningIcon()->getTooltip(),
+               "Amp DC voltage fault\nAmp over current fault\nAmp over voltage fault\nAmp under voltage fault\nAmp over temp warning\n");
+    EXPECT_EQ (t.XgetAmpErrorIcon()->getTooltip(), "Amp over temp fault. Shutdown!\nAmp fault shutdown\n");
+}
+
+TEST_F (XNVDeviceTile, a_config_load_error_is_taken_off_by_a_later_status_change_that_keeps_bit_0x20)
+{
+    auto& t = plainTile();
+    reportConditionBits (0xffffffffu, false);
+    reportStatusWord (0x20);
+    ASSERT_TRUE (t.XisShown (t.XgetLoadingLabel()));
+    EXPECT_EQ (t.XgetLoadingLabel()->getText(), "Loading ...");
+
+    reportConditionBits (0x40, true);
+    EXPECT_EQ (t.XgetConditionFlags(), 0x40u);
+    ASSERT_TRUE (t.XisShown (t.XgetLoadingLabel()));
+    EXPECT_EQ (t.XgetLoadingLabel()->getText(), "Config. Load Error");
+    EXPECT_EQ (t.XgetLoadingLabel()->getTooltip(), XgetDeviceMessageText (220));
+    EXPECT_EQ (t.XgetLoadingLabel()->findColour (juce::Label::backgroundColourId), juce::Colour (0xffff0000));
+    EXPECT_EQ (t.XgetLoadingLabel()->findColour (juce::Label::textColourId), juce::Colours::white);
+
+    reportStatusWord (0x21);
+    EXPECT_EQ (t.XgetStatusFlags(), 0x21u);
+    EXPECT_FALSE (t.XisShown (t.XgetLoadingLabel()));
+}
+
+TEST_F (XNVDeviceTile, condition_bit_1_shows_the_progress_bar_with_the_progress_text)
+{
+    auto& t = plainTile();
+    proxy->XupdateLocalProgress (false, "Uploading design", 0.25);
+    morixtest::runMessageLoopFor (20);
+    ASSERT_TRUE (t.XisShown (t.XgetProgressBar()));
+    EXPECT_DOUBLE_EQ (t.XgetProgressValue(), 0.25);
+
+    // A later step with the same word moves the bar.
+    proxy->XupdateLocalProgress (false, "Verifying", 0.75);
+    morixtest::runMessageLoopFor (20);
+    EXPECT_DOUBLE_EQ (t.XgetProgressValue(), 0.75);
+    EXPECT_EQ (t.XgetProgressBar()->getBounds(), juce::Rectangle<int> (37, 2, 210, 15));
+
+    proxy->XupdateLocalProgress (true, {}, 0.0);   // the last step clears the message
+    morixtest::runMessageLoopFor (20);
+    EXPECT_FALSE (t.XisShown (t.XgetProgressBar()));
+}
+
+TEST_F (XNVDeviceTile, layout_at_250_by_200)
+{
+    auto& t = plainTile();
+    t.XupdateConditionFlags (0);
+    t.XupdateStatusFlags (0x1 | 0x4 | 0x1000 | 0x2000 | 0x4000 | 0x40000);
+    t.XphysicalDeviceStatusChanged (device.get(), 3);
+
+    const int d = XgetSharedViewImage ("DanteIcon_png")->width;
+    const int m = XgetSharedViewImage ("MuteIcon_png")->height;
+    ASSERT_GT (d, 0);
+    ASSERT_GT (m, 0);
+    EXPECT_EQ (t.XgetSampleRateLabel()->getBounds(), juce::Rectangle<int> (250 - d - 100, 19, 96, 13));
+    EXPECT_EQ (t.XgetConnectionLabel()->getBounds(), juce::Rectangle<int> (6, 19, 61, 13));
+    EXPECT_EQ (t.XgetBusyIcon()->getBounds().getCentre(), juce::Point<int> (125, 100));
+    EXPECT_EQ (t.XgetIdentifyButton().getBounds(), juce::Rectangle<int> (200, 170, 40, 20));
+
+    // The icon row: muted, upgrade failed, amplifier warning, amplifier error.
+    int x = 8;
+    for (juce::Component* icon : { (juce::Component*) t.XgetMutedIcon(), (juce::Component*) t.XgetUpgradeFailedIcon(),
+                                   (juce::Component*) t.XgetAmpWarningIcon(), (juce::Component*) t.XgetAmpErrorIcon() })
+    {
+        EXPECT_EQ (icon->getPosition(), juce::Point<int> (x, 200 - m - 7));
+        x += icon->getWidth();
+    }
+
+    t.XupdateStatusFlags (0x2 | 0x800);
+    EXPECT_EQ (t.XgetFlashingLabel()->getBounds(), t.getLocalBounds());
+    EXPECT_EQ (t.XgetRecoveryLabel()->getBounds(), t.getLocalBounds());
+}
+
+// --- connection state -------------------------------------------------------------------------------
+
+TEST_F (XNVDeviceTile, connection_state_against_the_computers_addresses)
+{
+    auto& t = plainTile();
+    struct Row
+    {
+        const char* local;
+        int state;
+        juce::String text, tooltip;
+    };
+    const std::vector<Row> rows {
+        { "10.0.2.9", 2, "TCP Error", XgetDeviceMessageText (174) },
+        { "192.168.1.2", 2, "IP Issue", XgetDeviceMessageText (176) },
+        { "10.0.2.9", 3, "No Data", XgetDeviceMessageText (175) },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (std::string (row.local) + " " + std::to_string (row.state));
+        const juce::String local = row.local;
+        XUtility::XsetLocalAddressSource ([local] { return juce::Array<juce::IPAddress> { juce::IPAddress (local) }; });
+        setState (1);
+        EXPECT_FALSE (t.XisShown (t.XgetConnectionLabel()));
+        setState (row.state);
+        ASSERT_TRUE (t.XisShown (t.XgetConnectionLabel()));
+        EXPECT_EQ (t.XgetConnectionLabel()->getText(), row.text);
+        EXPECT_EQ (t.XgetConnectionLabel()->getTooltip(), row.tooltip);
+        EXPECT_EQ (t.XgetConnectionLabel()->getFont().getHeight(), 15.0f);
+        if (row.state == 2)
+        {
+            EXPECT_EQ (t.XgetConnectionLabel()->findColour (juce::Label::backgroundColourId), juce::Colour (0xffff0000));
+            EXPECT_EQ (t.XgetConnectionLabel()->findColour (juce::Label::textColourId), juce::Colours::white);
+        }
+    }
+    setState (0);
+    EXPECT_FALSE (t.XisShown (t.XgetConnectionLabel()));
+}
+
+// --- identity and paint ---------------------------------------------------------------------------
+
+TEST_F (XNVDeviceTile, identity_rows_and_the_body_colour)
+{
+    auto& t = plainTile();
+    EXPECT_EQ (XgetUIText (21), "Mac Addr. :");
+    EXPECT_EQ (XgetUIText (22), "IP Addr. :");
+    EXPECT_EQ (XgetUIText (23), "Model :");
+    EXPECT_EQ (XgetUIText (381), "Version :");
+    EXPECT_EQ (t.XgetIdentityTexts(), juce::StringArray ("00-1A-2B-3C-4D-5E", "10.0.1.5 (FIXED IP)", "PA-4", "1.2"));
+    record()->XsetDHCP (true);
+    EXPECT_EQ (t.XgetIdentityTexts()[1], "10.0.1.5 (DHCP)");
+
+    // Offline grey, online green, in the body below the rows.
+    auto image = paintTile();
+    EXPECT_EQ (at (image, 5, 190), 0xff808080u);
+    setOnline (true);
+    image = paintTile();
+    EXPECT_EQ (at (image, 5, 190), 0xff008000u);
+}
+
+TEST_F (XNVDeviceTile, a_remote_device_adds_remote_to_its_address_and_no_proxy_shows_a_new_records_address)
+{
+    makeDevice<XDorvanDSPPhysicalDevice, morixtest::fakes::FakeDorvanDSPDeviceProxy> (dorvanRecord());
+    auto& t = makeTile();
+    proxy->XsetRemoteDevice (true);
+    EXPECT_TRUE (t.XgetIdentityTexts()[1].endsWith (" (DHCP) (Remote)"));
+
+    tile.reset();
+    device = std::make_unique<XPhysicalDevice> (nullptr);
+    device->XobjectInitialize();
+    auto& bare = makeTile (410000);
+    EXPECT_EQ (bare.XgetIdentityTexts(), juce::StringArray ("", "0.0.0.0 (DHCP)", "", ""));
+    EXPECT_EQ (bare.XgetDeviceID(), 0u);
+}
+
+TEST_F (XNVDeviceTile, screenshots_of_an_online_tile_and_of_a_tcp_error)
+{
+    auto& t = plainTile();
+    XUtility::XsetLocalAddressSource ([] { return juce::Array<juce::IPAddress> { juce::IPAddress ("10.0.2.9") }; });
+    setOnline (true);
+    t.XupdateStatusFlags (0x4);
+    auto online = snapshot();
+    EXPECT_EQ (at (online, 5, 150), 0xff008000u);
+    saveScreenshot (online, "nv_tile_online");
+
+    setState (2);
+    auto error = snapshot();
+    // The red label at (6, 19, 61, 13): its left edge is red.
+    EXPECT_EQ (at (error, 7, 21), 0xffff0000u);
+    saveScreenshot (error, "nv_tile_tcp_error");
+}
+
+// --- requests ----------------------------------------------------------------------------------
+
+TEST_F (XNVDeviceTile, identify_reaches_the_listeners_last_to_first)
+{
+    auto& t = plainTile();
+    std::vector<std::string> lines;
+    RecordingTileListener first (lines, "first"), second (lines, "second");
+    t.XaddDeviceListener (&first);
+    t.XaddDeviceListener (&second);
+    t.XaddDeviceListener (&second);
+    EXPECT_EQ (t.XgetNumDeviceListeners(), 2);
+
+    EXPECT_EQ (t.XgetIdentifyButton().getButtonText(), "Identify");
+    EXPECT_EQ (t.XgetIdentifyButton().getTooltip(), XgetDeviceMessageText (221));
+    t.XgetIdentifyButton().triggerClick();
+    morixtest::runMessageLoopFor (20);
+    EXPECT_EQ (lines, (std::vector<std::string> { "second identify", "first identify" }));
+    EXPECT_EQ (first.device, device.get());
+}
+
+TEST_F (XNVDeviceTile, item_15_only_offline_and_the_remove_request)
+{
+    auto& t = plainTile();
+    std::vector<std::string> lines;
+    RecordingTileListener first (lines, "first"), second (lines, "second");
+    t.XaddDeviceListener (&first);
+    t.XaddDeviceListener (&second);
+
+    EXPECT_EQ (menuLines (menuOf()), (std::vector<std::string> { "15 Remove Device From Reriveri" }));
+    t.XperformPopupAction (15);
+    EXPECT_EQ (lines, (std::vector<std::string> { "second remove", "first remove" }));
+
+    setOnline (true);
+    EXPECT_EQ (menuOf().getNumItems(), 0) << "an online base tile shows no menu";
+
+    t.XperformPopupAction (0);
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (XNVDeviceTile, a_double_click_on_the_base_tile_logs_action_3_as_invalid)
+{
+    auto& t = plainTile();
+    t.mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 100.0f, 100.0f },
+                                          juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &t, &t,
+                                          juce::Time::getCurrentTime(), { 100.0f, 100.0f }, juce::Time::getCurrentTime(), 2, false));
+    EXPECT_EQ (errors(), (std::vector<std::string> { "XGUIComponent->XperformPopupAction : Invalid Popup menu action ID=3" }));
+    EXPECT_FALSE (canvas.callsOf (19).empty()) << "then the open request of the resizable view";
+}
+
+TEST_F (XNVDeviceTile, the_tile_keeps_its_geometry_out_of_the_device_and_leaves_it_when_deleted)
+{
+    auto& t = plainTile();
+    const int w = device->XgetComponentWidth();
+    t.XsetComponentSizeAndPosition (5, 6, 300, 220);
+    EXPECT_EQ (device->XgetComponentWidth(), w);
+    EXPECT_TRUE (device->XhasStatusListener (&t));
+    tile.reset();
+    EXPECT_EQ (device->XgetNumStatusListeners(), 0);
+}
+
+TEST_F (XNVDeviceTile, every_tile_row_is_made_by_the_factory)
+{
+    const std::vector<std::pair<int, XClassKey>> rows {
+        { 410000, XClassKey::XNVDeviceGUIComponent },           { 410001, XClassKey::XNVHalvorinDeviceGUIComponent },
+        { 410002, XClassKey::XNVHalvorinDSPDeviceGUIComponent }, { 410003, XClassKey::XNVHalvorinMiniDeviceGUIComponent },
+        { 410004, XClassKey::XNVHalvorinTouchDeviceGUIComponent }, { 410005, XClassKey::XNVHalvorinPCDeviceGUIComponent },
+        { 410006, XClassKey::XNVHalvorinSMDeviceGUIComponent },  { 410007, XClassKey::XNVDanteDeviceGUIComponent },
+        { 410008, XClassKey::XNVDorvanDSPDeviceGUIComponent },  { 410009, XClassKey::XNVDorvanControlDeviceGUIComponent },
+        { 410010, XClassKey::XNVKovraDeviceGUIComponent },      { 410011, XClassKey::XNVKelpoDeviceGUIComponent },
+        { 410012, XClassKey::XNVDorvanDraskIODeviceGUIComponent }, { 410013, XClassKey::XNVCorvindaleDSPDeviceGUIComponent },
+    };
+    makeDevice<XHalvorinPhysicalDevice, FakeHalvorinDeviceProxy> (halvorinRecord());
+    for (const auto& [id, key] : rows)
+    {
+        SCOPED_TRACE (id);
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (id, &canvas, static_cast<XBaseObject*> (device.get())));
+        ASSERT_NE (made, nullptr);
+        EXPECT_TRUE (XObjectFactory::XisOfClass (*made, key));
+        EXPECT_TRUE (XObjectFactory::XisViewObject (*made));
+        auto* view = dynamic_cast<XNVDeviceGUIComponent*> (made.get());
+        ASSERT_NE (view, nullptr);
+        EXPECT_EQ (view->XgetDataModel(), device.get());
+    }
+    EXPECT_EQ (device->XgetNumStatusListeners(), 0);
+}
+
+TEST_F (XNVDeviceTile, a_tile_over_another_model_shows_nothing_and_registers_nowhere)
+{
+    auto m = model (0, 0, 100, 80);
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (410000, &canvas, static_cast<XBaseObject*> (m.get())));
+    auto* t = dynamic_cast<XNVDeviceGUIComponent*> (made.get());
+    ASSERT_NE (t, nullptr);
+    t->setSize (100, 80);
+    std::vector<std::string> lines;
+    RecordingTileListener l (lines, "l");
+    t->XaddDeviceListener (&l);
+    t->XgetIdentifyButton().triggerClick();
+    morixtest::runMessageLoopFor (20);
+    EXPECT_TRUE (lines.empty());
+    juce::Image image (juce::Image::ARGB, 100, 80, true);
+    juce::Graphics g (image);
+    t->paint (g);
+    EXPECT_EQ (image.getPixelAt (50, 70).getARGB(), 0u);
+}
