@@ -5,6 +5,7 @@
 #include "controllogic/XCTLCompilableComponent.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDSPModuleDefinition.h"
+#include "definitions/XParameterPasses.h"
 #include "records/XDSPDorvanNetlist.h"
 #include "records/XDSPTargetPath.h"
 
@@ -18,33 +19,6 @@ namespace
     bool isMeter (int moduleType)
     {
         return moduleType == 1 || moduleType == 5 || moduleType == 9;
-    }
-
-    // Whether the parameter is written at channel pass c (c == channels is the
-    // module pass) and aux a, and with which channel byte.
-    bool passTakes (int policy, int c, int channels, int a, juce::uint8& channelByte)
-    {
-        const bool modulePass = c == channels;
-        switch (policy)
-        {
-            case XParameterDefinition::policyModule:
-                channelByte = 255;
-                return modulePass && a == 0;
-            case XParameterDefinition::policyChannel:
-                channelByte = (juce::uint8) c;
-                return ! modulePass && a == 0;
-            case XParameterDefinition::policyAux:
-                channelByte = 255;
-                return modulePass;
-            case XParameterDefinition::policyAuxChannel0:
-                channelByte = 0;
-                return modulePass;
-            case XParameterDefinition::policyChannelAux:
-                channelByte = (juce::uint8) c;
-                return ! modulePass;
-            default:
-                return false;
-        }
     }
 }
 
@@ -78,7 +52,7 @@ bool XCTLCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
                 if (! parameter->XisCurrentValue())
                     continue;
                 juce::uint8 channelByte = 0;
-                if (! passTakes (parameter->XgetDuplicatePolicy(), c, channels, a, channelByte))
+                if (! XparameterChannelByte (parameter->XgetDuplicatePolicy(), c, channels, a, channelByte))
                     continue;
 
                 if (parameterCount > XPARAMETER_LIMIT)

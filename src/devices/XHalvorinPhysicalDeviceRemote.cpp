@@ -145,7 +145,7 @@ bool XHalvorinPhysicalDevice::XupdateProxyAndSaveDeviceList (const juce::String&
 {
     auto* proxy = xgetFamilyProxy();
     const bool accepted = proxy != nullptr && proxy->XsetLocalPassword (password, force);
-    if (auto* manager = XPhysicalDeviceManager::getInstance())
+    if (auto* manager = XPhysicalDeviceManager::XgetInstanceIfExists())
         manager->xupdateDeviceListXML();
     return accepted;
 }

@@ -3,6 +3,7 @@
 // 3rd-party control configuration.
 #include "core/util/XUtility.h"
 #include "definitions/XDSPModuleDefinition.h"
+#include "definitions/XParameterPasses.h"
 #include "dsp/XDSP3rdPartyControlList.h"
 #include "dsp/XDSPCompilableComponent.h"
 #include "records/XDSPDorvanNetlist.h"
@@ -58,27 +59,7 @@ void XDSPCompilableComponent::xchannelAndAuxCounts (int& channels, int& auxes, i
 
 bool XDSPCompilableComponent::xchannelByteOf (int policy, int pass, int channels, int aux, juce::uint8& channelByte)
 {
-    const bool modulePass = pass == channels;
-    switch (policy)
-    {
-        case XParameterDefinition::policyModule:
-            channelByte = 255;
-            return modulePass && aux == 0;
-        case XParameterDefinition::policyChannel:
-            channelByte = (juce::uint8) pass;
-            return ! modulePass && aux == 0;
-        case XParameterDefinition::policyAux:
-            channelByte = 255;
-            return modulePass;
-        case XParameterDefinition::policyAuxChannel0:
-            channelByte = 0;
-            return modulePass;
-        case XParameterDefinition::policyChannelAux:
-            channelByte = (juce::uint8) pass;
-            return ! modulePass;
-        default:
-            return false;
-    }
+    return XparameterChannelByte (policy, pass, channels, aux, channelByte);
 }
 
 bool XDSPCompilableComponent::xforEachParameterInstance (int channels, int auxes, bool forPresets, const char* missingLine,

@@ -1,26 +1,34 @@
 #include "ui/views/XNVDeviceOperations.h"
 #include "definitions/XDorvanDeviceDefinition.h"
+#include "devices/XDorvanDSPPhysicalDevice.h"
+#include "devices/XHalvorinDSPPhysicalDevice.h"
+#include "devices/XHalvorinPhysicalDevice.h"
 #include "devices/XPhysicalDevice.h"
 #include "devices/XPhysicalDeviceManager.h"
 #include "proxies/XHalvorinDeviceProxy.h"
 #include "proxies/XRemoteCommands.h"
-#include "records/XDeviceID.h"
-#include "records/XDorvanDeviceID.h"
 
 namespace
 {
+    // The devices' own export, for the DSP devices of both families.
+    bool exportThroughDevice (XPhysicalDevice& device, const juce::File& file)
+    {
+        if (auto* dorvan = dynamic_cast<XDorvanDSPPhysicalDevice*> (&device))
+            return dorvan->XexportDeviceSchamaticAndPresetToFile (file.getFullPathName());
+        if (auto* halvorin = dynamic_cast<XHalvorinDSPPhysicalDevice*> (&device))
+            return halvorin->XexportDeviceSchamaticAndPresetToFile (file.getFullPathName());
+        return false;
+    }
+
     XNVDeviceOperations::XDesignExporter& designExporter()
     {
-        static XNVDeviceOperations::XDesignExporter exporter;
+        static XNVDeviceOperations::XDesignExporter exporter = exportThroughDevice;
         return exporter;
     }
 
-    template <class... Args>
-    bool queue (XPhysicalDevice* device, int command, Args&&... arguments)
+    XHalvorinPhysicalDevice* familyDevice (XPhysicalDevice* device)
     {
-        auto* proxy = XNVDeviceOperations::XgetFamilyProxy (device);
-        return proxy != nullptr
-               && proxy->XprocessRemoteCommand (XBaseProxy::XMODE_QUEUE, command, juce::var (arguments)...);
+        return dynamic_cast<XHalvorinPhysicalDevice*> (device);
     }
 }
 
@@ -37,68 +45,60 @@ XDorvanDeviceDefinition* XNVDeviceOperations::XgetDefinition (XPhysicalDevice* d
 
 bool XNVDeviceOperations::XrunRemoteCommand0 (XPhysicalDevice* device)
 {
-    return queue (device, XRemoteCommands::XRESET_DEVICE);
+    auto* family = familyDevice (device);
+    return family != nullptr && family->XrunRemoteCommand0();
 }
 
 bool XNVDeviceOperations::XsendCommand2 (XPhysicalDevice* device, bool on)
 {
-    return queue (device, XRemoteCommands::XFLASH_DEVICE, on);
+    auto* family = familyDevice (device);
+    return family != nullptr && family->XsendCommand2 (on);
 }
 
 bool XNVDeviceOperations::XsendCommand3 (XPhysicalDevice* device, bool on)
 {
-    return queue (device, XRemoteCommands::XMUTE_DEVICE, on);
+    auto* family = familyDevice (device);
+    return family != nullptr && family->XsendCommand3 (on);
 }
 
 bool XNVDeviceOperations::XrunRemoteCommand16 (XPhysicalDevice* device)
 {
-    return queue (device, XRemoteCommands::XCLEAR_DEVICE_DATA);
+    auto* family = familyDevice (device);
+    return family != nullptr && family->XrunRemoteCommand16();
 }
 
 bool XNVDeviceOperations::XresynchronizeDeviceData (XPhysicalDevice* device)
 {
-    return queue (device, XRemoteCommands::XDEVICE_ONLINE);
+    auto* proxy = XgetFamilyProxy (device);
+    return proxy != nullptr && proxy->XprocessRemoteCommand (XBaseProxy::XMODE_QUEUE, XRemoteCommands::XDEVICE_ONLINE);
 }
 
 bool XNVDeviceOperations::XupdateProxyAndSaveDeviceList (XPhysicalDevice* device, const juce::String& password, bool force)
 {
-    auto* proxy = XgetFamilyProxy (device);
-    const bool accepted = proxy != nullptr && proxy->XsetLocalPassword (password, force);
+    if (auto* family = familyDevice (device))
+        return family->XupdateProxyAndSaveDeviceList (password, force);
+    // Not of the family: no password to hand over, the list is still rewritten.
     if (auto* manager = XPhysicalDeviceManager::XgetInstanceIfExists())
         manager->XsaveDeviceList();
-    return accepted;
+    return false;
 }
 
 int XNVDeviceOperations::XgetDeviceMode (XPhysicalDevice* device)
 {
-    auto* proxy = XgetFamilyProxy (device);
-    if (proxy == nullptr)
-        return 0;
-    auto* record = proxy->XgetDeviceID();
-    if (record == nullptr)
-        return 2;
-    const auto flags = record->XgetStateFlags();
-    if ((flags & (1u << 3)) != 0)
-        return 0;
-    return (flags & (1u << 2)) != 0 ? 1 : 2;
+    auto* family = familyDevice (device);
+    return family != nullptr ? family->XgetDeviceMode() : 0;
 }
 
 int XNVDeviceOperations::XgetFirmwareTypeCode (XPhysicalDevice* device)
 {
-    auto* definition = XgetDefinition (device);
-    return definition != nullptr ? definition->XgetFirmwareType() : 0;
+    auto* family = familyDevice (device);
+    return family != nullptr ? family->XgetFirmwareTypeCode() : 0;
 }
 
 bool XNVDeviceOperations::XhasDanteInterface (XPhysicalDevice* device)
 {
-    auto* definition = XgetDefinition (device);
-    auto* proxy = XgetFamilyProxy (device);
-    if (definition == nullptr || proxy == nullptr)
-        return false;
-    auto* dorvanRecord = dynamic_cast<XDorvanDeviceID*> (proxy->XgetDeviceID());
-    if (dorvanRecord == nullptr)
-        return definition->XisDante();
-    return definition->XisDante() && definition->XisDanteOptionAvailable() && dorvanRecord->XgetDanteCardID() != 0;
+    auto* family = familyDevice (device);
+    return family != nullptr && family->XhasDanteInterface();
 }
 
 void XNVDeviceOperations::XsetDesignExporter (XDesignExporter exporter)

@@ -7,12 +7,11 @@ class XHalvorinDeviceProxy;
 class XPhysicalDevice;
 
 // What the network-view tiles read from and ask of a device of the maker's
-// families, in one place: each operation looks at the device's proxy as the
-// family's proxy (XHalvorinDeviceProxy, the base of both families' proxies)
-// and either queues a numbered remote command on it (mode 0: a proxy worker
-// runs it and the caller does not wait), or reads the proxy, its identity
-// record or its device definition. A device without such a proxy gets the
-// default: false, 0 or nothing done.
+// families, in one place: each operation hands over to the physical device's
+// own remote operation or reader of the same name (XHalvorinPhysicalDevice,
+// the base of both families' devices), which queues the numbered command on
+// its proxy's workers or reads the proxy, its identity record or its device
+// definition. Another device gets the default: false, 0 or nothing done.
 //
 //     XNVDeviceOperations::XsendCommand2 (device, true);   // front panel flashing on
 //
@@ -59,8 +58,8 @@ struct XNVDeviceOperations
 
     // --- design export ----------------------------------------------------------------------
     // Writes the device's current schematic and presets to the file; true on
-    // success. The exporter is set by the devices that can export (until one
-    // is set, every export fails).
+    // success. By default the DSP devices of both families export themselves
+    // (any other device fails); tests may set another exporter.
     using XDesignExporter = std::function<bool (XPhysicalDevice& device, const juce::File& file)>;
     static void XsetDesignExporter (XDesignExporter exporter);
     static bool XexportDeviceSchamaticAndPresetToFile (XPhysicalDevice* device, const juce::File& file);
