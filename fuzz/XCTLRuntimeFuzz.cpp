@@ -5,6 +5,7 @@
 // engine cycles. The harness compiles the block with a driver and a sink, so
 // every input and output has a buffer of its own. The module kinds add their
 // ids to the list below as they are built.
+#include "XCTLFuzzSetUp.h"
 #include "controllogic/XCTLFeedbackModuleComponent.h"
 #include "controllogic/XCTLIOModuleComponent.h"
 #include "core/app/XClock.h"
@@ -27,16 +28,7 @@ namespace
 
     void setUp()
     {
-        XStartupObjects::XbuildProcessObjects();
-        XSystemSettings::XgetSystemSettings().logToFile = false;
-        XUtility::XsetLogThreshold (0);
-        if (! morixtest::loadServedLibraries ({ { "BernowCTLComponentConf_xml", morixtest::ctl::kTestRows } }))
-            std::abort();
-        XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLAND____CComponent);
-        XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLOR_____CComponent);
-        XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLXOR____CComponent);
-        XObjectFactory::XregisterClass<XCTLFeedbackModuleComponent> (XClassKey::XCTLLFB____CComponent);
-        XObjectFactory::XregisterClass<XCTLIOModuleComponent> (XClassKey::XCTLBUDPOUTCComponent);
+        XsetUpControlLogicFuzzProcess();
         XClock::Hooks hooks;
         hooks.millisecondCounter = [] { return now.load(); };
         hooks.currentTime = [] { return juce::Time (now.load()); };

@@ -6,6 +6,7 @@
 // once more: the last two files must agree. The first document's parameters
 // then go into a main-family netlist. The blocks are the frame classes under
 // the ids of a small library of real and test rows.
+#include "XCTLFuzzSetUp.h"
 #include "controllogic/XCTLFeedbackModuleComponent.h"
 #include "controllogic/XCTLIOModuleComponent.h"
 #include "controllogic/XControlSchematicContainer.h"
@@ -27,16 +28,7 @@ namespace
 
     void setUp()
     {
-        XStartupObjects::XbuildProcessObjects();
-        XSystemSettings::XgetSystemSettings().logToFile = false;
-        XUtility::XsetLogThreshold (0);
-        if (! morixtest::loadServedLibraries ({ { "BernowCTLComponentConf_xml", morixtest::ctl::kTestRows } }))
-            std::abort();
-        XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLAND____CComponent);
-        XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLOR_____CComponent);
-        XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLXOR____CComponent);
-        XObjectFactory::XregisterClass<XCTLFeedbackModuleComponent> (XClassKey::XCTLLFB____CComponent);
-        XObjectFactory::XregisterClass<XCTLIOModuleComponent> (XClassKey::XCTLBUDPOUTCComponent);
+        XsetUpControlLogicFuzzProcess();
         folder = juce::File::createTempFile ("ctlfuzz");
         folder.createDirectory();
         XSystemSettings::XgetSystemSettings().dataFolder.set (folder.getFullPathName());
