@@ -131,6 +131,18 @@ public:
     // write flag.
     void XsetTerminator (juce::uint8 terminator, bool readFlag, bool writeFlag);
 
+    // The plain attributes, as given (PARAM_NUM keeps its low 8 bits, signed).
+    void XsetParamNum (int number) { paramNum = (juce::int8) number; }
+    // WIDTH and whether it is fixed.
+    void XsetWidth (int newWidth, bool fixed) { width = newWidth; fixedWidth = fixed; }
+    void XsetByteOrderLE (bool littleEndian) { byteOrderLE = littleEndian; }
+    void XsetInChecksum (bool included) { inChecksum = included; }
+    void XsetReadTerm (bool on) { readTerm = on; }
+    void XsetWriteTerm (bool on) { writeTerm = on; }
+    void XsetStringFormat (const juce::String& format) { stringFormat = format; }
+    // STRING_LOOKUP_TABLE; the table link is made again by the description.
+    void XsetStringTableID (int tableId) { stringTableId = tableId; stringTable = nullptr; }
+
     juce::uint8 XgetID() const { return id; }
     bool XisKey() const { return isKey; }
     bool XisDeviceKey() const { return isDeviceKey; }

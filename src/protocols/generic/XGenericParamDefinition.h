@@ -43,6 +43,10 @@ public:
     // Stores the text as DEFAULT as it is (unchecked); an empty text stores
     // the type's default text.
     void XsetDefaultValue (const juce::String& text);
+    // The label of the parameter's input, as given.
+    void XsetName (const juce::String& newName) { name = newName; }
+    // The value type (PARAM_ID_D_TYPE) as given; the default text stays.
+    void XsetValueType (int newValueType) { valueType = newValueType; }
 
     int XgetID() const { return id; }
     int XgetValueType() const { return valueType; }
