@@ -24,6 +24,8 @@ PACKAGES=(
   python3 python3-openpyxl
   locales
   python3-ezdxf
+  # the builder tests compare CRC-16 checksums with crcmod
+  python3-crcmod
   libreoffice-calc-nogui
 )
 

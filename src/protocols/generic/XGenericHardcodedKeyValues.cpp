@@ -148,3 +148,13 @@ void XGenericHardcodedKeyValues::xsetHardcodedValue (int keyNumber, const juce::
     xhardcodedWidths.set (entry, (int) bytes.getSize());
     xhardcodedDataTypes.set (entry, dataType);
 }
+
+void XGenericHardcodedKeyValues::XremapHardcodedKeyNumbers (const std::map<int, int>& oldToNew)
+{
+    for (int i = 0; i < xhardcodedKeyNumbers.size(); ++i)
+    {
+        const auto it = oldToNew.find (xhardcodedKeyNumbers.getUnchecked (i));
+        if (it != oldToNew.end())
+            xhardcodedKeyNumbers.set (i, it->second);
+    }
+}

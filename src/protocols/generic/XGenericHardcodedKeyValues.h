@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include <map>
 
 // The fixed key values of a process proxy or a field proxy (HARDCODE_PARAM_ID
 // children): four parallel lists with one position per entry, in document
@@ -45,6 +46,8 @@ public:
     // Appends an entry; one with a negative key number or without bytes is
     // not kept (false).
     bool XappendHardcodedValue (int keyNumber, const void* bytes, int numBytes, int dataType);
+    // The key number of every entry that the map names becomes its new one.
+    void XremapHardcodedKeyNumbers (const std::map<int, int>& oldToNew);
 
 protected:
     XGenericHardcodedKeyValues() = default;

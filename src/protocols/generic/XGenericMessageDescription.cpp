@@ -94,3 +94,34 @@ void XGenericMessageDescription::XcopyTo (XGenericMessageDescription* target) co
         proxy->XcopyTo (target->processProxies.add (new XGenericProcessProxy()));
     target->XcollectProxyFields();
 }
+
+void XGenericMessageDescription::XaddField (XGenericMessageField* field)
+{
+    if (field == nullptr)
+        return;
+    fields.add (field);
+    XcollectProxyFields();
+}
+
+bool XGenericMessageDescription::XremoveField (XGenericMessageField* field)
+{
+    if (field == nullptr || ! fields.contains (field))
+        return false;
+    fields.removeObject (field);
+    XcollectProxyFields();
+    return true;
+}
+
+void XGenericMessageDescription::XaddProcessProxy (XGenericProcessProxy* proxy)
+{
+    if (proxy != nullptr)
+        processProxies.add (proxy);
+}
+
+bool XGenericMessageDescription::XremoveProcessProxy (XGenericProcessProxy* proxy)
+{
+    if (proxy == nullptr || ! processProxies.contains (proxy))
+        return false;
+    processProxies.removeObject (proxy);
+    return true;
+}

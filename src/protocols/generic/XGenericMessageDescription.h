@@ -69,6 +69,24 @@ public:
     const XGenericProcessProxy* XgetProcessProxy (int index) const { return processProxies[index]; }
     const juce::Array<const XGenericMessageField*>& XgetProxyFields() const { return proxyFields; }
 
+    // --- editing (the protocol builder) ------------------------------------------------------------
+    void XsetName (const juce::String& text) { name = text; }
+    void XsetDescription (const juce::String& text) { description = text; }
+    void XsetInOut (int direction) { inOut = direction; }
+    void XsetLookupTable (int tableId) { lookupTable = tableId; }
+    XGenericMessageField* XgetEditableField (int position) { return fields[position]; }
+    XGenericProcessProxy* XgetEditableProcessProxy (int index) { return processProxies[index]; }
+    // Takes the field as the last one; the proxy field list is rebuilt.
+    void XaddField (XGenericMessageField* field);
+    // Takes the field out of the list and destroys it; false when it is not
+    // one of the message's.
+    bool XremoveField (XGenericMessageField* field);
+    // Takes the process proxy as the last one.
+    void XaddProcessProxy (XGenericProcessProxy* proxy);
+    // Takes the process proxy out and destroys it; false when it is not one
+    // of the message's.
+    bool XremoveProcessProxy (XGenericProcessProxy* proxy);
+
 private:
     juce::OwnedArray<XGenericMessageField> fields;
     juce::OwnedArray<XGenericProcessProxy> processProxies;

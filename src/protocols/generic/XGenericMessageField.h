@@ -131,6 +131,8 @@ public:
     // write flag.
     void XsetTerminator (juce::uint8 terminator, bool readFlag, bool writeFlag);
 
+    // ID (low 8 bits).
+    void XsetID (int newId) { id = (juce::uint8) (newId & 0xff); }
     // The plain attributes, as given (PARAM_NUM keeps its low 8 bits, signed).
     void XsetParamNum (int number) { paramNum = (juce::int8) number; }
     // WIDTH and whether it is fixed.

@@ -28,6 +28,12 @@ public:
     const XGenericMessageDescription* XgetMessage() const { return message; }
     void XsetMessage (const XGenericMessageDescription* m) { message = m; }
 
+    // The builder's edits; -1 stands for a value that is not set.
+    void XsetMessageID (int newId) { messageId = newId; }
+    void XsetPeriodicTime (int ms) { periodicTime = ms; }
+    void XsetStartOffset (int ms) { startOffset = ms; }
+    void XsetSendGap (int ms) { sendGap = ms; }
+
 private:
     int messageId = -1;
     int periodicTime = -1;

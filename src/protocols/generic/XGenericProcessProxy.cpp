@@ -102,7 +102,18 @@ bool XGenericProcessProxy::XgetHardcodedKeyValue (int keyNumber, juce::String& t
 
 void XGenericProcessProxy::XfitToKeyCount (const juce::OwnedArray<XGenericParamDefinition>& keyDefinitions)
 {
-    const int count = keyDefinitions.size();
+    XfitToKeyCount (keyDefinitions.size());
+}
+
+void XGenericProcessProxy::XsetKeyFieldEntry (int keyNumber, int field)
+{
+    if (keyNumber >= 0 && keyNumber < xkeyFields.size())
+        xkeyFields.set (keyNumber, field);
+}
+
+void XGenericProcessProxy::XfitToKeyCount (int keyCount)
+{
+    const int count = juce::jmax (0, keyCount);
     while (xkeyFields.size() < count)
         xkeyFields.add (-1);
     xkeyFields.removeLast (xkeyFields.size() - count);

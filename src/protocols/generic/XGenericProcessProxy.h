@@ -87,6 +87,18 @@ public:
     // keys -1, none at all for 0 definitions) and drops the entries of key
     // numbers that no definition has.
     void XfitToKeyCount (const juce::OwnedArray<XGenericParamDefinition>& keyDefinitions);
+    // The same for a number of key definitions.
+    void XfitToKeyCount (int keyCount);
+
+    // The builder's plain edits.
+    void XsetID (int newId) { id = newId; }
+    void XsetValueField (int field) { valueField = field; }
+    void XsetValueBitMask (juce::uint8 mask) { valueBitMask = mask; }
+    void XsetValueBitShift (juce::uint8 shift) { valueBitShift = shift; }
+    void XsetCreateProxyIfNeeded (bool create) { createProxyIfNeeded = create; }
+    // Key k's field entry alone becomes the given one (its hard-coded entries
+    // stay); nothing when k is out of range.
+    void XsetKeyFieldEntry (int keyNumber, int field);
 
 private:
     int id = 0;
