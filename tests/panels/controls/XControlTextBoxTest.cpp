@@ -150,7 +150,7 @@ TEST_F (ControlKindTest, text_box_web_entry_is_the_led_element_set_under_a_text_
                               "   <input class=\"XLedValue\" id=\"X_41_Value\" type=\"text\" ></div>\n"
                               "   <div class=\"XControlOff\" id=\"X_41_Off\"></div>\n   </div>\n";
 
-    auto box = made<XControlTextBoxComponent> (116004, "<COMPONENT/>");
+    auto box = made<XControlTextBoxComponent> (116004);
     box->XsetComponentID (41);
     const auto out = web (*box, 2);
     EXPECT_TRUE (out.ok);
@@ -158,7 +158,7 @@ TEST_F (ControlKindTest, text_box_web_entry_is_the_led_element_set_under_a_text_
     EXPECT_EQ (out.script, entry (2, "TextBox", 41, 100, 30, ""));
     EXPECT_EQ (out.html, html);
 
-    auto readOnly = made<XControlTextBoxComponent> (116004, "<COMPONENT NON_CONTROLLABLE=\"TRUE\"/>");
+    auto readOnly = made<XControlTextBoxComponent> (116004, "<COMPONENT WIDTH=\"100\" HEIGHT=\"30\" NON_CONTROLLABLE=\"TRUE\"/>");
     readOnly->XsetComponentID (41);
     const auto locked = web (*readOnly);
     EXPECT_TRUE (locked.ok);
