@@ -1,6 +1,7 @@
 // Control elements from outside bytes: the bytes are read as a panel
 // control's COMPONENT element through the guarded reader and loaded by the
-// base alone, by a dial and by a button (a failed load keeps what it read),
+// base alone and by every control kind (dial, button, graph, the three text
+// boxes, preset button and preset update control; a failed load keeps what it read),
 // saved, read and saved again: from the second save on, a round trip changes
 // nothing and loses no parameter id. Each control is also cloned, its
 // definition-data attributes and its web object written, and its property
@@ -9,9 +10,13 @@
 #include "panels/XControlBaseComponent.h"
 #include "panels/controls/XControlButtonComponent.h"
 #include "panels/controls/XControlDialComponent.h"
+#include "panels/controls/XControlGraphComponent.h"
+#include "panels/controls/XControlPresetComponents.h"
+#include "panels/controls/XControlTextBoxComponents.h"
 #include "records/XPropertyList.h"
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -46,18 +51,24 @@ namespace
         return saved (into);
     }
 
+    // On the heap: a graph holds its whole band grid in the object.
     template <class Control>
     void runKind (const juce::XmlElement& element)
     {
-        Control first;
+        auto firstHeld = std::make_unique<Control>();
+        auto& first = *firstHeld;
         first.XloadXML (element);
 
-        Control second, third;
+        auto secondHeld = std::make_unique<Control>();
+        auto thirdHeld = std::make_unique<Control>();
+        auto& second = *secondHeld;
+        auto& third = *thirdHeld;
         const auto settled = reloaded (saved (first), second);
         if (reloaded (settled, third) != settled || third.XgetNumParameterIDs() != second.XgetNumParameterIDs())
             std::abort();
 
-        Control clone;
+        auto cloneHeld = std::make_unique<Control>();
+        auto& clone = *cloneHeld;
         first.XobjectClone (&clone, true);
         if (clone.XgetNumParameterIDs() != first.XgetNumParameterIDs())
             std::abort();
@@ -80,5 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     runKind<FuzzControl> (*element);
     runKind<Made<XControlDialComponent>> (*element);
     runKind<Made<XControlButtonComponent>> (*element);
+    runKind<Made<XControlGraphComponent>> (*element);
+    runKind<Made<XControlTextBoxComponent>> (*element);
+    runKind<Made<XControlCTLTextBoxComponent>> (*element);
+    runKind<Made<XControlCTLTextEditorComponent>> (*element);
+    runKind<Made<XControlPresetButtonComponent>> (*element);
+    runKind<Made<XControlPresetUpdateComponent>> (*element);
     return 0;
 }

@@ -37,7 +37,13 @@ namespace controlkinds
             "<DEFINITION ID=\"112000\" NAME=\"Dial\" DESC=\"Dial\"/>\n"
             "<DEFINITION ID=\"112001\" NAME=\"VerticalSlider\" DESC=\"Vertical Slider\"/>\n"
             "<DEFINITION ID=\"112005\" NAME=\"ToggleButton\" DESC=\"On/OFF Red Button\"/>\n"
-            "<DEFINITION ID=\"112017\" NAME=\"ActionButton\" DESC=\"Action Button\"/>\n";
+            "<DEFINITION ID=\"112017\" NAME=\"ActionButton\" DESC=\"Action Button\"/>\n"
+            "<DEFINITION ID=\"112010\" NAME=\"Graph\" DESC=\"Response Graph\"/>\n"
+            "<DEFINITION ID=\"112012\" NAME=\"PresetButton\" DESC=\"Preset Button\"/>\n"
+            "<DEFINITION ID=\"112015\" NAME=\"PresetUpdateButton\" DESC=\"Update Preset Button\"/>\n"
+            "<DEFINITION ID=\"116004\" NAME=\"GenericTextBox\" DESC=\"Generic Control TextBox\"/>\n"
+            "<DEFINITION ID=\"116005\" NAME=\"CTLTextBox\" DESC=\"CTL TextBox\"/>\n"
+            "<DEFINITION ID=\"116006\" NAME=\"CTLTextEditor\" DESC=\"CTL TextEditor\"/>\n";
         return libs;
     }
 
