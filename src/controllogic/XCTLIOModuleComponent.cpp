@@ -5,10 +5,25 @@
 #include "model/XModelXml.h"
 #include "panels/XControlBaseComponent.h"
 #include "proxies/XDSPProxy.h"
+#include <charconv>
+#include <cmath>
 
 namespace
 {
     using Base = XCTLCompilableComponent;
+
+    // The framework's text of the number when it reads back as the same
+    // number, else the shortest text that does (its six significant digits
+    // would turn the unset 2147483647 into 2147480000 on the next load).
+    juce::String doubleText (double value)
+    {
+        const juce::String text (value);
+        if (! std::isfinite (value) || XUtilityText::XreadLeadingDouble (text) == value)
+            return text;
+        char buffer[64];
+        const auto result = std::to_chars (buffer, buffer + sizeof (buffer), value);
+        return juce::String (buffer, (size_t) (result.ptr - buffer));
+    }
 
     double readDouble (const juce::XmlElement& element, const char* name, double defaultValue)
     {
@@ -60,9 +75,9 @@ bool XCTLIOModuleComponent::XloadXMLAttribute (const juce::XmlElement& element)
 bool XCTLIOModuleComponent::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
 {
     return Base::XwriteXMLAttributes (out, optionValue, optionFlag)
-        && XModelXml::XwriteAttribute (out, "UI_MAX", juce::String (xuiMax))
-        && XModelXml::XwriteAttribute (out, "UI_MIN", juce::String (xuiMin))
-        && XModelXml::XwriteAttribute (out, "UI_STEP", juce::String (xuiStep))
+        && XModelXml::XwriteAttribute (out, "UI_MAX", doubleText (xuiMax))
+        && XModelXml::XwriteAttribute (out, "UI_MIN", doubleText (xuiMin))
+        && XModelXml::XwriteAttribute (out, "UI_STEP", doubleText (xuiStep))
         && XModelXml::XwriteAttribute (out, "DSP_MAX", xdspMax)
         && XModelXml::XwriteAttribute (out, "DSP_MIN", xdspMin);
 }

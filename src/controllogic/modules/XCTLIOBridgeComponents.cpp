@@ -239,8 +239,9 @@ void XCTLBinaryIOModuleComponent::XprocessControlModule (ValueTable& values, Fla
     {
         const int in = XgetInputBuffer (0);
         const int out = XgetOutputBuffer (0);
+        const auto input = XvalueAt (values, in);
         if (inputArrived (in, valid, updated))
-            if (auto* block = XvalueAt (values, in).getBinaryData())
+            if (auto* block = input.getBinaryData())
             {
                 xstate = *block;
                 XreportText (changedKeys, changedValues, xkey, XhexText (xstate));

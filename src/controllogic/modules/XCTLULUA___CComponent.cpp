@@ -99,8 +99,9 @@ void XCTLULUA___CComponent::XprocessControlModule (ValueTable& values, FlagTable
         }
     for (int i = 0; i < xnumBinaryIn; ++i, ++position)
         if (const int in = XgetInputBuffer (position); XisSet (updated, in))
-            if (auto* block = XvalueAt (values, in).getBinaryData())
+            if (const auto value = XvalueAt (values, in); value.getBinaryData() != nullptr)
             {
+                auto* block = value.getBinaryData();
                 xbinaryIn[(size_t) i] = *block;
                 changed = true;
             }

@@ -124,15 +124,25 @@ TEST_F (CTLModules, BridgesWriteTheirRangesInOrderAndReadThemWithDefaults)
     auto* bridge = dynamic_cast<XCTLNumericIOModuleComponent*> (object.get());
     ASSERT_NE (bridge, nullptr);
     const auto fresh = written (*bridge);
-    EXPECT_NE (fresh.indexOf (" UI_MAX=\"2147483647.0\" UI_MIN=\"-2147483647.0\" UI_STEP=\"2147483647.0\""
+    // The unset values are written so that they read back unchanged.
+    EXPECT_NE (fresh.indexOf (" UI_MAX=\"2147483647\" UI_MIN=\"-2147483647\" UI_STEP=\"2147483647\""
                               " DSP_MAX=\"2147483647\" DSP_MIN=\"-2147483647\""),
                -1)
         << fresh;
     EXPECT_LT (fresh.indexOf ("COMPILED_ID"), fresh.indexOf ("UI_MAX"));
+    {
+        auto freshElement = XUtility::XreadXmlText (fresh, "test");
+        ASSERT_NE (freshElement, nullptr);
+        std::unique_ptr<XBaseObject> again (XBaseObject::XcreateObject (kNumeric, document.get()));
+        auto* reloaded = dynamic_cast<XCTLNumericIOModuleComponent*> (again.get());
+        ASSERT_TRUE (reloaded->XloadXML (*freshElement));
+        EXPECT_EQ (reloaded->XgetUIMax(), 2147483647.0);
+        EXPECT_EQ (reloaded->XgetUIMin(), -2147483647.0);
+    }
 
     bridge->XsetRanges (12.5, -3.0, 0.5, 0, -1000);
     const auto text = written (*bridge);
-    EXPECT_NE (text.indexOf (" UI_MAX=\"12.5\" UI_MIN=\"-3.0\" UI_STEP=\"0.5\" DSP_MAX=\"0\" DSP_MIN=\"-1000\""), -1) << text;
+    EXPECT_NE (text.indexOf (" UI_MAX=\"12.5\" UI_MIN=\"-3\" UI_STEP=\"0.5\" DSP_MAX=\"0\" DSP_MIN=\"-1000\""), -1) << text;
     auto element = XUtility::XreadXmlText (text, "test");
     ASSERT_NE (element, nullptr);
     std::unique_ptr<XBaseObject> loadedObject (XBaseObject::XcreateObject (kNumeric, document.get()));

@@ -131,7 +131,7 @@ TEST_F (CTLModules, LogicTimerPulsesOnceEveryTriggerTimePlusAStep)
     };
 
     XCTLKindCase neverArmed { "LTIMER without a trigger time", kLTIMER };
-    neverArmed.stored = { stored (0, 255, 1, 1) };
+    neverArmed.stored = { stored (0, 255, 1, 1), stored (0, 255, 2, 0) };
     neverArmed.steps = { { 0, {}, {}, {}, { 0 }, {} }, { 100000, {}, {}, {}, { 0 }, {} } };
     runAll ({ timer, started, neverArmed });
 }

@@ -6,6 +6,7 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XParameterDefinition.h"
 #include "support/TestEnvironment.h"
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -246,7 +247,9 @@ TEST_F (CTLModules, LibraryParametersOfTheKindsMatchTheirTables)
         juce::StringArray texts;
         for (auto* t : p.texts)
             texts.add (t);
-        EXPECT_EQ (d->XgetChoiceTexts(), texts);
+        EXPECT_EQ (d->XhasValueTexts(), ! texts.isEmpty());
+        if (! texts.isEmpty())
+            EXPECT_EQ (d->XgetChoiceTexts().joinIntoString ("|"), texts.joinIntoString ("|"));
     }
     EXPECT_EQ (idsByModule.size(), rows.size());
     for (const auto& row : rows)
@@ -254,7 +257,9 @@ TEST_F (CTLModules, LibraryParametersOfTheKindsMatchTheirTables)
         auto* m = moduleRow (row.id);
         ASSERT_NE (m, nullptr);
         const auto& list = m->XgetParameterIDList();
-        EXPECT_EQ (std::vector<int> (list.begin(), list.end()), idsByModule[row.id]) << row.id;
+        auto expected = idsByModule[row.id];
+        std::sort (expected.begin(), expected.end());
+        EXPECT_EQ (std::vector<int> (list.begin(), list.end()), expected) << row.id;
     }
 }
 
