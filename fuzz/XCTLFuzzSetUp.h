@@ -1,7 +1,9 @@
 #pragma once
 // What both control-logic fuzz targets need once per process: the process
-// objects, no log file, the library of real and test rows, and the frame
-// classes under the ids of those rows.
+// objects, no log file, and a control-logic library: the test rows with the
+// frame classes under their ids (the document target), or the embedded
+// library with the real block kinds (the run-time target), where the frame
+// class stands in only for kinds that have no class of their own yet.
 #include "controllogic/XCTLFeedbackModuleComponent.h"
 #include "controllogic/XCTLIOModuleComponent.h"
 #include "core/app/XSystemSettings.h"
@@ -11,17 +13,26 @@
 #include "support/ServedLibraries.h"
 #include "support/ctl/XCTLTestRows.h"
 #include <cstdlib>
+#include <string>
+#include <type_traits>
 
-inline void XsetUpControlLogicFuzzProcess()
+inline void XsetUpControlLogicFuzzProcess (bool embeddedRows = false)
 {
     XStartupObjects::XbuildProcessObjects();
     XSystemSettings::XgetSystemSettings().logToFile = false;
     XUtility::XsetLogThreshold (0);
-    if (! morixtest::loadServedLibraries ({ { "BernowCTLComponentConf_xml", morixtest::ctl::kTestRows } }))
+    const auto rows = embeddedRows ? morixtest::ctl::embeddedLibraryBody() : std::string (morixtest::ctl::kTestRows);
+    if (rows.empty() || ! morixtest::loadServedLibraries ({ { "BernowCTLComponentConf_xml", rows } }))
         std::abort();
-    XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLAND____CComponent);
-    XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLOR_____CComponent);
-    XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLXOR____CComponent);
-    XObjectFactory::XregisterClass<XCTLFeedbackModuleComponent> (XClassKey::XCTLLFB____CComponent);
-    XObjectFactory::XregisterClass<XCTLIOModuleComponent> (XClassKey::XCTLBUDPOUTCComponent);
+    const auto frame = [embeddedRows] (XClassKey key, auto* kind)
+    {
+        using Kind = std::remove_pointer_t<decltype (kind)>;
+        if (! embeddedRows || ! XObjectFactory::XgetConstructor (key).XisSet())
+            XObjectFactory::XregisterClass<Kind> (key);
+    };
+    frame (XClassKey::XCTLAND____CComponent, (XCTLCompilableComponent*) nullptr);
+    frame (XClassKey::XCTLOR_____CComponent, (XCTLCompilableComponent*) nullptr);
+    frame (XClassKey::XCTLXOR____CComponent, (XCTLCompilableComponent*) nullptr);
+    frame (XClassKey::XCTLLFB____CComponent, (XCTLFeedbackModuleComponent*) nullptr);
+    frame (XClassKey::XCTLBUDPOUTCComponent, (XCTLIOModuleComponent*) nullptr);
 }

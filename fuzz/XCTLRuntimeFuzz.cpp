@@ -3,8 +3,9 @@
 // program of parameter writes (any channel, aux, parameter and text), input
 // values of the block's point types (or of another type), clock steps and
 // engine cycles. The harness compiles the block with a driver and a sink, so
-// every input and output has a buffer of its own. The module kinds add their
-// ids to the list below as they are built.
+// every input and output has a buffer of its own. The blocks are those of
+// the embedded library; the module kinds add their ids to the list below as
+// they are built.
 #include "XCTLFuzzSetUp.h"
 #include "controllogic/XCTLFeedbackModuleComponent.h"
 #include "controllogic/XCTLIOModuleComponent.h"
@@ -23,12 +24,17 @@
 
 namespace
 {
-    const int kinds[] = { 800100, 800101, 800103, 800600, 800005 };
+    const int kinds[] = {
+        800100, 800101, 800103, 800600, 800005,
+        // IO bridges, UI and script, feedback and storage, logic
+        800000, 800001, 800006, 800700, 800701, 800702, 800703, 800800, 800601, 800602, 800603, 800604, 800605,
+        800102, 800104, 800105, 800106, 800107, 800108,
+    };
     std::atomic<juce::int64> now { 1000000 };
 
     void setUp()
     {
-        XsetUpControlLogicFuzzProcess();
+        XsetUpControlLogicFuzzProcess (true);
         XClock::Hooks hooks;
         hooks.millisecondCounter = [] { return now.load(); };
         hooks.currentTime = [] { return juce::Time (now.load()); };

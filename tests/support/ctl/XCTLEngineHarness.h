@@ -5,9 +5,11 @@
 // engine's tables (a var per IO-buffer id, the valid and updated flags) and
 // the two change lists, and runs the block operations the way an engine
 // would: initialise in execution order, then cycles in which every block
-// whose process check answers true is stepped, in execution order; at the end
-// of a cycle the feedback blocks collect their inputs and the updated flags
-// are cleared. "Now" is whatever XClock says (tests install a FakeClock).
+// whose process check answers true is stepped, in execution order, and every
+// feedback block too (their check always answers false: what they collected
+// in one cycle they write at their step in the next); at the end of a cycle
+// the feedback blocks collect their inputs and the updated flags are cleared.
+// "Now" is whatever XClock says (tests install a FakeClock).
 //
 // For one block under test, XCTLKindBench feeds every input from a driver
 // block of its own and reads every output through a sink block, so that each
@@ -226,7 +228,7 @@ namespace morixtest::ctl
     {
         int stepped = 0;
         for (auto* module : executionOrder)
-            if (module->XisProcessRequired (updated))
+            if (module->XisProcessRequired (updated) || dynamic_cast<XCTLFeedbackModuleComponent*> (module) != nullptr)
             {
                 module->XprocessControlModule (values, valid, updated, nullptr, changedKeys, changedValues);
                 ++stepped;

@@ -6,9 +6,31 @@
 // parameter kept out of the current values and one without a policy; and
 // CTLSTR__ under 800103 (the XOR block's id) with one text parameter.
 // Served as the body of "BernowCTLComponentConf_xml".
+//
+// embeddedLibraryBody() gives the body of the library the application
+// carries, for tests and fuzz targets of the real block kinds.
+#include "core/app/XResources.h"
+#include <cstring>
+#include <string>
 
 namespace morixtest::ctl
 {
+    // The LIBRARY element's body of the embedded control-logic library
+    // (empty when the resource is missing).
+    inline std::string embeddedLibraryBody()
+    {
+        int size = 0;
+        const char* data = XResources::XgetNamedResource ("BernowCTLComponentConf_xml", size);
+        if (data == nullptr)
+            return {};
+        const std::string text (data, strnlen (data, (size_t) size));
+        const auto open = text.find ("<LIBRARY>");
+        const auto close = text.find ("</LIBRARY>");
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            return {};
+        return text.substr (open + 9, close - open - 9);
+    }
+
     inline const char* const kTestRows = R"ROWS(
     <DEFINITION ID="800005" NAME="BUDPOUTC" DESC="UDP Client (Binary Output)" DISPLAY_ORDER="126" CAT1="CTL_NETWORKIO" IS_SIGNAL_OUTPUT="TRUE" IMAGE="comp_bernow.png" DRAG_CUR="cursor_dsp.cur" DRAG_TYPE="BernowDSPTreeItem">
       <IO G_1_T_19_IN="1" IN_1="TRUE"/>
