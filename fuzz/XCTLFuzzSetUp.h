@@ -1,7 +1,7 @@
 #pragma once
 // What both control-logic fuzz targets need once per process: the process
 // objects, no log file, the library of real and test rows, and the frame
-// classes under the ids of those rows.
+// classes under the ids of the test rows (the real kinds register themselves).
 #include "controllogic/XCTLFeedbackModuleComponent.h"
 #include "controllogic/XCTLIOModuleComponent.h"
 #include "core/app/XSystemSettings.h"
@@ -9,6 +9,7 @@
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "support/ServedLibraries.h"
+#include "support/ctl/XCTLLibraryRows.h"
 #include "support/ctl/XCTLTestRows.h"
 #include <cstdlib>
 
@@ -17,7 +18,10 @@ inline void XsetUpControlLogicFuzzProcess()
     XStartupObjects::XbuildProcessObjects();
     XSystemSettings::XgetSystemSettings().logToFile = false;
     XUtility::XsetLogThreshold (0);
-    if (! morixtest::loadServedLibraries ({ { "BernowCTLComponentConf_xml", morixtest::ctl::kTestRows } }))
+    // The test rows, and the real rows of the kinds built so far.
+    const auto rows = std::string (morixtest::ctl::kTestRows)
+                      + morixtest::ctl::realLibraryRows (morixtest::ctl::kConvertorAndNumericIds);
+    if (! morixtest::loadServedLibraries ({ { "BernowCTLComponentConf_xml", rows } }))
         std::abort();
     XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLAND____CComponent);
     XObjectFactory::XregisterClass<XCTLCompilableComponent> (XClassKey::XCTLOR_____CComponent);
