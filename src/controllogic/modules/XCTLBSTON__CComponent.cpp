@@ -72,7 +72,7 @@ void XCTLBSTON__CComponent::XprocessControlModule (ValueTable& values, FlagTable
         const auto* bytes = step.XbytesAt (in);
         if (bytes == nullptr)
             continue;
-        if (*bytes != xlastInputs[i])
+        if (! V::XsameBytes (*bytes, xlastInputs[i]))
         {
             xlastInputs[i] = *bytes;
             step.Xreport (xinputKeys[i], V::XbytesText (*bytes));

@@ -48,12 +48,12 @@ void XCTLBTOL___CComponent::XprocessControlModule (ValueTable& values, FlagTable
         const auto* bytes = step.XbytesAt (in);
         if (bytes == nullptr)
             continue;
-        if (*bytes != xlastInputs[i])
+        if (! V::XsameBytes (*bytes, xlastInputs[i]))
         {
             xlastInputs[i] = *bytes;
             step.Xreport (xinputKeys[i], V::XbytesText (*bytes));
         }
-        const bool result = *bytes == xconstant;
+        const bool result = V::XsameBytes (*bytes, xconstant);
         step.Xwrite (V::XStep::XoutputBuffer (*this, (int) i), result);
         step.Xreport (xoutputKeys[i], V::XlogicText (result));
     }

@@ -2,6 +2,7 @@
 #include "core/util/XUtility.h"
 #include "records/XDSPTargetPath.h"
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -182,6 +183,11 @@ bool XCTLRuntimeValues::XacceptsChannel (int channel, int count, bool perChannel
     return channel >= 0 && channel < count;
 }
 
+bool XCTLRuntimeValues::XsameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && (a.getSize() == 0 || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+}
+
 // --- report texts ----------------------------------------------------------------------------------------
 
 juce::String XCTLRuntimeValues::XlogicText (bool value)
@@ -203,7 +209,17 @@ juce::String XCTLRuntimeValues::XintegerText (juce::int64 value)
 
 juce::String XCTLRuntimeValues::XbytesText (const juce::MemoryBlock& bytes)
 {
-    return XUtility::XmemoryBlockToHexString (bytes);
+    // Not XmemoryBlockToHexString: that one puts a blank between the bytes.
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve (bytes.getSize() * 2);
+    for (size_t i = 0; i < bytes.getSize(); ++i)
+    {
+        const auto byte = (juce::uint8) bytes[i];
+        text += digits[byte >> 4];
+        text += digits[byte & 0x0f];
+    }
+    return juce::String (text);
 }
 
 juce::String XCTLRuntimeValues::XfixedText (double value, int decimals)

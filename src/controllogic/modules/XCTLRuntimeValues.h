@@ -73,6 +73,10 @@ struct XCTLRuntimeValues
     // any channel below the count.
     static bool XacceptsChannel (int channel, int count, bool perChannel);
 
+    // Same length and bytes. The framework's comparison hands two empty
+    // blocks' null data to memcmp, which is undefined; this one never does.
+    static bool XsameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b);
+
     // --- report texts --------------------------------------------------------------------------
     static juce::String XlogicText (bool value);
     static juce::String XnumberText (double value);

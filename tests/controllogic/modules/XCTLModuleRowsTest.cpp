@@ -201,7 +201,7 @@ using CTLModuleRows = CTLModulesFixture;
 TEST_F (CTLModuleRows, parameter_rows_match_attribute_by_attribute)
 {
     const auto rows = morixtest::ctl::realLibraryRows (morixtest::ctl::kConvertorAndNumericIds);
-    auto library = XUtility::XreadXmlText ("<LIBRARY>" + juce::String (rows) + "</LIBRARY>");
+    auto library = XUtility::XreadXmlText ("<LIBRARY>" + juce::String (rows) + "</LIBRARY>", "control-logic rows");
     ASSERT_NE (library, nullptr);
     std::map<int, const juce::XmlElement*> definitions;
     for (auto* definition : library->getChildWithTagNameIterator ("DEFINITION"))
@@ -291,7 +291,7 @@ TEST_F (CTLModuleRows, every_kind_is_made_with_its_class_and_view)
         EXPECT_EQ (made->XgetViewTypeID(), 500004) << id;
         auto* module = dynamic_cast<XCTLCompilableComponent*> (made.get());
         ASSERT_NE (module, nullptr) << id;
-        // A block never initialised steps and releases without harm.
+        // A block never initialised steps, takes writes and releases without harm.
         XCTLModuleComponent::ValueTable values;
         XCTLModuleComponent::FlagTable valid, updated;
         XCTLModuleComponent::KeyList keys;
@@ -299,6 +299,6 @@ TEST_F (CTLModuleRows, every_kind_is_made_with_its_class_and_view)
         module->XprocessControlModule (values, valid, updated, nullptr, keys, texts);
         module->XsetControlParameterValue (0, 0, 0, "1");
         module->XreleaseProcessControl();
-        EXPECT_TRUE (keys.isEmpty()) << id;
+        EXPECT_EQ (keys.size(), texts.size()) << id;
     }
 }

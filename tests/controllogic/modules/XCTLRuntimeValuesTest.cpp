@@ -79,6 +79,16 @@ TEST (XCTLRuntimeValues, parameter_write_texts)
         EXPECT_EQ (V::XbytesText (V::XreadBytes (juce::String::fromUTF8 (text))), hex) << text;
 }
 
+TEST (XCTLRuntimeValues, byte_streams_compare_by_length_and_bytes_also_when_empty)
+{
+    const unsigned char ab[] = { 0xab, 0x01 };
+    const juce::MemoryBlock empty, other, stream (ab, 2), prefix (ab, 1);
+    EXPECT_TRUE (V::XsameBytes (empty, other));
+    EXPECT_TRUE (V::XsameBytes (stream, juce::MemoryBlock (ab, 2)));
+    EXPECT_FALSE (V::XsameBytes (stream, prefix));
+    EXPECT_FALSE (V::XsameBytes (empty, prefix));
+}
+
 TEST (XCTLRuntimeValues, channels_of_parameter_writes)
 {
     EXPECT_TRUE (V::XacceptsChannel (0, 2, true));
