@@ -11,6 +11,7 @@
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "support/ServedLibraries.h"
+#include "support/ctl/XCTLLibraryRows.h"
 #include "support/ctl/XCTLTestRows.h"
 #include <cstdlib>
 #include <string>

@@ -1,5 +1,5 @@
 #include "controllogic/modules/XCTLIOBridgeComponents.h"
-#include "controllogic/modules/XCTLRuntimeValues.h"
+#include "controllogic/modules/XCTLRuntime.h"
 #include "core/object/XObjectFactory.h"
 #include "panels/XControlBaseComponent.h"
 #include "proxies/XDSPProxy.h"

@@ -1,5 +1,5 @@
 #include "controllogic/modules/XCTLLogicTimingComponents.h"
-#include "controllogic/modules/XCTLRuntimeValues.h"
+#include "controllogic/modules/XCTLRuntime.h"
 #include "core/object/XObjectFactory.h"
 
 using namespace XCTLRuntime;

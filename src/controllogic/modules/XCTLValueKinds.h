@@ -1,5 +1,5 @@
 #pragma once
-#include "controllogic/modules/XCTLRuntimeValues.h"
+#include "controllogic/modules/XCTLRuntime.h"
 
 // The three value kinds of the feedback and storage blocks: how a value is
 // taken from the engine's table, compared, reported, put back into the

@@ -1,28 +1,45 @@
 #pragma once
-// The control-logic block kinds against the embedded library: the fixture
-// serves the real control-logic rows (and nothing else), builds documents
-// and runs tables of cases through the engine harness.
+// What the convertor and numeric block tests share: the definition library
+// served with the real rows of those kinds, and the key texts of the block
+// under test (the case runner's block is the document's first child, id 1).
 #include "controllogic/XControlSchematicContainer.h"
-#include "support/ctl/XCTLTestRows.h"
-#include "support/FakeClock.h"
+#include "controllogic/modules/XCTLRuntimeValues.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "records/XDSPTargetPath.h"
 #include "support/ServedLibraries.h"
 #include "support/ctl/XCTLKindCase.h"
+#include "support/ctl/XCTLLibraryRows.h"
 #include <gtest/gtest.h>
-#include <memory>
+#include <string>
 
-namespace ctlmodules
+namespace ctlmodulestest
 {
-    using namespace morixtest::ctl;
+    using morixtest::ctl::XCTLCaseStep;
+    using morixtest::ctl::XCTLKindCase;
+    using morixtest::ctl::XCTLParameterWrite;
+    using morixtest::ctl::XCTLStoredValue;
+    using morixtest::ctl::bytes;
+    using morixtest::ctl::runKindCase;
     using Reports = std::vector<std::pair<std::string, std::string>>;
 
-    class CTLModules : public ::testing::Test
+    constexpr int kModuleChannel = 255;
+
+    // The key text of parameter `parameter` (MODTYPE 9, aux 0) of the block under test.
+    inline std::string key (const char* name, int channel, int parameter)
+    {
+        return XcreateDSPParameterID (1, name, 1, 9, (juce::uint8) channel, 0, (juce::uint8) parameter).toStdString();
+    }
+
+    class CTLModulesFixture : public ::testing::Test
     {
     protected:
         void SetUp() override
         {
-            const auto body = embeddedLibraryBody();
-            ASSERT_FALSE (body.empty());
-            ASSERT_TRUE (morixtest::loadServedLibraries ({ { "BernowCTLComponentConf_xml", body } }));
+            // The rows are read from the embedded resource before the served
+            // library replaces it.
+            const auto rows = morixtest::ctl::realLibraryRows (morixtest::ctl::kConvertorAndNumericIds);
+            ASSERT_FALSE (rows.empty());
+            ASSERT_TRUE (morixtest::loadServedLibraries ({ { "BernowCTLComponentConf_xml", rows } }));
         }
 
         void TearDown() override
@@ -30,26 +47,11 @@ namespace ctlmodules
             if (auto* manager = XDefinitionLibraryManager::getInstance())
                 manager->XclearDefinitionLibraries();
         }
-
-        // Runs each case; every mismatch is one failure line.
-        static void runAll (const std::vector<XCTLKindCase>& cases)
-        {
-            for (const auto& c : cases)
-                EXPECT_EQ (runKindCase (c), "") << c.name;
-        }
     };
 
-    // The key a block named by its definition reports, for the block the
-    // case runner makes (the first child: component id 1).
-    inline std::string key (const char* name, int moduleType, int channel, int parameter, int componentId = 1)
+    // A case runs clean: the runner's lines are the failure message.
+    inline void expectCase (const XCTLKindCase& kindCase)
     {
-        return ("/CTL/" + juce::String (name) + "/" + juce::String (componentId) + "/" + juce::String (moduleType) + "/"
-                + juce::String (channel) + "/0/" + juce::String (parameter))
-            .toStdString();
-    }
-
-    inline XCTLParameterWrite write (int channel, int parameter, const char* text)
-    {
-        return { channel, 0, parameter, text };
+        EXPECT_EQ (runKindCase (kindCase), "");
     }
 }

@@ -1,6 +1,6 @@
 // The feedback and persistent-storage blocks at run time, and the place of a
 // feedback block in the compile.
-#include "CTLModulesFixture.h"
+#include "CTLLogicModulesFixture.h"
 #include "controllogic/modules/XCTLFeedbackStorageComponents.h"
 #include "controllogic/modules/XCTLLogicGateComponents.h"
 

@@ -1,6 +1,6 @@
 // The IO-bridge blocks: their range fields, the editor's drop of a panel
 // control, and the run time against a recording proxy.
-#include "CTLModulesFixture.h"
+#include "CTLLogicModulesFixture.h"
 #include "controllogic/modules/XCTLIOBridgeComponents.h"
 #include "definitions/XParameterDefinition.h"
 #include "records/XDSPBernowParameterID.h"

@@ -1,6 +1,6 @@
 // The logic blocks at run time: one table of cases per kind through the
 // engine harness, under the fake clock (nothing waits).
-#include "CTLModulesFixture.h"
+#include "CTLLogicModulesFixture.h"
 
 using namespace ctlmodules;
 

@@ -1,294 +1,304 @@
-// The embedded library's rows of the IO-bridge, UI, script, feedback,
-// storage and logic kinds: every row, point group and parameter as the
-// blocks' run time relies on them, and the script template.
+// The library rows of the convertor and numeric kinds, as the run time sees
+// them: each parameter row attribute by attribute, the points by group, type,
+// label and legal count, and the point order of a block with two channels.
 #include "CTLModulesFixture.h"
+#include "core/util/XUtility.h"
 #include "definitions/XDSPModuleDefinition.h"
-#include "definitions/XDefinitionLibraryManager.h"
-#include "definitions/XParameterDefinition.h"
-#include "support/TestEnvironment.h"
-#include <algorithm>
-#include <cstdlib>
+#include "model/XCompilableIO.h"
+#include "core/object/XObjectFactory.h"
 #include <map>
 
-using namespace ctlmodules;
+using namespace ctlmodulestest;
 
 namespace
 {
-    struct Points
+    // Attribute lists: "NAME=VALUE" joined by "|"; NO_PRESET="TRUE" is on every row.
+    const std::string boolean = "VT=1|DEFAULT=0|D_MIN=0|D_MAX=1|D_STEP=1";
+    const std::string number = "VT=2|DEFAULT=0.0";
+    const std::string numberNone = "VT=2";
+    const std::string stream = "VT=4|DEFAULT=";
+    const std::string operators = "VT=0|DEFAULT=0|D_MIN=0|D_MAX=5|D_STEP=1|MAP_STR=TRUE|STR_0=Equal|STR_1=Not Equal"
+                                  "|STR_2=Great Than|STR_3=Great Than or Equal|STR_4=Less Than|STR_5=Less Than or Equal";
+    const std::string swap = "VT=0|D_MIN=0|D_MAX=1|D_STEP=1|PRECISION=0|MAP_STR=TRUE|STR_0=Do Not Swap|STR_1=Swap byte Order";
+    const std::string inputTypes = "VT=0|D_MIN=0|D_MAX=4|D_STEP=1|PRECISION=0|MAP_STR=TRUE|STR_0=8bit Integer"
+                                   "|STR_1=16bit Integer|STR_2=32 bitInteger|STR_3=32 bit float|STR_4=64bit double";
+    std::string widths()
     {
-        int group, type, direction, count;
-        std::vector<const char*> labels;   // empty: unlabelled
-    };
+        std::string texts = "VT=0|D_MIN=0|D_MAX=20|D_STEP=1|PRECISION=0|MAP_STR=TRUE|STR_0=Variable (value width)";
+        for (int n = 1; n <= 20; ++n)
+            texts += "|STR_" + std::to_string (n) + "=" + std::to_string (n);
+        return texts;
+    }
 
-    struct Row
+    struct ParameterRow
     {
-        int id;
+        int kind, id;
         const char* name;
-        const char* description;
-        int displayOrder;
-        const char* category;
-        bool signalSource, signalOutput;
-        std::vector<Points> points;
-        std::pair<int, int> inputCounts;    // legal NUM_IN from..to; (0, 0): none
-        std::pair<int, int> outputCounts;   // legal NUM_OUT from..to; (0, 0): none
+        std::string attributes;
+        int modType;
+        bool perChannel;
     };
 
-    constexpr int kNoValue = -999999;
-
-    struct Parameter
+    std::vector<ParameterRow> parameterRows()
     {
-        int moduleId, id;
-        const char* name;
-        int valueType;
-        const char* defaultText;            // null: no default
-        int min = kNoValue, max = kNoValue, step = kNoValue;
-        int moduleType = 0;
-        bool perChannel = false;
-        std::vector<const char*> texts = {};
-        const char* unit = "";
-        int precision = 0;
-    };
+        return {
+            { 800501, 0, "In State", boolean, 9, true },
+            { 800501, 1, "Out Value", number, 9, true },
+            { 800501, 2, "On Numeric Value", numberNone, 0, false },
+            { 800501, 3, "Off Numeric Value", numberNone, 0, false },
+            { 800502, 0, "In State", boolean, 9, true },
+            { 800502, 1, "Output Byte Stream", stream, 9, true },
+            { 800502, 2, "On Byte Data", stream, 0, false },
+            { 800502, 3, "Off Byte Data", stream, 0, false },
+            { 800503, 0, "In Value", number, 9, true },
+            { 800503, 1, "Out State", boolean, 9, true },
+            { 800503, 2, "Operator", operators, 0, false },
+            { 800503, 3, "Constant Value", number, 0, false },
+            { 800504, 0, "In Value", number, 9, true },
+            { 800504, 1, "Output Byte Stream", stream, 9, true },
+            { 800504, 2, "Input Data Type", "VT=0|D_MIN=0|D_MAX=4|D_STEP=1|PRECISION=0|MAP_STR=TRUE|STR_0=8bit integer"
+                                            "|STR_1=16bit integer|STR_2=32 bit integer|STR_3=32 bit float|STR_4=64bit double", 0, false },
+            { 800504, 3, "Output Swap Byte Order", swap, 0, false },
+            { 800505, 0, "In Value", number, 9, true },
+            { 800505, 1, "Output Byte Stream", stream, 9, true },
+            { 800505, 2, "# of Decimal Points", "VT=0|D_MIN=0|D_MAX=10|D_STEP=1|PRECISION=0", 0, false },
+            { 800505, 3, "Output # of Bytes", widths(), 0, false },
+            { 800505, 4, "Left Justification", boolean + "|MAP_STR=TRUE|STR_0=Right Justify|STR_1=Left Justify", 0, false },
+            { 800506, 0, "Input Byte Stream", stream, 9, true },
+            { 800506, 1, "Out State", boolean, 9, true },
+            { 800506, 2, "Byte Constant Value", stream, 0, false },
+            { 800507, 0, "Input Byte Stream", stream, 9, true },
+            { 800507, 1, "Out Value", number, 9, true },
+            { 800507, 2, "Input Swap Byte Order", swap, 0, false },
+            { 800507, 3, "Input Data Type", inputTypes, 0, false },
+            { 800508, 0, "Input Byte Stream", stream, 9, true },
+            { 800508, 1, "Out Value", number, 9, true },
+            { 800508, 2, "Input Data Type", inputTypes, 0, false },
 
-    const std::pair<int, int> in1 { 1, 1 }, in1to64 { 1, 64 }, in2to64 { 2, 64 }, none { 0, 0 };
-
-    Points logicIn (int group = 1, int count = 1, std::vector<const char*> labels = {}) { return { group, 17, 0, count, labels }; }
-    Points logicOut (int group = 1, std::vector<const char*> labels = {}) { return { group, 17, 1, 1, labels }; }
-
-    const std::vector<Row> rows = {
-        { 800000, "LIN____C", "Logic Input/Output", 100, "HIDDEN", false, false,
-          { { 1, 17, 0, 1, { "Control" } }, { 1, 17, 1, 1, { "Read" } } }, in1, none },
-        { 800001, "NIN____C", "Numeric Input/Output", 101, "HIDDEN", false, false,
-          { { 1, 18, 0, 1, { "Control" } }, { 1, 18, 1, 1, { "Read" } } }, in1, none },
-        { 800006, "BIN____C", "Binary Input/Output", 100, "HIDDEN", false, false,
-          { { 1, 19, 0, 1, { "Control" } }, { 1, 19, 1, 1, { "Read" } } }, in1, none },
-        { 800700, "UIBTN__C", "Toggle ON/OFF Button", 1702, "CTL_UI", false, false, { logicIn(), logicOut() }, in1, none },
-        { 800701, "UISLID_C", "Slider", 1704, "CTL_UI", false, false, { { 1, 18, 0, 1, {} }, { 1, 18, 1, 1, {} } }, in1, none },
-        { 800702, "UIMBTN_C", "Momentary ON/OFF Button", 1700, "CTL_UI", false, false, { logicOut() }, in1, none },
-        { 800703, "UIRBTN_C", "Radio Button", 1703, "CTL_UI", false, false, { { 1, 18, 0, 1, {} }, { 1, 18, 1, 1, {} } }, in1, none },
-        { 800800, "ULUA___C", "Lua Script", 1800, "CTL_SCRIPT", false, false, {}, none, none },
-        { 800600, "LFB____C", "Logic Data Feedback", 1600, "CTL_FEEDBACK", true, true, { logicIn(), logicOut() }, in1to64, none },
-        { 800601, "NFB____C", "Numeric Data Feedback", 1602, "CTL_FEEDBACK", true, true,
-          { { 1, 18, 0, 1, {} }, { 1, 18, 1, 1, {} } }, in1to64, none },
-        { 800602, "BFB____C", "Binary Data Feedback", 1604, "CTL_FEEDBACK", true, true,
-          { { 1, 19, 0, 1, {} }, { 1, 19, 1, 1, {} } }, in1to64, none },
-        { 800603, "LSTORE_C", "Logic Data Persistent Storage", 1601, "CTL_FEEDBACK", false, false, { logicIn(), logicOut() }, in1to64, none },
-        { 800604, "NSTORE_C", "Numeric Data Persistent Storage", 1603, "CTL_FEEDBACK", false, false,
-          { { 1, 18, 0, 1, {} }, { 1, 18, 1, 1, {} } }, in1to64, none },
-        { 800605, "BSTORE_C", "Binary Data Persistent Storage", 1605, "CTL_FEEDBACK", false, false,
-          { { 1, 19, 0, 1, {} }, { 1, 19, 1, 1, {} } }, in1to64, none },
-        { 800100, "AND____C", "Logic AND", 1000, "CTL_LOGICS", false, false, { logicIn(), logicOut (2) }, in2to64, in1 },
-        { 800101, "OR_____C", "Logic OR", 1001, "CTL_LOGICS", false, false, { logicIn(), logicOut (2) }, in2to64, in1 },
-        { 800102, "NOT____C", "Logic NOT", 1002, "CTL_LOGICS", false, false, { logicIn(), logicOut() }, in1to64, in1 },
-        { 800103, "XOR____C", "Logic Exclusive OR", 1003, "CTL_LOGICS", false, false, { logicIn(), logicOut (2) }, in2to64, in1 },
-        { 800104, "LDELAY_C", "Logic Delay", 1004, "CTL_LOGICS", false, false, { logicIn(), logicOut() }, in1to64, none },
-        { 800105, "LTIMER_C", "Logic Timer", 1005, "CTL_LOGICS", false, false, { logicOut (1, { "Timer Out" }) }, in1, none },
-        { 800106, "LTRIG__C", "Logic Trigger Queue", 1006, "CTL_LOGICS", false, false, { logicIn(), logicOut (2) }, in1to64, in1 },
-        { 800107, "LFLICK_C", "Logic Flickering Filter", 1007, "CTL_LOGICS", false, false, { logicIn(), logicOut() }, in1to64, none },
-        { 800108, "LFLIPF_C", "Logic SR-FlipFlop (Persistent)", 1008, "CTL_LOGICS", false, false,
-          { logicIn (1, 3, { "Set", "Reset", "Trigger" }), logicOut() }, in1, none },
-    };
-
-    // Booleans: D_MIN 0, D_MAX 1, DEFAULT "0", D_STEP 1.
-    Parameter flag (int module, int id, const char* name, int moduleType, bool perChannel = false,
-                     std::vector<const char*> texts = {})
-    {
-        return { module, id, name, 1, "0", 0, 1, 1, moduleType, perChannel, texts };
-    }
-
-    Parameter number (int module, int id, const char* name, const char* defaultText, int moduleType, bool perChannel = false)
-    {
-        return { module, id, name, 2, defaultText, kNoValue, kNoValue, kNoValue, moduleType, perChannel };
-    }
-
-    Parameter time (int module, int id, const char* name, int max)
-    {
-        return { module, id, name, 0, "200", 200, max, 200, 0, false, {}, "s", 3 };
-    }
-
-    const char* const passThrough[] = { "Input Pass to Output", "Input update UI only" };
-
-    std::vector<Parameter> parameters()
-    {
-        std::vector<Parameter> p = {
-            flag (800000, 0, "State", 9),
-            number (800001, 0, "Numeric Value", "0.0", 9),
-            { 800006, 0, "Byte Stream", 4, "0", kNoValue, kNoValue, 1, 9 },
-            flag (800700, 0, "In State", 9), flag (800700, 1, "Out State", 9),
-            { 800700, 2, "Button Type", 0, "0", 0, 1, 1, 0, false, { "Toggle", "Action" } },
-            flag (800700, 3, "Current State", 9), flag (800700, 4, "Pass through", 0, false, { passThrough[0], passThrough[1] }),
-            flag (800702, 0, "Out State", 9), flag (800702, 1, "Current State", 9),
-            { 800800, 0, "Script Body", 3, nullptr, kNoValue, kNoValue, kNoValue, 0 },
-            flag (800800, 1, "Script Error", 9),
-            { 800800, 2, "Debug Log", 3, "", kNoValue, kNoValue, kNoValue, 9 },
-            flag (800600, 0, "In State", 9, true), flag (800600, 2, "Initial State", 0, true),
-            number (800601, 0, "In Value", "0.0", 9, true), number (800601, 2, "Initial Value", "0.0", 0, true),
-            { 800602, 0, "Input Byte Stream", 4, "", kNoValue, kNoValue, kNoValue, 9, true },
-            { 800602, 2, "Byte Initial Value", 4, "", kNoValue, kNoValue, kNoValue, 0, true },
-            flag (800603, 0, "In State", 9, true), flag (800603, 2, "Stored State", 5, true),
-            number (800604, 0, "In Value", "0.0", 9, true), number (800604, 2, "Stored Value", "0.0", 5, true),
-            { 800605, 0, "Input Byte Stream", 4, "", kNoValue, kNoValue, kNoValue, 9, true },
-            { 800605, 2, "Stored Value", 4, "", kNoValue, kNoValue, kNoValue, 5, true },
-            flag (800102, 0, "In State", 9, true), flag (800102, 1, "Out State", 9, true),
-            flag (800104, 0, "In State", 9, true), flag (800104, 1, "Out State", 9, true),
-            time (800104, 2, "On Time", 600000), time (800104, 3, "Off Time", 600000),
-            flag (800105, 0, "Out State", 9), flag (800105, 1, "Start Timer", 0), time (800105, 2, "Trigger Time", 600000),
-            time (800106, 2, "Pulse Width", 60000),
-            flag (800107, 0, "In State", 9, true), flag (800107, 1, "Out State", 9, true),
-            time (800107, 2, "Filter Delay Time (s)", 30000),
-            flag (800108, 0, "Set State", 9), flag (800108, 1, "Reset State", 9), flag (800108, 2, "Trigger State", 9),
-            flag (800108, 4, "State", 5),
+            { 800300, 0, "Numeric Constant Value", number, 9, true },
+            { 800301, 0, "In Value", number, 9, true },
+            { 800301, 1, "Out Value", number, 9, true },
+            { 800301, 2, "Input Range High Value", numberNone, 0, false },
+            { 800301, 3, "Input Range Low Value", numberNone, 0, false },
+            { 800301, 4, "Output Range High Value", numberNone, 0, false },
+            { 800301, 5, "Output Range Low Value", numberNone, 0, false },
+            { 800302, 0, "In Value", number, 9, false },
+            { 800302, 1, "Matched Condition #", number, 9, false },
+            { 800302, 2, "Out State", boolean, 9, true },
+            { 800302, 3, "Operator", operators, 0, true },
+            { 800302, 4, "Constant Value", number, 0, true },
+            { 800303, 0, "In Value", number, 9, true },
+            { 800303, 1, "Out Value", number, 9, true },
+            { 800303, 2, "Delay", "VT=0|DEFAULT=200|D_MIN=200|D_MAX=600000|D_STEP=200|UNIT=s|PRECISION=3", 0, false },
+            { 800304, 0, "Value", number, 9, true },
+            { 800304, 1, "Result", number, 9, false },
+            { 800305, 0, "Value", number, 9, false },
+            { 800305, 1, "Subtract", number, 9, true },
+            { 800305, 2, "Result", number, 9, false },
+            { 800306, 0, "Value", number, 9, true },
+            { 800306, 1, "Result", number, 9, false },
+            { 800307, 0, "Dividend", number, 9, false },
+            { 800307, 1, "Divisor", number, 9, true },
+            { 800307, 2, "Result", number, 9, false },
+            { 800307, 3, "Remainder", number, 9, false },
+            { 800309, 0, "Reset Value State", boolean, 9, false },
+            { 800309, 1, "Increment State", boolean, 9, false },
+            { 800309, 2, "Decrement State", boolean, 9, false },
+            { 800309, 3, "Result", number, 9, false },
+            { 800309, 4, "Inc Step", number, 0, false },
+            { 800309, 5, "Lower Limit", number, 0, false },
+            { 800309, 6, "Upper Limit", number, 0, false },
+            { 800309, 7, "Init Value", number, 0, false },
+            { 800311, 0, "Enable State", boolean, 9, false },
+            { 800311, 1, "In Value", number, 9, true },
+            { 800311, 2, "Out Value", number, 9, true },
+            { 800311, 3, "Trigger Mode", boolean + "|MAP_STR=TRUE|STR_0=Rising Edge Trigger|STR_1=Level Trigger", 0, false },
+            { 800312, 0, "Select Input", number, 9, false },
+            { 800312, 1, "In Value", number, 9, true },
+            { 800312, 2, "Out Value", number, 9, false },
+            { 800313, 0, "Select Input", number, 9, false },
+            { 800313, 1, "In Value", number, 9, false },
+            { 800313, 2, "Out Value", number, 9, true },
+            { 800314, 0, "In Value", number, 9, true },
+            { 800314, 1, "Out Value", number, 9, false },
         };
-        for (int module : { 800100, 800101, 800103, 800106 })
-        {
-            p.push_back (flag (module, 0, "In State", 9, true));
-            p.push_back (flag (module, 1, "Out State", 9));
-        }
-        for (int module : { 800701, 800703 })
-        {
-            p.push_back (number (module, 0, "In Value", "0.0", 9));
-            p.push_back (number (module, 1, "Out Value", "0.0", 9));
-            p.push_back (number (module, 2, "Range High Value", nullptr, 0));
-            p.push_back (number (module, 3, "Range Low Value", nullptr, 0));
-            p.push_back ({ module, 4, "Current Value", 0, "0", 0, 1000, 1, 9, false, {}, "%", 1 });
-            p.push_back (flag (module, 5, "Pass through", 0, false, { passThrough[0], passThrough[1] }));
-        }
-        return p;
     }
 
-    juce::Array<int> countsOf (std::pair<int, int> range)
+    std::map<std::string, std::string> attributesOf (const juce::XmlElement& element)
     {
-        juce::Array<int> counts;
-        for (int n = range.first; n >= 1 && n <= range.second; ++n)
-            counts.add (n);
-        return counts;
+        std::map<std::string, std::string> attributes;
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            attributes[element.getAttributeName (i).toStdString()] = element.getAttributeValue (i).toStdString();
+        return attributes;
     }
 
-    const XDSPModuleDefinition* moduleRow (int id)
+    std::map<std::string, std::string> expectedAttributes (const ParameterRow& row)
     {
-        auto* manager = XDefinitionLibraryManager::getInstance();
-        return manager == nullptr ? nullptr : dynamic_cast<const XDSPModuleDefinition*> (manager->XgetDefinition (id));
+        std::map<std::string, std::string> attributes { { "ID", std::to_string (row.id) }, { "NAME", row.name },
+                                                        { "MODTYPE", std::to_string (row.modType) },
+                                                        { "DUPLICATE_POLICY", row.perChannel ? "CHANNEL" : "MODULE" },
+                                                        { "NO_PRESET", "TRUE" } };
+        juce::StringArray parts;
+        parts.addTokens (juce::String (row.attributes), "|", "");
+        for (const auto& part : parts)
+            attributes[part.upToFirstOccurrenceOf ("=", false, false).toStdString()] =
+                part.fromFirstOccurrenceOf ("=", false, false).toStdString();
+        return attributes;
     }
 
-    // The default a definition text gives for the value type.
-    bool sameDefault (const juce::var& value, int valueType, const char* text)
+    struct PointRow
     {
-        const juce::String t (text != nullptr ? text : "");
-        switch (valueType)
-        {
-            case 0: return value.isInt() && (int) value == t.getIntValue();
-            case 1: return value.isBool() && (bool) value == (t == "1");
-            case 2: return value.isDouble() && (double) value == t.getDoubleValue();
-            case 3: return value.toString() == t;
-            case 4: return value.getBinaryData() != nullptr && value.getBinaryData()->getSize() == 0;
-            default: return false;
-        }
+        int kind;
+        int group, type, direction;
+        std::vector<const char*> labels;
+    };
+
+    // Every point entry of each kind's IO row (direction 0 in, 1 out).
+    const std::vector<PointRow> pointRows = {
+        { 800501, 1, 17, 0, { "" } }, { 800501, 1, 18, 1, { "" } },
+        { 800502, 1, 17, 0, { "" } }, { 800502, 1, 19, 1, { "" } },
+        { 800503, 1, 18, 0, { "" } }, { 800503, 1, 17, 1, { "" } },
+        { 800504, 1, 18, 0, { "" } }, { 800504, 1, 19, 1, { "" } },
+        { 800505, 1, 18, 0, { "" } }, { 800505, 1, 19, 1, { "" } },
+        { 800506, 1, 19, 0, { "" } }, { 800506, 1, 17, 1, { "" } },
+        { 800507, 1, 19, 0, { "" } }, { 800507, 1, 18, 1, { "" } },
+        { 800508, 1, 19, 0, { "" } }, { 800508, 1, 18, 1, { "" } },
+        { 800300, 1, 18, 1, { "" } },
+        { 800301, 1, 18, 0, { "" } }, { 800301, 1, 18, 1, { "" } },
+        { 800302, 0, 18, 0, { "In Value" } }, { 800302, 0, 18, 1, { "Condition #" } }, { 800302, 1, 17, 1, { "" } },
+        { 800303, 1, 18, 0, { "" } }, { 800303, 1, 18, 1, { "" } },
+        { 800304, 1, 18, 0, { "Value" } }, { 800304, 0, 18, 1, { "Result" } },
+        { 800305, 0, 18, 0, { "Value" } }, { 800305, 1, 18, 0, { "Subtract" } }, { 800305, 0, 18, 1, { "Result" } },
+        { 800306, 1, 18, 0, { "Value" } }, { 800306, 0, 18, 1, { "Result" } },
+        { 800307, 0, 18, 0, { "Dividend" } }, { 800307, 1, 18, 0, { "Divisor" } }, { 800307, 0, 18, 1, { "Result", "Remainder" } },
+        { 800309, 0, 17, 0, { "Reset", "Inc", "Dec" } }, { 800309, 0, 18, 1, { "Output" } },
+        { 800311, 0, 17, 0, { "Enable Output" } }, { 800311, 1, 18, 0, { "" } }, { 800311, 1, 18, 1, { "" } },
+        { 800312, 0, 18, 0, { "Select Input" } }, { 800312, 1, 18, 0, { "" } }, { 800312, 0, 18, 1, { "Output" } },
+        { 800313, 0, 18, 0, { "Select Output", "Input" } }, { 800313, 1, 18, 1, { "" } },
+        { 800314, 1, 18, 0, { "Input" } }, { 800314, 0, 18, 1, { "Output" } },
+    };
+
+    struct OrderRow
+    {
+        int kind;
+        std::vector<int> inputs, outputs;   // point types with two channels
+    };
+
+    const std::vector<OrderRow> orderRows = {
+        { 800501, { 17, 17 }, { 18, 18 } }, { 800502, { 17, 17 }, { 19, 19 } }, { 800503, { 18, 18 }, { 17, 17 } },
+        { 800504, { 18, 18 }, { 19, 19 } }, { 800505, { 18, 18 }, { 19, 19 } }, { 800506, { 19, 19 }, { 17, 17 } },
+        { 800507, { 19, 19 }, { 18, 18 } }, { 800508, { 19, 19 }, { 18, 18 } },
+        { 800300, {}, { 18, 18 } },          { 800301, { 18, 18 }, { 18, 18 } }, { 800302, { 18 }, { 18, 17, 17 } },
+        { 800303, { 18, 18 }, { 18, 18 } }, { 800304, { 18, 18 }, { 18 } },      { 800305, { 18, 18, 18 }, { 18 } },
+        { 800306, { 18, 18 }, { 18 } },      { 800307, { 18, 18, 18 }, { 18, 18 } }, { 800309, { 17, 17, 17 }, { 18 } },
+        { 800311, { 17, 18, 18 }, { 18, 18 } }, { 800312, { 18, 18, 18 }, { 18 } }, { 800313, { 18, 18 }, { 18, 18 } },
+        { 800314, { 18, 18 }, { 18 } },
+    };
+}
+
+using CTLModuleRows = CTLModulesFixture;
+
+TEST_F (CTLModuleRows, parameter_rows_match_attribute_by_attribute)
+{
+    const auto rows = morixtest::ctl::realLibraryRows (morixtest::ctl::kConvertorAndNumericIds);
+    auto library = XUtility::XreadXmlText ("<LIBRARY>" + juce::String (rows) + "</LIBRARY>", "control-logic rows");
+    ASSERT_NE (library, nullptr);
+    std::map<int, const juce::XmlElement*> definitions;
+    for (auto* definition : library->getChildWithTagNameIterator ("DEFINITION"))
+        definitions[definition->getIntAttribute ("ID")] = definition;
+    ASSERT_EQ (definitions.size(), std::size (morixtest::ctl::kConvertorAndNumericIds));
+
+    std::map<int, int> counts;
+    for (const auto& row : parameterRows())
+    {
+        SCOPED_TRACE (std::to_string (row.kind) + "/" + std::to_string (row.id) + " " + row.name);
+        ++counts[row.kind];
+        const juce::XmlElement* found = nullptr;
+        for (auto* parameter : definitions[row.kind]->getChildWithTagNameIterator ("CTL_PARAMETER"))
+            if (parameter->getIntAttribute ("ID", -1) == row.id)
+                found = parameter;
+        ASSERT_NE (found, nullptr);
+        EXPECT_EQ (attributesOf (*found), expectedAttributes (row));
+    }
+    for (const auto& [kind, definition] : definitions)
+        EXPECT_EQ (definition->getNumChildElements(), counts[kind] + 1) << kind;   // the parameters and the IO row
+}
+
+TEST_F (CTLModuleRows, points_by_group_type_label_and_legal_count)
+{
+    auto* manager = XDefinitionLibraryManager::getInstance();
+    ASSERT_NE (manager, nullptr);
+    for (int kind : morixtest::ctl::kConvertorAndNumericIds)
+    {
+        SCOPED_TRACE (kind);
+        auto* definition = dynamic_cast<XDSPModuleDefinition*> (manager->XgetDefinition (kind));
+        ASSERT_NE (definition, nullptr);
+        std::map<std::tuple<int, int, int>, std::vector<std::string>> expected, actual;
+        for (const auto& row : pointRows)
+            if (row.kind == kind)
+                expected[{ row.group, row.type, row.direction }] = { row.labels.begin(), row.labels.end() };
+        for (int g = 0; g < XConnectivityObjectDefinition::kNumGroups; ++g)
+            for (int t = 0; t < XConnectivityObjectDefinition::kNumTypes; ++t)
+                for (int d = 0; d <= 2; ++d)
+                    for (int k = 0; k < definition->XgetIOCount (g, t, d); ++k)
+                        actual[{ g, t, d }].push_back (definition->XgetIOName (g, t, d, k).toStdString());
+        EXPECT_EQ (actual, expected);
+
+        juce::Array<int> legal;
+        if (kind == 800309)
+            legal.add (1);
+        else
+            for (int n = 1; n <= 64; ++n)
+                legal.add (n);
+        EXPECT_EQ (definition->XgetAllowedInputCounts(), legal);
+    }
+
+    for (const auto& row : orderRows)
+    {
+        SCOPED_TRACE (row.kind);
+        morixtest::ctl::XCTLKindBench bench;
+        ASSERT_TRUE (bench.build (row.kind, row.kind == 800309 ? -1 : 2, -1));
+        std::vector<int> inputs, outputs;
+        for (int i = 0; i < bench.module->XgetNumberOfInputs(); ++i)
+            inputs.push_back (xasPoint (bench.module->XgetInputPoint (i))->XgetPointType());
+        for (int i = 0; i < bench.module->XgetNumberOfOutputs(); ++i)
+            outputs.push_back (xasPoint (bench.module->XgetOutputPoint (i))->XgetPointType());
+        EXPECT_EQ (inputs, row.inputs);
+        EXPECT_EQ (outputs, row.outputs);
     }
 }
 
-TEST_F (CTLModules, LibraryRowsOfTheKindsMatchTheirTables)
+TEST_F (CTLModuleRows, every_kind_is_made_with_its_class_and_view)
 {
-    for (const auto& row : rows)
+    const std::pair<int, XClassKey> classes[] = {
+        { 800501, XClassKey::XCTLLTON___CComponent }, { 800502, XClassKey::XCTLLTOB___CComponent },
+        { 800503, XClassKey::XCTLNTOL___CComponent }, { 800504, XClassKey::XCTLNTOB___CComponent },
+        { 800505, XClassKey::XCTLNTOBS__CComponent }, { 800506, XClassKey::XCTLBTOL___CComponent },
+        { 800507, XClassKey::XCTLBTON___CComponent }, { 800508, XClassKey::XCTLBSTON__CComponent },
+        { 800300, XClassKey::XCTLNCONST_CComponent }, { 800301, XClassKey::XCTLNRCONV_CComponent },
+        { 800302, XClassKey::XCTLNIF____CComponent }, { 800303, XClassKey::XCTLNDELAY_CComponent },
+        { 800304, XClassKey::XCTLNADD___CComponent }, { 800305, XClassKey::XCTLNSUB___CComponent },
+        { 800306, XClassKey::XCTLNMULT__CComponent }, { 800307, XClassKey::XCTLNDIV___CComponent },
+        { 800309, XClassKey::XCTLNINC___CComponent }, { 800311, XClassKey::XCTLNBUFFERCComponent },
+        { 800312, XClassKey::XCTLNINSEL_CComponent }, { 800313, XClassKey::XCTLNOUTSELCComponent },
+        { 800314, XClassKey::XCTLNQUEUE_CComponent },
+    };
+    for (const auto& [id, classKey] : classes)
     {
-        SCOPED_TRACE (row.id);
-        auto* m = moduleRow (row.id);
-        ASSERT_NE (m, nullptr);
-        EXPECT_EQ (m->XgetName(), row.name);
-        EXPECT_EQ (m->XgetDescription(), row.description);
-        EXPECT_EQ (m->XgetDisplayOrder(), row.displayOrder);
-        EXPECT_EQ (m->XgetCategory1(), row.category);
-        EXPECT_FALSE (m->XisHidden());
-        EXPECT_EQ (m->XisSignalSource(), row.signalSource);
-        EXPECT_EQ (m->XisSignalOutput(), row.signalOutput);
-        EXPECT_EQ (m->XgetImage(), "comp_bernow.png");
-        int listed = 0, present = 0;
-        for (const auto& p : row.points)
-        {
-            EXPECT_EQ (m->XgetIOCount (p.group, p.type, p.direction), p.count) << p.group << "/" << p.type << "/" << p.direction;
-            for (int z = 0; z < p.count; ++z)
-                EXPECT_EQ (m->XgetIOName (p.group, p.type, p.direction, z), p.labels.empty() ? "" : p.labels[(size_t) z]);
-            listed += p.count;
-        }
-        for (int g = 0; g < 3; ++g)
-            for (int t = 17; t <= 19; ++t)
-                present += m->XgetIOCount (g, t, 0) + m->XgetIOCount (g, t, 1) + m->XgetIOCount (g, t, 2);
-        EXPECT_EQ (present, listed);
-        EXPECT_EQ (m->XgetAllowedInputCounts(), countsOf (row.inputCounts));
-        EXPECT_EQ (m->XgetAllowedOutputCounts(), countsOf (row.outputCounts));
-    }
-}
-
-TEST_F (CTLModules, LibraryParametersOfTheKindsMatchTheirTables)
-{
-    std::map<int, std::vector<int>> idsByModule;
-    for (const auto& p : parameters())
-    {
-        SCOPED_TRACE (std::to_string (p.moduleId) + "/" + std::to_string (p.id) + " " + p.name);
-        idsByModule[p.moduleId].push_back (p.id);
-        auto* m = moduleRow (p.moduleId);
-        ASSERT_NE (m, nullptr);
-        auto* d = m->XgetParameterDefinition (p.id);
-        ASSERT_NE (d, nullptr);
-        EXPECT_EQ (d->XgetName(), p.name);
-        EXPECT_EQ (d->XgetValueType(), p.valueType);
-        if (p.defaultText != nullptr || p.valueType != 3)
-            EXPECT_TRUE (sameDefault (d->XgetDefaultValue(), p.valueType, p.defaultText)) << d->XgetDefaultValue().toString();
-        if (p.min != kNoValue)
-            EXPECT_EQ (d->XgetMin(), p.min);
-        if (p.max != kNoValue)
-            EXPECT_EQ (d->XgetMax(), p.max);
-        if (p.step != kNoValue)
-            EXPECT_EQ (d->XgetStep(), p.step);
-        EXPECT_EQ (d->XgetModuleType(), p.moduleType);
-        EXPECT_EQ (d->XgetDuplicatePolicy(),
-                   p.perChannel ? XParameterDefinition::policyChannel : XParameterDefinition::policyModule);
-        EXPECT_TRUE (d->XisNotInPreset());
-        EXPECT_EQ (d->XgetUnit(), p.unit);
-        EXPECT_EQ (d->XgetPrecision(), p.precision);
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (id, nullptr));
+        ASSERT_NE (made, nullptr) << id;
+        EXPECT_TRUE (XObjectFactory::XisOfClass (*made, classKey)) << id;
+        EXPECT_EQ (made->XgetViewTypeID(), 500004) << id;
+        auto* module = dynamic_cast<XCTLCompilableComponent*> (made.get());
+        ASSERT_NE (module, nullptr) << id;
+        // A block never initialised steps, takes writes and releases without harm.
+        XCTLModuleComponent::ValueTable values;
+        XCTLModuleComponent::FlagTable valid, updated;
+        XCTLModuleComponent::KeyList keys;
         juce::StringArray texts;
-        for (auto* t : p.texts)
-            texts.add (t);
-        EXPECT_EQ (d->XhasValueTexts(), ! texts.isEmpty());
-        if (! texts.isEmpty())
-            EXPECT_EQ (d->XgetChoiceTexts().joinIntoString ("|"), texts.joinIntoString ("|"));
+        module->XprocessControlModule (values, valid, updated, nullptr, keys, texts);
+        module->XsetControlParameterValue (0, 0, 0, "1");
+        module->XreleaseProcessControl();
+        EXPECT_EQ (keys.size(), texts.size()) << id;
     }
-    EXPECT_EQ (idsByModule.size(), rows.size());
-    for (const auto& row : rows)
-    {
-        auto* m = moduleRow (row.id);
-        ASSERT_NE (m, nullptr);
-        const auto& list = m->XgetParameterIDList();
-        auto expected = idsByModule[row.id];
-        std::sort (expected.begin(), expected.end());
-        EXPECT_EQ (std::vector<int> (list.begin(), list.end()), expected) << row.id;
-    }
-}
-
-TEST_F (CTLModules, ScriptTemplateHoldsTheStatementsInOrderAndCompiles)
-{
-    auto* m = moduleRow (800800);
-    ASSERT_NE (m, nullptr);
-    const auto script = m->XgetParameterDefinition (0)->XgetDefaultValue().toString();
-    juce::StringArray statements, comments;
-    juce::StringArray lines;
-    lines.addLines (script);
-    for (const auto& line : lines)
-    {
-        if (line.startsWith ("--"))
-            comments.add (line);
-        else if (line.isNotEmpty())
-            statements.add (line);
-    }
-    EXPECT_EQ (statements, juce::StringArray ({ "local InTable = ...", "local OutTable = {}", "local DebugMessage = ''",
-                                                "LogicValue = InTable['1_Logic']", "NumericValue = InTable['2_Numeric']",
-                                                "BinaryValue = InTable['3_Binary']", "OutTable['1_Logic'] = LogicValue;",
-                                                "OutTable['2_Numeric'] = NumericValue;", "OutTable['3_Binary'] = BinaryValue;",
-                                                "return OutTable, DebugMessage;" }));
-    EXPECT_TRUE (comments.joinIntoString (" ").contains ("nil value"));
-    EXPECT_TRUE (comments.joinIntoString (" ").contains ("any input pin"));
-
-    if (std::system ("command -v luac5.4 > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "luac5.4 is not installed";
-    const auto file = morixtest::testHome().getChildFile ("template.lua");
-    ASSERT_TRUE (file.replaceWithText (script, false, false, "\n"));
-    EXPECT_EQ (std::system (("luac5.4 -p '" + file.getFullPathName().toStdString() + "'").c_str()), 0);
 }

@@ -1,5 +1,5 @@
 // The UI blocks and the script block at run time.
-#include "CTLModulesFixture.h"
+#include "CTLLogicModulesFixture.h"
 #include "controllogic/modules/XCTLUIComponents.h"
 #include "controllogic/modules/XCTLULUA___CComponent.h"
 

@@ -23,6 +23,7 @@
 #include "definitions/XDSPModuleDefinition.h"
 #include "model/XCompilableIO.h"
 #include "records/XScopedIOBufferIDAllocators.h"
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -264,7 +265,9 @@ namespace morixtest::ctl
         {
             auto* x = a.getBinaryData();
             auto* y = b.getBinaryData();
-            return x != nullptr && y != nullptr && *x == *y;
+            // Not the blocks' own comparison: it hands two empty blocks' null data to memcmp.
+            return x != nullptr && y != nullptr && x->getSize() == y->getSize()
+                   && (x->getSize() == 0 || std::memcmp (x->getData(), y->getData(), x->getSize()) == 0);
         }
         if (a.isString() || b.isString())
             return a.isString() && b.isString() && a.toString() == b.toString();

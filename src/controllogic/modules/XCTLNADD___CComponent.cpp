@@ -1,0 +1,68 @@
+#include "controllogic/modules/XCTLNADD___CComponent.h"
+#include "core/object/XObjectFactory.h"
+
+namespace
+{
+    const bool registered = XObjectFactory::XregisterClass<XCTLNADD___CComponent> (XClassKey::XCTLNADD___CComponent);
+    using V = XCTLRuntimeValues;
+}
+
+XCTLNADD___CComponent::~XCTLNADD___CComponent()
+{
+    XreleaseProcessControl();
+}
+
+void XCTLNADD___CComponent::XinitializeProcessControl()
+{
+    XreleaseProcessControl();
+    const juce::ScopedLock lock (xmoduleLock);
+    const int n = XgetNumberOfInputs();
+    for (int i = 0; i < n; ++i)
+        xinValues.push_back (V::XstoredDouble (*this, V::XREPORTED, i, 0));
+    xresult = V::XstoredDouble (*this, V::XREPORTED, V::XMODULE_CHANNEL, 1);
+    xinKeys = V::XchannelKeys (*this, n, 0);
+    xresultKey = V::XkeyText (*this, V::XREPORTED, V::XMODULE_CHANNEL, 1);
+    xsetProcessRequired (true);
+}
+
+void XCTLNADD___CComponent::XreleaseProcessControl()
+{
+    const juce::ScopedLock lock (xmoduleLock);
+    xinValues.clear();
+    xinKeys.clear();
+    xresult = 0.0;
+    xresultKey = {};
+}
+
+void XCTLNADD___CComponent::XprocessControlModule (ValueTable& values, FlagTable& valid, FlagTable& updated, void*,
+                                                   KeyList& changedKeys, juce::StringArray& changedValues)
+{
+    const juce::ScopedLock lock (xmoduleLock);
+    V::XStep step (values, valid, updated, changedKeys, changedValues);
+    double sum = 0.0;
+    bool allValid = true, anyUpdated = false;
+    for (size_t i = 0; i < xinValues.size(); ++i)
+    {
+        const int in = V::XStep::XinputBuffer (*this, (int) i);
+        if (! step.XisValid (in))
+        {
+            allValid = false;
+            continue;
+        }
+        const double x = step.XnumberAt (in);
+        sum += x;
+        anyUpdated = anyUpdated || step.XisUpdated (in);
+        if (x != xinValues[i])
+        {
+            xinValues[i] = x;
+            step.Xreport (xinKeys[i], V::XnumberText (x));
+        }
+    }
+    if (allValid && anyUpdated)
+    {
+        step.Xwrite (V::XStep::XoutputBuffer (*this, 0), sum);
+        xresult = sum;
+        step.Xreport (xresultKey, V::XnumberText (sum));
+    }
+    xsetProcessRequired (false);
+}

@@ -1,0 +1,134 @@
+#include "controllogic/modules/XCTLRuntime.h"
+#include "core/app/XClock.h"
+#include "core/util/XUtilityText.h"
+#include <cmath>
+#include "records/XDSPTargetPath.h"
+
+namespace XCTLRuntime
+{
+    juce::String XmakeKey (XCTLCompilableComponent& module, int moduleType, int channel, int parameter)
+    {
+        return XcreateDSPParameterID (XDSP_CONTROL_PROCESSOR, module.XgetModuleDefinitionName(), module.XgetComponentID(),
+                                      (juce::uint8) moduleType, (juce::uint8) channel, 0, (juce::uint8) parameter);
+    }
+
+    juce::var XstoredValue (const XCTLCompilableComponent& module, int moduleType, int channel, int parameter)
+    {
+        juce::var value;
+        if (! module.XgetCurrentValue ((juce::uint8) moduleType, (juce::uint8) channel, 0, (juce::uint8) parameter, value))
+            return {};
+        return value;
+    }
+
+    bool XstoredBool (const XCTLCompilableComponent& module, int moduleType, int channel, int parameter)
+    {
+        const auto value = XstoredValue (module, moduleType, channel, parameter);
+        return ! value.isVoid() && (bool) value;
+    }
+
+    bool XstoredIsOne (const XCTLCompilableComponent& module, int moduleType, int channel, int parameter)
+    {
+        const auto value = XstoredValue (module, moduleType, channel, parameter);
+        if (value.isString())
+            return XtextToInt (value.toString()) == 1;
+        return ! value.isVoid() && (int) value == 1;
+    }
+
+    int XstoredInt (const XCTLCompilableComponent& module, int moduleType, int channel, int parameter)
+    {
+        const auto value = XstoredValue (module, moduleType, channel, parameter);
+        if (value.isString())
+            return XtextToInt (value.toString());
+        if (value.isDouble())
+        {
+            const double d = (double) value;
+            return std::isfinite (d) ? (int) juce::jlimit (-2147483648.0, 2147483647.0, d) : 0;
+        }
+        return value.isVoid() ? 0 : (int) value;
+    }
+
+    double XstoredDouble (const XCTLCompilableComponent& module, int moduleType, int channel, int parameter)
+    {
+        const auto value = XstoredValue (module, moduleType, channel, parameter);
+        return value.isVoid() ? 0.0 : (double) value;
+    }
+
+    juce::MemoryBlock XstoredBlock (const XCTLCompilableComponent& module, int moduleType, int channel, int parameter)
+    {
+        const auto value = XstoredValue (module, moduleType, channel, parameter);
+        if (auto* block = value.getBinaryData())
+            return *block;
+        if (value.isString())
+            return XbytesFromHex (value.toString());
+        return {};
+    }
+
+    juce::int64 XnowMs()
+    {
+        return XClock::XgetCurrentTime().toMilliseconds();
+    }
+
+    bool XisSet (const XCTLModuleComponent::FlagTable& flags, int id)
+    {
+        return juce::isPositiveAndBelow (id, flags.size()) && flags.getUnchecked (id) != 0;
+    }
+
+    juce::var XvalueAt (const XCTLModuleComponent::ValueTable& values, int id)
+    {
+        return juce::isPositiveAndBelow (id, values.size()) ? values.getReference (id) : juce::var();
+    }
+
+    void XsetFlag (XCTLModuleComponent::FlagTable& flags, int id)
+    {
+        if (juce::isPositiveAndBelow (id, flags.size()))
+            flags.set (id, 1);
+    }
+
+    void XwriteOutput (XCTLModuleComponent::ValueTable& values, XCTLModuleComponent::FlagTable& valid,
+                       XCTLModuleComponent::FlagTable& updated, int id, const juce::var& value)
+    {
+        if (juce::isPositiveAndBelow (id, values.size()))
+            values.set (id, value);
+        XsetFlag (valid, id);
+        XsetFlag (updated, id);
+    }
+
+    void XreportText (XCTLModuleComponent::KeyList& keys, juce::StringArray& texts, const juce::String& key,
+                      const juce::String& text)
+    {
+        keys.add (&key);
+        texts.add (text);
+    }
+
+    juce::String XhexText (const juce::MemoryBlock& block)
+    {
+        static const char digits[] = "0123456789abcdef";
+        juce::String text;
+        text.preallocateBytes (block.getSize() * 2 + 1);
+        auto* bytes = static_cast<const juce::uint8*> (block.getData());
+        for (size_t i = 0; i < block.getSize(); ++i)
+        {
+            text += digits[bytes[i] >> 4];
+            text += digits[bytes[i] & 15];
+        }
+        return text;
+    }
+
+    juce::MemoryBlock XbytesFromHex (const juce::String& text)
+    {
+        juce::var value;
+        XUtilityText::XconvertStringToVar (value, 4, text);
+        auto* block = value.getBinaryData();
+        return block != nullptr ? *block : juce::MemoryBlock();
+    }
+
+    int XtextToInt (const juce::String& text)
+    {
+        return XUtilityText::XreadLeadingInteger (text);
+    }
+
+    double XtextToDouble (const juce::String& text)
+    {
+        return XUtilityText::XreadLeadingDouble (text);
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "controllogic/XCTLCompilableComponent.h"
+
+// What the run-time operations of the logic, feedback, storage, UI, script
+// and IO-bridge blocks share: their parameter key texts, their stored
+// values, the engine clock, and reading, writing and reporting values in the
+// engine's tables. Buffer ids outside a table read as invalid and are never
+// written, so a table smaller than the compile's ids cannot be overrun.
+namespace XCTLRuntime
+{
+    // "/CTL/" NAME "/" component id "/" MODTYPE "/" channel "/" aux "/" parameter.
+    juce::String XmakeKey (XCTLCompilableComponent& module, int moduleType, int channel, int parameter);
+
+    // The stored value of (MODTYPE, channel, aux 0, parameter) in the
+    // module's current values; void when there is none.
+    juce::var XstoredValue (const XCTLCompilableComponent& module, int moduleType, int channel, int parameter);
+    bool XstoredBool (const XCTLCompilableComponent& module, int moduleType, int channel, int parameter);
+    // True exactly when the stored value's integer conversion is 1.
+    bool XstoredIsOne (const XCTLCompilableComponent& module, int moduleType, int channel, int parameter);
+    int XstoredInt (const XCTLCompilableComponent& module, int moduleType, int channel, int parameter);
+    double XstoredDouble (const XCTLCompilableComponent& module, int moduleType, int channel, int parameter);
+    // A byte block stored as such, or as hexadecimal text; else empty.
+    juce::MemoryBlock XstoredBlock (const XCTLCompilableComponent& module, int moduleType, int channel, int parameter);
+
+    // Milliseconds since 1970 (UTC) of the wall clock, read through XClock.
+    juce::int64 XnowMs();
+
+    bool XisSet (const XCTLModuleComponent::FlagTable& flags, int id);
+    // The value at a buffer (void outside the table).
+    juce::var XvalueAt (const XCTLModuleComponent::ValueTable& values, int id);
+    // Replaces the value at a buffer and sets its valid and updated flags.
+    void XwriteOutput (XCTLModuleComponent::ValueTable& values, XCTLModuleComponent::FlagTable& valid,
+                       XCTLModuleComponent::FlagTable& updated, int id, const juce::var& value);
+    void XsetFlag (XCTLModuleComponent::FlagTable& flags, int id);
+
+    void XreportText (XCTLModuleComponent::KeyList& keys, juce::StringArray& texts, const juce::String& key,
+                      const juce::String& text);
+    inline void XreportBool (XCTLModuleComponent::KeyList& keys, juce::StringArray& texts, const juce::String& key, bool v)
+    {
+        XreportText (keys, texts, key, v ? "1" : "0");
+    }
+
+    // The framework's general text of a double.
+    inline juce::String XdoubleText (double value) { return juce::String (value); }
+    // Lowercase hexadecimal, two digits per byte, no separators.
+    juce::String XhexText (const juce::MemoryBlock& block);
+    // Bytes from hexadecimal digits, two per byte; other characters are
+    // skipped and a lone last digit is dropped.
+    juce::MemoryBlock XbytesFromHex (const juce::String& text);
+    // Parameter-write texts: a boolean is true exactly when the text is "1";
+    // an integer is the base-10 value of its leading digits (0 for none).
+    inline bool XtextIsTrue (const juce::String& text) { return text == "1"; }
+    int XtextToInt (const juce::String& text);
+    // The leading decimal number of the text (C locale), 0 for none.
+    double XtextToDouble (const juce::String& text);
+}
