@@ -138,6 +138,9 @@ bool XHalvorinDSPDeviceProxy::XperformRemoteCommand (int command)
         case R::XDEVICE_ONLINE:
         {
             XDSPProxyManager::getInstance().XsetDeviceOnlineState (deviceId, true);
+            // Without the service or a record of the family no attempt can
+            // succeed: one attempt (with its line), no waiting.
+            const bool canRetry = xgetHalvorinService() != nullptr && xgetHalvorinRecord() != nullptr;
             for (int attempt = 0; attempt < XONLINE_CHECK_ATTEMPTS; ++attempt)
             {
                 if (xcheckDSPDeviceOnlineAction (false, true, true))
@@ -145,6 +148,8 @@ bool XHalvorinDSPDeviceProxy::XperformRemoteCommand (int command)
                     XsetStatusValue (1);
                     return true;
                 }
+                if (! canRetry)
+                    return false;
                 XClock::XsleepMs (XONLINE_CHECK_RETRY_MS);
             }
             XUtility::XwriteLog (XUtility::XLOG_ERROR,

@@ -134,7 +134,19 @@ namespace halvorindsptest
         virtual XHalvorinDSPDeviceProxy* makeProxy() { return new XHalvorinDSPDeviceProxy (newRecord()); }
 
         XHalvorinDSPDeviceProxy& dsp() { return *dynamic_cast<XHalvorinDSPDeviceProxy*> (proxy.get()); }
-        juce::uint64 id() { return record().XgetDeviceID(); }
+        // The device's id (the fake's device "One"; every proxy of the test has it).
+        juce::uint64 id() const { return XUtility::XmacAddressToUInt64 (mac()); }
+        static std::array<juce::uint8, 6> macBytes()
+        {
+            std::array<juce::uint8, 6> m {};
+            XUtility::XparseMACAddress (kDeviceMac, m.data());
+            return m;
+        }
+        static const juce::uint8* mac()
+        {
+            static const auto m = macBytes();
+            return m.data();
+        }
 
         // --- the fake device's design -----------------------------------------------------------
         void putNetlist (const XDSPBernowNetlist& n)

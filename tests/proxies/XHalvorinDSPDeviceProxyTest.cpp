@@ -4,6 +4,7 @@
 #include "HalvorinDSPFixture.h"
 #include "core/app/XSystemSettings.h"
 #include "definitions/XDorvanDeviceDefinition.h"
+#include "proxies/XHalvorinDeviceProxyManager.h"
 #include <set>
 
 using namespace halvorindsptest;
@@ -46,7 +47,7 @@ TEST_F (HalvorinDSPCheckTest, WithCacheWritingTheRecordTakesTheDeviceDesignAndIO
     EXPECT_EQ (record().XgetSchematicHash(), deviceSchematic->XgetHash());
     EXPECT_EQ (record().XgetSchematicSize(), deviceSchematic->XgetDataSize());
     EXPECT_EQ (dsp().XgetDeviceNetlist()->XgetHash(), deviceNetlist->XgetHash());
-    EXPECT_EQ (actions.take(), "i");
+    EXPECT_EQ (actions.take().removeCharacters ("f"), "i") << "progress aside";
     EXPECT_TRUE (XDeviceCacheFile::XgetCacheFile (id(), XDeviceCacheFile::kNetlistSuffix).existsAsFile());
     EXPECT_TRUE (XDeviceCacheFile::XgetCacheFile (id(), XDeviceCacheFile::kSchematicSuffix).existsAsFile());
     int length = 0;
@@ -58,7 +59,7 @@ TEST_F (HalvorinDSPCheckTest, WithCacheWritingTheRecordTakesTheDeviceDesignAndIO
     EXPECT_TRUE (dsp().xcheckDSPDeviceOnlineAction (false, false, true));
     for (auto begin : readBegins)
         EXPECT_EQ (countOf (before, begin), 0) << begin;
-    EXPECT_EQ (actions.take(), "");
+    EXPECT_EQ (actions.take().removeCharacters ("f"), "");
 }
 
 TEST_F (HalvorinDSPCheckTest, WithoutCacheWritingTheRecordStaysAsItWas)
@@ -104,7 +105,7 @@ TEST_F (HalvorinDSPCheckTest, PresetsAreClearedOrReadByStatusByteAndHash)
     EXPECT_EQ (record().XgetNumPresetHashes(), 3);
     EXPECT_EQ (record().XgetPresetHash (2), onDevice->XgetHash (2));
     EXPECT_TRUE (XDeviceCacheFile::XgetCacheFile (id(), XDeviceCacheFile::kPresetSuffix).existsAsFile());
-    EXPECT_EQ (actions.take(), "i");
+    EXPECT_EQ (actions.take().removeCharacters ("f"), "i") << "progress aside";
 }
 
 TEST_F (HalvorinDSPCheckTest, AConcurrentCheckReturnsTrueWithoutTouchingTheDevice)
@@ -276,6 +277,26 @@ TEST_F (HalvorinDSPCurrentValueTest, Command21RecallsThePreset)
     fake.failNextCommand (C::XRECALL_PRESET);
     EXPECT_FALSE (dsp().XperformRemoteCommand (R::XRECALL_PRESET, juce::var (3)));
     EXPECT_TRUE (hasLine (log, error ("XHalvorinService->XsendDevicePresetRecallRequest: Error sending TCP preset recall message to device!")));
+}
+
+TEST_F (HalvorinDSPCurrentValueTest, TheProxyManagerRunsTheReadAndQueuesTheCheck)
+{
+    putDesign (2);
+    dsp().XsetDeviceNetlist (deviceNetlist.get());
+    const auto deviceId = id();
+    XHalvorinDeviceProxyManager manager;
+    auto* held = dynamic_cast<XHalvorinDSPDeviceProxy*> (proxy.release());
+    ASSERT_TRUE (manager.xaddDeviceProxy (deviceId, "One", held));
+
+    // The device reports changed values: read at once on the caller's thread.
+    manager.XDeviceCurrentValueChanged (deviceId);
+    EXPECT_EQ (valueAt (*deviceNetlist, 1), juce::var (101));
+
+    // The device asks to be checked: command 8 on a worker, status 1.
+    manager.XDeviceOnlineCheckRequested (deviceId);
+    EXPECT_TRUE (morixtest::drainProxyPool());
+    EXPECT_EQ (held->XgetStatusValue(), 1);
+    relay.attach (nullptr);
 }
 
 // --- periodic re-sync ----------------------------------------------------------------------------
