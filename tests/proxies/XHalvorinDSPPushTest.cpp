@@ -235,7 +235,7 @@ TEST_F (HalvorinDSPPushTest, AnUnchangedNetlistSendsOnlyWhatChanged)
     const auto words = commandsFrom (before, true);
     const auto mask = std::find (words.begin(), words.end(), C::XSET_PRESET_ENABLE_MASK);
     ASSERT_NE (mask, words.end());
-    ASSERT_GE (words.end() - mask, 3);
+    ASSERT_GE (words.end() - mask, 4);
     EXPECT_EQ (*(mask + 1), C::XSET_DEVICE_NAME);
     EXPECT_EQ (*(mask + 2), C::XINITIALIZE_DEVICE);
     EXPECT_EQ (*(mask + 3), C::XPRESET_READ_BEGIN);
