@@ -37,8 +37,8 @@ class XComponentSelectionDisplay : public XProjectPresetContainerListener,
                                    public XTreeItemListener,
                                    public juce::Component,
                                    public juce::DragAndDropContainer,
-                                   private juce::Button::Listener,
-                                   private juce::TextEditor::Listener
+                                   public juce::Button::Listener,
+                                   public juce::TextEditor::Listener
 {
 public:
     static constexpr juce::uint32 XBACKGROUND_COLOUR = 0xffbfc6cd;
@@ -120,14 +120,16 @@ public:
     void resized() override;
     void paint (juce::Graphics& g) override;
 
-private:
-    friend struct XComponentLibraryBuilder;
-
+    // The search box and the buttons: a text searches (an empty one leaves
+    // searching), Return searches even an empty text, Escape and "Done" leave.
     void buttonClicked (juce::Button* button) override;
     void textEditorTextChanged (juce::TextEditor&) override;
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void textEditorFocusLost (juce::TextEditor&) override {}
+
+private:
+    friend struct XComponentLibraryBuilder;
 
     void xshowModeRoot();
     void xenterSearching();

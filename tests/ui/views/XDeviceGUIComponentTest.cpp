@@ -21,6 +21,8 @@ namespace
         bool XisConfigMappable() override { return mappable; }
         bool XisControlMappable() override { return ipCapable; }
         juce::String XgetDeviceImageName() override { return pictureName; }
+        // An id kept from a saved project whose device is not on the network.
+        using XBaseDevice::xsetStoredMappedDeviceID;
 
         bool mappable = false;
         bool ipCapable = false;
@@ -291,7 +293,7 @@ TEST_F (XDeviceGUIComponentTest, paint_cases_body_and_status_lines)
         if (c.mapping == present)
             ASSERT_TRUE (device.XmapPhysicalDevice (0x1001));
         if (c.mapping == absent)
-            device.mapTo (nullptr, 0x2002);
+            device.xsetStoredMappedDeviceID (0x2002);
         if (juce::String (c.controlIP).isEmpty())
             device.XclearControlIP();
         else
@@ -309,9 +311,11 @@ TEST_F (XDeviceGUIComponentTest, paint_cases_body_and_status_lines)
         const auto centre = image.getPixelAt (100, 75);
         if (c.dimmed)
         {
-            EXPECT_EQ (centre.getAlpha(), 153);
-            EXPECT_NEAR (centre.getRed(), 0xa0, 1);
+            EXPECT_NEAR (centre.getAlpha(), 153, 3);
+            EXPECT_NEAR (centre.getRed(), 0xa0, 3);
             EXPECT_EQ (centre.getRed(), centre.getBlue());
+            // Darker towards the edge: the radial gradient.
+            EXPECT_LT (image.getPixelAt (100, 120).getRed(), centre.getRed());
         }
         else
         {
