@@ -492,5 +492,6 @@ void XComponentSelectionDisplay::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (XBACKGROUND_COLOUR));
     g.setColour (juce::Colour (XLINE_COLOUR));
-    g.drawHorizontalLine (25, 0.0f, (float) (getWidth() - 2));
+    // Pixels 0 to width - 2 of row 25.
+    g.drawHorizontalLine (25, 0.0f, (float) (getWidth() - 1));
 }

@@ -126,6 +126,24 @@ namespace librarytest
         return nullptr;
     }
 
+    // The kind and object a leaf drags (the payload held while it is read).
+    inline std::pair<int, void*> dragOf (XTreeLeafItem& leaf)
+    {
+        const auto description = leaf.getDragSourceDescription();
+        auto* data = XDragAndDropData::XfromVar (description);
+        return data != nullptr ? std::pair<int, void*> { data->XgetKind(), data->XgetObject() }
+                               : std::pair<int, void*> { -1, nullptr };
+    }
+
+    // A direct child branch of the text, or null.
+    inline XTreeBranchItem* childNamed (juce::TreeViewItem& item, const juce::String& name)
+    {
+        for (int i = 0; i < item.getNumSubItems(); ++i)
+            if (auto* branch = dynamic_cast<XTreeBranchItem*> (item.getSubItem (i)); branch != nullptr && branch->XgetName() == name)
+                return branch;
+        return nullptr;
+    }
+
     inline XTreeBranchItem* branchNamed (juce::TreeViewItem& item, const juce::String& name)
     {
         for (int i = 0; i < item.getNumSubItems(); ++i)
@@ -152,7 +170,7 @@ namespace librarytest
             for (auto [id, flag] : { std::pair<int, bool> { 4000001, false }, { 4000002, false }, { 4000003, true } })
             {
                 const auto element = juce::parseXML ("<DEFINITION ID=\"" + juce::String (id) + "\" NAME=\"Driver "
-                                                     + juce::String (id) + "\" DESC=\"d\" CAT1=\"Bernow\"/>");
+                                                     + juce::String (id) + "\" DESC=\"About " + juce::String (id) + "\" CAT1=\"Bernow\"/>");
                 if (flag)
                     writeDriverFile (id);
                 ASSERT_TRUE (manager->XgetLuaDriverLibrary().XreloadComponentDefinition (element.get()));

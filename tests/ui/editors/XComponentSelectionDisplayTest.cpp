@@ -48,8 +48,8 @@ TEST_F (LibraryTest, categories_place_definitions_in_their_branches)
     const auto devicesOutline = outline (&devicesBranch);
     for (auto* name : { "Generic Dev", "Drawn Dev", "Own Made", "Line Shape" })
         EXPECT_FALSE (contains (devicesOutline, name)) << name;
-    const std::vector<std::string> otherOutline { "[Drawing Elements]", "  Drawn Dev", "  Line Shape",
-                                                  "[User Defined Devices]", "  Own Made" };
+    const std::vector<std::string> otherOutline { "[User Defined Devices]", "  Own Made", "[Drawing Elements]",
+                                                  "  Drawn Dev", "  Line Shape" };
     EXPECT_EQ (outline (&other), otherOutline);
 
     // CONFERENCING alone: order 210; with a known second category: the device row.
@@ -86,8 +86,9 @@ TEST_F (LibraryTest, categories_place_definitions_in_their_branches)
     XUtility::XsetEditionIndex (1);
     auto& d1 = make();
     EXPECT_EQ (branchNamed (*d1.XgetDevicesBranch(), "Lumora"), nullptr);
-    ASSERT_NE (branchNamed (*d1.XgetDevicesBranch(), "Amplifiers"), nullptr);
-    EXPECT_EQ (branchNamed (*d1.XgetDevicesBranch(), "Amplifiers")->getParentItem(), d1.XgetDevicesBranch());
+    auto* amplifiers = childNamed (*d1.XgetDevicesBranch(), "Amplifiers");
+    ASSERT_NE (amplifiers, nullptr);
+    EXPECT_NE (leafNamed (*amplifiers, "Firm Amp"), nullptr);
 }
 
 TEST_F (LibraryTest, leaves_sort_by_unsigned_display_order_and_branches_by_order_then_text)
@@ -126,10 +127,9 @@ TEST_F (LibraryTest, driver_devices_follow_their_drivers_state)
     EXPECT_EQ (busy->getTooltip(), XgetDeviceMessageText (212));
     EXPECT_EQ (ready->getTooltip(), XgetDeviceMessageText (9));
     // Not draggable: kind 0.
-    auto* payload = XDragAndDropData::XfromVar (missing->getDragSourceDescription());
-    ASSERT_NE (payload, nullptr);
-    EXPECT_EQ (payload->XgetKind(), 0);
-    EXPECT_EQ (XDragAndDropData::XfromVar (ready->getDragSourceDescription())->XgetKind(), 1);
+    EXPECT_EQ (dragOf (*missing).first, 0);
+    EXPECT_EQ (dragOf (*busy).first, 0);
+    EXPECT_EQ (dragOf (*ready).first, 1);
 }
 
 TEST_F (LibraryTest, display_modes_roots_and_a_repeated_mode_changes_nothing)
@@ -246,7 +246,7 @@ TEST_F (LibraryTest, preset_branches_follow_the_bound_project)
     EXPECT_EQ (outline (d.XgetRoot (Tree::preset)), none);
     auto* leaf = dynamic_cast<XTreeLeafItem*> (d.XgetPanelPresetBranch()->getSubItem (0));
     ASSERT_NE (leaf, nullptr);
-    EXPECT_EQ (XDragAndDropData::XfromVar (leaf->getDragSourceDescription())->XgetKind(), 0);
+    EXPECT_EQ (dragOf (*leaf).first, 0);
     EXPECT_TRUE (d.XgetPanelPresetBranch()->isOpen());
 
     ASSERT_TRUE (first.XaddProjectPresetData (7, "Evening", true));
@@ -256,9 +256,8 @@ TEST_F (LibraryTest, preset_branches_follow_the_bound_project)
     EXPECT_EQ (outline (d.XgetPanelPresetBranch()), panel);
     EXPECT_EQ (outline (d.XgetRoot (Tree::preset)), plain);
     auto* morning = dynamic_cast<XTreeLeafItem*> (d.XgetRoot (Tree::preset)->getSubItem (0));
-    auto* payload = XDragAndDropData::XfromVar (morning->getDragSourceDescription());
-    EXPECT_EQ (payload->XgetKind(), 14);
-    EXPECT_EQ (payload->XgetObject(), first.XgetPresetByID (2));
+    ASSERT_NE (morning, nullptr);
+    EXPECT_EQ (dragOf (*morning), (std::pair<int, void*> { 14, first.XgetPresetByID (2) }));
 
     // The next project: the listener moves with the binding.
     d.XsetPresetContainer (&second);
