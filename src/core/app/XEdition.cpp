@@ -1,4 +1,5 @@
 #include "core/app/XEdition.h"
+#include "core/app/XEditionBrand.h"
 #include "core/app/XSystemSettings.h"
 #include <atomic>
 
@@ -16,6 +17,15 @@ namespace
     const char* const editionNames[kEditions] = {
         "Bernow", "OEM1", "OEM2", "OEM3", "OEM4", "OEM5", "OEM6", "OEM7", ""
     };
+
+    // The brand the component library finds in a definition's OEM text; the
+    // shipped edition carries none.
+    const char* const brandTexts[kEditions] = {
+        "Bernow", "OEM1", "OEM2", "OEM3", "OEM4", "OEM5", "OEM6", "OEM7", ""
+    };
+
+    // The firm behind edition 1, whose own category the library folds away.
+    const char* const editionOneFirmName = "Lumora";
 
     const char* const logoNames[kEditions] = {
         "LogoWhiteOnBlack_png", "LogoOEM1_png", "", "", "", "", "", "LogoWhiteOnBlack_png", ""
@@ -91,6 +101,16 @@ int XUtilityEdition::XgetEditionIndexOfName (const juce::String& name)
 juce::String XUtilityEdition::XgetEditionName()
 {
     return text (editionNames[XgetEditionIndex()]);
+}
+
+juce::String XEditionBrand::XgetEditionBrandText()
+{
+    return text (brandTexts[XUtilityEdition::XgetEditionIndex()]);
+}
+
+juce::String XEditionBrand::XgetEditionOneFirmName()
+{
+    return text (editionOneFirmName);
 }
 
 juce::String XUtilityEdition::XgetEditionLogoName()

@@ -3,6 +3,7 @@
 #include "ui/app/XAsyncUserInputDialog.h"
 #include "ui/app/XAsyncUserSelectionDialog.h"
 #include "ui/app/XConsoleGoOnlineDialog.h"
+#include "ui/app/XConsoleNewPresetDialog.h"
 #include "ui/app/XConsoleStartUpDialog.h"
 #include "ui/app/XNetworkInterfaceSelectionDialog.h"
 #include "ui/setup/XDanteDeviceSetupDialog.h"
@@ -22,6 +23,7 @@ void XdestroyAllDialogs()
     XKovraDeviceSetupDialog::XdeleteInstance();
     XConsoleStartUpDialog::XdeleteInstance();
     XAboutDialog::XdeleteInstance();
+    XConsoleNewPresetDialog::XdeleteInstance();
     XNetworkInterfaceSelectionDialog::XdeleteInstance();
     XConsoleGoOnlineDialog::XdeleteInstance();
 }

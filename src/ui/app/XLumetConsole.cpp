@@ -103,7 +103,11 @@ XLumetConsole::~XLumetConsole()
 
     xstep ("side panels");
     if (componentLibraryPanel != nullptr)
+    {
+        // The library's open branches go into the settings saved below.
+        componentLibraryPanel->XsaveTreeStates();
         removeChildComponent (componentLibraryPanel);
+    }
     if (propertyPanel != nullptr)
         removeChildComponent (propertyPanel);
     XComponentSelectionPanel::XdeleteInstance();

@@ -303,9 +303,10 @@ bool XLumetConsole::XcloseProject()
         removeChildComponent (projectViewPanel.get());
         projectViewPanel.reset();
     }
-    project.reset();
+    // The library leaves the project's preset list before the project goes.
     if (componentLibraryPanel != nullptr)
         componentLibraryPanel->XsetProjectContainer (nullptr);
+    project.reset();
     XshowNetworkView();
     return true;
 }

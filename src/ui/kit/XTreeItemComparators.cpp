@@ -13,7 +13,8 @@ bool XTreeLeafItemComparator::operator() (juce::TreeViewItem* a, juce::TreeViewI
     auto* definitionB = leafB->XgetDefinition();
     if (definitionA == nullptr || definitionB == nullptr)
         return false;
-    return definitionA->XgetDisplayOrder() < definitionB->XgetDisplayOrder();
+    // Display orders are unsigned: a negative number sorts after every other.
+    return (juce::uint32) definitionA->XgetDisplayOrder() < (juce::uint32) definitionB->XgetDisplayOrder();
 }
 
 int XTreeLeafItemComparator::compareElements (juce::TreeViewItem* a, juce::TreeViewItem* b) const

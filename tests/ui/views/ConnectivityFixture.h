@@ -74,18 +74,6 @@ namespace viewtest
             return compiletest::Schematic::link (from, output, to, input);
         }
 
-        // Saves a drawing beside the test binary, in "screenshots".
-        static void saveScreenshot (const juce::Image& image, const juce::String& name)
-        {
-            auto out = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                           .getParentDirectory().getChildFile ("screenshots").getChildFile (name + ".png");
-            out.getParentDirectory().createDirectory();
-            out.deleteFile();
-            juce::FileOutputStream stream (out);
-            ASSERT_TRUE (stream.openedOk());
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-        }
-
         // "LEVEL|text" lines of one level ("ERROR", "WARNING").
         std::vector<std::string> linesAt (const std::string& level) const
         {

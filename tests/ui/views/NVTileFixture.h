@@ -221,17 +221,6 @@ namespace nvtest
         // The whole tile with its children, as on screen.
         juce::Image snapshot() { return tile->createComponentSnapshot (tile->getLocalBounds(), true, 1.0f); }
 
-        static void saveScreenshot (const juce::Image& image, const juce::String& name)
-        {
-            auto out = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                           .getParentDirectory().getChildFile ("screenshots").getChildFile (name + ".png");
-            out.getParentDirectory().createDirectory();
-            out.deleteFile();
-            juce::FileOutputStream stream (out);
-            ASSERT_TRUE (stream.openedOk());
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-        }
-
         std::unique_ptr<XDeviceProxy> proxy;
         ProxyCommandRecorder* recorder = nullptr;
         std::unique_ptr<XDorvanDeviceDefinition> deviceDefinition;

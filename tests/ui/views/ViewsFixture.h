@@ -124,6 +124,18 @@ namespace viewtest
             return view;
         }
 
+        // Saves a drawing beside the test binary, in "screenshots".
+        static void saveScreenshot (const juce::Image& image, const juce::String& name)
+        {
+            auto out = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                           .getParentDirectory().getChildFile ("screenshots").getChildFile (name + ".png");
+            out.getParentDirectory().createDirectory();
+            out.deleteFile();
+            juce::FileOutputStream stream (out);
+            ASSERT_TRUE (stream.openedOk());
+            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+        }
+
         // "LEVEL|text" of the lines logged so far.
         std::vector<std::string> logged() const { return log.levelAndTextLines (true); }
         std::vector<std::string> errors() const
