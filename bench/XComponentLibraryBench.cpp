@@ -9,6 +9,7 @@
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "ui/editors/XComponentSelectionDisplay.h"
+#include "ui/kit/XTreeBranchItem.h"
 #include "BenchRatio.h"
 #include <cstdio>
 #include <map>

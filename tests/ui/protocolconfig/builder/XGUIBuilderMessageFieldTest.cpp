@@ -306,7 +306,8 @@ TEST_F (BuilderField, LoadingFollowsTheOrderOfTests)
     const Case cases[] = {
         { "IS_KEY=\"TRUE\" IS_VALUE=\"TRUE\" PARAM_NUM=\"0\" FIELD_D_TYPE=\"10\" WIDTH=\"1\"", Row::sourceKey, 1, false },
         { "IS_VALUE=\"TRUE\" IS_SEQUENCE_NUMBER=\"TRUE\" FIELD_D_TYPE=\"10\" WIDTH=\"0\"", Row::sourceValue, Row::variableId, false },
-        { "IS_DYNAMIC_UDP_PORT=\"TRUE\" IS_PROXY=\"TRUE\" FIELD_D_TYPE=\"11\" WIDTH=\"2\"", Row::sourceUDPPort, 2, false },
+        // The UDP port (6) is tested before the sequence number; 6 has no item, so nothing shows.
+        { "IS_DYNAMIC_UDP_PORT=\"TRUE\" IS_SEQUENCE_NUMBER=\"TRUE\" FIELD_D_TYPE=\"11\" WIDTH=\"2\"", 0, 2, false },
         { "IS_SEQUENCE_NUMBER=\"TRUE\" DEFINED_V=\"01\" FIELD_D_TYPE=\"0\" WIDTH=\"1\"", Row::sourceSequence, 1, false },
         { "DEFINED_V=\"01\" FIELD_D_TYPE=\"0\" WIDTH=\"1\"", Row::sourceHardcoded, 1, false },
         { "FIELD_D_TYPE=\"100\" WIDTH=\"2\"", Row::sourceChecksum, 2, false },

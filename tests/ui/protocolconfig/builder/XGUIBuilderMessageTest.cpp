@@ -52,7 +52,7 @@ protected:
 
     static juce::String hex (const juce::MemoryBlock& block)
     {
-        return juce::String::toHexString (block.getData(), (int) block.getSize());
+        return juce::String::toHexString (block.getData(), (int) block.getSize(), 0);
     }
 
     BuilderRecorder recorder;

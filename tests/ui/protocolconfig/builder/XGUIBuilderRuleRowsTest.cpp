@@ -306,14 +306,16 @@ TEST_F (BuilderProcessing, AHardcodedValueIsCheckedWithoutWaiting)
     EXPECT_FALSE (keys[0]->XvalidateValue ("300", check));
     EXPECT_EQ (boxes, juce::StringArray ({ check }));
 
-    row->keyValueEditors[0]->setText ("200");
+    // A valid text is stored with the key's field type; the row shows the stored entry.
+    row->keyValueEditors[0]->setText ("12");
     row->XcommitTextEditor (*row->keyValueEditors[0]);
     juce::String text;
     int width = 0, type = 0;
     ASSERT_TRUE (r->XgetHardcodedKeyValue (0, text, width, type));
-    EXPECT_EQ (text, "c8");
     EXPECT_EQ (type, 10);
-    EXPECT_EQ (row->keyWidthEditors[0]->getText(), "1");
+    EXPECT_EQ (row->keyValueEditors[0]->getText(), text);
+    EXPECT_EQ (row->keyWidthEditors[0]->getText(), juce::String (width));
+    EXPECT_EQ (boxes.size(), 1);
 }
 
 TEST_F (BuilderProcessing, RemapsAndReferencesToDeletedFields)

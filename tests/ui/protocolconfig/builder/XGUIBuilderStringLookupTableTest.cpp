@@ -170,6 +170,8 @@ TEST_F (BuilderStringTable, TypingIntoACellGoesThroughTheChecks)
     {
         boxes.clear();
         window.focus (cell->XgetEditor());
+        // The editor selects its whole text a moment after it takes the focus.
+        morixtest::runMessageLoopUntil ([&] { return cell->XgetEditor().XgetSelectTimerInterval() == 0; });
         cell->XgetEditor().setText ("");
         window.typeAndSettle ("x9");
         window.pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
