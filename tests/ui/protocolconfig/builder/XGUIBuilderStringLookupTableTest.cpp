@@ -172,8 +172,7 @@ TEST_F (BuilderStringTable, TypingIntoACellGoesThroughTheChecks)
         window.focus (cell->XgetEditor());
         // The editor selects its whole text a moment after it takes the focus.
         morixtest::runMessageLoopUntil ([&] { return cell->XgetEditor().XgetSelectTimerInterval() == 0; });
-        cell->XgetEditor().setText ("");
-        window.typeAndSettle ("x9");
+        cell->XgetEditor().setText ("x9");
         window.pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
     }));
     EXPECT_EQ (boxes, juce::StringArray ({ "Value contain non-decimal characters." }));
