@@ -68,7 +68,7 @@ void XCTLFeedbackKindComponent<Kind>::XcollectFeedbackInput (ValueTable& values,
             continue;
         if (! Kind::XsameValue (v, xinputValues[i]))
         {
-            xinputValues[i] = v;
+            XCTLValueKinds::XcopyValue (xinputValues[i], v);
             XreportText (changedKeys, changedValues, xinputKeys[i], Kind::XtoText (v));
         }
         xpending[i] = 1;
@@ -155,9 +155,9 @@ void XCTLStorageKindComponent<Kind>::XprocessControlModule (ValueTable& values, 
         if (! Kind::XfromVar (XvalueAt (values, in), v) || Kind::XsameValue (v, xinputValues[i]))
             continue;
         const auto text = Kind::XtoText (v);
-        xinputValues[i] = v;
+        XCTLValueKinds::XcopyValue (xinputValues[i], v);
         XreportText (changedKeys, changedValues, xinputKeys[i], text);
-        xstoredValues[i] = v;
+        XCTLValueKinds::XcopyValue (xstoredValues[i], v);
         XreportText (changedKeys, changedValues, xstoredKeys[i], text);
         XwriteOutput (values, valid, updated, XgetOutputBuffer ((int) i), Kind::XtoVar (v));
     }

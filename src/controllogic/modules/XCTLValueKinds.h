@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include "controllogic/modules/XCTLRuntime.h"
 
 // The three value kinds of the feedback and storage blocks: how a value is
@@ -43,6 +44,18 @@ namespace XCTLValueKinds
         }
     };
 
+    // Copies a value; an empty byte block is never handed to the framework's
+    // copy, which passes its null data to memcpy.
+    template <class Target, class Source>
+    inline void XcopyValue (Target&& target, const Source& source) { target = source; }
+    inline void XcopyValue (juce::MemoryBlock& target, const juce::MemoryBlock& source)
+    {
+        if (source.isEmpty())
+            target.reset();
+        else
+            target.replaceAll (source.getData(), source.getSize());
+    }
+
     struct XBytes
     {
         using Type = juce::MemoryBlock;
@@ -52,10 +65,19 @@ namespace XCTLValueKinds
             auto* block = v.getBinaryData();
             if (block == nullptr)
                 return false;
-            out = *block;
+            // The framework's copy hands an empty block's null data to memcpy.
+            if (block->isEmpty())
+                out.reset();
+            else
+                out.replaceAll (block->getData(), block->getSize());
             return true;
         }
-        static bool XsameValue (const Type& a, const Type& b) { return a == b; }
+        // Two empty blocks are the same without comparing their (null) data.
+        static bool XsameValue (const Type& a, const Type& b)
+        {
+            return a.getSize() == b.getSize()
+                && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+        }
         static juce::String XtoText (const Type& v) { return XCTLRuntime::XhexText (v); }
         static juce::var XtoVar (const Type& v) { return juce::var (v); }
         static Type XfromText (const juce::String& text) { return XCTLRuntime::XbytesFromHex (text); }
