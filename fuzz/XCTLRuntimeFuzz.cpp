@@ -14,6 +14,7 @@
 #include "core/constants/XStartupObjects.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/util/XUtilityText.h"
 #include "support/ServedLibraries.h"
 #include "support/ctl/XCTLEngineHarness.h"
 #include "support/ctl/XCTLTestRows.h"
@@ -79,7 +80,7 @@ namespace
             default:
             {
                 const auto text = in.bytes (in.byte() % 16);
-                return juce::String::fromUTF8 (static_cast<const char*> (text.getData()), (int) text.getSize());
+                return XUtilityText::XtextFromDeviceBytes (text.getData(), text.getSize());
             }
         }
     }
@@ -115,8 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
                 const auto aux = (juce::uint8) in.byte();
                 const auto parameter = (juce::uint8) in.byte();
                 const auto text = in.bytes (in.byte() % 24);
-                engine.write (module, channel, aux, parameter,
-                              juce::String::fromUTF8 (static_cast<const char*> (text.getData()), (int) text.getSize()));
+                engine.write (module, channel, aux, parameter, XUtilityText::XtextFromDeviceBytes (text.getData(), text.getSize()));
                 break;
             }
             case 1:

@@ -1,6 +1,7 @@
 #include "records/XDeviceGenericParameterID.h"
 #include "core/util/XUtility.h"
 #include "records/XRecordAttributes.h"
+#include "core/util/XUtilityText.h"
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -252,7 +253,7 @@ bool XDeviceGenericParameterID::XgetStringValue (int index, juce::String& text) 
     if (index < 0 || index >= xvalueCount || index >= xvalueTypes.size() || xvalueTypes[index] != X_STRING)
         return false;
     const int length = xvalueLengths[index];
-    text = length > 0 ? juce::String::fromUTF8 ((const char*) xvaluePositions[index], length) : juce::String();
+    text = length > 0 ? XUtilityText::XtextFromDeviceBytes (xvaluePositions[index], (size_t) length) : juce::String();
     return true;
 }
 
@@ -378,7 +379,7 @@ juce::String XDeviceGenericParameterID::XgetValueText (int index) const
         case X_INT64: return juce::String (read (juce::int64()));
         case X_DOUBLE: return juce::String (read (double()));
         case X_BOOL: return p[0] != 0 ? "TRUE" : "FALSE";
-        case X_STRING: return length > 0 ? juce::String::fromUTF8 ((const char*) p, length) : juce::String();
+        case X_STRING: return length > 0 ? XUtilityText::XtextFromDeviceBytes (p, (size_t) length) : juce::String();
         case X_FLOAT: return juce::String ((double) read (float()));
         default: return {};
     }

@@ -4,6 +4,7 @@
 #include "core/app/XApplicationFolders.h"
 #include "core/app/XClock.h"
 #include "core/app/XLog.h"
+#include "core/util/XUtilityText.h"
 #include <array>
 #include <cstring>
 #include <mutex>
@@ -450,8 +451,7 @@ juce::StringArray XUtilityZip::XgetZipEntryNames (const juce::File& zipFile)
         // Entries whose stored name is refused are left out.
         for (const auto& entry : XZipDirectory::read (in).entries)
             if (entry.acceptable)
-                names.add (juce::String::fromUTF8 (static_cast<const char*> (entry.name.getData()),
-                                                   (int) entry.name.getSize()));
+                names.add (XUtilityText::XtextFromDeviceBytes (entry.name.getData(), entry.name.getSize()));
     }
     catch (...)
     {

@@ -11,6 +11,7 @@
 #include "protocols/dorvan/XDorvanValueText.h"
 #include "records/XDorvanDeviceID.h"
 #include "text/XLocalisedText.h"
+#include "core/util/XUtilityText.h"
 #include <cstring>
 
 namespace S = XDorvanSegments;
@@ -34,7 +35,7 @@ namespace
         int n = 0;
         while (n < width && p[n] != 0)
             ++n;
-        return juce::String::fromUTF8 (reinterpret_cast<const char*> (p), n);
+        return XUtilityText::XtextFromDeviceBytes (p, (size_t) n);
     }
 
     void buildUdpTest (XDorvanStringMessage& m, const juce::String& ownMAC, const XDeviceID& device)

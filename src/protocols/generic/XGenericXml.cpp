@@ -1,6 +1,7 @@
 #include "protocols/generic/XGenericXml.h"
 #include "core/util/XUtility.h"
 #include "records/XDeviceGenericParameterID.h"
+#include "core/util/XUtilityText.h"
 #include <limits>
 
 bool XGenericXml::XisTag (const juce::XmlElement& element, const char* tagName)
@@ -115,6 +116,6 @@ juce::String XGenericXml::XbytesToTypedText (const void* bytes, int count, int f
     if (bytes == nullptr || count < 1)
         return {};
     if (XisTextType (fieldDataType))
-        return juce::String::fromUTF8 (static_cast<const char*> (bytes), count);
+        return XUtilityText::XtextFromDeviceBytes (bytes, (size_t) count);
     return XhexPairs (bytes, count);
 }

@@ -49,6 +49,7 @@ struct XGenericXml
     // XDeviceGenericParameterID::XhexByteTextToBytes does (one byte per piece).
     static juce::MemoryBlock XtypedTextToBytes (const juce::String& text, int fieldDataType);
     // The text written for such bytes: none (or a count below 1) gives the
-    // empty text, the text types the bytes read as UTF-8, others XhexPairs.
+    // empty text, the text types the bytes read as UTF-8 (a byte outside a
+    // well-formed sequence stands for itself), others XhexPairs.
     static juce::String XbytesToTypedText (const void* bytes, int count, int fieldDataType);
 };

@@ -1,4 +1,5 @@
 #include "protocols/generic/XGenericMessageField.h"
+#include "protocols/generic/XGenericXml.h"
 #include "protocols/generic/XGenericStringToValueTable.h"
 #include "GenericRecordTestSupport.h"
 #include <cstring>
@@ -233,4 +234,20 @@ TEST (XGenericMessageField, a_refused_write_ends_the_writer_with_false)
                       " WRITE_TERM=\"TRUE\" STR_FORMAT=\"x\" CS_REQ=\"TRUE\" VALUE_NUM_DEC=\"1\" VALIDATE=\"TRUE\" STRING_LOOKUP_TABLE=\"0\""
                       " DEFINED_V=\"v\"><FIELD_PROXY><HARDCODE_PARAM_ID PARAM_KEY_NUM=\"0\" FIELD_D_TYPE=\"0\" HARDCODED_VALUE=\"1\"/></FIELD_PROXY></FIELD>");
     gentest::expectEveryCutRefused (*f);
+}
+
+TEST (XGenericMessageField, received_text_bytes_that_are_not_utf8_read_as_single_characters)
+{
+    struct Row { std::vector<unsigned char> bytes; juce::String text; };
+    const Row rows[] = {
+        { { 'O', 'K' }, "OK" },
+        { { 'O', 'K', 0xe2, 0x82 }, juce::String ("OK") + juce::String::charToString (0xe2) + juce::String::charToString (0x82) },
+        { { 0xf0 }, juce::String::charToString (0xf0) },
+        { { 'a', 0xc3, 0xa9, 'b' }, juce::String::fromUTF8 ("a\xc3\xa9" "b") },
+        { { 'a', 0, 'b' }, "a" },
+    };
+    for (const auto& row : rows)
+        for (int type = 30; type <= 32; ++type)
+            EXPECT_EQ (XGenericXml::XbytesToTypedText (row.bytes.data(), (int) row.bytes.size(), type), row.text)
+                << "type " << type << ", " << row.bytes.size() << " bytes";
 }
