@@ -1,6 +1,7 @@
 #include "protocols/generic/XGenericValueChecks.h"
 #include "core/util/XUtilityText.h"
 #include "protocols/generic/XGenericXml.h"
+#include <limits>
 
 namespace
 {
@@ -167,6 +168,41 @@ bool XvalidateHexString (const juce::String& text, juce::String& message)
         || (int) XGenericValueChecks::XhexListToBytes (text).getSize() > kMaxListBytes)
         return fail (message, kHexMessageOfDefinitions);
     return true;
+}
+
+juce::String XgenericHardcodedKeyText (int valueType, const juce::String& checkedText)
+{
+    const int fieldType = XgenericValueTypeToFieldType (valueType);
+    const auto hexOf = [] (auto value) { return XGenericXml::XhexPairs (&value, (int) sizeof (value)); };
+    const auto text = checkedText.trim();
+    switch (fieldType)
+    {
+        case 10: return hexOf ((juce::uint8) XGenericXml::XparseInteger64 (text));
+        case 11: return hexOf ((juce::uint16) XGenericXml::XparseInteger64 (text));
+        case 12: return hexOf ((juce::uint32) XGenericXml::XparseInteger64 (text));
+        case 13:
+        {
+            // Unsigned 64-bit: the digits accumulate, held at the type's end.
+            juce::uint64 value = 0;
+            if (! text.startsWithChar ('-'))
+                for (auto c : text)
+                {
+                    if (c < '0' || c > '9')
+                        break;
+                    const auto digit = (juce::uint64) (c - '0');
+                    value = value > (std::numeric_limits<juce::uint64>::max() - digit) / 10
+                                ? std::numeric_limits<juce::uint64>::max() : value * 10 + digit;
+                }
+            return hexOf (value);
+        }
+        case 14: return hexOf ((juce::int8) XGenericXml::XparseInteger64 (text));
+        case 15: return hexOf ((juce::int16) XGenericXml::XparseInteger64 (text));
+        case 16: return hexOf ((juce::int32) XGenericXml::XparseInteger64 (text));
+        case 17: return hexOf ((juce::int64) XGenericXml::XparseInteger64 (text));
+        case 18: return hexOf (XUtilityText::XreadLeadingDouble (text));
+        case 19: return hexOf ((float) XUtilityText::XreadLeadingDouble (text));
+        default: return checkedText;
+    }
 }
 
 int XgenericValueTypeToFieldType (int valueType)

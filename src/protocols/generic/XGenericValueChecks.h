@@ -21,6 +21,13 @@ bool XvalidateHexString (const juce::String& text, juce::String& message);
 // 17, double 18, string 30, float 19, anything else 1000.
 int XgenericValueTypeToFieldType (int valueType);
 
+// The HARDCODED_VALUE text a checked value text of a key parameter of the
+// given value type is stored under, with the field type above: the integer,
+// double and float types as the bytes the message reader takes the key from
+// (the number in this machine's byte order, the type's width) in hex pairs;
+// binary, bool and text values as typed (already hex bytes, or characters).
+juce::String XgenericHardcodedKeyText (int valueType, const juce::String& checkedText);
+
 // The rules behind the checks of parameter definitions and message fields.
 struct XGenericValueChecks
 {

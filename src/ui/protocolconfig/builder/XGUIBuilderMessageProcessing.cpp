@@ -304,7 +304,8 @@ void XGUIBuilderMessageProcessing::keySourceChosen (int key, int item)
     {
         auto* def = definition (key);
         const int valueType = def != nullptr ? def->XgetValueType() : 0;
-        rule->XsetHardcodedKeyValue (key, def != nullptr ? def->XgetTypeDefaultText() : juce::String(),
+        rule->XsetHardcodedKeyValue (key, def != nullptr ? XgenericHardcodedKeyText (valueType, def->XgetTypeDefaultText())
+                                                         : juce::String(),
                                      XgenericValueTypeToFieldType (valueType));
     }
     else if (item == sourceUnknown)
@@ -402,7 +403,9 @@ void XGUIBuilderMessageProcessing::commitKeyValue (int key)
         juce::MessageManager::callAsync ([message] { XshowWarningOkCancelBox (message); });
         return;
     }
-    rule->XsetHardcodedKeyValue (key, text, XgenericValueTypeToFieldType (def->XgetValueType()));
+    // Checked as the key's number, stored as the bytes the reader compares.
+    rule->XsetHardcodedKeyValue (key, XgenericHardcodedKeyText (def->XgetValueType(), text),
+                                 XgenericValueTypeToFieldType (def->XgetValueType()));
     XloadFromRule();
     XupdateRowStates();
     XupdateLayout();

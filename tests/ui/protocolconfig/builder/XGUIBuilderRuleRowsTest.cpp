@@ -5,6 +5,9 @@
 #include "ui/protocolconfig/builder/XGUIBuilderMessageField.h"
 #include "ui/protocolconfig/builder/XGUIBuilderMessagePolling.h"
 #include "ui/protocolconfig/builder/XGUIBuilderMessageProcessing.h"
+#include "protocols/generic/XGenericXml.h"
+#include <cstring>
+#include <limits>
 
 using morixtest::settle;
 using Polling = XGUIBuilderMessagePolling;
@@ -240,12 +243,8 @@ TEST_F (BuilderProcessing, KeySourcesSwitchBetweenFieldHardcodedAndUnknown)
     EXPECT_EQ (row->keySources[1]->findColour (juce::ComboBox::backgroundColourId), juce::Colour (Processing::pinkColour));
     choose (*row->keySources[1], Processing::sourceHardcoded);
     ASSERT_TRUE (r->XgetHardcodedKeyValue (1, text, width, type));
-    juce::String fresh;
-    int fw = 0, ft = 0;
-    auto probe = rule ("<PROCESS_PROXY KEY_FIELDS=\"-1 -1\"/>");
-    probe->XsetHardcodedKeyValue (1, keys[1]->XgetTypeDefaultText(), 16);
-    probe->XgetHardcodedKeyValue (1, fresh, fw, ft);
-    EXPECT_EQ (text, fresh);
+    EXPECT_EQ (text, "00 00 00 00");   // the signed 32-bit default 0, four bytes
+    EXPECT_EQ (width, 4);
     ASSERT_TRUE (r->XgetHardcodedKeyValue (0, text, width, type));
     EXPECT_EQ (text, "09");
 
@@ -263,6 +262,57 @@ TEST_F (BuilderProcessing, KeySourcesSwitchBetweenFieldHardcodedAndUnknown)
     EXPECT_EQ (r->XgetValueField(), 3);
     row->createProxyToggle.setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (r->XgetCreateProxyIfNeeded());
+}
+
+TEST_F (BuilderProcessing, ATypedKeyValueIsStoredAsTheBytesTheMessageReaderCompares)
+{
+    // Key 1's value type changes per row; what is typed is checked as that
+    // type's number and stored as its bytes in this machine's order.
+    auto r = rule ("<PROCESS_PROXY ID=\"0\" KEY_FIELDS=\"0 -1\" VALUE_FIELD=\"0\"/>");
+    auto row = make (*r);
+    choose (*row->keySources[1], Processing::sourceHardcoded);
+    const auto bytesOf = [] (auto value) {
+        return XGenericXml::XhexPairs (&value, (int) sizeof (value));
+    };
+    struct Case { int valueType; const char* typed; juce::String stored; int fieldType; };
+    const Case cases[] = {
+        { 2, "12", bytesOf ((juce::uint8) 12), 10 },
+        { 2, "255", bytesOf ((juce::uint8) 255), 10 },
+        { 3, "300", bytesOf ((juce::uint16) 300), 11 },
+        { 4, "4294967295", bytesOf ((juce::uint32) 4294967295u), 12 },
+        { 5, "18446744073709551615", bytesOf (std::numeric_limits<juce::uint64>::max()), 13 },
+        { 6, "-1", bytesOf ((juce::int8) -1), 14 },
+        { 7, "-300", bytesOf ((juce::int16) -300), 15 },
+        { 8, "-2147483648", bytesOf ((juce::int32) -2147483647 - 1), 16 },
+        { 9, "-5", bytesOf ((juce::int64) -5), 17 },
+        { 10, "1.5", bytesOf (1.5), 18 },
+        { 13, "-0.25", bytesOf (-0.25f), 19 },
+        { 1, "0a 0b", "0a 0b", 0 },
+        { 12, "Play", "Play", 30 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        keys[1]->XsetValueType (c.valueType);
+        row->keyValueEditors[1]->setText (c.typed);
+        row->XcommitTextEditor (*row->keyValueEditors[1]);
+        juce::String text;
+        int width = 0, type = 0;
+        ASSERT_TRUE (r->XgetHardcodedKeyValue (1, text, width, type));
+        EXPECT_EQ (text, c.stored);
+        EXPECT_EQ (type, c.fieldType);
+        EXPECT_EQ (row->keyValueEditors[1]->getText(), c.stored);
+    }
+
+    // The message reader takes the stored key back as the typed number.
+    keys[1]->XsetValueType (7);
+    row->keyValueEditors[1]->setText ("-300");
+    row->XcommitTextEditor (*row->keyValueEditors[1]);
+    const auto* stored = r->XgetHardcodedBytes (0);
+    ASSERT_EQ (r->XgetHardcodedWidth (0), 2);
+    juce::int16 read = 0;
+    std::memcpy (&read, stored, sizeof read);
+    EXPECT_EQ (read, -300);
 }
 
 TEST_F (BuilderProcessing, MaskAndShiftTakeOneHexByte)
