@@ -1,5 +1,6 @@
 #include "controllogic/modules/XCTLBSTON__CComponent.h"
 #include "core/object/XObjectFactory.h"
+#include "controllogic/modules/XCTLValueKinds.h"
 #include <vector>
 
 namespace
@@ -74,7 +75,7 @@ void XCTLBSTON__CComponent::XprocessControlModule (ValueTable& values, FlagTable
             continue;
         if (! V::XsameBytes (*bytes, xlastInputs[i]))
         {
-            xlastInputs[i] = *bytes;
+            XCTLValueKinds::XcopyValue (xlastInputs[i], *bytes);
             step.Xreport (xinputKeys[i], V::XbytesText (*bytes));
         }
         const double value = valueOf (*bytes, xdataType);

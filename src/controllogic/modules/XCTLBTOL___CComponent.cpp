@@ -1,5 +1,6 @@
 #include "controllogic/modules/XCTLBTOL___CComponent.h"
 #include "core/object/XObjectFactory.h"
+#include "controllogic/modules/XCTLValueKinds.h"
 
 namespace
 {
@@ -50,7 +51,7 @@ void XCTLBTOL___CComponent::XprocessControlModule (ValueTable& values, FlagTable
             continue;
         if (! V::XsameBytes (*bytes, xlastInputs[i]))
         {
-            xlastInputs[i] = *bytes;
+            XCTLValueKinds::XcopyValue (xlastInputs[i], *bytes);
             step.Xreport (xinputKeys[i], V::XbytesText (*bytes));
         }
         const bool result = V::XsameBytes (*bytes, xconstant);

@@ -1,5 +1,6 @@
 #include "controllogic/modules/XCTLBTON___CComponent.h"
 #include "core/object/XObjectFactory.h"
+#include "controllogic/modules/XCTLValueKinds.h"
 #include <cstring>
 
 namespace
@@ -91,7 +92,7 @@ void XCTLBTON___CComponent::XprocessControlModule (ValueTable& values, FlagTable
             continue;
         if (! V::XsameBytes (*bytes, xlastInputs[i]))
         {
-            xlastInputs[i] = *bytes;
+            XCTLValueKinds::XcopyValue (xlastInputs[i], *bytes);
             step.Xreport (xinputKeys[i], V::XbytesText (*bytes));
         }
         // An empty stream ends the step here.

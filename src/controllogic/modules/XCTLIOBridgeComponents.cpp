@@ -3,6 +3,8 @@
 #include "core/object/XObjectFactory.h"
 #include "panels/XControlBaseComponent.h"
 #include "proxies/XDSPProxy.h"
+#include "controllogic/modules/XCTLValueKinds.h"
+#include "controllogic/modules/XCTLRuntimeValues.h"
 #include <cmath>
 
 using namespace XCTLRuntime;
@@ -243,7 +245,7 @@ void XCTLBinaryIOModuleComponent::XprocessControlModule (ValueTable& values, Fla
         if (inputArrived (in, valid, updated))
             if (auto* block = input.getBinaryData())
             {
-                xstate = *block;
+                XCTLValueKinds::XcopyValue (xstate, *block);
                 XreportText (changedKeys, changedValues, xkey, XhexText (xstate));
                 XwriteOutput (values, valid, updated, out, juce::var (xstate));
                 xwriteToProxy (*xproxy, juce::var (xstate));
@@ -251,8 +253,8 @@ void XCTLBinaryIOModuleComponent::XprocessControlModule (ValueTable& values, Fla
         const auto device = xreadProxyValue (*xproxy);
         if (auto* block = device.getBinaryData())
         {
-            const bool same = *block == xstate;
-            xstate = *block;
+            const bool same = XCTLRuntimeValues::XsameBytes (*block, xstate);
+            XCTLValueKinds::XcopyValue (xstate, *block);
             if (juce::isPositiveAndBelow (out, values.size()))
                 values.set (out, juce::var (xstate));
             if (! XisSet (valid, out) || ! same)

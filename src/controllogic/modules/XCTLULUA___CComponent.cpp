@@ -1,6 +1,7 @@
 #include "controllogic/modules/XCTLULUA___CComponent.h"
 #include "controllogic/modules/XCTLRuntime.h"
 #include "core/object/XObjectFactory.h"
+#include "controllogic/modules/XCTLValueKinds.h"
 
 using namespace XCTLRuntime;
 
@@ -102,7 +103,7 @@ void XCTLULUA___CComponent::XprocessControlModule (ValueTable& values, FlagTable
             if (const auto value = XvalueAt (values, in); value.getBinaryData() != nullptr)
             {
                 auto* block = value.getBinaryData();
-                xbinaryIn[(size_t) i] = *block;
+                XCTLValueKinds::XcopyValue (xbinaryIn[(size_t) i], *block);
                 changed = true;
             }
     if (changed)
