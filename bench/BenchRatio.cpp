@@ -12,7 +12,8 @@ namespace
         {
             for (const auto& r : runs)
                 if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                    perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+                    // In seconds: runs may report in different units.
+                    perIteration[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (r.time_unit);
             ConsoleReporter::ReportRuns (runs);
         }
 

@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 #include "ui/editors/XComponentSelectionPanel.h"
+#include "ui/editors/XPanelListeners.h"
 
 using namespace librarytest;
 
@@ -130,6 +131,38 @@ TEST_F (LibraryTest, driver_devices_follow_their_drivers_state)
     EXPECT_EQ (dragOf (*missing).first, 0);
     EXPECT_EQ (dragOf (*busy).first, 0);
     EXPECT_EQ (dragOf (*ready).first, 1);
+
+    // Only the missing driver's leaf reports a double click; the display,
+    // told of it, leaves the library as it was.
+    struct Probe : XTreeItemListener
+    {
+        void XtreeLeafItemDoubleClickedHandler (XTreeLeafItem* item, int, void*) override { names.add (item->XgetName()); }
+        void XtreeLeafItemSelectedHandler (int, void*) override {}
+        void XtreeBranchItemDroppedHandler (int, void*) override {}
+        juce::StringArray names;
+    } probe;
+    const auto namesUnder = [] (juce::TreeViewItem& branch) {
+        juce::StringArray names;
+        for (int i = 0; i < branch.getNumSubItems(); ++i)
+            if (auto* leaf = dynamic_cast<XTreeLeafItem*> (branch.getSubItem (i)))
+                names.add (leaf->XgetName());
+        return names;
+    };
+    const auto before = namesUnder (bernow);
+    const auto doubleClick = [&] (XTreeLeafItem& leaf) {
+        leaf.XaddListener (&probe);
+        leaf.itemDoubleClicked (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys::leftButtonModifier,
+                                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &d, &d, juce::Time::getCurrentTime(), {},
+                                                  juce::Time::getCurrentTime(), 2, false));
+        leaf.XremoveListener (&probe);
+    };
+    doubleClick (*missing);
+    doubleClick (*busy);
+    doubleClick (*ready);
+    EXPECT_EQ (probe.names, juce::StringArray ("Drv Missing - Not Installed Yet."));
+    EXPECT_EQ (namesUnder (bernow), before);
+    EXPECT_EQ (missing->XgetName(), "Drv Missing - Not Installed Yet.");
+    EXPECT_FALSE (missing->XisItemEnabled());
 }
 
 TEST_F (LibraryTest, display_modes_roots_and_a_repeated_mode_changes_nothing)
@@ -332,6 +365,23 @@ TEST_F (LibraryTest, panel_frame_layout_cover_and_collapse)
     EXPECT_FALSE (panel->XgetCollapseButton().isVisible());
     panel->XsetMinimised (false);
     panel->XsetOperationMode (0);
+
+    // Resize listeners hear of every layout and of collapse and expand.
+    struct Recorder : XTopLevelPanelResizeListener
+    {
+        void XtopLevelPanelResized (juce::Component* from) override { panels.push_back (from); }
+        std::vector<juce::Component*> panels;
+    } recorder;
+    panel->XaddResizeListener (&recorder);
+    panel->setBounds (0, 0, 300, 600);
+    EXPECT_EQ (recorder.panels, std::vector<juce::Component*> ({ panel }));
+    panel->XsetMinimised (true);
+    panel->XsetMinimised (true);   // unchanged: nobody told
+    panel->XsetMinimised (false);
+    EXPECT_EQ (recorder.panels.size(), 3u);
+    panel->XremoveResizeListener (&recorder);
+    panel->setBounds (0, 0, 250, 600);
+    EXPECT_EQ (recorder.panels.size(), 3u);
     EXPECT_TRUE (panel->XgetDisplay().XgetTreeView().isVisible());
 
     // Background and line of the display, as it paints itself; the whole panel as a screenshot.
