@@ -1,6 +1,5 @@
 #pragma once
-#include "ui/editors/XSidePanel.h"
-#include "ui/kit/XClickableLabel.h"
+#include "ui/editors/XSidePanelFrame.h"
 #include <memory>
 
 class XComponentSelectionDisplay;
@@ -17,17 +16,13 @@ class XRotatableLabel;
 // A process-wide singleton: made on first use, deleted by the console at
 // shutdown. The console binds it to the open project's presets; the editors
 // set its display mode. Message thread only.
-class XComponentSelectionPanel : public XSidePanel,
-                                 public XClickableLabelListener,
-                                 public juce::Button::Listener
+class XComponentSelectionPanel : public XSidePanelFrame
 {
 public:
     static constexpr int XMIN_WIDTH = 100;
     static constexpr int XMIN_HEIGHT = 350;
-    static constexpr int XTITLE_HEIGHT = 20;
     static constexpr int XTITLE_TEXT_ID = 238;
     static constexpr int XTITLE_TOOLTIP_ID = 171;
-    static constexpr int XONLINE_NOTICE_TEXT_ID = 274;
 
     static XComponentSelectionPanel* XgetInstance();
     static XComponentSelectionPanel* XgetInstanceIfExists();
@@ -38,46 +33,24 @@ public:
     void XsetProjectContainer (XProjectPresetContainer* presets);
     XProjectPresetContainer* XgetProjectContainer() const;
 
-    // 0 editing, 1 online (the notice covers the library while expanded).
-    void XsetOperationMode (int mode);
-    int XgetOperationMode() const { return mode; }
     // The display's mode (the focused editor's library mode).
     void XsetDisplayMode (int displayMode);
     // The display's five open-state strings into the settings record.
     void XsaveTreeStates();
 
     void resized() override;
-    void buttonClicked (juce::Button* button) override;
-    void XlabelClickedCallback (const juce::MouseEvent& event) override;
 
     // --- parts, for the console and for checks -------------------------------------------------
     XComponentSelectionDisplay& XgetDisplay() { return *display; }
-    juce::ResizableBorderComponent& XgetBorder() { return *border; }
-    juce::ComponentBoundsConstrainer& XgetConstrainer() { return *constrainer; }
-    juce::Label& XgetTitleLabel() { return titleLabel; }
-    XRotatableLabel& XgetVerticalTitle() { return *verticalTitle; }
-    XClickableLabel& XgetExpandLabel() { return expandLabel; }
-    juce::ImageButton& XgetCollapseButton() { return collapseButton; }
-    juce::ImageButton& XgetExpandButton() { return expandButton; }
-    juce::Label& XgetOnlineNotice() { return onlineNotice; }
 
 private:
     XComponentSelectionPanel();
     ~XComponentSelectionPanel() override;
 
-    void xminimisedChanged() override;
-    void xsetUpButton (juce::ImageButton& button, const char* imageName);
+    // Online, the tree is hidden under the notice.
+    void xoperationModeChanged() override;
 
     std::unique_ptr<XComponentSelectionDisplay> display;
-    std::unique_ptr<juce::ComponentBoundsConstrainer> constrainer;
-    std::unique_ptr<juce::ResizableBorderComponent> border;
-    juce::Label titleLabel;
-    std::unique_ptr<XRotatableLabel> verticalTitle;
-    XClickableLabel expandLabel;
-    juce::ImageButton collapseButton;
-    juce::ImageButton expandButton;
-    juce::Label onlineNotice;
-    int mode = 0;
 
     JUCE_DECLARE_NON_COPYABLE (XComponentSelectionPanel)
 };

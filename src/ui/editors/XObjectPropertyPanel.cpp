@@ -1,6 +1,4 @@
 #include "ui/editors/XObjectPropertyPanel.h"
-#include "core/app/XResources.h"
-#include "text/XLocalisedText.h"
 #include "ui/editors/XObjectPropertyDisplay.h"
 #include "ui/kit/XRotatableLabel.h"
 #include "ui/kit/XScrollWindow.h"
@@ -9,32 +7,7 @@ namespace
 {
     XObjectPropertyPanel* instance = nullptr;
 
-    constexpr int titleHeight = 20;
-    constexpr float titleFontHeight = 18.0f;
-    constexpr int keepInsideParent = 0xfffffff;
-
-    // The constrainer of the left edge: a width the user drags to becomes the
-    // panel's width before the panel is told of its new size.
-    struct EdgeConstrainer : juce::ComponentBoundsConstrainer
-    {
-        std::function<void (int)> widthDragged;
-
-        void applyBoundsToComponent (juce::Component& component, juce::Rectangle<int> bounds) override
-        {
-            if (widthDragged)
-                widthDragged (bounds.getWidth());
-            juce::ComponentBoundsConstrainer::applyBoundsToComponent (component, bounds);
-        }
-    };
-
-    juce::Image loadImage (const char* name)
-    {
-        int size = 0;
-        const char* data = XResources::XgetNamedResource (name, size);
-        if (data == nullptr || size <= 0)
-            return {};
-        return juce::ImageFileFormat::loadFrom (data, (size_t) size);
-    }
+    constexpr int titleHeight = XSidePanelFrame::XTITLE_HEIGHT;
 }
 
 XObjectPropertyPanel* XObjectPropertyPanel::XgetInstance()
@@ -55,74 +28,27 @@ void XObjectPropertyPanel::XdeleteInstance()
     instance = nullptr;
 }
 
-XObjectPropertyPanel::XObjectPropertyPanel() : XSidePanel ("XObjectPropertyPanel")
+XObjectPropertyPanel::XObjectPropertyPanel()
+    : XSidePanelFrame ("XObjectPropertyPanel",
+                       { XTITLE_TEXT_ID, XTITLE_TOOLTIP_ID, juce::BorderSize<int> (0, 3, 0, 0), "RightArrowIcon_png",
+                         "LeftArrowIcon_png" })
 {
     display = std::make_unique<XObjectPropertyDisplay>();
     viewport = std::make_unique<XScrollWindow>();
     viewport->setViewedComponent (display.get(), false);
-
-    auto edge = std::make_unique<EdgeConstrainer>();
-    edge->widthDragged = [this] (int width) { xstorePanelWidth (width); };
-    constrainer = std::move (edge);
     constrainer->setMinimumWidth (XMIN_WIDTH);
     constrainer->setMaximumWidth (XMAX_WIDTH);
-    constrainer->setMinimumOnscreenAmounts (keepInsideParent, keepInsideParent, keepInsideParent, keepInsideParent);
-    border = std::make_unique<juce::ResizableBorderComponent> (this, constrainer.get());
-    border->setBorderThickness (juce::BorderSize<int> (0, 3, 0, 0));
-
-    const auto title = XgetUIText (XTITLE_TEXT_ID);
-    titleLabel.setText (title, juce::dontSendNotification);
-    titleLabel.setTooltip (XgetDeviceMessageText (XTITLE_TOOLTIP_ID));
-    titleLabel.setJustificationType (juce::Justification::centred);
-    titleLabel.setFont (juce::Font (titleFontHeight));
-    titleLabel.setColour (juce::Label::backgroundColourId, juce::Colour (XTITLE_BACKGROUND));
-    titleLabel.setColour (juce::Label::textColourId, juce::Colour (XTITLE_TEXT_COLOUR));
-
-    verticalTitle = std::make_unique<XRotatableLabel> (juce::Colour (XTITLE_BACKGROUND), juce::Colour (XTITLE_TEXT_COLOUR));
-    verticalTitle->XsetText (title);
-    verticalTitle->XsetRotationAndAlignment (1, 0);
-    verticalTitle->XsetFontHeight (titleFontHeight);
-
-    expandLabel.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
-    expandLabel.XaddListener (this);
-
-    xsetUpButton (collapseButton, "RightArrowIcon_png");
-    xsetUpButton (expandButton, "LeftArrowIcon_png");
-
-    onlineNotice.setText (XgetUIText (XONLINE_NOTICE_TEXT_ID), juce::dontSendNotification);
-    onlineNotice.setJustificationType (juce::Justification::centred);
-    onlineNotice.setFont (juce::Font (titleFontHeight));
-    onlineNotice.setColour (juce::Label::backgroundColourId, juce::Colours::black.withAlpha (0.6f));
-    onlineNotice.setColour (juce::Label::textColourId, juce::Colour (XTITLE_TEXT_COLOUR));
 
     addAndMakeVisible (*viewport);
-    addAndMakeVisible (titleLabel);
-    addChildComponent (*verticalTitle);
-    addChildComponent (expandLabel);
-    addAndMakeVisible (collapseButton);
-    addChildComponent (expandButton);
-    addAndMakeVisible (*border);
+    xaddFrameParts();
 }
 
 XObjectPropertyPanel::~XObjectPropertyPanel()
 {
-    expandLabel.XremoveListener (this);
-    collapseButton.removeListener (this);
-    expandButton.removeListener (this);
     removeAllChildren();
     viewport->setViewedComponent (nullptr, false);
-    constrainer.reset();
-    border.reset();
     display.reset();
     viewport.reset();
-}
-
-void XObjectPropertyPanel::xsetUpButton (juce::ImageButton& button, const char* imageName)
-{
-    const auto image = loadImage (imageName);
-    const auto none = juce::Colours::transparentBlack;
-    button.setImages (false, true, true, image, 1.0f, none, image, 0.8f, none, image, 0.8f, none);
-    button.addListener (this);
 }
 
 // --- the display's operations -------------------------------------------------------------------
@@ -154,45 +80,6 @@ void XObjectPropertyPanel::XshowObjectProperties (XUndoableContainer* container,
 {
     if (display != nullptr)
         display->XshowObjectProperties (container, object, editMode, editing);
-}
-
-// --- states -------------------------------------------------------------------------------------
-
-void XObjectPropertyPanel::xminimisedChanged()
-{
-    const bool collapsed = XisMinimised();
-    collapseButton.setVisible (! collapsed);
-    expandButton.setVisible (collapsed);
-    verticalTitle->setVisible (collapsed);
-    expandLabel.setVisible (collapsed);
-    onlineNotice.setVisible (! collapsed && mode == 1);
-}
-
-void XObjectPropertyPanel::XsetOperationMode (int newMode)
-{
-    mode = newMode;
-    if (mode == 0)
-        removeChildComponent (&onlineNotice);
-    else if (mode == 1 && onlineNotice.getParentComponent() != this)
-    {
-        addAndMakeVisible (onlineNotice);
-        // Under the edge the user drags.
-        border->toFront (false);
-    }
-    onlineNotice.setVisible (! XisMinimised());
-}
-
-void XObjectPropertyPanel::buttonClicked (juce::Button* button)
-{
-    if (button == &collapseButton)
-        XsetMinimised (true);
-    else if (button == &expandButton)
-        XsetMinimised (false);
-}
-
-void XObjectPropertyPanel::XlabelClickedCallback (const juce::MouseEvent&)
-{
-    XsetMinimised (false);
 }
 
 void XObjectPropertyPanel::resized()
