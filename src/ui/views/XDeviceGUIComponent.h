@@ -39,10 +39,10 @@ public:
     static constexpr int XSTATUS_LINE_HEIGHT = 15;
     static constexpr int XSTATUS_LINE_STEP = 10;
 
-    static constexpr int XMENU_DELETE = 40;
-    static constexpr int XMENU_COPY = 41;
-    static constexpr int XMENU_MOVE_TO_TOP = 42;
-    static constexpr int XMENU_MOVE_TO_BACK = 43;
+    static constexpr int XMENU_DELETE = XEDIT_MENU_DELETE;
+    static constexpr int XMENU_COPY = XEDIT_MENU_COPY;
+    static constexpr int XMENU_MOVE_TO_TOP = XEDIT_MENU_MOVE_TO_TOP;
+    static constexpr int XMENU_MOVE_TO_BACK = XEDIT_MENU_MOVE_TO_BACK;
     static constexpr int XMENU_NO_DEVICE = 1000;
     static constexpr int XMENU_FIRST_CANDIDATE = 1000001;
 

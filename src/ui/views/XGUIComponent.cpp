@@ -1,6 +1,8 @@
 #include "ui/views/XGUIComponent.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "text/XLocalisedText.h"
+#include "ui/views/XGUIComponentListener.h"
 #include <algorithm>
 
 namespace
@@ -192,4 +194,36 @@ void XGUIComponent::xsetIcon (const juce::Image& icon, int width, int height)
     xicon = icon;
     xiconWidth = width;
     xiconHeight = height;
+}
+
+// --- edit items of project-view tiles ------------------------------------------------------------
+
+void XGUIComponent::xaddEditItems (juce::PopupMenu& menu)
+{
+    menu.addItem (XEDIT_MENU_COPY, XgetUIText (87));
+    menu.addItem (XEDIT_MENU_DELETE, XgetUIText (89));
+    menu.addSeparator();
+    menu.addItem (XEDIT_MENU_MOVE_TO_TOP, XgetUIText (438));
+    menu.addItem (XEDIT_MENU_MOVE_TO_BACK, XgetUIText (439));
+}
+
+bool XGUIComponent::xrequestEditAction (int actionId)
+{
+    switch (actionId)
+    {
+        case XEDIT_MENU_DELETE:
+            xforEachListener ([] (XGUIComponentListener& l) { l.XguiDeleteSelectionRequestHandler(); });
+            return true;
+        case XEDIT_MENU_COPY:
+            xforEachListener ([] (XGUIComponentListener& l) { l.XguiCopySelectionRequestHandler(); });
+            return true;
+        case XEDIT_MENU_MOVE_TO_TOP:
+            xforEachListener ([] (XGUIComponentListener& l) { l.XguiMoveToTopRequestHandler(); });
+            return true;
+        case XEDIT_MENU_MOVE_TO_BACK:
+            xforEachListener ([] (XGUIComponentListener& l) { l.XguiMoveToBackRequestHandler(); });
+            return true;
+        default:
+            return false;
+    }
 }

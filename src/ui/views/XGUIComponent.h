@@ -121,6 +121,17 @@ protected:
     // Subclasses set the icon and the size it is drawn at.
     void xsetIcon (const juce::Image& icon, int width, int height);
 
+    // The edit items of a project-view tile's menu: "Copy", "Delete", a
+    // separator, "Move to Top" and "Move to Back".
+    static constexpr int XEDIT_MENU_DELETE = 40;
+    static constexpr int XEDIT_MENU_COPY = 41;
+    static constexpr int XEDIT_MENU_MOVE_TO_TOP = 42;
+    static constexpr int XEDIT_MENU_MOVE_TO_BACK = 43;
+    static void xaddEditItems (juce::PopupMenu& menu);
+    // Asks the canvases to do what one of those items stands for; false for
+    // any other id.
+    bool xrequestEditAction (int actionId);
+
     // Calls the operation on every canvas, the last added first. A canvas
     // may remove itself (or another) during its call: none is called twice,
     // none still in the list is skipped.

@@ -7,11 +7,6 @@ namespace
 {
     const bool registered =
         XObjectFactory::XregisterClassWithCreator<XGUISystemComponent, XComponent> (XClassKey::XGUISystemComponent);
-
-    constexpr int kCopy = 87;
-    constexpr int kDelete = 89;
-    constexpr int kMoveToTop = 438;
-    constexpr int kMoveToBack = 439;
 }
 
 XGUISystemComponent::XGUISystemComponent (XComponent* model) : XGUIModuleConnectivityComponent (model)
@@ -60,32 +55,12 @@ bool XGUISystemComponent::XfillPopupMenu (juce::PopupMenu& menu)
     if (xdisplayMode == 1 || ! xeditable)
         return true;
     menu.addSeparator();
-    menu.addItem (XMENU_COPY, XgetUIText (kCopy));
-    menu.addItem (XMENU_DELETE, XgetUIText (kDelete));
-    menu.addSeparator();
-    menu.addItem (XMENU_MOVE_TO_TOP, XgetUIText (kMoveToTop));
-    menu.addItem (XMENU_MOVE_TO_BACK, XgetUIText (kMoveToBack));
+    xaddEditItems (menu);
     return true;
 }
 
 void XGUISystemComponent::XperformPopupAction (int actionId)
 {
-    switch (actionId)
-    {
-        case XMENU_DELETE:
-            xforEachListener ([] (XGUIComponentListener& l) { l.XguiDeleteSelectionRequestHandler(); });
-            return;
-        case XMENU_COPY:
-            xforEachListener ([] (XGUIComponentListener& l) { l.XguiCopySelectionRequestHandler(); });
-            return;
-        case XMENU_MOVE_TO_TOP:
-            xforEachListener ([] (XGUIComponentListener& l) { l.XguiMoveToTopRequestHandler(); });
-            return;
-        case XMENU_MOVE_TO_BACK:
-            xforEachListener ([] (XGUIComponentListener& l) { l.XguiMoveToBackRequestHandler(); });
-            return;
-        default:
-            XGUIModuleConnectivityComponent::XperformPopupAction (actionId);
-            return;
-    }
+    if (! xrequestEditAction (actionId))
+        XGUIModuleConnectivityComponent::XperformPopupAction (actionId);
 }

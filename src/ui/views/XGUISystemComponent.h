@@ -12,10 +12,10 @@ class XGUISystemComponent : public XGUIModuleConnectivityComponent
 public:
     static constexpr juce::uint32 XNAME_BAR_COLOUR = 0xff808080;
     static constexpr juce::uint32 XNAME_TEXT_COLOUR = 0xff000000;
-    static constexpr int XMENU_DELETE = 40;
-    static constexpr int XMENU_COPY = 41;
-    static constexpr int XMENU_MOVE_TO_TOP = 42;
-    static constexpr int XMENU_MOVE_TO_BACK = 43;
+    static constexpr int XMENU_DELETE = XEDIT_MENU_DELETE;
+    static constexpr int XMENU_COPY = XEDIT_MENU_COPY;
+    static constexpr int XMENU_MOVE_TO_TOP = XEDIT_MENU_MOVE_TO_TOP;
+    static constexpr int XMENU_MOVE_TO_BACK = XEDIT_MENU_MOVE_TO_BACK;
 
     explicit XGUISystemComponent (XComponent* model);
     ~XGUISystemComponent() override;
