@@ -231,7 +231,17 @@ TEST (Dorvan3rdPartyControlServiceTest, linesOverAnAttachedServer)
             ASSERT_TRUE (listener.waitForEvents (6));
             EXPECT_EQ (listener.events()[5], "open 2");
         }
-        ASSERT_TRUE (waitUntil ([&] { s.server.timerCallback(); return listener.events().size() >= 7; }));
+        // Ticks only once its processor has seen the peer go: ticks in a loop
+        // before that would age the first connection past the idle limit.
+        ASSERT_TRUE (waitUntil ([&] {
+            for (auto* p : s.server.XgetProcessors())
+                if (p->XgetConnectionID() == 2 && p->XisStopRequested())
+                {
+                    s.server.timerCallback();
+                    break;
+                }
+            return listener.events().size() >= 7;
+        }));
         EXPECT_EQ (listener.events()[6], "close 2");
     }
     EXPECT_TRUE (waitUntil ([] { return XNetworkThreadCleanupManager::getInstance()->XgetNumPending() == 0; }));
