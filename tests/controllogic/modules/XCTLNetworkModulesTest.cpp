@@ -115,9 +115,9 @@ TEST_F (CTLNetworkModules, UdpInputDeliversOneDatagramPerStepAndAsksAgainWhileSo
     const auto rx = key ("BUDPIN_C", 9, 255, 0);
     const int port = freeUdpPort();
     {
+        CountingListener listener;   // outlives the block: the server's threads tell it until release
         NetBlock block;
         ASSERT_TRUE (block.make (kBUDPIN, { { 1, (double) port } }));
-        CountingListener listener;
         block.module->XaddCTLModuleListener (&listener);
         block.engine->initialise();
         ASSERT_NE (block.as<XCTLBUDPIN_CComponent>().XgetServer(), nullptr);
