@@ -5,7 +5,7 @@
 // engine cycles. The harness compiles the block with a driver and a sink, so
 // every input and output has a buffer of its own. The blocks are those of
 // the embedded library; the module kinds add their ids to the list below as
-// they are built. The operation byte 255 is the second input: arbitrary bytes
+// they are built. The operation byte 127 is the second input: arbitrary bytes
 // handed to a network block's reception path as a datagram (UDP blocks), a
 // chunk read on a server connection (TCP server) or a chunk delivered to the
 // client (TCP client), as their transport threads would.
@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     for (int steps = 0; ! in.done() && steps < 256; ++steps)
     {
         const int operation = in.byte();
-        if (operation == 255)
+        if (operation == 127)
         {
             const int status = in.byte();
             const auto data = in.bytes (in.byte() * 4);

@@ -270,6 +270,24 @@ TEST_F (CTLModules, AnInvalidEnableCountsAsFalseAndSelectorsStayRequiredWithoutA
     for (const auto& [k, text] : selectorEngine.takeReports())
         EXPECT_NE (k, key ("BINSEL_C", 9, 255, 0)) << text;
 
+    // The combiner right after an initialisation: its inputs valid, none new (their empty streams
+    // equal the emptied last ones), the flag set: nothing is written.
+    XCTLKindBench combiner;
+    ASSERT_TRUE (combiner.build (kBCOMB, 2, -1));
+    XCTLEngineHarness combinerEngine (*combiner.document);
+    ASSERT_TRUE (combinerEngine.compile (errors)) << errors;
+    combinerEngine.initialise();
+    combinerEngine.setInput (*combiner.module, 0, empty);
+    combinerEngine.setInput (*combiner.module, 1, empty);
+    combinerEngine.cycle();
+    EXPECT_EQ (combinerEngine.takeReports(), (Reports { { key ("BCOMB__C", 9, 0, 0), "" }, { key ("BCOMB__C", 9, 1, 0), "" },
+                                                        { key ("BCOMB__C", 9, 255, 1), "" } }));
+    combinerEngine.initialise();
+    EXPECT_TRUE (combiner.module->XgetProcessRequiredFlag());
+    combinerEngine.cycle();
+    EXPECT_FALSE (combiner.module->XgetProcessRequiredFlag());   // it was stepped
+    EXPECT_TRUE (combinerEngine.takeReports().empty());
+
     const std::pair<double, juce::uint32> selections[] = { { 0.0, 0u },   { 2.9, 2u },           { -0.99, 0u },
                                                            { -1.0, 4294967295u }, { 4294967295.5, 4294967295u },
                                                            { 4294967296.0, 4294967295u }, { std::nan (""), 4294967295u } };
