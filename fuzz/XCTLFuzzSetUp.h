@@ -35,5 +35,4 @@ inline void XsetUpControlLogicFuzzProcess (bool embeddedRows = false)
     frame (XClassKey::XCTLOR_____CComponent, (XCTLCompilableComponent*) nullptr);
     frame (XClassKey::XCTLXOR____CComponent, (XCTLCompilableComponent*) nullptr);
     frame (XClassKey::XCTLLFB____CComponent, (XCTLFeedbackModuleComponent*) nullptr);
-    frame (XClassKey::XCTLBUDPOUTCComponent, (XCTLIOModuleComponent*) nullptr);
 }

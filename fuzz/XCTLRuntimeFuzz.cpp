@@ -5,10 +5,15 @@
 // engine cycles. The harness compiles the block with a driver and a sink, so
 // every input and output has a buffer of its own. The blocks are those of
 // the embedded library; the module kinds add their ids to the list below as
-// they are built.
+// they are built. The operation byte 127 is the second input: arbitrary bytes
+// handed to a network block's reception path as a datagram (UDP blocks), a
+// chunk read on a server connection (TCP server) or a chunk delivered to the
+// client (TCP client), as their transport threads would.
 #include "XCTLFuzzSetUp.h"
 #include "controllogic/XCTLFeedbackModuleComponent.h"
 #include "controllogic/XCTLIOModuleComponent.h"
+#include "controllogic/modules/XCTLTCPNetworkComponents.h"
+#include "controllogic/modules/XCTLUDPNetworkComponents.h"
 #include "core/app/XClock.h"
 #include "core/app/XSystemSettings.h"
 #include "core/constants/XStartupObjects.h"
@@ -33,8 +38,30 @@ namespace
         // convertors and numeric blocks
         800501, 800502, 800503, 800504, 800505, 800506, 800507, 800508, 800300, 800301, 800302,
         800303, 800304, 800305, 800306, 800307, 800309, 800311, 800312, 800313, 800314,
+        // byte-stream shaping and flow blocks, network blocks (no port or address is stored, so no socket opens)
+        800400, 800401, 800402, 800403, 800404, 800405, 800406, 800407, 800408, 800409,
+        800002, 800003, 800004, 800007,
     };
     std::atomic<juce::int64> now { 1000000 };
+
+    // Hands the bytes to the block's reception path; nothing for other blocks.
+    void deliver (XCTLCompilableComponent& module, juce::MemoryBlock data, int length, int status)
+    {
+        bool handled = true;
+        if (auto* udpIn = dynamic_cast<XCTLBUDPIN_CComponent*> (&module))
+            udpIn->XudpMessageHandler (data, length, handled);
+        else if (auto* udpInOut = dynamic_cast<XCTLBUDPIO_CComponent*> (&module))
+            udpInOut->XudpMessageHandler (data, length, handled);
+        else if (auto* tcpIn = dynamic_cast<XCTLBTCPIN_CComponent*> (&module))
+        {
+            juce::MemoryBlock reply;
+            int replyLength = 1;
+            tcpIn->XtcpMessageHandler (status, data, length, reply, replyLength, handled);
+        }
+        else if (auto* tcpOut = dynamic_cast<XCTLBTCPOUTCComponent*> (&module))
+            tcpOut->XgenericMessageHandler (status % 2, "127.0.0.1", 1, static_cast<const juce::uint8*> (data.getData()),
+                                            juce::jmin (length, (int) data.getSize()));
+    }
 
     void setUp()
     {
@@ -108,7 +135,17 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     engine.initialise();
     for (int steps = 0; ! in.done() && steps < 256; ++steps)
     {
-        switch (in.byte() % 5)
+        const int operation = in.byte();
+        if (operation == 127)
+        {
+            const int status = in.byte();
+            const auto data = in.bytes (in.byte() * 4);
+            // The length given may claim fewer bytes than the block holds, never more.
+            const int length = (int) data.getSize() - (in.byte() % 4 == 0 ? juce::jmin (1, (int) data.getSize()) : 0);
+            deliver (module, data, length, status);
+            continue;
+        }
+        switch (operation % 5)
         {
             case 0:
             {

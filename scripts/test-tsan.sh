@@ -2,7 +2,8 @@
 # ThreadSanitizer run of the threaded network code: builds the library and the
 # network, proxy, device and panel test binaries (tests/net, tests/protocols/..., tests/proxies, tests/devices,
 # tests/panels: the controls take proxy values that workers change; tests/controllogic/modules:
-# the IO bridges read proxy values that device threads change)
+# the IO bridges read proxy values that device threads change, and the UDP and
+# TCP blocks queue what their transport threads receive)
 # with ThreadSanitizer in place of AddressSanitizer, in a build folder of their
 # own, and runs each binary whole. CI runs it after scripts/test.sh.
 #   scripts/test-tsan.sh

@@ -69,6 +69,7 @@ public:
     void XaddServerListener (XServerListener* listener);
     void XremoveServerListener (XServerListener* listener);
     void XsetIdleLimit (int milliseconds);
+    int XgetIdleLimit() const { return idleLimit.load(); }
 
     bool XsendMessageToConnection (int connectionID, const void* data, int length);
     bool XsendMessageToAllConnections (const void* data, int length);

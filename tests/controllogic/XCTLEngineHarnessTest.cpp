@@ -82,6 +82,6 @@ TEST_F (CTLFixture, CaseRunnerChecksOutputsAndReportsPerStep)
 
     XCTLKindCase unknown;
     unknown.name = "unknown";
-    unknown.definitionId = 800400;
+    unknown.definitionId = 899998;   // no class is mapped to it
     EXPECT_EQ (runKindCase (unknown), "unknown: the block could not be made\n");
 }
