@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         XDialogs::XsetResponder ([] (const XDialogs::Request&) { return 1; });
         return f;
     }();
+    (void) framework;
 
     const auto element = XUtility::XreadXmlData (data, size, "fuzz");
     if (element == nullptr)

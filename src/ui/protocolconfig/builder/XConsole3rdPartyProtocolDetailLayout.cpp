@@ -218,7 +218,7 @@ void XConsole3rdPartyProtocolDetailScreen::paint (juce::Graphics& g)
     {
         const auto& a = areas[s];
         g.setColour (juce::Colour (colour));
-        g.drawRoundedRectangle (30.0f, (float) a.top - 25.0f, (float) (w - 60), (float) a.height + 30.0f, 5.0f, 1.0f);
+        g.drawRoundedRectangle (30.0f, (float) a.top - 17.0f, (float) (w - 60), (float) a.height + 19.0f, 5.0f, 1.0f);
     };
     frame (header, 0xff000000);
     frame (transport, 0xff000000);
