@@ -78,5 +78,5 @@ BENCHMARK (layoutPlainComponents);
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
-    return XrunBenchmarksWithRatios (argc, argv, { { "layoutProtocolPage", "layoutPlainComponents", 20.0 } });
+    return XrunBenchmarksWithRatios (argc, argv, { { "layoutProtocolPage", "layoutPlainComponents", 5.0 } });
 }

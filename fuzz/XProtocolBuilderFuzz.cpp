@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     {
         XStartupObjects::XbuildProcessObjects();
         framework = new juce::ScopedJuceInitialiser_GUI();
+        // Kept for the whole run, as the process objects are.
         auto& settings = XSystemSettings::XgetSystemSettings();
         settings.logToFile = false;
         XUtility::XsetLogThreshold (2);
