@@ -163,6 +163,12 @@ TEST_F (ProtocolDetailScreen, TheNameMustNotBeAnotherProtocols)
     EXPECT_EQ (screen.XgetWorkingDefinition()->XgetName(), "Mine");
     EXPECT_EQ (screen.nameEditor.getText(), "Mine");
 
+    // Escape brings the stored value back.
+    screen.nameEditor.setText ("typed", false);
+    screen.nameEditor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    settle();
+    EXPECT_EQ (screen.nameEditor.getText(), "Mine");
+
     boxes.clear();
     commit (screen.nameEditor, "Mine");   // its own name, held by the library
     commit (screen.nameEditor, "Mine Two");
@@ -348,6 +354,12 @@ TEST_F (ProtocolDetailScreen, AddedRowsTakeTheNextIdsAndTheSelectorsFollow)
     const int tablesBefore = field->stringTableSelector.getNumItems();
     click (screen.addTableButton);
     EXPECT_EQ (field->stringTableSelector.getNumItems(), tablesBefore + 1);
+    const int devicesBefore = field->deviceParameterSelector.getNumItems();
+    click (screen.addDeviceButton);
+    EXPECT_EQ (field->deviceParameterSelector.getNumItems(), devicesBefore + 1);
+    // A deleted message leaves the start-up row's selector.
+    click (*screen.XgetDeleteMessageButtons()[2]);
+    EXPECT_EQ (screen.XgetPollingRows (Screen::startUpList).rows[0]->messageSelector.getNumItems(), 2);
 
     // UDP shows the UDP list and hides the TCP ones.
     choose (screen.transportSelector, 2);
