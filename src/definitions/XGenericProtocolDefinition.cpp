@@ -16,6 +16,12 @@ juce::uint32 XGenericProtocolDefinition::XgetHighestCustomID()
     return highestCustomID();
 }
 
+void XGenericProtocolDefinition::XraiseHighestCustomID (juce::uint32 id)
+{
+    if (id > highestCustomID())
+        highestCustomID() = id;
+}
+
 void XGenericProtocolDefinition::XresetHighestCustomID()
 {
     highestCustomID() = kFirstHighestCustomID;
@@ -28,8 +34,8 @@ int XGenericProtocolDefinition::XloadXML (const juce::XmlElement* element)
         return 0;
 
     custom = XDefinitionXml::XreadFlag (*element, "CUSTOM");
-    if (custom && (juce::uint32) id > highestCustomID())
-        highestCustomID() = (juce::uint32) id;
+    if (custom)
+        XraiseHighestCustomID ((juce::uint32) id);
 
     description.XloadXML (*element);
     return id;

@@ -49,6 +49,9 @@ public:
     void XsetCustom (bool isCustom) { custom = isCustom; }
 
     static juce::uint32 XgetHighestCustomID();
+    // Raises the highest custom id to the id when it is larger (unsigned
+    // comparison); a saved custom protocol raises it so.
+    static void XraiseHighestCustomID (juce::uint32 id);
     // Back to 2,500,000 (a fresh start; for tests).
     static void XresetHighestCustomID();
 

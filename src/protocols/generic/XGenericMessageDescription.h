@@ -70,6 +70,8 @@ public:
     const juce::Array<const XGenericMessageField*>& XgetProxyFields() const { return proxyFields; }
 
     // --- editing (the protocol builder) ------------------------------------------------------------
+    // ID as given; a message held by a description is keyed again by XrebuildIndexes.
+    void XsetID (int newId) { id = newId; }
     void XsetName (const juce::String& text) { name = text; }
     void XsetDescription (const juce::String& text) { description = text; }
     void XsetInOut (int direction) { inOut = direction; }

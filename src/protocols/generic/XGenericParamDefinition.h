@@ -43,6 +43,8 @@ public:
     // Stores the text as DEFAULT as it is (unchecked); an empty text stores
     // the type's default text.
     void XsetDefaultValue (const juce::String& text);
+    // The parameter's number (ID), as given.
+    void XsetID (int newId) { id = newId; }
     // The label of the parameter's input, as given.
     void XsetName (const juce::String& newName) { name = newName; }
     // The value type (PARAM_ID_D_TYPE) as given; the default text stays.

@@ -122,6 +122,48 @@ public:
     // 0xFF; an empty or longer text gives no bytes and true.
     static bool XparseByteList (const juce::String& text, juce::MemoryBlock& bytes);
 
+    // --- editing (the protocol builder) ------------------------------------------------------------
+    // The plain values, as given.
+    void XsetTransport (int value) { transport = value; }
+    void XsetRemotePort (int port) { remotePort = port; }
+    void XsetLocalUDPPort (int port) { localUDPPort = port; }
+    void XsetTCPKeep (bool keep) { tcpKeep = keep; }
+    void XsetNeedUDPServer (bool need) { needUDPServer = need; }
+    void XsetUDPServerPort (int port) { udpServerPort = port; }
+    void XsetFrameType (int type) { frameType = type; }
+    void XsetFixedLength (int length) { fixedLength = length; }
+    void XsetLengthSize (int size) { lengthSize = size; }
+    void XsetLengthStart (int start) { lengthStart = start; }
+
+    // The lists themselves: the builder adds, removes and reorders entries.
+    juce::OwnedArray<XGenericParamDefinition>& XgetEditableKeyParamDefinitions() { return keyParams; }
+    juce::OwnedArray<XGenericParamDefinition>& XgetEditableDeviceParamDefinitions() { return deviceParams; }
+    juce::OwnedArray<XGenericOutMessage>& XgetEditableTCPStartMessages() { return tcpStartMessages; }
+    juce::OwnedArray<XGenericOutMessage>& XgetEditableTCPPeriodicMessages() { return tcpPeriodicMessages; }
+    juce::OwnedArray<XGenericOutMessage>& XgetEditableUDPPeriodicMessages() { return udpPeriodicMessages; }
+
+    XGenericMessageDescription* XgetEditableMessage (int messageId) const;
+    XGenericStringToValueTable* XgetEditableStringTable (int tableId) const;
+
+    // Takes the message under its own ID; refused (false, the caller keeps
+    // it) for null or an ID already held.
+    bool XaddMessage (XGenericMessageDescription* message);
+    // Destroys the message of that ID; the process list and the out messages
+    // stop pointing at it (their MESSAGE_ID stays). False when there is none.
+    bool XremoveMessage (int messageId);
+    // Takes the table under its own id; refused as XaddMessage.
+    bool XaddStringTable (XGenericStringToValueTable* table);
+    // Destroys the table of that id; the fields that used it lose their link
+    // (their STRING_LOOKUP_TABLE stays). False when there is none.
+    bool XremoveStringTable (int tableId);
+
+    // After ids were changed in place: the message and string table maps are
+    // keyed again by each record's own id (keeping their iteration order for
+    // entries whose id stays), the process list becomes every incoming
+    // message in table order, the out messages and the fields' string tables
+    // are linked again.
+    void XrebuildIndexes();
+
 private:
     void xreadOutMessages (const juce::XmlElement& element, const char* tagName,
                            juce::OwnedArray<XGenericOutMessage>& list);

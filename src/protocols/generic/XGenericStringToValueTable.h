@@ -32,6 +32,8 @@ public:
     void XcopyTo (XGenericStringToValueTable* target) const;
 
     int XgetTableID() const { return tableId; }
+    // TABLE_ID as given; a table held by a description is keyed again by XrebuildIndexes.
+    void XsetTableID (int newId) { tableId = newId; }
     int XgetEntryCount() const { return textByValue.size(); }
     // The DSP_INT values in table order.
     juce::Array<int> XgetValues() const;

@@ -6,6 +6,7 @@
 #include "ui/app/XConsoleNewPresetDialog.h"
 #include "ui/app/XConsoleStartUpDialog.h"
 #include "ui/app/XNetworkInterfaceSelectionDialog.h"
+#include "ui/protocolconfig/builder/XConsole3rdPartyBuilderDialog.h"
 #include "ui/setup/XDanteDeviceSetupDialog.h"
 #include "ui/setup/XDeviceForceDanteSetupDialog.h"
 #include "ui/setup/XDeviceSetupDialog.h"
@@ -26,4 +27,5 @@ void XdestroyAllDialogs()
     XConsoleNewPresetDialog::XdeleteInstance();
     XNetworkInterfaceSelectionDialog::XdeleteInstance();
     XConsoleGoOnlineDialog::XdeleteInstance();
+    XConsole3rdPartyBuilderDialog::XdeleteInstance();
 }

@@ -479,3 +479,63 @@ TEST (XGenericEditing, ANewOutMessageWritesNoNumbers)
     EXPECT_EQ (m.XgetMessage(), nullptr);
     EXPECT_EQ (written (m), "\n<OUT_MESSAGE></OUT_MESSAGE>");
 }
+
+// --- the builder's edits of a whole description -----------------------------------------------------
+
+namespace
+{
+    std::unique_ptr<XGenericProtocolDescription> describedProtocol()
+    {
+        auto d = std::make_unique<XGenericProtocolDescription>();
+        d->XloadXML (*parse ("<DEFINITION ID=\"1\" PROCESS_MESSAGE_ID_LIST=\"3\">"
+                             "<TCP_START_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"2\"/></TCP_START_MESSAGE>"
+                             "<STRING_TO_INT_TABLE TABLE_ID=\"4\"><ENTRY DSP_STR=\"A\" DSP_INT=\"0\"/></STRING_TO_INT_TABLE>"
+                             "<MSG ID=\"2\" IN_OUT=\"0\"><FIELD ID=\"0\" IS_VALUE=\"TRUE\" FIELD_D_TYPE=\"30\" STRING_LOOKUP_TABLE=\"4\"/></MSG>"
+                             "<MSG ID=\"3\" IN_OUT=\"1\"><FIELD ID=\"0\" IS_VALUE=\"TRUE\" FIELD_D_TYPE=\"10\"/></MSG>"
+                             "</DEFINITION>"));
+        return d;
+    }
+}
+
+TEST (GenericDescriptionEditing, RemovedRecordsLeaveNoLinkBehind)
+{
+    auto d = describedProtocol();
+    ASSERT_NE (d->XgetMessage (2)->XgetField (0)->XgetStringTable(), nullptr);
+    EXPECT_TRUE (d->XremoveStringTable (4));
+    EXPECT_FALSE (d->XremoveStringTable (4));
+    EXPECT_EQ (d->XgetMessage (2)->XgetField (0)->XgetStringTable(), nullptr);
+    EXPECT_EQ (d->XgetMessage (2)->XgetField (0)->XgetStringTableID(), 4);
+
+    ASSERT_EQ (d->XgetTCPStartMessages()[0]->XgetMessage(), d->XgetMessage (2));
+    EXPECT_TRUE (d->XremoveMessage (2));
+    EXPECT_EQ (d->XgetTCPStartMessages()[0]->XgetMessage(), nullptr);
+    EXPECT_EQ (d->XgetTCPStartMessages()[0]->XgetMessageID(), 2);
+    ASSERT_EQ (d->XgetProcessMessages().size(), 1);
+    EXPECT_TRUE (d->XremoveMessage (3));
+    EXPECT_TRUE (d->XgetProcessMessages().isEmpty());
+    EXPECT_FALSE (d->XremoveMessage (3));
+}
+
+TEST (GenericDescriptionEditing, AddedRecordsAndNewIdsAreIndexedAgain)
+{
+    auto d = describedProtocol();
+    auto* taken = new XGenericMessageDescription();
+    taken->XsetID (3);
+    EXPECT_FALSE (d->XaddMessage (taken));   // the ID is held: the caller keeps it
+    taken->XsetID (7);
+    taken->XsetInOut (1);
+    ASSERT_TRUE (d->XaddMessage (taken));
+    EXPECT_EQ (d->XgetMessage (7), taken);
+
+    d->XgetEditableMessage (2)->XsetID (1);
+    d->XgetEditableStringTable (4)->XsetTableID (0);
+    d->XgetEditableMessage (2)->XgetEditableField (0)->XsetStringTableID (0);
+    d->XgetEditableTCPStartMessages()[0]->XsetMessageID (1);
+    d->XrebuildIndexes();
+    EXPECT_EQ (d->XgetMessage (2), nullptr);
+    ASSERT_NE (d->XgetMessage (1), nullptr);
+    EXPECT_EQ (d->XgetStringTable (4), nullptr);
+    EXPECT_EQ (d->XgetMessage (1)->XgetField (0)->XgetStringTable(), d->XgetStringTable (0));
+    EXPECT_EQ (d->XgetTCPStartMessages()[0]->XgetMessage(), d->XgetMessage (1));
+    EXPECT_EQ (d->XgetProcessMessages().size(), 2);   // every incoming message
+}

@@ -1,0 +1,79 @@
+// Reads arbitrary bytes through the guarded XML reader as a custom generic
+// protocol DEFINITION, sets it up editable on the builder's protocol page,
+// lays it out, adds a row of each kind, saves it into the user file of a
+// temporary data folder and reads that file back: nothing may crash, hang or
+// leave a file the library cannot read.
+#include "core/app/XDialogs.h"
+#include "core/app/XSystemSettings.h"
+#include "core/constants/XStartupObjects.h"
+#include "core/util/XUtility.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XGenericProtocolDefinition.h"
+#include "ui/protocolconfig/builder/XConsole3rdPartyProtocolDetailScreen.h"
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+    void require (bool condition, const char* what)
+    {
+        if (condition)
+            return;
+        std::fprintf (stderr, "fuzz_protocol_builder: %s\n", what);
+        std::abort();
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    static juce::ScopedJuceInitialiser_GUI* framework = nullptr;
+    static const juce::File folder = []
+    {
+        XStartupObjects::XbuildProcessObjects();
+        framework = new juce::ScopedJuceInitialiser_GUI();
+        // Kept for the whole run, as the process objects are.
+        auto& settings = XSystemSettings::XgetSystemSettings();
+        settings.logToFile = false;
+        XUtility::XsetLogThreshold (2);
+        auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getChildFile ("morix_fuzz_protocol_builder_" + juce::String (juce::Time::currentTimeMillis()));
+        f.getChildFile ("ConfigXML").createDirectory();
+        settings.dataFolder.set (f.getFullPathName());
+        // Every box is answered at once.
+        XDialogs::XsetResponder ([] (const XDialogs::Request&) { return 1; });
+        return f;
+    }();
+    (void) framework;
+
+    const auto element = XUtility::XreadXmlData (data, size, "fuzz");
+    if (element == nullptr)
+        return 0;
+
+    auto& library = XDefinitionLibraryManager::getInstance()->XgetGenericProtocolLibrary();
+    library.XclearDefinitions();
+    XGenericProtocolDefinition::XresetHighestCustomID();
+
+    auto* definition = new XGenericProtocolDefinition();
+    definition->XloadXML (element.get());
+    definition->XsetCustom (true);
+    if (definition->XgetID() == 0)
+        definition->XsetID (2500001);
+
+    XConsole3rdPartyProtocolDetailScreen screen;
+    screen.XsetProtocol (definition, true, false, false);
+    for (auto* button : { &screen.addKeyButton, &screen.addDeviceButton, &screen.addTableButton, &screen.addMessageButton,
+                          &screen.addStartUpButton, &screen.addTCPPeriodicButton, &screen.addUDPPeriodicButton })
+        screen.buttonClicked (button);
+    screen.XlayoutScreen();
+
+    if (screen.XsaveProtocol())
+    {
+        XGenericProtocolDefinitionLibrary reread;
+        require (reread.XloadLibraryConfigFile ("CustomGenericProtocolConf.xml"), "the saved file does not load");
+        require (reread.XgetDefinition (screen.XgetWorkingDefinition()->XgetID()) != nullptr, "the saved protocol is missing");
+    }
+    screen.XclearScreen();
+    library.XclearDefinitions();
+    return 0;
+}

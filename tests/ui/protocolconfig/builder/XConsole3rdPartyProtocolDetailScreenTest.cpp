@@ -1,0 +1,532 @@
+#include "BuilderLibraryFixture.h"
+#include "definitions/XGenericProtocolDefinitionLibrary.h"
+#include "protocols/generic/XGenericValueChecks.h"
+#include "text/XLocalisedText.h"
+#include "ui/protocolconfig/builder/XConsole3rdPartyProtocolDetailScreen.h"
+#include "ui/protocolconfig/builder/XGUIBuilderMessage.h"
+#include "ui/protocolconfig/builder/XGUIBuilderMessageField.h"
+#include "ui/protocolconfig/builder/XGUIBuilderMessagePolling.h"
+#include "ui/protocolconfig/builder/XGUIBuilderParameterKey.h"
+#include "ui/protocolconfig/builder/XGUIBuilderStringLookupTable.h"
+
+using morixtest::settle;
+using Screen = XConsole3rdPartyProtocolDetailScreen;
+
+class ProtocolDetailScreen : public BuilderLibraryFixture
+{
+protected:
+    void SetUp() override
+    {
+        BuilderLibraryFixture::SetUp();
+        loadLibrary (fixtureProtocols());
+    }
+
+    // Edits "Mine" (a copy with its id and name), editable.
+    void editMine() { screen.XsetProtocol (protocol (2500003), true, true, false); }
+
+    void commit (juce::TextEditor& editor, const juce::String& text)
+    {
+        editor.setText (text, false);
+        editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        settle();
+    }
+
+    void choose (juce::ComboBox& box, int id)
+    {
+        box.setSelectedId (id);
+        settle();
+    }
+
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        settle();
+    }
+
+    XGenericProtocolDescription& description() { return screen.XgetWorkingDefinition()->XgetProtocolDescription(); }
+
+    Screen screen;
+};
+
+TEST_F (ProtocolDetailScreen, EachWayInSetsUpItsOwnWorkingDefinition)
+{
+    const auto* system = protocol ("PELCO-D");
+    ASSERT_NE (system, nullptr);
+    ASSERT_FALSE (system->XisCustom());
+
+    struct Case { const char* what; XGenericProtocolDefinition* source; bool editable, copy, unique; int id; juce::String name; };
+    const Case cases[] = {
+        { "Details", protocol ("PELCO-D"), false, true, false, 2500008, "PELCO-D" },
+        { "Edit", protocol (2500003), true, true, false, 2500003, "Mine" },
+        { "Create Copy", protocol ("PELCO-D"), true, true, true, 2500008, "PELCO-D-1" },
+        { "New", nullptr, true, false, true, 2500008, "NewProtocol" },
+    };
+    for (const auto& c : cases)
+    {
+        auto* source = c.source;
+        if (source == nullptr)
+        {
+            source = new XGenericProtocolDefinition();
+            source->XsetCustom (true);
+            source->XsetID ((int) XGenericProtocolDefinition::XgetHighestCustomID() + 1);
+        }
+        screen.XsetProtocol (source, c.editable, c.copy, c.unique);
+        auto* working = screen.XgetWorkingDefinition();
+        ASSERT_NE (working, nullptr) << c.what;
+        EXPECT_EQ (working == source, ! c.copy) << c.what;
+        EXPECT_TRUE (working->XisCustom()) << c.what;
+        EXPECT_EQ (working->XgetID(), c.id) << c.what;
+        EXPECT_EQ (working->XgetName(), c.name) << c.what;
+        EXPECT_EQ (screen.idEditor.getText(), juce::String (c.id)) << c.what;
+        EXPECT_EQ (screen.nameEditor.getText(), c.name) << c.what;
+        if (c.unique)
+            EXPECT_EQ (working->XgetDescription(), c.name) << c.what;
+        EXPECT_EQ (screen.XisEditable(), c.editable) << c.what;
+    }
+    // The library's own definitions were never touched.
+    EXPECT_EQ (protocol ("PELCO-D")->XgetID(), system->XgetID());
+    EXPECT_FALSE (protocol ("PELCO-D")->XisCustom());
+}
+
+TEST_F (ProtocolDetailScreen, LoadsEveryRowOfTheProtocol)
+{
+    editMine();
+    EXPECT_EQ (screen.XgetKeyRows().size(), 2);
+    EXPECT_EQ (screen.XgetDeviceRows().size(), 1);
+    EXPECT_EQ (screen.XgetKeyNumbers(), (juce::Array<int> { 0, 1 }));
+    EXPECT_EQ (screen.XgetTableIds().size(), 2);
+    EXPECT_TRUE (screen.XgetTableIds().contains (4) && screen.XgetTableIds().contains (9));
+    EXPECT_EQ (screen.XgetMessageIds(), (juce::Array<int> { 2, 5 }));
+    EXPECT_EQ (screen.XgetPollingRows (Screen::startUpList).rows.size(), 1);
+    EXPECT_EQ (screen.XgetPollingRows (Screen::tcpPeriodicList).rows.size(), 1);
+    // Editable: a pink delete beside every row, copy and delete beside every message.
+    EXPECT_EQ (screen.XgetKeyDeleteButtons().size(), 2);
+    EXPECT_EQ (screen.XgetTableDeleteButtons().size(), 2);
+    EXPECT_EQ (screen.XgetCopyMessageButtons().size(), 2);
+    ASSERT_EQ (screen.XgetDeleteMessageButtons().size(), 2);
+    EXPECT_EQ (screen.XgetKeyDeleteButtons()[0]->findColour (juce::TextButton::buttonColourId), juce::Colour (0xffffc0cb));
+    EXPECT_EQ (screen.XgetDeleteMessageButtons()[0]->getButtonText(), "Delete Message");
+    EXPECT_NE (screen.XgetCopyMessageButtons()[0]->findColour (juce::TextButton::buttonColourId), juce::Colour (0xffffc0cb));
+    // The test parameter id holds the key defaults.
+    EXPECT_EQ (screen.XgetTestParameterID().XgetKeyValues().XgetValueCount(), 2);
+
+    EXPECT_EQ (screen.nameEditor.getText(), "Mine");
+    EXPECT_EQ (screen.remotePortEditor.getText(), "23");
+    EXPECT_EQ (screen.transportSelector.getSelectedId(), 1);
+    EXPECT_EQ (screen.frameSelector.getSelectedId(), 3);
+    EXPECT_EQ (screen.stopByteEditor.getText(), "0d 0a");
+    EXPECT_TRUE (screen.tcpKeepToggle.getToggleState());
+}
+
+TEST_F (ProtocolDetailScreen, AReadOnlyScreenOffersNoEditing)
+{
+    // A system protocol with messages and key parameters.
+    XGenericProtocolDefinition* system = nullptr;
+    for (int id : library().XgetDefinitionIDList())
+        if (auto* p = protocol (id); p != nullptr && ! p->XisCustom() && ! p->XgetProtocolDescription().XgetMessageIDs().isEmpty()
+                                     && ! p->XgetProtocolDescription().XgetKeyParamDefinitions().isEmpty())
+            system = p;
+    ASSERT_NE (system, nullptr);
+    screen.XsetProtocol (system, false, true, false);
+    ASSERT_FALSE (screen.XgetMessageEditors().isEmpty());
+    ASSERT_FALSE (screen.XgetKeyRows().isEmpty());
+    for (auto* b : { &screen.addKeyButton, &screen.addDeviceButton, &screen.addTableButton, &screen.addMessageButton,
+                     &screen.addStartUpButton, &screen.addTCPPeriodicButton, &screen.addUDPPeriodicButton })
+        EXPECT_FALSE (b->isVisible()) << b->getButtonText();
+    EXPECT_TRUE (screen.XgetKeyDeleteButtons().isEmpty());
+    EXPECT_TRUE (screen.XgetCopyMessageButtons().isEmpty());
+    EXPECT_TRUE (screen.XgetDeleteMessageButtons().isEmpty());
+    for (auto* e : { &screen.nameEditor, &screen.descriptionEditor, &screen.manufacturerEditor, &screen.remotePortEditor,
+                     &screen.localPortEditor, &screen.serverPortEditor, &screen.startByteEditor, &screen.stopByteEditor,
+                     &screen.lengthEditor, &screen.idEditor })
+    {
+        EXPECT_FALSE (e->isEnabled());
+        EXPECT_EQ (background (*e), juce::Colour (0xffaaaaaa));
+    }
+    EXPECT_FALSE (screen.transportSelector.isEnabled());
+    EXPECT_EQ (background (screen.frameSelector), juce::Colour (0xffaaaaaa));
+    EXPECT_FALSE (screen.tcpKeepToggle.isEnabled());
+
+    editMine();
+    EXPECT_TRUE (screen.nameEditor.isEnabled());
+    EXPECT_EQ (background (screen.nameEditor), juce::Colour (0xffededed));
+    EXPECT_EQ (background (screen.transportSelector), juce::Colour (0xffededed));
+    EXPECT_FALSE (screen.idEditor.isEnabled());
+    EXPECT_EQ (background (screen.idEditor), juce::Colour (0xffaaaaaa));
+}
+
+TEST_F (ProtocolDetailScreen, TheNameMustNotBeAnotherProtocols)
+{
+    editMine();
+    commit (screen.nameEditor, "PELCO-D");
+    EXPECT_EQ (boxes, juce::StringArray { "Duplicate Protocol name detected. Please select a different name" });
+    EXPECT_EQ (screen.XgetWorkingDefinition()->XgetName(), "Mine");
+    EXPECT_EQ (screen.nameEditor.getText(), "Mine");
+
+    // Escape brings the stored value back.
+    screen.nameEditor.setText ("typed", false);
+    screen.nameEditor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    settle();
+    EXPECT_EQ (screen.nameEditor.getText(), "Mine");
+
+    boxes.clear();
+    commit (screen.nameEditor, "Mine");   // its own name, held by the library
+    commit (screen.nameEditor, "Mine Two");
+    commit (screen.descriptionEditor, "new words");
+    commit (screen.manufacturerEditor, "Acme");
+    EXPECT_TRUE (boxes.isEmpty());
+    EXPECT_EQ (screen.XgetWorkingDefinition()->XgetName(), "Mine Two");
+    EXPECT_EQ (screen.XgetWorkingDefinition()->XgetDescription(), "new words");
+    EXPECT_EQ (screen.XgetWorkingDefinition()->XgetManufacturer(), "Acme");
+}
+
+TEST_F (ProtocolDetailScreen, PortsOutsideOneTo65535AreRefusedUnlessAlreadyStored)
+{
+    editMine();
+    const auto invalid = XgetMessageText (143);
+    ASSERT_EQ (invalid, "Invalid TCP/UDP port: must be between 1 - 65535. Please retry.");
+    struct Case { const char* typed; int stored; bool refused; };
+    const Case cases[] = { { "0", 23, true }, { "65536", 23, true }, { "abc", 23, true }, { "-5", 23, true },
+                           { " +8080", 8080, false }, { "65535", 65535, false }, { "1", 1, false } };
+    for (const auto& c : cases)
+    {
+        boxes.clear();
+        description().XsetRemotePort (23);
+        screen.XloadValues();
+        commit (screen.remotePortEditor, c.typed);
+        EXPECT_EQ (boxes.size(), c.refused ? 1 : 0) << c.typed;
+        EXPECT_EQ (boxes[0], c.refused ? invalid : juce::String()) << c.typed;
+        EXPECT_EQ (description().XgetRemotePort(), c.stored) << c.typed;
+        EXPECT_EQ (screen.remotePortEditor.getText(), juce::String (c.stored)) << c.typed;
+    }
+
+    // 0 typed while 0 is stored: no message.
+    choose (screen.transportSelector, 2);
+    boxes.clear();
+    commit (screen.localPortEditor, "0");
+    EXPECT_TRUE (boxes.isEmpty());
+    commit (screen.localPortEditor, "9000");
+    EXPECT_EQ (description().XgetLocalUDPPort(), 9000);
+}
+
+TEST_F (ProtocolDetailScreen, ByteAndLengthEditorsCheckTheirText)
+{
+    editMine();
+    choose (screen.frameSelector, 2);   // start-stop
+    juce::String expected;
+    ASSERT_FALSE (XvalidateHexString ("zz", expected));
+    commit (screen.startByteEditor, "zz");
+    EXPECT_EQ (boxes, juce::StringArray { expected });
+    EXPECT_EQ (description().XgetStartBytes().getSize(), 0u);
+
+    boxes.clear();
+    commit (screen.startByteEditor, "0x02 aa");
+    commit (screen.stopByteEditor, "03  0D");
+    EXPECT_TRUE (boxes.isEmpty());
+    EXPECT_EQ (description().XgetStartBytes(), juce::MemoryBlock ("\x02\xaa", 2));
+    EXPECT_EQ (description().XgetStopBytes(), juce::MemoryBlock ("\x03\x0d", 2));
+    EXPECT_EQ (screen.stopByteEditor.getText(), "03 0d");
+
+    commit (screen.lengthEditor, "0");
+    EXPECT_EQ (boxes, juce::StringArray { "Message length cannot be less than 0" });
+    commit (screen.lengthEditor, "12");
+    EXPECT_EQ (description().XgetFixedLength(), 12);
+}
+
+TEST_F (ProtocolDetailScreen, TransportAndFrameChoicesResetWhatNoLongerApplies)
+{
+    editMine();
+    choose (screen.transportSelector, 2);
+    EXPECT_EQ (description().XgetTransport(), 1);
+    EXPECT_FALSE (description().XgetTCPKeep());
+    EXPECT_TRUE (screen.localPortEditor.isVisible());
+    EXPECT_FALSE (screen.tcpKeepToggle.isVisible());
+    EXPECT_FALSE (screen.serverPortEditor.isVisible());
+
+    commit (screen.localPortEditor, "7000");
+    click (screen.needUDPServerToggle);
+    EXPECT_TRUE (description().XgetNeedUDPServer());
+    EXPECT_TRUE (screen.serverPortEditor.isVisible());
+    commit (screen.serverPortEditor, "7001");
+
+    choose (screen.transportSelector, 1);
+    EXPECT_EQ (description().XgetTransport(), 0);
+    EXPECT_EQ (description().XgetLocalUDPPort(), 0);
+    EXPECT_EQ (description().XgetUDPServerPort(), 0);
+    EXPECT_FALSE (description().XgetNeedUDPServer());
+    EXPECT_TRUE (screen.tcpKeepToggle.isVisible());
+
+    description().XsetFixedLength (9);
+    choose (screen.frameSelector, 1);   // NONE
+    EXPECT_EQ (description().XgetFrameType(), 0);
+    EXPECT_EQ (description().XgetStopBytes().getSize(), 0u);
+    EXPECT_EQ (description().XgetStartBytes().getSize(), 0u);
+    EXPECT_EQ (description().XgetFixedLength(), 0);
+    EXPECT_EQ (description().XgetLengthStart(), -1);
+    EXPECT_FALSE (screen.stopByteEditor.isVisible());
+}
+
+TEST_F (ProtocolDetailScreen, FrameTypesWithoutAnItemShowNoSelection)
+{
+    screen.XsetProtocol (protocol (2500007), true, true, false);
+    EXPECT_EQ (screen.frameSelector.getSelectedId(), 0);
+    EXPECT_TRUE (screen.lengthEditor.isVisible());
+    EXPECT_EQ (screen.lengthEditor.getText(), "8");
+    for (int type : { 5, 6 })
+    {
+        description().XsetFrameType (type);
+        screen.XloadValues();
+        screen.XlayoutScreen();
+        EXPECT_EQ (screen.frameSelector.getSelectedId(), 0) << type;
+        EXPECT_FALSE (screen.lengthEditor.isVisible()) << type;
+        EXPECT_FALSE (screen.startByteEditor.isVisible()) << type;
+    }
+}
+
+TEST_F (ProtocolDetailScreen, AddedRowsTakeTheNextIdsAndTheSelectorsFollow)
+{
+    auto* fresh = new XGenericProtocolDefinition();
+    fresh->XsetCustom (true);
+    fresh->XsetID (2500008);
+    screen.XsetProtocol (fresh, true, false, true);
+    EXPECT_EQ (screen.XgetFirstOutgoingMessageID(), 0);
+
+    click (screen.addStartUpButton);   // no outgoing message yet
+    const auto& startUp = description().XgetTCPStartMessages();
+    ASSERT_EQ (startUp.size(), 1);
+    EXPECT_EQ (startUp[0]->XgetMessageID(), 0);
+    EXPECT_EQ (startUp[0]->XgetPeriodicTime(), -1);
+    EXPECT_EQ (startUp[0]->XgetStartOffset(), 0);
+    EXPECT_EQ (startUp[0]->XgetSendGap(), 50);
+
+    click (screen.addKeyButton);
+    click (screen.addDeviceButton);
+    ASSERT_EQ (description().XgetKeyParamDefinitions().size(), 1);
+    for (auto* d : { description().XgetKeyParamDefinitions()[0], description().XgetDeviceParamDefinitions()[0] })
+    {
+        EXPECT_EQ (d->XgetID(), 0);
+        EXPECT_EQ (d->XgetName(), "Parameter 1");
+        EXPECT_EQ (d->XgetValueType(), 12);
+        EXPECT_EQ (d->XgetDefault(), "0");
+    }
+    click (screen.addKeyButton);
+    EXPECT_EQ (description().XgetKeyParamDefinitions()[1]->XgetName(), "Parameter 2");
+    EXPECT_EQ (screen.XgetTestParameterID().XgetKeyValues().XgetValueCount(), 2);
+
+    click (screen.addTableButton);
+    ASSERT_EQ (screen.XgetTableIds(), juce::Array<int> { 1 });
+    EXPECT_NE (description().XgetStringTable (1), nullptr);
+
+    click (screen.addMessageButton);
+    const auto* first = description().XgetMessage (1);
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->XgetName(), "New Message 1");
+    EXPECT_EQ (first->XgetDescription(), "New Description 1");
+    EXPECT_EQ (first->XgetLookupTable(), -1);
+    EXPECT_EQ (first->XgetInOut(), 0);
+
+    click (*screen.XgetCopyMessageButtons()[0]);
+    click (*screen.XgetCopyMessageButtons()[1]);
+    ASSERT_EQ (screen.XgetMessageIds(), (juce::Array<int> { 1, 2, 3 }));
+    EXPECT_EQ (description().XgetMessage (2)->XgetName(), "New Message 1 (copy)");
+    EXPECT_EQ (description().XgetMessage (3)->XgetName(), "New Message 1 (copy) (copy)");
+    EXPECT_EQ (description().XgetMessage (3)->XgetDescription(), "New Description 1 (copy) (copy)");
+
+    click (screen.addTCPPeriodicButton);
+    const auto& periodic = description().XgetTCPPeriodicMessages();
+    ASSERT_EQ (periodic.size(), 1);
+    EXPECT_EQ (periodic[0]->XgetMessageID(), 1);
+    EXPECT_EQ (periodic[0]->XgetPeriodicTime(), 1000);
+    EXPECT_EQ (periodic[0]->XgetStartOffset(), -1);
+    EXPECT_EQ (periodic[0]->XgetSendGap(), 50);
+
+    // The start-up row's message selector lists the three messages now.
+    EXPECT_EQ (screen.XgetPollingRows (Screen::startUpList).rows[0]->messageSelector.getNumItems(), 3);
+
+    // A field added to a message offers both key parameters and the table.
+    auto* editor = screen.XgetMessageEditors()[0];
+    click (editor->addFieldButton);
+    ASSERT_EQ (editor->XgetFieldRows().size(), 1);
+    auto* field = editor->XgetFieldRows()[0];
+    const int keysBefore = field->keyParameterSelector.getNumItems();
+    click (screen.addKeyButton);
+    EXPECT_EQ (field->keyParameterSelector.getNumItems(), keysBefore + 1);
+    const int tablesBefore = field->stringTableSelector.getNumItems();
+    click (screen.addTableButton);
+    EXPECT_EQ (field->stringTableSelector.getNumItems(), tablesBefore + 1);
+    const int devicesBefore = field->deviceParameterSelector.getNumItems();
+    click (screen.addDeviceButton);
+    EXPECT_EQ (field->deviceParameterSelector.getNumItems(), devicesBefore + 1);
+    // A deleted message leaves the start-up row's selector.
+    click (*screen.XgetDeleteMessageButtons()[2]);
+    EXPECT_EQ (screen.XgetPollingRows (Screen::startUpList).rows[0]->messageSelector.getNumItems(), 2);
+
+    // UDP shows the UDP list and hides the TCP ones.
+    choose (screen.transportSelector, 2);
+    click (screen.addUDPPeriodicButton);
+    EXPECT_EQ (description().XgetUDPPeriodicMessages().size(), 1);
+    EXPECT_FALSE (screen.XgetPollingRows (Screen::startUpList).rows[0]->isVisible());
+    EXPECT_TRUE (screen.XgetPollingRows (Screen::udpPeriodicList).rows[0]->isVisible());
+}
+
+TEST_F (ProtocolDetailScreen, DeletingRowsTakesThemOutOfTheDescription)
+{
+    editMine();
+    click (*screen.XgetKeyDeleteButtons()[0]);
+    ASSERT_EQ (description().XgetKeyParamDefinitions().size(), 1);
+    EXPECT_EQ (description().XgetKeyParamDefinitions()[0]->XgetName(), "Input");
+    EXPECT_EQ (screen.XgetKeyNumbers(), juce::Array<int> { 1 });
+    EXPECT_EQ (screen.XgetTestParameterID().XgetKeyValues().XgetValueCount(), 1);
+
+    const int table = screen.XgetTableIds()[0];
+    click (*screen.XgetTableDeleteButtons()[0]);
+    EXPECT_EQ (description().XgetStringTable (table), nullptr);
+    EXPECT_FALSE (screen.XgetTableIds().contains (table));
+
+    click (*screen.XgetDeleteMessageButtons()[0]);   // message 2
+    EXPECT_EQ (description().XgetMessage (2), nullptr);
+    EXPECT_EQ (screen.XgetMessageIds(), juce::Array<int> { 5 });
+    // The start-up entry keeps naming the deleted message until the save.
+    EXPECT_EQ (description().XgetTCPStartMessages()[0]->XgetMessageID(), 2);
+    EXPECT_EQ (description().XgetTCPStartMessages()[0]->XgetMessage(), nullptr);
+
+    click (*screen.XgetPollingRows (Screen::tcpPeriodicList).deleteButtons[0]);
+    EXPECT_TRUE (description().XgetTCPPeriodicMessages().isEmpty());
+    EXPECT_TRUE (screen.XgetPollingRows (Screen::tcpPeriodicList).rows.isEmpty());
+}
+
+// --- saving ------------------------------------------------------------------------------------------
+
+namespace
+{
+    const XGenericMessageField* field (const XGenericProtocolDescription& d, int message, int position)
+    {
+        auto* m = d.XgetMessage (message);
+        return m != nullptr ? m->XgetField (position) : nullptr;
+    }
+}
+
+TEST_F (ProtocolDetailScreen, SavingRenumbersInScreenOrderAndMovesTheReferences)
+{
+    editMine();
+    click (screen.addMessageButton);   // message 6, after 2 and 5
+    const int firstTable = screen.XgetTableIds()[0];
+    const int secondTable = screen.XgetTableIds()[1];
+
+    ASSERT_TRUE (screen.XsaveProtocol());
+    EXPECT_EQ (boxes, juce::StringArray { "Protocol saved successfully." });
+
+    const auto& d = description();
+    EXPECT_EQ (screen.XgetMessageIds(), (juce::Array<int> { 1, 2, 3 }));
+    EXPECT_EQ (d.XgetMessage (1)->XgetName(), "Set");
+    EXPECT_EQ (d.XgetMessage (2)->XgetName(), "Get");
+    EXPECT_EQ (d.XgetMessage (3)->XgetName(), "New Message 6");
+    EXPECT_EQ (screen.XgetTableIds(), (juce::Array<int> { 0, 1 }));
+    const std::map<int, int> tableMap { { firstTable, 0 }, { secondTable, 1 } };
+    // Both the messages' and the fields' table references follow the tables.
+    EXPECT_EQ (d.XgetMessage (1)->XgetLookupTable(), tableMap.at (9));
+    EXPECT_EQ (field (d, 1, 1)->XgetStringTableID(), tableMap.at (9));
+    EXPECT_EQ (d.XgetMessage (2)->XgetLookupTable(), tableMap.at (4));
+    EXPECT_EQ (field (d, 2, 2)->XgetStringTableID(), tableMap.at (4));
+    EXPECT_EQ (field (d, 1, 1)->XgetStringTable(), d.XgetStringTable (tableMap.at (9)));
+    EXPECT_EQ (d.XgetTCPStartMessages()[0]->XgetMessageID(), 1);
+    EXPECT_EQ (d.XgetTCPPeriodicMessages()[0]->XgetMessageID(), 2);
+    EXPECT_EQ (d.XgetTCPPeriodicMessages()[0]->XgetMessage(), d.XgetMessage (2));
+
+    // The library holds an equal copy and the file gives it back.
+    auto* saved = protocol (2500003);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_NE (saved, screen.XgetWorkingDefinition());
+    EXPECT_EQ (written (*saved), written (*screen.XgetWorkingDefinition()));
+    XGenericProtocolDefinitionLibrary reread;
+    ASSERT_TRUE (reread.XloadLibraryConfigFile ("CustomGenericProtocolConf.xml"));
+    auto* back = dynamic_cast<XGenericProtocolDefinition*> (reread.XgetDefinition (2500003));
+    ASSERT_NE (back, nullptr);
+    EXPECT_EQ (written (*back), written (*saved));
+    EXPECT_NE (reread.XgetDefinition (2500007), nullptr);
+    EXPECT_FALSE (configFolder().getChildFile ("temp_CustomGenericProtocolConf.xml").exists());
+
+    juce::ChildProcess lint;
+    ASSERT_TRUE (lint.start (juce::StringArray { "xmllint", "--noout", customFile().getFullPathName() }));
+    const auto output = lint.readAllProcessOutput();
+    EXPECT_EQ (lint.getExitCode(), 0u) << output;
+}
+
+TEST_F (ProtocolDetailScreen, SavingSetsReferencesToDeletedItemsToNone)
+{
+    editMine();
+    // Parameters: delete "Zone" (0); "Input" (1) becomes 0.
+    click (*screen.XgetKeyDeleteButtons()[0]);
+    // Tables: delete 4, which message 5 and one of its fields use.
+    click (*screen.XgetTableDeleteButtons()[screen.XgetTableIds().indexOf (4)]);
+    // Messages: delete 2, which the start-up entry names; a third message is added.
+    click (*screen.XgetDeleteMessageButtons()[0]);
+    click (screen.addMessageButton);   // 6
+
+    ASSERT_TRUE (screen.XsaveProtocol());
+    const auto& d = description();
+    ASSERT_EQ (screen.XgetMessageIds(), (juce::Array<int> { 1, 2 }));
+    EXPECT_EQ (d.XgetMessage (1)->XgetName(), "Get");
+    // Its key field named the deleted "Zone": not "Input" now, but none.
+    EXPECT_EQ (field (d, 1, 0)->XgetParamNum(), -1);
+    EXPECT_EQ (field (d, 1, 1)->XgetParamNum(), 0);   // the device parameter stays
+    EXPECT_EQ (d.XgetMessage (1)->XgetLookupTable(), -1);
+    EXPECT_EQ (field (d, 1, 2)->XgetStringTableID(), -1);
+    EXPECT_EQ (d.XgetStringTable (0)->XgetEntryCount(), 1);   // table 9 became 0
+    // The start-up entry named the deleted message: none, not message 1.
+    EXPECT_EQ (d.XgetTCPStartMessages()[0]->XgetMessageID(), 0);
+    EXPECT_EQ (d.XgetTCPPeriodicMessages()[0]->XgetMessageID(), 1);
+    EXPECT_EQ (d.XgetKeyParamDefinitions()[0]->XgetName(), "Input");
+    EXPECT_EQ (d.XgetKeyParamDefinitions()[0]->XgetID(), 0);
+}
+
+TEST_F (ProtocolDetailScreen, ANewProtocolIsSavedAndRaisesTheHighestId)
+{
+    auto* fresh = new XGenericProtocolDefinition();
+    fresh->XsetCustom (true);
+    fresh->XsetID ((int) XGenericProtocolDefinition::XgetHighestCustomID() + 1);
+    screen.XsetProtocol (fresh, true, false, true);
+    click (screen.addMessageButton);
+    ASSERT_TRUE (screen.XsaveProtocol());
+    EXPECT_EQ (XGenericProtocolDefinition::XgetHighestCustomID(), 2500008u);
+    ASSERT_NE (protocol (2500008), nullptr);
+    EXPECT_EQ (protocol (2500008)->XgetName(), "NewProtocol");
+    EXPECT_TRUE (customFile().loadFileAsString().contains ("NAME=\"NewProtocol\""));
+}
+
+TEST_F (ProtocolDetailScreen, RefusedSavesSayWhy)
+{
+    // Not custom.
+    auto* plain = new XGenericProtocolDefinition();
+    plain->XsetID (2000100);
+    screen.XsetProtocol (plain, true, false, false);
+    EXPECT_FALSE (screen.XsaveProtocol());
+    EXPECT_EQ (boxes, juce::StringArray { "Not able to save non-custom protocol." });
+    EXPECT_EQ (library().XgetDefinition (2000100), nullptr);
+
+    // Details of a system protocol: its name under a new id.
+    boxes.clear();
+    const auto before = customFile().loadFileAsString();
+    screen.XsetProtocol (protocol ("PELCO-D"), false, true, false);
+    EXPECT_FALSE (screen.XsaveProtocol());
+    EXPECT_EQ (boxes, juce::StringArray { "Not able to replace old protocol ID :2500008" });
+    EXPECT_EQ (library().XgetDefinition (2500008), nullptr);
+    EXPECT_EQ (XGenericProtocolDefinition::XgetHighestCustomID(), 2500007u);
+    EXPECT_EQ (customFile().loadFileAsString(), before);
+}
+
+TEST_F (ProtocolDetailScreen, AFailedWriteLeavesTheOldFileAsItWas)
+{
+    const auto before = fileBytes (customFile());
+    // The temporary file cannot be made: its name is taken by a folder that is not empty.
+    const auto blocker = configFolder().getChildFile ("temp_CustomGenericProtocolConf.xml");
+    ASSERT_TRUE (blocker.getChildFile ("inside").create());
+
+    editMine();
+    commit (screen.descriptionEditor, "changed");
+    EXPECT_FALSE (screen.XsaveProtocol());
+    EXPECT_EQ (boxes, juce::StringArray { "Error saving custom XML file" });
+    EXPECT_EQ (fileBytes (customFile()), before);
+    // The library holds the new definition all the same.
+    EXPECT_EQ (protocol (2500003)->XgetDescription(), "changed");
+}
