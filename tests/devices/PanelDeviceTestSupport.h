@@ -67,12 +67,12 @@ namespace paneldevicetest
     {
     protected:
         // A panel on the network under the id: a recording proxy of the kind
-        // over an older-family identity record, the physical device of the
+        // over an identity record, the physical device of the
         // class held by the manager.
         template <class Physical, class Proxy>
         Physical* addPanel (juce::uint64 id, const juce::String& name, bool online = true)
         {
-            auto proxy = std::make_unique<Proxy> (physicaltest::halvorinRecord (id, name));
+            auto proxy = std::make_unique<Proxy> (physicaltest::dorvanRecord (id, name));
             proxy->XsetOnlineFlag (online);
             auto* physical = new Physical (proxy.get());
             proxies.push_back (std::move (proxy));

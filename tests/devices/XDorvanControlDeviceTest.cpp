@@ -97,7 +97,7 @@ TEST_F (DorvanControlDeviceTest, TheAttributeTableIsWrittenAndReadAsItSays)
     device->XsetPropertyValue (175, 0);
     device->XsetPropertyValue (200, false);
     ASSERT_TRUE (device->XloadXMLAttribute (*element (" INSTALLED_DRIVERS=\"4000001 4000002\""
-                                                       " DSP_DEVICES=\"18446744073709551615 7\" DSP_HASH_0=\"h&amp;&quot;\"")));
+                                                       " DSP_DEVICES=\"-1 7\" DSP_HASH_0=\"h&amp;&quot;\"")));
     // The read replaced the texts too: set them again.
     device->XsetPropertyValue (69, "a&b\"c");
     device->XsetPropertyValue (175, 0);
@@ -205,8 +205,8 @@ TEST_F (DorvanControlDeviceTest, PanelsAndEditorsFollowTheDisplayOrder)
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (first->XgetName(), "Page 1");
     device->XcreateDefaultChild();
-    device->XcreateDefaultChild();
-    device->XremoveChild (device->XgetChildren()[1]);
+    // Display orders 0 and 2.
+    device->XgetChildren()[1]->XsetDisplayOrder (2);
     int kind = -1;
     juce::Array<XBaseObject*> editors;
     EXPECT_TRUE (device->XcreateObjectEditor (nullptr, &kind, &editors));
@@ -297,10 +297,10 @@ TEST_F (DorvanControlDeviceTest, ThePushUploadsTheDesignAndTheProtocolsToAContro
     EXPECT_TRUE (exported.contains ("XML_TYPE=\"4\""));
     EXPECT_TRUE (exported.contains ("\n<LIBRARY>\n"));
     EXPECT_TRUE (exported.contains ("\n</LIBRARY>\n"));
-    const int a = exported.indexOf ("ID=\"2000001\"");
-    const int b = exported.indexOf ("ID=\"2000000\"");
+    const int a = exported.indexOf (" ID=\"2000001\"");
+    const int b = exported.indexOf (" ID=\"2000000\"");
     EXPECT_TRUE (a >= 0 && b > a) << exported;
-    EXPECT_EQ (exported.indexOf (a + 1, "ID=\"2000001\""), -1);
+    EXPECT_EQ (exported.indexOf (a + 1, " ID=\"2000001\""), -1);
     EXPECT_EQ (xmllint (record->XgetProtocolData(), record->XgetProtocolDataSize()), 0);
 }
 
@@ -308,10 +308,11 @@ TEST_F (DorvanControlDeviceTest, AVistapTakesTheDriverTextAndNoProtocolsGiveNoFi
 {
     auto* physical = addPanel<XVistapPhysicalDevice, FakeVistapDeviceProxy> (controllerDeviceId, "Vistap");
     auto& recorder = lastRecorder();
-    auto device = controller ("Hall");
+    auto device = controller();
+    ASSERT_TRUE (device->XloadXMLAttribute (*element (" INSTALLED_DRIVERS=\"4000002 4000001 4000002\"")));
+    device->XsetName ("Hall");
     ASSERT_TRUE (device->XmapPhysicalDevice (controllerDeviceId));
     device->XcreateDefaultChild();
-    ASSERT_TRUE (device->XloadXMLAttribute (*element (" INSTALLED_DRIVERS=\"4000002 4000001 4000002\"")));
 
     juce::Array<XProjectPhysicalDeviceInterface*> pushed;
     juce::String errorText;
@@ -382,6 +383,8 @@ TEST_F (DorvanControlDeviceTest, EachAddressedDSPDeviceGetsTheHashOfTheDeviceMap
     addControl (*page)->bindOwnDSP ({ 0x71, 0x73 });
     addControl (*page)->bindGeneric (3, 2000000, 3);
 
+    auto dspClass = ScopedClassRegistration::withCreator<morixtest::fakes::FakeDorvanDSPDevice, XPhysicalDevice> (
+        XClassKey::XDorvanDSPDevice);
     auto dsp = make<XDorvanDSPDevice> (700700, "Rack");
     auto unmappedDsp = make<XDorvanDSPDevice> (700700, "Spare");
     network (0x72, "DSP");

@@ -97,11 +97,12 @@ TEST_F (HalvorinPanelDeviceTest, TheFactoryMakesEachKindWithItsPagesAndElement)
         XClassKey key;
         const char* element;
         const char* page;
+        int pageId;
     } rows[] = {
-        { touchId, XClassKey::XHalvorinTouchDevice, "KANDUPANEL_TOUCH_DEVICE", "TOUCH_PANEL" },
-        { 130012, XClassKey::XHalvorinTouchDevice, "KANDUPANEL_TOUCH_DEVICE", "TOUCH_PANEL" },
-        { pcId, XClassKey::XHalvorinPCDevice, "KANDUPANEL_PC_DEVICE", "PC_PANEL" },
-        { miniId, XClassKey::XHalvorinMiniDevice, "KANDUPANEL_MINI_DEVICE", "MINI_PANEL" },
+        { touchId, XClassKey::XHalvorinTouchDevice, "KANDUPANEL_TOUCH_DEVICE", "TOUCH_PANEL", 130013 },
+        { 130012, XClassKey::XHalvorinTouchDevice, "KANDUPANEL_TOUCH_DEVICE", "TOUCH_PANEL", 130013 },
+        { pcId, XClassKey::XHalvorinPCDevice, "KANDUPANEL_PC_DEVICE", "PC_PANEL", 130007 },
+        { miniId, XClassKey::XHalvorinMiniDevice, "KANDUPANEL_MINI_DEVICE", "MINI_PANEL", 130008 },
     };
     for (const auto& row : rows)
     {
@@ -112,8 +113,9 @@ TEST_F (HalvorinPanelDeviceTest, TheFactoryMakesEachKindWithItsPagesAndElement)
         EXPECT_EQ (device->XgetComponentHeight(), 120);
 
         // The page element is read back as a child, any other is not.
-        const juce::String text = juce::String ("<") + row.element + " NAME=\"P\"><" + row.page + " NAME=\"One\"/>"
-                                  + "<DORVAN_PANEL NAME=\"Two\"/></" + row.element + ">";
+        const juce::String text = juce::String ("<") + row.element + " DEF_ID=\"" + juce::String (row.id) + "\" NAME=\"P\"><"
+                                  + row.page + " DEF_ID=\"" + juce::String (row.pageId) + "\" NAME=\"One\"/>"
+                                  + "<DORVAN_PANEL DEF_ID=\"130020\" NAME=\"Two\"/></" + row.element + ">";
         auto element = XUtility::XreadXmlText (text, "test");
         ASSERT_TRUE (device->XloadXML (*element));
         ASSERT_EQ (device->XgetNumChildren(), 1) << row.id;
@@ -137,10 +139,10 @@ TEST_F (HalvorinPanelDeviceTest, EditorsFollowTheSequenceNumbersUpToTheFirstGap)
     for (int id : { touchId, pcId })
     {
         auto device = make<XHalvorinPanelDevice> (id);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 2; ++i)
             ASSERT_NE (device->XcreateDefaultChild(), nullptr);
-        // Numbers 0 and 2 remain.
-        device->XremoveChild (device->XgetChildren()[1]);
+        // Sequence numbers 0 and 2.
+        device->XgetChildren()[1]->XsetDisplayOrder (2);
         int kind = -1;
         juce::Array<XBaseObject*> editors;
         XBaseObject parent;

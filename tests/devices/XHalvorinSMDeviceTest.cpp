@@ -66,9 +66,11 @@ protected:
     // site master on the network.
     XHalvorinSMDevice* siteInProject (bool map = true)
     {
-        auto device = make<XHalvorinSMDevice> (siteId, "Site");
+        // Made with the project as parent, as the project makes its devices.
+        std::unique_ptr<XHalvorinSMDevice> device (dynamic_cast<XHalvorinSMDevice*> (XBaseObject::XcreateObject (siteId, project.get())));
         if (device == nullptr || device->XcreateDefaultChild() == nullptr)
             return nullptr;
+        device->XsetName ("Site");
         if (map)
         {
             physical = addPanel<XHalvorinSMPhysicalDevice, FakeHalvorinSMDeviceProxy> (siteDeviceId, "SM-1");
