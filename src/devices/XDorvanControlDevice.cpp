@@ -11,6 +11,7 @@
 #include "protocols/generic/XDSPGenericParameterID.h"
 #include "records/XDSPBernowParameterID.h"
 #include <charconv>
+#include <limits>
 
 namespace
 {
@@ -35,9 +36,11 @@ namespace
         return tokens;
     }
 
-    // Leading blanks, one sign and decimal digits; 0 without digits, the
-    // limits for a number out of range.
-    juce::int64 leadingInt64 (const juce::String& token)
+    // Leading blanks, one sign and decimal digits; 0 without digits. The list
+    // is written unsigned, so a number up to 2^64 - 1 keeps its 64 bits (read
+    // back as the same id); a longer one is clamped to the largest id, and a
+    // negative one below -2^63 to the smallest.
+    juce::uint64 leadingId (const juce::String& token)
     {
         const auto text = token.trimStart().toStdString();
         const char* begin = text.data();
@@ -48,13 +51,14 @@ namespace
         juce::uint64 magnitude = 0;
         const auto [stop, error] = std::from_chars (begin, end, magnitude);
         juce::ignoreUnused (stop);
-        const juce::uint64 limit = negative ? (juce::uint64) std::numeric_limits<juce::int64>::max() + 1
-                                            : (juce::uint64) std::numeric_limits<juce::int64>::max();
-        if (error == std::errc::result_out_of_range || magnitude > limit)
-            magnitude = limit;
+        if (error == std::errc::result_out_of_range)
+            magnitude = std::numeric_limits<juce::uint64>::max();
         else if (error != std::errc())
             return 0;
-        return negative ? (juce::int64) (0 - magnitude) : (juce::int64) magnitude;
+        if (! negative)
+            return magnitude;
+        const juce::uint64 lowest = (juce::uint64) std::numeric_limits<juce::int64>::max() + 1;
+        return 0 - juce::jmin (magnitude, lowest);
     }
 }
 
@@ -116,7 +120,7 @@ bool XDorvanControlDevice::XloadXMLAttribute (const juce::XmlElement& element)
     const auto devices = tokensOf (element.getStringAttribute ("DSP_DEVICES"));
     for (int i = 0; i < devices.size(); ++i)
     {
-        xdspDeviceIds.add ((juce::uint64) leadingInt64 (devices[i]));
+        xdspDeviceIds.add (leadingId (devices[i]));
         xdspHashes.add (element.getStringAttribute ("DSP_HASH_" + juce::String (i)));
     }
     return true;

@@ -121,6 +121,13 @@ TEST_F (DorvanControlDeviceTest, TheAttributeTableIsWrittenAndReadAsItSays)
         { " DSP_DEVICES=\"5 6\" DSP_HASH_0=\"A\" DSP_HASH_1=\"B\" DSP_HASH_2=\"C\"", {}, { 5, 6 }, { "A", "B" }, false, -1 },
         { " DSP_DEVICES=\"5 6\" DSP_HASH_1=\"B\"", {}, { 5, 6 }, { "", "B" }, false, -1 },
         { " DSP_DEVICES=\"-1\"", {}, { 0xFFFFFFFFFFFFFFFFull }, { "" }, false, -1 },
+        // Ids past 2^63 keep their bits; longer numbers are clamped.
+        { " DSP_DEVICES=\"9223372036854775808 18446744073709551615 18446744073709551616 -99999999999999999999\"",
+          {},
+          { 0x8000000000000000ull, 0xFFFFFFFFFFFFFFFFull, 0xFFFFFFFFFFFFFFFFull, 0x8000000000000000ull },
+          { "", "", "", "" },
+          false,
+          -1 },
     };
     for (const auto& r : reads)
     {
@@ -138,12 +145,14 @@ TEST_F (DorvanControlDeviceTest, TheAttributeTableIsWrittenAndReadAsItSays)
 
     // The whole element reads back to the same text.
     device->XsetPropertyValue (174, "p<q");
-    ASSERT_TRUE (device->XloadXMLAttribute (*element (" DSP_DEVICES=\"5\" DSP_HASH_0=\"&amp;\"")));
+    ASSERT_TRUE (device->XloadXMLAttribute (*element (" DSP_DEVICES=\"5 18446744073709551614\" DSP_HASH_0=\"&amp;\"")));
     const auto saved = written ([&] (juce::OutputStream& out) { return device->XsaveXML (out, true, 0, false); });
     EXPECT_EQ (saved.rfind ("\n<DORVAN_CONTROL_DEVICE ", 0), 0u);
     EXPECT_EQ (xmllint (saved.data(), saved.size()), 0);
     auto copy = controller();
     ASSERT_TRUE (copy->XloadXML (*XUtility::XreadXmlText (juce::String (saved), "test")));
+    EXPECT_EQ (copy->XgetDSPDeviceIDs(), (juce::Array<juce::uint64> { 5, 0xFFFFFFFFFFFFFFFEull }));
+    EXPECT_EQ (copy->XgetDSPHashes(), (juce::StringArray { "&", "" }));
     EXPECT_EQ (written ([&] (juce::OutputStream& out) { return copy->XsaveXML (out, true, 0, false); }), saved);
 }
 

@@ -3,9 +3,13 @@
 // push, the online preparation, presets over the DSP devices, the lookups by
 // device component id and the 3rd-party entries of the DSP devices.
 #include "ProjectFixture.h"
+#include "devices/XDorvanControlPhysicalDevice.h"
+#include "devices/XPhysicalDeviceManager.h"
 #include "model/XBOMData.h"
 #include "proxies/XDSPProxyManager.h"
 #include "records/XDorvanDeviceID.h"
+#include "support/fakes/FakeDeviceProxies.h"
+#include "support/TestMessageLoop.h"
 #include "support/fakes/FakeExportProject.h"
 #include "text/XLocalisedText.h"
 #include <gtest/gtest.h>
@@ -27,6 +31,26 @@ namespace
                 lines.push_back (line);
         return lines;
     }
+
+    // A touch-panel controller on the network, held by the device manager
+    // while the object lives; the manager goes with it.
+    struct NetworkController
+    {
+        NetworkController (juce::uint64 id, const juce::String& name)
+        {
+            auto* record = new XDorvanDeviceID();
+            record->XsetDeviceID (id);
+            record->XsetName (name);
+            proxy = std::make_unique<morixtest::fakes::FakeDorvanControlDeviceProxy> (record);
+            EXPECT_TRUE (XPhysicalDeviceManager::getInstance()->XaddDevice (id, new XDorvanControlPhysicalDevice (proxy.get())));
+        }
+        ~NetworkController()
+        {
+            XPhysicalDeviceManager::deleteInstance();
+            morixtest::runMessageLoopFor (10);
+        }
+        std::unique_ptr<XDeviceProxy> proxy;
+    };
 
     class ProjectDeviceOperationsTest : public ProjectFixture
     {
@@ -79,8 +103,10 @@ TEST_F (ProjectDeviceOperationsTest, compile_takes_control_devices_first_and_fil
     auto* generic = addDevice<FakeDanteDevice> (900004, "Projector");
     generic->status = 3;
     generic->targetFlag = false;
-    // The real controller, not mapped: compiled first, without a target.
+    // The real controller, mapped to a controller on the network: compiled first.
+    NetworkController unit (0x5150ull, "panel unit");
     auto* control = addDevice<XDorvanControlDevice> (701003, "Panel");
+    ASSERT_TRUE (control->XmapPhysicalDevice (0x5150ull));
 
     XProjectContainer::XCompileOutputs out;
     juce::String archiveMessage, messages;
@@ -143,8 +169,9 @@ TEST_F (ProjectDeviceOperationsTest, compile_stops_at_the_first_failure)
     {
         project = make<XProjectContainer> (130001);
         FakeDeviceOperations::journal.clear();
+        NetworkController unit (0x5150ull, "panel unit");
         auto* dsp = addDevice<FakeDorvanDSPDevice> (701008, "Main");
-        addDevice<XDorvanControlDevice> (701003, "Panel");
+        ASSERT_TRUE (addDevice<XDorvanControlDevice> (701003, "Panel")->XmapPhysicalDevice (0x5150ull)) << c.name;
         addDevice<FakeDanteDevice> (900001, "Other");
         const juce::String failing (c.failing);
         if (failing == "device")
