@@ -1,5 +1,6 @@
 #pragma once
 #include "project/XProjectDSPDeviceInterface.h"
+#include "records/XDSPBernowNetlist.h"
 #include "records/XUniqueName.h"
 
 class XBaseContainer;
@@ -27,6 +28,11 @@ public:
     XDSPBaseDevice& operator= (const XDSPBaseDevice&) = delete;
 
     const XUniqueName& XgetThirdPartyNames() const { return xthirdPartyNames; }
+
+    // The netlist record of the last compile; null until a compile sets it.
+    // Setting releases the previous one.
+    XDSPBernowNetlist* XgetNetlistRecord() const { return xnetlist.get(); }
+    void XsetNetlistRecord (XDSPBernowNetlist* netlist) { xnetlist = netlist; }
 
     // --- standard behaviour over the device's schematic children ------------------------------
     // Offline: every schematic applies the preset, true. Online: the family
@@ -66,6 +72,7 @@ protected:
     void xclearThirdPartyEntries();
 
 private:
+    XDSPBernowNetlist::Ptr xnetlist;
     XUniqueName xthirdPartyNames;
     int xthirdPartyCount = 0;
 };

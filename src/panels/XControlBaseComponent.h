@@ -3,6 +3,7 @@
 #include "model/XDragableComponent.h"
 #include "model/XModuleComponentListener.h"
 #include "panels/XControlComponentListener.h"
+#include "project/XProjectLuaDriverInterfaces.h"
 #include <array>
 #include <memory>
 
@@ -47,7 +48,8 @@ class XParameterPageMap;
 // ...Properties.cpp (property rows, names, web DSP list).
 class XControlBaseComponent : public XDragableComponent,
                               public XComponentDestroyedListener,
-                              public XModuleComponentListener
+                              public XModuleComponentListener,
+                              public XProjectGenericParameterUser
 {
 public:
     static constexpr int XUNSET_MAX = 2147483647;
@@ -204,6 +206,9 @@ public:
     void XsetDorvanDevice (int componentId, juce::int64 deviceId);
     void XsetLuaDriverID (int driverId);
     void XupdateGenericDefinitionID (const juce::HashMap<int, int>& componentToDefinition);
+    // The same from a map keyed by the 16-bit component id of the device the
+    // generic id addresses (new Lua driver or protocol ids after a change).
+    void XlookupGenericParameter (const std::map<juce::uint16, int>& driverIds) override;
     void XsyncLuaDriverRange();
 
     // --- linked channels of the fixed processor panels (XControlBaseComponentLinks.cpp) -------------

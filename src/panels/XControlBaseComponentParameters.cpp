@@ -267,6 +267,14 @@ void XControlBaseComponent::XupdateGenericDefinitionID (const juce::HashMap<int,
         }
 }
 
+void XControlBaseComponent::XlookupGenericParameter (const std::map<juce::uint16, int>& driverIds)
+{
+    juce::HashMap<int, int> table;
+    for (const auto& [component, driver] : driverIds)
+        table.set ((int) component, driver);
+    XupdateGenericDefinitionID (table);
+}
+
 void XControlBaseComponent::XsyncLuaDriverRange()
 {
     if (xbindingKind != XKIND_LUA_DRIVER)

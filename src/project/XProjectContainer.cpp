@@ -19,7 +19,7 @@ namespace
                                       "KANDUPANEL_MINI_DEVICE",
                                       "KANDUPANEL_TOUCH_DEVICE",
                                       "KANDUPANEL_PC_DEVICE",
-                                      "HALVORIN_SITE_MANAGER_DEVICE",
+                                      "HALVORIN_SITE_MASTER_DEVICE",
                                       "DANTE_DEVICE",
                                       "GENERIC_DEVICE",
                                       // Written by the 3rd-party devices: without it such a device

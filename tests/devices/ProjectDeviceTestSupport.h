@@ -55,7 +55,15 @@ namespace projectdevicetest
         " CTL_DRIVER_TYPE=\"1\" DSP_D_TYPE=\"1\" SCHEDULER=\"TRUE\" CONTROLLER=\"TRUE\" CAN=\"TRUE\" SERIES_MODEL=\"S1 S2\"/>\n"
         "    <DEFINITION ID=\"701007\" NAME=\"GEN_ABS\" DESC=\"Bare\" MANUFACTURER=\"Unknown\" CHILD=\"/outside.xml\"/>\n"
         "    <DEFINITION ID=\"701036\" NAME=\"GEN_UP\" DESC=\"Up\" CHILD=\"sub/../../outside.xml\"/>\n"
-        "    <DEFINITION ID=\"701005\" NAME=\"THIRD\" DESC=\"Matrix\" MANUFACTURER=\"Other Co\" CONF_MAP=\"TRUE\"/>\n";
+        "    <DEFINITION ID=\"701005\" NAME=\"THIRD\" DESC=\"Matrix\" MANUFACTURER=\"Other Co\" CONF_MAP=\"TRUE\"/>\n"
+        // The panel devices, site master and controller.
+        "    <DEFINITION ID=\"700104\" NAME=\"TOUCH\" DESC=\"Touch\" MANUFACTURER=\"Halvorin Co\"/>\n"
+        "    <DEFINITION ID=\"701000\" NAME=\"PC\" DESC=\"PC panel\"/>\n"
+        "    <DEFINITION ID=\"700110\" NAME=\"MINI\" DESC=\"Mini\" CHILD=\"MiniPanel_0.xml\"/>\n"
+        "    <DEFINITION ID=\"700111\" NAME=\"MINI_BARE\" DESC=\"Mini without page\"/>\n"
+        "    <DEFINITION ID=\"700070\" NAME=\"SITE\" DESC=\"Site master\"/>\n"
+        "    <DEFINITION ID=\"701003\" NAME=\"CTL\" DESC=\"Controller\"/>\n"
+        "    <DEFINITION ID=\"700700\" NAME=\"DSP\" DESC=\"Processor\"/>\n";
 
     inline const std::string processors =
         "    <DEFINITION ID=\"900100\" NAME=\"PROC_X\" MAX_AUDIO_IO=\"64\" MAX_NETWORK_IO=\"32\" MAX_RESERVED_IO=\"3\""

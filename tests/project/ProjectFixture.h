@@ -15,9 +15,12 @@
 #include "ProjectTestSupport.h"
 #include "controllogic/XCTLCompilableComponent.h"
 #include "controllogic/XControlSchematicContainer.h"
+#include "devices/XDorvanControlDevice.h"
 #include "devices/XGenericDevice.h"
+#include "devices/XHalvorinSMDevice.h"
 #include "model/XIO.h"
 #include "project/XProjectContainer.h"
+#include "support/fakes/FakeControlPanels.h"
 #include "support/fakes/FakeProjectDevice.h"
 #include "support/fakes/FakeProjectStandIns.h"
 #include <gtest/gtest.h>
@@ -25,7 +28,6 @@
 namespace projecttest
 {
     using morixtest::fakes::FakeConsoleDevice;
-    using morixtest::fakes::FakeControlDevice;
     using morixtest::fakes::FakeDanteLuaDevice;
     using morixtest::fakes::FakeGenericParameterControl;
     using morixtest::fakes::FakeWallControllerDevice;
@@ -33,7 +35,6 @@ namespace projecttest
     using morixtest::fakes::FakeDanteDevice;
     using morixtest::fakes::FakeNetworkComponent;
     using morixtest::fakes::FakeProjectEditor;
-    using morixtest::fakes::FakeSiteMasterDevice;
     using morixtest::fakes::ScopedDeviceDefinitions;
 
     class ProjectFixture : public testing::Test
@@ -112,10 +113,6 @@ namespace projecttest
             = ScopedClassRegistration::withCreator<FakeProjectEditor, XBaseObject> (XClassKey::XProjectEditor);
         ScopedClassRegistration dspDevices
             = ScopedClassRegistration::withCreator<FakeDorvanDSPDevice, XPhysicalDevice> (XClassKey::XDorvanDSPDevice);
-        ScopedClassRegistration controlDevices
-            = ScopedClassRegistration::withCreator<FakeControlDevice, XPhysicalDevice> (XClassKey::XDorvanControlDevice);
-        ScopedClassRegistration siteMasters
-            = ScopedClassRegistration::withCreator<FakeSiteMasterDevice, XPhysicalDevice> (XClassKey::XHalvorinSMDevice);
         ScopedClassRegistration consoles
             = ScopedClassRegistration::withCreator<FakeConsoleDevice, XPhysicalDevice> (XClassKey::XKanduConsoleDevice);
         ScopedClassRegistration danteDevices

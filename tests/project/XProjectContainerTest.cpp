@@ -171,7 +171,7 @@ TEST_F (ProjectTest, only_the_accepted_elements_become_children_in_document_orde
     // Each element name, with a DEF_ID the factory makes: accepted or not.
     const std::pair<const char*, bool> tags[] = {
         { "COMPONENT", true },              { "HALVORIN_DEVICE", true },        { "KANDUPANEL_MINI_DEVICE", true },
-        { "KANDUPANEL_TOUCH_DEVICE", true }, { "KANDUPANEL_PC_DEVICE", true },   { "HALVORIN_SITE_MANAGER_DEVICE", true },
+        { "KANDUPANEL_TOUCH_DEVICE", true }, { "KANDUPANEL_PC_DEVICE", true },   { "HALVORIN_SITE_MASTER_DEVICE", true },
         { "DANTE_DEVICE", true },           { "GENERIC_DEVICE", true },         { "KANDUCONSOLE_DEVICE", true },
         { "DORVAN_DSP_DEVICE", true },      { "DORVAN_CONTROL_DEVICE", true },  { "KELPO_DEVICE", true },
         { "DORVAN_DRASK_IO_DEVICE", true }, { "DRASK_TEMRA_DEVICE", true },     { "CORVINDALE_DSP_DEVICE", true },

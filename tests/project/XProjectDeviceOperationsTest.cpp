@@ -3,9 +3,13 @@
 // push, the online preparation, presets over the DSP devices, the lookups by
 // device component id and the 3rd-party entries of the DSP devices.
 #include "ProjectFixture.h"
+#include "devices/XDorvanControlPhysicalDevice.h"
+#include "devices/XPhysicalDeviceManager.h"
 #include "model/XBOMData.h"
 #include "proxies/XDSPProxyManager.h"
 #include "records/XDorvanDeviceID.h"
+#include "support/fakes/FakeDeviceProxies.h"
+#include "support/TestMessageLoop.h"
 #include "support/fakes/FakeExportProject.h"
 #include "text/XLocalisedText.h"
 #include <gtest/gtest.h>
@@ -27,6 +31,26 @@ namespace
                 lines.push_back (line);
         return lines;
     }
+
+    // A touch-panel controller on the network, held by the device manager
+    // while the object lives; the manager goes with it.
+    struct NetworkController
+    {
+        NetworkController (juce::uint64 id, const juce::String& name)
+        {
+            auto* record = new XDorvanDeviceID();
+            record->XsetDeviceID (id);
+            record->XsetName (name);
+            proxy = std::make_unique<morixtest::fakes::FakeDorvanControlDeviceProxy> (record);
+            EXPECT_TRUE (XPhysicalDeviceManager::getInstance()->XaddDevice (id, new XDorvanControlPhysicalDevice (proxy.get())));
+        }
+        ~NetworkController()
+        {
+            XPhysicalDeviceManager::deleteInstance();
+            morixtest::runMessageLoopFor (10);
+        }
+        std::unique_ptr<XDeviceProxy> proxy;
+    };
 
     class ProjectDeviceOperationsTest : public ProjectFixture
     {
@@ -79,9 +103,10 @@ TEST_F (ProjectDeviceOperationsTest, compile_takes_control_devices_first_and_fil
     auto* generic = addDevice<FakeDanteDevice> (900004, "Projector");
     generic->status = 3;
     generic->targetFlag = false;
-    auto* control = addDevice<FakeControlDevice> (701003, "Panel");
-    control->status = 0;
-    control->targetName = "panel unit";
+    // The real controller, mapped to a controller on the network: compiled first.
+    NetworkController unit (0x5150ull, "panel unit");
+    auto* control = addDevice<XDorvanControlDevice> (701003, "Panel");
+    ASSERT_TRUE (control->XmapPhysicalDevice (0x5150ull));
 
     XProjectContainer::XCompileOutputs out;
     juce::String archiveMessage, messages;
@@ -89,9 +114,9 @@ TEST_F (ProjectDeviceOperationsTest, compile_takes_control_devices_first_and_fil
     int code = 0;
     ASSERT_TRUE (project->XcompileProjectDevices (out, archiveMessage, archiveFlag, messages, code));
 
-    EXPECT_EQ (journalWith ("compile"), (std::vector<juce::String> { "compile Panel", "compile Main", "compile Projector" }));
+    EXPECT_EQ (journalWith ("compile"), (std::vector<juce::String> { "compile Main", "compile Projector" }));
     ASSERT_EQ (out.devices.size(), 3);
-    EXPECT_EQ (out.devices[0], control);
+    EXPECT_EQ (out.devices[0], static_cast<XBaseObject*> (static_cast<XCardConnectivityComponent*> (control)));
     EXPECT_EQ (out.devices[1], static_cast<XBaseObject*> (dsp));
     EXPECT_EQ (out.devices[2], generic);
     EXPECT_EQ (out.names, juce::StringArray ({ "Panel", "Main", "" }));
@@ -131,11 +156,11 @@ TEST_F (ProjectDeviceOperationsTest, compile_stops_at_the_first_failure)
         const char* messages;
         bool logicWritten;
     } cases[] = {
-        { "the second device fails", "device", { "compile Panel", "compile Main" }, 1, 2, "\nMain: too many modules", false },
-        { "the schedules cannot be written", "schedules", { "compile Panel", "compile Main", "compile Other" }, 3, 0, "", false },
-        { "the control logic fails", "logic", { "compile Panel", "compile Main", "compile Other" }, 3, 2,
+        { "the second device fails", "device", { "compile Main" }, 1, 2, "\nMain: too many modules", false },
+        { "the schedules cannot be written", "schedules", { "compile Main", "compile Other" }, 3, 0, "", false },
+        { "the control logic fails", "logic", { "compile Main", "compile Other" }, 3, 2,
           "Internal Error. Code=CTL0002\n", false },
-        { "the control logic cannot be written", "logic file", { "compile Panel", "compile Main", "compile Other" }, 3, 0,
+        { "the control logic cannot be written", "logic file", { "compile Main", "compile Other" }, 3, 0,
           "", false },
     };
     const auto controlFile = morixtest::testHome().getChildFile ("ProjectControlSchematic.xml");
@@ -144,8 +169,9 @@ TEST_F (ProjectDeviceOperationsTest, compile_stops_at_the_first_failure)
     {
         project = make<XProjectContainer> (130001);
         FakeDeviceOperations::journal.clear();
+        NetworkController unit (0x5150ull, "panel unit");
         auto* dsp = addDevice<FakeDorvanDSPDevice> (701008, "Main");
-        addDevice<FakeControlDevice> (701003, "Panel");
+        ASSERT_TRUE (addDevice<XDorvanControlDevice> (701003, "Panel")->XmapPhysicalDevice (0x5150ull)) << c.name;
         addDevice<FakeDanteDevice> (900001, "Other");
         const juce::String failing (c.failing);
         if (failing == "device")
@@ -378,10 +404,13 @@ TEST_F (ProjectDeviceOperationsTest, push_sends_every_chosen_device_with_its_opt
     auto* b = addDevice<FakeDanteDevice> (900001, "B");
     auto* c = addDevice<FakeDanteDevice> (900001, "C");
     auto* d = addDevice<FakeDanteDevice> (900001, "D");
-    auto* control = addDevice<FakeControlDevice> (701003, "Panel");
+    // The real controller; its page addresses the DSP device 0x71.
+    auto* control = addDevice<XDorvanControlDevice> (701003, "Panel");
+    auto* page = morixtest::fakes::addPage<XDorvanControlPanelContainer> (*control, "Page");
+    morixtest::fakes::addControl (*page)->bindOwnDSP ({ 0x71 });
     b->pushPasses = false;
 
-    const juce::Array<XBaseObject*> devices { control, a, b, c, d, nullptr };
+    const juce::Array<XBaseObject*> devices { static_cast<XCardConnectivityComponent*> (control), a, b, c, d, nullptr };
     const juce::Array<bool> selected { false, true, true, false, true, true };
     const juce::Array<bool> second { true, true, true, true, false, true };
     const juce::Array<int> status { 0, 0, 1, 3, 0, 0 };
@@ -391,8 +420,9 @@ TEST_F (ProjectDeviceOperationsTest, push_sends_every_chosen_device_with_its_opt
     // Panel not selected, D without its second flag; C by its control IP
     // status; B failed and C was still pushed; C is past the option list.
     EXPECT_EQ (journalWith ("push"), (std::vector<juce::String> { "push A 7 5 42", "push B 8 5 42", "push C 0 5 42" }));
-    ASSERT_EQ (control->collectedTargets.size(), 1u);
-    EXPECT_EQ (control->collectedTargets[0], "Panel,A,B,C,D");
+    // The controller gathered the hashes of what its panels address (no DSP device is mapped to it).
+    EXPECT_EQ (control->XgetDSPDeviceIDs(), (juce::Array<juce::uint64> { 0x71 }));
+    EXPECT_EQ (control->XgetDSPHashes(), juce::StringArray (""));
     EXPECT_TRUE (a->collectedTargets.empty());
 
     b->pushPasses = true;

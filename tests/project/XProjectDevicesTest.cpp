@@ -138,8 +138,8 @@ TEST_F (ProjectDevicesTest, removing_a_control_device_unlinks_it_everywhere)
 {
     auto* a = addDevice<FakeDorvanDSPDevice> (701008, "A");
     auto* b = addDevice<FakeDorvanDSPDevice> (701008, "B");
-    auto* panel = addDevice<FakeControlDevice> (701003, "Panel");
-    auto* keep = addDevice<FakeControlDevice> (701003, "Keep");
+    auto* panel = addDevice<XDorvanControlDevice> (701003, "Panel");
+    auto* keep = addDevice<XDorvanControlDevice> (701003, "Keep");
     ASSERT_TRUE (a && b && panel && keep);
     ASSERT_TRUE (a->XaddLinkedControlDevice (panel));
     ASSERT_TRUE (a->XaddLinkedControlDevice (keep));
@@ -286,8 +286,8 @@ TEST_F (ProjectDevicesTest, project_with_devices_lists_and_logic_reads_back_to_t
     project->XsetProjectKey (XProjectContainer::XgetPasswordHashText ("pw"));
     auto* dsp = addDevice<FakeDorvanDSPDevice> (701008, "Main DSP");
     addDevice<FakeDorvanDSPDevice> (701009, "Second DSP");
-    auto* panel = addDevice<FakeControlDevice> (701003, "Panel");
-    addDevice<FakeSiteMasterDevice> (700070, "Site");
+    auto* panel = addDevice<XDorvanControlDevice> (701003, "Panel");
+    addDevice<XHalvorinSMDevice> (700070, "Site");
     addDevice<FakeConsoleDevice> (200001, "Console");
     addDevice<XGenericDevice> (701004, "Generic");
     ScopedClassRegistration cables = ScopedClassRegistration::of<conntest::AudioLink> (XClassKey::XLocalAudioLink);
@@ -309,7 +309,7 @@ TEST_F (ProjectDevicesTest, project_with_devices_lists_and_logic_reads_back_to_t
     logic->XaddChild (conntest::newConn (logic, 0, "Gate"));
 
     const auto text = written ([&] (auto& o) { return project->XsaveXML (o, true, 0, false); });
-    for (auto tag : { "<DORVAN_DSP_DEVICE", "<DORVAN_CONTROL_DEVICE", "<HALVORIN_SITE_MANAGER_DEVICE", "<KANDUCONSOLE_DEVICE",
+    for (auto tag : { "<DORVAN_DSP_DEVICE", "<DORVAN_CONTROL_DEVICE", "<HALVORIN_SITE_MASTER_DEVICE", "<KANDUCONSOLE_DEVICE",
                       "<GENERIC_DEVICE", "<COMPONENT", "<LA_LNK", "<PROJECT_PRESET ", "<SCHEDULE_OBJECT", "<CTL_SCHEMATIC",
                       "VISTAP_ID=", "CONTROLLER_OPTION=\"TRUE\"", "POWERON_PRESET=\"2\"" })
         EXPECT_TRUE (text.contains (tag)) << tag;

@@ -224,13 +224,14 @@ TEST_F (ProjectFileTest, every_device_receives_the_four_maps)
     auto* byIP = addDevice<FakeDanteDevice> (900004, "By IP");
     auto* consoleDSP = addDevice<FakeConsoleDevice> (200001, "Console DSP");
     auto* consoleSM = addDevice<FakeConsoleDevice> (200005, "Console SM");
-    auto* panel = addDevice<FakeControlDevice> (701003, "Panel");
+    auto* panel = addDevice<XDorvanControlDevice> (701003, "Panel");
     ASSERT_TRUE (dsp && byIP && consoleDSP && consoleSM && panel);
+    auto* control = morixtest::fakes::addControl (*morixtest::fakes::addPage<XDorvanControlPanelContainer> (*panel, "Page"));
     addComponent ("Not a device", 0, 0);
     dsp->mapTo (network.physical.get());
     byIP->XsetControlIP ("10.1.2.3");
     byIP->mapTo (network.physical.get());   // mapped too: the control IP wins for a CTL_MAP device
-    panel->genericParameters = std::make_unique<XDeviceGenericParameterID>();
+    byIP->genericParameters = std::make_unique<XDeviceGenericParameterID>();
 
     ASSERT_TRUE (project->XsaveProjectXML (target));
     const auto id = [] (XBaseObject* o) { return o->XgetComponentID(); };
@@ -242,7 +243,7 @@ TEST_F (ProjectFileTest, every_device_receives_the_four_maps)
     const std::map<juce::uint16, juce::uint64> dspTargets { { id (dsp), 0x0011223344556677ull }, { id (consoleDSP), 0 } };
     const std::map<juce::uint16, int> dspTypes { { id (dsp), 3 }, { id (consoleDSP), 0 } };
 
-    for (auto* device : std::initializer_list<morixtest::fakes::FakeSaveBehaviour*> { dsp, byIP, consoleDSP, consoleSM, panel })
+    for (auto* device : std::initializer_list<morixtest::fakes::FakeSaveBehaviour*> { dsp, byIP, consoleDSP, consoleSM })
     {
         ASSERT_EQ (device->receivedMaps.size(), 1u);
         const auto& maps = device->receivedMaps.front();
@@ -250,9 +251,15 @@ TEST_F (ProjectFileTest, every_device_receives_the_four_maps)
         EXPECT_EQ (maps.dspTargets, dspTargets);
         EXPECT_EQ (maps.dspTypes, dspTypes);
         ASSERT_EQ (maps.genericParameters.size(), 5u);
-        EXPECT_EQ (maps.genericParameters.at (id (panel)), panel->genericParameters.get());
-        EXPECT_EQ (maps.genericParameters.at (id (dsp)), nullptr);
+        EXPECT_EQ (maps.genericParameters.at (id (byIP)), byIP->genericParameters.get());
+        EXPECT_EQ (maps.genericParameters.at (id (panel)), nullptr);
     }
+    // The controller's panels took the device map after the save.
+    ASSERT_EQ (control->mappedWith.size(), 1u);
+    std::map<int, juce::int64> seen;
+    for (const auto& [component, device] : targets)
+        seen[component] = (juce::int64) device;
+    EXPECT_EQ (control->mappedWith[0], seen);
 }
 
 namespace
@@ -465,7 +472,7 @@ TEST_F (ProjectFileTest, refreshed_lua_driver_ids_reach_devices_controls_and_log
         panel->XaddChild (control);
         return control;
     };
-    auto* controlDevice = addDevice<FakeControlDevice> (701003, "Panel device");
+    auto* controlDevice = addDevice<XDorvanControlDevice> (701003, "Panel device");
     auto* wall = addDevice<FakeWallControllerDevice> (701021, "Wall");
     auto* other = addDevice<XGenericDevice> (701006, "Other");
     auto* inControl = panelWithControl (*controlDevice);

@@ -194,10 +194,7 @@ namespace morixtest::fakes
     bool writeFamilyDevice (FakeDeviceFamily family, XConnectivityComponent& device, juce::OutputStream& out,
                             bool withSubRecords, int optionValue, bool optionFlag)
     {
-        const char* tag = family == FakeDeviceFamily::control      ? "DORVAN_CONTROL_DEVICE"
-                          : family == FakeDeviceFamily::siteMaster ? "HALVORIN_SITE_MANAGER_DEVICE"
-                          : family == FakeDeviceFamily::dante      ? "DANTE_DEVICE"
-                                                                   : "KELPO_DEVICE";
+        const char* tag = family == FakeDeviceFamily::dante ? "DANTE_DEVICE" : "KELPO_DEVICE";
         return writeTaggedDevice (tag, device, out, withSubRecords, optionValue, optionFlag);
     }
 

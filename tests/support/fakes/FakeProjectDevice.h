@@ -177,12 +177,12 @@ namespace morixtest::fakes
     };
 
     // Project devices of the families the project tells apart (the generic
-    // device is the real XGenericDevice), each its own class so that the
-    // factory's class check knows them, each written under the element name
-    // the project accepts for its family:
+    // device, the controller and the site master are the real classes), each
+    // its own class so that the factory's class check knows them, each
+    // written under the element name the project accepts for its family:
     //
-    //     auto r = ScopedClassRegistration::withCreator<FakeSiteMasterDevice, XPhysicalDevice> (XClassKey::XHalvorinSMDevice);
-    enum class FakeDeviceFamily { control, siteMaster, wallController, dante };
+    //     auto r = ScopedClassRegistration::withCreator<FakeWallControllerDevice, XPhysicalDevice> (XClassKey::XKelpoDevice);
+    enum class FakeDeviceFamily { wallController, dante };
 
     template <FakeDeviceFamily family>
     class FakeFamilyDevice : public FakeProjectDevice
@@ -201,10 +201,6 @@ namespace morixtest::fakes
     bool writeFamilyDevice (FakeDeviceFamily family, XConnectivityComponent& device, juce::OutputStream& out,
                             bool withSubRecords, int optionValue, bool optionFlag);
 
-    // DORVAN_CONTROL_DEVICE
-    using FakeControlDevice = FakeFamilyDevice<FakeDeviceFamily::control>;
-    // HALVORIN_SITE_MANAGER_DEVICE
-    using FakeSiteMasterDevice = FakeFamilyDevice<FakeDeviceFamily::siteMaster>;
     // KELPO_DEVICE
     using FakeWallControllerDevice = FakeFamilyDevice<FakeDeviceFamily::wallController>;
     // DANTE_DEVICE: a device of another maker whose operations a test programs

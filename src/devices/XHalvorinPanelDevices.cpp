@@ -1,0 +1,280 @@
+#include "devices/XHalvorinPanelDevices.h"
+#include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include "devices/XHalvorinPanelPhysicalDevices.h"
+#include "devices/XPanelDeviceSupport.h"
+#include "panels/XControlPanelPages.h"
+
+namespace
+{
+    using F = XObjectFactory;
+    const bool registered = F::XregisterClassWithCreator<XHalvorinTouchDevice, XPhysicalDevice> (XClassKey::XHalvorinTouchDevice)
+                            && F::XregisterClassWithCreator<XHalvorinPCDevice, XPhysicalDevice> (XClassKey::XHalvorinPCDevice);
+
+    const char* const touchTags[] = { "TOUCH_PANEL" };
+    const char* const pcTags[] = { "PC_PANEL" };
+
+    const XHalvorinPanelDevice::XKind touchKind { "XHalvorinTouchDevice", "KANDUPANEL_TOUCH_DEVICE", touchTags, 130013, 220011,
+                                                  "touch", "XsaveTouchDeviceXML", "PanelDevice.xml", 1, true, true };
+    const XHalvorinPanelDevice::XKind pcKind { "XHalvorinPCDevice", "KANDUPANEL_PC_DEVICE", pcTags, 130007, 220004,
+                                               "PC", "XsavePCDeviceXML", "PCPanelDevice.xml", 0, true, false };
+
+    constexpr int kPanelFileType = 3;
+
+    void logError (const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+}
+
+using namespace XPanelDeviceSupport;
+
+XHalvorinPanelDevice::XHalvorinPanelDevice (XPhysicalDevice* physicalDevice, const XKind& kind)
+    : XHalvorinDevice (physicalDevice), xkind (kind)
+{
+    juce::ignoreUnused (registered);
+    XsetAcceptedChildTags (kind.childTag, 1);
+}
+
+XHalvorinPanelDevice::~XHalvorinPanelDevice()
+{
+    ximages = nullptr;
+    xpanel = nullptr;
+}
+
+void XHalvorinPanelDevice::xreleaseRecords()
+{
+    ximages = nullptr;
+    xpanel = nullptr;
+}
+
+bool XHalvorinPanelDevice::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
+{
+    return XUtility::XwriteStringToStream (out, juce::String ("\n<") + xkind.elementName)
+        && XCardConnectivityComponent::XsaveXML (out, withSubRecords, optionValue, optionFlag)
+        && XUtility::XwriteStringToStream (out, juce::String ("\n</") + xkind.elementName + ">");
+}
+
+bool XHalvorinPanelDevice::XcreateObjectEditor (void* first, void* second, void* third)
+{
+    if (second != nullptr)
+        *static_cast<int*> (second) = 1;
+    auto* editors = static_cast<juce::Array<XBaseObject*>*> (third);
+    for (int n = 0;; ++n)
+    {
+        XBaseObject* page = nullptr;
+        for (auto* child : XgetChildren())
+            if (child != nullptr && child->XgetDisplayOrder() == n)
+            {
+                page = child;
+                break;
+            }
+        if (page == nullptr)
+            break;
+        if (! xisOwnPage (page))
+            continue;
+        auto* editor = XBaseObject::XcreateObject (xkind.editorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (page));
+        if (editor == nullptr)
+            continue;
+        if (editors != nullptr)
+            editors->add (editor);
+        else
+            delete editor;
+    }
+    return true;
+}
+
+XBaseObject* XHalvorinPanelDevice::XcreateObjectEditorForChild (void* first, void* second)
+{
+    auto* child = static_cast<XBaseObject*> (second);
+    if (child == nullptr || ! XgetChildren().contains (child) || ! xisOwnPage (child))
+    {
+        logError (juce::String (xkind.className) + "->XcreateObjectEditorForChild: Child not found!");
+        return nullptr;
+    }
+    return XBaseObject::XcreateObject (xkind.editorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
+}
+
+XBaseObject* XHalvorinPanelDevice::XcreateDefaultChild()
+{
+    auto* page = XBaseObject::XcreateObject (xkind.pageObjectID, static_cast<XCardConnectivityComponent*> (this));
+    if (page == nullptr)
+    {
+        logError (juce::String (xkind.className) + "::XcreateDefaultChild: Error creating child " + xkind.pageWord + " panel");
+        return nullptr;
+    }
+    if (auto* named = dynamic_cast<XNamedComponent*> (page))
+        named->XsetName ("Page 1");
+    XaddChild (page);
+    return page;
+}
+
+void XHalvorinPanelDevice::XafterProjectSave (const XDeviceTargets& deviceTargets, const XDeviceTargets& dspTargets,
+                                              const XDeviceTypes& dspTypes, const XGenericRecords& genericRecords)
+{
+    juce::ignoreUnused (genericRecords);
+    XPanelTables tables (deviceTargets, dspTargets, dspTypes);
+    int status = 0;
+    juce::String dropped;
+    XgenericUpdatePanelControls (tables, XgetChildren(), status, dropped);
+}
+
+bool XHalvorinPanelDevice::XcompileDevice (const XDeviceTargets& deviceTargets, const XDeviceTargets& dspTargets,
+                                           const XDeviceTypes& dspTypes, const XGenericRecords& genericRecords,
+                                           bool& targetFlag, juce::String& targetText, bool& onlineFlag, int& targetKind,
+                                           juce::String& errorText, int& status)
+{
+    juce::ignoreUnused (genericRecords);
+    auto* physical = XgetMappedPhysicalDevice();
+    if (! XisMapped() || ! xisOwnPanel (physical))
+    {
+        targetFlag = false;
+        status = 1;
+        return true;
+    }
+    targetFlag = true;
+    targetText = physical->XgetDeviceName();
+
+    ximages = new XHalvorinPanelImageConfig();
+    ximages->XsetDeviceID (XgetMappedDeviceID());
+    ximages->XclearData();
+    targetKind = 0;
+
+    XPanelTables tables (deviceTargets, dspTargets, dspTypes);
+    if (! XgenericUpdatePanelControls (tables, XgetChildren(), status, errorText))
+        return false;
+    if (xkind.collectsImages && ! XgenericCollectPanelImages (XgetChildren(), *ximages, status, errorText))
+        return false;
+
+    if (physical->XisOnline())
+        onlineFlag = true;
+    return true;
+}
+
+bool XHalvorinPanelDevice::XvalidateDevice (int& level, juce::String& message)
+{
+    juce::ignoreUnused (message);
+    level = 0;
+    return true;
+}
+
+bool XHalvorinPanelDevice::xsavePanelDeviceXML (const juce::File& target)
+{
+    const auto prefix = juce::String (xkind.className) + "::" + xkind.saveOperation + ": ";
+    if (! XwriteDesignFile (target, kPanelFileType, prefix, [this] (juce::OutputStream& out)
+                            { return XsaveXML (out, false, xkind.saveOptionValue, xkind.saveOptionFlag); }))
+        return false;
+    XsetModifiedRecursive (false);
+    return true;
+}
+
+bool XHalvorinPanelDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, juce::uint8 mode,
+                                              juce::uint8 keepDante, juce::String& errorText)
+{
+    const auto name = XgetName();
+    auto* physical = XgetMappedPhysicalDevice();
+    if (! XisMapped())
+    {
+        errorText << XnotMappedText (name);
+        return false;
+    }
+
+    xpanel = new XHalvorinPanelConfig();
+    xpanel->XsetDeviceID (XgetMappedDeviceID());
+
+    const auto target = XdeviceWorkFile (XgetMappedDeviceID(), xkind.pushFileName);
+    XrecreateEmptyFile (target);
+    if (! xsavePanelDeviceXML (target))
+    {
+        target.deleteFile();
+        xreleaseRecords();
+        errorText << XmessageWithName (74, name);
+        return false;
+    }
+
+    juce::MemoryBlock data;
+    if (! XreadWholeFile (target, data))
+    {
+        target.deleteFile();
+        xreleaseRecords();
+        errorText << XmessageWithName (68, name);
+        return false;
+    }
+    if (auto* bytes = xpanel->XallocateCacheRecordData ((juce::uint32) data.getSize()); bytes != nullptr && data.getSize() > 0)
+        memcpy (bytes, data.getData(), data.getSize());
+    xpanel->XgetCacheDataHash();
+    target.deleteFile();
+
+    const bool pushed = xpushProjectToPhysicalDevice (physical, name, xpanel.get(), ximages.get(), pushedDevices, errorText);
+    xreleaseRecords();
+    if (! pushed)
+        return false;
+    return XDorvanBaseDevice::XpushDeviceDesign (pushedDevices, mode, keepDante, errorText);
+}
+
+bool XHalvorinPanelDevice::xpushProjectToPhysicalDevice (XPhysicalDevice* physical, const juce::String& name,
+                                                         XHalvorinPanelConfig* panel, XHalvorinPanelImageConfig* images,
+                                                         juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices,
+                                                         juce::String& errorText)
+{
+    if (! xisOwnPanel (physical))
+    {
+        errorText << XnotMappedText (name);
+        return false;
+    }
+    if (panel == nullptr || images == nullptr)
+    {
+        errorText << XmessageWithName (68, name);
+        return false;
+    }
+    pushedDevices.add (physical);
+    panel->XgetCacheDataHash();
+    if (xrequestPush (physical, panel, images, name))
+        return true;
+    errorText << XmessageWithName (75, name);
+    return false;
+}
+
+// --- the two kinds ------------------------------------------------------------------------------------
+
+XHalvorinTouchDevice::XHalvorinTouchDevice (XPhysicalDevice* physicalDevice) : XHalvorinPanelDevice (physicalDevice, touchKind)
+{
+}
+
+bool XHalvorinTouchDevice::xisOwnPage (XBaseObject* child) const
+{
+    return dynamic_cast<XControlPanelTouchContainer*> (child) != nullptr;
+}
+
+bool XHalvorinTouchDevice::xisOwnPanel (XPhysicalDevice* physical) const
+{
+    return dynamic_cast<XHalvorinTouchPhysicalDevice*> (physical) != nullptr;
+}
+
+bool XHalvorinTouchDevice::xrequestPush (XPhysicalDevice* physical, XHalvorinPanelConfig* panel, XHalvorinPanelImageConfig* images,
+                                         const juce::String& name)
+{
+    auto* touch = dynamic_cast<XHalvorinTouchPhysicalDevice*> (physical);
+    return touch != nullptr && touch->XrequestPanelConfigPush (panel, images, name);
+}
+
+XHalvorinPCDevice::XHalvorinPCDevice (XPhysicalDevice* physicalDevice) : XHalvorinPanelDevice (physicalDevice, pcKind)
+{
+}
+
+bool XHalvorinPCDevice::xisOwnPage (XBaseObject* child) const
+{
+    return dynamic_cast<XControlPanelPCContainer*> (child) != nullptr;
+}
+
+bool XHalvorinPCDevice::xisOwnPanel (XPhysicalDevice* physical) const
+{
+    return dynamic_cast<XHalvorinPCPhysicalDevice*> (physical) != nullptr;
+}
+
+bool XHalvorinPCDevice::xrequestPush (XPhysicalDevice* physical, XHalvorinPanelConfig* panel, XHalvorinPanelImageConfig* images,
+                                      const juce::String& name)
+{
+    auto* pc = dynamic_cast<XHalvorinPCPhysicalDevice*> (physical);
+    return pc != nullptr && pc->XrequestPanelConfigPush (panel, images, name);
+}
