@@ -42,6 +42,16 @@ XDorvanDSPDeviceProxy::XDorvanDSPDeviceProxy (XDeviceID* identity)
       xrandom (XClock::XgetCurrentTime().toMilliseconds())
 {
     xresyncCounter = xrandomStart (XSystemSettings::XgetSystemSettings().dspPeriodicRead.load());
+    // The records know their device from the start, so that a check run
+    // before the definition arrives still reads and writes the right cache
+    // files; the definition cache loads them later.
+    if (const auto* record = xgetDorvanRecord())
+    {
+        const auto id = record->XgetDeviceID();
+        xschematicRecord.XsetSchematicData (id, {}, XDSPBernowSchematic::kNoPowerOnPreset);
+        xpresets->XsetDeviceID (id);
+        x3rdPartyConfig.XsetDeviceID (id);
+    }
 }
 
 XDorvanDSPDeviceProxy::~XDorvanDSPDeviceProxy()

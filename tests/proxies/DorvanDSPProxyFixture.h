@@ -44,6 +44,14 @@ namespace dorvandsptest
         return made;
     }
 
+    // The schematic bytes the proxy exports (the length is known only after the call).
+    inline std::string schematicCopyOf (const XDorvanDSPDeviceProxy& proxy)
+    {
+        int length = 0;
+        const auto* data = static_cast<const char*> (proxy.XgetDeviceSchematic().XgetData (length));
+        return data != nullptr ? std::string (data, (size_t) length) : std::string();
+    }
+
     class DorvanDSPTest : public DorvanProxyTest
     {
     protected:
@@ -74,6 +82,19 @@ namespace dorvandsptest
 
         XDorvanDeviceID& dspRecord() { return *dynamic_cast<XDorvanDeviceID*> (dsp->XgetDeviceID()); }
         juce::int64 deviceId() { return (juce::int64) dspRecord().XgetDeviceID(); }
+
+        // A maker's text-protocol id of this device for a target path, its
+        // key computed (null when the path is none).
+        std::unique_ptr<XDSPBernowParameterID> textId (const std::string& path)
+        {
+            auto id = std::make_unique<XDSPBernowParameterID>();
+            id->XsetDSPType (1);
+            if (! id->XparseTargetPath (path))
+                return nullptr;
+            id->XsetDevicePhysicalID (deviceId());
+            id->XgetPackedID();
+            return id;
+        }
 
         // The configuration the device reports (sizes as the unsigned text it sends).
         void reportConfig (juce::uint32 netlistSize, const std::string& netlistHash, juce::uint32 schematicSize,

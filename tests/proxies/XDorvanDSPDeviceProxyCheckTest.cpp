@@ -88,8 +88,7 @@ TEST_F (DorvanDSPTest, WholeDesignIsDownloadedStoredAndNotDownloadedAgain)
     EXPECT_EQ (dspRecord().XgetPresetHash (9), juce::String (slot9.hash));
     EXPECT_EQ (dsp->XgetDevicePresets()->XgetHash (9), juce::String (slot9.hash));
     EXPECT_EQ (dsp->XgetLocalNetlist().XgetUsedSize(), 9000u);
-    int length = 0;
-    EXPECT_EQ (std::string ((const char*) dsp->XgetDeviceSchematic().XgetData (length), (size_t) length), schematic);
+    EXPECT_EQ (schematicCopyOf (*dsp), schematic);
     EXPECT_TRUE (actions.take().contains ("i"));
 
     // Nothing changed on the device: nothing is downloaded again, and the
@@ -143,7 +142,7 @@ TEST_F (DorvanDSPTest, PresetSlotsAreClearedDownloadedOrKeptByHash)
 
     const auto first = frameCount();
     ASSERT_TRUE (dsp->xcheckDSPDeviceOnlineAction (false, false, true));
-    EXPECT_EQ (countFrom (first, ESC + "Download /Dev/Preset/2"), 1u);
+    EXPECT_EQ (countFrom (first, ESC + "Download /Dev/Preset/3"), 1u);   // slot 2 is the device's preset 3
     EXPECT_EQ (countFrom (first, ESC + "Download /Dev/Preset/"), 1u);   // slot 1 kept by hash
     EXPECT_TRUE (local->XhasPreset (1));
     EXPECT_EQ (local->XgetHash (2), juce::String (changed.hash));
@@ -234,6 +233,7 @@ TEST_F (DorvanDSPTest, SchedulerAndControllerInformationIsStoredOnChange)
 
 TEST_F (DorvanDSPTest, CheckStartedDuringAnotherReturnsTrueUntouched)
 {
+    XUtility::XsetLogThreshold (XUtility::XLOG_WARNING);
     putDesign (std::string (9000, 'n'), "<S/>");
     ASSERT_TRUE (dsp->xstartOnlineCheckProcess());
     const auto first = frameCount();

@@ -111,8 +111,7 @@ TEST_F (DorvanDSPDefinitionTest, CachesWrittenByTheCheckAreLoadedWhenTheyMatch)
     EXPECT_EQ (held->XgetNetlistHash(), netlistHash);
     EXPECT_EQ (held->XgetSchematicHash(), dsp->XgetLocalSchematic().XgetHash());
     EXPECT_EQ (again.XgetDevicePresets()->XgetHash (3), juce::String (slot.hash));
-    int length = 0;
-    EXPECT_EQ (std::string ((const char*) again.XgetDeviceSchematic().XgetData (length), (size_t) length), "<SCHEMATIC/>");
+    EXPECT_EQ (schematicCopyOf (again), "<SCHEMATIC/>");
     EXPECT_FALSE (hasLine (log, error (kCache + "clearing device ID netlist hash value")));
     EXPECT_FALSE (hasLine (log, error (kCache + "clearing device ID schematic hash value")));
 

@@ -1,6 +1,7 @@
 // The current-family DSP proxy's current values, file status, status word,
 // commands 7, 15 and 32 and the periodic re-sync on the network tick.
 #include "DorvanDSPProxyFixture.h"
+#include "net/XTCPDorvanClient.h"
 #include "support/TestEnvironment.h"
 
 using namespace dorvandsptest;
@@ -16,7 +17,7 @@ namespace
         return text + "\r";
     }
 
-    const std::string kGain = "/DSP/Gain/3/1/0/0/1";
+    const std::string kGain = "/DSP/Gain/3/4/0/0/1";   // module type 1 would not be read back
     const std::string kMute = "/DSP/Mute/4/2/0/0/1";
     const std::string kLogic = "/CTL/Flag/7/5/0/0/1";
 }
@@ -39,11 +40,9 @@ TEST_F (DorvanDSPTest, CurrentValuesNeedTheReadAllFlagOrAUsedParameter)
     EXPECT_EQ (countFrom (first, ESC + "Download /Dev/CurrentValue"), 1u);
     EXPECT_EQ (dsp->XgetNumHeldDSPProxies(), 2);
     EXPECT_EQ (manager.XgetNumDevices(), 1);
-    XDSPBernowParameterID gain;
-    gain.XsetDSPType (1);
-    ASSERT_TRUE (gain.XparseTargetPath (kGain));
-    gain.XsetDevicePhysicalID (deviceId());
-    auto* proxy = manager.XfindDSPProxy (deviceId(), &gain);
+    const auto gain = textId (kGain);
+    ASSERT_NE (gain, nullptr);
+    auto* proxy = manager.XfindDSPProxy (deviceId(), gain.get());
     ASSERT_NE (proxy, nullptr);
     EXPECT_EQ ((int) proxy->XcopyValue(), 12);
     EXPECT_EQ (proxy->XgetUseCount(), 1);
@@ -76,10 +75,9 @@ TEST_F (DorvanDSPTest, SegmentsThatNameNoParameterAreSkipped)
     const std::string text = "/:5;/bogus:1;" + kMute + ":1;" + kGain + "\r";
     ASSERT_TRUE (dsp->xapplyDeviceCurrentValueToDSPProxy (text.data(), (juce::uint32) text.size()));
     EXPECT_EQ (dsp->XgetNumHeldDSPProxies(), 1);
-    XDSPBernowParameterID mute;
-    mute.XsetDSPType (1);
-    ASSERT_TRUE (mute.XparseTargetPath (kMute));
-    auto* proxy = XDSPProxyManager::getInstance().XfindDSPProxy (deviceId(), &mute);
+    const auto mute = textId (kMute);
+    ASSERT_NE (mute, nullptr);
+    auto* proxy = XDSPProxyManager::getInstance().XfindDSPProxy (deviceId(), mute.get());
     ASSERT_NE (proxy, nullptr);
     EXPECT_EQ ((int) proxy->XcopyValue(), 1);
 }
@@ -120,11 +118,9 @@ TEST_F (DorvanDSPTest, PartialModeSplitsControlPathsFromDSPPaths)
     auto& manager = XDSPProxyManager::getInstance();
     for (const auto& path : { kGain, kLogic })
     {
-        XDSPBernowParameterID id;
-        id.XsetDSPType (1);
-        ASSERT_TRUE (id.XparseTargetPath (path));
-        id.XsetDevicePhysicalID (deviceId());
-        auto* proxy = manager.XobtainDSPProxy (deviceId(), &id);
+        const auto id = textId (path);
+        ASSERT_NE (id, nullptr);
+        auto* proxy = manager.XobtainDSPProxy (deviceId(), id.get());
         ASSERT_NE (proxy, nullptr);
         proxy->XacquireProxy();
     }
@@ -181,23 +177,52 @@ TEST_F (DorvanDSPTest, StatusWordFallingEdges)
 {
     t->service.XsetReadAllFlag (true);
     fake.setBlock (0, "/Dev/CurrentValue", valueText ({ { kGain, "4" } }));
+    auto* update = t->service.XgetUpdateClient();
+    auto* control = t->service.XgetControlClient();
+    const auto id = deviceId();
+    const int updatePort = fake.updatePort(), controlPort = fake.controlPort();
+    // A released connection leaves the pool at the client's next tick.
+    const auto gone = [&] (XTCPDorvanClient* client, int port)
+    {
+        return nettest::waitUntil ([&] { client->timerCallback(); return ! client->XlookupConnection (id, "127.0.0.1", port); }, 5000);
+    };
+    const auto stays = [&] (XTCPDorvanClient* client, int port)
+    {
+        client->timerCallback();
+        return client->XlookupConnection (id, "127.0.0.1", port);
+    };
     ASSERT_TRUE (t->service.XopenDeviceUpdateConnection (&dspRecord()));
-    ASSERT_TRUE (nettest::waitUntil ([&] { return fake.numOpenUpdateConnections (0) == 1; }, 5000));
-
     EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0xA0));
+    // Rising bits do nothing.
+    EXPECT_TRUE (stays (update, updatePort));
+
+    // Bit 5 falls: the update connection is released and asked for again,
+    // the file status and the values are read; the control connection stays.
+    ActionRecorder actions (*dsp);
+    fake.setFile (0, "/root/data/VistapConfig.xml", "touch");
     auto first = frameCount();
-    // Bit 5 falls: the update connection is made again and the values read.
     EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0x80));
     EXPECT_EQ (countFrom (first, ESC + "Download /Dev/CurrentValue"), 1u);
-    EXPECT_GE (countFrom (first, ESC + "GetFileInfo"), 1u);
-    EXPECT_TRUE (nettest::waitUntil ([&] { return fake.numOpenUpdateConnections (0) == 1; }, 5000));
+    EXPECT_EQ (countFrom (first, ESC + "GetFileInfo"), 4u);
+    EXPECT_TRUE (dsp->XhasTouchPanelConfig());
+    EXPECT_TRUE (actions.take().contains ("i"));
     EXPECT_EQ (dsp->XgetNumHeldDSPProxies(), 1);
+    EXPECT_TRUE (gone (update, updatePort));
+    EXPECT_TRUE (stays (control, controlPort));
+    // Once gone, the next open connects afresh.
+    EXPECT_TRUE (t->service.XopenDeviceUpdateConnection (&dspRecord()));
 
-    // Bit 7 falls: both connections are released and none is opened again.
+    // Bit 7 falls: both connections go, and nothing is read.
+    first = frameCount();
     EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0));
-    EXPECT_TRUE (nettest::waitUntil ([&] { return fake.numOpenUpdateConnections (0) == 0; }, 5000));
-    // The same word again changes nothing.
-    EXPECT_FALSE (dsp->XsetDeviceStatusFlags (0));
+    EXPECT_EQ (countFrom (first, ESC + "Download"), 0u);
+    EXPECT_TRUE (gone (update, updatePort));
+    EXPECT_TRUE (gone (control, controlPort));
+
+    // Bit 5 rising again and falling with bit 7 held: values read, control kept.
+    EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0xA0));
+    EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0x80));
+    EXPECT_TRUE (stays (control, controlPort));
 }
 
 TEST_F (DorvanDSPTest, OfflineCommandReleasesConnectionsAndTheFlags)
@@ -209,11 +234,9 @@ TEST_F (DorvanDSPTest, OfflineCommandReleasesConnectionsAndTheFlags)
     ASSERT_TRUE (dsp->XhasReportFile());
     dsp->XsetDeviceStatusFlags (0x20);
     auto& manager = XDSPProxyManager::getInstance();
-    XDSPBernowParameterID id;
-    id.XsetDSPType (1);
-    ASSERT_TRUE (id.XparseTargetPath (kGain));
-    id.XsetDevicePhysicalID (deviceId());
-    auto* proxy = manager.XobtainDSPProxy (deviceId(), &id);
+    const auto id = textId (kGain);
+    ASSERT_NE (id, nullptr);
+    auto* proxy = manager.XobtainDSPProxy (deviceId(), id.get());
     ASSERT_NE (proxy, nullptr);
     manager.XsetDeviceOnlineState (deviceId(), true);
     ASSERT_TRUE (proxy->XisOnline());
