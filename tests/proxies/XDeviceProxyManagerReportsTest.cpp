@@ -211,6 +211,9 @@ TEST_F (ProxyManagerReports, AModelChangedWhileOfflineReplacesTheProxyAndWhileOn
     manager.XDeviceInfoReceived (8, report, true, false);
     auto* first = manager.XgetDeviceProxy (8);
     ASSERT_NE (first, nullptr);
+    // The online check of going online reads the record on a worker: it ends
+    // before the next report is copied into the record.
+    EXPECT_TRUE (morixtest::drainProxyPool());
 
     // Online: another model keeps the proxy.
     auto controllerHeld = reportOf<XDorvanDeviceID> (8, "Rack", "CTL-1");
@@ -220,12 +223,14 @@ TEST_F (ProxyManagerReports, AModelChangedWhileOfflineReplacesTheProxyAndWhileOn
     EXPECT_EQ (first->XgetDeviceID()->XgetModelName(), "CTL-1");
 
     // Offline with a model that differs from the held one: a new proxy of the new class.
+    // (The new proxy may take the old one's address: a mark on the old one tells them apart.)
     first->XsetDeviceOnlineStatus (false);
     EXPECT_TRUE (morixtest::drainProxyPool());
+    first->XsetStatusValue (3);
     manager.XDeviceInfoReceived (8, report, false, false);
     auto* second = manager.XgetDeviceProxy (8);
     ASSERT_NE (second, nullptr);
-    EXPECT_NE (second, first);
+    EXPECT_EQ (second->XgetStatusValue(), 0);
     EXPECT_TRUE (XObjectFactory::XisOfClass (*second, XClassKey::XDorvanDSPDeviceProxy));
     EXPECT_EQ (manager.XgetDeviceProxyByName ("Rack"), second);
     EXPECT_EQ (journal, (Lines { "added 8", "updated 8", "removed 8", "added 8" }));
