@@ -1,25 +1,419 @@
 #include "proxies/XDorvanDSPDeviceProxy.h"
+#include "core/app/XClock.h"
+#include "core/app/XSystemSettings.h"
 #include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include "protocols/dorvan/XDorvanService.h"
+#include "proxies/XDSPProxy.h"
+#include "proxies/XDSPProxyManager.h"
+#include "proxies/XProxyModes.h"
+#include "proxies/XRemoteCommands.h"
+#include "records/XDSPBernowParameterID.h"
+#include "records/XDorvanDeviceID.h"
 
 namespace
 {
     const bool registered = XObjectFactory::XregisterClassWithCreator<XDorvanDSPDeviceProxy, XDeviceID> (XClassKey::XDorvanDSPDeviceProxy);
+
+    constexpr int kTextProtocol = 1;
+
+    void logError (const char* text)
+    {
+        XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
+    }
+
+    juce::int64 deviceIdOf (const XDeviceID* record)
+    {
+        return record != nullptr ? (juce::int64) record->XgetDeviceID() : 0;
+    }
+
+    // Clears a flag on every return of the scope that set it.
+    struct FlagReset
+    {
+        explicit FlagReset (std::atomic<bool>& f) : flag (f) {}
+        ~FlagReset() { flag = false; }
+        std::atomic<bool>& flag;
+    };
 }
 
-XDorvanDSPDeviceProxy::XDorvanDSPDeviceProxy (XDeviceID* identity) : XDorvanDeviceProxy (identity)
+XDorvanDSPDeviceProxy::XDorvanDSPDeviceProxy (XDeviceID* identity)
+    : XDorvanDeviceProxy (identity),
+      xpresets (new XDSPDorvanPreset()),
+      xrandom (XClock::XgetCurrentTime().toMilliseconds())
 {
+    xresyncCounter = xrandomStart (XSystemSettings::XgetSystemSettings().dspPeriodicRead.load());
+    // The records know their device from the start, so that a check run
+    // before the definition arrives still reads and writes the right cache
+    // files; the definition cache loads them later.
+    if (const auto* record = xgetDorvanRecord())
+    {
+        const auto id = record->XgetDeviceID();
+        xschematicRecord.XsetSchematicData (id, {}, XDSPBernowSchematic::kNoPowerOnPreset);
+        xpresets->XsetDeviceID (id);
+        x3rdPartyConfig.XsetDeviceID (id);
+    }
 }
 
-XDorvanDSPDeviceProxy::~XDorvanDSPDeviceProxy() = default;
+XDorvanDSPDeviceProxy::~XDorvanDSPDeviceProxy()
+{
+    // The held proxies belong to the DSP proxy manager; once it is gone they are too.
+    const juce::ScopedLock sl (xheldLock);
+    if (XDSPProxyManager::XgetInstanceIfExists() != nullptr)
+        for (auto* held : xheldProxies)
+            held->XreleaseProxy();
+    xheldProxies.clear();
+}
+
+juce::int32 XDorvanDSPDeviceProxy::xrandomStart (int n)
+{
+    if (n < 1)
+        return 0;
+    const auto r = (juce::int64) xrandom.nextInt();
+    return (juce::int32) -(std::abs (r) % n);
+}
+
+// --- local records ---------------------------------------------------------------------------------
 
 void XDorvanDSPDeviceProxy::XsetDevicePresets (XDSPDorvanPreset* presets)
 {
     const juce::ScopedLock sl (xpresetLock);
-    xpresets = presets;
+    xpresets = presets != nullptr ? presets : new XDSPDorvanPreset();
 }
 
 XDSPDorvanPreset::Ptr XDorvanDSPDeviceProxy::XgetDevicePresets() const
 {
     const juce::ScopedLock sl (xpresetLock);
     return xpresets;
+}
+
+void XDorvanDSPDeviceProxy::xmirrorSchematic()
+{
+    xschematic.XsetData (xschematicRecord.XgetData(), xschematicRecord.XgetDataSize(), xschematicRecord.XgetText());
+}
+
+int XDorvanDSPDeviceProxy::XgetNumHeldDSPProxies() const
+{
+    const juce::ScopedLock sl (xheldLock);
+    return xheldProxies.size();
+}
+
+bool XDorvanDSPDeviceProxy::XholdsDSPProxy (const XDSPProxy* proxy) const
+{
+    const juce::ScopedLock sl (xheldLock);
+    return xheldProxies.contains (const_cast<XDSPProxy*> (proxy));
+}
+
+bool XDorvanDSPDeviceProxy::xholdProxy (XDSPProxy* proxy)
+{
+    const juce::ScopedLock sl (xheldLock);
+    if (xheldProxies.contains (proxy))
+        return false;
+    xheldProxies.add (proxy);
+    proxy->XacquireProxy();
+    return true;
+}
+
+// --- remote commands -------------------------------------------------------------------------------
+
+bool XDorvanDSPDeviceProxy::XperformRemoteCommand (int command)
+{
+    using R = XRemoteCommands;
+    switch (command)
+    {
+        case R::XDEVICE_ONLINE:
+            return xperformOnlineCheckWithRetries();
+        case R::XDEVICE_OFFLINE:
+            return xperformOfflineAction();
+        case R::XREAD_CURRENT_VALUES:
+            return xreadDeviceCurrentValue();
+        case R::XREAD_RESOURCES:
+            return xreadResourceInfo();
+        default:
+            return XDorvanDeviceProxy::XperformRemoteCommand (command);
+    }
+}
+
+bool XDorvanDSPDeviceProxy::XperformRemoteCommand (int command, XArg a1)
+{
+    using R = XRemoteCommands;
+    switch (command)
+    {
+        case R::XRECALL_PRESET:
+        {
+            auto* service = xgetDorvanService();
+            const auto* record = xgetDorvanRecord();
+            return service != nullptr && record != nullptr
+                   && service->XsendTCPCommand (record, "/Dev/CurrentPreset", juce::String ((int) a1));
+        }
+        case R::XDEVICE_FILE_31:
+            return xreadDeviceFileToLocalFile (XREPORT_PATH, a1.toString(), false);
+        case R::XSET_SAMPLING_RATE:
+            return xsetSamplingRate ((int) a1);
+        case R::XDEVICE_FILE_37:
+            return xreadDeviceFileToLocalFile (XPROJECT_BACKUP_PATH, a1.toString(), true);
+        case R::XDEVICE_FILE_38:
+            return xreadDeviceFileToLocalFile (XTOUCH_CONFIG_PATH, a1.toString(), false);
+        default:
+            return XDorvanDeviceProxy::XperformRemoteCommand (command, a1);
+    }
+}
+
+bool XDorvanDSPDeviceProxy::xperformOnlineCheckWithRetries()
+{
+    XDSPProxyManager::getInstance().XsetDeviceOnlineState (deviceIdOf (XgetDeviceID()), true);
+
+    const int mode = XProxyModes::XdorvanOnlineCheckMode().load();
+    if (mode != 0 && mode != 1)
+    {
+        logError ("XDorvanDSPDeviceProxy->XperformRemoteCommand: Unknown proxy behaviour");
+        return false;
+    }
+    for (int attempt = 0; attempt < XNUM_ATTEMPTS; ++attempt)
+    {
+        const bool done = mode == 0 ? xcheckDSPDeviceOnlineAction (false, true, true) : xpartialOnlineRead();
+        if (done)
+        {
+            XsetStatusValue (1);
+            return true;
+        }
+        XClock::XsleepMs (XRETRY_PAUSE_MS);
+    }
+    logError (mode == 0 ? "XDorvanDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry."
+                        : "XDorvanDSPDeviceProxy->XperformRemoteCommand: Online Partial Read action failed after all retry.");
+    return false;
+}
+
+bool XDorvanDSPDeviceProxy::xpartialOnlineRead()
+{
+    // A check already running counts as this attempt's success.
+    if (! xstartOnlineCheckProcess())
+        return true;
+    bool changed = false;
+    xreadDeviceFileStatus (changed);
+    if (changed)
+        xsendLocalDesignAction();
+    const bool read = xreadDeviceCurrentValue();
+    xstopOnlineCheckProcess();
+    return read;
+}
+
+bool XDorvanDSPDeviceProxy::xperformOfflineAction()
+{
+    const auto* record = xgetDorvanRecord();
+    XDSPProxyManager::getInstance().XsetDeviceOnlineState (deviceIdOf (XgetDeviceID()), false);
+    auto* service = xgetDorvanService();
+    const bool released = service != nullptr && record != nullptr && service->XreleaseDeviceTCPConnections (record, true);
+    // The plain update: a falling bit must not reconnect a device going offline.
+    XDorvanDeviceProxy::XsetDeviceStatusFlags (0);
+    xreportFile = false;
+    XsetRuntimeLog (false);
+    if (! released)
+        logError ("XDorvanDSPDeviceProxy->XperformRemoteCommand: Error performing device offline action");
+    return released;
+}
+
+bool XDorvanDSPDeviceProxy::xreadResourceInfo()
+{
+    auto* record = xgetDorvanRecord();
+    auto* service = xgetDorvanService();
+    juce::int32 temperature = 0, program1 = 0, data1 = 0, external1 = 0, program2 = 0, data2 = 0, external2 = 0, errors = 0;
+    if (record == nullptr || service == nullptr
+        || ! service->XreadDeviceResourceInfo (record, temperature, program1, data1, external1, program2, data2, external2, errors))
+    {
+        logError ("XDorvanDSPDeviceProxy->XperformRemoteCommand: Error reading device usage info");
+        return false;
+    }
+    record->XsetResourceReadings (data1, data2, program1, program2, external1, external2);
+    record->XsetTemperature (temperature);
+    record->XsetDSPWriteErrorCount (errors);
+    sendActionMessage (XACTION_TEXTS[(size_t) XACTION_RESOURCES]);
+    return true;
+}
+
+bool XDorvanDSPDeviceProxy::xsetSamplingRate (int rate)
+{
+    if (! XclearDeviceData())
+        return false;
+    XClock::XsleepMs (XSAMPLING_RATE_PAUSE_MS);
+    auto* service = xgetDorvanService();
+    const auto* record = xgetDorvanRecord();
+    return service != nullptr && record != nullptr
+           && service->XsendTCPCommandNoReply (record, "/Dev/SamplingRate", juce::String (rate));
+}
+
+bool XDorvanDSPDeviceProxy::XclearDeviceData()
+{
+    if (! XDorvanDeviceProxy::XclearDeviceData())
+        return false;
+    XgetDevicePresets()->XclearAllPresets();
+    return true;
+}
+
+// --- status word, file status and the tick --------------------------------------------------------
+
+bool XDorvanDSPDeviceProxy::XsetDeviceStatusFlags (juce::uint32 statusWord)
+{
+    const auto* record = xgetDorvanRecord();
+    const juce::uint32 before = XgetDeviceID() != nullptr ? XgetDeviceID()->XgetStatusWord() : 0;
+    if (! XDorvanDeviceProxy::XsetDeviceStatusFlags (statusWord))
+        return false;
+    const auto falling = [&] (juce::uint32 bit) { return ((before ^ statusWord) & bit) != 0 && (statusWord & bit) == 0; };
+    auto* service = xgetDorvanService();
+    if (falling (XSTATUS_UPDATE_CONNECTION) && service != nullptr)
+    {
+        service->XreleaseDeviceTCPConnections (record, false);
+        bool changed = false;
+        xreadDeviceFileStatus (changed);
+        service->XopenDeviceUpdateConnection (record);
+        if (changed)
+            xsendLocalDesignAction();
+        xreadDeviceCurrentValue();
+    }
+    if (falling (XSTATUS_CONTROL_CONNECTION) && service != nullptr)
+        service->XreleaseDeviceTCPConnections (record, true);
+    return true;
+}
+
+bool XDorvanDSPDeviceProxy::xreadDeviceFileStatus (bool& changed)
+{
+    changed = false;
+    auto* record = xgetDorvanRecord();
+    if (record == nullptr)
+        return false;
+    auto* service = xgetDorvanService();
+    const int mode = XProxyModes::XdorvanDeviceFileCheckMode().load();
+
+    // Present when asked and read with a size above 0; the hash as read.
+    const auto probe = [&] (const char* path, bool asked, juce::String& hash)
+    {
+        hash = {};
+        juce::int32 size = 0;
+        return asked && service != nullptr && service->XreadDeviceFileInfo (record, path, size, hash) && size > 0;
+    };
+    juce::String ignored, backupHash, touchHash;
+    xreportFile = probe (XREPORT_PATH, mode == 0, ignored);
+    XsetRuntimeLog (probe (XRUNTIME_LOG_PATH, mode == 0, ignored));
+    xprojectBackup = probe (XPROJECT_BACKUP_PATH, mode == 0, backupHash);
+    xtouchPanelConfig = probe (XTOUCH_CONFIG_PATH, mode == 0 || mode == 1, touchHash);
+
+    if (backupHash != record->XgetProjectHash() || touchHash != record->XgetXTHash())
+    {
+        record->XsetProjectHash (backupHash);
+        record->XsetXTHash (touchHash);
+        changed = true;
+    }
+    return true;
+}
+
+void XDorvanDSPDeviceProxy::timerCallback()
+{
+    XDorvanDeviceProxy::timerCallback();
+
+    const int n = XSystemSettings::XgetSystemSettings().dspPeriodicRead.load();
+    const auto counter = xresyncCounter.load();
+    if (n > 0 && XgetHeartbeatCountdown() > 0)
+    {
+        if (counter > n)
+        {
+            xresyncCounter = 0;
+            if (! XprocessRemoteCommand (XMODE_QUEUE, XRemoteCommands::XREAD_CURRENT_VALUES))
+                logError ("XDorvanDSPDeviceProxy::timerCallback: Error trying to sync DSP data!");
+        }
+        else
+        {
+            xresyncCounter = counter + 1;
+        }
+    }
+    else if (counter > 0)
+    {
+        xresyncCounter = xrandomStart (n > 0 ? n : 60);
+    }
+}
+
+// --- current values --------------------------------------------------------------------------------
+
+void XDorvanDSPDeviceProxy::xclearProgressCounters()
+{
+    XsetPushInProgress (false);
+    XsetProgressSteps (0, 0);
+}
+
+bool XDorvanDSPDeviceProxy::xreadDeviceCurrentValue()
+{
+    if (xcurrentValueReadRunning.exchange (true))
+        return true;
+    const FlagReset running (xcurrentValueReadRunning);
+    const juce::ScopedLock sl (xcurrentValueLock);
+
+    auto* record = xgetDorvanRecord();
+    auto* service = xgetDorvanService();
+    auto& manager = XDSPProxyManager::getInstance();
+    juce::Array<XDSPParameterID*> used;
+    manager.XgetUsedParameterIDs (deviceIdOf (XgetDeviceID()), used);
+
+    const int mode = XProxyModes::XdorvanOnlineCheckMode().load();
+    if (mode == 0)
+    {
+        juce::HeapBlock<char> buffer ((size_t) XCURRENT_VALUE_BUFFER_BYTES);
+        if (! XisPushInProgress())
+            XsetProgressSteps (1, 0);
+        if ((service != nullptr && service->XgetReadAllFlag()) || ! used.isEmpty())
+        {
+            juce::int32 length = XCURRENT_VALUE_BUFFER_BYTES;
+            if (service == nullptr || record == nullptr || ! service->XreadDeviceCurrentDSPValue (record, buffer.get(), length)
+                || ! xapplyDeviceCurrentValueToDSPProxy (buffer.get(), (juce::uint32) juce::jmax (0, length)))
+            {
+                xclearProgressCounters();
+                return false;
+            }
+        }
+        xclearProgressCounters();
+        return true;
+    }
+    if (mode == 1)
+    {
+        juce::Array<XDSPParameterID*> control, others;
+        for (auto* id : used)
+            if (auto* maker = dynamic_cast<XDSPBernowParameterID*> (id))
+                (maker->XgetTargetPath().startsWith ("/CTL/") ? control : others).add (id);
+        if (! others.isEmpty() && (service == nullptr || ! service->XsendDeviceDSPMultipleRead (record, others)))
+            return false;
+        if (! control.isEmpty() && (service == nullptr || ! service->XsendDeviceCTLMultipleRead (record, control)))
+            return false;
+    }
+    return true;
+}
+
+bool XDorvanDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const char* buffer, juce::uint32 length)
+{
+    // The manager is made when missing; it cannot fail to be had.
+    auto& manager = XDSPProxyManager::getInstance();
+    const auto deviceId = deviceIdOf (XgetDeviceID());
+
+    XDSPBernowParameterID scratch;
+    scratch.XsetDevicePhysicalID (deviceId);
+    scratch.XsetDSPType (kTextProtocol);
+
+    juce::uint32 position = 0;
+    const char* name = nullptr;
+    const char* value = nullptr;
+    int nameLength = 0, valueLength = 0;
+    while (buffer != nullptr && XUtility::XreadNextSegmentFromBuffer (buffer, length, position, name, nameLength, value, valueLength))
+    {
+        if (nameLength <= 0)
+            continue;
+        if (! scratch.XparseTargetPath (juce::String::fromUTF8 (name, nameLength)))
+            continue;
+        scratch.XgetPackedID();
+        const auto text = value != nullptr && valueLength > 0 ? juce::String::fromUTF8 (value, valueLength) : juce::String();
+        if (! manager.XhasDSPProxy (deviceId, &scratch))
+        {
+            auto* proxy = manager.XobtainDSPProxy (deviceId, &scratch);
+            if (proxy == nullptr)
+                continue;
+            xholdProxy (proxy);
+        }
+        manager.XapplyDSPValueString (&scratch, text);
+    }
+    return true;
 }

@@ -93,11 +93,15 @@ namespace physicaltest
         int count = 0;
     };
 
+    // The ERROR lines, without those of a processor proxy that finds no
+    // cache files of its device when it gets its definition (the test
+    // HOME holds none; the proxy logs each one it misses).
     inline std::vector<std::string> errorLines (const morixtest::LogFileCapture& log)
     {
         std::vector<std::string> lines;
         for (const auto& line : log.levelAndTextLines (true))
-            if (line.rfind ("ERROR|", 0) == 0)
+            if (line.rfind ("ERROR|", 0) == 0 && line.find ("XDorvanDSPDeviceProxy::XsetDeviceDefinitionCache: ") == std::string::npos
+                && line.find ("->XloadFromCacheFile: File Not Found ") == std::string::npos)
                 lines.push_back (line.substr (6));
         return lines;
     }

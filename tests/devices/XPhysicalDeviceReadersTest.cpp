@@ -99,7 +99,15 @@ namespace
         {
             auto p = std::make_unique<ReaderProxy> (s.record ? fullDorvanRecord() : nullptr);
             if (s.definition)
+            {
                 p->XsetDeviceDefinitionCache (definitionOf (700300));
+                // No cache files here: the definition cleared both hashes.
+                if (auto* r = dynamic_cast<XDorvanDeviceID*> (p->XgetDeviceID()))
+                {
+                    r->XsetNetlistHash ("net");
+                    r->XsetSchematicHash ("schem");
+                }
+            }
             p->setTestStates (2, 1);
             p->XsetKeptValuePair (-4, 9);
             p->XsetKeptText ("kept");

@@ -18,6 +18,7 @@
 #include "records/XCorvindaleDeviceID.h"
 #include "records/XDorvanDeviceID.h"
 #include "records/XKovraDeviceID.h"
+#include "support/FakeClock.h"
 #include "support/fakes/FakeDSPProxies.h"
 #include "support/fakes/FakeDeviceProxies.h"
 #include "support/fakes/FakeProxyListener.h"
@@ -96,6 +97,8 @@ protected:
     // before the managers delete the proxies.
     void TearDown() override { EXPECT_TRUE (morixtest::drainProxyPool()); }
 
+    // A processor's online check sleeps between its attempts: on this clock.
+    FakeClock clock;
     Definitions definitions { models, {}, devices };
     std::vector<std::string> journal;
     FakeProxyListener client { journal, "" };
@@ -108,7 +111,6 @@ protected:
 
 TEST_F (ProxyManagerReports, TheRateGateDropsCloseReportsAndAsksForARefreshEveryTenSeconds)
 {
-    FakeClock clock;
     auto& manager = dorvan;
     auto* proxy = new FakeDorvanDSPDeviceProxy (NotingProxy::makeRecord (5, "Rack"));
     manager.xaddDeviceProxy (5, "Rack", proxy);
@@ -209,6 +211,9 @@ TEST_F (ProxyManagerReports, AModelChangedWhileOfflineReplacesTheProxyAndWhileOn
     manager.XDeviceInfoReceived (8, report, true, false);
     auto* first = manager.XgetDeviceProxy (8);
     ASSERT_NE (first, nullptr);
+    // The online check of going online reads the record on a worker: it ends
+    // before the next report is copied into the record.
+    EXPECT_TRUE (morixtest::drainProxyPool());
 
     // Online: another model keeps the proxy.
     auto controllerHeld = reportOf<XDorvanDeviceID> (8, "Rack", "CTL-1");
@@ -218,12 +223,14 @@ TEST_F (ProxyManagerReports, AModelChangedWhileOfflineReplacesTheProxyAndWhileOn
     EXPECT_EQ (first->XgetDeviceID()->XgetModelName(), "CTL-1");
 
     // Offline with a model that differs from the held one: a new proxy of the new class.
+    // (The new proxy may take the old one's address: a mark on the old one tells them apart.)
     first->XsetDeviceOnlineStatus (false);
     EXPECT_TRUE (morixtest::drainProxyPool());
+    first->XsetStatusValue (3);
     manager.XDeviceInfoReceived (8, report, false, false);
     auto* second = manager.XgetDeviceProxy (8);
     ASSERT_NE (second, nullptr);
-    EXPECT_NE (second, first);
+    EXPECT_EQ (second->XgetStatusValue(), 0);
     EXPECT_TRUE (XObjectFactory::XisOfClass (*second, XClassKey::XDorvanDSPDeviceProxy));
     EXPECT_EQ (manager.XgetDeviceProxyByName ("Rack"), second);
     EXPECT_EQ (journal, (Lines { "added 8", "updated 8", "removed 8", "added 8" }));
@@ -249,11 +256,14 @@ TEST_F (ProxyManagerReports, ARemoteDeviceGetsGraceAndAnOnlineReportOfAFailedDev
     EXPECT_TRUE (proxy->XisOnline());
     EXPECT_TRUE (morixtest::drainProxyPool());
 
-    // Online, already online, status 2: the online check (command 6) runs on a worker.
+    // Online, already online, status 2: the online check (command 6) runs on
+    // a worker. No device answers here: its three attempts fail, 5000 ms apart.
     proxy->XsetStatusValue (2);
+    const auto slept = clock.totalSleptMs();
     manager.XDeviceInfoReceived (8, report, true, false);
     EXPECT_TRUE (morixtest::drainProxyPool());
-    EXPECT_EQ (proxy->XgetStatusValue(), 1);
+    EXPECT_EQ (clock.totalSleptMs() - slept, 15000);
+    EXPECT_EQ (proxy->XgetStatusValue(), 2);
     EXPECT_EQ (proxy->XgetOnlineGrace(), 10) << "grace stays once given";
 
     // Offline with status 2: nothing queued.
@@ -426,8 +436,9 @@ TEST_F (ProxyManagerReports, TheDorvanServiceSlotsReachTheProxy)
     manager.XDeviceInfoReceived (0x001B2C000102ull, report, true, false);
     auto* proxy = dynamic_cast<XDorvanDeviceProxy*> (manager.XgetDeviceProxy (0x001B2C000102ull));
     ASSERT_NE (proxy, nullptr);
-    EXPECT_TRUE (morixtest::drainProxyPool());   // the online check of going online
+    EXPECT_TRUE (morixtest::drainProxyPool());   // the online check of going online (no device answers)
 
+    proxy->XsetStatusValue (1);
     ActionRecorder actions (*proxy);
     manager.XDeviceNetworkInfoUpdate (0x001B2C000102ull, "10.1.2.9", "10.1.2.1", "255.255.255.0", false);
     EXPECT_EQ (proxy->XgetDeviceIPText(), "10.1.2.9");

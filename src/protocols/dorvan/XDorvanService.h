@@ -79,6 +79,11 @@ public:
     void XsetNetworkRunning (bool running) { networkRunning = running; }
     const juce::String& XgetOwnMACText() const { return ownMAC; }
     bool XisResetInProgress() const { return resetInProgress.load(); }
+    // Off after construction; the console turns it on before it starts the
+    // service. While on, the DSP proxies read current values even of devices
+    // without parameter proxies.
+    void XsetReadAllFlag (bool on) { readAll = on; }
+    bool XgetReadAllFlag() const { return readAll.load(); }
 
     // --- listeners ----------------------------------------------------------------------------
     void XaddDeviceServiceListener (XDorvanDeviceServiceListener* listener);
@@ -341,6 +346,7 @@ private:
     XDorvanNumericMessage keepAliveMessage;
     XDorvanStringMessage deviceInfoRequest;
     std::atomic<bool> resetInProgress { false };
+    std::atomic<bool> readAll { false };
 
     JUCE_DECLARE_NON_COPYABLE (XDorvanService)
 };

@@ -244,6 +244,7 @@ void XLumetConsole::xstartNetworkServices()
         if (! dorvan->XstartNetwork (identity.get(), failed))
             xshowPortFailures (failed);
         dorvan->XsetNetworkRunning (true);
+        dorvan->XsetReadAllFlag (true);
         dorvan->startThread();
     }
 

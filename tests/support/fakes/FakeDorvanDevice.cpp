@@ -365,6 +365,9 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
         else if (p.command == "KeepAlive")     // answered whatever else the device is told to do
             reply = numericFrame ("KeepAlive", { { "/Sys/UpdatePort", std::to_string (d.identity.updatePort) },
                                                  { "/Sys/Status", std::to_string (d.identity.status) } });
+        else if (std::any_of (d.failing.begin(), d.failing.end(),
+                              [&frame] (const std::string& start) { return frame.compare (1, start.size(), start) == 0; }))
+            reply = ESC + "Error /Int/Error:5" + CR;
         else if (! d.canned.empty())
         {
             reply = d.canned.front();
@@ -753,6 +756,18 @@ void FakeDorvanFarm::stopListening (int i)
         devices[(size_t) i]->closeListeners = true;
     }
     waitFor ([&] { std::lock_guard<std::mutex> l (lock); return devices[(size_t) i]->controlListener < 0; }, 5000);
+}
+
+void FakeDorvanFarm::failOn (int i, const std::string& requestStart)
+{
+    std::lock_guard<std::mutex> l (lock);
+    devices[(size_t) i]->failing.push_back (requestStart);
+}
+
+void FakeDorvanFarm::clearFailures (int i)
+{
+    std::lock_guard<std::mutex> l (lock);
+    devices[(size_t) i]->failing.clear();
 }
 
 void FakeDorvanFarm::setFile (int i, const std::string& path, const std::string& bytes)

@@ -75,6 +75,11 @@ public:
     // frames, one each, in order, whatever they ask.
     void queueReplies (int i, std::vector<std::string> frames);
     void setBusy (int i, int times);
+    // Control requests whose frame starts with ESC + the text ("Download
+    // /Dev/Netlist", "GetFileInfo /root/report") are answered "Error" until
+    // cleared; every other request is served as usual.
+    void failOn (int i, const std::string& requestStart);
+    void clearFailures (int i);
 
     // Binary blocks ("/Dev/Netlist", "/Dev/Preset/1", ...) and files by path.
     void setBlock (int i, const std::string& segment, const std::string& bytes);
@@ -134,6 +139,7 @@ private:
         Mode mode = Mode::normal;
         int busy = 0;
         std::vector<std::string> canned;
+        std::vector<std::string> failing;     // request starts answered "Error"
         std::map<std::string, std::string> blocks, files;
         std::map<std::string, size_t> damage;    // path -> position changed after its upload
         bool closeListeners = false;

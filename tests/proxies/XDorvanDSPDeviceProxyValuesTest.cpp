@@ -1,0 +1,317 @@
+// The current-family DSP proxy's current values, file status, status word,
+// commands 7, 15 and 32 and the periodic re-sync on the network tick.
+#include "DorvanDSPProxyFixture.h"
+#include "net/XTCPDorvanClient.h"
+#include "support/TestEnvironment.h"
+
+using namespace dorvandsptest;
+
+namespace
+{
+    // A value text as the device sends it: "/path:value" segments.
+    std::string valueText (const std::vector<std::pair<std::string, std::string>>& values)
+    {
+        std::string text;
+        for (const auto& [path, value] : values)
+            text += (text.empty() ? "" : ";") + path + ":" + value;
+        return text + "\r";
+    }
+
+    const std::string kGain = "/DSP/Gain/3/4/0/0/1";   // module type 1 would not be read back
+    const std::string kMute = "/DSP/Mute/4/2/0/0/1";
+    const std::string kLogic = "/CTL/Flag/7/5/0/0/1";
+}
+
+TEST_F (DorvanDSPTest, CurrentValuesNeedTheReadAllFlagOrAUsedParameter)
+{
+    fake.setBlock (0, "/Dev/CurrentValue", valueText ({ { kGain, "12" }, { kMute, "1" } }));
+    auto& manager = XDSPProxyManager::getInstance();
+
+    // Neither: no download, counters cleared, true.
+    auto first = frameCount();
+    EXPECT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XREAD_CURRENT_VALUES));
+    EXPECT_EQ (countFrom (first, ESC + "Download /Dev/CurrentValue"), 0u);
+    EXPECT_EQ (dsp->XgetNumHeldDSPProxies(), 0);
+
+    // The read-all flag: every segment gets its proxy, made and held once.
+    t->service.XsetReadAllFlag (true);
+    first = frameCount();
+    EXPECT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XREAD_CURRENT_VALUES));
+    EXPECT_EQ (countFrom (first, ESC + "Download /Dev/CurrentValue"), 1u);
+    EXPECT_EQ (dsp->XgetNumHeldDSPProxies(), 2);
+    EXPECT_EQ (manager.XgetNumDevices(), 1);
+    const auto gain = textId (kGain);
+    ASSERT_NE (gain, nullptr);
+    auto* proxy = manager.XfindDSPProxy (deviceId(), gain.get());
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_EQ ((int) proxy->XcopyValue(), 12);
+    EXPECT_EQ (proxy->XgetUseCount(), 1);
+    EXPECT_TRUE (dsp->XholdsDSPProxy (proxy));
+
+    // Read again: the held proxies are held once, the values applied.
+    fake.setBlock (0, "/Dev/CurrentValue", valueText ({ { kGain, "20" }, { kGain, "21" } }));
+    EXPECT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XREAD_CURRENT_VALUES));
+    EXPECT_EQ (dsp->XgetNumHeldDSPProxies(), 2);
+    EXPECT_EQ (proxy->XgetUseCount(), 1);
+    EXPECT_EQ ((int) proxy->XcopyValue(), 21);
+
+    // Without the flag a used parameter is reason enough.
+    t->service.XsetReadAllFlag (false);
+    first = frameCount();
+    EXPECT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XREAD_CURRENT_VALUES));
+    EXPECT_EQ (countFrom (first, ESC + "Download /Dev/CurrentValue"), 1u);
+
+    // The device proxy's end gives the uses back.
+    dsp.reset();
+    EXPECT_EQ (proxy->XgetUseCount(), 0);
+    EXPECT_TRUE (XDSPProxyManager::XisProxyReleasedFlagSet());
+    XDSPProxyManager::XclearProxyReleasedFlag();
+}
+
+TEST_F (DorvanDSPTest, SegmentsThatNameNoParameterAreSkipped)
+{
+    // Names that are no parameter path are passed over; a segment without
+    // its ":" ends the text.
+    const std::string text = "/:5;/bogus:1;" + kMute + ":1;" + kGain + "\r";
+    ASSERT_TRUE (dsp->xapplyDeviceCurrentValueToDSPProxy (text.data(), (juce::uint32) text.size()));
+    EXPECT_EQ (dsp->XgetNumHeldDSPProxies(), 1);
+    const auto mute = textId (kMute);
+    ASSERT_NE (mute, nullptr);
+    auto* proxy = XDSPProxyManager::getInstance().XfindDSPProxy (deviceId(), mute.get());
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_EQ ((int) proxy->XcopyValue(), 1);
+}
+
+TEST_F (DorvanDSPTest, FailedCurrentValueReadClearsTheProgressCounters)
+{
+    t->service.XsetReadAllFlag (true);
+    fake.failOn (0, "Download /Dev/CurrentValue");
+    dsp->XsetPushInProgress (true);
+    dsp->XsetProgressSteps (7, 3);
+    EXPECT_FALSE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XREAD_CURRENT_VALUES));
+    EXPECT_FALSE (dsp->XisPushInProgress());
+    EXPECT_EQ (dsp->XgetProgressStepTotal(), 0);
+    EXPECT_EQ (dsp->XgetProgressStepsDone(), 0);
+}
+
+TEST_F (DorvanDSPTest, RunningReadMakesTheNextReturnAtOnce)
+{
+    t->service.XsetReadAllFlag (true);
+    fake.setBlock (0, "/Dev/CurrentValue", valueText ({ { kGain, "1" } }));
+    juce::WaitableEvent inside, release;
+    probe.setHook ([&] (bool end) { if (! end) { inside.signal(); release.wait (10000); } });
+    std::thread reader ([&] { dsp->xreadDeviceCurrentValue(); });
+    ASSERT_TRUE (inside.wait (10000));
+    EXPECT_TRUE (dsp->XisCurrentValueReadRunning());
+    const auto first = frameCount();
+    EXPECT_TRUE (dsp->xreadDeviceCurrentValue());
+    EXPECT_EQ (countFrom (first, ESC + "Download"), 0u);
+    release.signal();
+    reader.join();
+    probe.setHook ({});
+    EXPECT_FALSE (dsp->XisCurrentValueReadRunning());
+}
+
+TEST_F (DorvanDSPTest, PartialModeSplitsControlPathsFromDSPPaths)
+{
+    XProxyModes::XdorvanOnlineCheckMode() = 1;
+    auto& manager = XDSPProxyManager::getInstance();
+    for (const auto& path : { kGain, kLogic })
+    {
+        const auto id = textId (path);
+        ASSERT_NE (id, nullptr);
+        auto* proxy = manager.XobtainDSPProxy (deviceId(), id.get());
+        ASSERT_NE (proxy, nullptr);
+        proxy->XacquireProxy();
+    }
+    const auto first = frameCount();
+    EXPECT_TRUE (dsp->xreadDeviceCurrentValue());
+    const auto frames = framesFrom (first);
+    ASSERT_EQ (frames.size(), 2u);
+    EXPECT_NE (frames[0].find (kGain), std::string::npos);
+    EXPECT_EQ (frames[0].find (kLogic), std::string::npos);
+    EXPECT_NE (frames[1].find (kLogic), std::string::npos);
+    EXPECT_EQ (frames[1].find (kGain), std::string::npos);
+}
+
+TEST_F (DorvanDSPTest, FileStatusPathsFollowTheMode)
+{
+    for (const auto* path : { "/root/report", "/root/tmp/bernow_runtime.log", "/root/data/ProjectFileBackup.xml",
+                              "/root/data/VistapConfig.xml" })
+        fake.setFile (0, path, std::string ("content of ") + path);
+    const struct
+    {
+        int mode;
+        size_t asked;
+        bool report, backup, touch;
+    } rows[] = { { 0, 4, true, true, true }, { 1, 1, false, false, true }, { 2, 0, false, false, false } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.mode);
+        XProxyModes::XdorvanDeviceFileCheckMode() = row.mode;
+        const auto first = frameCount();
+        bool changed = false;
+        EXPECT_TRUE (dsp->xreadDeviceFileStatus (changed));
+        EXPECT_EQ (countFrom (first, ESC + "GetFileInfo"), row.asked);
+        EXPECT_EQ (dsp->XhasReportFile(), row.report);
+        EXPECT_EQ (dsp->XhasRuntimeLog(), row.report);
+        EXPECT_EQ (dsp->XhasProjectBackup(), row.backup);
+        EXPECT_EQ (dsp->XhasTouchPanelConfig(), row.touch);
+        EXPECT_TRUE (changed);
+    }
+
+    // Hashes stored with a change report; the same again reports none.
+    XProxyModes::XdorvanDeviceFileCheckMode() = 0;
+    bool changed = false;
+    dsp->xreadDeviceFileStatus (changed);
+    EXPECT_EQ (dspRecord().XgetProjectHash(), juce::String (FakeDorvanDevice::fileHash ("content of /root/data/ProjectFileBackup.xml")));
+    EXPECT_EQ (dspRecord().XgetXTHash(), juce::String (FakeDorvanDevice::fileHash ("content of /root/data/VistapConfig.xml")));
+    dsp->xreadDeviceFileStatus (changed);
+    EXPECT_FALSE (changed);
+
+    XDorvanDSPDeviceProxy otherFamily (new XHalvorinDeviceID());
+    EXPECT_FALSE (otherFamily.xreadDeviceFileStatus (changed));
+}
+
+TEST_F (DorvanDSPTest, StatusWordFallingEdges)
+{
+    t->service.XsetReadAllFlag (true);
+    fake.setBlock (0, "/Dev/CurrentValue", valueText ({ { kGain, "4" } }));
+    auto* update = t->service.XgetUpdateClient();
+    auto* control = t->service.XgetControlClient();
+    const auto id = deviceId();
+    const int updatePort = fake.updatePort(), controlPort = fake.controlPort();
+    // A released connection leaves the pool at the client's next tick.
+    const auto gone = [&] (XTCPDorvanClient* client, int port)
+    {
+        return nettest::waitUntil ([&] { client->timerCallback(); return ! client->XlookupConnection (id, "127.0.0.1", port); }, 5000);
+    };
+    const auto stays = [&] (XTCPDorvanClient* client, int port)
+    {
+        client->timerCallback();
+        return client->XlookupConnection (id, "127.0.0.1", port);
+    };
+    ASSERT_TRUE (t->service.XopenDeviceUpdateConnection (&dspRecord()));
+    EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0xA0));
+    // Rising bits do nothing.
+    EXPECT_TRUE (stays (update, updatePort));
+
+    // Bit 5 falls: the update connection is released and asked for again,
+    // the file status and the values are read; the control connection stays.
+    ActionRecorder actions (*dsp);
+    fake.setFile (0, "/root/data/VistapConfig.xml", "touch");
+    auto first = frameCount();
+    EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0x80));
+    EXPECT_EQ (countFrom (first, ESC + "Download /Dev/CurrentValue"), 1u);
+    EXPECT_EQ (countFrom (first, ESC + "GetFileInfo"), 4u);
+    EXPECT_TRUE (dsp->XhasTouchPanelConfig());
+    EXPECT_TRUE (actions.take().contains ("i"));
+    EXPECT_EQ (dsp->XgetNumHeldDSPProxies(), 1);
+    EXPECT_TRUE (gone (update, updatePort));
+    EXPECT_TRUE (stays (control, controlPort));
+    // Once gone, the next open connects afresh.
+    EXPECT_TRUE (t->service.XopenDeviceUpdateConnection (&dspRecord()));
+
+    // Bit 7 falls: both connections go, and nothing is read.
+    first = frameCount();
+    EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0));
+    EXPECT_EQ (countFrom (first, ESC + "Download"), 0u);
+    EXPECT_TRUE (gone (update, updatePort));
+    EXPECT_TRUE (gone (control, controlPort));
+
+    // Bit 5 rising again and falling with bit 7 held: values read, control kept.
+    EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0xA0));
+    EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0x80));
+    EXPECT_TRUE (stays (control, controlPort));
+}
+
+TEST_F (DorvanDSPTest, OfflineCommandReleasesConnectionsAndTheFlags)
+{
+    fake.setFile (0, "/root/report", "r");
+    fake.setFile (0, "/root/tmp/bernow_runtime.log", "l");
+    bool changed = false;
+    dsp->xreadDeviceFileStatus (changed);
+    ASSERT_TRUE (dsp->XhasReportFile());
+    dsp->XsetDeviceStatusFlags (0x20);
+    auto& manager = XDSPProxyManager::getInstance();
+    const auto id = textId (kGain);
+    ASSERT_NE (id, nullptr);
+    auto* proxy = manager.XobtainDSPProxy (deviceId(), id.get());
+    ASSERT_NE (proxy, nullptr);
+    manager.XsetDeviceOnlineState (deviceId(), true);
+    ASSERT_TRUE (proxy->XisOnline());
+
+    const auto first = frameCount();
+    EXPECT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XDEVICE_OFFLINE));
+    EXPECT_FALSE (proxy->XisOnline());
+    EXPECT_EQ (dspRecord().XgetStatusWord(), 0u);
+    EXPECT_FALSE (dsp->XhasReportFile());
+    EXPECT_FALSE (dsp->XhasRuntimeLog());
+    // Going offline does not reconnect for the falling bit 5.
+    EXPECT_EQ (countFrom (first, ESC + "Download"), 0u);
+
+    XDorvanDSPDeviceProxy otherFamily (new XHalvorinDeviceID());
+    EXPECT_FALSE (otherFamily.XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XDEVICE_OFFLINE));
+    EXPECT_TRUE (hasLine (log, error (kCommand + "Error performing device offline action")));
+}
+
+TEST_F (DorvanDSPTest, ResourceFiguresAreStoredAndAnnounced)
+{
+    const std::pair<const char*, int> figures[] = { { "/CPU/PMDA/Used/1", 11 }, { "/CPU/PMDA/Used/2", 12 }, { "/CPU/DMDA/Used/1", 21 },
+                                                    { "/CPU/DMDA/Used/2", 22 }, { "/CPU/ExtMem/Used/1", 31 },
+                                                    { "/CPU/ExtMem/Used/2", 32 }, { "/CPU/Temperature", 45 },
+                                                    { "/CPU/DspErr/Write", 3 } };
+    for (const auto& [path, value] : figures)
+        fake.setValue (0, path, std::to_string (value));
+    ActionRecorder actions (*dsp);
+    EXPECT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XREAD_RESOURCES));
+    using D = XDorvanDeviceID;
+    EXPECT_EQ (dspRecord().XgetResourceReading (D::XPROGRAM_MEMORY_CORE_1), 11);
+    EXPECT_EQ (dspRecord().XgetResourceReading (D::XDATA_MEMORY_CORE_2), 22);
+    EXPECT_EQ (dspRecord().XgetResourceReading (D::XEXTERNAL_MEMORY_CORE_2), 32);
+    EXPECT_EQ (dspRecord().XgetResourceReading (D::XTEMPERATURE), 45);
+    EXPECT_TRUE (actions.take().contains ("e"));
+
+    fake.failOn (0, "Get /CPU");
+    EXPECT_FALSE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XREAD_RESOURCES));
+    EXPECT_TRUE (hasLine (log, error (kCommand + "Error reading device usage info")));
+}
+
+TEST_F (DorvanDSPTest, ResyncReadsEveryIntervalPlusTwoTicksWhileOnline)
+{
+    XSystemSettings::XgetSystemSettings().dspPeriodicRead = 3;
+    dsp->XsetHeartbeatCountdown (1000);
+    dsp->XsetResyncCounter (0);
+    std::vector<int> queuedAt;
+    for (int tick = 1; tick <= 10; ++tick)
+    {
+        dsp->timerCallback();
+        if (dsp->XgetResyncCounter() == 0)
+            queuedAt.push_back (tick);
+    }
+    EXPECT_EQ (queuedAt, (std::vector<int> { 5, 10 }));
+    EXPECT_TRUE (morixtest::drainProxyPool());
+
+    // Offline or interval 0: a positive counter restarts at a non-positive value.
+    const struct
+    {
+        int interval, countdown, bound;
+    } rows[] = { { 3, -1, 3 }, { 0, 1000, 60 } };
+    for (const auto& row : rows)
+    {
+        XSystemSettings::XgetSystemSettings().dspPeriodicRead = row.interval;
+        dsp->XsetHeartbeatCountdown (row.countdown);
+        for (int i = 0; i < 20; ++i)
+        {
+            dsp->XsetResyncCounter (2);
+            dsp->timerCallback();
+            EXPECT_LE (dsp->XgetResyncCounter(), 0);
+            EXPECT_GT (dsp->XgetResyncCounter(), -row.bound);
+        }
+        // A counter at or below 0 is left alone.
+        dsp->XsetResyncCounter (-1);
+        dsp->XsetHeartbeatCountdown (row.countdown);
+        dsp->timerCallback();
+        EXPECT_EQ (dsp->XgetResyncCounter(), -1);
+    }
+}
