@@ -21,6 +21,7 @@ class HalvorinDSPCheckTest : public HalvorinDSPProxyTest
 
 TEST_F (HalvorinDSPCheckTest, ADeviceWithoutDesignEndsWithStatus3AndReadsNothing)
 {
+    XUtility::XsetLogThreshold (XUtility::XLOG_INFO);   // the line is an info line; the capture restores the threshold
     fake.modifyState (device, [] (State& st) { st.netlistSize = 0xFFFFFFFF; st.schematicSize = 12; });
     const size_t before = frameCount();
     EXPECT_FALSE (dsp().XperformRemoteCommand (R::XCHECK_DEVICE));
@@ -110,6 +111,7 @@ TEST_F (HalvorinDSPCheckTest, PresetsAreClearedOrReadByStatusByteAndHash)
 
 TEST_F (HalvorinDSPCheckTest, AConcurrentCheckReturnsTrueWithoutTouchingTheDevice)
 {
+    XUtility::XsetLogThreshold (XUtility::XLOG_WARNING);   // the line is a warning
     putDesign();
     ASSERT_TRUE (dsp().xstartOnlineCheckProcess());
     const size_t before = frameCount();

@@ -221,6 +221,7 @@ TEST_F (HalvorinDSPPushTest, AnUnchangedNetlistSendsOnlyWhatChanged)
 {
     makeDesign ({ { 3, 30 } }, 1);
     holdDesignOnDevice();
+    XUtility::XsetLogThreshold (XUtility::XLOG_INFO);   // "No need to load" is an info line
     const size_t before = frameCount();
     ASSERT_TRUE (push (false, "Foyer"));
 
@@ -240,15 +241,17 @@ TEST_F (HalvorinDSPPushTest, AnUnchangedNetlistSendsOnlyWhatChanged)
     EXPECT_EQ (*(mask + 2), C::XINITIALIZE_DEVICE);
     EXPECT_EQ (*(mask + 3), C::XPRESET_READ_BEGIN);
 
-    // The 70 mask bytes in the 72-byte field, its last two bytes 0.
+    // The 70 mask bytes after the three words: the message's payload is 76
+    // bytes (6 + 70), so the frame is 19 + 76 + the checksum byte.
     const auto frames = framesFrom (before, true);
     const auto& maskFrame = frames[(size_t) (mask - words.begin())];
-    ASSERT_GE (maskFrame.bytes.size(), 25u + 72u);
+    ASSERT_EQ (maskFrame.bytes.size(), 25u + 70u + 1u);
     for (int slot = 0; slot < 70; ++slot)
         EXPECT_EQ (maskFrame.bytes[25 + (size_t) slot], slot == 3 ? 0x00 : 0xFF) << slot;
-    EXPECT_EQ (maskFrame.bytes[95], 0);
-    EXPECT_EQ (maskFrame.bytes[96], 0);
-    EXPECT_EQ (fake.state (device).presetMask.size(), 70u);
+    const auto stored = fake.state (device).presetMask;
+    ASSERT_EQ (stored.size(), 70u);
+    EXPECT_EQ (stored[3], 0x00);
+    EXPECT_EQ (stored[0], 0xFF);
 }
 
 TEST_F (HalvorinDSPPushTest, APushWithNothingChangedSendsNoSequenceAndSetsNoProgress)

@@ -220,9 +220,11 @@ TEST_F (HalvorinPanelTest, TheSiteManagerSendsOnlyWhatDiffers)
     EXPECT_EQ (fileLoads (before), (std::vector<std::string> { "www/index.html", "www/help.html", "images/PanelImage_1" }));
     EXPECT_EQ (countOf (before, C::XREAD_FILE_INFO), 4);   // two files, one resource, one image
     EXPECT_TRUE (hasLine (log, error ("XHalvorinSMDeviceProxy::xloadDeviceSMConfig: resource not embedded, skipped: not_embedded")));
-    // 3 files + 2 resources + 2 images; the empty path counts none.
+    // 3 files + 2 resources + 2 images; the empty path counts none. Done:
+    // the upload's own 6 steps, and the finished report of each of the 3
+    // file-load sequences, which the proxy manager passes on as well.
     EXPECT_EQ (sm.XgetProgressStepTotal(), 7);
-    EXPECT_EQ (sm.XgetProgressStepsDone(), 6);
+    EXPECT_EQ (sm.XgetProgressStepsDone(), 6 + 3);
     EXPECT_EQ (sm.XgetStatusValue(), 1);
     EXPECT_FALSE (sm.XisPushInProgress());
     const auto st = fake.state (device);
@@ -381,6 +383,7 @@ TEST_F (HalvorinPanelTest, AMiniDeviceHoldingTheSameDesignGetsNothingWithoutForc
 TEST_F (HalvorinPanelTest, TheMiniReadBackRefusesWhatDoesNotFit)
 {
     auto& mini = use<XHalvorinMiniDeviceProxy>();
+    XUtility::XsetLogThreshold (XUtility::XLOG_INFO);   // "Empty Config and Schematic" is an info line
     fake.modifyState (device, [] (State& st) { st.netlistSize = 16384; st.schematicSize = 10; });
     EXPECT_FALSE (mini.xcheckMiniDeviceOnlineAction());
     EXPECT_TRUE (hasLine (log, error ("XHalvorinMiniDeviceProxy::xcheckMiniDeviceOnlineAction: Config size too large:16384")));
