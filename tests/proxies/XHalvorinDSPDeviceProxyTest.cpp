@@ -4,7 +4,10 @@
 #include "HalvorinDSPFixture.h"
 #include "core/app/XSystemSettings.h"
 #include "definitions/XDorvanDeviceDefinition.h"
+#include "proxies/XDorvanControlDeviceProxy.h"
 #include "proxies/XHalvorinDeviceProxyManager.h"
+#include "proxies/XHalvorinPanelDeviceProxies.h"
+#include "support/RemoteCommandTable.h"
 #include <set>
 
 using namespace halvorindsptest;
@@ -36,6 +39,19 @@ TEST_F (HalvorinDSPCheckTest, AFailedInformationRequestSetsStatus2)
     EXPECT_FALSE (dsp().xcheckDSPDeviceOnlineAction (false, false, true));
     EXPECT_EQ (dsp().XgetStatusValue(), 2);
     EXPECT_TRUE (hasLine (log, error ("XHalvorinDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading Netlist or Schematic info!")));
+}
+
+TEST_F (HalvorinDSPCheckTest, AnAnnouncedSchematicAboveTheMaximumIsRefusedBeforeAnyRead)
+{
+    putDesign();
+    fake.modifyState (device, [] (State& st) { st.schematicSize = XHalvorinDSPDeviceProxy::XMAX_SCHEMATIC_BYTES + 1; });
+    const size_t before = frameCount();
+    EXPECT_FALSE (dsp().xcheckDSPDeviceOnlineAction (false, false, true));
+    EXPECT_EQ (countOf (before, C::XSCHEMATIC_READ_BEGIN), 0);
+    EXPECT_EQ (dsp().XgetStatusValue(), 2);
+    EXPECT_TRUE (hasLine (log, error ("XHalvorinDSPDeviceProxy->xreadSchematic: Schematic size too large:16777217")));
+    EXPECT_TRUE (hasLine (log, error ("XHalvorinDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading Schematic Data from Device!")));
+    EXPECT_EQ (record().XgetSchematicSize(), 0u) << "the record keeps what it had";
 }
 
 TEST_F (HalvorinDSPCheckTest, WithCacheWritingTheRecordTakesTheDeviceDesignAndIOnlyOnChange)
@@ -430,3 +446,64 @@ TEST_F (HalvorinDSPCheckTest, MatchingCachesKeepTheHashesAndLoadThePresets)
     for (auto begin : readBegins)
         EXPECT_EQ (countOf (before, begin), 0) << begin;
 }
+
+// --- dispatch of the family's proxy classes ------------------------------------------------------
+
+namespace
+{
+    // Records of no family: the handled commands reach operations that do
+    // nothing (and command 6 of the DSP proxy makes a single attempt).
+    const struct
+    {
+        const char* name;
+        std::function<XHalvorinDeviceProxy* ()> make;
+    } proxyClasses[] {
+        { "XHalvorinDSPDeviceProxy", [] { return new XHalvorinDSPDeviceProxy (new XDeviceID()); } },
+        { "XHalvorinTouchDeviceProxy", [] { return new XHalvorinTouchDeviceProxy (new XDeviceID()); } },
+        { "XHalvorinPCDeviceProxy", [] { return new XHalvorinPCDeviceProxy (new XDeviceID()); } },
+        { "XHalvorinSMDeviceProxy", [] { return new XHalvorinSMDeviceProxy (new XDeviceID()); } },
+        { "XHalvorinMiniDeviceProxy", [] { return new XHalvorinMiniDeviceProxy (new XDeviceID()); } },
+        { "XDorvanControlDeviceProxy", [] { return new XDorvanControlDeviceProxy (new XDeviceID()); } },
+    };
+}
+
+class HalvorinDispatchTest : public HalvorinDSPProxyTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P (HalvorinDispatchTest, TheClassHandlesItsNumbersWithTheirArgumentCountsAndPassesTheRestOn)
+{
+    const auto& c = proxyClasses[GetParam()];
+    SCOPED_TRACE (c.name);
+    std::vector<int> numbers { 28, 99 };
+    for (const auto& row : morixtest::remoteCommandTable())
+        numbers.insert (numbers.end(), row.numbers.begin(), row.numbers.end());
+    // Commands that would start a firmware load or a network test need a
+    // device; they are the base's, covered with it.
+    const std::set<int> baseOnly { R::XNETWORK_FIRMWARE, R::XUSB_FIRMWARE, R::XSTART_CONTINUOUS_UDP_TEST };
+
+    std::unique_ptr<XHalvorinDeviceProxy> p (c.make());
+    p->XobjectInitialize();
+    const juce::var arguments[8] { 1, 2, 3, 4, 5, 6, 7, 8 };
+    for (int number : numbers)
+    {
+        if (baseOnly.count (number) != 0)
+            continue;
+        for (int count = 0; count <= 8; ++count)
+        {
+            bool handled = false;
+            for (const auto& row : morixtest::remoteCommandTable())
+                handled = handled || row.handles (c.name, number, count) || row.handles ("XHalvorinDeviceProxy", number, count);
+            log.clear();
+            const bool result = p->XperformRemoteCommandWith (number, arguments, count);
+            const auto unknown = error ("XBaseProxy->XperformRemoteCommand: unknown command with " + std::to_string (count)
+                                        + " argument :" + std::to_string (number));
+            EXPECT_EQ (hasLine (log, unknown), ! handled) << number << " with " << count;
+            if (! handled)
+                EXPECT_FALSE (result) << number << " with " << count;
+        }
+    }
+    EXPECT_EQ (clock.totalSleptMs(), 0) << "no retry waits without a record of the family";
+}
+
+INSTANTIATE_TEST_SUITE_P (SixClasses, HalvorinDispatchTest, testing::Range (0, 6));
