@@ -28,6 +28,8 @@ public:
     juce::String XgetHash() const;
 
     const juce::uint8* XgetBuffer() const { return xbuffer.get(); }
+    // The buffer to read a device's configuration into (XgetCapacity bytes).
+    juce::uint8* XgetBuffer() { return xbuffer.get(); }
     juce::uint32 XgetCapacity() const { return xcapacity; }
     int XgetMaxEntries() const { return xmaxEntries; }
     juce::uint64 XgetDeviceID() const { return xdeviceId; }

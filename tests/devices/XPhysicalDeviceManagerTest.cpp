@@ -78,7 +78,11 @@ TEST_F (PhysicalDeviceManagerTest, EachProxyKindMakesItsClassFromAWorkerThread)
 {
     for (const auto& row : kindRows())
     {
+        EXPECT_EQ (errorLines (log), Lines {}) << "before " << row.kind;
         auto* proxy = row.make (managers.definition.get());
+        // The older family's DSP and mini proxies compare their (absent)
+        // cache files with the record as they are made; not the manager's lines.
+        log.clear();
         const auto id = idOf (proxy);
         managers.addOnWorker (*managers.dorvan, proxy);
         settle();
@@ -100,8 +104,8 @@ TEST_F (PhysicalDeviceManagerTest, AProxyWithoutDefinitionLogsItsFamilysLineAndS
     {
         if (row.missingDefinition == nullptr)
             continue;
-        log.clear();
         auto* proxy = row.make (nullptr);
+        log.clear();   // the proxy's own cache lines as it is made
         managers.addOnWorker (*managers.dorvan, proxy);
         settle();
         EXPECT_EQ (manager->XgetPhysicalDevice (idOf (proxy)), nullptr) << row.kind;
@@ -138,7 +142,9 @@ TEST_F (PhysicalDeviceManagerTest, ADuplicateIdIsRefusedAndTheFileStillRewritten
     managers.addOnWorker (*managers.dorvan, first);
     settle();
     ASSERT_TRUE (devicesFile().deleteFile());
+    EXPECT_EQ (errorLines (log), Lines {});
     auto* second = managers.halvorinDSP (5, "Second");
+    log.clear();   // the proxy's own cache lines as it is made
     managers.addOnWorker (*managers.halvorin, second);
     settle();
 

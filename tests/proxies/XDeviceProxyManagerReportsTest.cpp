@@ -336,6 +336,9 @@ TEST_F (ProxyManagerReports, ShutdownDeletesTheProxiesReachableOnlyByNameFirst)
 
 TEST_F (ProxyManagerReports, OlderFamilyHeartbeatsWithoutProxyAskForDeviceInformationAtPowersOfTwo)
 {
+    // The DSP proxy that goes online below runs its online check on a
+    // worker, which waits between attempts against a device that is not there.
+    FakeClock clock;
     morixtest::LogFileCapture log (2);
     nettest::RecordingUdpPeer devices;
     XHalvorinService::XEndpoints e;

@@ -181,7 +181,7 @@ TEST_F (HalvorinProxyTest, EveryNumberOfTheTableReachesItsHandlerOrTheUnknownLin
     std::vector<int> numbers { -1, 28, 29, 33, 34, 35, 45, 99, 102 };
     for (const auto& row : morixtest::remoteCommandTable())
         numbers.insert (numbers.end(), row.numbers.begin(), row.numbers.end());
-    EXPECT_EQ (morixtest::remoteCommandTable().size(), 35u);
+    EXPECT_EQ (morixtest::remoteCommandTable().size(), 37u);
 
     const juce::var arguments[8] { 1, 2, 3, 4, 5, 6, 7, 8 };
     for (int number : numbers)

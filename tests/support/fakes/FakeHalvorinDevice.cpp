@@ -461,7 +461,17 @@ Bytes FakeHalvorinDevice::answerTcp (const Bytes& bytes, bool& closeAfter)
         return {};
     auto& d = devices[(size_t) index];
     const auto* mac = d.identity->XgetMACAddress();
-    const auto answer = nextAnswer();
+    auto answer = nextAnswer();
+    if ((bytes[17] == 1 || bytes[17] == 3) && bytes.size() >= 26)
+    {
+        const auto failing = failingCommands.find (word16 (bytes, 19));
+        if (failing != failingCommands.end())
+        {
+            answer.code = failing->second.first;
+            if (--failing->second.second <= 0)
+                failingCommands.erase (failing);
+        }
+    }
     const juce::uint8 result = answer.code;
 
     // The header and checksum a device checks.
@@ -617,12 +627,13 @@ Bytes FakeHalvorinDevice::answerCPU (Device& d, const Bytes& bytes, const Answer
             if (act)
             {
                 block = t.data;
-                if (kind.block == nullptr && t.preset < 70 && block.size() >= 80)
+                // A preset slot: status byte, name (32 bytes) and hash (32 bytes) at its head.
+                if (kind.block == nullptr && t.preset < 70 && block.size() >= 65)
                 {
                     auto& entry = st.presetEntries[t.preset];
-                    entry.status = block[6];
-                    entry.text = textAt (block, 7, 32);
-                    entry.hash = textAt (block, 39, 32);
+                    entry.status = block[0];
+                    entry.text = textAt (block, 1, 32);
+                    entry.hash = textAt (block, 33, 32);
                 }
                 t = {};
             }
@@ -810,6 +821,13 @@ Bytes FakeHalvorinDevice::answerCPU (Device& d, const Bytes& bytes, const Answer
         default:
             return reply();
     }
+}
+
+void FakeHalvorinDevice::failNextCommand (juce::uint16 command, juce::uint8 code, int times)
+{
+    std::lock_guard<std::mutex> l (lock);
+    if (times > 0)
+        failingCommands[command] = { code, times };
 }
 
 void FakeHalvorinDevice::setBeforeCPURequest (std::function<void (juce::uint16, State&)> hook)

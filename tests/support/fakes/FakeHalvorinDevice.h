@@ -133,6 +133,10 @@ public:
     };
 
     void queueTcpResults (const std::vector<juce::uint8>& codes);
+    // The next `times` CPU requests with this command word are answered with
+    // the result code (and not acted on), whatever else is queued: a device
+    // failing at a named step.
+    void failNextCommand (juce::uint16 command, juce::uint8 code = 1, int times = 1);
     void queueTcpFaults (const std::vector<Fault>& faults);
     State state (int index) const;
     void modifyState (int index, const std::function<void (State&)>& change);
@@ -197,6 +201,7 @@ private:
     std::condition_variable arrived;
     std::vector<Device> devices;
     std::deque<Answer> tcpAnswers;
+    std::map<juce::uint16, std::pair<juce::uint8, int>> failingCommands;   // by CPU command word: code, times left
     std::atomic<int> firmwareReadSegment { 512 };
     std::atomic<bool> answerUdpTests { true };
     std::function<void (juce::uint16, State&)> beforeCPURequest;   // under lock
