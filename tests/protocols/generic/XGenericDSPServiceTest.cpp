@@ -2,6 +2,7 @@
 // their refusals, start and periodic messages, received data and the YV
 // frames, the commands over TCP and UDP, the reset and the thread's end.
 #include "GenericServiceTestSupport.h"
+#include "net/XNetworkTimerManager.h"
 #include "net/XTCPGenericClient.h"
 #include "net/XThreadStop.h"
 #include "protocols/generic/XGenericDSPService.h"
@@ -416,6 +417,8 @@ TEST_F (GenericServiceTest, SequenceNumbersOfOneAddressFromTwoThreadsNeitherRepe
 
 TEST (GenericServiceThread, RunsItsLoopAndLeavesNoThreadBehind)
 {
+    // The network tick's watchdog, made by the first client of the process, lives on.
+    XNetworkTimerManager::getInstance();
     const int before = threadCount();
     {
         RecordingUdpPeer device;
