@@ -183,6 +183,13 @@ XTCPClientConnectionBase* XTCPClientPool::xgetPooledConnection (const juce::Stri
     return connection;
 }
 
+void XTCPClientPool::XdeactivateAllConnections()
+{
+    const juce::ScopedLock sl (clientLock);
+    for (juce::HashMap<juce::String, XTCPClientConnectionBase*>::Iterator i (connections); i.next();)
+        i.getValue()->XclearActive();
+}
+
 void XTCPClientPool::xreleaseConnection (XTCPClientConnectionBase* connection)
 {
     const juce::ScopedLock sl (clientLock);

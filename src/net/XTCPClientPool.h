@@ -34,6 +34,10 @@ public:
     void XsetIdleTimeout (int milliseconds);
     int XgetIdleTimeout() const;
 
+    // Marks every pooled connection inactive under the client lock: sends
+    // find none until the next tick retires them, then connect afresh.
+    void XdeactivateAllConnections();
+
     // Hands a connection from xgetConnection back.
     void xreleaseConnection (XTCPClientConnectionBase* connection);
 

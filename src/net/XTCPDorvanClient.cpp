@@ -202,13 +202,6 @@ void XTCPDorvanClient::XdeactivateConnection (juce::int64 deviceID, const juce::
     }
 }
 
-void XTCPDorvanClient::XdeactivateAllConnections()
-{
-    const juce::ScopedLock sl (clientLock);
-    for (juce::HashMap<juce::String, XTCPClientConnectionBase*>::Iterator i (connections); i.next();)
-        i.getValue()->XclearActive();
-}
-
 void XTCPDorvanClient::timerCallback()
 {
     // A tick that comes while the client stops leaves its connections alone.

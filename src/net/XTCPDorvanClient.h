@@ -77,7 +77,6 @@ public:
 
     // The next tick retires the connection(s).
     void XdeactivateConnection (juce::int64 deviceID, const juce::String& host, int port);
-    void XdeactivateAllConnections();
 
     // Passes a delivered frame on to the listeners, last registered first.
     void XdorvanMessageHandler (juce::int64 deviceID, const juce::String& host, int port,

@@ -58,13 +58,6 @@ void XTCPFramedClient::xdisposeConnection (XTCPClientConnectionBase* base)
         delete connection;
 }
 
-void XTCPFramedClient::XdeactivateAllConnections()
-{
-    const juce::ScopedLock sl (clientLock);
-    for (juce::HashMap<juce::String, XTCPClientConnectionBase*>::Iterator i (connections); i.next();)
-        i.getValue()->XclearActive();
-}
-
 void XTCPFramedClient::timerCallback()
 {
     // A tick that comes while the client stops leaves its connections alone.

@@ -23,9 +23,6 @@ public:
     void XaddListener (XGenericProtocolListener* listener);
     void XremoveListener (XGenericProtocolListener* listener);
 
-    // The next tick retires every connection.
-    void XdeactivateAllConnections();
-
     // Passes a delivered message on to the listeners, last registered first.
     void XgenericMessageHandler (int context, const juce::String& host, int port,
                                  const juce::uint8* data, int length) override;

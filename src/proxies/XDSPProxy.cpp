@@ -212,13 +212,18 @@ bool XDSPProxy::xqueueJob (int command)
     return worker->XstartProcessor();
 }
 
-bool XDSPProxy::xrunWriteJob (const std::function<bool (const juce::var&)>& send)
+void XDSPProxy::xwaitWriteSpacing()
 {
     const int delay = networkDelay.load();
     const int spacing = delay > XMIN_WRITE_SPACING_MS ? delay : XMIN_WRITE_SPACING_MS;
     if (lastWriteTime.load() + spacing > XClock::XgetCurrentTime().toMilliseconds())
         XClock::XsleepMs (spacing);
     lastWriteTime = XClock::XgetCurrentTime().toMilliseconds();
+}
+
+bool XDSPProxy::xrunWriteJob (const std::function<bool (const juce::var&)>& send)
+{
+    xwaitWriteSpacing();
 
     juce::var pending;
     if (! XtakePendingValue (pending))

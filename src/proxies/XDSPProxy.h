@@ -179,6 +179,9 @@ protected:
     // and posts a change message when the write finished. Sleeps and times
     // come from XClock.
     bool xrunWriteJob (const std::function<bool (const juce::var&)>& send);
+    // The spacing and time stamp of that frame alone, for kinds whose jobs
+    // check more before they take the pending value.
+    void xwaitWriteSpacing();
 
     juce::CriticalSection lock;
     juce::var value;   // void until a value was applied

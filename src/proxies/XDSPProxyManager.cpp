@@ -11,6 +11,7 @@
 #include "protocols/dorvan/XDorvanService.h"
 #include "protocols/generic/XDSP3rdPartyParameterID.h"
 #include "protocols/generic/XDSPGenericParameterID.h"
+#include "protocols/generic/XGenericDSPService.h"
 #include "protocols/halvorin/XHalvorinService.h"
 #include "proxies/XCorvindaleDeviceProxyManager.h"
 #include "proxies/XDSPBernowProxy.h"
@@ -41,6 +42,7 @@ namespace
 
     std::atomic<XDorvanService*> dorvanForTests { nullptr };
     std::atomic<XHalvorinService*> halvorinForTests { nullptr };
+    std::atomic<XGenericDSPService*> genericForTests { nullptr };
 
     constexpr int tickMs = 1000;
     constexpr int defaultPeriodMs = 5000;
@@ -124,6 +126,18 @@ void XDSPProxyManager::xuseServicesForTests (XDorvanService* dorvan, XHalvorinSe
     halvorinForTests = halvorin;
 }
 
+XGenericDSPService* XDSPProxyManager::XgetGenericService()
+{
+    if (auto* service = genericForTests.load())
+        return service;
+    return XGenericDSPService::getInstance();
+}
+
+void XDSPProxyManager::xuseGenericServiceForTests (XGenericDSPService* generic)
+{
+    genericForTests = generic;
+}
+
 XDSPProxyManager::XDSPProxyManager() = default;
 
 XDSPProxyManager::~XDSPProxyManager()
@@ -161,6 +175,11 @@ void XDSPProxyManager::XstartProxyManager()
         halvorin->XaddDSPServiceListener (this);
         xjoinedHalvorin = halvorin;
     }
+    if (auto* generic = XgetGenericService())
+    {
+        generic->XaddListener (this);
+        xjoinedGeneric = generic;
+    }
     if (auto* lua = XLuaDeviceDriverManager::getInstance())
     {
         lua->XaddListener (this);
@@ -179,6 +198,8 @@ void XDSPProxyManager::XstopProxyManager()
         dorvan->XremoveDSPServiceListener (this);
     if (auto* halvorin = std::exchange (xjoinedHalvorin, nullptr))
         halvorin->XremoveDSPServiceListener (this);
+    if (auto* generic = std::exchange (xjoinedGeneric, nullptr))
+        generic->XremoveListener (this);
     if (std::exchange (xjoinedLua, false))
         if (auto* lua = XLuaDeviceDriverManager::XgetInstanceIfExists())
             lua->XremoveListener (this);

@@ -13,6 +13,7 @@
 class XDSPProxy;
 class XDSPParameterID;
 class XDorvanService;
+class XGenericDSPService;
 class XHalvorinService;
 
 // The process-wide hub of the DSP parameter proxies: one proxy per (device
@@ -80,8 +81,8 @@ public:
     void XinitializeManager();
     // Offline; the periodic-read countdown reloaded; the data-type cache
     // built; the manager joins, once each, the DSP listeners of the current-
-    // and older-family services, the Lua drivers' listeners and the network
-    // tick. The 3rd-party and generic services are not joined here.
+    // and older-family services and of the generic service, the Lua drivers'
+    // listeners and the network tick. The 3rd-party service is not joined.
     void XstartProxyManager();
     // Leaves every list XstartProxyManager joined (the services it joined,
     // even when tests have put others in place since).
@@ -186,6 +187,10 @@ public:
     static XHalvorinService* XgetHalvorinService();
     // Tests: services of their own in place of the process-wide ones (null: those again).
     static void xuseServicesForTests (XDorvanService* dorvan, XHalvorinService* halvorin);
+    // The generic service the generic proxies send through (tests: one of
+    // their own, null: the process-wide one again).
+    static XGenericDSPService* XgetGenericService();
+    static void xuseGenericServiceForTests (XGenericDSPService* generic);
 
     // The process-wide proxy-released flag: raised by a parameter proxy whose
     // use count dropped to 0, so that unused proxies are looked for.
@@ -236,6 +241,7 @@ private:
     // What XstartProxyManager joined (left again by XstopProxyManager).
     XDorvanService* xjoinedDorvan = nullptr;
     XHalvorinService* xjoinedHalvorin = nullptr;
+    XGenericDSPService* xjoinedGeneric = nullptr;
     bool xjoinedLua = false;
     bool xjoinedTimer = false;
 };

@@ -1,5 +1,6 @@
 #include "proxies/XDSPBernowProxy.h"
 #include "proxies/XDSPProxy.h"
+#include "proxies/XDSPCorvindaleProxy.h"
 #include "proxies/XDSPProxyManager.h"
 #include "records/XDSPBernowParameterID.h"
 #include "records/XDSPCorvindaleParameterID.h"
@@ -231,7 +232,9 @@ TEST (XDSPProxyManagerObtain, NoProxyWithoutADeviceAnIdOrAProxyKind)
     XDSPCorvindaleParameterID otherFamily;
     EXPECT_EQ (manager.XobtainDSPProxy (0, id.get()), nullptr);
     EXPECT_EQ (manager.XobtainDSPProxy (kDevice, nullptr), nullptr);
-    EXPECT_EQ (manager.XobtainDSPProxy (kDevice, &otherFamily), nullptr);
+    // The Corvindale kind is built: its id makes a proxy of its own.
+    EXPECT_NE (dynamic_cast<XDSPCorvindaleProxy*> (manager.XobtainDSPProxy (kDevice, &otherFamily)), nullptr);
+    manager.XremoveDSPProxy (kDevice, otherFamily.XgetCachedPackedID());
     EXPECT_FALSE (manager.XhasDeviceDSPProxies (0));
     EXPECT_FALSE (manager.XhasDeviceDSPProxies (kDevice));
 }

@@ -90,6 +90,11 @@ public:
     // ("XGenericMessage::XreadMessageProxyParam: Null messsage description").
     bool XreadMessageProxyParam (const XGenericProcessProxy* proxy, XDSPGenericParameterID* parameterID,
                                  juce::var& value) const;
+    // Key value 'key' of the id from bytes of a field data type, through the
+    // id's typed setter for that type (a key of another type stays as it is).
+    // Process proxies and field proxies set their keys this way.
+    static void XsetKeyFromFieldBytes (XDSPGenericParameterID* parameterID, int key, int fieldDataType,
+                                       const juce::uint8* bytes, int length);
 
     // --- what the fields hold --------------------------------------------------------------------
     int XgetFieldCount() const { return xvalueLengths.size(); }

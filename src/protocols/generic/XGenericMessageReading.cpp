@@ -342,6 +342,44 @@ bool XGenericMessage::XinterpretMessageBuffer (const void* data, int length)
     return match;
 }
 
+void XGenericMessage::XsetKeyFromFieldBytes (XDSPGenericParameterID* id, int key, int type, const juce::uint8* bytes, int length)
+{
+    if (id == nullptr || bytes == nullptr || length <= 0)
+        return;
+    // A number shorter than its type reads as zero-extended.
+    juce::uint8 n[8] {};
+    std::memcpy (n, bytes, (size_t) juce::jmin (length, 8));
+    switch (type)
+    {
+        case Field::X_FIELD_BINARY: id->XsetKeyBytesValue (key, bytes, length); break;
+        case Field::X_FIELD_UINT8:
+        case Field::X_FIELD_ASCII_HEX_BYTE:
+        case Field::X_FIELD_YV_BYTE: id->XsetKeyUInt8Value (key, n[0]); break;
+        case Field::X_FIELD_UINT16: id->XsetKeyUInt16Value (key, XreadHost<juce::uint16> (n)); break;
+        case Field::X_FIELD_UINT32: id->XsetKeyUInt32Value (key, XreadHost<juce::uint32> (n)); break;
+        case Field::X_FIELD_UINT64: id->XsetKeyUInt64Value (key, XreadHost<juce::uint64> (n)); break;
+        case Field::X_FIELD_INT8: id->XsetKeyInt8Value (key, (juce::int8) n[0]); break;
+        case Field::X_FIELD_INT16: id->XsetKeyInt16Value (key, XreadHost<juce::int16> (n)); break;
+        case Field::X_FIELD_INT32:
+        case Field::X_FIELD_BOOL_TRUE_FALSE:
+        case Field::X_FIELD_BOOL_YES_NO:
+        case Field::X_FIELD_BOOL_ON_OFF:
+        case Field::X_FIELD_ASCII_INT32:
+        case Field::X_FIELD_YV_INT: id->XsetKeyInt32Value (key, XreadHost<juce::int32> (n)); break;
+        case Field::X_FIELD_INT64: id->XsetKeyInt64Value (key, XreadHost<juce::int64> (n)); break;
+        case Field::X_FIELD_DOUBLE:
+        case Field::X_FIELD_ASCII_DOUBLE: id->XsetKeyDoubleValue (key, XreadHost<double> (n)); break;
+        case Field::X_FIELD_FLOAT: id->XsetKeyFloatValue (key, XreadHost<float> (n)); break;
+        case Field::X_FIELD_ASCII:
+        case Field::X_FIELD_QUOTED_ASCII:
+        case Field::X_FIELD_DOUBLE_QUOTED_ASCII:
+            id->XsetKeyStringValue (key, XUtility::XtextFromDeviceBytes (bytes, (size_t) length));
+            break;
+        case Field::X_FIELD_YV_DEVICE_ID: id->XsetKeyInt32Value (key, (juce::int32) n[0] + 1); break;
+        default: break;
+    }
+}
+
 bool XGenericMessage::XreadMessageProxyParam (const XGenericProcessProxy* proxy, XDSPGenericParameterID* id,
                                               juce::var& value) const
 {
@@ -381,38 +419,7 @@ bool XGenericMessage::XreadMessageProxyParam (const XGenericProcessProxy* proxy,
         if (bytes == nullptr || length <= 0)
             continue;
 
-        // A number shorter than its type reads as zero-extended.
-        juce::uint8 n[8] {};
-        std::memcpy (n, bytes, (size_t) juce::jmin (length, 8));
-        switch (type)
-        {
-            case Field::X_FIELD_BINARY: id->XsetKeyBytesValue (key, bytes, length); break;
-            case Field::X_FIELD_UINT8:
-            case Field::X_FIELD_ASCII_HEX_BYTE:
-            case Field::X_FIELD_YV_BYTE: id->XsetKeyUInt8Value (key, n[0]); break;
-            case Field::X_FIELD_UINT16: id->XsetKeyUInt16Value (key, XreadHost<juce::uint16> (n)); break;
-            case Field::X_FIELD_UINT32: id->XsetKeyUInt32Value (key, XreadHost<juce::uint32> (n)); break;
-            case Field::X_FIELD_UINT64: id->XsetKeyUInt64Value (key, XreadHost<juce::uint64> (n)); break;
-            case Field::X_FIELD_INT8: id->XsetKeyInt8Value (key, (juce::int8) n[0]); break;
-            case Field::X_FIELD_INT16: id->XsetKeyInt16Value (key, XreadHost<juce::int16> (n)); break;
-            case Field::X_FIELD_INT32:
-            case Field::X_FIELD_BOOL_TRUE_FALSE:
-            case Field::X_FIELD_BOOL_YES_NO:
-            case Field::X_FIELD_BOOL_ON_OFF:
-            case Field::X_FIELD_ASCII_INT32:
-            case Field::X_FIELD_YV_INT: id->XsetKeyInt32Value (key, XreadHost<juce::int32> (n)); break;
-            case Field::X_FIELD_INT64: id->XsetKeyInt64Value (key, XreadHost<juce::int64> (n)); break;
-            case Field::X_FIELD_DOUBLE:
-            case Field::X_FIELD_ASCII_DOUBLE: id->XsetKeyDoubleValue (key, XreadHost<double> (n)); break;
-            case Field::X_FIELD_FLOAT: id->XsetKeyFloatValue (key, XreadHost<float> (n)); break;
-            case Field::X_FIELD_ASCII:
-            case Field::X_FIELD_QUOTED_ASCII:
-            case Field::X_FIELD_DOUBLE_QUOTED_ASCII:
-                id->XsetKeyStringValue (key, XUtility::XtextFromDeviceBytes (bytes, (size_t) length));
-                break;
-            case Field::X_FIELD_YV_DEVICE_ID: id->XsetKeyInt32Value (key, (juce::int32) n[0] + 1); break;
-            default: break;
-        }
+        XsetKeyFromFieldBytes (id, key, type, bytes, length);
     }
 
     // 2. The value, by the value field's type.

@@ -165,6 +165,8 @@ TEST_F (XObjectFactoryTest, odd_rows_of_the_map_make_their_class_with_their_valu
         { 300008, "XHalvorinSMDeviceProxy", 9999999, identityRecord, false, false },
         { 300009, "XDorvanControlDeviceProxy", 9999999, identityRecord, false, false },
         { 300016, "XCorvindaleDSPDeviceProxy", 9999999, identityRecord, false, false },
+        { 310002, "XDSP3rdPartyProxy", 9999999, none, false, false },
+        { 310003, "XDSPGenericProxy", 9999999, none, false, false },
         { 310004, "XDSPCorvindaleProxy", 9999999, none, false, false },
         { 320005, "XHalvorinPCPhysicalDevice", 400005, object, false, false },
         { 320006, "XHalvorinSMPhysicalDevice", 400005, object, false, false },

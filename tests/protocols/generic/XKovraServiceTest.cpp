@@ -161,11 +161,14 @@ TEST (XEngineServices, threads_idle_until_their_stop_flag_and_keep_their_names)
     EXPECT_TRUE (nettest::waitUntil ([&] { return ! thirdParty.XgetStopFlag(); }, 3000));
     EXPECT_TRUE (thirdParty.isThreadRunning());
 
+    // Started with the flag set, as the console's start-up leaves it between
+    // its two steps: the loop clears it, which also shows that the loop runs
+    // (a flag set before that would be lost).
     generic.XsetStopFlag (true);
     generic.XclearRegisteredProtocols();
-    generic.XsetStopFlag (false);
     generic.startThread();
-    EXPECT_TRUE (nettest::waitUntil ([&] { return generic.isThreadRunning(); }, 3000));
+    EXPECT_TRUE (nettest::waitUntil ([&] { return ! generic.XgetStopFlag(); }, 3000));
+    EXPECT_TRUE (generic.isThreadRunning());
 
     for (juce::Thread* t : std::initializer_list<juce::Thread*> { &thirdParty, &generic })
     {
