@@ -191,22 +191,30 @@ TEST_F (ValuePath, binding_without_current_value_or_with_a_missing_proxy)
     EXPECT_EQ (unmapped.XgetHeldProxies()[0], mapped);
     EXPECT_TRUE (log.lines().empty());
 
-    auto control = controltest::loaded ("<COMPONENT THIRD_PARTY=\"TRUE\"><THIRD_PARTY_CONTROL IP=\"10.0.0.2\" PORT=\"23\"/>"
-                                        "<THIRD_PARTY_CONTROL IP=\"10.0.0.5\" PORT=\"23\"/></COMPONENT>");
-    auto* firstId = control->XgetParameterID (0);
-    firstId->XgetPackedID();
-    control->XgetParameterID (1)->XgetPackedID();
-    auto* kept = proxies.add (firstId->XgetDevicePhysicalID(), *firstId, juce::var (0));
+    // An id of a kind no proxy class is made for stops the binding after the
+    // proxy before it was taken.
+    FakeControl partly;
+    auto* kept = addOwn (partly, LEVEL, 2);   // a key of its own
+    struct UnknownKindID : XDSPParameterID
+    {
+        juce::int64 device = 0;
+        void XsetDevicePhysicalID (juce::int64 id) override { device = id; }
+        juce::int64 XgetDevicePhysicalID() const override { return device; }
+    };
+    std::unique_ptr<XDSPParameterID> unknownKind = std::make_unique<UnknownKindID>();
+    unknownKind->XsetDevicePhysicalID (kDevice);
+    unknownKind->XgetPackedID();
+    ASSERT_TRUE (partly.XaddDSPParameterID (unknownKind));
     log.clear();
-    EXPECT_FALSE (control->xremapAllDSPProxy());
+    EXPECT_FALSE (partly.xremapAllDSPProxy());
     EXPECT_EQ (log.lines(), (std::vector<std::string> { error ("XControlBaseComponent::xremapAllDSPProxy: Cannot obtain DSP Proxy") }));
-    ASSERT_EQ (control->XgetHeldProxies().size(), 1);
-    EXPECT_EQ (control->XgetHeldProxies()[0], kept);
+    ASSERT_EQ (partly.XgetHeldProxies().size(), 1);
+    EXPECT_EQ (partly.XgetHeldProxies()[0], kept);
     EXPECT_EQ (kept->XgetUseCount(), 1);
     log.clear();
-    EXPECT_FALSE (control->xremapAllDSPProxyToNewDevice (0x1234, nullptr));
+    EXPECT_FALSE (partly.xremapAllDSPProxyToNewDevice (0x1234, nullptr));
     EXPECT_EQ (log.lines(), (std::vector<std::string> { error ("XControlBaseComponent::xremapAllDSPProxyToNewDevice: Cannot obtain DSP Proxy") }));
-    EXPECT_EQ (kept->XgetUseCount(), 1);
+    EXPECT_EQ (kept->XgetUseCount(), 0);   // released with the old device
 
     // Rebound to a new device, every own-DSP id takes it.
     constexpr juce::int64 other = 0x0A0B0C0D0E02;
