@@ -117,6 +117,7 @@ TEST_F (XNVTileControlState, the_open_panel_button_of_the_dsp_tiles_tells_why_it
 TEST_F (XNVTileControlState, the_open_panel_button_asks_the_listeners_and_the_dorvan_dsp_double_click_only_when_ready)
 {
     makeDevice<XDorvanDSPPhysicalDevice, F::FakeDorvanDSPDeviceProxy> (dorvanRecord());
+    log.clear();   // the processor proxy's cache lines as it is made
     auto& t = makeTile();
     std::vector<std::string> lines;
     RecordingTileListener listener (lines, "l");
@@ -130,7 +131,7 @@ TEST_F (XNVTileControlState, the_open_panel_button_asks_the_listeners_and_the_do
     doubleClick();
     EXPECT_TRUE (lines.empty()) << "offline: nothing";
     EXPECT_TRUE (canvas.callsOf (19).empty());
-    EXPECT_TRUE (errors().empty());
+    EXPECT_TRUE (errors().empty()) << (errors().empty() ? std::string() : errors().front());
 
     setOnline (true);
     setState (1);
