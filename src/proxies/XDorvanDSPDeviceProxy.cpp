@@ -10,6 +10,7 @@
 #include "proxies/XRemoteCommands.h"
 #include "records/XDSPBernowParameterID.h"
 #include "records/XDorvanDeviceID.h"
+#include "core/util/XUtilityText.h"
 
 namespace
 {
@@ -402,10 +403,10 @@ bool XDorvanDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const char* buff
     {
         if (nameLength <= 0)
             continue;
-        if (! scratch.XparseTargetPath (juce::String::fromUTF8 (name, nameLength)))
+        if (! scratch.XparseTargetPath (XUtilityText::XtextFromDeviceBytes (name, (size_t) nameLength)))
             continue;
         scratch.XgetPackedID();
-        const auto text = value != nullptr && valueLength > 0 ? juce::String::fromUTF8 (value, valueLength) : juce::String();
+        const auto text = value != nullptr && valueLength > 0 ? XUtilityText::XtextFromDeviceBytes (value, (size_t) valueLength) : juce::String();
         if (! manager.XhasDSPProxy (deviceId, &scratch))
         {
             auto* proxy = manager.XobtainDSPProxy (deviceId, &scratch);
