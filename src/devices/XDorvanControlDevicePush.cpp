@@ -1,4 +1,5 @@
 // The controller's design push, its design files and the DSP device hashes.
+#include "core/app/XApplicationFolders.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XGenericProtocolDefinitionLibrary.h"
@@ -56,21 +57,18 @@ bool XDorvanControlDevice::XloadDorvanControlDeviceXML (const juce::File& file)
 bool XDorvanControlDevice::xwriteProtocolFile (const juce::File& file, const juce::Array<int>& ids)
 {
     auto* library = protocolLibrary();
-    if (library == nullptr || ! XrecreateEmptyFile (file))
-        return false;
-    std::unique_ptr<juce::FileOutputStream> out (file.createOutputStream());
-    if (out == nullptr || ! out->openedOk())
+    if (library == nullptr)
         return false;
     // Every step must succeed: a partial protocol file must never reach the device.
-    if (! library->XexportGenericProtocolXMLHeader (out.get()))
-        return false;
-    for (auto id : ids)
-        if (! library->XexportGenericProtocolXML (out.get(), id))
-            return false;
-    if (! library->XexportGenericProtocolXMLFooter (out.get()))
-        return false;
-    out->flush();
-    return out->getStatus().wasOk();
+    return XApplicationFolders::XsaveThroughTemporaryFile (
+        file.getParentDirectory().getFullPathName(), file.getFileName(), [library, &ids] (juce::OutputStream& out) {
+            if (! library->XexportGenericProtocolXMLHeader (&out))
+                return false;
+            for (auto id : ids)
+                if (! library->XexportGenericProtocolXML (&out, id))
+                    return false;
+            return library->XexportGenericProtocolXMLFooter (&out);
+        });
 }
 
 bool XDorvanControlDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, juce::uint8 mode,
