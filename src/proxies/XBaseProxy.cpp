@@ -55,6 +55,13 @@ bool XBaseProxy::xprocess (int mode, int command, std::initializer_list<juce::va
 
 bool XBaseProxy::XperformRemoteCommandWith (int command, const juce::var* a, int count)
 {
+    struct Scope
+    {
+        explicit Scope (XBaseProxy& p) : proxy (p) { proxy.xcommandStarting(); }
+        ~Scope() { proxy.xcommandEnded(); }
+        XBaseProxy& proxy;
+    } scope (*this);
+
     switch (count)
     {
         case 0: return XperformRemoteCommand (command);

@@ -96,6 +96,12 @@ public:
     // first `count` values; the worker and mode 1 go through it.
     bool XperformRemoteCommandWith (int command, const juce::var* arguments, int count);
 
+protected:
+    // Run on the command's thread just before and after every command, queued
+    // or at once (a device proxy holds its identity record for reading there).
+    virtual void xcommandStarting() {}
+    virtual void xcommandEnded() {}
+
 private:
     bool xprocess (int mode, int command, std::initializer_list<juce::var> arguments);
     static bool xunknownCommand (int count, int command);

@@ -38,9 +38,19 @@ bool XDeviceProxy::XsetStatusValue (int status)
 
 // --- identity ---------------------------------------------------------------------------------
 
+XDeviceProxy::XIdentityWriteScope::XIdentityWriteScope (const XDeviceProxy& proxy)
+    : lock (proxy.xidentityLock)
+{
+    if (! lock.isLocked())
+        XUtility::XwriteLogString (XUtility::XLOG_DEBUG, "XDeviceProxy->XupdateDeviceID: Device "
+                                                             + juce::String (proxy.xidentity != nullptr ? proxy.xidentity->XgetDeviceID() : (juce::uint64) 0)
+                                                             + " busy, its record follows the next report");
+}
+
 bool XDeviceProxy::XupdateDeviceID (const XDeviceID& record)
 {
-    if (xidentity == nullptr || xidentity->XisEqual (record))
+    const XIdentityWriteScope scope (*this);
+    if (! scope.isLocked() || xidentity == nullptr || xidentity->XisEqual (record))
         return false;
     const bool newID = ! xidentity->XisSameID (record);
     const bool newName = ! xidentity->XisSameName (record);

@@ -81,6 +81,10 @@ public:
     // Copies a record that differs (the record's own equality) into the held
     // one, in full, and sends "a" when the id changed, then "d" when the name
     // changed: true. An equal record (or no held record): false, nothing sent.
+    // While a command of this proxy runs (it reads the held record on its
+    // thread) nothing is copied: false, and the device's next report, which
+    // still differs, brings the change. Overrides that read or write the held
+    // record take xidentityWriteScope first.
     virtual bool XupdateDeviceID (const XDeviceID& record);
     // MODEL_NAME of the identity record; empty without one.
     virtual juce::String XgetDeviceModelName() const;
@@ -182,8 +186,23 @@ protected:
     // Broadcasts the table's text of the action.
     void xsendAction (XAction action) { sendActionMessage (XACTION_TEXTS[(size_t) action]); }
 
+    // Commands hold the identity record for reading; a thread that reads it
+    // outside a command (the status-word update) holds it the same way.
+    void xcommandStarting() override { xidentityLock.enterRead(); }
+    void xcommandEnded() override { xidentityLock.exitRead(); }
+    juce::ReadWriteLock& xgetIdentityLock() const { return xidentityLock; }
+    // The update's hold of the record: taken only when no other thread reads
+    // it (the same thread may hold it already); never waits.
+    struct XIdentityWriteScope
+    {
+        explicit XIdentityWriteScope (const XDeviceProxy& proxy);
+        bool isLocked() const { return lock.isLocked(); }
+        juce::ScopedTryWriteLock lock;
+    };
+
 private:
     std::unique_ptr<XDeviceID> xidentity;
+    mutable juce::ReadWriteLock xidentityLock;
     std::atomic<int> xcountdown { -1 };
     std::atomic<int> xgrace { 0 };
     std::atomic<int> xstatus { 0 };

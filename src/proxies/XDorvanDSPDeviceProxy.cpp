@@ -254,6 +254,8 @@ bool XDorvanDSPDeviceProxy::XclearDeviceData()
 
 bool XDorvanDSPDeviceProxy::XsetDeviceStatusFlags (juce::uint32 statusWord)
 {
+    // Runs on the thread that delivers the word and reads the record there.
+    const juce::ScopedReadLock identity (xgetIdentityLock());
     const auto* record = xgetDorvanRecord();
     const juce::uint32 before = XgetDeviceID() != nullptr ? XgetDeviceID()->XgetStatusWord() : 0;
     if (! XDorvanDeviceProxy::XsetDeviceStatusFlags (statusWord))

@@ -187,6 +187,9 @@ bool XDorvanDeviceProxy::xreadDeviceClock()
 
 bool XDorvanDeviceProxy::XupdateDeviceID (const XDeviceID& record)
 {
+    const XIdentityWriteScope scope (*this);
+    if (! scope.isLocked())
+        return false;
     // A reported record carries card types only: its card ids are the ones
     // the model's table gives them, as they will be once it is held.
     const auto* held = xgetDorvanRecord();
@@ -318,6 +321,8 @@ juce::String XDorvanDeviceProxy::XgetFirmwareVersionText()
 
 bool XDorvanDeviceProxy::XsetDeviceStatusFlags (juce::uint32 statusWord)
 {
+    // Runs on the thread that delivers the word and reads the record there.
+    const juce::ScopedReadLock identity (xgetIdentityLock());
     auto* record = xgetDorvanRecord();
     if (record == nullptr)
         return false;

@@ -177,6 +177,9 @@ bool XHalvorinDeviceProxy::XsetOnlineFlag (bool online)
 
 bool XHalvorinDeviceProxy::XupdateDeviceID (const XDeviceID& record)
 {
+    const XIdentityWriteScope scope (*this);
+    if (! scope.isLocked())
+        return false;
     const auto* held = xgetHalvorinRecord();
     const auto* other = dynamic_cast<const XHalvorinDeviceID*> (&record);
     const bool upgradingChanged = held != nullptr && other != nullptr && ! held->XisSameUpgradingFlag (*other);

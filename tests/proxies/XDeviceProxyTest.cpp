@@ -235,6 +235,87 @@ TEST (XDeviceProxyIdentity, TheStatusWordIsAnnouncedOnlyWhenItChanges)
     EXPECT_EQ (bare.XgetDeviceVersion(), "");
 }
 
+namespace
+{
+    // Command 1 reads the held record until released; command 2 hands a
+    // report to the proxy's own update, as a reply handled on the command's
+    // thread does.
+    struct ReadingProxy : XDeviceProxy
+    {
+        explicit ReadingProxy (XDeviceID* record) : XDeviceProxy (record) {}
+        using XDeviceProxy::XperformRemoteCommand;
+        bool XperformRemoteCommand (int command) override
+        {
+            if (command != 1)
+                return XDeviceProxy::XperformRemoteCommand (command);
+            started.signal();
+            do
+                lastNameRead = XgetDeviceID()->XgetName();
+            while (! release.wait (1));
+            return true;
+        }
+        bool XperformRemoteCommand (int command, XArg argument) override
+        {
+            if (command != 2)
+                return XDeviceProxy::XperformRemoteCommand (command, argument);
+            return XupdateDeviceID (*pendingReport);
+        }
+        juce::WaitableEvent started, release;
+        juce::String lastNameRead;
+        const XDeviceID* pendingReport = nullptr;
+    };
+}
+
+TEST (XDeviceProxyIdentity, ARecordReadByARunningCommandIsNotCopiedIntoUntilTheNextReport)
+{
+    ReadingProxy proxy (recordOf (5, "Amp"));
+    std::unique_ptr<XDeviceID> report (recordOf (5, "Stage"));
+
+    std::thread worker ([&] { proxy.XprocessRemoteCommand (XBaseProxy::XMODE_RUN, 1); });
+    ASSERT_TRUE (proxy.started.wait (5000));
+    // The command reads the name on its thread all the while.
+    EXPECT_FALSE (proxy.XupdateDeviceID (*report));
+    EXPECT_EQ (proxy.XgetDeviceID()->XgetName(), "Amp");
+    proxy.release.signal();
+    worker.join();
+    EXPECT_EQ (proxy.lastNameRead, "Amp");
+
+    // The next report, with no command running, is copied.
+    EXPECT_TRUE (proxy.XupdateDeviceID (*report));
+    EXPECT_EQ (proxy.XgetDeviceID()->XgetName(), "Stage");
+
+    // A report handled on the command's own thread is copied there.
+    std::unique_ptr<XDeviceID> again (recordOf (5, "Hall"));
+    proxy.pendingReport = again.get();
+    EXPECT_TRUE (proxy.XprocessRemoteCommand (XBaseProxy::XMODE_RUN, 2, juce::var()));
+    EXPECT_EQ (proxy.XgetDeviceID()->XgetName(), "Hall");
+}
+
+TEST (XDeviceProxyIdentity, ReportsFromAnotherThreadNeverTouchTheRecordACommandReads)
+{
+    ReadingProxy proxy (recordOf (5, "Amp"));
+    std::atomic<bool> done { false };
+    std::thread reports ([&]
+    {
+        std::unique_ptr<XDeviceID> a (recordOf (5, "Stage left")), b (recordOf (5, "Stage right"));
+        for (int i = 0; ! done.load(); ++i)
+            proxy.XupdateDeviceID (i % 2 == 0 ? *a : *b);
+    });
+    for (int i = 0; i < 50; ++i)
+    {
+        std::thread worker ([&] { proxy.XprocessRemoteCommand (XBaseProxy::XMODE_RUN, 1); });
+        ASSERT_TRUE (proxy.started.wait (5000));
+        // Nothing is copied in while the command holds the record.
+        const auto seen = proxy.XgetDeviceID()->XgetName();
+        juce::Thread::sleep (1);
+        EXPECT_EQ (proxy.XgetDeviceID()->XgetName(), seen);
+        proxy.release.signal();
+        worker.join();
+    }
+    done = true;
+    reports.join();
+}
+
 TEST (XDeviceProxyProgress, StepsShowTheirShareAndTheLastStepClears)
 {
     XDeviceProxy proxy (recordOf (5, "Amp"));
