@@ -1,6 +1,5 @@
 #include "controllogic/modules/XCTLBTOL___CComponent.h"
 #include "core/object/XObjectFactory.h"
-#include "controllogic/modules/XCTLValueKinds.h"
 
 namespace
 {
@@ -44,19 +43,13 @@ void XCTLBTOL___CComponent::XprocessControlModule (ValueTable& values, FlagTable
     for (size_t i = 0; i < xlastInputs.size(); ++i)
     {
         const int in = V::XStep::XinputBuffer (*this, (int) i);
-        if (! step.XisValid (in) || ! (required || step.XisUpdated (in)))
+        if (! step.XisDue (in, required))
             continue;
-        const auto* bytes = step.XbytesAt (in);
+        const auto* bytes = step.XtakeBytes (in, xlastInputs[i], xinputKeys[i]);
         if (bytes == nullptr)
             continue;
-        if (! V::XsameBytes (*bytes, xlastInputs[i]))
-        {
-            XCTLValueKinds::XcopyValue (xlastInputs[i], *bytes);
-            step.Xreport (xinputKeys[i], V::XbytesText (*bytes));
-        }
         const bool result = V::XsameBytes (*bytes, xconstant);
-        step.Xwrite (V::XStep::XoutputBuffer (*this, (int) i), result);
-        step.Xreport (xoutputKeys[i], V::XlogicText (result));
+        step.Xemit (V::XStep::XoutputBuffer (*this, (int) i), result, xoutputKeys[i], V::XlogicText (result));
     }
     xsetProcessRequired (false);
 }

@@ -1,6 +1,5 @@
 #include "controllogic/modules/XCTLBTON___CComponent.h"
 #include "core/object/XObjectFactory.h"
-#include "controllogic/modules/XCTLValueKinds.h"
 #include <cstring>
 
 namespace
@@ -85,22 +84,16 @@ void XCTLBTON___CComponent::XprocessControlModule (ValueTable& values, FlagTable
     for (size_t i = 0; i < xlastInputs.size(); ++i)
     {
         const int in = V::XStep::XinputBuffer (*this, (int) i);
-        if (! step.XisValid (in) || ! (required || step.XisUpdated (in)))
+        if (! step.XisDue (in, required))
             continue;
-        const auto* bytes = step.XbytesAt (in);
+        const auto* bytes = step.XtakeBytes (in, xlastInputs[i], xinputKeys[i]);
         if (bytes == nullptr)
             continue;
-        if (! V::XsameBytes (*bytes, xlastInputs[i]))
-        {
-            XCTLValueKinds::XcopyValue (xlastInputs[i], *bytes);
-            step.Xreport (xinputKeys[i], V::XbytesText (*bytes));
-        }
         // An empty stream ends the step here.
         if (bytes->isEmpty())
             break;
         const double value = decode (*bytes, xdataType, xswap);
-        step.Xwrite (V::XStep::XoutputBuffer (*this, (int) i), value);
-        step.Xreport (xoutputKeys[i], V::XnumberText (value));
+        step.Xemit (V::XStep::XoutputBuffer (*this, (int) i), value, xoutputKeys[i], V::XnumberText (value));
     }
     xsetProcessRequired (false);
 }

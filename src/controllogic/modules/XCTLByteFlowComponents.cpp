@@ -17,8 +17,7 @@ namespace
 
     void writeBytes (V::XStep& step, int buffer, const juce::String& key, const juce::MemoryBlock& bytes)
     {
-        step.Xwrite (buffer, juce::var (bytes));
-        step.Xreport (key, V::XbytesText (bytes));
+        step.Xemit (buffer, juce::var (bytes), key, V::XbytesText (bytes));
     }
 
     juce::MemoryBlock copyOf (const juce::MemoryBlock& bytes)

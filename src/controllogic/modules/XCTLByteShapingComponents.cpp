@@ -23,8 +23,7 @@ namespace
     // Writes the stream to the output and reports it.
     void writeBytes (V::XStep& step, int buffer, const juce::String& key, const juce::MemoryBlock& bytes)
     {
-        step.Xwrite (buffer, juce::var (bytes));
-        step.Xreport (key, V::XbytesText (bytes));
+        step.Xemit (buffer, juce::var (bytes), key, V::XbytesText (bytes));
     }
 
     // Reads the single stream input of the extractors: null when it is not
@@ -365,11 +364,9 @@ void XCTLBIF____CComponent::XprocessControlModule (ValueTable& values, FlagTable
                 const bool result = matched == 0 && V::XsameBytes (xconstants[j - 1], *b);
                 if (result)
                     matched = (int) j;
-                step.Xwrite (V::XStep::XoutputBuffer (*this, (int) j), result);
-                step.Xreport (xstateKeys[j - 1], V::XlogicText (result));
+                step.Xemit (V::XStep::XoutputBuffer (*this, (int) j), result, xstateKeys[j - 1], V::XlogicText (result));
             }
-            step.Xwrite (V::XStep::XoutputBuffer (*this, 0), (double) matched);
-            step.Xreport (xmatchedKey, V::XnumberText ((double) matched));
+            step.Xemit (V::XStep::XoutputBuffer (*this, 0), (double) matched, xmatchedKey, V::XnumberText ((double) matched));
         }
     }
     xsetProcessRequired (false);

@@ -44,17 +44,11 @@ void XCTLLTOB___CComponent::XprocessControlModule (ValueTable& values, FlagTable
     for (size_t i = 0; i < xinputStates.size(); ++i)
     {
         const int in = V::XStep::XinputBuffer (*this, (int) i);
-        if (! step.XisValid (in) || ! (required || step.XisUpdated (in)))
+        if (! step.XisDue (in, required))
             continue;
-        const bool state = step.XlogicAt (in);
-        if (state != (xinputStates[i] != 0))
-        {
-            xinputStates[i] = state ? 1 : 0;
-            step.Xreport (xinputKeys[i], V::XlogicText (state));
-        }
+        const bool state = step.XtakeLogic (in, xinputStates[i], xinputKeys[i]);
         const auto& bytes = state ? xonBytes : xoffBytes;
-        step.Xwrite (V::XStep::XoutputBuffer (*this, (int) i), juce::var (bytes));
-        step.Xreport (xoutputKeys[i], V::XbytesText (bytes));
+        step.Xemit (V::XStep::XoutputBuffer (*this, (int) i), juce::var (bytes), xoutputKeys[i], V::XbytesText (bytes));
     }
     xsetProcessRequired (false);
 }

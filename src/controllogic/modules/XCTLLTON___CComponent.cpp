@@ -44,17 +44,11 @@ void XCTLLTON___CComponent::XprocessControlModule (ValueTable& values, FlagTable
     for (size_t i = 0; i < xinputStates.size(); ++i)
     {
         const int in = V::XStep::XinputBuffer (*this, (int) i);
-        if (! step.XisValid (in) || ! (required || step.XisUpdated (in)))
+        if (! step.XisDue (in, required))
             continue;
-        const bool state = step.XlogicAt (in);
-        if (state != (xinputStates[i] != 0))
-        {
-            xinputStates[i] = state ? 1 : 0;
-            step.Xreport (xinputKeys[i], V::XlogicText (state));
-        }
+        const bool state = step.XtakeLogic (in, xinputStates[i], xinputKeys[i]);
         const double value = state ? xonValue : xoffValue;
-        step.Xwrite (V::XStep::XoutputBuffer (*this, (int) i), value);
-        step.Xreport (xoutputKeys[i], V::XnumberText (value));
+        step.Xemit (V::XStep::XoutputBuffer (*this, (int) i), value, xoutputKeys[i], V::XnumberText (value));
     }
     xsetProcessRequired (false);
 }

@@ -41,8 +41,7 @@ void XCTLNCONST_CComponent::XprocessControlModule (ValueTable& values, FlagTable
         const int out = V::XStep::XoutputBuffer (*this, (int) i);
         if (out < 0 || (step.XisValid (out) && ! required))
             continue;
-        step.Xwrite (out, xconstants[i]);
-        step.Xreport (xkeys[i], V::XnumberText (xconstants[i]));
+        step.Xemit (out, xconstants[i], xkeys[i], V::XnumberText (xconstants[i]));
     }
     xsetProcessRequired (false);
 }

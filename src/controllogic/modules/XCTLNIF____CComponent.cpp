@@ -86,8 +86,7 @@ void XCTLNIF____CComponent::XprocessControlModule (ValueTable& values, FlagTable
                 step.Xreport (xstateKeys[entry], V::XlogicText (result));
             }
             xmatched = (double) matched;
-            step.Xwrite (V::XStep::XoutputBuffer (*this, 0), xmatched);
-            step.Xreport (xmatchedKey, V::XnumberText (xmatched));
+            step.Xemit (V::XStep::XoutputBuffer (*this, 0), xmatched, xmatchedKey, V::XnumberText (xmatched));
         }
     }
     xsetProcessRequired (false);

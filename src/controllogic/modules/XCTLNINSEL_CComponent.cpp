@@ -70,8 +70,7 @@ void XCTLNINSEL_CComponent::XprocessControlModule (ValueTable& values, FlagTable
     if (selectValid && (changed || step.XisUpdated (chosen)))
     {
         xoutValue = step.XnumberAt (chosen);
-        step.Xwrite (V::XStep::XoutputBuffer (*this, 0), xoutValue);
-        step.Xreport (xoutKey, V::XnumberText (xoutValue));
+        step.Xemit (V::XStep::XoutputBuffer (*this, 0), xoutValue, xoutKey, V::XnumberText (xoutValue));
     }
     xsetProcessRequired (false);
 }

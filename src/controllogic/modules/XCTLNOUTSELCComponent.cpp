@@ -68,8 +68,7 @@ void XCTLNOUTSELCComponent::XprocessControlModule (ValueTable& values, FlagTable
     {
         const size_t channel = selected - 1;
         xoutValues[channel] = step.XnumberAt (source);
-        step.Xwrite (V::XStep::XoutputBuffer (*this, (int) channel), xoutValues[channel]);
-        step.Xreport (xoutKeys[channel], V::XnumberText (xoutValues[channel]));
+        step.Xemit (V::XStep::XoutputBuffer (*this, (int) channel), xoutValues[channel], xoutKeys[channel], V::XnumberText (xoutValues[channel]));
     }
     xsetProcessRequired (false);
 }

@@ -68,8 +68,7 @@ void XCTLNQUEUE_CComponent::XprocessControlModule (ValueTable& values, FlagTable
     {
         xoutValue = xqueue.front();
         xqueue.pop_front();
-        step.Xwrite (V::XStep::XoutputBuffer (*this, 0), xoutValue);
-        step.Xreport (xoutKey, V::XnumberText (xoutValue));
+        step.Xemit (V::XStep::XoutputBuffer (*this, 0), xoutValue, xoutKey, V::XnumberText (xoutValue));
     }
     xsetProcessRequired (false);
 }

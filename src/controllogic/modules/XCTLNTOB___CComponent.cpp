@@ -80,17 +80,11 @@ void XCTLNTOB___CComponent::XprocessControlModule (ValueTable& values, FlagTable
     for (size_t i = 0; i < xlastInputs.size(); ++i)
     {
         const int in = V::XStep::XinputBuffer (*this, (int) i);
-        if (! step.XisValid (in) || ! (required || step.XisUpdated (in)))
+        if (! step.XisDue (in, required))
             continue;
-        const double value = step.XnumberAt (in);
-        if (value != xlastInputs[i])
-        {
-            xlastInputs[i] = value;
-            step.Xreport (xinputKeys[i], V::XnumberText (value));
-        }
+        const double value = step.XtakeNumber (in, xlastInputs[i], xinputKeys[i]);
         const auto bytes = encode (value, xdataType, xswap);
-        step.Xwrite (V::XStep::XoutputBuffer (*this, (int) i), juce::var (bytes));
-        step.Xreport (xoutputKeys[i], V::XbytesText (bytes));
+        step.Xemit (V::XStep::XoutputBuffer (*this, (int) i), juce::var (bytes), xoutputKeys[i], V::XbytesText (bytes));
     }
     xsetProcessRequired (false);
 }

@@ -59,17 +59,11 @@ void XCTLNTOL___CComponent::XprocessControlModule (ValueTable& values, FlagTable
     for (size_t i = 0; i < xlastInputs.size(); ++i)
     {
         const int in = V::XStep::XinputBuffer (*this, (int) i);
-        if (! step.XisValid (in) || ! (required || step.XisUpdated (in)))
+        if (! step.XisDue (in, required))
             continue;
-        const double value = step.XnumberAt (in);
-        if (value != xlastInputs[i])
-        {
-            xlastInputs[i] = value;
-            step.Xreport (xinputKeys[i], V::XfixedText (value, 3));
-        }
+        const double value = step.XtakeNumber (in, xlastInputs[i], xinputKeys[i], 3);
         const bool result = compare (xoperator, V::XtruncateToInt (value * 1000.0), k);
-        step.Xwrite (V::XStep::XoutputBuffer (*this, (int) i), result);
-        step.Xreport (xoutputKeys[i], V::XlogicText (result));
+        step.Xemit (V::XStep::XoutputBuffer (*this, (int) i), result, xoutputKeys[i], V::XlogicText (result));
     }
     xsetProcessRequired (false);
 }

@@ -65,8 +65,7 @@ void XCTLNetworkModuleComponent::xtakeReceived (V::XStep& step, int outputIndex,
         xqueuedBytes -= block.getSize();
     }
     XCTLValueKinds::XcopyValue (lastRx, block);
-    step.Xwrite (V::XStep::XoutputBuffer (*this, outputIndex), juce::var (block));
-    step.Xreport (rxKey, V::XbytesText (block));
+    step.Xemit (V::XStep::XoutputBuffer (*this, outputIndex), juce::var (block), rxKey, V::XbytesText (block));
 }
 
 bool XCTLNetworkModuleComponent::xreadTx (V::XStep& step, int inputIndex, const juce::String& txKey,

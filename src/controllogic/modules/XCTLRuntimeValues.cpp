@@ -265,6 +265,43 @@ void XCTLRuntimeValues::XStep::Xreport (const juce::String& key, const juce::Str
     xtexts.add (text);
 }
 
+double XCTLRuntimeValues::XStep::XtakeNumber (int buffer, double& last, const juce::String& key, int decimals)
+{
+    const double value = XnumberAt (buffer);
+    if (value != last)
+    {
+        last = value;
+        Xreport (key, decimals >= 0 ? XfixedText (value, decimals) : XnumberText (value));
+    }
+    return value;
+}
+
+bool XCTLRuntimeValues::XStep::XtakeLogic (int buffer, juce::uint8& last, const juce::String& key)
+{
+    const bool state = XlogicAt (buffer);
+    if (state != (last != 0))
+    {
+        last = state ? 1 : 0;
+        Xreport (key, XlogicText (state));
+    }
+    return state;
+}
+
+const juce::MemoryBlock* XCTLRuntimeValues::XStep::XtakeBytes (int buffer, juce::MemoryBlock& last, const juce::String& key)
+{
+    const auto* bytes = XbytesAt (buffer);
+    if (bytes == nullptr || XsameBytes (*bytes, last))
+        return bytes;
+    // An empty block is copied by resetting: the framework's copy hands its
+    // null data to memcpy.
+    if (bytes->isEmpty())
+        last.reset();
+    else
+        last = *bytes;
+    Xreport (key, XbytesText (*bytes));
+    return bytes;
+}
+
 int XCTLRuntimeValues::XStep::XinputBuffer (const XCTLCompilableComponent& module, int index)
 {
     return module.XgetInputBuffer (index);

@@ -107,6 +107,23 @@ struct XCTLRuntimeValues
         // Replaces the value and sets valid and updated; nothing outside the table.
         void Xwrite (int buffer, juce::var value);
         void Xreport (const juce::String& key, const juce::String& text);
+        // Both: the value to the buffer, its text under the key.
+        void Xemit (int buffer, juce::var value, const juce::String& key, const juce::String& text)
+        {
+            Xwrite (buffer, std::move (value));
+            Xreport (key, text);
+        }
+
+        // Whether a converting module handles the buffer this step: valid, and
+        // written in it or the module required.
+        bool XisDue (int buffer, bool required) const { return XisValid (buffer) && (required || XisUpdated (buffer)); }
+        // The input read as a number, a logic state or a byte stream; a value
+        // that differs from the last one kept is kept and reported under the
+        // key (numbers in their short form, or with `decimals` places when 0 or
+        // more). The stream is null when the value holds none.
+        double XtakeNumber (int buffer, double& last, const juce::String& key, int decimals = -1);
+        bool XtakeLogic (int buffer, juce::uint8& last, const juce::String& key);
+        const juce::MemoryBlock* XtakeBytes (int buffer, juce::MemoryBlock& last, const juce::String& key);
 
         // The module's input or output buffer (outputs past 64 have none: -1).
         static int XinputBuffer (const XCTLCompilableComponent& module, int index);

@@ -299,8 +299,7 @@ void XCTLBTCPOUTCComponent::xwriteState (V::XStep& step, int outputIndex, bool s
     if (state == last)
         return;
     last = state;
-    step.Xwrite (V::XStep::XoutputBuffer (*this, outputIndex), state);
-    step.Xreport (key, V::XlogicText (state));
+    step.Xemit (V::XStep::XoutputBuffer (*this, outputIndex), state, key, V::XlogicText (state));
 }
 
 void XCTLBTCPOUTCComponent::XgenericMessageHandler (int status, const juce::String&, int, const juce::uint8* data, int length)
