@@ -2,16 +2,9 @@
 #include "core/app/XClock.h"
 #include "core/util/XUtilityText.h"
 #include <cmath>
-#include "records/XDSPTargetPath.h"
 
 namespace XCTLRuntime
 {
-    juce::String XmakeKey (XCTLCompilableComponent& module, int moduleType, int channel, int parameter)
-    {
-        return XcreateDSPParameterID (XDSP_CONTROL_PROCESSOR, module.XgetModuleDefinitionName(), module.XgetComponentID(),
-                                      (juce::uint8) moduleType, (juce::uint8) channel, 0, (juce::uint8) parameter);
-    }
-
     juce::var XstoredValue (const XCTLCompilableComponent& module, int moduleType, int channel, int parameter)
     {
         juce::var value;
@@ -100,35 +93,11 @@ namespace XCTLRuntime
         texts.add (text);
     }
 
-    juce::String XhexText (const juce::MemoryBlock& block)
-    {
-        static const char digits[] = "0123456789abcdef";
-        juce::String text;
-        text.preallocateBytes (block.getSize() * 2 + 1);
-        auto* bytes = static_cast<const juce::uint8*> (block.getData());
-        for (size_t i = 0; i < block.getSize(); ++i)
-        {
-            text += digits[bytes[i] >> 4];
-            text += digits[bytes[i] & 15];
-        }
-        return text;
-    }
-
     juce::MemoryBlock XbytesFromHex (const juce::String& text)
     {
         juce::var value;
         XUtilityText::XconvertStringToVar (value, 4, text);
         auto* block = value.getBinaryData();
         return block != nullptr ? *block : juce::MemoryBlock();
-    }
-
-    int XtextToInt (const juce::String& text)
-    {
-        return XUtilityText::XreadLeadingInteger (text);
-    }
-
-    double XtextToDouble (const juce::String& text)
-    {
-        return XUtilityText::XreadLeadingDouble (text);
     }
 }

@@ -1,15 +1,21 @@
 #pragma once
 #include "controllogic/XCTLCompilableComponent.h"
+#include "controllogic/modules/XCTLRuntimeValues.h"
 
 // What the run-time operations of the logic, feedback, storage, UI, script
 // and IO-bridge blocks share: their parameter key texts, their stored
 // values, the engine clock, and reading, writing and reporting values in the
 // engine's tables. Buffer ids outside a table read as invalid and are never
-// written, so a table smaller than the compile's ids cannot be overrun.
+// written, so a table smaller than the compile's ids cannot be overrun. Key
+// texts, the hexadecimal report and the parameter-write texts are those of
+// XCTLRuntimeValues.
 namespace XCTLRuntime
 {
     // "/CTL/" NAME "/" component id "/" MODTYPE "/" channel "/" aux "/" parameter.
-    juce::String XmakeKey (XCTLCompilableComponent& module, int moduleType, int channel, int parameter);
+    inline juce::String XmakeKey (XCTLCompilableComponent& module, int moduleType, int channel, int parameter)
+    {
+        return XCTLRuntimeValues::XkeyText (module, moduleType, channel, parameter);
+    }
 
     // The stored value of (MODTYPE, channel, aux 0, parameter) in the
     // module's current values; void when there is none.
@@ -43,14 +49,14 @@ namespace XCTLRuntime
     // The framework's general text of a double.
     inline juce::String XdoubleText (double value) { return juce::String (value); }
     // Lowercase hexadecimal, two digits per byte, no separators.
-    juce::String XhexText (const juce::MemoryBlock& block);
+    inline juce::String XhexText (const juce::MemoryBlock& block) { return XCTLRuntimeValues::XbytesText (block); }
     // Bytes from hexadecimal digits, two per byte; other characters are
     // skipped and a lone last digit is dropped.
     juce::MemoryBlock XbytesFromHex (const juce::String& text);
     // Parameter-write texts: a boolean is true exactly when the text is "1";
     // an integer is the base-10 value of its leading digits (0 for none).
-    inline bool XtextIsTrue (const juce::String& text) { return text == "1"; }
-    int XtextToInt (const juce::String& text);
+    inline bool XtextIsTrue (const juce::String& text) { return XCTLRuntimeValues::XreadBool (text); }
+    inline int XtextToInt (const juce::String& text) { return XCTLRuntimeValues::XreadInt (text); }
     // The leading decimal number of the text (C locale), 0 for none.
-    double XtextToDouble (const juce::String& text);
+    inline double XtextToDouble (const juce::String& text) { return XCTLRuntimeValues::XreadDouble (text); }
 }
