@@ -85,7 +85,8 @@ TEST_F (USBUpgradeDialogTest, size_layout_and_looks)
     USBDevice d;
     d.proxy.begin();
     d.proxy.step (252, 0.25);
-    auto& dialog = shownFor (d.device.get());
+    auto& dialog = *Dialog::XgetInstance();
+    dialog.XsetPhysicalDevice (d.device.get(), 0);
     EXPECT_EQ (dialog.getWidth(), 500);
     EXPECT_EQ (dialog.getHeight(), 250);
     EXPECT_EQ (dialog.XgetTitleLabel().getBounds(), juce::Rectangle<int> (70, 20, 356, 20));
