@@ -1,10 +1,27 @@
 #include "ui/app/XAsyncUserSelectionDialog.h"
 #include "text/XLocalisedText.h"
 #include "ui/app/XSmallDialogLayout.h"
+#include "ui/views/XNVSetupDialogs.h"
 
 namespace
 {
     XAsyncUserSelectionDialog* instance = nullptr;
+
+    // The network-view tiles' serial-port choice reaches the dialog through here.
+    juce::Component* fillForTile (const juce::String& prompt, const juce::StringArray& choices)
+    {
+        auto* dialog = XAsyncUserSelectionDialog::XgetInstance();
+        dialog->XsetChoices (prompt, choices);
+        return dialog->XgetContent();
+    }
+
+    int selectedIndexForTile()
+    {
+        auto* dialog = XAsyncUserSelectionDialog::XgetInstanceIfExists();
+        return dialog != nullptr ? dialog->XgetSelectedIndex() : -1;
+    }
+
+    const bool registered = XregisterNVSelectionDialog ({ &fillForTile, &selectedIndexForTile });
 }
 
 XAsyncUserSelectionDialog* XAsyncUserSelectionDialog::XgetInstance()

@@ -2,6 +2,7 @@
 #include "ui/app/XAboutDialog.h"
 #include "ui/app/XAsyncUserInputDialog.h"
 #include "ui/app/XAsyncUserSelectionDialog.h"
+#include "ui/app/XConsoleDeviceUSBUpgradeDialog.h"
 #include "ui/app/XConsoleGoOnlineDialog.h"
 #include "ui/app/XConsoleNewPresetDialog.h"
 #include "ui/app/XConsoleStartUpDialog.h"
@@ -24,6 +25,7 @@ void XdestroyAllDialogs()
     XKovraDeviceSetupDialog::XdeleteInstance();
     XConsoleStartUpDialog::XdeleteInstance();
     XAboutDialog::XdeleteInstance();
+    XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
     XConsoleNewPresetDialog::XdeleteInstance();
     XNetworkInterfaceSelectionDialog::XdeleteInstance();
     XConsoleGoOnlineDialog::XdeleteInstance();

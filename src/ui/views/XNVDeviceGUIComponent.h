@@ -65,6 +65,15 @@ public:
     // The resizable selection, then the control state.
     void XsetSelected (bool selected) override;
 
+    // The network view's clock update, per tile (XNVDeviceClockUpdate.cpp):
+    // for a device of the maker's families that is online, whose definition
+    // has CHECK_CLOCK and whose condition word reports its clock off (bit
+    // 0x2, the clock-warning icon's), asks the user once more (message 397,
+    // the device name, " -> ", the computer's time, message 398) and on Ok
+    // queues command 25 (set the clock), then command 0 (reboot). Any
+    // other device is skipped without a word.
+    void XupdateDeviceClock();
+
     // The 64-bit id of the device as its proxy's record holds it; 0 without.
     juce::uint64 XgetDeviceID() const;
     // The four identity rows as drawn, in order: MAC address (six upper-case

@@ -67,6 +67,32 @@ bool XNVDeviceOperations::XrunRemoteCommand16 (XPhysicalDevice* device)
     return family != nullptr && family->XrunRemoteCommand16();
 }
 
+bool XNVDeviceOperations::XrunRemoteCommand25 (XPhysicalDevice* device)
+{
+    auto* family = familyDevice (device);
+    return family != nullptr && family->XrunRemoteCommand25();
+}
+
+bool XNVDeviceOperations::XupgradeFirmware (XPhysicalDevice* device, int firmwareType, int upgradeKind, const juce::String& path,
+                                            juce::String& error)
+{
+    auto* family = familyDevice (device);
+    return family != nullptr && family->XupgradeFirmware (firmwareType, upgradeKind, path, error);
+}
+
+bool XNVDeviceOperations::XrecoverFirmware (XPhysicalDevice* device, int recoveryKind, const juce::String& path, juce::String& error)
+{
+    auto* family = familyDevice (device);
+    return family != nullptr && family->XstartNetworkRecovery (recoveryKind, path, error);
+}
+
+bool XNVDeviceOperations::XrecoverFirmwareOverUSB (XPhysicalDevice* device, int recoveryKind, const juce::String& port,
+                                                   const juce::String& path, juce::String& error)
+{
+    auto* family = familyDevice (device);
+    return family != nullptr && family->XstartUSBRecovery (recoveryKind, port, path, error);
+}
+
 bool XNVDeviceOperations::XresynchronizeDeviceData (XPhysicalDevice* device)
 {
     auto* proxy = XgetFamilyProxy (device);

@@ -35,9 +35,25 @@ struct XNVDeviceOperations
     static bool XsendCommand3 (XPhysicalDevice* device, bool on);
     // Command 16: clear all user data (the wall-panel I/O device reloads its settings).
     static bool XrunRemoteCommand16 (XPhysicalDevice* device);
+    // Command 25: set the device clock to the computer's.
+    static bool XrunRemoteCommand25 (XPhysicalDevice* device);
     // Re-synchronises the device data: the online check (command 6), as the
     // proxy manager starts it for a device that did not answer over TCP.
     static bool XresynchronizeDeviceData (XPhysicalDevice* device);
+
+    // --- firmware ----------------------------------------------------------------------------
+    // Each starts the work on the physical device of the families (which
+    // checks the image and queues it on its proxy) and answers true once it
+    // is started; false with the reason for the user in error otherwise
+    // (left empty when the device is of no family or has no family proxy).
+    // The upgrade of an image of the firmware type with the upgrade kind.
+    static bool XupgradeFirmware (XPhysicalDevice* device, int firmwareType, int upgradeKind, const juce::String& path,
+                                  juce::String& error);
+    // The network recovery of the recovery kind (4 Dorvan, 5 Kelpo).
+    static bool XrecoverFirmware (XPhysicalDevice* device, int recoveryKind, const juce::String& path, juce::String& error);
+    // The USB recovery (kind 0) over the serial port named by its display text.
+    static bool XrecoverFirmwareOverUSB (XPhysicalDevice* device, int recoveryKind, const juce::String& port,
+                                         const juce::String& path, juce::String& error);
 
     // --- passwords ---------------------------------------------------------------------------
     // Hands the password entered in the console to the proxy, which keeps it

@@ -1,7 +1,10 @@
 #include "ui/views/XNVDorvanControlDeviceGUIComponent.h"
 #include "core/object/XObjectFactory.h"
 #include "devices/XHalvorinPhysicalDevice.h"
+#include "text/XLocalisedText.h"
+#include "ui/kit/XMessageBoxes.h"
 #include "ui/views/XNVDeviceOperations.h"
+#include "ui/views/XNVFirmwareActions.h"
 
 namespace
 {
@@ -15,7 +18,10 @@ XNVDorvanControlDeviceGUIComponent::XNVDorvanControlDeviceGUIComponent (XCompone
 {
 }
 
-XNVDorvanControlDeviceGUIComponent::~XNVDorvanControlDeviceGUIComponent() = default;
+XNVDorvanControlDeviceGUIComponent::~XNVDorvanControlDeviceGUIComponent()
+{
+    XremoveModalDialogResultListener (this);
+}
 
 XHalvorinPhysicalDevice* XNVDorvanControlDeviceGUIComponent::xgetFamilyDevice() const
 {
@@ -49,6 +55,10 @@ void XNVDorvanControlDeviceGUIComponent::XperformPopupAction (int actionId)
         case M::XDEVICE_SETUP:
             M::XshowSetupDialog (XNVSetupDialog::XDEVICE, *device, 216);
             return;
+        case M::XFIRMWARE_UPDATE:
+            if (XshowQuestionOkCancelBox (XgetMessageText (XNVFirmwareActions::XUPDATE_QUESTION)))
+                XmodalDialogResultCallback (3, 0);
+            return;
         case M::XFLASH:
         case M::XSTOP_FLASH:
             XNVDeviceOperations::XsendCommand2 (device, actionId == M::XFLASH);
@@ -67,4 +77,12 @@ void XNVDorvanControlDeviceGUIComponent::XperformPopupAction (int actionId)
             XNVDeviceGUIComponent::XperformPopupAction (actionId);
             return;
     }
+}
+
+void XNVDorvanControlDeviceGUIComponent::XmodalDialogResultCallback (int dialogId, int result)
+{
+    XremoveModalDialogResultListener (this);
+    if (dialogId == 3 && result != 1)
+        if (auto* device = xgetFamilyDevice())
+            XNVFirmwareActions::XrunFirmwareUpdate (*device, "XNVDorvanControlDeviceGUIComponent", true);
 }

@@ -3,7 +3,9 @@
 #include "devices/XDorvanDSPPhysicalDevice.h"
 #include "proxies/XHalvorinDeviceProxy.h"
 #include "text/XLocalisedText.h"
+#include "ui/kit/XMessageBoxes.h"
 #include "ui/views/XNVDeviceOperations.h"
+#include "ui/views/XNVFirmwareActions.h"
 #include "ui/views/XNVHalvorinDSPDeviceGUIComponent.h"
 
 namespace
@@ -49,10 +51,42 @@ bool XNVDorvanDSPDeviceGUIComponent::XfillPopupMenu (juce::PopupMenu& menu)
 
 void XNVDorvanDSPDeviceGUIComponent::XperformPopupAction (int actionId)
 {
-    if (actionId == M::XMUTE || actionId == M::XUNMUTE)
-        xmute (actionId == M::XMUTE);
-    else
-        XNVDorvanDeviceGUIComponent::XperformPopupAction (actionId);
+    auto* dorvan = dynamic_cast<XDorvanPhysicalDevice*> (XgetPhysicalDevice());
+    switch (actionId)
+    {
+        case M::XMUTE:
+        case M::XUNMUTE:
+            xmute (actionId == M::XMUTE);
+            return;
+        case M::XFIRMWARE_UPDATE:
+        case M::XIO_CARD_UPDATE_ALL:
+        case M::XIO_CARD_UPDATE_SINGLE:
+        case M::XFRONT_PANEL_UPGRADE:
+            xupgradeKind = actionId == M::XFIRMWARE_UPDATE ? 2 : actionId == M::XIO_CARD_UPDATE_ALL ? 7 : 3;
+            if (dorvan == nullptr)
+                return;
+            if (actionId == M::XFIRMWARE_UPDATE && ! XshowQuestionOkCancelBox (XgetMessageText (XNVFirmwareActions::XUPDATE_QUESTION)))
+                return;
+            XmodalDialogResultCallback (1, 0);
+            return;
+        case M::XFIRMWARE_RECOVERY:
+            if (dorvan != nullptr)
+                XNVFirmwareActions::XrunNetworkRecovery (*dorvan, 4, "XNVDorvanDSPDeviceGUIComponent->XperformPopupAction ");
+            return;
+        case M::XUSB_RECOVERY:
+            return;
+        default:
+            XNVDorvanDeviceGUIComponent::XperformPopupAction (actionId);
+            return;
+    }
+}
+
+void XNVDorvanDSPDeviceGUIComponent::XmodalDialogResultCallback (int dialogId, int result)
+{
+    XremoveModalDialogResultListener (this);
+    auto* dorvan = dynamic_cast<XDorvanPhysicalDevice*> (XgetPhysicalDevice());
+    if (dialogId == 1 && result != 1 && dorvan != nullptr)
+        XNVFirmwareActions::XrunKindUpgrade (*dorvan, xupgradeKind);
 }
 
 void XNVDorvanDSPDeviceGUIComponent::XupdateControlState()

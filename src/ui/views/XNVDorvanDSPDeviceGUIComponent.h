@@ -16,6 +16,11 @@ public:
 // while the device is in recovery mode, and the "Open Device Panel" button.
 // A double click opens the device panel (when the button would be enabled)
 // instead of the setup dialog.
+//
+// Its upgrades keep the upgrade kind of the item (4 firmware: 2, after
+// message 207; 5 all I/O cards: 7; 6 one I/O card and 7 front-panel BIOS:
+// 3) and go on in its result callback with dialog id 1; item 18 is the
+// network recovery (kind 4). It offers no USB recovery and ignores item 16.
 class XNVDorvanDSPDeviceGUIComponent : public XNVDorvanDeviceGUIComponent
 {
 public:
@@ -23,13 +28,19 @@ public:
     ~XNVDorvanDSPDeviceGUIComponent() override;
 
     bool XfillPopupMenu (juce::PopupMenu& menu) override;
-    // 8/9 mute and unmute; other ids to the family tile.
+    // 4 to 7 upgrades, 8/9 mute and unmute, 18 network recovery, 16
+    // nothing; other ids to the family tile.
     void XperformPopupAction (int actionId) override;
     void XupdateControlState() override;
     void buttonClicked (juce::Button* button) override;
     // An open-panel request when the device is online, ready, runs firmware
     // that supports the panel and the console is logged in; else nothing.
     void mouseDoubleClick (const juce::MouseEvent& e) override;
+    // Leaves the result listeners; 1 with any result but 1 goes on with the
+    // upgrade of the kept kind (a Dorvan device only).
+    void XmodalDialogResultCallback (int dialogId, int result) override;
+
+    int XgetUpgradeKind() const { return xupgradeKind; }
     void resized() override;
 
     juce::TextButton& XgetOpenPanelButton() { return xopenPanelButton; }
@@ -42,4 +53,5 @@ protected:
     void xrequestOpenPanel();
 
     juce::TextButton xopenPanelButton;
+    juce::int32 xupgradeKind = 0;   // of the upgrade last started
 };

@@ -21,7 +21,11 @@ XNVHalvorinDeviceGUIComponent::XNVHalvorinDeviceGUIComponent (XComponent* model)
 {
 }
 
-XNVHalvorinDeviceGUIComponent::~XNVHalvorinDeviceGUIComponent() = default;
+XNVHalvorinDeviceGUIComponent::~XNVHalvorinDeviceGUIComponent()
+{
+    // A port choice still open must not report to a tile that is gone.
+    XremoveModalDialogResultListener (this);
+}
 
 XHalvorinPhysicalDevice* XNVHalvorinDeviceGUIComponent::xgetFamilyDevice() const
 {
@@ -66,6 +70,12 @@ void XNVHalvorinDeviceGUIComponent::XperformPopupAction (int actionId)
             return;
         case M::XDEVICE_SETUP:
             xopenSetupDialog();
+            return;
+        case M::XFIRMWARE_UPDATE:
+            xupdateFirmware();
+            return;
+        case M::XUSB_RECOVERY:
+            xstartUSBRecovery();
             return;
         case M::XFLASH:
         case M::XSTOP_FLASH:

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/views/XNVDeviceGUIComponent.h"
+#include "ui/kit/XModalDialogResults.h"
 #include "ui/views/XNVTileMenus.h"
 
 class XHalvorinDeviceProxy;
@@ -13,7 +14,16 @@ class XHalvorinPhysicalDevice;
 // whether the console is logged in (tooltip, lock or unlock image), the
 // clock and firmware-version icons of the condition word, and covers the
 // tile while a firmware upgrade runs.
-class XNVHalvorinDeviceGUIComponent : public XNVDeviceGUIComponent
+//
+// Its firmware actions (XNVHalvorinDeviceFirmware.cpp): the firmware update
+// (item 4: a question, then the tile's own result callback with dialog id
+// 3) and the USB firmware recovery (item 16: two questions, the image, then
+// the serial-port choice in a selection dialog of dialog id 1, whose result
+// starts the load and opens the USB recovery dialog with dialog id 2). The
+// tile is a result listener only while its port choice is open, and leaves
+// the list when it goes.
+class XNVHalvorinDeviceGUIComponent : public XNVDeviceGUIComponent,
+                                      public XModalDialogResultListener
 {
 public:
     explicit XNVHalvorinDeviceGUIComponent (XComponent* model);
@@ -22,8 +32,9 @@ public:
     // The proxy's upgrade-in-progress flag first, then the base reading.
     void XobtainDataFromModel() override;
     bool XfillPopupMenu (juce::PopupMenu& menu) override;
-    // 1 login, 2 logout, 3 setup dialog, 10/11 flashing, 14 reboot, 21
-    // re-synchronisation, 22 WAN re-connect; other ids to the base.
+    // 1 login, 2 logout, 3 setup dialog, 4 firmware update, 10/11 flashing,
+    // 14 reboot, 16 USB recovery, 21 re-synchronisation, 22 WAN re-connect;
+    // other ids to the base.
     void XperformPopupAction (int actionId) override;
     // The base handling, then the clock, outdated and incompatible firmware icons.
     void XupdateConditionFlags (juce::uint32 conditionWord) override;
@@ -34,6 +45,15 @@ public:
     void paint (juce::Graphics& g) override;
 
     bool XisUpgradeInProgress() const { return xupgradeInProgress; }
+
+    // Leaves the result listeners whatever the id; then 3 (any result but
+    // 1) goes on with the firmware update, 1 with result 0 with the USB
+    // recovery on the port chosen.
+    void XmodalDialogResultCallback (int dialogId, int result) override;
+
+    // The image file of the USB recovery and the ports offered for it.
+    const juce::String& XgetRecoveryFilePath() const { return xrecoveryFilePath; }
+    const juce::StringArray& XgetOfferedPorts() const { return xofferedPorts; }
 
 protected:
     XHalvorinPhysicalDevice* xgetFamilyDevice() const;
@@ -49,6 +69,14 @@ protected:
     void xopenSetupDialog();
     // Mute (true) or unmute: the question (message text 32 or 33), then command 3.
     void xmute (bool mute);
+    // Item 4: the question, then the continuation with dialog id 3.
+    void xupdateFirmware();
+    // Item 16, up to the serial-port choice.
+    void xstartUSBRecovery();
+    // The port chosen: the checks, the load and the progress dialog.
+    void xcontinueUSBRecovery();
 
     bool xupgradeInProgress = false;
+    juce::String xrecoveryFilePath;
+    juce::StringArray xofferedPorts;   // the display texts the port choice shows, in order
 };

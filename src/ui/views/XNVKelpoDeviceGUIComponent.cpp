@@ -3,6 +3,7 @@
 #include "devices/XKelpoPhysicalDevice.h"
 #include "proxies/XHalvorinDeviceProxy.h"
 #include "ui/views/XNVDeviceOperations.h"
+#include "ui/views/XNVFirmwareActions.h"
 
 namespace
 {
@@ -31,6 +32,17 @@ bool XNVKelpoDeviceGUIComponent::XfillPopupMenu (juce::PopupMenu& menu)
         return true;
     }
     return XNVDorvanControlDeviceGUIComponent::XfillPopupMenu (menu);
+}
+
+void XNVKelpoDeviceGUIComponent::XperformPopupAction (int actionId)
+{
+    if (actionId != XNVTileMenus::XFIRMWARE_RECOVERY)
+    {
+        XNVDorvanControlDeviceGUIComponent::XperformPopupAction (actionId);
+        return;
+    }
+    if (auto* device = dynamic_cast<XKelpoPhysicalDevice*> (XgetPhysicalDevice()))
+        XNVFirmwareActions::XrunNetworkRecovery (*device, 5, "XNVKelpoDeviceGUIComponent::XperformPopupAction ");
 }
 
 void XNVKelpoDeviceGUIComponent::paint (juce::Graphics& g)

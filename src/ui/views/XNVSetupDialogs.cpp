@@ -3,7 +3,7 @@
 
 namespace
 {
-    constexpr size_t kNumKinds = 5;
+    constexpr size_t kNumKinds = 6;
 
     std::array<XNVSetupDialogBinder, kNumKinds>& binders()
     {
@@ -22,4 +22,31 @@ juce::Component* XbindNVSetupDialog (XNVSetupDialog kind, XPhysicalDevice& devic
 {
     auto binder = binders()[(size_t) kind];
     return binder != nullptr ? binder (device) : nullptr;
+}
+
+namespace
+{
+    XNVSelectionDialog& selectionDialog()
+    {
+        static XNVSelectionDialog registeredDialog;
+        return registeredDialog;
+    }
+}
+
+bool XregisterNVSelectionDialog (XNVSelectionDialog dialog)
+{
+    selectionDialog() = dialog;
+    return true;
+}
+
+juce::Component* XfillNVSelectionDialog (const juce::String& prompt, const juce::StringArray& choices)
+{
+    auto fill = selectionDialog().fill;
+    return fill != nullptr ? fill (prompt, choices) : nullptr;
+}
+
+int XgetNVSelectionDialogIndex()
+{
+    auto read = selectionDialog().selectedIndex;
+    return read != nullptr ? read() : -1;
 }
