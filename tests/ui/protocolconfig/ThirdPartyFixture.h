@@ -8,6 +8,8 @@
 #include "support/TestMessageLoop.h"
 #include "support/WidgetDriver.h"
 #include "support/net/NetTestSupport.h"
+#include "support/net/RecordingUdpPeer.h"
+#include "support/net/ScriptedTcpPeer.h"
 #include "text/XLocalisedText.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/kit/XModalDialogResults.h"

@@ -411,3 +411,214 @@ TEST_F (ThirdPartyDialog, EditsTakeCheckOrRefuseTheirValues)
         row.check (s, s.XgetWorkingCopy());
     }
 }
+
+TEST_F (ThirdPartyDialog, TheFixedListsAndTheByteLists)
+{
+    auto& s = bind();
+    EXPECT_EQ (items (s.protocolBox), juce::StringArray ({ "TCP/IP=1", "UDP/IP=2" }));
+    EXPECT_EQ (items (s.valueFormatBox),
+               juce::StringArray ({ "None=1", "String Decimal Value=2", "32 bit Binary Integer (4 bytes)=3",
+                                    "16 bit Binary Integer (2 bytes)=4", "8 bit Binary Integer (1 byte)=5", "YV/YW Processors=6" }));
+    EXPECT_EQ (items (s.decimalsBox), juce::StringArray ({ "0=1", "1=2", "2=3", "3=4" }));
+    EXPECT_EQ (items (s.stringFormatBox), juce::StringArray ({ "ASCII String=1", "HEX Values=2" }));
+    EXPECT_EQ (items (s.checkSumBox),
+               juce::StringArray ({ "None=1", "Include Start Byte=2", "Exclude Start Byte=3", "YV/YW Processors=4" }));
+
+    juce::StringArray bytes;
+    for (int b = 1; b <= 255; ++b)
+        bytes.add (juce::String::toHexString (b).paddedLeft ('0', 2) + "=" + juce::String (b));
+    juce::StringArray start ("None=1000");
+    start.addArray (bytes);
+    EXPECT_EQ (items (s.startByteBox), start);
+    juce::StringArray end ({ "None=1000", "CR=1001", "LF=1002" });
+    end.addArray (bytes);
+    EXPECT_EQ (items (s.endByteBox), end);
+    EXPECT_EQ (s.startByteBox.getText(), "None");
+    EXPECT_EQ (s.endByteBox.getText(), "None");
+
+    // The byte boxes select by the framing fields.
+    pick (s.endByteBox, 1001);
+    EXPECT_EQ (s.XgetWorkingCopy().XgetEndType(), 1);
+    EXPECT_EQ (s.endByteBox.getText(), "CR");
+    pick (s.startByteBox, 0xff);
+    pick (s.startByteBox, 1000);
+    EXPECT_EQ (s.XgetWorkingCopy().XgetStartType(), 0);
+    EXPECT_EQ (s.XgetWorkingCopy().XgetStartCount(), 0);
+}
+
+// The position lists, from the command lengths (W, R, E body bytes), the
+// start and end bytes, the value format and the lengths already chosen.
+TEST_F (ThirdPartyDialog, PositionListsFollowTheMessagesFramingFormatAndLengths)
+{
+    struct Case
+    {
+        const char* name;
+        int w, r, e, startType, endType, format, sumType, sumLength, sumStart, writeLength, writeStart, replyLength, replyStart;
+        const char *sumStarts, *sumLengths, *writeStarts, *writeLengths, *replyStarts, *replyLengths;
+    };
+    const Case cases[] = {
+        // W 7, R 4, E 6 with start and CR: g = 4.
+        { "framed, decimal text", 5, 2, 4, 1, 1, 1, 1, 1, 2, 3, 2, 2, 2, "2-3", "1-2", "2-4", "1-5", "2-4", "1-4" },
+        { "32-bit, no framing", 6, 0, 5, 0, 0, 2, 0, -1, -1, 4, 1, 4, 1, "", "", "1-3", "4-4", "1-2", "4-4" },
+        { "no value format", 6, 2, 5, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, "", "", "", "", "", "" },
+        { "3-byte form, CR+LF, no reply", 3, 0, 0, 0, 3, 5, 0, -1, -1, 3, 1, 3, -1, "", "", "1-1", "3-3", "", "" },
+        { "checksum of two over the shortest", 3, 0, 8, 0, 0, 4, 2, 2, 1, 1, 1, 1, 1, "1-2", "1-2", "1-3", "1-1", "1-8", "1-1" },
+        { "16-bit at the end", 4, 3, 2, 0, 0, 3, 1, 1, 1, 2, 3, 2, 1, "1-2", "1-2", "1-3", "2-2", "1-1", "2-2" },
+    };
+    const auto range = [] (juce::ComboBox& box)
+    {
+        if (box.getNumItems() == 0)
+            return juce::String();
+        for (int i = 0; i < box.getNumItems(); ++i)
+            if (box.getItemText (i) != juce::String (box.getItemId (i)) || (i > 0 && box.getItemId (i) != box.getItemId (i - 1) + 1))
+                return juce::String ("not a run");
+        return juce::String (box.getItemId (0)) + "-" + juce::String (box.getItemId (box.getNumItems() - 1));
+    };
+    const auto body = [] (int n)
+    {
+        juce::StringArray tokens;
+        for (int i = 0; i < n; ++i)
+            tokens.add (juce::String::toHexString (0x30 + i));
+        return tokens.joinIntoString (" ");
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        XDSP3rdPartyParameterID p;
+        bool c = false;
+        p.XsetStringFormat (1, c);
+        p.XsetReadEnable (true, c);
+        p.XsetStartRawByte (0x02, c);
+        p.XsetStartType (k.startType, c);
+        p.XsetEndType (k.endType, c);
+        p.XsetValueFormat (k.format, c);
+        p.XsetCheckSumType (k.sumType, c);
+        p.XsetCheckSumLength (k.sumLength, c);
+        p.XsetCheckSumStart (k.sumStart, c);
+        p.XsetWriteRawString (body (k.w), c);
+        p.XsetReadRawString (body (k.r), c);
+        p.XsetReadResultRawString (body (k.e), c);
+        p.XsetWriteValueLength (k.writeLength, c);
+        p.XsetWriteValueStart (k.writeStart, c);
+        p.XsetReadResultValueLength (k.replyLength, c);
+        p.XsetReadResultValueStart (k.replyStart, c);
+        XConsole3rdPartyScreen s;
+        s.XsetControlObject (control.get(), &p, true, true);
+        EXPECT_EQ (range (s.checkSumStartBox), k.sumStarts);
+        EXPECT_EQ (range (s.checkSumLengthBox), k.sumLengths);
+        EXPECT_EQ (range (s.writeStartBox), k.writeStarts);
+        EXPECT_EQ (range (s.writeLengthBox), k.writeLengths);
+        EXPECT_EQ (range (s.replyStartBox), k.replyStarts);
+        EXPECT_EQ (range (s.replyLengthBox), k.replyLengths);
+        EXPECT_EQ (s.checkSumStartBox.isEnabled(), juce::String (k.sumStarts).isNotEmpty());
+        EXPECT_EQ (s.writeStartBox.isEnabled(), juce::String (k.writeStarts).isNotEmpty());
+        EXPECT_EQ (s.replyLengthBox.isEnabled(), juce::String (k.replyLengths).isNotEmpty());
+    }
+}
+
+// The write message 02 | 41 sum 43 | 03 drawn with its roles: the start and
+// end bytes in the frame colour, the checksum at 3, the value at 2.
+TEST_F (ThirdPartyDialog, TheBytesArePaintedAsCellsWithTheirRoles)
+{
+    bool c = false;
+    auto& p = id();
+    fillCommands (p);
+    p.XsetStartRawByte (0x02, c);
+    p.XsetStartType (1, c);
+    p.XsetEndRawByte (0x03, c);
+    p.XsetEndType (4, c);
+    p.XsetValueFormat (4, c);
+    p.XsetCheckSumType (2, c);
+    p.XsetCheckSumStart (3, c);
+    p.XsetWriteRawString ("41 42 43", c);
+    ASSERT_TRUE (p.XsetWriteValueStart (2, c));
+    auto& s = bind();
+    const auto shot = snapshot (s);
+    saveScreenshot (shot, "third_party_control_screen");
+
+    const int y = s.XgetWriteCellsY();
+    const auto hexCell = [&] (int i) { return XConsole3rdPartyScreen::XgetCellBounds (i, true, y).translated (0, 14); };
+    EXPECT_EQ (XConsole3rdPartyScreen::XgetCellBounds (0, true, y), juce::Rectangle<int> (235, y, 30, 14));
+    EXPECT_EQ (XConsole3rdPartyScreen::XgetCellBounds (1, true, y), juce::Rectangle<int> (265, y, 30, 14));
+    EXPECT_EQ (XConsole3rdPartyScreen::XgetCellBounds (15, true, y), juce::Rectangle<int> (265 + 14 * 30, y, 30, 14));
+    EXPECT_EQ (XConsole3rdPartyScreen::XgetCellBounds (16, true, y), juce::Rectangle<int> (265, y + 30, 30, 14));
+    EXPECT_EQ (XConsole3rdPartyScreen::XgetCellBounds (15, false, y), juce::Rectangle<int> (265, y + 30, 30, 14));
+
+    const auto corner = [&] (juce::Rectangle<int> r) { return shot.getPixelAt (r.getX() + 1, r.getY() + 1); };
+    EXPECT_EQ (corner (hexCell (0)), XThirdPartyByteCells::XFRAME_BYTE_COLOUR);
+    EXPECT_EQ (corner (hexCell (1)), XThirdPartyByteCells::XVALUE_COLOUR);
+    EXPECT_EQ (corner (hexCell (2)), XThirdPartyByteCells::XCHECKSUM_COLOUR);
+    EXPECT_EQ (corner (hexCell (3)), juce::Colour (XConsole3rdPartyScreen::XBACKGROUND));
+    EXPECT_EQ (corner (hexCell (4)), XThirdPartyByteCells::XFRAME_BYTE_COLOUR);
+
+    // Red token text above the body bytes, none above the framing bytes; black hex digits in every cell.
+    const auto has = [&] (juce::Rectangle<int> r, std::function<bool (juce::Colour)> test)
+    {
+        for (int x = r.getX(); x < r.getRight(); ++x)
+            for (int yy = r.getY(); yy < r.getBottom(); ++yy)
+                if (test (shot.getPixelAt (x, yy)))
+                    return true;
+        return false;
+    };
+    const auto red = [] (juce::Colour k) { return k.getRed() > 180 && k.getGreen() < 90 && k.getBlue() < 90; };
+    const auto dark = [] (juce::Colour k) { return k.getBrightness() < 0.3f; };
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (has (XConsole3rdPartyScreen::XgetCellBounds (i, true, y), red), i >= 1 && i <= 3);
+        EXPECT_TRUE (has (hexCell (i), dark));
+    }
+    // Nothing is drawn where a sixth byte would stand.
+    EXPECT_FALSE (has (hexCell (5), dark));
+    EXPECT_EQ (XThirdPartyByteCells::XhexText (0x0a), "0a");
+    EXPECT_EQ (XThirdPartyByteCells::XhexText (0xff), "ff");
+}
+
+TEST_F (ThirdPartyDialog, TheConnectionTestShowsItsStateAndRefusesASecondWhileOneRuns)
+{
+    nettest::ScriptedTcpPeer listening;
+    const int closed = [] { nettest::ScriptedTcpPeer gone; return gone.port(); }();
+    struct Case { int port; const char* text; juce::Colour colour; };
+    for (const auto& k : { Case { listening.port(), "TCP Connection OK.", juce::Colours::green },
+                           Case { closed, "Failed. Please check IP or port.", juce::Colours::red } })
+    {
+        SCOPED_TRACE (k.text);
+        id().XsetIPAddress ("127.0.0.1");
+        id().XsetPort (k.port);
+        auto& s = bind();
+        ASSERT_TRUE (s.connectionTestButton.isVisible());
+        s.connectionTestButton.triggerClick();
+        settle();
+        EXPECT_FALSE (s.connectionTestButton.isEnabled());
+        ASSERT_TRUE (nettest::waitUntil ([&] { return ! s.XisConnectionTestRunning(); }, 8000));
+        s.XtickConnectionTest();
+        EXPECT_EQ (s.connectionStatusLabel.getText(), k.text);
+        EXPECT_EQ (s.connectionStatusLabel.findColour (juce::Label::textColourId), k.colour);
+        EXPECT_TRUE (s.connectionTestButton.isEnabled());
+        EXPECT_EQ (s.XgetWorkingCopy().XgetTestStatus(), k.colour == juce::Colours::green ? 2 : 3);
+        EXPECT_EQ (id().XgetTestStatus(), 0) << "the control's id is not tested";
+    }
+    EXPECT_TRUE (boxes.isEmpty());
+
+    // A device that answers late: a second click while the first test runs is refused.
+    thirdpartytest::FullBacklogListener late;
+    id().XsetPort (late.port());
+    auto& s = bind();
+    s.connectionTestButton.triggerClick();
+    settle();
+    ASSERT_TRUE (s.XisConnectionTestRunning());
+    s.XtickConnectionTest();
+    EXPECT_EQ (s.connectionStatusLabel.getText(), "Test in Progress ...");
+    EXPECT_EQ (s.connectionStatusLabel.findColour (juce::Label::textColourId), juce::Colours::blue);
+    EXPECT_FALSE (s.connectionTestButton.isEnabled());
+    s.connectionTestButton.setEnabled (true);
+    s.connectionTestButton.triggerClick();
+    settle();
+    EXPECT_EQ (boxes, juce::StringArray (message (158)));
+
+    // The dialog deleted while the test still runs waits for it, within the worker's own time-out.
+    const auto started = juce::Time::getMillisecondCounter();
+    XConsole3rdPartyDialog::XdeleteInstance();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) XConsole3rdPartyScreen::XWORKER_WAIT_MS);
+    EXPECT_EQ (countMentioning ("handed to the clean-up"), 0);
+}
