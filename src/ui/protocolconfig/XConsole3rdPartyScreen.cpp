@@ -233,7 +233,6 @@ void XConsole3rdPartyScreen::xshowConnectionState()
 
 void XConsole3rdPartyScreen::XupdateWidgets()
 {
-    const juce::ScopedValueSetter<bool> guard (refreshing, true);
     auto& w = working;
     xtakePaintCopies();
 
@@ -297,10 +296,7 @@ void XConsole3rdPartyScreen::XupdateWidgets()
     // 8: read block; the box's click handler keeps READ_ENABLE in step.
     const bool readOn = readAllowed && w.XisReadEnabled() && tcp;
     readCheckBox.setEnabled (readAllowed && tcp);
-    {
-        const juce::ScopedValueSetter<bool> clicks (refreshing, false);
-        readCheckBox.setToggleState (readOn, juce::sendNotificationSync);
-    }
+    readCheckBox.setToggleState (readOn, juce::sendNotificationSync);
     const bool readNow = readAllowed && w.XisReadEnabled() && tcp;
     showText (readEditor, w.XgetReadRawString());
     showText (replyEditor, w.XgetReadResultRawString());

@@ -143,8 +143,9 @@ private:
     void xfillPositions (juce::ComboBox& box, int low, int high);
     void xpaintCommand (juce::Graphics& g, const juce::MemoryBlock& bytes, const juce::StringArray& tokens, int rowY,
                         const XByteRange& value) const;
-    void xrefresh(); // rebuild nothing, refresh only
-    void xrebuild(); // position lists, then refresh
+    // The refresh alone; the position lists, then the refresh.
+    void xrefresh();
+    void xrebuild();
     // Deletes a finished worker; hands a running one to the clean-up manager after the bounded wait.
     void xreleaseWorker (int waitMs);
 
@@ -154,7 +155,6 @@ private:
     std::unique_ptr<XDSP3rdPartyTestProcessor> worker;
     bool readAllowed = true;
     bool writeAllowed = true;
-    bool refreshing = false;
     PaintCopies copies;
     juce::Array<juce::Label*> allLabels;
 

@@ -622,3 +622,32 @@ TEST_F (ThirdPartyDialog, TheConnectionTestShowsItsStateAndRefusesASecondWhileOn
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) XConsole3rdPartyScreen::XWORKER_WAIT_MS);
     EXPECT_EQ (countMentioning ("handed to the clean-up"), 0);
 }
+
+TEST_F (ThirdPartyDialog, TheTestButtonsOpenTheTestDialogOnTheWorkingCopy)
+{
+    nettest::ScriptedTcpPeer device;
+    fillCommands (id());
+    id().XsetPort (device.port());
+    auto& s = bind();
+    typeCommand (s.writeEditor, "41 42");   // not yet applied: the test sends it all the same
+    struct Case { juce::Button* button; const char* title; bool read; std::string sent; };
+    for (const auto& k : { Case { &s.testWriteButton, "Test Write Command", false, "AB" },
+                           Case { &s.testReadButton, "Test Read Command", true, std::string ("\x10\x11") } })
+    {
+        SCOPED_TRACE (k.title);
+        ASSERT_TRUE (k.button->isVisible());
+        k.button->triggerClick();
+        auto* testDialog = XConsole3rdPartyTestDialog::XgetInstance();
+        ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return testDialog->isShowing(); }, 3000));
+        auto* window = testDialog->findParentComponentOfClass<juce::DialogWindow>();
+        ASSERT_NE (window, nullptr);
+        EXPECT_EQ (window->getName(), k.title);
+        EXPECT_EQ (testDialog->XgetParameterID(), &s.XgetWorkingCopy());
+        EXPECT_EQ (testDialog->XgetScreen().XisReadTest(), k.read);
+        EXPECT_TRUE (device.waitForReceived (k.sent));
+        ASSERT_TRUE (nettest::waitUntil ([&] { return ! testDialog->XgetScreen().XisTestRunning(); }, 8000));
+        testDialog->okButton.triggerClick();
+        ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return ! testDialog->isShowing(); }, 3000));
+    }
+    EXPECT_EQ (id().XgetWriteRawString(), "01 02 03");
+}
