@@ -67,5 +67,5 @@ BENCHMARK (keystrokeInAPlainEditor);
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
-    return XrunBenchmarksWithRatios (argc, argv, { { "keystrokeInTheCommandScreen", "keystrokeInAPlainEditor", 200.0 } });
+    return XrunBenchmarksWithRatios (argc, argv, { { "keystrokeInTheCommandScreen", "keystrokeInAPlainEditor", 100.0 } });
 }

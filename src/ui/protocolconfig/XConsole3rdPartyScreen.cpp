@@ -158,9 +158,17 @@ void XConsole3rdPartyScreen::XsetControlObject (XControlBaseComponent* controlOb
 
 void XConsole3rdPartyScreen::xfillPositions (juce::ComboBox& box, int low, int high)
 {
+    // A list that already holds exactly this run stays; any other is emptied
+    // and filled through the menu itself (the box's own adding checks every
+    // id against all before it, which a command of 1,000 bytes feels).
+    const int count = juce::jmax (0, high - low + 1);
+    const int held = box.getNumItems();
+    if (held == count && (count == 0 || (box.getItemId (0) == low && box.getItemId (held - 1) == high)))
+        return;
     box.clear (juce::dontSendNotification);
+    auto* menu = box.getRootMenu();
     for (int n = low; n <= high; ++n)
-        box.addItem (juce::String (n), n);
+        menu->addItem (n, juce::String (n));
 }
 
 void XConsole3rdPartyScreen::XupdatePositionLists()
