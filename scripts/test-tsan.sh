@@ -4,7 +4,8 @@
 # tests/panels: the controls take proxy values that workers change; tests/ui/app/threads: the USB
 # recovery dialog reads the load state a proxy worker writes; tests/controllogic/modules:
 # the IO bridges read proxy values that device threads change, and the UDP and
-# TCP blocks queue what their transport threads receive)
+# TCP blocks queue what their transport threads receive; tests/ui/protocolconfig:
+# the 3rd-party test workers hand their results to the screens)
 # with ThreadSanitizer in place of AddressSanitizer, in a build folder of their
 # own, and runs each binary whole. CI runs it after scripts/test.sh.
 #   scripts/test-tsan.sh
@@ -16,7 +17,7 @@ BUILD_DIR="${MORIX_TSAN_BUILD_DIR:-build-tsan}"
 JOBS="${MORIX_TSAN_JOBS:-$(nproc)}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORIX_TSAN=ON -DMORIX_BUILD_TESTS=ON >/dev/null
 
-mapfile -t targets < <(cmake --build "$BUILD_DIR" --target help | grep -oE '^test_(net|protocols|definitions_lua|proxies|devices|panels|controllogic_modules|ui_app_threads)[A-Za-z0-9_]*' | sort -u)
+mapfile -t targets < <(cmake --build "$BUILD_DIR" --target help | grep -oE '^test_(net|protocols|definitions_lua|proxies|devices|panels|controllogic_modules|ui_app_threads|ui_protocolconfig\b)[A-Za-z0-9_]*' | sort -u)
 if [ "${#targets[@]}" -eq 0 ]; then
     echo "no network test binaries found"; exit 1
 fi

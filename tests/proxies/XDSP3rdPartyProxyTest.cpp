@@ -312,6 +312,8 @@ TEST_F (ThirdPartyProxyTest, TheTestProcessorReadsWritesAndChecksTheConnection)
         EXPECT_EQ (test.getThreadName(), "3rdPartyTest_Processor");
         test.startThread();
         EXPECT_TRUE (test.waitForThreadToExit (10000));
+        // The test ran on its own copy: the id has nothing until the results are handed over.
+        test.XhandResultsTo (id);
     };
 
     // Read test: the read command with its sum (52 + 01 at 3), command and reply kept.
@@ -369,4 +371,46 @@ TEST_F (ThirdPartyProxyTest, TheTestProcessorReadsWritesAndChecksTheConnection)
     auto t = deviceId (0, listening.port());
     run (XDSP3rdPartyTestProcessor::XTEST_CONNECTION, *t);
     EXPECT_EQ (t->XgetTestStatus(), XDSP3rdPartyTestProcessor::XSTATUS_NOT_CONNECTED);
+}
+
+TEST_F (ThirdPartyProxyTest, TheTestProcessorWorksOnACopyAndHandsItsResultsBack)
+{
+    // The device answers the first read late; meanwhile the screen edits and
+    // rebinds its id, which the running test never reads nor writes.
+    ScriptedTcpPeer device ({ ScriptedTcpPeer::reply ("R\x01", "A*B") });
+    auto id = deviceId (0, device.port());
+    XDSP3rdPartyTestProcessor test (XDSP3rdPartyTestProcessor::XTEST_READ, id.get());
+    bool changed = false;
+    id->XsetReadRawString ("53 02", changed);
+    id->XsetIPAddress ("10.0.0.1");
+    test.startThread();
+    for (int i = 0; i < 50 && test.isThreadRunning(); ++i)
+    {
+        id->XsetReadRawString (i % 2 == 0 ? "54" : "55 03", changed);
+        juce::Thread::sleep (1);
+    }
+    ASSERT_TRUE (test.waitForThreadToExit (10000));
+    EXPECT_TRUE (id->XgetTestCommandBytes().isEmpty());
+    EXPECT_TRUE (device.waitForReceived (hexBytes ({ 0x52, 1 })));
+
+    juce::MemoryBlock sent, reply;
+    test.XgetTestBytes (sent, reply);
+    EXPECT_EQ (raw (sent), hexBytes ({ 0x52, 1 }));
+    EXPECT_EQ (raw (reply), "A*B");
+    test.XhandResultsTo (*id);
+    EXPECT_EQ (raw (id->XgetTestCommandBytes()), hexBytes ({ 0x52, 1 }));
+    EXPECT_EQ (raw (id->XgetTestReplyBytes()), "A*B");
+
+    // A connection test's state is handed over once: a later rebind to 0 stays 0.
+    ScriptedTcpPeer listening;
+    auto t = deviceId (0, listening.port());
+    XDSP3rdPartyTestProcessor connection (XDSP3rdPartyTestProcessor::XTEST_CONNECTION, t.get());
+    connection.startThread();
+    ASSERT_TRUE (connection.waitForThreadToExit (10000));
+    EXPECT_EQ (t->XgetTestStatus(), 0);
+    connection.XhandResultsTo (*t);
+    EXPECT_EQ (t->XgetTestStatus(), XDSP3rdPartyTestProcessor::XSTATUS_CONNECTED);
+    t->XsetTestStatus (0);
+    connection.XhandResultsTo (*t);
+    EXPECT_EQ (t->XgetTestStatus(), 0);
 }

@@ -21,6 +21,12 @@ namespace
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
+
+    // (The framework's assignment copies even an empty block with memcpy from null.)
+    void copyBlock (juce::MemoryBlock& target, const juce::MemoryBlock& source)
+    {
+        target.replaceAll (source.getData(), source.getSize());
+    }
 }
 
 X3rdPartyService* X3rdPartyService::getInstance()
@@ -237,7 +243,7 @@ bool X3rdPartyService::XsendDSPTestWriteCommand (XDSP3rdPartyParameterID* id, co
             reply.ensureSize (XTEST_REPLY_ROOM, true);
         else
             reply.reset();
-        id->XgetTestCommandBytes() = command;
+        copyBlock (id->XgetTestCommandBytes(), command);
         if (! xtcpSendCommandAndGetReply (id->XgetIPAddress(), id->XgetPort(), false, command, reply, expectsReply,
                                           id->XgetEndByte()))
         {
@@ -248,7 +254,7 @@ bool X3rdPartyService::XsendDSPTestWriteCommand (XDSP3rdPartyParameterID* id, co
     }
     if (id->XgetTransport() == transportUDP)
     {
-        id->XgetTestCommandBytes() = command;
+        copyBlock (id->XgetTestCommandBytes(), command);
         if (xudp() == nullptr)
         {
             logError ("X3rdPartyService->XsendDSPTestWriteCommand: Error sending UDP DSP Test write command. null value. Send Aborted!");
@@ -280,7 +286,7 @@ bool X3rdPartyService::XsendDSPTestReadCommand (XDSP3rdPartyParameterID* id, con
     bool noReplyBuffer = false;
     const bool hasClient = XhasTCPClient();
     if (hasClient)
-        id->XgetTestCommandBytes() = command;
+        copyBlock (id->XgetTestCommandBytes(), command);
     if (! hasClient || ! xreadOverTCP (id, command, reply, false, noReplyBuffer))
     {
         if (! hasClient || noReplyBuffer)
@@ -290,7 +296,7 @@ bool X3rdPartyService::XsendDSPTestReadCommand (XDSP3rdPartyParameterID* id, con
         return false;
     }
     id->XextractReadResultValue (reply, value);
-    id->XgetTestReplyBytes() = reply;
+    copyBlock (id->XgetTestReplyBytes(), reply);
     return true;
 }
 

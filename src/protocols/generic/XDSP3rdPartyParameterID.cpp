@@ -219,13 +219,14 @@ bool XDSP3rdPartyParameterID::xfits (const juce::MemoryBlock& block, int pos, in
     return (juce::int64) block.getSize() >= (juce::int64) pos + length - 1;
 }
 
-void XDSP3rdPartyParameterID::xparseWithValuePlace (const juce::String& text, juce::MemoryBlock& block, int& pos,
+bool XDSP3rdPartyParameterID::xparseWithValuePlace (const juce::String& text, juce::MemoryBlock& block, int& pos,
                                                      int& length)
 {
     juce::StringArray unused;
-    xparseRawString (text, block, unused, false);
+    const bool built = xparseRawString (text, block, unused, false);
     if (! xfits (block, pos, length))
         pos = length = -1;
+    return built;
 }
 
 bool XDSP3rdPartyParameterID::XsetWriteRawString (const juce::String& text, bool& changed)
@@ -236,8 +237,7 @@ bool XDSP3rdPartyParameterID::XsetWriteRawString (const juce::String& text, bool
     xwriteRaw = text;
     changed = true;
     xwriteTokens.clear();
-    xparseWithValuePlace (xwriteRaw, xwriteBytes, xwriteValuePos, xwriteValueLength);
-    return true;
+    return xparseWithValuePlace (xwriteRaw, xwriteBytes, xwriteValuePos, xwriteValueLength);
 }
 
 bool XDSP3rdPartyParameterID::XsetReadResultRawString (const juce::String& text, bool& changed)
@@ -248,22 +248,22 @@ bool XDSP3rdPartyParameterID::XsetReadResultRawString (const juce::String& text,
     xreadResultRaw = text;
     changed = true;
     xreadResultTokens.clear();
-    xparseWithValuePlace (xreadResultRaw, xreadResultBytes, xreadValuePos, xreadValueLength);
-    return true;
+    return xparseWithValuePlace (xreadResultRaw, xreadResultBytes, xreadValuePos, xreadValueLength);
 }
 
 bool XDSP3rdPartyParameterID::XsetReadRawString (const juce::String& text, bool& changed)
 {
     changed = false;
+    bool built = true;
     if (text != xreadRaw)
     {
         xreadRaw = text;
         changed = true;
-        xparseRawString (xreadRaw, xreadBytes, xreadTokens, false);
+        built = xparseRawString (xreadRaw, xreadBytes, xreadTokens, false);
     }
     XgetPackedID();
     XgetPackedAddress();
-    return true;
+    return built;
 }
 
 bool XDSP3rdPartyParameterID::XsetStringFormat (int format, bool& changed)

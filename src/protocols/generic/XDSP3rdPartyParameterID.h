@@ -199,10 +199,12 @@ public:
     const juce::StringArray& XgetReadResultTokens();
 
     // Store, report, parse again; a value place that no longer fits the
-    // block becomes -1, -1.
+    // block becomes -1, -1. False when a changed text does not parse (the
+    // text stays stored).
     bool XsetWriteRawString (const juce::String& text, bool& changed);
     bool XsetReadResultRawString (const juce::String& text, bool& changed);
-    // Store, report, parse; then always recompute key and short id.
+    // Store, report, parse; then always recompute key and short id. False
+    // when a changed text does not parse (the text stays stored).
     bool XsetReadRawString (const juce::String& text, bool& changed);
     // Parses the three non-empty texts again (as above) and recomputes key
     // and short id.
@@ -242,7 +244,7 @@ private:
     bool xparseRawString (const juce::String& text, juce::MemoryBlock& block, juce::StringArray& tokens,
                           bool collect) const;
     // Parses and drops a value place that no longer fits the block.
-    void xparseWithValuePlace (const juce::String& text, juce::MemoryBlock& block, int& pos, int& length);
+    bool xparseWithValuePlace (const juce::String& text, juce::MemoryBlock& block, int& pos, int& length);
     bool xgetValueRange (const juce::MemoryBlock& block, int pos, int length, int& lowestPos, int& highestPos,
                          int& shortest, int& longest) const;
     bool xgetCommand (const juce::MemoryBlock& command, juce::MemoryBlock& buffer) const;

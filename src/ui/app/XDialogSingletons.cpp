@@ -7,6 +7,9 @@
 #include "ui/app/XConsoleNewPresetDialog.h"
 #include "ui/app/XConsoleStartUpDialog.h"
 #include "ui/app/XNetworkInterfaceSelectionDialog.h"
+#include "ui/protocolconfig/XConsole3rdPartyDialog.h"
+#include "ui/protocolconfig/XConsole3rdPartyTestDialog.h"
+#include "ui/protocolconfig/XConsoleNativeControlStringDialog.h"
 #include "ui/protocolconfig/builder/XConsole3rdPartyBuilderDialog.h"
 #include "ui/setup/XDanteDeviceSetupDialog.h"
 #include "ui/setup/XDeviceForceDanteSetupDialog.h"
@@ -30,4 +33,8 @@ void XdestroyAllDialogs()
     XNetworkInterfaceSelectionDialog::XdeleteInstance();
     XConsoleGoOnlineDialog::XdeleteInstance();
     XConsole3rdPartyBuilderDialog::XdeleteInstance();
+    // The test dialog may show the working copy of the 3rd-party dialog: it goes first.
+    XConsole3rdPartyTestDialog::XdeleteInstance();
+    XConsole3rdPartyDialog::XdeleteInstance();
+    XConsoleNativeControlStringDialog::XdeleteInstance();
 }

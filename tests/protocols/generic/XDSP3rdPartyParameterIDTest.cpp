@@ -655,6 +655,29 @@ TEST (ThirdPartyParameterID, a_framing_that_fails_is_logged_and_the_read_succeed
     EXPECT_TRUE (log.levelAndTextLines (true).empty());
 }
 
+TEST (ThirdPartyParameterID, a_command_text_that_does_not_parse_is_kept_and_reported)
+{
+    using Setter = bool (Id::*) (const juce::String&, bool&);
+    using Getter = const juce::String& (Id::*) () const;
+    struct Row { const char* name; Setter set; Getter get; };
+    for (const auto& row : { Row { "write", &Id::XsetWriteRawString, &Id::XgetWriteRawString },
+                             Row { "read", &Id::XsetReadRawString, &Id::XgetReadRawString },
+                             Row { "reply", &Id::XsetReadResultRawString, &Id::XgetReadResultRawString } })
+    {
+        SCOPED_TRACE (row.name);
+        Id id;
+        bool c = false;
+        id.XsetStringFormat (1, c);
+        EXPECT_FALSE ((id.*row.set) ("01 1ff", c));   // a token above 255
+        EXPECT_TRUE (c);
+        EXPECT_EQ ((id.*row.get)(), "01 1ff");
+        EXPECT_TRUE ((id.*row.set) ("01 1ff", c)) << "an unchanged text is not built again";
+        EXPECT_FALSE (c);
+        EXPECT_FALSE ((id.*row.set) (juce::String::repeatedString ("a", 1025), c));   // too long
+        EXPECT_TRUE ((id.*row.set) ("01 ff", c));
+    }
+}
+
 TEST (ThirdPartyParameterID, texts_are_escaped_for_xml)
 {
     const juce::String hostile = "a&b<c\"d'e>";

@@ -1,0 +1,72 @@
+#include "ui/protocolconfig/XConsoleNativeControlStringDialog.h"
+#include "text/XLocalisedText.h"
+#include "ui/kit/XScrollWindow.h"
+#include "ui/protocolconfig/XConsoleNativeControlStringScreen.h"
+
+namespace
+{
+    XConsoleNativeControlStringDialog* instance = nullptr;
+}
+
+XConsoleNativeControlStringDialog* XConsoleNativeControlStringDialog::XgetInstance()
+{
+    if (instance == nullptr)
+        instance = new XConsoleNativeControlStringDialog();
+    return instance;
+}
+
+XConsoleNativeControlStringDialog* XConsoleNativeControlStringDialog::XgetInstanceIfExists()
+{
+    return instance;
+}
+
+void XConsoleNativeControlStringDialog::XdeleteInstance()
+{
+    delete instance;
+    instance = nullptr;
+}
+
+XConsoleNativeControlStringDialog::XConsoleNativeControlStringDialog()
+    : okButton (XgetUIText (79))
+{
+    setName (XgetUIText (XTITLE_TEXT));
+    screen = std::make_unique<XConsoleNativeControlStringScreen>();
+    scrollWindow = std::make_unique<XScrollWindow>();
+    scrollWindow->setViewedComponent (screen.get(), false);
+    addAndMakeVisible (*scrollWindow);
+    okButton.addListener (this);
+    addAndMakeVisible (okButton);
+    setSize (600, 340);
+}
+
+XConsoleNativeControlStringDialog::~XConsoleNativeControlStringDialog()
+{
+    okButton.removeListener (this);
+    scrollWindow->setViewedComponent (nullptr, false);
+    screen.reset();
+    scrollWindow.reset();
+}
+
+void XConsoleNativeControlStringDialog::XsetControlObject (XControlBaseComponent* control)
+{
+    screen->XsetControlObject (control);
+}
+
+void XConsoleNativeControlStringDialog::buttonClicked (juce::Button*)
+{
+    XfinishDialog (1);
+}
+
+void XConsoleNativeControlStringDialog::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    scrollWindow->setBounds (0, 0, w - 4, h - 54);
+    screen->setSize (w < 604 ? 580 : w - 24, screen->getHeight());
+    okButton.setBounds ((w - XBUTTON_WIDTH) / 2, h - 39, XBUTTON_WIDTH, XBUTTON_HEIGHT);
+}
+
+void XConsoleNativeControlStringDialog::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xffbfc6cd));
+}
