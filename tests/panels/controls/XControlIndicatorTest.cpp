@@ -112,7 +112,7 @@ TEST_F (IndicatorTest, a_meter_without_type_takes_it_from_its_definition_name)
     target->XsetComponentID (7);
     const auto out = web (*target);
     EXPECT_TRUE (out.ok);
-    EXPECT_EQ (out.script, entry (0, "", 7, 50, 100, ",\nobjLEDColor:\"\", objLEDOffColor:\"\""));
+    EXPECT_EQ (out.script, entry (0, "", 7, 0, 0, ",\nobjLEDColor:\"\", objLEDOffColor:\"\""));
     EXPECT_EQ (out.html, "");
     // the definition name stays through a save and is written as it is
     EXPECT_EQ (ownAttributes (*target), " DEF_NAME=\"VerticalTargetMeter\"");

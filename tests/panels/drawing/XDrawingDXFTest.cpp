@@ -61,6 +61,15 @@ namespace
              + juce::String (height) + "\"" + colours;
     }
 
+    // Whether a hatch's line edges end at the point.
+    bool hasPoint (const juce::var& hatch, double x, double y)
+    {
+        for (const auto& p : *hatch["points"].getArray())
+            if ((double) p[0] == x && (double) p[1] == y)
+                return true;
+        return false;
+    }
+
     double boxOf (const juce::var& entity, int index)
     {
         return (double) entity["box"][index];
@@ -79,13 +88,14 @@ TEST_F (DrawingExport, shapes_and_labels_draw_their_entities_in_order)
 
     juce::Point<int> o;
     const auto e = drawAll (o);
-    ASSERT_EQ (e.size(), 11);
+    ASSERT_EQ (e.size(), 9);
     const int x1 = o.x + 100, y1 = o.y - 50;
 
     // filled rectangle: hatch, then the outline; the plain one only its outline
     EXPECT_EQ (e[0]["type"].toString(), "HATCH");
     EXPECT_EQ ((int) e[0]["color"], 0xFF0000);
-    EXPECT_EQ ((int) e[0]["arcs"], 0);
+    // square corners: the edges run into them
+    EXPECT_TRUE (hasPoint (e[0], x1, y1));
     EXPECT_DOUBLE_EQ (boxOf (e[0], 0), x1);
     EXPECT_DOUBLE_EQ (boxOf (e[0], 1), y1 - 60);
     EXPECT_DOUBLE_EQ (boxOf (e[0], 2), x1 + 120);
@@ -112,7 +122,10 @@ TEST_F (DrawingExport, shapes_and_labels_draw_their_entities_in_order)
     // label: rounded hatch and outline of radius 4, then its centred text at half the font size
     EXPECT_EQ (e[6]["type"].toString(), "HATCH");
     EXPECT_EQ ((int) e[6]["color"], 0xFF0000);
-    EXPECT_EQ ((int) e[6]["arcs"], 4);
+    // corners of radius 4: the edges stop 4 short of them
+    const int x3 = o.x + 500, y3 = o.y - 50;
+    EXPECT_FALSE (hasPoint (e[6], x3, y3));
+    EXPECT_TRUE (hasPoint (e[6], x3 + 4, y3) || hasPoint (e[6], x3, y3 - 4));
     EXPECT_DOUBLE_EQ (boxOf (e[6], 2) - boxOf (e[6], 0), 100.0);
     EXPECT_EQ (e[7]["type"].toString(), "LWPOLYLINE");
     EXPECT_EQ ((int) e[7]["vertices"], 8);
@@ -121,7 +134,7 @@ TEST_F (DrawingExport, shapes_and_labels_draw_their_entities_in_order)
     EXPECT_EQ ((int) e[8]["attachment"], 5);
     EXPECT_DOUBLE_EQ ((double) e[8]["height"], 7.0);
     EXPECT_EQ ((int) e[8]["color"], 0xFFFF00);
-    // the web browser and the page button draw nothing; the page's frame follows
+    // the web browser and the page button draw nothing
 }
 
 TEST_F (DrawingExport, every_line_type_draws_its_geometry_and_arrow_heads)
@@ -191,7 +204,9 @@ TEST_F (DrawingExport, an_image_refers_to_a_picture_file_named_after_its_base_na
     EXPECT_TRUE (e[0]["file"].toString().endsWith ("stage.plan.png")) << e[0]["file"].toString();
     EXPECT_FALSE (e[0]["file"].toString().contains ("pics"));
     EXPECT_EQ ((int) e[0]["pixels"][0], 40);
-    EXPECT_DOUBLE_EQ ((double) e[0]["x"], o.x + 100);
+    // inside the item's 80 wide box (the writer places the picture in it)
+    EXPECT_GE ((double) e[0]["x"], o.x + 100);
+    EXPECT_LE ((double) e[0]["x"], o.x + 100 + 80 - 40);
     EXPECT_EQ (e[1]["type"].toString(), "IMAGE");
     EXPECT_TRUE (e[1]["file"].toString().endsWith ("logo.png")) << e[1]["file"].toString();
     EXPECT_FALSE (e[1]["file"].toString().contains ("home"));

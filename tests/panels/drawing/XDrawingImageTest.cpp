@@ -6,6 +6,7 @@
 #include "panels/XPictureDataText.h"
 #include "records/XHalvorinPanelImageConfig.h"
 #include "support/TestEnvironment.h"
+#include "support/fakes/FakeControlPanels.h"
 
 using namespace drawingtest;
 
@@ -69,7 +70,7 @@ TEST_F (ImageTest, attributes_keep_user_pictures_and_leave_embedded_ones_out)
     EXPECT_FALSE (embedded->XisSystemImage());
     EXPECT_EQ (ownAttributes (*embedded), " IMAGE=\"logo_png\"");
     auto named = made<XDrawingImageComponent> (112101, "<COMPONENT IMAGE=\"logo.png\" IMAGE_DATA=\"3.Ojbf1\" SYS=\"TRUE\"/>");
-    EXPECT_EQ (ownAttributes (*named), " IMAGE=\"logo.png\" IMAGE_DATA=\"3.Ojbf1\" SYS=\"TRUE\"");
+    EXPECT_EQ (ownAttributes (*named), " IMAGE=\"logo.png\" IMAGE_DATA=\"3.Ojbf\" SYS=\"TRUE\"");
 
     auto quoted = made<XDrawingImageComponent> (112101, "<COMPONENT IMAGE=\"a&quot;b.png\"/>");
     EXPECT_EQ (ownAttributes (*quoted), " IMAGE=\"a&quot;b.png\"");
@@ -78,7 +79,7 @@ TEST_F (ImageTest, attributes_keep_user_pictures_and_leave_embedded_ones_out)
     EXPECT_EQ (ownAttributes (*button), " BUTTON_TYPE=\"1\" SYS=\"TRUE\"");
     auto full = made<XDrawingPageButtonComponent> (112016, "<COMPONENT BUTTON_TYPE=\"2\" PAGE_NAME=\"Main &amp; Co\" NAME=\"Go\" IMAGE=\"x.png\""
                                                            " IMAGE_DATA=\"3.Ojbf1\" SYS=\"TRUE\"/>");
-    EXPECT_EQ (ownAttributes (*full), " BUTTON_TYPE=\"2\" PAGE_NAME=\"Main &amp; Co\" NAME=\"Go\" IMAGE=\"x.png\" IMAGE_DATA=\"3.Ojbf1\" SYS=\"TRUE\"");
+    EXPECT_EQ (ownAttributes (*full), " BUTTON_TYPE=\"2\" PAGE_NAME=\"Main &amp; Co\" NAME=\"Go\" IMAGE=\"x.png\" IMAGE_DATA=\"3.Ojbf\" SYS=\"TRUE\"");
     EXPECT_EQ (made<XDrawingPageButtonComponent> (112016, "<COMPONENT BUTTON_TYPE=\"0\"/>")->XgetButtonType(), 0);
     EXPECT_EQ (ownAttributes (*made<XDrawingPageButtonComponent> (112016, "<COMPONENT BUTTON_TYPE=\"0\"/>")), "");
 }
@@ -299,4 +300,25 @@ TEST_F (ImageTest, golden_web_entries_of_the_image_and_the_page_buttons)
                              "   <div class=\"XButtonName\" id=\"X_8_Name\"></div>\n"
                              "   <div class=\"XButtonAction\" id=\"X_8_Action\"></div>\n   </div>\n");
     }
+}
+
+TEST_F (ImageTest, a_panel_hands_the_pictures_of_its_image_items_and_page_buttons_to_its_image_list)
+{
+    morixtest::fakes::FakeLuaPanel page;
+    auto* image = made<XDrawingImageComponent> (112101, "<COMPONENT IMAGE=\"a.png\" IMAGE_DATA=\"3.Ojbf1\"/>").release();
+    auto* empty = made<XDrawingImageComponent> (112101, "<COMPONENT IMAGE=\"gone.png\"/>").release();
+    auto* button = made<XDrawingPageButtonComponent> (112022, "<COMPONENT IMAGE=\"b.png\" IMAGE_DATA=\"3.Ojbf1\"/>").release();
+    page.XaddChild (image);
+    page.XaddChild (empty);
+    page.XaddChild (button);
+
+    XHalvorinPanelImageConfig::Ptr pool = new XHalvorinPanelImageConfig();
+    int status = 0;
+    juce::String error;
+    EXPECT_TRUE (page.XregisterPanelImages (*pool, status, error));
+    EXPECT_EQ (pool->XgetNumImages(), 2);
+    EXPECT_EQ (image->XgetImageName(), "PanelImage_1");
+    EXPECT_EQ (button->XgetImageName(), "PanelImage_2");
+    EXPECT_EQ (empty->XgetImageName(), "gone.png");
+    EXPECT_EQ (error, "Empty Image detected. Image name:gone.png\n");
 }

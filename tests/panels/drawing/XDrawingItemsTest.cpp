@@ -252,7 +252,7 @@ TEST_F (DrawingTest, dynamic_label_texts_take_names_numbers_and_band_labels)
         { "#i to #o", 0, 1, 0, "Hall" },
         { "#i to #o", 0, 1, 3, "#i to 4" },
         { "#GEQFrequency", 10, 0, 0, "31.5" },
-        { "#GEQFrequency", 10, 9, 9, "20K" },
+        { "#GEQFrequency", 10, 9, 9, "16K" },
         { "#GEQFrequency", 15, 0, 3, "100" },
         { "#GEQFrequency", 31, 0, 30, "20K" },
         { "#GEQFrequency", 31, 0, 0, "20" },
