@@ -89,7 +89,6 @@ namespace
         first.XgetPropertyList (rows, true, true);
         first.XgetValueText();
     }
-}
 
     // Drawing items: the same round trip, clone, web object and rows; labels
     // also expand their dynamic text, pictures join a panel image list.

@@ -33,6 +33,17 @@ namespace
 
 // --- the picture ---------------------------------------------------------------------------------------------
 
+void XDrawingPicture::XcopyFrom (const XDrawingPicture& other)
+{
+    if (other.data.isEmpty())
+        data.reset();
+    else
+        data.replaceAll (other.data.getData(), other.data.getSize());
+    name = other.name;
+    system = other.system;
+    pending = other.pending;
+}
+
 void XDrawingPicture::XreadAttributes (const juce::XmlElement& element)
 {
     name = element.getStringAttribute ("IMAGE");
@@ -105,7 +116,7 @@ void XDrawingImageComponent::XobjectClone (XBaseObject* target, bool deep)
 {
     XDrawingComponent::XobjectClone (target, deep);
     if (auto* other = xcloneTarget<XDrawingImageComponent> (target, "XDrawingImageComponent"))
-        other->xpicture = xpicture;
+        other->xpicture.XcopyFrom (xpicture);
 }
 
 bool XDrawingImageComponent::XloadXMLAttribute (const juce::XmlElement& element)
@@ -187,7 +198,7 @@ void XDrawingPageButtonComponent::XobjectClone (XBaseObject* target, bool deep)
         other->xbuttonType = xbuttonType;
         other->xpageName = xpageName;
         other->xlabel = xlabel;
-        other->xpicture = xpicture;
+        other->xpicture.XcopyFrom (xpicture);
     }
 }
 

@@ -14,6 +14,9 @@ struct XDrawingPicture
     bool system = true;
     bool pending = false;
 
+    // A copy of another picture, bytes included (the framework's block
+    // assignment hands memcpy a null pointer for an empty block).
+    void XcopyFrom (const XDrawingPicture& other);
     void XreadAttributes (const juce::XmlElement& element);
     // IMAGE, IMAGE_DATA, SYS as the file keeps them; false when a write fails.
     bool XwriteAttributes (juce::OutputStream& out) const;

@@ -249,6 +249,11 @@ TEST_F (ImageTest, clones_copy_the_picture_bytes_and_refuse_another_class)
     image->XobjectClone (copy.get(), true);
     EXPECT_EQ (copy->XgetImageName(), "a.png");
     EXPECT_EQ (bytesOf (copy->XgetImageData()), bytesOf (image->XgetImageData()));
+    // a picture without bytes clears the target's bytes
+    auto blank = made<XDrawingImageComponent> (112101);
+    blank->XobjectClone (copy.get(), true);
+    EXPECT_EQ (copy->XgetImageData().getSize(), 0u);
+    EXPECT_EQ (copy->XgetImageName(), "");
 
     auto button = made<XDrawingPageButtonComponent> (112016, "<COMPONENT BUTTON_TYPE=\"2\" PAGE_NAME=\"P\" NAME=\"L\" IMAGE=\"b.png\" IMAGE_DATA=\"3.Ojbf1\"/>");
     auto logout = made<XDrawingPageLogoutButtonComponent> (112022);
