@@ -1,6 +1,7 @@
 #include "panels/XControlPanelContainer.h"
 #include "panels/XControlBaseComponent.h"
 #include "panels/controls/XControlButtonComponent.h"
+#include "panels/drawing/XDrawingImageComponents.h"
 #include "protocols/generic/XDSPGenericParameterID.h"
 
 bool XControlPanelContainer::XmapDeviceIDs (juce::HashMap<int, juce::int64>* componentToDevice,
@@ -25,6 +26,15 @@ bool XControlPanelContainer::XregisterPanelImages (XHalvorinPanelImageConfig& im
                 status = 2;
                 return false;
             }
+        }
+        else
+        {
+            // Image items and page buttons report a name without bytes in the text and go on.
+            int emptyPicture = 0;
+            if (auto* image = dynamic_cast<XDrawingImageComponent*> (child))
+                image->XregisterPanelImages (images, emptyPicture, errorText);
+            else if (auto* pageButton = dynamic_cast<XDrawingPageButtonComponent*> (child))
+                pageButton->XregisterPanelImages (images, emptyPicture, errorText);
         }
     return true;
 }

@@ -12,7 +12,7 @@ doc = ezdxf.readfile(sys.argv[1])
 out = []
 for e in doc.modelspace():
     kind = e.dxftype()
-    row = {"type": kind, "color": e.dxf.get("true_color", None)}
+    row = {"type": kind, "color": e.dxf.get("true_color", None), "handle": e.dxf.handle}
     if kind == "MTEXT":
         row["text"] = unescape(e.plain_text())
         row["x"] = e.dxf.insert[0]
@@ -40,8 +40,14 @@ for e in doc.modelspace():
         row["points"] = pts
         row["lines"] = sum(1 for edge in edges if edge.EDGE_TYPE == "LineEdge")
         row["arcs"] = sum(1 for edge in edges if edge.EDGE_TYPE == "ArcEdge")
+        row["ellipses"] = sum(1 for edge in edges if edge.EDGE_TYPE == "EllipseEdge")
+        row["sources"] = [h for path in e.paths for h in getattr(path, "source_boundary_objects", [])]
         b = bbox.extents([e])
         row["box"] = [b.extmin[0], b.extmin[1], b.extmax[0], b.extmax[1]] if b.has_data else []
+    elif kind == "ELLIPSE":
+        row["center"] = [e.dxf.center[0], e.dxf.center[1]]
+        row["major"] = [e.dxf.major_axis[0], e.dxf.major_axis[1]]
+        row["ratio"] = e.dxf.ratio
     elif kind == "IMAGE":
         row["x"] = e.dxf.insert[0]
         row["y"] = e.dxf.insert[1]

@@ -1,41 +1,13 @@
 // The button's pictures (loading, pooling) and its web object.
 #include "core/app/XResources.h"
-#include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
-#include "panels/XPictureDataText.h"
+#include "panels/XPictureFile.h"
 #include "panels/controls/XControlButtonComponent.h"
 #include "text/XLocalisedText.h"
 
 namespace
 {
-    enum Message { FILE_NOT_FOUND = 80, NO_IMAGE_NAME = 83, EMPTY_IMAGE = 84 };
-
-    // The file rule of a picture: an existing file, not a folder, of at most
-    // 2 MiB, read whole; false (the block unchanged) otherwise.
-    bool readPictureFile (const juce::String& path, juce::MemoryBlock& data)
-    {
-        if (path.isEmpty())
-            return false;
-        const auto file = juce::File::isAbsolutePath (path) ? juce::File (path)
-                                                             : juce::File::getCurrentWorkingDirectory().getChildFile (path);
-        if (! file.existsAsFile())
-            return false;
-        const auto size = file.getSize();
-        if (size > XPictureDataText::XMAX_PICTURE_BYTES)
-            return false;
-        juce::FileInputStream in (file);
-        if (! in.openedOk())
-            return false;
-        // Never more than the limit, even when the file grew since its size was read.
-        juce::MemoryBlock read;
-        {
-            juce::MemoryOutputStream out (read, false);
-            if (out.writeFromInputStream (in, XPictureDataText::XMAX_PICTURE_BYTES + 1) > XPictureDataText::XMAX_PICTURE_BYTES)
-                return false;
-        }
-        data = std::move (read);
-        return true;
-    }
+    enum Message { EMPTY_IMAGE = 84 };
 }
 
 bool XControlButtonComponent::xisResourceName (const juce::String& name)
@@ -45,26 +17,10 @@ bool XControlButtonComponent::xisResourceName (const juce::String& name)
 
 bool XControlButtonComponent::xloadPicture (Picture picture, juce::String& errorText)
 {
-    if (picture.name.isEmpty())
-    {
-        errorText = XgetMessageText (NO_IMAGE_NAME);
+    if (! XPictureFile::XloadPicture (picture.name, picture.data, errorText))
         return false;
-    }
-    const auto folderPath = XSystemSettings::XgetSystemSettings().dataFolder.get() + "/" + picture.name;
-    if (readPictureFile (picture.name, picture.data) || readPictureFile (folderPath, picture.data))
-    {
-        picture.stale = false;
-        return true;
-    }
-    auto resource = XResources::XgetResourceData (XUtility::XreplaceSeparatorsWithUnderscore (picture.name));
-    if (! resource.isEmpty())
-    {
-        picture.data = std::move (resource);
-        picture.stale = false;
-        return true;
-    }
-    errorText = XgetMessageText (FILE_NOT_FOUND) + folderPath;
-    return false;
+    picture.stale = false;
+    return true;
 }
 
 bool XControlButtonComponent::XloadOnImage (juce::String& errorText)
