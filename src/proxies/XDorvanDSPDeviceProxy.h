@@ -8,6 +8,7 @@
 #include "records/XDSPDorvanPreset.h"
 #include <atomic>
 
+class XDSPParameterID;
 class XDSPProxy;
 
 // The online proxy of a current-family DSP processor (object type 300007).
@@ -183,6 +184,12 @@ protected:
     // A push's read-back: waits until no other check of the device runs,
     // takes the mark and runs xrunOnlineCheck (forceRead, false, false).
     bool xverifyWithOnlineCheck (bool forceRead);
+    // Online read mode 1 of the current-value read: the maker's parameters
+    // in one DSP and one control-logic ("/CTL/") multiple read.
+    virtual bool xsendMultipleReads (const juce::Array<XDSPParameterID*>& used);
+    // Ends a check: "i" when a flag is set, the mark cleared; the result.
+    bool xendOnlineCheck (bool announce, bool result);
+    void xsendLocalDesignAction() { sendActionMessage (XACTION_TEXTS[(size_t) XACTION_LOCAL_DESIGN]); }
     // Held for the whole of a push: two pushes to one device run in turn.
     juce::CriticalSection xpushLock;
 
@@ -194,11 +201,8 @@ private:
     bool xreadResourceInfo();
     bool xsetSamplingRate (int rate);
     bool xpartialOnlineRead();
-    // Ends a check: "i" when a flag is set, the mark cleared; the result.
-    bool xendOnlineCheck (bool announce, bool result);
     // A device-announced size past its local buffer: the line, status 2, the end.
     bool xrefuseDeviceSize (const char* text, bool announce);
-    void xsendLocalDesignAction() { sendActionMessage (XACTION_TEXTS[(size_t) XACTION_LOCAL_DESIGN]); }
     // The schematic record's bytes mirrored into the export copy.
     void xmirrorSchematic();
     // Minus (|r| mod n) with a new pseudo-random r; 0 for n below 1.
