@@ -55,7 +55,7 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     images.push_back ({ XFIRMWARE_UPLOAD_PATH, package->XgetImageData(), (juce::int32) package->XgetImageSize(),
                         "CPU FW Validation error at positoin :", {} });
 
-    int upgradeType = 1;
+    bool mainBoardSent = false, panelSent = false;
     const auto& mainVersion = package->XgetMainBoardVersion();
     if (mainVersion.isNotEmpty() && mainVersion != XgetBaseVersion (*record))
     {
@@ -64,7 +64,7 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
             return fail (kFirmware, "Invalid main board firmware buffer size!");
         images.push_back ({ XMAIN_BOARD_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(),
                             "Main board Validation error at positoin :", {} });
-        upgradeType += 1;
+        mainBoardSent = true;
     }
     const auto& panelVersion = package->XgetThirdComponentVersion();
     if (panelVersion.isNotEmpty() && panelVersion != record->XgetMainVersionSuffix())
@@ -74,7 +74,7 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
             return fail (kFirmware, "Invalid front panel firmware buffer size!");
         images.push_back ({ XFRONT_PANEL_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(),
                             "Front Panel FW Validation error at positoin :", {} });
-        upgradeType += 3;
+        panelSent = true;
     }
 
     XsetProgressSteps (2 * (int) images.size(), 0);
@@ -100,6 +100,8 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
                 return failClearing (juce::String (image.validation) + juce::String (p) + " value:" + juce::String ((int) sent[p])
                                      + " device value:" + juce::String ((int) read[p]));
     }
+    // 1 the CPU image alone, 2 with the main board, 4 with the front panel, 6 with both.
+    const int upgradeType = mainBoardSent ? (panelSent ? 6 : 2) : (panelSent ? 4 : 1);
     if (! service->XsendDeviceFirmwareUpgradeSetRequest (record, upgradeType))
         return failClearing ("error sending upgrade SETSTR command!");
     // The flag stays set: the device restarts and goes offline.

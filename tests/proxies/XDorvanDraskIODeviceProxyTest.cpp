@@ -10,6 +10,7 @@
 #include "net/XDorvanFirmware.h"
 #include "net/XDorvanRecoveryFirmware.h"
 #include "proxies/XDorvanDraskIODeviceProxy.h"
+#include "net/FirmwareTestSupport.h"
 #include "support/TestEnvironment.h"
 
 using namespace dorvanpushtest;
@@ -338,4 +339,64 @@ TEST_F (DraskTest, FirmwareOtherThanTheFamilysPackagesIsRefusedWithoutALine)
     EXPECT_FALSE (drask->xloadDeviceFirmware (nullptr));
     EXPECT_TRUE (log.levelAndTextLines (true).empty());
     EXPECT_TRUE (framesFrom (first).empty());
+}
+
+TEST_F (DraskTest, FirmwareSendsTheImagesWhoseVersionsDifferWithTheirUpgradeType)
+{
+    makeDrask ("DRASK-IO-BT");
+    const std::string cpu = "/root/tmp/Firmware.zip", main = "/root/tmp/board/mainboard.xfw", panel = "/root/tmp/board/frontpanel.bin";
+    // A package of the Bluetooth model (hardware 0x6121): CPU, main board and front panel entries.
+    const auto packageOf = [] (const juce::String& mainVersion, const juce::String& panelVersion)
+    {
+        const auto key = [] (int k) { return juce::String (XUtility::XFIRMWARE_KEY_PREFIXES[k]); };
+        const auto cpuZip = firmwaretest::zipOf ({ { "cpu.img", firmwaretest::makeImage (0x6121, 64) } });
+        const std::vector<std::pair<juce::String, juce::MemoryBlock>> entries {
+            { key (XUtility::XFIRMWARE_KEY_TUVEL) + "3.0.zip", cpuZip },
+            { key (XUtility::XFIRMWARE_KEY_TUVEL_BT_MAINBOARD) + mainVersion + ".xfw", firmwaretest::bytesOf ("main board") },
+            { key (XUtility::XFIRMWARE_KEY_BM83) + panelVersion + ".bin", firmwaretest::bytesOf ("front panel") } };
+        XDorvanFirmware::Ptr package (new XDorvanFirmware());
+        juce::String error;
+        EXPECT_TRUE (package->XcheckFirmwareEntryNames (0x6121, { entries[0].first, entries[1].first, entries[2].first }, error)) << error;
+        EXPECT_TRUE (package->XloadFirmwarePackageData (0x6121, 4, 2, firmwaretest::zipOf (entries)));
+        return package;
+    };
+    const struct
+    {
+        const char* mainVersion;
+        const char* panelVersion;
+        std::vector<std::string> paths;
+        int type;
+    } rows[] = {
+        { "2.0", "5", { cpu }, 1 },
+        { "2.1", "5", { cpu, main }, 2 },
+        { "2.0", "6", { cpu, panel }, 4 },
+        { "2.1", "6", { cpu, main, panel }, 6 },
+    };
+    draskRecord().XsetMainVersion ("2.0-5");
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (std::string (row.mainVersion) + " " + row.panelVersion);
+        drask->XsetPushInProgress (false);
+        const auto package = packageOf (row.mainVersion, row.panelVersion);
+        const auto first = frameCount();
+        EXPECT_TRUE (drask->xloadDeviceFirmware (package.get()));
+        EXPECT_TRUE (waitForLastFrame (setStr ("/Dev/FirmwareRun", std::to_string (row.type))));
+        std::vector<std::string> paths;
+        for (const auto* path : { cpu.c_str(), main.c_str(), panel.c_str() })
+            if (countFrom (first, ESC + "UploadFile " + path) > 0)
+                paths.push_back (path);
+        EXPECT_EQ (paths, row.paths);
+        EXPECT_TRUE (drask->XisPushInProgress());
+    }
+
+    // A read-back that differs: the front panel's text with the position.
+    log.clear();
+    fake.damageAfterUpload (0, panel, 0);
+    const auto first = frameCount();
+    EXPECT_FALSE (drask->xloadDeviceFirmware (packageOf ("2.0", "7").get()));
+    EXPECT_TRUE (hasLine (log, error ("XDorvanDraskIODeviceProxy::xloadDeviceFirmware: Front Panel FW Validation error at positoin :0 value:"
+                                      + std::to_string ((int) (juce::uint8) 'f') + " device value:"
+                                      + std::to_string ((int) (juce::uint8) ('f' ^ 0x5A)))));
+    EXPECT_EQ (countFrom (first, ESC + "SetStr /Dev/FirmwareRun"), 0u);
+    EXPECT_FALSE (drask->XisPushInProgress());
 }
