@@ -33,8 +33,10 @@ TEST_F (DorvanPushTest, ForcedPushWritesTheDesignAndRunsTheNetlistLast)
 {
     const auto d = design (1);
     dspRecord().XsetStateFlags (XDorvanDSPDeviceProxy::XALERT_PUSH_FAILED, true);
+    ActionRecorder actions (*dsp);
     const auto first = frameCount();
     ASSERT_TRUE (push (d, XRemoteCommands::XPUSH_DESIGN_FORCED));
+    EXPECT_TRUE (actions.take().contains ("f"));
 
     const auto frames = framesFrom (first);
     const auto blank = std::string (32, ' ');
