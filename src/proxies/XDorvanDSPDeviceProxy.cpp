@@ -374,16 +374,22 @@ bool XDorvanDSPDeviceProxy::xreadDeviceCurrentValue()
         return true;
     }
     if (mode == 1)
-    {
-        juce::Array<XDSPParameterID*> control, others;
-        for (auto* id : used)
-            if (auto* maker = dynamic_cast<XDSPBernowParameterID*> (id))
-                (maker->XgetTargetPath().startsWith ("/CTL/") ? control : others).add (id);
-        if (! others.isEmpty() && (service == nullptr || ! service->XsendDeviceDSPMultipleRead (record, others)))
-            return false;
-        if (! control.isEmpty() && (service == nullptr || ! service->XsendDeviceCTLMultipleRead (record, control)))
-            return false;
-    }
+        return xsendMultipleReads (used);
+    return true;
+}
+
+bool XDorvanDSPDeviceProxy::xsendMultipleReads (const juce::Array<XDSPParameterID*>& used)
+{
+    auto* record = xgetDorvanRecord();
+    auto* service = xgetDorvanService();
+    juce::Array<XDSPParameterID*> control, others;
+    for (auto* id : used)
+        if (auto* maker = dynamic_cast<XDSPBernowParameterID*> (id))
+            (maker->XgetTargetPath().startsWith ("/CTL/") ? control : others).add (id);
+    if (! others.isEmpty() && (service == nullptr || ! service->XsendDeviceDSPMultipleRead (record, others)))
+        return false;
+    if (! control.isEmpty() && (service == nullptr || ! service->XsendDeviceCTLMultipleRead (record, control)))
+        return false;
     return true;
 }
 

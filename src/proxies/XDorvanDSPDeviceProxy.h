@@ -1,12 +1,14 @@
 #pragma once
 #include "proxies/XDeviceSchematicCopy.h"
 #include "proxies/XDorvanDeviceProxy.h"
+#include "records/XDSPBernow3rdPartyControlConfig.h"
 #include "records/XDSPBernowSchematic.h"
 #include "records/XDSPDorvan3rdPartyControlConfig.h"
 #include "records/XDSPDorvanNetlist.h"
 #include "records/XDSPDorvanPreset.h"
 #include <atomic>
 
+class XDSPParameterID;
 class XDSPProxy;
 
 // The online proxy of a current-family DSP processor (object type 300007).
@@ -27,6 +29,14 @@ class XDSPProxy;
 //   - the periodic re-sync on the network tick (DSP_PERIODIC_READ).
 //
 //     proxy->XprocessRemoteCommand (XBaseProxy::XMODE_QUEUE, XRemoteCommands::XDEVICE_ONLINE);
+//
+// The design push (commands 13 and 14 with seven arguments: netlist,
+// schematic, preset, 3rd-party configuration, touch flag, name, backup
+// text) sends what differs from the device, reads it all back with the
+// online check and only then writes the cache files and the identity
+// record. At most 50 pushes run in the process at once (XacquirePushSlot);
+// two pushes to one device run one after the other, and a push's read-back
+// waits for a check of the device that is running instead of skipping it.
 //
 // Action messages beside the base's: "i" the local records or the record's
 // file information changed, "e" resource figures read.
@@ -66,6 +76,14 @@ public:
     static constexpr int XSAMPLING_RATE_PAUSE_MS = 3000;
     // Alert bits this class drives beside the clock bits.
     static constexpr juce::uint32 XALERT_MAIN_BOARD_OLD = 32;
+    static constexpr juce::uint32 XALERT_PUSH_FAILED = 64;
+    // The push gate: pushes running at once in the process, and its poll (ms).
+    static constexpr int XMAX_CONCURRENT_PUSHES = 50;
+    static constexpr int XPUSH_GATE_POLL_MS = 20;
+    // Group ids sent with a design, at most (8 bytes each, big-endian).
+    static constexpr int XMAX_GROUP_IDS = 256;
+    // Poll while a push's read-back waits for a running check (ms).
+    static constexpr int XCHECK_WAIT_POLL_MS = 20;
     // Status word bits whose falling edge the proxy reacts to.
     static constexpr juce::uint32 XSTATUS_UPDATE_CONNECTION = 0x20;
     static constexpr juce::uint32 XSTATUS_CONTROL_CONNECTION = 0x80;
@@ -82,6 +100,8 @@ public:
     using XDorvanDeviceProxy::XperformRemoteCommand;
     bool XperformRemoteCommand (int command) override;
     bool XperformRemoteCommand (int command, XArg a1) override;
+    // 13 (push what changed) and 14 (forced push); others go to the base.
+    bool XperformRemoteCommand (int command, XArg a1, XArg a2, XArg a3, XArg a4, XArg a5, XArg a6, XArg a7) override;
 
     // --- virtual operations -------------------------------------------------------------------
     // The base's update; then a falling bit 5 reconnects the update
@@ -99,7 +119,20 @@ public:
     // Kind 4 packages by their package type; others go to the base.
     bool xloadDeviceFirmware (XBernowFirmware* firmware) override;
     virtual bool xreadDeviceCurrentValue();
+    // Takes the online-check mark (a check already running: the warning and
+    // true) and runs xrunOnlineCheck.
     virtual bool xcheckDSPDeviceOnlineAction (bool forceRead, bool readCurrentValues, bool writeCache);
+    // The design push; true when the device holds the design, verified.
+    virtual bool xloadDeviceNetlistPresetSchematic (XDSPBernowNetlist* netlist, XDSPBernowPreset* preset,
+                                                    XDSPBernowSchematic* schematic, XDSPBernow3rdPartyControlConfig* config,
+                                                    bool touch, const juce::String& name, const juce::String& backup, bool force);
+
+    // --- the process-wide push gate -----------------------------------------------------------
+    // Waits in 20 ms steps while 50 pushes run, then counts this one and
+    // pauses 20 ms. Release gives the slot back (never below 0).
+    static void XacquirePushSlot();
+    static void XreleasePushSlot();
+    static int XgetNumRunningPushes();
 
     // The network tick: the base's countdown, then the periodic re-sync.
     void timerCallback() override;
@@ -145,17 +178,31 @@ public:
     int XgetNumHeldDSPProxies() const;
     bool XholdsDSPProxy (const XDSPProxy* proxy) const;
 
+protected:
+    // The check itself, with the online-check mark held; clears it at the end.
+    virtual bool xrunOnlineCheck (bool forceRead, bool readCurrentValues, bool writeCache);
+    // A push's read-back: waits until no other check of the device runs,
+    // takes the mark and runs xrunOnlineCheck (forceRead, false, false).
+    bool xverifyWithOnlineCheck (bool forceRead);
+    // Online read mode 1 of the current-value read: the maker's parameters
+    // in one DSP and one control-logic ("/CTL/") multiple read.
+    virtual bool xsendMultipleReads (const juce::Array<XDSPParameterID*>& used);
+    // Ends a check: "i" when a flag is set, the mark cleared; the result.
+    bool xendOnlineCheck (bool announce, bool result);
+    void xsendLocalDesignAction() { sendActionMessage (XACTION_TEXTS[(size_t) XACTION_LOCAL_DESIGN]); }
+    // Held for the whole of a push: two pushes to one device run in turn.
+    juce::CriticalSection xpushLock;
+
 private:
+    // The push's failure: the line, the push-in-progress flag cleared, false.
+    bool xpushFails (const juce::String& text);
     bool xperformOnlineCheckWithRetries();
     bool xperformOfflineAction();
     bool xreadResourceInfo();
     bool xsetSamplingRate (int rate);
     bool xpartialOnlineRead();
-    // Ends a check: "i" when a flag is set, the mark cleared; the result.
-    bool xendOnlineCheck (bool announce, bool result);
     // A device-announced size past its local buffer: the line, status 2, the end.
     bool xrefuseDeviceSize (const char* text, bool announce);
-    void xsendLocalDesignAction() { sendActionMessage (XACTION_TEXTS[(size_t) XACTION_LOCAL_DESIGN]); }
     // The schematic record's bytes mirrored into the export copy.
     void xmirrorSchematic();
     // Minus (|r| mod n) with a new pseudo-random r; 0 for n below 1.

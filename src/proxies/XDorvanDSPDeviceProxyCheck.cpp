@@ -40,7 +40,11 @@ bool XDorvanDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool forceRead, bool re
 {
     if (! xstartOnlineCheckProcess())
         return true;
+    return xrunOnlineCheck (forceRead, readCurrentValues, writeCache);
+}
 
+bool XDorvanDSPDeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurrentValues, bool writeCache)
+{
     bool cachesChanged = false, presetsChanged = false;
     auto* record = xgetDorvanRecord();
     auto* service = xgetDorvanService();

@@ -701,7 +701,13 @@ std::string FakeDorvanFarm::handleData (DeviceState& d, const std::string& frame
 
     if (command == "Upload" || command == "ProjectGroup")
     {
-        d.blocks[name] = decodeBinary (raw);
+        auto& stored = d.blocks[name] = decodeBinary (raw);
+        const auto damaged = d.damage.find (name);
+        if (damaged != d.damage.end() && damaged->second < stored.size())
+        {
+            stored[damaged->second] = (char) (stored[damaged->second] ^ 0x5A);
+            d.damage.erase (damaged);
+        }
         return ok;
     }
 

@@ -88,8 +88,9 @@ public:
     void setFile (int i, const std::string& path, const std::string& bytes);
     std::string file (int i, const std::string& path) const;
     bool hasFile (int i, const std::string& path) const;
-    // Once an upload of the path is complete, the byte at the position is
-    // changed (as a device that stored it wrongly); once only.
+    // Once an upload of the path (a file, or a block such as "/Dev/Netlist")
+    // is complete, the byte at the position is changed (as a device that
+    // stored it wrongly); once only.
     void damageAfterUpload (int i, const std::string& path, size_t position);
     // The device stops taking connections (control and update); the ones it
     // has stay. Returns once the listeners are closed.
