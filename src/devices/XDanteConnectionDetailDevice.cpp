@@ -11,20 +11,20 @@ namespace
     // The card type index of Dante detail points.
     constexpr size_t kDanteDetailType = 10;
 
-    // Last entry to first; after a call that changed the list the walk goes on
-    // at the next lower index that still exists.
+    // Last entry to first. A call may add or remove entries: the walk goes on
+    // below the listener just called (found again where it now stands), or,
+    // when it removed itself, at the next lower index that still exists; so
+    // no listener is called twice for one notification.
     template <class Listener, class Call>
     void callLastToFirst (juce::Array<Listener*>& list, Call call)
     {
-        for (int i = list.size() - 1; i >= 0; --i)
+        int i = list.size() - 1;
+        while (i >= 0)
         {
-            if (i >= list.size())
-            {
-                i = list.size();
-                continue;
-            }
-            if (auto* listener = list.getUnchecked (i))
-                call (*listener);
+            auto* listener = list.getUnchecked (i);
+            call (*listener);
+            const int now = list.indexOf (listener);
+            i = (now >= 0 ? juce::jmin (now, i) : juce::jmin (i, list.size())) - 1;
         }
     }
 
