@@ -224,7 +224,7 @@ TEST_F (ConsoleProjectTest, load_checks_header_edition_version_and_password_on_r
     EXPECT_FALSE (log.contains (XProjectContainer::XgetPasswordHashText ("open sesame")));
 }
 
-TEST_F (ConsoleProjectTest, a_failing_check_after_loading_shows_its_text_and_keeps_no_project)
+namespace
 {
     // A Lua-driven device whose driver passes the check before loading and fails the one after.
     struct FailsAfterLoad : XDanteLuaDevice
@@ -241,6 +241,10 @@ TEST_F (ConsoleProjectTest, a_failing_check_after_loading_shows_its_text_and_kee
         }
         static inline int checks = 0;
     };
+}
+
+TEST_F (ConsoleProjectTest, a_failing_check_after_loading_shows_its_text_and_keeps_no_project)
+{
     auto registration = ScopedClassRegistration::withCreator<FailsAfterLoad, XPhysicalDevice> (XClassKey::XDanteLuaDevice);
     FailsAfterLoad::checks = 0;
 
