@@ -3,7 +3,8 @@
 //   0  a KELPO_DEVICE element (passwords, logo text and LOGO_DATA, driver list)
 //      read into a Kelpo wall device;
 //   1  a DANTE_DEVICE element read into a custom-Lua-driven Dante device (LUA_*
-//      texts; the driver's definition holds a signature with & and ");
+//      texts, DEV_ATTR values; the driver's definition holds a signature with
+//      & and " and one device parameter);
 //   2  the panel configuration file a Dante device's CHILD names;
 //   3  the Lua driver file a Lua-controlled Dante device takes its panels from.
 // An element that loads must write one that reads back and then writes the
@@ -57,7 +58,9 @@ namespace
         require (morixtest::loadServedLibraries ({ { "BernowIOBoardConf_xml", cards },
                                                    { "BernowDorvanDeviceComponentConf_xml", devices } }));
         const auto driver = XUtility::XreadXmlText ("<DEFINITION ID=\"4700000\" NAME=\"Custom\" DESC=\"Desk\" MANUFACTURER=\"M&amp;Co\""
-                                                    " AUTHOR=\"A\" C_DATE=\"D\" SIGN=\"s&amp;&quot;ign\"/>",
+                                                    " AUTHOR=\"A\" C_DATE=\"D\" SIGN=\"s&amp;&quot;ign\">"
+                                                    "<DEVICE_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"12\" NAME=\"Zone\" DEFAULT=\"A\"/>"
+                                                    "</DEFINITION>",
                                                     "fuzz");
         require (driver != nullptr);
         require (XDefinitionLibraryManager::getInstance()->XgetLuaDriverLibrary().XreloadComponentDefinition (driver.get()));
