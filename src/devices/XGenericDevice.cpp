@@ -3,6 +3,7 @@
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDorvanDeviceDefinition.h"
+#include "devices/XPanelDeviceSupport.h"
 #include "devices/XPhysicalDevice.h"
 
 namespace
@@ -11,18 +12,6 @@ namespace
 
     constexpr int kControlPanelObjectID = 130020;
     const char* const kPanelFolder = "ThirdPartyControlScreen";
-
-    // A name that stays inside the folder it is joined to: relative, without
-    // ".." among its parts, either separator counted.
-    bool staysInFolder (const juce::String& name)
-    {
-        if (juce::File::isAbsolutePath (name) || name.startsWithChar ('/') || name.startsWithChar ('\\')
-            || name.containsChar (':'))
-            return false;
-        juce::StringArray parts;
-        parts.addTokens (name, "/\\", "");
-        return ! parts.contains ("..");
-    }
 }
 
 XGenericDevice::XGenericDevice (XPhysicalDevice* physicalDevice) : XDorvanBaseDevice (physicalDevice)
@@ -54,7 +43,7 @@ bool XGenericDevice::XgetPanelFile (juce::File& file)
     if (! juce::File::isAbsolutePath (folderText))
         return false;
     const juce::File folder (folderText + "/" + kPanelFolder);
-    if (! staysInFolder (child))
+    if (! XPanelDeviceSupport::XstaysInFolder (child))
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR,
                                    "XGenericDevice::XcreateDefaultChild: Panel file outside the panel folder refused: "

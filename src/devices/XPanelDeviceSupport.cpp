@@ -43,6 +43,16 @@ namespace XPanelDeviceSupport
         return juce::File (folder + "/" + name);
     }
 
+    bool XstaysInFolder (const juce::String& name)
+    {
+        if (juce::File::isAbsolutePath (name) || name.startsWithChar ('/') || name.startsWithChar ('\\')
+            || name.containsChar (':'))
+            return false;
+        juce::StringArray parts;
+        parts.addTokens (name, "/\\", "");
+        return ! parts.contains ("..");
+    }
+
     bool XrecreateEmptyFile (const juce::File& file)
     {
         if (file == juce::File())
@@ -96,11 +106,11 @@ namespace XPanelDeviceSupport
     }
 
     bool XwriteDesignFile (const juce::File& target, int fileType, const juce::String& logPrefix,
-                           const std::function<bool (juce::OutputStream&)>& body)
+                           const std::function<bool (juce::OutputStream&)>& body, const juce::String& temporaryName)
     {
         auto logError = [&logPrefix] (const char* text) { XUtility::XwriteLogString (XUtility::XLOG_ERROR, logPrefix + text); };
 
-        const auto temp = XdataFolderFile ("temp_PanelDevice.xml");
+        const auto temp = XdataFolderFile (temporaryName);
         if (! XrecreateEmptyFile (temp))
         {
             logError ("Error creating temp file");

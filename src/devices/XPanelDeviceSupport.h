@@ -22,6 +22,10 @@ namespace XPanelDeviceSupport
     juce::File XdeviceWorkFile (juce::uint64 deviceId, const juce::String& name);
     // The data folder of the settings, "/" and the name; none as above.
     juce::File XdataFolderFile (const juce::String& name);
+    // Whether a file name given by a definition stays inside the folder it is
+    // joined to: relative, without ".." among its parts (either separator
+    // counted), no drive or root.
+    bool XstaysInFolder (const juce::String& name);
     // Deletes the file when it exists as one, then creates it empty with its
     // folder; true when a file stands there afterwards.
     bool XrecreateEmptyFile (const juce::File& file);
@@ -57,6 +61,8 @@ namespace XPanelDeviceSupport
     // failure writes "<logPrefix>Error creating temp file", "...Error writing
     // header", "...Error writing panel XML", "...Error writing footer" or
     // "...Error copying temp file" (level 1) and answers false.
+    // The Kelpo wall devices name their own work file (temporaryName).
     bool XwriteDesignFile (const juce::File& target, int fileType, const juce::String& logPrefix,
-                           const std::function<bool (juce::OutputStream&)>& body);
+                           const std::function<bool (juce::OutputStream&)>& body,
+                           const juce::String& temporaryName = "temp_PanelDevice.xml");
 }

@@ -63,7 +63,31 @@ namespace projectdevicetest
         "    <DEFINITION ID=\"700111\" NAME=\"MINI_BARE\" DESC=\"Mini without page\"/>\n"
         "    <DEFINITION ID=\"700070\" NAME=\"SITE\" DESC=\"Site master\"/>\n"
         "    <DEFINITION ID=\"701003\" NAME=\"CTL\" DESC=\"Controller\"/>\n"
-        "    <DEFINITION ID=\"700700\" NAME=\"DSP\" DESC=\"Processor\"/>\n";
+        "    <DEFINITION ID=\"700700\" NAME=\"DSP\" DESC=\"Processor\"/>\n"
+        // The Dante devices (CHILD a resource name, a panel file, a name leading
+        // out of the panel folder; a generic protocol, no protocol, a Lua driver),
+        // the Lua-driven ones and the wall devices.
+        "    <DEFINITION ID=\"950001\" NAME=\"DANTE_CONF\" DESC=\"Dante box\" CONF_MAP=\"TRUE\""
+        " MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CHILD=\"Dante-Panel.v1.xml\"/>\n"
+        "    <DEFINITION ID=\"950002\" NAME=\"DANTE_PLAIN\" DESC=\"Plain Dante\" CHILD=\"dante.xml\"/>\n"
+        "    <DEFINITION ID=\"950003\" NAME=\"DANTE_UP\" DESC=\"Escaping\" CHILD=\"sub/../../escape.xml\"/>\n"
+        "    <DEFINITION ID=\"950004\" NAME=\"DANTE_GEN\" DESC=\"Generic Dante\" CTL_MAP=\"TRUE\" CTL_DRIVER_TYPE=\"0\""
+        " CTL_PCOL=\"2000100\"/>\n"
+        "    <DEFINITION ID=\"950005\" NAME=\"DANTE_NONE\" DESC=\"Uncontrolled\" CTL_MAP=\"TRUE\" CTL_DRIVER_TYPE=\"1\""
+        " CTL_PCOL=\"9999999\"/>\n"
+        "    <DEFINITION ID=\"950006\" NAME=\"DANTE_LUA\" DESC=\"Lua Dante\" CTL_MAP=\"TRUE\" CTL_DRIVER_TYPE=\"1\""
+        " CTL_PCOL=\"4100000\"/>\n"
+        "    <DEFINITION ID=\"702000\" NAME=\"DANTE_DETAIL\" DESC=\"Detail\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\"/>\n"
+        "    <DEFINITION ID=\"4100000\" NAME=\"LUA_OFFICIAL\" DESC=\"Official\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\""
+        " NUM_IN=\"2\" NUM_OUT=\"3\" NUM_NET_IN=\"4\" NUM_NET_OUT=\"5\" CTL_MAP=\"TRUE\" CTL_DRIVER_TYPE=\"1\" CTL_PCOL=\"4100000\"/>\n"
+        "    <DEFINITION ID=\"4200000\" NAME=\"LUA_OFFICIAL_2\" DESC=\"Official 2\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\""
+        " CTL_DRIVER_TYPE=\"1\" CTL_PCOL=\"4200000\"/>\n"
+        "    <DEFINITION ID=\"4700000\" NAME=\"LUA_CUSTOM\" DESC=\"Custom\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\""
+        " NUM_IN=\"1\" NUM_OUT=\"1\" CTL_DRIVER_TYPE=\"1\" CTL_PCOL=\"4700000\"/>\n"
+        "    <DEFINITION ID=\"4700001\" NAME=\"LUA_CUSTOM_2\" DESC=\"Custom 2\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\""
+        " NUM_IN=\"6\" NUM_OUT=\"7\" CTL_DRIVER_TYPE=\"1\" CTL_PCOL=\"4700001\"/>\n"
+        "    <DEFINITION ID=\"701021\" NAME=\"KELPO\" DESC=\"Kelpo\" CHILD=\"Kelpo-Wall.v1.xml\"/>\n"
+        "    <DEFINITION ID=\"701026\" NAME=\"TEMRA\" DESC=\"Temra\" CHILD=\"Kelpo-Wall.v1.xml\"/>\n";
 
     inline const std::string processors =
         "    <DEFINITION ID=\"900100\" NAME=\"PROC_X\" MAX_AUDIO_IO=\"64\" MAX_NETWORK_IO=\"32\" MAX_RESERVED_IO=\"3\""

@@ -11,13 +11,16 @@
 //   701004 generic device addressed by control IP, 701006 one that is not
 //   (the real XGenericDevice); 900001 and 900004 (control IP) a programmable
 //   device of another maker (FakeDanteDevice);
-//   701021 wall controller; 4000000-5999999 Lua-driven Dante devices.
+//   701021 wall controller (the real XKelpoDevice); 4000000-5999999
+//   Lua-driven Dante devices (the real XDanteLuaDevice).
 #include "ProjectTestSupport.h"
 #include "controllogic/XCTLCompilableComponent.h"
 #include "controllogic/XControlSchematicContainer.h"
+#include "devices/XDanteLuaDevice.h"
 #include "devices/XDorvanControlDevice.h"
 #include "devices/XGenericDevice.h"
 #include "devices/XHalvorinSMDevice.h"
+#include "devices/XKelpoDevice.h"
 #include "model/XIO.h"
 #include "project/XProjectContainer.h"
 #include "support/fakes/FakeControlPanels.h"
@@ -28,9 +31,7 @@
 namespace projecttest
 {
     using morixtest::fakes::FakeConsoleDevice;
-    using morixtest::fakes::FakeDanteLuaDevice;
     using morixtest::fakes::FakeGenericParameterControl;
-    using morixtest::fakes::FakeWallControllerDevice;
     using morixtest::fakes::FakeDorvanDSPDevice;
     using morixtest::fakes::FakeDanteDevice;
     using morixtest::fakes::FakeNetworkComponent;
@@ -117,10 +118,6 @@ namespace projecttest
             = ScopedClassRegistration::withCreator<FakeConsoleDevice, XPhysicalDevice> (XClassKey::XKanduConsoleDevice);
         ScopedClassRegistration danteDevices
             = ScopedClassRegistration::withCreator<FakeDanteDevice, XPhysicalDevice> (XClassKey::XDanteDevice);
-        ScopedClassRegistration wallControllers
-            = ScopedClassRegistration::withCreator<FakeWallControllerDevice, XPhysicalDevice> (XClassKey::XKelpoDevice);
-        ScopedClassRegistration luaDevices
-            = ScopedClassRegistration::withCreator<FakeDanteLuaDevice, XPhysicalDevice> (XClassKey::XDanteLuaDevice);
         std::unique_ptr<XProjectContainer> project = make<XProjectContainer> (130001);
     };
 }

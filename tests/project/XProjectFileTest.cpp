@@ -4,6 +4,7 @@
 // checks, and damaged or hostile files.
 #include "ProjectFixture.h"
 #include "core/app/XSystemSettings.h"
+#include "definitions/XDefinitionLibraryManager.h"
 #include "records/XUniqueAudioIOBufferID.h"
 #include "records/XUniqueLogicIOBufferID.h"
 #include "support/FileSizeLimit.h"
@@ -429,26 +430,80 @@ TEST_F (ProjectFileTest, loading_checks_the_path_and_the_project_element)
     EXPECT_EQ (log.lines().back(), error ("XProjectContainer::XloadProjectXML: Project Node not found, Invalid XML file!"));
 }
 
+namespace
+{
+    // Lua drivers in the driver library, with their driver file in the
+    // driver cache when installed; all gone again with the object.
+    struct InstalledDrivers
+    {
+        InstalledDrivers() : dataFolder (XSystemSettings::XgetSystemSettings().dataFolder.get())
+        {
+            XSystemSettings::XgetSystemSettings().dataFolder.set (morixtest::testHome().getFullPathName());
+        }
+        ~InstalledDrivers()
+        {
+            library().XclearDefinitions();
+            juce::File (XLuaDeviceDriverDefinition::XgetDriverFolder()).deleteRecursively();
+            XSystemSettings::XgetSystemSettings().dataFolder.set (dataFolder);
+        }
+        static XLuaDeviceDriverDefinitionLibrary& library()
+        {
+            return XDefinitionLibraryManager::getInstance()->XgetLuaDriverLibrary();
+        }
+        void add (int id, const juce::String& sign, bool installed)
+        {
+            if (installed)
+            {
+                juce::MemoryOutputStream out;
+                ASSERT_TRUE (XUtility::XwriteXMLFileHeader (out, XLuaDeviceDriverDefinition::kDriverFileType));
+                ASSERT_TRUE (XUtility::XwriteXMLFileFooter (out));
+                const juce::File file (XLuaDeviceDriverDefinition::XgetDriverFilePath (id));
+                file.getParentDirectory().createDirectory();
+                ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
+            }
+            const auto element = XUtility::XreadXmlText ("<DEFINITION ID=\"" + juce::String (id) + "\" NAME=\"Driver " + juce::String (id)
+                                                             + "\" SIGN=\"" + sign + "\"/>",
+                                                         "driver");
+            ASSERT_NE (element, nullptr);
+            ASSERT_TRUE (library().XreloadComponentDefinition (element.get()));
+        }
+        juce::String dataFolder;
+    };
+
+    // The device written and read back, as a save and a load would (it keeps
+    // its driver's signature so).
+    void saveAndReload (XDanteLuaDevice& device)
+    {
+        juce::MemoryOutputStream out;
+        out << "<DANTE_DEVICE";
+        ASSERT_TRUE (device.XwriteXMLAttributes (out, 0, false));
+        out << "/>";
+        const auto element = XUtility::XreadXmlText (out.toString(), "device");
+        ASSERT_NE (element, nullptr);
+        ASSERT_TRUE (device.XloadXMLAttribute (*element));
+    }
+}
+
 TEST_F (ProjectFileTest, an_invalid_custom_lua_driver_stops_the_load)
 {
-    FakeDanteLuaDevice::invalidDrivers = { 4000007 };
-    FakeDanteLuaDevice::checks = 0;
+    InstalledDrivers drivers;
+    drivers.add (4000003, "a", true);
     const auto file = morixtest::testHome().getChildFile ("lua.pjxml");
     file.replaceWithText (R"(<BERNOW><PROJECT DEF_ID="130001">
         <COMPONENT DEF_ID="70001" NAME="Rack"/>
         <DANTE_DEVICE DEF_ID="4000003" NAME="Good driver"/>
-        <DANTE_DEVICE DEF_ID="4000007" NAME="Stage box"/>
+        <DANTE_DEVICE DEF_ID="4000007" NAME="Stage box" LUA_DESC="Box" LUA_MANF="Maker" LUA_AUTHOR="Ann" LUA_CDATE="Today"/>
         <DANTE_DEVICE DEF_ID="220000" NAME="Not a device"/>
         <DANTE_DEVICE DEF_ID="900001" NAME="Plain Dante"/>
     </PROJECT></BERNOW>)");
     juce::String message;
     EXPECT_FALSE (project->XloadProjectXML (file.getFullPathName(), message));
-    EXPECT_TRUE (message.contains ("Stage box")) << message;
-    EXPECT_FALSE (message.contains ("Good driver")) << message;
-    EXPECT_EQ (FakeDanteLuaDevice::checks, 2);
+    // Only the driver that is not installed speaks.
+    EXPECT_EQ (message, XgetMessageText (466) + "4000007\n      - " + XgetUIText (405) + "Box\n      - " + XgetUIText (24) + "Maker\n      - "
+                            + XgetUIText (401) + "Ann\n      - " + XgetUIText (935) + "Today" + XgetMessageText (468));
     EXPECT_EQ (project->XgetNumChildren(), 0);
 
-    FakeDanteLuaDevice::invalidDrivers.clear();
+    drivers.add (4000007, "b", true);
     auto fresh = make<XProjectContainer> (130001);
     // The plain Dante device and the editor id are not part of the check; the load refuses the editor.
     EXPECT_FALSE (fresh->XloadProjectXML (file.getFullPathName(), message));
@@ -458,9 +513,14 @@ TEST_F (ProjectFileTest, an_invalid_custom_lua_driver_stops_the_load)
 
 TEST_F (ProjectFileTest, refreshed_lua_driver_ids_reach_devices_controls_and_logic)
 {
-    auto* moved = addDevice<FakeDanteLuaDevice> (4000001, "Moved");
-    auto* stays = addDevice<FakeDanteLuaDevice> (4000002, "Stays");
+    InstalledDrivers drivers;
+    drivers.add (4500001, "sig-moved", false);
+    drivers.add (4500002, "sig-stays", false);
+    auto* moved = addDevice<XDanteLuaDevice> (4500001, "Moved");
+    auto* stays = addDevice<XDanteLuaDevice> (4500002, "Stays");
     ASSERT_TRUE (moved && stays);
+    saveAndReload (*moved);
+    saveAndReload (*stays);
 
     // Controls in panels of a control device and a wall controller, in the
     // control schematic, and (not told) in a panel of another device.
@@ -473,7 +533,7 @@ TEST_F (ProjectFileTest, refreshed_lua_driver_ids_reach_devices_controls_and_log
         return control;
     };
     auto* controlDevice = addDevice<XDorvanControlDevice> (701003, "Panel device");
-    auto* wall = addDevice<FakeWallControllerDevice> (701021, "Wall");
+    auto* wall = addDevice<XKelpoDevice> (701021, "Wall");
     auto* other = addDevice<XGenericDevice> (701006, "Other");
     auto* inControl = panelWithControl (*controlDevice);
     auto* inWall = panelWithControl (*wall);
@@ -483,28 +543,26 @@ TEST_F (ProjectFileTest, refreshed_lua_driver_ids_reach_devices_controls_and_log
 
     bool changed = true;
     juce::String message;
-    FakeDanteLuaDevice::driverMoves.clear();
     EXPECT_TRUE (project->XrefreshLuaDriverDevices (changed, message));
     EXPECT_FALSE (changed);
     EXPECT_TRUE (inControl->received.empty());
 
-    FakeDanteLuaDevice::driverMoves = { { 4000001, 4000009 } };
-    FakeDanteLuaDevice::invalidDrivers = { 4000002 };
+    // The moved driver is installed again under another id; the other is gone.
+    ASSERT_TRUE (InstalledDrivers::library().XremoveDefinitionByID (4500001));
+    ASSERT_TRUE (InstalledDrivers::library().XremoveDefinitionByID (4500002));
+    drivers.add (4500009, "sig-moved", false);
     EXPECT_FALSE (project->XrefreshLuaDriverDevices (changed, message));
     EXPECT_TRUE (changed);
-    EXPECT_TRUE (message.contains ("Stays"));
-    EXPECT_EQ (moved->retyped, std::vector<int> { 4000009 });
-    EXPECT_EQ (moved->XgetObjectID(), 4000009);
-    EXPECT_TRUE (stays->retyped.empty());
-    const std::map<juce::uint16, int> expected { { moved->XgetComponentID(), 4000009 } };
+    EXPECT_TRUE (message.startsWith (XgetMessageText (467) + "4500002\n")) << message;
+    EXPECT_EQ (moved->XgetObjectID(), 4500009);
+    EXPECT_EQ (stays->XgetObjectID(), 4500002);
+    const std::map<juce::uint16, int> expected { { moved->XgetComponentID(), 4500009 } };
     for (auto* told : { inControl, inWall, module })
     {
         ASSERT_EQ (told->received.size(), 1u);
         EXPECT_EQ (told->received.front(), expected);
     }
     EXPECT_TRUE (inOther->received.empty());
-    FakeDanteLuaDevice::driverMoves.clear();
-    FakeDanteLuaDevice::invalidDrivers.clear();
 }
 
 TEST_F (ProjectFileTest, damaged_and_hostile_files_fail_cleanly_and_leave_the_open_project)

@@ -194,8 +194,8 @@ namespace morixtest::fakes
     bool writeFamilyDevice (FakeDeviceFamily family, XConnectivityComponent& device, juce::OutputStream& out,
                             bool withSubRecords, int optionValue, bool optionFlag)
     {
-        const char* tag = family == FakeDeviceFamily::dante ? "DANTE_DEVICE" : "KELPO_DEVICE";
-        return writeTaggedDevice (tag, device, out, withSubRecords, optionValue, optionFlag);
+        juce::ignoreUnused (family);
+        return writeTaggedDevice ("DANTE_DEVICE", device, out, withSubRecords, optionValue, optionFlag);
     }
 
     bool writeTaggedDevice (const char* tag, XConnectivityComponent& device, juce::OutputStream& out, bool withSubRecords,
@@ -215,31 +215,6 @@ namespace morixtest::fakes
     {
         auto* definition = dynamic_cast<XHalvorinDeviceDefinition*> (XgetDefinition());
         return definition != nullptr && definition->XgetCompileType() == XHalvorinDeviceDefinition::compileHalvorinDSP;
-    }
-
-    bool FakeDanteLuaDevice::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
-    {
-        return writeTaggedDevice ("DANTE_DEVICE", *this, out, withSubRecords, optionValue, optionFlag);
-    }
-
-    bool FakeDanteLuaDevice::XcheckValidCustomLuaDriver (int& newDriverId, bool& changed, juce::String& errorText)
-    {
-        ++checks;
-        if (std::find (invalidDrivers.begin(), invalidDrivers.end(), XgetObjectID()) != invalidDrivers.end())
-        {
-            errorText = XgetName() + ": Object ID not Lua device\n";
-            return false;
-        }
-        const auto move = driverMoves.find (XgetObjectID());
-        changed = move != driverMoves.end();
-        newDriverId = changed ? move->second : XgetObjectID();
-        return true;
-    }
-
-    void FakeDanteLuaDevice::XsetObjectID (int objectId)
-    {
-        retyped.push_back (objectId);
-        FakeProjectDevice::XsetObjectID (objectId);
     }
 
     bool FakeDorvanDSPDevice::XaddThirdPartyControl (int key, int moduleCompId, const juce::String& name)

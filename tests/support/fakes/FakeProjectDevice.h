@@ -181,8 +181,8 @@ namespace morixtest::fakes
     // its own class so that the factory's class check knows them, each
     // written under the element name the project accepts for its family:
     //
-    //     auto r = ScopedClassRegistration::withCreator<FakeWallControllerDevice, XPhysicalDevice> (XClassKey::XKelpoDevice);
-    enum class FakeDeviceFamily { wallController, dante };
+    //     auto r = ScopedClassRegistration::withCreator<FakeDanteDevice, XPhysicalDevice> (XClassKey::XDanteDevice);
+    enum class FakeDeviceFamily { dante };
 
     template <FakeDeviceFamily family>
     class FakeFamilyDevice : public FakeProjectDevice
@@ -201,8 +201,6 @@ namespace morixtest::fakes
     bool writeFamilyDevice (FakeDeviceFamily family, XConnectivityComponent& device, juce::OutputStream& out,
                             bool withSubRecords, int optionValue, bool optionFlag);
 
-    // KELPO_DEVICE
-    using FakeWallControllerDevice = FakeFamilyDevice<FakeDeviceFamily::wallController>;
     // DANTE_DEVICE: a device of another maker whose operations a test programs
     // (addressed by control IP when its definition says CTL_MAP).
     using FakeDanteDevice = FakeFamilyDevice<FakeDeviceFamily::dante>;
@@ -219,23 +217,6 @@ namespace morixtest::fakes
         int XgetThirdPartyControlCount() override { return xgetThirdPartyCount(); }
         bool XaddThirdPartyControl (int, int, const juce::String&) override { return false; }
         bool XremoveThirdPartyControl (int, int) override { return false; }
-    };
-
-    // DANTE_DEVICE driven by a custom Lua driver (4000000-5999999). Its
-    // driver check fails for the ids in `invalidDrivers` ("<name>: Object ID
-    // not Lua device") and moves the ids in `driverMoves` to their new id.
-    class FakeDanteLuaDevice : public FakeProjectDevice, public XProjectLuaDriverDevice
-    {
-    public:
-        using FakeProjectDevice::FakeProjectDevice;
-        bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
-        bool XcheckValidCustomLuaDriver (int& newDriverId, bool& changed, juce::String& errorText) override;
-        void XsetObjectID (int objectId) override;
-
-        static inline std::map<int, int> driverMoves;
-        static inline std::vector<int> invalidDrivers;
-        static inline int checks = 0;
-        std::vector<int> retyped;
     };
 
     // A panel control or control-logic module bound to generic parameters;

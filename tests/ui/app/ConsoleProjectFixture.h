@@ -28,7 +28,6 @@
 
 namespace consoletest
 {
-    using morixtest::fakes::FakeDanteLuaDevice;
     using morixtest::fakes::ScopedClassRegistration;
 
     // A console brought up to the network view, with file choosers answered

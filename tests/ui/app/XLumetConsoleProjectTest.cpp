@@ -1,4 +1,5 @@
 #include "ConsoleProjectFixture.h"
+#include "devices/XDanteLuaDevice.h"
 
 using namespace consoletest;
 
@@ -223,35 +224,40 @@ TEST_F (ConsoleProjectTest, load_checks_header_edition_version_and_password_on_r
     EXPECT_FALSE (log.contains (XProjectContainer::XgetPasswordHashText ("open sesame")));
 }
 
-TEST_F (ConsoleProjectTest, a_failing_check_after_loading_shows_its_text_and_keeps_no_project)
+namespace
 {
     // A Lua-driven device whose driver passes the check before loading and fails the one after.
-    struct FailsAfterLoad : morixtest::fakes::FakeDanteLuaDevice
+    struct FailsAfterLoad : XDanteLuaDevice
     {
-        using FakeDanteLuaDevice::FakeDanteLuaDevice;
+        using XDanteLuaDevice::XDanteLuaDevice;
         bool XcheckValidCustomLuaDriver (int& id, bool& changed, juce::String& error) override
         {
-            const bool passes = FakeDanteLuaDevice::XcheckValidCustomLuaDriver (id, changed, error);
-            if (FakeDanteLuaDevice::checks < 2)
-                return passes;
+            id = 0;
+            changed = false;
+            if (++checks < 2)
+                return true;
             error = "Stage box: driver gone";
             return false;
         }
+        static inline int checks = 0;
     };
+}
+
+TEST_F (ConsoleProjectTest, a_failing_check_after_loading_shows_its_text_and_keeps_no_project)
+{
     auto registration = ScopedClassRegistration::withCreator<FailsAfterLoad, XPhysicalDevice> (XClassKey::XDanteLuaDevice);
-    FakeDanteLuaDevice::checks = 0;
+    FailsAfterLoad::checks = 0;
 
     start();
     const auto text = savedProjectText();
     const auto file = folder().getChildFile ("Lua.pjxml");
     file.replaceWithText (replaced (text, "</PROJECT>", "<DANTE_DEVICE DEF_ID=\"4000003\" NAME=\"Stage box\"/></PROJECT>"), false, false, "\n");
     console->XloadProject (file.getFullPathName());
-    EXPECT_EQ (FakeDanteLuaDevice::checks, 2);
+    EXPECT_EQ (FailsAfterLoad::checks, 2);
     ASSERT_EQ (boxes.size(), 1u);
     EXPECT_EQ (boxes[0].message, "Stage box: driver gone");
     EXPECT_EQ (console->XgetProject(), nullptr);
     EXPECT_EQ (console->XgetViewMode(), 0);
-    FakeDanteLuaDevice::checks = 0;
 }
 
 TEST_F (ConsoleProjectTest, hostile_project_files_give_a_message_and_no_project)

@@ -1,0 +1,140 @@
+// The wall device's design push and its design file.
+#include "core/app/XApplicationFolders.h"
+#include "core/util/XUtility.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XGenericProtocolDefinitionLibrary.h"
+#include "devices/XKelpoDevice.h"
+#include "devices/XKelpoPhysicalDevice.h"
+#include "devices/XPanelDeviceSupport.h"
+
+using namespace XPanelDeviceSupport;
+
+namespace
+{
+    enum MessageId { noCompiledData = 68, cannotSaveDesign = 70, loadFailed = 67 };
+
+    void copyInto (juce::uint8* bytes, const juce::MemoryBlock& data)
+    {
+        if (bytes != nullptr && data.getSize() > 0)
+            memcpy (bytes, data.getData(), data.getSize());
+    }
+}
+
+bool XKelpoDevice::XsaveKelpoDeviceXML (const juce::File& target)
+{
+    if (! XwriteDesignFile (
+            target, kDesignFileType, "XKelpoDevice::XsaveKelpoDeviceXML: ",
+            [this] (juce::OutputStream& out) { return XsaveXML (out, true, 0, false); }, "temp_KelpoDevice.xml"))
+        return false;
+    XsetModifiedRecursive (false);
+    return true;
+}
+
+bool XKelpoDevice::xwriteProtocolFile (const juce::File& file, const juce::Array<int>& ids)
+{
+    auto* manager = XDefinitionLibraryManager::getInstance();
+    if (manager == nullptr || file == juce::File())
+        return false;
+    auto& library = manager->XgetGenericProtocolLibrary();
+    // Every step must succeed: a partial protocol file must never reach the device.
+    return XApplicationFolders::XsaveThroughTemporaryFile (
+        file.getParentDirectory().getFullPathName(), file.getFileName(), [&library, &ids] (juce::OutputStream& out) {
+            if (! library.XexportGenericProtocolXMLHeader (&out))
+                return false;
+            for (auto id : ids)
+                if (! library.XexportGenericProtocolXML (&out, id))
+                    return false;
+            return library.XexportGenericProtocolXMLFooter (&out);
+        });
+}
+
+bool XKelpoDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, juce::uint8 mode,
+                                      juce::uint8 keepDante, juce::String& errorText)
+{
+    const auto name = XgetName();
+    if (! XisMapped())
+    {
+        errorText << XnotMappedText (name);
+        return false;
+    }
+
+    xpanelConfig = new XHalvorinPanelConfig();
+    xpanelConfig->XsetDeviceID (XgetMappedDeviceID());
+    const auto designFile = XdeviceWorkFile (XgetMappedDeviceID(), "KelpoDevice.xml");
+    const auto protocolFile = XdeviceWorkFile (XgetMappedDeviceID(), "ControlGenericProtocol.xml");
+
+    XrecreateEmptyFile (designFile);
+    if (! XsaveKelpoDeviceXML (designFile))
+    {
+        designFile.deleteFile();
+        xpanelConfig = nullptr;
+        errorText << XmessageWithName (cannotSaveDesign, name);
+        return false;
+    }
+    juce::MemoryBlock design;
+    if (! XreadWholeFile (designFile, design))
+    {
+        designFile.deleteFile();
+        xpanelConfig = nullptr;
+        errorText << XmessageWithName (noCompiledData, name);
+        return false;
+    }
+    copyInto (xpanelConfig->XallocateCacheRecordData ((juce::uint32) design.getSize()), design);
+    xpanelConfig->XgetCacheDataHash();
+    designFile.deleteFile();
+    xpanelConfig->XclearProtocolData();
+
+    // The protocol file stays in the data folder after the push; the next
+    // push replaces it.
+    juce::Array<int> protocols;
+    XcollectGenericProtocolIDs (protocols);
+    if (! protocols.isEmpty())
+    {
+        if (protocolFile.existsAsFile())
+            protocolFile.deleteFile();
+        juce::MemoryBlock protocolData;
+        if (! xwriteProtocolFile (protocolFile, protocols) || ! XreadWholeFile (protocolFile, protocolData))
+        {
+            xpanelConfig = nullptr;
+            errorText << XmessageWithName (cannotSaveDesign, name);
+            return false;
+        }
+        copyInto (xpanelConfig->XallocateProtocolData ((juce::uint32) protocolData.getSize()), protocolData);
+    }
+
+    juce::Array<int> drivers;
+    XmergeInstalledDrivers (drivers);
+    juce::StringArray driverTexts;
+    for (auto id : drivers)
+        driverTexts.add (juce::String (id));
+
+    const bool loaded = XloadPanelConfigToDevice (name, XgetMappedPhysicalDevice(), xpanelConfig.get(), pushedDevices,
+                                                  driverTexts.joinIntoString (" "), errorText);
+    xpanelConfig = nullptr;
+    if (! loaded)
+        return false;
+    return XDorvanBaseDevice::XpushDeviceDesign (pushedDevices, mode, keepDante, errorText);
+}
+
+bool XKelpoDevice::XloadPanelConfigToDevice (const juce::String& name, XPhysicalDevice* physical, XHalvorinPanelConfig* record,
+                                             juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices,
+                                             const juce::String& driverText, juce::String& errorText)
+{
+    auto* wall = dynamic_cast<XKelpoPhysicalDevice*> (physical);
+    if (wall == nullptr)
+    {
+        errorText << XnotMappedText (name);
+        return false;
+    }
+    if (record == nullptr)
+    {
+        errorText << XmessageWithName (noCompiledData, name);
+        return false;
+    }
+    pushedDevices.add (physical);
+    record->XgetCacheDataHash();
+    if (wall->XrequestPanelConfigPush (record, driverText, name))
+        return true;
+    errorText << XmessageWithName (loadFailed, name);
+    return false;
+}
