@@ -442,6 +442,15 @@ bool XDorvanDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPBernowNetlist
         return false;
     }
 
+    // 24. A device with an update connection gets it renewed, which
+    // subscribes the manager's paths again once the pool has retired the old
+    // one (the next status report opens it).
+    if (service->XhasDeviceUpdateConnection (record))
+    {
+        service->XreleaseDeviceTCPConnections (record, false);
+        service->XopenDeviceUpdateConnection (record);
+    }
+
     // 25. The current values (this also clears the progress counters).
     if (! xreadDeviceCurrentValue())
     {

@@ -456,3 +456,30 @@ TEST_F (DorvanPushTest, TwoPushesToOneDeviceRunOneAfterTheOther)
                                                   run ("/Dev/NetlistInit", "1"), run ("/Dev/NetlistRun", "1") }));
     EXPECT_EQ (XDorvanDSPDeviceProxy::XgetNumRunningPushes(), 0);
 }
+
+TEST_F (DorvanPushTest, AnOpenUpdateConnectionIsRenewedAndNoneIsOpenedByThePush)
+{
+    const auto d = design (1);
+    auto* update = t->service.XgetUpdateClient();
+    const auto id = deviceId();
+    const int port = fake.updatePort();
+    const auto heldAfterTick = [&]
+    {
+        update->timerCallback();
+        return update->XlookupConnection (id, "127.0.0.1", port);
+    };
+
+    // Without an update connection the push opens none.
+    ASSERT_FALSE (heldAfterTick());
+    ASSERT_TRUE (push (d, XRemoteCommands::XPUSH_DESIGN_FORCED));
+    EXPECT_FALSE (heldAfterTick());
+
+    // With one, the push releases it: the tick retires it and the next
+    // open connects afresh with the subscriptions.
+    ASSERT_TRUE (t->service.XopenDeviceUpdateConnection (&dspRecord()));
+    ASSERT_TRUE (heldAfterTick());
+    ASSERT_TRUE (push (d, XRemoteCommands::XPUSH_DESIGN, false, "Again"));
+    EXPECT_TRUE (nettest::waitUntil ([&] { return ! heldAfterTick(); }, 5000));
+    EXPECT_TRUE (t->service.XopenDeviceUpdateConnection (&dspRecord()));
+    EXPECT_TRUE (heldAfterTick());
+}

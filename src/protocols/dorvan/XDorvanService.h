@@ -244,6 +244,8 @@ public:
     bool XsendWanDeviceInfoQueryRequest (juce::uint64 id, const juce::String& ip, XDorvanDeviceID& record);
     bool XopenDeviceUpdateConnection (const XDeviceID* device);
     bool XreleaseDeviceTCPConnections (const XDeviceID* device, bool releaseControl);
+    // Whether the update client holds a connection to the device's update port.
+    bool XhasDeviceUpdateConnection (const XDeviceID* device);
 
     // One value of a status read: the segment asked for and where its value goes.
     struct XStatusField

@@ -210,6 +210,13 @@ bool XDorvanService::XopenDeviceUpdateConnection (const XDeviceID* device)
     return d != nullptr && xcheckAndCreateUpdateTCPConnection (d->XgetDeviceID(), d->XgetIPAddressText(), (int) d->XgetUpdatePort());
 }
 
+bool XDorvanService::XhasDeviceUpdateConnection (const XDeviceID* device)
+{
+    const auto* d = xasDorvan (device);
+    return d != nullptr && updateClient != nullptr
+           && updateClient->XlookupConnection ((juce::int64) d->XgetDeviceID(), d->XgetIPAddressText(), (int) d->XgetUpdatePort());
+}
+
 bool XDorvanService::XreleaseDeviceTCPConnections (const XDeviceID* device, bool releaseControl)
 {
     const auto* d = xasDorvan (device);
