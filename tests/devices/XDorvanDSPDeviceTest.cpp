@@ -7,15 +7,18 @@
 #include "DorvanDSPDeviceTestSupport.h"
 #include "core/export/XDXFWriter.h"
 #include "devices/XDorvanControlDevice.h"
+#include "devices/XDorvanDSPPhysicalDevice.h"
 #include "dsp/XDSPPhysicalIOCardComponent.h"
 #include "dsp/XSchematicContainer.h"
 #include "model/XIO.h"
 #include "panels/XCANControllerContainer.h"
 #include "project/XProjectContainer.h"
+#include "records/XDorvanDeviceID.h"
 #include "records/XPropertyList.h"
 #include "support/DxfReadBack.h"
 #include "support/fakes/FakeControlPanels.h"
 #include "support/fakes/FakeDXFPage.h"
+#include "support/fakes/FakeDeviceProxies.h"
 #include "support/fakes/FakeProjectDevice.h"
 #include "text/XLocalisedText.h"
 
@@ -517,4 +520,30 @@ TEST_F (DorvanDSPElementTest, CardChangesAndPointLabelsMeetTheSchematic)
     stray.XsetDirection (XIO::XINPUT);
     stray.XsetNumber (100000);
     EXPECT_FALSE (device->XsetPointLabelFromModule (&stray, true, "x"));
+}
+
+TEST_F (DorvanDSPElementTest, AnOnlineRecallGoesToTheMappedProcessorsProxy)
+{
+    auto device = make (dorvan569);
+    EXPECT_TRUE (device->XrecallPreset (true, 4));   // mapped to nothing
+
+    auto proxy = std::make_unique<morixtest::fakes::FakeDorvanDSPDeviceProxy> (new XDorvanDeviceID());
+    proxy->XgetDeviceID()->XsetDeviceID (0x5021);
+    auto* physical = new XDorvanDSPPhysicalDevice (proxy.get());
+    ASSERT_TRUE (XPhysicalDeviceManager::getInstance()->XaddDevice (0x5021, physical));
+    ASSERT_TRUE (device->XmapPhysicalDevice (0x5021));
+
+    EXPECT_TRUE (device->XrecallPreset (true, 0x12345));
+    ASSERT_EQ (proxy->commands.size(), 1u);
+    EXPECT_EQ (proxy->commands[0].mode, (int) XBaseProxy::XMODE_QUEUE);
+    EXPECT_EQ (proxy->commands[0].mode, 0);
+    EXPECT_EQ (proxy->commands[0].command, 21);
+    ASSERT_EQ (proxy->commands[0].arguments.size(), 1u);
+    EXPECT_EQ ((int) proxy->commands[0].arguments[0], 0x2345);
+
+    proxy->refuses = true;
+    EXPECT_FALSE (device->XrecallPreset (true, 1));
+    device->XunmapPhysicalDevice();
+    XPhysicalDeviceManager::deleteInstance();
+    morixtest::runMessageLoopFor (10);
 }
