@@ -291,3 +291,52 @@ TEST_F (DorvanDSPSchematicTest, ExportFailuresAreLogged)
     EXPECT_EQ (lines ("XexportSchematic"),
                std::vector<std::string> { "ERROR|XDorvanDSPDevice::XexportSchematic: Error copying temp file" });
 }
+
+TEST_F (DorvanDSPSchematicTest, ADeviceWithoutDefinitionCannotImport)
+{
+    auto source = make (dorvan569);
+    ASSERT_NE (source->XcreateDefaultChild(), nullptr);
+    const auto file = morixtest::testHome().getChildFile ("any.xml");
+    ASSERT_TRUE (source->XexportSchematic (file));
+
+    auto bare = make (702100);   // a row of the class without a definition
+    juce::String errorText;
+    EXPECT_FALSE (bare->XimportSchematic (file, errorText));
+    EXPECT_EQ (errorText, XgetMessageText (140));
+    EXPECT_EQ (bare->XgetNumChildren(), 0);
+}
+
+TEST_F (DorvanDSPSchematicTest, CardChangesReachTheSchematicAndTheModelsSettingsFollow)
+{
+    auto fixed = make (fixedArchi);
+    ASSERT_NE (fixed->XcreateDefaultChild(), nullptr);
+    auto* schematic = schematicOf (*fixed);
+    fixed->XdanteCardChanged (65525, 8);
+    fixed->XnetworkLogicCardChanged (65511, 8);
+    fixed->XnetworkControlCardChanged (65509, 8);
+    auto cards = cardModules (*schematic);
+    EXPECT_EQ (cards.count (31) + cards.count (33) + cards.count (34), 0u);
+    fixed->XslotCardChanged (2, 65527, 8);
+    EXPECT_EQ (cardModules (*schematic).count (2), 1u);
+
+    // Rebuilding the device's points hands the model's settings to the schematic again.
+    schematic->XsetModelText ("Changed");
+    ASSERT_TRUE (fixed->XsetSlotCard (0, cardId ("CARD_AI8")));
+    EXPECT_EQ (schematic->XgetModelText(), "Test_HW");
+    EXPECT_EQ (cardModules (*schematic).count (1), 1u);
+}
+
+TEST_F (DorvanDSPSchematicTest, ModifiedMarksReachTheSchematicAndTheEmbeddedControlDevice)
+{
+    auto device = make (dorvan569);
+    ASSERT_TRUE (device->XloadXML (*XUtility::XreadXmlText (
+        "<DORVAN_DSP_DEVICE NAME=\"D\"><DORVAN_CONTROL_DEVICE DEF_ID=\"701012\" NAME=\"Front\"/></DORVAN_DSP_DEVICE>",
+        "test")));
+    ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+    EXPECT_TRUE (device->XsetModifiedRecursive (true));
+    EXPECT_TRUE (device->XgetEmbeddedControlDevice()->XisModified());
+    EXPECT_TRUE (schematicOf (*device)->XisModified());
+    device->XsetModifiedRecursive (false);
+    EXPECT_FALSE (device->XgetEmbeddedControlDevice()->XisModified());
+    EXPECT_FALSE (schematicOf (*device)->XisModified());
+}
