@@ -7,6 +7,22 @@
 XDSPBaseDevice::~XDSPBaseDevice()
 {
     xthirdPartyNames.XclearAll();
+    xconfig = nullptr;
+    xschematic = nullptr;
+    xpresets = nullptr;
+    xnetlist = nullptr;
+}
+
+bool XDSPBaseDevice::XexportSchematic (const juce::File& target)
+{
+    juce::ignoreUnused (target);
+    return false;
+}
+
+bool XDSPBaseDevice::XimportSchematic (const juce::File& source, juce::String& errorText)
+{
+    juce::ignoreUnused (source, errorText);
+    return false;
 }
 
 void XDSPBaseDevice::xregisterThirdPartyEntry (const juce::String& name)
@@ -103,7 +119,7 @@ juce::String XDSPBaseDevice::XgetModuleName (int moduleCompId)
     return schematic->XgetChildNameByCompID ((juce::uint16) moduleCompId);
 }
 
-juce::String XDSPBaseDevice::XgetParameterName (int moduleCompId, int parameterNumber)
+juce::String XDSPBaseDevice::XgetModuleParameterName (int moduleCompId, int parameterNumber)
 {
     juce::String name;
     auto* schematic = xgetFirstSchematic();
@@ -112,8 +128,8 @@ juce::String XDSPBaseDevice::XgetParameterName (int moduleCompId, int parameterN
     return name;
 }
 
-void XDSPBaseDevice::XgetParameterRange (int moduleCompId, int parameterNumber, double& maximum, double& minimum,
-                                         int& rawMaximum, int& rawMinimum, juce::String& unit)
+void XDSPBaseDevice::XgetModuleParameterRange (int moduleCompId, int parameterNumber, double& maximum,
+                                               double& minimum, int& rawMaximum, int& rawMinimum, juce::String& unit)
 {
     if (auto* schematic = xgetFirstSchematic())
         schematic->XgetModuleParameterRange (moduleCompId, parameterNumber, maximum, minimum, rawMaximum, rawMinimum,
@@ -127,11 +143,9 @@ void XDSPBaseDevice::XcollectThirdPartyControls (juce::Array<XProjectThirdPartyC
         schematic->XcollectThirdPartyControls (entries);
 
     juce::uint16 deviceId = 0;
-    juce::String deviceName;
+    const auto deviceName = xgetDeviceName();
     if (auto* object = dynamic_cast<XBaseObject*> (this))
         deviceId = object->XgetComponentID();
-    if (auto* named = dynamic_cast<XNamedComponent*> (this))
-        deviceName = named->XgetName();
 
     for (int i = 0; i < entries.size(); ++i)
     {
@@ -141,4 +155,79 @@ void XDSPBaseDevice::XcollectThirdPartyControls (juce::Array<XProjectThirdPartyC
         entry.deviceName = deviceName;
         list.add (entry);
     }
+}
+
+juce::String XDSPBaseDevice::xgetDeviceName()
+{
+    auto* named = dynamic_cast<XNamedComponent*> (this);
+    return named != nullptr ? named->XgetName() : juce::String();
+}
+
+bool XDSPBaseDevice::XhasThirdPartyControls()
+{
+    for (auto* schematic : xgetSchematics())
+        if (schematic->XhasThirdPartyControls())
+            return true;
+    return false;
+}
+
+bool XDSPBaseDevice::XsetCurrentValueToPreset (int presetId)
+{
+    for (auto* schematic : xgetSchematics())
+        if (! schematic->XsetCurrentValueToPreset (presetId))
+            return false;
+    return true;
+}
+
+bool XDSPBaseDevice::XisThirdPartyNameFree (const juce::String& name)
+{
+    return ! xthirdPartyNames.XhasName (name);
+}
+
+int XDSPBaseDevice::XgetThirdPartyControlCount()
+{
+    return xthirdPartyCount;
+}
+
+void XDSPBaseDevice::XcountThirdPartyControls (int& total)
+{
+    for (auto* schematic : xgetSchematics())
+        schematic->XcountThirdPartyControls (total);
+}
+
+void XDSPBaseDevice::XrebuildThirdPartyNames()
+{
+    xthirdPartyNames.XclearAll();
+    for (auto* schematic : xgetSchematics())
+        schematic->XregisterThirdPartyNames (xthirdPartyNames);
+}
+
+void XDSPBaseDevice::XcollectPresetParameters (juce::Array<XModulePresetValue*>& list, int presetId)
+{
+    const auto deviceName = xgetDeviceName();
+    for (auto* schematic : xgetSchematics())
+        schematic->XcollectPresetParameters (list, presetId, deviceName);
+}
+
+bool XDSPBaseDevice::XaddThirdPartyControl (int key, int moduleCompId, const juce::String& name)
+{
+    if (moduleCompId < 0 || moduleCompId > 0xFFFF)
+        return false;
+    for (auto* schematic : xgetSchematics())
+        if (! schematic->XaddThirdPartyControl (key, (juce::uint16) moduleCompId, name, xthirdPartyNames,
+                                                xthirdPartyCount))
+            return false;
+    return true;
+}
+
+bool XDSPBaseDevice::XremoveThirdPartyControl (int key, int moduleCompId)
+{
+    if (moduleCompId < 0 || moduleCompId > 0xFFFF)
+        return false;
+    for (auto* schematic : xgetSchematics())
+        if (! schematic->XremoveThirdPartyControl (key, (juce::uint16) moduleCompId, xthirdPartyNames,
+                                                   xthirdPartyCount)
+            && moduleCompId != 0)
+            return false;
+    return true;
 }

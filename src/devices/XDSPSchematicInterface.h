@@ -1,5 +1,9 @@
 #pragma once
 #include "project/XProjectThirdPartyControlEntry.h"
+#include <array>
+
+class XModulePresetValue;
+class XUniqueName;
 
 // What a device that holds DSP schematics asks of each schematic child (the
 // DSP compiler's XSchematicContainer implements it): the preset slots of all
@@ -29,6 +33,47 @@ public:
     // Appends every module's entries (module id, key and name set; the
     // device numbers and tags them).
     virtual void XcollectThirdPartyControls (juce::Array<XProjectThirdPartyControlEntry>& list) = 0;
+
+    // --- presets and 3rd-party entries over the whole schematic -------------------------------
+    // Every component stores its current values into the preset; false at the first failure.
+    virtual bool XsetCurrentValueToPreset (int presetId) = 0;
+    // The preset's parameter entries of every component, in sorted position, tagged with the device name.
+    virtual void XcollectPresetParameters (juce::Array<XModulePresetValue*>& list, int presetId,
+                                           const juce::String& deviceName) = 0;
+    virtual bool XhasThirdPartyControls() = 0;
+    // Adds the entry count of every component's 3rd-party list to the total.
+    virtual void XcountThirdPartyControls (int& total) = 0;
+    // Registers the name of every entry of every component.
+    virtual void XregisterThirdPartyNames (XUniqueName& registry) = 0;
+    // The component of the id (system components first) adds or renames its
+    // entry of the key; the device's registry and count follow.
+    virtual bool XaddThirdPartyControl (int key, juce::uint16 componentId, const juce::String& name,
+                                        XUniqueName& registry, int& count) = 0;
+    // Component id 0: every component (key -1: every entry), true.
+    virtual bool XremoveThirdPartyControl (int key, juce::uint16 componentId, XUniqueName& registry, int& count) = 0;
+
+    // --- set-up from the device's definition ----------------------------------------------------
+    virtual void XsetModelText (const juce::String& text) = 0;
+    virtual void XsetCPUComponentValues (juce::uint16 hardwareChannels, juce::uint16 systemChannels,
+                                         juce::uint16 cpuChannels, juce::uint16 micPreChannels,
+                                         juce::uint16 hardwareLogicOutputs) = 0;
+    virtual void XsetDSPType (int dspType, int coreCount) = 0;
+    // MIPS, the seven memories, the default IO counts and the allowed sampling rates.
+    virtual void XsetMemoryLimits (juce::uint32 mips, const std::array<juce::uint32, 7>& memories, int defaultIOA,
+                                   int defaultIOB, const juce::Array<int>& allowedRates) = 0;
+    // The card module of a slot (1-24, 32) or network slot (31, 33, 34) replaced by the module definition's.
+    virtual bool XreplaceCardModuleToSchematic (int definitionId, int slot, int channelCount) = 0;
+    virtual bool XreplaceNetworkCardModuleToSchematic (int definitionId, int slot, int channelCount) = 0;
+    // Labels point n of the direction (0 physical inputs, 1 outputs) and point type of the card modules.
+    virtual void XsetPhysicalIOCardModulePointLabel (int pointType, int direction, int pointIndex,
+                                                     const juce::String& label) = 0;
+    // The resource estimate marked stale and made again, modules recalculated.
+    virtual void XsetEstimateStale (bool stale) = 0;
+    virtual void XupdateResourceEstimate (bool recalculateModules) = 0;
+    // Every DSP module against the processor at the schematic's sampling rate; a line per failing module.
+    virtual bool XcheckModulesAgainstDevice (const juce::String& processorName, juce::String& errorText) = 0;
+    // A Schematic.xml or design file: its first SCHEMATIC element.
+    virtual bool XloadSchematicXML (const juce::File& source) = 0;
 
     // SAMPLING_RATE: 0 "48KHz", 1 "96KHz", 2 "192KHz".
     virtual int XgetSamplingRateIndex() const = 0;

@@ -2,24 +2,54 @@
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDorvanDeviceDefinition.h"
+#include "devices/XDSPSchematicInterface.h"
+#include "devices/XDorvanControlDevice.h"
 #include "devices/XPhysicalDevice.h"
-#include "proxies/XDeviceProxy.h"
 #include "model/XModelXml.h"
+#include "panels/XCANControllerContainer.h"
+#include "project/XProjectContainer.h"
+#include "proxies/XDeviceProxy.h"
 
 namespace
 {
+    const bool registered
+        = XObjectFactory::XregisterClassWithCreator<XDorvanDSPDevice, XPhysicalDevice> (XClassKey::XDorvanDSPDevice);
+
     // The device's schematic is its only child element.
     const char* const childTags[] = { "SCHEMATIC" };
+
+    constexpr int kNoObjectID = 9999999;
+
+    void logError (const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
 }
 
-XDorvanDSPDevice::XDorvanDSPDevice (XPhysicalDevice* physicalDevice) : XBaseDevice (physicalDevice)
+XDorvanDSPDevice::XDorvanDSPDevice (XPhysicalDevice* physicalDevice) : XDorvanDevice (physicalDevice)
 {
+    juce::ignoreUnused (registered);
     XsetAcceptedChildTags (childTags, 1);
+}
+
+XDorvanDSPDevice::~XDorvanDSPDevice()
+{
+    xcontrolDevice.reset();
+    xcanController.reset();
+    xlinkedDevices.clear();
+    xlinkedIds.clear();
 }
 
 bool XDorvanDSPDevice::xisControlDevice (const XBaseObject* object)
 {
     return object != nullptr && XObjectFactory::XisOfClass (*object, XClassKey::XDorvanControlDevice);
+}
+
+void XDorvanDSPDevice::xsetEmbeddedControlDevice (XDorvanControlDevice* device)
+{
+    xcontrolDevice.reset (device);
+    if (device != nullptr)
+        device->XsetLocalParameterAddress (XgetComponentID(), 0);
 }
 
 // --- component -------------------------------------------------------------------------------------
@@ -32,13 +62,105 @@ void XDorvanDSPDevice::XobjectInitialize()
     xnewDevice = true;
     xlinkedIds.clear();
     xlinkedDevices.clear();
-    XConnectivityComponent::XobjectInitialize();
-    xsetObjectKindBits (XgetObjectKindBits() | 0x1);
+    xcontrolDevice.reset();
+    xcanController.reset();
+    XDorvanDevice::XobjectInitialize();
+    if (XhasCAN())
+        xcanController.reset (dynamic_cast<XCANControllerContainer*> (
+            XBaseObject::XcreateObject (kCANControllerObjectID, static_cast<XCardConnectivityComponent*> (this))));
+}
+
+void XDorvanDSPDevice::XobjectClone (XBaseObject* target, bool deep)
+{
+    XDorvanDevice::XobjectClone (target, deep);
+    auto* device = dynamic_cast<XDorvanDSPDevice*> (target);
+    if (device == nullptr)
+    {
+        logError ("XDorvanDSPDevice::XobjectClone: Invalid object type!");
+        return;
+    }
+
+    // The linked ids name devices of this device's project, not of the copy's.
+    device->xwebOption = xwebOption;
+    device->xschedulerOption = xschedulerOption;
+    device->xcontrollerOption = xcontrollerOption;
+
+    device->xcontrolDevice.reset();
+    device->xcanController.reset();
+    if (xcontrolDevice != nullptr)
+    {
+        auto* object = XBaseObject::XcreateObject (xcontrolDevice->XgetObjectID(),
+                                                   static_cast<XCardConnectivityComponent*> (device));
+        if (auto* copy = dynamic_cast<XDorvanControlDevice*> (object))
+        {
+            device->xcontrolDevice.reset (copy);
+            xcontrolDevice->XobjectClone (copy, true);
+            copy->XsetLocalParameterAddress (device->XgetComponentID(), 0);
+        }
+        else
+        {
+            delete object;
+        }
+    }
+    device->XsyncControllerMarker();
+
+    if (auto* project = dynamic_cast<XProjectContainer*> (XgetProjectContainer()))
+        project->XforEachDorvanDSPDevice();
+
+    if (XhasCAN())
+    {
+        device->xcanController.reset (dynamic_cast<XCANControllerContainer*> (
+            XBaseObject::XcreateObject (kCANControllerObjectID, static_cast<XCardConnectivityComponent*> (device))));
+        if (device->xcanController != nullptr && xcanController != nullptr)
+            xcanController->XobjectClone (device->xcanController.get(), deep);
+    }
+}
+
+bool XDorvanDSPDevice::XloadXML (const juce::XmlElement& element)
+{
+    if (! XDorvanDevice::XloadXML (element))
+        return false;
+
+    int count = 0;
+    XcountThirdPartyControls (count);
+    xsetThirdPartyCount (count);
+    XrebuildThirdPartyNames();
+
+    for (auto* child = element.getFirstChildElement(); child != nullptr && xcontrolDevice == nullptr;
+         child = child->getNextElement())
+    {
+        if (! child->hasTagName ("DORVAN_CONTROL_DEVICE"))
+            continue;
+        auto* object = XBaseObject::XcreateObject (child->getIntAttribute ("DEF_ID", kNoObjectID),
+                                                   static_cast<XCardConnectivityComponent*> (this));
+        auto* control = dynamic_cast<XDorvanControlDevice*> (object);
+        if (control == nullptr || ! control->XloadXML (*child))
+        {
+            delete object;
+            return false;
+        }
+        xsetEmbeddedControlDevice (control);
+    }
+    XsyncControllerMarker();
+
+    xcanController.reset();
+    if (! XhasCAN())
+        return true;
+    for (auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+    {
+        if (! child->hasTagName ("CAN_CONTROLLER"))
+            continue;
+        xcanController.reset (dynamic_cast<XCANControllerContainer*> (
+            XBaseObject::XcreateObject (kCANControllerObjectID, static_cast<XCardConnectivityComponent*> (this))));
+        if (xcanController == nullptr || ! xcanController->XloadXML (*child))
+            return false;
+    }
+    return true;
 }
 
 bool XDorvanDSPDevice::XloadXMLAttribute (const juce::XmlElement& element)
 {
-    if (! XConnectivityComponent::XloadXMLAttribute (element))
+    if (! XDorvanDevice::XloadXMLAttribute (element))
         return false;
     xwebOption = XModelXml::XreadTrueFlag (element, "WEB_OPTION");
     xschedulerOption = XModelXml::XreadTrueFlag (element, "SCHEDULE_OPTION");
@@ -57,7 +179,7 @@ bool XDorvanDSPDevice::XloadXMLAttribute (const juce::XmlElement& element)
 
 bool XDorvanDSPDevice::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
 {
-    if (! XConnectivityComponent::XwriteXMLAttributes (out, optionValue, optionFlag))
+    if (! XDorvanDevice::XwriteXMLAttributes (out, optionValue, optionFlag))
         return false;
     const std::pair<const char*, bool> options[] = { { "WEB_OPTION", xwebOption },
                                                       { "SCHEDULE_OPTION", xschedulerOption },
@@ -75,34 +197,105 @@ bool XDorvanDSPDevice::XwriteXMLAttributes (juce::OutputStream& out, int optionV
 
 bool XDorvanDSPDevice::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    return XUtility::XwriteStringToStream (out, "\n<DORVAN_DSP_DEVICE")
-        && XConnectivityComponent::XsaveXML (out, withSubRecords, optionValue, optionFlag)
-        && XUtility::XwriteStringToStream (out, "\n</DORVAN_DSP_DEVICE>");
+    if (! XUtility::XwriteStringToStream (out, "\n<DORVAN_DSP_DEVICE")
+        || ! XDorvanDevice::XsaveXML (out, withSubRecords, optionValue, optionFlag))
+        return false;
+    if (xcontrolDevice != nullptr && ! xcontrolDevice->XsaveXML (out, withSubRecords, optionValue, optionFlag))
+        return false;
+    if (XhasCAN() && xcanController != nullptr
+        && ! xcanController->XsaveXML (out, withSubRecords, optionValue, optionFlag))
+        return false;
+    return XUtility::XwriteStringToStream (out, "\n</DORVAN_DSP_DEVICE>");
 }
 
-// --- 3rd-party control entries -----------------------------------------------------------------------
+// --- 3rd-party requests of the modules ----------------------------------------------------------------
 
-bool XDorvanDSPDevice::XisThirdPartyNameFree (const juce::String& name)
+bool XDorvanDSPDevice::XrelayDeviceQuery (int, const juce::String& name)
 {
-    return ! xisThirdPartyNameRegistered (name);
+    return XDorvanDevice::XrelayDeviceQuery (XgetComponentID(), name);
 }
 
-int XDorvanDSPDevice::XgetThirdPartyControlCount()
+int XDorvanDSPDevice::XrelayDeviceLookup (int)
 {
-    return xgetThirdPartyCount();
+    return XDorvanDevice::XrelayDeviceLookup (XgetComponentID());
+}
+
+bool XDorvanDSPDevice::XrelayDeviceCommand (int key, int, int moduleCompId, const juce::String& name)
+{
+    return XDorvanDevice::XrelayDeviceCommand (key, XgetComponentID(), moduleCompId, name);
+}
+
+bool XDorvanDSPDevice::XrelayDeviceSetting (int key, int, int moduleCompId)
+{
+    return XDorvanDevice::XrelayDeviceSetting (key, XgetComponentID(), moduleCompId);
+}
+
+bool XDorvanDSPDevice::XsetModifiedRecursive (bool modified)
+{
+    XDorvanDevice::XsetModifiedRecursive (modified);
+    if (xcontrolDevice != nullptr)
+        xcontrolDevice->XsetModifiedRecursive (modified);
+    return true;
+}
+
+// --- container and device ----------------------------------------------------------------------------
+
+bool XDorvanDSPDevice::XcloneChildren (XBaseContainer* target)
+{
+    const bool cloned = XDorvanDevice::XcloneChildren (target);
+    auto* device = dynamic_cast<XDorvanDSPDevice*> (target);
+    if (device != nullptr && xcontrolDevice != nullptr && device->xcontrolDevice != nullptr)
+        xcontrolDevice->XcloneChildren (device->xcontrolDevice.get());
+    return cloned;
+}
+
+bool XDorvanDSPDevice::XcreateObjectEditor (void* first, void* second, void* third)
+{
+    if (second != nullptr)
+        *static_cast<int*> (second) = 0;
+    auto* schematic = dynamic_cast<XBaseObject*> (xgetFirstSchematic());
+    if (schematic == nullptr)
+    {
+        logError ("XDorvanDSPDevice::XcreateObjectEditor: Not able to obtain schematic for device");
+        return false;
+    }
+    auto* editor = XBaseObject::XcreateObject (kSchematicEditorObjectID, static_cast<XBaseObject*> (first),
+                                               XObjectCreator (schematic));
+    if (editor == nullptr)
+        return false;
+    if (auto* editors = static_cast<juce::Array<XBaseObject*>*> (third))
+        editors->add (editor);
+    return true;
+}
+
+XBaseObject* XDorvanDSPDevice::XcreateObjectEditorForChild (void* first, void* second)
+{
+    auto* child = static_cast<XBaseObject*> (second);
+    if (child == nullptr || ! XgetChildren().contains (child) || dynamic_cast<XDSPSchematicInterface*> (child) == nullptr)
+    {
+        logError ("XDorvanDSPDevice->XcreateObjectEditorForChild: Child not found!");
+        return nullptr;
+    }
+    return XBaseObject::XcreateObject (kSchematicEditorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
+}
+
+bool XDorvanDSPDevice::xrecallPresetOnline (int presetId)
+{
+    auto* physical = XgetMappedPhysicalDevice();
+    if (physical == nullptr || ! physical->XisMainFamilyDSPDevice())
+        return true;
+    auto* proxy = physical->XgetProxy();
+    return proxy != nullptr && proxy->XprocessRemoteCommand (XBaseProxy::XMODE_QUEUE, 21, juce::var ((int) (juce::uint16) presetId));
 }
 
 // --- roles ---------------------------------------------------------------------------------------------
 
 bool XDorvanDSPDevice::XisRoleAllowed (int role)
 {
-    auto* definition = dynamic_cast<XDorvanDeviceDefinition*> (XgetDefinition());
-    if (definition == nullptr)
-        return false;
     if (role == 0)
-        return definition->XcanSchedule();
+        return XhasScheduler();
     if (role == 1)
-        return definition->XisController();
+        return XhasController();
     return false;
 }
 
@@ -119,6 +312,19 @@ void XDorvanDSPDevice::XsetOptionFlagB (bool on)
 }
 
 // --- linked control devices -------------------------------------------------------------------------
+
+void XDorvanDSPDevice::XsyncControllerMarker()
+{
+    if (xcontrolDevice != nullptr)
+    {
+        if (! xlinkedIds.contains (kEmbeddedControlDeviceID))
+            xlinkedIds.insert (0, kEmbeddedControlDeviceID);
+    }
+    else
+    {
+        xlinkedIds.removeFirstMatchingValue (kEmbeddedControlDeviceID);
+    }
+}
 
 bool XDorvanDSPDevice::XisLinkedControlDevice (XBaseObject* controlDevice) const
 {
@@ -162,33 +368,6 @@ void XDorvanDSPDevice::XrebuildLinkedControlDevices()
     xlinkedDevices.clear();
     for (auto id : xlinkedIds)
         xlinkedDevices.add (id == kEmbeddedControlDeviceID
-                                ? nullptr
+                                ? static_cast<XBaseDevice*> (xcontrolDevice.get())
                                 : dynamic_cast<XBaseDevice*> (container->XgetChildByCompID (id)));
-}
-
-bool XDorvanDSPDevice::xrecallPresetOnline (int presetId)
-{
-    auto* physical = XgetMappedPhysicalDevice();
-    if (physical == nullptr || ! physical->XisMainFamilyDSPDevice())
-        return true;
-    auto* proxy = physical->XgetProxy();
-    return proxy != nullptr && proxy->XprocessRemoteCommand (XBaseProxy::XMODE_QUEUE, 21, juce::var ((int) (juce::uint16) presetId));
-}
-
-bool XDorvanDSPDevice::XisConfigMappable()
-{
-    auto* definition = dynamic_cast<XDorvanDeviceDefinition*> (XgetDefinition());
-    return definition != nullptr && definition->XisConfMap();
-}
-
-bool XDorvanDSPDevice::XisControlMappable()
-{
-    auto* definition = dynamic_cast<XDorvanDeviceDefinition*> (XgetDefinition());
-    return definition != nullptr && definition->XisCtlMap();
-}
-
-int XDorvanDSPDevice::XgetDSPDeviceType()
-{
-    auto* definition = dynamic_cast<XDorvanDeviceDefinition*> (XgetDefinition());
-    return definition != nullptr ? definition->XgetDSPType() : 0;
 }

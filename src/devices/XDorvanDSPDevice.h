@@ -1,53 +1,136 @@
 #pragma once
-#include "devices/XBaseDevice.h"
 #include "devices/XDSPBaseDevice.h"
-#include "model/XConnectivityComponent.h"
+#include "devices/XDorvanDevice.h"
 #include "project/XProjectDorvanDSPRoles.h"
+#include <memory>
 
-// The project device of the main family's DSP processor (DORVAN_DSP_DEVICE).
-// What is here is the part the project relies on: its three per-device
-// options (WEB_OPTION; SCHEDULE_OPTION, option flag B, the project's
-// scheduler; CONTROLLER_OPTION, option flag A, the project controller),
-// whether its roles are still to be decided (set for a device made new,
-// cleared when it is read from XML), the definition flags that allow each
-// role, and its links to the project's main-family control devices
-// (VISTAP_ID: component ids; 0xFFFF names the device's own embedded control
-// device). The schematic, the card-based component part, the compile and
-// the push come with the rest of the device model; the 3rd-party add and
-// remove work on the schematic's modules and stay to the families.
-class XDorvanDSPDevice : public XConnectivityComponent,
-                         public XBaseDevice,
-                         public XDSPBaseDevice,
-                         public XProjectDorvanDSPRoles
+class XCANControllerContainer;
+class XDorvanControlDevice;
+class XIO;
+class XIOBoardDefinition;
+
+// The project device of the main family's card-based DSP processor
+// (DORVAN_DSP_DEVICE). Its one child is its DSP schematic (SCHEMATIC, made
+// from the model's template when the device is made new); beside it the
+// device may own an embedded control device (DORVAN_CONTROL_DEVICE, the
+// processor's own control panels) and, when the model has CAN, a CAN
+// controller (CAN_CONTROLLER).
+//
+// It keeps three per-device options (WEB_OPTION; SCHEDULE_OPTION, option
+// flag B, the project's scheduler; CONTROLLER_OPTION, option flag A, the
+// project controller), each written only as "TRUE"; whether its roles are
+// still to be decided (set for a device made new, cleared when it is read
+// from XML; the project decides them when the device is added); and its
+// links to the project's main-family control devices (VISTAP_ID: component
+// ids; 0xFFFF names the embedded control device and, when there is one,
+// stands first, though it is never written).
+//
+// Through XDSPBaseDevice the project reaches the schematic's presets and
+// 3rd-party control entries; a module's 3rd-party request travels up to the
+// device, which puts its own component id in and passes it to the project,
+// which hands it back to the device of that id (XrelayDevice...). Card
+// changes of the device become card modules of the schematic
+// (XDorvanDSPDeviceSchematic.cpp, with the default schematic, export and
+// import); the property rows and the drawing are in XDorvanDSPDeviceOptions.cpp.
+//
+// Message thread only.
+class XDorvanDSPDevice : public XDorvanDevice, public XDSPBaseDevice, public XProjectDorvanDSPRoles
 {
 public:
     static constexpr juce::uint16 kEmbeddedControlDeviceID = 0xFFFF;
+    static constexpr int kSchematicObjectID = 130005;
+    static constexpr int kSchematicEditorObjectID = 220001;
+    static constexpr int kControlDeviceObjectID = 701012;
+    static constexpr int kCANControllerObjectID = 130025;
+    static constexpr int kDesignFileType = 1;
+    // Card slots of a main-family schematic.
+    static constexpr int kNetworkAudioSlot = 31;
+    static constexpr int kPresetTriggerSlot = 32;
+    static constexpr int kNetworkLogicSlot = 33;
+    static constexpr int kNetworkVoltageSlot = 34;
+    static constexpr int kPresetTriggerModuleID = 0xFFF0;
+    static constexpr int kPresetTriggerCount = 8;
+    // Property rows.
+    static constexpr int kSchedulerRow = 166;
+    static constexpr int kControllerRow = 167;
 
     explicit XDorvanDSPDevice (XPhysicalDevice* physicalDevice = nullptr);
+    ~XDorvanDSPDevice() override;
 
     // --- component ----------------------------------------------------------------------
-    // Options off, roles undecided, no links; kind bit 0x1.
+    // Options off, roles undecided, no links, no embedded control device;
+    // the card-based initialisation; a new CAN controller when the model has CAN.
     void XobjectInitialize() override;
-    // The component's attributes; each option set exactly by "TRUE"; the
+    // The card-based clone; into a main-family DSP device also the options,
+    // the embedded control device and the CAN controller (not the linked ids).
+    void XobjectClone (XBaseObject* target, bool deep) override;
+    // The card-based load (the schematic), the 3rd-party registry rebuilt,
+    // the first DORVAN_CONTROL_DEVICE (one that cannot be made or loaded
+    // fails the load), the 0xFFFF marker, the CAN_CONTROLLER elements.
+    bool XloadXML (const juce::XmlElement& element) override;
+    // The card-based attributes; each option set exactly by "TRUE"; the
     // linked ids from VISTAP_ID; the roles decided.
     bool XloadXMLAttribute (const juce::XmlElement& element) override;
-    // The component's attributes, then the options that are on and VISTAP_ID
+    // The card-based attributes, then the options that are on and VISTAP_ID
     // (without 0xFFFF) when not empty.
     bool XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag) override;
-    // "\n<DORVAN_DSP_DEVICE", the component's element, "\n</DORVAN_DSP_DEVICE>".
+    // "\n<DORVAN_DSP_DEVICE", the card-based element, the embedded control
+    // device, the CAN controller (model with CAN), "\n</DORVAN_DSP_DEVICE>".
     bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
-    int XgetOwnerDeviceID() override { return XgetComponentID(); }
+    // The card-based rows, then 166 (scheduler, model with SCHEDULER) and 167
+    // (project controller, model with CONTROLLER): "Enable as Master" or "Disable".
+    bool XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB) override;
+    // Rows 166 and 167 through the project's rules (site manager: message
+    // 286; another device has it: question 282 or 283).
+    bool XsetPropertyValue (int propertyId, const juce::var& value) override;
+    // The card-based drawing, then a label per option that is on.
+    bool XwriteDXFEntities (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size,
+                            int& handleCounter, juce::uint32 colour) override;
+    // The four 3rd-party requests of the modules: this device's component id put in, passed to the project.
+    bool XrelayDeviceQuery (int deviceCompId, const juce::String& name) override;
+    int XrelayDeviceLookup (int deviceCompId) override;
+    bool XrelayDeviceCommand (int key, int deviceCompId, int moduleCompId, const juce::String& name) override;
+    bool XrelayDeviceSetting (int key, int deviceCompId, int moduleCompId) override;
+    // The device, its points and children, then the embedded control device likewise.
+    bool XsetModifiedRecursive (bool modified) override;
+    // The first schematic's sampling-rate index.
+    int XgetSampleRateMode() override { return XgetSchematicField(); }
+    // The card changes become card modules of the first schematic.
+    void XslotCardChanged (int slot, int definitionId, int channelCount) override;
+    void XdanteCardChanged (int definitionId, int channelCount) override;
+    void XnetworkLogicCardChanged (int definitionId, int channelCount) override;
+    void XnetworkControlCardChanged (int definitionId, int channelCount) override;
+    // The card-based operation; when it built the points, the definition goes to the schematics.
+    bool XbuildCardPoints (XDeviceIOCard* card, int maximum, int slotNumber, int typeIndex, int pointType,
+                           int direction, juce::Array<XIO*>& oldPoints, juce::Array<XIO*>& newPoints,
+                           int& readPosition, int& writePosition) override;
 
-    // --- device ---------------------------------------------------------------------------
+    // --- container and device ---------------------------------------------------------------
+    // Copies the children; when both this device and the target have an
+    // embedded control device, those copy theirs too.
+    bool XcloneChildren (XBaseContainer* target) override;
+    // The schematic editor (220001) of the first schematic, appended to the list (third).
+    bool XcreateObjectEditor (void* first, void* second, void* third) override;
+    XBaseObject* XcreateObjectEditorForChild (void* first, void* second) override;
+    // The model's template schematic with the model's limits and cards, added.
+    XBaseObject* XcreateDefaultChild() override;
     bool XisDSPDevice() override { return true; }
-    // CONF_MAP, CTL_MAP and DSP_D_TYPE of the device definition (false, false, 0 without one).
-    bool XisConfigMappable() override;
-    bool XisControlMappable() override;
-    int XgetDSPDeviceType() override;
 
-    // --- 3rd-party control entries ------------------------------------------------------------
-    bool XisThirdPartyNameFree (const juce::String& name) override;
-    int XgetThirdPartyControlCount() override;
+    // --- DSP device interface -----------------------------------------------------------------
+    // The first schematic without card modules (and the embedded control
+    // device) as a design file of type 1.
+    bool XexportSchematic (const juce::File& target) override;
+    // A design file of the main family replaces the schematic and the
+    // embedded control device; messages 140, 260, 261 otherwise.
+    bool XimportSchematic (const juce::File& source, juce::String& errorText) override;
+
+    // --- schematic set-up ---------------------------------------------------------------------
+    // Model text, CPU values, DSP type and cores, limits and rates of the model, to every schematic.
+    void XapplyDefinitionToSchematics();
+    // Labels the schematic's card-module point that matches a point of this device.
+    bool XsetModulePointLabelFromDevice (XIO* point, const juce::String& label);
+    // Labels this device's point that matches a card-module point (by kind: among points of its type).
+    bool XsetPointLabelFromModule (XIO* point, bool byKind, const juce::String& label);
 
     // --- roles ------------------------------------------------------------------------------
     // SCHEDULER (role 0) or CONTROLLER (role 1) of the device definition.
@@ -59,7 +142,13 @@ public:
     bool XisOptionsUndecided() const override { return xnewDevice; }
     bool XgetWebOption() const { return xwebOption; }
 
+    // --- embedded control device and CAN controller ------------------------------------------
+    XDorvanControlDevice* XgetEmbeddedControlDevice() const { return xcontrolDevice.get(); }
+    XCANControllerContainer* XgetCANController() const { return xcanController.get(); }
+
     // --- linked control devices ------------------------------------------------------------
+    // 0xFFFF first in the ids exactly when there is an embedded control device.
+    void XsyncControllerMarker();
     // Links a main-family control device: false for another kind of object
     // or one linked already; else appended, a change message sent and the
     // device marked modified.
@@ -68,19 +157,33 @@ public:
     bool XisLinkedControlDevice (XBaseObject* controlDevice) const;
     // The devices rebuilt from the ids through the parent container: one entry
     // per id, null where the id names no device (0xFFFF: the embedded control
-    // device, which this part of the device does not hold). Nothing without a parent.
+    // device). Nothing without a parent.
     void XrebuildLinkedControlDevices() override;
-    const juce::Array<juce::uint16>& XgetLinkedControlIDs() const { return xlinkedIds; }
-    const juce::Array<XBaseDevice*>& XgetLinkedControlDevices() const { return xlinkedDevices; }
+    juce::Array<juce::uint16> XgetLinkedControlIDs() const { return xlinkedIds; }
+    juce::Array<XBaseDevice*> XgetLinkedControlDevices() const { return xlinkedDevices; }
+    // Both lists are non-empty.
+    bool XhasLinkedControlDevices() const { return ! xlinkedIds.isEmpty() && ! xlinkedDevices.isEmpty(); }
 
 protected:
     // Remote command 21 with the preset id, queued on the proxy of a mapped
     // main-family DSP device (false without a proxy or when not queued);
     // true when the device is mapped to nothing of that kind.
     bool xrecallPresetOnline (int presetId) override;
+    // The template of the model into a new schematic, added and set up (the
+    // network audio card too); null with the line of the class otherwise.
+    XDSPSchematicInterface* xcreateTemplateSchematic (const char* logLine);
+    // The network audio card of the default schematic (steps common to both classes).
+    void xaddDefaultNetworkAudioCard (XDSPSchematicInterface& schematic);
 
 private:
     static bool xisControlDevice (const XBaseObject* object);
+    // The count clamped to the board's minimum and maximum (as unsigned numbers).
+    static int xclampCount (int count, const XIOBoardDefinition& board);
+    // Shows the refusal or asks; true when the option may be turned on.
+    bool xmayTakeRole (int row);
+    void xsetEmbeddedControlDevice (XDorvanControlDevice* device);
+    // The import's card modules from this device's cards and the model.
+    void xaddCardModulesAfterImport (XDSPSchematicInterface& schematic, int rateIndex);
 
     bool xwebOption = false;
     bool xschedulerOption = false;
@@ -88,4 +191,6 @@ private:
     bool xnewDevice = true;
     juce::Array<juce::uint16> xlinkedIds;
     juce::Array<XBaseDevice*> xlinkedDevices;   // not owned
+    std::unique_ptr<XDorvanControlDevice> xcontrolDevice;
+    std::unique_ptr<XCANControllerContainer> xcanController;
 };

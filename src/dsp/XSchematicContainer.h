@@ -123,7 +123,7 @@ public:
     // Through "temp_Schematic.xml" in the data folder and an atomic replace.
     // Option 0 when a device compiles its design, 1 for an export.
     bool XsaveSchematicXML (const juce::File& target, int saveOption) override;
-    bool XloadSchematicXML (const juce::File& source);
+    bool XloadSchematicXML (const juce::File& source) override;
 
     // --- figures and set-up ---------------------------------------------------------------------------
     // The first system-audio IO module of object id 3 (or null) and the four fields.
@@ -135,12 +135,12 @@ public:
     int XgetSamplingRateIndex() const override { return xsamplingRate; }
     void XsetSamplingRateIndex (int index) override;
     const juce::String& XgetModelText() const { return xmodelText; }
-    void XsetModelText (const juce::String& text) { xmodelText = text; }
+    void XsetModelText (const juce::String& text) override { xmodelText = text; }
     // Stores both and gives the DSP type to the system components and every DSP module.
-    void XsetDSPType (int dspType, int coreCount);
+    void XsetDSPType (int dspType, int coreCount) override;
     // NUM_IN of the hardware (with its two channel limits), both system and the CPU components.
     void XsetCPUComponentValues (juce::uint16 hardwareChannels, juce::uint16 systemChannels, juce::uint16 cpuChannels,
-                                 juce::uint16 micPreChannels, juce::uint16 hardwareLogicOutputs);
+                                 juce::uint16 micPreChannels, juce::uint16 hardwareLogicOutputs) override;
     // Stores the counts of an IO kind and gives them to the IO modules of that kind.
     void XsetIOModuleChannelCounts (int ioKind, int inputCount, int outputCount);
     void XgetIOModuleChannelCounts (int ioKind, int& inputCount, int& outputCount) const;
@@ -150,7 +150,7 @@ public:
     // allowed sampling rates (the index moves to the first allowed one when
     // it is not among them); then the estimate with module recalculation.
     void XsetMemoryLimits (juce::uint32 mips, const Memories& memories, int defaultIOA, int defaultIOB,
-                           const juce::Array<int>& allowedRates);
+                           const juce::Array<int>& allowedRates) override;
     juce::uint32 XgetMIPSLimit() const { return xmipsLimit; }
     const std::array<juce::uint32, XNUM_MEMORIES>& XgetMemoryLimits() const { return xmemoryLimits; }
     void XsetAllowedSamplingRates (const juce::Array<int>& indices) { xallowedRates = indices; }
@@ -168,21 +168,21 @@ public:
     int XgetLogicIOBufferCount() const { return xlogicBuffers; }
     void XsetIOBufferCounts (int audio, int logic);
     bool XisEstimateStale() const { return xestimateStale; }
-    void XsetEstimateStale (bool stale) { xestimateStale = stale; }
+    void XsetEstimateStale (bool stale) override { xestimateStale = stale; }
     // The even-split estimate, only when stale: every compilable module's
     // cost (recomputed when asked) summed with the base share, spread evenly
     // over the cores; the totals are given back.
     void XupdateResourceEstimate (bool recalculateModules, int audioBuffers, int logicBuffers, juce::uint32& totalMips,
                                   Memories& totalMemories);
     // The same with the stored IO-buffer counts, before figures are shown or written.
-    void XupdateResourceEstimate (bool recalculateModules);
+    void XupdateResourceEstimate (bool recalculateModules) override;
 
     // --- validation and compile (XSchematicContainerCompile.cpp) ---------------------------------------
     // Every DSP module against the device's processor and (current family)
     // the sampling rate; a line per failing module.
     bool XvalidateDSPModules (XBaseDevice* device, juce::String& errorText);
     // The same against a processor name, the sampling rate on both families.
-    bool XcheckModulesAgainstDevice (const juce::String& processorName, juce::String& errorText);
+    bool XcheckModulesAgainstDevice (const juce::String& processorName, juce::String& errorText) override;
     // Allocators, pre-compile, netlist, presets, 3rd-party configuration,
     // netlist headers and hash into the device's records.
     bool XcompileSchematic (XBaseDevice* device, XDSPBernowNetlist* netlist, XDSPBernowPreset* presets,
@@ -205,9 +205,10 @@ public:
     bool XapplyPreset (int presetId) override;
     bool XremovePreset (int presetId) override;
     bool XcopyPreset (int sourceId, int targetId) override;
-    bool XsetCurrentValueToPreset (int presetId);
+    bool XsetCurrentValueToPreset (int presetId) override;
     bool XhasPreset (int presetId) override;
-    void XcollectPresetParameters (juce::Array<XModulePresetValue*>& list, int presetId, const juce::String& device);
+    void XcollectPresetParameters (juce::Array<XModulePresetValue*>& list, int presetId,
+                                   const juce::String& device) override;
     bool XsetPresetValue (int presetId, juce::uint16 componentId, juce::uint8 moduleType, juce::uint8 channel,
                           juce::uint8 aux, juce::uint8 parameter, const juce::var& value) override;
     // Every component's current values generated anew, read from the device's proxy.
@@ -217,18 +218,19 @@ public:
                                    int& rawMaximum, int& rawMinimum, juce::String& unit) override;
 
     bool XaddThirdPartyControl (int key, juce::uint16 componentId, const juce::String& name, XUniqueName& registry,
-                                int& count);
+                                int& count) override;
     // Component id 0: every component, key -1 every entry, true.
-    bool XremoveThirdPartyControl (int key, juce::uint16 componentId, XUniqueName& registry, int& count);
+    bool XremoveThirdPartyControl (int key, juce::uint16 componentId, XUniqueName& registry, int& count) override;
     void XcollectThirdPartyControls (juce::Array<XDSP3rdPartyEntry*>& list, int& counter, juce::uint16 deviceObjectId,
                                      const juce::String& deviceName);
     void XcollectThirdPartyControls (juce::Array<XProjectThirdPartyControlEntry>& list) override;
-    void XregisterThirdPartyNames (XUniqueName& registry);
-    void XcountThirdPartyControls (int& total);
-    bool XhasThirdPartyControls();
+    void XregisterThirdPartyNames (XUniqueName& registry) override;
+    void XcountThirdPartyControls (int& total) override;
+    bool XhasThirdPartyControls() override;
 
     // Direction 0 the physical inputs, 1 the physical outputs.
-    void XsetPhysicalIOCardModulePointLabel (int cardIndex, int direction, int pointIndex, const juce::String& label);
+    void XsetPhysicalIOCardModulePointLabel (int cardIndex, int direction, int pointIndex,
+                                            const juce::String& label) override;
     void XsetIOModulePointLabel (int cardIndex, int direction, int pointIndex, const juce::String& label);
 
     // The components of order A.
@@ -237,8 +239,8 @@ public:
     XDSPModuleComponent* XfindComponentByID (juce::uint16 componentId) const;
 
     // --- card slots (XSchematicContainerCards.cpp) -----------------------------------------------------
-    bool XreplaceCardModuleToSchematic (int definitionId, int slot, int channelCount);
-    bool XreplaceNetworkCardModuleToSchematic (int definitionId, int slot, int channelCount);
+    bool XreplaceCardModuleToSchematic (int definitionId, int slot, int channelCount) override;
+    bool XreplaceNetworkCardModuleToSchematic (int definitionId, int slot, int channelCount) override;
     bool xclearCardModuleFromSchematic (int slot);
     bool XclearAllCardModulesFromSchematic() override;
     void xreOrderCardModulesInSchematic();

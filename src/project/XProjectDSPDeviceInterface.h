@@ -38,10 +38,10 @@ public:
     // The name of the module with the component id; empty when missing.
     virtual juce::String XgetModuleName (int moduleCompId) = 0;
     // The parameter's name in that DSP module; empty otherwise.
-    virtual juce::String XgetParameterName (int moduleCompId, int parameterNumber) = 0;
+    virtual juce::String XgetModuleParameterName (int moduleCompId, int parameterNumber) = 0;
     // The parameter's range in that DSP module; nothing otherwise.
-    virtual void XgetParameterRange (int moduleCompId, int parameterNumber, double& maximum, double& minimum,
-                                     int& rawMaximum, int& rawMinimum, juce::String& unit) = 0;
+    virtual void XgetModuleParameterRange (int moduleCompId, int parameterNumber, double& maximum, double& minimum,
+                                           int& rawMaximum, int& rawMinimum, juce::String& unit) = 0;
 
     // Appends every 3rd-party control entry of the device, numbered from 0.
     virtual void XcollectThirdPartyControls (juce::Array<XProjectThirdPartyControlEntry>& list) = 0;

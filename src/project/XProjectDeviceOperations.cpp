@@ -331,7 +331,7 @@ juce::String XProjectContainer::XgetDeviceModuleName (int deviceId, int moduleId
 juce::String XProjectContainer::XgetDeviceParameterName (int deviceId, int moduleId, int parameterNumber)
 {
     auto* device = xgetLookupDevice (deviceId, false);
-    return device != nullptr ? device->XgetParameterName (moduleId, parameterNumber) : juce::String();
+    return device != nullptr ? device->XgetModuleParameterName (moduleId, parameterNumber) : juce::String();
 }
 
 void XProjectContainer::XgetDeviceParameterRange (int deviceId, int moduleId, int parameterNumber, double& maximum,
@@ -339,7 +339,7 @@ void XProjectContainer::XgetDeviceParameterRange (int deviceId, int moduleId, in
                                                   juce::String& unit)
 {
     if (auto* device = xgetLookupDevice (deviceId, true))
-        device->XgetParameterRange (moduleId, parameterNumber, maximum, minimum, rawMaximum, rawMinimum, unit);
+        device->XgetModuleParameterRange (moduleId, parameterNumber, maximum, minimum, rawMaximum, rawMinimum, unit);
 }
 
 // --- presets over the DSP devices ----------------------------------------------------------------

@@ -369,6 +369,41 @@ namespace morixtest::fakes
         bool XclearAllCardModulesFromSchematic() override { return false; }
         bool XsaveSchematicXML (const juce::File&, int) override { return false; }
 
+        // Presets and entries over the fake's own sets; the set-up and file
+        // operations of the compiler's schematic are refused or ignored.
+        bool XsetCurrentValueToPreset (int presetId) override
+        {
+            presets.insert (presetId);
+            return true;
+        }
+        void XcollectPresetParameters (juce::Array<XModulePresetValue*>&, int, const juce::String&) override {}
+        bool XhasThirdPartyControls() override { return ! entries.empty(); }
+        void XcountThirdPartyControls (int& total) override { total += (int) entries.size(); }
+        void XregisterThirdPartyNames (XUniqueName& registry) override
+        {
+            for (const auto& entry : entries)
+                registry.XaddName (entry.name);
+        }
+        bool XaddThirdPartyControl (int, juce::uint16, const juce::String&, XUniqueName&, int&) override { return false; }
+        bool XremoveThirdPartyControl (int, juce::uint16, XUniqueName&, int&) override { return false; }
+        void XsetModelText (const juce::String& text) override { modelText = text; }
+        void XsetCPUComponentValues (juce::uint16, juce::uint16, juce::uint16, juce::uint16, juce::uint16) override {}
+        void XsetDSPType (int type, int cores) override
+        {
+            dspType = type;
+            coreCount = cores;
+        }
+        void XsetMemoryLimits (juce::uint32, const std::array<juce::uint32, 7>&, int, int, const juce::Array<int>&) override {}
+        bool XreplaceCardModuleToSchematic (int, int, int) override { return false; }
+        bool XreplaceNetworkCardModuleToSchematic (int, int, int) override { return false; }
+        void XsetPhysicalIOCardModulePointLabel (int, int, int, const juce::String&) override {}
+        void XsetEstimateStale (bool) override {}
+        void XupdateResourceEstimate (bool) override {}
+        bool XcheckModulesAgainstDevice (const juce::String&, juce::String&) override { return true; }
+        bool XloadSchematicXML (const juce::File&) override { return false; }
+
+        juce::String modelText;
+
         int samplingRate = 0;
         int dspType = 1;
         int coreCount = 1;

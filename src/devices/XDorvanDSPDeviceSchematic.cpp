@@ -1,0 +1,387 @@
+// XDorvanDSPDevice: the default schematic from the model's template, the
+// model's limits handed to the schematic, the device's cards as card modules
+// of the schematic, the point labels between the two, and the export and
+// import of the schematic design file.
+#include "devices/XDorvanDSPDevice.h"
+#include "core/app/XApplicationFolders.h"
+#include "core/app/XResources.h"
+#include "core/app/XSystemSettings.h"
+#include "core/util/XUtility.h"
+#include "definitions/XDorvanDeviceDefinition.h"
+#include "definitions/XIOBoardDefinition.h"
+#include "devices/XDSPSchematicInterface.h"
+#include "devices/XDorvanControlDevice.h"
+#include "model/XComponentPrompts.h"
+#include "model/XIO.h"
+#include "project/XProjectContainer.h"
+#include "text/XLocalisedText.h"
+#include <memory>
+
+namespace
+{
+    const char* const kWorkFileName = "temp_Schematic.xml";
+    constexpr int kExportSaveOption = 1;
+    constexpr int kNoCard = 9999999;
+
+    constexpr int kLoadRetryMessage = 140;
+    constexpr int kLoadDesignMessage = 260;
+    constexpr int kWrongFamilyMessage = 261;
+
+    void logError (const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+
+    // The DANTE_DEFAULT_TYPE entry of a sampling-rate index (0 outside 0-2).
+    int defaultEntryOf (int rateIndex)
+    {
+        return rateIndex >= 0 && rateIndex < 3 ? rateIndex : 0;
+    }
+}
+
+int XDorvanDSPDevice::xclampCount (int count, const XIOBoardDefinition& board)
+{
+    const auto value = (juce::uint32) count;
+    if (value < (juce::uint32) board.XgetMinNumOfPoints())
+        return board.XgetMinNumOfPoints();
+    if (value > (juce::uint32) board.XgetNumOfPoints())
+        return board.XgetNumOfPoints();
+    return count;
+}
+
+// --- default schematic -------------------------------------------------------------------------------
+
+XDSPSchematicInterface* XDorvanDSPDevice::xcreateTemplateSchematic (const char* logLine)
+{
+    std::unique_ptr<XBaseObject> object (
+        XBaseObject::XcreateObject (kSchematicObjectID, static_cast<XCardConnectivityComponent*> (this)));
+    auto* schematic = dynamic_cast<XDSPSchematicInterface*> (object.get());
+    auto* container = dynamic_cast<XBaseContainer*> (object.get());
+    auto* definition = XgetDorvanDefinition();
+    // A CHILD text names the template file; its resource carries the name
+    // with the separators replaced.
+    auto resource = definition != nullptr ? definition->XgetChild() : juce::String();
+    if (resource.isNotEmpty() && ! XResources::XhasResource (resource))
+        resource = XUtility::XreplaceSeparatorsWithUnderscore (resource);
+    if (schematic == nullptr || container == nullptr || resource.isEmpty()
+        || ! container->XloadContainerXMLFromResource (resource))
+    {
+        logError (logLine);
+        return nullptr;
+    }
+    XaddChild (object.release());
+    XapplyDefinitionToSchematics();
+    xaddDefaultNetworkAudioCard (*schematic);
+    return schematic;
+}
+
+void XDorvanDSPDevice::xaddDefaultNetworkAudioCard (XDSPSchematicInterface& schematic)
+{
+    auto* definition = XgetDorvanDefinition();
+    if (definition == nullptr || definition->XisDanteOptionAvailable())
+        return;
+    const auto name = definition->XgetDefaultDanteCard (defaultEntryOf (XgetSchematicField()));
+    auto* board = name.isNotEmpty() ? xfindCard (name) : nullptr;
+    if (board == nullptr)
+        return;
+    // The count is kept clamped even where the model takes no card module.
+    XsetDanteCount (xclampCount (XgetDanteCount(), *board));
+    if (! definition->XisFixedArchitecture())
+        schematic.XreplaceNetworkCardModuleToSchematic (board->XgetCardModuleID(), kNetworkAudioSlot, XgetDanteCount());
+}
+
+XBaseObject* XDorvanDSPDevice::XcreateDefaultChild()
+{
+    auto* schematic = xcreateTemplateSchematic ("XDorvanDSPDevice::XcreateDefaultChild: Error creating child schematic");
+    if (schematic == nullptr)
+        return nullptr;
+    auto* definition = XgetDorvanDefinition();
+    if (! definition->XisFixedArchitecture() && definition->XisNetworkGPIOAvailable())
+    {
+        if (auto* board = xfindCard (definition->XgetNetworkLogicType()))
+        {
+            XsetNetworkLogicCount (xclampCount (XgetNetworkLogicCount(), *board));
+            schematic->XreplaceNetworkCardModuleToSchematic (board->XgetCardModuleID(), kNetworkLogicSlot,
+                                                             XgetNetworkLogicCount());
+        }
+        if (auto* board = xfindCard (definition->XgetNetworkVoltageType()))
+        {
+            XsetNetworkControlCount (xclampCount (XgetNetworkControlCount(), *board));
+            schematic->XreplaceNetworkCardModuleToSchematic (board->XgetCardModuleID(), kNetworkVoltageSlot,
+                                                             XgetNetworkControlCount());
+        }
+    }
+    if (! definition->XisFixedModules() && definition->XhasPresetTrigger())
+        schematic->XreplaceCardModuleToSchematic (kPresetTriggerModuleID, kPresetTriggerSlot, kPresetTriggerCount);
+    return dynamic_cast<XBaseObject*> (schematic);
+}
+
+void XDorvanDSPDevice::XapplyDefinitionToSchematics()
+{
+    auto* definition = XgetDorvanDefinition();
+    if (definition == nullptr)
+        return;
+    std::array<juce::uint32, 7> memories {};
+    const auto& words = definition->XgetMaxMem();
+    for (size_t i = 0; i < memories.size() && i < words.size(); ++i)
+        memories[i] = (juce::uint32) words[i];
+    for (auto* schematic : xgetSchematics())
+    {
+        schematic->XsetModelText (definition->XgetHWPanelName());
+        schematic->XsetCPUComponentValues (definition->XgetMaxHWChannels(), definition->XgetMaxSysChannels(),
+                                           definition->XgetMaxCPUChannels(), definition->XgetMaxHWMicPreChannels(),
+                                           definition->XgetMaxHWLogicOutChannels());
+        schematic->XsetDSPType (definition->XgetDSPType(), definition->XgetNumCores());
+        schematic->XsetMemoryLimits ((juce::uint32) definition->XgetMaxMIPS(), memories, definition->XgetMaxAudioIO(),
+                                     definition->XgetMaxNetworkIO(), definition->XgetSampleRates());
+    }
+}
+
+// --- cards and points ----------------------------------------------------------------------------------
+
+void XDorvanDSPDevice::XslotCardChanged (int slot, int definitionId, int channelCount)
+{
+    if (auto* schematic = xgetFirstSchematic())
+        schematic->XreplaceCardModuleToSchematic (definitionId, slot, channelCount);
+}
+
+void XDorvanDSPDevice::XdanteCardChanged (int definitionId, int channelCount)
+{
+    auto* definition = XgetDorvanDefinition();
+    auto* schematic = xgetFirstSchematic();
+    if (schematic != nullptr && definition != nullptr && ! definition->XisFixedArchitecture())
+        schematic->XreplaceNetworkCardModuleToSchematic (definitionId, kNetworkAudioSlot, channelCount);
+}
+
+void XDorvanDSPDevice::XnetworkLogicCardChanged (int definitionId, int channelCount)
+{
+    auto* definition = XgetDorvanDefinition();
+    auto* schematic = xgetFirstSchematic();
+    if (schematic != nullptr && definition != nullptr && ! definition->XisFixedArchitecture())
+        schematic->XreplaceNetworkCardModuleToSchematic (definitionId, kNetworkLogicSlot, channelCount);
+}
+
+void XDorvanDSPDevice::XnetworkControlCardChanged (int definitionId, int channelCount)
+{
+    auto* definition = XgetDorvanDefinition();
+    auto* schematic = xgetFirstSchematic();
+    if (schematic != nullptr && definition != nullptr && ! definition->XisFixedArchitecture())
+        schematic->XreplaceNetworkCardModuleToSchematic (definitionId, kNetworkVoltageSlot, channelCount);
+}
+
+bool XDorvanDSPDevice::XbuildCardPoints (XDeviceIOCard* card, int maximum, int slotNumber, int typeIndex,
+                                         int pointType, int direction, juce::Array<XIO*>& oldPoints,
+                                         juce::Array<XIO*>& newPoints, int& readPosition, int& writePosition)
+{
+    if (! XDorvanDevice::XbuildCardPoints (card, maximum, slotNumber, typeIndex, pointType, direction, oldPoints,
+                                           newPoints, readPosition, writePosition))
+        return false;
+    XapplyDefinitionToSchematics();
+    return true;
+}
+
+bool XDorvanDSPDevice::XsetModulePointLabelFromDevice (XIO* point, const juce::String& label)
+{
+    auto* schematic = xgetFirstSchematic();
+    if (schematic == nullptr || point == nullptr)
+        return true;
+    const int direction = point->XgetDirection();
+    if (direction != XIO::XINPUT && direction != XIO::XOUTPUT)
+        return true;
+    const int count = direction == XIO::XINPUT ? XgetNumberOfInputs() : XgetNumberOfOutputs();
+    int before = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        auto* other = direction == XIO::XINPUT ? XgetInputPoint (i) : XgetOutputPoint (i);
+        if (other == point)
+        {
+            schematic->XsetPhysicalIOCardModulePointLabel (point->XgetPointType(), direction, before, label);
+            return true;
+        }
+        if (other != nullptr && other->XgetPointType() == point->XgetPointType())
+            ++before;
+    }
+    return true;
+}
+
+bool XDorvanDSPDevice::XsetPointLabelFromModule (XIO* point, bool byKind, const juce::String& label)
+{
+    if (point == nullptr)
+        return false;
+    const int direction = point->XgetDirection();
+    if (direction != XIO::XINPUT && direction != XIO::XOUTPUT)
+        return false;
+    const int number = point->XgetNumber();
+    const int count = direction == XIO::XINPUT ? XgetNumberOfInputs() : XgetNumberOfOutputs();
+    const auto pointAt = [&] (int i) { return direction == XIO::XINPUT ? XgetInputPoint (i) : XgetOutputPoint (i); };
+
+    XIO* found = nullptr;
+    if (! byKind)
+    {
+        found = number >= 0 && number < count ? pointAt (number) : nullptr;
+    }
+    else
+    {
+        for (int i = 0, k = 0; i < count && found == nullptr; ++i)
+            if (auto* candidate = pointAt (i); candidate != nullptr && candidate->XgetPointType() == point->XgetPointType())
+                if (k++ == number)
+                    found = candidate;
+    }
+    if (found == nullptr)
+        return false;
+    found->XsetLabel (label);
+    XsendChangeMessage();
+    return true;
+}
+
+// --- design file ---------------------------------------------------------------------------------------
+
+bool XDorvanDSPDevice::XexportSchematic (const juce::File& target)
+{
+    auto* source = dynamic_cast<XBaseContainer*> (xgetFirstSchematic());
+    if (source == nullptr)
+        return false;
+
+    const auto folderText = XSystemSettings::XgetSystemSettings().dataFolder.get();
+    const juce::File folder (juce::File::isAbsolutePath (folderText) ? folderText : juce::String());
+    if (! juce::File::isAbsolutePath (folderText) || ! folder.createDirectory())
+    {
+        logError ("XDorvanDSPDevice::XexportSchematic: Error creating temp file");
+        return false;
+    }
+
+    // The design travels without card modules: the importing device makes
+    // them again from its own cards.
+    std::unique_ptr<XBaseObject> object (
+        XBaseObject::XcreateObject (kSchematicObjectID, static_cast<XCardConnectivityComponent*> (this)));
+    auto* copy = dynamic_cast<XDSPSchematicInterface*> (object.get());
+    auto* copyContainer = dynamic_cast<XBaseContainer*> (object.get());
+    if (copy == nullptr || copyContainer == nullptr)
+    {
+        logError ("XDorvanDSPDevice::XexportSchematic: Error writing schematic XML");
+        return false;
+    }
+    source->XcloneChildren (copyContainer);
+    copy->XclearAllCardModulesFromSchematic();
+
+    const auto body = [&] (juce::OutputStream& out)
+    {
+        return XUtility::XwriteXMLFileHeader (out, kDesignFileType)
+            && object->XsaveXML (out, true, kExportSaveOption, false)
+            && (xcontrolDevice == nullptr || xcontrolDevice->XsaveXML (out, true, 0, false))
+            && XUtility::XwriteXMLFileFooter (out);
+    };
+
+    using Result = XApplicationFolders::XSaveResult;
+    switch (XApplicationFolders::XsaveThroughTemporaryFile (folder.getChildFile (kWorkFileName), target, {}, body))
+    {
+        case Result::saved:
+            return true;
+        case Result::temporaryFileFailed:
+            logError ("XDorvanDSPDevice::XexportSchematic: Error creating temp file");
+            return false;
+        case Result::streamFailed:
+            return false;
+        case Result::bodyFailed:
+            logError ("XDorvanDSPDevice::XexportSchematic: Error writing schematic XML");
+            return false;
+        case Result::diskFailed:
+        case Result::checkFailed:
+        case Result::replaceFailed:
+            break;
+    }
+    logError ("XDorvanDSPDevice::XexportSchematic: Error copying temp file");
+    return false;
+}
+
+void XDorvanDSPDevice::xaddCardModulesAfterImport (XDSPSchematicInterface& schematic, int rateIndex)
+{
+    auto* definition = XgetDorvanDefinition();
+    const bool fixed = definition->XisFixedArchitecture();
+    for (int slot = 1; slot <= XNUM_SLOTS; ++slot)
+    {
+        const auto name = XgetSlotName (slot - 1);
+        if (auto* board = name.isNotEmpty() ? xfindCard (name) : nullptr)
+            schematic.XreplaceCardModuleToSchematic (board->XgetCardModuleID(), slot, board->XgetNumOfPoints());
+    }
+
+    const bool chosen = definition->XisDanteOptionAvailable();
+    const auto networkName = chosen ? XgetDanteCardDefinitionName()
+                                    : definition->XgetDefaultDanteCard (defaultEntryOf (rateIndex));
+    auto* network = networkName.isNotEmpty() ? xfindCard (networkName) : nullptr;
+    if (network != nullptr && ! fixed)
+        schematic.XreplaceNetworkCardModuleToSchematic (network->XgetCardModuleID(), kNetworkAudioSlot,
+                                                        chosen ? XgetDanteCount() : network->XgetNumOfPoints());
+
+    if (definition->XisNetworkGPIOAvailable() && ! fixed)
+    {
+        if (auto* board = xfindCard (definition->XgetNetworkLogicType()))
+            schematic.XreplaceNetworkCardModuleToSchematic (board->XgetCardModuleID(), kNetworkLogicSlot,
+                                                            XgetNetworkLogicCount());
+        if (auto* board = xfindCard (definition->XgetNetworkVoltageType()))
+            schematic.XreplaceNetworkCardModuleToSchematic (board->XgetCardModuleID(), kNetworkVoltageSlot,
+                                                            XgetNetworkControlCount());
+    }
+    if (! definition->XisFixedModules() && definition->XhasPresetTrigger())
+        schematic.XreplaceCardModuleToSchematic (kPresetTriggerModuleID, kPresetTriggerSlot, kPresetTriggerCount);
+}
+
+bool XDorvanDSPDevice::XimportSchematic (const juce::File& source, juce::String& errorText)
+{
+    const int rateIndex = XgetSchematicField();
+    auto* definition = XgetDorvanDefinition();
+    std::unique_ptr<XBaseObject> object (
+        definition != nullptr
+            ? XBaseObject::XcreateObject (kSchematicObjectID, static_cast<XCardConnectivityComponent*> (this))
+            : nullptr);
+    auto* schematic = dynamic_cast<XDSPSchematicInterface*> (object.get());
+    if (schematic == nullptr)
+    {
+        errorText = XgetMessageText (kLoadRetryMessage);
+        return false;
+    }
+    if (! schematic->XloadSchematicXML (source))
+    {
+        errorText = XgetMessageText (kLoadDesignMessage);
+        return false;
+    }
+    int dspType = 0, loadedRate = 0, cores = 0;
+    schematic->XgetSchematicInfo (dspType, loadedRate, cores);
+    if (dspType != 1)
+    {
+        errorText = XgetMessageText (kWrongFamilyMessage);
+        return false;
+    }
+
+    const auto children = XgetChildren();
+    for (auto* child : children)
+        XremoveChild (child);
+    XaddChild (object.release());
+    XapplyDefinitionToSchematics();
+    XrefreshProjectPresetNames();
+    xaddCardModulesAfterImport (*schematic, rateIndex);
+
+    if (rateIndex != schematic->XgetSamplingRateIndex())
+    {
+        schematic->XsetSamplingRateIndex (rateIndex);
+        XsetCardMode (rateIndex);
+        schematic->XsetEstimateStale (true);
+        schematic->XupdateResourceEstimate (true);
+        juce::String failing;
+        if (! schematic->XcheckModulesAgainstDevice (XgetProcessorName(), failing))
+            XComponentPrompts::XshowWarningOkCancelBox (failing);
+    }
+
+    xcontrolDevice.reset();
+    auto* controlObject = XBaseObject::XcreateObject (kControlDeviceObjectID, static_cast<XCardConnectivityComponent*> (this));
+    auto* control = dynamic_cast<XDorvanControlDevice*> (controlObject);
+    if (control != nullptr && control->XloadDorvanControlDeviceXML (source))
+        xsetEmbeddedControlDevice (control);
+    else
+        delete controlObject;
+
+    XsyncControllerMarker();
+    if (auto* project = dynamic_cast<XProjectContainer*> (XgetProjectContainer()))
+        project->XforEachDorvanDSPDevice();
+    return true;
+}

@@ -1,0 +1,17 @@
+#include "devices/XDorvanDraskIODevice.h"
+#include "core/object/XObjectFactory.h"
+#include "devices/XDSPSchematicInterface.h"
+#include "devices/XPhysicalDevice.h"
+
+namespace
+{
+    const bool registered = XObjectFactory::XregisterClassWithCreator<XDorvanDraskIODevice, XPhysicalDevice> (
+        XClassKey::XDorvanDraskIODevice);
+}
+
+XBaseObject* XDorvanDraskIODevice::XcreateDefaultChild()
+{
+    juce::ignoreUnused (registered);
+    auto* schematic = xcreateTemplateSchematic ("XDorvanDraskIODevice::XcreateDefaultChild: Error creating child schematic");
+    return dynamic_cast<XBaseObject*> (schematic);
+}
