@@ -2,6 +2,7 @@
 #include "ui/app/XAboutDialog.h"
 #include "ui/app/XAsyncUserInputDialog.h"
 #include "ui/app/XAsyncUserSelectionDialog.h"
+#include "ui/app/XConsoleDeviceIPMappingDialog.h"
 #include "ui/app/XConsoleDeviceUSBUpgradeDialog.h"
 #include "ui/app/XConsoleGoOnlineDialog.h"
 #include "ui/app/XConsoleNewPresetDialog.h"
@@ -29,6 +30,7 @@ void XdestroyAllDialogs()
     XConsoleStartUpDialog::XdeleteInstance();
     XAboutDialog::XdeleteInstance();
     XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
+    XConsoleDeviceIPMappingDialog::XdeleteInstance();
     XConsoleNewPresetDialog::XdeleteInstance();
     XNetworkInterfaceSelectionDialog::XdeleteInstance();
     XConsoleGoOnlineDialog::XdeleteInstance();

@@ -179,6 +179,7 @@ TEST_F (XObjectFactoryTest, odd_rows_of_the_map_make_their_class_with_their_valu
         { 320011, "XVistapPhysicalDevice", 400009, object, false, false },
         { 320013, "XDorvanDraskIOPhysicalDevice", 400014, object, false, false },
         { 320014, "XDraskTemraPhysicalDevice", 400013, object, false, false },
+        { 400007, "XDanteDeviceGUIComponent", 9999999, object, false, false },
         { 400008, "XDorvanDSPDeviceGUIComponent", 9999999, object, false, false },
         { 400014, "XDorvanDSPDeviceGUIComponent", 9999999, object, false, false },
         { 500002, "XGUIDSPPhysicalIOCardComponent", 9999999, object, false, false },
