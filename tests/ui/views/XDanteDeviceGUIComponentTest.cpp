@@ -1,0 +1,345 @@
+#include "ViewsFixture.h"
+#include "core/app/XDialogs.h"
+#include "devices/XDanteDevice.h"
+#include "devices/XDantePhysicalDevice.h"
+#include "devices/XPhysicalDeviceManager.h"
+#include "protocols/generic/XGenericParamDefinition.h"
+#include "records/XDanteDeviceID.h"
+#include "records/XDeviceGenericParameterID.h"
+#include "support/fakes/FakeDeviceProxies.h"
+#include "text/XLocalisedText.h"
+#include "ui/app/XConsoleDeviceIPMappingDialog.h"
+#include "ui/app/XConsoleDeviceIPMappingScreen.h"
+#include "ui/app/XDialogSingletons.h"
+#include "ui/views/XDanteDeviceGUIComponent.h"
+#include <algorithm>
+
+using namespace viewtest;
+namespace F = morixtest::fakes;
+
+namespace
+{
+    // A Dante device of the design whose capabilities, Dante counts and
+    // driver the test sets (no definition library is needed).
+    class TestDante : public XDanteDevice
+    {
+    public:
+        bool XisConfigMappable() override { return mappable; }
+        bool XisControlMappable() override { return ipCapable; }
+        int XgetCardSlotValue (int kind, int direction) override
+        {
+            return kind == 2 ? (direction == 0 ? inputs : outputs) : 0;
+        }
+        XDeviceGenericParameterID* XgetDeviceGenericParameterID() override { return withDriver ? &store : nullptr; }
+        void* XgetControlProtocolData() override { return withDriver ? &list : nullptr; }
+        using XBaseDevice::xsetStoredMappedDeviceID;
+
+        bool mappable = true;
+        bool ipCapable = true;
+        bool withDriver = false;
+        int inputs = 8, outputs = 8;
+        XDeviceGenericParameterID store;
+        juce::Array<XGenericParamDefinition*> list;
+    };
+
+    // The project as far as the address query goes: it asks every device.
+    class Project : public XComponent
+    {
+    public:
+        bool XrelayAnyDeviceQuery (const juce::String& ip, juce::String& message) override
+        {
+            for (auto* d : devices)
+                if (d->XhasControlMap() && d->XisControlIPInUse (ip, message))
+                    return true;
+            return false;
+        }
+        juce::Array<XBaseDevice*> devices;
+    };
+
+    void describe (const juce::PopupMenu& menu, std::vector<std::string>& lines, const std::string& indent = {})
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            auto& item = it.getItem();
+            if (item.isSeparator)
+                lines.push_back (indent + "-");
+            else if (item.subMenu != nullptr)
+            {
+                lines.push_back (indent + "> " + item.text.toStdString());
+                describe (*item.subMenu, lines, indent + "  ");
+            }
+            else
+                lines.push_back (indent + std::to_string (item.itemID) + " " + item.text.toStdString()
+                                 + (item.isEnabled ? "" : " (off)") + (item.isTicked ? " (ticked)" : ""));
+        }
+    }
+
+    class DanteTileTest : public ViewsFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            ViewsFixture::SetUp();
+            XDialogs::XsetResponder ([this] (const XDialogs::Request& r) {
+                boxes.push_back (r.message.toStdString());
+                return 1;
+            });
+            device.XsetName ("Stage");
+            device.XsetParent (&project);
+            other.XsetName ("Other");
+            other.XsetControlIP ("10.0.0.9");
+            project.devices.add (&device);
+            project.devices.add (&other);
+            tile = addedView<XDanteDeviceGUIComponent> (&device, canvas);
+        }
+
+        void TearDown() override
+        {
+            closeDialog();
+            tile.reset();
+            device.XunmapPhysicalDevice();
+            XPhysicalDeviceManager::deleteInstance();
+            morixtest::runMessageLoopFor (10);
+            proxies.clear();
+            XdestroyAllDialogs();
+            XDialogs::XresetResponder();
+            ViewsFixture::TearDown();
+        }
+
+        // A Dante device on the network with the counts, held by the manager.
+        void dante (juce::uint64 id, const juce::String& name, int in, int out, bool online)
+        {
+            auto* record = F::makeDanteRecord ("NAME=\"" + name + "\" DANTE_NUM_IN=\"" + juce::String (in)
+                                               + "\" DANTE_NUM_OUT=\"" + juce::String (out) + "\"");
+            record->XsetDeviceID (id);
+            const juce::uint8 mac[6] = { 0x00, 0x1d, 0xc1, 0x00, 0x00, (juce::uint8) id };
+            record->XsetMACAddress (mac);
+            proxies.push_back (std::make_unique<F::FakeDanteDeviceProxy> (record));
+            proxies.back()->XobjectInitialize();
+            proxies.back()->XsetOnlineFlag (online);
+            auto* physical = new XDantePhysicalDevice (proxies.back().get());
+            physical->XobjectInitialize();
+            EXPECT_TRUE (XPhysicalDeviceManager::getInstance()->XaddDevice (id, physical));
+        }
+
+        std::vector<std::string> menu()
+        {
+            juce::PopupMenu m;
+            EXPECT_TRUE (tile->XfillPopupMenu (m));
+            std::vector<std::string> lines;
+            describe (m, lines);
+            return lines;
+        }
+
+        juce::Component* openDialog() { return juce::Component::getCurrentlyModalComponent(); }
+
+        void closeDialog()
+        {
+            if (auto* d = XConsoleDeviceIPMappingDialog::XgetInstanceIfExists(); d != nullptr && openDialog() != nullptr)
+            {
+                d->XgetCancelButton().triggerClick();
+                morixtest::settle();
+            }
+        }
+
+        std::vector<std::string> boxes;
+        Project project;
+        TestDante device;
+        TestDante other;
+        std::vector<std::unique_ptr<F::FakeDanteDeviceProxy>> proxies;
+        F::FakeViewCanvas canvas { 1000, 800 };
+        std::unique_ptr<XDanteDeviceGUIComponent> tile;
+    };
+}
+
+TEST_F (DanteTileTest, the_menu_offers_dante_devices_of_equal_counts_and_the_control_ip)
+{
+    dante (0x21, "Box A", 8, 8, true);
+    dante (0x22, "Wide", 8, 16, true);
+    dante (0x23, "Box B", 8, 8, false);
+    ASSERT_TRUE (device.XmapPhysicalDevice (0x23));
+
+    const std::vector<std::string> both {
+        "> Map Physical Device ...",
+        "  > Dante Device Mapping",
+        "    1000001 Box A <00-1D-C1-00-00-21>",
+        "    1000002 Box B <00-1D-C1-00-00-23> [OFF] (ticked)",
+        "  > Universal Control IP setting",
+        "    999 Setup IP Address ...",
+        "-",
+        "41 Copy", "40 Delete", "-", "42 Move to Top", "43 Move to Back",
+    };
+    EXPECT_EQ (menu(), both);
+    EXPECT_EQ (tile->XgetMappingCandidates().size(), 2);
+
+    device.XsetControlIP ("192.168.1.20");
+    device.mappable = false;
+    const std::vector<std::string> ipOnly {
+        "> Map Physical Device ...",
+        "  > Universal Control IP setting",
+        "    999 (192.168.1.20) - Change IP setting ... (ticked)",
+        "-",
+        "41 Copy", "40 Delete", "-", "42 Move to Top", "43 Move to Back",
+    };
+    EXPECT_EQ (menu(), ipOnly);
+
+    device.mappable = true;
+    device.ipCapable = false;
+    device.inputs = 2;
+    const std::vector<std::string> none {
+        "> Map Physical Device ...",
+        "  > Dante Device Mapping",
+        "    1000 No Device Available. (off)",
+        "-",
+        "41 Copy", "40 Delete", "-", "42 Move to Top", "43 Move to Back",
+    };
+    EXPECT_EQ (menu(), none);
+
+    device.mappable = false;
+    EXPECT_EQ (menu(), (std::vector<std::string> { "41 Copy", "40 Delete", "-", "42 Move to Top", "43 Move to Back" }));
+
+    device.mappable = true;
+    tile->XsetDisplayMode (1, true);
+    EXPECT_EQ (menu(), std::vector<std::string> {});
+}
+
+TEST_F (DanteTileTest, choosing_the_mapped_candidate_unmaps_even_when_it_is_gone)
+{
+    dante (0x21, "Box A", 8, 8, true);
+    dante (0x22, "Box B", 8, 8, true);
+    menu();
+    tile->XperformPopupAction (1000002);
+    EXPECT_EQ (device.XgetMappedDeviceID(), 0x22u);
+    tile->XperformPopupAction (1000001);
+    EXPECT_EQ (device.XgetMappedDeviceID(), 0x21u);
+
+    // An id kept from a saved project, its device not mapped: its candidate unmaps.
+    device.XunmapPhysicalDevice();
+    device.xsetStoredMappedDeviceID (0x22);
+    ASSERT_FALSE (device.XisMapped());
+    tile->XperformPopupAction (1000002);
+    EXPECT_EQ (device.XgetMappedDeviceID(), 0u);
+    EXPECT_FALSE (device.XisMapped());
+
+    tile->XperformPopupAction (1000003);
+    EXPECT_EQ (device.XgetMappedDeviceID(), 0u);
+    const auto lines = logged();
+    EXPECT_NE (std::find_if (lines.begin(), lines.end(),
+                             [] (const std::string& line) {
+                                 return line.find ("XDanteDeviceGUIComponent->XperformPopupAction Unable to map device : ")
+                                        != std::string::npos;
+                             }),
+               lines.end());
+}
+
+// Item 999 end to end: the dialog opens bound to the device, the address the
+// user leaves in it on Ok or Cancel is applied as the rows say.
+TEST_F (DanteTileTest, the_control_ip_dialog_applies_the_address)
+{
+    const auto inUse = XgetMessageText (233) + "10.0.0.9" + XgetMessageText (234) + "Other" + XgetMessageText (235);
+    EXPECT_EQ (inUse, "Device Config IP address 10.0.0.9 is being used by device Other\n\nPlease enter another IP Address.");
+    const struct
+    {
+        const char* before;
+        const char* entered;   // null: Cancel
+        const char* after;
+        bool modified;
+        std::string box;       // empty: none, and the dialog is closed
+    } cases[] = {
+        { "10.0.0.5", nullptr, "10.0.0.5", false, {} },
+        { "", "", "", true, {} },
+        { "10.0.0.5", "", "", true, {} },
+        { "10.0.0.5", "10.0.0.5", "10.0.0.5", true, {} },
+        { "10.0.0.5", "300.1.1.1", "10.0.0.5", false, XgetMessageText (53).toStdString() },
+        { "10.0.0.5", "10.0.0.9", "10.0.0.5", false, inUse.toStdString() },
+        { "", "10.0.0.7", "10.0.0.7", true, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        const std::string context = std::string (c.before) + " -> " + (c.entered != nullptr ? c.entered : "cancel");
+        boxes.clear();
+        device.XsetControlIP (c.before);
+        if (juce::String (c.before).isEmpty())
+            device.XclearControlIP();
+        device.XsetModified (false);
+
+        tile->XperformPopupAction (XDanteDeviceGUIComponent::XMENU_CONTROL_IP);
+        morixtest::settle();
+        auto* dialog = XConsoleDeviceIPMappingDialog::XgetInstanceIfExists();
+        ASSERT_NE (dialog, nullptr);
+        auto* window = openDialog();
+        ASSERT_NE (window, nullptr) << context;
+        EXPECT_EQ (window->getName(), XgetUIText (640));
+        EXPECT_EQ (dialog->getWidth(), 640);
+        EXPECT_EQ (dialog->getHeight(), 130);
+        EXPECT_EQ (dialog->XgetControlIP(), juce::String (c.before)) << context;
+
+        if (c.entered == nullptr)
+            dialog->XgetCancelButton().triggerClick();
+        else
+        {
+            // What the user left in the address editor.
+            dialog->XsetDevices (c.entered, nullptr, nullptr);
+            dialog->XgetOkButton().triggerClick();
+        }
+        morixtest::settle();
+
+        EXPECT_EQ (device.XgetControlIP(), juce::String (c.after)) << context;
+        EXPECT_EQ (device.XisModified(), c.modified) << context;
+        if (c.box.empty())
+        {
+            EXPECT_TRUE (boxes.empty()) << context;
+            EXPECT_EQ (openDialog(), nullptr) << context;
+        }
+        else
+        {
+            EXPECT_EQ (boxes, std::vector<std::string> { c.box }) << context;
+            ASSERT_NE (openDialog(), nullptr) << context;
+            EXPECT_EQ (dialog->XgetControlIP(), juce::String (c.before)) << context;
+            closeDialog();
+            EXPECT_EQ (openDialog(), nullptr) << context;
+        }
+    }
+    device.XclearControlIP();
+    EXPECT_EQ (tile->XgetControlIPStatusText(), "Control IP : Not Defined");
+}
+
+TEST_F (DanteTileTest, the_dialog_shows_the_driver_rows_and_ok_stores_them)
+{
+    XGenericParamDefinition level;
+    level.XsetName ("Level");
+    level.XsetValueType (XDeviceGenericParameterID::X_UINT8);
+    level.XsetDefaultValue ("4");
+    level.XappendDefaultTo (device.store);
+    device.list.add (&level);
+    device.withDriver = true;
+
+    tile->XperformPopupAction (XDanteDeviceGUIComponent::XMENU_CONTROL_IP);
+    morixtest::settle();
+    auto* dialog = XConsoleDeviceIPMappingDialog::XgetInstanceIfExists();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getHeight(), 1 * 25 + 180);
+    ASSERT_EQ (dialog->XgetScreen()->XgetNumRowWidgets(), 1);
+    EXPECT_TRUE (dialog->XgetScreen()->XcommitValueText (0, "77"));
+    dialog->XgetOkButton().triggerClick();
+    morixtest::settle();
+    juce::uint8 value = 0;
+    EXPECT_TRUE (device.store.XgetUInt8Value (0, value));
+    EXPECT_EQ (value, 77);
+    EXPECT_TRUE (device.XisModified());
+}
+
+TEST_F (DanteTileTest, a_tile_deleted_with_the_dialog_open_hears_no_result)
+{
+    tile->XperformPopupAction (XDanteDeviceGUIComponent::XMENU_CONTROL_IP);
+    morixtest::settle();
+    ASSERT_NE (openDialog(), nullptr);
+    tile.reset();
+    auto* dialog = XConsoleDeviceIPMappingDialog::XgetInstanceIfExists();
+    dialog->XsetDevices ("10.0.0.3", nullptr, nullptr);
+    dialog->XgetOkButton().triggerClick();
+    morixtest::settle();
+    EXPECT_EQ (openDialog(), nullptr);
+    EXPECT_FALSE (device.XhasControlIP());
+}
