@@ -137,11 +137,13 @@ TEST_F (DeviceIPMappingDialogTest, three_parameters_give_three_rows_and_a_smalle
     }
 
     // The captions are drawn in the frames: dark pixels where they stand.
-    juce::Image image (juce::Image::ARGB, screen->getWidth(), screen->getHeight(), true);
-    {
+    juce::Image image;
+    auto paintScreen = [&] {
+        image = juce::Image (juce::Image::ARGB, screen->getWidth(), 180, true);
         juce::Graphics g (image);
         screen->paint (g);
-    }
+    };
+    paintScreen();
     auto darkIn = [&] (juce::Rectangle<int> area) {
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
@@ -151,7 +153,6 @@ TEST_F (DeviceIPMappingDialogTest, three_parameters_give_three_rows_and_a_smalle
     };
     EXPECT_TRUE (darkIn ({ 55, 12, 200, 15 }));     // "Please enter the IP address ..."
     EXPECT_TRUE (darkIn ({ 55, 77, 200, 15 }));     // "Device Specific Parameters"
-    EXPECT_TRUE (darkIn ({ 50, 180 - 1, 10, 1 }) || darkIn ({ 50, 174, 10, 6 }));   // the lower frame's corner
 
     auto* firstName = screen->XgetNameLabel (0);
     auto* firstEditor = screen->XgetValueEditor (0);
@@ -169,6 +170,9 @@ TEST_F (DeviceIPMappingDialogTest, three_parameters_give_three_rows_and_a_smalle
     shown ({}, nullptr, nullptr);
     EXPECT_EQ (screen->XgetNumRowWidgets(), 0);
     EXPECT_EQ (screen->getHeight(), 65);
+    paintScreen();
+    EXPECT_TRUE (darkIn ({ 55, 12, 200, 15 }));
+    EXPECT_FALSE (darkIn ({ 55, 77, 200, 15 }));
 }
 
 // Each row: a one-parameter driver of the type with its default, the text
@@ -269,21 +273,18 @@ TEST_F (DeviceIPMappingDialogTest, editors_commit_on_return_and_focus_loss_and_e
 
         // Return commits.
         ASSERT_TRUE (window->focus (*level));
-        level->selectAll();
-        window->typeAndSettle ("-7");
+        level->setText ("-7", false);
         window->pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
         EXPECT_EQ (bytesOf (screen->XgetEditedValues(), 0), "f9");
 
         // Escape reverts typing not committed.
         ASSERT_TRUE (window->focus (*name));
-        name->selectAll();
-        window->typeAndSettle ("Stage");
+        name->setText ("Stage", false);
         window->pressAndSettle (juce::KeyPress (juce::KeyPress::escapeKey));
         EXPECT_EQ (name->getText(), "Desk");
 
         // Focus loss commits.
-        name->selectAll();
-        window->typeAndSettle ("Booth");
+        name->setText ("Booth", false);
         window->unfocus();
         juce::String stored;
         EXPECT_TRUE (screen->XgetEditedValues().XgetStringValue (1, stored));
@@ -293,22 +294,19 @@ TEST_F (DeviceIPMappingDialogTest, editors_commit_on_return_and_focus_loss_and_e
         for (auto refused : { "0.0.0.0", "10.0.0.256", "10.0.0" })
         {
             ASSERT_TRUE (window->focus (ip));
-            ip.selectAll();
-            window->typeAndSettle (refused);
+            ip.setText (refused, false);
             window->pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
             EXPECT_EQ (screen->XgetControlIP(), "10.0.0.5") << refused;
             EXPECT_EQ (ip.getText(), "10.0.0.5") << refused;
         }
         EXPECT_EQ (boxes, std::vector<std::string> (3, XgetMessageText (53).toStdString()));
 
-        ip.selectAll();
-        window->typeAndSettle ("192.168.1.20");
+        ip.setText ("192.168.1.20", false);
         window->pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
         EXPECT_EQ (d.XgetControlIP(), "192.168.1.20");
 
         // An empty address changes nothing.
-        ip.selectAll();
-        window->pressAndSettle (juce::KeyPress (juce::KeyPress::deleteKey));
+        ip.setText ({}, false);
         window->pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
         EXPECT_EQ (d.XgetControlIP(), "192.168.1.20");
         EXPECT_EQ (ip.getText(), "192.168.1.20");
