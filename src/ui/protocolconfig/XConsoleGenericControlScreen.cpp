@@ -48,6 +48,7 @@ XConsoleGenericControlScreen::XConsoleGenericControlScreen()
     for (auto* box : { &decimalsBox, &protocolBox, &writeBox, &writeReplyBox, &readBox, &readReplyBox })
     {
         box->setColour (juce::ComboBox::backgroundColourId, juce::Colour (XFIELD_COLOUR));
+        box->setColour (juce::ComboBox::textColourId, juce::Colours::black);
         box->addListener (this);
         addAndMakeVisible (box);
     }
