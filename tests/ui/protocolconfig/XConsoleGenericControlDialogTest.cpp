@@ -2,6 +2,7 @@
 #include "core/constants/XCharacterConstants.h"
 #include "support/fakes/FakeControlComponents.h"
 #include "text/XLocalisedText.h"
+#include "ui/app/XDialogSingletons.h"
 #include "ui/kit/XDialogWindowLauncher.h"
 #include "ui/kit/XModalDialogResults.h"
 #include "ui/kit/XScrollWindow.h"
@@ -532,4 +533,12 @@ TEST_F (GenericControlDialog, LayoutPlacesSectionsRowsAndButtons)
     EXPECT_EQ (rowTexts (s), juce::StringArray ({ "Address :|Binary Data (Hex)|01 a0", "Channel :|Unsigend 16 bit Integer|12",
                                                   "Label :|String|Main" }));
     saveScreenshot (snapshot (d), "generic_control_dialog");
+}
+
+TEST_F (GenericControlDialog, TheConsoleShutdownDeletesTheDialog)
+{
+    auto& s = bind();
+    EXPECT_EQ (&XConsoleGenericControlDialog::XgetInstanceIfExists()->XgetScreen(), &s);
+    XdestroyAllDialogs();
+    EXPECT_EQ (XConsoleGenericControlDialog::XgetInstanceIfExists(), nullptr);
 }
