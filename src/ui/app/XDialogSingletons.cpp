@@ -10,6 +10,7 @@
 #include "ui/app/XNetworkInterfaceSelectionDialog.h"
 #include "ui/protocolconfig/XConsole3rdPartyDialog.h"
 #include "ui/protocolconfig/XConsole3rdPartyTestDialog.h"
+#include "ui/protocolconfig/XConsoleGenericControlDialog.h"
 #include "ui/protocolconfig/XConsoleNativeControlStringDialog.h"
 #include "ui/protocolconfig/builder/XConsole3rdPartyBuilderDialog.h"
 #include "ui/setup/XDanteDeviceSetupDialog.h"
@@ -38,5 +39,6 @@ void XdestroyAllDialogs()
     // The test dialog may show the working copy of the 3rd-party dialog: it goes first.
     XConsole3rdPartyTestDialog::XdeleteInstance();
     XConsole3rdPartyDialog::XdeleteInstance();
+    XConsoleGenericControlDialog::XdeleteInstance();
     XConsoleNativeControlStringDialog::XdeleteInstance();
 }
