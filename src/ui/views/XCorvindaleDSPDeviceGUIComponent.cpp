@@ -20,10 +20,9 @@ bool XCorvindaleDSPDeviceGUIComponent::XfillPopupMenu (juce::PopupMenu& menu)
             [device] (juce::Array<juce::uint64>& ids) {
                 return XPhysicalDeviceManager::getInstance()->XgetDeviceIDListByModel (device->XgetDeviceModelName(), ids);
             },
-            [this, device] (XPhysicalDevice&, int index) {
+            [this, device] (XPhysicalDevice& physical, int index) {
                 XMappingItem item;
-                auto* physical = XPhysicalDeviceManager::getInstance()->XgetPhysicalDevice (xmappingCandidates[index]);
-                item.text = xplainMappingItemText (*physical);
+                item.text = xplainMappingItemText (physical);
                 item.ticked = device->XisMapped() && device->XgetMappedDeviceID() == xmappingCandidates[index];
                 item.flag = true;
                 return item;
