@@ -92,6 +92,16 @@ public:
     juce::MemoryBlock& XgetLogoData() { return xlogoData; }
     const juce::uint8* XgetLogoBytes (size_t& count) const;
     const juce::Array<int>& XgetInstalledDrivers() const { return xinstalledDrivers; }
+
+    // The display picture: the path of the image file the user chose, and
+    // its 1568-byte monochrome bitmap (112 rows of 14 bytes, most
+    // significant bit leftmost, a set bit black); no bitmap when none is loaded.
+    const juce::String& XgetDisplayImageFile() const { return xdisplayImageFile; }
+    void XsetDisplayImageFile (const juce::String& path) { xdisplayImageFile = path; }
+    bool XhasDisplayBitmap() const { return xdisplayBitmap.getSize() > 0; }
+    const juce::MemoryBlock& XgetDisplayBitmap() const { return xdisplayBitmap; }
+    void XsetDisplayBitmap (const juce::MemoryBlock& bitmap) { xdisplayBitmap = bitmap; }
+    void XreleaseDisplayBitmap() { xdisplayBitmap.reset(); }
     XHalvorinPanelConfig* XgetPanelConfig() const { return xpanelConfig.get(); }
 
     // Empty, or exactly four characters each a decimal digit.
@@ -107,6 +117,8 @@ private:
     juce::String xpassword, xcontrolPassword, xlogo;
     juce::MemoryBlock xlogoData;
     juce::Array<int> xinstalledDrivers;
+    juce::String xdisplayImageFile;
+    juce::MemoryBlock xdisplayBitmap;
 };
 
 // The Temra wall panel of the Drask line (object type 701026): a Kelpo device
