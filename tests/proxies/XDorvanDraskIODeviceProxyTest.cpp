@@ -256,6 +256,21 @@ TEST_F (DraskTest, InformationReadsStoreTheirValuesAndAnnounceThem)
     fake.setValue (0, "/CPU/BT/ConnectionMode", "2");
     fake.setValue (0, "/CPU/USB/Name", "Desk");
     fake.setValue (0, "/CPU/USB/ID", "17");
+    fake.setValue (0, "/CPU/PIREL-AMP/MicName", "Mic");
+    fake.setValue (0, "/CPU/PIREL-AMP/Ch3Name", "Three");
+    fake.setValue (0, "/CPU/PIREL-AMP/Out2Status", "5");
+    fake.setValue (0, "/CPU/PIREL-AMP/TestVol", "-12");
+    fake.setValue (0, "/CPU/PIREL-AMP/StartTest", "1");
+    // The amplifier's settings as the tabs read them back.
+    const auto ampSettings = [&]
+    {
+        juce::String texts[5];
+        juce::int32 values[12] {};
+        EXPECT_TRUE (drask->XgetIODeviceSettings (texts[0], texts[1], texts[2], texts[3], texts[4], values[0], values[1], values[2],
+                                                  values[3], values[4], values[5], values[6], values[7], values[8], values[9],
+                                                  values[10], values[11]));
+        return std::make_pair (juce::StringArray (texts, 5), std::vector<juce::int32> (values, values + 12));
+    };
     const struct
     {
         int command;
@@ -267,7 +282,13 @@ TEST_F (DraskTest, InformationReadsStoreTheirValuesAndAnnounceThem)
           [&] { EXPECT_EQ (draskRecord().XgetBluetoothName(), "Lobby"); EXPECT_EQ (draskRecord().XgetBluetoothConnectionMode(), 2); } },
         { R::XREAD_USB_INFO, "Get /CPU/USB", error ("XDorvanDraskIODeviceProxy->XperformRemoteCommand: Error reading device usb info"),
           [&] { EXPECT_EQ (draskRecord().XgetUSBName(), "Desk"); EXPECT_EQ (draskRecord().XgetUSBID(), 17); } },
-        { R::XREAD_AMP_INFO, "Get", error ("XDorvanDraskIODeviceProxy->XperformRemoteCommand: Error reading device Amp info"), [] {} },
+        { R::XREAD_AMP_INFO, "Get", error ("XDorvanDraskIODeviceProxy->XperformRemoteCommand: Error reading device Amp info"),
+          [&]
+          {
+              const auto [texts, values] = ampSettings();
+              EXPECT_EQ (texts, juce::StringArray ({ "Mic", "", "", "Three", "" }));
+              EXPECT_EQ (values, (std::vector<juce::int32> { 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, -12, 1 }));
+          } },
     };
     ActionRecorder actions (*drask);
     for (const auto& row : rows)
@@ -283,11 +304,8 @@ TEST_F (DraskTest, InformationReadsStoreTheirValuesAndAnnounceThem)
         fake.setMode (0, FakeDorvanFarm::Mode::normal);
         EXPECT_TRUE (hasLine (log, row.line)) << row.line;
     }
-    juce::String texts[5];
-    juce::int32 values[12] {};
-    EXPECT_TRUE (drask->XgetIODeviceSettings (texts[0], texts[1], texts[2], texts[3], texts[4], values[0], values[1], values[2],
-                                              values[3], values[4], values[5], values[6], values[7], values[8], values[9],
-                                              values[10], values[11]));
+    // A failed read leaves the settings read before.
+    EXPECT_EQ (ampSettings().first[0], "Mic");
 }
 
 TEST_F (DraskTest, RecoveryTypesTenToThirteenWriteTheirBootIdAndFourteenIsRefused)

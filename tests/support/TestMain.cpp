@@ -68,6 +68,11 @@ namespace
     {
         void TearDown() override
         {
+            // An animation still running (a drag image sliding back after a
+            // drop nobody took) owns a window; it goes while the display is
+            // open, not at the framework's shutdown after it closed.
+            juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+
             // The DSP proxy manager (and the proxies it holds) first, as the
             // console does; its maps must not outlive the framework's leak counters.
             XDSPProxyManager::deleteInstance();
