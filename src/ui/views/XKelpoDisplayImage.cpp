@@ -127,6 +127,15 @@ bool XKelpoDisplayImage::XconvertImageData (const void* data, size_t size, const
         return false;
     }
 
+    // The framework's GIF decoder reads past its code table on a malformed
+    // file, so a GIF is not decoded here: it counts as a file that does not
+    // decode. PNG and JPEG go to the framework.
+    if (size >= 6 && (std::memcmp (data, "GIF87a", 6) == 0 || std::memcmp (data, "GIF89a", 6) == 0))
+    {
+        errorText = XgetMessageText (notDecoded) + path;
+        return false;
+    }
+
     const auto image = juce::ImageFileFormat::loadFrom (data, size);
     if (! image.isValid() || image.getWidth() > kSide || image.getHeight() > kSide)
     {

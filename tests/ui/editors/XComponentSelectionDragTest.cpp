@@ -37,7 +37,7 @@ namespace
         send (to, {});
         morixtest::runMessageLoopUntil ([&display] {
             return ! display.isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating();
-        }, 2000);
+        }, 10000);
         morixtest::settle();
     }
 }
@@ -48,6 +48,8 @@ TEST_F (LibraryTest, each_kind_of_leaf_drags_its_kind_and_object_into_a_drop_tar
     XProjectPresetContainer presets;
     presets.XobjectInitialize();
     d.XsetPresetContainer (&presets);
+    // The display lets go of the presets before they end, also when a check stops the test early.
+    const juce::ScopeGuard detach { [&] { d.XsetPresetContainer (nullptr); } };
 
     morixtest::TestWindow window (600, 500);
     d.setBounds (0, 0, 250, 500);

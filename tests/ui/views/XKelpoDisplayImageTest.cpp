@@ -183,11 +183,18 @@ TEST (XKelpoDisplayImage, a_small_file_declaring_a_huge_image_is_refused_before_
     ASSERT_TRUE (Image::XreadDeclaredSize (gifHeader, 10, w, h));
     EXPECT_EQ (w, 113);
     EXPECT_EQ (h, 10);
+
+    // A GIF of a fitting size is not decoded: it fails as a file that does not decode.
+    gif.append ("GIF89a\x1e\x00\x14\x00\x00\x00\x00;", 14);
+    error.clear();
+    EXPECT_FALSE (Image::XconvertImageData (gif.getData(), gif.getSize(), "small.gif", bitmap, error));
+    EXPECT_EQ (error, XgetMessageText (82) + "small.gif");
+    EXPECT_EQ (bitmap.getSize(), 0u);
 }
 
 TEST (XKelpoDisplayImage, packed_bytes_equal_the_raster_of_an_outside_converters_pbm)
 {
-    const juce::File convert ("/usr/local/bin/convert");
+    const juce::File convert ("/usr/bin/convert");
     ASSERT_TRUE (convert.existsAsFile()) << "ImageMagick is installed by the project";
     // Fixtures with equal margins on both sides: a diagonal, a checker and grey steps.
     std::vector<std::tuple<int, int, juce::uint8>> diagonal, checker, steps;
