@@ -231,13 +231,17 @@ TEST (Dorvan3rdPartyControlServiceTest, linesOverAnAttachedServer)
             ASSERT_TRUE (listener.waitForEvents (6));
             EXPECT_EQ (listener.events()[5], "open 2");
         }
-        // Ticks only once its processor has seen the peer go: ticks in a loop
-        // before that would age the first connection past the idle limit.
+        // Ticks only once its processor has seen the peer go, and then at
+        // most every 250 ms: ticks in a tight loop would age the first
+        // connection past the idle limit on a slow run.
+        juce::uint32 lastTick = 0;
         ASSERT_TRUE (waitUntil ([&] {
             for (auto* p : s.server.XgetProcessors())
-                if (p->XgetConnectionID() == 2 && p->XisStopRequested())
+                if (p->XgetConnectionID() == 2 && p->XisStopRequested()
+                    && juce::Time::getMillisecondCounter() - lastTick >= 250)
                 {
                     s.server.timerCallback();
+                    lastTick = juce::Time::getMillisecondCounter();
                     break;
                 }
             return listener.events().size() >= 7;
