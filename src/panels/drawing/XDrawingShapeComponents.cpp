@@ -33,26 +33,21 @@ namespace
     }
 }
 
-// --- rectangle ------------------------------------------------------------------------------------------
+// --- rectangle and ellipse -------------------------------------------------------------------------------
 
-void XDrawingRectangleComponent::XobjectInitialize()
+void XDrawingOutlinedComponent::xresetOutline()
 {
     xlineThickness = 1;
     xfill = false;
-    xinitializeDrawing (XSHAPE_KIND_BITS, 60, 60);
 }
 
-void XDrawingRectangleComponent::XobjectClone (XBaseObject* target, bool deep)
+void XDrawingOutlinedComponent::xcopyOutlineTo (XDrawingOutlinedComponent& other) const
 {
-    XDrawingComponent::XobjectClone (target, deep);
-    if (auto* other = xcloneTarget<XDrawingRectangleComponent> (target, "XDrawingRectangleComponent"))
-    {
-        other->xlineThickness = xlineThickness;
-        other->xfill = xfill;
-    }
+    other.xlineThickness = xlineThickness;
+    other.xfill = xfill;
 }
 
-bool XDrawingRectangleComponent::XloadXMLAttribute (const juce::XmlElement& element)
+bool XDrawingOutlinedComponent::XloadXMLAttribute (const juce::XmlElement& element)
 {
     if (! XDrawingComponent::XloadXMLAttribute (element))
         return false;
@@ -61,12 +56,12 @@ bool XDrawingRectangleComponent::XloadXMLAttribute (const juce::XmlElement& elem
     return true;
 }
 
-bool XDrawingRectangleComponent::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
+bool XDrawingOutlinedComponent::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
 {
     return XDrawingComponent::XwriteXMLAttributes (out, optionValue, optionFlag) && writeOutline (out, xlineThickness, xfill);
 }
 
-bool XDrawingRectangleComponent::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
+bool XDrawingOutlinedComponent::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
 {
     if (! XDrawingComponent::XgetPropertyList (list, flagA, flagB))
         return false;
@@ -75,7 +70,7 @@ bool XDrawingRectangleComponent::XgetPropertyList (XPropertyListInterface& list,
     return true;
 }
 
-bool XDrawingRectangleComponent::XsetPropertyValue (int propertyId, const juce::var& value)
+bool XDrawingOutlinedComponent::XsetPropertyValue (int propertyId, const juce::var& value)
 {
     if (XDrawingComponent::XsetPropertyValue (propertyId, value))
         return true;
@@ -83,6 +78,21 @@ bool XDrawingRectangleComponent::XsetPropertyValue (int propertyId, const juce::
         return false;
     XmarkModified (true);
     return true;
+}
+
+// --- rectangle ------------------------------------------------------------------------------------------
+
+void XDrawingRectangleComponent::XobjectInitialize()
+{
+    xresetOutline();
+    xinitializeDrawing (XSHAPE_KIND_BITS, 60, 60);
+}
+
+void XDrawingRectangleComponent::XobjectClone (XBaseObject* target, bool deep)
+{
+    XDrawingComponent::XobjectClone (target, deep);
+    if (auto* other = xcloneTarget<XDrawingRectangleComponent> (target, "XDrawingRectangleComponent"))
+        xcopyOutlineTo (*other);
 }
 
 bool XDrawingRectangleComponent::XwriteDXFEntities (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>&,
@@ -109,8 +119,7 @@ bool XDrawingRectangleComponent::XgenerateWebFiles (juce::OutputStream* pageStre
 
 void XDrawingEllipseComponent::XobjectInitialize()
 {
-    xlineThickness = 1;
-    xfill = false;
+    xresetOutline();
     xinitializeDrawing (XSHAPE_KIND_BITS, 60, 40);
 }
 
@@ -118,43 +127,7 @@ void XDrawingEllipseComponent::XobjectClone (XBaseObject* target, bool deep)
 {
     XDrawingComponent::XobjectClone (target, deep);
     if (auto* other = xcloneTarget<XDrawingEllipseComponent> (target, "XDrawingEllipseComponent"))
-    {
-        other->xlineThickness = xlineThickness;
-        other->xfill = xfill;
-    }
-}
-
-bool XDrawingEllipseComponent::XloadXMLAttribute (const juce::XmlElement& element)
-{
-    if (! XDrawingComponent::XloadXMLAttribute (element))
-        return false;
-    xlineThickness = XModelXml::XreadInt (element, "LINE_THICKNESS", 1);
-    xfill = XModelXml::XreadTrueFlag (element, "FILL_AREA");
-    return true;
-}
-
-bool XDrawingEllipseComponent::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
-{
-    return XDrawingComponent::XwriteXMLAttributes (out, optionValue, optionFlag) && writeOutline (out, xlineThickness, xfill);
-}
-
-bool XDrawingEllipseComponent::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
-{
-    if (! XDrawingComponent::XgetPropertyList (list, flagA, flagB))
-        return false;
-    list.XaddProperty (LINE_THICKNESS, xisReadOnly (flagA, flagB), xlineThickness);
-    list.XaddProperty (FILL_AREA, xisReadOnly (flagA, flagB), xfill);
-    return true;
-}
-
-bool XDrawingEllipseComponent::XsetPropertyValue (int propertyId, const juce::var& value)
-{
-    if (XDrawingComponent::XsetPropertyValue (propertyId, value))
-        return true;
-    if (! setOutline (propertyId, value, xlineThickness, xfill))
-        return false;
-    XmarkModified (true);
-    return true;
+        xcopyOutlineTo (*other);
 }
 
 bool XDrawingEllipseComponent::XwriteDXFEntities (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>&,

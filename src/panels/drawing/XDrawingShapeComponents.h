@@ -10,51 +10,51 @@
 //     left end, 3 at the right end, 4 at both; 5-8 vertical through the
 //     middle; 9-12 bottom-left to top-right; 13-16 top-left to bottom-right.
 // The drawing export draws the line thickness of none of them.
-class XDrawingRectangleComponent : public XDrawingComponent
+// What the rectangle and the ellipse share: the line thickness and the fill
+// flag with their attributes and rows.
+class XDrawingOutlinedComponent : public XDrawingComponent
 {
 public:
-    void XobjectInitialize() override;
-    void XobjectClone (XBaseObject* target, bool deep) override;
     bool XloadXMLAttribute (const juce::XmlElement& element) override;
     bool XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag) override;
     bool XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB) override;
     bool XsetPropertyValue (int propertyId, const juce::var& value) override;
+
+    int XgetLineThickness() const { return xlineThickness; }
+    bool XisFilled() const { return xfill; }
+
+protected:
+    // Thickness 1, no fill.
+    void xresetOutline();
+    void xcopyOutlineTo (XDrawingOutlinedComponent& other) const;
+
+    int xlineThickness = 1;
+    bool xfill = false;
+};
+
+class XDrawingRectangleComponent : public XDrawingOutlinedComponent
+{
+public:
+    void XobjectInitialize() override;
+    void XobjectClone (XBaseObject* target, bool deep) override;
     // When filled a hatch over the box, then always its outline.
     bool XwriteDXFEntities (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size, int& handleCounter,
                             juce::uint32 colour) override;
     bool XgenerateWebFiles (juce::OutputStream* pageStream, juce::OutputStream* scriptStream, XParameterPageMap* pageMap,
                             int pageIndex, int& entryCounter) override;
-
-    int XgetLineThickness() const { return xlineThickness; }
-    bool XisFilled() const { return xfill; }
-
-private:
-    int xlineThickness = 1;
-    bool xfill = false;
 };
 
-class XDrawingEllipseComponent : public XDrawingComponent
+class XDrawingEllipseComponent : public XDrawingOutlinedComponent
 {
 public:
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool deep) override;
-    bool XloadXMLAttribute (const juce::XmlElement& element) override;
-    bool XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag) override;
-    bool XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB) override;
-    bool XsetPropertyValue (int propertyId, const juce::var& value) override;
     // Takes one handle for the ellipse first; when filled a hatch whose
     // boundary is that ellipse, then the ellipse under the taken handle.
     bool XwriteDXFEntities (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size, int& handleCounter,
                             juce::uint32 colour) override;
     bool XgenerateWebFiles (juce::OutputStream* pageStream, juce::OutputStream* scriptStream, XParameterPageMap* pageMap,
                             int pageIndex, int& entryCounter) override;
-
-    int XgetLineThickness() const { return xlineThickness; }
-    bool XisFilled() const { return xfill; }
-
-private:
-    int xlineThickness = 1;
-    bool xfill = false;
 };
 
 class XDrawingLineComponent : public XDrawingComponent
