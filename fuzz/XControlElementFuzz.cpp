@@ -1,7 +1,8 @@
 // Control elements from outside bytes: the bytes are read as a panel
 // control's COMPONENT element through the guarded reader and loaded by the
 // base alone and by every control kind (dial, button, graph, the three text
-// boxes, preset button and preset update control, meter and LED; a failed
+// boxes, preset button and preset update control, meter and LED, the CAN,
+// mini and Kelpo controls; a failed
 // load keeps what it read) and by every drawing item (rectangle, ellipse,
 // line, label, web browser, image, page and logout buttons),
 // saved, read and saved again: from the second save on, a round trip changes
@@ -13,7 +14,9 @@
 #include "panels/controls/XControlButtonComponent.h"
 #include "panels/controls/XControlDialComponent.h"
 #include "panels/controls/XControlGraphComponent.h"
+#include "panels/controls/XControlHardwarePanelComponents.h"
 #include "panels/controls/XControlIndicatorComponents.h"
+#include "panels/controls/XControlKelpoControlComponent.h"
 #include "panels/controls/XControlPresetComponents.h"
 #include "panels/controls/XControlTextBoxComponents.h"
 #include "panels/drawing/XDrawingImageComponents.h"
@@ -140,6 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     runKind<Made<XControlPresetUpdateComponent>> (*element);
     runKind<Made<XControlMeterComponent>> (*element);
     runKind<Made<XControlLedComponent>> (*element);
+    runKind<Made<XControlCANButtonComponent>> (*element);
+    runKind<Made<XControlMiniButtonComponent>> (*element);
+    runKind<Made<XControlMiniDialComponent>> (*element);
+    runKind<Made<XControlKelpoControlComponent>> (*element);
     runDrawing<Made<XDrawingRectangleComponent>> (*element);
     runDrawing<Made<XDrawingEllipseComponent>> (*element);
     runDrawing<Made<XDrawingLineComponent>> (*element);

@@ -1,5 +1,5 @@
 // Arbitrary bytes as a driver file opened in the Lua driver editors: the file
-// is loaded into a driver container (pages of a stand-in Lua panel class), and
+// is loaded into a driver container (its Lua panel pages), and
 // a driver that loads is saved, loaded into a second container and saved
 // again: the save must succeed, the saved file must load, and both saves must
 // be the same bytes (the clock stands still). A failed save must leave the
@@ -23,23 +23,6 @@ namespace
             std::abort();
     }
 
-    const char* const pageTags[] = { "LUA_PANEL" };
-
-    // A page that may hold pages, so that nesting is read and written too.
-    class FuzzLuaPanel : public XControlPanelContainer
-    {
-    public:
-        FuzzLuaPanel() { XsetAcceptedChildTags (pageTags, 1); }
-        void XbindControlsToLuaDriver (int driverId) override { bound = driverId; }
-        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
-        {
-            return XUtility::XwriteStringToStream (out, "\n<LUA_PANEL")
-                && XControlPanelContainer::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, "\n</LUA_PANEL>");
-        }
-        int bound = 0;
-    };
-
     std::unique_ptr<XLuaDriverContainer> newDriver()
     {
         auto* object = XBaseObject::XcreateObject (XLuaDriverContainer::kObjectID, nullptr);
@@ -62,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         f.createDirectory();
         settings.dataFolder.set (f.getFullPathName());
         XClock::XsetHooks ({ [] { return juce::Time (2026, 0, 2, 3, 4, 5, 0, false); }, {}, {} });
-        XObjectFactory::XregisterClass<FuzzLuaPanel> (XClassKey::XControlPanelLuaContainer);
         return f;
     }();
 

@@ -103,6 +103,12 @@ namespace
             return XUtility::XwriteStringToStream (out, "\n<CTL_SCHEMATIC") && XDocumentContainer::XsaveXML (out, sub, value, flag)
                 && XUtility::XwriteStringToStream (out, "\n</CTL_SCHEMATIC>");
         }
+        bool XgenerateNetlistParam (juce::uint32&, juce::uint32&, XDSPBernowNetlist*, int&, juce::String&) override
+        {
+            return true;
+        }
+        void XgetInstalledDrivers (juce::Array<int>&) const override {}
+        void XcollectGenericProtocols (juce::Array<int>&) const override {}
         bool xpreCompileSchematic (XUniqueAudioIOBufferID*, XUniqueLogicIOBufferID*, int&, juce::String&) override
         {
             return true;

@@ -22,6 +22,8 @@ PACKAGES=(
   libxml2-utils unzip zip
   lua5.4
   python3 python3-openpyxl
+  # the graph curve tests compare against filters designed with numpy and scipy
+  python3-numpy python3-scipy
   locales
   python3-ezdxf
   # the builder tests compare CRC-16 checksums with crcmod

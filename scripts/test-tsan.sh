@@ -26,33 +26,63 @@ cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
 export MORIX_TEST=1
 
-# Each test in a process of its own, as ctest runs them (tests that read the
-# log exactly must not see lines of another test's timers), several at once.
+# A process per test suite, several at once: starting an instrumented binary
+# costs more than most tests take. A suite that fails without a race report is
+# run again a test per process (tests that read the log exactly must not see
+# lines of another test's timers); a race report always fails the run.
 LIST="$BUILD_DIR/tsan-tests.txt"
+SUITES="$BUILD_DIR/tsan-suites.txt"
 : > "$LIST"
 for target in "${targets[@]}"; do
     "$BUILD_DIR/tests/$target" --gtest_list_tests \
         | awk -v t="$target" '/^[^ ]/ { suite = $1; next } /^  / { print t " " suite $1 }' >> "$LIST"
 done
-echo "== $(wc -l < "$LIST") tests of ${#targets[@]} binaries under ThreadSanitizer"
+awk '{ sub(/\.[^.]*$/, "", $2); print $1 " " $2 }' "$LIST" | sort -u > "$SUITES"
+echo "== $(wc -l < "$LIST") tests in $(wc -l < "$SUITES") suites of ${#targets[@]} binaries under ThreadSanitizer"
 
-# One test: binary and test name on a line of the list. setarch -R: the
+# One suite: binary and suite name on a line of the list. setarch -R: the
 # sanitizer's fixed memory layout needs address randomisation off on kernels
 # with many random mmap bits.
 cat > "$BUILD_DIR/tsan-run-one.sh" <<'ONE'
 #!/usr/bin/env bash
-cd "$(dirname "$0")/tests" || exit 1
-if ! out="$(timeout 300 setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1)"; then
+here="$(cd "$(dirname "$0")" && pwd)"
+list="$here/tsan-tests.txt"
+cd "$here/tests" || exit 1
+run() { timeout 900 setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1; }
+if out="$(run "$1" "$2.*")"; then
+    exit 0
+fi
+if printf '%s\n' "$out" | grep -q "ThreadSanitizer"; then
     printf '%s\n' "$out"
     echo "FAILED under ThreadSanitizer: $1 $2"
     exit 1
 fi
+echo "-- $1 $2 failed as a whole without a race report; its tests one by one:"
+status=0
+ran=0
+while read -r binary test; do
+    [ "$binary" = "$1" ] || continue
+    case "$test" in "$2".*) ;; *) continue ;; esac
+    [ "${test%.*}" = "$2" ] || continue
+    ran=$((ran + 1))
+    if ! one="$(run "$binary" "$test")"; then
+        printf '%s\n' "$one"
+        echo "FAILED under ThreadSanitizer: $binary $test"
+        status=1
+    fi
+done < "$list"
+if [ "$ran" -eq 0 ]; then
+    printf '%s\n' "$out"
+    echo "FAILED under ThreadSanitizer: $1 $2 (no test of the suite found to run alone)"
+    exit 1
+fi
+exit "$status"
 ONE
 chmod +x "$BUILD_DIR/tsan-run-one.sh"
 
 set +e
 xvfb-run -a -s "-noreset -screen 0 1920x1080x24" \
-    xargs -P "$JOBS" -L 1 "$BUILD_DIR/tsan-run-one.sh" < "$LIST"
+    xargs -P "$JOBS" -L 1 "$BUILD_DIR/tsan-run-one.sh" < "$SUITES"
 status=$?
 set -e
 [ "$status" -eq 0 ] && echo "ThreadSanitizer run clean"

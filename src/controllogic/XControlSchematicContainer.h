@@ -71,10 +71,10 @@ public:
     void XaddInstalledDriver (int id);
     void XclearInstalledDrivers() { xinstalledDrivers.clear(); }
     // Appends each id the list does not hold.
-    void XgetInstalledDrivers (juce::Array<int>& list) const;
+    void XgetInstalledDrivers (juce::Array<int>& list) const override;
     const juce::Array<int>& XgetInstalledDriverList() const { return xinstalledDrivers; }
     void XupdateGenericProtocols (const std::map<juce::uint16, int>& protocols);
-    void XcollectGenericProtocols (juce::Array<int>& list) const;
+    void XcollectGenericProtocols (juce::Array<int>& list) const override;
 
     // Over the panel controls among the children.
     void XupdateControlGenericIDs (const juce::HashMap<int, int>& componentToDefinition);
@@ -97,7 +97,7 @@ public:
                                    const std::map<juce::uint16, XDeviceGenericParameterID*>& deviceParameters,
                                    juce::Array<XCTLCompilableComponent*>& order, int& errorCode, juce::String& errorText);
     bool XgenerateNetlistParam (juce::uint32& parameterCount, juce::uint32& meterCount, XDSPBernowNetlist* netlist,
-                                int& errorCode, juce::String& errorText);
+                                int& errorCode, juce::String& errorText) override;
     // The pre-compile with fresh allocators current for the call.
     bool XcheckControlSchematic (int& errorCode, juce::String& errorText);
 

@@ -1,4 +1,5 @@
 #include "devices/XBaseDevice.h"
+#include <charconv>
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "devices/XDSPSchematicInterface.h"
@@ -500,4 +501,16 @@ void XBaseDevice::xstoreControlIP (const juce::String& ipAddress)
 {
     xcontrolIP = ipAddress;
     xcontrolAddress = ((juce::uint64) 0x0F000000 << 32) | parseIPv4 (ipAddress);
+}
+
+juce::uint64 XBaseDevice::XparseMappedDeviceID (const juce::String& text)
+{
+    const auto trimmed = text.trim().toStdString();
+    const char* begin = trimmed.data();
+    const char* end = begin + trimmed.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    juce::int64 value = 0;
+    const auto [ptr, ec] = std::from_chars (begin, end, value);
+    return ec == std::errc() && ptr == end && begin != end ? (juce::uint64) value : 0;
 }

@@ -188,6 +188,10 @@ public:
     bool XgetMappedDeviceOnline();
     // A Dante device, or one with a paired Dante proxy.
     static bool XisDanteCapable (XPhysicalDevice* device);
+    // MAPPED_DEVICE_ID of a device element: a signed 64-bit decimal number
+    // (blanks around and one sign allowed); 0 for anything else, a number
+    // out of range included.
+    static juce::uint64 XparseMappedDeviceID (const juce::String& text);
 
     // --- Dante, forwarded to the mapped physical device (the default when not mapped) ---------
     juce::String XgetDanteDeviceName();
@@ -277,6 +281,8 @@ protected:
     void xsetStoredMappedDeviceID (juce::uint64 deviceId) { xmappedDeviceId = deviceId; }
     // Stores the control IP text and its address without a modified mark.
     void xstoreControlIP (const juce::String& ipAddress);
+    // Stores the control IP text alone; the address stays as it is.
+    void xstoreControlIPText (const juce::String& ipAddress) { xcontrolIP = ipAddress; }
     // The first child that is a schematic, or null.
     XDSPSchematicInterface* xgetFirstSchematicChild() const;
 

@@ -157,6 +157,17 @@ void XDSPBaseDevice::XcollectThirdPartyControls (juce::Array<XProjectThirdPartyC
     }
 }
 
+void XDSPBaseDevice::XcollectThirdPartyEntries (juce::Array<XDSP3rdPartyEntry*>& list)
+{
+    int counter = 0;
+    juce::uint16 deviceId = 0;
+    const auto deviceName = xgetDeviceName();
+    if (auto* object = dynamic_cast<XBaseObject*> (this))
+        deviceId = object->XgetComponentID();
+    for (auto* schematic : xgetSchematics())
+        schematic->XcollectThirdPartyEntries (list, counter, deviceId, deviceName);
+}
+
 juce::String XDSPBaseDevice::xgetDeviceName()
 {
     auto* named = dynamic_cast<XNamedComponent*> (this);

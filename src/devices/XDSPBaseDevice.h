@@ -69,6 +69,7 @@ public:
     // Every schematic's entries, numbered from 0 over the device and tagged
     // with its component id and name.
     void XcollectThirdPartyControls (juce::Array<XProjectThirdPartyControlEntry>& list) override;
+    void XcollectThirdPartyEntries (juce::Array<XDSP3rdPartyEntry*>& list) override;
     // The preset's parameter entries of every schematic, tagged with the device's name.
     virtual void XcollectPresetParameters (juce::Array<XModulePresetValue*>& list, int presetId);
     int XgetThirdPartyControlCount() override;

@@ -2,6 +2,11 @@
 #include "project/XProjectThirdPartyControlEntry.h"
 #include <array>
 
+class XDSP3rdPartyEntry;
+class XBaseDevice;
+class XDSPBernow3rdPartyControlConfig;
+class XDSPBernowNetlist;
+class XDSPBernowPreset;
 class XModulePresetValue;
 class XUniqueName;
 
@@ -33,6 +38,10 @@ public:
     // Appends every module's entries (module id, key and name set; the
     // device numbers and tags them).
     virtual void XcollectThirdPartyControls (juce::Array<XProjectThirdPartyControlEntry>& list) = 0;
+    // Inserts the entries themselves, system components first and then the
+    // modules in child order, each numbered from the device's running counter
+    // and filled with the device's name and component id.
+    virtual void XcollectThirdPartyEntries (juce::Array<XDSP3rdPartyEntry*>&, int&, juce::uint16, const juce::String&) {}
 
     // --- presets and 3rd-party entries over the whole schematic -------------------------------
     // Every component stores its current values into the preset; false at the first failure.
@@ -72,6 +81,10 @@ public:
     virtual void XupdateResourceEstimate (bool recalculateModules) = 0;
     // Every DSP module against the processor at the schematic's sampling rate; a line per failing module.
     virtual bool XcheckModulesAgainstDevice (const juce::String& processorName, juce::String& errorText) = 0;
+    // The counts of the IO modules of an IO kind (4 audio, 2 network, 5 logic).
+    virtual void XsetIOModuleChannelCounts (int ioKind, int inputCount, int outputCount) = 0;
+    // Labels point n of the direction and IO type of the IO modules.
+    virtual void XsetIOModulePointLabel (int ioType, int direction, int pointIndex, const juce::String& label) = 0;
     // A Schematic.xml or design file: its first SCHEMATIC element.
     virtual bool XloadSchematicXML (const juce::File& source) = 0;
 
@@ -80,6 +93,15 @@ public:
     virtual void XsetSamplingRateIndex (int index) = 0;
     // The schematic's DSP type, sampling-rate index and core count.
     virtual void XgetSchematicInfo (int& dspType, int& samplingRateIndex, int& coreCount) const = 0;
+
+    // --- the device compile ----------------------------------------------------------------------
+    // Every DSP module against the device; the failing modules' lines appended.
+    virtual bool XvalidateDSPModules (XBaseDevice* device, juce::String& errorText) = 0;
+    // The design into the device's netlist, preset and 3rd-party records.
+    virtual bool XcompileSchematic (XBaseDevice* device, XDSPBernowNetlist* netlist, XDSPBernowPreset* presets,
+                                    XDSPBernow3rdPartyControlConfig* config, int& errorCode, juce::String& errorText) = 0;
+    // The resource estimate against the device's limits (level 2 an error, 1 a warning).
+    virtual bool XestimateResource (XBaseDevice* device, int& errorCode, juce::String& errorText) = 0;
 
     // --- building a schematic from a device's stored design --------------------------------
     // Every component's current values made anew for the device's 64-bit id.

@@ -3,6 +3,7 @@
 #include "definitions/XDeviceModelDefinition.h"
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "devices/XDantePhysicalDevice.h"
+#include "devices/XDevicePointLabels.h"
 #include "devices/XHalvorinPhysicalDevice.h"
 #include "devices/XPhysicalDevice.h"
 #include "model/XModelXml.h"
@@ -13,25 +14,10 @@
 #include "proxies/XHalvorinDeviceProxy.h"
 #include "records/XDeviceID.h"
 #include "text/XLocalisedText.h"
-#include <charconv>
 
 namespace
 {
     constexpr int kProjectDeviceKind = 0x1;
-
-    // A signed 64-bit decimal number (blanks around and one sign allowed);
-    // 0 for anything else, a number out of range included.
-    juce::int64 readSigned64 (const juce::String& text)
-    {
-        const auto trimmed = text.trim().toStdString();
-        const char* begin = trimmed.data();
-        const char* end = begin + trimmed.size();
-        if (begin != end && *begin == '+')
-            ++begin;
-        juce::int64 value = 0;
-        const auto [ptr, ec] = std::from_chars (begin, end, value);
-        return ec == std::errc() && ptr == end && begin != end ? value : 0;
-    }
 }
 
 XDorvanBaseDevice::XDorvanBaseDevice (XPhysicalDevice* physicalDevice) : XBaseDevice (physicalDevice)
@@ -91,7 +77,7 @@ bool XDorvanBaseDevice::XloadXMLAttribute (const juce::XmlElement& element)
 {
     if (! XCardConnectivityComponent::XloadXMLAttribute (element))
         return false;
-    xsetStoredMappedDeviceID ((juce::uint64) readSigned64 (element.getStringAttribute ("MAPPED_DEVICE_ID")));
+    xsetStoredMappedDeviceID (XparseMappedDeviceID (element.getStringAttribute ("MAPPED_DEVICE_ID")));
     // No text, no address: an empty text given an address would make the
     // device count as addressed by a control IP it does not have.
     const auto controlIP = element.getStringAttribute ("MAPPED_CONTROL_IP");
@@ -126,27 +112,8 @@ bool XDorvanBaseDevice::XsetModifiedRecursive (bool modified)
 bool XDorvanBaseDevice::XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint,
                                               const juce::String& text, juce::String& message)
 {
-    auto* point = dynamic_cast<XIO*> (entryPoint);
-    if (point == nullptr || point->XgetPointType() != 2 || point->XgetDirection() != XIO::XOUTPUT)
-        return XCardConnectivityComponent::XpropagateConnection (forward, entryPoint, originPoint, text, message);
-
-    if (text.isEmpty())
-    {
-        message = XgetMessageText (224);
+    if (! XDevicePointLabels::XcheckDanteOutputLabel (*this, dynamic_cast<XIO*> (entryPoint), text, message))
         return false;
-    }
-    for (int i = 0; i < XgetNumberOfOutputs(); ++i)
-    {
-        auto* other = XgetOutputPoint (i);
-        if (other == nullptr || other == point || other->XgetPointType() != 2)
-            continue;
-        const auto& shown = other->XgetLabel().isNotEmpty() ? other->XgetLabel() : other->XgetDefaultLabel();
-        if (shown == text)
-        {
-            message = XgetMessageText (225) + text;
-            return false;
-        }
-    }
     return XCardConnectivityComponent::XpropagateConnection (forward, entryPoint, originPoint, text, message);
 }
 

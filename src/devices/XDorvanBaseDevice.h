@@ -158,9 +158,6 @@ protected:
     void xgetMappingText (juce::String& text, juce::uint32& colour);
 
 private:
-    // The Dante channel of a network-audio point when it lies within count
-    // and the device's tables (128 entries); -1 otherwise.
-    static int xdanteChannelOf (XIO* point, int count);
     // Asks the mapped device for every Dante channel setting that differs from the design.
     void xwriteDanteChannels();
 

@@ -2,6 +2,7 @@
 // points of the design hold the channel names and subscriptions the mapped
 // device should carry; what differs is asked of the physical device.
 #include "devices/XDorvanBaseDevice.h"
+#include "devices/XDevicePointLabels.h"
 #include "devices/XPhysicalDevice.h"
 #include "model/XLink.h"
 #include "model/XSystemIOKinds.h"
@@ -43,7 +44,7 @@ void XDorvanBaseDevice::xwriteDanteChannels()
     for (int i = 0; i < XgetNumberOfOutputs(); ++i)
     {
         auto* point = XgetOutputPoint (i);
-        const int channel = xdanteChannelOf (point, transmitCount);
+        const int channel = XDevicePointLabels::XdanteChannelOf (point, transmitCount);
         if (channel < 0 || channel >= transmitCount)
             continue;
         const auto name = danteNameOf (*point);
@@ -58,7 +59,7 @@ void XDorvanBaseDevice::xwriteDanteChannels()
     for (int i = 0; i < XgetNumberOfInputs(); ++i)
     {
         auto* point = XgetInputPoint (i);
-        const int channel = xdanteChannelOf (point, receiveCount);
+        const int channel = XDevicePointLabels::XdanteChannelOf (point, receiveCount);
         if (channel < 0 || channel >= receiveCount)
             continue;
         const auto name = danteNameOf (*point);

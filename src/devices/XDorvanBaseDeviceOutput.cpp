@@ -8,6 +8,7 @@
 #include "core/util/XUtility.h"
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "definitions/XIOBoardDefinition.h"
+#include "devices/XDevicePointLabels.h"
 #include "devices/XPhysicalDevice.h"
 #include "model/XSystemIOKinds.h"
 #include "proxies/XDeviceProxy.h"
@@ -17,7 +18,6 @@ namespace
     constexpr juce::uint32 kMappedColour = 0x5A5A5A;
     constexpr juce::uint32 kNotMappedColour = 0xB85252;
     constexpr juce::uint32 kBoxColour = 0xFF000000;
-    constexpr int kDanteTableSize = 128;
 
     // SKU, else DESC, else empty.
     juce::String cardNameOf (const XDeviceIOCard* card)
@@ -142,41 +142,8 @@ void XDorvanBaseDevice::XfillBOMList (XBOMData* bomData, bool add, bool& added, 
     bomData->optionText += options.joinIntoString (", ");
 }
 
-int XDorvanBaseDevice::xdanteChannelOf (XIO* point, int count)
-{
-    auto* dante = dynamic_cast<XSystemNetworkAudioIO*> (point);
-    if (dante == nullptr)
-        return -1;
-    const int index = dante->XgetDanteIndex();
-    return index >= 0 && index <= count && index < kDanteTableSize ? index : -1;
-}
-
 void XDorvanBaseDevice::XupdateDanteIONamesFromPhysicalDevice (int& receiveCount, int& transmitCount)
 {
-    auto* device = XgetMappedPhysicalDevice();
-    if (! XisDanteCapable (device))
-    {
-        XUtility::XwriteLog (XUtility::XLOG_WARNING,
-                             "XDorvanBaseDevice::XupdateDanteIONamesFromPhysicalDevice: NON Dante device called. Ignored");
-        return;
-    }
-
-    // A channel index beyond the device's tables (128 entries) has no name: skipped.
-    const auto channelOf = &XDorvanBaseDevice::xdanteChannelOf;
-
-    receiveCount = device->XgetDanteNumInputs();
-    if (const auto* names = device->XgetDanteReceiveChannelNameList())
-        for (int i = 0; i < XgetNumberOfInputs(); ++i)
-            if (auto* point = XgetInputPoint (i))
-                if (const int channel = channelOf (point, receiveCount); channel >= 0)
-                    point->XsetLabel (names[channel]);
-
-    transmitCount = device->XgetDanteNumOutputs();
-    const auto* names = device->XgetDanteTransmitChannelNameList();
-    const auto* labels = device->XgetDanteTransmitChannelLabelList();
-    if (names != nullptr && labels != nullptr)
-        for (int i = 0; i < XgetNumberOfOutputs(); ++i)
-            if (auto* point = XgetOutputPoint (i))
-                if (const int channel = channelOf (point, transmitCount); channel >= 0)
-                    point->XsetLabel (labels[channel].isNotEmpty() ? labels[channel] : names[channel]);
+    XDevicePointLabels::XlabelFromDanteNames (*this, XgetMappedPhysicalDevice(), receiveCount, transmitCount,
+                                              "XDorvanBaseDevice");
 }

@@ -62,7 +62,9 @@ namespace
     }
 }
 
-XDorvanControlDevice::XDorvanControlDevice (XPhysicalDevice* physicalDevice) : XDorvanBaseDevice (physicalDevice)
+XDorvanControlDevice::XDorvanControlDevice (XPhysicalDevice* physicalDevice)
+    : XDorvanBaseDevice (physicalDevice),
+      XPanelControlLists (*this, [] (const XBaseObject& child) { return dynamic_cast<const XControlPanelContainer*> (&child) != nullptr; })
 {
     juce::ignoreUnused (registered);
     XsetAcceptedChildTags (childTags, 1);
@@ -111,9 +113,7 @@ bool XDorvanControlDevice::XloadXMLAttribute (const juce::XmlElement& element)
     xaccessTimeout = XModelXml::XreadInt (element, "ACCESS_TIMEOUT", -1);
     xscreenMenu = XModelXml::XreadTrueFlag (element, "SCREEN_MENU");
 
-    xinstalledDrivers.clear();
-    for (const auto& token : tokensOf (element.getStringAttribute ("INSTALLED_DRIVERS")))
-        xinstalledDrivers.add (XUtility::XreadLeadingInteger (token));
+    xreadInstalledDrivers (element);
 
     xdspDeviceIds.clear();
     xdspHashes.clear();
@@ -140,14 +140,8 @@ bool XDorvanControlDevice::XwriteXMLAttributes (juce::OutputStream& out, int opt
         return false;
     if (xscreenMenu && ! XModelXml::XwriteAttribute (out, "SCREEN_MENU", juce::String ("TRUE")))
         return false;
-    if (! xinstalledDrivers.isEmpty())
-    {
-        juce::StringArray ids;
-        for (auto id : xinstalledDrivers)
-            ids.add (juce::String (id));
-        if (! XModelXml::XwriteAttribute (out, "INSTALLED_DRIVERS", ids.joinIntoString (" ")))
-            return false;
-    }
+    if (! xwriteInstalledDrivers (out))
+        return false;
     if (! xdspDeviceIds.isEmpty())
     {
         juce::StringArray ids;
@@ -310,50 +304,6 @@ bool XDorvanControlDevice::XcompileControlPanels (const XDeviceTargets& deviceTa
 }
 
 // --- the controls' lists ------------------------------------------------------------------------------------
-
-void XDorvanControlDevice::xforEachControl (const std::function<void (XControlBaseComponent&)>& call) const
-{
-    for (auto* child : XgetChildren())
-        if (auto* panel = dynamic_cast<XControlPanelContainer*> (child))
-            for (auto* item : panel->XgetChildren())
-                if (auto* control = dynamic_cast<XControlBaseComponent*> (item))
-                    call (*control);
-}
-
-void XDorvanControlDevice::XupdateInstalledDrivers()
-{
-    xinstalledDrivers.clear();
-    XcollectLuaDriverIDs (xinstalledDrivers);
-}
-
-void XDorvanControlDevice::XcollectLuaDriverIDs (juce::Array<int>& list) const
-{
-    xforEachControl ([&list] (XControlBaseComponent& control)
-    {
-        if (control.XgetBindingKind() == XControlBaseComponent::XKIND_LUA_DRIVER && control.XgetGenericCache() != nullptr)
-            list.addIfNotAlreadyThere (control.XgetGenericCache()->XgetProtocolID());
-    });
-}
-
-void XDorvanControlDevice::XcollectGenericProtocolIDs (juce::Array<int>& list) const
-{
-    xforEachControl ([&list] (XControlBaseComponent& control)
-    {
-        if (control.XgetBindingKind() == XControlBaseComponent::XKIND_GENERIC && control.XgetGenericCache() != nullptr)
-            list.addIfNotAlreadyThere (control.XgetGenericCache()->XgetProtocolID());
-    });
-}
-
-void XDorvanControlDevice::XmergeInstalledDrivers (juce::Array<int>& list) const
-{
-    for (auto id : xinstalledDrivers)
-        list.addIfNotAlreadyThere (id);
-}
-
-void XDorvanControlDevice::XremapGenericProtocolIDs (const std::map<juce::uint16, int>& ids)
-{
-    xforEachControl ([&ids] (XControlBaseComponent& control) { control.XlookupGenericParameter (ids); });
-}
 
 void XDorvanControlDevice::XcollectDSPDeviceIDs()
 {

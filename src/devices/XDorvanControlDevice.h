@@ -1,5 +1,6 @@
 #pragma once
 #include "devices/XDorvanBaseDevice.h"
+#include "devices/XPanelControlLists.h"
 #include "project/XProjectControlDeviceTargets.h"
 #include "records/XHalvorinPanelConfig.h"
 
@@ -23,7 +24,7 @@
 // (XProjectControlDeviceTargets) is XupdateDSPDeviceHashes.
 //
 // Message thread only.
-class XDorvanControlDevice : public XDorvanBaseDevice, public XProjectControlDeviceTargets
+class XDorvanControlDevice : public XDorvanBaseDevice, public XProjectControlDeviceTargets, public XPanelControlLists
 {
 public:
     static constexpr int kPanelObjectID = 130020;
@@ -72,12 +73,11 @@ public:
     bool XloadDorvanControlDeviceXML (const juce::File& file);
     // The panels (and the container's editing attributes) as a design file of type 3.
     bool XexportUniversalControlDesign (const juce::File& target);
-    bool XloadPanelConfigToDevice (const juce::String& name, XPhysicalDevice* physical, XHalvorinPanelConfig* record,
+    static bool XloadPanelConfigToDevice (const juce::String& name, XPhysicalDevice* physical, XHalvorinPanelConfig* record,
                                    juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, const juce::String& driverText,
                                    juce::String& errorText);
-    bool XcompileControlPanels (const XDeviceTargets& deviceTargets, const XDeviceTargets& dspTargets, const XDeviceTypes& dspTypes,
+    static bool XcompileControlPanels (const XDeviceTargets& deviceTargets, const XDeviceTargets& dspTargets, const XDeviceTypes& dspTypes,
                                 const juce::Array<XBaseObject*>& children, int& status, juce::String& errorText);
-    void XupdateInstalledDrivers();
     // The DSP device ids the controls address, and per id the netlist hash of
     // the first main-family DSP device in the list mapped to it (empty when none).
     void XupdateDSPDeviceHashes (const juce::Array<XBaseObject*>& devices);
@@ -85,12 +85,6 @@ public:
     void XcollectDSPDeviceIDs();
     // Every own-DSP id of DSP type 1 takes the component id and the device id.
     void XsetLocalParameterAddress (juce::uint16 componentId, juce::uint64 deviceId);
-    void XmergeInstalledDrivers (juce::Array<int>& list) const;
-    void XaddInstalledDriver (int id) { xinstalledDrivers.addIfNotAlreadyThere (id); }
-    void XclearInstalledDrivers() { xinstalledDrivers.clear(); }
-    void XcollectLuaDriverIDs (juce::Array<int>& list) const;
-    void XcollectGenericProtocolIDs (juce::Array<int>& list) const;
-    void XremapGenericProtocolIDs (const std::map<juce::uint16, int>& ids);
 
     // --- fields ---------------------------------------------------------------------------------
     const juce::String& XgetPassword() const { return xpassword; }
@@ -98,22 +92,15 @@ public:
     const juce::String& XgetAccessPassword() const { return xaccessPassword; }
     int XgetAccessTimeout() const { return xaccessTimeout; }
     bool XgetScreenMenu() const { return xscreenMenu; }
-    const juce::Array<int>& XgetInstalledDrivers() const { return xinstalledDrivers; }
     const juce::Array<juce::uint64>& XgetDSPDeviceIDs() const { return xdspDeviceIds; }
     const juce::StringArray& XgetDSPHashes() const { return xdspHashes; }
     XHalvorinPanelConfig* XgetPanelConfig() const { return xpanelConfig.get(); }
 
 private:
-    // Each control of each panel child, in order.
-    void xforEachControl (const std::function<void (class XControlBaseComponent&)>& call) const;
-    // The generic-protocol export of the ids into the file; false at the first failed step.
-    bool xwriteProtocolFile (const juce::File& file, const juce::Array<int>& ids);
-
     XHalvorinPanelConfig::Ptr xpanelConfig;
     juce::String xpassword, xloadPassword, xaccessPassword;
     int xaccessTimeout = -1;
     bool xscreenMenu = true;
-    juce::Array<int> xinstalledDrivers;
     juce::Array<juce::uint64> xdspDeviceIds;
     juce::StringArray xdspHashes;
 };

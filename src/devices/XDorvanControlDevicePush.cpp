@@ -1,8 +1,6 @@
 // The controller's design push, its design files and the DSP device hashes.
 #include "core/app/XApplicationFolders.h"
 #include "core/util/XUtility.h"
-#include "definitions/XDefinitionLibraryManager.h"
-#include "definitions/XGenericProtocolDefinitionLibrary.h"
 #include "devices/XDorvanControlDevice.h"
 #include "devices/XDorvanControlPhysicalDevice.h"
 #include "devices/XDorvanDSPDevice.h"
@@ -18,11 +16,6 @@ namespace
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
 
-    XGenericProtocolDefinitionLibrary* protocolLibrary()
-    {
-        auto* manager = XDefinitionLibraryManager::getInstance();
-        return manager != nullptr ? &manager->XgetGenericProtocolLibrary() : nullptr;
-    }
 }
 
 bool XDorvanControlDevice::XsaveDorvanControlDeviceXML (const juce::File& target)
@@ -54,23 +47,6 @@ bool XDorvanControlDevice::XloadDorvanControlDeviceXML (const juce::File& file)
     return element != nullptr && XloadXML (*element);
 }
 
-bool XDorvanControlDevice::xwriteProtocolFile (const juce::File& file, const juce::Array<int>& ids)
-{
-    auto* library = protocolLibrary();
-    if (library == nullptr)
-        return false;
-    // Every step must succeed: a partial protocol file must never reach the device.
-    return XApplicationFolders::XsaveThroughTemporaryFile (
-        file.getParentDirectory().getFullPathName(), file.getFileName(), [library, &ids] (juce::OutputStream& out) {
-            if (! library->XexportGenericProtocolXMLHeader (&out))
-                return false;
-            for (auto id : ids)
-                if (! library->XexportGenericProtocolXML (&out, id))
-                    return false;
-            return library->XexportGenericProtocolXMLFooter (&out);
-        });
-}
-
 bool XDorvanControlDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, juce::uint8 mode,
                                               juce::uint8 keepDante, juce::String& errorText)
 {
@@ -86,26 +62,15 @@ bool XDorvanControlDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDevice
     const auto designFile = XdeviceWorkFile (XgetMappedDeviceID(), "DorvanControlDevice.xml");
     const auto protocolFile = XdeviceWorkFile (XgetMappedDeviceID(), "ControlGenericProtocol.xml");
 
-    XrecreateEmptyFile (designFile);
-    if (! XsaveDorvanControlDeviceXML (designFile))
-    {
-        designFile.deleteFile();
-        xpanelConfig = nullptr;
-        errorText << XmessageWithName (74, name);
-        return false;
-    }
     juce::MemoryBlock design;
-    if (! XreadWholeFile (designFile, design))
+    const auto save = [this] (const juce::File& file) { return XsaveDorvanControlDeviceXML (file); };
+    if (! XwriteAndReadBack (designFile, save, 74, name, design, errorText))
     {
-        designFile.deleteFile();
         xpanelConfig = nullptr;
-        errorText << XmessageWithName (68, name);
         return false;
     }
-    if (auto* bytes = xpanelConfig->XallocateCacheRecordData ((juce::uint32) design.getSize()); bytes != nullptr && design.getSize() > 0)
-        memcpy (bytes, design.getData(), design.getSize());
+    XcopyInto (xpanelConfig->XallocateCacheRecordData ((juce::uint32) design.getSize()), design);
     xpanelConfig->XgetCacheDataHash();
-    designFile.deleteFile();
     xpanelConfig->XclearProtocolData();
 
     juce::Array<int> protocols;
@@ -113,7 +78,7 @@ bool XDorvanControlDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDevice
     if (! protocols.isEmpty())
     {
         juce::MemoryBlock protocolData;
-        const bool written = xwriteProtocolFile (protocolFile, protocols) && XreadWholeFile (protocolFile, protocolData);
+        const bool written = XwriteGenericProtocolFile (protocolFile, protocols) && XreadWholeFile (protocolFile, protocolData);
         protocolFile.deleteFile();
         if (! written)
         {
@@ -121,19 +86,11 @@ bool XDorvanControlDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDevice
             errorText << XmessageWithName (74, name);
             return false;
         }
-        if (auto* bytes = xpanelConfig->XallocateProtocolData ((juce::uint32) protocolData.getSize());
-            bytes != nullptr && protocolData.getSize() > 0)
-            memcpy (bytes, protocolData.getData(), protocolData.getSize());
+        XcopyInto (xpanelConfig->XallocateProtocolData ((juce::uint32) protocolData.getSize()), protocolData);
     }
 
-    juce::Array<int> drivers;
-    XmergeInstalledDrivers (drivers);
-    juce::StringArray driverTexts;
-    for (auto id : drivers)
-        driverTexts.add (juce::String (id));
-
     const bool loaded = XloadPanelConfigToDevice (name, XgetMappedPhysicalDevice(), xpanelConfig.get(), pushedDevices,
-                                                  driverTexts.joinIntoString (" "), errorText);
+                                                  XinstalledDriverText(), errorText);
     xpanelConfig = nullptr;
     if (! loaded)
         return false;

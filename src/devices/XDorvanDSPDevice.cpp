@@ -1,4 +1,5 @@
 #include "devices/XDorvanDSPDevice.h"
+#include "devices/XDSPSchematicEditors.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDorvanDeviceDefinition.h"
@@ -251,32 +252,12 @@ bool XDorvanDSPDevice::XcloneChildren (XBaseContainer* target)
 
 bool XDorvanDSPDevice::XcreateObjectEditor (void* first, void* second, void* third)
 {
-    if (second != nullptr)
-        *static_cast<int*> (second) = 0;
-    auto* schematic = dynamic_cast<XBaseObject*> (xgetFirstSchematic());
-    if (schematic == nullptr)
-    {
-        logError ("XDorvanDSPDevice::XcreateObjectEditor: Not able to obtain schematic for device");
-        return false;
-    }
-    auto* editor = XBaseObject::XcreateObject (kSchematicEditorObjectID, static_cast<XBaseObject*> (first),
-                                               XObjectCreator (schematic));
-    if (editor == nullptr)
-        return false;
-    if (auto* editors = static_cast<juce::Array<XBaseObject*>*> (third))
-        editors->add (editor);
-    return true;
+    return XDSPSchematicEditors::XcreateEditor (dynamic_cast<XBaseObject*> (xgetFirstSchematic()), first, second, third, "XDorvanDSPDevice");
 }
 
 XBaseObject* XDorvanDSPDevice::XcreateObjectEditorForChild (void* first, void* second)
 {
-    auto* child = static_cast<XBaseObject*> (second);
-    if (child == nullptr || ! XgetChildren().contains (child) || dynamic_cast<XDSPSchematicInterface*> (child) == nullptr)
-    {
-        logError ("XDorvanDSPDevice->XcreateObjectEditorForChild: Child not found!");
-        return nullptr;
-    }
-    return XBaseObject::XcreateObject (kSchematicEditorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
+    return XDSPSchematicEditors::XcreateEditorForChild (XgetChildren(), first, second, "XDorvanDSPDevice");
 }
 
 bool XDorvanDSPDevice::xrecallPresetOnline (int presetId)

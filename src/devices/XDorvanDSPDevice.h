@@ -1,13 +1,18 @@
 #pragma once
 #include "devices/XDSPBaseDevice.h"
+#include "devices/XDSPSchematicEditors.h"
 #include "devices/XDorvanDevice.h"
 #include "project/XProjectDorvanDSPRoles.h"
 #include <memory>
 
 class XCANControllerContainer;
+class XDSPDorvanNetlist;
 class XDorvanControlDevice;
+class XDorvanDSPPhysicalDevice;
+class XDorvanDeviceDefinition;
 class XIO;
 class XIOBoardDefinition;
+class XProjectControlSchematicInterface;
 
 // The project device of the main family's card-based DSP processor
 // (DORVAN_DSP_DEVICE). Its one child is its DSP schematic (SCHEMATIC, made
@@ -31,7 +36,12 @@ class XIOBoardDefinition;
 // which hands it back to the device of that id (XrelayDevice...). Card
 // changes of the device become card modules of the schematic
 // (XDorvanDSPDeviceSchematic.cpp, with the default schematic, export and
-// import); the property rows and the drawing are in XDorvanDSPDeviceOptions.cpp.
+// import); the property rows and the drawing are in XDorvanDSPDeviceOptions.cpp;
+// the project compile, validation, design push and online check in
+// XDorvanDSPDeviceCompile.cpp:
+//
+//     device->XcompileDevice (maps, dspMaps, types, generic, target, name, online, kind, errors, status);
+//     device->XpushDeviceDesign (pushed, 0, 0, errors);   // command 13 with the records, then released
 //
 // Message thread only.
 class XDorvanDSPDevice : public XDorvanDevice, public XDSPBaseDevice, public XProjectDorvanDSPRoles
@@ -39,7 +49,7 @@ class XDorvanDSPDevice : public XDorvanDevice, public XDSPBaseDevice, public XPr
 public:
     static constexpr juce::uint16 kEmbeddedControlDeviceID = 0xFFFF;
     static constexpr int kSchematicObjectID = 130005;
-    static constexpr int kSchematicEditorObjectID = 220001;
+    static constexpr int kSchematicEditorObjectID = XDSPSchematicEditors::kSchematicEditorObjectID;
     static constexpr int kControlDeviceObjectID = 701012;
     static constexpr int kCANControllerObjectID = 130025;
     static constexpr int kDesignFileType = 1;
@@ -116,6 +126,50 @@ public:
     XBaseObject* XcreateDefaultChild() override;
     bool XisDSPDevice() override { return true; }
 
+    // --- compile and design push (XDorvanDSPDeviceCompile.cpp) -----------------------------------
+    // Not mapped to a main-family DSP device: no target (status 1), nothing
+    // made. Otherwise the four records made anew from the project (presets,
+    // KEY, power-on preset, the DSP devices' ids; the control logic's
+    // parameters when the device is the project controller), the first
+    // schematic compiled into them, the option bytes and card ids set; online,
+    // the target kind says whether the device holds the design (1), must be
+    // loaded (2) or runs at another sampling rate (4). A failure releases the
+    // records (status 2 where no step set its own).
+    using XDorvanDevice::XcompileDevice;
+    bool XcompileDevice (const XDeviceTargets& deviceTargets, const XDeviceTargets& dspTargets,
+                         const XDeviceTypes& dspTypes, const XGenericRecords& genericRecords, bool& targetFlag,
+                         juce::String& targetText, bool& onlineFlag, int& targetKind, juce::String& errorText,
+                         int& status) override;
+    // The resource estimate of every schematic; the first false.
+    bool XvalidateDevice (int& level, juce::String& message) override;
+    // Network tables, generic protocol library and installed drivers into
+    // the netlist, then the records to the mapped device (command 13, or 14
+    // with the mode set); the records are released whatever happens.
+    bool XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, juce::uint8 mode,
+                            juce::uint8 keepDante, juce::String& errorText) override;
+    // Online: every schematic's current values read back for the mapped id; true.
+    bool XcheckDeviceDesign (int& errorCode, juce::String& messages) override;
+
+    // The first schematic validated, compiled into the records, saved to
+    // "<id>temp_Schematic.xml" and read back into the schematic record (the
+    // file deleted); with linked controllers "<id>temp_VistapConfig.xml" is
+    // written (kept) and its MD5 given back.
+    static bool XgenericCompileDSPDevice (XBaseDevice* device, const juce::Array<XBaseObject*>& children,
+                                          const juce::String& name, XPhysicalDevice* physical,
+                                          XDSPBernowNetlist* netlist, XDSPBernowPreset* presets,
+                                          XDSPBernowSchematic* schematicRecord, XDSPBernow3rdPartyControlConfig* config,
+                                          const juce::Array<XBaseDevice*>& linkedControllers,
+                                          juce::String& touchPanelDigest, int& errorCode, juce::String& errorText);
+    // Messages 12/15, 68, 69 or 67 (refused) and false; otherwise the device
+    // is appended to the list and its push queued.
+    static bool XgenericPushProjectToPhysicalDevice (const juce::String& name, const juce::String& projectPath,
+                                                     const juce::Array<XBaseObject*>& children,
+                                                     XPhysicalDevice* physical, XDSPBernowNetlist* netlist,
+                                                     XDSPBernowPreset* presets, XDSPBernowSchematic* schematic,
+                                                     XDSPBernow3rdPartyControlConfig* config, bool linkedControllers,
+                                                     juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices,
+                                                     bool modeFlag, juce::String& errorText);
+
     // --- DSP device interface -----------------------------------------------------------------
     // The first schematic without card modules (and the embedded control
     // device) as a design file of type 1.
@@ -177,6 +231,24 @@ protected:
 
 private:
     static bool xisControlDevice (const XBaseObject* object);
+    // The four records dropped (a queued push keeps its own references).
+    void xreleaseRecords();
+    // Card ids of a model with IOCARD_CONFIGURABLE or IOCARD_HARDCODE.
+    void xwriteCardIDs (XDSPDorvanNetlist& netlist, const XDorvanDeviceDefinition& definition);
+    // The target kind against the hashes the device reports: 4, 2 or 1.
+    int xcompareWithDevice (XDorvanDSPPhysicalDevice& physical, XDSPDorvanNetlist& netlist, XDSPBernowPreset& presets,
+                            XDSPBernowSchematic& schematic, const juce::String& touchPanelDigest);
+    // The touch-panel configuration of the linked controllers; a controller
+    // element that cannot be written fails with message 70 and code 2.
+    static bool xwriteTouchPanelFile (const juce::File& file, const juce::Array<XBaseDevice*>& linkedControllers,
+                                      const juce::String& name, juce::String& digest, int& errorCode,
+                                      juce::String& errorText);
+    // The 64 network logic and 64 network voltage entries from the input points.
+    void xwriteNetworkTables (XDSPDorvanNetlist& netlist);
+    // The generic protocol library of the control logic (message 70 when it
+    // cannot be written whole) and the installed-driver text.
+    static bool xwriteGenericProtocols (XDSPDorvanNetlist& netlist, XProjectControlSchematicInterface& logic,
+                                       const juce::File& file, const juce::String& name, juce::String& errorText);
     // The count clamped to the board's minimum and maximum (as unsigned numbers).
     static int xclampCount (int count, const XIOBoardDefinition& board);
     // Shows the refusal or asks; true when the option may be turned on.

@@ -3,6 +3,8 @@
 // of the schematic, the point labels between the two, and the export and
 // import of the schematic design file.
 #include "devices/XDorvanDSPDevice.h"
+#include "devices/XDSPDeviceCompileSupport.h"
+#include "devices/XDevicePointLabels.h"
 #include "core/app/XApplicationFolders.h"
 #include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
@@ -53,18 +55,11 @@ int XDorvanDSPDevice::xclampCount (int count, const XIOBoardDefinition& board)
 
 XDSPSchematicInterface* XDorvanDSPDevice::xcreateTemplateSchematic (const char* logLine)
 {
-    std::unique_ptr<XBaseObject> object (
-        XBaseObject::XcreateObject (kSchematicObjectID, static_cast<XCardConnectivityComponent*> (this)));
-    auto* schematic = dynamic_cast<XDSPSchematicInterface*> (object.get());
-    auto* container = dynamic_cast<XBaseContainer*> (object.get());
     auto* definition = XgetDorvanDefinition();
-    // A CHILD text names the template file; its resource carries the name
-    // with the separators replaced.
-    auto resource = definition != nullptr ? definition->XgetChild() : juce::String();
-    if (resource.isNotEmpty() && ! XResources::XhasResource (resource))
-        resource = XUtility::XreplaceSeparatorsWithUnderscore (resource);
-    if (schematic == nullptr || container == nullptr || resource.isEmpty()
-        || ! container->XloadContainerXMLFromResource (resource))
+    auto object = XDSPDeviceCompileSupport::XloadSchematicTemplate (static_cast<XCardConnectivityComponent*> (this),
+                                                                     definition != nullptr ? definition->XgetChild() : juce::String());
+    auto* schematic = dynamic_cast<XDSPSchematicInterface*> (object.get());
+    if (schematic == nullptr)
     {
         logError (logLine);
         return nullptr;
@@ -183,50 +178,14 @@ bool XDorvanDSPDevice::XbuildCardPoints (XDeviceIOCard* card, int maximum, int s
 bool XDorvanDSPDevice::XsetModulePointLabelFromDevice (XIO* point, const juce::String& label)
 {
     auto* schematic = xgetFirstSchematic();
-    if (schematic == nullptr || point == nullptr)
-        return true;
-    const int direction = point->XgetDirection();
-    if (direction != XIO::XINPUT && direction != XIO::XOUTPUT)
-        return true;
-    const int count = direction == XIO::XINPUT ? XgetNumberOfInputs() : XgetNumberOfOutputs();
-    int before = 0;
-    for (int i = 0; i < count; ++i)
-    {
-        auto* other = direction == XIO::XINPUT ? XgetInputPoint (i) : XgetOutputPoint (i);
-        if (other == point)
-        {
-            schematic->XsetPhysicalIOCardModulePointLabel (point->XgetPointType(), direction, before, label);
-            return true;
-        }
-        if (other != nullptr && other->XgetPointType() == point->XgetPointType())
-            ++before;
-    }
+    if (const int index = XDevicePointLabels::XindexAmongType (*this, point); schematic != nullptr && index >= 0)
+        schematic->XsetPhysicalIOCardModulePointLabel (point->XgetPointType(), point->XgetDirection(), index, label);
     return true;
 }
 
 bool XDorvanDSPDevice::XsetPointLabelFromModule (XIO* point, bool byKind, const juce::String& label)
 {
-    if (point == nullptr)
-        return false;
-    const int direction = point->XgetDirection();
-    if (direction != XIO::XINPUT && direction != XIO::XOUTPUT)
-        return false;
-    const int number = point->XgetNumber();
-    const int count = direction == XIO::XINPUT ? XgetNumberOfInputs() : XgetNumberOfOutputs();
-    const auto pointAt = [&] (int i) { return direction == XIO::XINPUT ? XgetInputPoint (i) : XgetOutputPoint (i); };
-
-    XIO* found = nullptr;
-    if (! byKind)
-    {
-        found = number >= 0 && number < count ? pointAt (number) : nullptr;
-    }
-    else
-    {
-        for (int i = 0, k = 0; i < count && found == nullptr; ++i)
-            if (auto* candidate = pointAt (i); candidate != nullptr && candidate->XgetPointType() == point->XgetPointType())
-                if (k++ == number)
-                    found = candidate;
-    }
+    auto* found = XDevicePointLabels::XfindPoint (*this, point, byKind);
     if (found == nullptr)
         return false;
     found->XsetLabel (label);

@@ -58,6 +58,9 @@ public:
     // card's definition (an installed card without definition takes
     // anything); only slots 0 to 23 count. Missing data count as no card.
     bool XcheckCardCompatibility (const juce::Array<int>& plannedCardIDs, int plannedDanteCardID);
+    // Whether the device's cards are known: a current-family proxy holding a
+    // current-family identity record (where the cards are reported).
+    bool XhasCardInformation() const;
 
 protected:
     XDorvanDeviceProxy* xgetDorvanProxy() const;

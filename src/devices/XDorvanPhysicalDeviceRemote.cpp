@@ -111,6 +111,11 @@ bool XDorvanPhysicalDevice::XcheckCardCompatibility (const juce::Array<int>& pla
     return mayReplace (record != nullptr ? record->XgetDanteCardID() : 0, plannedDanteCardID);
 }
 
+bool XDorvanPhysicalDevice::XhasCardInformation() const
+{
+    return xgetDorvanRecord() != nullptr;
+}
+
 // --- XDorvanDSPPhysicalDevice --------------------------------------------------------------------
 
 XDorvanDSPDeviceProxy* XDorvanDSPPhysicalDevice::xgetDorvanDSPProxy() const

@@ -180,25 +180,15 @@ bool XHalvorinMiniDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceI
         errorText << XmessageWithName (68, name);
         return false;
     }
-    if (! XsaveMiniPanelDeviceXML (target))
-    {
-        target.deleteFile();
-        xreleaseRecords();
-        errorText << XmessageWithName (70, name);
-        return false;
-    }
     juce::MemoryBlock data;
-    if (! XreadWholeFile (target, data))
+    const auto save = [this] (const juce::File& file) { return XsaveMiniPanelDeviceXML (file); };
+    if (! XwriteAndReadBack (target, save, 70, name, data, errorText))
     {
-        target.deleteFile();
         xreleaseRecords();
-        errorText << XmessageWithName (68, name);
         return false;
     }
-    if (auto* bytes = xschematic->XallocateData ((juce::uint32) data.getSize()); bytes != nullptr && data.getSize() > 0)
-        memcpy (bytes, data.getData(), data.getSize());
+    XcopyInto (xschematic->XallocateData ((juce::uint32) data.getSize()), data);
     xschematic->XgenerateHash();
-    target.deleteFile();
 
     // The records stay alive for the call: the queued command takes its own references.
     XHalvorinMiniPanelConfig::Ptr records (xrecords);

@@ -43,13 +43,13 @@ public:
 
     // Every mini page among the children writes its records; the physical
     // device must be a mini panel (else the not-mapped message).
-    bool XgenericCompileMiniPanels (const XDeviceTargets& deviceTargets, const XDeviceTargets& dspTargets,
-                                    const XDeviceTypes& dspTypes, const juce::Array<XBaseObject*>& children,
-                                    const juce::String& name, XPhysicalDevice* physical, XHalvorinMiniPanelConfig* records,
-                                    int& status, juce::String& errorText);
+    static bool XgenericCompileMiniPanels (const XDeviceTargets& deviceTargets, const XDeviceTargets& dspTargets,
+                                           const XDeviceTypes& dspTypes, const juce::Array<XBaseObject*>& children,
+                                           const juce::String& name, XPhysicalDevice* physical, XHalvorinMiniPanelConfig* records,
+                                           int& status, juce::String& errorText);
     // The device's element as a design file of type 6 (save options 0, 0, 0).
     bool XsaveMiniPanelDeviceXML (const juce::File& target);
-    bool XgenericPushProjectToPhysicalDevice (XPhysicalDevice* physical, const juce::String& name,
+    static bool XgenericPushProjectToPhysicalDevice (XPhysicalDevice* physical, const juce::String& name,
                                               XHalvorinMiniPanelConfig* records, XDSPBernowSchematic* schematic,
                                               juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices,
                                               juce::String& errorText);

@@ -183,27 +183,15 @@ bool XHalvorinPanelDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDevice
     xpanel->XsetDeviceID (XgetMappedDeviceID());
 
     const auto target = XdeviceWorkFile (XgetMappedDeviceID(), xkind.pushFileName);
-    XrecreateEmptyFile (target);
-    if (! xsavePanelDeviceXML (target))
-    {
-        target.deleteFile();
-        xreleaseRecords();
-        errorText << XmessageWithName (74, name);
-        return false;
-    }
-
     juce::MemoryBlock data;
-    if (! XreadWholeFile (target, data))
+    const auto save = [this] (const juce::File& file) { return xsavePanelDeviceXML (file); };
+    if (! XwriteAndReadBack (target, save, 74, name, data, errorText))
     {
-        target.deleteFile();
         xreleaseRecords();
-        errorText << XmessageWithName (68, name);
         return false;
     }
-    if (auto* bytes = xpanel->XallocateCacheRecordData ((juce::uint32) data.getSize()); bytes != nullptr && data.getSize() > 0)
-        memcpy (bytes, data.getData(), data.getSize());
+    XcopyInto (xpanel->XallocateCacheRecordData ((juce::uint32) data.getSize()), data);
     xpanel->XgetCacheDataHash();
-    target.deleteFile();
 
     const bool pushed = xpushProjectToPhysicalDevice (physical, name, xpanel.get(), ximages.get(), pushedDevices, errorText);
     xreleaseRecords();
@@ -217,7 +205,16 @@ bool XHalvorinPanelDevice::xpushProjectToPhysicalDevice (XPhysicalDevice* physic
                                                          juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices,
                                                          juce::String& errorText)
 {
-    if (! xisOwnPanel (physical))
+    return xpushRecords (xisOwnPanel (physical), [&] { return xrequestPush (physical, panel, images, name); }, physical, name,
+                         panel, images, pushedDevices, errorText);
+}
+
+bool XHalvorinPanelDevice::xpushRecords (bool ownPanel, const std::function<bool()>& request, XPhysicalDevice* physical,
+                                         const juce::String& name, XHalvorinPanelConfig* panel,
+                                         XHalvorinPanelImageConfig* images,
+                                         juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, juce::String& errorText)
+{
+    if (! ownPanel)
     {
         errorText << XnotMappedText (name);
         return false;
@@ -229,7 +226,7 @@ bool XHalvorinPanelDevice::xpushProjectToPhysicalDevice (XPhysicalDevice* physic
     }
     pushedDevices.add (physical);
     panel->XgetCacheDataHash();
-    if (xrequestPush (physical, panel, images, name))
+    if (request())
         return true;
     errorText << XmessageWithName (75, name);
     return false;
@@ -258,6 +255,16 @@ bool XHalvorinTouchDevice::xrequestPush (XPhysicalDevice* physical, XHalvorinPan
     return touch != nullptr && touch->XrequestPanelConfigPush (panel, images, name);
 }
 
+bool XHalvorinTouchDevice::XgenericPushProjectToPhysicalDevice (XPhysicalDevice* physical, const juce::String& name,
+                                                                XHalvorinPanelConfig* panel, XHalvorinPanelImageConfig* images,
+                                                                juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices,
+                                                                juce::String& errorText)
+{
+    auto* touch = dynamic_cast<XHalvorinTouchPhysicalDevice*> (physical);
+    return xpushRecords (touch != nullptr, [&] { return touch->XrequestPanelConfigPush (panel, images, name); }, physical,
+                         name, panel, images, pushedDevices, errorText);
+}
+
 XHalvorinPCDevice::XHalvorinPCDevice (XPhysicalDevice* physicalDevice) : XHalvorinPanelDevice (physicalDevice, pcKind)
 {
 }
@@ -277,4 +284,14 @@ bool XHalvorinPCDevice::xrequestPush (XPhysicalDevice* physical, XHalvorinPanelC
 {
     auto* pc = dynamic_cast<XHalvorinPCPhysicalDevice*> (physical);
     return pc != nullptr && pc->XrequestPanelConfigPush (panel, images, name);
+}
+
+bool XHalvorinPCDevice::XgenericPushProjectToPhysicalDevice (XPhysicalDevice* physical, const juce::String& name,
+                                                             XHalvorinPanelConfig* panel, XHalvorinPanelImageConfig* images,
+                                                             juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices,
+                                                             juce::String& errorText)
+{
+    auto* pc = dynamic_cast<XHalvorinPCPhysicalDevice*> (physical);
+    return xpushRecords (pc != nullptr, [&] { return pc->XrequestPanelConfigPush (panel, images, name); }, physical, name,
+                         panel, images, pushedDevices, errorText);
 }

@@ -2,6 +2,7 @@
 #include "devices/XHalvorinDevice.h"
 #include "records/XHalvorinPanelConfig.h"
 #include "records/XHalvorinPanelImageConfig.h"
+#include <functional>
 
 // The older family's touch panel (XHalvorinTouchDevice, element
 // KANDUPANEL_TOUCH_DEVICE, pages TOUCH_PANEL 130013, editor 220011) and PC
@@ -82,6 +83,13 @@ protected:
     virtual bool xrequestPush (XPhysicalDevice* physical, XHalvorinPanelConfig* panel, XHalvorinPanelImageConfig* images,
                                const juce::String& name) = 0;
 
+    // The upload steps: not a panel of the kind (ownPanel false): the
+    // not-mapped text; a record missing: message 68; otherwise the panel is
+    // listed as pushed and asked (request); message 75 when it refuses.
+    static bool xpushRecords (bool ownPanel, const std::function<bool()>& request, XPhysicalDevice* physical,
+                              const juce::String& name, XHalvorinPanelConfig* panel, XHalvorinPanelImageConfig* images,
+                              juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, juce::String& errorText);
+
 private:
     void xreleaseRecords();
 
@@ -95,12 +103,12 @@ class XHalvorinTouchDevice : public XHalvorinPanelDevice
 public:
     explicit XHalvorinTouchDevice (XPhysicalDevice* physicalDevice = nullptr);
     bool XsaveTouchDeviceXML (const juce::File& target) { return xsavePanelDeviceXML (target); }
-    bool XgenericPushProjectToPhysicalDevice (XPhysicalDevice* physical, const juce::String& name, XHalvorinPanelConfig* panel,
-                                              XHalvorinPanelImageConfig* images,
-                                              juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, juce::String& errorText)
-    {
-        return xpushProjectToPhysicalDevice (physical, name, panel, images, pushedDevices, errorText);
-    }
+    // The upload of the records to a panel of this kind, for this device and
+    // for the devices that carry such pages without being one.
+    static bool XgenericPushProjectToPhysicalDevice (XPhysicalDevice* physical, const juce::String& name,
+                                                     XHalvorinPanelConfig* panel, XHalvorinPanelImageConfig* images,
+                                                     juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices,
+                                                     juce::String& errorText);
 
 protected:
     bool xisOwnPage (XBaseObject* child) const override;
@@ -114,12 +122,12 @@ class XHalvorinPCDevice : public XHalvorinPanelDevice
 public:
     explicit XHalvorinPCDevice (XPhysicalDevice* physicalDevice = nullptr);
     bool XsavePCDeviceXML (const juce::File& target) { return xsavePanelDeviceXML (target); }
-    bool XgenericPushProjectToPhysicalDevice (XPhysicalDevice* physical, const juce::String& name, XHalvorinPanelConfig* panel,
-                                              XHalvorinPanelImageConfig* images,
-                                              juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, juce::String& errorText)
-    {
-        return xpushProjectToPhysicalDevice (physical, name, panel, images, pushedDevices, errorText);
-    }
+    // The upload of the records to a panel of this kind, for this device and
+    // for the devices that carry such pages without being one.
+    static bool XgenericPushProjectToPhysicalDevice (XPhysicalDevice* physical, const juce::String& name,
+                                                     XHalvorinPanelConfig* panel, XHalvorinPanelImageConfig* images,
+                                                     juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices,
+                                                     juce::String& errorText);
 
 protected:
     bool xisOwnPage (XBaseObject* child) const override;

@@ -30,7 +30,9 @@ namespace
     }
 }
 
-XKelpoDevice::XKelpoDevice (XPhysicalDevice* physicalDevice) : XDorvanBaseDevice (physicalDevice)
+XKelpoDevice::XKelpoDevice (XPhysicalDevice* physicalDevice)
+    : XDorvanBaseDevice (physicalDevice),
+      XPanelControlLists (*this, [] (const XBaseObject& child) { return dynamic_cast<const XKelpoPanelContainer*> (&child) != nullptr; })
 {
     juce::ignoreUnused (registered, temraRegistered);
     XsetAcceptedChildTags (childTags, 1);
@@ -92,11 +94,7 @@ bool XKelpoDevice::XloadXMLAttribute (const juce::XmlElement& element)
     if (element.getStringAttribute ("LOGO_DATA").containsChar ('.'))
         XPictureDataText::XdecodeAttribute (element, "LOGO_DATA", xlogoData);
 
-    xinstalledDrivers.clear();
-    juce::StringArray tokens;
-    tokens.addTokens (element.getStringAttribute ("INSTALLED_DRIVERS"), " \n\r\t", "");
-    for (const auto& token : tokens)
-        xinstalledDrivers.add (XUtility::XreadLeadingInteger (token));
+    xreadInstalledDrivers (element);
     return true;
 }
 
@@ -112,14 +110,8 @@ bool XKelpoDevice::XwriteXMLAttributes (juce::OutputStream& out, int optionValue
         return false;
     if (xlogoData.getSize() > 0 && ! XModelXml::XwriteAttribute (out, "LOGO_DATA", XPictureDataText::XencodePicture (xlogoData)))
         return false;
-    if (! xinstalledDrivers.isEmpty())
-    {
-        juce::StringArray ids;
-        for (auto id : xinstalledDrivers)
-            ids.add (juce::String (id));
-        if (! XModelXml::XwriteAttribute (out, "INSTALLED_DRIVERS", ids.joinIntoString (" ")))
-            return false;
-    }
+    if (! xwriteInstalledDrivers (out))
+        return false;
     return true;
 }
 
@@ -175,7 +167,7 @@ bool XKelpoDevice::XcreateObjectEditor (void* first, void* second, void* third)
 {
     if (second != nullptr)
         *static_cast<int*> (second) = 0;
-    auto* panel = XgetNumChildren() > 0 ? dynamic_cast<KelpoPanelContainer*> (XgetChildren().getFirst()) : nullptr;
+    auto* panel = XgetNumChildren() > 0 ? dynamic_cast<XKelpoPanelContainer*> (XgetChildren().getFirst()) : nullptr;
     if (panel == nullptr)
     {
         logError ("XKelpoDevice::XcreateObjectEditor: Not able to obtain Kelpo panel for device");
@@ -195,7 +187,7 @@ bool XKelpoDevice::XcreateObjectEditor (void* first, void* second, void* third)
 XBaseObject* XKelpoDevice::XcreateObjectEditorForChild (void* first, void* second)
 {
     auto* child = static_cast<XBaseObject*> (second);
-    if (child == nullptr || ! XgetChildren().contains (child) || dynamic_cast<KelpoPanelContainer*> (child) == nullptr)
+    if (child == nullptr || ! XgetChildren().contains (child) || dynamic_cast<XKelpoPanelContainer*> (child) == nullptr)
     {
         logError ("XKelpoDevice->XcreateObjectEditorForChild: Child not found!");
         return nullptr;
@@ -206,7 +198,7 @@ XBaseObject* XKelpoDevice::XcreateObjectEditorForChild (void* first, void* secon
 XBaseObject* XKelpoDevice::XcreateDefaultChild()
 {
     std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kPanelObjectID, static_cast<XCardConnectivityComponent*> (this)));
-    auto* panel = dynamic_cast<KelpoPanelContainer*> (object.get());
+    auto* panel = dynamic_cast<XKelpoPanelContainer*> (object.get());
     auto* definition = XgetDorvanDefinition();
     if (panel == nullptr || definition == nullptr || definition->XgetChild().isEmpty()
         || ! panel->XloadContainerXMLFromResource (definition->XgetChild()))
@@ -262,52 +254,8 @@ bool XKelpoDevice::XcompileKelpoPanels (const XDeviceTargets& deviceTargets, con
     }
     juce::Array<XBaseObject*> panels;
     for (auto* child : children)
-        if (dynamic_cast<KelpoPanelContainer*> (child) != nullptr)
+        if (dynamic_cast<XKelpoPanelContainer*> (child) != nullptr)
             panels.add (child);
     XPanelDeviceSupport::XPanelTables tables (deviceTargets, dspTargets, dspTypes);
     return XPanelDeviceSupport::XgenericUpdatePanelControls (tables, panels, status, errorText);
-}
-
-// --- the controls' lists ------------------------------------------------------------------------------------
-
-void XKelpoDevice::xforEachControl (const std::function<void (XControlBaseComponent&)>& call) const
-{
-    for (auto* child : XgetChildren())
-        if (auto* panel = dynamic_cast<KelpoPanelContainer*> (child))
-            for (auto* item : panel->XgetChildren())
-                if (auto* control = dynamic_cast<XControlBaseComponent*> (item))
-                    call (*control);
-}
-
-void XKelpoDevice::XupdateInstalledDrivers()
-{
-    xinstalledDrivers.clear();
-    XcollectLuaDriverIDs (xinstalledDrivers);
-}
-
-void XKelpoDevice::XcollectLuaDriverIDs (juce::Array<int>& list) const
-{
-    xforEachControl ([&list] (XControlBaseComponent& control) {
-        if (control.XgetBindingKind() == XControlBaseComponent::XKIND_LUA_DRIVER && control.XgetGenericCache() != nullptr)
-            list.addIfNotAlreadyThere (control.XgetGenericCache()->XgetProtocolID());
-    });
-}
-
-void XKelpoDevice::XcollectGenericProtocolIDs (juce::Array<int>& list) const
-{
-    xforEachControl ([&list] (XControlBaseComponent& control) {
-        if (control.XgetBindingKind() == XControlBaseComponent::XKIND_GENERIC && control.XgetGenericCache() != nullptr)
-            list.addIfNotAlreadyThere (control.XgetGenericCache()->XgetProtocolID());
-    });
-}
-
-void XKelpoDevice::XmergeInstalledDrivers (juce::Array<int>& list) const
-{
-    for (auto id : xinstalledDrivers)
-        list.addIfNotAlreadyThere (id);
-}
-
-void XKelpoDevice::XremapGenericProtocolIDs (const std::map<juce::uint16, int>& ids)
-{
-    xforEachControl ([&ids] (XControlBaseComponent& control) { control.XlookupGenericParameter (ids); });
 }

@@ -1,10 +1,11 @@
 #pragma once
 #include "devices/XDorvanBaseDevice.h"
+#include "devices/XPanelControlLists.h"
 #include "records/XHalvorinPanelConfig.h"
 #include <functional>
 #include <map>
 
-class KelpoPanelContainer;
+class XKelpoPanelContainer;
 class XControlBaseComponent;
 
 // The maker's Kelpo wall controller in a design (KELPO_DEVICE, object type
@@ -24,7 +25,7 @@ class XControlBaseComponent;
 // that cannot be written whole fails the push; nothing is queued then.
 //
 // Message thread only.
-class XKelpoDevice : public XDorvanBaseDevice
+class XKelpoDevice : public XDorvanBaseDevice, public XPanelControlLists
 {
 public:
     static constexpr int kPanelObjectID = 130023;
@@ -75,13 +76,6 @@ public:
     bool XloadPanelConfigToDevice (const juce::String& name, XPhysicalDevice* physical, XHalvorinPanelConfig* record,
                                    juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, const juce::String& driverText,
                                    juce::String& errorText);
-    void XupdateInstalledDrivers();
-    void XmergeInstalledDrivers (juce::Array<int>& list) const;
-    void XaddInstalledDriver (int id) { xinstalledDrivers.addIfNotAlreadyThere (id); }
-    void XclearInstalledDrivers() { xinstalledDrivers.clear(); }
-    void XcollectLuaDriverIDs (juce::Array<int>& list) const;
-    void XcollectGenericProtocolIDs (juce::Array<int>& list) const;
-    void XremapGenericProtocolIDs (const std::map<juce::uint16, int>& ids);
 
     // --- fields ---------------------------------------------------------------------------------
     const juce::String& XgetPassword() const { return xpassword; }
@@ -91,7 +85,6 @@ public:
     const juce::String& XgetLogo() const { return xlogo; }
     juce::MemoryBlock& XgetLogoData() { return xlogoData; }
     const juce::uint8* XgetLogoBytes (size_t& count) const;
-    const juce::Array<int>& XgetInstalledDrivers() const { return xinstalledDrivers; }
 
     // The display picture: the path of the image file the user chose, and
     // its 1568-byte monochrome bitmap (112 rows of 14 bytes, most
@@ -108,15 +101,9 @@ public:
     static bool XisValidPanelPassword (const juce::String& text);
 
 private:
-    // Each control of each wall panel child, in order.
-    void xforEachControl (const std::function<void (XControlBaseComponent&)>& call) const;
-    // The generic-protocol export of the ids into the file, whole or not at all.
-    static bool xwriteProtocolFile (const juce::File& file, const juce::Array<int>& ids);
-
     XHalvorinPanelConfig::Ptr xpanelConfig;
     juce::String xpassword, xcontrolPassword, xlogo;
     juce::MemoryBlock xlogoData;
-    juce::Array<int> xinstalledDrivers;
     juce::String xdisplayImageFile;
     juce::MemoryBlock xdisplayBitmap;
 };

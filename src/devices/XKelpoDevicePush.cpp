@@ -1,8 +1,6 @@
 // The wall device's design push and its design file.
 #include "core/app/XApplicationFolders.h"
 #include "core/util/XUtility.h"
-#include "definitions/XDefinitionLibraryManager.h"
-#include "definitions/XGenericProtocolDefinitionLibrary.h"
 #include "devices/XKelpoDevice.h"
 #include "devices/XKelpoPhysicalDevice.h"
 #include "devices/XPanelDeviceSupport.h"
@@ -12,12 +10,6 @@ using namespace XPanelDeviceSupport;
 namespace
 {
     enum MessageId { noCompiledData = 68, cannotSaveDesign = 70, loadFailed = 67 };
-
-    void copyInto (juce::uint8* bytes, const juce::MemoryBlock& data)
-    {
-        if (bytes != nullptr && data.getSize() > 0)
-            memcpy (bytes, data.getData(), data.getSize());
-    }
 }
 
 bool XKelpoDevice::XsaveKelpoDeviceXML (const juce::File& target)
@@ -28,24 +20,6 @@ bool XKelpoDevice::XsaveKelpoDeviceXML (const juce::File& target)
         return false;
     XsetModifiedRecursive (false);
     return true;
-}
-
-bool XKelpoDevice::xwriteProtocolFile (const juce::File& file, const juce::Array<int>& ids)
-{
-    auto* manager = XDefinitionLibraryManager::getInstance();
-    if (manager == nullptr || file == juce::File())
-        return false;
-    auto& library = manager->XgetGenericProtocolLibrary();
-    // Every step must succeed: a partial protocol file must never reach the device.
-    return XApplicationFolders::XsaveThroughTemporaryFile (
-        file.getParentDirectory().getFullPathName(), file.getFileName(), [&library, &ids] (juce::OutputStream& out) {
-            if (! library.XexportGenericProtocolXMLHeader (&out))
-                return false;
-            for (auto id : ids)
-                if (! library.XexportGenericProtocolXML (&out, id))
-                    return false;
-            return library.XexportGenericProtocolXMLFooter (&out);
-        });
 }
 
 bool XKelpoDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, juce::uint8 mode,
@@ -63,25 +37,15 @@ bool XKelpoDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInterfac
     const auto designFile = XdeviceWorkFile (XgetMappedDeviceID(), "KelpoDevice.xml");
     const auto protocolFile = XdeviceWorkFile (XgetMappedDeviceID(), "ControlGenericProtocol.xml");
 
-    XrecreateEmptyFile (designFile);
-    if (! XsaveKelpoDeviceXML (designFile))
-    {
-        designFile.deleteFile();
-        xpanelConfig = nullptr;
-        errorText << XmessageWithName (cannotSaveDesign, name);
-        return false;
-    }
     juce::MemoryBlock design;
-    if (! XreadWholeFile (designFile, design))
+    const auto save = [this] (const juce::File& file) { return XsaveKelpoDeviceXML (file); };
+    if (! XwriteAndReadBack (designFile, save, cannotSaveDesign, name, design, errorText))
     {
-        designFile.deleteFile();
         xpanelConfig = nullptr;
-        errorText << XmessageWithName (noCompiledData, name);
         return false;
     }
-    copyInto (xpanelConfig->XallocateCacheRecordData ((juce::uint32) design.getSize()), design);
+    XcopyInto (xpanelConfig->XallocateCacheRecordData ((juce::uint32) design.getSize()), design);
     xpanelConfig->XgetCacheDataHash();
-    designFile.deleteFile();
     xpanelConfig->XclearProtocolData();
 
     // The protocol file stays in the data folder after the push; the next
@@ -93,23 +57,17 @@ bool XKelpoDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInterfac
         if (protocolFile.existsAsFile())
             protocolFile.deleteFile();
         juce::MemoryBlock protocolData;
-        if (! xwriteProtocolFile (protocolFile, protocols) || ! XreadWholeFile (protocolFile, protocolData))
+        if (! XwriteGenericProtocolFile (protocolFile, protocols) || ! XreadWholeFile (protocolFile, protocolData))
         {
             xpanelConfig = nullptr;
             errorText << XmessageWithName (cannotSaveDesign, name);
             return false;
         }
-        copyInto (xpanelConfig->XallocateProtocolData ((juce::uint32) protocolData.getSize()), protocolData);
+        XcopyInto (xpanelConfig->XallocateProtocolData ((juce::uint32) protocolData.getSize()), protocolData);
     }
 
-    juce::Array<int> drivers;
-    XmergeInstalledDrivers (drivers);
-    juce::StringArray driverTexts;
-    for (auto id : drivers)
-        driverTexts.add (juce::String (id));
-
     const bool loaded = XloadPanelConfigToDevice (name, XgetMappedPhysicalDevice(), xpanelConfig.get(), pushedDevices,
-                                                  driverTexts.joinIntoString (" "), errorText);
+                                                  XinstalledDriverText(), errorText);
     xpanelConfig = nullptr;
     if (! loaded)
         return false;

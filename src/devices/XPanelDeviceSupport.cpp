@@ -2,6 +2,8 @@
 #include "core/app/XApplicationFolders.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XGenericProtocolDefinitionLibrary.h"
 #include "panels/XControlPanelContainer.h"
 #include "text/XLocalisedText.h"
 
@@ -149,5 +151,47 @@ namespace XPanelDeviceSupport
                 return false;
         }
         return false;
+    }
+
+    bool XwriteGenericProtocolFile (const juce::File& file, const juce::Array<int>& ids)
+    {
+        auto* manager = XDefinitionLibraryManager::getInstance();
+        if (manager == nullptr || file == juce::File())
+            return false;
+        auto& library = manager->XgetGenericProtocolLibrary();
+        // Every step must succeed: a partial protocol file must never reach the device.
+        return XApplicationFolders::XsaveThroughTemporaryFile (
+            file.getParentDirectory().getFullPathName(), file.getFileName(), [&library, &ids] (juce::OutputStream& out) {
+                if (! library.XexportGenericProtocolXMLHeader (&out))
+                    return false;
+                for (auto id : ids)
+                    if (! library.XexportGenericProtocolXML (&out, id))
+                        return false;
+                return library.XexportGenericProtocolXMLFooter (&out);
+            });
+    }
+
+    bool XwriteAndReadBack (const juce::File& workFile, const std::function<bool (const juce::File&)>& save,
+                            int saveFailedMessage, const juce::String& deviceName, juce::MemoryBlock& data,
+                            juce::String& errorText)
+    {
+        XrecreateEmptyFile (workFile);
+        if (! save (workFile))
+        {
+            workFile.deleteFile();
+            errorText << XmessageWithName (saveFailedMessage, deviceName);
+            return false;
+        }
+        const bool read = XreadWholeFile (workFile, data);
+        workFile.deleteFile();
+        if (! read)
+            errorText << XmessageWithName (68, deviceName);
+        return read;
+    }
+
+    void XcopyInto (juce::uint8* bytes, const juce::MemoryBlock& data)
+    {
+        if (bytes != nullptr && data.getSize() > 0)
+            memcpy (bytes, data.getData(), data.getSize());
     }
 }

@@ -55,6 +55,20 @@ namespace XPanelDeviceSupport
     bool XgenericCollectPanelImages (const juce::Array<XBaseObject*>& children, XHalvorinPanelImageConfig& images, int& status,
                                      juce::String& errorText);
 
+    // A push's design step: the work file is made anew, the device writes its
+    // design into it and the file is read back whole into data; the work file
+    // is gone afterwards either way. A failed write adds message
+    // saveFailedMessage with the name, a failed read message 68; false then.
+    bool XwriteAndReadBack (const juce::File& workFile, const std::function<bool (const juce::File&)>& save,
+                            int saveFailedMessage, const juce::String& deviceName, juce::MemoryBlock& data,
+                            juce::String& errorText);
+    // Copies the data into bytes a record allocated (nothing without bytes or data).
+    void XcopyInto (juce::uint8* bytes, const juce::MemoryBlock& data);
+
+    // The generic-protocol definitions of the ids as one file (header, each
+    // definition, footer), whole or not at all; false without the library.
+    bool XwriteGenericProtocolFile (const juce::File& file, const juce::Array<int>& ids);
+
     // Writes a design file: the work file "temp_PanelDevice.xml" of the data
     // folder is made anew, the XML file header of the type, the body and the
     // footer are written, and the work file is moved onto the target. Each

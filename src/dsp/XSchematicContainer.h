@@ -142,7 +142,7 @@ public:
     void XsetCPUComponentValues (juce::uint16 hardwareChannels, juce::uint16 systemChannels, juce::uint16 cpuChannels,
                                  juce::uint16 micPreChannels, juce::uint16 hardwareLogicOutputs) override;
     // Stores the counts of an IO kind and gives them to the IO modules of that kind.
-    void XsetIOModuleChannelCounts (int ioKind, int inputCount, int outputCount);
+    void XsetIOModuleChannelCounts (int ioKind, int inputCount, int outputCount) override;
     void XgetIOModuleChannelCounts (int ioKind, int& inputCount, int& outputCount) const;
     // The capacities of one core; the estimate becomes stale.
     void XsetLimits (juce::uint32 mips, const std::array<juce::uint32, XNUM_MEMORIES>& memories);
@@ -180,15 +180,15 @@ public:
     // --- validation and compile (XSchematicContainerCompile.cpp) ---------------------------------------
     // Every DSP module against the device's processor and (current family)
     // the sampling rate; a line per failing module.
-    bool XvalidateDSPModules (XBaseDevice* device, juce::String& errorText);
+    bool XvalidateDSPModules (XBaseDevice* device, juce::String& errorText) override;
     // The same against a processor name, the sampling rate on both families.
     bool XcheckModulesAgainstDevice (const juce::String& processorName, juce::String& errorText) override;
     // Allocators, pre-compile, netlist, presets, 3rd-party configuration,
     // netlist headers and hash into the device's records.
     bool XcompileSchematic (XBaseDevice* device, XDSPBernowNetlist* netlist, XDSPBernowPreset* presets,
-                            XDSPBernow3rdPartyControlConfig* config, int& errorCode, juce::String& errorText);
+                            XDSPBernow3rdPartyControlConfig* config, int& errorCode, juce::String& errorText) override;
     // Allocators and the pre-compile without outputs or limit boxes.
-    bool XestimateResource (XBaseDevice* device, int& errorCode, juce::String& errorText);
+    bool XestimateResource (XBaseDevice* device, int& errorCode, juce::String& errorText) override;
 
     // --- system components ------------------------------------------------------------------------
     XCompilableComponent* XgetHardwareComponent() const;
@@ -224,6 +224,11 @@ public:
     void XcollectThirdPartyControls (juce::Array<XDSP3rdPartyEntry*>& list, int& counter, juce::uint16 deviceObjectId,
                                      const juce::String& deviceName);
     void XcollectThirdPartyControls (juce::Array<XProjectThirdPartyControlEntry>& list) override;
+    void XcollectThirdPartyEntries (juce::Array<XDSP3rdPartyEntry*>& list, int& counter, juce::uint16 deviceObjectId,
+                                    const juce::String& deviceName) override
+    {
+        XcollectThirdPartyControls (list, counter, deviceObjectId, deviceName);
+    }
     void XregisterThirdPartyNames (XUniqueName& registry) override;
     void XcountThirdPartyControls (int& total) override;
     bool XhasThirdPartyControls() override;
@@ -231,7 +236,7 @@ public:
     // Direction 0 the physical inputs, 1 the physical outputs.
     void XsetPhysicalIOCardModulePointLabel (int cardIndex, int direction, int pointIndex,
                                             const juce::String& label) override;
-    void XsetIOModulePointLabel (int cardIndex, int direction, int pointIndex, const juce::String& label);
+    void XsetIOModulePointLabel (int cardIndex, int direction, int pointIndex, const juce::String& label) override;
 
     // The components of order A.
     juce::Array<XDSPModuleComponent*> XgetComponentsInOrderA() const;

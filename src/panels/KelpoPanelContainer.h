@@ -4,28 +4,22 @@
 // The wall controller's panel page (KELPO_PANEL, object type 130023): made
 // by the factory with the Kelpo or Temra device that owns it as parent, read
 // from a KELPO_PANEL element and written as one. A new device fills its page
-// from the embedded panel template its device definition names.
-//
-// What is here is the page as a container of controls; the wall panel's own
-// control kinds, its editor and its upload form come with the control-panel
-// model.
-class KelpoPanelContainer : public XControlPanelContainer
+// from the embedded panel template its device definition names (the
+// 32-item "KelpoPanel.xml").
+class XKelpoPanelContainer : public XControlPanelContainer
 {
 public:
     static constexpr int XOBJECT_ID = 130023;
 
-    KelpoPanelContainer();
+    XKelpoPanelContainer();
 
     // False (nothing read) for an element of another name; otherwise the
     // container's own load.
     bool XloadXML (const juce::XmlElement& element) override;
-    // "\n<KELPO_PANEL", the container's element, "\n</KELPO_PANEL>".
-    bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
     // Loads the page from the KELPO_PANEL element of the named embedded
-    // resource (the root itself or its first such child). A file name such as
+    // resource (the root itself or its child). A file name such as
     // "Kelpo-Panel.v1.xml" finds the resource "Kelpo_Panel_v1_xml". False
     // with a level-1 line when the resource is missing, does not parse or
     // holds no KELPO_PANEL element; false when the element does not load.
     bool XloadContainerXMLFromResource (const juce::String& resourceName) override;
-    void XbindControlsToLuaDriver (int driverId) override { xbindGenericControlsToLuaDriver (driverId); }
 };

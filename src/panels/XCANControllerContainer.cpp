@@ -2,12 +2,18 @@
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "panels/XControlPanelCANContainer.h"
+#include <memory>
 
 namespace
 {
     const bool registered = XObjectFactory::XregisterClass<XCANControllerContainer> (XClassKey::XCANControllerContainer);
 
     const char* const childTags[] = { "CAN_PANEL" };
+
+    void logError (const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
 }
 
 XCANControllerContainer::XCANControllerContainer()
@@ -23,6 +29,43 @@ bool XCANControllerContainer::XsaveXML (juce::OutputStream& out, bool withSubRec
         && XUtility::XwriteStringToStream (out, "\n</CAN_CONTROLLER>");
 }
 
+bool XCANControllerContainer::XcreateObjectEditor (void* first, void* second, void* third)
+{
+    if (second != nullptr)
+        *static_cast<int*> (second) = 1;
+    auto* editors = static_cast<juce::Array<XBaseObject*>*> (third);
+    for (auto* child : XgetChildren())
+    {
+        if (dynamic_cast<XControlPanelCANContainer*> (child) == nullptr)
+            continue;
+        auto* editor = XBaseObject::XcreateObject (kCANPageEditorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
+        if (editor == nullptr)
+            continue;
+        if (editors != nullptr)
+            editors->add (editor);
+        else
+            delete editor;
+    }
+    return true;
+}
+
+XBaseObject* XCANControllerContainer::XcreateObjectEditorForChild (void* first, void* second)
+{
+    auto* child = static_cast<XBaseObject*> (second);
+    if (child == nullptr || ! XgetChildren().contains (child) || dynamic_cast<XControlPanelCANContainer*> (child) == nullptr)
+    {
+        logError ("XCANControllerContainer->XcreateObjectEditorForChild: Child not found!");
+        return nullptr;
+    }
+    return XBaseObject::XcreateObject (kCANPageEditorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
+}
+
+XBaseObject* XCANControllerContainer::XcreateDefaultChild()
+{
+    logError ("XCANControllerContainer::XcreateDefaultChild: CAN Controller does not support create default child");
+    return nullptr;
+}
+
 bool XCANControllerContainer::XisBusIDFree (juce::uint8 busId) const
 {
     for (auto* child : XgetChildren())
@@ -30,4 +73,35 @@ bool XCANControllerContainer::XisBusIDFree (juce::uint8 busId) const
             if (panel->XgetBusID() == busId)
                 return false;
     return true;
+}
+
+int XCANControllerContainer::XgetFreeBusID() const
+{
+    for (int id = 0; id <= XControlPanelCANContainer::kHighestBusID; ++id)
+        if (XisBusIDFree ((juce::uint8) id))
+            return id;
+    return kNoFreeBusID;
+}
+
+XControlPanelCANContainer* XCANControllerContainer::XcreateSpecificChild (const juce::String& resourceName, const juce::String& pageName,
+                                                                          int busId)
+{
+    std::unique_ptr<XBaseObject> made;
+    XControlPanelCANContainer* page = nullptr;
+    if (busId >= 0 && busId <= XControlPanelCANContainer::kHighestBusID)
+    {
+        made.reset (XBaseObject::XcreateObject (kCANPageObjectID, this));
+        page = dynamic_cast<XControlPanelCANContainer*> (made.get());
+    }
+    if (page == nullptr || ! page->XloadContainerXMLFromResource (resourceName))
+    {
+        logError ("XCANControllerContainer::XcreateSpecificChild: Error creating child web panel :" + resourceName + " ID :"
+                  + juce::String (busId));
+        return nullptr;
+    }
+    page->XsetName (pageName);
+    page->XsetBusID ((juce::uint8) busId);
+    page->XsetResource (resourceName);
+    XaddChild (made.release());
+    return page;
 }

@@ -195,6 +195,10 @@ public:
     // Copies of the listed ids (kinds 1, 3, 4, 5; kind 2 answers false).
     bool XaddDSPParameterIDs (const juce::Array<XDSPParameterID*>& ids);
     void XremoveAllDSPParameterIDs();
+    // "Clear Control" of the hardware-panel widgets: releases the proxies,
+    // deletes every parameter id, empties the parameter caches and marks the
+    // control changed. False (nothing done) when it held no parameter id.
+    bool XclearAllBindings();
     void XsetDSPParameterAuxID (int aux);
     void XsetDSPParameterChannelID (int channel);
     void XexpandToAllDevices (XDSPParameterID* templateId);
@@ -229,6 +233,17 @@ public:
     void XupdateLinkedChannels (const juce::var& value, bool force, int networkDelay);
 
     bool XisLinkedChannelSkipped() const { return xlinkedSkip; }
+    // The fixed-panel address as stored (zeros before XsetParameterAddressFields).
+    void XgetParameterAddressFields (int& direction, int& kind, juce::uint8& index, juce::uint8& parameter,
+                                     juce::uint8& channel, juce::uint8& band) const
+    {
+        direction = xlinkedDirection;
+        kind = xlinkedGroupKind;
+        index = xlinkedIndex;
+        parameter = xlinkedParameter;
+        channel = xlinkedChannel;
+        band = xlinkedBand;
+    }
 
     // --- caches and new bindings (XControlBaseComponentCache.cpp) ----------------------------------
     XParameterDefinition* xobtainDSPParameterCache (XDSPParameterID* id);
@@ -274,6 +289,21 @@ public:
     bool XstoreInModulePreset (int index);
     bool XremoveFromModulePreset (int index);
 
+    // --- 3rd-party control name of the single own-DSP parameter (XControlBaseComponentCache.cpp) ------
+    // The name stored in the bound module's 3rd-party list for the single
+    // parameter's address; false (the text emptied) without a name, for
+    // another binding kind, without a module or with other than one id.
+    bool XgetThirdPartyControlName (juce::String& name) const;
+    // Removes that name through the module, up to its device; false when
+    // there was none to remove or the control cannot be named.
+    bool XremoveThirdPartyControlName();
+    // The processor type of the first id when it is an own-DSP id of a
+    // control bound to its own DSP; 2 otherwise.
+    int XgetProcessorType() const;
+    // The module (a component) and the single parameter's key the name
+    // operations act on; false when the control cannot be named.
+    bool XgetThirdPartyNameTarget (XComponent*& module, int& key) const;
+
     // --- collectors ---------------------------------------------------------------------------------------
     void XcollectDeviceIDs (juce::Array<juce::int64>& list) const;
     void XcollectLuaDriverIDs (juce::Array<int>& list) const;
@@ -304,6 +334,8 @@ public:
     int XgetActionValue() const { return xactionValue; }
     void XsetActionValue (int value) { xactionValue = value; }
     bool XisOnlineDisable() const { return xonlineDisable; }
+    // Keeps the control disabled online (a channel the device does not run).
+    void XsetOnlineDisable (bool on) { xonlineDisable = on; }
     int XgetCurrentValue() const { return xcurrentValue; }
     double XgetDisplayValue() const { return xdisplayValue; }
     double XgetScaledValue() const { return xscaledValue; }

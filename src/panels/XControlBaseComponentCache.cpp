@@ -6,6 +6,7 @@
 #include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XModuleParameterDefinitions.h"
+#include "dsp/XDSPModuleComponent.h"
 #include "model/XCompilableComponent.h"
 #include "protocols/generic/XDSP3rdPartyParameterID.h"
 #include "protocols/generic/XDSPGenericParameterID.h"
@@ -462,4 +463,47 @@ void XControlBaseComponent::XgetDSPWriteCommandString (juce::String& text) const
     text = {};
     if (auto* proxy = xheldProxies.getFirst())
         proxy->XobtainDSPWriteCommandString (xcurrentVariant, text);
+}
+
+// --- 3rd-party control name -----------------------------------------------------------------------------
+
+bool XControlBaseComponent::XgetThirdPartyNameTarget (XComponent*& module, int& key) const
+{
+    module = nullptr;
+    if (xbindingKind != XKIND_OWN_DSP || xparameterIDs.size() != 1)
+        return false;
+    auto* dspModule = dynamic_cast<XDSPModuleComponent*> (xboundModule);
+    if (dspModule == nullptr)
+        return false;
+    module = dspModule;
+    key = XgetParameterKey (xparameterIDs.getFirst());
+    return true;
+}
+
+bool XControlBaseComponent::XgetThirdPartyControlName (juce::String& name) const
+{
+    name.clear();
+    XComponent* module = nullptr;
+    int key = 0;
+    if (! XgetThirdPartyNameTarget (module, key))
+        return false;
+    auto* dspModule = dynamic_cast<XDSPModuleComponent*> (module);
+    return dspModule != nullptr && dspModule->XgetThirdPartyControlName (key, name);
+}
+
+bool XControlBaseComponent::XremoveThirdPartyControlName()
+{
+    XComponent* module = nullptr;
+    int key = 0;
+    if (! XgetThirdPartyNameTarget (module, key))
+        return false;
+    return module->XrelayDeviceSetting (key, 0, module->XgetComponentID());
+}
+
+int XControlBaseComponent::XgetProcessorType() const
+{
+    if (xbindingKind == XKIND_OWN_DSP)
+        if (auto* own = dynamic_cast<XDSPBernowParameterID*> (xparameterIDs.getFirst()))
+            return own->XgetProcessorType();
+    return 2;
 }

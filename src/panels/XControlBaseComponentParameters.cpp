@@ -142,6 +142,15 @@ void XControlBaseComponent::XremoveAllDSPParameterIDs()
     XsetModified (true);
 }
 
+bool XControlBaseComponent::XclearAllBindings()
+{
+    if (xparameterIDs.isEmpty())
+        return false;
+    XremoveAllDSPParameterIDs();
+    xdefinitionCache = nullptr;
+    return true;
+}
+
 void XControlBaseComponent::XclearParameterIDs()
 {
     XreleaseAllDSPProxy();

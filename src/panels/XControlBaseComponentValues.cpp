@@ -183,7 +183,9 @@ bool XControlBaseComponent::XupdateNetworkDSPValue (double value)
 bool XControlBaseComponent::XupdateNetworkDSPValue (const juce::MemoryBlock& bytes)
 {
     const auto* held = xcurrentVariant.getBinaryData();
-    if (held != nullptr && *held == bytes && ! xalwaysSend)
+    // Two empty blocks are equal without comparing their (absent) bytes.
+    const bool same = held != nullptr && held->getSize() == bytes.getSize() && (bytes.isEmpty() || *held == bytes);
+    if (same && ! xalwaysSend)
         return true;
     if (! xhasDefinitionKind())
     {

@@ -5,10 +5,7 @@
 // made by the factory with the device that owns it as parent, read from a
 // DORVAN_PANEL element (or a LUA_PANEL element of a Lua driver's panel
 // file) and written as DORVAN_PANEL. Its component name is the panel name.
-//
-// What is here is the page as a container of controls; the controls' own
-// kinds, the panel editor and the web export come with the control-panel
-// model.
+// It takes the background rows (154 "BG Color", 155 "BG Image").
 class XDorvanControlPanelContainer : public XControlPanelContainer
 {
 public:
@@ -19,8 +16,4 @@ public:
     // False (nothing read) for an element of another name; otherwise the
     // container's own load.
     bool XloadXML (const juce::XmlElement& element) override;
-    // "\n<DORVAN_PANEL", the container's element, "\n</DORVAN_PANEL>".
-    bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
-    // The controls are not bound here yet: the page holds no control kinds of its own.
-    void XbindControlsToLuaDriver (int driverId) override;
 };

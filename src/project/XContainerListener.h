@@ -17,4 +17,9 @@ public:
     virtual void XcontainerTextChanged (const juce::String& text) = 0;
     virtual void XcontainerUndoStarted() = 0;
     virtual void XcontainerUndoFinished() = 0;
+    // A panel page's background colour or image name was edited.
+    virtual void XcontainerBackgroundChanged (const juce::String& colour, const juce::String& imageName)
+    {
+        juce::ignoreUnused (colour, imageName);
+    }
 };

@@ -7,6 +7,7 @@
 #include "project/XProjectThirdPartyControlEntry.h"
 #include <memory>
 
+class XDSP3rdPartyEntry;
 class XProjectDSPDeviceInterface;
 class XProjectDeviceInterface;
 class XProjectDorvanDSPRoles;
@@ -205,6 +206,10 @@ public:
     void XfillProjectBOMList (juce::Array<XBOMData*>& list);
     // The 3rd-party control entries of every DSP device, in child order.
     void XforEachActiveDSPDevice (juce::Array<XProjectThirdPartyControlEntry>& list);
+    // The entries themselves (owned by the modules' lists), every DSP device
+    // in child order adding its own, sorted by device name, module name,
+    // channel, band and parameter; item numbers from 1 per device.
+    void XforEachActiveDSPDevice (juce::Array<XDSP3rdPartyEntry*>& list);
     // Lookups in a DSP device (older family, DSP console, main family) by its component id.
     juce::String XgetDeviceModuleName (int deviceId, int moduleId);
     juce::String XgetDeviceParameterName (int deviceId, int moduleId, int parameterNumber);

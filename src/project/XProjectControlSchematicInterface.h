@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Juce.h"
 
+class XDSPBernowNetlist;
 class XUniqueAudioIOBufferID;
 class XUniqueLogicIOBufferID;
 struct XProjectDeviceIDMaps;
@@ -25,4 +26,16 @@ public:
     // Every compilable control-logic module rebuilds its current values from
     // the device with the id (the controller device, going online).
     virtual void XregenerateCurrentValues (juce::uint64 deviceId) = 0;
+
+    // --- what the main-family DSP device compile and push need ----------------------------
+    // Every block's parameters into the device's netlist; the two counters
+    // start at 0 and grow (at most 100 parameters and 100 meters). On false
+    // the error code is set and the messages say why.
+    virtual bool XgenerateNetlistParam (juce::uint32& parameterCount, juce::uint32& meterCount, XDSPBernowNetlist* netlist,
+                                        int& errorCode, juce::String& messages) = 0;
+    // Appends each installed driver id (INSTALLED_DRIVERS) the list does not hold yet.
+    virtual void XgetInstalledDrivers (juce::Array<int>& list) const = 0;
+    // Appends the protocol id of each generic parameter id bound to an IO
+    // module, in child order, each once.
+    virtual void XcollectGenericProtocols (juce::Array<int>& list) const = 0;
 };

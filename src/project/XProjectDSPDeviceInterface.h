@@ -2,6 +2,8 @@
 #include "core/Juce.h"
 #include "project/XProjectThirdPartyControlEntry.h"
 
+class XDSP3rdPartyEntry;
+
 // The 3rd-party control entries of a device that holds DSP schematics, as
 // the project reaches them for the objects inside the device (the device
 // model's XDSPBaseDevice implements it). The device keeps the names of its
@@ -45,4 +47,8 @@ public:
 
     // Appends every 3rd-party control entry of the device, numbered from 0.
     virtual void XcollectThirdPartyControls (juce::Array<XProjectThirdPartyControlEntry>& list) = 0;
+    // Inserts the device's own entries (owned by its modules' lists) into the
+    // sorted list, numbered from 1 over the device in collection order and
+    // filled for the project's overview. A device without DSP modules adds none.
+    virtual void XcollectThirdPartyEntries (juce::Array<XDSP3rdPartyEntry*>&) {}
 };

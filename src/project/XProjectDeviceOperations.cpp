@@ -298,6 +298,17 @@ void XProjectContainer::XforEachActiveDSPDevice (juce::Array<XProjectThirdPartyC
     }
 }
 
+void XProjectContainer::XforEachActiveDSPDevice (juce::Array<XDSP3rdPartyEntry*>& list)
+{
+    for (auto* child : XgetChildren())
+    {
+        auto* device = dynamic_cast<XProjectDeviceInterface*> (child);
+        auto* dsp = dynamic_cast<XProjectDSPDeviceInterface*> (child);
+        if (device != nullptr && dsp != nullptr && device->XisDSPDevice())
+            dsp->XcollectThirdPartyEntries (list);
+    }
+}
+
 // --- lookups by device component id -------------------------------------------------------------
 
 XProjectDSPDeviceInterface* XProjectContainer::xgetPresetDevice (XBaseObject* child) const

@@ -1,8 +1,33 @@
 #include "proxies/XCorvindaleDeviceProxy.h"
 #include "core/object/XObjectFactory.h"
+#include "net/XNetworkTimerManager.h"
+#include "proxies/XRemoteCommands.h"
 
-namespace
+XCorvindaleDeviceProxy::XCorvindaleDeviceProxy (XDeviceID* identity) : XDeviceProxy (identity)
 {
-    const bool registered
-        = XObjectFactory::XregisterClassWithCreator<XCorvindaleDSPDeviceProxy, XDeviceID> (XClassKey::XCorvindaleDSPDeviceProxy);
+}
+
+XCorvindaleDeviceProxy::~XCorvindaleDeviceProxy() = default;
+
+bool XCorvindaleDeviceProxy::XsetOnlineFlag (bool online)
+{
+    if (! XDeviceProxy::XsetOnlineFlag (online))
+        return false;
+    xsendAction (XACTION_ONLINE);
+    if (auto* timer = XNetworkTimerManager::XgetInstanceIfExists())
+    {
+        if (online)
+            timer->XaddTimerListener (this);
+        else
+            timer->XremoveTimerListener (this);
+    }
+    return true;
+}
+
+void XCorvindaleDeviceProxy::XsetDeviceOnlineStatus (bool online)
+{
+    const bool before = XisOnline();
+    XDeviceProxy::XsetDeviceOnlineStatus (online);
+    if (before != online)
+        XprocessRemoteCommand (XMODE_QUEUE, online ? XRemoteCommands::XDEVICE_ONLINE : XRemoteCommands::XDEVICE_OFFLINE);
 }

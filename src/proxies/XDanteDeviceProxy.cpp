@@ -1,6 +1,7 @@
 #include "proxies/XDanteDeviceProxy.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "net/XNetworkTimerManager.h"
 #include "records/XDanteDeviceID.h"
 
 namespace
@@ -27,6 +28,13 @@ bool XDanteDeviceProxy::XsetOnlineFlag (bool online)
     if (! XDeviceProxy::XsetOnlineFlag (online))
         return false;
     xsendAction (XACTION_DANTE_ONLINE);
+    if (auto* timer = XNetworkTimerManager::XgetInstanceIfExists())
+    {
+        if (online)
+            timer->XaddTimerListener (this);
+        else
+            timer->XremoveTimerListener (this);
+    }
     return true;
 }
 

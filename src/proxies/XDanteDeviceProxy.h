@@ -27,8 +27,11 @@ public:
     explicit XDanteDeviceProxy (XDeviceID* identity);
     ~XDanteDeviceProxy() override;
 
-    // Broadcasts "q" when the flag changes.
+    // When the flag changes: stored, "q", and the network tick joined
+    // (online) or left (offline) while the timer manager exists. Whether it changed.
     bool XsetOnlineFlag (bool online) override;
+    // A Dante device has no heartbeat countdown: the tick does nothing.
+    void timerCallback() override {}
     // Interface 0 of the Dante record; null or false for another record.
     const juce::uint8* XgetDeviceMAC() const override;
     const juce::uint8* XgetDeviceIP() const override;

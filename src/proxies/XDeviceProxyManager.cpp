@@ -39,9 +39,13 @@ XDeviceProxyManager::~XDeviceProxyManager()
 
 void XDeviceProxyManager::XaddProxyListener (XProxyListener* listener)
 {
-    const juce::ScopedLock sl (xlistenerLock);
-    if (listener != nullptr)
+    if (listener == nullptr)
+        return;
+    {
+        const juce::ScopedLock sl (xlistenerLock);
         xaddedListeners.addIfNotAlreadyThere (listener);
+    }
+    xproxyListenerAdded();
 }
 
 void XDeviceProxyManager::XremoveProxyListener (XProxyListener* listener)

@@ -142,6 +142,8 @@ protected:
     virtual void xlogDuplicateName (juce::uint64 deviceId, const juce::String& name);
     // The error line of a removal of an unknown id.
     virtual juce::String xremovalFailureText() const;
+    // Called after a listener joined the added and updated listeners; nothing here.
+    virtual void xproxyListenerAdded() {}
     // Whether the family keeps the name map (the adapters' manager does not).
     virtual bool xkeepsNameMap() const { return true; }
     // Whether a removal resets the parameter proxies' device references.

@@ -4,6 +4,7 @@
 #include "core/util/XUtility.h"
 #include "proxies/XDorvanDSPDeviceProxy.h"
 #include "proxies/XDorvanDeviceProxy.h"
+#include "proxies/XProxyModes.h"
 #include "proxies/XRemoteCommands.h"
 #include "records/XDorvanDeviceID.h"
 
@@ -57,6 +58,11 @@ void XDorvanDeviceProxyManager::XDeviceHeartBeatReceived (juce::uint64 id, bool&
 }
 
 // --- device information ---------------------------------------------------------------------------
+
+void XDorvanDeviceProxyManager::xproxyListenerAdded()
+{
+    XProxyModes::XdorvanDeviceFileCheckMode() = 0;
+}
 
 XDeviceID* XDorvanDeviceProxyManager::xcopyRecordForNewProxy (const XDeviceID& record, XDorvanDeviceDefinition& definition)
 {

@@ -84,6 +84,9 @@ public:
 
 protected:
     XDeviceID* xcopyRecordForNewProxy (const XDeviceID& record, XDorvanDeviceDefinition& definition) override;
+    // A listener (the physical device manager) is there: the family's
+    // device-file check mode becomes 0 (every device file is asked for).
+    void xproxyListenerAdded() override;
 
 private:
     juce::HashMap<juce::uint64, juce::int64> xreportTimes { 101 };   // under xlock

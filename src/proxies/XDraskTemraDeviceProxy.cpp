@@ -1,9 +1,42 @@
 #include "proxies/XDraskTemraDeviceProxy.h"
 #include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
+#include "definitions/XDorvanDeviceDefinition.h"
+#include "net/XDorvanFirmware.h"
+#include "net/XDorvanFirmwareGates.h"
+#include "net/XDorvanRecoveryFirmware.h"
+#include "protocols/dorvan/XDorvanService.h"
+#include "proxies/XRemoteCommands.h"
+#include "records/XDorvanDeviceID.h"
+#include <limits>
+#include <vector>
 
 namespace
 {
     const bool registered = XObjectFactory::XregisterClassWithCreator<XDraskTemraDeviceProxy, XDeviceID> (XClassKey::XDraskTemraDeviceProxy);
+
+    constexpr const char* kFirmware = "XDraskTemraDeviceProxy::xloadDeviceFirmware: ";
+    constexpr const char* kUSB = "XDraskTemraDeviceProxy::xloadDeviceUSBFirmware: ";
+
+    bool fail (const char* prefix, const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, prefix + text);
+        return false;
+    }
+
+    bool hasBytes (const void* data, juce::int64 length)
+    {
+        return data != nullptr && length > 0 && length <= std::numeric_limits<juce::int32>::max();
+    }
+
+    struct Image
+    {
+        const char* path;
+        const juce::uint8* data;
+        juce::int32 length;
+        const char* validation;   // the text of a read-back difference
+        juce::MemoryBlock readBack;
+    };
 }
 
 XDraskTemraDeviceProxy::XDraskTemraDeviceProxy (XDeviceID* identity) : XKelpoDeviceProxy (identity)
@@ -11,3 +44,98 @@ XDraskTemraDeviceProxy::XDraskTemraDeviceProxy (XDeviceID* identity) : XKelpoDev
 }
 
 XDraskTemraDeviceProxy::~XDraskTemraDeviceProxy() = default;
+
+bool XDraskTemraDeviceProxy::XperformRemoteCommand (int command, XArg a1)
+{
+    if (command != XRemoteCommands::XUSB_FIRMWARE)
+        return XKelpoDeviceProxy::XperformRemoteCommand (command, a1);
+    auto* image = dynamic_cast<XBernowFirmware*> (a1.getObject());
+    if (image == nullptr || image->XgetType() != XBernowFirmware::XFIRMWARE_TYPE_DORVAN)
+        return true;
+    return xloadDeviceUSBFirmware (image);
+}
+
+bool XDraskTemraDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
+{
+    auto* package = dynamic_cast<XDorvanFirmware*> (firmware);
+    if (package == nullptr || package->XgetType() != XBernowFirmware::XFIRMWARE_TYPE_DORVAN)
+        return XDorvanDeviceProxy::xloadDeviceFirmware (firmware);
+
+    const auto* record = xgetDorvanRecord();
+    const auto* definition = XgetDeviceDefinition();
+    auto* service = xgetDorvanService();
+    if (record == nullptr || service == nullptr || definition == nullptr || definition->XgetBootID() == 0)
+        return fail (kFirmware, "Invalid Device ID object");
+
+    XsetProgressSteps (0, XgetProgressStepsDone());
+    std::vector<Image> images;
+    if (! hasBytes (package->XgetImageData(), package->XgetImageSize()))
+        return fail (kFirmware, "Invalid CPU firmware buffer size!");
+    images.push_back ({ XFIRMWARE_UPLOAD_PATH, static_cast<const juce::uint8*> (package->XgetImageData()),
+                        (juce::int32) package->XgetImageSize(), "CPU FW Validation error at positoin :", {} });
+
+    // The main board takes part when its version differs (an empty one too).
+    const bool mainBoard = package->XgetMainBoardVersion() != XgetBaseVersion (*record);
+    if (mainBoard)
+    {
+        const auto& image = package->XgetMainBoardImage();
+        if (! hasBytes (image.getData(), (juce::int64) image.getSize()))
+            return fail (kFirmware, "Invalid main board firmware buffer size!");
+        images.push_back ({ XMAIN_BOARD_FIRMWARE_PATH, static_cast<const juce::uint8*> (image.getData()),
+                            (juce::int32) image.getSize(), "Main board Validation error at positoin :", {} });
+    }
+
+    XsetProgressSteps (2 * (int) images.size(), 0);
+    XsetPushInProgress (true);
+    const auto failClearing = [this] (const juce::String& text)
+    {
+        XsetPushInProgress (false);
+        return fail (kFirmware, text);
+    };
+    for (auto& image : images)
+    {
+        image.readBack.setSize ((size_t) image.length);
+        if (! service->XloadDeviceFile (record, image.path, image.data, image.length)
+            || ! service->XreadDeviceFile (record, image.path, image.readBack.getData(), image.length))
+            return failClearing ("error loading device firmware!");
+    }
+    for (auto& image : images)
+    {
+        const auto* read = static_cast<const juce::uint8*> (image.readBack.getData());
+        for (juce::int32 p = 0; p < image.length; ++p)
+            if (image.data[p] != read[p])
+                return failClearing (juce::String (image.validation) + juce::String (p) + " value:" + juce::String ((int) image.data[p])
+                                     + " device value:" + juce::String ((int) read[p]));
+        image.readBack.reset();
+    }
+    if (! service->XsendDeviceFirmwareUpgradeSetRequest (record, mainBoard ? 2 : 1))
+        return failClearing ("error sending upgrade SETSTR command!");
+    // The flag stays set: the device restarts into the upgrade and goes offline.
+    return true;
+}
+
+bool XDraskTemraDeviceProxy::xloadDeviceUSBFirmware (XBernowFirmware* firmware)
+{
+    auto* image = dynamic_cast<XDorvanRecoveryFirmware*> (firmware);
+    if (image == nullptr || image->XgetFirmwareFilePath().isEmpty())
+        return fail (kUSB, "Null firmware data or null serial port passed in!");
+    // An image without the boot id segment logs its own line first.
+    if (! image->XreplaceTemraFirmwareInfo (XTEMRA_BOOT_ID))
+        return fail (kUSB, "Error replacing data to FW file!");
+    if (! xbeginUSBUpgrade())
+        return fail (kUSB, "Loading already in progress! Abort!");
+    auto* record = xgetDorvanRecord();
+    if (record == nullptr)
+    {
+        xendUSBUpgrade();
+        return fail (kUSB, "Invalid Device ID object");
+    }
+    record->XsetUpgrading (true);
+    xsendAction (XACTION_UPGRADING);
+    int length = 0;
+    const auto* data = image->XgetBufferData (0, length);
+    const bool done = xprocessDraskUSBFirmwareUpgrade (image->XgetFirmwareFilePath(), data, length);
+    record->XsetUpgrading (false);
+    xendUSBUpgrade();
+    return done;
+}

@@ -5,13 +5,13 @@
 #include "DanteDeviceTestSupport.h"
 #include "definitions/lua/XLuaDeviceDriverManager.h"
 #include "devices/XDanteLuaDevice.h"
+#include "protocols/generic/XDSPGenericParameterID.h"
 #include "protocols/generic/XGenericDSPService.h"
 #include "protocols/generic/XGenericParamDefinition.h"
 #include "records/XDeviceGenericParameterID.h"
 #include "text/XLocalisedText.h"
 
 using namespace dantetest;
-using morixtest::fakes::FakeLuaPanel;
 
 namespace
 {
@@ -250,10 +250,13 @@ TEST_F (DanteLuaDeviceTest, RetypingRebuildsThePointsAndBindsThePanels)
     EXPECT_EQ (master->XgetInputCount (1), 4);
     EXPECT_EQ (master->XgetOutputCount (1), 5);
 
-    auto* page = morixtest::fakes::addPage<FakeLuaPanel> (*device, "Page");
+    auto* page = morixtest::fakes::addPage<XControlPanelLuaContainer> (*device, "Page");
+    auto* control = morixtest::fakes::addControl (*page);
+    control->bindGeneric (XControlBaseComponent::XKIND_GENERIC, official, 3);
     device->XsetObjectID (custom2);
     EXPECT_EQ (device->XgetObjectID(), custom2);
-    EXPECT_EQ (page->boundDriverIds, std::vector<int> { custom2 });
+    EXPECT_EQ (control->XgetBindingKind(), XControlBaseComponent::XKIND_LUA_DRIVER);
+    EXPECT_EQ (control->XgetGenericCache()->XgetProtocolID(), custom2);
     master = device->XgetMasterCard();
     EXPECT_EQ (master->XgetInputCount (0), 6);
     EXPECT_EQ (master->XgetOutputCount (0), 7);

@@ -195,7 +195,6 @@ TEST_F (ProjectDeviceTest, LoadingMapsOnlyAValidPositiveIdWhenAllowed)
 
 TEST_F (ProjectDeviceTest, LoadingSkipsChildrenOutsideTheNineNamesAndCloneRefusesOtherClasses)
 {
-    ScopedClassRegistration panels = ScopedClassRegistration::of<morixtest::fakes::FakeLuaPanel> (XClassKey::XControlPanelLuaContainer);
     auto device = make<XGenericDevice> (controlMapped);
     const auto element = parse ("<GENERIC_DEVICE DEF_ID=\"701004\" NAME=\"D\">"
                                 "<THIRD_PARTY_CONTROL DEF_ID=\"130016\" NAME=\"List\"/>"

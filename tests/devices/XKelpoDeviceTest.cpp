@@ -74,9 +74,9 @@ protected:
         return device;
     }
 
-    KelpoPanelContainer* panelOf (XKelpoDevice& device)
+    XKelpoPanelContainer* panelOf (XKelpoDevice& device)
     {
-        return dynamic_cast<KelpoPanelContainer*> (device.XgetChildren().getFirst());
+        return dynamic_cast<XKelpoPanelContainer*> (device.XgetChildren().getFirst());
     }
 
     static juce::String push (XKelpoDevice& device, bool& result)

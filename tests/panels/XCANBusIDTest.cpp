@@ -1,17 +1,17 @@
 #include "panels/XCANControllerContainer.h"
+#include "panels/XControlPanelCANContainer.h"
+#include "panels/pages/XControlPanelLuaContainer.h"
 #include "support/fakes/FakeControlPanels.h"
 #include <gtest/gtest.h>
 
-using morixtest::fakes::FakeCANPanel;
-using morixtest::fakes::FakeLuaPanel;
 using morixtest::fakes::FakeNamedComponent;
 
 // Bus ids of the CAN panels of one CAN controller.
 namespace
 {
-    FakeCANPanel* canPanel (juce::uint8 busId)
+    XControlPanelCANContainer* canPanel (juce::uint8 busId)
     {
-        auto* panel = new FakeCANPanel();
+        auto* panel = new XControlPanelCANContainer();
         EXPECT_TRUE (panel->XsetBusID (busId));
         return panel;
     }
@@ -46,7 +46,7 @@ TEST (XCANBusID, OnlyCANPanelsTakeIds)
         { "other children only", [] (XCANControllerContainer& c)
           {
               c.XaddChild (new FakeNamedComponent());
-              c.XaddChild (new FakeLuaPanel());
+              c.XaddChild (new XControlPanelLuaContainer());
           },
           range (0, 255) },
         { "panels 0 and 1 among others", [] (XCANControllerContainer& c)
@@ -85,7 +85,7 @@ TEST (XCANBusID, ARemovedPanelFreesItsId)
 
 TEST (XCANBusID, BusIdsAreZeroToFifteen)
 {
-    FakeCANPanel panel;
+    XControlPanelCANContainer panel;
     EXPECT_EQ (panel.XgetBusID(), 0);
     for (int id : { 0, 9, 15 })
     {

@@ -20,6 +20,7 @@
 #include "devices/XDorvanControlDevice.h"
 #include "devices/XGenericDevice.h"
 #include "devices/XHalvorinSMDevice.h"
+#include "devices/XKanduConsoleDevice.h"
 #include "devices/XKelpoDevice.h"
 #include "model/XIO.h"
 #include "project/XProjectContainer.h"
@@ -30,7 +31,6 @@
 
 namespace projecttest
 {
-    using morixtest::fakes::FakeConsoleDevice;
     using morixtest::fakes::FakeGenericParameterControl;
     using morixtest::fakes::FakeDorvanDSPDevice;
     using morixtest::fakes::FakeDanteDevice;
@@ -114,8 +114,6 @@ namespace projecttest
             = ScopedClassRegistration::withCreator<FakeProjectEditor, XBaseObject> (XClassKey::XProjectEditor);
         ScopedClassRegistration dspDevices
             = ScopedClassRegistration::withCreator<FakeDorvanDSPDevice, XPhysicalDevice> (XClassKey::XDorvanDSPDevice);
-        ScopedClassRegistration consoles
-            = ScopedClassRegistration::withCreator<FakeConsoleDevice, XPhysicalDevice> (XClassKey::XKanduConsoleDevice);
         ScopedClassRegistration danteDevices
             = ScopedClassRegistration::withCreator<FakeDanteDevice, XPhysicalDevice> (XClassKey::XDanteDevice);
         std::unique_ptr<XProjectContainer> project = make<XProjectContainer> (130001);

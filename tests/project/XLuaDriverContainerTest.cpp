@@ -6,6 +6,8 @@
 #include "records/XPropertyList.h"
 #include "support/FakeClock.h"
 #include "support/LogFileCapture.h"
+#include "panels/pages/XControlPanelLuaContainer.h"
+#include "protocols/generic/XDSPGenericParameterID.h"
 #include "support/fakes/FakeControlPanels.h"
 #include <gtest/gtest.h>
 #include <csignal>
@@ -13,7 +15,7 @@
 
 using namespace projecttest;
 using morixtest::fakes::FakeEditor;
-using morixtest::fakes::FakeLuaPanel;
+using morixtest::fakes::FakePanelControl;
 using morixtest::fakes::LuaDriverRegistrations;
 
 // The Lua driver container: its element and driver file, the save through the
@@ -47,12 +49,17 @@ namespace
         driver->XsetNumberOfNetworkOutputs (4);
         int index = -1;
         driver->XaddDriverParameter (index);
-        auto* page = dynamic_cast<FakeLuaPanel*> (driver->XcreateDefaultChild());
+        auto* page = dynamic_cast<XControlPanelLuaContainer*> (driver->XcreateDefaultChild());
         EXPECT_NE (page, nullptr);
         if (page != nullptr)
         {
-            page->XaddChild (newChild (page, "Power"));
-            page->XaddChild (newChild (page, "Input"));
+            // Two items of a page read back as they were written.
+            for (const char* label : { "Power", "Input" })
+            {
+                auto* item = XBaseObject::XcreateObject (113003, page);
+                EXPECT_TRUE (item != nullptr && item->XsetPropertyValue (33, label));
+                page->XaddChild (item);
+            }
         }
         return driver;
     }
@@ -72,11 +79,11 @@ namespace
         return morixtest::testHome().getChildFile (name);
     }
 
-    std::vector<FakeLuaPanel*> pages (XBaseContainer& driver)
+    std::vector<XControlPanelLuaContainer*> pages (XBaseContainer& driver)
     {
-        std::vector<FakeLuaPanel*> result;
+        std::vector<XControlPanelLuaContainer*> result;
         for (auto* child : driver.XgetChildren())
-            if (auto* page = dynamic_cast<FakeLuaPanel*> (child))
+            if (auto* page = dynamic_cast<XControlPanelLuaContainer*> (child))
                 result.push_back (page);
         return result;
     }
@@ -155,8 +162,8 @@ TEST_F (XLuaDriverContainerTest, ElementWrapsTheDefinitionAndThePagesByteForByte
                           + "\n</LUA_INTERFACE_DEF>\n";
     EXPECT_EQ (element (*driver), expected);
     EXPECT_TRUE (pageText.startsWith ("\n<LUA_PANEL DEF_ID=\"130027\" COMP_ID=\"1\" DISPLAY_ORDER=\"0\""));
-    EXPECT_TRUE (pageText.contains (" NAME=\"Page 1\">"));
-    EXPECT_TRUE (pageText.contains ("NAME=\"Power\"") && pageText.contains ("NAME=\"Input\""));
+    EXPECT_TRUE (pageText.contains (" NAME=\"Page 1\" BG_COLOR=\"transparentBlack\" SYS=\"TRUE\">"));
+    EXPECT_TRUE (pageText.contains ("KELPO_LABEL=\"Power\"") && pageText.contains ("KELPO_LABEL=\"Input\""));
 }
 
 TEST_F (XLuaDriverContainerTest, FileIsHeaderLibraryElementAndFooterAndXmllintAcceptsIt)
@@ -207,10 +214,24 @@ TEST_F (XLuaDriverContainerTest, SaveBindsEveryPageToTheDriverId)
     auto* second = driver->XcreateDefaultChild();
     ASSERT_NE (second, nullptr);
 
-    ASSERT_TRUE (driver->XsaveDriverXML (target));
     ASSERT_EQ (pages (*driver).size(), 2u);
+    // One control bound to a generic protocol on each page, one to a device's own DSP.
+    std::vector<FakePanelControl*> generic, ownDSP;
     for (auto* page : pages (*driver))
-        EXPECT_EQ (page->boundDriverIds, std::vector<int> { driverId });
+    {
+        generic.push_back (morixtest::fakes::addControl (*page));
+        generic.back()->bindGeneric (XControlBaseComponent::XKIND_GENERIC, 77, 3);
+        ownDSP.push_back (morixtest::fakes::addControl (*page));
+        ownDSP.back()->bindOwnDSP ({ 5 });
+    }
+    ASSERT_TRUE (driver->XsaveDriverXML (target));
+    for (auto* control : generic)
+    {
+        EXPECT_EQ (control->XgetBindingKind(), XControlBaseComponent::XKIND_LUA_DRIVER);
+        EXPECT_EQ (control->XgetGenericCache()->XgetProtocolID(), driverId);
+    }
+    for (auto* control : ownDSP)
+        EXPECT_EQ (control->XgetBindingKind(), XControlBaseComponent::XKIND_OWN_DSP);
 }
 
 TEST_F (XLuaDriverContainerTest, EachWriteStageFailsWithItsOwnLine)
@@ -532,7 +553,7 @@ TEST_F (XLuaDriverContainerTest, DefaultChildIsALuaPageNamedPage1)
 {
     auto driver = newDriver();
     driver->XsetModified (false);
-    auto* page = dynamic_cast<FakeLuaPanel*> (driver->XcreateDefaultChild());
+    auto* page = dynamic_cast<XControlPanelLuaContainer*> (driver->XcreateDefaultChild());
     ASSERT_NE (page, nullptr);
     EXPECT_EQ (page->XgetObjectID(), 130027);
     EXPECT_EQ (page->XgetName(), "Page 1");
@@ -625,9 +646,26 @@ TEST_F (XLuaDriverContainerTest, EditorForAChildOnlyForItsOwnLuaPages)
 TEST_F (XLuaDriverContainerTest, SummaryRowIsReadOnlyAfterTheNamedContainerRows)
 {
     auto driver = filledDriver();
-    const auto summary = FakeLuaPanel::summaryOf (*driver);
-    ASSERT_EQ (summary, "Page 1: Power\nPage 1: Input\n");
-    driver->XsetPanelSummary (summary);
+    auto* second = dynamic_cast<XBaseContainer*> (driver->XcreateDefaultChild());
+    ASSERT_NE (second, nullptr);
+    const struct
+    {
+        XBaseContainer* page;
+        int kind;
+        const char* name;
+    } controls[] = {
+        { pages (*driver).at (0), XControlBaseComponent::XKIND_LUA_DRIVER, "Volume" },
+        { second, XControlBaseComponent::XKIND_LUA_DRIVER, "Input" },
+        { second, XControlBaseComponent::XKIND_LUA_DRIVER, "Volume" },        // once
+        { second, XControlBaseComponent::XKIND_LUA_DRIVER, "input" },         // case counts
+        { second, XControlBaseComponent::XKIND_GENERIC, "Power" },            // not a driver control
+        { pages (*driver).at (0), XControlBaseComponent::XKIND_LUA_DRIVER, "" },   // names nothing
+    };
+    for (const auto& c : controls)
+        morixtest::fakes::addControl (*c.page)->bindGeneric (c.kind, driverId, 3, c.name);
+    XControlPanelLuaContainer::XupdateAvailableUINames (*driver);
+    const auto summary = driver->XgetPanelSummary();
+    ASSERT_EQ (summary, "Input\nVolume\ninput\n");
 
     XPropertyList list;
     ASSERT_TRUE (driver->XgetPropertyList (list, true, true));

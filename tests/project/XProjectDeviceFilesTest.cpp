@@ -71,9 +71,9 @@ TEST_F (ProjectDeviceFilesTest, web_config_lists_the_dsp_devices_in_child_order)
     auto* mapped = addDevice<FakeDorvanDSPDevice> (701008, "Main");
     mapped->mapTo (rack.physical.get());
     addDevice<XDorvanControlDevice> (701003, "Panel");         // not a DSP device
-    addDevice<FakeConsoleDevice> (200005, "Site console");    // a console, but not of the DSP kind
+    addDevice<XKanduConsoleDevice> (200005, "Site console");    // a console, but not of the DSP kind
     addComponent ("Speaker", 0, 0);
-    addDevice<FakeConsoleDevice> (200001, "DSP console");     // DSP kind, not mapped
+    addDevice<XKanduConsoleDevice> (200001, "DSP console");     // DSP kind, not mapped
     conf().replaceWithText ("stale text that must go");
 
     ASSERT_TRUE (project->XgenerateProjectWebConfigFile());

@@ -584,8 +584,8 @@ TEST_F (ProjectDeviceOperationsTest, lookups_answer_from_the_first_schematic_of_
 {
     auto* older = addDevice<FakeOlderDSPDevice> (700001, "Older");
     auto* main = addDevice<FakeDorvanDSPDevice> (701008, "Main");
-    auto* console = addDevice<FakeConsoleDevice> (200001, "Console");
-    auto* siteConsole = addDevice<FakeConsoleDevice> (200005, "Site console");
+    auto* console = addDevice<XKanduConsoleDevice> (200001, "Console");
+    auto* siteConsole = addDevice<XKanduConsoleDevice> (200005, "Site console");
     auto* bare = addDevice<FakeOlderDSPDevice> (700001, "No children");
     auto* moduleFirst = addDevice<FakeOlderDSPDevice> (700001, "Module first");
     for (XBaseContainer* device : std::initializer_list<XBaseContainer*> { older, main, console, siteConsole })

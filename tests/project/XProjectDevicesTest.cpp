@@ -130,7 +130,7 @@ TEST_F (ProjectDevicesTest, role_queries_and_clearing)
     project->XclearOptionFlags (0);
     EXPECT_FALSE (project->XhasOptionDevice (0));
     EXPECT_FALSE (project->XhasOlderSchedulerDevice());
-    addDevice<FakeConsoleDevice> (200005, "Console");
+    addDevice<XKanduConsoleDevice> (200005, "Console");
     EXPECT_TRUE (project->XhasOlderSchedulerDevice());
 }
 
@@ -288,7 +288,7 @@ TEST_F (ProjectDevicesTest, project_with_devices_lists_and_logic_reads_back_to_t
     addDevice<FakeDorvanDSPDevice> (701009, "Second DSP");
     auto* panel = addDevice<XDorvanControlDevice> (701003, "Panel");
     addDevice<XHalvorinSMDevice> (700070, "Site");
-    addDevice<FakeConsoleDevice> (200001, "Console");
+    addDevice<XKanduConsoleDevice> (200001, "Console");
     addDevice<XGenericDevice> (701004, "Generic");
     ScopedClassRegistration cables = ScopedClassRegistration::of<conntest::AudioLink> (XClassKey::XLocalAudioLink);
     ScopedClassRegistration cabled = ScopedClassRegistration::of<CabledComponent> (XClassKey::XSystemComponent);

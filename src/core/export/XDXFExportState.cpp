@@ -1,4 +1,5 @@
 #include "core/export/XDXFExportState.h"
+#include "core/util/XImageDecoder.h"
 #include "core/app/XResources.h"
 #include "core/export/XDXFUtility.h"
 #include "core/export/XDXFWriter.h"
@@ -26,7 +27,7 @@ void XDXFImage::XgetPixelSize (int& width, int& height) const
     if (! XgetBytes (bytes, size) || size == 0)
         return;
 
-    const auto picture = juce::ImageFileFormat::loadFrom (bytes, size);
+    const auto picture = XImageDecoder::XdecodeImage (bytes, size);
     if (picture.isValid())
     {
         width = picture.getWidth();

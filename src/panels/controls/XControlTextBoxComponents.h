@@ -52,6 +52,9 @@ public:
     int XgetValueKind() const { return xvalueKind; }
     int XgetHexConversion() const { return xhexConversion; }
     int XgetMaxLength() const { return xmaxLength; }
+    // Written directly by pages built in code (no change notice).
+    void XsetValueKind (int kind) { xvalueKind = kind; }
+    void XsetHexConversion (int conversion) { xhexConversion = conversion; }
 
 private:
     int xvalueKind = 0;

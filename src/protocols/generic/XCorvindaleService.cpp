@@ -91,7 +91,11 @@ bool XCorvindaleService::XsendDSPRequest (const XDeviceID* record, const juce::S
     if (device == nullptr)
         return false;
     int status = 0;
-    const auto reply = xrequest (*device, path, "GET", {}, status);
+    return XreadDSPValueReply (xrequest (*device, path, "GET", {}, status), value);
+}
+
+bool XCorvindaleService::XreadDSPValueReply (const juce::String& reply, juce::String& value)
+{
     juce::var json;
     if (reply.isEmpty() || juce::JSON::parse (reply, json).failed() || ! json.isArray() || json.size() == 0)
         return false;

@@ -63,6 +63,9 @@ public:
     // GET of the control: true when the reply is a JSON array with a first
     // element, whose number (default double-to-text) is the value out.
     bool XsendDSPRequest (const XDeviceID* record, const juce::String& path, juce::String& value);
+    // The value of a control read's reply body: true for a JSON array with a
+    // first element, whose number (default double-to-text) is the value out.
+    static bool XreadDSPValueReply (const juce::String& reply, juce::String& value);
     // PUT of "[" value "]" to the control: true when the device answered
     // with a 2xx status.
     bool XsendDSPWriteRequest (const XDeviceID* record, const juce::String& path, int value);

@@ -25,7 +25,13 @@ namespace
         return dialog != nullptr ? dialog->XgetControlIP() : juce::String();
     }
 
-    const bool registered = XregisterControlIPDialog ({ &bindForTile, &controlIPForTile });
+    bool endedWithOkForTile()
+    {
+        auto* dialog = XConsoleDeviceIPMappingDialog::XgetInstanceIfExists();
+        return dialog != nullptr && dialog->XendedWithOk();
+    }
+
+    const bool registered = XregisterControlIPDialog ({ &bindForTile, &controlIPForTile, &endedWithOkForTile });
 }
 
 XConsoleDeviceIPMappingDialog* XConsoleDeviceIPMappingDialog::XgetInstance()
@@ -73,6 +79,7 @@ XConsoleDeviceIPMappingDialog::~XConsoleDeviceIPMappingDialog()
 void XConsoleDeviceIPMappingDialog::XsetDevices (const juce::String& controlIP, XDeviceGenericParameterID* values,
                                                  juce::Array<XGenericParamDefinition*>* definitions)
 {
+    endedWithOk = false;
     screen->XbindDevice (controlIP, values, definitions);
 }
 
@@ -107,6 +114,7 @@ void XConsoleDeviceIPMappingDialog::buttonClicked (juce::Button* button)
     if (button == &okButton)
     {
         screen->XcopyEditedValuesToDevice();
+        endedWithOk = true;
         XfinishDialog (XOK_RESULT);
     }
     else if (button == &cancelButton)

@@ -43,6 +43,9 @@ public:
                       juce::Array<XGenericParamDefinition*>* definitions);
     // The screen's accepted address text.
     juce::String XgetControlIP() const;
+    // Whether the Ok button ended the dialog since it was last bound (the
+    // window's close button ends it with Ok's result too).
+    bool XendedWithOk() const { return endedWithOk; }
 
     XConsoleDeviceIPMappingScreen* XgetScreen() const { return screen.get(); }
     XScrollWindow* XgetScrollWindow() const { return scrollWindow.get(); }
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<XScrollWindow> scrollWindow;
     juce::TextButton okButton;
     juce::TextButton cancelButton;
+    bool endedWithOk = false;
 
     JUCE_DECLARE_NON_COPYABLE (XConsoleDeviceIPMappingDialog)
 };

@@ -4,6 +4,8 @@
 #include "ui/app/XSmallDialogLayout.h"
 #include "ui/kit/XFontSizes.h"
 #include "ui/kit/XMessageBoxes.h"
+#include "ui/panelviews/XControlViewDialogs.h"
+#include "ui/views/XProjectTileDialogs.h"
 
 namespace
 {
@@ -26,6 +28,16 @@ namespace
         label.setInterceptsMouseClicks (false, false);
         label.setColour (juce::Label::textColourId, juce::Colour (XBaseDialog::XTEXT_COLOUR));
     }
+
+    // The project-view tiles' "Create New Preset ..." reaches the dialog through here.
+    juce::Component* prepareForTile (XProjectPresetContainer* presets, int limit, const juce::String& caption)
+    {
+        auto* dialog = XConsoleNewPresetDialog::XgetInstance();
+        dialog->XinitNewPreset (presets, limit, caption);
+        return dialog->XgetContent();
+    }
+
+    const bool registered = XregisterNewPresetDialog (&prepareForTile);
 }
 
 XConsoleNewPresetDialog* XConsoleNewPresetDialog::XgetInstance()
@@ -184,4 +196,17 @@ void XConsoleNewPresetDialog::resized()
 void XConsoleNewPresetDialog::paint (juce::Graphics& g)
 {
     XSmallDialogLayout::XpaintBackground (g, getWidth(), getHeight());
+}
+
+// The control views open this dialog through their registry of dialogs.
+namespace
+{
+    juce::Component* bindNewPresetForControlViews (XProjectPresetContainer* presets, int limit, const juce::String& caption)
+    {
+        auto* dialog = XConsoleNewPresetDialog::XgetInstance();
+        dialog->XinitNewPreset (presets, limit, caption);
+        return dialog->XgetContent();
+    }
+
+    const bool registeredWithControlViews = XControlViewDialogs::XregisterNewPresetDialog (&bindNewPresetForControlViews);
 }

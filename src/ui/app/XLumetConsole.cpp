@@ -7,6 +7,7 @@
 #include "definitions/lua/XLuaDeviceDriverManager.h"
 #include "devices/XPhysicalDeviceManager.h"
 #include "model/XModuleParamCopyBuffer.h"
+#include "ui/editors/XBaseEditor.h"
 #include "net/XNetworkThreadCleanupManager.h"
 #include "net/XNetworkTimerManager.h"
 #include "net/XThreadStop.h"
@@ -243,6 +244,7 @@ void XLumetConsole::xreleaseProcessObjects()
     XSystemSettings::XreleaseSystemObjects();
 
     xstep ("clear copy buffers");
+    XBaseEditor::XclearCopyBuffer();
     if (auto* buffer = XModuleParamCopyBuffer::XgetCopyBuffer())
         buffer->XclearBuffer();
 

@@ -60,6 +60,10 @@ public:
     };
 
     static constexpr int XCOMMAND_ABOUT = 0x2070;
+    // "Manage Project 3rd Party Control Elements ...": the project's 3rd-party
+    // control manager; active only while a project is open. No menu item
+    // holds it; it is reached through the command manager.
+    static constexpr int XCOMMAND_MANAGE_3RD_PARTY_CONTROLS = 0x2023;
     static constexpr int XDEFAULT_PANEL_WIDTH = 250;
     static constexpr int XCOLLAPSED_PANEL_WIDTH = 20;
     static constexpr int XFIRST_EVENT_DELAY_MS = 50;

@@ -1,10 +1,12 @@
-// The console's menu bar and its About command.
+// The console's menu bar, its About command and the 3rd-party control manager command.
 #include "ui/app/XLumetConsole.h"
 #include "text/XLocalisedText.h"
 #include "ui/app/XAboutDialog.h"
 #include "ui/editors/XComponentSelectionPanel.h"
 #include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/kit/XDialogWindowLauncher.h"
+#include "ui/protocolconfig/XConsole3rdPartyControlManagerDialog.h"
+#include "ui/protocolconfig/XConsole3rdPartyControlManagerScreen.h"
 #include "ui/views/XSharedViewResources.h"
 
 void XLumetConsole::paint (juce::Graphics& g)
@@ -49,10 +51,19 @@ juce::ApplicationCommandTarget* XLumetConsole::getNextCommandTarget()
 void XLumetConsole::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
     commands.add (XCOMMAND_ABOUT);
+    commands.add (XCOMMAND_MANAGE_3RD_PARTY_CONTROLS);
 }
 
 void XLumetConsole::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
 {
+    if (commandID == XCOMMAND_MANAGE_3RD_PARTY_CONTROLS)
+    {
+        const juce::String name ("Manage Project 3rd Party Control Elements ...");
+        result.setInfo (name, name, "Project", 0);
+        result.setActive (project != nullptr);
+        result.setTicked (false);
+        return;
+    }
     if (commandID != XCOMMAND_ABOUT)
         return;
     // The category reads "Abort" as it always has.
@@ -63,6 +74,16 @@ void XLumetConsole::getCommandInfo (juce::CommandID commandID, juce::Application
 
 bool XLumetConsole::perform (const InvocationInfo& info)
 {
+    if (info.commandID == XCOMMAND_MANAGE_3RD_PARTY_CONTROLS)
+    {
+        if (project == nullptr)
+            return false;
+        auto* dialog = XConsole3rdPartyControlManagerDialog::XgetInstance();
+        dialog->XgetScreen().XsetProject (project.get());
+        XlaunchDialogWindow (dialog->XgetContent(), XgetUIText (XConsole3rdPartyControlManagerDialog::XTITLE_TEXT),
+                             true, false, XConsole3rdPartyControlManagerDialog::XDIALOG_KIND);
+        return true;
+    }
     if (info.commandID != XCOMMAND_ABOUT)
         return false;
     // Nobody listens for the About dialog's result (id 0).

@@ -17,7 +17,17 @@ void XlaunchDialogWindow (juce::Component* content, const juce::String& title,
     options.useBottomRightCornerResizer = false;
     options.escapeKeyTriggersCloseButton = escapeCloses;
 
+    // The framework sizes the window around the content with its own frame
+    // before it switches to the native title bar, which leaves the content
+    // that frame larger than it was made: give it back its size.
+    const auto contentWidth = content->getWidth();
+    const auto contentHeight = content->getHeight();
     auto* window = options.launchAsync();
+    if (window != nullptr && (content->getWidth() != contentWidth || content->getHeight() != contentHeight))
+    {
+        window->setContentComponentSize (contentWidth, contentHeight);
+        window->centreWithSize (window->getWidth(), window->getHeight());
+    }
     if (dialogId > 0)
         juce::ModalComponentManager::getInstance()->attachCallback (
             window, juce::ModalCallbackFunction::create ([dialogId] (int result)

@@ -7,7 +7,7 @@
 // 0xffd3d3d3), the content not owned (the caller keeps it and may show it
 // again), the platform's title bar, resizable as given but without the corner
 // resizer, Escape pressing the close button only when asked, centred on the
-// screen. It runs modally and deletes itself when dismissed; the content is
+// screen, the content keeping the size it was given. It runs modally and deletes itself when dismissed; the content is
 // given the keyboard focus.
 //
 // With a dialog id above 0 the result with which the window ended (the value

@@ -2,6 +2,7 @@
 #include "text/XLocalisedText.h"
 #include "ui/kit/XScrollWindow.h"
 #include "ui/protocolconfig/XConsole3rdPartyScreen.h"
+#include "ui/panelviews/XControlViewDialogs.h"
 
 namespace
 {
@@ -85,4 +86,18 @@ void XConsole3rdPartyDialog::resized()
 void XConsole3rdPartyDialog::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xffbfc6cd));
+}
+
+// The control views open this dialog through their registry of dialogs.
+namespace
+{
+    juce::Component* bindThirdPartyForControlViews (XControlBaseComponent* control, XDSP3rdPartyParameterID* id,
+                                                    bool firstOption, bool secondOption)
+    {
+        auto* dialog = XConsole3rdPartyDialog::XgetInstance();
+        dialog->XsetControlObject (control, id, firstOption, secondOption);
+        return dialog->XgetContent();
+    }
+
+    const bool registeredWithControlViews = XControlViewDialogs::XregisterThirdPartyControlDialog (&bindThirdPartyForControlViews);
 }

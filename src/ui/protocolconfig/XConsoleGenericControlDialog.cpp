@@ -2,6 +2,7 @@
 #include "text/XLocalisedText.h"
 #include "ui/kit/XScrollWindow.h"
 #include "ui/protocolconfig/XConsoleGenericControlScreen.h"
+#include "ui/panelviews/XControlViewDialogs.h"
 
 namespace
 {
@@ -84,4 +85,17 @@ void XConsoleGenericControlDialog::resized()
 void XConsoleGenericControlDialog::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xffbfc6cd));
+}
+
+// The control views open this dialog through their registry of dialogs.
+namespace
+{
+    juce::Component* bindGenericForControlViews (XControlBaseComponent* control, XDSPGenericParameterID* id)
+    {
+        auto* dialog = XConsoleGenericControlDialog::XgetInstance();
+        dialog->XsetControlObject (control, id);
+        return dialog->XgetContent();
+    }
+
+    const bool registeredWithControlViews = XControlViewDialogs::XregisterGenericControlDialog (&bindGenericForControlViews);
 }

@@ -2,6 +2,7 @@
 #include "text/XLocalisedText.h"
 #include "ui/kit/XScrollWindow.h"
 #include "ui/protocolconfig/XConsoleNativeControlStringScreen.h"
+#include "ui/panelviews/XControlViewDialogs.h"
 
 namespace
 {
@@ -69,4 +70,17 @@ void XConsoleNativeControlStringDialog::resized()
 void XConsoleNativeControlStringDialog::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xffbfc6cd));
+}
+
+// The control views open this dialog through their registry of dialogs.
+namespace
+{
+    juce::Component* bindNativeStringForControlViews (XControlBaseComponent* control)
+    {
+        auto* dialog = XConsoleNativeControlStringDialog::XgetInstance();
+        dialog->XsetControlObject (control);
+        return dialog->XgetContent();
+    }
+
+    const bool registeredWithControlViews = XControlViewDialogs::XregisterNativeControlStringDialog (&bindNativeStringForControlViews);
 }

@@ -27,3 +27,9 @@ juce::String XgetControlIPDialogText()
     auto read = registeredDialog().controlIP;
     return read != nullptr ? read() : juce::String();
 }
+
+bool XcontrolIPDialogEndedWithOk()
+{
+    auto ended = registeredDialog().endedWithOk;
+    return ended != nullptr && ended();
+}

@@ -13,15 +13,20 @@ class XGenericParamDefinition;
 // A tile binds the dialog (made on first use) to the device's address text,
 // value store and parameter definitions (both may be null), shows the
 // returned component in a modal dialog window and reads the address when the
-// result arrives. Without a registration a tile gets null and an empty text.
+// result arrives, only when the dialog's Ok button ended it (the window's
+// close button ends it with the same result). Without a registration a tile
+// gets null, an empty text and no Ok.
 struct XControlIPDialog
 {
     juce::Component* (*bind) (const juce::String& controlIP, XDeviceGenericParameterID* values,
                               juce::Array<XGenericParamDefinition*>* definitions) = nullptr;
     juce::String (*controlIP)() = nullptr;
+    bool (*endedWithOk)() = nullptr;
 };
 
 bool XregisterControlIPDialog (XControlIPDialog dialog);
 juce::Component* XbindControlIPDialog (const juce::String& controlIP, XDeviceGenericParameterID* values,
                                        juce::Array<XGenericParamDefinition*>* definitions);
 juce::String XgetControlIPDialogText();
+// Whether the last binding of the dialog ended with its Ok button.
+bool XcontrolIPDialogEndedWithOk();

@@ -122,7 +122,8 @@ void XDanteDeviceGUIComponent::xopenControlIPDialog()
 void XDanteDeviceGUIComponent::XmodalDialogResultCallback (int dialogId, int result)
 {
     XremoveModalDialogResultListener (this);
-    if (dialogId != XCONTROL_IP_DIALOG_ID || result == 1)
+    // The window's close button ends the dialog with Ok's result: only Ok applies.
+    if (dialogId != XCONTROL_IP_DIALOG_ID || result != 0 || ! XcontrolIPDialogEndedWithOk())
         return;
     if (dynamic_cast<XDorvanBaseDevice*> (xmodel) != nullptr)
         xapplyControlIP (XgetControlIPDialogText());

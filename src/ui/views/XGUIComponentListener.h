@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Juce.h"
 
+class XBaseObject;
 class XGUIComponent;
 
 // What a view asks of the canvas it lies on. The canvases (the selectable
@@ -51,8 +52,10 @@ public:
     // --- editor requests ------------------------------------------------------------------------
     // A double click: the editors open the device or container behind the view.
     virtual void XguiComponentOpenRequestHandler (XGUIComponent* view) = 0;                        // 19
-    // A request of the given kind about the device behind the view.
-    virtual void XguiComponentEditContainerRequestHandler (XGUIComponent* view, int requestKind) = 0; // 20
+    // A request of the given kind about the device behind the view. The
+    // subject is the view, or for the design of a linked control device
+    // (kinds 3 and 4) that control device itself.
+    virtual void XguiComponentEditContainerRequestHandler (XBaseObject* subject, int requestKind) = 0; // 20
     // A notice about the device or module behind the view.
     virtual void XguiComponentCloseEditorRequestHandler (XGUIComponent* view) = 0;                 // 21
     // A question about the module behind the view, answered through the flag.

@@ -278,28 +278,27 @@ bool XGUIConnectivityComponent::XselectIfInRectangle (const juce::Rectangle<int>
                || ((between (x0, left, right) || between (x1, left, right)) && overlapsV);
     };
 
+    // The view itself: wholly inside, or (unless containedOnly) sharing any
+    // point with the band; then all its points. Otherwise each point by its
+    // own box. Points that carry links pass the band on to their link views.
     const int vx = XgetComponentX(), vy = XgetComponentY();
-    if (inside (vx, vy, vx + XgetComponentWidth(), vy + XgetComponentHeight()))
-    {
-        xforEachPointView ([this] (XGUIIO& point) {
-            xforEachListener ([&point] (XGUIComponentListener& l) { l.XguiIOMultipleSelectRequestHandler (&point); });
-        });
-        xforEachListener ([this] (XGUIComponentListener& l) { l.XguiComponentMultipleSelectRequestHandler (this); });
-        return true;
-    }
+    const int vr = vx + XgetComponentWidth(), vb = vy + XgetComponentHeight();
+    const bool sharesAPoint = vx <= right && vr >= left && vy <= bottom && vb >= top;
+    const bool whole = inside (vx, vy, vr, vb) || (! containedOnly && sharesAPoint);
 
-    bool any = false;
+    bool any = whole;
     xforEachPointView ([&] (XGUIIO& point) {
         const int x0 = vx + point.XgetPointX(), y0 = vy + point.XgetPointY();
         const int x1 = x0 + point.XgetPointWidth(), y1 = y0 + point.XgetPointHeight();
-        if (inside (x0, y0, x1, y1) || (! containedOnly && crossing (x0, y0, x1, y1)))
+        if (whole || inside (x0, y0, x1, y1) || (! containedOnly && crossing (x0, y0, x1, y1)))
         {
             xforEachListener ([&point] (XGUIComponentListener& l) { l.XguiIOMultipleSelectRequestHandler (&point); });
             any = true;
         }
-        if (point.XgetBehaviour() == XIO::XINOUT)
-            any = point.XselectIfInRectangle (r, containedOnly) || any;
+        any = point.XselectIfInRectangle (r, containedOnly) || any;
     });
+    if (whole)
+        xforEachListener ([this] (XGUIComponentListener& l) { l.XguiComponentMultipleSelectRequestHandler (this); });
     return any;
 }
 

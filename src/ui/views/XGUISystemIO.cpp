@@ -1,5 +1,6 @@
 #include "ui/views/XGUISystemIO.h"
 #include "core/object/XObjectFactory.h"
+#include "ui/views/XGUIPointRule.h"
 #include "ui/views/XSharedViewResources.h"
 
 namespace
@@ -33,13 +34,7 @@ XGUISystemIO::XGUISystemIO (XIO* model) : XGUIIO (model)
 
 juce::Colour XGUISystemIO::XgetPointColour (juce::uint32 connected) const
 {
-    if (xdropHighlight)
-        return juce::Colour (XDROP_COLOUR);
-    if (xselected)
-        return juce::Colour (XSELECTED_COLOUR);
-    auto* model = XgetIOModel();
-    const juce::Colour colour (connected);
-    return model != nullptr && model->XisConnected() ? colour : colour.withAlpha ((juce::uint8) 0x66);
+    return ::XgetPointRuleColour (*this, connected);
 }
 
 void XGUISystemIO::xpaintOutline (juce::Graphics& g)
@@ -55,24 +50,8 @@ void XGUISystemIO::paint (juce::Graphics& g)
 
 void XGUISystemIO::xpaintShaped (juce::Graphics& g, juce::uint32 connected, int inputShape, int outputShape, int bothShape)
 {
-    auto* model = XgetIOModel();
-    if (model == nullptr)
-    {
+    if (! XfillPointRuleShape (g, *this, connected, inputShape, outputShape, bothShape))
         xpaintOutline (g);
-        return;
-    }
-    const int direction = model->XgetDirection();
-    const int shape = direction == XIO::XINPUT ? inputShape
-                    : direction == XIO::XOUTPUT ? outputShape
-                    : direction == XIO::XINOUT ? bothShape : 0;
-    const auto* path = XgetSharedViewPath (shape);
-    if (path == nullptr)
-    {
-        xpaintOutline (g);
-        return;
-    }
-    g.setColour (XgetPointColour (connected));
-    g.fillPath (*path);
 }
 
 void XGUISystemIO::xpaintIcon (juce::Graphics& g, const char* imageName)

@@ -1,4 +1,5 @@
 #include "ui/views/XKelpoDisplayImage.h"
+#include "core/util/XImageDecoder.h"
 #include "text/XLocalisedText.h"
 #include <cstring>
 
@@ -83,10 +84,38 @@ bool XKelpoDisplayImage::XreadDeclaredSize (const void* data, size_t size, int& 
 
 bool XKelpoDisplayImage::XisBlack (const juce::MemoryBlock& bitmap, int x, int y)
 {
-    if (bitmap.getSize() != (size_t) kBitmapBytes || x < 0 || y < 0 || x >= kSide || y >= kSide)
+    return XisBlackIn (bitmap, kSide, kSide, x, y);
+}
+
+bool XKelpoDisplayImage::XisBlackIn (const juce::MemoryBlock& bitmap, int fieldWidth, int fieldHeight, int x, int y)
+{
+    const int rowBytes = fieldWidth / 8;
+    if (bitmap.getSize() != (size_t) (rowBytes * fieldHeight) || x < 0 || y < 0 || x >= fieldWidth || y >= fieldHeight)
         return false;
-    const auto byte = static_cast<const juce::uint8*> (bitmap.getData())[y * kRowBytes + x / 8];
+    const auto byte = static_cast<const juce::uint8*> (bitmap.getData())[y * rowBytes + x / 8];
     return (byte & (0x80 >> (x % 8))) != 0;
+}
+
+juce::MemoryBlock XKelpoDisplayImage::XpackCentred (const juce::Image& image, int fieldWidth, int fieldHeight)
+{
+    const int rowBytes = fieldWidth / 8;
+    juce::MemoryBlock bits ((size_t) (rowBytes * fieldHeight), true);
+    if (! image.isValid())
+        return bits;
+    const int width = image.getWidth(), height = image.getHeight();
+    const int left = (fieldWidth - width) / 2, top = (fieldHeight - height) / 2;
+    auto* out = static_cast<juce::uint8*> (bits.getData());
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    for (int y = juce::jmax (0, top); y < juce::jmin (fieldHeight, top + height); ++y)
+        for (int x = juce::jmax (0, left); x < juce::jmin (fieldWidth, left + width); ++x)
+        {
+            const auto colour = pixels.getPixelColour (x - left, y - top);
+            const auto brightest = juce::jmax (colour.getRed(), colour.getGreen(), colour.getBlue());
+            // Below 0.5 on the 0 to 1 scale: 127 is black, 128 white.
+            if (brightest / 255.0 < 0.5)
+                out[y * rowBytes + x / 8] |= (juce::uint8) (0x80 >> (x % 8));
+        }
+    return bits;
 }
 
 bool XKelpoDisplayImage::XloadDisplayImage (const juce::String& path, juce::MemoryBlock& bitmap, juce::String& errorText)
@@ -127,16 +156,9 @@ bool XKelpoDisplayImage::XconvertImageData (const void* data, size_t size, const
         return false;
     }
 
-    // The framework's GIF decoder reads past its code table on a malformed
-    // file, so a GIF is not decoded here: it counts as a file that does not
-    // decode. PNG and JPEG go to the framework.
-    if (size >= 6 && (std::memcmp (data, "GIF87a", 6) == 0 || std::memcmp (data, "GIF89a", 6) == 0))
-    {
-        errorText = XgetMessageText (notDecoded) + path;
-        return false;
-    }
-
-    const auto image = juce::ImageFileFormat::loadFrom (data, size);
+    // PNG and JPEG only (a GIF counts as a file that does not decode); a
+    // damaged file ends as no image.
+    const auto image = XImageDecoder::XdecodeImage (data, size);
     if (! image.isValid() || image.getWidth() > kSide || image.getHeight() > kSide)
     {
         // A header that declared a small size over data of another size, or no image at all.
@@ -145,20 +167,7 @@ bool XKelpoDisplayImage::XconvertImageData (const void* data, size_t size, const
         return false;
     }
 
-    const int width = image.getWidth(), height = image.getHeight();
-    const int left = (kSide - width) / 2, top = (kSide - height) / 2;
-    juce::MemoryBlock bits ((size_t) kBitmapBytes, true);
-    auto* out = static_cast<juce::uint8*> (bits.getData());
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-    for (int y = top; y < top + height; ++y)
-        for (int x = left; x < left + width; ++x)
-        {
-            const auto colour = pixels.getPixelColour (x - left, y - top);
-            const auto brightest = juce::jmax (colour.getRed(), colour.getGreen(), colour.getBlue());
-            // Below 0.5 on the 0 to 1 scale: 127 is black, 128 white.
-            if (brightest / 255.0 < 0.5)
-                out[y * kRowBytes + x / 8] |= (juce::uint8) (0x80 >> (x % 8));
-        }
+    auto bits = XpackCentred (image, kSide, kSide);
     bitmap = std::move (bits);
     return true;
 }

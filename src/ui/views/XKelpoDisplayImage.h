@@ -34,4 +34,12 @@ public:
     static bool XreadDeclaredSize (const void* data, size_t size, int& width, int& height);
     // Whether the bitmap's pixel (column x, row y) is black.
     static bool XisBlack (const juce::MemoryBlock& bitmap, int x, int y);
+
+    // The packing above for a field of any size (the width a multiple of 8):
+    // the image centred on a white field (offsets (field - size) / 2), each
+    // pixel whose brightest of red, green and blue is below 0.5 a set bit.
+    // Parts of the image outside the field are left out.
+    static juce::MemoryBlock XpackCentred (const juce::Image& image, int fieldWidth, int fieldHeight);
+    // Whether the pixel of a packed field is black (false outside it).
+    static bool XisBlackIn (const juce::MemoryBlock& bitmap, int fieldWidth, int fieldHeight, int x, int y);
 };

@@ -141,6 +141,8 @@ TEST_F (XObjectFactoryTest, odd_rows_of_the_map_make_their_class_with_their_valu
         { 601097, "XDeviceIOCard", 9999999, definition, false, false },
         { 200000, "XKanduConsoleDevice", 400001, object, true, false },
         { 200238, "XKanduConsoleDevice", 400001, object, true, false },
+        { 701500, "XCorvindaleDSPDevice", 400015, object, false, false },
+        { 701501, "XCorvindaleDSPDevice", 400015, object, false, false },
         { 701001, "XDorvanDSPDevice", 400008, object, false, false },
         { 701008, "XDorvanDSPDevice", 400008, object, true, false },
         { 701023, "XDorvanDraskIODevice", 400014, object, true, false },

@@ -3,6 +3,7 @@
 // image list, and their web entries.
 #include "DrawingTestSupport.h"
 #include "core/app/XSystemSettings.h"
+#include "panels/XControlPanelPages.h"
 #include "panels/XPictureDataText.h"
 #include "records/XHalvorinPanelImageConfig.h"
 #include "support/TestEnvironment.h"
@@ -309,7 +310,7 @@ TEST_F (ImageTest, golden_web_entries_of_the_image_and_the_page_buttons)
 
 TEST_F (ImageTest, a_panel_hands_the_pictures_of_its_image_items_and_page_buttons_to_its_image_list)
 {
-    morixtest::fakes::FakeLuaPanel page;
+    XControlPanelWebContainer page;
     auto* image = made<XDrawingImageComponent> (112101, "<COMPONENT IMAGE=\"a.png\" IMAGE_DATA=\"3.Ojbf1\"/>").release();
     auto* empty = made<XDrawingImageComponent> (112101, "<COMPONENT IMAGE=\"gone.png\"/>").release();
     auto* button = made<XDrawingPageButtonComponent> (112022, "<COMPONENT IMAGE=\"b.png\" IMAGE_DATA=\"3.Ojbf1\"/>").release();

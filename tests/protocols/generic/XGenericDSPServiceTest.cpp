@@ -301,8 +301,13 @@ TEST_F (GenericServiceTest, TheEmbeddedYVProtocolConnectsPollsAndReadsItsFrames)
 
     // Items cut short by the end of the bytes are not read.
     const juce::uint8 cut[] = { 0x01, 0x20, 0x20, 0x1F, 0x18, 0x21 };
-    service.XgenericMessageHandler (0, ip, processor.port(), cut, (int) sizeof (cut));
-    EXPECT_EQ (yv.all().size(), 2u);
+    // The connection's thread may still hold the list after telling the listener of the frame above;
+    // a call meanwhile is dropped without effect, so it is made again until one is read.
+    ASSERT_TRUE (waitUntil ([&] {
+        service.XgenericMessageHandler (0, ip, processor.port(), cut, (int) sizeof (cut));
+        return yv.all().size() >= 2;
+    }));
+    ASSERT_EQ (yv.all().size(), 2u);
     EXPECT_EQ ((int) yv.all()[1].value, 0) << "tag 31 before any value";
     service.XremoveListener (&yv);
 }

@@ -6,34 +6,6 @@
 
 namespace morixtest::fakes
 {
-    namespace
-    {
-        const char* const panelItemTags[] = { "FAKE_COMP" };
-    }
-
-    FakeLuaPanel::FakeLuaPanel()
-    {
-        XsetAcceptedChildTags (panelItemTags, 1);
-    }
-
-    bool FakeLuaPanel::XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag)
-    {
-        return XUtility::XwriteStringToStream (out, "\n<LUA_PANEL")
-            && XControlPanelContainer::XsaveXML (out, sub, value, flag)
-            && XUtility::XwriteStringToStream (out, "\n</LUA_PANEL>");
-    }
-
-    juce::String FakeLuaPanel::summaryOf (const XBaseContainer& driver)
-    {
-        juce::String text;
-        for (auto* child : driver.XgetChildren())
-            if (auto* page = dynamic_cast<FakeLuaPanel*> (child))
-                for (auto* item : page->XgetChildren())
-                    if (auto* named = dynamic_cast<XNamedComponent*> (item))
-                        text << page->XgetName() << ": " << named->XgetName() << "\n";
-        return text;
-    }
-
     void FakePanelControl::bindOwnDSP (std::initializer_list<juce::int64> deviceIds, int dspType)
     {
         xbindingKind = XKIND_OWN_DSP;
@@ -46,12 +18,14 @@ namespace morixtest::fakes
         }
     }
 
-    void FakePanelControl::bindGeneric (int kind, int protocolId, juce::uint16 componentId)
+    void FakePanelControl::bindGeneric (int kind, int protocolId, juce::uint16 componentId, const juce::String& uiObjectName)
     {
         xbindingKind = kind;
         auto id = std::make_unique<XDSPGenericParameterID>();
         id->XsetProtocolID (protocolId);
         id->XsetDevicePermID (componentId);
+        if (uiObjectName.isNotEmpty())
+            id->XaddKeyStringValue (uiObjectName);
         xgenericCache = static_cast<XDSPGenericParameterID*> (xappendParameterID (std::move (id)));
     }
 

@@ -1,42 +1,20 @@
 #pragma once
-// Stand-ins for the control-panel model and the editors, for the tests of the
-// containers that hold panels: a Lua panel page (LUA_PANEL, type 130027) whose
-// items are plain named components and which records the driver ids its
-// controls were bound to, a CAN panel with a bus id, the panel summary of a
-// Lua driver, and an editor that remembers the object it edits.
+// Stand-ins for the editors and for panel controls, for the tests of the
+// containers that hold panels: a controller page that can refuse its
+// element, an editor that remembers the object it edits, and a control whose
+// bindings a test sets.
 #include "devices/XHalvorinSMDevice.h"
 #include "panels/XControlBaseComponent.h"
 #include "panels/XControlPanelCANContainer.h"
 #include "panels/XControlPanelPages.h"
 #include "panels/XDorvanControlPanelContainer.h"
+#include "panels/pages/XControlPanelLuaContainer.h"
 #include "support/fakes/FakeModelObjects.h"
 #include <map>
 #include <vector>
 
 namespace morixtest::fakes
 {
-    // A Lua panel page: <LUA_PANEL ...>items</LUA_PANEL>; items are FAKE_COMP elements.
-    class FakeLuaPanel : public XControlPanelContainer
-    {
-    public:
-        FakeLuaPanel();
-        bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override;
-        void XbindControlsToLuaDriver (int driverId) override { boundDriverIds.push_back (driverId); }
-
-        // The summary the panel code gives a Lua driver: one line per item of
-        // every page among the driver's children, "<page>: <item>".
-        static juce::String summaryOf (const XBaseContainer& driver);
-
-        std::vector<int> boundDriverIds;
-    };
-
-    // A CAN panel with nothing but its bus id.
-    class FakeCANPanel : public XControlPanelCANContainer
-    {
-    public:
-        void XbindControlsToLuaDriver (int) override {}
-    };
-
     // A controller panel page (DORVAN_PANEL) that refuses an element marked
     // FAIL="TRUE" and counts the pages alive.
     class FakeDorvanPanel : public XDorvanControlPanelContainer
@@ -61,11 +39,13 @@ namespace morixtest::fakes
         static inline int alive = 0;
     };
 
-    // The Lua panel page and the three Lua driver editors registered for the
+    // The Lua page (the real one, back in place afterwards whatever a test
+    // did to its key) and the three Lua driver editors registered for the
     // life of the object.
     struct LuaDriverRegistrations
     {
-        ScopedClassRegistration panels = ScopedClassRegistration::of<FakeLuaPanel> (XClassKey::XControlPanelLuaContainer);
+        ScopedClassRegistration panels
+            = ScopedClassRegistration::of<XControlPanelLuaContainer> (XClassKey::XControlPanelLuaContainer);
         ScopedClassRegistration items = ScopedClassRegistration::of<FakeNamedComponent> (XClassKey::XSystemComponent);
         ScopedClassRegistration driverEditor
             = ScopedClassRegistration::withCreator<FakeEditor, XBaseObject> (XClassKey::XLuaDriverEditor);
@@ -85,7 +65,8 @@ namespace morixtest::fakes
     {
     public:
         void bindOwnDSP (std::initializer_list<juce::int64> deviceIds, int dspType = 1);
-        void bindGeneric (int kind, int protocolId, juce::uint16 componentId);
+        // With a UI object name, the id's first key text names the driver's UI object.
+        void bindGeneric (int kind, int protocolId, juce::uint16 componentId, const juce::String& uiObjectName = {});
 
         void XmapDeviceIDs (juce::HashMap<int, juce::int64>* componentToDevice, juce::HashMap<int, juce::int64>* deviceList,
                             juce::HashMap<int, XDSPGenericParameterID*>* genericTable, juce::HashMap<int, int>* dspTypeTable) override;

@@ -12,6 +12,7 @@
 // runs the jobs itself (XperformRemoteCommand 100 or 101), a write goes
 // through the real write frame and its sent value is recorded, and a read
 // applies the value the test put in `deviceValue` as the device's.
+#include <functional>
 #include "proxies/XDSPBernowProxy.h"
 #include "proxies/XDSPProxy.h"
 #include "proxies/XDSPProxyManager.h"
@@ -51,8 +52,13 @@ namespace morixtest::fakes
                 const juce::ScopedLock sl (recordLock);
                 handed.push_back ({ newValue, force, this->XgetNetworkDelay() });
             }
+            if (onHanded)
+                onHanded();
             return ProxyKind::XupdateNetwork (newValue, force);
         }
+
+        // Called at each hand-over, before the proxy takes the value.
+        std::function<void()> onHanded;
 
         std::vector<HandedValue> handedValues() const
         {

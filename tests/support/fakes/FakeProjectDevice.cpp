@@ -206,17 +206,6 @@ namespace morixtest::fakes
             && XUtility::XwriteStringToStream (out, juce::String ("\n</") + tag + ">");
     }
 
-    bool FakeConsoleDevice::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
-    {
-        return writeTaggedDevice ("KANDUCONSOLE_DEVICE", *this, out, withSubRecords, optionValue, optionFlag);
-    }
-
-    bool FakeConsoleDevice::XisDSPDevice()
-    {
-        auto* definition = dynamic_cast<XHalvorinDeviceDefinition*> (XgetDefinition());
-        return definition != nullptr && definition->XgetCompileType() == XHalvorinDeviceDefinition::compileHalvorinDSP;
-    }
-
     bool FakeDorvanDSPDevice::XaddThirdPartyControl (int key, int moduleCompId, const juce::String& name)
     {
         calls.push_back ("add " + std::to_string (key) + " " + std::to_string (moduleCompId) + " " + name.toStdString());

@@ -205,20 +205,6 @@ namespace morixtest::fakes
     // (addressed by control IP when its definition says CTL_MAP).
     using FakeDanteDevice = FakeFamilyDevice<FakeDeviceFamily::dante>;
 
-    // KANDUCONSOLE_DEVICE: a console device carries the DSP device interface;
-    // it is a DSP device when its definition's COMPILE_TYPE is 1.
-    class FakeConsoleDevice : public FakeProjectDevice, public XDSPBaseDevice
-    {
-    public:
-        using FakeProjectDevice::FakeProjectDevice;
-        bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
-        bool XisDSPDevice() override;
-        bool XisThirdPartyNameFree (const juce::String& name) override { return ! xisThirdPartyNameRegistered (name); }
-        int XgetThirdPartyControlCount() override { return xgetThirdPartyCount(); }
-        bool XaddThirdPartyControl (int, int, const juce::String&) override { return false; }
-        bool XremoveThirdPartyControl (int, int) override { return false; }
-    };
-
     // A panel control or control-logic module bound to generic parameters;
     // keeps the driver-id maps it was handed.
     class FakeGenericParameterControl : public XNamedComponent, public XProjectGenericParameterUser
@@ -401,6 +387,17 @@ namespace morixtest::fakes
         void XupdateResourceEstimate (bool) override {}
         bool XcheckModulesAgainstDevice (const juce::String&, juce::String&) override { return true; }
         bool XloadSchematicXML (const juce::File&) override { return false; }
+        void XsetIOModuleChannelCounts (int, int, int) override {}
+        void XsetIOModulePointLabel (int, int, int, const juce::String&) override {}
+        // A fake schematic has nothing to compile: the device compile is refused.
+        bool XvalidateDSPModules (XBaseDevice*, juce::String&) override { return true; }
+        bool XcompileSchematic (XBaseDevice*, XDSPBernowNetlist*, XDSPBernowPreset*, XDSPBernow3rdPartyControlConfig*,
+                                int& errorCode, juce::String&) override
+        {
+            errorCode = 2;
+            return false;
+        }
+        bool XestimateResource (XBaseDevice*, int&, juce::String&) override { return true; }
 
         juce::String modelText;
 

@@ -216,7 +216,12 @@ namespace morixtest::fakes
     void FakeViewCanvas::XguiLinkStartEndSelectRequestHandler (XGUIComponent* v) { record (17, "XguiLinkStartEndSelectRequestHandler", v); }
     void FakeViewCanvas::XguiLinkStartEndDeSelectRequestHandler (XGUIComponent* v) { record (18, "XguiLinkStartEndDeSelectRequestHandler", v); }
     void FakeViewCanvas::XguiComponentOpenRequestHandler (XGUIComponent* v) { record (19, "XguiComponentOpenRequestHandler", v); }
-    void FakeViewCanvas::XguiComponentEditContainerRequestHandler (XGUIComponent* v, int kind) { record (20, "XguiComponentEditContainerRequestHandler", v, { kind }); }
+    void FakeViewCanvas::XguiComponentEditContainerRequestHandler (XBaseObject* subject, int kind)
+    {
+        calls.push_back ({ 20, "XguiComponentEditContainerRequestHandler", dynamic_cast<XGUIComponent*> (subject), { kind }, subject });
+        if (onCall)
+            onCall (calls.back());
+    }
     void FakeViewCanvas::XguiComponentCloseEditorRequestHandler (XGUIComponent* v) { record (21, "XguiComponentCloseEditorRequestHandler", v); }
 
     void FakeViewCanvas::XguiComponentEditorOpenQueryHandler (XGUIComponent* v, bool& answer)

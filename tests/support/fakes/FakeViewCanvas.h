@@ -38,6 +38,8 @@ namespace morixtest::fakes
             std::string name;
             XGUIComponent* view = nullptr;
             std::vector<int> values;
+            // What a device request (20) named: the view, or another object in its place.
+            XBaseObject* subject = nullptr;
 
             bool operator== (const Call& other) const
             {
@@ -106,7 +108,7 @@ namespace morixtest::fakes
         void XguiLinkStartEndSelectRequestHandler (XGUIComponent* linkView) override;
         void XguiLinkStartEndDeSelectRequestHandler (XGUIComponent* linkView) override;
         void XguiComponentOpenRequestHandler (XGUIComponent* view) override;
-        void XguiComponentEditContainerRequestHandler (XGUIComponent* view, int requestKind) override;
+        void XguiComponentEditContainerRequestHandler (XBaseObject* subject, int requestKind) override;
         void XguiComponentCloseEditorRequestHandler (XGUIComponent* view) override;
         void XguiComponentEditorOpenQueryHandler (XGUIComponent* view, bool& answer) override;
         void XguiComponentRemovedHandler (XGUIComponent* view) override;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include "support/net/HttpRequestReader.h"
 #include "support/net/NetTestSupport.h"
 #include <memory>
 #include <mutex>
@@ -62,29 +63,9 @@ namespace nettest
 
         void serve (juce::StreamingSocket& client)
         {
-            std::string request;
-            char buffer[2048];
-            const auto end = juce::Time::getMillisecondCounter() + 5000;
-            size_t wanted = std::string::npos;
-            while (juce::Time::getMillisecondCounter() < end && ! threadShouldExit())
-            {
-                const auto headerEnd = request.find ("\r\n\r\n");
-                if (headerEnd != std::string::npos && wanted == std::string::npos)
-                {
-                    wanted = headerEnd + 4;
-                    const auto at = juce::String (request.substr (0, headerEnd)).toLowerCase().indexOf ("content-length:");
-                    if (at >= 0)
-                        wanted += (size_t) juce::String (request.substr ((size_t) at + 15)).getLargeIntValue();
-                }
-                if (wanted != std::string::npos && request.size() >= wanted)
-                    break;
-                if (client.waitUntilReady (true, 20) != 1)
-                    continue;
-                const int got = client.read (buffer, sizeof (buffer), false);
-                if (got <= 0)
-                    return;
-                request.append (buffer, (size_t) got);
-            }
+            const auto request = readHttpRequest (client, [this] { return threadShouldExit(); });
+            if (request.empty())
+                return;
 
             Reply reply { ok ("{}"), {} };
             {

@@ -1,3 +1,4 @@
+#include "ui/editors/EditorFixture.h"
 #include "ConsoleFixture.h"
 #include "core/app/XApplicationLookAndFeel.h"
 #include "records/XHalvorinDeviceID.h"
@@ -192,8 +193,30 @@ TEST_F (ConsoleTest, shutdown_runs_every_step_in_order)
 {
     auto console = std::make_unique<XLumetConsole> (options());
     runStartup (*console);
+    {
+        // A view copied in an editor: the copy stays in the editors' buffer when the editor goes.
+        auto moduleClass = morixtest::fakes::ScopedClassRegistration::of<editortest::TestModule> (
+            XClassKey::XDSPActionTriggerCompilableComponent);
+        auto viewClass = morixtest::fakes::ScopedClassRegistration::withCreator<editortest::TestModuleView, XComponent> (
+            XClassKey::XGUIDSPModuleComponent);
+        editortest::TestDocument document;
+        document.XsetContainerSize (400, 300);
+        auto* module = dynamic_cast<editortest::TestModule*> (XBaseObject::XcreateObject (editortest::kModuleId, &document));
+        ASSERT_NE (module, nullptr);
+        document.XaddChild (module);
+        editortest::TestEditor editor (&document);
+        editor.XsetEditable (true);
+        editor.XsetEditingFlag (true);
+        editor.XinstantiateContainerGUIComponent();
+        auto* view = editor.XgetViewOfComponent (module->XgetComponentID());
+        ASSERT_NE (view, nullptr);
+        editor.XguiComponentSelectRequestHandler (view);
+        editor.XcopySelection();
+    }
+    ASSERT_EQ (XBaseEditor::XgetCopyBufferSize(), 1);
     steps.clear();
     console.reset();
+    EXPECT_EQ (XBaseEditor::XgetCopyBufferSize(), 0) << "the editors' copies are deleted at the end";
 
     const std::vector<std::string> order {
         "unsubscribe proxy managers", "detach physical device manager", "shut down DSP proxy manager",
@@ -358,7 +381,7 @@ TEST_F (ConsoleTest, the_about_command_table_and_other_ids)
     XLumetConsole console (options());
     juce::Array<juce::CommandID> ids;
     console.getAllCommands (ids);
-    EXPECT_EQ (ids, juce::Array<juce::CommandID> { 0x2070 });
+    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 0x2070, 0x2023 }));
 
     juce::ApplicationCommandInfo info (0x2070);
     console.getCommandInfo (0x2070, info);

@@ -58,6 +58,7 @@ namespace
 TEST_F (XlaunchDialogWindow_, shows_the_content_in_a_centred_dialog_window)
 {
     Content content;
+    const int contentWidth = content.getWidth(), contentHeight = content.getHeight();
     XlaunchDialogWindow (&content, "Device Settings", true, false, 0);
     auto* window = windowOf (content);
     ASSERT_NE (window, nullptr) << "the window exists as soon as the call returns";
@@ -71,6 +72,11 @@ TEST_F (XlaunchDialogWindow_, shows_the_content_in_a_centred_dialog_window)
     for (auto* child : window->getChildren())
         EXPECT_EQ (dynamic_cast<juce::ResizableCornerComponent*> (child), nullptr) << "no corner resizer";
     EXPECT_EQ (window->getContentComponent(), &content);
+    // The content keeps the size it was given (the window holds nothing else).
+    EXPECT_EQ (content.getWidth(), contentWidth);
+    EXPECT_EQ (content.getHeight(), contentHeight);
+    EXPECT_EQ (window->getWidth(), contentWidth);
+    EXPECT_EQ (window->getHeight(), contentHeight);
 
     const auto display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds());
     ASSERT_NE (display, nullptr);

@@ -202,8 +202,16 @@ TEST_F (ControlTileTest, association_items_toggle_the_link_and_bad_indexes_only_
     menuOf (tile);
     auto* annex = dsps[1];
     annex->XsetModified (false);
+    struct Changes : juce::ChangeListener
+    {
+        int count = 0;
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+    } changes;
+    annex->addChangeListener (&changes);
 
     tile.XperformPopupAction (2000002);
+    morixtest::runMessageLoopFor (10);
+    EXPECT_EQ (changes.count, 1) << "the link sends one change message";
     EXPECT_TRUE (annex->XisLinkedControlDevice (control));
     EXPECT_TRUE (annex->XgetLinkedControlIDs().contains (control->XgetComponentID()));
     EXPECT_TRUE (annex->XgetLinkedControlDevices().contains (control));
@@ -215,6 +223,8 @@ TEST_F (ControlTileTest, association_items_toggle_the_link_and_bad_indexes_only_
 
     // Ticked: the link goes from both lists.
     tile.XperformPopupAction (2000002);
+    morixtest::runMessageLoopFor (10);
+    EXPECT_EQ (changes.count, 2);
     EXPECT_FALSE (annex->XisLinkedControlDevice (control));
     EXPECT_FALSE (annex->XgetLinkedControlIDs().contains (control->XgetComponentID()));
 
@@ -225,6 +235,9 @@ TEST_F (ControlTileTest, association_items_toggle_the_link_and_bad_indexes_only_
     EXPECT_EQ (logged(), (Lines (2, "DEBUG|XDorvanControlDeviceGUIComponent->XperformPopupAction Unable to map device : ")));
     EXPECT_FALSE (annex->XisLinkedControlDevice (control));
     EXPECT_FALSE (dsps[0]->XisLinkedControlDevice (control));
+    morixtest::runMessageLoopFor (10);
+    EXPECT_EQ (changes.count, 2);
+    annex->removeChangeListener (&changes);
 }
 
 TEST_F (ControlTileTest, export_item_only_for_super_users_outside_display_mode_1)

@@ -109,8 +109,11 @@ namespace
         // A Dante device on the network with the counts, held by the manager.
         void dante (juce::uint64 id, const juce::String& name, int in, int out, bool online)
         {
+            // One interface whose address ends in the device id's low byte.
+            const auto mac = "00-1D-C1-0A-0B-" + juce::String::toHexString ((int) (id & 0xff)).paddedLeft ('0', 2).toUpperCase();
             auto* record = F::makeDanteRecord ("NAME=\"" + name + "\" DANTE_NUM_IN=\"" + juce::String (in)
-                                               + "\" DANTE_NUM_OUT=\"" + juce::String (out) + "\"");
+                                               + "\" DANTE_NUM_OUT=\"" + juce::String (out)
+                                               + "\" DANTE_NUM_INTERFACE=\"1\" DANTE_MAC_ADDRESS_0=\"" + mac + "\"");
             record->XsetDeviceID (id);
             proxies.push_back (std::make_unique<F::FakeDanteDeviceProxy> (record));
             proxies.back()->XobjectInitialize();
@@ -160,8 +163,8 @@ TEST_F (DanteTileTest, the_menu_offers_dante_devices_of_equal_counts_and_the_con
     const std::vector<std::string> both {
         "> Map Physical Device ...",
         "  > Dante Device Mapping",
-        "    1000001 Box A <00-00-00-00-00-00>",
-        "    1000002 Box B <00-00-00-00-00-00> [OFF] (ticked)",
+        "    1000001 Box A <00-1D-C1-0A-0B-21>",
+        "    1000002 Box B <00-1D-C1-0A-0B-23> [OFF] (ticked)",
         "  > Universal Control IP setting",
         "    999 Setup IP Address ...",
         "-",
@@ -269,6 +272,8 @@ TEST_F (DanteTileTest, the_control_ip_dialog_applies_the_address)
         auto* window = openDialog();
         ASSERT_NE (window, nullptr) << context;
         EXPECT_EQ (window->getName(), XgetUIText (640));
+        EXPECT_EQ (dialog->getWidth(), 640) << context;
+        EXPECT_EQ (dialog->getHeight(), 130) << context;
         EXPECT_EQ (dialog->XgetControlIP(), juce::String (c.before)) << context;
 
         if (c.entered == nullptr)
@@ -301,6 +306,36 @@ TEST_F (DanteTileTest, the_control_ip_dialog_applies_the_address)
     EXPECT_EQ (tile->XgetControlIPStatusText(), "Control IP : Not Defined");
 }
 
+TEST_F (DanteTileTest, the_window_close_button_applies_nothing)
+{
+    // The close button ends the dialog with the same result as Ok; only Ok applies the address.
+    device.XsetControlIP ("10.0.0.5");
+    device.XsetModified (false);
+    tile->XperformPopupAction (XDanteDeviceGUIComponent::XMENU_CONTROL_IP);
+    morixtest::settle();
+    auto* dialog = XConsoleDeviceIPMappingDialog::XgetInstanceIfExists();
+    ASSERT_NE (dialog, nullptr);
+    auto* window = dynamic_cast<juce::DocumentWindow*> (openDialog());
+    ASSERT_NE (window, nullptr);
+    dialog->XsetDevices ("10.0.0.7", nullptr, nullptr);
+    window->closeButtonPressed();
+    morixtest::settle();
+    EXPECT_EQ (openDialog(), nullptr);
+    EXPECT_FALSE (dialog->XendedWithOk());
+    EXPECT_EQ (device.XgetControlIP(), "10.0.0.5");
+    EXPECT_FALSE (device.XisModified());
+    EXPECT_TRUE (boxes.empty());
+
+    // The next opening ended with Ok applies again.
+    tile->XperformPopupAction (XDanteDeviceGUIComponent::XMENU_CONTROL_IP);
+    morixtest::settle();
+    dialog->XsetDevices ("10.0.0.7", nullptr, nullptr);
+    dialog->XgetOkButton().triggerClick();
+    morixtest::settle();
+    EXPECT_EQ (device.XgetControlIP(), "10.0.0.7");
+    EXPECT_TRUE (device.XisModified());
+}
+
 TEST_F (DanteTileTest, the_dialog_shows_the_driver_rows_and_ok_stores_them)
 {
     XGenericParamDefinition level;
@@ -316,6 +351,10 @@ TEST_F (DanteTileTest, the_dialog_shows_the_driver_rows_and_ok_stores_them)
     auto* dialog = XConsoleDeviceIPMappingDialog::XgetInstanceIfExists();
     ASSERT_NE (dialog, nullptr);
     ASSERT_EQ (dialog->XgetScreen()->XgetNumRowWidgets(), 1);
+    // One row: 1 x 25 + 180 high, in the window that shows it.
+    EXPECT_EQ (dialog->getBounds().getWidth(), 640);
+    EXPECT_EQ (dialog->getBounds().getHeight(), 205);
+    EXPECT_TRUE (dialog->isShowing());
     EXPECT_TRUE (dialog->XgetScreen()->XcommitValueText (0, "77"));
     dialog->XgetOkButton().triggerClick();
     morixtest::settle();

@@ -1,0 +1,179 @@
+// The fixed front panel of the Ostra processor, on the embedded
+// control-config data with a proxy for every parameter of one device and
+// the tests' stand-in views:
+//   constructing the whole editor (every page it makes, about 1,800 controls
+//   and labels with their views) against creating as many plain framework
+//   components as children of one parent;
+//   switching to the output-select page and back to the inputs page (the 24
+//   meters of the first subscribed and unsubscribed, the inputs' meters the
+//   other way round) against showing and hiding two plain components of the
+//   page's size.
+#include "BenchRatio.h"
+#include "core/app/XResources.h"
+#include "core/util/XUtility.h"
+#include "panels/fixed/data/XControlDSPData.h"
+#include "panels/fixed/data/XDeviceLinks.h"
+#include "panels/fixed/ui/XProcessorControlPanelEditorOstra.h"
+#include "panels/fixed/ui/XProcessorControlPanelOstra.h"
+#include "proxies/XDSPBernowProxy.h"
+#include "proxies/XDSPProxyManager.h"
+#include "records/XDSPBernowParameterID.h"
+#include "support/fakes/FakePanelViews.h"
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+    constexpr juce::uint64 kDevice = 0xED17;
+
+    class HeldProxy : public XDSPBernowProxy
+    {
+    public:
+        explicit HeldProxy (const juce::var& initial) { value = initial; }
+
+    protected:
+        bool xqueueWriteJob() override { return true; }
+        void xsubscribeAtDevice (bool) override {}
+    };
+
+    void forEachControl (const juce::XmlElement& element, const std::function<void (const juce::XmlElement&)>& visit)
+    {
+        if (element.hasTagName ("DSP_CONTROL"))
+            visit (element);
+        for (auto* child : element.getChildIterator())
+            forEachControl (*child, visit);
+    }
+
+    // The device's proxies and the stand-in views, for the program's life.
+    struct Setup
+    {
+        std::unique_ptr<morixtest::fakes::ScopedFakePanelViews> views;
+        int components = 0;   // the views of every page of one editor
+        std::vector<juce::int64> keys;   // of the proxies filed here
+
+        Setup()
+        {
+            views = std::make_unique<morixtest::fakes::ScopedFakePanelViews>();
+            int size = 0;
+            const char* bytes = XResources::XgetNamedResource (XControlDSPData::XRESOURCE_NAME, size);
+            const auto document = XUtility::XreadXmlData (bytes, (size_t) size, "bench");
+            int n = 0;
+            forEachControl (*document, [this, &n] (const juce::XmlElement& control)
+            {
+                XDSPControlEntry entry;
+                entry.XloadXML (&control);
+                std::unique_ptr<XDSPBernowParameterID> id (entry.XcreateParameterIDForDevice ((juce::int64) kDevice));
+                auto& manager = XDSPProxyManager::getInstance();
+                if (manager.XfindDSPProxy ((juce::int64) kDevice, id->XgetPackedID()) != nullptr)
+                    return;
+                manager.XfileDSPProxy ((juce::int64) kDevice, id->XgetPackedID(), std::make_unique<HeldProxy> (juce::var (n++)));
+                keys.push_back (id->XgetPackedID());
+            });
+
+            XProcessorControlPanelEditorOstra editor (nullptr, kDevice);
+            auto count = [this] (const XProcessorControlPanelOstra* page)
+            {
+                if (page != nullptr)
+                    components += (int) page->XgetViews().size();
+            };
+            for (int slot = 0; slot < XProcessorControlPanelEditorOstra::XNUM_FIXED_PAGES; ++slot)
+                count (editor.XgetFixedPage (slot));
+            for (auto& page : editor.XgetInputChannelPages())
+                count (page.get());
+            for (auto& page : editor.XgetOutputChannelPages())
+                count (page.get());
+        }
+
+        // The proxies go while the framework still runs.
+        ~Setup()
+        {
+            for (auto key : keys)
+                XDSPProxyManager::getInstance().XremoveDSPProxy ((juce::int64) kDevice, key);
+        }
+    };
+
+    Setup* setup = nullptr;
+
+    void BM_ConstructEditor (benchmark::State& state)
+    {
+        for (auto _ : state)
+        {
+            auto editor = std::make_unique<XProcessorControlPanelEditorOstra> (nullptr, kDevice);
+            benchmark::DoNotOptimize (editor.get());
+        }
+        state.counters["components"] = setup->components;
+    }
+
+    void BM_PlainComponentsInOneParent (benchmark::State& state)
+    {
+        for (auto _ : state)
+        {
+            juce::Component parent;
+            std::vector<std::unique_ptr<juce::Component>> children;
+            children.reserve ((size_t) setup->components);
+            for (int i = 0; i < setup->components; ++i)
+            {
+                children.push_back (std::make_unique<juce::Component>());
+                children.back()->setBounds (i % 800, i / 800, 60, 40);
+                children.back()->setVisible (true);
+                parent.addChildComponent (children.back().get());
+            }
+            benchmark::DoNotOptimize (parent.getNumChildComponents());
+        }
+    }
+
+    void BM_SwitchToOutputSelectAndBack (benchmark::State& state)
+    {
+        using E = XProcessorControlPanelEditorOstra;
+        E editor (nullptr, kDevice);
+        editor.setBounds (0, 0, 854, 879);
+        auto* outputSelect = editor.XgetPageButton (E::XOUTPUT_SELECT_BUTTON);
+        auto* inputs = editor.XgetPageButton (E::XINPUTS_BUTTON);
+        for (auto _ : state)
+        {
+            editor.buttonClicked (outputSelect);
+            editor.buttonClicked (inputs);
+        }
+        benchmark::DoNotOptimize (editor.XgetCurrentPage());
+    }
+
+    void BM_ShowPlainComponentAndBack (benchmark::State& state)
+    {
+        juce::Component parent, shown, other;
+        parent.setBounds (0, 0, 854, 879);
+        for (auto* page : { &shown, &other })
+        {
+            page->setBounds (0, 65, 854, 814);
+            parent.addChildComponent (page);
+        }
+        shown.setVisible (true);
+        for (auto _ : state)
+        {
+            shown.setVisible (false);
+            other.setVisible (true);
+            other.setVisible (false);
+            shown.setVisible (true);
+        }
+        benchmark::DoNotOptimize (shown.isVisible());
+    }
+}
+
+BENCHMARK (BM_ConstructEditor)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_PlainComponentsInOneParent)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SwitchToOutputSelectAndBack);
+BENCHMARK (BM_ShowPlainComponentAndBack);
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+    setup = new Setup();
+    const int result = XrunBenchmarksWithRatios (argc, argv,
+                                                 { { "BM_ConstructEditor", "BM_PlainComponentsInOneParent", 30.0 },
+                                                   { "BM_SwitchToOutputSelectAndBack", "BM_ShowPlainComponentAndBack", 15.0 } });
+    delete setup;
+    XControlDSPData::deleteInstance();
+    XDeviceLinks::deleteInstance();
+    juce::DeletedAtShutdown::deleteAll();
+    return result;
+}

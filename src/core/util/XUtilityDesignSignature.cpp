@@ -1,0 +1,6 @@
+#include "core/util/XUtilityDesignSignature.h"
+
+bool XUtilityDesignSignature::XcheckDesignSignature (const juce::String&)
+{
+    return false;
+}

@@ -1,0 +1,55 @@
+// The parts that the channel pages (input channel, input compressors, output
+// channel) build alike: their labels, the colours of their dials, sliders,
+// meters and LEDs, their toggles and the row of channel buttons.
+#include "panels/XControlBaseComponent.h"
+#include "panels/fixed/ui/XProcessorControlPanelOstra.h"
+
+namespace
+{
+    const juce::String darkGrey ("DarkGrey");
+    const juce::String white ("White");
+
+    constexpr juce::uint32 OWN_CHANNEL_COLOUR = 0xff708090;
+    constexpr juce::uint32 OTHER_CHANNEL_COLOUR = 0xff6495ed;
+    constexpr juce::uint32 CHANNEL_TEXT_COLOUR = 0xffffffff;
+    constexpr int TOGGLE_TYPE = 10;
+}
+
+void XProcessorControlPanelOstra::xaddPlainLabel (const juce::String& text, juce::Rectangle<int> bounds)
+{
+    XaddLabel (text, bounds, darkGrey, white, white);
+}
+
+XControlBaseComponent* XProcessorControlPanelOstra::xaddStyledControl (const XAddress& address, int objectId,
+                                                                       juce::Rectangle<int> bounds, int type,
+                                                                       const XProperties& extra, bool withAddress,
+                                                                       bool subscribed)
+{
+    XProperties properties { { XCOMP_COLOR, darkGrey }, { XBORDER_COLOR, white }, { XTEXT_COLOR, white } };
+    properties.insert (properties.end(), extra.begin(), extra.end());
+    return xaddControl (address, { objectId, bounds, type, properties, withAddress, subscribed });
+}
+
+XControlBaseComponent* XProcessorControlPanelOstra::xaddToggle (const XAddress& address, juce::Rectangle<int> bounds,
+                                                                const juce::String& text)
+{
+    XProperties properties { { XBUTTON_OFF_COLOR, "Grey" }, { XCOMP_COLOR, "Red" }, { XBORDER_COLOR, white } };
+    if (text.isNotEmpty())
+        properties.insert (properties.end(), { { XBUTTON_ON_TEXT, text }, { XBUTTON_TEXT, text } });
+    return xaddControl (address, { XTOGGLE_BUTTON, bounds, TOGGLE_TYPE, properties });
+}
+
+void XProcessorControlPanelOstra::xaddChannelButtons (int count, int direction)
+{
+    for (int k = 0; k < count; ++k)
+    {
+        // Inputs by letter, outputs by number from 1.
+        const juce::String text = direction == 0 ? "Ch " + juce::String::charToString ((juce::juce_wchar) ('A' + k))
+                                                 : "Ch " + juce::String (k + 1);
+        auto* button = xaddButton (channelButtons, text, { 60 + 60 * k, 10, 60, 30 });
+        button->setColour (juce::TextButton::buttonColourId,
+                           juce::Colour (k == (int) channel ? OWN_CHANNEL_COLOUR : OTHER_CHANNEL_COLOUR));
+        button->setColour (juce::TextButton::textColourOffId, juce::Colour (CHANNEL_TEXT_COLOUR));
+        button->setColour (juce::TextButton::textColourOnId, juce::Colour (CHANNEL_TEXT_COLOUR));
+    }
+}

@@ -1,0 +1,177 @@
+#pragma once
+#include "ui/editors/XEditorListener.h"
+#include "ui/editors/XSelectableDisplay.h"
+#include <array>
+#include <memory>
+#include <vector>
+
+class XProjectContainer;
+class XUndoableContainer;
+
+// The editor of one container: the canvas (XSelectableDisplay) plus moving
+// and resizing the selection with undo, delete, copy and paste through one
+// process-wide copy buffer, front and back orders, the keyboard, the canvas
+// popup menu, drops and pastes into the container, the property panel fed
+// with the selection, and the edit requests to the hosting editor panel
+// (XEditorListener). Every editor derives from it and overrides
+// XdropOrPasteComponentToContainer with its own placement rules.
+//
+// Editing (keys other than Escape, moves, delete, paste, popup entries) is
+// allowed only while the editor is editable and its editing flag is set; the
+// tiled background shows exactly then. Each user action records one undo
+// group on an undoable container: a drag from its first applied move, a
+// delete, a paste.
+//
+// Moves come through the mouse-move filter (kind 1, on its 40 ms timer),
+// clamped to the container and snapped to the 10-pixel grid. With a ghost
+// threshold (the editing preference, 5 or 10 views) below the number of
+// selected views, outlines move instead of the views until the release.
+//
+// Copy buffer: the copies of the last copied models, shared by all editors,
+// with a paste counter; the console empties it at shutdown
+// (XBaseEditor::XclearCopyBuffer). Message thread only.
+class XBaseEditor : public XSelectableDisplay,
+                    public juce::DragAndDropTarget
+{
+public:
+    static constexpr int XMENU_PASTE = 44;
+    static constexpr int XMENU_UNDO = 45;
+    static constexpr int XGRID = 10;
+    static constexpr juce::uint32 XEDITOR_BACKGROUND = 0xffeaeaea;
+    static constexpr int XCOLUMN_GAP = 70;
+    static constexpr int XROW_GAP = 10;
+    static constexpr int XPASTE_STEP = 20;
+
+    explicit XBaseEditor (XBaseContainer* container);
+    ~XBaseEditor() override;
+
+    // --- copy buffer (process-wide) --------------------------------------------------------------
+    // Deletes every buffered copy and empties the buffer.
+    static void XclearCopyBuffer();
+    static int XgetCopyBufferSize();
+    static const juce::Array<XBaseObject*>& XgetCopyBuffer();
+    static int XgetPasteCounter();
+
+    // --- editing state -------------------------------------------------------------------------
+    // Both recompute the tiled background (editable and editing flag).
+    void XsetEditingFlag (bool editing) override;
+    void XsetEditable (bool editable);
+    bool XisEditorEditable() const { return xeditable; }
+    bool XcanEdit() const { return xeditable && xeditingFlag; }
+    bool XgetLibraryFlag() const { return xlibraryFlag; }
+    // What the component library offers beside this editor: project 1, DSP
+    // schematic 2, control-logic schematic 3, control panel 4, schedule and
+    // wall-controller panel 5, Lua panel 6, nothing 0. The project editor's
+    // container is the project; the other editors set their own.
+    virtual int XgetLibraryMode() const;
+    void XsetLibraryMode (int mode) { xlibraryMode = mode; }
+    XProjectContainer* XgetEditedProject() const { return xproject; }
+
+    void XaddEditorListener (XEditorListener* listener);
+    void XremoveEditorListener (XEditorListener* listener);
+    int XgetNumEditorListeners() const { return xeditorListeners.size(); }
+
+    // --- canvas overrides ------------------------------------------------------------------------
+    void XinstantiateContainerGUIComponent() override;
+    // While editable: 44 "Paste" (with anything buffered), a separator, 45 "Undo"
+    // (with an undo entry other than a lone group start).
+    bool XcreateDisplayPopupMenu (juce::PopupMenu& menu) override;
+    void XperformDisplayPopupAction (int actionId) override;
+    // Adds the component to the edited container; derived editors place it first.
+    virtual bool XdropOrPasteComponentToContainer (XComponent* component);
+    // Shows the selection (else the edited container) in the property panel
+    // and gives the component library the container's library mode.
+    virtual void XupdateObjectPropertyPanel (bool editable);
+
+    // The edited container's rows when it is a named container (true without one).
+    bool XgetPropertyList (XPropertyListInterface& list, bool editAllowed, bool editingAllowed) override;
+    // The container's answer (false without one).
+    bool XsetPropertyValue (int propertyId, const juce::var& value) override;
+
+    // --- the editor's actions (also reached through the views' requests) -----------------------
+    void XdeleteSelection();
+    void XcopySelection();
+    void XpasteCopyBuffer();
+    void XbringSelectionToFront();
+    void XsendSelectionToBack();
+    // One undo step of an undoable container.
+    void XundoLastAction();
+
+    // --- move state, for the panels and checks -------------------------------------------------
+    int XgetMoveState() const { return xmoveState; }
+    bool XisGhostMode() const { return xghostMode; }
+    int XgetNumGhosts() const { return (int) xghosts.size(); }
+    const XGUIRectangle* XgetGhost (int index) const;
+
+    // --- XGUIComponentListener: the editor's requests ------------------------------------------
+    void XguiPropertyRefreshHandler (XGUIComponent* view) override;                                // 4
+    void XguiComponentOpenRequestHandler (XGUIComponent* view) override;                           // 19
+    void XguiComponentEditContainerRequestHandler (XBaseObject* subject, int requestKind) override; // 20
+    void XguiComponentCloseEditorRequestHandler (XGUIComponent* view) override;                    // 21
+    void XguiComponentEditorOpenQueryHandler (XGUIComponent* view, bool& answer) override;        // 22
+    void XguiMoveStartHandler (XGUIComponent* view) override;                                      // 31
+    void XguiMoveEndHandler (XGUIComponent* view) override;                                        // 32
+    void XguiMoveResizeHandler (XGUIComponent* view, int dx, int dy, int dw, int dh) override;    // 33
+    void XguiDeleteSelectionRequestHandler() override;                                             // 34
+    void XguiCopySelectionRequestHandler() override;                                               // 35
+    void XguiPasteRequestHandler() override;                                                       // 36
+    void XguiMoveToTopRequestHandler() override;                                                   // 37
+    void XguiMoveToBackRequestHandler() override;                                                  // 38
+
+    void XcontainerSizeChanged (int width, int height) override;
+    void XmouseFilterEventCallback (int kind, int value1, int value2, int value3, int value4) override;
+
+    // --- juce --------------------------------------------------------------------------------------
+    bool keyPressed (const juce::KeyPress& key) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+protected:
+    void xsetLibraryFlag (bool flag) { xlibraryFlag = flag; }
+    XUndoableContainer* xgetUndoable() const;
+    template <class Call>
+    void xforEachEditorListener (Call&& call)
+    {
+        for (int i = xeditorListeners.size(); --i >= 0;)
+            if (i < xeditorListeners.size())
+                call (*xeditorListeners.getUnchecked (i));
+    }
+
+    // Move steps (XBaseEditorMove.cpp).
+    void xmoveStart();
+    void xmoveRequest (int dx, int dy, int dw, int dh);
+    void xapplyMove (int dx, int dy, int dw, int dh);
+    void xmoveEnd();
+    void xrecordMoveUndo();
+    // A key arrow: a move of 10 pixels unless the selection would leave the container.
+    void xarrowMove (int dx, int dy);
+
+    bool xeditable = true;
+    bool xlibraryFlag = false;
+    int xlibraryMode = -1;    // -1: from the container
+    XProjectContainer* xproject = nullptr;
+    juce::Array<XEditorListener*> xeditorListeners;
+    std::vector<std::unique_ptr<XGUIRectangle>> xghosts;
+    juce::Array<XGUISizableComponent*> xhiddenViews;
+    juce::Array<XGUISizableComponent*> xmovedViews;
+    juce::Array<XGUILink*> xmovedLinks;
+    bool xghostMode = false;
+    std::array<int, 4> xlastDelta { 0, 0, 0, 0 };
+    std::array<int, 4> xappliedDelta { 0, 0, 0, 0 };
+    // Left, top, right, bottom, growth and shrink of width and height, container width and height.
+    struct Extent
+    {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        int growWidth = 0, growHeight = 0, shrinkWidth = 0, shrinkHeight = 0;
+        int width = 0, height = 0;
+    };
+    Extent xextent;
+    int xmoveState = 0;
+
+private:
+    void xupdateTiledBackground();
+
+    JUCE_DECLARE_NON_COPYABLE (XBaseEditor)
+};

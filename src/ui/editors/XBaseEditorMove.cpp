@@ -1,0 +1,215 @@
+// Moving and resizing the selection: start, clamped and snapped requests
+// through the mouse-move filter, the first applied move recorded for undo,
+// ghost outlines for large selections, end.
+#include "core/app/XSystemSettings.h"
+#include "core/util/XUtility.h"
+#include "model/XSizableComponent.h"
+#include "project/XUndoableContainer.h"
+#include "ui/editors/XBaseEditor.h"
+#include "ui/views/XGUIIO.h"
+#include "ui/views/XGUILink.h"
+#include "ui/views/XGUISizableComponent.h"
+#include <limits>
+
+namespace
+{
+    // A view moves when its model is a sizable component not locked against editing.
+    bool isMovable (XGUISizableComponent* view)
+    {
+        auto* model = dynamic_cast<XSizableComponent*> (view->XgetDataModel());
+        return model != nullptr && model->XisEditable();
+    }
+}
+
+void XBaseEditor::xmoveStart()
+{
+    xmoveState = 1;
+    xlastDelta = { 0, 0, 0, 0 };
+    xghosts.clear();
+    xhiddenViews.clear();
+    xmovedViews.clear();
+    xmovedLinks.clear();
+
+    const int threshold = XSystemSettings::XgetSystemSettings().editingSimplifyCount.load();
+    xghostMode = threshold > 0 && threshold < xselectedComponents.size();
+
+    for (auto* link : xselectedLinks)
+        xmovedLinks.addIfNotAlreadyThere (link);
+    for (auto* link : xstartEndLinks)
+        xmovedLinks.addIfNotAlreadyThere (link);
+    for (auto* link : xmovedLinks)
+        link->XbeginMove();
+    for (auto* point : xselectedIOs)
+        point->XbeginMove();
+
+    for (auto* view : xselectedComponents)
+    {
+        if (xghostMode)
+        {
+            auto ghost = std::make_unique<XGUIRectangle>();
+            ghost->XsetOutline (juce::Colour (XRUBBER_BAND_COLOUR), 1.0f);
+            ghost->XsetRectangle (view->XgetComponentX(), view->XgetComponentY(), view->XgetComponentWidth(),
+                                  view->XgetComponentHeight());
+            ghost->XrecordStart();
+            addAndMakeVisible (ghost.get());
+            ghost->toFront (false);
+            xghosts.push_back (std::move (ghost));
+        }
+    }
+    for (auto* view : xselectedComponents)
+    {
+        if (! isMovable (view))
+            continue;
+        if (xghostMode)
+        {
+            view->setVisible (false);
+            xhiddenViews.add (view);
+        }
+        view->XbeginMove();
+        xmovedViews.add (view);
+    }
+
+    // The extent of the selection, and how far it may grow and shrink.
+    constexpr int big = std::numeric_limits<int>::max();
+    constexpr int small = std::numeric_limits<int>::min();
+    Extent e;
+    e.left = e.top = big;
+    e.right = e.bottom = small;
+    e.growWidth = e.growHeight = e.shrinkWidth = e.shrinkHeight = small;
+    for (auto* view : xselectedComponents)
+        view->XgetSelectionBounds (e.left, e.top, e.right, e.bottom, e.growWidth, e.growHeight, e.shrinkWidth, e.shrinkHeight);
+    for (auto* link : xselectedLinks)
+        link->XgetSelectionBounds (e.left, e.top, e.right, e.bottom, e.growWidth, e.growHeight, e.shrinkWidth, e.shrinkHeight);
+    if (e.left > e.right || e.top > e.bottom)
+        e.left = e.top = e.right = e.bottom = 0;
+    if (e.growWidth == small) e.growWidth = 0;
+    if (e.growHeight == small) e.growHeight = 0;
+    if (e.shrinkWidth == small) e.shrinkWidth = 0;
+    if (e.shrinkHeight == small) e.shrinkHeight = 0;
+    e.width = xcontainer != nullptr ? xcontainer->XgetContainerWidth() : getWidth();
+    e.height = xcontainer != nullptr ? xcontainer->XgetContainerHeight() : getHeight();
+    xextent = e;
+
+    if (! xinMouseFilter)
+    {
+        XMouseMoveEventFilter::XgetInstance()->XaddListener (this);
+        xinMouseFilter = true;
+    }
+}
+
+void XBaseEditor::xmoveRequest (int dx, int dy, int dw, int dh)
+{
+    if (! XcanEdit() || xmoveState == 0)
+        return;
+    const auto& e = xextent;
+
+    // The selection stays inside the container.
+    if (e.left + dx < 0)
+        dx = -e.left;
+    else if (e.right + dx > e.width)
+        dx = e.width - e.right;
+    if (e.top + dy < 0)
+        dy = -e.top;
+    else if (e.bottom + dy > e.height)
+        dy = e.height - e.bottom;
+
+    if ((e.right - e.left) + dw > e.width)
+        dw = e.width - (e.right - e.left);
+    if (dx == 0 && e.right + dw > e.width)
+        dw = e.width - e.right;
+    if ((e.bottom - e.top) + dh > e.height)
+        dh = e.height - (e.bottom - e.top);
+    if (dy == 0 && e.bottom + dh > e.height)
+        dh = e.height - e.bottom;
+    dw = juce::jmax (e.shrinkWidth, juce::jmin (e.growWidth, dw));
+    dh = juce::jmax (e.shrinkHeight, juce::jmin (e.growHeight, dh));
+
+    XUtility::XsnapRectangleToGrid (dx, dy, dw, dh);
+    const std::array<int, 4> delta { dx, dy, dw, dh };
+    if (delta == xlastDelta)
+        return;
+    xlastDelta = delta;
+    XMouseMoveEventFilter::XgetInstance()->XpostMouseEvent (XMOUSE_EVENT_MOVE, dx, dy, dw, dh);
+}
+
+void XBaseEditor::xrecordMoveUndo()
+{
+    auto* undoable = xgetUndoable();
+    if (undoable == nullptr)
+        return;
+    undoable->XbeginUndoGroup();
+    for (auto* link : xmovedLinks)
+        if (auto* model = link->XgetDataModel())
+            undoable->XpushUndoBuffer (XUndoableContainer::XUNDO_MODIFIED, model);
+    for (auto* view : xselectedComponents)
+        if (auto* model = view->XgetDataModel())
+            undoable->XpushUndoBuffer (XUndoableContainer::XUNDO_MODIFIED, model);
+    undoable->XendUndoGroup();
+}
+
+void XBaseEditor::xapplyMove (int dx, int dy, int dw, int dh)
+{
+    if (xmoveState == 0)
+        return;
+    if (xmoveState == 1)
+    {
+        xmoveState = 2;
+        xrecordMoveUndo();
+    }
+    xappliedDelta = { dx, dy, dw, dh };
+
+    for (auto& ghost : xghosts)
+        ghost->XmoveResizeBy (dx, dy, dw, dh);
+    for (auto* view : xmovedViews)
+        view->XmoveResizeBy (dx, dy, dw, dh, true);
+    for (auto* link : xselectedLinks)
+        link->XmoveResizeBy (dx, dy, 0, 0, true);
+    for (auto* link : xstartEndLinks)
+        if (! xselectedLinks.contains (link))
+            link->XrefreshDisplay();
+}
+
+void XBaseEditor::xmoveEnd()
+{
+    if (xmoveState == 0)
+        return;
+    // A delta still waiting in the filter when the button comes up is the
+    // last position the user asked for: it is applied before the move ends.
+    if (xlastDelta != xappliedDelta && XcanEdit())
+        xapplyMove (xlastDelta[0], xlastDelta[1], xlastDelta[2], xlastDelta[3]);
+
+    xmoveState = 0;
+    for (auto& ghost : xghosts)
+        removeChildComponent (ghost.get());
+    xghosts.clear();
+    for (auto* view : xhiddenViews)
+        view->setVisible (true);
+    xhiddenViews.clear();
+    for (auto* view : xmovedViews)
+        view->XendMove();
+    for (auto* link : xmovedLinks)
+        link->XendMove();
+    xmovedViews.clear();
+    xmovedLinks.clear();
+    xlastDelta = { 0, 0, 0, 0 };
+    xappliedDelta = { 0, 0, 0, 0 };
+    xghostMode = false;
+    XupdateObjectPropertyPanel (xeditable);
+    if (xinMouseFilter)
+    {
+        XMouseMoveEventFilter::XgetInstance()->XremoveListener (this);
+        XMouseMoveEventFilter::XgetInstance()->XstopFilter();
+        xinMouseFilter = false;
+    }
+}
+
+void XBaseEditor::xarrowMove (int dx, int dy)
+{
+    xmoveStart();
+    const auto& e = xextent;
+    const bool fits = (dx < 0 && e.left + dx >= 0) || (dx > 0 && e.right + dx <= e.width)
+                      || (dy < 0 && e.top + dy >= 0) || (dy > 0 && e.bottom + dy <= e.height);
+    if (fits)
+        xmoveRequest (dx, dy, 0, 0);
+    xmoveEnd();
+}

@@ -1,0 +1,514 @@
+#include "ui/editors/XSelectableDisplay.h"
+#include "core/util/XUtility.h"
+#include "model/XSizableComponent.h"
+#include "project/XUndoableContainer.h"
+#include "ui/views/XGUIConnectivityComponent.h"
+#include "ui/views/XGUIIO.h"
+#include "ui/views/XGUILink.h"
+#include "ui/views/XGUINamedComponent.h"
+#include "ui/views/XGUISizableComponent.h"
+#include "ui/views/XSharedViewResources.h"
+
+namespace
+{
+    void logError (const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+}
+
+XSelectableDisplay::XSelectableDisplay (XBaseContainer* container)
+    : xcontainer (container)
+{
+    xrubberBand = std::make_unique<XGUIRectangle>();
+    xrubberBand->XsetOutline (juce::Colour (XRUBBER_BAND_COLOUR), 1.0f);
+    xrubberBand->setVisible (false);
+    setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    if (xcontainer != nullptr)
+    {
+        xcontainer->XaddContainerListener (this);
+        xcontainer->XaddContainerRemovalListener (this);
+        XBaseContainer::XsetContainerSize (xcontainer->XgetContainerWidth(), xcontainer->XgetContainerHeight());
+    }
+}
+
+XSelectableDisplay::~XSelectableDisplay()
+{
+    xreaper.cancelPendingUpdate();
+    if (xinMouseFilter)
+        XMouseMoveEventFilter::XgetInstance()->XremoveListener (this);
+    if (xcontainer != nullptr)
+        xcontainer->XremoveContainerListener (this);
+    xselectedComponents.clear();
+    xselectedIOs.clear();
+    xselectedLinks.clear();
+    xstartEndLinks.clear();
+    xdisplayListeners.clear();
+    removeChildComponent (xrubberBand.get());
+    xrubberBand.reset();
+    xdeleteRetiredViews();
+
+    // The child list deletes the views after this body, when the canvas is
+    // no longer whole: they are cut loose from it first, so that nothing
+    // they do while they go reaches it.
+    for (auto* child : XgetChildren())
+        if (auto* view = dynamic_cast<XGUIComponent*> (child))
+        {
+            view->XremoveComponentListener (this);
+            view->XsetParent (nullptr);
+        }
+    removeAllChildren();
+}
+
+// --- canvas operations ---------------------------------------------------------------------------
+
+void XSelectableDisplay::XsetContainerSize (int width, int height)
+{
+    XBaseContainer::XsetContainerSize (width, height);
+    setSize (width, height);
+}
+
+void XSelectableDisplay::XaddChild (XBaseObject* object)
+{
+    if (auto* view = dynamic_cast<XGUISizableComponent*> (object))
+    {
+        XBaseContainer::XaddChild (view);
+        addAndMakeVisible (view);
+        view->toFront (false);
+        view->XaddComponentListener (this);
+        if (xselectAddedViews)
+            XguiComponentMultipleSelectRequestHandler (view);
+        return;
+    }
+    if (auto* link = dynamic_cast<XGUILink*> (object))
+    {
+        if (! xlinksShown)
+            return;
+        addAndMakeVisible (link);
+        link->toFront (false);
+        link->XaddComponentListener (this);
+        if (xselectAddedViews)
+        {
+            // Every point of the link: it selects itself whole (request 15).
+            const int big = 1 << 28;
+            link->XselectIfInRectangle (juce::Rectangle<int>::leftTopRightBottom (-big, -big, big, big), false);
+            XguiLinkMultipleSelectRequestHandler (link);
+        }
+        return;
+    }
+    logError ("XBaseEditor::XaddChild: Invalid GUI component type to add! Skipped!");
+}
+
+void XSelectableDisplay::XremoveChild (XBaseObject* object)
+{
+    if (auto* view = dynamic_cast<XGUISizableComponent*> (object))
+    {
+        removeChildComponent (view);
+        view->XremoveComponentListener (this);
+        // Leaves the list without being deleted.
+        const bool held = view->XisRemoved();
+        view->XsetRemoved (true);
+        XBaseContainer::XremoveChild (view);
+        view->XsetRemoved (held);
+        return;
+    }
+    if (auto* link = dynamic_cast<XGUILink*> (object))
+    {
+        if (! xlinksShown)
+            return;
+        removeChildComponent (link);
+        link->XremoveComponentListener (this);
+        return;
+    }
+    logError ("XBaseEditor::XremoveChild: Invalid GUI component type to remove! Skipped!");
+}
+
+void XSelectableDisplay::XinstantiateContainerGUIComponent()
+{
+    if (xcontainer == nullptr)
+        return;
+
+    // Every child by ascending display order. A file may carry a gap in the
+    // orders: the children after it still get their views.
+    juce::Array<XBaseObject*> ordered;
+    for (auto* child : xcontainer->XgetChildren())
+        if (child != nullptr && child->XgetDisplayOrder() >= 0)
+            ordered.add (child);
+    std::stable_sort (ordered.begin(), ordered.end(),
+                      [] (XBaseObject* a, XBaseObject* b) { return a->XgetDisplayOrder() < b->XgetDisplayOrder(); });
+
+    for (auto* child : ordered)
+    {
+        if (child->XgetViewTypeID() == XBaseObject::XOBJECT_ID_NONE)
+            continue;
+        auto* object = XBaseObject::XcreateObject (child->XgetViewTypeID(), this, XObjectCreator (child));
+        auto* view = dynamic_cast<XGUIComponent*> (object);
+        if (view == nullptr)
+        {
+            delete object;
+            continue;
+        }
+        view->XobtainDataFromModel();
+        XaddChild (view);
+        view->XobtainDataFromModel();
+        if (auto* sizable = dynamic_cast<XGUISizableComponent*> (view))
+        {
+            if (dynamic_cast<XSizableComponent*> (child) == nullptr)
+                logError ("XGUIComponent->XobtainSizePositionFromDataModel : Null data model");
+            else
+                sizable->XobtainSizePositionFromDataModel();
+            sizable->XrefreshFromModel();
+        }
+        else if (! XgetChildren().contains (view))
+        {
+            // Not a view of a child: nothing would own it.
+            delete view;
+        }
+    }
+
+    if (! XreConnectGUIChildComponentLinks())
+        XUtility::XwriteLogString (XUtility::XLOG_WARNING,
+                                   "XSelectableDisplay::XinstantiateContainerGUIComponent: Cannot re-connect some links!");
+}
+
+bool XSelectableDisplay::XreConnectGUIChildComponentLinks()
+{
+    bool allConnected = true;
+    for (auto* child : juce::Array<XBaseObject*> (XgetChildren()))
+    {
+        auto* view = dynamic_cast<XGUIConnectivityComponent*> (child);
+        if (view == nullptr || view->XreConnectGUIComponentLinks())
+            continue;
+        allConnected = false;
+        juce::String name;
+        if (view->XgetDataModel() == nullptr)
+            logError ("XGUINamedComponent::XgetComponentName : Null data model");
+        else if (auto* named = dynamic_cast<XNamedComponent*> (view->XgetDataModel()))
+            name = named->XgetName();
+        logError ("XSelectableDisplay::XreConnectGUIChildComponentLinks: Error connecting component ID:"
+                  + juce::String (view->XgetComponentID()) + " Component Name:" + name);
+    }
+    // The links are taken onto the canvas as their point views make them.
+    for (auto* child : juce::Array<XBaseObject*> (XgetChildren()))
+        if (auto* view = dynamic_cast<XGUIConnectivityComponent*> (child))
+            for (auto* side : { &view->XgetInputPointViews(), &view->XgetOutputPointViews() })
+                for (auto* point : *side)
+                    if (point != nullptr)
+                        point->XrefreshFromModel();
+    return allConnected;
+}
+
+void XSelectableDisplay::XsetDisplayMode (int mode)
+{
+    xdisplayMode = mode;
+    for (auto* child : XgetChildren())
+        if (auto* view = dynamic_cast<XGUIComponent*> (child))
+            view->XsetDisplayMode (mode, xeditingFlag);
+    repaint();
+}
+
+void XSelectableDisplay::XsetEditingFlag (bool editing)
+{
+    xeditingFlag = editing;
+}
+
+bool XSelectableDisplay::XcreateDisplayPopupMenu (juce::PopupMenu&)
+{
+    return false;
+}
+
+void XSelectableDisplay::XperformDisplayPopupAction (int actionId)
+{
+    if (actionId != 0)
+        logError ("XGUIComponent->XperformDisplayPopupAction : Invalid Popup menu action ID=" + juce::String (actionId));
+}
+
+// --- selection -----------------------------------------------------------------------------------
+
+void XSelectableDisplay::XdeselectAll()
+{
+    // The arrays are emptied first: the views' own notices find nothing left to remove.
+    auto components = xselectedComponents;
+    auto points = xselectedIOs;
+    auto links = xselectedLinks;
+    xselectedComponents.clear();
+    xselectedIOs.clear();
+    xselectedLinks.clear();
+    xstartEndLinks.clear();
+    for (auto* v : components)
+        v->XsetSelected (false);
+    for (auto* v : points)
+        v->XsetSelected (false);
+    for (auto* v : links)
+        v->XsetSelected (false);
+    // A component view deselected tells its points, which may have been re-added meanwhile.
+    xselectedIOs.clear();
+    xstartEndLinks.clear();
+}
+
+void XSelectableDisplay::XnotifySelectionChanged()
+{
+    xforEachDisplayListener ([this] (XSelectableDisplayListener& l) { l.XselectionChanged (this); });
+}
+
+void XSelectableDisplay::XdeleteSelectedComponents()
+{
+    if (xcontainer == nullptr)
+        return;
+    auto selected = xselectedComponents;
+    XdeselectAll();
+    for (auto* view : selected)
+        xcontainer->XremoveChildByCompID (view->XgetComponentID());
+}
+
+void XSelectableDisplay::XaddSelectableDisplayListener (XSelectableDisplayListener* listener)
+{
+    if (listener != nullptr)
+        xdisplayListeners.addIfNotAlreadyThere (listener);
+}
+
+void XSelectableDisplay::XremoveSelectableDisplayListener (XSelectableDisplayListener* listener)
+{
+    xdisplayListeners.removeFirstMatchingValue (listener);
+}
+
+void XSelectableDisplay::XsetDisplayScale (float scale)
+{
+    setTransform (juce::AffineTransform::scale (scale, scale));
+}
+
+void XSelectableDisplay::XsetTiledBackground (bool tiled, bool alternateTile)
+{
+    xtiledBackground = tiled;
+    xalternateTile = alternateTile;
+    repaint();
+}
+
+void XSelectableDisplay::XsetBackgroundColour (juce::Colour colour)
+{
+    xbackgroundColour = colour;
+    xplainBackground = true;
+    repaint();
+}
+
+// --- XGUICanvas -----------------------------------------------------------------------------------
+
+XGUIComponent* XSelectableDisplay::XgetViewOfComponent (juce::uint16 componentId)
+{
+    return dynamic_cast<XGUIComponent*> (XgetChildByCompID (componentId));
+}
+
+void XSelectableDisplay::XaddLinkView (XGUILink* linkView)
+{
+    if (linkView != nullptr)
+        XaddChild (linkView);
+}
+
+void XSelectableDisplay::XremoveLinkView (XGUILink* linkView)
+{
+    if (linkView == nullptr)
+        return;
+    XguiLinkRemovedHandler (linkView);
+    removeChildComponent (linkView);
+    linkView->XremoveComponentListener (this);
+}
+
+int XSelectableDisplay::XgetEditingState()
+{
+    return xdisplayMode == 0 && xeditingFlag ? 1 : 0;
+}
+
+// --- retired views --------------------------------------------------------------------------------
+
+void XSelectableDisplay::xretireView (XGUIComponent* view)
+{
+    xretiredViews.addIfNotAlreadyThere (view);
+    xreaper.triggerAsyncUpdate();
+}
+
+void XSelectableDisplay::xdeleteRetiredViews()
+{
+    auto retired = xretiredViews;
+    xretiredViews.clear();
+    for (auto* view : retired)
+        delete view;
+}
+
+// --- XContainerListener ---------------------------------------------------------------------------
+
+void XSelectableDisplay::xcreateViewOfChild (XBaseObject* child)
+{
+    if (dynamic_cast<XSizableComponent*> (child) == nullptr)
+        return;
+    auto* object = child->XcreateViewObject (this);
+    auto* view = dynamic_cast<XGUIComponent*> (object);
+    if (view == nullptr)
+    {
+        delete object;
+        return;
+    }
+    XaddChild (view);
+    if (! XgetChildren().contains (view))
+    {
+        delete view;
+        return;
+    }
+    view->XsetDisplayMode (xdisplayMode, xeditingFlag);
+    view->XrefreshFromModel();
+}
+
+void XSelectableDisplay::XcontainerChildAdded (XBaseObject* child)
+{
+    xcreateViewOfChild (child);
+}
+
+void XSelectableDisplay::XcontainerChildRemoved (XBaseObject* child)
+{
+    if (child == nullptr)
+        return;
+    auto* view = dynamic_cast<XGUIComponent*> (XgetChildByCompID (child->XgetComponentID()));
+    if (view == nullptr || view->XgetDataModel() != child)
+        return;
+    XguiComponentDeSelectRequestHandler (view);
+    view->XremoveFromCanvas();
+    XremoveChild (view);
+    xselectedComponents.removeAllInstancesOf (dynamic_cast<XGUISizableComponent*> (view));
+    xretireView (view);
+}
+
+void XSelectableDisplay::XcontainerSizeChanged (int width, int height)
+{
+    setBounds (0, 0, width, height);
+}
+
+void XSelectableDisplay::XcontainerTextChanged (const juce::String&)
+{
+}
+
+void XSelectableDisplay::XcontainerUndoStarted()
+{
+    XdeselectAll();
+    xselectAddedViews = true;
+}
+
+void XSelectableDisplay::XcontainerUndoFinished()
+{
+    xselectAddedViews = false;
+}
+
+// --- mouse and painting ---------------------------------------------------------------------------
+
+void XSelectableDisplay::XmouseFilterEventCallback (int kind, int x, int y, int dx, int dy)
+{
+    if (kind != XMOUSE_EVENT_RUBBER_BAND || ! xbandActive)
+        return;
+    xrubberBand->XsetRectangle (x, y, dx, dy);
+}
+
+void XSelectableDisplay::mouseDown (const juce::MouseEvent& e)
+{
+    if (! xinMouseFilter)
+    {
+        XMouseMoveEventFilter::XgetInstance()->XaddListener (this);
+        xinMouseFilter = true;
+    }
+
+    if (e.mods.isRightButtonDown())
+    {
+        juce::PopupMenu menu;
+        if (XcreateDisplayPopupMenu (menu) && menu.getNumItems() > 0)
+        {
+            juce::Component::SafePointer<XSelectableDisplay> self (this);
+            menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [self] (int chosen) {
+                if (self != nullptr)
+                    self->XperformDisplayPopupAction (chosen);
+            });
+        }
+        return;
+    }
+    if (! e.mods.isLeftButtonDown())
+        return;
+
+    const auto at = e.position.roundToInt();
+    xbandStartX = at.x;
+    xbandStartY = at.y;
+    xbandDx = xbandDy = 0;
+    xbandActive = true;
+    xrubberBand->XsetRectangle (at.x, at.y, 1, 1);
+    addAndMakeVisible (xrubberBand.get());
+    xrubberBand->toFront (false);
+}
+
+void XSelectableDisplay::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! xbandActive || ! e.mods.isLeftButtonDown())
+        return;
+    const auto offset = (e.position - e.mouseDownPosition).roundToInt();
+    xbandDx = offset.x;
+    xbandDy = offset.y;
+    XMouseMoveEventFilter::XgetInstance()->XpostMouseEvent (XMOUSE_EVENT_RUBBER_BAND, xbandStartX, xbandStartY, xbandDx, xbandDy);
+}
+
+void XSelectableDisplay::mouseUp (const juce::MouseEvent& e)
+{
+    if (xinMouseFilter)
+    {
+        XMouseMoveEventFilter::XgetInstance()->XremoveListener (this);
+        XMouseMoveEventFilter::XgetInstance()->XstopFilter();
+        xinMouseFilter = false;
+    }
+    if (! xbandActive)
+        return;
+    xbandActive = false;
+
+    const auto offset = (e.position - e.mouseDownPosition).roundToInt();
+    xbandDx = offset.x;
+    xbandDy = offset.y;
+    removeChildComponent (xrubberBand.get());
+    xrubberBand->setVisible (false);
+    XdeselectAll();
+
+    if (std::abs (xbandDx) >= XRUBBER_BAND_MINIMUM && std::abs (xbandDy) >= XRUBBER_BAND_MINIMUM)
+    {
+        const int x0 = xbandStartX, y0 = xbandStartY, x1 = xbandStartX + xbandDx, y1 = xbandStartY + xbandDy;
+        const auto band = juce::Rectangle<int>::leftTopRightBottom (juce::jmin (x0, x1), juce::jmin (y0, y1),
+                                                                    juce::jmax (x0, x1), juce::jmax (y0, y1));
+        const bool containedOnly = xbandDy > 0;
+        for (auto* child : juce::Array<XBaseObject*> (XgetChildren()))
+            if (auto* view = dynamic_cast<XGUIComponent*> (child))
+                view->XselectIfInRectangle (band, containedOnly);
+    }
+    XnotifySelectionChanged();
+}
+
+void XSelectableDisplay::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (wheel.isInertial)
+        return;
+    if (e.mods.isCtrlDown() && wheel.deltaY != 0.0f)
+    {
+        const float step = wheel.deltaY > 0.0f ? 0.01f : -0.01f;
+        xforEachDisplayListener ([step] (XSelectableDisplayListener& l) { l.XzoomStep (step); });
+        return;
+    }
+    juce::Component::mouseWheelMove (e, wheel);
+}
+
+void XSelectableDisplay::paint (juce::Graphics& g)
+{
+    if (xtiledBackground && xdisplayMode == 0)
+    {
+        if (const auto* tile = XgetSharedViewImage (xalternateTile ? "TransparentTileBlack_png" : "Tile_png"))
+            if (tile->image.isValid())
+            {
+                g.setTiledImageFill (tile->image, 0, 0, 1.0f);
+                g.fillRect (g.getClipBounds());
+                return;
+            }
+    }
+    if (xplainBackground)
+    {
+        g.setColour (xbackgroundColour);
+        g.fillRect (g.getClipBounds());
+    }
+}

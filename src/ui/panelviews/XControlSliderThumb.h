@@ -1,0 +1,107 @@
+#pragma once
+#include "ui/kit/XMouseMoveEventFilter.h"
+
+class XGUIControlComponent;
+
+// A knob, slider cap, level bar, step button or speed button of a dial view.
+//
+//   type        role                              cursor
+//   7, 18       vertical slider cap (18 coloured)  up-down
+//   8, 19       horizontal slider cap (19 coloured) left-right
+//   9, 20       round knob (20 coloured)           up-down
+//   10          vertical level bar                 up-down
+//   11          horizontal level bar               left-right
+//   12, 13      step up / step down (triangles)    pointing hand
+//   14, 15, 16  speed buttons "1x", "5x", "10x"    pointing hand
+//
+// A non-controllable thumb shows the stop cursor and ignores the mouse.
+// In the operating mode a press calls the owner's XperformThumbAction with
+// (type, 0), a release with (type, 1) and a drag with (type, 2, dx, dy):
+// the offsets from the press divided by the speed factor. The factor is 1
+// for a single click, 8 (clicks - 1) for more (type 10 times 8 again), so a
+// double click before the drag slows it down. The first drag goes to the
+// owner at once; later ones through the process's mouse-move filter (kind
+// 3), which delivers the latest on its 40 ms tick. A press, drag or release
+// with Ctrl held goes to the owner's edit handling (XhandleChildMouseEvent,
+// codes 1, 3 and 0) instead. Message thread only.
+class XControlSliderThumb : public XMouseFilterEventListener,
+                            public juce::DrawableRectangle
+{
+public:
+    static constexpr int XFILTER_KIND = 3;
+    static constexpr juce::uint32 XDEFAULT_FILL = 0xFF555555;
+    static constexpr juce::uint32 XDEFAULT_SECOND = 0xFFFFFFFF;
+
+    XControlSliderThumb (int type, XGUIControlComponent* owner, bool nonControllable);
+    ~XControlSliderThumb() override;
+
+    static bool XisValidType (int type);
+
+    void XsetNonControllable (bool nonControllable);
+    // Types 12 and 13 also rebuild their triangle.
+    void XsetThumbSize (int width, int height);
+    void XsetThumbPosition (int x, int y);
+    void XsetSelected (bool selected);
+    void XsetFraction (float fraction);
+    void XsetColours (juce::Colour fill, juce::Colour second);
+
+    int XgetType() const { return xtype; }
+    bool XisNonControllable() const { return xnonControllable; }
+    bool XisSelected() const { return xselected; }
+    bool XisDragging() const { return xdragging; }
+    int XgetSpeedFactor() const { return xspeedFactor; }
+    float XgetFraction() const { return xfraction; }
+    int XgetThumbWidth() const { return xwidth; }
+    int XgetThumbHeight() const { return xheight; }
+    // The triangle of types 12 and 13 (empty for the others).
+    const juce::Path& XgetArrowPath() const { return xarrow; }
+    // Where the pointer dot of the round knobs lies (its top-left corner).
+    juce::Point<float> XgetPointerDot() const;
+    // The colour of the drag overlay at a speed factor.
+    static juce::Colour XspeedColour (int factor);
+
+    void XmouseFilterEventCallback (int kind, int value1, int value2, int value3, int value4) override;
+
+    bool hitTest (int x, int y) override;
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+private:
+    void xsetCursor();
+    void xpaintCap (juce::Graphics& g, bool vertical);
+    void xpaintKnob (juce::Graphics& g, bool coloured);
+    void xpaintOverlay (juce::Graphics& g);
+
+    const int xtype;
+    XGUIControlComponent* const xowner;   // not owned; owns this thumb
+    bool xnonControllable = false;
+    int xwidth = 0;
+    int xheight = 0;
+    bool xdragging = false;
+    bool xfirstDrag = false;
+    bool xselected = false;
+    juce::Path xarrow;
+    int xspeedFactor = 1;
+    juce::Colour xfill { XDEFAULT_FILL };
+    juce::Colour xsecond { XDEFAULT_SECOND };
+    float xfraction = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE (XControlSliderThumb)
+};
+
+// The drop-down list of a list dial. A press with Ctrl held goes to the
+// owner's edit handling (code 1) instead of opening the list.
+class XControlComboBox : public juce::ComboBox
+{
+public:
+    explicit XControlComboBox (XGUIControlComponent* owner);
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+private:
+    XGUIControlComponent* const xowner;   // not owned
+    bool xtoOwner = false;
+};

@@ -1,0 +1,140 @@
+#include "core/util/XImageDecoder.h"
+#include "support/TestEnvironment.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::MemoryBlock fromHex (const char* hex)
+    {
+        juce::MemoryBlock block;
+        block.loadFromHexString (hex);
+        return block;
+    }
+
+    juce::MemoryBlock encode (juce::ImageFileFormat& format, const juce::Image& image)
+    {
+        juce::MemoryOutputStream out;
+        EXPECT_TRUE (format.writeImageToStream (image, out));
+        return out.getMemoryBlock();
+    }
+
+    juce::Image decode (const juce::MemoryBlock& block)
+    {
+        return XImageDecoder::XdecodeImage (block.getData(), block.getSize());
+    }
+
+    // 2 x 1 greyscale: black, white.
+    const char* const greyPng = "89504e470d0a1a0a0000000d4948445200000002000000010800000000d14920560000000b49444154789c6360f80f"
+                                "000102010042bebc680000000049454e44ae426082";
+    // 2 x 1 palette with transparency: opaque red, fully transparent blue.
+    const char* const palettePng = "89504e470d0a1a0a0000000d4948445200000002000000010803000000c3fc8fb800000006504c5445ff0000"
+                                   "0000ff6ca1fd8e0000000274524e53ff00e5b7304a0000000b49444154789c636060040000040002bf7a3f4a"
+                                   "0000000049454e44ae426082";
+    // 1 x 1 RGBA at 16 bits a channel: 0x1234, 0x5678, 0x9abc, opaque.
+    const char* const rgba16Png = "89504e470d0a1a0a0000000d49484452000000010000000110060000004f8518ca00000011494441547"
+                                  "89c63103209ab98b5e7ff7f000dfa0469d82ab5230000000049454e44ae426082";
+    // A 4 x 4 picture whose gAMA chunk is damaged: the framework's own PNG
+    // loader crashed on it inside the image library.
+    const char* const damagedGammaPng = "89504e470d0a1a0a0000000d4948445200000004000000040802000000269309290000000067414d"
+                                        "41b2e100b71f0000001049444154789c63f8cfc000470cc47100ae930ff1d05f239e000000004945"
+                                        "4e44ae426082";
+    // A whole, valid file that declares 100000 x 1 pixels.
+    const char* const tooWidePng = "89504e470d0a1a0a0000000d49484452000186a0000000010800000000781549090000000a49444154789c"
+                                   "636000000002000148afa4710000000049454e44ae426082";
+}
+
+TEST (XImageDecoder, whole_pictures_of_each_kind_decode_to_their_pixels)
+{
+    juce::Image source (juce::Image::ARGB, 3, 2, true);
+    source.setPixelAt (0, 0, juce::Colour (0xffff0000));
+    source.setPixelAt (1, 0, juce::Colour (0xff00ff00));
+    source.setPixelAt (2, 0, juce::Colour (0x800000ff));
+    source.setPixelAt (0, 1, juce::Colour (0xffffffff));
+
+    juce::PNGImageFormat pngFormat;
+    const auto png = decode (encode (pngFormat, source));
+    ASSERT_TRUE (png.isValid());
+    EXPECT_EQ (png.getWidth(), 3);
+    EXPECT_EQ (png.getHeight(), 2);
+    for (auto [x, y] : { std::pair { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } })
+        EXPECT_EQ (png.getPixelAt (x, y), source.getPixelAt (x, y)) << x << "," << y;
+    const auto halfBlue = png.getPixelAt (2, 0);
+    EXPECT_NEAR (halfBlue.getAlpha(), 0x80, 1);
+    EXPECT_NEAR (halfBlue.getBlue(), 0xff, 6);   // premultiplied at half alpha, then read back
+
+    juce::JPEGImageFormat jpegFormat;
+    jpegFormat.setQuality (1.0f);
+    juce::Image solid (juce::Image::RGB, 16, 8, false);
+    solid.clear (solid.getBounds(), juce::Colour (0xff2080c0));
+    const auto jpeg = decode (encode (jpegFormat, solid));
+    ASSERT_TRUE (jpeg.isValid());
+    EXPECT_EQ (jpeg.getWidth(), 16);
+    EXPECT_EQ (jpeg.getHeight(), 8);
+    const auto c = jpeg.getPixelAt (5, 5);
+    EXPECT_EQ (c.getAlpha(), 0xff);
+    EXPECT_NEAR (c.getRed(), 0x20, 4);
+    EXPECT_NEAR (c.getGreen(), 0x80, 4);
+    EXPECT_NEAR (c.getBlue(), 0xc0, 4);
+
+    const struct
+    {
+        const char* name;
+        const char* hex;
+        int width;
+        std::vector<juce::uint32> pixels;   // ARGB, as the framework reads them back unpremultiplied
+    } kinds[] = {
+        { "grey", greyPng, 2, { 0xff000000, 0xffffffff } },
+        { "palette", palettePng, 2, { 0xffff0000, 0x00000000 } },
+        { "16-bit", rgba16Png, 1, { 0xff12569a } },
+    };
+    for (const auto& k : kinds)
+    {
+        const auto image = decode (fromHex (k.hex));
+        ASSERT_TRUE (image.isValid()) << k.name;
+        ASSERT_EQ (image.getWidth(), k.width) << k.name;
+        for (int x = 0; x < k.width; ++x)
+            EXPECT_EQ (image.getPixelAt (x, 0).getARGB(), k.pixels[(size_t) x]) << k.name << " x " << x;
+    }
+}
+
+TEST (XImageDecoder, damaged_or_unsupported_bytes_give_no_image)
+{
+    juce::PNGImageFormat pngFormat;
+    juce::Image source (juce::Image::RGB, 40, 30, true);
+    source.clear ({ 5, 5, 10, 10 }, juce::Colours::orange);
+    const auto png = encode (pngFormat, source);
+
+    juce::JPEGImageFormat jpegFormat;
+    const auto jpeg = encode (jpegFormat, source);
+
+    auto cut = [] (const juce::MemoryBlock& block, size_t size) { return juce::MemoryBlock (block.getData(), size); };
+    auto flipped = [] (juce::MemoryBlock block, size_t at) {
+        static_cast<char*> (block.getData())[at] ^= 0x5a;
+        return block;
+    };
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+    } cases[] = {
+        { "damaged gAMA chunk", fromHex (damagedGammaPng) },
+        { "too wide", fromHex (tooWidePng) },
+        { "PNG signature only", cut (png, 8) },
+        { "PNG cut in its header", cut (png, 20) },
+        { "PNG cut in its data", cut (png, png.getSize() - 20) },
+        { "PNG with a changed data byte", flipped (png, png.getSize() - 20) },
+        { "JPEG markers only", cut (jpeg, 4) },
+        { "JPEG cut in its header", cut (jpeg, 40) },
+        { "GIF", juce::MemoryBlock ("GIF89a\x01\x00\x01\x00\x00\x00\x00", 13) },
+        { "text", juce::MemoryBlock ("not a picture", 13) },
+        { "nothing", juce::MemoryBlock() },
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE (decode (c.bytes).isValid()) << c.name;
+
+    EXPECT_FALSE (XImageDecoder::XdecodeImage (nullptr, 100).isValid());
+    EXPECT_EQ (XImageDecoder::XdetectFormat (png.getData(), png.getSize()), XImageDecoder::XFormat::png);
+    EXPECT_EQ (XImageDecoder::XdetectFormat (jpeg.getData(), jpeg.getSize()), XImageDecoder::XFormat::jpeg);
+    EXPECT_EQ (XImageDecoder::XdetectFormat ("GIF87a", 6), XImageDecoder::XFormat::gif);
+}

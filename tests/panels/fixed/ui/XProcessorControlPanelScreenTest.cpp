@@ -1,0 +1,163 @@
+// The Ostra front panel as the display shows it, driven through the
+// window's peer; snapshots go to "screenshots" beside the test binary.
+#include "FrontPanelSupport.h"
+
+using namespace frontpanel;
+using E = XProcessorControlPanelEditorOstra;
+
+namespace
+{
+    class Screen : public Fixture
+    {
+    protected:
+        static void save (const juce::Image& image, const juce::String& name)
+        {
+            auto out = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                           .getParentDirectory().getChildFile ("screenshots").getChildFile (name + ".png");
+            out.getParentDirectory().createDirectory();
+            out.deleteFile();
+            juce::FileOutputStream stream (out);
+            ASSERT_TRUE (stream.openedOk());
+            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+        }
+
+        // Squared distance of two colours over red, green and blue.
+        static int distance (juce::Colour a, juce::Colour b)
+        {
+            const int dr = a.getRed() - b.getRed(), dg = a.getGreen() - b.getGreen(), db = a.getBlue() - b.getBlue();
+            return dr * dr + dg * dg + db * db;
+        }
+
+        static bool nearer (juce::Colour pixel, juce::uint32 to, juce::uint32 than)
+        {
+            return distance (pixel, juce::Colour (to)) < distance (pixel, juce::Colour (than));
+        }
+
+        // A point just inside the left end of a page button, in window coordinates.
+        static juce::Point<int> leftEnd (juce::Component& window, juce::Component& button)
+        {
+            return window.getLocalPoint (&button, juce::Point<int> (8, button.getHeight() / 2 - 6));
+        }
+
+        // A page's content point in window coordinates.
+        static juce::Point<int> onContent (juce::Component& window, XProcessorControlPanelOstra& page, juce::Point<int> p)
+        {
+            return window.getLocalPoint (&page.XgetContent(), p.toFloat()).roundToInt();
+        }
+    };
+
+    constexpr juce::uint32 white = 0xffffffff;
+    constexpr juce::uint32 accent = 0xff26ba90;
+    constexpr juce::uint32 oliveDrab = 0xff6b8e23;
+}
+
+TEST_F (Screen, ThePageButtonsShowTheCurrentPageAndAClickOnOutputsSwitches)
+{
+    morixtest::TestWindow window (854, 879);
+    auto editor = makeEditor();
+    editor->setBounds (0, 0, 854, 879);
+    window.add (*editor);
+    morixtest::settle();
+
+    auto& inputs = *editor->XgetPageButton (E::XINPUTS_BUTTON);
+    auto& mixer = *editor->XgetPageButton (E::XMIXER_BUTTON);
+    auto& outputs = *editor->XgetPageButton (E::XOUTPUTS_BUTTON);
+
+    auto shot = window.snapshot();
+    save (shot, "ostra_editor_inputs");
+    EXPECT_EQ (shot.getPixelAt (5, 5).getARGB(), 0xff505050u);
+    EXPECT_TRUE (nearer (shot.getPixelAt (leftEnd (window, inputs).x, leftEnd (window, inputs).y), white, accent));
+    EXPECT_TRUE (nearer (shot.getPixelAt (leftEnd (window, mixer).x, leftEnd (window, mixer).y), accent, white));
+
+    window.click (outputs);
+    morixtest::settle();
+    EXPECT_EQ (editor->XgetCurrentPage(), editor->XgetFixedPage (E::XOUTPUTS_PAGE));
+    shot = window.snapshot();
+    save (shot, "ostra_editor_outputs");
+    EXPECT_TRUE (nearer (shot.getPixelAt (leftEnd (window, outputs).x, leftEnd (window, outputs).y), white, accent));
+    EXPECT_TRUE (nearer (shot.getPixelAt (leftEnd (window, inputs).x, leftEnd (window, inputs).y), accent, white));
+}
+
+TEST_F (Screen, FilterOpensTheChannelPageLinksLightAndTheFrameIsDrawnAtBothZooms)
+{
+    XDeviceLinks::getInstance().XsetLink ((juce::int64) kDevice, 0, 2, 1);   // input B in group 2
+    morixtest::TestWindow window (854, 879);
+    auto editor = makeEditor();
+    editor->setBounds (0, 0, 854, 879);
+    window.add (*editor);
+    morixtest::settle();
+
+    auto& inputs = *editor->XgetFixedPage (E::XINPUTS_PAGE);
+    auto shot = window.snapshot();
+    auto& lit = *inputs.XgetLinkButtons()[4 * 1 + 2];
+    const auto litPoint = window.getLocalPoint (&lit, juce::Point<int> (4, lit.getHeight() / 2));
+    const auto unlitPoint = window.getLocalPoint (inputs.XgetLinkButtons()[4 * 1 + 1].get(), juce::Point<int> (4, lit.getHeight() / 2));
+    EXPECT_TRUE (nearer (shot.getPixelAt (litPoint.x, litPoint.y), 0xff32cd32, 0xff778899));
+    EXPECT_TRUE (nearer (shot.getPixelAt (unlitPoint.x, unlitPoint.y), 0xff778899, 0xff32cd32));
+    const auto frameEdge = onContent (window, inputs, { 30, 300 });
+    EXPECT_EQ (shot.getPixelAt (frameEdge.x, frameEdge.y).getARGB(), oliveDrab);
+
+    // Output strip 3's "Filter" opens output page 3.
+    window.click (*editor->XgetPageButton (E::XOUTPUTS_BUTTON));
+    morixtest::settle();
+    auto& outputsPage = *editor->XgetFixedPage (E::XOUTPUTS_PAGE);
+    save (window.snapshot(), "ostra_outputs_page");
+    window.click (*outputsPage.XgetDetailButtons()[3]);
+    morixtest::settle();
+    EXPECT_EQ (editor->XgetCurrentPage(), editor->XgetOutputChannelPages()[3].get());
+    EXPECT_EQ (editor->XgetCurrentPage()->XgetChannel(), 3);
+    EXPECT_TRUE (editor->XgetPageButton (E::XOUTPUTS_BUTTON)->getToggleState());
+
+    // At zoom 2 the frame's left edge is at twice the place on the inputs page.
+    window.click (*editor->XgetPageButton (E::XINPUTS_BUTTON));
+    editor->XsetZoomFactor (2.0f);
+    morixtest::settle();
+    shot = window.snapshot();
+    save (shot, "ostra_inputs_page_zoom_2");
+    EXPECT_EQ (editor->XgetCurrentPage(), &inputs);
+    const auto zoomed = window.getLocalPoint (&inputs, juce::Point<int> (60, 600));
+    EXPECT_EQ (shot.getPixelAt (zoomed.x, zoomed.y).getARGB(), oliveDrab);
+    EXPECT_EQ (inputs.getBounds(), juce::Rectangle<int> (0, 65, 854, 814));
+}
+
+TEST_F (Screen, TheRoutingPagesDrawTheirGreyCaptionsAndScrollToTheLastDanteOutput)
+{
+    constexpr juce::uint32 captionGrey = 0xff8a8a8a;
+    morixtest::TestWindow window (854, 814);
+    auto page = makePage (2);
+    page->setBounds (0, 0, 854, 814);
+    window.add (*page);
+    page->XsetPageVisible (true);
+    morixtest::settle();
+
+    auto shot = window.snapshot();
+    save (shot, "ostra_output_select_page");
+    // Clear of the text of "Output Channel" (5, 77, 84, 327).
+    const auto inCaption = onContent (window, *page, { 8, 80 });
+    EXPECT_EQ (shot.getPixelAt (inCaption.x, inCaption.y).getARGB(), captionGrey);
+
+    // Scrolled to the right end, the end of "Dante Output" (638, 0, 975, 35)
+    // stands at the page's right edge.
+    page->setViewPosition (page->XgetContent().getWidth(), 0);
+    morixtest::settle();
+    shot = window.snapshot();
+    save (shot, "ostra_output_select_page_right_end");
+    const auto danteEnd = window.getLocalPoint (page.get(), juce::Point<int> (819, 3));
+    EXPECT_EQ (onContent (window, *page, { 1600, 3 }), danteEnd);
+    EXPECT_EQ (shot.getPixelAt (danteEnd.x, danteEnd.y).getARGB(), captionGrey);
+    page->XsetPageVisible (false);
+
+    // The other routing pages, each with its first caption in grey.
+    for (int kind : { 0, 15, 1 })
+    {
+        auto other = makePage (kind);
+        other->setBounds (0, 0, 854, 814);
+        window.add (*other);
+        morixtest::settle();
+        shot = window.snapshot();
+        save (shot, "ostra_routing_page_kind_" + juce::String (kind));
+        const auto corner = onContent (window, *other, { 8, 80 });
+        EXPECT_EQ (shot.getPixelAt (corner.x, corner.y).getARGB(), captionGrey) << kind;
+        window.removeChildComponent (other.get());
+    }
+}

@@ -1,0 +1,378 @@
+// The editor canvas: views of the container's children, the selection and
+// its requests, the rubber band through the window's peer, undo as a bulk
+// change, zoom, presets and the background.
+#include "EditorFixture.h"
+
+using namespace editortest;
+
+namespace
+{
+    using EditorCanvas = EditorFixture;
+    constexpr int kHalvorinDSPDeviceId = 700300;
+
+    // Saves a drawing beside the test binary, in "screenshots".
+    void saveScreenshot (const juce::Image& image, const juce::String& name)
+    {
+        auto out = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                       .getParentDirectory().getChildFile ("screenshots").getChildFile (name + ".png");
+        out.getParentDirectory().createDirectory();
+        out.deleteFile();
+        juce::FileOutputStream stream (out);
+        ASSERT_TRUE (stream.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    }
+
+    juce::Array<XGUISizableComponent*> selectionOf (const XSelectableDisplay& d) { return d.XgetSelectedComponents(); }
+}
+
+TEST_F (EditorCanvas, views_follow_the_display_order_and_a_gap_hides_no_later_child)
+{
+    auto& a = module (10, 10);
+    auto& b = module (200, 10);
+    auto& c = module (400, 10);
+    // A file may carry a gap: orders 0, 2, 5.
+    a.XsetDisplayOrder (5);
+    b.XsetDisplayOrder (0);
+    c.XsetDisplayOrder (2);
+    open (false);
+
+    auto* va = viewOf (a);
+    auto* vb = viewOf (b);
+    auto* vc = viewOf (c);
+    ASSERT_NE (va, nullptr);
+    ASSERT_NE (vb, nullptr);
+    ASSERT_NE (vc, nullptr);
+    // Stacked as ordered: b at the back, a in front.
+    EXPECT_LT (editor->getIndexOfChildComponent (vb), editor->getIndexOfChildComponent (vc));
+    EXPECT_LT (editor->getIndexOfChildComponent (vc), editor->getIndexOfChildComponent (va));
+    // The design itself is unchanged.
+    EXPECT_EQ (a.XgetDisplayOrder(), 5);
+    EXPECT_EQ (vb->getBounds(), juce::Rectangle<int> (200, 10, 100, 80));
+}
+
+TEST_F (EditorCanvas, a_child_without_view_id_gets_no_view_and_a_small_one_is_raised_to_the_minimum)
+{
+    auto& hidden = module (10, 10);
+    hidden.XsetViewTypeID (XBaseObject::XOBJECT_ID_NONE);
+    auto& tiny = module (200, 10, 2, 3);
+    auto& notAView = module (400, 10);
+    notAView.XsetViewTypeID (80000);   // a point model: not a view, deleted at once
+    open (false);
+
+    EXPECT_EQ (viewOf (hidden), nullptr);
+    EXPECT_EQ (editor->XgetViewOfComponent (notAView.XgetComponentID()), nullptr);
+    auto* small = viewOf (tiny);
+    ASSERT_NE (small, nullptr);
+    EXPECT_GE (small->getWidth(), small->XgetMinimumWidth());
+    EXPECT_GE (small->getHeight(), small->XgetMinimumHeight());
+    EXPECT_EQ (editor->XgetNumChildren(), 1);
+}
+
+TEST_F (EditorCanvas, links_of_the_design_are_re_connected_as_views)
+{
+    auto& a = module (10, 10);
+    auto& b = module (300, 10);
+    auto* model = link (a, 0, b, 1);
+    ASSERT_NE (model, nullptr);
+    open (false);
+
+    auto* view = linkViewOf (*model);
+    ASSERT_NE (view, nullptr);
+    EXPECT_EQ (view->XgetSourceView(), viewOf (a));
+    EXPECT_EQ (view->XgetDestinationView(), viewOf (b));
+    EXPECT_TRUE (view->isVisible());
+}
+
+TEST_F (EditorCanvas, a_view_of_the_wrong_class_is_skipped_with_the_line_of_its_handler)
+{
+    auto& a = module (10, 10);
+    auto& b = module (300, 10);
+    auto* model = link (a, 0, b, 1);
+    open (false);
+    auto* moduleView = viewOf (a);
+    auto* linkView = linkViewOf (*model);
+    ASSERT_NE (linkView, nullptr);
+    auto* pointView = moduleView->XgetInputPointView (0);
+
+    struct Row { const char* handler; std::function<void()> call; };
+    auto& d = *editor;
+    const std::vector<Row> rows {
+        { "XguiComponentDeSelectRequestHandler", [&] { d.XguiComponentDeSelectRequestHandler (linkView); } },
+        { "XguiComponentMultipleSelectRequestHandler", [&] { d.XguiComponentMultipleSelectRequestHandler (linkView); } },
+        { "XguiComponentToggleSelectRequestHandler", [&] { d.XguiComponentToggleSelectRequestHandler (pointView); } },
+        { "XguiIODeSelectRequestHandler", [&] { d.XguiIODeSelectRequestHandler (moduleView); } },
+        { "XguiIOMultipleSelectRequestHandler", [&] { d.XguiIOMultipleSelectRequestHandler (linkView); } },
+        { "XguiIOToggleSelectRequestHandler", [&] { d.XguiIOToggleSelectRequestHandler (moduleView); } },
+        { "XguiLinkDeSelectRequestHandler", [&] { d.XguiLinkDeSelectRequestHandler (moduleView); } },
+        { "XguiLinkMultipleSelectRequestHandler", [&] { d.XguiLinkMultipleSelectRequestHandler (pointView); } },
+        { "XguiLinkToggleSelectRequestHandler", [&] { d.XguiLinkToggleSelectRequestHandler (moduleView); } },
+        { "XguiLinkStartEndSelectRequestHandler", [&] { d.XguiLinkStartEndSelectRequestHandler (moduleView); } },
+        { "XguiLinkStartEndDeSelectRequestHandler", [&] { d.XguiLinkStartEndDeSelectRequestHandler (pointView); } },
+    };
+    for (const auto& row : rows)
+    {
+        log.clear();
+        row.call();
+        EXPECT_EQ (errors(), std::vector<std::string> { std::string ("XBaseEditor::") + row.handler
+                                                        + ": Trying to handle non-GUI object. Skipped!" })
+            << row.handler;
+    }
+    EXPECT_TRUE (d.XgetSelectedComponents().isEmpty());
+    EXPECT_TRUE (d.XgetSelectedLinks().isEmpty());
+    EXPECT_TRUE (d.XgetSelectedIOs().isEmpty());
+    EXPECT_TRUE (d.XgetStartEndLinks().isEmpty());
+    EXPECT_EQ (displayListener.selectionChanges, 0);
+}
+
+TEST_F (EditorCanvas, the_selection_requests_of_every_kind)
+{
+    auto& a = module (10, 10);
+    auto& b = module (300, 10);
+    auto* model = link (a, 0, b, 1);
+    open (false);
+    auto& d = *editor;
+    auto* va = viewOf (a);
+    auto* vb = viewOf (b);
+    auto* lv = linkViewOf (*model);
+    auto* point = vb->XgetInputPointView (0);
+
+    // 6: single select; again on a selected view: nothing, no notice.
+    d.XguiComponentSelectRequestHandler (va);
+    d.XguiComponentMultipleSelectRequestHandler (vb);
+    const int before = displayListener.selectionChanges;
+    d.XguiComponentSelectRequestHandler (va);
+    EXPECT_EQ (d.XgetSelectedComponents().size(), 2);
+    EXPECT_EQ (displayListener.selectionChanges, before);
+
+    // 8: toggles, with a notice each time.
+    d.XguiComponentToggleSelectRequestHandler (vb);
+    EXPECT_FALSE (vb->XisSelected());
+    d.XguiComponentToggleSelectRequestHandler (vb);
+    EXPECT_TRUE (vb->XisSelected());
+    EXPECT_EQ (displayListener.selectionChanges, before + 2);
+
+    // 14 and 10 select alone; 17 and 18 keep the start/end links.
+    d.XguiLinkSelectRequestHandler (lv);
+    EXPECT_TRUE (d.XgetSelectedComponents().isEmpty());
+    EXPECT_EQ (d.XgetSelectedLinks(), juce::Array<XGUILink*> { lv });
+    d.XguiIOSelectRequestHandler (point);
+    EXPECT_EQ (d.XgetSelectedIOs(), juce::Array<XGUIIO*> { point });
+    EXPECT_TRUE (d.XgetSelectedLinks().isEmpty());
+    d.XguiLinkStartEndSelectRequestHandler (lv);
+    d.XguiLinkStartEndSelectRequestHandler (lv);
+    EXPECT_EQ (d.XgetStartEndLinks().size(), 1);
+    EXPECT_FALSE (lv->XisSelected());
+    d.XguiLinkStartEndDeSelectRequestHandler (lv);
+    EXPECT_TRUE (d.XgetStartEndLinks().isEmpty());
+
+    // 29 collects, 22 and 27 answer nothing, 25 forgets a removed link.
+    d.XguiComponentMultipleSelectRequestHandler (va);
+    juce::Array<XGUIComponent*> collected { va };
+    d.XguiCollectSelectionHandler (collected);
+    EXPECT_EQ (collected.size(), 1);
+    bool open = true;
+    static_cast<XSelectableDisplay&> (d).XSelectableDisplay::XguiComponentEditorOpenQueryHandler (va, open);
+    EXPECT_FALSE (open);
+    XGUIComponent* found = va;
+    d.XguiComponentDanteLocateIOObjectRequestHandler (point, 1, 1, found);
+    EXPECT_EQ (found, nullptr);
+    d.XguiLinkMultipleSelectRequestHandler (lv);
+    d.XguiLinkStartEndSelectRequestHandler (lv);
+    d.XguiLinkRemovedHandler (lv);
+    EXPECT_TRUE (d.XgetSelectedLinks().isEmpty());
+    EXPECT_TRUE (d.XgetStartEndLinks().isEmpty());
+
+    // 1 and 30.
+    d.XguiAutoSelectNewComponentHandler (true);
+    EXPECT_TRUE (d.XisSelectAddedViews());
+    const int notices = displayListener.selectionChanges;
+    d.XguiSelectionChangedHandler();
+    EXPECT_EQ (displayListener.selectionChanges, notices + 1);
+}
+
+TEST_F (EditorCanvas, a_click_selects_and_ctrl_toggles_through_the_window)
+{
+    auto& a = module (10, 10);
+    auto& b = module (300, 10);
+    open();
+    auto* va = viewOf (a);
+    auto* vb = viewOf (b);
+
+    peermouse::pressDragRelease (*window, centreOf (*va));
+    EXPECT_EQ (selectionOf (*editor), juce::Array<XGUISizableComponent*> { va });
+    peermouse::clock() += 1000;
+    {
+        // The keyboard's modifiers come from the display beside the mouse events.
+        struct HeldCtrl
+        {
+            HeldCtrl() { juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier); }
+            ~HeldCtrl() { juce::ModifierKeys::currentModifiers = {}; }
+        } held;
+        peermouse::pressDragRelease (*window, centreOf (*vb));
+    }
+    EXPECT_TRUE (vb->XisSelected());
+    EXPECT_EQ (selectionOf (*editor), (juce::Array<XGUISizableComponent*> { va, vb }));
+    // The points of a selected module follow it.
+    EXPECT_TRUE (editor->XgetSelectedIOs().contains (vb->XgetOutputPointView (1)));
+}
+
+TEST_F (EditorCanvas, the_rubber_band_through_the_window)
+{
+    auto& inside = module (100, 100);    // 100..200 x 100..180
+    auto& edge = module (300, 100);      // touched by the band only
+    auto& away = module (700, 500);
+    auto* model = link (inside, 0, edge, 0);
+    open();
+    auto* vi = viewOf (inside);
+    auto* ve = viewOf (edge);
+    editor->XguiComponentSelectRequestHandler (viewOf (away));
+    displayListener.selectionChanges = 0;
+
+    // 50 x 9: nothing selected, everything deselected, one notice.
+    peermouse::pressDragRelease (*window, { 50.0f, 50.0f }, { { 100.0f, 59.0f } });
+    EXPECT_TRUE (selectionOf (*editor).isEmpty());
+    EXPECT_EQ (displayListener.selectionChanges, 1);
+
+    // Downwards from (95, 95) to (350, 185): only what lies wholly inside.
+    peermouse::clock() += 1000;
+    peermouse::pressDragRelease (*window, { 95.0f, 95.0f }, { { 200.0f, 140.0f }, { 350.0f, 185.0f } });
+    EXPECT_EQ (selectionOf (*editor), juce::Array<XGUISizableComponent*> { vi });
+    EXPECT_TRUE (editor->XgetSelectedIOs().contains (vi->XgetInputPointView (0)));
+
+    // Upwards over the same area: everything it touches, and the link between them.
+    peermouse::clock() += 1000;
+    ASSERT_EQ (window->getComponentAt (355, 185), editor.get());
+    peermouse::pressDragRelease (*window, { 355.0f, 185.0f }, { { 250.0f, 150.0f }, { 150.0f, 120.0f } });
+    auto selected = selectionOf (*editor);
+    EXPECT_TRUE (selected.contains (vi));
+    EXPECT_TRUE (selected.contains (ve));
+    EXPECT_EQ (selected.size(), 2);
+    EXPECT_TRUE (editor->XgetSelectedLinks().contains (linkViewOf (*model)));
+    EXPECT_FALSE (editor->getChildren().contains (const_cast<XGUIRectangle*> (&editor->XgetRubberBand())));
+}
+
+TEST_F (EditorCanvas, the_band_is_drawn_blue_one_pixel_wide_while_dragging)
+{
+    open();
+    const auto before = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    peermouse::send (*window, { 400.0f, 300.0f }, {});
+    peermouse::send (*window, { 400.0f, 300.0f }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    peermouse::send (*window, { 500.0f, 380.0f }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return editor->XgetRubberBand().XgetWidth() == 100; }, 2000));
+
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    // The left edge at x = 400 (its pixel column straddles 399.5 .. 400.5).
+    const auto onEdge = image.getPixelAt (400, 340);
+    const auto offEdge = image.getPixelAt (403, 340);
+    EXPECT_GT (onEdge.getBlue(), 100);
+    EXPECT_LT (onEdge.getRed(), 200);
+    EXPECT_EQ (offEdge, before.getPixelAt (403, 340));
+    EXPECT_EQ (image.getPixelAt (450, 340), before.getPixelAt (450, 340));
+    saveScreenshot (image, "EditorRubberBand");
+    EXPECT_EQ (editor->XgetRubberBand().getStrokeType().getStrokeThickness(), 1.0f);
+    EXPECT_EQ (editor->XgetRubberBand().getStrokeFill().colour, juce::Colour (0xff0000ff));
+    peermouse::send (*window, { 500.0f, 380.0f }, {});
+}
+
+TEST_F (EditorCanvas, an_undo_empties_the_selection_and_selects_what_it_brings_back)
+{
+    auto& a = module (10, 10);
+    auto& b = module (300, 10);
+    open (false);
+    auto* va = viewOf (a);
+    const auto id = b.XgetComponentID();
+    document->XclearUndoBuffer();
+    document->XremoveChildByCompID (id);
+    EXPECT_EQ (editor->XgetViewOfComponent (id), nullptr);
+
+    editor->XguiComponentSelectRequestHandler (va);
+    document->XperformUndoAction();
+    auto* back = dynamic_cast<XGUISizableComponent*> (editor->XgetViewOfComponent (id));
+    ASSERT_NE (back, nullptr);
+    EXPECT_EQ (selectionOf (*editor), juce::Array<XGUISizableComponent*> { back });
+    EXPECT_FALSE (va->XisSelected());
+    EXPECT_FALSE (editor->XisSelectAddedViews());
+}
+
+TEST_F (EditorCanvas, ctrl_and_the_wheel_zoom_in_hundredths)
+{
+    open();
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = 0.5f;
+    auto sendWheel = [&] (float delta, juce::ModifierKeys mods) {
+        juce::ModifierKeys::currentModifiers = mods;
+        wheel.deltaY = delta;
+        window->getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, { 500.0f, 300.0f },
+                                             peermouse::clock() += 50, wheel);
+    };
+    sendWheel (0.5f, juce::ModifierKeys::ctrlModifier);
+    sendWheel (-0.25f, juce::ModifierKeys::ctrlModifier);
+    sendWheel (0.5f, {});
+    juce::ModifierKeys::currentModifiers = {};
+    EXPECT_EQ (displayListener.zooms, (std::vector<float> { 0.01f, -0.01f }));
+}
+
+TEST_F (EditorCanvas, preset_requests_tell_the_listeners_after_the_selected_views)
+{
+    auto& a = module (10, 10);
+    open (false);
+    editor->XguiComponentSelectRequestHandler (viewOf (a));
+    editor->XcopyValueToPreset (7);
+    editor->XremovePreset (7);
+    editor->XremovePreset (250);
+    EXPECT_EQ (displayListener.presets, (std::vector<int> { 7, 7, 250 }));
+    EXPECT_TRUE (errors().empty()) << errors().front();
+}
+
+TEST_F (EditorCanvas, the_tile_shows_only_in_mode_0_while_editable_with_the_editing_flag)
+{
+    open (false);
+    const auto pixel = [&] { return editor->createComponentSnapshot ({ 0, 0, 60, 60 }, true, 1.0f).getPixelAt (30, 30); };
+    const auto* tile = XgetSharedViewImage ("Tile_png");
+    ASSERT_NE (tile, nullptr);
+    ASSERT_TRUE (tile->image.isValid());
+    EXPECT_TRUE (editor->XisTiledBackground());
+    EXPECT_EQ (pixel(), tile->image.getPixelAt (30 % tile->image.getWidth(), 30 % tile->image.getHeight()));
+
+    const juce::Colour plain (0xffeaeaea);
+    editor->XsetEditingFlag (false);
+    EXPECT_EQ (pixel(), plain);
+    editor->XsetEditingFlag (true);
+    editor->XsetEditable (false);
+    EXPECT_EQ (pixel(), plain);
+    editor->XsetEditable (true);
+    editor->XsetDisplayMode (1);
+    EXPECT_EQ (pixel(), plain);
+}
+
+TEST_F (EditorCanvas, preset_requests_on_device_views_whose_device_is_gone_write_their_lines)
+{
+    open (false);
+    struct Row { int deviceId; std::string copyLine, removeLine; };
+    const std::vector<Row> rows {
+        { 700700, "XDorvanDSPDeviceGUIComponent::XcopyValueToPreset: Invalid data model",
+          "XDorvanDSPDeviceGUIComponent::XremovePreset: Invalid data model" },
+        { kHalvorinDSPDeviceId, "XHalvorinDeviceGUIComponent::XcopyValueToPreset: Invalid data model",
+          "XHalvorinDeviceGUIComponent::XremovePreset: Invalid data model" },
+    };
+    for (const auto& row : rows)
+    {
+        std::unique_ptr<XBaseObject> device (XBaseObject::XcreateObject (row.deviceId, nullptr));
+        ASSERT_NE (device, nullptr) << row.deviceId;
+        std::unique_ptr<XBaseObject> object (device->XcreateViewObject (nullptr));
+        auto* view = dynamic_cast<XGUISizableComponent*> (object.get());
+        ASSERT_NE (view, nullptr) << row.deviceId;
+        device.reset();
+        ASSERT_EQ (view->XgetDataModel(), nullptr);
+
+        editor->XdeselectAll();
+        editor->XguiComponentMultipleSelectRequestHandler (view);
+        log.clear();
+        displayListener.presets.clear();
+        editor->XcopyValueToPreset (3);
+        editor->XremovePreset (3);
+        EXPECT_EQ (errors(), (std::vector<std::string> { row.copyLine, row.removeLine })) << row.deviceId;
+        EXPECT_EQ (displayListener.presets, (std::vector<int> { 3, 3 }));
+        editor->XdeselectAll();
+    }
+}

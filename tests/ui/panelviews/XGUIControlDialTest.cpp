@@ -1,0 +1,546 @@
+// The dial view: layout of the twelve types, value to knob position, drag
+// offsets to values, step and speed buttons, the list dial, typing into the
+// value label, read-only dials and the value button.
+#include "PanelViewsFixture.h"
+#include "panels/controls/XControlDialComponent.h"
+#include "ui/panelviews/XGUIControlDialComponent.h"
+
+using namespace panelviewtest;
+
+namespace
+{
+    using Dial = SettableControl<XControlDialComponent>;
+
+    // A dial view that keeps every value it sends.
+    struct RecordingDial : XGUIControlDialComponent
+    {
+        using XGUIControlDialComponent::XGUIControlDialComponent;
+        void xsendValue (juce::int64 value) override
+        {
+            sent.push_back (value);
+            XGUIControlDialComponent::xsendValue (value);
+        }
+        std::vector<juce::int64> sent;
+    };
+
+    using R = juce::Rectangle<int>;
+
+    class DialView : public PanelViewsTest
+    {
+    protected:
+        std::unique_ptr<RecordingDial> dialView (Dial& dial, const juce::String& attributes, int w, int h, int value = 0)
+        {
+            load (dial, attributes);
+            dial.XsetBounds (100, 50, w, h);
+            dial.putValue (value);
+            auto view = addedView<RecordingDial> (&dial, canvas);
+            view->XsetDisplayMode (1, false);
+            morixtest::settle();
+            return view;
+        }
+        static juce::String typed (int type, const juce::String& more = "MIN=\"0\" MAX=\"100\" STEP=\"1\"")
+        {
+            return "DIAL_TYPE=\"" + juce::String (type) + "\" " + more;
+        }
+    };
+}
+
+TEST_F (DialView, every_type_lays_out_its_label_area_and_knob)
+{
+    // T = 1.5 x F_SIZE 15 = 22
+    const struct
+    {
+        int type, w, h;
+        R label, area, knob;
+    } rows[] = {
+        { 1, 100, 120, { 0, 98, 100, 22 }, { 3, 3, 94, 95 }, { 3, 3, 94, 94 } },
+        { 1, 200, 80, { 0, 58, 200, 22 }, { 3, 3, 194, 55 }, { 3, 3, 55, 55 } },
+        { 11, 100, 120, { 0, 98, 100, 22 }, { 3, 3, 94, 95 }, { 3, 3, 94, 94 } },
+        { 11, 60, 200, { 0, 178, 60, 22 }, { 3, 3, 54, 175 }, { 3, 3, 54, 54 } },
+        // margin 94 - 56 over 30: k = W - 36
+        { 2, 100, 200, { 0, 178, 100, 22 }, { 3, 3, 94, 175 }, { 18, 3, 64, 44 } },
+        // margin under 6: k = W - 12; height at least 15
+        { 2, 16, 100, { 0, 78, 16, 22 }, { 3, 3, 10, 75 }, { 6, 3, 4, 15 } },
+        // knob higher than the area: area height - 2
+        { 2, 200, 60, { 0, 38, 200, 22 }, { 3, 3, 194, 35 }, { 18, 3, 164, 33 } },
+        { 9, 100, 200, { 0, 178, 100, 22 }, { 3, 3, 94, 175 }, { 18, 3, 64, 25 } },
+        { 9, 40, 100, { 0, 78, 40, 22 }, { 3, 3, 34, 75 }, { 10, 3, 20, 15 } },
+        { 3, 200, 100, { 0, 78, 200, 22 }, { 3, 3, 194, 75 }, { 3, 6, 52, 69 } },
+        // knob wider than the area: W - 8
+        { 3, 60, 200, { 0, 178, 60, 22 }, { 3, 3, 54, 175 }, { 3, 6, 52, 169 } },
+        { 10, 200, 100, { 0, 78, 200, 22 }, { 3, 3, 194, 75 }, { 3, 6, 30, 69 } },
+        { 10, 200, 50, { 0, 28, 200, 22 }, { 3, 3, 194, 25 }, { 3, 6, 15, 19 } },
+        { 4, 100, 60, { 3, 3, 84, 54 }, { 87, 3, 10, 54 }, { 87, 3, 10, 54 } },
+        { 4, 60, 200, { 3, 3, 44, 194 }, { 47, 3, 10, 194 }, { 47, 3, 10, 194 } },
+        { 8, 150, 40, { 3, 3, 144, 34 }, { 3, 3, 144, 34 }, { 3, 3, 144, 34 } },
+        { 8, 300, 30, { 3, 3, 294, 24 }, { 3, 3, 294, 24 }, { 3, 3, 294, 24 } },
+        // a = int(0.2 (W - 6)); the knob column holds the up button
+        { 5, 100, 40, { 21, 3, 58, 34 }, { 3, 3, 94, 34 }, { 3, 3, 18, 34 } },
+        { 5, 206, 60, { 43, 3, 120, 54 }, { 3, 3, 200, 54 }, { 3, 3, 40, 54 } },
+        { 6, 100, 60, { 21, 3, 58, 37 }, { 3, 3, 94, 37 }, { 3, 3, 18, 37 } },
+        { 6, 206, 106, { 43, 3, 120, 70 }, { 3, 3, 200, 70 }, { 3, 3, 40, 70 } },
+        { 7, 100, 30, {}, { 3, 3, 94, 24 }, {} },
+        { 7, 300, 60, {}, { 3, 3, 294, 54 }, {} },
+        { 12, 100, 30, {}, {}, {} },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << "type " << row.type << " " << row.w << " x " << row.h);
+        Dial dial;
+        // at the maximum the vertical knobs sit at the top, at the minimum the horizontal ones at the left
+        const bool horizontal = row.type == 3 || row.type == 10;
+        auto view = dialView (dial, typed (row.type), 120, 120, horizontal ? 0 : 100);
+        view->setSize (row.w, row.h);
+        render (*view);
+        EXPECT_EQ (view->XgetLabelBounds(), row.label);
+        EXPECT_EQ (view->XgetControlArea(), row.area);
+        EXPECT_EQ (view->XgetKnobBounds(), row.knob);
+        if (auto* label = view->XgetValueLabel())
+            EXPECT_EQ (label->getBounds(), row.label);
+        if (auto* knob = view->XgetKnob())
+            EXPECT_EQ (knob->getBounds(), row.knob);
+        if (auto* bar = view->XgetBar())
+            EXPECT_EQ (bar->getBounds(), row.knob);
+        if (auto* up = view->XgetUpButton())
+        {
+            EXPECT_EQ (up->getBounds(), row.knob);
+            EXPECT_EQ (view->XgetDownButton()->getBounds(), row.knob.withX (row.w - 3 - row.knob.getWidth()));
+        }
+        if (auto* list = view->XgetList())
+            EXPECT_EQ (list->getBounds(), row.area);
+    }
+}
+
+TEST_F (DialView, children_of_each_type)
+{
+    const struct
+    {
+        int type;
+        int knobType;   // 0: none
+        bool label, list, steps, speeds, bar;
+    } rows[] = {
+        { 1, 9, true, false, false, false, false },   { 2, 7, true, false, false, false, false },
+        { 3, 8, true, false, false, false, false },   { 4, 10, true, false, false, false, false },
+        { 5, 0, true, false, true, false, false },    { 6, 0, true, false, true, true, false },
+        { 7, 0, false, true, false, false, false },   { 8, 0, true, false, false, false, true },
+        { 9, 18, true, false, false, false, false },  { 10, 19, true, false, false, false, false },
+        { 11, 20, true, false, false, false, false }, { 12, 0, false, false, false, false, false },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.type);
+        Dial dial;
+        auto view = dialView (dial, typed (row.type), 120, 80);
+        EXPECT_EQ (view->XgetKnob() != nullptr ? view->XgetKnob()->XgetType() : 0, row.knobType);
+        EXPECT_EQ (view->XgetValueLabel() != nullptr, row.label);
+        EXPECT_EQ (view->XgetList() != nullptr, row.list);
+        EXPECT_EQ (view->XgetUpButton() != nullptr && view->XgetDownButton() != nullptr, row.steps);
+        EXPECT_EQ (view->XgetSpeedButton (0) != nullptr, row.speeds);
+        EXPECT_EQ (view->XgetBar() != nullptr, row.bar);
+        if (row.bar)
+            EXPECT_EQ (view->XgetBar()->XgetType(), 11);
+        if (row.steps)
+            EXPECT_EQ (view->XgetUpButton()->XgetType() * 100 + view->XgetDownButton()->XgetType(), 1213);
+    }
+}
+
+TEST_F (DialView, value_to_knob_position)
+{
+    const struct
+    {
+        int type, w, h, value;
+        int x, y;         // the knob's top-left
+        float fraction;   // of the knob or bar, -1 when not used
+    } rows[] = {
+        // travel 175 - 44 = 131: (100 - 25) 131 / 100 + 3
+        { 2, 100, 200, 25, 18, 101, -1 },
+        // travel 194 - 52 = 142: 25 x 142 / 100 + 3
+        { 3, 200, 100, 25, 38, 6, -1 },
+        { 1, 100, 120, 25, 3, 3, 0.75f },
+        { 11, 100, 120, 100, 3, 3, 0.0f },
+        { 4, 100, 60, 25, 87, 3, 0.25f },
+        { 8, 150, 40, 80, 3, 3, 0.8f },
+        // beyond the range: limited to it
+        { 2, 100, 200, 300, 18, 3, -1 },
+        { 3, 200, 100, -50, 3, 6, -1 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << row.type << " value " << row.value);
+        Dial dial;
+        auto view = dialView (dial, typed (row.type), row.w, row.h, row.value);
+        render (*view);
+        auto* knob = view->XgetKnob() != nullptr ? view->XgetKnob() : view->XgetBar();
+        ASSERT_NE (knob, nullptr);
+        EXPECT_EQ (knob->getPosition(), juce::Point<int> (row.x, row.y));
+        if (row.fraction >= 0)
+            EXPECT_FLOAT_EQ (knob->XgetFraction(), row.fraction);
+    }
+}
+
+TEST_F (DialView, a_drag_offset_becomes_a_value_per_thumb_type)
+{
+    // range 0..100 at value 50; value = d x 100 / c
+    const struct
+    {
+        int dialType, w, h;
+        int thumbType, dx, dy;
+        juce::int64 value;
+    } rows[] = {
+        // knob at y 68, c 131: d = 131 - (68 - 20 - 3) = 86
+        { 2, 100, 200, 7, 0, -20, 65 },
+        // knob at x 74, c 142: d = 74 + 30 - 3 = 101
+        { 3, 200, 100, 8, 30, 0, 71 },
+        // start y 47 + 3, c 95: d = 95 - (50 - 10 - 3) = 58
+        { 1, 100, 120, 9, 0, -10, 61 },
+        // start y 52 x 50 / 100 = 26, c 52: d = 52 - 36 = 16
+        { 4, 100, 60, 10, 0, 10, 30 },
+        // start x 72, c 144: d = 92
+        { 8, 150, 40, 11, 20, 0, 63 },
+        // past the ends: the minimum and the maximum
+        { 9, 100, 200, 18, 0, 200, 0 },
+        { 10, 200, 100, 19, -500, 0, 0 },
+        { 10, 200, 100, 19, 500, 0, 100 },
+        { 11, 100, 120, 20, 0, -100, 100 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << "thumb " << row.thumbType << " " << row.dx << "," << row.dy);
+        Dial dial;
+        auto view = dialView (dial, typed (row.dialType), row.w, row.h, 50);
+        render (*view);
+        view->XperformThumbAction (row.thumbType, 0, 0, 0, 0);
+        EXPECT_TRUE (view->XisDragging());
+        EXPECT_TRUE (view->sent.empty());
+        view->XperformThumbAction (row.thumbType, 2, row.dx, row.dy, 0);
+        EXPECT_EQ (view->sent, (std::vector<juce::int64> { row.value }));
+        EXPECT_EQ (dial.XgetCurrentValue(), row.value);
+        view->XperformThumbAction (row.thumbType, 1, 0, 0, 0);
+        EXPECT_FALSE (view->XisDragging());
+    }
+}
+
+TEST_F (DialView, an_invalid_action_is_logged_and_buttons_do_not_drag)
+{
+    Dial dial;
+    auto view = dialView (dial, typed (6), 120, 80, 50);
+    log.clear();
+    view->XperformThumbAction (9, 5, 0, 0, 0);
+    EXPECT_EQ (lines(), (std::vector<std::string> { "ERROR  |XGUIControlDialComponent->XperformThumbAction : Invalid Thumb action:5" }));
+    for (int type : { 12, 13, 14, 15, 16 })
+        view->XperformThumbAction (type, 2, 40, 40, 0);
+    EXPECT_TRUE (view->sent.empty());
+}
+
+TEST_F (DialView, step_buttons_through_the_mouse_at_each_speed_clamped_at_the_ends)
+{
+    Dial dial;
+    auto view = dialView (dial, typed (6, "MIN=\"0\" MAX=\"100\" STEP=\"2\""), 206, 106, 50);
+    ASSERT_NE (view->XgetSpeedButton (2), nullptr);
+    const struct
+    {
+        XControlSliderThumb* speed;   // pressed first, or null
+        XControlSliderThumb* button;
+        int from;
+        juce::int64 to;
+        int speedNow;
+    } rows[] = {
+        { nullptr, view->XgetUpButton(), 50, 52, 1 },
+        { nullptr, view->XgetDownButton(), 50, 48, 1 },
+        { view->XgetSpeedButton (1), view->XgetUpButton(), 50, 60, 5 },
+        { view->XgetSpeedButton (2), view->XgetUpButton(), 50, 70, 10 },
+        { view->XgetSpeedButton (2), view->XgetUpButton(), 95, 100, 10 },
+        { view->XgetSpeedButton (2), view->XgetUpButton(), 100, 100, 10 },
+        { view->XgetSpeedButton (1), view->XgetDownButton(), 7, 0, 5 },
+        { view->XgetSpeedButton (0), view->XgetDownButton(), 0, 0, 1 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << row.from << " -> " << row.to);
+        if (row.speed != nullptr)
+            peermouse::click (window, *row.speed);
+        EXPECT_EQ (view->XgetSpeed(), row.speedNow);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (view->XgetSpeedButton (i)->XisSelected(), view->XgetSpeedButton (i) == row.speed || (row.speed == nullptr && i == 0));
+        dial.putValue (row.from);
+        view->sent.clear();
+        peermouse::click (window, *row.button);
+        EXPECT_EQ (view->sent, (std::vector<juce::int64> { row.to }));
+    }
+}
+
+TEST_F (DialView, list_texts_split_on_commas_with_quotes)
+{
+    const struct
+    {
+        const char* source;
+        std::vector<juce::String> tokens;
+    } rows[] = {
+        { "", {} },
+        { "Off,Low,High", { "Off", "Low", "High" } },
+        { "'Low, quiet',High", { "Low, quiet", "High" } },
+        { "a,,c,", { "a", "", "c", "" } },
+        { "a,'b,c", { "a", "b,c" } },
+        { "x'y,z'w,v", { "xy,zw", "v" } },
+    };
+    for (const auto& row : rows)
+    {
+        const auto tokens = XGUIControlDialComponent::XsplitListTexts (row.source);
+        EXPECT_EQ (std::vector<juce::String> (tokens.begin(), tokens.end()), row.tokens) << row.source;
+    }
+}
+
+TEST_F (DialView, the_list_shows_texts_then_values_and_sends_id_plus_minimum_minus_one)
+{
+    Dial dial;
+    auto view = dialView (dial, typed (7, "MIN=\"10\" MAX=\"14\" STEP=\"1\" OPTION_LABEL=\"Off,'Low, quiet',,High\""), 200, 30, 13);
+    auto* list = view->XgetList();
+    ASSERT_NE (list, nullptr);
+    // the empty third text leaves its item out; the fifth has no text: its value
+    std::vector<std::pair<int, juce::String>> items;
+    for (int i = 0; i < list->getNumItems(); ++i)
+        items.push_back ({ list->getItemId (i), list->getItemText (i) });
+    const std::vector<std::pair<int, juce::String>> expected { { 1, "Off" }, { 2, "Low, quiet" }, { 4, "High" }, { 5, "14" } };
+    EXPECT_EQ (items, expected);
+    EXPECT_EQ (list->getSelectedId(), 4);
+    EXPECT_TRUE (view->sent.empty());
+
+    list->setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (view->sent, (std::vector<juce::int64> { 11 }));
+    // the list follows the value on paint
+    dial.putValue (14);
+    render (*view);
+    EXPECT_EQ (list->getSelectedId(), 5);
+}
+
+TEST_F (DialView, more_than_500_steps_offer_too_many_items_first_which_changes_nothing)
+{
+    Dial dial;
+    auto view = dialView (dial, typed (7, "MIN=\"-5\" MAX=\"2000\" STEP=\"2\""), 200, 30, -5);
+    auto* list = view->XgetList();
+    ASSERT_NE (list, nullptr);
+    ASSERT_EQ (list->getNumItems(), 502);
+    EXPECT_EQ (list->getItemId (0), (int) 0xFA0A1F01);
+    EXPECT_EQ (list->getItemId (0), -99999999);
+    EXPECT_EQ (list->getItemText (0), "Too many items");
+    EXPECT_EQ (list->getItemText (1), "-5");
+    EXPECT_EQ (list->getItemId (501), 1001);
+    EXPECT_EQ (list->getItemText (501), "995");
+    list->setSelectedId (-99999999, juce::sendNotificationSync);
+    EXPECT_TRUE (view->sent.empty());
+    EXPECT_EQ (dial.XgetCurrentValue(), -5);
+    // exactly 500 steps: no such item
+    Dial small;
+    auto whole = dialView (small, typed (7, "MIN=\"0\" MAX=\"500\" STEP=\"1\""), 200, 30);
+    EXPECT_EQ (whole->XgetList()->getNumItems(), 501);
+    EXPECT_EQ (whole->XgetList()->getItemId (0), 1);
+}
+
+TEST_F (DialView, a_dynamic_list_is_rebuilt_on_every_refresh)
+{
+    for (const bool dynamic : { false, true })
+    {
+        SCOPED_TRACE (dynamic);
+        const auto attributes = [dynamic] (const char* texts) {
+            return typed (7, juce::String ("MIN=\"0\" MAX=\"1\" OPTION_LABEL=\"") + texts + "\"" + (dynamic ? " DYN_INPUT_MAX=\"TRUE\"" : ""));
+        };
+        Dial dial;
+        auto view = dialView (dial, attributes ("a,b"), 200, 30);
+        ASSERT_EQ (dial.XisInputMaximum(), dynamic);
+        load (dial, attributes ("c,d"));
+        dial.XsetBounds (100, 50, 200, 30);
+        view->XobtainDataFromModel();
+        ASSERT_NE (view->XgetList(), nullptr);
+        EXPECT_EQ (view->XgetList()->getItemText (0), dynamic ? "c" : "a");
+    }
+}
+
+TEST_F (DialView, typing_into_the_label)
+{
+    // level: -100..100 in steps of 5, one decimal: the shown number times 10
+    Dial dial;
+    auto id = levelId();
+    ASSERT_TRUE (dial.XaddDSPParameterID (id));
+    dial.XupdateDSPParameterCache();
+    ASSERT_NE (dial.XgetDefinitionCache(), nullptr);
+    auto view = dialView (dial, typed (1, ""), 100, 120, 0);
+    auto* label = view->XgetValueLabel();
+    ASSERT_NE (label, nullptr);
+    EXPECT_TRUE (label->isEditableOnDoubleClick());
+    EXPECT_FALSE (label->isEditableOnSingleClick());
+
+    const struct
+    {
+        const char* text;
+        std::vector<juce::int64> sent;
+    } rows[] = {
+        { "5", { 50 } },
+        { " -2.5 ", { -25 } },
+        { "-2.5", {} },        // the value it has: nothing sent
+        { "20", { 100 } },     // above the maximum: the maximum
+        { "-1e3", { -100 } },
+        { "loud", {} },
+        { "5 dB", {} },
+        { "", {} },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.text);
+        view->sent.clear();
+        const int before = dial.XgetCurrentValue();
+        label->setText (row.text, juce::sendNotificationSync);
+        EXPECT_EQ (view->sent, row.sent);
+        if (row.sent.empty())
+            EXPECT_EQ (dial.XgetCurrentValue(), before);
+        render (*view);
+        EXPECT_EQ (label->getText(), dial.XgetValueText());
+    }
+}
+
+TEST_F (DialView, the_label_editor_takes_the_models_font_and_the_views_colours)
+{
+    Dial dial;
+    auto id = levelId();
+    ASSERT_TRUE (dial.XaddDSPParameterID (id));
+    dial.XupdateDSPParameterCache();
+    auto view = dialView (dial, typed (1, ""), 100, 120, 0);
+    dial.XsetFontSize (19);
+    auto* label = view->XgetValueLabel();
+    ASSERT_NE (label, nullptr);
+    label->showEditor();
+    auto* editor = label->getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_FLOAT_EQ (editor->getFont().getHeight(), 19.0f);
+    EXPECT_EQ (editor->findColour (juce::TextEditor::backgroundColourId), XgetSharedViewColour (XViewColour::XDEFAULT_COMPONENT));
+    EXPECT_EQ (editor->findColour (juce::TextEditor::textColourId), view->XgetTextColour());
+    EXPECT_EQ (editor->findColour (juce::TextEditor::highlightedTextColourId), view->XgetTextColour());
+    EXPECT_NE (view->XgetTextColour(), XgetSharedViewColour (XViewColour::XDEFAULT_COMPONENT)) << "the two colours tell apart";
+    label->hideEditor (true);
+}
+
+TEST_F (DialView, max_and_min_texts_at_the_ends)
+{
+    const struct
+    {
+        int value;
+        const char* shown;   // null: the control's value text
+    } rows[] = { { 100, "Full" }, { 150, "Full" }, { 0, "Mute" }, { 50, nullptr } };
+    for (const auto& row : rows)
+    {
+        Dial dial;
+        auto view = dialView (dial, typed (1, "MIN=\"0\" MAX=\"100\" MAX_LABEL=\"Full\" MIN_LABEL=\"Mute\""), 100, 120, row.value);
+        render (*view);
+        EXPECT_EQ (view->XgetValueLabel()->getText(), row.shown != nullptr ? juce::String (row.shown) : dial.XgetValueText()) << row.value;
+    }
+    // without texts: the value text
+    Dial plain;
+    auto view = dialView (plain, typed (1), 100, 120, 100);
+    render (*view);
+    EXPECT_EQ (view->XgetValueLabel()->getText(), plain.XgetValueText());
+}
+
+TEST_F (DialView, a_read_only_dial_takes_no_input)
+{
+    ASSERT_NE (XgetStopCursor(), nullptr);
+    for (int type : { 1, 6, 7, 8, 12 })
+    {
+        SCOPED_TRACE (type);
+        Dial dial;
+        auto view = dialView (dial, typed (type, "MIN=\"0\" MAX=\"100\" VALUE=\"30\" NON_CONTROLLABLE=\"TRUE\""), 200, 80, 50);
+        EXPECT_TRUE (view->XisReadOnly());
+        for (auto* thumb : { view->XgetKnob(), view->XgetUpButton(), view->XgetDownButton(), view->XgetSpeedButton (0), view->XgetBar() })
+            if (thumb != nullptr)
+            {
+                EXPECT_TRUE (thumb->XisNonControllable());
+                EXPECT_TRUE (thumb->getMouseCursor() == XgetStopCursor()->cursor);
+            }
+        if (auto* list = view->XgetList())
+        {
+            EXPECT_FALSE (list->isEnabled());
+            EXPECT_TRUE (list->getMouseCursor() == XgetStopCursor()->cursor);
+        }
+        if (auto* label = view->XgetValueLabel())
+            EXPECT_FALSE (label->isEditableOnDoubleClick());
+        peermouse::click (window, *view);
+        EXPECT_FALSE (view->XisPressed());
+        EXPECT_TRUE (view->sent.empty());
+    }
+    // controllable again: the label may be edited unless locked
+    for (const bool locked : { false, true })
+    {
+        Dial dial;
+        auto view = dialView (dial, typed (1, locked ? "NO_TEXT_INPUT=\"TRUE\"" : ""), 100, 120);
+        EXPECT_EQ (view->XgetValueLabel()->isEditableOnDoubleClick(), ! locked);
+    }
+}
+
+TEST_F (DialView, the_value_button_washes_while_the_value_differs_and_sends_value_on_release)
+{
+    Dial dial;
+    auto view = dialView (dial, typed (12, "MIN=\"0\" MAX=\"100\" VALUE=\"30\" COMP_COLOR=\"white\""), 100, 40, 30);
+    const auto plain = pixelOver (*view, 4, 20, juce::Colours::white);
+    dial.putValue (10);
+    EXPECT_TRUE (near (pixelOver (*view, 4, 20, juce::Colours::white), over (plain, 0xFF000000, 0.5f)));
+    dial.putValue (30);
+    EXPECT_TRUE (near (pixelOver (*view, 4, 20, juce::Colours::white), plain));
+
+    const auto middle = inWindow (*view, 50, 20);
+    peermouse::send (window, middle, {});
+    peermouse::send (window, middle, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    EXPECT_TRUE (view->XisPressed());
+    EXPECT_TRUE (near (pixelOver (*view, 4, 20, juce::Colours::white), over (plain, 0xFFFFC0CB, 0.4f)));
+    EXPECT_TRUE (view->sent.empty());
+    peermouse::send (window, middle, {});
+    EXPECT_FALSE (view->XisPressed());
+    EXPECT_EQ (view->sent, (std::vector<juce::int64> { 30 }));
+}
+
+TEST_F (DialView, the_unset_and_empty_ranges_neither_overflow_nor_divide_by_zero)
+{
+    // MIN and MAX unset: -2147483647 .. 2147483647 worked in 64 bits
+    Dial wide;
+    auto view = dialView (wide, typed (1, ""), 100, 120, 0);
+    render (*view);
+    EXPECT_NEAR (view->XgetKnob()->XgetFraction(), 0.5f, 1e-6f);
+    view->XperformThumbAction (9, 0, 0, 0, 0);
+    view->XperformThumbAction (9, 2, 0, -10, 0);   // start y 50, d = 58 of 95
+    EXPECT_EQ (view->sent, (std::vector<juce::int64> { 474706911 }));
+
+    // no width: fraction 0, knobs at the start, no drag, one list item
+    for (int type : { 1, 2, 3, 4, 7 })
+    {
+        SCOPED_TRACE (type);
+        Dial flat;
+        auto v = dialView (flat, typed (type, "MIN=\"50\" MAX=\"50\""), 200, 120, 50);
+        render (*v);
+        for (int thumb : { 7, 8, 9, 10 })
+        {
+            v->XperformThumbAction (thumb, 0, 0, 0, 0);
+            v->XperformThumbAction (thumb, 2, 5, 5, 0);
+        }
+        EXPECT_TRUE (v->sent.empty());
+        if (auto* list = v->XgetList())
+            EXPECT_EQ (list->getNumItems(), 1);
+    }
+    // a step of 0 lists every value
+    Dial stepless;
+    auto v = dialView (stepless, typed (7, "MIN=\"0\" MAX=\"3\" STEP=\"0\""), 200, 30, 0);
+    EXPECT_EQ (v->XgetList()->getNumItems(), 4);
+}
+
+TEST_F (DialView, made_by_the_factory_from_the_dial_model)
+{
+    std::unique_ptr<XBaseObject> model (XBaseObject::XcreateObject (112001, nullptr));
+    ASSERT_NE (model, nullptr);
+    EXPECT_EQ (model->XgetViewTypeID(), 501301);
+    std::unique_ptr<XBaseObject> view (model->XcreateViewObject (&canvas));
+    EXPECT_NE (dynamic_cast<XGUIControlDialComponent*> (view.get()), nullptr);
+}
+
+TEST_F (DialView, the_detail_config_row_has_both_options)
+{
+    Dial dial;
+    auto view = dialView (dial, typed (1), 100, 120);
+    EXPECT_TRUE (view->XgetDetailConfigFirstOption());
+    EXPECT_TRUE (view->XgetDetailConfigSecondOption());
+}
