@@ -1,4 +1,5 @@
 #include "LibraryFixture.h"
+#include "ui/kit/PeerMouse.h"
 
 using namespace librarytest;
 
@@ -22,12 +23,10 @@ namespace
     {
         auto* peer = window.getPeer();
         ASSERT_NE (peer, nullptr);
-        const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
         const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
         auto time = juce::Time::currentTimeMillis();
         const auto send = [&] (juce::Point<int> p, juce::ModifierKeys mods) {
-            peer->handleMouseEvent (mouse, p.toFloat(), mods, juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, ++time);
+            peermouse::deliver (*peer, p.toFloat(), mods, ++time);
             morixtest::settle();
         };
         send (from, {});

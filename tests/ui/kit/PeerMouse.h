@@ -14,12 +14,25 @@ namespace peermouse
         return t;
     }
 
+    // One event to the peer. The buttons it carries become the display's
+    // current buttons, as the window system's own button handling would make
+    // them: while a button is held, the crossing events the display sends on
+    // its own (a test window of another process mapped over the real pointer,
+    // or this window appearing under it) are ignored, instead of ending the
+    // press at the real pointer's position in the middle of a drag.
+    inline void deliver (juce::ComponentPeer& peer, juce::Point<float> where, juce::ModifierKeys mods, juce::int64 time)
+    {
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags (
+            mods.getRawFlags() & juce::ModifierKeys::allMouseButtonModifiers);
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, mods,
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, time);
+    }
+
     inline void send (juce::Component& window, juce::Point<float> where, juce::ModifierKeys mods)
     {
         if (auto* peer = window.getPeer())
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, mods,
-                                    juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, clock() += 50);
+            deliver (*peer, where, mods, clock() += 50);
     }
 
     inline juce::ModifierKeys buttonMods (int flag) { return juce::ModifierKeys (flag); }

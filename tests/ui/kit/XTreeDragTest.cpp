@@ -1,6 +1,7 @@
 #include "TreeFixture.h"
 #include "support/TestMessageLoop.h"
 #include "ui/kit/XDragAndDropData.h"
+#include "ui/kit/PeerMouse.h"
 
 using morixtest::settle;
 using morixtest::TestWindow;
@@ -98,12 +99,10 @@ namespace
         {
             auto* peer = window.getPeer();
             ASSERT_NE (peer, nullptr);
-            const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
             const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
             auto time = juce::Time::currentTimeMillis();
             const auto send = [&] (juce::Point<int> p, juce::ModifierKeys mods) {
-                peer->handleMouseEvent (mouse, p.toFloat(), mods, juce::MouseInputSource::defaultPressure,
-                                        juce::MouseInputSource::defaultOrientation, ++time);
+                peermouse::deliver (*peer, p.toFloat(), mods, ++time);
                 settle();
             };
             send (from, {});
