@@ -1,5 +1,7 @@
 // The console's command that opens the project's 3rd-party control manager.
 #include "ConsoleProjectFixture.h"
+#include "ui/app/XDialogSingletons.h"
+#include "ui/protocolconfig/XConsole3rdPartyControlConfigDialog.h"
 #include "ui/protocolconfig/XConsole3rdPartyControlManagerDialog.h"
 #include "ui/protocolconfig/XConsole3rdPartyControlManagerScreen.h"
 
@@ -60,5 +62,10 @@ TEST_F (ConsoleProjectTest, the_control_manager_command_needs_a_project_and_open
     EXPECT_TRUE (morixtest::runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 2000));
     XremoveModalDialogResultListener (&results);
     EXPECT_EQ (results.seen, (std::vector<std::pair<int, int>> { { 8, 1 } }));
-    XConsole3rdPartyControlManagerDialog::XdeleteInstance();
+
+    // The console's clean-up of the dialog singletons takes the manager and the naming dialog too.
+    XConsole3rdPartyControlConfigDialog::XgetInstance();
+    XdestroyAllDialogs();
+    EXPECT_EQ (XConsole3rdPartyControlManagerDialog::XgetInstanceIfExists(), nullptr);
+    EXPECT_EQ (XConsole3rdPartyControlConfigDialog::XgetInstanceIfExists(), nullptr);
 }

@@ -198,6 +198,17 @@ TEST_F (NamingDialog, ReturnActsAsOkForAFreeNameAndRefusesAUsedOne)
     // Return on the stored name does nothing.
     pressReturn (screen);
     EXPECT_EQ (results.seen.size(), 1u);
+
+    // Return in the cleared editor: the empty name counts as free, and Ok removes the name.
+    listener.calls = 0;
+    type (screen, "");
+    pressReturn (screen);
+    EXPECT_EQ (results.seen.size(), 2u);
+    EXPECT_EQ (nameOf (mixer, keyOf (3, 0, 0, 0)), "");
+    EXPECT_TRUE (screen.XgetStoredName().isEmpty());
+    EXPECT_TRUE (alpha->XisThirdPartyNameFree ("Elsewhere"));
+    EXPECT_EQ (listener.calls, 1);
+    EXPECT_EQ (messages().size(), 1u);
 }
 
 TEST_F (NamingDialog, OkCreatesRenamesAndRemovesAndTellsTheProjectOnce)
@@ -220,7 +231,9 @@ TEST_F (NamingDialog, OkCreatesRenamesAndRemovesAndTellsTheProjectOnce)
     for (const auto& s : steps)
     {
         listener.calls = 0;
-        mixer->XsetModified (false);
+        auto* schematic = schematicOf (alpha);
+        for (XComponent* c : std::initializer_list<XComponent*> { mixer, schematic, alpha })
+            c->XsetModified (false);
         const auto before = results.seen.size();
         screen.XgetNameEditor().setText (s.typed, false);
         dialog().okButton.triggerClick();
@@ -230,6 +243,9 @@ TEST_F (NamingDialog, OkCreatesRenamesAndRemovesAndTellsTheProjectOnce)
         EXPECT_EQ (screen.XgetStoredName(), s.stored);
         EXPECT_EQ (listener.calls, s.ends ? 1 : 0) << s.typed;
         EXPECT_EQ (mixer->XisModified(), s.ends) << s.typed;
+        // The mark goes up to the schematic and the device.
+        EXPECT_EQ (schematic->XisModified(), s.ends) << s.typed;
+        EXPECT_EQ (alpha->XisModified(), s.ends) << s.typed;
     }
     EXPECT_TRUE (boxes.empty());
     EXPECT_EQ (alpha->XgetThirdPartyControlCount(), 0);
@@ -322,18 +338,23 @@ TEST_F (NamingDialog, LaunchedTheKindReachesTheResultListeners)
 {
     Results global;
     XaddModalDialogResultListener (&global);
+    // Created with Ok (result 1), then changed and cancelled (result 0).
+    auto& control = bind (gain, 2);
     for (int kind : { XConsole3rdPartyControlConfigDialog::XKIND_CREATE, XConsole3rdPartyControlConfigDialog::XKIND_CHANGE })
     {
-        open (bind (gain, 2));
+        const bool create = kind == XConsole3rdPartyControlConfigDialog::XKIND_CREATE;
+        open (control);
         XlaunchDialogWindow (dialog().XgetContent(), XgetUIText (477), true, true, kind);
         ASSERT_TRUE (morixtest::runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 2000));
         auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
         ASSERT_NE (window, nullptr);
         EXPECT_EQ (window->getName(), XgetUIText (477));
         EXPECT_TRUE (window->isResizable());
-        dialog().cancelButton.triggerClick();
+        dialog().XgetScreen().XgetNameEditor().setText (create ? "Front" : "Back", false);
+        (create ? dialog().okButton : dialog().cancelButton).triggerClick();
         ASSERT_TRUE (morixtest::runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 2000));
-        EXPECT_EQ (global.seen.back(), std::make_pair (kind, 0));
+        EXPECT_EQ (global.seen.back(), std::make_pair (kind, create ? 1 : 0));
+        EXPECT_EQ (nameOf (gain, keyOf (3, 0, 0, 2)), "Front");
     }
     XremoveModalDialogResultListener (&global);
 }

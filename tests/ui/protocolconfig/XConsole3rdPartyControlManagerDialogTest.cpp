@@ -301,8 +301,13 @@ TEST_F (ManagerDialog, ExportWritesTheListAsTextCells)
     lastFolder.createDirectory();
     XSystemSettings::XgetSystemSettings().browseFolder = lastFolder.getFullPathName();
     ASSERT_TRUE (name (betaGain, keyOf (3, 4, 0, 2), "A&B<C"));
+    // A data type outside 0 to 3: an empty text, in the table as in the workbook.
+    ASSERT_TRUE (name (betaGain, keyOf (3, 4, 0, 4), "Odd7"));
 
     auto& s = bound();
+    ASSERT_EQ (s.getNumRows(), 6);
+    EXPECT_EQ (s.XgetCellText (5, 6), "Odd");
+    EXPECT_EQ (s.XgetCellText (5, 9), "");
     const auto target = morixtest::testHome().getChildFile ("out/controls.xlsx");
     target.getParentDirectory().createDirectory();
     chosenFile = target;
@@ -345,6 +350,7 @@ TEST_F (ManagerDialog, ExportWritesTheListAsTextCells)
         { " ", "1", "Mixer", "1", "3", "Level", "MixA", ui (490), ui (503), rows[2]->maximumText, rows[2]->minimumText, "120", "-1000", ui (82), ui (81) },
         { " ", "2", " ", "256", "1", "Mute", "MixB", ui (492), ui (503), "On", "Off", "1", "0", ui (81), ui (82) },
         { "Beta", "1", "Gain", "5", "0", "Label", "A&B<C", ui (491), ui (503), rows[4]->maximumText, rows[4]->minimumText, "31", "0", ui (82), ui (82) },
+        { " ", "2", " ", "5", "0", "Odd", "Odd7", "", ui (503), rows[5]->maximumText, rows[5]->minimumText, "9", "0", ui (82), ui (82) },
     };
     for (size_t r = 0; r < expected.size(); ++r)
         for (int c = 0; c < 15; ++c)
@@ -355,7 +361,7 @@ TEST_F (ManagerDialog, ExportWritesTheListAsTextCells)
             if (it != cells.end())
                 EXPECT_EQ (it->second.second, "s") << ref;
         }
-    EXPECT_EQ (at ("A13"), "<missing>");
+    EXPECT_EQ (at ("A14"), "<missing>");
 
     // Cancelled: nothing shown. Unwritable: 191, the folder still taken.
     boxes.clear();
