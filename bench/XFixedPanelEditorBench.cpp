@@ -172,6 +172,7 @@ int main (int argc, char** argv)
                                                  { { "BM_ConstructEditor", "BM_PlainComponentsInOneParent", 30.0 },
                                                    { "BM_SwitchToOutputSelectAndBack", "BM_ShowPlainComponentAndBack", 15.0 } });
     delete setup;
+    XDSPProxyManager::deleteInstance();
     XControlDSPData::deleteInstance();
     XDeviceLinks::deleteInstance();
     juce::DeletedAtShutdown::deleteAll();

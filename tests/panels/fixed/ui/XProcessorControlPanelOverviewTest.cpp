@@ -12,6 +12,7 @@
 #include "core/object/XObjectFactory.h"
 #include "support/LogFileCapture.h"
 #include "support/WidgetDriver.h"
+#include <tuple>
 
 using namespace frontpanel;
 using morixtest::fakes::FakePanelView;
@@ -72,6 +73,7 @@ TEST_F (Overview, TheFirstAndLastStripOfEachPageHoldTheirItems)
 
             auto* frame = objectAt<XDrawingRectangleComponent> (*page, { x + 30, 50, 90, v.frameHeight });
             ASSERT_NE (frame, nullptr);
+            EXPECT_EQ (frame->XgetObjectID(), XProcessorControlPanelOstra::XRECTANGLE);
             EXPECT_EQ (frame->XgetLineThickness(), 3);
             juce::String fill, border, text;
             frame->XgetColours (fill, border, text);
@@ -79,11 +81,13 @@ TEST_F (Overview, TheFirstAndLastStripOfEachPageHoldTheirItems)
 
             auto* caption = objectAt<XDrawingLabelComponent> (*page, { x + 30, 50, 90, 30 });
             ASSERT_NE (caption, nullptr);
+            EXPECT_EQ (caption->XgetObjectID(), XProcessorControlPanelOstra::XLABEL);
             EXPECT_EQ (caption->XgetLabelText(), v.captions[(size_t) n]);
             EXPECT_EQ (colours (*caption), "TransparentBlack/TransparentBlack/White");
 
             auto* level = objectAt<XControlDialComponent> (*page, { x + 30, 80, 60, 230 });
             ASSERT_NE (level, nullptr);
+            EXPECT_EQ (level->XgetObjectID(), XProcessorControlPanelOstra::XVERTICAL_SLIDER);
             EXPECT_EQ (colours (*level), "TransparentBlack/TransparentBlack/White");
             std::unique_ptr<XBaseObject> asMade (XBaseObject::XcreateObject (XProcessorControlPanelOstra::XVERTICAL_SLIDER, nullptr));
             EXPECT_EQ (level->XgetDialType(), dynamic_cast<XControlDialComponent&> (*asMade).XgetDialType());
@@ -91,6 +95,7 @@ TEST_F (Overview, TheFirstAndLastStripOfEachPageHoldTheirItems)
 
             auto* meter = objectAt<XControlMeterComponent> (*page, { x + 80, 130, 40, 180 });
             ASSERT_NE (meter, nullptr);
+            EXPECT_EQ (meter->XgetObjectID(), XProcessorControlPanelOstra::XVERTICAL_PEAK_METER);
             EXPECT_EQ (colours (*meter), "TransparentBlack/TransparentBlack/White");
             EXPECT_EQ (meter->XgetFontSize(), 12);
             EXPECT_EQ (meter->XgetNumLEDs(), 24);
@@ -102,6 +107,7 @@ TEST_F (Overview, TheFirstAndLastStripOfEachPageHoldTheirItems)
 
             auto* mute = objectAt<XControlButtonComponent> (*page, { x + 40, 320, 70, 30 });
             ASSERT_NE (mute, nullptr);
+            EXPECT_EQ (mute->XgetObjectID(), XProcessorControlPanelOstra::XTOGGLE_BUTTON);
             EXPECT_EQ (mute->XgetButtonType(), 10);
             EXPECT_EQ (mute->XgetOffColour(), "Grey");
             EXPECT_EQ (colours (*mute).upToLastOccurrenceOf ("/", false, false), "Red/OliveDrab");
@@ -112,6 +118,7 @@ TEST_F (Overview, TheFirstAndLastStripOfEachPageHoldTheirItems)
 
             auto* delay = objectAt<XControlDialComponent> (*page, { x + 40, 360, 70, 90 });
             ASSERT_NE (delay, nullptr);
+            EXPECT_EQ (delay->XgetObjectID(), XProcessorControlPanelOstra::XDIAL);
             EXPECT_EQ (delay->XgetDialType(), 1);
             EXPECT_EQ (colours (*delay), "TransparentBlack/Grey/White");
             EXPECT_TRUE (bindsEntry (*delay, *entry (v.direction, DELAY, 0, c), kDevice));
@@ -144,6 +151,54 @@ TEST_F (Overview, TheFirstAndLastStripOfEachPageHoldTheirItems)
                 item->XgetBounds (bx, by, bw, bh);
                 EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (bx, by, bw, bh));
             }
+        }
+    }
+}
+
+TEST_F (Overview, LevelMuteAndDelayOfEveryStripCarryTheirAddressAndTheMeterNone)
+{
+    for (const auto& v : variants)
+    {
+        auto page = makePage (v.kind);
+        for (int c = 0; c < v.strips; ++c)
+        {
+            const int x = 100 * c;
+            SCOPED_TRACE ("page kind " + std::to_string (v.kind) + " channel " + std::to_string (c));
+            const struct { juce::Rectangle<int> at; int kind; int index; } bound[] = {
+                { { x + 30, 80, 60, 230 }, GAIN, 0 },
+                { { x + 40, 320, 70, 30 }, MUTE, v.muteIndex },
+                { { x + 40, 360, 70, 90 }, DELAY, 0 },
+            };
+            for (const auto& b : bound)
+            {
+                auto* control = objectAt<XControlBaseComponent> (*page, b.at);
+                ASSERT_NE (control, nullptr) << b.kind;
+                int direction = -1, kind = -1;
+                juce::uint8 index = 99, parameter = 99, channel = 99, band = 99;
+                control->XgetParameterAddressFields (direction, kind, index, parameter, channel, band);
+                EXPECT_EQ (direction, v.direction);
+                EXPECT_EQ (kind, b.kind);
+                EXPECT_EQ (index, b.index);
+                EXPECT_EQ (parameter, 0);
+                EXPECT_EQ (channel, c);
+                EXPECT_EQ (band, 0);
+                EXPECT_FALSE (control->XisLinkedChannelSkipped());
+            }
+
+            // The meter keeps the address of a control made elsewhere: none.
+            auto* meter = objectAt<XControlMeterComponent> (*page, { x + 80, 130, 40, 180 });
+            ASSERT_NE (meter, nullptr);
+            int direction = -1, kind = -1;
+            juce::uint8 index = 99, parameter = 99, channel = 99, band = 99;
+            meter->XgetParameterAddressFields (direction, kind, index, parameter, channel, band);
+            std::unique_ptr<XBaseObject> asMade (XBaseObject::XcreateObject (XProcessorControlPanelOstra::XVERTICAL_PEAK_METER, nullptr));
+            int madeDirection = -1, madeKind = -1;
+            juce::uint8 madeIndex = 99, madeParameter = 99, madeChannel = 99, madeBand = 99;
+            dynamic_cast<XControlBaseComponent&> (*asMade).XgetParameterAddressFields (madeDirection, madeKind, madeIndex,
+                                                                                     madeParameter, madeChannel, madeBand);
+            EXPECT_EQ (std::make_tuple (direction, kind, index, parameter, channel, band),
+                       std::make_tuple (madeDirection, madeKind, madeIndex, madeParameter, madeChannel, madeBand));
+            EXPECT_TRUE (meter->XisLinkedChannelSkipped());
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "core/app/XResources.h"
 #include "panels/controls/XControlButtonComponent.h"
 #include "panels/controls/XControlIndicatorComponents.h"
+#include "panels/fixed/data/XControlDSPData.h"
 #include "panels/fixed/data/XParameterEntryLookup.h"
 #include "panels/fixed/data/XParameterMixer.h"
 #include <limits>
@@ -183,6 +184,7 @@ TEST_F (Routing, EveryCrosspointHasOneButtonBoundToItsConnectEntryInRowOrder)
             EXPECT_TRUE (bindsEntry (button, *entry, kDevice)) << c << "/" << a;
             bound.insert (entry);
 
+            EXPECT_EQ (button.XgetObjectID(), XProcessorControlPanelOstra::XTOGGLE_BUTTON);
             EXPECT_EQ (boundsOf (button).getWidth(), 60);
             EXPECT_EQ (boundsOf (button).getHeight(), 40);
             EXPECT_EQ (button.XgetButtonType(), 10);
@@ -350,14 +352,17 @@ TEST_F (Routing, MetersStandBesideTheSourcesAndUnderTheOutputsAndFollowTheirPage
             meter.XgetColours (fill, border, text);
             EXPECT_EQ (fill, "DarkGrey");
             EXPECT_EQ (border, "WhiteSmoke");
+            EXPECT_TRUE (meter.XisLinkedChannelSkipped());
             if (p.meters == 1)
             {
+                EXPECT_EQ (meter.XgetObjectID(), XProcessorControlPanelOstra::XHORIZONTAL_PEAK_METER);
                 EXPECT_EQ (meter.XgetMeterType(), 4);
                 const auto row = boundsOf (*buttonOf (*page, i, 0));
                 EXPECT_EQ (boundsOf (meter), juce::Rectangle<int> (647, row.getY(), 120, 40)) << i;
             }
             else
             {
+                EXPECT_EQ (meter.XgetObjectID(), XProcessorControlPanelOstra::XVERTICAL_PEAK_METER);
                 const auto column = boundsOf (*buttonOf (*page, 0, i));
                 EXPECT_EQ (boundsOf (meter), juce::Rectangle<int> (column.getX(), 592, 60, 120)) << i;
             }
@@ -458,6 +463,37 @@ TEST_F (Routing, AMissingMixerGroupLeavesCaptionsWithoutButtons)
     }
     XProcessorControlPanelOstra mixer (&doc.data(), 1, kDevice, 0);
     EXPECT_EQ (objectsOf<XControlButtonComponent> (mixer).size(), 96u);
+}
+
+TEST_F (Routing, AMixerGroupOfAnotherClassLeavesCaptionsWithoutButtons)
+{
+    // The set makes every group of its kind's class, so the fixture swaps
+    // the inputs' MIXER INDEX 0 for a meter group of that INDEX in the
+    // mixers' list while the pages are built.
+    auto& set = *scope.data().XgetParameterSet (0);
+    auto& mixers = const_cast<XControlParameterSet::XGroupList&> (set.XgetParameterGroups (MIXER));
+    auto* mixer = set.XfindParameterGroup (MIXER, 0);
+    const auto held = std::find_if (mixers.begin(), mixers.end(), [mixer] (auto& g) { return g.get() == mixer; });
+    ASSERT_NE (held, mixers.end());
+    auto stranger = XControlParameterSet::XcreateParameterGroup (METER);
+    juce::XmlElement element ("METER");
+    element.setAttribute ("INDEX", 0);
+    stranger->XloadControlXML (element);
+    std::swap (*held, stranger);
+    ASSERT_EQ (dynamic_cast<XParameterMixer*> (scope.data().XgetParameterGroup (0, MIXER, 0)), nullptr);
+    ASSERT_NE (scope.data().XgetParameterGroup (0, MIXER, 0), nullptr);
+
+    for (int kind : { 0, 15 })
+    {
+        SCOPED_TRACE (kind);
+        auto page = makePage (kind);
+        EXPECT_TRUE (objectsOf<XControlButtonComponent> (*page).empty());
+        EXPECT_EQ (textAt (*page, { 5, 77, 84, 163 }), "Analog Input");
+        EXPECT_EQ (textAt (*page, { 394, 0, 243, 35 }), "Direct To Mixer");
+        EXPECT_EQ (objectsOf<XControlMeterComponent> (*page).size(), 24u);
+        EXPECT_EQ (page->XgetContent().getBounds(), juce::Rectangle<int> (0, 0, 777, 1118));
+    }
+    std::swap (*held, stranger);
 }
 
 TEST_F (Routing, AMissingCrosspointLeavesItsPlaceEmpty)
