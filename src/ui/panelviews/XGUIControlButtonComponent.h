@@ -42,7 +42,10 @@ public:
     void XoperatingMouseUp (const juce::MouseEvent& e) override;
     void timerCallback() override;
     void paint (juce::Graphics& g) override;
+    // The 3rd-party dialog reads the state back only for toggle and hold
+    // buttons; every button writes.
     bool XgetDetailConfigFirstOption() const override;
+    bool XgetDetailConfigSecondOption() const override { return true; }
 
     // --- state ------------------------------------------------------------------------------------
     int XgetButtonType() const { return xbuttonType; }

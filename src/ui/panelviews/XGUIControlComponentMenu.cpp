@@ -199,10 +199,7 @@ void XGUIControlComponent::XperformPopupAction (int actionId)
 
         case XMENU_REMOVE_3RD_PARTY_NAME:
         {
-            auto* module = control != nullptr ? moduleOf (*control) : nullptr;
-            const bool removed = module != nullptr && control->XhasParameterIDs()
-                                 && module->XforwardNotification (XControlBaseComponent::XgetParameterKey (control->XgetFirstParameterID()));
-            if (! removed)
+            if (control == nullptr || ! control->XremoveThirdPartyControlName())
                 XshowWarningOkCancelBox (XgetMessageText (kRemoveNameFailedMessage));
             return;
         }

@@ -364,6 +364,6 @@ TEST_F (ButtonView, the_detail_config_row_marks_toggle_and_hold_buttons)
         auto view = buttonView (button, typed (type), 0);
         const bool toggleOrHold = type == 4 || type == 5 || type == 6 || type == 8 || type >= 10;
         EXPECT_EQ (view->XgetDetailConfigFirstOption(), toggleOrHold) << type;
-        EXPECT_FALSE (view->XgetDetailConfigSecondOption()) << type;
+        EXPECT_TRUE (view->XgetDetailConfigSecondOption()) << type;
     }
 }

@@ -104,6 +104,7 @@ TEST_F (IndicatorWidgets, a_preset_button_sends_its_id_once_on_release_through_t
 
     const auto centre = inWindow (*view, 60, 20);
     const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    const auto unpressed = window.snapshot().getPixelAt (100 + 3, 100 + 20);
     peermouse::clock() += 1000;
     peermouse::send (window, centre, {});
     peermouse::send (window, centre, left);
@@ -120,7 +121,9 @@ TEST_F (IndicatorWidgets, a_preset_button_sends_its_id_once_on_release_through_t
     EXPECT_EQ ((int) handed[0].value, 7);
     EXPECT_EQ (button.XgetCurrentValue(), 7);
 
-    // The pink wash lay over the press only.
+    // The pink wash (0xFFFFC0CB at 0.4) lay over the press only.
+    EXPECT_TRUE (near (washed, over (unpressed, 0xFFFFC0CB, 0.4f)))
+        << washed.toDisplayString (true) << " " << unpressed.toDisplayString (true);
     const auto plain = window.snapshot().getPixelAt (100 + 3, 100 + 20);
     EXPECT_NE (washed, plain);
     EXPECT_GT (washed.getRed(), washed.getGreen());

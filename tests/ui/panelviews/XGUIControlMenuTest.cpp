@@ -141,6 +141,9 @@ TEST_F (ControlMenu, operating_mode_items_follow_the_control_and_its_state)
         int current = 1000;
         const char* thirdPartyName = nullptr;
         std::vector<int> expected;
+        int parameter = 1;       // 2: kept out of presets; 5: not for outside control
+        bool inModule = true;    // the module holds a value of the parameter
+        int mode = 1;
     } rows[] = {
         { "dsp 1, two named slots, none current", 1, 0, 1, 1, false, false, 1, { { 0, "Morning" }, { 5, "Evening" } }, { 5 }, 1000, nullptr,
           { -1, 200, 205, 401, 95, 96, 98, 100, 101 } },
@@ -155,6 +158,10 @@ TEST_F (ControlMenu, operating_mode_items_follow_the_control_and_its_state)
         { "online without the setting", 1, 0, 1, 1, true, false, 1, {}, {}, 1000, nullptr, {} },
         { "online, two selected", 1, 0, 1, 2, true, true, 1, {}, {}, 1000, nullptr, {} },
         { "generic binding", 1, 0, 1, 1, false, true, XControlBaseComponent::XKIND_GENERIC, { { 0, "A" } }, {}, 1000, nullptr, {} },
+        { "parameter kept out of presets", 1, 0, 1, 1, false, false, 1, { { 0, "A" } }, {}, 1000, nullptr, {}, 2 },
+        { "parameter not for outside control", 1, 0, 1, 1, false, false, 1, { { 0, "A" } }, {}, 1000, nullptr, { -1, 200, 401, 95 }, 5 },
+        { "parameter not in the module", 1, 0, 1, 1, false, false, 1, { { 0, "A" } }, {}, 1000, nullptr, { -1, 200, 401, 95 }, 1, false },
+        { "design mode: the edit items only", 1, 0, 1, 1, false, true, 1, { { 0, "A" } }, { 0 }, 0, "Hall", { 41, 40, 42, 43 }, 1, true, 0 },
     };
 
     for (const auto& row : rows)
@@ -164,12 +171,13 @@ TEST_F (ControlMenu, operating_mode_items_follow_the_control_and_its_state)
         OfflineBinding b;
         for (int i = 0; i < row.ids; ++i)
         {
-            auto id = levelId (i, 1, row.dspType, "GAIN___A", row.processorType);
+            auto id = levelId (i, row.parameter, row.dspType, "GAIN___A", row.processorType);
             ASSERT_TRUE (b.control.XaddDSPParameterID (id));
         }
         b.control.XsetDataValueMode (0);
         b.control.XbindModuleObject (&b.module);
-        ASSERT_TRUE (b.module.XsetCurrentValueByKey (key, -35));
+        if (row.inModule)
+            ASSERT_TRUE (b.module.XsetCurrentValueByKey (levelKey (0, row.parameter), -35));
         for (auto& [slot, name] : row.named)
             ASSERT_TRUE (b.presets().XaddProjectPresetData (slot, name, true));
         for (int slot : row.holding)
@@ -188,6 +196,8 @@ TEST_F (ControlMenu, operating_mode_items_follow_the_control_and_its_state)
 
         auto view = addedView<XGUIControlComponent> (&b.control, canvas);
         view->XsetDisplayMode (1, true);
+        if (row.mode == 0)
+            view->XsetDisplayMode (0, true);
         canvas.selection.clearQuick();
         canvas.selection.add (view.get());
         Control otherModel;
