@@ -13,6 +13,8 @@
 #include "support/fakes/FakeControlSchematic.h"
 #include "support/fakes/FakeDeviceProxies.h"
 #include "text/XLocalisedText.h"
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace dspcompiletest
 {
@@ -76,6 +78,7 @@ namespace dspcompiletest
     enum : int
     {
         hardCoded = 701016, tooManyHardCoded = 701017, noProcessor = 701018, olderDSP = 701204,
+        olderTypedCurrent = 700625, olderNoProcessor = 700626,
         genericProtocol = 2000001,
     };
 
@@ -98,8 +101,10 @@ namespace dspcompiletest
     }
 
     // The DSP device libraries with the generic protocols, models with
-    // hard-coded cards (3 and 25) and one without a processor, and an
-    // older-family processor of one core whose template a test serves.
+    // hard-coded cards (3 and 25) and one whose processor is unknown, and an
+    // older-family processor of one core whose template a test serves
+    // (beside two older-family models without template: one of DSP type 1,
+    // one whose processor is unknown).
     inline std::map<std::string, std::string> compileLibraries()
     {
         auto result = libraries();
@@ -107,17 +112,51 @@ namespace dspcompiletest
         result["BernowDorvanDeviceComponentConf_xml"]
             += plainModel (hardCoded, "PROCESSOR=\"DORVAN_569_WIDE\" IOCARD_HARDCODE=\"" + cardList (3) + "\"")
              + plainModel (tooManyHardCoded, "PROCESSOR=\"DORVAN_569_WIDE\" IOCARD_HARDCODE=\"" + cardList (25) + "\"")
-             + plainModel (noProcessor, "IOCARD_CONFIGURABLE=\"TRUE\" IOCARD_MAX=\"2\"")
+             + plainModel (noProcessor, "PROCESSOR=\"UNKNOWN_PROC\" IOCARD_CONFIGURABLE=\"TRUE\" IOCARD_MAX=\"2\"")
              + "    <DEFINITION ID=\"701204\" NAME=\"OLDER_DSP\" DESC=\"Older processor\" MANUFACTURER=\"Halvorin Co\""
                " PROCESSOR=\"OLDER_PROC\" MASTER_IO_CARD=\"CARD_3N64x64R1\" CHILD=\"Older-Schematic.v1.xml\" DSP_D_TYPE=\"0\""
                " HW_PANEL_NAME=\"Older_HW\" MAX_HW_CHNL=\"12\" MAX_SYS_CHNL=\"2\" MAX_CPU_CHNL=\"3\" MAX_HW_MIC_PRE_CHNL=\"4\""
                " MAX_HW_LOGIC_OUT_CHNL=\"5\" NUM_IN=\"6\" NUM_OUT=\"7\" NUM_NET_IN=\"8\" NUM_NET_OUT=\"9\" NUM_LOG_IN=\"10\""
-               " NUM_LOG_OUT=\"11\" EXPORT_DSG=\"TRUE\" IMPORT_DSG=\"TRUE\"/>\n";
+               " NUM_LOG_OUT=\"11\" EXPORT_DSG=\"TRUE\" IMPORT_DSG=\"TRUE\"/>\n"
+               "    <DEFINITION ID=\"700625\" NAME=\"OLDER_TYPED_1\" DESC=\"Older processor\" MANUFACTURER=\"Halvorin Co\""
+               " PROCESSOR=\"OLDER_PROC\" DSP_D_TYPE=\"1\" HW_PANEL_NAME=\"Typed_HW\" NUM_IN=\"6\" NUM_OUT=\"7\"/>\n"
+               "    <DEFINITION ID=\"700626\" NAME=\"OLDER_BARE\" DESC=\"Older processor\" MANUFACTURER=\"Halvorin Co\""
+               " PROCESSOR=\"UNKNOWN_PROC\" DSP_D_TYPE=\"0\" HW_PANEL_NAME=\"Bare_HW\" NUM_IN=\"1\" NUM_OUT=\"2\"/>\n";
         result["BernowDeviceProcessorConf_xml"]
             += "    <DEFINITION ID=\"610091\" NAME=\"OLDER_PROC\" NUM_OF_DSP_CORE=\"1\" MAX_MIPS=\"600000\""
                " MAX_MEM=\"41536 32762 14174 16384 0 14662 16777216\" SAMPLE_RATES=\"0 1\" MAX_AUDIO_IO=\"32\" MAX_NETWORK_IO=\"16\"/>\n";
         return result;
     }
+
+    // A schematic that compiles and saves without writing its file.
+    class VanishingSchematic : public morixtest::fakes::FakeSchematic
+    {
+    public:
+        bool XcompileSchematic (XBaseDevice*, XDSPBernowNetlist*, XDSPBernowPreset*, XDSPBernow3rdPartyControlConfig*,
+                                int&, juce::String&) override
+        {
+            return true;
+        }
+        bool XsaveSchematicXML (const juce::File& target, int) override { return ! target.exists() || target.deleteFile(); }
+    };
+
+    // A schematic whose save leaves a node where the file should be that
+    // exists but that nobody can open for reading: a character device
+    // without driver (root, who reads any plain file), else a plain file
+    // without any permission.
+    class UnreadableSchematic : public VanishingSchematic
+    {
+    public:
+        bool XsaveSchematicXML (const juce::File& target, int option) override
+        {
+            if (! VanishingSchematic::XsaveSchematicXML (target, option))
+                return false;
+            const auto path = target.getFullPathName().toStdString();
+            if (::mknod (path.c_str(), S_IFCHR | 0600, makedev (240, 0)) == 0)
+                return true;
+            return target.create() && ::chmod (path.c_str(), 0) == 0;
+        }
+    };
 
     inline juce::File dataFile (const juce::String& name)
     {

@@ -20,18 +20,6 @@ namespace
 {
     constexpr juce::uint64 rackId = 0x5021;
 
-    // A schematic that compiles and saves without writing its file.
-    class VanishingSchematic : public FakeSchematic
-    {
-    public:
-        bool XcompileSchematic (XBaseDevice*, XDSPBernowNetlist*, XDSPBernowPreset*, XDSPBernow3rdPartyControlConfig*,
-                                int&, juce::String&) override
-        {
-            return true;
-        }
-        bool XsaveSchematicXML (const juce::File& target, int) override { return ! target.exists() || target.deleteFile(); }
-    };
-
     // A schematic that records the device ids it rebuilds its current values for.
     class RecordingSchematic : public FakeSchematic
     {
@@ -131,6 +119,23 @@ TEST_F (DorvanDSPCompileTest, WithoutAProjectTheCompileFailsWithCode2)
     device->XunmapPhysicalDevice();
 }
 
+TEST_F (DorvanDSPCompileTest, WithoutADefinitionTheCompileFailsWithCode2)
+{
+    auto* device = new XDorvanDSPDevice();   // no model
+    device->XobjectInitialize();
+    device->XsetName ("Unknown");
+    project->XaddChild (device);
+    ASSERT_EQ (device->XgetDorvanDefinition(), nullptr);
+    dorvanNetwork (rackId);
+    ASSERT_TRUE (device->XmapPhysicalDevice (rackId));
+    const auto c = compile (*device);
+    EXPECT_FALSE (c.result);
+    EXPECT_TRUE (c.target);
+    EXPECT_EQ (c.code, 2);
+    EXPECT_TRUE (c.errors.isEmpty());
+    EXPECT_TRUE (hasNoRecords (*device));
+}
+
 // --- the records ---------------------------------------------------------------------------------------
 
 TEST_F (DorvanDSPCompileTest, TheRecordsComeFromTheProjectAndTheSchematicFile)
@@ -201,13 +206,16 @@ TEST_F (DorvanDSPCompileTest, TheRecordsComeFromTheProjectAndTheSchematicFile)
 
 TEST_F (DorvanDSPCompileTest, CardIDsFollowTheModel)
 {
+    // Cores come from the model's processor, 1 without one.
     const struct
     {
         int model;
+        juce::uint32 cores;
         std::vector<juce::uint32> ids;
     } cases[] = {
-        { hardCoded, { 600100, 600101, 600102 } },
-        { tooManyHardCoded, {} },
+        { hardCoded, 2, { 600100, 600101, 600102 } },
+        { tooManyHardCoded, 2, {} },
+        { noProcessor, 1, { 9999999, 9999999 } },
     };
     for (const auto& c : cases)
     {
@@ -215,6 +223,9 @@ TEST_F (DorvanDSPCompileTest, CardIDsFollowTheModel)
         const auto compiled = compile (*device);
         ASSERT_TRUE (compiled.result) << c.model << compiled.errors;
         auto* netlist = dynamic_cast<XDSPDorvanNetlist*> (device->XgetNetlistRecord());
+        EXPECT_EQ (netlist->XgetNumOfCores(), c.cores) << c.model;
+        // No power-on preset chosen in the project: 1000.
+        EXPECT_EQ (device->XgetSchematicRecord()->XgetPowerOnPreset(), 1000) << c.model;
         ASSERT_EQ (netlist->XgetCardConfigCount(), (int) c.ids.size()) << c.model;
         for (size_t i = 0; i < c.ids.size(); ++i)
             EXPECT_EQ (netlist->XgetCardConfig()[i], c.ids[i]);
@@ -308,7 +319,7 @@ TEST_F (DorvanDSPCompileTest, OnlyTheFirstSchematicIsCompiled)
 TEST_F (DorvanDSPCompileTest, SchematicWorkFileFailuresFailTheCompileWithCode2)
 {
     const auto schematicFile = dataFile (juce::String (rackId) + "temp_Schematic.xml");
-    enum Case { noSchematic, folderInTheWay, fileVanishes };
+    enum Case { noSchematic, folderInTheWay, fileVanishes, fileUnreadable };
     const struct
     {
         Case what;
@@ -317,6 +328,7 @@ TEST_F (DorvanDSPCompileTest, SchematicWorkFileFailuresFailTheCompileWithCode2)
         { noSchematic, withName (69, "Main 0") },
         { folderInTheWay, withName (70, "Main 1") },
         { fileVanishes, XgetMessageText (71) + "CTX7136\n" },
+        { fileUnreadable, withName (68, "Main 3") },
     };
     for (const auto& c : cases)
     {
@@ -326,9 +338,9 @@ TEST_F (DorvanDSPCompileTest, SchematicWorkFileFailuresFailTheCompileWithCode2)
             ASSERT_NE (device->XcreateDefaultChild(), nullptr);
             ASSERT_TRUE (schematicFile.getChildFile ("keep").create());
         }
-        if (c.what == fileVanishes)
+        if (c.what == fileVanishes || c.what == fileUnreadable)
         {
-            auto* schematic = new VanishingSchematic();
+            auto* schematic = c.what == fileVanishes ? new VanishingSchematic() : new UnreadableSchematic();
             schematic->XobjectInitialize();
             device->XaddChild (schematic);
         }
@@ -343,6 +355,9 @@ TEST_F (DorvanDSPCompileTest, SchematicWorkFileFailuresFailTheCompileWithCode2)
         EXPECT_EQ (compiled.code, 2) << c.what;
         EXPECT_TRUE (hasNoRecords (*device)) << c.what;
         EXPECT_EQ (lines ("temp file not found").size(), c.what == fileVanishes ? 1u : 0u) << c.what;
+        // What the failed save or read left is gone (the folder in the way is not the device's).
+        if (c.what != folderInTheWay)
+            EXPECT_FALSE (schematicFile.exists()) << c.what;
         schematicFile.deleteRecursively();
     }
 }

@@ -1,14 +1,20 @@
 // The older family's DSP device: its element, the default schematic and the
 // model's set-up of it, the compile into the family's records and the hash
 // comparison, the push on a recording proxy, validation, the design check,
-// export and import, IO labels and the 3rd-party routing.
+// export and import, IO labels and the 3rd-party routing; and the project's
+// compile, push, online preparation and save check over the DSP devices of
+// both families.
 #include "DorvanDSPCompileTestSupport.h"
 #include "devices/XHalvorinDSPDevice.h"
 #include "dsp/XSchematicContainer.h"
 #include "model/XIO.h"
+#include "project/XProjectPushContext.h"
+#include "records/XDSPDorvanNetlist.h"
 #include "records/XDSPHalvorinNetlist.h"
 #include "records/XDSPHalvorinPreset.h"
 #include "records/XHalvorinDeviceID.h"
+#include <map>
+#include <optional>
 
 using namespace dspcompiletest;
 using morixtest::fakes::FakeSchematic;
@@ -119,6 +125,101 @@ TEST_F (HalvorinDSPDeviceTest, TheDefaultSchematicTakesTheModel)
     EXPECT_TRUE (bare->XgetChildren().isEmpty());
 }
 
+namespace
+{
+    // A schematic that keeps what the device set up in it.
+    class SetUpSchematic : public FakeSchematic
+    {
+    public:
+        void XsetCPUComponentValues (juce::uint16 hardware, juce::uint16 system, juce::uint16 cpu, juce::uint16 micPre,
+                                     juce::uint16 logicOut) override
+        {
+            channels = { hardware, system, cpu, micPre, logicOut };
+        }
+        void XsetIOModuleChannelCounts (int kind, int inputs, int outputs) override { ioCounts[kind] = { inputs, outputs }; }
+        void XsetMemoryLimits (juce::uint32 mips, const std::array<juce::uint32, 7>& memories, int audio, int network,
+                               const juce::Array<int>& rates) override
+        {
+            limits = Limits { mips, memories, audio, network, rates };
+        }
+
+        struct Limits
+        {
+            juce::uint32 mips;
+            std::array<juce::uint32, 7> memories;
+            int audio, network;
+            juce::Array<int> rates;
+        };
+        std::vector<juce::uint16> channels;
+        std::map<int, std::pair<int, int>> ioCounts;
+        std::optional<Limits> limits;
+    };
+}
+
+TEST_F (HalvorinDSPDeviceTest, TheModelGoesToEverySchematicAndItsLimitsToTheLast)
+{
+    using Counts = std::map<int, std::pair<int, int>>;
+    const struct
+    {
+        int model;
+        juce::String panel;
+        int dspType, cores;
+        std::vector<juce::uint16> channels;
+        Counts ioCounts;
+        SetUpSchematic::Limits limits;
+    } cases[] = {
+        { olderDSP, "Older_HW", 0, 1, { 12, 2, 3, 4, 5 }, Counts { { 4, { 6, 7 } }, { 2, { 8, 9 } }, { 5, { 10, 11 } } },
+          { 600000, { 41536, 32762, 14174, 16384, 0, 14662, 16777216 }, 32, 16, { 0, 1 } } },
+        // IO counts are the DSP type 0's only.
+        { olderTypedCurrent, "Typed_HW", 1, 1, { 0, 0, 0, 0, 0 }, Counts {},
+          { 600000, { 41536, 32762, 14174, 16384, 0, 14662, 16777216 }, 32, 16, { 0, 1 } } },
+        // A processor the libraries do not know: one core and no limits.
+        { olderNoProcessor, "Bare_HW", 0, 1, { 0, 0, 0, 0, 0 }, Counts { { 4, { 1, 2 } }, { 2, { 0, 0 } }, { 5, { 0, 0 } } },
+          { 0, {}, 0, 0, {} } },
+    };
+    for (const auto& c : cases)
+    {
+        auto device = make<XHalvorinDSPDevice> (c.model);
+        ASSERT_NE (device, nullptr);
+        SetUpSchematic* schematics[2] {};
+        for (auto*& schematic : schematics)
+        {
+            schematic = new SetUpSchematic();
+            schematic->XobjectInitialize();
+            schematic->dspType = 7;
+            schematic->coreCount = 7;
+            device->XaddChild (schematic);
+        }
+        device->XapplyDefinitionToSchematic();
+        for (auto* schematic : schematics)
+        {
+            EXPECT_EQ (schematic->modelText, c.panel) << c.model;
+            EXPECT_EQ (schematic->dspType, c.dspType) << c.model;
+            EXPECT_EQ (schematic->coreCount, c.cores) << c.model;
+            EXPECT_EQ (schematic->channels, c.channels) << c.model;
+            EXPECT_EQ (schematic->ioCounts, c.ioCounts) << c.model;
+        }
+        EXPECT_FALSE (schematics[0]->limits.has_value()) << c.model;
+        ASSERT_TRUE (schematics[1]->limits.has_value()) << c.model;
+        const auto& limits = *schematics[1]->limits;
+        EXPECT_EQ (limits.mips, c.limits.mips) << c.model;
+        EXPECT_EQ (limits.memories, c.limits.memories) << c.model;
+        EXPECT_EQ (limits.audio, c.limits.audio) << c.model;
+        EXPECT_EQ (limits.network, c.limits.network) << c.model;
+        EXPECT_EQ (limits.rates, c.limits.rates) << c.model;
+    }
+
+    // A device without its model's definition leaves its schematic alone.
+    XHalvorinDSPDevice undefined;
+    auto* untouched = new SetUpSchematic();
+    untouched->XobjectInitialize();
+    undefined.XaddChild (untouched);
+    undefined.XapplyDefinitionToSchematic();
+    EXPECT_TRUE (untouched->modelText.isEmpty());
+    EXPECT_TRUE (untouched->channels.empty());
+    EXPECT_FALSE (untouched->limits.has_value());
+}
+
 TEST_F (HalvorinDSPDeviceTest, EditorsAreMadeForTheSchematicOnly)
 {
     auto editors = ScopedClassRegistration::withCreator<morixtest::fakes::FakeEditor, XBaseObject> (XClassKey::XSchematicEditor);
@@ -211,12 +312,18 @@ TEST_F (HalvorinDSPDeviceTest, TheRecordsHaveOneCoreSeventyPresetsAndNoProjectKe
 TEST_F (HalvorinDSPDeviceTest, CompileFailuresReleaseTheRecords)
 {
     const auto workFile = dataFile ("42temp_Schematic.xml");
-    enum Case { noSchematic, folderInTheWay, unsupported };
-    for (const auto what : { noSchematic, folderInTheWay, unsupported })
+    enum Case { noSchematic, folderInTheWay, unsupported, fileVanishes, fileUnreadable };
+    for (const auto what : { noSchematic, folderInTheWay, unsupported, fileVanishes, fileUnreadable })
     {
         auto* device = add<XHalvorinDSPDevice> (olderDSP, "Older " + juce::String ((int) what));
-        if (what != noSchematic)
+        if (what == folderInTheWay || what == unsupported)
             ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+        if (what == fileVanishes || what == fileUnreadable)
+        {
+            auto* schematic = what == fileVanishes ? new VanishingSchematic() : new UnreadableSchematic();
+            schematic->XobjectInitialize();
+            device->XaddChild (schematic);
+        }
         if (what == folderInTheWay)
             ASSERT_TRUE (workFile.getChildFile ("keep").create());
         juce::String failing;
@@ -236,12 +343,21 @@ TEST_F (HalvorinDSPDeviceTest, CompileFailuresReleaseTheRecords)
 
         const auto name = device->XgetName();
         const juce::String expected[] = { withName (69, name), withName (70, name),
-                                          XgetMessageText (125) + "\"" + name + "\"\n\n" + failing + XgetMessageText (126) };
+                                          XgetMessageText (125) + "\"" + name + "\"\n\n" + failing + XgetMessageText (126),
+                                          XgetMessageText (71) + "CTX7136\n", withName (68, name) };
+        log.clear();
         const auto c = compile (*device);
         EXPECT_FALSE (c.result) << what;
         EXPECT_EQ (c.errors, expected[what]) << what;
         EXPECT_EQ (c.code, what == unsupported ? -7 : 2) << what;
         EXPECT_TRUE (hasNoRecords (*device)) << what;
+        EXPECT_EQ (lines ("temp file not found"),
+                   what == fileVanishes ? std::vector<std::string> { "ERROR|XHalvorinDSPDevice::XgenericPushProjectToPhysicalDevice: "
+                                                                     "Schematic temp file not found. Abort!" }
+                                        : std::vector<std::string> {})
+            << what;
+        if (what != folderInTheWay)
+            EXPECT_FALSE (workFile.exists()) << what;
         workFile.deleteRecursively();
     }
 }
@@ -372,6 +488,15 @@ TEST_F (HalvorinDSPDeviceTest, ValidationAndTheDesignCheckWalkTheSchematics)
     EXPECT_FALSE (device->XcheckDeviceDesign (code, message));
     EXPECT_EQ (refusing[0]->rebuilt, std::vector<juce::uint64> { rackId });
     EXPECT_TRUE (refusing[1]->rebuilt.empty());
+
+    // The schematics get the whole id, both of its 32-bit halves.
+    constexpr juce::uint64 wideId = 0xABCD000000000042ull;
+    halvorinNetwork (wideId, true);
+    device->XunmapPhysicalDevice();
+    ASSERT_TRUE (device->XmapPhysicalDevice (wideId));
+    refusing[0]->rebuilt.clear();
+    EXPECT_FALSE (device->XcheckDeviceDesign (code, message));
+    EXPECT_EQ (refusing[0]->rebuilt, std::vector<juce::uint64> { wideId });
 }
 
 // --- export and import -----------------------------------------------------------------------------
@@ -463,4 +588,124 @@ TEST_F (HalvorinDSPDeviceTest, ThirdPartyRequestsReachTheDeviceThroughTheProject
     EXPECT_EQ (device->XgetThirdPartyControlCount(), 1);
     EXPECT_EQ (input->XrelayDeviceLookup (0), 1);
     EXPECT_FALSE (input->XrelayDeviceQuery (0, "Input A"));
+
+    // A device read back counts its schematic's entries and knows their names.
+    const auto text = written ([&] (auto& out) { return device->XsaveXML (out, true, 0, false); });
+    auto parsed = XUtility::XreadXmlText (juce::String (text), "test");
+    ASSERT_NE (parsed, nullptr);
+    auto* again = add<XHalvorinDSPDevice> (olderDSP, "Again");
+    ASSERT_TRUE (again->XloadXML (*parsed));
+    EXPECT_EQ (again->XgetThirdPartyControlCount(), 1);
+    EXPECT_FALSE (again->XisThirdPartyNameFree ("Input A"));
+    EXPECT_TRUE (again->XisThirdPartyNameFree ("Input B"));
+}
+
+TEST_F (HalvorinDSPDeviceTest, AnOnlineRecallGoesToTheMappedOlderFamilyProcessorOnly)
+{
+    auto* device = olderDevice();
+    EXPECT_TRUE (device->XrecallPreset (true, 4));   // mapped to nothing
+
+    // Mapped to a main-family processor: nothing asked, true.
+    auto* mainProxy = dorvanNetwork (0x5021);
+    ASSERT_TRUE (device->XmapPhysicalDevice (0x5021));
+    EXPECT_TRUE (device->XrecallPreset (true, 4));
+    EXPECT_TRUE (mainProxy->commands.empty());
+    device->XunmapPhysicalDevice();
+
+    proxy = halvorinNetwork (rackId);
+    ASSERT_TRUE (device->XmapPhysicalDevice (rackId));
+    EXPECT_TRUE (device->XrecallPreset (true, 0x12345));
+    ASSERT_EQ (proxy->commands.size(), 1u);
+    EXPECT_EQ (proxy->commands[0].command, 21);
+    ASSERT_EQ (proxy->commands[0].arguments.size(), 1u);
+    EXPECT_EQ ((int) proxy->commands[0].arguments[0], 0x2345);
+    proxy->refuses = true;
+    EXPECT_FALSE (device->XrecallPreset (true, 1));
+}
+
+// --- the project's operations over both families ------------------------------------------------------
+
+namespace
+{
+    // A second schematic of a device: it keeps the ids it rebuilds its
+    // values for, and its estimate refuses when told to.
+    class OnlineSchematic : public FakeSchematic
+    {
+    public:
+        bool XrebuildCurrentValueLists (juce::uint64 deviceId) override
+        {
+            rebuilt.push_back (deviceId);
+            return true;
+        }
+        bool XestimateResource (XBaseDevice*, int& code, juce::String& message) override
+        {
+            if (! tooLarge)
+                return true;
+            code = 2;
+            message << "Too large\n";
+            return false;
+        }
+        std::vector<juce::uint64> rebuilt;
+        bool tooLarge = false;
+    };
+}
+
+TEST_F (HalvorinDSPDeviceTest, TheProjectRunsBothFamiliesThroughTheirOwnOperations)
+{
+    constexpr juce::uint64 mainId = 0x5021;
+    auto* main = add (dorvan569, "Main");
+    ASSERT_NE (main->XcreateDefaultChild(), nullptr);
+    auto* mainProxy = dorvanNetwork (mainId, true);
+    ASSERT_TRUE (main->XmapPhysicalDevice (mainId));
+    auto* older = mappedDevice (true);
+
+    OnlineSchematic* extra[2] {};
+    XBaseDevice* devices[2] { main, older };
+    for (int i = 0; i < 2; ++i)
+    {
+        extra[i] = new OnlineSchematic();
+        extra[i]->XobjectInitialize();
+        dynamic_cast<XBaseContainer*> (devices[i])->XaddChild (extra[i]);
+    }
+
+    // The compile: each device's own, the design differing from the empty hashes the devices report.
+    XProjectContainer::XCompileOutputs outputs;
+    juce::String archiveMessage, messages;
+    bool archiveFlag = false;
+    int code = 0;
+    ASSERT_TRUE (project->XcompileProjectDevices (outputs, archiveMessage, archiveFlag, messages, code)) << messages;
+    ASSERT_EQ (outputs.devices, (juce::Array<XBaseObject*> { main, older }));
+    EXPECT_EQ (outputs.targetNames, (juce::StringArray { "Rack", "Older rack" }));
+    EXPECT_EQ (outputs.onlineFlags, (juce::Array<bool> { true, true }));
+    EXPECT_EQ (outputs.statusCodes, (juce::Array<int> { 2, 2 }));
+    ASSERT_NE (dynamic_cast<XDSPDorvanNetlist*> (main->XgetNetlistRecord()), nullptr);
+    ASSERT_NE (dynamic_cast<XDSPHalvorinNetlist*> (older->XgetNetlistRecord()), nullptr);
+
+    // The push: command 13 on each proxy, the records handed over.
+    XProjectPushContext context;
+    ASSERT_TRUE (project->XpackProjectForDevice (&context, outputs.devices, { true, true }, { true, true },
+                                                 outputs.statusCodes, { 0, 0 }, 0, 0))
+        << context.errorText;
+    EXPECT_EQ (context.pushedDevices.size(), 2);
+    for (auto* proxyCommands : { &mainProxy->commands, &proxy->commands })
+    {
+        ASSERT_FALSE (proxyCommands->empty());
+        EXPECT_EQ (proxyCommands->front().command, 13);
+    }
+    EXPECT_TRUE (hasNoRecords (*main));
+    EXPECT_TRUE (hasNoRecords (*older));
+
+    // Going online: every schematic of both devices rebuilds its values for the mapped id.
+    ASSERT_TRUE (project->XprepareDevicesOnline (code, messages)) << messages;
+    EXPECT_EQ (extra[0]->rebuilt, std::vector<juce::uint64> { mainId });
+    EXPECT_EQ (extra[1]->rebuilt, std::vector<juce::uint64> { rackId });
+
+    // The check before a save: each device's estimate; an error stops the save.
+    ScriptedBoxes boxes { { 0 } };
+    for (auto* schematic : extra)
+        schematic->tooLarge = true;
+    EXPECT_FALSE (project->XsaveProjectXML (morixtest::testHome().getChildFile ("hall.pjxml")));
+    ASSERT_EQ (boxes.requests.size(), 1u);
+    EXPECT_EQ (boxes.requests[0].message, "Too large\nToo large\n");
+    EXPECT_FALSE (morixtest::testHome().getChildFile ("hall.pjxml").exists());
 }
