@@ -37,7 +37,14 @@ foreach(_line IN LISTS _lines)
         # Suites of one name live in several binaries: the entry carries the binary's folder.
         string(REGEX REPLACE "^test_" "" _folder "${_name}")
         set(_entry "${_folder}:${_suite}")
-        add_test("${_entry}" "${_binary}" "--gtest_filter=${_suite}.*")
+        if(_suite MATCHES "^Xdotool")
+            # A suite that moves the display's real pointer gets a display of
+            # its own: on the shared one, the pointer it moves would cross the
+            # windows of the tests running beside it, and theirs would cover its own.
+            add_test("${_entry}" xvfb-run -a -s "-noreset -screen 0 1920x1080x24" "${_binary}" "--gtest_filter=${_suite}.*")
+        else()
+            add_test("${_entry}" "${_binary}" "--gtest_filter=${_suite}.*")
+        endif()
         set(_props WORKING_DIRECTORY "${_workdir}" TIMEOUT "${_timeout}" ENVIRONMENT "${_env}")
         if(_lock)
             list(APPEND _props RESOURCE_LOCK "${_lock}")
