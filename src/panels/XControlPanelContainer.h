@@ -113,8 +113,8 @@ public:
     // Whether the page's owner takes own-DSP controls: a device answers its
     // definition's DORVAN_CTL flag, a Lua driver true, anything else false.
     bool XownerAcceptsDSPControls() const;
-    // Refreshes every control of the page bound to a generic parameter id
-    // whose refresh flag is set.
+    // Refreshes every control of the page bound to a 3rd-party parameter id,
+    // and every one bound to a generic parameter id whose refresh flag is set.
     static void XrefreshFlaggedControls (XBaseContainer& page);
 
     // --- settings ------------------------------------------------------------------------------

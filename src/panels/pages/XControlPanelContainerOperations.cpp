@@ -11,6 +11,7 @@
 #include "panels/controls/XControlButtonComponent.h"
 #include "panels/drawing/XDrawingImageComponents.h"
 #include "project/XLuaDriverContainer.h"
+#include "protocols/generic/XDSP3rdPartyParameterID.h"
 #include "protocols/generic/XDSPGenericParameterID.h"
 #include "records/XHalvorinPanelImageConfig.h"
 #include "text/XLocalisedText.h"
@@ -167,9 +168,18 @@ bool XControlPanelContainer::XownerAcceptsDSPControls() const
 void XControlPanelContainer::XrefreshFlaggedControls (XBaseContainer& page)
 {
     for (auto* child : page.XgetChildren())
-        if (auto* control = dynamic_cast<XControlBaseComponent*> (child))
-            if (control->XgetBindingKind() == XControlBaseComponent::XKIND_GENERIC)
-                if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (control->XgetFirstParameterID()))
-                    if (generic->XisRefreshNeeded())
-                        control->XrefreshFromProxy();
+    {
+        auto* control = dynamic_cast<XControlBaseComponent*> (child);
+        if (control == nullptr)
+            continue;
+        auto* first = control->XgetFirstParameterID();
+        // A 3rd-party id keeps no refresh flag: its controls are always refreshed.
+        const bool thirdParty = control->XgetBindingKind() == XControlBaseComponent::XKIND_THIRD_PARTY
+                             && dynamic_cast<XDSP3rdPartyParameterID*> (first) != nullptr;
+        auto* generic = control->XgetBindingKind() == XControlBaseComponent::XKIND_GENERIC
+                          ? dynamic_cast<XDSPGenericParameterID*> (first)
+                          : nullptr;
+        if (thirdParty || (generic != nullptr && generic->XisRefreshNeeded()))
+            control->XrefreshFromProxy();
+    }
 }

@@ -304,3 +304,25 @@ TEST_F (HardwareControlTest, a_full_buffer_refuses_the_next_record)
     EXPECT_FALSE (unbound->XwritePanelControlRecords (*buffer, {}));
     EXPECT_EQ (buffer->XgetRecordPosition(), XHalvorinMiniPanelConfig::kDataSize);
 }
+
+TEST_F (HardwareControlTest, a_mini_dial_writes_reverse_byte_0_whatever_it_was_cloned_from)
+{
+    // Clone copies the reverse byte between mini controls; only a button
+    // writes it into its records.
+    auto button = made<XControlMiniButtonComponent> (miniButton, "<COMPONENT CONTROLLER_ID=\"6\" REVERSE=\"1\"/>");
+    auto dial = made<XControlMiniDialComponent> (miniDial);
+    button->XobjectClone (dial.get(), true);
+    ASSERT_EQ (dial->XgetReverse(), 1);
+    bind (*button, { 5, 1, 1, "M", 0, 0, 0 });
+    bind (*dial, { 5, 1, 1, "M", 0, 0, 0 });
+
+    XHalvorinMiniPanelConfig::Ptr buffer = new XHalvorinMiniPanelConfig();
+    buffer->XclearPanelData();
+    ASSERT_TRUE (button->XwritePanelControlRecords (*buffer, {}));
+    ASSERT_TRUE (dial->XwritePanelControlRecords (*buffer, {}));
+    const auto bytes = bufferBytes (*buffer);
+    EXPECT_EQ ((int) (juce::uint8) bytes[38], 6);
+    EXPECT_EQ ((int) (juce::uint8) bytes[39], 1);
+    EXPECT_EQ ((int) (juce::uint8) bytes[64 + 38], 6);
+    EXPECT_EQ ((int) (juce::uint8) bytes[64 + 39], 0);
+}

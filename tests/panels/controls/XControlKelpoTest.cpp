@@ -232,6 +232,8 @@ TEST_F (KelpoControlTest, a_generic_binding_shows_the_option_texts_by_step)
     auto generic = item (" MIN=\"10\" MAX=\"40\" STEP=\"10\" OPT_STR=\"Low,Mid,High\"");
     XDSPGenericParameterID id;
     id.XsetProtocolID (2000001);   // the generic protocol of the test library
+    bool changed = false;
+    ASSERT_TRUE (id.XsetDSPMax (3, changed));   // device values 0..3 over the control's 10..40
     ASSERT_TRUE (generic->XaddDSPParameterIDs ({ &id }));
     ASSERT_EQ (generic->XgetBindingKind(), XControlBaseComponent::XKIND_GENERIC);
     generic->XsetMin (10);
@@ -252,4 +254,72 @@ TEST_F (KelpoControlTest, a_generic_binding_shows_the_option_texts_by_step)
         EXPECT_EQ (generic->XgetRawValueText (c.value), c.text) << c.value;
     for (int outside : { 40, 9, 41 })   // index 3, below MIN, above MAX: no option
         EXPECT_FALSE (generic->XgetValueTextList().contains (generic->XgetRawValueText (outside))) << outside;
+
+    // A device value is mapped into the control's range and named by its option.
+    const struct
+    {
+        int deviceValue;
+        const char* text;
+    } mapped[] = { { 0, "Low" }, { 1, "Mid" }, { 2, "High" } };
+    for (const auto& m : mapped)
+        EXPECT_EQ (generic->XgetMappedValueText (m.deviceValue), m.text) << m.deviceValue;
+    EXPECT_FALSE (generic->XgetValueTextList().contains (generic->XgetMappedValueText (3)));
+}
+
+TEST_F (KelpoControlTest, the_state_and_mode_edits_store_their_values_and_mark_the_control)
+{
+    const juce::String on (" TOGGLE_ON_TEXT=\"Lit\""), off (" TOGGLE_OFF_TEXT=\"Dark\""), advance (" ADVANCE=\"TRUE\"");
+    const juce::String inverted (" REVERSE=\"1\" ACTION_TYPE=\"1\""), plain (" ACTION_TYPE=\"1\"");
+    const struct
+    {
+        int row;
+        juce::var value;
+        bool changed;
+        juce::String written;   // own attributes afterwards
+    } steps[] = {
+        { 32, true, true, inverted },
+        { 32, true, true, inverted },   // marked also when unchanged
+        { 78, "Lit", true, inverted + on },
+        { 78, "Lit", false, inverted + on },
+        { 79, "Dark", true, inverted + on + off },
+        { 183, true, true, inverted + on + off + advance },
+        { 183, true, false, inverted + on + off + advance },
+        { 32, false, true, plain + on + off + advance },
+    };
+    auto control = item (plain);
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (s.row);
+        control->XsetModified (false);
+        EXPECT_EQ (control->XsetPropertyValue (s.row, s.value), s.changed);
+        EXPECT_EQ (control->XisModified(), s.changed);
+        EXPECT_EQ (ownAttributes (*control), s.written);
+    }
+    EXPECT_TRUE (shown.empty());
+}
+
+TEST_F (KelpoControlTest, an_action_item_takes_its_value_as_a_number_or_a_value_text)
+{
+    // Without value texts: row 26, a decimal number brought into the range.
+    auto plain = made<XControlKelpoControlComponent> (kelpo, "<COMPONENT ACTION_TYPE=\"2\">" + parameterElement (SPAN) + "</COMPONENT>");
+    EXPECT_TRUE (plain->XsetPropertyValue (26, "12"));
+    EXPECT_EQ (plain->XgetActionValue(), 12);
+    for (const char* refused : { "12", "x", "" })
+        EXPECT_FALSE (plain->XsetPropertyValue (26, refused)) << refused;
+
+    // With the value texts of its parameter: row 27 picks the item value minus 1.
+    auto texts = made<XControlKelpoControlComponent> (kelpo, "<COMPONENT ACTION_TYPE=\"2\" VALUE=\"1\">" + parameterElement (MODE) + "</COMPONENT>");
+    XPropertyList list;
+    ASSERT_TRUE (texts->XgetPropertyList (list, true, true));
+    ASSERT_TRUE (list.XisPresent (27));
+    EXPECT_FALSE (list.XisPresent (26));
+    EXPECT_EQ (list.XgetRow (27)->XgetValue(), juce::var ("Low"));
+    EXPECT_EQ (list.XgetRow (27)->XgetChoiceTexts(), juce::StringArray ({ "Off", "Low", "Mid", "High" }));
+    texts->XsetModified (false);
+    EXPECT_TRUE (texts->XsetPropertyValue (27, "High"));
+    EXPECT_EQ (texts->XgetActionValue(), 3);
+    EXPECT_TRUE (texts->XisModified());
+    EXPECT_FALSE (texts->XsetPropertyValue (27, "High"));
+    EXPECT_FALSE (texts->XsetPropertyValue (27, "Loud"));
+    EXPECT_EQ (texts->XgetActionValue(), 3);
 }

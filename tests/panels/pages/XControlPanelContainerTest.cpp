@@ -64,11 +64,20 @@ TEST_F (XControlPanelContainerTest, every_kind_has_its_element_canvas_sizes_bit_
         { 130009, "TOUCH_PANEL", 800, 430, { "800 x 430=800x430" }, 3, { 70, 152, 153, 201, 209 } },
         { 130013, "TOUCH_PANEL", 800, 430, { "800 x 430=800x430" }, 3, { 70, 152, 153, 201, 209 } },
         { 130003, "PC_PANEL", 800, 600, common, 4, { 70, 152, 153, 201, 209 } },
+        { 130007, "PC_PANEL", 800, 600, common, 4, { 70, 152, 153, 201, 209 } },
+        { 130010, "PC_PANEL", 800, 600, common, 4, { 70, 152, 153, 201, 209 } },
         { 130019, "PC_PANEL", 800, 600, common, 4, { 70, 152, 153, 201, 209 } },
         { 130024, "CAN_PANEL", 800, 600, common, 5, { 152, 153, 201, 209 } },
         { 130004, "MINI_PANEL", 800, 600, common, 5, { 152, 153, 201, 209 } },
+        { 130008, "MINI_PANEL", 800, 600, common, 5, { 152, 153, 201, 209 } },
+        { 210000, "MINI_PANEL", 800, 600, common, 5, { 152, 153, 201, 209 } },
+        { 210001, "MINI_PANEL", 800, 600, common, 5, { 152, 153, 201, 209 } },
+        { 210002, "MINI_PANEL", 800, 600, common, 5, { 152, 153, 201, 209 } },
         { 210003, "MINI_PANEL", 800, 600, common, 5, { 152, 153, 201, 209 } },
+        { 210004, "MINI_PANEL", 800, 600, common, 5, { 152, 153, 201, 209 } },
+        { 210005, "MINI_PANEL", 800, 600, common, 5, { 152, 153, 201, 209 } },
         { 130023, "KELPO_PANEL", 800, 600, common, 9, { 201, 209 } },
+        { 130021, "EXPANABLE_PANEL", 800, 600, common, -1, { 70, 152, 153, 201, 209 } },
     };
     for (const auto& row : rows)
     {
@@ -92,6 +101,14 @@ TEST_F (XControlPanelContainerTest, every_kind_has_its_element_canvas_sizes_bit_
         ASSERT_TRUE (page->XgetPropertyList (list, true, true));
         EXPECT_EQ (presentRows (list, { 0, 1, 3, 4, 5, 6, 7, 8, 9, 22, 70, 152, 153, 154, 155, 201, 209 }), row.rows);
         EXPECT_TRUE (list.XisPresent (2));
+        for (int id : row.rows)
+            EXPECT_FALSE (list.XgetRow (id)->XisReadOnly()) << id;
+
+        // Read-only as the inherited rows: when either caller flag is off.
+        XPropertyList locked;
+        ASSERT_TRUE (page->XgetPropertyList (locked, true, false));
+        for (int id : row.rows)
+            EXPECT_TRUE (locked.XgetRow (id)->XisReadOnly()) << id;
     }
     EXPECT_TRUE (log.lines().empty());
 }

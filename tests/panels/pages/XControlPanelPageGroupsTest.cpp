@@ -1,15 +1,18 @@
 #include "PageTestSupport.h"
 #include "core/app/XResources.h"
 #include "core/app/XSystemSettings.h"
+#include "core/object/XObjectFactory.h"
 #include "panels/KelpoPanelContainer.h"
 #include "panels/XCANControllerContainer.h"
 #include "panels/XControlPanelCANContainer.h"
 #include "panels/XControlDisplay.h"
 #include "panels/XControlPanelPages.h"
+#include "panels/XProjectWebServerContainer.h"
 #include "panels/controls/XControlHardwarePanelComponents.h"
 #include "panels/controls/XControlKelpoControlComponent.h"
 #include "panels/drawing/XDrawingImageComponents.h"
 #include "project/XLuaDriverContainer.h"
+#include "protocols/generic/XDSP3rdPartyParameterID.h"
 #include "protocols/generic/XDSPGenericParameterID.h"
 #include "records/XDSPBernowParameterID.h"
 #include "records/XHalvorinMiniPanelConfig.h"
@@ -60,6 +63,19 @@ namespace
         juce::File dataFolder;
         ScopedClassRegistration canEditors = ScopedClassRegistration::withCreator<FakeEditor, XBaseObject> (XClassKey::XMiniControlPanelEditor);
         ScopedClassRegistration pageEditors = ScopedClassRegistration::withCreator<FakeEditor, XBaseObject> (XClassKey::XControlPanelEditor);
+    };
+
+    // The shared panel control, counting the refreshes it is asked for; it
+    // can also be bound to one 3rd-party id.
+    struct RefreshedControl : morixtest::fakes::FakePanelControl
+    {
+        void XrefreshFromProxy() override { ++refreshes; }
+        void bindThirdParty()
+        {
+            xbindingKind = XKIND_THIRD_PARTY;
+            xthirdPartyCache = static_cast<XDSP3rdPartyParameterID*> (xappendParameterID (std::make_unique<XDSP3rdPartyParameterID>()));
+        }
+        int refreshes = 0;
     };
 
     XControlPanelCANContainer* addCANPage (XCANControllerContainer& controller, int busId)
@@ -132,7 +148,9 @@ TEST_F (PageGroupsTest, the_free_bus_id_is_the_lowest_unused_or_99)
 
 TEST_F (PageGroupsTest, specific_children_come_from_templates_and_refuse_bad_ids_and_templates)
 {
-    XCANControllerContainer controller;
+    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (130025, nullptr));
+    ASSERT_NE (dynamic_cast<XCANControllerContainer*> (object.get()), nullptr);
+    auto& controller = *dynamic_cast<XCANControllerContainer*> (object.get());
     auto* page = controller.XcreateSpecificChild ("CAN_S4K1.xml", "Lobby", 3);
     ASSERT_NE (page, nullptr);
     EXPECT_EQ (page->XgetName(), "Lobby (ID:3)");
@@ -476,4 +494,80 @@ TEST_F (PageGroupsTest, the_control_display_is_made_for_the_page)
     EXPECT_EQ (typed->XgetObjectID(), 215000);
     EXPECT_EQ (typed->XgetParent(), &owner);
     EXPECT_EQ (typed->XgetPanel(), static_cast<XBaseObject*> (page.get()));
+}
+
+TEST_F (PageGroupsTest, only_3rd_party_controls_and_flagged_generic_controls_are_refreshed)
+{
+    auto page = made (130020);
+    auto add = [&page]
+    {
+        auto* control = new RefreshedControl();
+        control->XobjectInitialize();
+        page->XaddChild (control);
+        return control;
+    };
+    auto* thirdParty = add();
+    thirdParty->bindThirdParty();
+    auto* flagged = add();
+    flagged->bindGeneric (XControlBaseComponent::XKIND_GENERIC, 2000001, 1);
+    auto* unflagged = add();
+    unflagged->bindGeneric (XControlBaseComponent::XKIND_GENERIC, 2000001, 1);
+    auto* luaFlagged = add();
+    luaFlagged->bindGeneric (XControlBaseComponent::XKIND_LUA_DRIVER, 4500001, 1);
+    auto* own = add();
+    own->bindOwnDSP ({ 5 });
+    auto* unbound = add();
+    page->XaddChild (new morixtest::fakes::FakeNamedComponent());
+    for (auto* control : { flagged, luaFlagged })
+        dynamic_cast<XDSPGenericParameterID*> (control->XgetFirstParameterID())->XsetRefreshNeeded (true);
+
+    XControlPanelContainer::XrefreshFlaggedControls (*page);
+    const std::vector<int> refreshes { thirdParty->refreshes, flagged->refreshes, unflagged->refreshes,
+                                       luaFlagged->refreshes, own->refreshes, unbound->refreshes };
+    EXPECT_EQ (refreshes, (std::vector<int> { 1, 1, 0, 0, 0, 0 }));
+}
+
+// --- the web server -------------------------------------------------------------------------------------
+
+TEST_F (PageGroupsTest, the_web_server_makes_web_pages_and_one_editor_per_page)
+{
+    XProjectWebServerContainer server;
+    auto* first = dynamic_cast<XControlPanelWebContainer*> (server.XcreateDefaultChild());
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->XgetObjectID(), 130015);
+    EXPECT_EQ (first->XgetParent(), &server);
+    server.XaddChild (new morixtest::fakes::FakeNamedComponent());
+    auto* second = server.XcreateDefaultChild();
+    EXPECT_EQ (server.XgetNumChildren(), 3);
+    EXPECT_TRUE (log.lines().empty());
+
+    juce::Array<XBaseObject*> editors;
+    int flag = 0;
+    XBaseObject view;
+    ASSERT_TRUE (server.XcreateObjectEditor (&view, &flag, &editors));
+    EXPECT_EQ (flag, 1);
+    ASSERT_EQ (editors.size(), 2);
+    const XBaseObject* edited[] = { first, second };
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (editors[i]->XgetObjectID(), 220013);
+        EXPECT_EQ (dynamic_cast<FakeEditor*> (editors[i])->edited, edited[i]);
+        delete editors[i];
+    }
+    std::unique_ptr<XBaseObject> one (server.XcreateObjectEditorForChild (&view, second));
+    ASSERT_NE (one, nullptr);
+    EXPECT_EQ (one->XgetObjectID(), 220013);
+    EXPECT_EQ (dynamic_cast<FakeEditor*> (one.get())->edited, second);
+    XBaseObject stranger;
+    EXPECT_EQ (server.XcreateObjectEditorForChild (&view, &stranger), nullptr);
+    EXPECT_EQ (log.lines(), std::vector<std::string> { error ("XProjectWebServerContainer->XcreateObjectEditorForChild: Child not found!") });
+
+    // Without a web page class nothing is added.
+    log.clear();
+    ScopedClassRegistration pages = ScopedClassRegistration::of<XControlPanelWebContainer> (XClassKey::XControlPanelWebContainer);
+    XObjectFactory::XregisterConstructor (XClassKey::XControlPanelWebContainer, {});
+    EXPECT_EQ (server.XcreateDefaultChild(), nullptr);
+    EXPECT_EQ (server.XgetNumChildren(), 3);
+    ASSERT_FALSE (log.lines().empty());
+    EXPECT_EQ (log.lines().back(), error ("XProjectWebServerContainer::XcreateDefaultChild: Error creating child web panel"));
 }
