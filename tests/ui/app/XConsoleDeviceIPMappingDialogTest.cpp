@@ -112,6 +112,22 @@ TEST_F (DeviceIPMappingDialogTest, without_a_driver_only_the_address_group_shows
     EXPECT_EQ (d.XgetCancelButton().getBounds(), juce::Rectangle<int> (318 + 40, 91, 70, 30));
 }
 
+TEST_F (DeviceIPMappingDialogTest, the_dialog_hands_the_keyboard_focus_to_its_screen)
+{
+    auto& d = shown ("10.0.0.5", nullptr, nullptr);
+    auto& ip = d.XgetScreen()->XgetIPEditor();
+    const bool steady = morixtest::withSteadyFocus (*window, [&] {
+        window->unfocus();
+        ASSERT_TRUE (window->focus (d));
+        EXPECT_FALSE (d.hasKeyboardFocus (false));
+        EXPECT_TRUE (ip.hasKeyboardFocus (false));
+        window->unfocus();
+    });
+    EXPECT_TRUE (steady);
+    EXPECT_EQ (d.XgetControlIP(), "10.0.0.5");
+    EXPECT_TRUE (boxes.empty());
+}
+
 TEST_F (DeviceIPMappingDialogTest, three_parameters_give_three_rows_and_a_smaller_list_reuses_the_first)
 {
     Driver three;
