@@ -151,6 +151,14 @@ namespace
     };
 }
 
+TEST_F (DanteTileTest, view_id_400007_makes_the_dante_tile)
+{
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (400007, &canvas, &device));
+    auto* view = dynamic_cast<XDanteDeviceGUIComponent*> (made.get());
+    ASSERT_NE (view, nullptr);
+    EXPECT_EQ (view->XgetProjectDevice(), &device);
+}
+
 TEST_F (DanteTileTest, the_menu_offers_dante_devices_of_equal_counts_and_the_control_ip)
 {
     dante (0x21, "Box A", 8, 8, true);
