@@ -11,6 +11,7 @@
 #include "ui/kit/XScrollWindow.h"
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,22 @@ TEST_F (DeviceIPMappingDialogTest, without_a_driver_only_the_address_group_shows
     EXPECT_EQ (d.XgetCancelButton().getBounds(), juce::Rectangle<int> (318 + 40, 91, 70, 30));
 }
 
+TEST_F (DeviceIPMappingDialogTest, the_dialog_hands_the_keyboard_focus_to_its_screen)
+{
+    auto& d = shown ("10.0.0.5", nullptr, nullptr);
+    auto& ip = d.XgetScreen()->XgetIPEditor();
+    const bool steady = morixtest::withSteadyFocus (*window, [&] {
+        window->unfocus();
+        ASSERT_TRUE (window->focus (d));
+        EXPECT_FALSE (d.hasKeyboardFocus (false));
+        EXPECT_TRUE (ip.hasKeyboardFocus (false));
+        window->unfocus();
+    });
+    EXPECT_TRUE (steady);
+    EXPECT_EQ (d.XgetControlIP(), "10.0.0.5");
+    EXPECT_TRUE (boxes.empty());
+}
+
 TEST_F (DeviceIPMappingDialogTest, three_parameters_give_three_rows_and_a_smaller_list_reuses_the_first)
 {
     Driver three;
@@ -179,6 +196,11 @@ TEST_F (DeviceIPMappingDialogTest, three_parameters_give_three_rows_and_a_smalle
 // committed, the value's bytes afterwards and the text the editor shows.
 TEST_F (DeviceIPMappingDialogTest, every_value_type_converts_the_typed_text)
 {
+    // The type label of a row, by the definition's code.
+    const char* const typeNames[] = { "Unknown", "Binary Data (Hex)", "Unsigned 8 bit Integer", "Unsigend 16 bit Integer",
+                                       "Unsigned 32 bit Integer", "Unsigned 64 bit Integer", "Signed 8 bit Integer",
+                                       "Signed 16 bit Integer", "Signed 32 bit Integer", "Signed 64 bit Integer", "Double",
+                                       "Boolean (0/1)", "String", "Float 32 bit" };
     const struct
     {
         int type;
@@ -188,6 +210,7 @@ TEST_F (DeviceIPMappingDialogTest, every_value_type_converts_the_typed_text)
         const char* bytes;
         const char* shown;
     } cases[] = {
+        { 0, "", "12", false, "", "" },                        // unknown: nothing is stored
         { T::X_BINARY, "01", "0a 1B ff", true, "0a1bff", "0a 1b ff" },
         { T::X_BINARY, "01", "0a 1B  ff", true, "0a1b00ff", "0a 1b 00 ff" },
         { T::X_BINARY, "01", "0x1F", true, "1f", "1f" },
@@ -210,12 +233,15 @@ TEST_F (DeviceIPMappingDialogTest, every_value_type_converts_the_typed_text)
         { T::X_INT32, "1", "abc", true, "00000000", "0" },
         { T::X_INT64, "1", "-99999999999999999999", true, "0000000000000080", "-9223372036854775808" },
         { T::X_DOUBLE, "1", "2.5", true, "0000000000000440", "2.5" },
+        { T::X_DOUBLE, "1", "-0.125xyz", true, "000000000000c0bf", "-0.125" },
         { T::X_BOOL, "0", "5", true, "01", "1" },
         { T::X_BOOL, "1", "0", true, "00", "0" },
         { T::X_STRING, "old", "Stage left", true, "5374616765206c656674", "Stage left" },
         { T::X_STRING, "old", "", true, "", "" },
         { T::X_FLOAT, "1", "1.5", true, "0000c03f", "1.5" },
+        { T::X_FLOAT, "1", "-2.25", true, "000010c0", "-2.25" },
     };
+    std::set<int> typesSeen;
 
     for (const auto& c : cases)
     {
@@ -227,9 +253,13 @@ TEST_F (DeviceIPMappingDialogTest, every_value_type_converts_the_typed_text)
         EXPECT_EQ (screen->XcommitValueText (0, c.typed), c.written) << context;
         EXPECT_EQ (bytesOf (screen->XgetEditedValues(), 0), c.bytes) << context;
         EXPECT_EQ (screen->XgetValueEditor (0)->getText(), c.shown) << context;
-        EXPECT_EQ (screen->XgetEditedValues().XgetValueType (0), c.type) << context;
+        // A definition of unknown type has no value in the store made from the defaults.
+        EXPECT_EQ (screen->XgetEditedValues().XgetValueType (0), c.type != 0 ? c.type : -1) << context;
+        EXPECT_EQ (screen->XgetTypeLabel (0)->getText(), typeNames[c.type]) << context;
+        typesSeen.insert (c.type);
         d.XgetScreen()->XclearBinding();
     }
+    EXPECT_EQ (typesSeen.size(), std::size (typeNames)) << "every value type has a row";
     EXPECT_TRUE (boxes.empty());
 }
 
@@ -277,11 +307,16 @@ TEST_F (DeviceIPMappingDialogTest, editors_commit_on_return_and_focus_loss_and_e
         window->pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
         EXPECT_EQ (bytesOf (screen->XgetEditedValues(), 0), "f9");
 
-        // Escape reverts typing not committed.
+        // Escape reverts typing not committed, in every editor.
         ASSERT_TRUE (window->focus (*name));
         name->setText ("Stage", false);
+        level->setText ("99", false);
+        ip.setText ("10.9.9.9", false);
         window->pressAndSettle (juce::KeyPress (juce::KeyPress::escapeKey));
         EXPECT_EQ (name->getText(), "Desk");
+        EXPECT_EQ (level->getText(), "-7");
+        EXPECT_EQ (ip.getText(), "10.0.0.5");
+        EXPECT_EQ (bytesOf (screen->XgetEditedValues(), 0), "f9");
 
         // Focus loss commits.
         name->setText ("Booth", false);

@@ -4,6 +4,7 @@
 #include "ViewsFixture.h"
 #include "core/app/XDialogs.h"
 #include "core/app/XSystemSettings.h"
+#include "devices/XCorvindaleDSPDevice.h"
 #include "devices/XDorvanControlDevice.h"
 #include "devices/XDorvanDSPDevice.h"
 #include "devices/XPhysicalDeviceManager.h"
@@ -15,6 +16,7 @@
 #include "ui/views/XCorvindaleDSPDeviceGUIComponent.h"
 #include "ui/views/XDorvanControlDeviceGUIComponent.h"
 #include <algorithm>
+#include <map>
 
 using namespace viewtest;
 using morixtest::fakes::FakeNetworkDevice;
@@ -88,6 +90,9 @@ protected:
     void TearDown() override
     {
         views.clear();
+        if (corvindale != nullptr)
+            corvindale->XunmapPhysicalDevice();
+        corvindale.reset();
         project.reset();
         morixtest::runMessageLoopFor (10);
         XPhysicalDeviceManager::deleteInstance();
@@ -96,14 +101,17 @@ protected:
         ViewsFixture::TearDown();
     }
 
-    XPhysicalDevice* network (juce::uint64 id, const juce::String& name, const juce::String& model, bool online)
+    // A device on the network whose identity record carries the id; the
+    // manager holds it under `key` (the id unless given).
+    XPhysicalDevice* network (juce::uint64 id, const juce::String& name, const juce::String& model, bool online,
+                              juce::uint64 key = 0)
     {
         nets.push_back (std::make_unique<FakeNetworkDevice> (id, name, model));
         nets.back()->setOnline (online);
         const juce::uint8 mac[6] = { 0x00, 0x1a, 0x2b, 0x3c, 0x4d, (juce::uint8) id };
         nets.back()->proxy->XgetDeviceID()->XsetMACAddress (mac);
         auto* physical = nets.back()->physical.release();
-        EXPECT_TRUE (XPhysicalDeviceManager::getInstance()->XaddDevice (id, physical));
+        EXPECT_TRUE (XPhysicalDeviceManager::getInstance()->XaddDevice (key != 0 ? key : id, physical));
         return physical;
     }
 
@@ -149,12 +157,14 @@ protected:
 
     morixtest::fakes::ScopedDeviceDefinitions definitions { {
         { 701012, "DESC=\"Touch panel\" CONF_MAP=\"TRUE\" SERIES_MODEL=\"CTL-A CTL-B\"" },
-        { 701008, "DESC=\"Processor\"" } } };
+        { 701008, "DESC=\"Processor\"" },
+        { 701500, "DESC=\"Corvindale processor\" PHYSICAL_MODEL=\"CV-1\" CONF_MAP=\"TRUE\"" } } };
     FakeViewCanvas canvas { 1000, 800 };
     std::unique_ptr<XProjectContainer> project;
     std::vector<XDorvanDSPDevice*> dsps;
     std::vector<std::unique_ptr<XBaseObject>> views;
     std::vector<std::unique_ptr<FakeNetworkDevice>> nets;
+    std::unique_ptr<XCorvindaleDSPDevice> corvindale;
     Boxes boxes;
 };
 
@@ -192,6 +202,41 @@ TEST_F (ControlTileTest, four_menu_cases_of_physical_devices_and_dsp_devices)
         EXPECT_EQ (menuOf (tile), join (c.items, baseItems));
         EXPECT_EQ (tile.XgetAssociationCandidates().size(), c.dsp ? 2 : 0);
     }
+}
+
+TEST_F (ControlTileTest, series_mapping_offers_both_models_first_model_first)
+{
+    SuperUser off (false);
+    network (0x1002, "Hall", "CTL-B", false);
+    network (0x1001, "Desk", "CTL-A", true);
+    network (0x1003, "Rack", "OTHER", true);
+    auto* control = newProject ({});
+    auto& tile = tileFor<XDorvanControlDeviceGUIComponent> (control, 400009);
+    EXPECT_EQ (tile.XgetSeriesModelNames(), juce::StringArray ({ "CTL-A", "CTL-B" }));
+    const Lines listed { "> Map Physical Device ...", "  1000001 Desk (CTL-A) <00-1A-2B-3C-4D-01>",
+                         "  1000002 Hall (CTL-B) <00-1A-2B-3C-4D-02> [OFF]", "-" };
+    EXPECT_EQ (menuOf (tile), join (listed, baseItems));
+
+    // An id read back from a project file without mapping: the device is not
+    // mapped, yet its candidate is ticked, and choosing it unmaps.
+    juce::XmlElement stored ("DORVAN_CONTROL_DEVICE");
+    stored.setAttribute ("MAPPED_DEVICE_ID", juce::String (0x1002));
+    ASSERT_TRUE (control->XloadXMLAttribute (stored));
+    ASSERT_FALSE (control->XisMapped());
+    ASSERT_EQ (control->XgetMappedDeviceID(), 0x1002u);
+    auto ticked = listed;
+    ticked[2] += " (ticked)";
+    EXPECT_EQ (menuOf (tile), join (ticked, baseItems));
+    tile.XperformPopupAction (1000002);
+    EXPECT_EQ (control->XgetMappedDeviceID(), 0u);
+
+    tile.XperformPopupAction (1000001);
+    EXPECT_EQ (control->XgetMappedDeviceID(), 0x1001u);
+    EXPECT_TRUE (control->XisMapped());
+    auto mapped = listed;
+    mapped[1] += " (ticked)";
+    EXPECT_EQ (menuOf (tile), join (mapped, baseItems));
+    control->XunmapPhysicalDevice();
 }
 
 TEST_F (ControlTileTest, association_items_toggle_the_link_and_bad_indexes_only_log)
@@ -237,6 +282,21 @@ TEST_F (ControlTileTest, association_items_toggle_the_link_and_bad_indexes_only_
     EXPECT_FALSE (dsps[0]->XisLinkedControlDevice (control));
     morixtest::runMessageLoopFor (10);
     EXPECT_EQ (changes.count, 2);
+
+    // The id list names the control device already (read back from the
+    // project, the device list not rebuilt yet): nothing is added.
+    juce::XmlElement linked ("DORVAN_DSP_DEVICE");
+    linked.setAttribute ("VISTAP_ID", juce::String (control->XgetComponentID()));
+    ASSERT_TRUE (annex->XloadXMLAttribute (linked));
+    annex->XsetModified (false);
+    menuOf (tile);
+    tile.XperformPopupAction (2000002);
+    morixtest::runMessageLoopFor (10);
+    EXPECT_EQ (changes.count, 2);
+    EXPECT_FALSE (annex->XisLinkedControlDevice (control));
+    EXPECT_EQ (annex->XgetLinkedControlIDs(), juce::Array<juce::uint16> { (juce::uint16) control->XgetComponentID() });
+    EXPECT_TRUE (annex->XgetLinkedControlDevices().isEmpty());
+    EXPECT_FALSE (annex->XisModified());
     annex->removeChangeListener (&changes);
 }
 
@@ -298,52 +358,86 @@ TEST_F (ControlTileTest, export_writes_a_readable_file_or_reports_the_failure)
 
 // --- the Corvindale tile -------------------------------------------------------------------------
 
-namespace
-{
-    class CorvindaleDevice : public morixtest::fakes::FakeProjectDevice
-    {
-    public:
-        bool XisConfigMappable() override { return true; }
-        juce::String XgetDeviceModelName() override { return "CORV-1"; }
-    };
-}
-
+// The Corvindale device names the model of the device it is mapped to (none
+// while unmapped); its tile offers the devices of that model.
 TEST_F (ControlTileTest, corvindale_candidates_flags_ticks_and_refusals)
 {
-    CorvindaleDevice device;
-    device.XobjectInitialize();
+    corvindale.reset (dynamic_cast<XCorvindaleDSPDevice*> (XBaseObject::XcreateObject (701500, nullptr)));
+    ASSERT_NE (corvindale, nullptr);
+    auto& device = *corvindale;
     device.XsetName ("Corv");
+    ASSERT_TRUE (device.XisConfigMappable());
     network (0x1001, "Stage", "CORV-1", true);
     network (0x1002, "Booth", "CORV-1", false);
     network (0x1003, "Touch", "CTL-A", true);
+    // Listed by the manager under another id than its record's: not found by that id.
+    network (0x1004, "Ghost", "CORV-1", true, 0x1005);
+    auto& tile = tileFor<XCorvindaleDSPDeviceGUIComponent> (&device, 400015);
+    const Lines none { "> Map Physical Device ...", "  1000 No Device Available. (off)", "-" };
+    EXPECT_EQ (menuOf (tile), join (none, baseItems));
+
+    ASSERT_TRUE (device.XmapPhysicalDevice (0x1001));
+    ASSERT_EQ (device.XgetDeviceModelName(), "CORV-1");
+    const auto lines = menuOf (tile);
+    const auto& candidates = tile.XgetMappingCandidates();
+    ASSERT_EQ (candidates.size(), 3);
+    ASSERT_EQ (tile.XgetCandidateFlags().size(), 3);
+    // One item per device found, at 1000001 + its index in the manager's
+    // order; the one not found leaves a gap and a clear flag.
+    const std::map<juce::uint64, std::string> texts { { 0x1001, "Stage <00-1A-2B-3C-4D-01> (ticked)" },
+                                                      { 0x1002, "Booth <00-1A-2B-3C-4D-02> [OFF]" } };
+    Lines expected { "> Map Physical Device ..." };
+    for (int i = 0; i < candidates.size(); ++i)
     {
-        auto& tile = tileFor<XCorvindaleDSPDeviceGUIComponent> (&device, 400015);
-        const Lines items { "> Map Physical Device ...", "  1000001 Stage <00-1A-2B-3C-4D-01>",
-                            "  1000002 Booth <00-1A-2B-3C-4D-02> [OFF]", "-" };
-        auto lines = menuOf (tile);
-        std::sort (lines.begin() + 1, lines.begin() + 3);   // the manager's order is its own
-        auto expected = join (items, baseItems);
-        std::sort (expected.begin() + 1, expected.begin() + 3);
-        EXPECT_EQ (lines, expected);
-        EXPECT_EQ (tile.XgetCandidateFlags(), (juce::Array<juce::uint8> { 1, 1 }));
-
-        const auto first = tile.XgetMappingCandidates()[0];
-        tile.XperformPopupAction (1000001);
-        EXPECT_EQ (device.XgetMappedDeviceID(), first);
-        EXPECT_TRUE (device.XisMapped());
-        const auto ticked = menuOf (tile);
-        EXPECT_EQ (std::count_if (ticked.begin(), ticked.end(), [] (auto& l) { return l.find ("(ticked)") != std::string::npos; }), 1);
-        tile.XperformPopupAction (1000001);
-        EXPECT_EQ (device.XgetMappedDeviceID(), 0u);
-
-        log.clear();
-        tile.XperformPopupAction (1000003);
-        tile.XperformPopupAction (1000);
-        EXPECT_EQ (logged(), (Lines { "DEBUG|XCorvindaleDSPDeviceGUIComponent->XperformPopupAction Unable to map device : ",
-                                      "DEBUG|XCorvindaleDSPDeviceGUIComponent->XperformPopupAction ID pressed : 1000" }));
-        tile.XsetDisplayMode (1, true);
-        EXPECT_EQ (menuOf (tile), Lines {});
+        const bool found = candidates[i] != 0x1004;
+        EXPECT_EQ (tile.XgetCandidateFlags()[i], found ? 1 : 0) << i;
+        if (found)
+            expected.push_back ("  " + std::to_string (1000001 + i) + " " + texts.at (candidates[i]));
     }
-    views.clear();
-    device.XunmapPhysicalDevice();
+    expected.push_back ("-");
+    EXPECT_EQ (lines, join (expected, baseItems));
+
+    // The mapped, present device's item unmaps.
+    const int stage = candidates.indexOf (0x1001);
+    tile.XperformPopupAction (1000001 + stage);
+    EXPECT_EQ (device.XgetMappedDeviceID(), 0u);
+    EXPECT_FALSE (device.XisMapped());
+
+    log.clear();
+    tile.XperformPopupAction (1000004);
+    tile.XperformPopupAction (1000);
+    EXPECT_EQ (logged(), (Lines { "DEBUG|XCorvindaleDSPDeviceGUIComponent->XperformPopupAction Unable to map device : ",
+                                  "DEBUG|XCorvindaleDSPDeviceGUIComponent->XperformPopupAction ID pressed : 1000" }));
+    tile.XsetDisplayMode (1, true);
+    EXPECT_EQ (menuOf (tile), Lines {});
+}
+
+TEST_F (ControlTileTest, corvindale_ticks_only_a_mapping_to_a_present_device)
+{
+    corvindale.reset (dynamic_cast<XCorvindaleDSPDevice*> (XBaseObject::XcreateObject (701500, nullptr)));
+    ASSERT_NE (corvindale, nullptr);
+    auto& device = *corvindale;
+    // A device whose record names no model is a candidate of an unmapped
+    // Corvindale device (which names none either).
+    network (0x2001, "Bare", "", true);
+    auto& tile = tileFor<XCorvindaleDSPDeviceGUIComponent> (&device, 400015);
+
+    // The id read back from a project file, not mapped: no tick, and the
+    // item maps rather than unmaps.
+    juce::XmlElement stored ("CORVINDALE_DSP_DEVICE");
+    stored.setAttribute ("MAPPED_DEVICE_ID", juce::String (0x2001));
+    ASSERT_TRUE (device.XloadXMLAttribute (stored));
+    ASSERT_EQ (device.XgetMappedDeviceID(), 0x2001u);
+    ASSERT_FALSE (device.XisMapped());
+    const Lines plain { "> Map Physical Device ...", "  1000001 Bare <00-1A-2B-3C-4D-01>", "-" };
+    EXPECT_EQ (menuOf (tile), join (plain, baseItems));
+    tile.XperformPopupAction (1000001);
+    EXPECT_TRUE (device.XisMapped());
+    EXPECT_EQ (device.XgetMappedDeviceID(), 0x2001u);
+
+    const Lines ticked { "> Map Physical Device ...", "  1000001 Bare <00-1A-2B-3C-4D-01> (ticked)", "-" };
+    EXPECT_EQ (menuOf (tile), join (ticked, baseItems));
+    tile.XperformPopupAction (1000001);
+    EXPECT_FALSE (device.XisMapped());
+    EXPECT_EQ (device.XgetMappedDeviceID(), 0u);
 }

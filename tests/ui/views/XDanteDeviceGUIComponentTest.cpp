@@ -3,6 +3,7 @@
 #include "devices/XDanteDevice.h"
 #include "devices/XDantePhysicalDevice.h"
 #include "devices/XPhysicalDeviceManager.h"
+#include "project/XProjectContainer.h"
 #include "protocols/generic/XGenericParamDefinition.h"
 #include "records/XDanteDeviceID.h"
 #include "records/XDeviceGenericParameterID.h"
@@ -42,19 +43,18 @@ namespace
         juce::Array<XGenericParamDefinition*> list;
     };
 
-    // The project as far as the address query goes: it asks every device.
-    class Project : public XComponent
+    // A project with its two Dante devices: the address query is the project's own.
+    XProjectContainer* makeProject()
     {
-    public:
-        bool XrelayAnyDeviceQuery (const juce::String& ip, juce::String& message) override
-        {
-            for (auto* d : devices)
-                if (d->XhasControlMap() && d->XisControlIPInUse (ip, message))
-                    return true;
-            return false;
-        }
-        juce::Array<XBaseDevice*> devices;
-    };
+        return dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr));
+    }
+
+    TestDante& adopt (XProjectContainer& project, TestDante* device)
+    {
+        device->XsetParent (&project);
+        project.XaddChild (device);
+        return *device;
+    }
 
     void describe (const juce::PopupMenu& menu, std::vector<std::string>& lines, const std::string& indent = {})
     {
@@ -85,11 +85,8 @@ namespace
                 return 1;
             });
             device.XsetName ("Stage");
-            device.XsetParent (&project);
             other.XsetName ("Other");
             other.XsetControlIP ("10.0.0.9");
-            project.devices.add (&device);
-            project.devices.add (&other);
             tile = addedView<XDanteDeviceGUIComponent> (&device, canvas);
         }
 
@@ -98,6 +95,7 @@ namespace
             closeDialog();
             tile.reset();
             device.XunmapPhysicalDevice();
+            project.reset();   // the devices go with it
             XPhysicalDeviceManager::deleteInstance();
             morixtest::runMessageLoopFor (10);
             proxies.clear();
@@ -144,13 +142,21 @@ namespace
         }
 
         std::vector<std::string> boxes;
-        Project project;
-        TestDante device;
-        TestDante other;
+        std::unique_ptr<XProjectContainer> project { makeProject() };
+        TestDante& device = adopt (*project, new TestDante());
+        TestDante& other = adopt (*project, new TestDante());
         std::vector<std::unique_ptr<F::FakeDanteDeviceProxy>> proxies;
         F::FakeViewCanvas canvas { 1000, 800 };
         std::unique_ptr<XDanteDeviceGUIComponent> tile;
     };
+}
+
+TEST_F (DanteTileTest, view_id_400007_makes_the_dante_tile)
+{
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (400007, &canvas, &device));
+    auto* view = dynamic_cast<XDanteDeviceGUIComponent*> (made.get());
+    ASSERT_NE (view, nullptr);
+    EXPECT_EQ (view->XgetProjectDevice(), &device);
 }
 
 TEST_F (DanteTileTest, the_menu_offers_dante_devices_of_equal_counts_and_the_control_ip)
@@ -256,9 +262,19 @@ TEST_F (DanteTileTest, the_control_ip_dialog_applies_the_address)
         { "", "10.0.0.7", "10.0.0.7", true, {} },
     };
 
+    // Every result the dialog sends, by dialog id, for as long as the test runs.
+    struct Codes : XModalDialogResultListener
+    {
+        Codes() { XaddModalDialogResultListener (this); }
+        ~Codes() override { XremoveModalDialogResultListener (this); }
+        void XmodalDialogResultCallback (int dialogId, int result) override { seen.emplace_back (dialogId, result); }
+        std::vector<std::pair<int, int>> seen;
+    } codes;
+
     for (const auto& c : cases)
     {
         const std::string context = std::string (c.before) + " -> " + (c.entered != nullptr ? c.entered : "cancel");
+        codes.seen.clear();
         boxes.clear();
         device.XsetControlIP (c.before);
         if (juce::String (c.before).isEmpty())
@@ -288,6 +304,8 @@ TEST_F (DanteTileTest, the_control_ip_dialog_applies_the_address)
 
         EXPECT_EQ (device.XgetControlIP(), juce::String (c.after)) << context;
         EXPECT_EQ (device.XisModified(), c.modified) << context;
+        // The dialog answers under code 100: 1 for Cancel, 0 for Ok.
+        EXPECT_EQ (codes.seen, (std::vector<std::pair<int, int>> { { 100, c.entered == nullptr ? 1 : 0 } })) << context;
         if (c.box.empty())
         {
             EXPECT_TRUE (boxes.empty()) << context;
@@ -302,6 +320,12 @@ TEST_F (DanteTileTest, the_control_ip_dialog_applies_the_address)
             EXPECT_EQ (openDialog(), nullptr) << context;
         }
     }
+
+    // The address taken last is saved with the device.
+    juce::MemoryOutputStream saved;
+    ASSERT_TRUE (device.XsaveXML (saved, true, 0, false));
+    EXPECT_TRUE (saved.toString().contains (" MAPPED_CONTROL_IP=\"10.0.0.7\"")) << saved.toString();
+
     device.XclearControlIP();
     EXPECT_EQ (tile->XgetControlIPStatusText(), "Control IP : Not Defined");
 }
