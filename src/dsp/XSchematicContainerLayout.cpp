@@ -1,6 +1,7 @@
 // The module layout of an Audio Weaver processor (a JSON text) turned into
 // Audio Weaver modules on the schematic.
 #include "core/util/XUtility.h"
+#include "core/util/XUtilityJson.h"
 #include "dsp/XAWDSPModuleComponent.h"
 #include "dsp/XSchematicContainer.h"
 
@@ -59,42 +60,6 @@ namespace
         }
         return true;
     }
-
-    // Why the framework's parser must not see the text, or empty. The parser
-    // recurses once per level of nesting, and reads a run of digits into a
-    // 64-bit number without a bound; both are checked outside strings.
-    juce::String refusalOf (const juce::String& text, int maxDepth)
-    {
-        constexpr int longestNumber = 18;
-        int depth = 0, deepest = 0, digits = 0, longest = 0;
-        bool inString = false, escaped = false;
-        for (auto c : text)
-        {
-            if (inString)
-            {
-                if (escaped)
-                    escaped = false;
-                else if (c == '\\')
-                    escaped = true;
-                else if (c == '"')
-                    inString = false;
-                continue;
-            }
-            digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
-            longest = juce::jmax (longest, digits);
-            if (c == '"')
-                inString = true;
-            else if (c == '[' || c == '{')
-                deepest = juce::jmax (deepest, ++depth);
-            else if ((c == ']' || c == '}') && depth > 0)
-                --depth;
-        }
-        if (deepest > maxDepth)
-            return "nesting " + juce::String (deepest) + " levels, more than " + juce::String (maxDepth);
-        if (longest > longestNumber)
-            return "a number of " + juce::String (longest) + " digits, more than " + juce::String (longestNumber);
-        return {};
-    }
 }
 
 bool XSchematicContainer::XimportModuleLayout (const void* data, size_t length)
@@ -115,7 +80,7 @@ bool XSchematicContainer::XimportModuleLayout (const void* data, size_t length)
     if (text.length() >= 2 && text.startsWithChar ('"') && text.endsWithChar ('"'))
         text = text.substring (1, text.length() - 1).replace ("\\\"", "\"");
 
-    if (const auto refusal = refusalOf (text, XMAX_LAYOUT_DEPTH); refusal.isNotEmpty())
+    if (const auto refusal = XUtilityJson::XrefusalOfJson (text, XMAX_LAYOUT_DEPTH); refusal.isNotEmpty())
     {
         logError ("XSchematicContainer::XimportModuleLayout: Module layout refused: " + refusal);
         return false;
