@@ -1,4 +1,5 @@
 #include "core/util/XUtilityJson.h"
+#include <vector>
 
 namespace
 {
@@ -10,15 +11,22 @@ namespace
 
 juce::String XUtilityJson::XrefusalOfJson (const juce::String& text, int maxDepth)
 {
+    // The characters as the parser reads them: one decode step each, which
+    // stops at the end even inside a damaged sequence (stepping a pointer
+    // over a sequence by its lead byte alone would not).
+    std::vector<juce::juce_wchar> chars;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        chars.push_back (p.getAndAdvance());
+    chars.push_back (0);
+
     int depth = 0, deepest = 0, longestInteger = 0, longestExponent = 0;
     bool loneMinus = false;
     juce::juce_wchar quote = 0;
     bool escaped = false;
 
-    auto p = text.getCharPointer();
-    while (! p.isEmpty())
+    for (size_t i = 0; i + 1 < chars.size();)
     {
-        const auto c = p.getAndAdvance();
+        const auto c = chars[i++];
         if (quote != 0)
         {
             if (escaped)
@@ -36,33 +44,33 @@ juce::String XUtilityJson::XrefusalOfJson (const juce::String& text, int maxDept
             deepest = juce::jmax (deepest, ++depth);
         else if ((c == ']' || c == '}') && depth > 0)
             --depth;
-        else if (c == '-' && ! isDigit (*p))
+        else if (c == '-' && ! isDigit (chars[i]))
             loneMinus = true;
         else if (isDigit (c))
         {
             // One number as the parser reads it: integer digits, then an
             // optional fraction and an optional signed exponent.
             int integerDigits = 1;
-            while (isDigit (*p))
+            while (isDigit (chars[i]))
             {
-                ++p;
+                ++i;
                 ++integerDigits;
             }
-            if (*p == '.')
+            if (chars[i] == '.')
             {
-                ++p;
-                while (isDigit (*p))
-                    ++p;
+                ++i;
+                while (isDigit (chars[i]))
+                    ++i;
             }
-            if (*p == 'e' || *p == 'E')
+            if (chars[i] == 'e' || chars[i] == 'E')
             {
-                ++p;
-                if (*p == '-' || *p == '+')
-                    ++p;
+                ++i;
+                if (chars[i] == '-' || chars[i] == '+')
+                    ++i;
                 int exponentDigits = 0;
-                while (isDigit (*p))
+                while (isDigit (chars[i]))
                 {
-                    ++p;
+                    ++i;
                     ++exponentDigits;
                 }
                 longestExponent = juce::jmax (longestExponent, exponentDigits);

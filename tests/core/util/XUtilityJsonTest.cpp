@@ -86,3 +86,18 @@ TEST (JsonCheck, TheLimitsAreTheGivenDepthAndTheLargestIntegers)
     EXPECT_TRUE (std::isinf ((double) parsed[0]));
     EXPECT_DOUBLE_EQ ((double) parsed[1], -0.0025);
 }
+
+TEST (JsonCheck, DamagedSequencesAreReadAsTheParserReadsThemAndNotPastTheEnd)
+{
+    // A text made from bytes that are not UTF-8 (as a reply's bytes may be):
+    // a four-byte lead cut off by the end decodes to a digit, and the scan
+    // stops at the end of the text.
+    const juce::String cut (juce::CharPointer_UTF8 ("[1\xf0\xb9"));
+    EXPECT_EQ (XUtilityJson::XrefusalOfJson (cut).toStdString(), "");
+    juce::var parsed;
+    EXPECT_TRUE (XUtilityJson::XparseJson (cut, parsed).failed());
+
+    // Over-long forms of "1" count as digits, as the parser adds them up.
+    const juce::String overlong (juce::CharPointer_UTF8 ("[11111111111111111\xc0\xb1\xc0\xb1]"));
+    EXPECT_EQ (XUtilityJson::XrefusalOfJson (overlong).toStdString(), "a number of 19 digits, more than 18");
+}
