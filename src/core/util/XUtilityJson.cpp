@@ -1,16 +1,64 @@
 #include "core/util/XUtilityJson.h"
+#include <cstring>
 #include <vector>
 
 namespace
 {
+    // Strict UTF-8: no stray continuation byte, no sequence cut off by the
+    // end, no overlong form, surrogate or code point past U+10FFFF.
+    bool isUTF8 (const juce::uint8* bytes, size_t length)
+    {
+        size_t i = 0;
+        while (i < length)
+        {
+            const auto lead = bytes[i];
+            if (lead < 0x80)
+            {
+                ++i;
+                continue;
+            }
+            int extra = 0;
+            juce::uint32 value = 0;
+            if ((lead & 0xE0) == 0xC0) { extra = 1; value = lead & 0x1Fu; }
+            else if ((lead & 0xF0) == 0xE0) { extra = 2; value = lead & 0x0Fu; }
+            else if ((lead & 0xF8) == 0xF0) { extra = 3; value = lead & 0x07u; }
+            else return false;
+            if (length - i <= (size_t) extra)
+                return false;
+            for (int k = 1; k <= extra; ++k)
+            {
+                const auto next = bytes[i + (size_t) k];
+                if ((next & 0xC0) != 0x80)
+                    return false;
+                value = (value << 6) | (next & 0x3Fu);
+            }
+            const juce::uint32 smallest[] = { 0, 0x80, 0x800, 0x10000 };
+            if (value < smallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+                return false;
+            i += (size_t) extra + 1;
+        }
+        return true;
+    }
+
     bool isDigit (juce::juce_wchar c)
     {
         return c >= '0' && c <= '9';
     }
 }
 
+bool XUtilityJson::XisStrictUTF8 (const void* data, size_t length)
+{
+    return data != nullptr && isUTF8 (static_cast<const juce::uint8*> (data), length);
+}
+
 juce::String XUtilityJson::XrefusalOfJson (const juce::String& text, int maxDepth)
 {
+    // Damaged sequences are stepped over differently by the parser's reads
+    // and its skipping of blanks: such a text is not read at all.
+    const auto* raw = text.toRawUTF8();
+    if (! isUTF8 (reinterpret_cast<const juce::uint8*> (raw), std::strlen (raw)))
+        return "not UTF-8 text";
+
     // The characters as the parser reads them: one decode step each, which
     // stops at the end even inside a damaged sequence (stepping a pointer
     // over a sequence by its lead byte alone would not).

@@ -11,7 +11,9 @@
 //   - a number whose integer part has more than XMAX_JSON_INTEGER_DIGITS digits;
 //   - an exponent of more than XMAX_JSON_EXPONENT_DIGITS digits;
 //   - a "-" that no digit follows (the parser would take the next character,
-//     whatever it is, as the number's first digit).
+//     whatever it is, as the number's first digit);
+//   - a text that is not strict UTF-8 (the parser's reads and its skipping of
+//     blanks step over a damaged sequence differently).
 // Every valid JSON text within those limits passes unchanged. Stateless and
 // reentrant; writes no log line.
 struct XUtilityJson
@@ -19,6 +21,10 @@ struct XUtilityJson
     static constexpr int XMAX_JSON_DEPTH = 64;
     static constexpr int XMAX_JSON_INTEGER_DIGITS = 18;
     static constexpr int XMAX_JSON_EXPONENT_DIGITS = 9;
+
+    // Strict UTF-8: no stray continuation byte, no sequence cut off by the
+    // end, no overlong form, surrogate or code point past U+10FFFF.
+    static bool XisStrictUTF8 (const void* data, size_t length);
 
     // Why the text must not reach the parser, or an empty text when it may.
     static juce::String XrefusalOfJson (const juce::String& text, int maxDepth = XMAX_JSON_DEPTH);

@@ -5,6 +5,7 @@
 #include "core/util/XUtilityJson.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -87,17 +88,20 @@ TEST (JsonCheck, TheLimitsAreTheGivenDepthAndTheLargestIntegers)
     EXPECT_DOUBLE_EQ ((double) parsed[1], -0.0025);
 }
 
-TEST (JsonCheck, DamagedSequencesAreReadAsTheParserReadsThemAndNotPastTheEnd)
+TEST (JsonCheck, TextThatIsNotUTF8IsRefusedWithoutReadingPastItsEnd)
 {
-    // A text made from bytes that are not UTF-8 (as a reply's bytes may be):
-    // a four-byte lead cut off by the end decodes to a digit, and the scan
-    // stops at the end of the text.
-    const juce::String cut (juce::CharPointer_UTF8 ("[1\xf0\xb9"));
-    EXPECT_EQ (XUtilityJson::XrefusalOfJson (cut).toStdString(), "");
-    juce::var parsed;
-    EXPECT_TRUE (XUtilityJson::XparseJson (cut, parsed).failed());
-
-    // Over-long forms of "1" count as digits, as the parser adds them up.
-    const juce::String overlong (juce::CharPointer_UTF8 ("[11111111111111111\xc0\xb1\xc0\xb1]"));
-    EXPECT_EQ (XUtilityJson::XrefusalOfJson (overlong).toStdString(), "a number of 19 digits, more than 18");
+    // Texts made from bytes that are not UTF-8 (as a reply's bytes may be): a
+    // four-byte lead cut off by the end (it decodes to a digit), over-long
+    // forms of "1", and a five-byte lead that the parser's skipping of blanks
+    // would step over together with the quote after it (fuzz findings).
+    for (const char* bytes : { "[1\xf0\xb9", "[11111111111111111\xc0\xb1\xc0\xb1]", "[\xfb\"12345678901234567890\"]" })
+    {
+        const juce::String text (juce::CharPointer_UTF8 (bytes), juce::CharPointer_UTF8 (bytes + std::strlen (bytes)));
+        EXPECT_EQ (XUtilityJson::XrefusalOfJson (text).toStdString(), "not UTF-8 text") << bytes;
+        juce::var parsed = "stale";
+        EXPECT_TRUE (XUtilityJson::XparseJson (text, parsed).failed());
+        EXPECT_TRUE (parsed.isVoid());
+    }
+    EXPECT_TRUE (XUtilityJson::XisStrictUTF8 ("[\"\xc3\xa9\"]", 6));
+    EXPECT_FALSE (XUtilityJson::XisStrictUTF8 ("[\"\xc3\"]", 5));
 }
