@@ -1,6 +1,8 @@
 // Replies of the Corvindale processors: any text as the module and control
-// list the processor proxy builds its parameter ids from (the element count
-// of each control bounded), and as the reply of a single control read.
+// list the processor proxy builds its parameter ids from (parsed through the
+// JSON check, as the service parses it; the element count of each control
+// bounded), and as the reply of a single control read.
+#include "core/util/XUtilityJson.h"
 #include "protocols/generic/XCorvindaleService.h"
 #include "proxies/XCorvindaleDeviceProxy.h"
 #include "records/XDSPCorvindaleParameterID.h"
@@ -11,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) std::min<size_t> (size, 1 << 16));
 
     juce::var list;
-    if (juce::JSON::parse (text, list).wasOk())
+    if (XUtilityJson::XparseJson (text, list).wasOk())
     {
         XDSPCorvindaleParameterID id;
         id.XsetDevicePhysicalID (0x001122334455);

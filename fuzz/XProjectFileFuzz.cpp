@@ -2,14 +2,18 @@
 // loaded into a new project as the console does (with the Lua driver checks
 // and refresh); a project that loads is saved, the saved file loaded into
 // another project and saved again: the last two files must agree (the first
-// save may settle values the writer leaves out). The project's devices,
-// network-view components with cables and its control-logic schematic are
-// stand-ins registered under the element names a project accepts; their
-// points are the real typed points.
+// save may settle values the writer leaves out). The definition libraries are
+// loaded as at start-up, so the devices made from them (the legacy library's
+// consoles among them) have their definitions. The project's current-family
+// devices, network-view components with cables and its control-logic
+// schematic are stand-ins registered under the element names a project
+// accepts; their points are the real typed points.
 #include "core/app/XDialogs.h"
 #include "core/app/XSystemSettings.h"
+#include "core/constants/XStartupObjects.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "definitions/XDefinitionLibraryManager.h"
 #include "devices/XDorvanDSPDevice.h"
 #include "devices/XPhysicalDevice.h"
 #include "model/XConnectivityComponent.h"
@@ -131,21 +135,33 @@ namespace
         juce::File file;
     };
     TemporaryFolder temporaryFolder;
+    int warnings = 0;
     juce::File& folder = temporaryFolder.file;
 
     // Run once the program's own classes have registered (they do so while
     // the program starts, in no fixed order), so these stand-ins win.
     void setUp()
     {
+        XStartupObjects::XbuildProcessObjects();
         XObjectFactory::XregisterClass<FuzzComponent> (XClassKey::XSystemComponent);
         XObjectFactory::XregisterClassWithCreator<FuzzDSPDevice, XPhysicalDevice> (XClassKey::XDorvanDSPDevice);
         XObjectFactory::XregisterClassWithCreator<FuzzControlDevice, XPhysicalDevice> (XClassKey::XDorvanControlDevice);
         XObjectFactory::XregisterClass<FuzzControlSchematic> (XClassKey::XControlSchematicContainer);
-        // No box waits for a person: every question is answered with the first button.
-        XDialogs::XsetResponder ([] (const XDialogs::Request&) { return 1; });
+        // No box waits for a person: every question is answered with the first
+        // button. Warning boxes are counted: the check before a save shows one
+        // when a device's design holds an error, and the save is then refused.
+        XDialogs::XsetResponder ([] (const XDialogs::Request& request)
+        {
+            if (XDialogs::XgetIcon (request) == juce::MessageBoxIconType::WarningIcon)
+                ++warnings;
+            return 1;
+        });
         folder = juce::File::createTempFile ("projectfuzz");
         folder.createDirectory();
         XSystemSettings::XgetSystemSettings().dataFolder.set (folder.getFullPathName());
+        // As the console loads them at start-up; a library that does not load is a fault of the build.
+        if (! XDefinitionLibraryManager::getInstance()->XloadDefinitionLibraries())
+            std::abort();
     }
 
     std::unique_ptr<XProjectContainer> newProject()
@@ -187,8 +203,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     auto project = open (input);
     if (project == nullptr)
         return 0;
+    // A design the check before saving refuses (a console's schematic past
+    // its processor, say) is not saved, as in the console; anything else
+    // that stops the save is a fault.
+    warnings = 0;
     if (! project->XsaveProjectXML (first))
+    {
+        if (warnings > 0)
+            return 0;
         std::abort();
+    }
 
     auto reopened = open (first);
     if (reopened == nullptr || ! reopened->XsaveProjectXML (second))

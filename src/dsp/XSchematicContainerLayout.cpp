@@ -1,6 +1,7 @@
 // The module layout of an Audio Weaver processor (a JSON text) turned into
 // Audio Weaver modules on the schematic.
 #include "core/util/XUtility.h"
+#include "core/util/XUtilityJson.h"
 #include "dsp/XAWDSPModuleComponent.h"
 #include "dsp/XSchematicContainer.h"
 
@@ -23,78 +24,6 @@ namespace
         }
         return value;
     }
-
-    // Strict UTF-8: no stray continuation byte, no sequence cut off by the
-    // end, no overlong form, surrogate or code point past U+10FFFF.
-    bool isUTF8 (const juce::uint8* bytes, size_t length)
-    {
-        size_t i = 0;
-        while (i < length)
-        {
-            const auto lead = bytes[i];
-            if (lead < 0x80)
-            {
-                ++i;
-                continue;
-            }
-            int extra = 0;
-            juce::uint32 value = 0;
-            if ((lead & 0xE0) == 0xC0) { extra = 1; value = lead & 0x1Fu; }
-            else if ((lead & 0xF0) == 0xE0) { extra = 2; value = lead & 0x0Fu; }
-            else if ((lead & 0xF8) == 0xF0) { extra = 3; value = lead & 0x07u; }
-            else return false;
-            if (length - i <= (size_t) extra)
-                return false;
-            for (int k = 1; k <= extra; ++k)
-            {
-                const auto next = bytes[i + (size_t) k];
-                if ((next & 0xC0) != 0x80)
-                    return false;
-                value = (value << 6) | (next & 0x3Fu);
-            }
-            const juce::uint32 smallest[] = { 0, 0x80, 0x800, 0x10000 };
-            if (value < smallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-                return false;
-            i += (size_t) extra + 1;
-        }
-        return true;
-    }
-
-    // Why the framework's parser must not see the text, or empty. The parser
-    // recurses once per level of nesting, and reads a run of digits into a
-    // 64-bit number without a bound; both are checked outside strings.
-    juce::String refusalOf (const juce::String& text, int maxDepth)
-    {
-        constexpr int longestNumber = 18;
-        int depth = 0, deepest = 0, digits = 0, longest = 0;
-        bool inString = false, escaped = false;
-        for (auto c : text)
-        {
-            if (inString)
-            {
-                if (escaped)
-                    escaped = false;
-                else if (c == '\\')
-                    escaped = true;
-                else if (c == '"')
-                    inString = false;
-                continue;
-            }
-            digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
-            longest = juce::jmax (longest, digits);
-            if (c == '"')
-                inString = true;
-            else if (c == '[' || c == '{')
-                deepest = juce::jmax (deepest, ++depth);
-            else if ((c == ']' || c == '}') && depth > 0)
-                --depth;
-        }
-        if (deepest > maxDepth)
-            return "nesting " + juce::String (deepest) + " levels, more than " + juce::String (maxDepth);
-        if (longest > longestNumber)
-            return "a number of " + juce::String (longest) + " digits, more than " + juce::String (longestNumber);
-        return {};
-    }
 }
 
 bool XSchematicContainer::XimportModuleLayout (const void* data, size_t length)
@@ -106,7 +35,7 @@ bool XSchematicContainer::XimportModuleLayout (const void* data, size_t length)
         return false;
     }
     // Bytes that are not UTF-8 would make a text the framework reads past its end.
-    if (data != nullptr && ! isUTF8 (static_cast<const juce::uint8*> (data), length))
+    if (data != nullptr && ! XUtilityJson::XisStrictUTF8 (data, length))
     {
         logError ("XSchematicContainer::XimportModuleLayout: Module layout refused: not UTF-8 text");
         return false;
@@ -115,7 +44,7 @@ bool XSchematicContainer::XimportModuleLayout (const void* data, size_t length)
     if (text.length() >= 2 && text.startsWithChar ('"') && text.endsWithChar ('"'))
         text = text.substring (1, text.length() - 1).replace ("\\\"", "\"");
 
-    if (const auto refusal = refusalOf (text, XMAX_LAYOUT_DEPTH); refusal.isNotEmpty())
+    if (const auto refusal = XUtilityJson::XrefusalOfJson (text, XMAX_LAYOUT_DEPTH); refusal.isNotEmpty())
     {
         logError ("XSchematicContainer::XimportModuleLayout: Module layout refused: " + refusal);
         return false;

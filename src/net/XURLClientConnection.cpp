@@ -1,5 +1,6 @@
 #include "net/XURLClientConnection.h"
 #include "core/util/XUtility.h"
+#include "core/util/XUtilityJson.h"
 
 XURLClientConnection::XURLClientConnection (int id, ResponseCheck check)
     : juce::Thread ("URL Client Connection"),
@@ -218,7 +219,7 @@ juce::String XURLClientConnection::XreadURLContent (const juce::String& urlText,
     // The text as it came is what parses; escaping its quotes would break
     // every JSON string in it.
     juce::var parsed;
-    const auto result = juce::JSON::parse (text, parsed);
+    const auto result = XUtilityJson::XparseJson (text, parsed);
     {
         const juce::ScopedLock sl (replyLock);
         parsedReply = parsed;

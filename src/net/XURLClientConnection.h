@@ -36,7 +36,8 @@ public:
     bool XaddRequest (const juce::String& url);
 
     // One GET on the calling thread: the status code, the body (empty on
-    // any failure) and success when the body parsed as JSON (XgetParsedReply).
+    // any failure) and success when the body passed the JSON check
+    // (XUtilityJson::XrefusalOfJson) and parsed (XgetParsedReply).
     juce::String XreadURLContent (const juce::String& url, const juce::String& extraHeaders,
                                   int& statusCode, bool& success);
     // The same with the HTTP method ("GET", "PUT", ...) and a body (sent

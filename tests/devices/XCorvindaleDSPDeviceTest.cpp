@@ -7,6 +7,7 @@
 #include "core/util/XUtilityXml.h"
 #include "devices/XCorvindaleDSPDevice.h"
 #include "dsp/XSchematicContainer.h"
+#include "model/ModelTestSupport.h"
 #include "model/XIO.h"
 #include "text/XLocalisedText.h"
 
@@ -300,4 +301,33 @@ TEST_F (CorvindaleDeviceTest, TheProjectCompileAndPushPassOverIt)
     }
     EXPECT_FALSE (device->XisDSPDevice());
     EXPECT_EQ (dynamic_cast<XDSPBaseDevice*> (static_cast<XBaseDevice*> (device)), nullptr);
+}
+
+TEST_F (CorvindaleDeviceTest, AProjectWithConsolesAndACorvindaleDeviceSavesItsFileAndReadsItBack)
+{
+    modeltest::DialogScript dialogs (1);
+    auto* desk = add<XKanduConsoleDevice> (dspConsole, "Desk");
+    ASSERT_NE (desk->XcreateDefaultChild(), nullptr);   // the embedded template
+    auto* wall = add<XKanduConsoleDevice> (touchConsole, "Wall");
+    ASSERT_NE (wall->XcreateDefaultChild(), nullptr);
+    auto* corv = add<XCorvindaleDSPDevice> (corvindale, "Corv");
+    ASSERT_NE (corv->XcreateDefaultChild(), nullptr);
+
+    const auto first = morixtest::testHome().getChildFile ("Modules.pjxml");
+    log.clear();
+    ASSERT_TRUE (project->XsaveProjectXML (first)) << ::testing::PrintToString (log.levelAndTextLines (true));
+    EXPECT_TRUE (dialogs.requests.empty());
+    const auto text = first.loadFileAsString();
+    for (auto tag : { "\n<KANDUCONSOLE_DEVICE DEF_ID=\"200000\"", "\n<KANDUCONSOLE_DEVICE DEF_ID=\"200206\"",
+                      "\n<CORVINDALE_DSP_DEVICE DEF_ID=\"701500\"", "<SCHEMATIC ", "<TOUCH_PANEL " })
+        EXPECT_TRUE (text.contains (tag)) << tag;
+
+    // Read into another project and written again: the same bytes.
+    auto loaded = make<XProjectContainer> (130001);
+    juce::String message;
+    ASSERT_TRUE (loaded->XloadProjectXML (first.getFullPathName(), message)) << message;
+    EXPECT_EQ (loaded->XgetNumChildren(), project->XgetNumChildren());
+    const auto second = morixtest::testHome().getChildFile ("Modules2.pjxml");
+    ASSERT_TRUE (loaded->XsaveProjectXML (second)) << ::testing::PrintToString (log.levelAndTextLines (true));
+    EXPECT_EQ (second.loadFileAsString(), text);
 }

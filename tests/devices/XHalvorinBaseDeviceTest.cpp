@@ -106,6 +106,21 @@ TEST_F (HalvorinBaseDeviceTest, TheDefinitionAnswersOrTheirDefaults)
     EXPECT_EQ (without->XgetNumberOfInputs(), 0);
 }
 
+TEST_F (HalvorinBaseDeviceTest, AControlIPInUseGivesTheConflictTextWithTheDevicesName)
+{
+    auto* device = add<XKanduConsoleDevice> (dspConsole, "Front Desk");
+    juce::String message = "untouched";
+    // Without a control IP the device uses no address, not even the empty one.
+    EXPECT_FALSE (device->XcheckControlIPConflict ("10.0.0.5", message));
+    EXPECT_FALSE (device->XcheckControlIPConflict ("", message));
+    EXPECT_EQ (message, "untouched");
+    ASSERT_TRUE (device->XsetControlIP ("10.0.0.5"));
+    EXPECT_FALSE (device->XcheckControlIPConflict ("10.0.0.50", message));
+    EXPECT_EQ (message, "untouched");
+    EXPECT_TRUE (device->XcheckControlIPConflict ("10.0.0.5", message));
+    EXPECT_EQ (message, "Device Config IP address 10.0.0.5 is being used by device Front Desk\n\nPlease enter another IP Address.");
+}
+
 TEST_F (HalvorinBaseDeviceTest, MappingUnmappingAndTheControlAddressMarkTheDeviceModified)
 {
     halvorinNetwork (rackId);

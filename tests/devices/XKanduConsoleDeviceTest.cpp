@@ -5,11 +5,13 @@
 #include "ModuleDeviceTestSupport.h"
 #include "devices/XDorvanControlPhysicalDevice.h"
 #include "devices/XHalvorinPanelPhysicalDevices.h"
+#include "devices/XVistapPhysicalDevice.h"
 #include "dsp/XSchematicContainer.h"
 #include "core/app/XResources.h"
 #include "definitions/XHalvorinDeviceDefinition.h"
 #include "model/XIO.h"
 #include "panels/XControlPanelPages.h"
+#include "panels/controls/XControlButtonComponent.h"
 #include "panels/XDorvanControlPanelContainer.h"
 #include "panels/XProjectWebServerContainer.h"
 #include "project/XProjectScheduleContainer.h"
@@ -23,6 +25,7 @@ using morixtest::fakes::FakeDorvanControlDeviceProxy;
 using morixtest::fakes::FakeHalvorinMiniDeviceProxy;
 using morixtest::fakes::FakeHalvorinPCDeviceProxy;
 using morixtest::fakes::FakeHalvorinTouchDeviceProxy;
+using morixtest::fakes::FakeVistapDeviceProxy;
 
 namespace
 {
@@ -450,6 +453,154 @@ TEST_F (KanduConsoleTest, TheDSPPushUploadsTheRecordsAndReleasesThem)
     const auto again = push (*device);
     EXPECT_FALSE (again.result);
     EXPECT_EQ (again.errors, withName (68, "Desk"));
+}
+
+TEST_F (KanduConsoleTest, TouchAndPCConsolesCollectThePicturesOfTheirPages)
+{
+    // Unlike the family's own PC panel device, a PC console gathers its
+    // pages' pictures into the image record as a touch console does.
+    juce::uint64 id = rackId;
+    for (const int row : { (int) touchConsole, (int) pcConsole })
+    {
+        ++id;
+        if (row == touchConsole)
+            addPanel<XHalvorinTouchPhysicalDevice, FakeHalvorinTouchDeviceProxy> (id, "Wall");
+        else
+            addPanel<XHalvorinPCPhysicalDevice, FakeHalvorinPCDeviceProxy> (id, "Wall");
+        auto* device = console (row, "Lobby");
+        auto* page = dynamic_cast<XControlPanelContainer*> (device->XcreateDefaultChild());
+        ASSERT_NE (page, nullptr) << row;
+        XControlPanelContainer* second = nullptr;
+        if (row == touchConsole)
+            second = morixtest::fakes::addPage<XControlPanelTouchContainer> (*device, "Page 2");
+        else
+            second = morixtest::fakes::addPage<XControlPanelPCContainer> (*device, "Page 2");
+        for (auto* onPage : { page, second })
+        {
+            auto* button = new XControlButtonComponent();
+            button->XobjectInitialize();
+            onPage->XaddChild (button);
+        }
+        ASSERT_TRUE (device->XmapPhysicalDevice (id));
+
+        const auto c = compile (*device);
+        ASSERT_TRUE (c.result) << row << " " << c.errors;
+        ASSERT_NE (device->XgetImageRecord(), nullptr) << row;
+        EXPECT_EQ (device->XgetImageRecord()->XgetDeviceID(), id);
+        EXPECT_EQ (device->XgetImageRecord()->XgetNumImages(), 4) << row << ": two pictures of each page's button";
+    }
+}
+
+TEST_F (KanduConsoleTest, AfterASaveOnlyTheTouchPCAndControllerKindsMapTheirControlsAgain)
+{
+    const struct
+    {
+        int row;
+        std::function<XBaseContainer* (XKanduConsoleDevice&)> page;
+        bool mapped;
+    } rows[] = {
+        { touchConsole, [] (auto& d) { return dynamic_cast<XBaseContainer*> (d.XcreateDefaultChild()); }, true },
+        { pcConsole, [] (auto& d) { return dynamic_cast<XBaseContainer*> (d.XcreateDefaultChild()); }, true },
+        { controllerConsole, [] (auto& d) { return dynamic_cast<XBaseContainer*> (d.XcreateDefaultChild()); }, true },
+        { miniConsole, [] (auto& d) { return morixtest::fakes::addPage<XControlPanelMiniContainer> (d, "Mini"); }, false },
+        { dspConsole, [] (auto& d) { return morixtest::fakes::addPage<XControlPanelTouchContainer> (d, "Stray"); }, false },
+        { plainConsole, [] (auto& d) { return morixtest::fakes::addPage<XControlPanelTouchContainer> (d, "Stray"); }, false },
+    };
+    for (const auto& row : rows)
+    {
+        auto* device = console (row.row);
+        auto* page = row.page (*device);
+        ASSERT_NE (page, nullptr) << row.row;
+        auto* control = morixtest::fakes::addControl (*page);
+        device->XafterProjectSave ({ { 8, 80 } }, {}, {}, {});
+        if (row.mapped)
+            EXPECT_EQ (control->mappedWith, (std::vector<std::map<int, juce::int64>> { { { 8, 80 } } })) << row.row;
+        else
+            EXPECT_TRUE (control->mappedWith.empty()) << row.row;
+    }
+}
+
+TEST_F (KanduConsoleTest, TheDesignCheckRebuildsTheSchematicsOfAnOnlineDSPConsoleUntilOneRefuses)
+{
+    // A schematic that notes the ids it rebuilt for and answers as told.
+    struct Rebuilding : morixtest::fakes::FakeSchematic
+    {
+        explicit Rebuilding (bool a) : answer (a) {}
+        bool XrebuildCurrentValueLists (juce::uint64 deviceId) override
+        {
+            rebuilt.push_back (deviceId);
+            return answer;
+        }
+        bool answer;
+        std::vector<juce::uint64> rebuilt;
+    };
+    const auto addSchematics = [] (XKanduConsoleDevice& device, std::initializer_list<bool> answers)
+    {
+        std::vector<Rebuilding*> added;
+        for (const bool answer : answers)
+        {
+            auto* schematic = new Rebuilding (answer);
+            schematic->XobjectInitialize();
+            device.XaddChild (schematic);
+            added.push_back (schematic);
+        }
+        return added;
+    };
+
+    proxy = halvorinNetwork (rackId, false);
+    auto* desk = console (dspConsole, "Desk");
+    ASSERT_TRUE (desk->XmapPhysicalDevice (rackId));
+    const auto schematics = addSchematics (*desk, { true, false, true });
+    auto* wall = console (touchConsole, "Wall");
+    ASSERT_TRUE (wall->XmapPhysicalDevice (rackId));
+    const auto wallSchematics = addSchematics (*wall, { false });
+    auto* unmapped = console (dspConsole, "Spare");
+    const auto unmappedSchematics = addSchematics (*unmapped, { false });
+
+    int code = -7;
+    juce::String message;
+    // Offline: nothing is rebuilt.
+    EXPECT_TRUE (desk->XcheckDeviceDesign (code, message));
+    EXPECT_TRUE (schematics[0]->rebuilt.empty());
+
+    proxy->XsetOnlineFlag (true);
+    EXPECT_FALSE (desk->XcheckDeviceDesign (code, message));
+    EXPECT_EQ (schematics[0]->rebuilt, std::vector<juce::uint64> { rackId });
+    EXPECT_EQ (schematics[1]->rebuilt, std::vector<juce::uint64> { rackId });
+    EXPECT_TRUE (schematics[2]->rebuilt.empty()) << "the walk stops at the refusal";
+    EXPECT_EQ (code, -7);
+    EXPECT_EQ (message, "");
+
+    // Not a DSP console, or not mapped: true, nothing asked.
+    EXPECT_TRUE (wall->XcheckDeviceDesign (code, message));
+    EXPECT_TRUE (wallSchematics[0]->rebuilt.empty());
+    EXPECT_TRUE (unmapped->XcheckDeviceDesign (code, message));
+    EXPECT_TRUE (unmappedSchematics[0]->rebuilt.empty());
+}
+
+TEST_F (KanduConsoleTest, AControllerConsolePushesToAVistapWithAnEmptyDriverText)
+{
+    auto* physical = addPanel<XVistapPhysicalDevice, FakeVistapDeviceProxy> (rackId, "Vistap");
+    auto& recorder = lastRecorder();
+    auto* device = console (controllerConsole, "Hall");
+    auto* page = dynamic_cast<XBaseContainer*> (device->XcreateDefaultChild());
+    ASSERT_NE (page, nullptr);
+    // Controls of a Lua driver on the page: the console still names none.
+    morixtest::fakes::addControl (*page)->bindGeneric (4, 4000002, 3);
+    ASSERT_TRUE (device->XmapPhysicalDevice (rackId));
+    ASSERT_TRUE (compile (*device).result);
+
+    const auto p = push (*device);
+    EXPECT_TRUE (p.result) << p.errors;
+    EXPECT_EQ (p.devices, (juce::Array<XProjectPhysicalDeviceInterface*> { physical }));
+    ASSERT_EQ (recorder.commands.size(), 1u);
+    const auto& command = recorder.commands[0];
+    EXPECT_EQ (command.command, 19);
+    ASSERT_EQ (command.arguments.size(), 3u);
+    ASSERT_NE (command.object<XHalvorinPanelConfig>(), nullptr);
+    EXPECT_TRUE (command.arguments[1].isString());
+    EXPECT_EQ (command.arguments[1].toString(), "");
+    EXPECT_EQ (command.arguments[2].toString(), "Hall");
 }
 
 // --- the DSP device interface of the other kinds, import and limits ----------------------------------------

@@ -1,7 +1,7 @@
 #include "FirmwareTestSupport.h"
 #include "net/XDorvanRecoveryFirmware.h"
-#include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
+#include "support/LogFileCapture.h"
 
 using namespace firmwaretest;
 
@@ -23,37 +23,6 @@ namespace
         process.waitForProcessToFinish (20000);
         return file;
     }
-
-    // The log lines of the test, without date and level.
-    struct Log
-    {
-        Log()
-        {
-            auto& s = XSystemSettings::XgetSystemSettings();
-            saved = s.dataFolder.get();
-            s.dataFolder.set (morixtest::testHome().getFullPathName());
-            s.logToFile = true;
-            XUtility::XsetLogThreshold (1);
-            XUtility::XresetLogForNewRun();
-        }
-        ~Log()
-        {
-            auto& s = XSystemSettings::XgetSystemSettings();
-            s.logToFile = false;
-            s.dataFolder.set (saved);
-            XUtility::XresetLogForNewRun();
-        }
-        juce::StringArray lines() const
-        {
-            juce::StringArray raw, out;
-            raw.addLines (XUtility::XgetLogFile().loadFileAsString());
-            for (auto& l : raw)
-                if (l.trim().isNotEmpty())
-                    out.add (l.fromFirstOccurrenceOf ("* ", false, false).trimEnd());
-            return out;
-        }
-        juce::String saved;
-    };
 }
 
 TEST (XRecoveryBootID, ReadsTheBootIdOfAFileWhoseCRCMatches)
@@ -85,7 +54,9 @@ TEST (XRecoveryBootID, NoPathAFolderOrAMissingFileGiveZero)
 
 TEST (XRecoveryBootID, TheBootIdLandsLowByteFirstAtTheEndOfAnImageLongEnough)
 {
-    Log log;
+    // Without the network timer's watchdog line, which a loaded machine writes
+    // whenever the message thread is held (the files here take seconds to make).
+    morixtest::LogFileCapture log { 1 };
     XDorvanRecoveryFirmware empty (2);
     EXPECT_FALSE (empty.XreplaceTemraFirmwareInfo (0x1234));
 
@@ -104,6 +75,6 @@ TEST (XRecoveryBootID, TheBootIdLandsLowByteFirstAtTheEndOfAnImageLongEnough)
     EXPECT_EQ (data[0x42001], 0x12);
     EXPECT_EQ (data[0x41FFF], 0x00);
 
-    const juce::String line = "XDorvanRecoveryFirmware::XreplaceTemraFirmwareInfo: Invalid data buffer : BootID segment not exists";
-    EXPECT_EQ (log.lines(), juce::StringArray (line, line));
+    const std::string line = "XDorvanRecoveryFirmware::XreplaceTemraFirmwareInfo: Invalid data buffer : BootID segment not exists";
+    EXPECT_EQ (log.levelAndTextLines (true), (std::vector<std::string> { "ERROR|" + line, "ERROR|" + line }));
 }

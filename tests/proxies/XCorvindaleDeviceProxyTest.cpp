@@ -17,6 +17,7 @@
 #include "records/XDSPCorvindaleParameterID.h"
 #include "records/XDeviceCacheFile.h"
 #include "support/fakes/FakeCorvindaleProcessor.h"
+#include <functional>
 #include <mutex>
 
 using halvorinproxytest::ActionRecorder;
@@ -174,17 +175,31 @@ TEST_F (CorvindaleProxyTest, AListThatIsNotAnArrayIsASuccessWithoutProxies)
 
 TEST_F (CorvindaleProxyTest, ThreeFailedReadsFiveSecondsApartThenTheRetryLine)
 {
-    processor.setListFails (true);
-    ActionRecorder actions (*proxy);
-    EXPECT_FALSE (online());
-    EXPECT_EQ (clock.totalSleptMs(), 3 * XCorvindaleDSPDeviceProxy::XRETRY_PAUSE_MS);
-    const auto listLine = error ("XCorvindaleDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading control list from device.!");
-    EXPECT_EQ (log.levelAndTextLines (true),
-               (std::vector<std::string> { listLine, listLine, listLine,
-                                           error ("XCorvindaleDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry.") }));
-    EXPECT_EQ (processor.count ("GET /dspmodctrllist/0"), 3);
-    EXPECT_EQ (proxy->XgetStatusValue(), 0);
-    EXPECT_EQ (actions.take(), "");
+    // A list the processor will not give, and one whose integer the JSON
+    // check refuses (too long for the parser to add up): both a failed read.
+    const std::function<void()> failures[] {
+        [&] { processor.setListFails (true); },
+        [&] { processor.setListFails (false); processor.setControlList ("[-" + std::string (400, '3') + ")5]"); },
+    };
+    for (size_t i = 0; i < std::size (failures); ++i)
+    {
+        SCOPED_TRACE (i);
+        failures[i]();
+        log.clear();
+        const auto sleptBefore = clock.totalSleptMs();
+        const auto listRequestsBefore = processor.count ("GET /dspmodctrllist/0");
+        ActionRecorder actions (*proxy);
+        EXPECT_FALSE (online());
+        EXPECT_EQ (clock.totalSleptMs() - sleptBefore, 3 * XCorvindaleDSPDeviceProxy::XRETRY_PAUSE_MS);
+        const auto listLine = error ("XCorvindaleDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading control list from device.!");
+        EXPECT_EQ (log.levelAndTextLines (true),
+                   (std::vector<std::string> { listLine, listLine, listLine,
+                                               error ("XCorvindaleDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry.") }));
+        EXPECT_EQ (processor.count ("GET /dspmodctrllist/0") - listRequestsBefore, 3);
+        EXPECT_EQ (proxy->XgetStatusValue(), 0);
+        EXPECT_EQ (proxy->XgetNumHeldDSPProxies(), 0);
+        EXPECT_EQ (actions.take(), "");
+    }
 }
 
 TEST (CorvindaleControlList, SizesAreHexDigitsAndAControlIsCappedWithItsLine)

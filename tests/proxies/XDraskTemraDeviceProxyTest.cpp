@@ -11,6 +11,7 @@
 #include "proxies/XDraskTemraDeviceProxy.h"
 #include "proxies/XProxyModes.h"
 #include "records/XHalvorinPanelConfig.h"
+#include <algorithm>
 
 using namespace dorvanproxytest;
 using R = XRemoteCommands;
@@ -197,6 +198,36 @@ TEST_F (TemraTest, RefusalsAndReadBackDifferencesLogTheirLinesAndSendNoUpgrade)
         EXPECT_FALSE (temra->XisPushInProgress());
         EXPECT_EQ (countFrom (first, ESC + "SetStr /Dev/FirmwareRun"), 0u);
     }
+}
+
+TEST_F (TemraTest, AnUpgradeRequestThatCannotBeSentFailsWithItsLineAndClearsTheFlag)
+{
+    // Once both images are read back (four transfer ends), the device takes
+    // no more connections and the proxy's pooled one is gone.
+    const auto copy = newRecord();
+    probe.watch (temra.get());
+    probe.setHook ([&] (bool end)
+    {
+        if (end && probe.endsSoFar() == 4)
+        {
+            t->service.XreleaseDeviceTCPConnections (copy.get(), true);
+            fake.stopListening (0);
+        }
+    });
+    log.clear();
+    const auto first = frameCount();
+    EXPECT_FALSE (temra->xloadDeviceFirmware (packageOf ("2.1").get()));
+
+    EXPECT_EQ (fake.file (0, kMain), "main board") << "both images are on the device";
+    const auto lines = log.levelAndTextLines (true);
+    ASSERT_FALSE (lines.empty());
+    EXPECT_EQ (lines.back(), error (kFirmware + "error sending upgrade SETSTR command!"));
+    EXPECT_EQ (countFrom (first, ESC + "SetStr /Dev/FirmwareRun"), 0u);
+    const auto flags = probe.takePushFlags();
+    EXPECT_FALSE (flags.empty());
+    EXPECT_TRUE (std::all_of (flags.begin(), flags.end(), [] (bool set) { return set; })) << "set while the images went up";
+    EXPECT_FALSE (temra->XisPushInProgress()) << "cleared by the failure";
+    probe.watch (nullptr);
 }
 
 TEST_F (TemraTest, APlainImageTakesTheDorvanUpgradeWithItsRunRequest)

@@ -1,6 +1,7 @@
 #include "protocols/generic/XCorvindaleService.h"
 #include "core/constants/XStartupObjects.h"
 #include "core/util/XUtility.h"
+#include "core/util/XUtilityJson.h"
 #include "core/util/XUtilityAddress.h"
 #include "net/XThreadStop.h"
 #include "net/XURLClientConnection.h"
@@ -97,7 +98,7 @@ bool XCorvindaleService::XsendDSPRequest (const XDeviceID* record, const juce::S
 bool XCorvindaleService::XreadDSPValueReply (const juce::String& reply, juce::String& value)
 {
     juce::var json;
-    if (reply.isEmpty() || juce::JSON::parse (reply, json).failed() || ! json.isArray() || json.size() == 0)
+    if (reply.isEmpty() || XUtilityJson::XparseJson (reply, json).failed() || ! json.isArray() || json.size() == 0)
         return false;
     value = juce::String ((double) json[0]);
     return true;
@@ -121,7 +122,7 @@ bool XCorvindaleService::XrequestDSPModuleControlList (const XDeviceID* record, 
     int status = 0;
     reply = xrequest (*device, XMODULE_CONTROL_LIST_PATH, "GET", {}, status);
     juce::var parsed;
-    if (status != 200 || reply.isEmpty() || juce::JSON::parse (reply, parsed).failed())
+    if (status != 200 || reply.isEmpty() || XUtilityJson::XparseJson (reply, parsed).failed())
         return false;
     json = parsed;
     return true;

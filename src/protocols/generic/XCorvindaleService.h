@@ -65,12 +65,14 @@ public:
     bool XsendDSPRequest (const XDeviceID* record, const juce::String& path, juce::String& value);
     // The value of a control read's reply body: true for a JSON array with a
     // first element, whose number (default double-to-text) is the value out.
+    // A body the JSON check refuses (XUtilityJson::XrefusalOfJson) gives false.
     static bool XreadDSPValueReply (const juce::String& reply, juce::String& value);
     // PUT of "[" value "]" to the control: true when the device answered
     // with a 2xx status.
     bool XsendDSPWriteRequest (const XDeviceID* record, const juce::String& path, int value);
     // GET of "/dspmodctrllist/0": the body is the reply out; true (and the
-    // parsed value out) for status 200 with a body that is valid JSON.
+    // parsed value out) for status 200 with a body that is valid JSON and
+    // passes the JSON check (XUtilityJson::XrefusalOfJson).
     bool XrequestDSPModuleControlList (const XDeviceID* record, juce::String& reply, juce::var& json);
 
     // An asynchronous request ended. Only status 200 counts: the address of

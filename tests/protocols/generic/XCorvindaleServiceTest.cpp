@@ -103,6 +103,9 @@ TEST_F (CorvindaleServiceTest, ReadingAControlTakesTheFirstElementOfAnArray)
         { "{\"value\": 5.6}", false, {} },
         { "[]", false, {} },
         { "not json", false, {} },
+        // Refused before the parser: an integer longer than it can add up.
+        { "[-" + std::string (400, '3') + ")5]", false, {} },
+        { "[1234567890123456789]", false, {} },
     };
     for (const auto& c : cases)
         processor.add ({ reply (200, "OK", c.body), {} });
@@ -125,6 +128,8 @@ TEST_F (CorvindaleServiceTest, TheModuleListCountsOnlyA200WithJson)
         { 200, "OK", "{\"modules\": [\"Gain1\"]}", true },
         { 200, "OK", "{broken", false },
         { 404, "Not Found", "{\"modules\": []}", false },
+        { 200, "OK", "[{\"mod_name\":\"Gain1\",\"ctrlList\":[{\"ctrl_name\":\"gain\",\"size\":" + std::string (40, '7') + "}]}]", false },
+        { 200, "OK", "{\"modules\": [\"Gain1\"], \"handle\": -123456789012345678}", true },
     };
     for (const auto& c : cases)
         processor.add ({ reply (c.status, c.reason, c.body), {} });
@@ -137,7 +142,7 @@ TEST_F (CorvindaleServiceTest, TheModuleListCountsOnlyA200WithJson)
         if (c.ok)
             EXPECT_EQ (json["modules"][0].toString(), "Gain1");
     }
-    ASSERT_EQ (processor.requests().size(), 3u);
+    ASSERT_EQ (processor.requests().size(), std::size (cases));
     EXPECT_EQ (requestLine (processor.requests()[0]), "GET /dspmodctrllist/0 HTTP/1.1");
 }
 
