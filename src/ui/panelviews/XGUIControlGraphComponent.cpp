@@ -40,6 +40,13 @@ XGUIControlGraphComponent::~XGUIControlGraphComponent()
         removeChildComponent (c);
 }
 
+void XGUIControlGraphComponent::XcomponentDestroyed (XComponent* component)
+{
+    if (component != nullptr && component == xmodel)
+        xlistenedGraph = nullptr;
+    XGUIControlComponent::XcomponentDestroyed (component);
+}
+
 XControlGraphComponent* XGUIControlGraphComponent::xgetGraphModel() const
 {
     return dynamic_cast<XControlGraphComponent*> (xmodel);

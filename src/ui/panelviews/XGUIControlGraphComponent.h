@@ -45,6 +45,9 @@ public:
     explicit XGUIControlGraphComponent (XComponent* model);
     // Leaves the graph's listeners; thumbs, curves and controls go with it.
     ~XGUIControlGraphComponent() override;
+    // A graph deleted before its view is forgotten with it; the view no
+    // longer leaves its listener list.
+    void XcomponentDestroyed (XComponent* component) override;
 
     static int XthumbClassFor (int kind);
 

@@ -421,3 +421,13 @@ TEST_F (GraphViewTest, settings_reach_the_modules_editing_attributes)
     graph.XunbindModuleObject();
     module.XsetParent (nullptr);
 }
+
+TEST_F (GraphViewTest, a_view_whose_graph_goes_first_forgets_it)
+{
+    // The fixed front panel deletes its controls before their views.
+    auto model = std::make_unique<XControlGraphComponent>();
+    auto forgetting = std::make_unique<XGUIControlGraphComponent> (model.get());
+    model.reset();
+    EXPECT_EQ (forgetting->XgetDataModel(), nullptr);
+    forgetting.reset();   // touches nothing of the deleted graph
+}

@@ -73,6 +73,12 @@ XProcessorControlPanelOstra::XProcessorControlPanelOstra (XControlDSPData* contr
         case 5: xbuildInputChannelPage(); break;
         case 6: xbuildCompressorsPage(); break;
         case 7: xbuildOutputChannelPage(); break;
+        case 8:
+        case 9: xbuildOutputStripPage (pageKind); break;
+        case 10: xbuildDynamicEqualiserPage(); break;
+        case 11: XbuildCompressorPage(); break;
+        case 12: XbuildLimiterPage(); break;
+        case 13: XbuildFIRPage(); break;
         case 14: xbuildPresetPage(); break;
         default: break;
     }
@@ -165,8 +171,13 @@ XControlBaseComponent* XProcessorControlPanelOstra::xaddControl (const XAddress&
     auto* control = dynamic_cast<XControlBaseComponent*> (made.get());
     modelObjects.push_back (std::move (made));
 
-    std::unique_ptr<XDSPParameterID> parameterId (entry->XcreateParameterIDForDevice ((juce::int64) deviceId));
+    auto* madeId = entry->XcreateParameterIDForDevice ((juce::int64) deviceId);
+    if (madeId != nullptr && spec.processorType >= 0)
+        madeId->XsetProcessorType (spec.processorType);
+    std::unique_ptr<XDSPParameterID> parameterId (madeId);
     control->XaddDSPParameterID (parameterId);
+    if (spec.afterBinding)
+        spec.afterBinding (*control);
     control->XupdateDSPParameterCache();
     control->XswitchToOnlineDevice ((juce::int64) deviceId, nullptr);
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/object/XBaseObject.h"
 #include "panels/fixed/ui/XProcessorPanelActionListener.h"
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -126,7 +127,9 @@ protected:
 
     // How a control is made: object id, bounds, type field (0: left as made),
     // properties, whether it carries its address and follows the page's
-    // visibility with its subscription.
+    // visibility with its subscription; the processor type its parameter id
+    // takes before it is bound (-1: the entry's own), and what is done with
+    // the control once the id is bound, before its parameter cache is read.
     struct XControlSpec
     {
         int objectId = 0;
@@ -135,6 +138,8 @@ protected:
         XProperties properties;
         bool withAddress = true;
         bool subscribed = false;
+        int processorType = -1;
+        std::function<void (XControlBaseComponent&)> afterBinding {};
     };
 
     // The entry of the address in the control data, or null.
@@ -163,6 +168,8 @@ protected:
     // XProcessorControlPanelOstraRouting.cpp for kinds 0, 1, 2 and 15,
     // XProcessorControlPanelOstraInputChannel.cpp for kinds 5 and 6,
     // XProcessorControlPanelOstraOutputChannel.cpp for kind 7,
+    // XProcessorControlPanelOstraOutputStrip.cpp for kinds 8 and 9,
+    // XProcessorControlPanelOstraOutputDynamics.cpp for kinds 10 to 13,
     // XProcessorControlPanelOstraPreset.cpp for kind 14).
     void xbuildOverviewPage (int direction);
     void XbuildInputSelectPage (int kind);
@@ -171,8 +178,19 @@ protected:
     void xbuildInputChannelPage();
     void xbuildCompressorsPage();
     void xbuildOutputChannelPage();
+    void xbuildOutputStripPage (int kind);
+    void xbuildDynamicEqualiserPage();
+    void XbuildCompressorPage();
+    void XbuildLimiterPage();
+    void XbuildFIRPage();
+    // One block of the dynamic-equaliser page: its group's INDEX and left
+    // edge; the rows below the bypass rows start at d (100, or 60 without
+    // the group). Gives d.
+    int xbuildDynamicEqualiserBlock (juce::uint8 index, int x0);
     void xbuildPresetPage();
-    // A text button of the preset page in its frame field, slate grey, white text.
+    // A text button in one of the frame's single-button fields (the preset
+    // page's file buttons, the FIR load, the module buttons), slate grey,
+    // white text, listened to by the page.
     void xsetFileButton (std::unique_ptr<juce::TextButton>& field, const juce::String& text, juce::Rectangle<int> bounds);
 
     // The parts the channel pages share (XProcessorControlPanelOstraChannelParts.cpp):
@@ -180,13 +198,19 @@ protected:
     // in the same colours (and the extra properties after them); a toggle
     // (type 10, off "Grey", on "Red", border "White") with its on and off
     // text when the text is not empty; the row of channel buttons, the
-    // page's own channel in 0xff708090 and the others in 0xff6495ed.
+    // page's own channel in 0xff708090 and the others in 0xff6495ed; the
+    // number of output channels of the control data (0 without data).
     void xaddPlainLabel (const juce::String& text, juce::Rectangle<int> bounds);
     XControlBaseComponent* xaddStyledControl (const XAddress& address, int objectId, juce::Rectangle<int> bounds,
                                               int type, const XProperties& extra = {}, bool withAddress = true,
                                               bool subscribed = false);
     XControlBaseComponent* xaddToggle (const XAddress& address, juce::Rectangle<int> bounds, const juce::String& text);
+    // How such a toggle is made, with its on and off texts (none when both
+    // are empty) and REVERSE when asked.
+    static XControlSpec xtoggleSpec (juce::Rectangle<int> bounds, const juce::String& onText, const juce::String& offText,
+                                     bool reverse);
     void xaddChannelButtons (int count, int direction);
+    int xgetOutputCount() const;
 
     // The captions, numbers and crosspoint buttons of a routing page; gives
     // the y of every row and the x of every column.

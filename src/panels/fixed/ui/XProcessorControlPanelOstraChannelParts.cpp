@@ -2,6 +2,7 @@
 // channel) build alike: their labels, the colours of their dials, sliders,
 // meters and LEDs, their toggles and the row of channel buttons.
 #include "panels/XControlBaseComponent.h"
+#include "panels/fixed/data/XControlDSPData.h"
 #include "panels/fixed/ui/XProcessorControlPanelOstra.h"
 
 namespace
@@ -33,10 +34,20 @@ XControlBaseComponent* XProcessorControlPanelOstra::xaddStyledControl (const XAd
 XControlBaseComponent* XProcessorControlPanelOstra::xaddToggle (const XAddress& address, juce::Rectangle<int> bounds,
                                                                 const juce::String& text)
 {
+    return xaddControl (address, xtoggleSpec (bounds, text, text, false));
+}
+
+XProcessorControlPanelOstra::XControlSpec XProcessorControlPanelOstra::xtoggleSpec (juce::Rectangle<int> bounds,
+                                                                                    const juce::String& onText,
+                                                                                    const juce::String& offText,
+                                                                                    bool reverse)
+{
     XProperties properties { { XBUTTON_OFF_COLOR, "Grey" }, { XCOMP_COLOR, "Red" }, { XBORDER_COLOR, white } };
-    if (text.isNotEmpty())
-        properties.insert (properties.end(), { { XBUTTON_ON_TEXT, text }, { XBUTTON_TEXT, text } });
-    return xaddControl (address, { XTOGGLE_BUTTON, bounds, TOGGLE_TYPE, properties });
+    if (onText.isNotEmpty() || offText.isNotEmpty())
+        properties.insert (properties.end(), { { XBUTTON_ON_TEXT, onText }, { XBUTTON_TEXT, offText } });
+    if (reverse)
+        properties.push_back ({ XREVERSE, true });
+    return { XTOGGLE_BUTTON, bounds, TOGGLE_TYPE, properties };
 }
 
 void XProcessorControlPanelOstra::xaddChannelButtons (int count, int direction)
@@ -52,4 +63,9 @@ void XProcessorControlPanelOstra::xaddChannelButtons (int count, int direction)
         button->setColour (juce::TextButton::textColourOffId, juce::Colour (CHANNEL_TEXT_COLOUR));
         button->setColour (juce::TextButton::textColourOnId, juce::Colour (CHANNEL_TEXT_COLOUR));
     }
+}
+
+int XProcessorControlPanelOstra::xgetOutputCount() const
+{
+    return data == nullptr ? 0 : (int) data->XgetOutputNumber();
 }

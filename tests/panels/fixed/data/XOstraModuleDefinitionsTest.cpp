@@ -93,6 +93,46 @@ namespace
         { { "PEQ____0" }, 61, "Module Bypass", 0, 1, 1, "", 0, {} },
     };
 
+    // The output strip pages: the chain's modules, the 50 ms delay among them.
+    const std::vector<Row> outputStripRows {
+        { { "Level__0" }, 0, "Gain", -100000, 15000, 100, "dB", 3, {} },
+        { { "D50ms__0" }, 0, "Delay", 0, 50000, 10, "ms", 3, {} },
+        { { "Pol____0" }, 0, "Invert", 0, 1, 1, "", 0, {} },
+        { { "LPF48__0", "HPF48__0" }, 0, "Type", 0, 3, 1, "", 0, filterTypes },
+        { { "LPF48__0", "HPF48__0" }, 1, "Frequency", 20000, 20000000, 1000, "Hz", 3, {} },
+        { { "LPF48__0", "HPF48__0" }, 2, "Slope", 0, 7, 1, "db/Oct", 0, slopes },
+        { { "LPF48__0", "HPF48__0" }, 61, "Bypass", 0, 1, 1, "", 0, {} },
+        { { "APF2SP_0" }, 0, "Frequency", 20000, 20000000, 1000, "Hz", 3, {} },
+        { { "APF2SP_0" }, 1, "Bandwidth", 10, 4000, 10, "Oct", 3, {} },
+        { { "APF2SP_0" }, 2, "Bypass", 0, 1, 1, "", 0, {} },
+        { { "PEQ____0" }, 0, "EQ Level", -30000, 15000, 100, "dB", 3, {} },
+        { { "PEQ____0" }, 1, "Frequency", 20000, 20000000, 1000, "Hz", 3, {} },
+        { { "PEQ____0" }, 2, "Bandwidth", 10, 4000, 10, "Oct", 3, {} },
+        { { "PEQ____0" }, 3, "ByPass", 0, 1, 1, "", 0, {} },
+        { { "PEQ____0" }, 61, "Module Bypass", 0, 1, 1, "", 0, {} },
+        { { "LSF____0", "HSF____0" }, 0, "EQ Level", -30000, 15000, 100, "dB", 3, {} },
+        { { "LSF____0", "HSF____0" }, 1, "Frequency", 20000, 20000000, 1000, "Hz", 3, {} },
+        { { "LSF____0", "HSF____0" }, 2, "Bandwidth", 10, 4000, 10, "Oct", 3, {} },
+        { { "LSF____0", "HSF____0" }, 61, "ByPass", 0, 1, 1, "", 0, {} },
+    };
+
+    // The dynamic-equaliser page, row by row.
+    const std::vector<Row> dynamicEqualiserRows {
+        { { "DEQ____0" }, 62, "Module Bypass", 0, 1, 1, "", 0, {} },
+        { { "DEQ____0" }, 1, "Channel Bypass", 0, 1, 1, "", 0, {} },
+        { { "DEQ____0" }, 2, "Type of Filter", 0, 2, 1, "", 0, { "BPF", "LSF/LPF", "HSF/HPF" } },
+        { { "DEQ____0" }, 15, "User Mode", 0, 3, 1, "", 0, { "Comp Above", "Comp Below", "Exp Above", "Exp Below" } },
+        { { "DEQ____0" }, 3, "Level", -30000, 30000, 100, "dB", 3, {} },
+        { { "DEQ____0" }, 4, "Frequency", 20000, 20000000, 1000, "Hz", 3, {} },
+        { { "DEQ____0" }, 5, "Bandwidth", 10, 4000, 10, "Oct", 3, {} },
+        { { "DEQ____0" }, 7, "Compander Threshold", -100000, 20000, 100, "dBu", 3, {} },
+        { { "DEQ____0" }, 8, "Attack Time", 100, 2000000, 100, "ms", 3, {} },
+        { { "DEQ____0" }, 9, "Release Time", 100, 6000000, 100, "ms", 3, {} },
+        { { "DEQ____0" }, 10, "Comp/Exp Ratio", 1000, 40000, 100, " : 1", 3, {} },
+        { { "DEQ____0" }, 11, "Read Active Ratio", -100000, 0, 100, "dB", 3, {} },
+        { { "DEQ____0" }, 6, "Filter Bypass", 0, 1, 1, "", 0, {} },
+    };
+
     class OstraModuleDefinitions : public ::testing::Test
     {
     protected:
@@ -149,6 +189,37 @@ TEST_F (OstraModuleDefinitions, TheOverviewStrips) { expectRows (overviewRows); 
 TEST_F (OstraModuleDefinitions, TheInputChannelPage) { expectRows (inputChannelRows); }
 TEST_F (OstraModuleDefinitions, TheInputCompressorsPage) { expectRows (compressorRows); }
 TEST_F (OstraModuleDefinitions, TheOutputChannelPage) { expectRows (outputChannelRows); }
+
+TEST_F (OstraModuleDefinitions, TheOutputStripPages) { expectRows (outputStripRows); }
+TEST_F (OstraModuleDefinitions, TheDynamicEqualiserPage) { expectRows (dynamicEqualiserRows); }
+
+TEST_F (OstraModuleDefinitions, TheDynamicEqualiserStartsWithItsFiltersBypassedAndReadsAsShown)
+{
+    ASSERT_TRUE (loaded);
+    auto* module = dynamic_cast<XDSPModuleDefinition*> (library->XgetDefinition (juce::String ("DEQ____0")));
+    ASSERT_NE (module, nullptr);
+    // Only the filter bypass starts on; the reading is a read value.
+    EXPECT_EQ ((int) module->XgetParameterDefinition (6)->XgetDefaultValue(), 1);
+    for (int p : { 1, 62 })
+        EXPECT_EQ ((int) module->XgetParameterDefinition (p)->XgetDefaultValue(), 0) << p;
+    EXPECT_EQ (module->XgetParameterDefinition (11)->XgetModuleType(), 1);
+    // Eight bands, as the page's groups hold them.
+    EXPECT_EQ (module->XgetFrequencyBands(), juce::Array<int> { 8 });
+
+    struct Case { const char* module; int parameter; int raw; const char* text; };
+    const Case cases[] = {
+        { "DEQ____0", 3, -30000, "-30.0" }, { "DEQ____0", 3, 30000, "30.0" }, { "DEQ____0", 5, 10, "0.01" },
+        { "DEQ____0", 7, -100000, "-100.0" }, { "DEQ____0", 8, 100, "0.1" }, { "DEQ____0", 9, 6000000, "6000.0" },
+        { "DEQ____0", 10, 40000, "40.0" }, { "DEQ____0", 11, -100000, "-100.0" },
+        { "D50ms__0", 0, 50000, "50.00" }, { "D50ms__0", 0, 10, "0.01" },
+    };
+    for (const auto& c : cases)
+    {
+        auto* m = dynamic_cast<XDSPModuleDefinition*> (library->XgetDefinition (juce::String (c.module)));
+        ASSERT_NE (m, nullptr) << c.module;
+        EXPECT_EQ (m->XgetParameterDefinition (c.parameter)->XgetValueText (c.raw), c.text) << c.module << " " << c.raw;
+    }
+}
 
 TEST_F (OstraModuleDefinitions, ValuesShowInTheirEngineeringUnits)
 {

@@ -12,6 +12,7 @@
 #include "panels/drawing/XDrawingLabelComponent.h"
 #include "panels/fixed/data/XParameterEntryLookup.h"
 #include <functional>
+#include <optional>
 
 namespace channelpage
 {
@@ -34,6 +35,14 @@ namespace channelpage
         int band = 0;
         bool address = true;       // carries its fixed-panel address
         int channel = -1;          // -1: the page's channel
+        // Buttons: off and on colour, the off text when it is not the on
+        // text, REVERSE. Meters: whether a text colour is set.
+        juce::String offColour = "Grey";
+        juce::String onColour = "Red";
+        std::optional<juce::String> offText {};
+        bool reverse = false;
+        bool textColour = true;
+        int subscribed = -1;       // 1 or 0: on the page's subscribed controls or not; -1 not checked
     };
 
     // A label of the channel pages.
@@ -124,15 +133,19 @@ namespace channelpage
                     auto* button = dynamic_cast<XControlButtonComponent*> (object);
                     ASSERT_NE (button, nullptr);
                     EXPECT_EQ (button->XgetButtonType(), probe.type);
-                    EXPECT_EQ (button->XgetOffColour(), "Grey");
-                    EXPECT_EQ (fill + "/" + border, "Red/White");
+                    EXPECT_EQ (button->XgetOffColour(), probe.offColour);
+                    EXPECT_EQ (fill + "/" + border, probe.onColour + "/White");
                     EXPECT_EQ (button->XgetOnText(), probe.text);
-                    EXPECT_EQ (button->XgetOffText(), probe.text);
+                    EXPECT_EQ (button->XgetOffText(), probe.offText.value_or (probe.text));
+                    EXPECT_EQ (button->XisReverse(), probe.reverse);
                     break;
                 }
                 case P::XVERTICAL_METER:
                     EXPECT_NE (dynamic_cast<XControlMeterComponent*> (object), nullptr);
-                    EXPECT_EQ (fill + "/" + border + "/" + text, "DarkGrey/White/White");
+                    if (probe.textColour)
+                        EXPECT_EQ (fill + "/" + border + "/" + text, "DarkGrey/White/White");
+                    else
+                        EXPECT_EQ (fill + "/" + border, "DarkGrey/White");
                     break;
                 case P::XLED:
                 {
@@ -154,6 +167,11 @@ namespace channelpage
             EXPECT_TRUE (bindsEntry (*control, *entry, kDevice));
             EXPECT_TRUE (control->XisOnlineMode());
 
+            if (probe.subscribed >= 0)
+            {
+                const auto& subscribed = page.XgetSubscribedControls();
+                EXPECT_EQ (std::count (subscribed.begin(), subscribed.end(), control), probe.subscribed);
+            }
             EXPECT_EQ (control->XisLinkedChannelSkipped(), ! probe.address);
             if (probe.address)
             {
