@@ -43,6 +43,12 @@ TEST_F (ChannelScreen, EachChannelPageShowsItsOwnChannelButtonApart)
         { 5, 2, "ostra_input_channel_page_C" },
         { 6, 0, "ostra_input_compressors_page" },
         { 7, 5, "ostra_output_channel_page_6" },
+        { 8, 0, "ostra_output_strip_page_1" },
+        { 9, 3, "ostra_output_strip_modules_page_4" },
+        { 10, 2, "ostra_dynamic_equaliser_page_3" },
+        { 11, 4, "ostra_output_compressors_page" },
+        { 12, 1, "ostra_output_limiters_page" },
+        { 13, 2, "ostra_fir_page_3" },
     };
     for (const auto& p : pages)
     {
@@ -57,7 +63,9 @@ TEST_F (ChannelScreen, EachChannelPageShowsItsOwnChannelButtonApart)
         const auto shot = window.snapshot();
         save (shot, p.name);
         const auto& buttons = page.XgetChannelButtons();
-        EXPECT_EQ (buttons.empty(), p.kind == 6);
+        // The pages of all channels at once have no channel buttons.
+        EXPECT_EQ (buttons.empty(), p.kind == 6 || p.kind == 11 || p.kind == 12);
+        EXPECT_FALSE (page.XgetModelObjects().empty());
         for (size_t k = 0; k < buttons.size(); ++k)
         {
             // Just inside the left end, clear of the text.
