@@ -210,6 +210,10 @@ protected:
     static XControlSpec xtoggleSpec (juce::Rectangle<int> bounds, const juce::String& onText, const juce::String& offText,
                                      bool reverse);
     void xaddChannelButtons (int count, int direction);
+    // A gain-reduction reading: its meter (subscribed with the page) and,
+    // when the meter was made, its LED (REVERSE, font size 10); neither
+    // carries an address.
+    void xaddReading (const XAddress& address, juce::Rectangle<int> meterBounds, juce::Rectangle<int> ledBounds);
     int xgetOutputCount() const;
 
     // The captions, numbers and crosspoint buttons of a routing page; gives

@@ -69,3 +69,10 @@ int XProcessorControlPanelOstra::xgetOutputCount() const
 {
     return data == nullptr ? 0 : (int) data->XgetOutputNumber();
 }
+
+void XProcessorControlPanelOstra::xaddReading (const XAddress& address, juce::Rectangle<int> meterBounds,
+                                               juce::Rectangle<int> ledBounds)
+{
+    if (xaddStyledControl (address, XVERTICAL_METER, meterBounds, 0, {}, false, true) != nullptr)
+        xaddStyledControl (address, XLED, ledBounds, 0, { { XREVERSE, true }, { XF_SIZE, 10 } }, false);
+}

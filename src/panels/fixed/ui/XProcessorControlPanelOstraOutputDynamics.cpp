@@ -136,12 +136,7 @@ void XProcessorControlPanelOstra::XbuildCompressorPage()
             for (juce::uint8 p = 0; p < 3; ++p)
                 xaddStyledControl (at (p), XDIAL, { x0 + 60, y0 + 40 + 50 * p, 120, 50 }, HORIZONTAL_SIMPLE_SLIDER);
             xaddStyledControl (at (3), XDIAL, { x0 + 60, y0 + 190, 120, 30 }, OPTION_DIAL);
-            // The gain-reduction reading: the meter (subscribed with the
-            // page) and its LED, neither with an address; no meter, no LED.
-            if (xaddStyledControl (at (COMPRESSOR_READING), XVERTICAL_METER, { x0 + 180, y0 + 40, 60, 150 }, 0, {}, false, true)
-                != nullptr)
-                xaddStyledControl (at (COMPRESSOR_READING), XLED, { x0 + 180, y0 + 190, 60, 30 }, 0,
-                                   { { XREVERSE, true }, { XF_SIZE, 10 } }, false);
+            xaddReading (at (COMPRESSOR_READING), { x0 + 180, y0 + 40, 60, 150 }, { x0 + 180, y0 + 190, 60, 30 });
         }
     getViewedComponent()->setSize (2020, 550);
 }
@@ -165,10 +160,7 @@ void XProcessorControlPanelOstra::XbuildLimiterPage()
         xaddStyledControl (at (0), XDIAL, { x0 + 60, y0 + 20, 120, 50 }, HORIZONTAL_SIMPLE_SLIDER);
         xaddStyledControl (at (1), XDIAL, { x0 + 60, y0 + 70, 120, 50 }, HORIZONTAL_SIMPLE_SLIDER);
         xaddToggle (at (BYPASS), { x0 + 60, y0 + 120, 120, 20 }, {});
-        if (xaddStyledControl (at (LIMITER_READING), XVERTICAL_METER, { x0 + 180, y0 + 20, 60, 100 }, 0, {}, false, true)
-            != nullptr)
-            xaddStyledControl (at (LIMITER_READING), XLED, { x0 + 180, y0 + 120, 60, 20 }, 0,
-                               { { XREVERSE, true }, { XF_SIZE, 10 } }, false);
+        xaddReading (at (LIMITER_READING), { x0 + 180, y0 + 20, 60, 100 }, { x0 + 180, y0 + 120, 60, 20 });
     }
     getViewedComponent()->setSize (1020, 360);
 }

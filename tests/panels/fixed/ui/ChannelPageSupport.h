@@ -193,6 +193,35 @@ namespace channelpage
         return n;
     }
 
+    // The actions a page reports, each as { action, side, channel }.
+    class ActionRecorder : public XProcessorPanelActionListener
+    {
+    public:
+        void XperformPanelAction (int action, int side, juce::uint8 channel) override
+        {
+            seen.push_back ({ action, side, (int) channel });
+        }
+        std::vector<std::vector<int>> seen;
+    };
+
+    // The row of eight output channel buttons on the content: "Ch 1" to
+    // "Ch 8" at x 60 to 480, the own one slate grey, the others cornflower
+    // blue, white texts.
+    inline void expectOutputChannelButtons (const XProcessorControlPanelOstra& page, int own)
+    {
+        ASSERT_EQ (page.XgetChannelButtons().size(), 8u);
+        for (int k = 0; k < 8; ++k)
+        {
+            auto& button = *page.XgetChannelButtons()[(size_t) k];
+            EXPECT_EQ (button.getButtonText(), "Ch " + juce::String (k + 1));
+            EXPECT_EQ (button.getBounds(), juce::Rectangle<int> (60 + 60 * k, 10, 60, 30));
+            EXPECT_EQ (button.getParentComponent(), &page.XgetContent());
+            EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId).getARGB(), k == own ? 0xff708090u : 0xff6495edu) << k;
+            EXPECT_EQ (button.findColour (juce::TextButton::textColourOffId).getARGB(), 0xffffffffu);
+            EXPECT_EQ (button.findColour (juce::TextButton::textColourOnId).getARGB(), 0xffffffffu);
+        }
+    }
+
     // The embedded control-config document changed for the life of the
     // object: the process-wide data loads the changed document.
     class RewrittenData

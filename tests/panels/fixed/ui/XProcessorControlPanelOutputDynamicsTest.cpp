@@ -150,38 +150,13 @@ namespace
         return found;
     }
 
-    class Recorder : public XProcessorPanelActionListener
-    {
-    public:
-        void XperformPanelAction (int action, int side, juce::uint8 channel) override
-        {
-            seen.push_back ({ action, side, (int) channel });
-        }
-        std::vector<std::vector<int>> seen;
-    };
-
-    void expectChannelButtons (const XProcessorControlPanelOstra& page, int own)
-    {
-        ASSERT_EQ (page.XgetChannelButtons().size(), 8u);
-        for (int k = 0; k < 8; ++k)
-        {
-            auto& button = *page.XgetChannelButtons()[(size_t) k];
-            EXPECT_EQ (button.getButtonText(), "Ch " + juce::String (k + 1));
-            EXPECT_EQ (button.getBounds(), juce::Rectangle<int> (60 + 60 * k, 10, 60, 30));
-            EXPECT_EQ (button.getParentComponent(), &page.XgetContent());
-            EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId).getARGB(), k == own ? 0xff708090u : 0xff6495edu) << k;
-            EXPECT_EQ (button.findColour (juce::TextButton::textColourOffId).getARGB(), 0xffffffffu);
-            EXPECT_EQ (button.findColour (juce::TextButton::textColourOnId).getARGB(), 0xffffffffu);
-        }
-    }
-
     // Clicks the channel button through a window and gives what the page reported.
     std::vector<std::vector<int>> clickChannel (XProcessorControlPanelOstra& page, size_t button)
     {
         morixtest::TestWindow window (854, 900);
         page.setBounds (0, 0, 854, 900);
         window.add (page);
-        Recorder recorder;
+        ActionRecorder recorder;
         page.XaddActionListener (&recorder);
         morixtest::settle();
         window.click (*page.XgetChannelButtons()[button]);
@@ -287,7 +262,7 @@ TEST_F (OutputDynamics, TheDynamicEqualiserShowsBandsOneAndTwoOfBothModules)
     EXPECT_EQ (page.XgetViews().size(), probes.size());
     EXPECT_EQ (page.XgetContent().getBounds(), juce::Rectangle<int> (0, 0, 760, 1060));
     EXPECT_TRUE (page.XgetSubscribedControls().empty());
-    expectChannelButtons (page, 2);
+    expectOutputChannelButtons (page, 2);
 
     // No band beyond the second.
     for (auto* control : objectsOf<XControlBaseComponent> (page))
@@ -330,7 +305,7 @@ TEST_F (OutputDynamics, AChannelTheGroupsLackShowsTheLabelsOnly)
 TEST_F (FirPage, TheFirPageOfOutput3BindsItsGraphBypassAndLoadButton)
 {
     XProcessorControlPanelOstra page (&scope.data(), 13, kDevice, 2);
-    expectChannelButtons (page, 2);
+    expectOutputChannelButtons (page, 2);
 
     auto* coefficients = entryOf (scope.data(), OUT, FIR, 0, 2, 6, 0);
     ASSERT_NE (coefficients, nullptr);
@@ -401,7 +376,7 @@ TEST_F (FirPage, ChosenCoefficientsReachTheDeviceWhenTheButtonIsClickedInTheWind
     EXPECT_EQ (choosers[0].title, "Select the coefficient file");
     EXPECT_EQ (commands(), std::vector<std::string> { setStrFrame ("/D_B/CUSTFIR0/624/0/255/0/6", "3f 80 00 00 bf 00 00 00") });
 
-    Recorder recorder;
+    ActionRecorder recorder;
     page.XaddActionListener (&recorder);
     window.click (*page.XgetChannelButtons()[0]);
     morixtest::settle();

@@ -108,16 +108,6 @@ namespace
         return nullptr;
     }
 
-    class Recorder : public XProcessorPanelActionListener
-    {
-    public:
-        void XperformPanelAction (int action, int side, juce::uint8 channel) override
-        {
-            seen.push_back ({ action, side, (int) channel });
-        }
-        std::vector<std::vector<int>> seen;
-    };
-
     class OutputStrip : public Fixture
     {
     };
@@ -154,15 +144,7 @@ TEST_F (OutputStrip, BothKindsHoldTheirStripItemByItem)
             EXPECT_EQ (button->findColour (juce::TextButton::textColourOnId).getARGB(), 0xffffffffu);
         }
 
-        ASSERT_EQ (page.XgetChannelButtons().size(), 8u);
-        for (int k = 0; k < 8; ++k)
-        {
-            auto& button = *page.XgetChannelButtons()[(size_t) k];
-            EXPECT_EQ (button.getButtonText(), "Ch " + juce::String (k + 1));
-            EXPECT_EQ (button.getBounds(), juce::Rectangle<int> (60 + 60 * k, 10, 60, 30));
-            EXPECT_EQ (button.getParentComponent(), &page.XgetContent());
-            EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId).getARGB(), k == 0 ? 0xff708090u : 0xff6495edu) << k;
-        }
+        expectOutputChannelButtons (page, 0);
     }
 }
 
@@ -176,7 +158,7 @@ TEST_F (OutputStrip, ChannelAndModuleButtonsReportTheirActionsWhenClicked)
         page.setBounds (0, 0, 854, 900);
         window.add (page);
         page.XsetPageVisible (true);
-        Recorder recorder;
+        ActionRecorder recorder;
         page.XaddActionListener (&recorder);
         morixtest::settle();
 
