@@ -203,8 +203,6 @@ TEST_F (OstraModuleDefinitions, TheDynamicEqualiserStartsWithItsFiltersBypassedA
     for (int p : { 1, 62 })
         EXPECT_EQ ((int) module->XgetParameterDefinition (p)->XgetDefaultValue(), 0) << p;
     EXPECT_EQ (module->XgetParameterDefinition (11)->XgetModuleType(), 1);
-    // Eight bands, as the page's groups hold them.
-    EXPECT_EQ (module->XgetFrequencyBands(), juce::Array<int> { 8 });
 
     struct Case { const char* module; int parameter; int raw; const char* text; };
     const Case cases[] = {

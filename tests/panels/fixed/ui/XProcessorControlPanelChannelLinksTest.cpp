@@ -126,3 +126,42 @@ TEST_F (ChannelLinks, TheCompressorReadingNeverTakesPart)
     }
     EXPECT_EQ (device->handedCount(), 0);
 }
+
+TEST_F (ChannelLinks, TheOutputModulePagesRepeatAValueOnTheLinkedOutput)
+{
+    // Kind numbers of the groups these pages bind.
+    constexpr int LIMITER = 14, FIR = 12, DYMEQ = 13;
+    const struct
+    {
+        const char* name;
+        int page, pageChannel, objectId;
+        juce::Rectangle<int> at;
+        int kind, index, parameter, band, channel, partner, value;
+    } cases[] = {
+        { "strip: equaliser band 8 bypass", 8, 0, P::XTOGGLE_BUTTON, { 490, 770, 60, 20 }, EQ, 1, 3, 7, 0, 3, 1 },
+        { "strip: all-pass B frequency", 9, 0, P::XDIAL, { 670, 300, 100, 50 }, ALLPASS, 4, 0, 0, 0, 3, 2000000 },
+        { "dynamic EQ: band 2 ratio of B", 10, 2, P::XDIAL, { 580, 820, 90, 100 }, DYMEQ, 1, 10, 1, 2, 5, 5000 },
+        { "compressor: output 6 ratio", 11, 0, P::XDIAL, { 1330, 510, 120, 30 }, COMPRESSOR, 1, 3, 0, 5, 7, 5 },
+        { "limiter: output 5 threshold", 12, 0, P::XDIAL, { 80, 230, 120, 50 }, LIMITER, 0, 0, 0, 4, 6, -20000 },
+        { "FIR: module bypass", 13, 2, P::XTOGGLE_BUTTON, { 170, 430, 150, 30 }, FIR, 0, 62, 0, 2, 7, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        XDeviceLinks::deleteInstance();
+        link (1, 0, { c.channel, c.partner });
+        XProcessorControlPanelOstra page (&scope.data(), c.page, kDevice, (juce::uint8) c.pageChannel);
+        auto* control = dynamic_cast<XControlBaseComponent*> (madeAt (page, c.objectId, c.at));
+        ASSERT_NE (control, nullptr);
+        device->clearRecords();
+
+        control->XupdateNetworkDSPValue (c.value);
+
+        const auto own = handedTo (1, c.kind, c.index, c.channel, c.parameter, c.band);
+        const auto partner = handedTo (1, c.kind, c.index, c.partner, c.parameter, c.band);
+        ASSERT_EQ (own.size(), 1u);
+        ASSERT_EQ (partner.size(), 1u);
+        EXPECT_EQ (partner[0], own[0]);
+        EXPECT_EQ (device->handedCount(), 2);
+    }
+}
