@@ -61,8 +61,8 @@ int XProcessorControlPanelOstra::xbuildDynamicEqualiserBlock (juce::uint8 index,
     // The module's and the channel's bypass.
     xaddPlainLabel ("Module Bypass", { x0, 60, 150, 30 });
     xaddPlainLabel ("Channel ByPass", { x0, 100, 150, 30 });
-    xaddControl (at (MODULE_BYPASS), xtoggleSpec ({ x0 + 160, 60, 150, 30 }, {}, {}, false));
-    xaddControl (at (CHANNEL_BYPASS), xtoggleSpec ({ x0 + 160, 100, 150, 30 }, {}, {}, false));
+    xaddToggle (at (MODULE_BYPASS), { x0 + 160, 60, 150, 30 }, {});
+    xaddToggle (at (CHANNEL_BYPASS), { x0 + 160, 100, 150, 30 }, {});
 
     const struct { const char* text; int y; int height; } rows[] = {
         { "Band", 40, 20 }, { "Type", 60, 30 }, { "User Mode", 90, 30 }, { "Level", 120, 100 },
