@@ -4,6 +4,7 @@
 #include "PanelDeviceTestSupport.h"
 #include "devices/XHalvorinPanelPhysicalDevices.h"
 #include "devices/XHalvorinSMDevice.h"
+#include "panels/web/XWebSite.h"
 #include "panels/XControlPanelPages.h"
 #include "panels/XProjectWebServerContainer.h"
 #include "project/XProjectContainer.h"
@@ -253,6 +254,8 @@ TEST_F (HalvorinSMDeviceTest, AFileThatCannotBeMadeIsLoggedAndFails)
 
 TEST_F (HalvorinSMDeviceTest, WithoutTheWebExportTheSiteFailsAsAFailedPage)
 {
+    XHalvorinSMDevice::XsetWebSiteWriter ({}, {});
+    const struct Reinstall { ~Reinstall() { XWebSite::XinstallSiteWriter(); } } reinstall;
     auto* device = siteInProject();
     ASSERT_NE (device, nullptr);
     const auto c = compile (*device);
