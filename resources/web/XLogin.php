@@ -16,20 +16,30 @@
 const X_CONF_FOLDER = __DIR__ . '/../../conf/';
 const X_MAX_CONF_BYTES = 4194304;
 
-/* The configuration file as an XML element, or null (missing, too big, broken). */
+/* The text of a configuration file, or null (missing or too big). The files
+   are the site's own, read by pattern: the server needs no XML extension. */
 function XreadConf($name)
 {
     $path = X_CONF_FOLDER . $name;
     if (!is_file($path) || filesize($path) > X_MAX_CONF_BYTES)
         return null;
     $text = file_get_contents($path);
-    if ($text === false)
-        return null;
-    $previous = libxml_use_internal_errors(true);
-    $xml = simplexml_load_string($text, 'SimpleXMLElement', LIBXML_NONET);
-    libxml_clear_errors();
-    libxml_use_internal_errors($previous);
-    return $xml === false ? null : $xml;
+    return $text === false ? null : $text;
+}
+
+function XxmlText($text)
+{
+    return html_entity_decode($text, ENT_QUOTES | ENT_XML1, 'UTF-8');
+}
+
+/* The attributes of one element's start tag, their texts decoded. */
+function XattributesOf($tag)
+{
+    $attributes = [];
+    preg_match_all('/([A-Z_]+)="([^"]*)"/', $tag, $pairs, PREG_SET_ORDER);
+    foreach ($pairs as $pair)
+        $attributes[$pair[1]] = XxmlText($pair[2]);
+    return $attributes;
 }
 
 /* Protected pages: file name => [index, stored password]. */
@@ -42,11 +52,13 @@ function XprotectedPages()
     $conf = XreadConf('password.conf');
     if ($conf === null)
         return $pages;
-    foreach ($conf->PAGE as $page)
+    preg_match_all('/<PAGE>\s*<PAGE_NAME>([^<]*)<\/PAGE_NAME>\s*<PAGE_INDEX>([0-9]{1,9})<\/PAGE_INDEX>\s*<PASSWORD>([^<]*)<\/PASSWORD>\s*<\/PAGE>/',
+                   $conf, $found, PREG_SET_ORDER);
+    foreach ($found as $page)
     {
-        $stored = (string) $page->PASSWORD;
+        $stored = XxmlText($page[3]);
         if ($stored !== '')
-            $pages[(string) $page->PAGE_NAME] = [(int) $page->PAGE_INDEX, $stored];
+            $pages[XxmlText($page[1])] = [(int) $page[2], $stored];
     }
     return $pages;
 }
@@ -132,13 +144,17 @@ function XparameterPages()
         return $pages;
     $pages = [];
     $conf = XreadConf('webserver.conf');
-    if ($conf === null || !isset($conf->DSP_DATA))
+    if ($conf === null || !preg_match_all('/<DSP\s[^>]*>/', $conf, $found))
         return $pages;
-    foreach ($conf->DSP_DATA->DSP as $dsp)
+    foreach ($found[0] as $tag)
     {
+        $dsp = XattributesOf($tag);
+        foreach (['DEV', 'NAME', 'MT', 'MOD', 'CH', 'AUX', 'PARAM', 'PAGE'] as $name)
+            if (!isset($dsp[$name]))
+                continue 2;
         $key = XbindingKey($dsp['DEV'], $dsp['NAME'], $dsp['MT'], $dsp['MOD'], $dsp['CH'], $dsp['AUX'], $dsp['PARAM']);
         $indices = [];
-        foreach (explode(',', (string) $dsp['PAGE']) as $page)
+        foreach (explode(',', $dsp['PAGE']) as $page)
             if (trim($page) !== '')
                 $indices[] = (int) trim($page);
         $pages[$key] = $indices;
@@ -189,10 +205,7 @@ function XdspElements($text, $onlyAllowed)
         return $result;
     foreach ($found[0] as $element)
     {
-        $attributes = [];
-        preg_match_all('/([A-Z]+)="([^"]*)"/', $element, $pairs, PREG_SET_ORDER);
-        foreach ($pairs as $pair)
-            $attributes[$pair[1]] = html_entity_decode($pair[2], ENT_QUOTES | ENT_XML1, 'UTF-8');
+        $attributes = XattributesOf($element);
         foreach (['DEV', 'NAME', 'MT', 'MOD', 'CH', 'AUX', 'PARAM', 'V'] as $name)
             if (!isset($attributes[$name]))
                 continue 2;

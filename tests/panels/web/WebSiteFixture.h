@@ -142,7 +142,7 @@ namespace websitetest
                     made (112017, "<COMPONENT BUTTON_TYPE=\"1\" BUTTON_TEXT=\"Go\" COMP_ID=\"14\" X=\"160\" Y=\"0\" WIDTH=\"60\" HEIGHT=\"30\">" + binding (2) + "</COMPONENT>"),
                     made (112012, "<COMPONENT COMP_ID=\"15\" X=\"230\" Y=\"0\" WIDTH=\"60\" HEIGHT=\"30\" PRESET_ID=\"4\" PRESET_NAME=\"Evening\">" + binding (2) + "</COMPONENT>"),
                     made (116004, "<COMPONENT COMP_ID=\"16\" X=\"300\" Y=\"0\" WIDTH=\"80\" HEIGHT=\"30\"/>"),
-                    made (112016, "<COMPONENT COMP_ID=\"17\" X=\"390\" Y=\"0\" WIDTH=\"60\" HEIGHT=\"30\"/>"),
+                    made (112016, "<COMPONENT COMP_ID=\"17\" X=\"390\" Y=\"0\" WIDTH=\"60\" HEIGHT=\"30\" BUTTON_TYPE=\"1\" PAGE_NAME=\"Lobby\" NAME=\"To Lobby\"/>"),
                     made (112101, "<COMPONENT COMP_ID=\"18\" X=\"10\" Y=\"220\" WIDTH=\"60\" HEIGHT=\"60\"/>"),
                     made (112102, "<COMPONENT COMP_ID=\"19\" X=\"80\" Y=\"220\" WIDTH=\"60\" HEIGHT=\"60\"/>"),
                     made (112104, "<COMPONENT COMP_ID=\"20\" X=\"150\" Y=\"220\" WIDTH=\"60\" HEIGHT=\"60\"/>"),

@@ -224,3 +224,18 @@ TEST_F (WebSiteReadersTest, TheRuntimeFilesAreEmbeddedAndPassTheirReaders)
         EXPECT_GT (checked, 0) << extension;
     }
 }
+
+// The site and its server scripts served by php -S on 127.0.0.1 from a
+// device-shaped tree, with stub device programs: writes, reads, the update
+// stream, the login pages and the page protection, and hostile requests.
+TEST_F (WebSiteReadersTest, TheServerScriptsServeTheSiteFromADeviceShapedTree)
+{
+    REQUIRE_PROGRAM (php, "php")
+    REQUIRE_PROGRAM (python, "python3")
+    bothSites();
+    const auto runtime = data.getChildFile ("runtime");
+    writeRuntime (runtime);
+    const auto result = run ({ python, testFolder().getChildFile ("check_server.py").getFullPathName(), web ("").getFullPathName(),
+                               runtime.getFullPathName(), data.getChildFile ("device").getFullPathName() });
+    EXPECT_EQ (result.exitCode, 0) << result.output;
+}

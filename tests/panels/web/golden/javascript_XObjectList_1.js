@@ -111,7 +111,7 @@ G_objectList[6] =
 objType:"PageButton", objName:"X_17", 
 x:390, y:30, width:60, height:30,
 fontSize:15, objColor:"black", borderColor:"darkslategrey", textColor:"white",
-image:"", objLabel:"", page:"cgi/XLogin.php?PAGE=.html"
+image:"", objLabel:"To Lobby", page:"cgi/XLogin.php?PAGE=Lobby.html"
 
 };
 G_objectList[7] =
