@@ -20,6 +20,15 @@ namespace
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, pagePrefix + text);
     }
 
+    void truncate (juce::MemoryOutputStream& stream, size_t size)
+    {
+        if (stream.getDataSize() == size)
+            return;
+        juce::MemoryBlock kept (stream.getData(), size);
+        stream.reset();
+        stream.write (kept.getData(), kept.getSize());
+    }
+
     bool save (const juce::File& target, const juce::MemoryBlock& bytes)
     {
         return XApplicationFolders::XsaveThroughTemporaryFile (
@@ -83,8 +92,8 @@ bool XControlPanelWebContainer::XgenerateContainerWebFiles (XParameterPageMap* p
                                                     + "var G_objectList = new Array(" + juce::String (XgetChildren().size()) + ");\n"
                                                     + "function XscreenInit()\n{\n");
 
-        // Each child writes into streams of its own: what a child adds
-        // without an entry of its own (a kind with no web writer) is left out.
+        // A child that writes no entry of its own (a kind with no web writer)
+        // has what it wrote taken back.
         XnormaliseDisplayOrder();
         int entryCounter = 0;
         int order = 0;
@@ -93,17 +102,18 @@ bool XControlPanelWebContainer::XgenerateContainerWebFiles (XParameterPageMap* p
             auto* item = dynamic_cast<XSizableComponent*> (child);
             if (item == nullptr)
                 continue;
-            juce::MemoryOutputStream itemPage, itemScript;
+            const auto pageSize = page.getDataSize(), scriptSize = script.getDataSize();
             const int before = entryCounter;
-            if (! item->XgenerateWebFiles (&itemPage, &itemScript, pageMap, pageIndex, entryCounter))
+            if (! item->XgenerateWebFiles (&page, &script, pageMap, pageIndex, entryCounter))
             {
                 removeBoth();
                 return false;
             }
             if (entryCounter == before)
-                continue;
-            page << itemPage.getMemoryBlock();
-            script << itemScript.getMemoryBlock();
+            {
+                truncate (page, pageSize);
+                truncate (script, scriptSize);
+            }
         }
 
         XUtility::XwriteStringToStream (script, "XobjectListInit();\n}\n");
