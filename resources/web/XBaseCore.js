@@ -231,6 +231,22 @@ function XtrackPointer(element, handlers)
     element.addEventListener("touchstart", down, { passive: false });
 }
 
+/* A text box of the object that takes a typed display value: snapped,
+   written, or the shown value put back when it is no number. */
+function XtakeTypedValues(obj, input)
+{
+    if (!input || input.tagName !== "INPUT")
+        return;
+    input.addEventListener("change", function()
+    {
+        var typed = parseFloat(input.value);
+        if (isFinite(typed))
+            XchangeValue(obj, XsnapValue(obj, XvalueFromDisplay(obj, typed)));
+        else
+            obj.family.show(obj);
+    });
+}
+
 /* A message line in the page (bad object types, failed writes). */
 function XshowMessage(text)
 {

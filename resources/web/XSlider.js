@@ -26,16 +26,7 @@ var XSlider = {
             rail.style.backgroundColor = e.objRailColor;
         if (e.objKnobColor)
             thumb.style.backgroundColor = e.objKnobColor;
-        var input = Xelement(obj, "_Value");
-        if (input)
-            input.addEventListener("change", function()
-            {
-                var typed = parseFloat(input.value);
-                if (isFinite(typed))
-                    XchangeValue(obj, XsnapValue(obj, XvalueFromDisplay(obj, typed)));
-                else
-                    obj.family.show(obj);
-            });
+        XtakeTypedValues(obj, Xelement(obj, "_Value"));
         if (e.nonControl)
             return;
         function follow(point)

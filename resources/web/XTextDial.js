@@ -37,16 +37,7 @@ var XTextDial = {
                     button.addEventListener("click", function() { XTextDial.stepBy(obj, steps); });
                 })(buttons[suffix]);
         }
-        var input = Xelement(obj, "_Value");
-        if (input && input.tagName === "INPUT")
-            input.addEventListener("change", function()
-            {
-                var typed = parseFloat(input.value);
-                if (isFinite(typed))
-                    XchangeValue(obj, XsnapValue(obj, XvalueFromDisplay(obj, typed)));
-                else
-                    obj.family.show(obj);
-            });
+        XtakeTypedValues(obj, Xelement(obj, "_Value"));
         if (e.nonControl)
             return;
         var start = null;

@@ -169,6 +169,18 @@ if (ranged) {
         check(!!b.byId.get("XMessageList"), "a failed write was not shown");
     }
 
+    // A typed display value goes back scaled by the precision.
+    const input = b.byId.get(e.objName + "_Value");
+    if (input && input.tagName === "INPUT" && !e.nonControl) {
+        const typedBefore = b.requests.length;
+        input.value = String((e.min + e.step) / Math.pow(10, e.precision || 0));
+        input.fire("change");
+        b.advance(150);
+        const typed = b.requests.slice(typedBefore).filter((r) => r.url.startsWith("cgi/XDSPWrite.php?"));
+        check(typed.length === e.numParam && typed[0].url.indexOf("&V=" + (e.min + e.step) + "&") > 0,
+              "typed value not written: " + (typed[0] || {}).url);
+    }
+
     // Heartbeats: online for three ticks, then offline again.
     const off = b.byId.get(e.objName + "_Off");
     b.context.XhandleAnswer(`<HEARTBEAT DEV="0x${e.device[0].toString(16).toUpperCase().padStart(12, "0")}"></HEARTBEAT>`);
