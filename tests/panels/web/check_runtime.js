@@ -149,7 +149,13 @@ if (ranged) {
         check(shown.value === b.context.XdisplayText(ranged), `${e.objName}: shows ${shown.value}`);
     b.context.XhandleAnswer(`<ERROR>busy</ERROR>${dsp(e.min)}`);
     check(ranged.value === e.min + e.step, `${e.objName}: an answer with ERROR was applied`);
+    // Unknown devices, broken answers and no answer at all pass quietly.
     b.context.XhandleAnswer(`<DSP_DATA><DSP DEV="0x0000000000AA" NAME="X" MT="1" MOD="1" CH="1" AUX="1" PARAM="1" V="1"></DSP>`);
+    b.context.XhandleAnswer(dsp(e.min).slice(0, -8) + "<");
+    b.context.XhandleAnswer(`<DSP_DATA>${dsp("x")}</DSP_DATA>`);
+    b.context.XhandleAnswer("");
+    b.context.XhandleAnswer(undefined);
+    check(ranged.value === e.min + e.step, `${e.objName}: value ${ranged.value} after broken answers`);
 
     // A change writes once, 150 ms after the first change, with the last value.
     const before = b.requests.length;
