@@ -32,6 +32,8 @@ PACKAGES=(
   # the web site tests read the pages, scripts, pictures and server scripts
   # back with outside readers, and serve them with php -S
   tidy pngcheck php-cli python3-html5lib nodejs
+  # ... and load them in headless Chromium (the test skips without these)
+  chromium chromium-driver python3-selenium
 )
 
 missing=()

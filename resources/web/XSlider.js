@@ -47,10 +47,11 @@ var XSlider = {
         var f = XSlider.fraction(obj);
         if (thumb)
         {
+            // Along the rail: 22% to 92% from the bottom, 5% to 70% from the left (XSlider.css).
             if (XSlider.isVertical(obj))
-                thumb.style.bottom = (f * 100).toFixed(2) + "%";
+                thumb.style.bottom = (22 + f * 70).toFixed(2) + "%";
             else
-                thumb.style.left = (f * 100).toFixed(2) + "%";
+                thumb.style.left = (5 + f * 65).toFixed(2) + "%";
         }
         XsetText(Xelement(obj, "_Value"), XdisplayText(obj));
     }

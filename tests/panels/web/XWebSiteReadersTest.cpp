@@ -239,3 +239,22 @@ TEST_F (WebSiteReadersTest, TheServerScriptsServeTheSiteFromADeviceShapedTree)
                                runtime.getFullPathName(), data.getChildFile ("device").getFullPathName() });
     EXPECT_EQ (result.exitCode, 0) << result.output;
 }
+
+// The site in headless Chromium from the same tree, with a stub engine
+// feeding the update pipes: no console error, every object built, pushed
+// values shown, a click and a drag written, "_Off" back without heartbeats,
+// the login pages; a screenshot per object family.
+TEST_F (WebSiteReadersTest, TheSiteWorksInAHeadlessBrowser)
+{
+    REQUIRE_PROGRAM (php, "php")
+    if (! juce::File ("/usr/bin/chromium").existsAsFile() || ! juce::File ("/usr/bin/chromedriver").existsAsFile()
+        || run ({ "/usr/bin/python3", "-c", "import selenium" }).exitCode != 0)
+        GTEST_SKIP() << "chromium, chromium-driver or python3-selenium is not installed";
+    bothSites();
+    const auto runtime = data.getChildFile ("runtime");
+    writeRuntime (runtime);
+    const auto result = run ({ "/usr/bin/python3", testFolder().getChildFile ("check_browser.py").getFullPathName(),
+                               web ("").getFullPathName(), runtime.getFullPathName(), data.getChildFile ("device").getFullPathName(),
+                               MORIX_WEB_SCREENSHOT_DIR });
+    EXPECT_EQ (result.exitCode, 0) << result.output;
+}

@@ -4,23 +4,19 @@ and checks the server scripts over HTTP.
 
 Usage: check_server.py <site folder> <runtime folder> <work folder>
 
-The tree: <work>/www (the site's pages, index.html, the runtime's styles,
-javascript and cgi folders), <work>/conf (password.conf, webserver.conf),
-<work>/bin (stub device programs that record their arguments) and
-<work>/tmp/pipe (the update pipes). Exits 1 with the failures listed.
+The tree is device_tree.py's. Exits 1 with the failures listed.
 """
 import http.cookiejar
 import os
-import shutil
-import socket
-import stat
-import subprocess
 import sys
 import threading
 import time
 import urllib.parse
 import urllib.request
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from device_tree import DeviceTree, PhpServer  # noqa: E402
 
 site, runtime, work = sys.argv[1:4]
 failures = []
@@ -31,72 +27,12 @@ def check(ok, text):
         failures.append(text)
 
 
-# --- the tree -------------------------------------------------------------------------------------
-www = os.path.join(work, "www")
-conf = os.path.join(work, "conf")
-binary = os.path.join(work, "bin")
-pipes = os.path.join(work, "tmp", "pipe")
-for folder in (www, conf, binary, pipes):
-    os.makedirs(folder, exist_ok=True)
-for name in os.listdir(site):
-    path = os.path.join(site, name)
-    if name.endswith(".html"):
-        shutil.copy(path, www)
-    elif name.endswith(".conf"):
-        shutil.copy(path, conf)
-shutil.copytree(os.path.join(site, "javascript"), os.path.join(www, "javascript"), dirs_exist_ok=True)
-for folder in ("styles", "javascript", "cgi"):
-    shutil.copytree(os.path.join(runtime, folder), os.path.join(www, folder), dirs_exist_ok=True)
-
-# A parameter only the protected first page shows.
-with open(os.path.join(conf, "webserver.conf")) as f:
-    text = f.read()
-text = text.replace("</DSP_DATA>", '<DSP DEV="0x001122334455" NAME="GAIN___A" MT="3" MOD="3" CH="2" AUX="0" PARAM="9" PAGE="0" ></DSP>\n'
-                    "</DSP_DATA>")
-with open(os.path.join(conf, "webserver.conf"), "w") as f:
-    f.write(text)
-
-argv_log = os.path.join(work, "argv.log")
-fail_flag = os.path.join(work, "fail")
-stub = """#!/bin/sh
-printf '%s\\n' "$0 $*" >> {log}
-[ -e {fail} ] && exit 3
-case "$1" in
-  readpage) printf '%s\\n' 'noise' '<DSP DEV="0x001122334455" NAME="GAIN___A" MT="3" MOD="3" CH="2" AUX="0" PARAM="1" V="-55"></DSP>' \\
-            '<DSP DEV="0x001122334455" NAME="GAIN___A" MT="3" MOD="3" CH="2" AUX="0" PARAM="9" V="7"></DSP>' '<DSP broken' ;;
-  *) printf '%s\\n' '<DSP DEV="0x001122334455" NAME="GAIN___A" MT="3" MOD="3" CH="2" AUX="0" PARAM="1" V="12"></DSP>' ;;
-esac
-""".format(log=argv_log, fail=fail_flag)
-for program in ("tcpclient", "php_interface"):
-    path = os.path.join(binary, program)
-    with open(path, "w") as f:
-        f.write(stub)
-    os.chmod(path, stat.S_IRWXU)
-
-
-def recorded():
-    if not os.path.exists(argv_log):
-        return []
-    with open(argv_log) as f:
-        lines = [line.rstrip("\n") for line in f]
-    os.remove(argv_log)
-    return lines
-
-
-# --- the server -----------------------------------------------------------------------------------
-with socket.socket() as s:
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-env = dict(os.environ, PHP_CLI_SERVER_WORKERS="4")
-server = subprocess.Popen(["php", "-S", "127.0.0.1:%d" % port, "-t", www], env=env, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-base = "http://127.0.0.1:%d/" % port
-for _ in range(100):
-    try:
-        socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
-        break
-    except OSError:
-        time.sleep(0.05)
+tree = DeviceTree(site, runtime, work)
+recorded = tree.recorded
+pipes = tree.pipes
+fail_flag = tree.fail_flag
+server = PhpServer(tree.www)
+base = server.base
 
 
 class NoRedirect(urllib.request.HTTPRedirectHandler):
@@ -249,8 +185,7 @@ try:
     listener.join(10)
     check(len(events) == 1 and 'HEARTBEAT DEV="0x001122334455"' in events[0] and 'V="-20"' in events[0], "event %r" % events)
 finally:
-    server.terminate()
-    server.wait(10)
+    server.stop()
 
 if failures:
     print("\n".join(failures))
