@@ -348,6 +348,8 @@ TEST_F (HalvorinSMDeviceTest, TheWebExportWritesTheSiteAndQueuesItsUploadWithCom
     for (const auto& name : { juce::String ("index.html"), juce::String ("password.conf"), juce::String ("webserver.conf"), pageFile,
                               juce::String ("javascript/XObjectList_0.js") })
         EXPECT_TRUE (web.getChildFile (name).existsAsFile()) << name;
+    // The site writer has the project write its configuration (no DSP device in this project).
+    EXPECT_EQ (fileText ("project.conf"), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<BERNOW>\n<PROJECT NAME=\"Name\">\n</PROJECT>\n</BERNOW>\n");
 
     juce::Array<XProjectPhysicalDeviceInterface*> pushed;
     juce::String errorText;
