@@ -9,6 +9,7 @@ update pipes.
 """
 import os
 import shutil
+import signal
 import socket
 import stat
 import subprocess
@@ -78,8 +79,9 @@ class PhpServer:
             s.bind(("127.0.0.1", 0))
             self.port = s.getsockname()[1]
         env = dict(os.environ, PHP_CLI_SERVER_WORKERS="4")
+        # A process group of its own: the workers are ended with the server.
         self.process = subprocess.Popen(["php", "-S", "127.0.0.1:%d" % self.port, "-t", root], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         self.base = "http://127.0.0.1:%d/" % self.port
         for _ in range(100):
             try:
@@ -89,5 +91,19 @@ class PhpServer:
                 time.sleep(0.05)
 
     def stop(self):
-        self.process.terminate()
-        self.process.wait(10)
+        """Ends the server and its workers (its process group)."""
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(self.process.pid, sig)
+            except ProcessLookupError:
+                break
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                continue
+            # The workers may outlive the parent for a moment.
+            time.sleep(0.2)
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
