@@ -29,6 +29,11 @@ PACKAGES=(
   # the builder tests compare CRC-16 checksums with crcmod
   python3-crcmod
   libreoffice-calc-nogui
+  # the web site tests read the pages, scripts, pictures and server scripts
+  # back with outside readers, and serve them with php -S
+  tidy pngcheck php-cli python3-html5lib nodejs
+  # ... and load them in headless Chromium (the test skips without these)
+  chromium chromium-driver python3-selenium
 )
 
 missing=()

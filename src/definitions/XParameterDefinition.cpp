@@ -1,6 +1,7 @@
 #include "definitions/XParameterDefinition.h"
 #include "core/constants/XIOConstants.h"
 #include "core/util/XUtility.h"
+#include "core/util/XUtilityScript.h"
 #include "definitions/XDefinitionXml.h"
 #include <charconv>
 #include <cmath>
@@ -257,7 +258,7 @@ bool XParameterDefinition::XwriteWebRangeDescription (juce::OutputStream& stream
     {
         if (! first)
             text << ", ";
-        text << "\"" << item << "\"";
+        text << "\"" << XUtilityScript::XescapeScriptText (item) << "\"";
         first = false;
     };
     if (labelCount < 1)

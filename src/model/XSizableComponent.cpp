@@ -1,4 +1,5 @@
 #include "model/XSizableComponent.h"
+#include "core/util/XUtilityScript.h"
 #include "core/export/XDXFWriter.h"
 #include "core/util/XUtility.h"
 #include "model/XContainerInterface.h"
@@ -363,49 +364,10 @@ int XSizableComponent::XclampToInt (juce::int64 value)
     return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
 }
 
-// Backslash and quote escaped; line feed, carriage return and tab as \n, \r,
-// \t; other control characters, DEL and the line separators U+2028/U+2029
-// (which end a script line inside a string) as \uXXXX. Texts without any of
-// these come back unchanged.
+// See XUtilityScript.
 juce::String XSizableComponent::XescapeScriptText (const juce::String& text)
 {
-    // The cheap path: most texts hold nothing to escape and stay as they are.
-    bool plain = true;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (c == '\\' || c == '"' || c < 0x20 || c == 0x7F || c == 0x2028 || c == 0x2029)
-        {
-            plain = false;
-            break;
-        }
-    }
-    if (plain)
-        return text;
-
-    juce::String escaped;
-    escaped.preallocateBytes (text.getNumBytesAsUTF8() + 16);
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        switch (c)
-        {
-            case '\\': escaped << "\\\\"; break;
-            case '"': escaped << "\\\""; break;
-            case '\n': escaped << "\\n"; break;
-            case '\r': escaped << "\\r"; break;
-            case '\t': escaped << "\\t"; break;
-            default:
-                // Other control characters and the two line separators end a
-                // script line inside a string: written as \uXXXX.
-                if (c < 0x20 || c == 0x7F || c == 0x2028 || c == 0x2029)
-                    escaped << "\\u" << juce::String::toHexString ((int) c).toUpperCase().paddedLeft ('0', 4);
-                else
-                    escaped += juce::String::charToString (c);
-                break;
-        }
-    }
-    return escaped;
+    return XUtilityScript::XescapeScriptText (text);
 }
 
 int XSizableComponent::XgetRGBOfColourName (const juce::String& name)

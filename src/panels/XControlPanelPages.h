@@ -2,6 +2,7 @@
 #include "panels/XControlPanelContainer.h"
 
 class XHalvorinMiniPanelConfig;
+class XParameterPageMap;
 
 // The older family's panel pages: the touch panel page (TOUCH_PANEL, object
 // types 130009 and 130013), the PC panel page (PC_PANEL: 130003, 130007,
@@ -25,6 +26,16 @@ class XControlPanelWebContainer : public XControlPanelContainer
 {
 public:
     XControlPanelWebContainer();
+
+    // Writes the page's document (web folder + XWebSite::XpageFileName) and
+    // its object-list script ("javascript/XObjectList_" + page index + ".js"):
+    // the frame of both, and every sizable child in display order writes its
+    // elements and its entry. A child that writes no entry adds nothing. On
+    // success both files replace the earlier ones and the page index is one
+    // higher; on failure (empty name, a file that cannot be written, a child
+    // that refuses) the page's two files are removed. Written in
+    // panels/web/XWebPageWriter.cpp.
+    bool XgenerateContainerWebFiles (XParameterPageMap* pageMap, int& pageIndex);
 };
 
 // A control of a hardware mini panel: after its device ids are mapped it

@@ -348,6 +348,9 @@ TEST (XParameterDefinition, WebRangeDescription)
         { logic.get(), -1, { "On" }, "max:1, min:0, step:1,\nmapStr:true, str:[\"LED\", \"Sink\"],\n" },
         { plain.get(), 0, {}, "max:20000, min:-60000, step:100,\n" },
         { plain.get(), 2, { "a", "b" }, "max:20000, min:-60000, step:100,\n" },
+        // User texts stay inside their script strings.
+        { logic.get(), 2, { "say \"hi\"\\", juce::String::fromUTF8 ("a\nb\xe2\x80\xa8") },
+          "max:1, min:0, step:1,\nmapStr:true, str:[\"say \\\"hi\\\"\\\\\", \"a\\nb\\u2028\"],\n" },
     };
     for (const auto& c : cases)
     {

@@ -4,12 +4,16 @@
 #include "PanelDeviceTestSupport.h"
 #include "devices/XHalvorinPanelPhysicalDevices.h"
 #include "devices/XHalvorinSMDevice.h"
+#include "panels/web/XWebSite.h"
 #include "panels/XControlPanelPages.h"
 #include "panels/XProjectWebServerContainer.h"
 #include "project/XProjectContainer.h"
 #include "project/XProjectScheduleContainer.h"
 #include "project/XProjectThirdPartyControlContainer.h"
 #include "text/XLocalisedText.h"
+#include "core/app/XResources.h"
+#include "core/constants/XResourceNames.h"
+#include "support/TestMessageLoop.h"
 
 using namespace paneldevicetest;
 using morixtest::fakes::FakeHalvorinSMDeviceProxy;
@@ -253,6 +257,8 @@ TEST_F (HalvorinSMDeviceTest, AFileThatCannotBeMadeIsLoggedAndFails)
 
 TEST_F (HalvorinSMDeviceTest, WithoutTheWebExportTheSiteFailsAsAFailedPage)
 {
+    XHalvorinSMDevice::XsetWebSiteWriter ({}, {});
+    const struct Reinstall { ~Reinstall() { XWebSite::XinstallSiteWriter(); } } reinstall;
     auto* device = siteInProject();
     ASSERT_NE (device, nullptr);
     const auto c = compile (*device);
@@ -313,4 +319,92 @@ TEST_F (HalvorinSMDeviceTest, ThePushHandsTheRecordsToTheUploadAndKeepsThem)
     errorText = {};
     EXPECT_FALSE (unmapped->XpushDeviceDesign (pushed, 0, 1, errorText));
     EXPECT_EQ (errorText, XgetMessageText (12) + "Other" + XgetMessageText (15) + "\n");
+}
+
+// The web export itself: the compile writes the site into the data folder's
+// web folder, and the push lists every file and queues command 20.
+TEST_F (HalvorinSMDeviceTest, TheWebExportWritesTheSiteAndQueuesItsUploadWithCommand20)
+{
+    struct Actions : juce::ActionListener
+    {
+        void actionListenerCallback (const juce::String& message) override { messages.add (message); }
+        juce::StringArray messages;
+    } actions;
+
+    auto* device = siteInProject();
+    ASSERT_NE (device, nullptr);
+    auto& recorder = lastRecorder();
+    auto* proxy = dynamic_cast<XDeviceProxy*> (proxies.back().get());
+    ASSERT_NE (proxy, nullptr);
+    proxy->addActionListener (&actions);
+    const auto c = compile (*device);
+    ASSERT_TRUE (c.result) << c.errors;
+    const auto web = dataFolder().getChildFile ("web");
+    auto* server = dynamic_cast<XBaseContainer*> (device->XgetChildren()[0]);
+    ASSERT_NE (server, nullptr);
+    auto* page = dynamic_cast<XControlPanelWebContainer*> (server->XgetChildren()[0]);
+    ASSERT_NE (page, nullptr);
+    const auto pageFile = XWebSite::XpageFileName (page->XgetName());
+    for (const auto& name : { juce::String ("index.html"), juce::String ("password.conf"), juce::String ("webserver.conf"), pageFile,
+                              juce::String ("javascript/XObjectList_0.js") })
+        EXPECT_TRUE (web.getChildFile (name).existsAsFile()) << name;
+    // The site writer has the project write its configuration (no DSP device in this project).
+    EXPECT_EQ (fileText ("project.conf"), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<BERNOW>\n<PROJECT NAME=\"Name\">\n</PROJECT>\n</BERNOW>\n");
+
+    juce::Array<XProjectPhysicalDeviceInterface*> pushed;
+    juce::String errorText;
+    ASSERT_TRUE (device->XpushDeviceDesign (pushed, 0, 1, errorText)) << errorText;
+    EXPECT_TRUE (pushed.contains (physical));
+    EXPECT_EQ (physical->XgetCachedStatus(), 3);
+    EXPECT_EQ (proxy->XgetStatusValue(), 3);
+    EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return actions.messages.contains ("b"); }, 2000));
+    proxy->removeActionListener (&actions);
+
+    ASSERT_EQ (recorder.commands.size(), 1u);
+    const auto& command = recorder.commands[0];
+    EXPECT_EQ (command.command, 20);
+    ASSERT_EQ (command.arguments.size(), 3u);
+    auto* files = command.object<XHalvorinWebFileListConfig>();
+    ASSERT_NE (files, nullptr);
+    EXPECT_EQ (files, device->XgetWebFileListRecord());
+    EXPECT_EQ (command.arguments[1].getObject(), device->XgetImageRecord());
+    EXPECT_EQ (command.arguments[2].toString(), "Site");
+
+    const auto webPath = web.getFullPathName() + "/";
+    const auto dataPath = dataFolder().getFullPathName() + "/";
+    EXPECT_EQ (files->XgetFileDestinations(),
+               (juce::StringArray { "../conf/project.conf", "../conf/webserver.conf", "../conf/translator.conf", "../conf/scheduler.conf",
+                                    "index.html", "../conf/password.conf", pageFile, "javascript/XObjectList_0.js" }));
+    EXPECT_EQ (files->XgetFileSources(),
+               (juce::StringArray { dataPath + "project.conf", webPath + "webserver.conf", dataPath + "translator.conf",
+                                    dataPath + "scheduler.conf", webPath + "index.html", webPath + "password.conf", webPath + pageFile,
+                                    webPath + "javascript/XObjectList_0.js" }));
+    ASSERT_EQ (files->XgetNumOfFolders(), 40);
+    const auto runtime = XgetOlderFamilyWebFiles();
+    for (int i = 0; i < runtime.size(); ++i)
+    {
+        EXPECT_EQ (files->XgetFolderSources()[i], runtime[i].fileName);
+        EXPECT_EQ (files->XgetFolderDestinations()[i], runtime[i].folder + "/" + runtime[i].fileName);
+    }
+    // Every runtime file is embedded under its resource name.
+    for (const auto& file : runtime)
+    {
+        int size = 0;
+        EXPECT_NE (XResources::XgetNamedResource (XUtility::XreplaceSeparatorsWithUnderscore (file.fileName), size), nullptr) << file.fileName;
+    }
+
+    // A second push lists the same files once.
+    ASSERT_TRUE (device->XpushDeviceDesign (pushed, 0, 1, errorText)) << errorText;
+    EXPECT_EQ (files->XgetNumOfFiles(), 8);
+
+    // A proxy that cannot take the command.
+    recorder.refuses = true;
+    errorText = {};
+    EXPECT_FALSE (XWebSite::XprepareWebSiteUpload (physical, "Site", {}, files, device->XgetImageRecord(), pushed, errorText));
+    EXPECT_EQ (errorText, XgetMessageText (75) + "Site\n");
+
+    // A device that is no site master.
+    errorText = {};
+    EXPECT_FALSE (XWebSite::XprepareWebSiteUpload (nullptr, "Site", {}, files, nullptr, pushed, errorText));
+    EXPECT_EQ (errorText, XgetMessageText (12) + "Site" + XgetMessageText (15) + "\n");
 }

@@ -2,6 +2,8 @@
 // default children and answers, the compile of every kind, validation, the
 // design push with the panel device files, the DSP device interface of a
 // console that is not a DSP console, the import and the schematic limits.
+#include "devices/XHalvorinSMDevice.h"
+#include "panels/web/XWebSite.h"
 #include "ModuleDeviceTestSupport.h"
 #include "devices/XDorvanControlPhysicalDevice.h"
 #include "devices/XHalvorinPanelPhysicalDevices.h"
@@ -268,7 +270,9 @@ TEST_F (KanduConsoleTest, ADSPConsoleMappedToAnotherKindFailsWithoutText)
 
 TEST_F (KanduConsoleTest, TheSiteManagerCompileFailsWithCOM0001WhenAStepFails)
 {
-    // No site writer is set: the web page step fails.
+    // Without the web export's site writer the web page step fails.
+    XHalvorinSMDevice::XsetWebSiteWriter ({}, {});
+    const struct Reinstall { ~Reinstall() { XWebSite::XinstallSiteWriter(); } } reinstall;
     addPanel<XHalvorinSMPhysicalDevice, morixtest::fakes::FakeHalvorinSMDeviceProxy> (rackId, "Site");
     auto* device = console (siteConsole);
     ASSERT_NE (device->XcreateDefaultChild(), nullptr);

@@ -1,4 +1,6 @@
 #include "panels/drawing/XDrawingImageComponents.h"
+#include "panels/web/XWebPageText.h"
+#include "panels/web/XWebSite.h"
 #include "core/app/XResources.h"
 #include "core/export/XDXFExportState.h"
 #include "core/export/XDXFWriter.h"
@@ -264,7 +266,7 @@ bool XDrawingPageButtonComponent::XgenerateWebFiles (juce::OutputStream* pageStr
         pageStream, scriptStream, pageMap, pageIndex, entryCounter, "objType:\"" + juce::String (type) + "\", ",
         "image:\"" + XescapeScriptText (xpicture.name) + "\", " + "objLabel:\""
             + xscriptText (xlabel) + "\", " + "page:\"cgi/XLogin.php?PAGE="
-            + XescapeScriptText (XUtility::XreplaceBlanksWithUnderscore (xpageName)) + ".html\"\n",
+            + XescapeScriptText (XWebPageText::urlPart (XWebSite::XpageFileName (xpageName))) + "\"\n",
         "   <!-- Page Button -->\n   <div class=\"XButtonObject\" id=\"X_" + id + "_Obj\" >\n" + "   <div class=\"XButtonName\" id=\"X_"
             + id + "_Name\"></div>\n" + "   <div class=\"XButtonAction\" id=\"X_" + id + "_Action\"></div>\n   </div>\n");
 }

@@ -306,6 +306,10 @@ TEST_F (ImageTest, golden_web_entries_of_the_image_and_the_page_buttons)
                              "   <div class=\"XButtonName\" id=\"X_8_Name\"></div>\n"
                              "   <div class=\"XButtonAction\" id=\"X_8_Action\"></div>\n   </div>\n");
     }
+
+    // The page it opens is the page's file as the site writes it, as a URL part.
+    auto button = made<XDrawingPageButtonComponent> (112016, "<COMPONENT BUTTON_TYPE=\"1\" PAGE_NAME=\"R&amp;D ../&quot;x&quot;\"/>");
+    EXPECT_TRUE (web (*button, 0).script.contains ("page:\"cgi/XLogin.php?PAGE=R%26D____x_.html\"\n"));
 }
 
 TEST_F (ImageTest, a_panel_hands_the_pictures_of_its_image_items_and_page_buttons_to_its_image_list)

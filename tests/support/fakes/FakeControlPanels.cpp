@@ -1,5 +1,6 @@
 #include "support/fakes/FakeControlPanels.h"
 #include "core/util/XUtility.h"
+#include "panels/web/XWebSite.h"
 #include "protocols/generic/XDSPGenericParameterID.h"
 #include "records/XDSPBernowParameterID.h"
 #include "records/XHalvorinMiniPanelConfig.h"
@@ -78,7 +79,7 @@ namespace morixtest::fakes
 
     FakeWebSiteWriter::~FakeWebSiteWriter()
     {
-        XHalvorinSMDevice::XsetWebSiteWriter ({}, {});
+        XWebSite::XinstallSiteWriter();
     }
 }
 

@@ -97,7 +97,8 @@ namespace morixtest::fakes
     }
 
     // The web export's site writer and upload while the object lives: each
-    // call is kept, and each answers as told (the upload queues nothing).
+    // call is kept, and each answers as told (the upload queues nothing);
+    // afterwards the real writer (panels/web) is back.
     struct FakeWebSiteWriter
     {
         FakeWebSiteWriter();
