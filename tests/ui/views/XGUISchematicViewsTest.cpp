@@ -3,6 +3,7 @@
 #include "ViewsFixture.h"
 #include "controllogic/modules/XCTLIOBridgeComponents.h"
 #include "core/object/XObjectFactory.h"
+#include "definitions/XDefinitionLibraryManager.h"
 #include "dsp/XAWDSPModuleComponent.h"
 #include "dsp/XDSPIOModuleComponent.h"
 #include "dsp/XDSPModuleComponent.h"
@@ -593,4 +594,18 @@ TEST_F (XGUISchematicViews, the_audio_weaver_view_shows_description_and_channels
     EXPECT_EQ (menu.getNumItems(), 0);
     saveScreenshot (dynamic_cast<juce::Component&> (*views.back()).createComponentSnapshot ({ 0, 0, 120, 80 }),
                     "AWModule.png");
+}
+
+TEST_F (XGUISchematicViews, the_audio_weaver_view_shows_its_definitions_description)
+{
+    ASSERT_TRUE (XDefinitionLibraryManager::getInstance()->XloadDefinitionLibraries());
+    {
+        auto& meter = model<XAWDSPModuleComponent> (2155);
+        meter.XsetChannelCount (4);
+        auto& view = viewOf<XGUIAWDSPModuleComponent> (meter);
+        EXPECT_EQ (view.XgetBodyText(), "Meter\nChannel: 4");
+        views.clear();
+        models.clear();
+    }
+    XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
 }
