@@ -1,3 +1,4 @@
+#include "proxies/XDSPBernowProxy.h"
 #include "proxies/XDSPProxy.h"
 #include "proxies/XDSPProxyManager.h"
 #include "records/XDSPBernowParameterID.h"
@@ -153,5 +154,43 @@ TEST (ScopedFakeDSPProxies, FilesChosenProxiesAndRemovesThemAfterwards)
         EXPECT_EQ ((int) manager.XfindDSPProxy (kDevice, &id)->XcopyValue(), -3);
     }
     EXPECT_EQ (manager.XfindDSPProxy (kDevice, &id), nullptr);
+    EXPECT_FALSE (manager.XhasDeviceDSPProxies (kDevice));
+}
+
+TEST (ScopedFakeDSPProxies, MakersProxiesAreMadeByTheManagerAndValuedAsTheDevicesValue)
+{
+    auto& manager = XDSPProxyManager::getInstance();
+    const auto current = [] (XDSPBernowParameterID& id, int moduleType) {
+        id.XsetDSPType (1);
+        id.XsetModuleName ("Meter");
+        id.XsetModuleID (4);
+        id.XsetModuleType ((juce::uint8) moduleType);
+        id.XsetParameterNumber (2);
+        id.XsetDevicePhysicalID (kDevice);
+    };
+    XDSPBernowParameterID subscribable;   // module type 1: pushed by subscription
+    current (subscribable, 1);
+    XDSPBernowParameterID plain;
+    current (plain, 3);
+    ASSERT_NE (subscribable.XgetPackedID(), plain.XgetPackedID());
+    {
+        ScopedFakeDSPProxies proxies;
+        auto* recording = proxies.addBernow (kDevice, subscribable, 7, XDSPProxyManager::XDATA_INTEGER);
+        ASSERT_NE (recording, nullptr);
+        // Filed by the manager under the id's key, with the id's own copy and the manager listening.
+        EXPECT_EQ (manager.XfindDSPProxy (kDevice, &subscribable), recording);
+        EXPECT_EQ ((int) recording->XcopyValue(), 7);
+        EXPECT_TRUE (recording->XgetParameterPath().isNotEmpty());
+        EXPECT_TRUE (recording->XhasListener (&manager));
+
+        // The real class for every other call.
+        auto* real = proxies.obtain (kDevice, plain, juce::String ("5"));
+        ASSERT_NE (real, nullptr);
+        EXPECT_EQ (dynamic_cast<morixtest::fakes::FakeDSPBernowProxy*> (real), nullptr);
+        EXPECT_NE (dynamic_cast<XDSPBernowProxy*> (real), nullptr);
+        EXPECT_EQ (manager.XobtainDSPProxy (kDevice, &plain), real);
+        EXPECT_EQ (real->XcopyValue().toString(), "5");
+        EXPECT_FALSE (dynamic_cast<XDSPBernowProxy*> (real)->XhasListener (&manager));
+    }
     EXPECT_FALSE (manager.XhasDeviceDSPProxies (kDevice));
 }

@@ -1,4 +1,5 @@
 #include "support/fakes/FakeDSPProxies.h"
+#include "core/object/XObjectFactory.h"
 #include "records/XDSPParameterID.h"
 #include <memory>
 
@@ -28,6 +29,21 @@ namespace morixtest::fakes
                                                          const juce::var& value, int dataTypeCode)
     {
         const auto key = parameterId.XgetPackedID();
+        auto& manager = XDSPProxyManager::getInstance();
+        if (manager.XfindDSPProxy (deviceId, key) == nullptr)
+        {
+            const auto saved = XObjectFactory::XgetConstructor (XClassKey::XDSPBernowProxy);
+            XObjectFactory::XregisterClass<FakeDSPBernowProxy> (XClassKey::XDSPBernowProxy);
+            auto* made = dynamic_cast<FakeDSPBernowProxy*> (manager.XobtainDSPProxy (deviceId, &parameterId));
+            XObjectFactory::XregisterConstructor (XClassKey::XDSPBernowProxy, saved);
+            if (made != nullptr)
+            {
+                made->setDataType (dataTypeCode);
+                made->XsetValueFromNetwork (value);
+                filed.emplace_back (deviceId, key);
+                return made;
+            }
+        }
         auto proxy = std::make_unique<FakeDSPBernowProxy> (value, dataTypeCode);
         // The proxy's own copy of the id (what makes a parameter subscribable), then the given data type.
         proxy->XinitializeDSPProxyObject (&parameterId);
@@ -36,6 +52,16 @@ namespace morixtest::fakes
         XDSPProxyManager::getInstance().XfileDSPProxy (deviceId, key, std::move (proxy));
         filed.emplace_back (deviceId, key);
         return result;
+    }
+
+    XDSPProxy* ScopedFakeDSPProxies::obtain (juce::int64 deviceId, XDSPParameterID& parameterId, const juce::var& value)
+    {
+        auto* proxy = XDSPProxyManager::getInstance().XobtainDSPProxy (deviceId, &parameterId);
+        if (proxy == nullptr)
+            return nullptr;
+        proxy->XsetValueFromNetwork (value);
+        filed.emplace_back (deviceId, parameterId.XgetPackedID());
+        return proxy;
     }
 
     void ScopedFakeDSPProxies::forgetAtEnd (juce::int64 deviceId, juce::int64 key)
