@@ -386,16 +386,24 @@ TEST_F (XGUIDSPModuleViews, removing_third_party_configurations_notifies_the_own
 TEST_F (XGUIDSPModuleViews, accepted_channel_properties_reopen_an_open_editor)
 {
     auto& view = viewOf (module (8, 1));
-    for (bool answer : { false, true })
-    {
-        canvas.editorOpenAnswer = answer;
-        canvas.clear();
-        ASSERT_TRUE (view.XsetPropertyValue (10, 2));
-        std::vector<int> expected { 22 };
-        if (answer)
-            expected.push_back (19);
-        EXPECT_EQ (canvas.operations(), expected);
-    }
+    // Inputs, outputs and bands: the editors are asked, and told to reopen when one says yes.
+    for (int property : { 10, 11, 12 })
+        for (bool answer : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << property << (answer ? " yes" : " no"));
+            canvas.editorOpenAnswer = answer;
+            canvas.clear();
+            ASSERT_TRUE (view.XsetPropertyValue (property, 2));
+            std::vector<int> expected { 22 };
+            if (answer)
+                expected.push_back (19);
+            EXPECT_EQ (canvas.operations(), expected);
+        }
+    // Another accepted property asks nothing.
+    canvas.editorOpenAnswer = true;
+    canvas.clear();
+    ASSERT_TRUE (view.XsetPropertyValue (168, 1));
+    EXPECT_TRUE (canvas.operations().empty());
 }
 
 TEST_F (XGUIDSPModuleViews, parameter_files_export_and_import_through_the_remembered_folder)

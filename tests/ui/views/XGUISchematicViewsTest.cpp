@@ -563,16 +563,23 @@ TEST_F (XGUISchematicViews, control_logic_property_changes_reopen_the_editor_whe
 {
     auto& block = model<XCTLModuleComponent> (800100);
     auto& view = viewOf<XGUICTLModuleComponent> (block);
-    for (bool answer : { false, true })
-    {
-        canvas.editorOpenAnswer = answer;
-        canvas.clear();
-        ASSERT_TRUE (view.XsetPropertyValue (10, 3));
-        std::vector<int> expected { 22 };
-        if (answer)
-            expected.push_back (19);
-        EXPECT_EQ (canvas.operations(), expected);
-    }
+    for (int property : { 10, 11 })
+        for (bool answer : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << property << (answer ? " yes" : " no"));
+            canvas.editorOpenAnswer = answer;
+            canvas.clear();
+            ASSERT_TRUE (view.XsetPropertyValue (property, 3));
+            std::vector<int> expected { 22 };
+            if (answer)
+                expected.push_back (19);
+            EXPECT_EQ (canvas.operations(), expected);
+        }
+    // A property the block refuses asks nothing.
+    canvas.editorOpenAnswer = true;
+    canvas.clear();
+    EXPECT_FALSE (view.XsetPropertyValue (12, 3));
+    EXPECT_TRUE (canvas.operations().empty());
 }
 
 TEST_F (XGUISchematicViews, the_audio_weaver_view_shows_description_and_channels_without_points)
