@@ -1,6 +1,8 @@
 #include "proxies/XDSPBernowProxy.h"
 #include "proxies/XDSPProxy.h"
 #include "proxies/XDSPProxyManager.h"
+#include "protocols/generic/XDSP3rdPartyParameterID.h"
+#include "protocols/generic/XDSPGenericParameterID.h"
 #include "records/XDSPBernowParameterID.h"
 #include "support/fakes/FakeDSPProxies.h"
 #include <gtest/gtest.h>
@@ -193,4 +195,35 @@ TEST (ScopedFakeDSPProxies, MakersProxiesAreMadeByTheManagerAndValuedAsTheDevice
         EXPECT_FALSE (dynamic_cast<XDSPBernowProxy*> (real)->XhasListener (&manager));
     }
     EXPECT_FALSE (manager.XhasDeviceDSPProxies (kDevice));
+}
+
+TEST (ScopedFakeDSPProxies, OtherMakersProxiesAreMadeByTheManagerAsRecordingOnes)
+{
+    auto& manager = XDSPProxyManager::getInstance();
+    XDSPGenericParameterID generic;
+    generic.XsetIPAddress ("10.0.0.3");
+    generic.XaddKeyInt32Value (7);
+    generic.XgetPackedID();
+    XDSP3rdPartyParameterID thirdParty;
+    thirdParty.XsetIPAddress ("10.0.0.2");
+    thirdParty.XsetPort (23);
+    bool changed = false;
+    thirdParty.XsetReadRawString ("GET 1", changed);
+    thirdParty.XgetPackedID();
+    for (XDSPParameterID* id : { (XDSPParameterID*) &generic, (XDSPParameterID*) &thirdParty })
+    {
+        const auto device = id->XgetDevicePhysicalID();
+        {
+            ScopedFakeDSPProxies proxies;
+            auto* proxy = proxies.add (device, *id, 4);
+            ASSERT_NE (proxy, nullptr);
+            // The manager made it: online as it makes other makers' proxies, and found again by the id.
+            EXPECT_TRUE (proxy->XisOnline());
+            EXPECT_EQ (manager.XobtainDSPProxy (device, id), proxy);
+            EXPECT_EQ ((int) proxy->XcopyValue(), 4);
+            proxy->XupdateNetwork (5, false);
+            EXPECT_EQ (proxy->handedValues().size(), 1u);
+        }
+        EXPECT_EQ (manager.XfindDSPProxy (device, id), nullptr);
+    }
 }

@@ -3,8 +3,10 @@
 // process-wide DSP proxy manager for the life of the object and removed
 // again afterwards, so that the code under test finds them exactly as it
 // would find the proxies of an online device. The maker's proxies
-// (addBernow, obtain) are made by the manager itself; the recording proxies
-// of no family (add, addWithKey), which the manager never makes, are filed.
+// (addBernow, obtain) and those of other makers' ids (add) are made by the
+// manager itself; recording proxies under a key of the test's choosing
+// (addWithKey), or for an id the manager makes no proxy of this kind for
+// (add with a maker's or plain id), are filed.
 //
 // Each fake records every value handed to XupdateNetwork, with its force
 // flag and kept network delay, and then lets the real proxy take it; a write
@@ -187,8 +189,11 @@ namespace morixtest::fakes
         ScopedFakeDSPProxies (const ScopedFakeDSPProxies&) = delete;
         ScopedFakeDSPProxies& operator= (const ScopedFakeDSPProxies&) = delete;
 
-        // Files a proxy holding the value under the device and the id's
+        // A recording proxy holding the value under the device and the id's
         // freshly computed packed key (XgetPackedID); the manager owns it.
+        // For another maker's id (generic, 3rd-party, Corvindale) the manager
+        // makes it, as addBernow says, the recording class standing in for
+        // that maker's proxy class; any other id's proxy is filed.
         FakeDSPProxy* add (juce::int64 deviceId, XDSPParameterID& parameterId, const juce::var& value);
         // The same under a key the test gives.
         FakeDSPProxy* addWithKey (juce::int64 deviceId, juce::int64 key, const juce::var& value);
