@@ -16,6 +16,7 @@
 #include "model/XModulePreset.h"
 #include "model/XModulePresetValue.h"
 #include "project/XProjectContainer.h"
+#include "records/XUniqueName.h"
 #include "project/XProjectPresetContainer.h"
 #include "text/XLocalisedText.h"
 #include "ui/kit/XModalDialogResults.h"
@@ -184,6 +185,19 @@ TEST_F (XGUIDSPModuleViews, the_preset_sub_menu_follows_the_dsp_type_and_the_nam
             EXPECT_EQ (*find (items, 81), (MenuItem { 81, XgetUIText (505), false, false }));
         EXPECT_EQ (view.XgetPresetLimit(), row.limit);
     }
+}
+
+TEST_F (XGUIDSPModuleViews, the_third_party_item_counts_the_modules_configurations)
+{
+    auto& m = module (8, 0);
+    auto& view = viewOf (m);
+    XUniqueName registry;
+    int count = 0;
+    ASSERT_TRUE (m.XaddThirdPartyControl (0x0102037F, "Gain", registry, count));
+    ASSERT_TRUE (m.XaddThirdPartyControl (0x0102037E, "Mute", registry, count));
+    const auto items = menuOf (view);
+    ASSERT_NE (find (items, 81), nullptr);
+    EXPECT_EQ (*find (items, 81), (MenuItem { 81, XgetUIText (505) + " - (2 " + XgetUIText (506) + ")", true, false }));
 }
 
 TEST_F (XGUIDSPModuleViews, with_every_preset_up_to_the_limit_named_there_is_no_new_preset_item)
