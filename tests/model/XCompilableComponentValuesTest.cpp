@@ -322,9 +322,9 @@ TEST (XCompilableComponentValues, RefreshTakesProxyValuesAndDefaultsForTheRest)
         auto channel1 = proxyID ("Gain", dspType, 12, 0, 3, 1, 0, 1);
         auto block = proxyID ("Gain", dspType, 12, 2, 5, 0xFF, 0, 3);   // value type 4: processor type 2
         auto otherDevice = proxyID ("Gain", dspType, 12, 0, 3, 0, 0, 1);
-        proxies.add (kDevice, *channel1, -12);
-        proxies.add (kDevice, *block, juce::String ("blk"));
-        proxies.add (kDevice + 1, *otherDevice, 99);
+        ASSERT_NE (proxies.obtain (kDevice, *channel1, -12), nullptr);
+        ASSERT_NE (proxies.obtain (kDevice, *block, juce::String ("blk")), nullptr);
+        ASSERT_NE (proxies.obtain (kDevice + 1, *otherDevice, 99), nullptr);
 
         // Device id 0 reads no proxy and changes nothing.
         EXPECT_TRUE (module.XupdateCurrentValuesFromProxy (0));
@@ -343,7 +343,8 @@ TEST (XCompilableComponentValues, ProxyValueIsReadUnderTheProxyLock)
     ValuesModule module (definition.get(), 1, 1);
     ScopedFakeDSPProxies proxies;
     auto id = proxyID ("Gain", 0, 12, 0, 3, 0xFF, 0, 1);
-    auto* proxy = proxies.add (kDevice, *id, 1);
+    auto* proxy = proxies.obtain (kDevice, *id, 1);
+    ASSERT_NE (proxy, nullptr);
 
     std::atomic<bool> done { false };
     std::thread refresh;
@@ -352,7 +353,7 @@ TEST (XCompilableComponentValues, ProxyValueIsReadUnderTheProxyLock)
         refresh = std::thread ([&] { module.XupdateCurrentValuesFromProxy ((juce::uint64) kDevice); done = true; });
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
         EXPECT_FALSE (done.load()) << "the refresh waits for the proxy's lock";
-        proxy->setValue (2);
+        proxy->XsetValueFromNetwork (2);   // the lock is reentrant for its holder
     }
     refresh.join();
     EXPECT_EQ (valuesOf (module.XgetCurrentValues()).at ({ 3, 0xFF, 0, 1 }), "2");
@@ -366,8 +367,8 @@ TEST (XCompilableComponentValues, ProxyValuesOnlyForAddressesNewToTheList)
     ScopedFakeDSPProxies proxies;
     auto channel0 = proxyID ("Gain", 0, 12, 0, 3, 0, 0, 1);
     auto channel1 = proxyID ("Gain", 0, 12, 0, 3, 1, 0, 1);
-    proxies.add (kDevice, *channel0, 70);
-    proxies.add (kDevice, *channel1, 71);
+    ASSERT_NE (proxies.obtain (kDevice, *channel0, 70), nullptr);
+    ASSERT_NE (proxies.obtain (kDevice, *channel1, 71), nullptr);
 
     module.setCounts (2, 1, 0);   // new dimensions: the list is regenerated
     module.xreGenerateCurrentValueList (false, true, (juce::uint64) kDevice);

@@ -1,5 +1,8 @@
+#include "proxies/XDSPBernowProxy.h"
 #include "proxies/XDSPProxy.h"
 #include "proxies/XDSPProxyManager.h"
+#include "protocols/generic/XDSP3rdPartyParameterID.h"
+#include "protocols/generic/XDSPGenericParameterID.h"
 #include "records/XDSPBernowParameterID.h"
 #include "support/fakes/FakeDSPProxies.h"
 #include <gtest/gtest.h>
@@ -154,4 +157,73 @@ TEST (ScopedFakeDSPProxies, FilesChosenProxiesAndRemovesThemAfterwards)
     }
     EXPECT_EQ (manager.XfindDSPProxy (kDevice, &id), nullptr);
     EXPECT_FALSE (manager.XhasDeviceDSPProxies (kDevice));
+}
+
+TEST (ScopedFakeDSPProxies, MakersProxiesAreMadeByTheManagerAndValuedAsTheDevicesValue)
+{
+    auto& manager = XDSPProxyManager::getInstance();
+    const auto current = [] (XDSPBernowParameterID& id, int moduleType) {
+        id.XsetDSPType (1);
+        id.XsetModuleName ("Meter");
+        id.XsetModuleID (4);
+        id.XsetModuleType ((juce::uint8) moduleType);
+        id.XsetParameterNumber (2);
+        id.XsetDevicePhysicalID (kDevice);
+    };
+    XDSPBernowParameterID subscribable;   // module type 1: pushed by subscription
+    current (subscribable, 1);
+    XDSPBernowParameterID plain;
+    current (plain, 3);
+    ASSERT_NE (subscribable.XgetPackedID(), plain.XgetPackedID());
+    {
+        ScopedFakeDSPProxies proxies;
+        auto* recording = proxies.addBernow (kDevice, subscribable, 7, XDSPProxyManager::XDATA_INTEGER);
+        ASSERT_NE (recording, nullptr);
+        // Filed by the manager under the id's key, with the id's own copy and the manager listening.
+        EXPECT_EQ (manager.XfindDSPProxy (kDevice, &subscribable), recording);
+        EXPECT_EQ ((int) recording->XcopyValue(), 7);
+        EXPECT_TRUE (recording->XgetParameterPath().isNotEmpty());
+        EXPECT_TRUE (recording->XhasListener (&manager));
+
+        // The real class for every other call.
+        auto* real = proxies.obtain (kDevice, plain, juce::String ("5"));
+        ASSERT_NE (real, nullptr);
+        EXPECT_EQ (dynamic_cast<morixtest::fakes::FakeDSPBernowProxy*> (real), nullptr);
+        EXPECT_NE (dynamic_cast<XDSPBernowProxy*> (real), nullptr);
+        EXPECT_EQ (manager.XobtainDSPProxy (kDevice, &plain), real);
+        EXPECT_EQ (real->XcopyValue().toString(), "5");
+        EXPECT_FALSE (dynamic_cast<XDSPBernowProxy*> (real)->XhasListener (&manager));
+    }
+    EXPECT_FALSE (manager.XhasDeviceDSPProxies (kDevice));
+}
+
+TEST (ScopedFakeDSPProxies, OtherMakersProxiesAreMadeByTheManagerAsRecordingOnes)
+{
+    auto& manager = XDSPProxyManager::getInstance();
+    XDSPGenericParameterID generic;
+    generic.XsetIPAddress ("10.0.0.3");
+    generic.XaddKeyInt32Value (7);
+    generic.XgetPackedID();
+    XDSP3rdPartyParameterID thirdParty;
+    thirdParty.XsetIPAddress ("10.0.0.2");
+    thirdParty.XsetPort (23);
+    bool changed = false;
+    thirdParty.XsetReadRawString ("GET 1", changed);
+    thirdParty.XgetPackedID();
+    for (XDSPParameterID* id : { (XDSPParameterID*) &generic, (XDSPParameterID*) &thirdParty })
+    {
+        const auto device = id->XgetDevicePhysicalID();
+        {
+            ScopedFakeDSPProxies proxies;
+            auto* proxy = proxies.add (device, *id, 4);
+            ASSERT_NE (proxy, nullptr);
+            // The manager made it: online as it makes other makers' proxies, and found again by the id.
+            EXPECT_TRUE (proxy->XisOnline());
+            EXPECT_EQ (manager.XobtainDSPProxy (device, id), proxy);
+            EXPECT_EQ ((int) proxy->XcopyValue(), 4);
+            proxy->XupdateNetwork (5, false);
+            EXPECT_EQ (proxy->handedValues().size(), 1u);
+        }
+        EXPECT_EQ (manager.XfindDSPProxy (device, id), nullptr);
+    }
 }

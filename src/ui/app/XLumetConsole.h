@@ -6,6 +6,7 @@
 #include <memory>
 
 class XComponentSelectionPanel;
+class XDantePhysicalDevice;
 class XNetworkViewPanel;
 class XObjectPropertyPanel;
 class XProjectContainer;
@@ -185,6 +186,9 @@ private:
     // The project view panel, its title and editor, then the project view.
     void xshowProject (const juce::String& title);
     void xaddNetworkDevice (juce::uint64 deviceId, juce::String& output);
+    // A Dante project device of the network device: named, mapped, its channel
+    // counts and (from a Dante proxy) its channel names taken over.
+    void xaddNetworkDanteDevice (XDantePhysicalDevice& physical, juce::uint64 deviceId);
     void xsetViewButtons (bool active);
 
     // Shutdown (XLumetConsole.cpp).

@@ -3,15 +3,18 @@
 #include "ui/app/XLumetConsole.h"
 #include "core/app/XDialogs.h"
 #include "core/app/XSystemSettings.h"
+#include "core/object/XObjectTypeIdMap.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XDorvanDeviceDefinition.h"
+#include "devices/XDanteDevice.h"
 #include "devices/XDantePhysicalDevice.h"
 #include "devices/XDorvanBaseDevice.h"
 #include "devices/XDorvanDSPPhysicalDevice.h"
 #include "devices/XPhysicalDeviceManager.h"
 #include "records/XDorvanDeviceID.h"
 #include "project/XProjectContainer.h"
+#include "proxies/XDanteDeviceProxy.h"
 #include "text/XLocalisedText.h"
 #include "ui/editors/XComponentSelectionPanel.h"
 #include "ui/editors/XNetworkViewPanel.h"
@@ -27,6 +30,15 @@ namespace
     constexpr int sharedEdition = 7;
     const char* const olderConsoleApp = "KanduConsole";
     const char* const projectFilePattern = "*.pjxml";
+    // The first definition id of the Dante devices of any maker.
+    constexpr int genericDanteDeviceId = 950000;
+
+    // Whether the object factory makes a plain Dante project device for the type id.
+    bool isDanteDeviceTypeId (int id)
+    {
+        const auto* row = XObjectTypeIdMap::XfindRow (id);
+        return row != nullptr && row->kind == XObjectIdKind::XOBJECT && row->classKey == XClassKey::XDanteDevice;
+    }
 
     // The file chooser of the project commands, starting in the last-used
     // folder; the chosen file's folder becomes the last-used one.
@@ -392,9 +404,11 @@ void XLumetConsole::xaddNetworkDevice (juce::uint64 deviceId, juce::String& outp
     if (physical == nullptr)
         return;
 
-    // Dante project devices made from network devices come with the Dante project device.
-    if (dynamic_cast<XDantePhysicalDevice*> (physical) != nullptr)
+    if (auto* dante = dynamic_cast<XDantePhysicalDevice*> (physical))
+    {
+        xaddNetworkDanteDevice (*dante, deviceId);
         return;
+    }
 
     auto* family = dynamic_cast<XHalvorinPhysicalDevice*> (physical);
     if (family == nullptr)
@@ -445,5 +459,35 @@ void XLumetConsole::xaddNetworkDevice (juce::uint64 deviceId, juce::String& outp
     device->XmapPhysicalDevice (deviceId);
     int receiveCount = 0, transmitCount = 0;
     device->XupdateDanteIONamesFromPhysicalDevice (receiveCount, transmitCount);
+    project->XaddChild (created.release());
+}
+
+void XLumetConsole::xaddNetworkDanteDevice (XDantePhysicalDevice& physical, juce::uint64 deviceId)
+{
+    // The Dante project device of the definition the device's model names,
+    // else of the first id of the range kept for Dante devices of any maker.
+    int typeId = genericDanteDeviceId;
+    if (auto* libraries = XDefinitionLibraryManager::getInstance())
+        if (auto* definition = libraries->XgetDefinition (physical.XgetModelName()))
+            if (isDanteDeviceTypeId (definition->XgetID()))
+                typeId = definition->XgetID();
+
+    std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject (typeId, project.get(), &physical));
+    auto* device = dynamic_cast<XDanteDevice*> (created.get());
+    if (device == nullptr)
+    {
+        XUtility::XwriteLog (1, "Console->xnewProject: Invalid device created! Add aborted!");
+        return;
+    }
+
+    device->XsetName (physical.XgetDeviceName());
+    device->XmapPhysicalDevice (deviceId);
+    device->XsetDanteChannelCounts (-1, physical.XgetDanteNumInputs(), physical.XgetDanteNumOutputs());
+    // The channel names (the first 128 of each direction) come from a Dante proxy only.
+    if (dynamic_cast<XDanteDeviceProxy*> (physical.XgetProxy()) != nullptr)
+    {
+        int receiveCount = 0, transmitCount = 0;
+        device->XupdateDanteIONamesFromPhysicalDevice (receiveCount, transmitCount);
+    }
     project->XaddChild (created.release());
 }

@@ -153,6 +153,12 @@ void XGUIDSPPhysicalIOCardComponent::XobjectInitialize()
     xownColour = true;
 }
 
+void XGUIDSPPhysicalIOCardComponent::XobtainDataFromModel()
+{
+    XGUIDSPModuleComponent::XobtainDataFromModel();
+    xsetCaptionAndTooltip();
+}
+
 juce::Colour XGUIDSPPhysicalIOCardComponent::XgetCardColour() const
 {
     auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (xmodel);

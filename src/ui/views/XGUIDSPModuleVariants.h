@@ -66,6 +66,9 @@ public:
 
     // The module initialisation, then the own-colour flag.
     void XobjectInitialize() override;
+    // The module refresh; the caption and tooltip follow the card's slot and
+    // name override as they are now.
+    void XobtainDataFromModel() override;
     bool XisDeletable() override { return false; }
     bool XisCopyable() override { return false; }
 

@@ -13,7 +13,7 @@
 namespace graphtest
 {
     using namespace controlkinds;
-    using morixtest::fakes::FakeDSPProxy;
+    using BandProxy = morixtest::fakes::FakeDSPBernowProxy;
 
     constexpr juce::int64 kDevice = 0x0A0B0C0D0E02;
     constexpr int kModuleType = 3;
@@ -105,12 +105,12 @@ namespace graphtest
     protected:
         GraphTest() { log.clear(); }
 
-        // Files an online, ready fake proxy (value 0) for every band id
-        // (ids sharing a key share the proxy), then binds the graph to the
-        // device. The proxy of each key.
-        std::map<juce::int64, FakeDSPProxy*> bindAll (XControlGraphComponent& graph, bool ready = true)
+        // Has the manager make an online, ready recording proxy (value 0) for
+        // every band id (ids sharing a key share the proxy), then binds the
+        // graph to the device. The proxy of each key.
+        std::map<juce::int64, BandProxy*> bindAll (XControlGraphComponent& graph, bool ready = true)
         {
-            std::map<juce::int64, FakeDSPProxy*> filed;
+            std::map<juce::int64, BandProxy*> filed;
             for (int t = 0; t < XControlGraphComponent::XNUM_TYPES; ++t)
                 for (int r = 0; r < XControlGraphComponent::XNUM_ROLES; ++r)
                     for (int k = 0; k < graph.XgetNumBandIDs (t, r); ++k)
@@ -121,7 +121,7 @@ namespace graphtest
                         const auto key = copy.XgetPackedID();
                         if (filed.count (key) != 0)
                             continue;
-                        auto* proxy = proxies.add (kDevice, copy, juce::var (0));
+                        auto* proxy = proxies.addBernow (kDevice, copy, juce::var (0), XDSPProxyManager::XDATA_INTEGER);
                         proxy->setOnlineAndReady (true, ready);
                         filed[key] = proxy;
                     }
@@ -132,9 +132,9 @@ namespace graphtest
             return filed;
         }
 
-        static FakeDSPProxy* proxyOf (XControlGraphComponent& graph, int t, int r, int k)
+        static BandProxy* proxyOf (XControlGraphComponent& graph, int t, int r, int k)
         {
-            return dynamic_cast<FakeDSPProxy*> (graph.XgetBandProxy (t, r, k));
+            return dynamic_cast<BandProxy*> (graph.XgetBandProxy (t, r, k));
         }
 
         LogCapture log { 1 };

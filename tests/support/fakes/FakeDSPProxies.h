@@ -1,8 +1,12 @@
 #pragma once
-// Parameter proxies for chosen parameters of chosen devices, filed with the
+// Parameter proxies for chosen parameters of chosen devices, in the
 // process-wide DSP proxy manager for the life of the object and removed
 // again afterwards, so that the code under test finds them exactly as it
-// would find the proxies of an online device.
+// would find the proxies of an online device. The maker's proxies
+// (addBernow, obtain) and those of other makers' ids (add) are made by the
+// manager itself; recording proxies under a key of the test's choosing
+// (addWithKey), or for an id the manager makes no proxy of this kind for
+// (add with a maker's or plain id), are filed.
 //
 // Each fake records every value handed to XupdateNetwork, with its force
 // flag and kept network delay, and then lets the real proxy take it; a write
@@ -159,6 +163,8 @@ namespace morixtest::fakes
     class FakeDSPBernowProxy : public RecordingDSPProxy<XDSPBernowProxy>
     {
     public:
+        // As the object factory makes it for the manager: no value yet.
+        FakeDSPBernowProxy() : RecordingDSPProxy<XDSPBernowProxy> (juce::var()) {}
         FakeDSPBernowProxy (const juce::var& initial, int dataTypeCode)
             : RecordingDSPProxy<XDSPBernowProxy> (initial)
         {
@@ -183,13 +189,26 @@ namespace morixtest::fakes
         ScopedFakeDSPProxies (const ScopedFakeDSPProxies&) = delete;
         ScopedFakeDSPProxies& operator= (const ScopedFakeDSPProxies&) = delete;
 
-        // Files a proxy holding the value under the device and the id's
+        // A recording proxy holding the value under the device and the id's
         // freshly computed packed key (XgetPackedID); the manager owns it.
+        // For another maker's id (generic, 3rd-party, Corvindale) the manager
+        // makes it, as addBernow says, the recording class standing in for
+        // that maker's proxy class; any other id's proxy is filed.
         FakeDSPProxy* add (juce::int64 deviceId, XDSPParameterID& parameterId, const juce::var& value);
         // The same under a key the test gives.
         FakeDSPProxy* addWithKey (juce::int64 deviceId, juce::int64 key, const juce::var& value);
-        // A maker's proxy with the data type code, filed as add() files.
+        // A maker's proxy made by the manager itself (XobtainDSPProxy: its
+        // class by the id, initialised with the id, filed under the id's
+        // fresh key, the manager listening when the parameter is subscribable,
+        // the older-family device registered), of the recording class in
+        // place of the real one for that one call; then the data type code,
+        // and the value as the device's (XsetValueFromNetwork). A proxy the
+        // code under test had the manager make for the pair before is
+        // replaced by a recording one filed as add() files.
         FakeDSPBernowProxy* addBernow (juce::int64 deviceId, XDSPParameterID& parameterId, const juce::var& value, int dataTypeCode);
+        // The real proxy the manager makes for the id (null when it makes
+        // none for the id's class), valued as the device's.
+        XDSPProxy* obtain (juce::int64 deviceId, XDSPParameterID& parameterId, const juce::var& value);
 
         // Removes from the manager, at the end, a proxy that the code under
         // test had it create for the pair.

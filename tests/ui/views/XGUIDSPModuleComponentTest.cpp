@@ -13,7 +13,10 @@
 #include "dsp/XDSPModuleComponent.h"
 #include "model/XModuleComponentListener.h"
 #include "model/XModuleParamCopyBuffer.h"
+#include "model/XModulePreset.h"
+#include "model/XModulePresetValue.h"
 #include "project/XProjectContainer.h"
+#include "records/XUniqueName.h"
 #include "project/XProjectPresetContainer.h"
 #include "text/XLocalisedText.h"
 #include "ui/kit/XModalDialogResults.h"
@@ -184,6 +187,19 @@ TEST_F (XGUIDSPModuleViews, the_preset_sub_menu_follows_the_dsp_type_and_the_nam
     }
 }
 
+TEST_F (XGUIDSPModuleViews, the_third_party_item_counts_the_modules_configurations)
+{
+    auto& m = module (8, 0);
+    auto& view = viewOf (m);
+    XUniqueName registry;
+    int count = 0;
+    ASSERT_TRUE (m.XaddThirdPartyControl (0x0102037F, "Gain", registry, count));
+    ASSERT_TRUE (m.XaddThirdPartyControl (0x0102037E, "Mute", registry, count));
+    const auto items = menuOf (view);
+    ASSERT_NE (find (items, 81), nullptr);
+    EXPECT_EQ (*find (items, 81), (MenuItem { 81, XgetUIText (505) + " - (2 " + XgetUIText (506) + ")", true, false }));
+}
+
 TEST_F (XGUIDSPModuleViews, with_every_preset_up_to_the_limit_named_there_is_no_new_preset_item)
 {
     namePresets (70);
@@ -244,12 +260,15 @@ TEST_F (XGUIDSPModuleViews, parameter_items_follow_the_editing_state_and_the_cop
 
     // Pasting another kind warns and changes nothing.
     answerBoxes (1);
-    ASSERT_TRUE (gain.XsetCurrentValueByKey (1, 7));
+    ASSERT_NE (gain.XgetCurrentValues(), nullptr);
+    ASSERT_EQ (gain.XgetCurrentValues()->XgetNumValues(), 1);
+    const int key = gain.XgetCurrentValues()->XgetValuesInMapOrder().getFirst()->XgetKey();
+    ASSERT_TRUE (gain.XsetCurrentValueByKey (key, 7));
     gain.XsetModified (false);
     view.XperformPopupAction (83);
     EXPECT_EQ (boxes, std::vector<juce::String> { XgetMessageText (162) });
     juce::var value;
-    ASSERT_TRUE (gain.XgetCurrentValueByKey (1, value));
+    ASSERT_TRUE (gain.XgetCurrentValueByKey (key, value));
     EXPECT_EQ ((int) value, 7);
     EXPECT_FALSE (gain.XisModified());
 
@@ -259,9 +278,16 @@ TEST_F (XGUIDSPModuleViews, parameter_items_follow_the_editing_state_and_the_cop
     auto& twinView = viewOf (twin);
     EXPECT_TRUE (find (menuOf (twinView), 83)->enabled);
     twin.XsetModified (false);
+    project->XsetModified (false);
+    ASSERT_TRUE (twin.XgetCurrentValueByKey (key, value));
+    ASSERT_EQ ((int) value, 3);
     twinView.XperformPopupAction (83);
     EXPECT_TRUE (twin.XisModified());
+    EXPECT_TRUE (project->XisModified());
     EXPECT_EQ (boxes.size(), 1u);
+    // The pasted value reads back from the twin's current values.
+    ASSERT_TRUE (twin.XgetCurrentValueByKey (key, value));
+    EXPECT_EQ ((int) value, 7);
 
     // Reset to the definition's defaults.
     struct Updates : XModuleComponentListener
@@ -374,16 +400,24 @@ TEST_F (XGUIDSPModuleViews, removing_third_party_configurations_notifies_the_own
 TEST_F (XGUIDSPModuleViews, accepted_channel_properties_reopen_an_open_editor)
 {
     auto& view = viewOf (module (8, 1));
-    for (bool answer : { false, true })
-    {
-        canvas.editorOpenAnswer = answer;
-        canvas.clear();
-        ASSERT_TRUE (view.XsetPropertyValue (10, 2));
-        std::vector<int> expected { 22 };
-        if (answer)
-            expected.push_back (19);
-        EXPECT_EQ (canvas.operations(), expected);
-    }
+    // Inputs, outputs and bands: the editors are asked, and told to reopen when one says yes.
+    for (int property : { 10, 11, 12 })
+        for (bool answer : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << property << (answer ? " yes" : " no"));
+            canvas.editorOpenAnswer = answer;
+            canvas.clear();
+            ASSERT_TRUE (view.XsetPropertyValue (property, 2));
+            std::vector<int> expected { 22 };
+            if (answer)
+                expected.push_back (19);
+            EXPECT_EQ (canvas.operations(), expected);
+        }
+    // Another accepted property asks nothing.
+    canvas.editorOpenAnswer = true;
+    canvas.clear();
+    ASSERT_TRUE (view.XsetPropertyValue (168, 1));
+    EXPECT_TRUE (canvas.operations().empty());
 }
 
 TEST_F (XGUIDSPModuleViews, parameter_files_export_and_import_through_the_remembered_folder)
@@ -457,11 +491,17 @@ TEST_F (XGUIDSPModuleViews, fir_coefficients_import_from_a_comma_separated_file)
     juce::StringArray numbers;
     for (int i = 0; i < 256; ++i)
         numbers.add (juce::String (0.001 * i));
-    struct Row { const char* name; juce::String text; bool stored; };
+    // Bytes that start no number are skipped, as the reader's rules say; a file
+    // with no number at all, an empty one and one with too many are refused
+    // with the reader's own text.
+    struct Row { const char* name; juce::String text; int taps; juce::String message; };
     const Row rows[] = {
-        { "taps.txt", numbers.joinIntoString (","), true },
-        { "empty.txt", {}, false },
-        { "toomany.txt", numbers.joinIntoString (",") + ",0.5", false },
+        { "taps.txt", numbers.joinIntoString (","), 256, XgetMessageText (408) + "256" },
+        { "skipped.txt", "0.1,abc,0.3", 2, XgetMessageText (408) + "2" },
+        { "empty.txt", {}, 0, XgetMessageText (402) },
+        { "letters.txt", "abc,def\nghi", 0, XgetMessageText (402) },
+        { "toomany.txt", numbers.joinIntoString (",") + ",0.5", 0,
+          XgetMessageText (403) + "257" + XgetMessageText (404) },
     };
 
     std::vector<XDialogs::FileRequest> requests;
@@ -482,27 +522,46 @@ TEST_F (XGUIDSPModuleViews, fir_coefficients_import_from_a_comma_separated_file)
         answerBoxes (1);
         // The model refuses the reload property itself; the view takes it on.
         EXPECT_FALSE (view.XsetPropertyValue (181, true));
-        ASSERT_GE (boxes.size(), 2u);
+        ASSERT_EQ (boxes.size(), 2u);
         EXPECT_EQ (boxes[0], XgetMessageText (405) + "256" + XgetMessageText (406));
+        EXPECT_EQ (boxes[1], row.message);
         EXPECT_EQ (requests.back().title, XgetUIText (847));
         EXPECT_EQ (requests.back().pattern, "*");
         juce::var stored;
         fir.XgetCurrentValueByKey ((int) XGUIDSPModuleComponent::XCOEFFICIENT_KEY, stored);
         const auto* block = stored.getBinaryData();
-        if (row.stored)
+        if (row.taps > 0)
         {
-            EXPECT_EQ (boxes[1], XgetMessageText (408) + "256");
             ASSERT_NE (block, nullptr);
-            EXPECT_EQ (block->getSize(), 1024u);
+            EXPECT_EQ (block->getSize(), (size_t) row.taps * 4u);
             EXPECT_TRUE (fir.XisModified());
         }
         else
         {
-            EXPECT_NE (boxes[1], XgetMessageText (408) + "256");
             EXPECT_TRUE (block == nullptr || block->getSize() == 0u);
             EXPECT_FALSE (fir.XisModified());
         }
     }
+    EXPECT_EQ (XlastModuleFileFolder().get(), folder.getFullPathName());
+
+    // Cancel at the chooser: nothing read, nothing stored.
+    answer.reset();
+    boxes.clear();
+    fir.XsetModified (false);
+    view.XsetPropertyValue (181, true);
+    EXPECT_EQ (boxes.size(), 1u);
+    EXPECT_FALSE (fir.XisModified());
+
+    // A module with no current values to store into: message 407.
+    auto& bare = module (5, 1);
+    ASSERT_EQ (bare.XgetCurrentValues(), nullptr);
+    bare.XsetBandCount (1);
+    auto& bareView = viewOf (bare);
+    answer = folder.getChildFile ("taps.txt");
+    boxes.clear();
+    bareView.XsetPropertyValue (181, true);
+    ASSERT_EQ (boxes.size(), 2u);
+    EXPECT_EQ (boxes[1], XgetMessageText (407));
 
     // No: no chooser, nothing stored.
     const auto asked = requests.size();

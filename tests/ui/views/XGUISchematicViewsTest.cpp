@@ -3,12 +3,14 @@
 #include "ViewsFixture.h"
 #include "controllogic/modules/XCTLIOBridgeComponents.h"
 #include "core/object/XObjectFactory.h"
+#include "definitions/XDefinitionLibraryManager.h"
 #include "dsp/XAWDSPModuleComponent.h"
 #include "dsp/XDSPIOModuleComponent.h"
 #include "dsp/XDSPModuleComponent.h"
 #include "dsp/XDSPPhysicalIOCardComponent.h"
 #include "model/XIO.h"
 #include "model/XLink.h"
+#include "records/XDSPBernowParameterID.h"
 #include "records/XDSPParameterID.h"
 #include "text/XLocalisedText.h"
 #include "ui/views/XGUIAWDSPModuleComponent.h"
@@ -222,6 +224,24 @@ TEST_F (XGUISchematicViews, the_io_module_names_its_physical_io_for_the_older_fa
     }
     EXPECT_FALSE (view.XisCopyable());
     EXPECT_FALSE (view.XisDeletable());
+
+    // While the view is being moved the text is left out (beside the point
+    // bands the connectable painting leaves out too); after the move it is back.
+    io.XsetActiveInputCount (2);
+    view.XbeginMove();
+    ASSERT_TRUE (view.XisMoving());
+    io.XsetDSPType (1);
+    const auto movingPlain = render();
+    io.XsetDSPType (0);
+    bool lime = true;
+    EXPECT_EQ (textPixels (render(), movingPlain, lime), 0);
+    EXPECT_FALSE (lime);
+    view.XendMove();
+    io.XsetDSPType (1);
+    const auto plain = render();
+    io.XsetDSPType (0);
+    EXPECT_GT (textPixels (render(), plain, lime), 10);
+    EXPECT_TRUE (lime);
 }
 
 TEST_F (XGUISchematicViews, card_captions_colours_and_tooltips_follow_the_card)
@@ -268,6 +288,27 @@ TEST_F (XGUISchematicViews, card_captions_colours_and_tooltips_follow_the_card)
         EXPECT_FALSE (view.XisDeletable());
         if (row.objectId == 65526 && row.slot == 3)
             saveScreenshot (image, "DSPAnalogCard.png");
+    }
+}
+
+TEST_F (XGUISchematicViews, a_card_caption_follows_the_card_when_the_model_changes)
+{
+    auto& card = model<XDSPPhysicalIOCardComponent> (65524);
+    card.XsetCardSlot (3, 4);
+    auto& view = viewOf<XGUIDSPPhysicalIOCardComponent> (card, 140, 100);
+    ASSERT_EQ (view.XgetCaption().getText(), "S3");
+
+    struct Row { int slot; juce::String nameOverride; juce::String caption; float height; };
+    for (const Row row : { Row { 31, {}, "Dante", 30.0f }, Row { 33, {}, "Network Logic", 20.0f },
+                           Row { 33, "Stage", "Stage", 30.0f }, Row { 9, {}, "S9", 50.0f } })
+    {
+        SCOPED_TRACE (row.caption);
+        card.XsetCardSlot (row.slot, 4);
+        card.XsetNameOverride (row.nameOverride);
+        card.sendSynchronousChangeMessage();
+        EXPECT_EQ (view.XgetCaption().getText(), row.caption);
+        EXPECT_EQ (view.XgetCaption().getFont().getHeight(), row.height);
+        EXPECT_EQ (view.getTooltip(), XgetDeviceMessageText (181));
     }
 }
 
@@ -463,6 +504,57 @@ TEST_F (XGUISchematicViews, a_numeric_io_module_shows_its_kind_and_bound_paramet
     const auto image = view.createComponentSnapshot (view.getLocalBounds());
     saveScreenshot (image, "CTLNumericIOModule.png");
 
+    // Bound: the parameter's description in light grey below the kind, wrapped
+    // onto at most three lines however long it is. The rows it takes are those
+    // that change from the unbound painting.
+    const auto changedRows = [] (const juce::Image& with, const juce::Image& without) {
+        std::vector<int> rows;
+        bool grey = false;
+        for (int y = 0; y < with.getHeight(); ++y)
+            for (int x = 0; x < with.getWidth(); ++x)
+            {
+                const auto p = with.getPixelAt (x, y);
+                if (p == without.getPixelAt (x, y))
+                    continue;
+                rows.push_back (y);
+                grey = grey || (p.getRed() > 0x90 && std::abs ((int) p.getRed() - (int) p.getBlue()) < 16);
+                break;
+            }
+        EXPECT_TRUE (rows.empty() || grey);
+        return rows;
+    };
+    const juce::String descriptions[] = {
+        "Zone 1 Level",
+        "Main Hall Zone Seven Paging Microphone Priority Ducking Level With A Description "
+        "Far Longer Than Three Lines Of This Narrow Module Could Ever Hold",
+    };
+    int oneLine = 0;
+    for (const auto& description : descriptions)
+    {
+        SCOPED_TRACE (description);
+        auto& bound = model<XCTLNumericIOModuleComponent> (800001);
+        auto& boundView = viewOf<XGUICTLIOModuleComponent> (bound, 120, 200);
+        const auto before = paintOf (boundView);
+        XDSPBernowParameterID id;
+        id.XsetDescriptionName (description);
+        ASSERT_TRUE (bound.XbindParameter (&id));
+        EXPECT_EQ (boundView.XgetBoundParameterText(), description);
+        const auto after = paintOf (boundView);
+        const auto changed = changedRows (after, before);
+        ASSERT_FALSE (changed.empty());
+        EXPECT_GE (changed.front(), 30);
+        const int extent = changed.back() - changed.front() + 1;
+        if (oneLine == 0)
+        {
+            oneLine = extent;
+            EXPECT_LE (oneLine, 15);
+            continue;
+        }
+        saveScreenshot (after, "CTLNumericIOModuleBound.png");
+        EXPECT_GT (extent, 2 * oneLine);    // wrapped onto a third line
+        EXPECT_LE (extent, 3 * 15);         // and no fourth
+    }
+
     EXPECT_EQ (viewOf<XGUICTLIOModuleComponent> (model<XCTLModuleComponent> (800000)).XgetValueKindText(), XgetUIText (331));
     EXPECT_EQ (viewOf<XGUICTLIOModuleComponent> (model<XCTLModuleComponent> (800006)).XgetValueKindText(), XgetUIText (137));
 }
@@ -471,16 +563,23 @@ TEST_F (XGUISchematicViews, control_logic_property_changes_reopen_the_editor_whe
 {
     auto& block = model<XCTLModuleComponent> (800100);
     auto& view = viewOf<XGUICTLModuleComponent> (block);
-    for (bool answer : { false, true })
-    {
-        canvas.editorOpenAnswer = answer;
-        canvas.clear();
-        ASSERT_TRUE (view.XsetPropertyValue (10, 3));
-        std::vector<int> expected { 22 };
-        if (answer)
-            expected.push_back (19);
-        EXPECT_EQ (canvas.operations(), expected);
-    }
+    for (int property : { 10, 11 })
+        for (bool answer : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << property << (answer ? " yes" : " no"));
+            canvas.editorOpenAnswer = answer;
+            canvas.clear();
+            ASSERT_TRUE (view.XsetPropertyValue (property, 3));
+            std::vector<int> expected { 22 };
+            if (answer)
+                expected.push_back (19);
+            EXPECT_EQ (canvas.operations(), expected);
+        }
+    // A property the block refuses asks nothing.
+    canvas.editorOpenAnswer = true;
+    canvas.clear();
+    EXPECT_FALSE (view.XsetPropertyValue (12, 3));
+    EXPECT_TRUE (canvas.operations().empty());
 }
 
 TEST_F (XGUISchematicViews, the_audio_weaver_view_shows_description_and_channels_without_points)
@@ -502,4 +601,18 @@ TEST_F (XGUISchematicViews, the_audio_weaver_view_shows_description_and_channels
     EXPECT_EQ (menu.getNumItems(), 0);
     saveScreenshot (dynamic_cast<juce::Component&> (*views.back()).createComponentSnapshot ({ 0, 0, 120, 80 }),
                     "AWModule.png");
+}
+
+TEST_F (XGUISchematicViews, the_audio_weaver_view_shows_its_definitions_description)
+{
+    ASSERT_TRUE (XDefinitionLibraryManager::getInstance()->XloadDefinitionLibraries());
+    {
+        auto& meter = model<XAWDSPModuleComponent> (2155);
+        meter.XsetChannelCount (4);
+        auto& view = viewOf<XGUIAWDSPModuleComponent> (meter);
+        EXPECT_EQ (view.XgetBodyText(), "Meter\nChannel: 4");
+        views.clear();
+        models.clear();
+    }
+    XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
 }
