@@ -10,6 +10,7 @@
 #include "devices/XDanteDevice.h"
 #include "devices/XDantePhysicalDevice.h"
 #include "devices/XDorvanBaseDevice.h"
+#include "devices/XDSPSchematicInterface.h"
 #include "devices/XDorvanDSPPhysicalDevice.h"
 #include "devices/XPhysicalDeviceManager.h"
 #include "records/XDorvanDeviceID.h"
@@ -459,6 +460,14 @@ void XLumetConsole::xaddNetworkDevice (juce::uint64 deviceId, juce::String& outp
     device->XmapPhysicalDevice (deviceId);
     int receiveCount = 0, transmitCount = 0;
     device->XupdateDanteIONamesFromPhysicalDevice (receiveCount, transmitCount);
+    // A processor's schematics run at the sampling rate the device reports.
+    if (auto* processor = dynamic_cast<XDorvanDSPPhysicalDevice*> (physical))
+    {
+        const int rateIndex = processor->XgetDeviceIDWord();
+        for (auto* child : device->XgetChildren())
+            if (auto* schematic = dynamic_cast<XDSPSchematicInterface*> (child))
+                schematic->XsetSamplingRateIndex (rateIndex);
+    }
     project->XaddChild (created.release());
 }
 

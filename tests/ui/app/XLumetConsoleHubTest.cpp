@@ -1,4 +1,5 @@
 #include "ConsoleProjectFixture.h"
+#include "dsp/XSchematicContainer.h"
 
 using namespace consoletest;
 
@@ -286,5 +287,59 @@ TEST_F (ConsoleProjectTest, a_new_project_from_network_devices_copies_their_card
     c.XgetNetworkViewPanel()->XnotifyNewProject ({ 0x1002 });
     ASSERT_EQ (boxes.size(), 1u);
     EXPECT_EQ (boxes[0].message, output);
+    console.reset();
+}
+
+namespace
+{
+    // A processor of the model that already holds two schematics.
+    class TwoSchematicDevice : public morixtest::fakes::FakeCardBasedDSPDevice
+    {
+    public:
+        explicit TwoSchematicDevice (XPhysicalDevice* physical) : FakeCardBasedDSPDevice (physical)
+        {
+            XaddChild (new XSchematicContainer());
+            XaddChild (new XSchematicContainer());
+        }
+    };
+}
+
+TEST_F (ConsoleProjectTest, a_new_processor_runs_its_schematics_at_the_rate_the_device_reports)
+{
+    using namespace morixtest::fakes;
+    auto processors = ScopedClassRegistration::withCreator<TwoSchematicDevice, XPhysicalDevice> (XClassKey::XDorvanDSPDevice);
+    auto& c = start();
+    auto* manager = XPhysicalDeviceManager::XgetInstanceIfExists();
+    ASSERT_NE (manager, nullptr);
+
+    for (const int rateIndex : { 2, 1 })
+    {
+        const juce::uint64 id = 0x1000u + (juce::uint64) rateIndex;
+        auto* record = new XDorvanDeviceID();
+        record->XsetDeviceID (id);
+        record->XsetName ("Rack " + juce::String (rateIndex));
+        record->XsetModelName ("DORVAN_569_16S");
+        record->XsetSamplingRate (rateIndex);
+        proxies.push_back (std::make_unique<FakeDorvanDSPDeviceProxy> (record));
+        ASSERT_TRUE (manager->XaddDevice (id, new XDorvanDSPPhysicalDevice (proxies.back().get())));
+    }
+
+    juce::String output;
+    ASSERT_TRUE (c.xnewProject ({ 0x1002, 0x1001 }, output));
+    auto* p = c.XgetProject();
+    ASSERT_NE (p, nullptr);
+    ASSERT_EQ (p->XgetNumChildren(), 2);
+    for (const auto [index, expected] : { std::pair { 0, 2 }, std::pair { 1, 1 } })
+    {
+        auto* device = dynamic_cast<XBaseContainer*> (p->XgetChildren()[index]);
+        ASSERT_NE (device, nullptr);
+        ASSERT_EQ (device->XgetNumChildren(), 2);
+        for (auto* child : device->XgetChildren())
+        {
+            auto* schematic = dynamic_cast<XSchematicContainer*> (child);
+            ASSERT_NE (schematic, nullptr);
+            EXPECT_EQ (schematic->XgetSamplingRateIndex(), expected) << "device " << index;
+        }
+    }
     console.reset();
 }
