@@ -39,49 +39,27 @@ XControlSchematicEditor::XControlSchematicEditor (XBaseContainer* schematic) : X
 
 bool XControlSchematicEditor::isInterestedInDragSource (const SourceDetails& details)
 {
-    if (! XcanEdit())
-        return false;
-    auto* data = XDragAndDropData::XfromVar (details.description);
-    if (data == nullptr)
-        return false;
-    switch (data->XgetKind())
-    {
-        case XDRAG_SYSTEM_COMPONENT:
-        case XDRAG_CTL_MODULE:
-        case XDRAG_LINK:
-            return true;
-        case XDRAG_VIEWS:
-            return singleDraggedView (details) != nullptr;
-        default:
-            return false;
-    }
+    if (xisDragOfKinds (details, { XDRAG_SYSTEM_COMPONENT, XDRAG_CTL_MODULE, XDRAG_LINK }))
+        return true;
+    return xisDragOfKinds (details, { XDRAG_VIEWS }) && singleDraggedView (details) != nullptr;
 }
 
 void XControlSchematicEditor::itemDropped (const SourceDetails& details)
 {
     if (! XcanEdit())
         return;
-    auto* parent = dynamic_cast<XBaseObject*> (xcontainer);
-    XBaseObject* object = nullptr;
     juce::String name;
-    if (auto* module = dynamic_cast<XDSPModuleDefinition*> (xdraggedDefinition (details, XDRAG_CTL_MODULE)))
-    {
-        object = XBaseObject::XcreateObject (module->XgetID(), parent);
-        name = module->XgetName();
-    }
-    else if (auto* system = dynamic_cast<XSystemComponentDefinition*> (xdraggedDefinition (details, XDRAG_SYSTEM_COMPONENT)))
-    {
-        object = XBaseObject::XcreateObject (system->XgetID(), parent);
-        name = system->XgetName();
-    }
-    else if (auto* view = singleDraggedView (details))
-    {
-        object = xcreateBoundModule (view);
-        name = XgetUIText (kDeviceElement);
-    }
+    auto* object = xcreateDragged<XDSPModuleDefinition> (details, XDRAG_CTL_MODULE, name);
     if (object == nullptr)
-        return;
-    xdropObject (object, name, details.localPosition);
+        object = xcreateDragged<XSystemComponentDefinition> (details, XDRAG_SYSTEM_COMPONENT, name);
+    if (object == nullptr)
+        if (auto* view = singleDraggedView (details))
+        {
+            object = xcreateBoundModule (view);
+            name = XgetUIText (kDeviceElement);
+        }
+    if (object != nullptr)
+        xdropObject (object, name, details.localPosition);
 }
 
 XBaseObject* XControlSchematicEditor::xcreateBoundModule (XBaseObject* view)

@@ -154,6 +154,12 @@ XObjectDefinition* XDocumentEditor::xdraggedDefinition (const SourceDetails& det
     return static_cast<XObjectDefinition*> (data->XgetObject());
 }
 
+bool XDocumentEditor::xisDragOfKinds (const SourceDetails& details, std::initializer_list<int> kinds) const
+{
+    auto* data = XDragAndDropData::XfromVar (details.description);
+    return XcanEdit() && data != nullptr && std::find (kinds.begin(), kinds.end(), data->XgetKind()) != kinds.end();
+}
+
 bool XDocumentEditor::xdropObject (XBaseObject* object, const juce::String& name, juce::Point<int> position)
 {
     auto* sizable = dynamic_cast<XSizableComponent*> (object);

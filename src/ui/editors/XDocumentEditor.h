@@ -1,9 +1,9 @@
 #pragma once
+#include "definitions/XObjectDefinition.h"
 #include "ui/editors/XBaseEditor.h"
 #include "ui/kit/XModalDialogResults.h"
 
 class XDocumentContainer;
-class XObjectDefinition;
 class XSizableComponent;
 
 // The editor of a document of the project (the DSP and control-logic
@@ -65,6 +65,20 @@ protected:
     void xplaceInsideAndAdd (XSizableComponent& component);
     // The definition a library drag carries, when it is of the kind.
     static XObjectDefinition* xdraggedDefinition (const SourceDetails& details, int kind);
+    // Whether the editor may edit and the drag is of one of the kinds.
+    bool xisDragOfKinds (const SourceDetails& details, std::initializer_list<int> kinds) const;
+    // A new object (parent: the edited container) of the id of the dragged
+    // definition, when the drag is of the kind and the definition of the
+    // class; the name it is to take. Null otherwise.
+    template <class Definition>
+    XBaseObject* xcreateDragged (const SourceDetails& details, int kind, juce::String& name)
+    {
+        auto* definition = dynamic_cast<Definition*> (xdraggedDefinition (details, kind));
+        if (definition == nullptr)
+            return nullptr;
+        name = definition->XgetName();
+        return XBaseObject::XcreateObject (definition->XgetID(), dynamic_cast<XBaseObject*> (xcontainer));
+    }
     // Draws the block for a canvas of the width and height.
     void xpaintTitleBlock (juce::Graphics& g, int width, int height);
 

@@ -94,34 +94,19 @@ bool XProjectEditor::XbuildGoOnlineMapping (XProjectContainer::XCompileOutputs& 
 
 bool XProjectEditor::isInterestedInDragSource (const SourceDetails& details)
 {
-    if (! XcanEdit())
-        return false;
-    auto* data = XDragAndDropData::XfromVar (details.description);
-    if (data == nullptr)
-        return false;
-    const int kind = data->XgetKind();
-    return kind == XDRAG_DEVICE || kind == XDRAG_SYSTEM_COMPONENT || kind == XDRAG_LINK;
+    return xisDragOfKinds (details, { XDRAG_DEVICE, XDRAG_SYSTEM_COMPONENT, XDRAG_LINK });
 }
 
 void XProjectEditor::itemDropped (const SourceDetails& details)
 {
     if (! XcanEdit())
         return;
-    auto* parent = dynamic_cast<XBaseObject*> (xcontainer);
-    XBaseObject* object = nullptr;
     juce::String name;
-    bool cardConfiguration = false;
-    if (auto* device = dynamic_cast<XDorvanDeviceDefinition*> (xdraggedDefinition (details, XDRAG_DEVICE)))
-    {
-        object = XBaseObject::XcreateObject (device->XgetID(), parent);
-        name = device->XgetName();
-        cardConfiguration = device->XisIOCardConfigurable();
-    }
-    else if (auto* system = dynamic_cast<XSystemComponentDefinition*> (xdraggedDefinition (details, XDRAG_SYSTEM_COMPONENT)))
-    {
-        object = XBaseObject::XcreateObject (system->XgetID(), parent);
-        name = system->XgetName();
-    }
+    auto* object = xcreateDragged<XDorvanDeviceDefinition> (details, XDRAG_DEVICE, name);
+    const auto* device = dynamic_cast<XDorvanDeviceDefinition*> (xdraggedDefinition (details, XDRAG_DEVICE));
+    const bool cardConfiguration = object != nullptr && device != nullptr && device->XisIOCardConfigurable();
+    if (object == nullptr)
+        object = xcreateDragged<XSystemComponentDefinition> (details, XDRAG_SYSTEM_COMPONENT, name);
     if (object == nullptr)
         return;
     auto* cardDevice = dynamic_cast<XDorvanDevice*> (object);

@@ -69,35 +69,19 @@ bool XSchematicEditor::XisFixedArchitectureDevice() const
 
 bool XSchematicEditor::isInterestedInDragSource (const SourceDetails& details)
 {
-    if (! XcanEdit())
-        return false;
-    auto* data = XDragAndDropData::XfromVar (details.description);
-    if (data == nullptr)
-        return false;
-    const int kind = data->XgetKind();
-    return kind == XDRAG_SYSTEM_COMPONENT || kind == XDRAG_DSP_MODULE || kind == XDRAG_LINK;
+    return xisDragOfKinds (details, { XDRAG_SYSTEM_COMPONENT, XDRAG_DSP_MODULE, XDRAG_LINK });
 }
 
 void XSchematicEditor::itemDropped (const SourceDetails& details)
 {
     if (! XcanEdit())
         return;
-    XBaseObject* object = nullptr;
     juce::String name;
-    auto* parent = dynamic_cast<XBaseObject*> (xcontainer);
-    if (auto* module = dynamic_cast<XDSPModuleDefinition*> (xdraggedDefinition (details, XDRAG_DSP_MODULE)))
-    {
-        object = XBaseObject::XcreateObject (module->XgetID(), parent);
-        name = module->XgetName();
-    }
-    else if (auto* system = dynamic_cast<XSystemComponentDefinition*> (xdraggedDefinition (details, XDRAG_SYSTEM_COMPONENT)))
-    {
-        object = XBaseObject::XcreateObject (system->XgetID(), parent);
-        name = system->XgetName();
-    }
+    auto* object = xcreateDragged<XDSPModuleDefinition> (details, XDRAG_DSP_MODULE, name);
     if (object == nullptr)
-        return;
-    xdropObject (object, name, details.localPosition);
+        object = xcreateDragged<XSystemComponentDefinition> (details, XDRAG_SYSTEM_COMPONENT, name);
+    if (object != nullptr)
+        xdropObject (object, name, details.localPosition);
 }
 
 // --- placement -----------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // project editor's placement, card dialog and go-online mapping, and the
 // highlighting of the canvas's views.
 #include "EditorFixture.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "devices/DorvanDSPDeviceTestSupport.h"
 #include "devices/XDSPBaseDevice.h"
 #include "dsp/XDSP3rdPartyControlList.h"
 #include "dsp/XDSPModuleComponent.h"
@@ -555,4 +557,50 @@ TEST_F (DocumentEditors, marking_the_container_modified_reaches_the_project)
     editor.XmarkContainerModified();
     EXPECT_TRUE (schematic->XisModified());
     EXPECT_TRUE (project->XisModified());
+}
+
+// --- a device dropped on the project view ---------------------------------------------------------------------
+
+TEST_F (DocumentEditors, a_device_with_option_cards_is_prepared_placed_and_opens_the_card_dialog)
+{
+    morixtest::fakes::ScopedDefinitions models { dorvandsptest::libraries() };
+    project->XsetContainerSize (1000, 800);
+    XProjectEditor projectEditor (project.get());
+    projectEditor.XsetEditable (true);
+    projectEditor.XsetEditingFlag (true);
+    projectEditor.XinstantiateContainerGUIComponent();
+
+    auto* definition = dynamic_cast<XObjectDefinition*> (XDefinitionLibraryManager::getInstance()->XgetDefinition (dorvandsptest::byRate));
+    ASSERT_NE (definition, nullptr);
+    juce::Component source;
+    XDragAndDropData::Ptr data (new XDragAndDropData (XProjectEditor::XDRAG_DEVICE));
+    data->XsetObject (definition);
+    projectEditor.itemDropped ({ juce::var (data.get()), &source, { 995, 33 } });
+
+    ASSERT_EQ (project->XgetChildren().size(), 1);
+    auto* device = dynamic_cast<XDorvanDSPDevice*> (project->XgetChildren().getFirst());
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->XgetName(), definition->XgetName());
+    EXPECT_FALSE (device->XgetChildren().isEmpty());    // its default schematic
+    EXPECT_GT (device->XgetNumberOfInputs() + device->XgetNumberOfOutputs(), 0);
+    // Pulled in from the right edge: ((1000 - w) / 10) x 10.
+    EXPECT_EQ (device->XgetX(), (1000 - device->XgetComponentWidth()) / 10 * 10);
+    EXPECT_EQ (device->XgetY(), 30);
+    EXPECT_EQ (projectEditor.XgetSelectedComponents().size(), 1);
+
+    auto* dialog = XDeviceCardConfigDialog::XgetInstanceIfExists();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->XgetScreen().XgetDevice(), static_cast<XBaseDevice*> (device));
+    auto* window = dialog->findParentComponentOfClass<juce::DialogWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getName(), "Device Option Configuration");
+    dialog->XcloseWithDialogId (1);
+    morixtest::runMessageLoopFor (30);
+
+    // A system component: no dialog.
+    XDeviceCardConfigDialog::XdeleteInstance();
+    XDragAndDropData::Ptr wire (new XDragAndDropData (XProjectEditor::XDRAG_LINK));
+    projectEditor.itemDropped ({ juce::var (wire.get()), &source, { 100, 100 } });
+    EXPECT_EQ (XDeviceCardConfigDialog::XgetInstanceIfExists(), nullptr);
+    EXPECT_EQ (project->XgetChildren().size(), 1);
 }
