@@ -18,7 +18,7 @@ namespace
     constexpr int kRawDataValueType = 4;
 
     const bool registered
-        = XObjectFactory::XregisterClassWithCreator<XControlSchematicEditor, XBaseContainer> (XClassKey::XControlSchematicEditor);
+        = XregisterEditorClass<XControlSchematicEditor, XBaseContainer> (XClassKey::XControlSchematicEditor);
 
     // The dragged views of a kind-7 drag, when there is exactly one.
     XBaseObject* singleDraggedView (const juce::DragAndDropTarget::SourceDetails& details)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/object/XObjectFactory.h"
 #include "definitions/XObjectDefinition.h"
 #include "ui/editors/XBaseEditor.h"
 #include "ui/kit/XModalDialogResults.h"
@@ -87,3 +88,18 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (XDocumentEditor)
 };
+
+// Registers an editor class with the object factory: it is made only over a
+// container to edit (the creator, a Container); without one the factory
+// makes nothing, so that a file naming an editor's id cannot load an editor
+// as a child of the design.
+template <class Editor, class Container>
+bool XregisterEditorClass (XClassKey key)
+{
+    const auto construct = [] (const XObjectCreator& creator) -> XBaseObject*
+    {
+        auto* container = creator.Xget<Container>();
+        return container != nullptr ? new Editor (container) : nullptr;
+    };
+    return XObjectFactory::XregisterConstructor (key, { construct, &typeid (Editor), XCreatorUse::XCREATOR });
+}

@@ -19,7 +19,7 @@ namespace
     constexpr int kDeviceOptionConfiguration = 674;
 
     const bool registered
-        = XObjectFactory::XregisterClassWithCreator<XProjectEditor, XProjectContainer> (XClassKey::XProjectEditor);
+        = XregisterEditorClass<XProjectEditor, XProjectContainer> (XClassKey::XProjectEditor);
 }
 
 XProjectEditor::XProjectEditor (XProjectContainer* project) : XDocumentEditor (project)

@@ -26,7 +26,7 @@ namespace
     constexpr int kNotSupportedAtRate = 373;
     constexpr int kFixedArchitecture = 381;
 
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XSchematicEditor, XBaseContainer> (XClassKey::XSchematicEditor);
+    const bool registered = XregisterEditorClass<XSchematicEditor, XBaseContainer> (XClassKey::XSchematicEditor);
 
     juce::String quoted (const juce::String& text)
     {

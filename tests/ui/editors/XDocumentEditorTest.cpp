@@ -604,3 +604,28 @@ TEST_F (DocumentEditors, a_device_with_option_cards_is_prepared_placed_and_opens
     EXPECT_EQ (XDeviceCardConfigDialog::XgetInstanceIfExists(), nullptr);
     EXPECT_EQ (project->XgetChildren().size(), 1);
 }
+
+TEST_F (DocumentEditors, the_factory_makes_an_editor_only_over_a_container_to_edit)
+{
+    struct Row { int objectId; XBaseObject* creator; bool made; };
+    auto* projectObject = static_cast<XBaseObject*> (project.get());
+    const std::vector<Row> rows {
+        { 220000, projectObject, true }, { 220001, projectObject, true }, { 220017, projectObject, true },
+        { 220000, nullptr, false }, { 220001, nullptr, false }, { 220017, nullptr, false },
+    };
+    for (const auto& row : rows)
+    {
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (row.objectId, nullptr, XObjectCreator (row.creator)));
+        EXPECT_EQ (object != nullptr, row.made) << row.objectId;
+        if (auto* editor = dynamic_cast<XBaseEditor*> (object.get()))
+            EXPECT_EQ (editor->XgetEditedContainer(), static_cast<XBaseContainer*> (project.get())) << row.objectId;
+    }
+    // A file naming the project editor's id as a child of the project does not load.
+    auto element = XUtility::XreadXmlText ("<PROJECT NAME=\"P\"><COMPONENT DEF_ID=\"220000\"/></PROJECT>", "test");
+    ASSERT_NE (element, nullptr);
+    XProjectContainer* loaded = dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr));
+    ASSERT_NE (loaded, nullptr);
+    EXPECT_FALSE (loaded->XloadContainerXML (*element));
+    EXPECT_TRUE (loaded->XgetChildren().isEmpty());
+    delete loaded;
+}
