@@ -19,6 +19,8 @@
 #include "ui/kit/XDragAndDropData.h"
 #include "ui/kit/XModalDialogResults.h"
 #include "ui/setup/cards/XDeviceCardConfigDialog.h"
+#include "support/fakes/FakeProjectDevice.h"
+#include "ui/views/XDorvanDSPDeviceGUIComponent.h"
 #include "ui/views/XGUIDSPModuleComponent.h"
 
 using namespace editortest;
@@ -628,4 +630,32 @@ TEST_F (DocumentEditors, the_factory_makes_an_editor_only_over_a_container_to_ed
     EXPECT_FALSE (loaded->XloadContainerXML (*element));
     EXPECT_TRUE (loaded->XgetChildren().isEmpty());
     delete loaded;
+}
+
+TEST_F (DocumentEditors, device_tiles_follow_their_devices_preset_and_3rd_party_answers)
+{
+    morixtest::fakes::ScopedDefinitions models { dorvandsptest::libraries() };
+    auto* dsp = dynamic_cast<XDorvanDSPDevice*> (XBaseObject::XcreateObject (dorvandsptest::byRate, project.get()));
+    ASSERT_NE (dsp, nullptr);
+    project->XaddChild (dsp);
+    auto* schematic = new morixtest::fakes::FakeSchematic();
+    schematic->XobjectInitialize();
+    dsp->XaddChild (schematic);
+    schematic->presets = { 7 };
+
+    XProjectEditor projectEditor (project.get());
+    auto* tile = new XDorvanDSPDeviceGUIComponent (dsp);
+    projectEditor.XaddChild (tile);
+
+    struct Row { int preset; bool highlighted; };
+    for (const auto& row : std::vector<Row> { { 7, true }, { 8, false }, { 7, true }, { 1000, false } })
+    {
+        projectEditor.XhighlightPresetObjects ((juce::uint16) row.preset);
+        EXPECT_EQ (tile->XisHighlighted(), row.highlighted) << row.preset;
+    }
+    projectEditor.XhighlightThirdPartyObjects();
+    EXPECT_FALSE (tile->XisMarked());
+    schematic->entries.push_back ({});    // the device asks its schematics
+    projectEditor.XhighlightThirdPartyObjects();
+    EXPECT_TRUE (tile->XisMarked());
 }

@@ -3,6 +3,10 @@
 // instance limits and modules that exclude each other; the grid; the
 // control-logic schematic editor's placement.
 #include "EditorFixture.h"
+#include "controllogic/XCTLModuleComponent.h"
+#include "records/XDSPBernowParameterID.h"
+#include "support/fakes/FakeControlComponents.h"
+#include "ui/panelviews/XGUIControlComponent.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "dsp/XDSPModuleComponent.h"
@@ -258,4 +262,63 @@ TEST_F (SchematicEditing, the_control_logic_editor_places_without_device_rules)
     EXPECT_NE (std::find (lines.begin(), lines.end(),
                           "XControlSchematicEditor::XdropOrPasteComponentToContainer: Null object or container"),
                lines.end());
+}
+
+namespace
+{
+    // The plainest control view.
+    class ControlView : public XGUIControlComponent
+    {
+    public:
+        using XGUIControlComponent::XGUIControlComponent;
+    };
+}
+
+TEST_F (SchematicEditing, a_dragged_panel_control_becomes_a_bound_io_module)
+{
+    XControlSchematicEditor control (document.get());
+    control.XsetEditable (true);
+    control.XsetEditingFlag (true);
+
+    struct Row { int min, max; bool bound; int expectedId; };
+    const std::vector<Row> rows {
+        { 0, 1, true, XControlSchematicEditor::XLOGIC_IO_MODULE },      // two values: on/off
+        { -60, 12, true, XControlSchematicEditor::XNUMERIC_IO_MODULE },  // a level
+        { 0, 1, false, 0 },                                              // no parameter: nothing
+    };
+    for (const auto& row : rows)
+    {
+        morixtest::fakes::FakeControl panelControl;
+        if (row.bound)
+        {
+            std::unique_ptr<XDSPParameterID> id = std::make_unique<XDSPBernowParameterID>();
+            id->XsetModuleName ("NOTALIB_");
+            id->XsetModuleType (3);
+            id->XsetParameterNumber (1);
+            ASSERT_TRUE (panelControl.XaddDSPParameterID (id));
+        }
+        panelControl.XsetMin (row.min);
+        panelControl.XsetMax (row.max);
+        ControlView view (&panelControl);
+        juce::Array<XGUIComponent*> dragged { &view };
+        XDragAndDropData::Ptr data (new XDragAndDropData (XControlSchematicEditor::XDRAG_VIEWS));
+        data->XsetObject (&dragged);
+        const juce::DragAndDropTarget::SourceDetails details (juce::var (data.get()), &source, { 303, 207 });
+        ASSERT_TRUE (control.isInterestedInDragSource (details));
+
+        const int before = document->XgetChildren().size();
+        control.itemDropped (details);
+        if (! row.bound)
+        {
+            EXPECT_EQ (document->XgetChildren().size(), before);
+            continue;
+        }
+        ASSERT_EQ (document->XgetChildren().size(), before + 1) << row.max;
+        auto* module = dynamic_cast<XCTLModuleComponent*> (document->XgetChildren().getLast());
+        ASSERT_NE (module, nullptr);
+        EXPECT_EQ (module->XgetObjectID(), row.expectedId);
+        EXPECT_EQ (module->XgetName(), "Device Element");
+        EXPECT_EQ (juce::Point<int> (module->XgetX(), module->XgetY()), juce::Point<int> (300, 200));
+        EXPECT_TRUE (module->XhasBinding()) << row.max;
+    }
 }
