@@ -8,6 +8,7 @@
 #include "devices/XDSPBaseDevice.h"
 #include "dsp/XDSP3rdPartyControlList.h"
 #include "dsp/XDSPModuleComponent.h"
+#include "dsp/XSchematicContainer.h"
 #include "project/XProjectContainer.h"
 #include "records/XUniqueName.h"
 #include "text/XLocalisedText.h"
@@ -659,3 +660,4 @@ TEST_F (DocumentEditors, device_tiles_follow_their_devices_preset_and_3rd_party_
     projectEditor.XhighlightThirdPartyObjects();
     EXPECT_TRUE (tile->XisMarked());
 }
+
