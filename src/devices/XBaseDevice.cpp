@@ -417,6 +417,11 @@ XProjectScheduleContainer* XBaseDevice::XgetScheduleContainer() const
     return nullptr;
 }
 
+XBaseContainer* XBaseDevice::XgetFirstSubContainer() const
+{
+    return XgetScheduleContainer();
+}
+
 XBaseObject* XBaseDevice::XgetWebServerContainer() const
 {
     for (auto* child : XgetChildren())

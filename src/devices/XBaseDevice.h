@@ -262,6 +262,11 @@ public:
     // The first child of the web server container's class (null when none or
     // when that class is not built in).
     XBaseObject* XgetWebServerContainer() const;
+    // The containers a device tile's popup asks its editor to open: the first
+    // (the scheduler entry) is the device's schedule list; the second (the
+    // controller entry) is none here. Null when the device has none.
+    virtual XBaseContainer* XgetFirstSubContainer() const;
+    virtual XBaseContainer* XgetSecondSubContainer() const { return nullptr; }
     // The sampling-rate index of the first schematic child; 0 without one.
     int XgetSchematicField() const;
     // Sets the first schematic child's sampling-rate index; nothing without one.

@@ -352,3 +352,8 @@ void XDorvanDSPDevice::XrebuildLinkedControlDevices()
                                 ? static_cast<XBaseDevice*> (xcontrolDevice.get())
                                 : dynamic_cast<XBaseDevice*> (container->XgetChildByCompID (id)));
 }
+
+XBaseContainer* XDorvanDSPDevice::XgetSecondSubContainer() const
+{
+    return xcontrolDevice.get();
+}

@@ -199,6 +199,8 @@ public:
     // --- embedded control device and CAN controller ------------------------------------------
     XDorvanControlDevice* XgetEmbeddedControlDevice() const { return xcontrolDevice.get(); }
     XCANControllerContainer* XgetCANController() const { return xcanController.get(); }
+    // The controller entry of the device tile opens the embedded control device.
+    XBaseContainer* XgetSecondSubContainer() const override;
 
     // --- linked control devices ------------------------------------------------------------
     // 0xFFFF first in the ids exactly when there is an embedded control device.

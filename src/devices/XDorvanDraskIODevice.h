@@ -11,4 +11,7 @@ public:
     using XDorvanDSPDevice::XDorvanDSPDevice;
 
     XBaseObject* XcreateDefaultChild() override;
+    // The title of the unit's parameter panel, which a double click on its
+    // tile opens; empty (no panel) unless a model gives one.
+    virtual juce::String XgetParameterPanelTitle() const { return {}; }
 };

@@ -130,6 +130,10 @@ public:
     void XgetSchematicInfo (XDSPIOModuleComponent*& audioIOModule, int& dspType, int& samplingRateIndex, int& coreCount,
                             juce::String& modelText) const;
     void XgetSchematicInfo (int& dspType, int& samplingRateIndex, int& coreCount) const override;
+    // The title of the device-level parameter panel of the device that holds
+    // this schematic (a Corvindale processor asks its first schematic); empty
+    // (no panel) unless a design gives one.
+    virtual juce::String XgetDeviceParameterTitle() const { return {}; }
     int XgetDSPType() const { return xdspType; }
     int XgetCoreCount() const { return (int) xcoreCount; }
     int XgetSamplingRateIndex() const override { return xsamplingRate; }

@@ -59,6 +59,8 @@ public:
     bool XisEditorEditable() const { return xeditable; }
     bool XcanEdit() const { return xeditable && xeditingFlag; }
     bool XgetLibraryFlag() const { return xlibraryFlag; }
+    // Whether the hosting panel offers its zoom slider for this editor.
+    bool XisZoomable() const { return xzoomable; }
     // What the component library offers beside this editor: project 1, DSP
     // schematic 2, control-logic schematic 3, control panel 4, schedule and
     // wall-controller panel 5, Lua panel 6, nothing 0. The project editor's
@@ -89,13 +91,26 @@ public:
     bool XsetPropertyValue (int propertyId, const juce::var& value) override;
 
     // --- the editor's actions (also reached through the views' requests) -----------------------
-    void XdeleteSelection();
+    // Derived editors may refuse a delete (a fixed-architecture device).
+    virtual void XdeleteSelection();
     void XcopySelection();
     void XpasteCopyBuffer();
     void XbringSelectionToFront();
     void XsendSelectionToBack();
     // One undo step of an undoable container.
     void XundoLastAction();
+
+    // --- highlighting ---------------------------------------------------------------------------
+    // Every view of the canvas: a DSP module view is highlighted when the
+    // index is below 200 (1000 never) and its module uses that preset slot;
+    // a device tile when the index is not 1000 and its device holds data for
+    // the preset; other views keep their flag. Views repaint only on a change.
+    void XhighlightPresetObjects (juce::uint16 presetIndex);
+    // Marks the DSP module views whose module publishes 3rd-party controls
+    // and the device tiles whose device carries any; other views keep their flag.
+    void XhighlightThirdPartyObjects();
+    // The edited named container marked modified (passed on to the containers above).
+    void XmarkContainerModified();
 
     // --- move state, for the panels and checks -------------------------------------------------
     int XgetMoveState() const { return xmoveState; }
@@ -130,6 +145,7 @@ public:
 
 protected:
     void xsetLibraryFlag (bool flag) { xlibraryFlag = flag; }
+    void xsetZoomable (bool zoomable) { xzoomable = zoomable; }
     XUndoableContainer* xgetUndoable() const;
     template <class Call>
     void xforEachEditorListener (Call&& call)
@@ -143,13 +159,17 @@ protected:
     void xmoveStart();
     void xmoveRequest (int dx, int dy, int dw, int dh);
     void xapplyMove (int dx, int dy, int dw, int dh);
-    void xmoveEnd();
+    // Derived editors add what follows the end of a move.
+    virtual void xmoveEnd();
     void xrecordMoveUndo();
     // A key arrow: a move of 10 pixels unless the selection would leave the container.
     void xarrowMove (int dx, int dy);
+    // The device-level parameter request under the device's title; none without a title.
+    void xeditSimpleDevice (juce::uint16 id, XComponent* device, const juce::String& title);
 
     bool xeditable = true;
     bool xlibraryFlag = false;
+    bool xzoomable = false;
     int xlibraryMode = -1;    // -1: from the container
     XProjectContainer* xproject = nullptr;
     juce::Array<XEditorListener*> xeditorListeners;

@@ -1,6 +1,7 @@
 // Delete, copy and paste: the process-wide copy buffer of model copies and
 // its paste counter, shared by every editor.
 #include "core/util/XUtility.h"
+#include "dsp/XDSPModuleComponent.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XIO.h"
 #include "model/XLink.h"
@@ -115,6 +116,10 @@ void XBaseEditor::XcopySelection()
             continue;
         // With its contents: the points keep their links, a container its children.
         model->XobjectClone (copy, true);
+        // The module's published 3rd-party controls are its device's, under
+        // names unique in that device: a copy does not take them along.
+        if (auto* module = dynamic_cast<XDSPModuleComponent*> (copy))
+            module->XdeleteThirdPartyList();
         buffer.copies.add (copy);
     }
 }

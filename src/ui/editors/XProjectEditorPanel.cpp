@@ -21,6 +21,10 @@ void XProjectEditorPanel::XsetEditor (std::unique_ptr<XProjectEditor> newEditor)
     editor = std::move (newEditor);
     if (editor != nullptr)
     {
+        // The editor builds the views of the project's devices, in the panel's mode.
+        editor->XsetEditingFlag (! online);
+        editor->XsetDisplayMode (online ? 1 : 0);
+        editor->XinstantiateContainerGUIComponent();
         addAndMakeVisible (*editor);
         editor->setBounds (getLocalBounds());
     }

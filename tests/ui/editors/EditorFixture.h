@@ -85,17 +85,27 @@ namespace editortest
         std::vector<std::string> calls;
         bool panelShowing = false;
         void note (const std::string& what, int id) { calls.push_back (what + " " + std::to_string (id)); }
-        void XeditContainerRequest (juce::uint16 id, int mode, XBaseContainer*, int flag) override
+        std::vector<XBaseContainer*> containers;
+        std::vector<XComponent*> blocks;
+        void XeditContainerRequest (juce::uint16 id, int mode, XBaseContainer* container, int flag) override
         {
+            containers.push_back (container);
             calls.push_back ("editContainer " + std::to_string (id) + " " + std::to_string (mode) + " " + std::to_string (flag));
         }
         void XcloseContainerEditorRequest (juce::uint16 id, XBaseContainer*) override { note ("closeContainer", id); }
         void XeditDSPParameterRequest (juce::uint16 id, XComponent*) override { note ("editDSP", id); }
         void XeditAWDSPParameterRequest (juce::uint16 id, XComponent*) override { note ("editAW", id); }
-        void XeditSimpleDSPDeviceParameterRequest (juce::uint16 id, XComponent*, const juce::String&) override { note ("editSimple", id); }
-        void XeditDSPMicPreParameterRequest (juce::uint16 id, const juce::String&, XComponent*, XComponent*, XComponent*) override
+        void XeditSimpleDSPDeviceParameterRequest (juce::uint16 id, XComponent*, const juce::String& title) override
+        {
+            note ("editSimple", id);
+            calls.back() += " " + title.toStdString();
+        }
+        void XeditDSPMicPreParameterRequest (juce::uint16 id, const juce::String& title, XComponent* a, XComponent* b,
+                                             XComponent* c) override
         {
             note ("editMicPre", id);
+            calls.back() += " " + title.toStdString();
+            blocks = { a, b, c };
         }
         void XcloseParameterPanelRequest (juce::uint16 id) override { note ("closeParameters", id); }
         void XisParameterPanelShowing (juce::uint16 id, bool& showing) override
