@@ -5,6 +5,10 @@
 #include "OutsideControlFixture.h"
 #include "definitions/XControlDefinition.h"
 #include "project/XProjectThirdPartyControlContainer.h"
+#include "ui/editors/XComponentSelectionPanel.h"
+#include "ui/editors/XObjectPropertyPanel.h"
+#include "support/fakes/FakeModelObjects.h"
+#include "support/fakes/FakeProjectDevice.h"
 #include "ui/kit/XDragAndDropData.h"
 #include "ui/protocolconfig/XSM3rdPartyControlEditor.h"
 #include "ui/protocolconfig/XThirdPartyNameRule.h"
@@ -67,6 +71,9 @@ protected:
     {
         views.clear();
         editor.reset();
+        // The drop hands its selection to the property panel and the library.
+        XObjectPropertyPanel::XdeleteInstance();
+        XComponentSelectionPanel::XdeleteInstance();
         OutsideControlFixture::TearDown();
     }
 
@@ -508,4 +515,54 @@ TEST_F (SM3rdPartyControlEditor, DeletingAsksAndRemovesOnYes)
     EXPECT_EQ (table.getHeight(), 132);
     EXPECT_TRUE (project->XisModified());
     EXPECT_EQ (list->XgetContainerHeight(), 400);
+}
+
+TEST_F (SM3rdPartyControlEditor, RangeColumnsOfAnOlderFamilyDevice)
+{
+    using morixtest::fakes::FakeOlderDSPDevice;
+    using morixtest::fakes::FakeSchematic;
+    auto registration = morixtest::fakes::ScopedClassRegistration::withCreator<FakeOlderDSPDevice, XPhysicalDevice> (
+        XClassKey::XHalvorinDSPDevice);
+    auto* object = XBaseObject::XcreateObject (700001, project.get());
+    auto* older = dynamic_cast<FakeOlderDSPDevice*> (object);
+    ASSERT_NE (older, nullptr);
+    older->XsetName ("Older");
+    project->XaddChild (object);
+    auto* schematic = new FakeSchematic();
+    schematic->XobjectInitialize();
+    older->XaddChild (schematic);
+    schematic->addModule (7, "EQ 1");
+    schematic->parameterNames[{ 7, 2 }] = "Gain";
+    // D_MIN -1000, D_MAX 1000, PRECISION 1, UNIT "dB".
+    schematic->parameterRanges[{ 7, 2 }] = { 100.0, -100.0, 1000, -1000, "dB" };
+    schematic->parameterRanges[{ 7, 4 }] = { 0.5, -0.25, 5, -25, "" };
+
+    auto& e = made();
+    auto entry = [&] (int parameter, int module)
+    {
+        auto* made = dynamic_cast<XProjectThirdPartyControlComponent*> (XBaseObject::XcreateObject (78105, list));
+        made->XsetName ("P" + juce::String (parameter) + "M" + juce::String (module));
+        made->XgetParameter().XsetDevicePermID (older->XgetComponentID());
+        made->XgetParameter().XsetModuleID ((juce::uint16) module);
+        made->XgetParameter().XsetParameterNumber ((juce::uint8) parameter);
+        EXPECT_TRUE (e.XdropOrPasteComponentToContainer (made));
+    };
+    entry (2, 7);
+    entry (4, 7);
+    entry (2, 8);   // a module the device lacks
+    const juce::String none;
+    EXPECT_EQ (rowTexts (0), (std::vector<juce::String> { "1", none, "Older", "EQ 1", "1", "1", "Gain", "-100dB : 100dB", "-1000 : 1000", none }));
+    // Rows by name: "P2M7", "P2M8" (a module the device lacks), "P4M7".
+    EXPECT_EQ (rowTexts (1), (std::vector<juce::String> { "2", none, "Older", none, "1", "1", none, none, none, none }));
+    EXPECT_EQ (rowTexts (2), (std::vector<juce::String> { "3", none, "Older", "EQ 1", "1", "1", none, "-0.25 : 0.5", "-25 : 5", none }));
+
+    // A picture of the list for the record.
+    juce::Image shot (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
+    {
+        juce::Graphics g (shot);
+        e.paintEntireComponent (g, true);
+    }
+    EXPECT_EQ (shot.getPixelAt (500, 10), juce::Colour (0xffeaeaea));
+    juce::FileOutputStream out (morixtest::testHome().getChildFile ("sm-3rdparty-list.png"));
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (shot, out));
 }
