@@ -3,12 +3,13 @@
 // drops of control views, the paste path, sorting, renaming, deleting and the
 // project's modified flag.
 #include "OutsideControlFixture.h"
+#include "core/util/XUtility.h"
 #include "definitions/XControlDefinition.h"
 #include "project/XProjectThirdPartyControlContainer.h"
-#include "ui/editors/XComponentSelectionPanel.h"
-#include "ui/editors/XObjectPropertyPanel.h"
 #include "support/fakes/FakeModelObjects.h"
 #include "support/fakes/FakeProjectDevice.h"
+#include "ui/editors/XComponentSelectionPanel.h"
+#include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/kit/XDragAndDropData.h"
 #include "ui/protocolconfig/XSM3rdPartyControlEditor.h"
 #include "ui/protocolconfig/XThirdPartyNameRule.h"
@@ -565,4 +566,28 @@ TEST_F (SM3rdPartyControlEditor, RangeColumnsOfAnOlderFamilyDevice)
     EXPECT_EQ (shot.getPixelAt (500, 10), juce::Colour (0xffeaeaea));
     juce::FileOutputStream out (morixtest::testHome().getChildFile ("sm-3rdparty-list.png"));
     EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (shot, out));
+}
+
+TEST_F (SM3rdPartyControlEditor, SavedAndReadBackTheListKeepsItsDroppedAndRenamedEntries)
+{
+    auto& e = made();
+    drop ({ &control (alpha, gain, 0, 3), &control (beta, betaGain, 5) });
+    auto renamed = juce::String ("Renamed");
+    ASSERT_TRUE (e.XgetTable().XtextCellModifiedHandler (0, 2, renamed));
+    juce::MemoryOutputStream out;
+    ASSERT_TRUE (list->XsaveXML (out, true, 0, false));
+    const auto xml = XUtility::XreadXmlText (out.toString(), "test");
+    ASSERT_NE (xml, nullptr);
+    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (listObjectID, nullptr));
+    auto* copy = dynamic_cast<XProjectThirdPartyControlContainer*> (object.get());
+    ASSERT_NE (copy, nullptr);
+    ASSERT_TRUE (copy->XloadXML (*xml));
+    juce::Array<XProjectThirdPartyControlComponent*> entries;
+    copy->XgetSortedControls (entries, true);
+    ASSERT_EQ (entries.size(), 2);
+    EXPECT_EQ (entries[0]->XgetName(), "Main_Gain_Step_1");
+    EXPECT_EQ (entries[1]->XgetName(), "Renamed");
+    EXPECT_TRUE (entries[1]->XgetParameter().XisEqual (&e.XgetTable().XgetRows()[0]->XgetParameter()));
+    EXPECT_EQ (entries[1]->XgetParameter().XgetChannelID(), 3);
+    EXPECT_EQ (entries[1]->XgetPrecision(), 1);
 }
