@@ -205,7 +205,8 @@ TEST_F (SM3rdPartyControlEditor, OverAnotherContainerTheTableStaysHiddenAndEmpty
     std::unique_ptr<XBaseObject> loose (XBaseObject::XcreateObject (listObjectID, nullptr));
     auto* looseList = dynamic_cast<XProjectThirdPartyControlContainer*> (loose.get());
     ASSERT_NE (looseList, nullptr);
-    for (XBaseObject* edited : { static_cast<XBaseObject*> (looseList), static_cast<XBaseObject*> (schematicOf (alpha)) })
+    for (XBaseObject* edited : { static_cast<XBaseObject*> (looseList), static_cast<XBaseObject*> (schematicOf (alpha)),
+                                 static_cast<XBaseObject*> (nullptr) })
     {
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (editorObjectID, nullptr, XObjectCreator (edited)));
         auto* other = dynamic_cast<Editor*> (object.get());
