@@ -121,7 +121,11 @@ bool XProjectThirdPartyControlContainer::XrenameControl (const XDSPParameterID* 
         message = XgetMessageText (nameUsed);
         return false;
     }
-    return control->XreplaceName (newName);
+    if (! control->XreplaceName (newName))
+        return false;
+    // A rename is a change of the list like an addition: the project must be saved.
+    XmarkModified (true);
+    return true;
 }
 
 bool XProjectThirdPartyControlContainer::XremoveControl (const XDSPParameterID* parameter, juce::String& message)

@@ -186,8 +186,14 @@ TEST (XProjectThirdPartyControl, EditorComesFromTheFactory)
     auto list = newList();
     int kind = 7;
     juce::Array<XBaseObject*> editors;
-    EXPECT_FALSE (list->XcreateObjectEditor (nullptr, &kind, &editors)) << "no editor class in this library";
+    // The site manager's editor class is linked in: it is made over the list.
+    EXPECT_TRUE (list->XcreateObjectEditor (nullptr, &kind, &editors));
     EXPECT_EQ (kind, 0);
+    ASSERT_EQ (editors.size(), 1);
+    EXPECT_EQ (editors[0]->XgetObjectID(), 220014);
+    delete editors[0];
+    editors.clear();
+    kind = 7;
 
     const auto previous = XObjectFactory::XgetConstructor (XClassKey::XSM3rdPartyControlEditor);
     ASSERT_TRUE ((XObjectFactory::XregisterClassWithCreator<StandInEditor, XBaseObject> (XClassKey::XSM3rdPartyControlEditor)));
