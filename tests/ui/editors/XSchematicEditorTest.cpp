@@ -4,6 +4,11 @@
 // control-logic schematic editor's placement.
 #include "EditorFixture.h"
 #include "controllogic/XCTLModuleComponent.h"
+#include "devices/DorvanDSPDeviceTestSupport.h"
+#include "devices/XDorvanDSPDevice.h"
+#include "project/XProjectContainer.h"
+#include "project/XProjectPresetContainer.h"
+#include "text/XLocalisedText.h"
 #include "records/XDSPBernowParameterID.h"
 #include "support/fakes/FakeControlComponents.h"
 #include "ui/panelviews/XGUIControlComponent.h"
@@ -23,7 +28,7 @@ namespace
     enum : int
     {
         plain = 20, otherProcessor = 28, no96k = 29, excluding = 24,
-        limitedTotal2 = 22, limitedPerCore2 = 23, limitedBoth = 25, limitedNone = 26,
+        limitedTotal2 = 22, limitedPerCore2 = 23, limitedBoth = 25, limitedNone = 26, rawData = 27,
     };
 
     std::string definition (int id, const std::string& name, const std::string& attributes, const std::string& children = {})
@@ -44,9 +49,13 @@ namespace
              + "\" DESC=\"Test processor\" MANUFACTURER=\"Bernow\" PROCESSOR=\"PROC_A\" " + extra + "/>\n";
     }
 
+    // A module whose parameter 1 is a raw data block (value type 4).
+    const std::string rawDataModule = definition (rawData, "Blob", "",
+        "<DSP_PARAMETER ID=\"1\" NAME=\"Block\" VT=\"4\" DEFAULT=\"0\" MODTYPE=\"3\" DUPLICATE_POLICY=\"CHANNEL\"/>");
+
     std::map<std::string, std::string> libraries()
     {
-        std::string modules;
+        std::string modules = rawDataModule;
         for (const auto& d : { definition (plain, "Plain", ""),
                                definition (otherProcessor, "OtherProc", "SUPPORTED_PROCESSOR=\"(OTHER)\""),
                                definition (no96k, "No96", "EXCLUDED_SAMPLING_RATE=\"1\""),
@@ -280,11 +289,13 @@ TEST_F (SchematicEditing, a_dragged_panel_control_becomes_a_bound_io_module)
     control.XsetEditable (true);
     control.XsetEditingFlag (true);
 
-    struct Row { int min, max; bool bound; int expectedId; };
+    struct Row { int min, max; bool bound; const char* module; int expectedId; };
     const std::vector<Row> rows {
-        { 0, 1, true, XControlSchematicEditor::XLOGIC_IO_MODULE },      // two values: on/off
-        { -60, 12, true, XControlSchematicEditor::XNUMERIC_IO_MODULE },  // a level
-        { 0, 1, false, 0 },                                              // no parameter: nothing
+        { 0, 1, true, "NOTALIB_", XControlSchematicEditor::XLOGIC_IO_MODULE },      // two values: on/off
+        { -60, 12, true, "NOTALIB_", XControlSchematicEditor::XNUMERIC_IO_MODULE },  // a level
+        { 0, 1, true, "Blob", XControlSchematicEditor::XBINARY_IO_MODULE },         // a raw data block, even on/off
+        { -60, 12, true, "Blob", XControlSchematicEditor::XBINARY_IO_MODULE },
+        { 0, 1, false, "", 0 },                                                     // no parameter: nothing
     };
     for (const auto& row : rows)
     {
@@ -292,13 +303,20 @@ TEST_F (SchematicEditing, a_dragged_panel_control_becomes_a_bound_io_module)
         if (row.bound)
         {
             std::unique_ptr<XDSPParameterID> id = std::make_unique<XDSPBernowParameterID>();
-            id->XsetModuleName ("NOTALIB_");
+            id->XsetModuleName (row.module);
             id->XsetModuleType (3);
             id->XsetParameterNumber (1);
             ASSERT_TRUE (panelControl.XaddDSPParameterID (id));
         }
         panelControl.XsetMin (row.min);
         panelControl.XsetMax (row.max);
+        if (row.bound)
+        {
+            panelControl.XupdateDSPParameterCache();
+            auto* cached = panelControl.XgetDefinitionCache();
+            EXPECT_EQ (cached != nullptr && cached->XgetValueType() == 4, row.expectedId == XControlSchematicEditor::XBINARY_IO_MODULE)
+                << row.module;
+        }
         ControlView view (&panelControl);
         juce::Array<XGUIComponent*> dragged { &view };
         XDragAndDropData::Ptr data (new XDragAndDropData (XControlSchematicEditor::XDRAG_VIEWS));
@@ -316,9 +334,181 @@ TEST_F (SchematicEditing, a_dragged_panel_control_becomes_a_bound_io_module)
         ASSERT_EQ (document->XgetChildren().size(), before + 1) << row.max;
         auto* module = dynamic_cast<XCTLModuleComponent*> (document->XgetChildren().getLast());
         ASSERT_NE (module, nullptr);
-        EXPECT_EQ (module->XgetObjectID(), row.expectedId);
+        EXPECT_EQ (module->XgetObjectID(), row.expectedId) << row.module << " " << row.max;
         EXPECT_EQ (module->XgetName(), "Device Element");
         EXPECT_EQ (juce::Point<int> (module->XgetX(), module->XgetY()), juce::Point<int> (300, 200));
         EXPECT_TRUE (module->XhasBinding()) << row.max;
+    }
+}
+
+// --- the schematic of a main-family DSP device -------------------------------------------------------------
+
+namespace
+{
+    // A Dante card bound to each rate, at most 4 analog inputs.
+    constexpr int cardModel = 701030;
+    constexpr int dante48k = 600122, dante96k = 600123;
+    constexpr int notAt96k = 33;    // a plain module id the embedded library leaves free
+
+    std::map<std::string, std::string> deviceLibraries()
+    {
+        auto result = dorvandsptest::libraries();
+        result["BernowDorvanDeviceComponentConf_xml"]
+            += dorvandsptest::testModel (cardModel, "CHILD=\"Dorvan569_Schematic.xml\" DANTE_DEFAULT_TYPE=\"CARD_DANTE16x16_48K"
+                                                    " CARD_DANTE16x16_96K\" MAX_ANALOG_IN=\"4\"");
+        result["BernowDSPComponentConf_xml"] += definition (notAt96k, "Not96", "EXCLUDED_SAMPLING_RATE=\"1\"");
+        return result;
+    }
+
+    class DeviceSchematicEditing : public EditorFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            EditorFixture::SetUp();
+            XDialogs::XsetResponder ([this] (const XDialogs::Request& r) {
+                boxes.push_back ((r.title + "|" + r.message).toStdString());
+                const int answer = answers.empty() ? 1 : answers.front();
+                if (! answers.empty())
+                    answers.erase (answers.begin());
+                return answer;
+            });
+            project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr)));
+            ASSERT_NE (project, nullptr);
+        }
+
+        void TearDown() override
+        {
+            schematicEditor.reset();
+            project.reset();
+            EditorFixture::TearDown();
+        }
+
+        // A device of the model in the project, one DSP schematic in it at 48 kHz, its editor.
+        void makeDevice (int model)
+        {
+            device = dynamic_cast<XDorvanDSPDevice*> (XBaseObject::XcreateObject (model, project.get()));
+            ASSERT_NE (device, nullptr);
+            project->XaddChild (device);
+            schematic = dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (130005, device));
+            ASSERT_NE (schematic, nullptr);
+            device->XaddChild (schematic);
+            schematic->XsetDSPType (1, 2);
+            schematic->XsetContainerSize (1500, 1000);
+            schematicEditor = std::make_unique<XSchematicEditor> (schematic);
+            schematicEditor->XsetEditable (true);
+            schematicEditor->XsetEditingFlag (true);
+            schematicEditor->XsetDeviceInfo (device->XgetDefinitionName(), "DORVAN_569_WIDE");
+        }
+
+        XDSPModuleComponent* addModule (int definitionId)
+        {
+            auto* module = dynamic_cast<XDSPModuleComponent*> (XBaseObject::XcreateObject (definitionId, schematic));
+            EXPECT_NE (module, nullptr) << definitionId;
+            if (module != nullptr)
+                schematic->XaddChild (module);
+            return module;
+        }
+
+        static std::string text (int messageId) { return XgetMessageText (messageId).toStdString(); }
+
+        morixtest::fakes::ScopedDefinitions served { deviceLibraries() };
+        std::unique_ptr<XProjectContainer> project;
+        XDorvanDSPDevice* device = nullptr;
+        XSchematicContainer* schematic = nullptr;
+        std::unique_ptr<XSchematicEditor> schematicEditor;
+        juce::Component source;
+        std::vector<std::string> boxes;
+        std::vector<int> answers;
+    };
+}
+
+TEST_F (DeviceSchematicEditing, an_add_names_the_presets_the_device_holds)
+{
+    makeDevice (dorvandsptest::byRate);
+    auto* holder = addModule (notAt96k);
+    ASSERT_NE (holder, nullptr);
+    holder->xcreateEmptyPreset (5);
+    auto* presets = project->XgetPresetContainer();
+    ASSERT_NE (presets, nullptr);
+    ASSERT_EQ (presets->XgetPresetByID (5), nullptr);
+
+    XDragAndDropData::Ptr data (new XDragAndDropData (XSchematicEditor::XDRAG_DSP_MODULE));
+    data->XsetObject (XDefinitionLibraryManager::getInstance()->XgetDefinition (notAt96k));
+    schematicEditor->itemDropped ({ juce::var (data.get()), &source, { 300, 300 } });
+
+    ASSERT_EQ (schematic->XgetChildren().size(), 2);
+    ASSERT_NE (presets->XgetPresetByID (5), nullptr);
+    EXPECT_EQ (presets->XgetPresetName (5), "Preset 6");
+    EXPECT_EQ (presets->XgetPresetByID (4), nullptr);
+}
+
+TEST_F (DeviceSchematicEditing, a_rate_its_cards_refuse_asks_first)
+{
+    makeDevice (cardModel);
+    ASSERT_NE (addModule (notAt96k), nullptr);
+    ASSERT_EQ (device->XgetDanteCardID(), dante48k);
+    const auto question = text (429) + text (384);    // the device's own text: its Dante card is bound to the rate
+    const auto message = [] (const std::string& box) { return box.substr (box.find ('|') + 1); };
+
+    // Cancel: nothing changes.
+    answers = { 0 };
+    EXPECT_FALSE (schematicEditor->XsetPropertyValue (XSchematicEditor::XSAMPLING_RATE_ROW, 2));
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (message (boxes[0]), question);
+    EXPECT_EQ (schematic->XgetSamplingRateIndex(), 0);
+    EXPECT_EQ (device->XgetDanteCardID(), dante48k);
+
+    // Yes: the cards follow the rate, the rate is set, the module the rate leaves out is listed.
+    boxes.clear();
+    answers = { 1, 1 };
+    EXPECT_TRUE (schematicEditor->XsetPropertyValue (XSchematicEditor::XSAMPLING_RATE_ROW, 2));
+    EXPECT_EQ (schematic->XgetSamplingRateIndex(), 1);
+    EXPECT_EQ (device->XgetDanteCardID(), dante96k);
+    EXPECT_EQ (message (boxes[0]), question);
+    ASSERT_EQ (boxes.size(), 2u);
+    EXPECT_EQ (boxes[1].substr (0, boxes[1].find ('|')), "Warning Detected.");
+    EXPECT_NE (boxes[1].find ("Not96"), std::string::npos) << boxes[1];
+
+    // Back to 48 kHz: asked again, the 48 kHz card back, and no module to list.
+    boxes.clear();
+    answers = { 1, 1 };
+    EXPECT_TRUE (schematicEditor->XsetPropertyValue (XSchematicEditor::XSAMPLING_RATE_ROW, 1));
+    EXPECT_EQ (device->XgetDanteCardID(), dante48k);
+    EXPECT_EQ (boxes.size(), 1u);
+}
+
+TEST_F (DeviceSchematicEditing, a_slot_card_over_the_analog_limit_is_refused)
+{
+    makeDevice (cardModel);
+    auto* definition = device->XgetCardBasedDefinition();
+    ASSERT_NE (definition, nullptr);
+    const auto& names = definition->XgetSlotCardNames (0, 0);
+    const auto& texts = definition->XgetSlotCardTexts (0, 0);
+    const auto textOf = [&] (const char* name) {
+        const int i = names.indexOf (name);
+        return i >= 0 && i < texts.size() ? texts[i] : juce::String();
+    };
+    const auto analogIn8 = textOf ("CARD_AI8"), analogOut8 = textOf ("CARD_AO8");
+    ASSERT_TRUE (analogIn8.isNotEmpty());
+    ASSERT_TRUE (analogOut8.isNotEmpty());
+
+    struct Row { int slot; juce::String choice; bool taken; };
+    for (const auto& row : std::vector<Row> { { 0, analogIn8, false }, { 3, analogIn8, false }, { 0, analogOut8, true } })
+    {
+        boxes.clear();
+        const int before = device->XgetSlotCardID (row.slot);
+        EXPECT_EQ (schematicEditor->XsetPropertyValue (XSchematicEditor::XFIRST_CARD_SLOT_ROW + row.slot, row.choice), row.taken)
+            << row.slot << " " << row.choice;
+        if (row.taken)
+        {
+            EXPECT_TRUE (boxes.empty());
+            EXPECT_EQ (device->XgetSlotCardDefinitionName (row.slot), "CARD_AO8");
+        }
+        else
+        {
+            EXPECT_EQ (boxes, std::vector<std::string> { "Warning Detected.|" + text (412) + "4" + text (414) });
+            EXPECT_EQ (device->XgetSlotCardID (row.slot), before);
+        }
     }
 }
