@@ -6,7 +6,6 @@
 #include "devices/XDevicePointLabels.h"
 #include "devices/XHalvorinPhysicalDevice.h"
 #include "devices/XPhysicalDevice.h"
-#include "model/XModelXml.h"
 #include "model/XSystemIO.h"
 #include "project/XProjectContainer.h"
 #include "proxies/XDeviceProxy.h"
@@ -62,14 +61,7 @@ bool XDorvanBaseDevice::XloadXML (const juce::XmlElement& element)
 {
     if (! XCardConnectivityComponent::XloadXML (element))
         return false;
-    const auto storedId = (juce::int64) XgetMappedDeviceID();
-    bool mapped = false;
-    if (xmapOnLoad && storedId > 0)
-        mapped = XmapPhysicalDevice ((juce::uint64) storedId);
-    // An id that mapped to nothing (or was not to be mapped) is not kept:
-    // the next save would otherwise write a mapping the device does not have.
-    if (! mapped && XgetMappedPhysicalDevice() == nullptr)
-        xunmap();
+    xmapStoredDevice (xmapOnLoad);
     return true;
 }
 
@@ -92,12 +84,7 @@ bool XDorvanBaseDevice::XwriteXMLAttributes (juce::OutputStream& out, int option
 {
     if (! XCardConnectivityComponent::XwriteXMLAttributes (out, optionValue, optionFlag))
         return false;
-    if (XgetMappedDeviceID() != 0
-        && ! XModelXml::XwriteAttribute (out, "MAPPED_DEVICE_ID", juce::String ((juce::int64) XgetMappedDeviceID())))
-        return false;
-    // Escaped: a text holding & or a double quote written raw would make the
-    // whole project file unreadable.
-    return ! XhasControlIP() || XModelXml::XwriteEscapedAttribute (out, "MAPPED_CONTROL_IP", XgetControlIP());
+    return xwriteMappingAttributes (out);
 }
 
 bool XDorvanBaseDevice::XsetModifiedRecursive (bool modified)

@@ -8,7 +8,6 @@
 #include "devices/XDSPSchematicInterface.h"
 #include "devices/XDevicePointLabels.h"
 #include "model/XIO.h"
-#include "model/XModelXml.h"
 #include "model/XSystemIO.h"
 #include "panels/XControlPanelPages.h"
 #include "panels/XDorvanControlPanelContainer.h"
@@ -96,13 +95,7 @@ bool XHalvorinBaseDevice::XloadXML (const juce::XmlElement& element)
 {
     if (! XConnectivityComponent::XloadXML (element))
         return false;
-    const auto storedId = (juce::int64) XgetMappedDeviceID();
-    if (storedId > 0)
-        XmapPhysicalDevice ((juce::uint64) storedId);
-    // An id that mapped to nothing (or is not positive) is not kept: the next
-    // save would otherwise write a mapping the device does not have.
-    if (XgetMappedPhysicalDevice() == nullptr)
-        xunmap();
+    xmapStoredDevice (true);
     return true;
 }
 
@@ -119,12 +112,7 @@ bool XHalvorinBaseDevice::XwriteXMLAttributes (juce::OutputStream& out, int opti
 {
     if (! XModuleConnectivityComponent::XwriteXMLAttributes (out, optionValue, optionFlag))
         return false;
-    if (XgetMappedDeviceID() != 0
-        && ! XModelXml::XwriteAttribute (out, "MAPPED_DEVICE_ID", juce::String ((juce::int64) XgetMappedDeviceID())))
-        return false;
-    // Escaped: a text holding & or a double quote written raw would make the
-    // whole project file unreadable.
-    return ! XhasControlIP() || XModelXml::XwriteEscapedAttribute (out, "MAPPED_CONTROL_IP", XgetControlIP());
+    return xwriteMappingAttributes (out);
 }
 
 bool XHalvorinBaseDevice::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
