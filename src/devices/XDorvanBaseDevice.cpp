@@ -12,21 +12,20 @@
 #include "proxies/XDorvanDeviceProxy.h"
 #include "proxies/XHalvorinDeviceProxy.h"
 #include "records/XDeviceID.h"
-#include "text/XLocalisedText.h"
 
 namespace
 {
     constexpr int kProjectDeviceKind = 0x1;
 }
 
-XDorvanBaseDevice::XDorvanBaseDevice (XPhysicalDevice* physicalDevice) : XBaseDevice (physicalDevice)
+XDorvanBaseDevice::XDorvanBaseDevice (XPhysicalDevice* physicalDevice) : XFamilyBaseDevice (physicalDevice)
 {
     XsetSize (kWidth, kHeight);
 }
 
 XDorvanDeviceDefinition* XDorvanBaseDevice::XgetDorvanDefinition() const
 {
-    return dynamic_cast<XDorvanDeviceDefinition*> (XgetDefinition());
+    return xgetFamilyDefinition();
 }
 
 XDeviceProcessorDefinition* XDorvanBaseDevice::xgetProcessor() const
@@ -116,44 +115,10 @@ bool XDorvanBaseDevice::XpropagateCheck (bool, XComponent*, XComponent*, const j
 
 // --- device operations ----------------------------------------------------------------------------------
 
-juce::String XDorvanBaseDevice::XgetDeviceModelName()
-{
-    if (auto* definition = XgetDorvanDefinition())
-        return definition->XgetName();
-    return XBaseDevice::XgetDeviceModelName();
-}
-
-juce::String XDorvanBaseDevice::XgetPhysicalModelName()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr ? definition->XgetPhysicalModel() : juce::String();
-}
-
-juce::String XDorvanBaseDevice::XgetProcessorName()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr ? definition->XgetProcessorName() : juce::String();
-}
-
-bool XDorvanBaseDevice::XisFixedArchitecture()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition == nullptr || definition->XisFixedArchitecture();
-}
-
 bool XDorvanBaseDevice::XisFixedModules()
 {
     auto* definition = XgetDorvanDefinition();
     return definition != nullptr && definition->XisFixedModules();
-}
-
-bool XDorvanBaseDevice::XcheckControlIPConflict (const juce::String& ipAddress, juce::String& message)
-{
-    // A device without control IP uses no address, not even the empty one.
-    if (! XhasControlIP() || XgetControlIP() != ipAddress)
-        return false;
-    message = XgetMessageText (233) + ipAddress + XgetMessageText (234) + XgetName() + XgetMessageText (235);
-    return true;
 }
 
 int XDorvanBaseDevice::XgetNetworkViewGUIObjectID()
@@ -169,62 +134,12 @@ int XDorvanBaseDevice::XgetNetworkViewGUIObjectID()
     return model != nullptr ? model->XgetNVGUIID() : kDefaultNetworkViewID;
 }
 
-bool XDorvanBaseDevice::XmapPhysicalDevice (juce::uint64 deviceId)
-{
-    const bool result = XBaseDevice::XmapPhysicalDevice (deviceId);
-    if (result)
-        XmarkModified (true);
-    return result;
-}
-
-bool XDorvanBaseDevice::XunmapPhysicalDevice()
-{
-    const bool result = XBaseDevice::XunmapPhysicalDevice();
-    if (result)
-        XmarkModified (true);
-    return result;
-}
-
-bool XDorvanBaseDevice::XsetControlIP (const juce::String& ipAddress)
-{
-    const bool result = XBaseDevice::XsetControlIP (ipAddress);
-    if (result)
-        XmarkModified (true);
-    return result;
-}
-
-bool XDorvanBaseDevice::XclearControlIP()
-{
-    const bool result = XBaseDevice::XclearControlIP();
-    if (result)
-        XmarkModified (true);
-    return result;
-}
-
-bool XDorvanBaseDevice::XcanExportDesign()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr && definition->XcanExportDesign();
-}
-
-bool XDorvanBaseDevice::XcanImportDesign()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr && definition->XcanImportDesign();
-}
-
 bool XDorvanBaseDevice::XisConfigMappable()
 {
     auto* definition = XgetDorvanDefinition();
     if (definition == nullptr)
         return false;
     return definition->XisConfMap() || (definition->XisDanteOptionAvailable() && XgetDanteCard() != nullptr);
-}
-
-bool XDorvanBaseDevice::XisControlMappable()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr && definition->XisCtlMap();
 }
 
 juce::String XDorvanBaseDevice::XgetDeviceImageName()
@@ -235,12 +150,6 @@ juce::String XDorvanBaseDevice::XgetDeviceImageName()
     if (definition != nullptr && definition->XgetImage().isNotEmpty())
         return definition->XgetImage();
     return "device_default_png";
-}
-
-int XDorvanBaseDevice::XgetDSPDeviceType()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr ? definition->XgetDSPType() : 0;
 }
 
 int XDorvanBaseDevice::XgetCardSlotValue (int cardSlot, int item)
@@ -266,24 +175,6 @@ XPROCESSOR_VALUE (XgetCPUModuleID)
 XPROCESSOR_VALUE (XgetSysModuleID)
 
 #undef XPROCESSOR_VALUE
-
-juce::uint16 XDorvanBaseDevice::XgetMaxHWChannel()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr ? definition->XgetMaxHWChannels() : 0;
-}
-
-juce::uint16 XDorvanBaseDevice::XgetMaxCPUChannel()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr ? definition->XgetMaxCPUChannels() : 0;
-}
-
-juce::uint16 XDorvanBaseDevice::XgetMaxSysChannel()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr ? definition->XgetMaxSysChannels() : 0;
-}
 
 bool XDorvanBaseDevice::XcompileDevice (const XDeviceTargets&, const XDeviceTargets&, const XDeviceTypes&,
                                         const XGenericRecords&, bool& targetFlag, juce::String& targetText,
