@@ -7,17 +7,9 @@
 // every pass up to the netlist's word limit and report it, as the user sees.
 // The device's share is mostly its preset record: each of the 200 named
 // project presets takes a slot of 0x100050 bytes, filled before the compile.
-#include "core/app/XDialogs.h"
-#include "core/app/XResources.h"
-#include "core/app/XSystemSettings.h"
-#include "core/constants/XStartupObjects.h"
-#include "definitions/XDefinitionLibraryManager.h"
 #include "devices/XDorvanDSPDevice.h"
 #include "devices/XDorvanDSPPhysicalDevice.h"
 #include "devices/XPhysicalDeviceManager.h"
-#include "dsp/XDSPCompilableComponent.h"
-#include "dsp/XSchematicContainer.h"
-#include "model/XIO.h"
 #include "project/XProjectContainer.h"
 #include "project/XProjectPresetContainer.h"
 #include "proxies/XDorvanDSPDeviceProxy.h"
@@ -25,63 +17,26 @@
 #include "records/XDSPDorvanNetlist.h"
 #include "records/XDSPDorvanPreset.h"
 #include "records/XDorvanDeviceID.h"
-#include "records/XUniqueName.h"
+#include "BenchDSPDesign.h"
 #include "BenchRatio.h"
-#include <map>
 #include <memory>
-#include <string>
 
 namespace
 {
-    constexpr int kModules = 1024;
-    constexpr int kChannels = 4;
     constexpr int kDeviceModel = 702105;
     constexpr juce::uint64 kDeviceId = 0x5021;
-
-    std::map<std::string, std::string>& served()
-    {
-        static std::map<std::string, std::string> texts;
-        return texts;
-    }
-
-    std::string library (const std::string& body)
-    {
-        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW><BERNOW_HEADER XML_TYPE=\"4\"/><LIBRARY>" + body
-             + "</LIBRARY></BERNOW>\n";
-    }
 
     struct Fixture
     {
         Fixture()
         {
-            juce::MessageManager::getInstance();
-            XStartupObjects::XbuildProcessObjects();
-            folder.createDirectory();
-            XSystemSettings::XgetSystemSettings().dataFolder.set (folder.getFullPathName());
-            XDialogs::XsetResponder ([] (const XDialogs::Request&) { return 1; });
-
-            for (const auto& step : XDefinitionLibraryManager::XgetLoadSteps())
-                served()[step.resourceName] = library ({});
-            served()["BernowDSPComponentConf_xml"] = library (
-                "<DEFINITION ID=\"20\" NAME=\"Proc\"><IO G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\"/>"
-                "<DSP_DORVAN_MIPS CH_ONLY=\"TRUE\" MIPS_1_CH=\"100\" MIPS_ADD_CH=\"100\" MEM_BASE=\"8 0 0 0 0 0 0\"/>"
-                "<DSP_PARAMETER ID=\"1\" NAME=\"Gain\" DEFAULT=\"0\" DUPLICATE_POLICY=\"CHANNEL\" MODTYPE=\"3\" VT=\"0\"/></DEFINITION>");
-            served()["BernowDeviceProcessorConf_xml"] = library (
-                "<DEFINITION ID=\"610090\" NAME=\"PROC\" NUM_OF_DSP_CORE=\"2\" MAX_MIPS=\"1000000000\""
-                " MAX_MEM=\"100000000 0 0 0 0 0 0\" MAX_AUDIO_IO=\"64\" MAX_NETWORK_IO=\"64\"/>");
-            served()["BernowDorvanDeviceComponentConf_xml"] = library (
-                "<DEFINITION ID=\"702105\" NAME=\"BENCH_DSP\" DESC=\"Processor\" PROCESSOR=\"PROC\" DSP_D_TYPE=\"1\"/>");
-            XResources::XsetOverride ([] (const juce::String& name, int& size) -> const char*
-            {
-                auto it = served().find (name.toStdString());
-                if (it == served().end())
-                    return nullptr;
-                size = (int) it->second.size() + 1;
-                return it->second.c_str();
-            });
-            XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
-            XDefinitionLibraryManager::getInstance()->XloadDefinitionLibraries();
-            XResources::XresetOverride();
+            BenchDSPDesign::loadLibraries (
+                folder,
+                { { "BernowDeviceProcessorConf_xml",
+                    "<DEFINITION ID=\"610090\" NAME=\"PROC\" NUM_OF_DSP_CORE=\"2\" MAX_MIPS=\"1000000000\""
+                    " MAX_MEM=\"100000000 0 0 0 0 0 0\" MAX_AUDIO_IO=\"64\" MAX_NETWORK_IO=\"64\"/>" },
+                  { "BernowDorvanDeviceComponentConf_xml",
+                    "<DEFINITION ID=\"702105\" NAME=\"BENCH_DSP\" DESC=\"Processor\" PROCESSOR=\"PROC\" DSP_D_TYPE=\"1\"/>" } });
 
             project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr)));
             device = dynamic_cast<XDorvanDSPDevice*> (XBaseObject::XcreateObject (kDeviceModel, project.get()));
@@ -96,29 +51,8 @@ namespace
             if (schematic == nullptr)
                 std::abort();
             device->XaddChild (schematic);
-            schematic->XsetDSPType (1, 2);
-            schematic->XsetMemoryLimits (1000000000u, { 100000000u, 0, 0, 0, 0, 0, 0 }, 64, 64, {});
-
-            XUniqueName names;
-            int entries = 0;
-            juce::Array<XDSPCompilableComponent*> modules;
-            for (int i = 0; i < kModules; ++i)
-            {
-                auto* module = dynamic_cast<XDSPCompilableComponent*> (XBaseObject::XcreateObject (20, schematic));
-                module->XsetNumberOfInputs (kChannels);
-                module->XreConstructIOPointsFromDefinition();
-                schematic->XaddChild (module);
-                for (int preset = 0; preset < 50; ++preset)
-                    module->XsetCurrentValueToPreset (preset * 4);
-                modules.add (module);
-            }
-            for (int i = 0; i + 1 < kModules; ++i)
-                for (int k = 0; k < kChannels; ++k)
-                    modules[i]->XgetOutputPoint (k)->XcreateNewOutputLink (modules[i]->XgetComponentID(), k,
-                                                                           modules[i + 1]->XgetComponentID(), k);
-            for (int i = 0; i < 100; ++i)
-                schematic->XaddThirdPartyControl ((3 << 24) | ((i % kChannels) << 16) | 1,
-                                                  modules[i]->XgetComponentID(), "Entry " + juce::String (i), names, entries);
+            int links = 0;
+            BenchDSPDesign::fill (*schematic, links);
 
             // An online processor on the network, so that the comparison runs too.
             auto* record = new XDorvanDeviceID();

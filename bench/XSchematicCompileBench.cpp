@@ -5,44 +5,19 @@
 // that visits every module, link and parameter value once. Such a design is
 // larger than a netlist's cores hold: the compile runs every pass up to the
 // netlist's word limit and reports it, as it would for the user.
-#include "core/app/XDialogs.h"
-#include "core/app/XResources.h"
-#include "core/app/XSystemSettings.h"
-#include "core/constants/XStartupObjects.h"
-#include "definitions/XDefinitionLibraryManager.h"
 #include "devices/XBaseDevice.h"
-#include "dsp/XDSPCompilableComponent.h"
-#include "dsp/XSchematicContainer.h"
-#include "model/XIO.h"
 #include "model/XModulePreset.h"
 #include "project/XProjectContainer.h"
 #include "project/XProjectPresetContainer.h"
 #include "records/XDSPDorvan3rdPartyControlConfig.h"
 #include "records/XDSPDorvanNetlist.h"
 #include "records/XDSPDorvanPreset.h"
-#include "records/XUniqueName.h"
+#include "BenchDSPDesign.h"
 #include "BenchRatio.h"
-#include <map>
 #include <memory>
-#include <string>
 
 namespace
 {
-    constexpr int kModules = 1024;
-    constexpr int kChannels = 4;
-
-    std::map<std::string, std::string>& served()
-    {
-        static std::map<std::string, std::string> texts;
-        return texts;
-    }
-
-    std::string library (const std::string& body)
-    {
-        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BERNOW><BERNOW_HEADER XML_TYPE=\"4\"/><LIBRARY>" + body
-             + "</LIBRARY></BERNOW>\n";
-    }
-
     // A device of no family with a processor every module runs on.
     class BenchDevice : public XBaseDevice
     {
@@ -54,29 +29,7 @@ namespace
     {
         Fixture()
         {
-            juce::MessageManager::getInstance();
-            XStartupObjects::XbuildProcessObjects();
-            folder.createDirectory();
-            XSystemSettings::XgetSystemSettings().dataFolder.set (folder.getFullPathName());
-            XDialogs::XsetResponder ([] (const XDialogs::Request&) { return 1; });
-
-            for (const auto& step : XDefinitionLibraryManager::XgetLoadSteps())
-                served()[step.resourceName] = library ({});
-            served()["BernowDSPComponentConf_xml"] = library (
-                "<DEFINITION ID=\"20\" NAME=\"Proc\"><IO G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\"/>"
-                "<DSP_DORVAN_MIPS CH_ONLY=\"TRUE\" MIPS_1_CH=\"100\" MIPS_ADD_CH=\"100\" MEM_BASE=\"8 0 0 0 0 0 0\"/>"
-                "<DSP_PARAMETER ID=\"1\" NAME=\"Gain\" DEFAULT=\"0\" DUPLICATE_POLICY=\"CHANNEL\" MODTYPE=\"3\" VT=\"0\"/></DEFINITION>");
-            XResources::XsetOverride ([] (const juce::String& name, int& size) -> const char*
-            {
-                auto it = served().find (name.toStdString());
-                if (it == served().end())
-                    return nullptr;
-                size = (int) it->second.size() + 1;
-                return it->second.c_str();
-            });
-            XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
-            XDefinitionLibraryManager::getInstance()->XloadDefinitionLibraries();
-            XResources::XresetOverride();
+            BenchDSPDesign::loadLibraries (folder, {});
 
             project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr)));
             schematic.reset (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (XSchematicContainer::XOBJECT_ID, nullptr)));
@@ -85,31 +38,7 @@ namespace
             for (int preset = 0; preset < 200; ++preset)
                 project->XgetPresetContainer()->XaddProjectPresetData (preset, "Preset " + juce::String (preset), false);
             schematic->XsetParent (project.get());
-            schematic->XsetDSPType (1, 2);
-            schematic->XsetMemoryLimits (1000000000u, { 100000000u, 0, 0, 0, 0, 0, 0 }, 64, 64, {});
-
-            XUniqueName names;
-            int entries = 0;
-            for (int i = 0; i < kModules; ++i)
-            {
-                auto* module = dynamic_cast<XDSPCompilableComponent*> (XBaseObject::XcreateObject (20, schematic.get()));
-                module->XsetNumberOfInputs (kChannels);
-                module->XreConstructIOPointsFromDefinition();
-                schematic->XaddChild (module);
-                for (int preset = 0; preset < 50; ++preset)
-                    module->XsetCurrentValueToPreset (preset * 4);
-                modules.add (module);
-            }
-            for (int i = 0; i + 1 < kModules; ++i)
-                for (int k = 0; k < kChannels; ++k)
-                {
-                    ++links;
-                    modules[i]->XgetOutputPoint (k)->XcreateNewOutputLink (modules[i]->XgetComponentID(), k,
-                                                                           modules[i + 1]->XgetComponentID(), k);
-                }
-            for (int i = 0; i < 100; ++i)
-                schematic->XaddThirdPartyControl ((3 << 24) | ((i % kChannels) << 16) | 1,
-                                                  modules[i]->XgetComponentID(), "Entry " + juce::String (i), names, entries);
+            modules = BenchDSPDesign::fill (*schematic, links);
         }
 
         juce::TemporaryFile temporary { "compilebench" };

@@ -7,6 +7,7 @@
 #include "devices/XPhysicalDeviceManager.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XIO.h"
+#include "model/XModelXml.h"
 #include "model/XProjectDeviceQuery.h"
 #include "project/XProjectDeviceIDMaps.h"
 #include "project/XProjectPushContext.h"
@@ -500,6 +501,26 @@ void XBaseDevice::xunmap()
     }
     xmappedDevice = nullptr;
     xmappedDeviceId = 0;
+}
+
+void XBaseDevice::xmapStoredDevice (bool mapOnLoad)
+{
+    const auto storedId = (juce::int64) xmappedDeviceId;
+    bool mapped = false;
+    if (mapOnLoad && storedId > 0)
+        mapped = XmapPhysicalDevice ((juce::uint64) storedId);
+    if (! mapped && xmappedDevice == nullptr)
+        xunmap();
+}
+
+bool XBaseDevice::xwriteMappingAttributes (juce::OutputStream& out) const
+{
+    if (xmappedDeviceId != 0
+        && ! XModelXml::XwriteAttribute (out, "MAPPED_DEVICE_ID", juce::String ((juce::int64) xmappedDeviceId)))
+        return false;
+    // Escaped: a text holding & or a double quote written raw would make the
+    // whole project file unreadable.
+    return ! XhasControlIP() || XModelXml::XwriteEscapedAttribute (out, "MAPPED_CONTROL_IP", xcontrolIP);
 }
 
 void XBaseDevice::xstoreControlIP (const juce::String& ipAddress)

@@ -288,6 +288,14 @@ protected:
     void xstoreControlIP (const juce::String& ipAddress);
     // Stores the control IP text alone; the address stays as it is.
     void xstoreControlIPText (const juce::String& ipAddress) { xcontrolIP = ipAddress; }
+    // The end of a family device's load: with mapOnLoad, maps the stored id
+    // when it is above 0 (as a signed number). An id that mapped to nothing
+    // (or was not to be mapped) is not kept: the next save would otherwise
+    // write a mapping the device does not have.
+    void xmapStoredDevice (bool mapOnLoad);
+    // MAPPED_DEVICE_ID (signed, only when not 0) and MAPPED_CONTROL_IP
+    // (escaped, only when set) of the device's element; false when a write fails.
+    bool xwriteMappingAttributes (juce::OutputStream& out) const;
     // The first child that is a schematic, or null.
     XDSPSchematicInterface* xgetFirstSchematicChild() const;
 

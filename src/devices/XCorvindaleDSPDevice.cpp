@@ -4,7 +4,6 @@
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "devices/XDSPDeviceCompileSupport.h"
 #include "devices/XPhysicalDevice.h"
-#include "model/XModelXml.h"
 
 namespace
 {
@@ -45,13 +44,7 @@ bool XCorvindaleBasedDevice::XloadXML (const juce::XmlElement& element)
 {
     if (! XConnectivityComponent::XloadXML (element))
         return false;
-    const auto storedId = (juce::int64) XgetMappedDeviceID();
-    if (storedId > 0)
-        XmapPhysicalDevice ((juce::uint64) storedId);
-    // An id that mapped to nothing (or is not positive) is not kept: the next
-    // save would otherwise write a mapping the device does not have.
-    if (XgetMappedPhysicalDevice() == nullptr)
-        xunmap();
+    xmapStoredDevice (true);
     return true;
 }
 
@@ -68,12 +61,7 @@ bool XCorvindaleBasedDevice::XwriteXMLAttributes (juce::OutputStream& out, int o
 {
     if (! XModuleConnectivityComponent::XwriteXMLAttributes (out, optionValue, optionFlag))
         return false;
-    if (XgetMappedDeviceID() != 0
-        && ! XModelXml::XwriteAttribute (out, "MAPPED_DEVICE_ID", juce::String ((juce::int64) XgetMappedDeviceID())))
-        return false;
-    // Escaped: a text holding & or a double quote written raw would make the
-    // whole project file unreadable.
-    return ! XhasControlIP() || XModelXml::XwriteEscapedAttribute (out, "MAPPED_CONTROL_IP", XgetControlIP());
+    return xwriteMappingAttributes (out);
 }
 
 juce::String XCorvindaleBasedDevice::XgetPhysicalModelName()

@@ -3,6 +3,7 @@
 #include "model/XComponent.h"
 #include "model/XNamedComponent.h"
 #include "project/XBaseContainer.h"
+#include "text/XLocalisedText.h"
 
 XDSPBaseDevice::~XDSPBaseDevice()
 {
@@ -70,6 +71,41 @@ XDSPSchematicInterface* XDSPBaseDevice::xgetFirstSchematic()
     if (device == nullptr || device->XgetChildren().isEmpty())
         return nullptr;
     return dynamic_cast<XDSPSchematicInterface*> (device->XgetChildren().getFirst());
+}
+
+XDSPSchematicInterface* XDSPBaseDevice::xloadImportedSchematic (XBaseObject* object, const juce::File& source,
+                                                                 int dspType, juce::String& errorText)
+{
+    auto* schematic = dynamic_cast<XDSPSchematicInterface*> (object);
+    if (schematic == nullptr)
+    {
+        errorText = XgetMessageText (140);
+        return nullptr;
+    }
+    if (! schematic->XloadSchematicXML (source))
+    {
+        errorText = XgetMessageText (260);
+        return nullptr;
+    }
+    int loadedType = 0, rate = 0, cores = 0;
+    schematic->XgetSchematicInfo (loadedType, rate, cores);
+    if (loadedType != dspType)
+    {
+        errorText = XgetMessageText (261);
+        return nullptr;
+    }
+    return schematic;
+}
+
+void XDSPBaseDevice::xreplaceChildrenWith (XBaseObject* object)
+{
+    auto* device = xgetDeviceContainer();
+    if (device == nullptr)
+        return;
+    const auto children = device->XgetChildren();
+    for (auto* child : children)
+        device->XremoveChild (child);
+    device->XaddChild (object);
 }
 
 bool XDSPBaseDevice::xrecallPresetOnline (int presetId)

@@ -7,6 +7,7 @@
 #include "records/XUniqueName.h"
 
 class XBaseContainer;
+class XBaseObject;
 class XDSPSchematicInterface;
 class XModulePresetValue;
 
@@ -98,6 +99,15 @@ protected:
     juce::Array<XDSPSchematicInterface*> xgetSchematics();
     // The first child, when it is a schematic.
     XDSPSchematicInterface* xgetFirstSchematic();
+    // The import of a design file, in the two steps every family takes. The
+    // first loads the file into the new schematic object and checks its DSP
+    // type: the schematic, or null with message 140 (no schematic object:
+    // the device imports nothing), 260 (the file does not load) or 261 (a
+    // schematic of another DSP type) as the error text.
+    static XDSPSchematicInterface* xloadImportedSchematic (XBaseObject* object, const juce::File& source,
+                                                           int dspType, juce::String& errorText);
+    // The second: every child leaves the device and the object takes their place.
+    void xreplaceChildrenWith (XBaseObject* object);
     // The device's own name (empty when it is not a named component).
     juce::String xgetDeviceName();
     // An entry of the name joins the device (registered, count + 1).

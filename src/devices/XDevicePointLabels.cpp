@@ -57,6 +57,17 @@ XIO* XDevicePointLabels::XfindPoint (const XConnectivityComponent& device, const
     return nullptr;
 }
 
+bool XDevicePointLabels::XsetLabelFromModule (XConnectivityComponent& device, const XIO* modulePoint, bool byType,
+                                              const juce::String& label)
+{
+    auto* found = XfindPoint (device, modulePoint, byType);
+    if (found == nullptr)
+        return false;
+    found->XsetLabel (label);
+    device.XsendChangeMessage();
+    return true;
+}
+
 // --- network-audio points -----------------------------------------------------------------------------
 
 bool XDevicePointLabels::XcheckDanteOutputLabel (const XConnectivityComponent& device, const XIO* point,

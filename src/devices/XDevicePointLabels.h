@@ -18,8 +18,17 @@ namespace XDevicePointLabels
     XIO* XfindPoint (const XConnectivityComponent& device, const XIO* modulePoint, bool byType);
 }
 
-class XPhysicalDevice;
 namespace juce { class String; }
+
+namespace XDevicePointLabels
+{
+    // The device's point that the module's point names (XfindPoint) takes the
+    // label and the device sends a change message; false when there is none.
+    bool XsetLabelFromModule (XConnectivityComponent& device, const XIO* modulePoint, bool byType,
+                              const juce::String& label);
+}
+
+class XPhysicalDevice;
 
 // The checks and updates of a project device's network-audio (Dante) points,
 // shared by the card-based and the module-based devices.

@@ -6,28 +6,26 @@
 #include "devices/XDevicePointLabels.h"
 #include "devices/XHalvorinPhysicalDevice.h"
 #include "devices/XPhysicalDevice.h"
-#include "model/XModelXml.h"
 #include "model/XSystemIO.h"
 #include "project/XProjectContainer.h"
 #include "proxies/XDeviceProxy.h"
 #include "proxies/XDorvanDeviceProxy.h"
 #include "proxies/XHalvorinDeviceProxy.h"
 #include "records/XDeviceID.h"
-#include "text/XLocalisedText.h"
 
 namespace
 {
     constexpr int kProjectDeviceKind = 0x1;
 }
 
-XDorvanBaseDevice::XDorvanBaseDevice (XPhysicalDevice* physicalDevice) : XBaseDevice (physicalDevice)
+XDorvanBaseDevice::XDorvanBaseDevice (XPhysicalDevice* physicalDevice) : XFamilyBaseDevice (physicalDevice)
 {
     XsetSize (kWidth, kHeight);
 }
 
 XDorvanDeviceDefinition* XDorvanBaseDevice::XgetDorvanDefinition() const
 {
-    return dynamic_cast<XDorvanDeviceDefinition*> (XgetDefinition());
+    return xgetFamilyDefinition();
 }
 
 XDeviceProcessorDefinition* XDorvanBaseDevice::xgetProcessor() const
@@ -62,14 +60,7 @@ bool XDorvanBaseDevice::XloadXML (const juce::XmlElement& element)
 {
     if (! XCardConnectivityComponent::XloadXML (element))
         return false;
-    const auto storedId = (juce::int64) XgetMappedDeviceID();
-    bool mapped = false;
-    if (xmapOnLoad && storedId > 0)
-        mapped = XmapPhysicalDevice ((juce::uint64) storedId);
-    // An id that mapped to nothing (or was not to be mapped) is not kept:
-    // the next save would otherwise write a mapping the device does not have.
-    if (! mapped && XgetMappedPhysicalDevice() == nullptr)
-        xunmap();
+    xmapStoredDevice (xmapOnLoad);
     return true;
 }
 
@@ -92,12 +83,7 @@ bool XDorvanBaseDevice::XwriteXMLAttributes (juce::OutputStream& out, int option
 {
     if (! XCardConnectivityComponent::XwriteXMLAttributes (out, optionValue, optionFlag))
         return false;
-    if (XgetMappedDeviceID() != 0
-        && ! XModelXml::XwriteAttribute (out, "MAPPED_DEVICE_ID", juce::String ((juce::int64) XgetMappedDeviceID())))
-        return false;
-    // Escaped: a text holding & or a double quote written raw would make the
-    // whole project file unreadable.
-    return ! XhasControlIP() || XModelXml::XwriteEscapedAttribute (out, "MAPPED_CONTROL_IP", XgetControlIP());
+    return xwriteMappingAttributes (out);
 }
 
 bool XDorvanBaseDevice::XsetModifiedRecursive (bool modified)
@@ -129,44 +115,10 @@ bool XDorvanBaseDevice::XpropagateCheck (bool, XComponent*, XComponent*, const j
 
 // --- device operations ----------------------------------------------------------------------------------
 
-juce::String XDorvanBaseDevice::XgetDeviceModelName()
-{
-    if (auto* definition = XgetDorvanDefinition())
-        return definition->XgetName();
-    return XBaseDevice::XgetDeviceModelName();
-}
-
-juce::String XDorvanBaseDevice::XgetPhysicalModelName()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr ? definition->XgetPhysicalModel() : juce::String();
-}
-
-juce::String XDorvanBaseDevice::XgetProcessorName()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr ? definition->XgetProcessorName() : juce::String();
-}
-
-bool XDorvanBaseDevice::XisFixedArchitecture()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition == nullptr || definition->XisFixedArchitecture();
-}
-
 bool XDorvanBaseDevice::XisFixedModules()
 {
     auto* definition = XgetDorvanDefinition();
     return definition != nullptr && definition->XisFixedModules();
-}
-
-bool XDorvanBaseDevice::XcheckControlIPConflict (const juce::String& ipAddress, juce::String& message)
-{
-    // A device without control IP uses no address, not even the empty one.
-    if (! XhasControlIP() || XgetControlIP() != ipAddress)
-        return false;
-    message = XgetMessageText (233) + ipAddress + XgetMessageText (234) + XgetName() + XgetMessageText (235);
-    return true;
 }
 
 int XDorvanBaseDevice::XgetNetworkViewGUIObjectID()
@@ -182,62 +134,12 @@ int XDorvanBaseDevice::XgetNetworkViewGUIObjectID()
     return model != nullptr ? model->XgetNVGUIID() : kDefaultNetworkViewID;
 }
 
-bool XDorvanBaseDevice::XmapPhysicalDevice (juce::uint64 deviceId)
-{
-    const bool result = XBaseDevice::XmapPhysicalDevice (deviceId);
-    if (result)
-        XmarkModified (true);
-    return result;
-}
-
-bool XDorvanBaseDevice::XunmapPhysicalDevice()
-{
-    const bool result = XBaseDevice::XunmapPhysicalDevice();
-    if (result)
-        XmarkModified (true);
-    return result;
-}
-
-bool XDorvanBaseDevice::XsetControlIP (const juce::String& ipAddress)
-{
-    const bool result = XBaseDevice::XsetControlIP (ipAddress);
-    if (result)
-        XmarkModified (true);
-    return result;
-}
-
-bool XDorvanBaseDevice::XclearControlIP()
-{
-    const bool result = XBaseDevice::XclearControlIP();
-    if (result)
-        XmarkModified (true);
-    return result;
-}
-
-bool XDorvanBaseDevice::XcanExportDesign()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr && definition->XcanExportDesign();
-}
-
-bool XDorvanBaseDevice::XcanImportDesign()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr && definition->XcanImportDesign();
-}
-
 bool XDorvanBaseDevice::XisConfigMappable()
 {
     auto* definition = XgetDorvanDefinition();
     if (definition == nullptr)
         return false;
     return definition->XisConfMap() || (definition->XisDanteOptionAvailable() && XgetDanteCard() != nullptr);
-}
-
-bool XDorvanBaseDevice::XisControlMappable()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr && definition->XisCtlMap();
 }
 
 juce::String XDorvanBaseDevice::XgetDeviceImageName()
@@ -248,12 +150,6 @@ juce::String XDorvanBaseDevice::XgetDeviceImageName()
     if (definition != nullptr && definition->XgetImage().isNotEmpty())
         return definition->XgetImage();
     return "device_default_png";
-}
-
-int XDorvanBaseDevice::XgetDSPDeviceType()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr ? definition->XgetDSPType() : 0;
 }
 
 int XDorvanBaseDevice::XgetCardSlotValue (int cardSlot, int item)
@@ -279,24 +175,6 @@ XPROCESSOR_VALUE (XgetCPUModuleID)
 XPROCESSOR_VALUE (XgetSysModuleID)
 
 #undef XPROCESSOR_VALUE
-
-juce::uint16 XDorvanBaseDevice::XgetMaxHWChannel()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr ? definition->XgetMaxHWChannels() : 0;
-}
-
-juce::uint16 XDorvanBaseDevice::XgetMaxCPUChannel()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr ? definition->XgetMaxCPUChannels() : 0;
-}
-
-juce::uint16 XDorvanBaseDevice::XgetMaxSysChannel()
-{
-    auto* definition = XgetDorvanDefinition();
-    return definition != nullptr ? definition->XgetMaxSysChannels() : 0;
-}
 
 bool XDorvanBaseDevice::XcompileDevice (const XDeviceTargets&, const XDeviceTargets&, const XDeviceTypes&,
                                         const XGenericRecords&, bool& targetFlag, juce::String& targetText,

@@ -1,5 +1,5 @@
 #pragma once
-#include "devices/XBaseDevice.h"
+#include "devices/XFamilyBaseDevice.h"
 #include "model/XCardConnectivityComponent.h"
 
 class XDeviceProcessorDefinition;
@@ -25,7 +25,7 @@ class XDorvanDeviceDefinition;
 // mark the component modified.
 //
 // Message thread only.
-class XDorvanBaseDevice : public XCardConnectivityComponent, public XBaseDevice
+class XDorvanBaseDevice : public XFamilyBaseDevice<XCardConnectivityComponent, XDorvanDeviceDefinition>
 {
 public:
     static constexpr int kWidth = 200;
@@ -66,26 +66,11 @@ public:
     bool XpropagateLabel (bool forward, XComponent* entryPoint, XComponent* originPoint, int reserved,
                           const juce::String& text) override;
     bool XpropagateCheck (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text) override;
-    int XgetOwnerDeviceID() override { return XgetComponentID(); }
 
     // --- device operations ----------------------------------------------------------------
-    juce::uint16 XgetDeviceCompID() override { return XgetComponentID(); }
-    juce::String XgetDeviceModelName() override;
-    juce::String XgetPhysicalModelName() override;
-    juce::String XgetProcessorName() override;
-    bool XisFixedArchitecture() override;
     bool XisFixedModules() override;
-    // The device's own control IP text equals the address: messages 233, 234, 235.
-    bool XcheckControlIPConflict (const juce::String& ipAddress, juce::String& message) override;
     int XgetNetworkViewGUIObjectID() override;
-    bool XmapPhysicalDevice (juce::uint64 deviceId) override;
-    bool XunmapPhysicalDevice() override;
-    bool XsetControlIP (const juce::String& ipAddress) override;
-    bool XclearControlIP() override;
-    bool XcanExportDesign() override;
-    bool XcanImportDesign() override;
     bool XisConfigMappable() override;
-    bool XisControlMappable() override;
     void XupdateDanteIONamesFromPhysicalDevice (int& receiveCount, int& transmitCount) override;
     // With a Dante-capable mapped device, each walks the network-audio points
     // and asks the device for the channel names, subscriptions and transmit
@@ -96,7 +81,6 @@ public:
                             juce::uint8 keepDante, juce::String& errorText) override;
     bool XcheckDeviceReady (int& level, juce::String& message) override;
     juce::String XgetDeviceImageName() override;
-    int XgetDSPDeviceType() override;
     // The component's point count of the type (card slot) and direction (item).
     int XgetCardSlotValue (int cardSlot, int item) override;
     juce::uint16 XgetMaxAudioIO() override;
@@ -105,11 +89,8 @@ public:
     juce::uint16 XgetMaxControlIO() override;
     juce::uint16 XgetMaxTriggerIO() override;
     juce::uint16 XgetMaxReservedIO() override;
-    juce::uint16 XgetMaxHWChannel() override;
     juce::uint16 XgetHWModuleID() override;
-    juce::uint16 XgetMaxCPUChannel() override;
     juce::uint16 XgetCPUModuleID() override;
-    juce::uint16 XgetMaxSysChannel() override;
     juce::uint16 XgetSysModuleID() override;
     using XBaseDevice::XcompileDevice;
     // No target (status 1) for a configuration-mapped device that is not

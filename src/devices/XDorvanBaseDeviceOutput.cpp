@@ -41,18 +41,7 @@ bool XDorvanBaseDevice::XgetPropertyList (XPropertyListInterface& list, bool fla
 {
     if (! XCardConnectivityComponent::XgetPropertyList (list, flagA, flagB))
         return false;
-    auto* definition = XgetDorvanDefinition();
-    if (definition != nullptr && definition->XgetManufacturer() != "Unknown")
-    {
-        list.XaddProperty (20, true, definition->XgetManufacturer());
-        list.XaddProperty (42, true, definition->XgetDescription());
-        return true;
-    }
-    const auto manufacturer = xmanufacturer.isNotEmpty() || definition == nullptr ? xmanufacturer
-                                                                                  : definition->XgetManufacturer();
-    const auto model = xmodel.isNotEmpty() || definition == nullptr ? xmodel : definition->XgetDescription();
-    list.XaddProperty (20, ! flagA, manufacturer);
-    list.XaddProperty (42, ! flagA, model);
+    xaddMakerRows (list, flagA);
     return true;
 }
 
@@ -104,10 +93,8 @@ void XDorvanBaseDevice::XfillBOMList (XBOMData* bomData, bool add, bool& added, 
         XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDorvanBaseDevice::XfillBOMList: null bomData");
         return;
     }
+    xsetMakerTexts (*bomData);
     auto* definition = XgetDorvanDefinition();
-    bomData->manufacturer = xmanufacturer.isNotEmpty() || definition == nullptr ? &xmanufacturer
-                                                                                : &definition->XgetManufacturer();
-    bomData->model = xmodel.isNotEmpty() || definition == nullptr ? &xmodel : &definition->XgetDescription();
     XCardConnectivityComponent::XfillBOMList (bomData, add, added, list, countPrimary, primaryCounter, secondaryCounter);
 
     if (definition == nullptr)

@@ -8,6 +8,7 @@
 #include "model/XModelXml.h"
 #include "panels/XControlBaseComponent.h"
 #include "panels/XDorvanControlPanelContainer.h"
+#include "panels/XPageEditors.h"
 #include "protocols/generic/XDSPGenericParameterID.h"
 #include "records/XDSPBernowParameterID.h"
 #include <charconv>
@@ -21,6 +22,11 @@ namespace
     const char* const childTags[] = { "DORVAN_PANEL" };
 
     enum Property { PASSWORD = 69, LOAD_PASSWORD = 173, ACCESS_PASSWORD = 174, ACCESS_TIMEOUT = 175, SCREEN_MENU = 200 };
+
+    bool isControllerPage (XBaseObject* child)
+    {
+        return dynamic_cast<XDorvanControlPanelContainer*> (child) != nullptr;
+    }
 
     void logError (const juce::String& text)
     {
@@ -199,42 +205,14 @@ bool XDorvanControlDevice::XsetPropertyValue (int propertyId, const juce::var& v
 
 bool XDorvanControlDevice::XcreateObjectEditor (void* first, void* second, void* third)
 {
-    if (second != nullptr)
-        *static_cast<int*> (second) = 1;
-    auto* editors = static_cast<juce::Array<XBaseObject*>*> (third);
-    for (int n = 0;; ++n)
-    {
-        XBaseObject* panel = nullptr;
-        for (auto* child : XgetChildren())
-            if (child != nullptr && child->XgetDisplayOrder() == n)
-            {
-                panel = child;
-                break;
-            }
-        if (panel == nullptr)
-            break;
-        if (dynamic_cast<XDorvanControlPanelContainer*> (panel) == nullptr)
-            continue;
-        auto* editor = XBaseObject::XcreateObject (kEditorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (panel));
-        if (editor == nullptr)
-            continue;
-        if (editors != nullptr)
-            editors->add (editor);
-        else
-            delete editor;
-    }
-    return true;
+    return XPageEditors::XcreateEditorsByDisplayOrder (XgetChildren(), isControllerPage, kEditorObjectID, first, second,
+                                                       third);
 }
 
 XBaseObject* XDorvanControlDevice::XcreateObjectEditorForChild (void* first, void* second)
 {
-    auto* child = static_cast<XBaseObject*> (second);
-    if (child == nullptr || ! XgetChildren().contains (child) || dynamic_cast<XDorvanControlPanelContainer*> (child) == nullptr)
-    {
-        logError ("XDorvanControlDevice->XcreateObjectEditorForChild: Child not found!");
-        return nullptr;
-    }
-    return XBaseObject::XcreateObject (kEditorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
+    return XPageEditors::XcreateEditorForChild (XgetChildren(), isControllerPage, kEditorObjectID, first, second,
+                                                "XDorvanControlDevice");
 }
 
 XBaseObject* XDorvanControlDevice::XcreateDefaultChild()

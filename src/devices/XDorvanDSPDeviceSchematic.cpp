@@ -16,7 +16,6 @@
 #include "model/XComponentPrompts.h"
 #include "model/XIO.h"
 #include "project/XProjectContainer.h"
-#include "text/XLocalisedText.h"
 #include <memory>
 
 namespace
@@ -24,10 +23,6 @@ namespace
     const char* const kWorkFileName = "temp_Schematic.xml";
     constexpr int kExportSaveOption = 1;
     constexpr int kNoCard = 9999999;
-
-    constexpr int kLoadRetryMessage = 140;
-    constexpr int kLoadDesignMessage = 260;
-    constexpr int kWrongFamilyMessage = 261;
 
     void logError (const juce::String& text)
     {
@@ -185,12 +180,7 @@ bool XDorvanDSPDevice::XsetModulePointLabelFromDevice (XIO* point, const juce::S
 
 bool XDorvanDSPDevice::XsetPointLabelFromModule (XIO* point, bool byKind, const juce::String& label)
 {
-    auto* found = XDevicePointLabels::XfindPoint (*this, point, byKind);
-    if (found == nullptr)
-        return false;
-    found->XsetLabel (label);
-    XsendChangeMessage();
-    return true;
+    return XDevicePointLabels::XsetLabelFromModule (*this, point, byKind, label);
 }
 
 // --- design file ---------------------------------------------------------------------------------------
@@ -293,29 +283,10 @@ bool XDorvanDSPDevice::XimportSchematic (const juce::File& source, juce::String&
         definition != nullptr
             ? XBaseObject::XcreateObject (kSchematicObjectID, static_cast<XCardConnectivityComponent*> (this))
             : nullptr);
-    auto* schematic = dynamic_cast<XDSPSchematicInterface*> (object.get());
+    auto* schematic = xloadImportedSchematic (object.get(), source, 1, errorText);
     if (schematic == nullptr)
-    {
-        errorText = XgetMessageText (kLoadRetryMessage);
         return false;
-    }
-    if (! schematic->XloadSchematicXML (source))
-    {
-        errorText = XgetMessageText (kLoadDesignMessage);
-        return false;
-    }
-    int dspType = 0, loadedRate = 0, cores = 0;
-    schematic->XgetSchematicInfo (dspType, loadedRate, cores);
-    if (dspType != 1)
-    {
-        errorText = XgetMessageText (kWrongFamilyMessage);
-        return false;
-    }
-
-    const auto children = XgetChildren();
-    for (auto* child : children)
-        XremoveChild (child);
-    XaddChild (object.release());
+    xreplaceChildrenWith (object.release());
     XapplyDefinitionToSchematics();
     XrefreshProjectPresetNames();
     xaddCardModulesAfterImport (*schematic, rateIndex);

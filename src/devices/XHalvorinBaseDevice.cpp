@@ -8,11 +8,9 @@
 #include "devices/XDSPSchematicInterface.h"
 #include "devices/XDevicePointLabels.h"
 #include "model/XIO.h"
-#include "model/XModelXml.h"
 #include "model/XSystemIO.h"
 #include "panels/XControlPanelPages.h"
 #include "panels/XDorvanControlPanelContainer.h"
-#include "text/XLocalisedText.h"
 
 namespace
 {
@@ -60,14 +58,14 @@ namespace
     }
 }
 
-XHalvorinBaseDevice::XHalvorinBaseDevice (XPhysicalDevice* physicalDevice) : XBaseDevice (physicalDevice)
+XHalvorinBaseDevice::XHalvorinBaseDevice (XPhysicalDevice* physicalDevice) : XFamilyBaseDevice (physicalDevice)
 {
     XsetSize (kWidth, kHeight);
 }
 
 XHalvorinDeviceDefinition* XHalvorinBaseDevice::XgetHalvorinDefinition() const
 {
-    return dynamic_cast<XHalvorinDeviceDefinition*> (XgetDefinition());
+    return xgetFamilyDefinition();
 }
 
 // --- component -----------------------------------------------------------------------------------------
@@ -96,13 +94,7 @@ bool XHalvorinBaseDevice::XloadXML (const juce::XmlElement& element)
 {
     if (! XConnectivityComponent::XloadXML (element))
         return false;
-    const auto storedId = (juce::int64) XgetMappedDeviceID();
-    if (storedId > 0)
-        XmapPhysicalDevice ((juce::uint64) storedId);
-    // An id that mapped to nothing (or is not positive) is not kept: the next
-    // save would otherwise write a mapping the device does not have.
-    if (XgetMappedPhysicalDevice() == nullptr)
-        xunmap();
+    xmapStoredDevice (true);
     return true;
 }
 
@@ -119,30 +111,14 @@ bool XHalvorinBaseDevice::XwriteXMLAttributes (juce::OutputStream& out, int opti
 {
     if (! XModuleConnectivityComponent::XwriteXMLAttributes (out, optionValue, optionFlag))
         return false;
-    if (XgetMappedDeviceID() != 0
-        && ! XModelXml::XwriteAttribute (out, "MAPPED_DEVICE_ID", juce::String ((juce::int64) XgetMappedDeviceID())))
-        return false;
-    // Escaped: a text holding & or a double quote written raw would make the
-    // whole project file unreadable.
-    return ! XhasControlIP() || XModelXml::XwriteEscapedAttribute (out, "MAPPED_CONTROL_IP", XgetControlIP());
+    return xwriteMappingAttributes (out);
 }
 
 bool XHalvorinBaseDevice::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
 {
     if (! XModuleConnectivityComponent::XgetPropertyList (list, flagA, flagB))
         return false;
-    auto* definition = XgetHalvorinDefinition();
-    if (definition != nullptr && definition->XgetManufacturer() != "Unknown")
-    {
-        list.XaddProperty (20, true, definition->XgetManufacturer());
-        list.XaddProperty (42, true, definition->XgetDescription());
-        return true;
-    }
-    const auto manufacturer = xmanufacturer.isNotEmpty() || definition == nullptr ? xmanufacturer
-                                                                                  : definition->XgetManufacturer();
-    const auto model = xmodel.isNotEmpty() || definition == nullptr ? xmodel : definition->XgetDescription();
-    list.XaddProperty (20, ! flagA, manufacturer);
-    list.XaddProperty (42, ! flagA, model);
+    xaddMakerRows (list, flagA);
     return true;
 }
 
@@ -165,10 +141,7 @@ void XHalvorinBaseDevice::XfillBOMList (XBOMData* bomData, bool add, bool& added
         logError ("XHalvorinBaseDevice::XfillBOMList: null bomData");
         return;
     }
-    auto* definition = XgetHalvorinDefinition();
-    bomData->manufacturer = xmanufacturer.isNotEmpty() || definition == nullptr ? &xmanufacturer
-                                                                                : &definition->XgetManufacturer();
-    bomData->model = xmodel.isNotEmpty() || definition == nullptr ? &xmodel : &definition->XgetDescription();
+    xsetMakerTexts (*bomData);
     XModuleConnectivityComponent::XfillBOMList (bomData, add, added, list, countPrimary, primaryCounter, secondaryCounter);
 }
 
@@ -265,40 +238,6 @@ XBaseObject* XHalvorinBaseDevice::XcreateObjectEditorForChild (void* first, void
 
 // --- device operations ----------------------------------------------------------------------------------
 
-juce::String XHalvorinBaseDevice::XgetDeviceModelName()
-{
-    if (auto* definition = XgetHalvorinDefinition())
-        return definition->XgetName();
-    return XBaseDevice::XgetDeviceModelName();
-}
-
-juce::String XHalvorinBaseDevice::XgetPhysicalModelName()
-{
-    auto* definition = XgetHalvorinDefinition();
-    return definition != nullptr ? definition->XgetPhysicalModel() : juce::String();
-}
-
-juce::String XHalvorinBaseDevice::XgetProcessorName()
-{
-    auto* definition = XgetHalvorinDefinition();
-    return definition != nullptr ? definition->XgetProcessorName() : juce::String();
-}
-
-bool XHalvorinBaseDevice::XisFixedArchitecture()
-{
-    auto* definition = XgetHalvorinDefinition();
-    return definition == nullptr || definition->XisFixedArchitecture();
-}
-
-bool XHalvorinBaseDevice::XcheckControlIPConflict (const juce::String& ipAddress, juce::String& message)
-{
-    // A device without control IP uses no address, not even the empty one.
-    if (! XhasControlIP() || XgetControlIP() != ipAddress)
-        return false;
-    message = XgetMessageText (233) + ipAddress + XgetMessageText (234) + XgetName() + XgetMessageText (235);
-    return true;
-}
-
 int XHalvorinBaseDevice::XgetNetworkViewGUIObjectID()
 {
     auto* definition = XgetHalvorinDefinition();
@@ -312,72 +251,16 @@ int XHalvorinBaseDevice::XgetNetworkViewGUIObjectID()
     return model != nullptr ? model->XgetNVGUIID() : kDefaultNetworkViewID;
 }
 
-bool XHalvorinBaseDevice::XmapPhysicalDevice (juce::uint64 deviceId)
-{
-    const bool result = XBaseDevice::XmapPhysicalDevice (deviceId);
-    if (result)
-        XmarkModified (true);
-    return result;
-}
-
-bool XHalvorinBaseDevice::XunmapPhysicalDevice()
-{
-    const bool result = XBaseDevice::XunmapPhysicalDevice();
-    if (result)
-        XmarkModified (true);
-    return result;
-}
-
-bool XHalvorinBaseDevice::XsetControlIP (const juce::String& ipAddress)
-{
-    const bool result = XBaseDevice::XsetControlIP (ipAddress);
-    if (result)
-        XmarkModified (true);
-    return result;
-}
-
-bool XHalvorinBaseDevice::XclearControlIP()
-{
-    const bool result = XBaseDevice::XclearControlIP();
-    if (result)
-        XmarkModified (true);
-    return result;
-}
-
-bool XHalvorinBaseDevice::XcanExportDesign()
-{
-    auto* definition = XgetHalvorinDefinition();
-    return definition != nullptr && definition->XcanExportDesign();
-}
-
-bool XHalvorinBaseDevice::XcanImportDesign()
-{
-    auto* definition = XgetHalvorinDefinition();
-    return definition != nullptr && definition->XcanImportDesign();
-}
-
 bool XHalvorinBaseDevice::XisConfigMappable()
 {
     auto* definition = XgetHalvorinDefinition();
     return definition != nullptr && definition->XisConfMap();
 }
 
-bool XHalvorinBaseDevice::XisControlMappable()
-{
-    auto* definition = XgetHalvorinDefinition();
-    return definition != nullptr && definition->XisCtlMap();
-}
-
 void XHalvorinBaseDevice::XupdateDanteIONamesFromPhysicalDevice (int& receiveCount, int& transmitCount)
 {
     XDevicePointLabels::XlabelFromDanteNames (*this, XgetMappedPhysicalDevice(), receiveCount, transmitCount,
                                               "XHalvorinBaseDevice");
-}
-
-int XHalvorinBaseDevice::XgetDSPDeviceType()
-{
-    auto* definition = XgetHalvorinDefinition();
-    return definition != nullptr ? definition->XgetDSPType() : 0;
 }
 
 int XHalvorinBaseDevice::XgetCardSlotValue (int cardSlot, int item)
@@ -407,11 +290,8 @@ XDEFINITION_VALUE (XgetMaxAudioIO, XgetMaxIO)
 XDEFINITION_VALUE (XgetMaxNetworkIO, XgetMaxNetworkIO)
 XDEFINITION_VALUE (XgetMaxLogicIO, XgetMaxLogicIO)
 XDEFINITION_VALUE (XgetMaxReservedIO, XgetMaxReservedIO)
-XDEFINITION_VALUE (XgetMaxHWChannel, XgetMaxHWChannels)
 XDEFINITION_VALUE (XgetHWModuleID, XgetHWModuleID)
-XDEFINITION_VALUE (XgetMaxCPUChannel, XgetMaxCPUChannels)
 XDEFINITION_VALUE (XgetCPUModuleID, XgetCPUModuleID)
-XDEFINITION_VALUE (XgetMaxSysChannel, XgetMaxSysChannels)
 XDEFINITION_VALUE (XgetSysModuleID, XgetSysModuleID)
 
 #undef XDEFINITION_VALUE

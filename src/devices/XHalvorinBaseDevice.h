@@ -1,5 +1,5 @@
 #pragma once
-#include "devices/XBaseDevice.h"
+#include "devices/XFamilyBaseDevice.h"
 #include "model/XModuleConnectivityComponent.h"
 
 class XHalvorinDeviceDefinition;
@@ -24,7 +24,7 @@ class XIO;
 //     device->XgetCardSlotValue (4, 0);         // NUM_IN of the definition
 //
 // Never made on its own. Message thread only.
-class XHalvorinBaseDevice : public XModuleConnectivityComponent, public XBaseDevice
+class XHalvorinBaseDevice : public XFamilyBaseDevice<XModuleConnectivityComponent, XHalvorinDeviceDefinition>
 {
 public:
     static constexpr int kWidth = 200;
@@ -64,7 +64,6 @@ public:
     // Network-audio outputs refuse an empty or duplicate label (224, 225).
     bool XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text,
                                juce::String& message) override;
-    int XgetOwnerDeviceID() override { return XgetComponentID(); }
 
     // The IO labels that pass between the device's points and its schematic's
     // IO modules: this base passes nothing on (true).
@@ -77,24 +76,9 @@ public:
     // by display order, kind 1. Anything else: false and a level-1 line.
     bool XcreateObjectEditor (void* first, void* second, void* third) override;
     XBaseObject* XcreateObjectEditorForChild (void* first, void* second) override;
-    juce::uint16 XgetDeviceCompID() override { return XgetComponentID(); }
-    juce::String XgetDeviceModelName() override;
-    juce::String XgetPhysicalModelName() override;
-    juce::String XgetProcessorName() override;
-    bool XisFixedArchitecture() override;
-    // The device's own control IP text equals the address: messages 233, 234, 235.
-    bool XcheckControlIPConflict (const juce::String& ipAddress, juce::String& message) override;
     int XgetNetworkViewGUIObjectID() override;
-    bool XmapPhysicalDevice (juce::uint64 deviceId) override;
-    bool XunmapPhysicalDevice() override;
-    bool XsetControlIP (const juce::String& ipAddress) override;
-    bool XclearControlIP() override;
-    bool XcanExportDesign() override;
-    bool XcanImportDesign() override;
     bool XisConfigMappable() override;
-    bool XisControlMappable() override;
     void XupdateDanteIONamesFromPhysicalDevice (int& receiveCount, int& transmitCount) override;
-    int XgetDSPDeviceType() override;
     // Slot 4: NUM_IN / NUM_OUT, slot 2: NUM_NET_IN / NUM_NET_OUT, slot 5:
     // NUM_LOG_IN / NUM_LOG_OUT (items 0 / 1); otherwise the mapped device's value.
     int XgetCardSlotValue (int cardSlot, int item) override;
@@ -102,11 +86,8 @@ public:
     juce::uint16 XgetMaxNetworkIO() override;
     juce::uint16 XgetMaxLogicIO() override;
     juce::uint16 XgetMaxReservedIO() override;
-    juce::uint16 XgetMaxHWChannel() override;
     juce::uint16 XgetHWModuleID() override;
-    juce::uint16 XgetMaxCPUChannel() override;
     juce::uint16 XgetCPUModuleID() override;
-    juce::uint16 XgetMaxSysChannel() override;
     juce::uint16 XgetSysModuleID() override;
     bool XprepareDanteTransmitters (juce::String& errorText, int& status) override;
     bool XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInterface*>& pushedDevices, juce::uint8 mode,

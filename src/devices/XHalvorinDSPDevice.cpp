@@ -9,7 +9,6 @@
 #include "devices/XDSPSchematicInterface.h"
 #include "devices/XHalvorinDSPPhysicalDevice.h"
 #include "model/XIO.h"
-#include "text/XLocalisedText.h"
 #include <array>
 #include <memory>
 
@@ -22,9 +21,6 @@ namespace
     const char* const childTags[] = { "SCHEMATIC" };
 
     constexpr int kExportSaveOption = 1;
-    constexpr int kLoadRetryMessage = 140;
-    constexpr int kLoadDesignMessage = 260;
-    constexpr int kWrongTypeMessage = 261;
 
     void logError (const juce::String& text)
     {
@@ -174,12 +170,7 @@ bool XHalvorinDSPDevice::XsetModulePointLabelFromDevice (XIO* point, const juce:
 
 bool XHalvorinDSPDevice::XsetPointLabelFromModule (XIO* point, bool byKind, const juce::String& label)
 {
-    auto* found = XDevicePointLabels::XfindPoint (*this, point, byKind);
-    if (found == nullptr)
-        return false;
-    found->XsetLabel (label);
-    XsendChangeMessage();
-    return true;
+    return XDevicePointLabels::XsetLabelFromModule (*this, point, byKind, label);
 }
 
 // --- design file ---------------------------------------------------------------------------------------
@@ -197,29 +188,10 @@ bool XHalvorinDSPDevice::XimportSchematic (const juce::File& source, juce::Strin
         definition != nullptr
             ? XBaseObject::XcreateObject (kSchematicObjectID, static_cast<XCardConnectivityComponent*> (this))
             : nullptr);
-    auto* schematic = dynamic_cast<XDSPSchematicInterface*> (object.get());
-    if (schematic == nullptr)
-    {
-        errorText = XgetMessageText (kLoadRetryMessage);
+    if (xloadImportedSchematic (object.get(), source, definition != nullptr ? definition->XgetDSPType() : 0,
+                                errorText) == nullptr)
         return false;
-    }
-    if (! schematic->XloadSchematicXML (source))
-    {
-        errorText = XgetMessageText (kLoadDesignMessage);
-        return false;
-    }
-    int dspType = 0, rate = 0, cores = 0;
-    schematic->XgetSchematicInfo (dspType, rate, cores);
-    if (dspType != definition->XgetDSPType())
-    {
-        errorText = XgetMessageText (kWrongTypeMessage);
-        return false;
-    }
-
-    const auto children = XgetChildren();
-    for (auto* child : children)
-        XremoveChild (child);
-    XaddChild (object.release());
+    xreplaceChildrenWith (object.release());
     XapplyDefinitionToSchematic();
     XrefreshProjectPresetNames();
     return true;

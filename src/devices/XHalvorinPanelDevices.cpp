@@ -4,6 +4,7 @@
 #include "devices/XHalvorinPanelPhysicalDevices.h"
 #include "devices/XPanelDeviceSupport.h"
 #include "panels/XControlPanelPages.h"
+#include "panels/XPageEditors.h"
 
 namespace
 {
@@ -57,42 +58,15 @@ bool XHalvorinPanelDevice::XsaveXML (juce::OutputStream& out, bool withSubRecord
 
 bool XHalvorinPanelDevice::XcreateObjectEditor (void* first, void* second, void* third)
 {
-    if (second != nullptr)
-        *static_cast<int*> (second) = 1;
-    auto* editors = static_cast<juce::Array<XBaseObject*>*> (third);
-    for (int n = 0;; ++n)
-    {
-        XBaseObject* page = nullptr;
-        for (auto* child : XgetChildren())
-            if (child != nullptr && child->XgetDisplayOrder() == n)
-            {
-                page = child;
-                break;
-            }
-        if (page == nullptr)
-            break;
-        if (! xisOwnPage (page))
-            continue;
-        auto* editor = XBaseObject::XcreateObject (xkind.editorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (page));
-        if (editor == nullptr)
-            continue;
-        if (editors != nullptr)
-            editors->add (editor);
-        else
-            delete editor;
-    }
-    return true;
+    const auto ownPage = [this] (XBaseObject* page) { return xisOwnPage (page); };
+    return XPageEditors::XcreateEditorsByDisplayOrder (XgetChildren(), ownPage, xkind.editorObjectID, first, second, third);
 }
 
 XBaseObject* XHalvorinPanelDevice::XcreateObjectEditorForChild (void* first, void* second)
 {
-    auto* child = static_cast<XBaseObject*> (second);
-    if (child == nullptr || ! XgetChildren().contains (child) || ! xisOwnPage (child))
-    {
-        logError (juce::String (xkind.className) + "->XcreateObjectEditorForChild: Child not found!");
-        return nullptr;
-    }
-    return XBaseObject::XcreateObject (xkind.editorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
+    const auto ownPage = [this] (XBaseObject* page) { return xisOwnPage (page); };
+    return XPageEditors::XcreateEditorForChild (XgetChildren(), ownPage, xkind.editorObjectID, first, second,
+                                                juce::String (xkind.className));
 }
 
 XBaseObject* XHalvorinPanelDevice::XcreateDefaultChild()

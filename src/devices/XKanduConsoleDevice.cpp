@@ -9,7 +9,6 @@
 #include "devices/XPhysicalDevice.h"
 #include "model/XIO.h"
 #include "project/XProjectContainer.h"
-#include "text/XLocalisedText.h"
 #include <array>
 #include <memory>
 
@@ -30,9 +29,6 @@ namespace
     constexpr int kControllerPanelObjectID = 130020;
 
     constexpr int kExportSaveOption = 1;
-    constexpr int kLoadRetryMessage = 140;
-    constexpr int kLoadDesignMessage = 260;
-    constexpr int kWrongTypeMessage = 261;
     // IO kinds of the IO modules whose counts the model gives.
     constexpr int kAudioIOKind = 4;
     constexpr int kNetworkIOKind = 2;
@@ -140,12 +136,7 @@ bool XKanduConsoleDevice::XsetPointLabelFromModule (XIO* point, bool byKind, con
 {
     if (! XisDSPConsole())
         return false;
-    auto* found = XDevicePointLabels::XfindPoint (*this, point, byKind);
-    if (found == nullptr)
-        return false;
-    found->XsetLabel (label);
-    XsendChangeMessage();
-    return true;
+    return XDevicePointLabels::XsetLabelFromModule (*this, point, byKind, label);
 }
 
 // --- default children -----------------------------------------------------------------------------------
@@ -303,30 +294,10 @@ bool XKanduConsoleDevice::XimportSchematic (const juce::File& source, juce::Stri
     std::unique_ptr<XBaseObject> object (
         XisDSPConsole() ? XBaseObject::XcreateObject (kSchematicObjectID, static_cast<XModuleConnectivityComponent*> (this))
                         : nullptr);
-    auto* schematic = dynamic_cast<XDSPSchematicInterface*> (object.get());
-    if (schematic == nullptr)
-    {
-        errorText = XgetMessageText (kLoadRetryMessage);
-        return false;
-    }
-    if (! schematic->XloadSchematicXML (source))
-    {
-        errorText = XgetMessageText (kLoadDesignMessage);
-        return false;
-    }
-    int dspType = 0, rate = 0, cores = 0;
-    schematic->XgetSchematicInfo (dspType, rate, cores);
     // The legacy library's processors all run the older family's DSP type.
-    if (dspType != 0)
-    {
-        errorText = XgetMessageText (kWrongTypeMessage);
+    if (xloadImportedSchematic (object.get(), source, 0, errorText) == nullptr)
         return false;
-    }
-
-    const auto children = XgetChildren();
-    for (auto* child : children)
-        XremoveChild (child);
-    XaddChild (object.release());
+    xreplaceChildrenWith (object.release());
     XapplyDefinitionToSchematic();
     if (auto* project = dynamic_cast<XProjectContainer*> (XgetProjectContainer()))
         project->XfillDevicePresetNames();

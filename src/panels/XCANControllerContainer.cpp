@@ -1,6 +1,7 @@
 #include "panels/XCANControllerContainer.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "panels/XPageEditors.h"
 #include "panels/XControlPanelCANContainer.h"
 #include <memory>
 
@@ -13,6 +14,11 @@ namespace
     void logError (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+
+    bool isCANPage (XBaseObject* child)
+    {
+        return dynamic_cast<XControlPanelCANContainer*> (child) != nullptr;
     }
 }
 
@@ -31,33 +37,12 @@ bool XCANControllerContainer::XsaveXML (juce::OutputStream& out, bool withSubRec
 
 bool XCANControllerContainer::XcreateObjectEditor (void* first, void* second, void* third)
 {
-    if (second != nullptr)
-        *static_cast<int*> (second) = 1;
-    auto* editors = static_cast<juce::Array<XBaseObject*>*> (third);
-    for (auto* child : XgetChildren())
-    {
-        if (dynamic_cast<XControlPanelCANContainer*> (child) == nullptr)
-            continue;
-        auto* editor = XBaseObject::XcreateObject (kCANPageEditorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
-        if (editor == nullptr)
-            continue;
-        if (editors != nullptr)
-            editors->add (editor);
-        else
-            delete editor;
-    }
-    return true;
+    return XPageEditors::XcreateEditors (XgetChildren(), isCANPage, kCANPageEditorObjectID, first, second, third);
 }
 
 XBaseObject* XCANControllerContainer::XcreateObjectEditorForChild (void* first, void* second)
 {
-    auto* child = static_cast<XBaseObject*> (second);
-    if (child == nullptr || ! XgetChildren().contains (child) || dynamic_cast<XControlPanelCANContainer*> (child) == nullptr)
-    {
-        logError ("XCANControllerContainer->XcreateObjectEditorForChild: Child not found!");
-        return nullptr;
-    }
-    return XBaseObject::XcreateObject (kCANPageEditorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
+    return XPageEditors::XcreateEditorForChild (XgetChildren(), isCANPage, kCANPageEditorObjectID, first, second, "XCANControllerContainer");
 }
 
 XBaseObject* XCANControllerContainer::XcreateDefaultChild()

@@ -1,6 +1,7 @@
 #include "panels/XProjectWebServerContainer.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "panels/XPageEditors.h"
 #include "panels/XControlPanelPages.h"
 
 namespace
@@ -12,6 +13,11 @@ namespace
     void logError (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
+    }
+
+    bool isWebPage (XBaseObject* child)
+    {
+        return dynamic_cast<XControlPanelWebContainer*> (child) != nullptr;
     }
 }
 
@@ -42,31 +48,10 @@ XBaseObject* XProjectWebServerContainer::XcreateDefaultChild()
 
 bool XProjectWebServerContainer::XcreateObjectEditor (void* first, void* second, void* third)
 {
-    if (second != nullptr)
-        *static_cast<int*> (second) = 1;
-    auto* editors = static_cast<juce::Array<XBaseObject*>*> (third);
-    for (auto* child : XgetChildren())
-    {
-        if (dynamic_cast<XControlPanelWebContainer*> (child) == nullptr)
-            continue;
-        auto* editor = XBaseObject::XcreateObject (kWebPageEditorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
-        if (editor == nullptr)
-            continue;
-        if (editors != nullptr)
-            editors->add (editor);
-        else
-            delete editor;
-    }
-    return true;
+    return XPageEditors::XcreateEditors (XgetChildren(), isWebPage, kWebPageEditorObjectID, first, second, third);
 }
 
 XBaseObject* XProjectWebServerContainer::XcreateObjectEditorForChild (void* first, void* second)
 {
-    auto* child = static_cast<XBaseObject*> (second);
-    if (child == nullptr || ! XgetChildren().contains (child) || dynamic_cast<XControlPanelWebContainer*> (child) == nullptr)
-    {
-        logError ("XProjectWebServerContainer->XcreateObjectEditorForChild: Child not found!");
-        return nullptr;
-    }
-    return XBaseObject::XcreateObject (kWebPageEditorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
+    return XPageEditors::XcreateEditorForChild (XgetChildren(), isWebPage, kWebPageEditorObjectID, first, second, "XProjectWebServerContainer");
 }

@@ -38,15 +38,8 @@ namespace
         return false;
     }
 
-    // One image of an upgrade, in sending order.
-    struct Image
-    {
-        const char* path;
-        const void* data;
-        juce::int32 length;
-        bool mainBoard;
-        juce::MemoryBlock readBack;
-    };
+    constexpr const char* kCPUValidation = "CPU FW Validation error at positoin :";
+    constexpr const char* kMainBoardValidation = "Main board Validation error at positoin :";
 
     bool hasBytes (const void* data, juce::int64 length)
     {
@@ -133,14 +126,14 @@ bool XDorvanDSPDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     if (! newCommand && (packageType == kMainBoardOnly || packageType == kPanelOrIOCard || packageType == kAllIOCards))
         return failFirmware ("device firmware older than 4.1.0 cannot run this firmware package!");
 
-    std::vector<Image> images;
+    std::vector<XFirmwareImage> images;
     int steps = 0;
     bool cpuSent = false, mainBoardSent = false;
     if (packageType == kCPUOnly || packageType == kCPUAndMainBoard)
     {
         if (! hasBytes (package->XgetImageData(), package->XgetImageSize()))
             return failFirmware ("Invalid CPU firmware buffer size!");
-        images.push_back ({ XFIRMWARE_UPLOAD_PATH, package->XgetImageData(), package->XgetImageSize(), false, {} });
+        images.push_back ({ XFIRMWARE_UPLOAD_PATH, package->XgetImageData(), package->XgetImageSize(), kCPUValidation });
         cpuSent = true;
         steps += 2;
     }
@@ -150,7 +143,7 @@ bool XDorvanDSPDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
         const auto& image = package->XgetMainBoardImage();
         if (! hasBytes (image.getData(), (juce::int64) image.getSize()))
             return failFirmware ("Invalid main board firmware buffer size!");
-        images.push_back ({ XMAIN_BOARD_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(), true, {} });
+        images.push_back ({ XMAIN_BOARD_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(), kMainBoardValidation });
         mainBoardSent = true;
         steps += 2;
     }
@@ -159,14 +152,14 @@ bool XDorvanDSPDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
         const auto& image = package->XgetPanelImage();
         if (! hasBytes (image.getData(), (juce::int64) image.getSize()))
             return failFirmware ("Invalid Front Panel or IO card firmware buffer size!");
-        images.push_back ({ XIO_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(), false, {} });
+        images.push_back ({ XIO_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(), kCPUValidation });
         steps += 2;
     }
     if (packageType == kAllIOCards)
     {
         if (! hasBytes (package->XgetImageData(), package->XgetImageSize()))
             return failFirmware ("Invalid All IO card firmware buffer size!");
-        images.push_back ({ XALL_IO_FIRMWARE_PATH, package->XgetImageData(), package->XgetImageSize(), false, {} });
+        images.push_back ({ XALL_IO_FIRMWARE_PATH, package->XgetImageData(), package->XgetImageSize(), kCPUValidation });
         steps += 2;
     }
 
@@ -178,22 +171,8 @@ bool XDorvanDSPDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
         return failFirmware (text);
     };
 
-    for (auto& image : images)
-    {
-        image.readBack.setSize ((size_t) image.length);
-        if (! service->XloadDeviceFile (record, image.path, image.data, image.length)
-            || ! service->XreadDeviceFile (record, image.path, image.readBack.getData(), image.length))
-            return fail ("error loading device firmware!");
-    }
-    for (const auto& image : images)
-    {
-        const auto* sent = static_cast<const juce::uint8*> (image.data);
-        const auto* read = static_cast<const juce::uint8*> (image.readBack.getData());
-        for (juce::int32 p = 0; p < image.length; ++p)
-            if (sent[p] != read[p])
-                return fail (juce::String (image.mainBoard ? "Main board" : "CPU FW") + " Validation error at positoin :" + juce::String (p)
-                             + " value:" + juce::String ((int) sent[p]) + " device value:" + juce::String ((int) read[p]));
-    }
+    if (const auto failure = xsendFirmwareImages (*service, record, images); failure.isNotEmpty())
+        return fail (failure);
 
     int upgradeType = packageType;
     if (cpuSent)

@@ -3,7 +3,9 @@
 #include <array>
 #include <vector>
 
+class XDeviceID;
 class XDorvanDeviceID;
+class XDorvanRecoveryFirmware;
 class XDorvanService;
 class XSerialLink;
 
@@ -171,6 +173,26 @@ public:
                                               const juce::uint8* flash, int flashLength);
     // The wall-panel I/O devices: 32 MiB in blocks of 8192.
     bool xprocessDraskUSBFirmwareUpgrade (const juce::String& portName, const juce::uint8* image, int length);
+    // The wall-panel USB upgrade of a recovery image that already carries its
+    // boot id: the USB busy flag and UPGRADING held throughout, "j" at the
+    // start. Its error lines begin with the prefix.
+    bool xrunDraskUSBUpgrade (XDorvanRecoveryFirmware& image, const juce::String& logPrefix);
+
+    // One image of a network firmware upgrade: where it goes on the device,
+    // its bytes, and the text a read-back difference is logged with.
+    struct XFirmwareImage
+    {
+        juce::String path;
+        const void* data;
+        juce::int32 length;
+        const char* validation;
+    };
+    // Uploads each image and reads it back, then compares every read-back
+    // with what was sent. Empty when all arrived whole; otherwise the line
+    // to log: "error loading device firmware!", or the first difference
+    // (the validation text, position, both byte values).
+    static juce::String xsendFirmwareImages (XDorvanService& service, const XDeviceID* record,
+                                             const std::vector<XFirmwareImage>& images);
     // Closes the link's streams and port; with a rate above 0 opens them
     // again at that rate. False when the port cannot be opened.
     bool xreopenSerialPort (const juce::String& portName, int baudRate, XSerialLink& link);

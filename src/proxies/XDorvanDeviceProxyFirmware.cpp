@@ -8,6 +8,7 @@
 #include "protocols/dorvan/XDorvanService.h"
 #include "proxies/XDorvanDeviceProxy.h"
 #include "records/XDorvanDeviceID.h"
+#include <vector>
 
 namespace
 {
@@ -53,27 +54,23 @@ bool XDorvanDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
         return false;
     }
 
-    juce::MemoryBlock readBack ((size_t) length);
     XsetProgressSteps (2, 0);
     const PushFlag push (*this);
 
     auto* service = xgetDorvanService();
-    if (service == nullptr || ! service->XloadDeviceFile (record, xfirmwareUploadPath, firmware->XgetImageData(), length)
-        || ! service->XreadDeviceFile (record, xfirmwareUploadPath, readBack.getData(), length))
+    if (service == nullptr)
     {
         logError ("error loading device firmware!");
         return false;
     }
-
-    const auto* sent = static_cast<const juce::uint8*> (firmware->XgetImageData());
-    const auto* read = static_cast<const juce::uint8*> (readBack.getData());
-    for (juce::int32 i = 0; i < length; ++i)
-        if (sent[i] != read[i])
-        {
-            logError ("Validation error at positoin :" + juce::String (i) + " value:" + juce::String ((int) sent[i])
-                      + " device value:" + juce::String ((int) read[i]));
-            return false;
-        }
+    const auto failure = xsendFirmwareImages (*service, record,
+                                              { { xfirmwareUploadPath, firmware->XgetImageData(), length,
+                                                  "Validation error at positoin :" } });
+    if (failure.isNotEmpty())
+    {
+        logError (failure);
+        return false;
+    }
 
     if (! service->XrunDeviceFirmwareUpgrade (record))
     {
@@ -82,4 +79,30 @@ bool XDorvanDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     }
     xsendAction (XACTION_UPGRADING);
     return true;
+}
+
+juce::String XDorvanDeviceProxy::xsendFirmwareImages (XDorvanService& service, const XDeviceID* record,
+                                                     const std::vector<XFirmwareImage>& images)
+{
+    // Every image is on the device before the first comparison.
+    std::vector<juce::MemoryBlock> readBacks (images.size());
+    for (size_t i = 0; i < images.size(); ++i)
+    {
+        const auto& image = images[i];
+        readBacks[i].setSize ((size_t) image.length);
+        if (! service.XloadDeviceFile (record, image.path, image.data, image.length)
+            || ! service.XreadDeviceFile (record, image.path, readBacks[i].getData(), image.length))
+            return "error loading device firmware!";
+    }
+    for (size_t i = 0; i < images.size(); ++i)
+    {
+        const auto& image = images[i];
+        const auto* sent = static_cast<const juce::uint8*> (image.data);
+        const auto* read = static_cast<const juce::uint8*> (readBacks[i].getData());
+        for (juce::int32 p = 0; p < image.length; ++p)
+            if (sent[p] != read[p])
+                return juce::String (image.validation) + juce::String (p) + " value:" + juce::String ((int) sent[p])
+                     + " device value:" + juce::String ((int) read[p]);
+    }
+    return {};
 }

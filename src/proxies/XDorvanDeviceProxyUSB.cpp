@@ -397,6 +397,30 @@ bool XDorvanDeviceProxy::xloadDeviceUSBFirmware (XBernowFirmware* firmware)
     return done;
 }
 
+bool XDorvanDeviceProxy::xrunDraskUSBUpgrade (XDorvanRecoveryFirmware& image, const juce::String& logPrefix)
+{
+    if (! xbeginUSBUpgrade())
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, logPrefix + "Loading already in progress! Abort!");
+        return false;
+    }
+    auto* record = xgetDorvanRecord();
+    if (record == nullptr)
+    {
+        xendUSBUpgrade();
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, logPrefix + "Invalid Device ID object");
+        return false;
+    }
+    record->XsetUpgrading (true);
+    xsendAction (XACTION_UPGRADING);
+    int length = 0;
+    const auto* data = image.XgetBufferData (0, length);
+    const bool done = xprocessDraskUSBFirmwareUpgrade (image.XgetFirmwareFilePath(), data, length);
+    record->XsetUpgrading (false);
+    xendUSBUpgrade();
+    return done;
+}
+
 void XDorvanDeviceProxy::XframeFlashBlock (const juce::uint8* block, int size, std::vector<juce::uint8>& frame)
 {
     frame.clear();

@@ -23,15 +23,6 @@ namespace
         return false;
     }
 
-    struct Image
-    {
-        const char* path;
-        const void* data;
-        juce::int32 length;
-        const char* validation;   // the text of a read-back difference
-        juce::MemoryBlock readBack;
-    };
-
     bool hasBytes (const void* data, juce::int64 length)
     {
         return data != nullptr && length > 0 && length <= std::numeric_limits<juce::int32>::max();
@@ -49,11 +40,11 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     if (record == nullptr || service == nullptr || definition == nullptr || definition->XgetBootID() == 0)
         return fail (kFirmware, "Invalid Device ID object");
 
-    std::vector<Image> images;
+    std::vector<XFirmwareImage> images;
     if (! hasBytes (package->XgetImageData(), package->XgetImageSize()))
         return fail (kFirmware, "Invalid CPU firmware buffer size!");
     images.push_back ({ XFIRMWARE_UPLOAD_PATH, package->XgetImageData(), (juce::int32) package->XgetImageSize(),
-                        "CPU FW Validation error at positoin :", {} });
+                        "CPU FW Validation error at positoin :" });
 
     bool mainBoardSent = false, panelSent = false;
     const auto& mainVersion = package->XgetMainBoardVersion();
@@ -63,7 +54,7 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
         if (! hasBytes (image.getData(), (juce::int64) image.getSize()))
             return fail (kFirmware, "Invalid main board firmware buffer size!");
         images.push_back ({ XMAIN_BOARD_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(),
-                            "Main board Validation error at positoin :", {} });
+                            "Main board Validation error at positoin :" });
         mainBoardSent = true;
     }
     const auto& panelVersion = package->XgetThirdComponentVersion();
@@ -73,7 +64,7 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
         if (! hasBytes (image.getData(), (juce::int64) image.getSize()))
             return fail (kFirmware, "Invalid front panel firmware buffer size!");
         images.push_back ({ XFRONT_PANEL_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(),
-                            "Front Panel FW Validation error at positoin :", {} });
+                            "Front Panel FW Validation error at positoin :" });
         panelSent = true;
     }
 
@@ -84,22 +75,8 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
         XsetPushInProgress (false);
         return fail (kFirmware, text);
     };
-    for (auto& image : images)
-    {
-        image.readBack.setSize ((size_t) image.length);
-        if (! service->XloadDeviceFile (record, image.path, image.data, image.length)
-            || ! service->XreadDeviceFile (record, image.path, image.readBack.getData(), image.length))
-            return failClearing ("error loading device firmware!");
-    }
-    for (const auto& image : images)
-    {
-        const auto* sent = static_cast<const juce::uint8*> (image.data);
-        const auto* read = static_cast<const juce::uint8*> (image.readBack.getData());
-        for (juce::int32 p = 0; p < image.length; ++p)
-            if (sent[p] != read[p])
-                return failClearing (juce::String (image.validation) + juce::String (p) + " value:" + juce::String ((int) sent[p])
-                                     + " device value:" + juce::String ((int) read[p]));
-    }
+    if (const auto failure = xsendFirmwareImages (*service, record, images); failure.isNotEmpty())
+        return failClearing (failure);
     // 1 the CPU image alone, 2 with the main board, 4 with the front panel, 6 with both.
     const int upgradeType = mainBoardSent ? (panelSent ? 6 : 2) : (panelSent ? 4 : 1);
     if (! service->XsendDeviceFirmwareUpgradeSetRequest (record, upgradeType))
@@ -119,20 +96,5 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceUSBFirmware (XBernowFirmware* firmwar
     // The hardware code of the model the image is for; the image carries no index.
     if (! image->XreplaceTemraFirmwareInfo ((juce::uint16) (0x6121 + (type - 10))))
         return fail (kUSB, "Error replacing data to FW file!");
-    if (! xbeginUSBUpgrade())
-        return fail (kUSB, "Loading already in progress! Abort!");
-    auto* record = xgetDorvanRecord();
-    if (record == nullptr)
-    {
-        xendUSBUpgrade();
-        return fail (kUSB, "Invalid Device ID object");
-    }
-    record->XsetUpgrading (true);
-    xsendAction (XACTION_UPGRADING);
-    int length = 0;
-    const auto* data = image->XgetBufferData (0, length);
-    const bool done = xprocessDraskUSBFirmwareUpgrade (image->XgetFirmwareFilePath(), data, length);
-    record->XsetUpgrading (false);
-    xendUSBUpgrade();
-    return done;
+    return xrunDraskUSBUpgrade (*image, kUSB);
 }

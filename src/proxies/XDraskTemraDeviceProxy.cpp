@@ -29,14 +29,6 @@ namespace
         return data != nullptr && length > 0 && length <= std::numeric_limits<juce::int32>::max();
     }
 
-    struct Image
-    {
-        const char* path;
-        const juce::uint8* data;
-        juce::int32 length;
-        const char* validation;   // the text of a read-back difference
-        juce::MemoryBlock readBack;
-    };
 }
 
 XDraskTemraDeviceProxy::XDraskTemraDeviceProxy (XDeviceID* identity) : XKelpoDeviceProxy (identity)
@@ -68,11 +60,11 @@ bool XDraskTemraDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
         return fail (kFirmware, "Invalid Device ID object");
 
     XsetProgressSteps (0, XgetProgressStepsDone());
-    std::vector<Image> images;
+    std::vector<XFirmwareImage> images;
     if (! hasBytes (package->XgetImageData(), package->XgetImageSize()))
         return fail (kFirmware, "Invalid CPU firmware buffer size!");
-    images.push_back ({ XFIRMWARE_UPLOAD_PATH, static_cast<const juce::uint8*> (package->XgetImageData()),
-                        (juce::int32) package->XgetImageSize(), "CPU FW Validation error at positoin :", {} });
+    images.push_back ({ XFIRMWARE_UPLOAD_PATH, package->XgetImageData(), (juce::int32) package->XgetImageSize(),
+                        "CPU FW Validation error at positoin :" });
 
     // The main board takes part when its version differs (an empty one too).
     const bool mainBoard = package->XgetMainBoardVersion() != XgetBaseVersion (*record);
@@ -81,8 +73,8 @@ bool XDraskTemraDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
         const auto& image = package->XgetMainBoardImage();
         if (! hasBytes (image.getData(), (juce::int64) image.getSize()))
             return fail (kFirmware, "Invalid main board firmware buffer size!");
-        images.push_back ({ XMAIN_BOARD_FIRMWARE_PATH, static_cast<const juce::uint8*> (image.getData()),
-                            (juce::int32) image.getSize(), "Main board Validation error at positoin :", {} });
+        images.push_back ({ XMAIN_BOARD_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(),
+                            "Main board Validation error at positoin :" });
     }
 
     XsetProgressSteps (2 * (int) images.size(), 0);
@@ -92,22 +84,8 @@ bool XDraskTemraDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
         XsetPushInProgress (false);
         return fail (kFirmware, text);
     };
-    for (auto& image : images)
-    {
-        image.readBack.setSize ((size_t) image.length);
-        if (! service->XloadDeviceFile (record, image.path, image.data, image.length)
-            || ! service->XreadDeviceFile (record, image.path, image.readBack.getData(), image.length))
-            return failClearing ("error loading device firmware!");
-    }
-    for (auto& image : images)
-    {
-        const auto* read = static_cast<const juce::uint8*> (image.readBack.getData());
-        for (juce::int32 p = 0; p < image.length; ++p)
-            if (image.data[p] != read[p])
-                return failClearing (juce::String (image.validation) + juce::String (p) + " value:" + juce::String ((int) image.data[p])
-                                     + " device value:" + juce::String ((int) read[p]));
-        image.readBack.reset();
-    }
+    if (const auto failure = xsendFirmwareImages (*service, record, images); failure.isNotEmpty())
+        return failClearing (failure);
     if (! service->XsendDeviceFirmwareUpgradeSetRequest (record, mainBoard ? 2 : 1))
         return failClearing ("error sending upgrade SETSTR command!");
     // The flag stays set: the device restarts into the upgrade and goes offline.
@@ -122,20 +100,5 @@ bool XDraskTemraDeviceProxy::xloadDeviceUSBFirmware (XBernowFirmware* firmware)
     // An image without the boot id segment logs its own line first.
     if (! image->XreplaceTemraFirmwareInfo (XTEMRA_BOOT_ID))
         return fail (kUSB, "Error replacing data to FW file!");
-    if (! xbeginUSBUpgrade())
-        return fail (kUSB, "Loading already in progress! Abort!");
-    auto* record = xgetDorvanRecord();
-    if (record == nullptr)
-    {
-        xendUSBUpgrade();
-        return fail (kUSB, "Invalid Device ID object");
-    }
-    record->XsetUpgrading (true);
-    xsendAction (XACTION_UPGRADING);
-    int length = 0;
-    const auto* data = image->XgetBufferData (0, length);
-    const bool done = xprocessDraskUSBFirmwareUpgrade (image->XgetFirmwareFilePath(), data, length);
-    record->XsetUpgrading (false);
-    xendUSBUpgrade();
-    return done;
+    return xrunDraskUSBUpgrade (*image, kUSB);
 }
