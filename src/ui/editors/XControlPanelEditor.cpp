@@ -66,6 +66,12 @@ void XControlPanelEditor::xloadBackground()
     xbackground.XloadFrom (xcontainer);
     xplainBackground = xbackground.plain;
     xbackgroundColour = xbackground.colour;
+    xupdateTile();
+}
+
+void XControlPanelEditor::xupdateTile()
+{
+    XsetTiledBackground (XcanEdit() && ! xbackground.image.isValid(), false);
 }
 
 void XControlPanelEditor::XcontainerBackgroundChanged (const juce::String&, const juce::String&)
@@ -150,7 +156,14 @@ void XControlPanelEditor::XsetDisplayMode (int mode)
 void XControlPanelEditor::XsetEditable (bool editable)
 {
     XBaseEditor::XsetEditable (editable);
+    xupdateTile();
     XsetDisplayMode (editable ? 0 : 1);
+}
+
+void XControlPanelEditor::XsetEditingFlag (bool editing)
+{
+    XBaseEditor::XsetEditingFlag (editing);
+    xupdateTile();
 }
 
 void XControlPanelEditor::XsetPageShown (bool shown, bool online)

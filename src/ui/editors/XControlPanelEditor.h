@@ -26,8 +26,8 @@ class XObjectDefinition;
 // refused members, which one message 227 names. Placement is on the 10-pixel
 // grid, kept inside the page.
 //
-// The page's background picture is drawn stretched over the canvas; without
-// one, a colour fills it in edit mode. An empty page shows a hint (message
+// The page's background picture is drawn stretched over the canvas, in place
+// of the tile of edit mode; without one, a colour fills it in edit mode. An empty page shows a hint (message
 // 349). Run mode binds the controls to their devices and shows their values;
 // XsetPageShown subscribes the controls of the page shown while online.
 // Message thread only.
@@ -49,9 +49,10 @@ public:
     // Every view takes the mode; run mode binds each control to its devices
     // and shows its value, edit mode unbinds it and clears its value.
     void XsetDisplayMode (int mode) override;
-    // The tiled background follows (editable and editing); then edit mode
-    // when editable, run mode when not.
+    // The tiled background follows (editable and editing, and no picture);
+    // then edit mode when editable, run mode when not.
     void XsetEditable (bool editable) override;
+    void XsetEditingFlag (bool editing) override;
     // False with a level-1 line without a component or container; false
     // (silently) for what the page's device cannot run; a component sticking
     // out of the page moves inside, onto the grid; then it joins the page.
@@ -79,6 +80,8 @@ public:
 
 private:
     void xloadBackground();
+    // The tile shows while editing is allowed, unless a picture lies there.
+    void xupdateTile();
     void xdropDefinition (int kind, XObjectDefinition* definition, juce::Point<int> at);
     void xdropPreset (void* preset, juce::Point<int> at);
     void xdropViews (void* views, juce::Point<int> at);

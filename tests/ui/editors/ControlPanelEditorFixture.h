@@ -10,6 +10,7 @@
 #include "project/XProjectPreset.h"
 #include "support/LogFileCapture.h"
 #include "support/TestMessageLoop.h"
+#include "support/WidgetDriver.h"
 #include "support/fakes/FakeModelObjects.h"
 #include "text/XLocalisedText.h"
 #include "ui/editors/XComponentSelectionPanel.h"

@@ -71,15 +71,13 @@ TEST_F (ControlDisplayTest, page_buttons_report_to_the_display_while_they_are_on
     EXPECT_EQ (view->XgetNumPageButtonListeners(), 1);
     page->XremoveChild (&button);
     EXPECT_EQ (view->XgetNumPageButtonListeners(), 0);
-    delete &button;
     morixtest::settle();
 }
 
 TEST_F (ControlDisplayTest, clicks_of_page_and_logout_buttons_reach_the_listeners_last_first)
 {
     auto& button = item (kPageButtonId, 100, 100, 80, 40);
-    auto element = XUtility::XreadXmlText ("<COMPONENT PAGE_NAME=\"Stage\" X=\"100\" Y=\"100\" WIDTH=\"80\" HEIGHT=\"40\"/>", "test");
-    ASSERT_TRUE (button.XloadXML (*element));
+    ASSERT_TRUE (button.XsetPropertyValue (21, "Stage"));
     auto& shown = openDisplay();
     shown.setBounds (0, 0, 1000, 600);
     putOnDesktop (shown);
@@ -126,8 +124,10 @@ TEST_F (ControlDisplayTest, showing_the_page_online_subscribes_its_meters)
     auto& meter = dynamic_cast<XControlMeterComponent&> (item (112003, 100, 100, 40, 120));
     auto id = std::make_unique<XDSPBernowParameterID>();
     id->XsetModuleName ("GAIN___A");
+    id->XsetModuleType (1);   // a meter's parameter
     std::unique_ptr<XDSPParameterID> held (std::move (id));
     ASSERT_TRUE (meter.XaddDSPParameterID (held));
+    ASSERT_TRUE (meter.XisMeter());
     meter.XsetDataValueMode (1);
     auto& shown = openDisplay();
     EXPECT_FALSE (shown.XisPageShown());
@@ -154,6 +154,7 @@ TEST_F (ControlDisplayTest, the_background_maps_the_stored_size_onto_the_current
     auto element = XUtility::XreadXmlText (
         "<PANEL BG_IMAGE=\"stage.png\" BG_IMAGE_DATA=\"" + XPictureDataText::XencodePicture (png.getMemoryBlock()) + "\"/>", "test");
     ASSERT_TRUE (page->XloadXMLAttribute (*element));
+    page->XsetContainerSize (1000, 600);
     auto& shown = openDisplay();
     EXPECT_EQ (shown.XgetStoredWidth(), 1000);
     EXPECT_EQ (shown.XgetStoredHeight(), 600);

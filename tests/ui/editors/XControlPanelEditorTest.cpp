@@ -51,12 +51,13 @@ namespace
         std::vector<std::string> calls;
     };
 
-    std::unique_ptr<XDSPParameterID> ownDSPId (int dspType)
+    // An own-DSP parameter id; module type 1 makes its control a meter.
+    std::unique_ptr<XDSPParameterID> ownDSPId (int dspType, int moduleType = 3)
     {
         auto id = std::make_unique<XDSPBernowParameterID>();
         id->XsetDSPType (dspType);
         id->XsetModuleName ("GAIN___A");
-        id->XsetModuleType (3);
+        id->XsetModuleType ((juce::uint8) moduleType);
         id->XsetParameterNumber (1);
         id->XgetPackedID();
         return id;
@@ -354,6 +355,7 @@ TEST_F (ControlPanelEditorTest, background_colours_and_pictures)
         editor.reset();
         auto element = XUtility::XreadXmlText ("<PANEL BG_COLOR=\"" + juce::String (c.colour) + "\"/>", "test");
         ASSERT_TRUE (page->XloadXMLAttribute (*element));
+        page->XsetContainerSize (1000, 600);
         open();
         editor->XsetEditingFlag (false);   // no tile over the page
         EXPECT_EQ (editor->XisPlainBackground(), c.plain) << c.colour;
@@ -388,9 +390,11 @@ TEST_F (ControlPanelEditorTest, background_colours_and_pictures)
                                                + XPictureDataText::XencodePicture (png.getMemoryBlock()) + "\"/>",
                                            "test");
     ASSERT_TRUE (page->XloadXMLAttribute (*element));
+    page->XsetContainerSize (1000, 600);
     open();
     EXPECT_EQ (editor->XgetBackground().width, 10);
     EXPECT_FALSE (editor->XisPlainBackground());
+    EXPECT_FALSE (editor->XisTiledBackground());   // the picture in place of the tile
     juce::Image image (juce::Image::ARGB, 1000, 600, true);
     {
         juce::Graphics g (image);
@@ -443,10 +447,9 @@ TEST_F (ControlPanelEditorTest, an_empty_page_shows_the_hint_until_its_first_chi
     auto& child = item (kRectangleId, 600, 400, 60, 60);
     morixtest::settle();
     EXPECT_EQ (greyPixels(), 0);
-    page->XremoveChild (&child);
+    page->XremoveChild (&child);   // the page keeps it for undo
     morixtest::settle();
     EXPECT_GT (greyPixels(), 200);
-    delete &child;
 }
 
 TEST_F (ControlPanelEditorTest, run_mode_binds_and_shows_values_and_edit_mode_clears_them)
@@ -460,7 +463,8 @@ TEST_F (ControlPanelEditorTest, run_mode_binds_and_shows_values_and_edit_mode_cl
     editor->XsetEditable (false);
     EXPECT_EQ (editor->XgetDisplayMode(), 1);
     EXPECT_EQ (editor->XgetViewOfComponent (meter.XgetComponentID())->XgetDisplayMode(), 1);
-    EXPECT_EQ (meter.calls, (std::vector<std::string> { "unbind", "release", "remap" }));
+    // The remap releases what it held before it binds again.
+    EXPECT_EQ (meter.calls, (std::vector<std::string> { "unbind", "release", "remap", "release" }));
     meter.calls.clear();
     editor->XsetEditable (true);
     EXPECT_EQ (editor->XgetDisplayMode(), 0);
@@ -472,7 +476,7 @@ TEST_F (ControlPanelEditorTest, showing_the_page_online_subscribes_only_on_a_cha
 {
     auto meters = morixtest::fakes::ScopedClassRegistration::of<RecordingMeter> (XClassKey::XControlMeterComponent);
     auto& meter = dynamic_cast<RecordingMeter&> (item (112003, 100, 100, 40, 120));
-    auto id = ownDSPId (1);
+    auto id = ownDSPId (1, 1);
     ASSERT_TRUE (meter.XaddDSPParameterID (id));
     ASSERT_TRUE (meter.XisMeter());
     open (false);
@@ -496,6 +500,9 @@ TEST_F (ControlPanelEditorTest, showing_the_page_online_subscribes_only_on_a_cha
 TEST_F (ControlPanelEditorTest, the_controller_editors_accept_no_drag)
 {
     supportMainFamily (true);
+    auto element = XUtility::XreadXmlText ("<PANEL BG_COLOR=\"red\"/>", "test");
+    ASSERT_TRUE (page->XloadXMLAttribute (*element));
+    page->XsetContainerSize (1000, 600);
     XProjectPreset preset;
     for (int id : { 220005, 220019, 220018 })
     {
@@ -513,6 +520,7 @@ TEST_F (ControlPanelEditorTest, the_controller_editors_accept_no_drag)
             other->itemDropped ({ description, nullptr, { 100, 100 } });
         }
         EXPECT_TRUE (children().isEmpty()) << id;
-        EXPECT_FALSE (other->XisPlainBackground());
+        // No background of the page's own: the editor's grey.
+        EXPECT_EQ (other->XgetBackgroundColour().getARGB(), XBaseEditor::XEDITOR_BACKGROUND);
     }
 }
