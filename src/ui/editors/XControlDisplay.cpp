@@ -65,10 +65,7 @@ void XControlDisplay::XsetPageShown (bool shown, bool online)
     if (now == xpageShown)
         return;
     xpageShown = now;
-    for (auto* child : XgetChildren())
-        if (auto* view = dynamic_cast<XGUIControlComponent*> (child); view != nullptr && view->XgetDisplayMode() == 1)
-            if (auto* control = view->XgetControlModel())
-                control->XsetDSPProxySubscription (now);
+    XsetRunningControlSubscriptions (XgetChildren(), now);
 }
 
 void XControlDisplay::XswitchToDevice (juce::int64 deviceId, const XDeviceGenericParameterID* genericKey)

@@ -1,5 +1,7 @@
 #include "ui/editors/XControlPanelBackground.h"
+#include "panels/XControlBaseComponent.h"
 #include "panels/XControlPanelContainer.h"
+#include "ui/panelviews/XGUIControlComponent.h"
 #include "ui/panelviews/XGUIDrawingPicture.h"
 #include "ui/views/XGUISizableComponent.h"
 
@@ -33,4 +35,12 @@ void XControlPanelBackground::XloadFrom (XBaseContainer* container)
         plain = true;
         colour = XGUISizableComponent::XcolourFromName (name, juce::Colour (0x00000000));
     }
+}
+
+void XsetRunningControlSubscriptions (const juce::Array<XBaseObject*>& views, bool subscribed)
+{
+    for (auto* child : views)
+        if (auto* view = dynamic_cast<XGUIControlComponent*> (child); view != nullptr && view->XgetDisplayMode() == 1)
+            if (auto* control = view->XgetControlModel())
+                control->XsetDSPProxySubscription (subscribed);
 }

@@ -2,7 +2,11 @@
 #include "core/Juce.h"
 
 class XBaseContainer;
+class XBaseObject;
 
+// What the canvases of a control-panel page (the editor and the display)
+// share: the page's background and the subscriptions of the page shown.
+//
 // The background of a control-panel page as its canvases show it, read from
 // the page (XControlPanelContainer):
 // - the picture: none without an image name; else the page's picture bytes
@@ -25,3 +29,7 @@ struct XControlPanelBackground
 
     void XloadFrom (XBaseContainer* container);
 };
+
+// Asks the control of every control view in run mode among the views to
+// subscribe its device parameters, or to end its subscription.
+void XsetRunningControlSubscriptions (const juce::Array<XBaseObject*>& views, bool subscribed);

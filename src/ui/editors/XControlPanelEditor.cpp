@@ -32,12 +32,6 @@ namespace
     constexpr int kMessageNoDorvanControls = 340;
     constexpr int kMessageEmptyPage = 349;
 
-    // The preset recall of the processor: module "CPU____0" (number 1, type
-    // 7) on channel 255, sent to every device.
-    constexpr juce::uint16 kPresetModuleNumber = 1;
-    constexpr juce::uint8 kPresetModuleType = 7;
-    constexpr juce::uint8 kPresetChannel = 255;
-
     juce::String refusedLine (const juce::String& name)
     {
         return "\n\n    - " + name;
@@ -172,10 +166,7 @@ void XControlPanelEditor::XsetPageShown (bool shown, bool online)
     if (now == xpageShown)
         return;
     xpageShown = now;
-    for (auto* child : XgetChildren())
-        if (auto* view = dynamic_cast<XGUIControlComponent*> (child); view != nullptr && view->XgetDisplayMode() == 1)
-            if (auto* control = view->XgetControlModel())
-                control->XsetDSPProxySubscription (now);
+    XsetRunningControlSubscriptions (XgetChildren(), now);
 }
 
 // --- capability -------------------------------------------------------------------------------------
@@ -356,16 +347,7 @@ void XControlPanelEditor::xdropPreset (void* object, juce::Point<int> at)
     button->XsetPresetID (preset->XgetPresetID());
     button->XsetPresetName (preset->XgetName());
 
-    auto recall = std::make_unique<XDSPBernowParameterID>();
-    recall->XsetModuleName ("CPU____0");
-    recall->XsetDevicePermID (0);
-    recall->XsetModuleID (kPresetModuleNumber);
-    recall->XsetModuleType (kPresetModuleType);
-    recall->XsetChannelID (kPresetChannel);
-    recall->XsetAuxID (0);
-    recall->XsetParameterNumber (0);
-    recall->XgetPackedID();
-    std::unique_ptr<XDSPParameterID> id (std::move (recall));
+    auto id = XDSPBernowParameterID::XcreatePresetRecall();
     button->XaddDSPParameterID (id);
     button->XsetToAllDevices (true);
     xplace (button, at);

@@ -9,6 +9,24 @@ XControlSelectThumb::XControlSelectThumb (int kind, XGUIDragableComponent* owner
     setFill (juce::FillType (XgetColour()));
 }
 
+void XControlSelectThumb::XshowOver (std::unique_ptr<XControlSelectThumb>& thumb, int kind, XGUIDragableComponent& owner, int width,
+                                     int height)
+{
+    if (thumb == nullptr)
+        thumb = std::make_unique<XControlSelectThumb> (kind, &owner);
+    thumb->XsetThumbSize (width, height);
+    thumb->setVisible (true);
+    if (thumb->getParentComponent() != &owner)
+        owner.addChildComponent (thumb.get());
+    thumb->toFront (false);
+}
+
+void XControlSelectThumb::XdetachFrom (XControlSelectThumb* thumb, juce::Component& owner)
+{
+    if (thumb != nullptr && thumb->getParentComponent() == &owner)
+        owner.removeChildComponent (thumb);
+}
+
 juce::Colour XControlSelectThumb::XgetColour() const
 {
     switch (xkind)

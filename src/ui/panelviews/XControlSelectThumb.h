@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include <memory>
 
 class XGUIDragableComponent;
 
@@ -37,6 +38,13 @@ public:
     static constexpr float XDROP_HOVER_ALPHA = 0.7f;
 
     XControlSelectThumb (int kind, XGUIDragableComponent* owner);
+
+    // The overlay of an owner: made when missing, given the size, added to
+    // the owner when not its child, shown on top without taking the focus.
+    static void XshowOver (std::unique_ptr<XControlSelectThumb>& thumb, int kind, XGUIDragableComponent& owner, int width,
+                           int height);
+    // Taken off the owner (kept for later) when it is the owner's child.
+    static void XdetachFrom (XControlSelectThumb* thumb, juce::Component& owner);
 
     // Stores the size and makes the rectangle (0, 0, width, height); an equal
     // size changes nothing.

@@ -20,19 +20,12 @@ bool XGUIDrawingComponent::XhasDrawingModel() const
 
 void XGUIDrawingComponent::xshowOverlay (std::unique_ptr<XControlSelectThumb>& overlay, int kind)
 {
-    if (overlay == nullptr)
-        overlay = std::make_unique<XControlSelectThumb> (kind, this);
-    overlay->XsetThumbSize (getWidth(), getHeight());
-    overlay->setVisible (true);
-    if (overlay->getParentComponent() != this)
-        addChildComponent (overlay.get());
-    overlay->toFront (false);
+    XControlSelectThumb::XshowOver (overlay, kind, *this, xwidth, xheight);
 }
 
 void XGUIDrawingComponent::xdetachOverlay (XControlSelectThumb* overlay)
 {
-    if (overlay != nullptr && overlay->getParentComponent() == this)
-        removeChildComponent (overlay);
+    XControlSelectThumb::XdetachFrom (overlay, *this);
 }
 
 void XGUIDrawingComponent::xlayoutOverlays()

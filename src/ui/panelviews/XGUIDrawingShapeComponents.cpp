@@ -14,38 +14,48 @@ namespace
 
     // The band of clicks around an outline or a line beyond its thickness.
     constexpr int kHitMargin = 3;
+}
 
-    template <class Model>
-    void readOutline (XComponent* model, int& thickness, bool& fill)
+// --- rectangle and ellipse ---------------------------------------------------------------------------
+
+XGUIDrawingOutlinedComponent::XGUIDrawingOutlinedComponent (XComponent* model) : XGUIDrawingInactiveComponent (model)
+{
+    xreadOutline();
+}
+
+void XGUIDrawingOutlinedComponent::xreadOutline()
+{
+    if (auto* outlined = dynamic_cast<XDrawingOutlinedComponent*> (xmodel))
     {
-        if (auto* outlined = dynamic_cast<Model*> (model))
-        {
-            thickness = outlined->XgetLineThickness();
-            fill = outlined->XisFilled();
-        }
+        xlineThickness = outlined->XgetLineThickness();
+        xfill = outlined->XisFilled();
     }
 }
 
-// --- rectangle ------------------------------------------------------------------------------------
-
-XGUIDrawingRectangleComponent::XGUIDrawingRectangleComponent (XComponent* model) : XGUIDrawingInactiveComponent (model)
-{
-    juce::ignoreUnused (registeredRectangle);
-    readOutline<XDrawingRectangleComponent> (xmodel, xlineThickness, xfill);
-}
-
-void XGUIDrawingRectangleComponent::XobtainDataFromModel()
+void XGUIDrawingOutlinedComponent::XobtainDataFromModel()
 {
     XGUIDrawingInactiveComponent::XobtainDataFromModel();
-    readOutline<XDrawingRectangleComponent> (xmodel, xlineThickness, xfill);
+    xreadOutline();
 }
 
-bool XGUIDrawingRectangleComponent::hitTest (int x, int y)
+std::optional<bool> XGUIDrawingOutlinedComponent::xhitEverywhere() const
 {
     if (xdisplayMode == 1)
         return false;
     if (xselected || xfill)
         return true;
+    return std::nullopt;
+}
+
+XGUIDrawingRectangleComponent::XGUIDrawingRectangleComponent (XComponent* model) : XGUIDrawingOutlinedComponent (model)
+{
+    juce::ignoreUnused (registeredRectangle);
+}
+
+bool XGUIDrawingRectangleComponent::hitTest (int x, int y)
+{
+    if (const auto everywhere = xhitEverywhere())
+        return *everywhere;
     const int t = xlineThickness + kHitMargin;
     const int w = getWidth(), h = getHeight();
     return (x >= 0 && x <= t) || x >= w - t || (y >= 0 && y <= t) || y >= h - t;
@@ -67,26 +77,15 @@ void XGUIDrawingRectangleComponent::paint (juce::Graphics& g)
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) w, (float) h), (float) t);
 }
 
-// --- ellipse ----------------------------------------------------------------------------------------
-
-XGUIDrawingEllipseComponent::XGUIDrawingEllipseComponent (XComponent* model) : XGUIDrawingInactiveComponent (model)
+XGUIDrawingEllipseComponent::XGUIDrawingEllipseComponent (XComponent* model) : XGUIDrawingOutlinedComponent (model)
 {
     juce::ignoreUnused (registeredEllipse);
-    readOutline<XDrawingEllipseComponent> (xmodel, xlineThickness, xfill);
-}
-
-void XGUIDrawingEllipseComponent::XobtainDataFromModel()
-{
-    XGUIDrawingInactiveComponent::XobtainDataFromModel();
-    readOutline<XDrawingEllipseComponent> (xmodel, xlineThickness, xfill);
 }
 
 bool XGUIDrawingEllipseComponent::hitTest (int x, int y)
 {
-    if (xdisplayMode == 1)
-        return false;
-    if (xselected || xfill)
-        return true;
+    if (const auto everywhere = xhitEverywhere())
+        return *everywhere;
     const int w = getWidth(), h = getHeight();
     if (w <= 0 || h <= 0)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/panelviews/XGUIDrawingComponent.h"
+#include <optional>
 
 // The views of the rectangle (501311), the ellipse (501315) and the line
 // (501314) of a control panel. Each answers the mouse only where it draws, so
@@ -12,40 +13,48 @@
 // distance d from the centre lies in (r - thickness - 3, r). Line: near its
 // axis only, within thickness + 3 (the diagonals by y0 = h - x * h / w and
 // y0 = x * h / w); a type outside 1-16 draws nothing and hits everywhere.
-class XGUIDrawingRectangleComponent : public XGUIDrawingInactiveComponent
+// What the rectangle and the ellipse share: the line thickness and the fill
+// flag of their model (read at construction and with the model's data).
+class XGUIDrawingOutlinedComponent : public XGUIDrawingInactiveComponent
+{
+public:
+    explicit XGUIDrawingOutlinedComponent (XComponent* model);
+
+    void XobtainDataFromModel() override;
+
+    int XgetLineThickness() const { return xlineThickness; }
+    bool XisFilled() const { return xfill; }
+
+protected:
+    // The answer for every point, where there is one: none hits in the
+    // operating mode, all hit when selected or filled; else the shape decides.
+    std::optional<bool> xhitEverywhere() const;
+
+    int xlineThickness = 1;
+    bool xfill = false;
+
+private:
+    void xreadOutline();
+};
+
+class XGUIDrawingRectangleComponent : public XGUIDrawingOutlinedComponent
 {
 public:
     explicit XGUIDrawingRectangleComponent (XComponent* model);
 
-    void XobtainDataFromModel() override;
     bool hitTest (int x, int y) override;
     // Fill over the clip region when filled; the outline (inside the bounds)
     // unless the clip region lies wholly inside the band the outline leaves.
     void paint (juce::Graphics& g) override;
-
-    int XgetLineThickness() const { return xlineThickness; }
-    bool XisFilled() const { return xfill; }
-
-private:
-    int xlineThickness = 1;
-    bool xfill = false;
 };
 
-class XGUIDrawingEllipseComponent : public XGUIDrawingInactiveComponent
+class XGUIDrawingEllipseComponent : public XGUIDrawingOutlinedComponent
 {
 public:
     explicit XGUIDrawingEllipseComponent (XComponent* model);
 
-    void XobtainDataFromModel() override;
     bool hitTest (int x, int y) override;
     void paint (juce::Graphics& g) override;
-
-    int XgetLineThickness() const { return xlineThickness; }
-    bool XisFilled() const { return xfill; }
-
-private:
-    int xlineThickness = 1;
-    bool xfill = false;
 };
 
 class XGUIDrawingLineComponent : public XGUIDrawingInactiveComponent
