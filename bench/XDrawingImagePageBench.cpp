@@ -134,8 +134,9 @@ int main (int argc, char** argv)
     {
         thePictures = std::make_unique<Pictures>();
         result = XrunBenchmarksWithRatios (argc, argv,
-                                           { // The first opening reads each file and decodes each picture.
-                                             { "pageOpenedFirst", "filesDecodedInALoop", 3.0 },
+                                           { // The first opening reads each file twice (element and model)
+                                             // and decodes each picture once.
+                                             { "pageOpenedFirst", "filesDecodedInALoop", 2.0 },
                                              // Reopened, no picture is decoded again.
                                              { "pageReopened", "filesDecodedInALoop", 0.5 } });
         thePictures.reset();

@@ -56,7 +56,11 @@ juce::Image XGUIDrawingPicture::XfromFile (const juce::File& file)
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() > XMAX_PICTURE_BYTES)
         return {};
-    return cached (key, bytes.getData(), bytes.getSize());
+    // Also under the bytes' key: the model that loads the same file finds it decoded.
+    image = cached (contentKey (bytes.getData(), bytes.getSize()), bytes.getData(), bytes.getSize());
+    if (image.isValid())
+        juce::ImageCache::addImageToCache (image, key);
+    return image;
 }
 
 juce::Image XGUIDrawingPicture::XfromResource (const juce::String& resourceName)

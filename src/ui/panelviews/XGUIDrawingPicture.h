@@ -6,9 +6,11 @@
 // Every picture goes through the guarded decoder (XImageDecoder) and then
 // into the framework's image cache, so elements showing the same picture
 // share one decoded image:
-// - a file is cached under the 64-bit hash of its full path;
+// - a file is cached under the 64-bit hash of its full path, and under the
+//   hash of its content;
 // - bytes held in a model are cached under a 64-bit hash of their content
-//   (two items of one file hold equal bytes).
+//   (two items of one file hold equal bytes, and a model holding the bytes
+//   of a file decoded before finds that picture).
 // Bytes above 2 MiB are not decoded. Message thread only (the cache is the
 // framework's).
 namespace XGUIDrawingPicture
