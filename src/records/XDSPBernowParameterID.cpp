@@ -312,3 +312,17 @@ void XDSPBernowParameterID::XlogDescription() const
          << " Param:" << (int) xparameterAddress.XgetParameterNumber();
     XUtility::XwriteLogString (XUtility::XLOG_ERROR, line);
 }
+
+std::unique_ptr<XDSPParameterID> XDSPBernowParameterID::XcreatePresetRecall()
+{
+    auto recall = std::make_unique<XDSPBernowParameterID>();
+    recall->XsetDevicePermID (0);
+    recall->XsetModuleID (1);
+    recall->XsetModuleName ("CPU____0");
+    recall->XsetModuleType (7);
+    recall->XsetChannelID (255);
+    recall->XsetAuxID (0);
+    recall->XsetParameterNumber (0);
+    recall->XgetPackedID();
+    return recall;
+}

@@ -2,6 +2,7 @@
 #include "records/XDSPModuleAddress.h"
 #include "records/XDSPParameterAddress.h"
 #include "records/XDSPParameterID.h"
+#include <memory>
 
 // The id of a parameter of the maker's own processors, of both families
 // (element DSP_CONTROL): the device and module instance (XDSPModuleAddress),
@@ -26,6 +27,11 @@ class XDSPBernowParameterID : public XDSPParameterID
 public:
     XDSPBernowParameterID() = default;
     ~XDSPBernowParameterID() override = default;
+
+    // The processor's preset recall, as preset buttons and preset keys send
+    // it: module "CPU____0" (device 0, module 1, type 7) on channel 255, aux 0,
+    // parameter 0; packed.
+    static std::unique_ptr<XDSPParameterID> XcreatePresetRecall();
 
     bool XloadXMLAttributes (const juce::XmlElement& element) override;
     bool XsaveXML (juce::OutputStream& out) override;

@@ -5,7 +5,7 @@
 #include "DanteDeviceTestSupport.h"
 #include "devices/XDanteConnectionDetailDevice.h"
 #include "devices/XDanteDevice.h"
-#include "panels/XControlDisplay.h"
+#include "ui/editors/XControlDisplay.h"
 #include "panels/XDorvanControlPanelContainer.h"
 #include "protocols/generic/XGenericDSPService.h"
 #include "records/XDeviceGenericParameterID.h"

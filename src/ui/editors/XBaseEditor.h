@@ -55,7 +55,7 @@ public:
     // --- editing state -------------------------------------------------------------------------
     // Both recompute the tiled background (editable and editing flag).
     void XsetEditingFlag (bool editing) override;
-    void XsetEditable (bool editable);
+    virtual void XsetEditable (bool editable);
     bool XisEditorEditable() const { return xeditable; }
     bool XcanEdit() const { return xeditable && xeditingFlag; }
     bool XgetLibraryFlag() const { return xlibraryFlag; }

@@ -1,12 +1,30 @@
 #include "ui/panelviews/XControlSelectThumb.h"
 #include "ui/panelviews/XGUIControlComponent.h"
 
-XControlSelectThumb::XControlSelectThumb (int kind, XGUIControlComponent* owner) : xkind (kind), xowner (owner)
+XControlSelectThumb::XControlSelectThumb (int kind, XGUIDragableComponent* owner) : xkind (kind), xowner (owner)
 {
     // A drawable lets clicks through by default; the thumb takes them all.
     setInterceptsMouseClicks (true, false);
     setMouseCursor (juce::MouseCursor::UpDownLeftRightResizeCursor);
     setFill (juce::FillType (XgetColour()));
+}
+
+void XControlSelectThumb::XshowOver (std::unique_ptr<XControlSelectThumb>& thumb, int kind, XGUIDragableComponent& owner, int width,
+                                     int height)
+{
+    if (thumb == nullptr)
+        thumb = std::make_unique<XControlSelectThumb> (kind, &owner);
+    thumb->XsetThumbSize (width, height);
+    thumb->setVisible (true);
+    if (thumb->getParentComponent() != &owner)
+        owner.addChildComponent (thumb.get());
+    thumb->toFront (false);
+}
+
+void XControlSelectThumb::XdetachFrom (XControlSelectThumb* thumb, juce::Component& owner)
+{
+    if (thumb != nullptr && thumb->getParentComponent() == &owner)
+        owner.removeChildComponent (thumb);
 }
 
 juce::Colour XControlSelectThumb::XgetColour() const
@@ -64,9 +82,10 @@ void XControlSelectThumb::xsetHovered (bool hovered)
 
 bool XControlSelectThumb::isInterestedInDragSource (const SourceDetails& details)
 {
-    if (xkind != XDROP || xowner == nullptr)
+    auto* control = dynamic_cast<XGUIControlComponent*> (xowner);
+    if (xkind != XDROP || control == nullptr)
         return false;
-    const bool accepted = xowner->XcanAcceptControlDrop (details.description);
+    const bool accepted = control->XcanAcceptControlDrop (details.description);
     if (accepted)
         xsetHovered (true);
     return accepted;
@@ -79,7 +98,7 @@ void XControlSelectThumb::itemDragExit (const SourceDetails&)
 
 void XControlSelectThumb::itemDropped (const SourceDetails& details)
 {
-    if (xkind == XDROP && xowner != nullptr)
-        xowner->XhandleControlDrop (1, details.description);
+    if (auto* control = dynamic_cast<XGUIControlComponent*> (xowner); xkind == XDROP && control != nullptr)
+        control->XhandleControlDrop (1, details.description);
     xsetHovered (false);
 }

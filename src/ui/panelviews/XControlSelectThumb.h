@@ -1,7 +1,8 @@
 #pragma once
 #include "core/Juce.h"
+#include <memory>
 
-class XGUIControlComponent;
+class XGUIDragableComponent;
 
 // The overlay a control view lays over itself, the whole size of the view:
 //
@@ -14,7 +15,10 @@ class XGUIControlComponent;
 // lies on top. Passed mouse events reach the owner's XhandleChildMouseEvent
 // with the codes 0 release, 1 press, 2 double click, 3 drag. A drop thumb is
 // hovered while a drag its owner would accept is over it. The cursor is the
-// four-way move cursor. Message thread only.
+// four-way move cursor. The owner is any draggable view (a control view, a
+// drawing element); only a control view takes drops, so a drop thumb of
+// another owner is never interested and a drop falls through to the canvas.
+// Message thread only.
 class XControlSelectThumb : public juce::DrawableRectangle,
                             public juce::DragAndDropTarget
 {
@@ -33,7 +37,14 @@ public:
     static constexpr juce::uint32 XDROP_HOVER_COLOUR = 0xFF008000;
     static constexpr float XDROP_HOVER_ALPHA = 0.7f;
 
-    XControlSelectThumb (int kind, XGUIControlComponent* owner);
+    XControlSelectThumb (int kind, XGUIDragableComponent* owner);
+
+    // The overlay of an owner: made when missing, given the size, added to
+    // the owner when not its child, shown on top without taking the focus.
+    static void XshowOver (std::unique_ptr<XControlSelectThumb>& thumb, int kind, XGUIDragableComponent& owner, int width,
+                           int height);
+    // Taken off the owner (kept for later) when it is the owner's child.
+    static void XdetachFrom (XControlSelectThumb* thumb, juce::Component& owner);
 
     // Stores the size and makes the rectangle (0, 0, width, height); an equal
     // size changes nothing.
@@ -64,7 +75,7 @@ private:
     void xsetHovered (bool hovered);
 
     const int xkind;
-    XGUIControlComponent* const xowner;   // not owned; owns this thumb
+    XGUIDragableComponent* const xowner;   // not owned; owns this thumb
     int xwidth = 0;
     int xheight = 0;
     bool xhovered = false;

@@ -85,19 +85,12 @@ void XGUIControlComponent::XrefreshFromModel()
 
 void XGUIControlComponent::xshowThumb (std::unique_ptr<XControlSelectThumb>& thumb, int kind)
 {
-    if (thumb == nullptr)
-        thumb = std::make_unique<XControlSelectThumb> (kind, this);
-    thumb->XsetThumbSize (xwidth, xheight);
-    thumb->setVisible (true);
-    if (thumb->getParentComponent() != this)
-        addChildComponent (thumb.get());
-    thumb->toFront (false);
+    XControlSelectThumb::XshowOver (thumb, kind, *this, xwidth, xheight);
 }
 
 void XGUIControlComponent::xdetachThumb (XControlSelectThumb* thumb)
 {
-    if (thumb != nullptr && thumb->getParentComponent() == this)
-        removeChildComponent (thumb);
+    XControlSelectThumb::XdetachFrom (thumb, *this);
 }
 
 void XGUIControlComponent::XsetDisplayMode (int mode, bool editable)

@@ -26,11 +26,6 @@ namespace
     constexpr int canProcessorType = 1;
     constexpr int miniProcessorType = 0;
 
-    // The preset parameter a recall addresses.
-    constexpr juce::uint16 presetModuleNumber = 1;
-    constexpr juce::uint8 presetModuleType = 7;
-    constexpr juce::uint8 presetChannel = 255;
-
     // The number of the device that owns the CAN page holding the control.
     int canDeviceNumberOf (const XControlBaseComponent& control)
     {
@@ -110,16 +105,7 @@ namespace XHardwareControlViews
     {
         if (control.XhasParameterIDs())
             return false;
-        auto made = std::make_unique<XDSPBernowParameterID>();
-        made->XsetDevicePermID (0);
-        made->XsetModuleID (presetModuleNumber);
-        made->XsetModuleName ("CPU____0");
-        made->XsetModuleType (presetModuleType);
-        made->XsetChannelID (presetChannel);
-        made->XsetAuxID (0);
-        made->XsetParameterNumber (0);
-        made->XgetPackedID();
-        std::unique_ptr<XDSPParameterID> id (std::move (made));
+        auto id = XDSPBernowParameterID::XcreatePresetRecall();
         if (! control.XaddDSPParameterID (id))
             return false;
         control.XsetToAllDevices (true);

@@ -5,7 +5,7 @@
 #include "panels/KelpoPanelContainer.h"
 #include "panels/XCANControllerContainer.h"
 #include "panels/XControlPanelCANContainer.h"
-#include "panels/XControlDisplay.h"
+#include "ui/editors/XControlDisplay.h"
 #include "panels/XControlPanelPages.h"
 #include "panels/XProjectWebServerContainer.h"
 #include "panels/controls/XControlHardwarePanelComponents.h"

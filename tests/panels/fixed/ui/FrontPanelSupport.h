@@ -12,6 +12,7 @@
 #include "support/WidgetDriver.h"
 #include "support/fakes/FakePanelViews.h"
 #include "ui/panelviews/XGUIControlComponent.h"
+#include "ui/panelviews/XGUIDrawingComponent.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -89,6 +90,9 @@ namespace frontpanel
             if (auto* real = dynamic_cast<XGUIControlComponent*> (view.get());
                 real != nullptr && (const XBaseObject*) real->XgetDataModel() == model)
                 return real;
+            if (auto* drawing = dynamic_cast<XGUIDrawingComponent*> (view.get());
+                drawing != nullptr && (const XBaseObject*) drawing->XgetDataModel() == model)
+                return drawing;
         }
         return nullptr;
     }
@@ -103,6 +107,8 @@ namespace frontpanel
         }
         else if (auto* real = dynamic_cast<XGUIControlComponent*> (&view))
             EXPECT_EQ (real->XgetDisplayMode(), 1);
+        else if (auto* drawing = dynamic_cast<XGUIDrawingComponent*> (&view))
+            EXPECT_EQ (drawing->XgetDisplayMode(), 1);
         else
             ADD_FAILURE() << "a view of an unexpected class";
     }

@@ -418,13 +418,14 @@ TEST_F (Editor, AnAddedViewIsRunModeAndAChildAtTheCorner)
     auto editor = makeEditor();
     std::unique_ptr<XBaseObject> label (XBaseObject::XcreateObject (XProcessorControlPanelOstra::XLABEL, nullptr));
     std::unique_ptr<XBaseObject> viewObject (label->XcreateViewObject (nullptr));
-    auto* view = dynamic_cast<morixtest::fakes::FakePanelView*> (viewObject.get());
+    auto* view = dynamic_cast<XGUIDrawingComponent*> (viewObject.get());
     ASSERT_NE (view, nullptr);
     view->setVisible (false);
     const int childrenBefore = editor->getNumChildComponents();
 
     editor->XaddViewObject (viewObject.get());
-    EXPECT_EQ (view->viewModes, (std::vector<std::pair<int, int>> { { 1, 0 } }));
+    EXPECT_EQ (view->XgetDisplayMode(), 1);
+    EXPECT_FALSE (view->XisEditable());
     EXPECT_TRUE (view->isVisible());
     EXPECT_EQ (view->getParentComponent(), editor.get());
     EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (0, 0, 100, 100));
