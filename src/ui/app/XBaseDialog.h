@@ -32,6 +32,8 @@ public:
     static constexpr juce::uint32 XBACKGROUND_COLOUR = 0xffd3d3d3;
     static constexpr juce::uint32 XTEXT_COLOUR = 0xff000000;
     static constexpr juce::uint32 XEDITABLE_FIELD_COLOUR = 0xffffffff;
+    // A field shown but not editable at the moment.
+    static constexpr juce::uint32 XREADONLY_FIELD_COLOUR = 0xffe8e8e8;
     static constexpr int XBUTTON_WIDTH = 70;
     static constexpr int XBUTTON_HEIGHT = 30;
 
