@@ -175,6 +175,8 @@ TEST_F (DocumentDataDialogTest, typing_a_new_line_in_the_notes_and_committing_on
     const bool steady = morixtest::withSteadyFocus (*window, [&] {
         notes.setText ("old note", false);
         ASSERT_TRUE (window->focus (notes));
+        // The editor selects its whole text shortly after it gains the focus.
+        morixtest::runMessageLoopFor (2 * XTextEditor::selectAllDelayMs);
         notes.moveCaretToEnd();
         window->typeAndSettle ("!");
         window->pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));

@@ -263,6 +263,8 @@ TEST_F (DialogReleaseAtQuitTest, quitting_without_opening_a_dialog_releases_only
             if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent()))
                 window->exitModalState (0);
             morixtest::runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 2000);
+            // The window's own result is delivered after it closed: let it pass here.
+            morixtest::runMessageLoopFor (100);
         }
         runStartup (*console);
         ReleaseRecorder recorder;
