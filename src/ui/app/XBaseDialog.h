@@ -11,6 +11,14 @@ public:
     virtual void XdialogScreenResult (int result) = 0;
 };
 
+// A dialog's button reports through this. Nothing implements it yet.
+class XDialogButtonListener
+{
+public:
+    virtual ~XDialogButtonListener() = default;
+    virtual void XdialogButtonClicked (int buttonId) = 0;
+};
+
 // The base of every application dialog. A dialog's content is shown by the
 // window launcher (XlaunchDialogWindow); when the user finishes, the dialog
 // ends the nearest enclosing dialog window with its result, which that window
