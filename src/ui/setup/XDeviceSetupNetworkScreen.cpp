@@ -8,6 +8,7 @@
 #include "proxies/XHalvorinDeviceProxy.h"
 #include "proxies/XRemoteCommands.h"
 #include "records/XDeviceID.h"
+#include "records/XDorvanDeviceID.h"
 #include "text/XLocalisedText.h"
 #include "ui/app/XNetworkInterfaceSelectionDialog.h"
 #include "ui/kit/XDialogWindowLauncher.h"
@@ -36,8 +37,23 @@ XDeviceSetupNetworkScreen::XDeviceSetupNetworkScreen()
       cancelButton (XgetUIText (80)),
       tcpButton (XgetUIText (226)),
       udpButton (XgetUIText (227)),
-      statisticButton (statisticButtonText (false))
+      statisticButton (statisticButtonText (false)),
+      changeTimeButton (XgetUIText (691)),
+      applyTimeButton (XgetUIText (225)),
+      cancelTimeButton (XgetUIText (80))
 {
+    for (int row = 0; row < XNUM_TIME_ZONES; ++row)
+        zoneComboBox.addItem (XUtility::XgetTimeZoneDisplayName (row), row + 1);
+    zoneComboBox.addListener (this);
+    daylightToggle.setEnabled (false);
+    for (auto* e : { &timeDNSEditor, &customZoneEditor })
+    {
+        e->setFont (juce::Font (kLabelFont));
+        e->addListener (this);
+    }
+    for (auto* b : { (juce::Button*) &ntpToggle, (juce::Button*) &changeTimeButton, (juce::Button*) &applyTimeButton,
+                     (juce::Button*) &cancelTimeButton })
+        b->addListener (this);
     for (auto* e : { &ipEditor, &maskEditor, &gatewayEditor, &dnsEditor })
     {
         e->setFont (juce::Font (kLabelFont));
@@ -53,8 +69,12 @@ XDeviceSetupNetworkScreen::~XDeviceSetupNetworkScreen()
 {
     XremoveModalDialogResultListener (this);
     XDeviceSetupNetworkScreen::XreleasePhysicalDevice();
-    for (auto* e : { &ipEditor, &maskEditor, &gatewayEditor, &dnsEditor })
+    for (auto* e : { &ipEditor, &maskEditor, &gatewayEditor, &dnsEditor, &timeDNSEditor, &customZoneEditor })
         e->removeListener (this);
+    zoneComboBox.removeListener (this);
+    for (auto* b : { (juce::Button*) &ntpToggle, (juce::Button*) &changeTimeButton, (juce::Button*) &applyTimeButton,
+                     (juce::Button*) &cancelTimeButton })
+        b->removeListener (this);
     for (auto* b : { (juce::Button*) &dhcpToggle, (juce::Button*) &changeButton, (juce::Button*) &applyButton,
                      (juce::Button*) &cancelButton, (juce::Button*) &tcpButton, (juce::Button*) &udpButton,
                      (juce::Button*) &statisticButton })
@@ -120,6 +140,35 @@ void XDeviceSetupNetworkScreen::XsetPhysicalDevice (XPhysicalDevice* device)
             c->setVisible (false);
         }
     }
+
+    timeEditing = false;
+    timeShown = timeSwitch && family != nullptr;
+    const std::initializer_list<juce::Component*> timeWidgets { &timeDNSEditor, &ntpToggle, &zoneComboBox, &customZoneEditor,
+                                                                &daylightToggle, &changeTimeButton, &applyTimeButton,
+                                                                &cancelTimeButton };
+    if (timeShown)
+    {
+        timeTop = y;
+        for (auto* c : { (juce::Component*) &ntpToggle, (juce::Component*) &zoneComboBox, (juce::Component*) &customZoneEditor,
+                         (juce::Component*) &daylightToggle, (juce::Component*) &changeTimeButton })
+            addAndMakeVisible (c);
+        if (dnsInNetworkSection)
+            removeChildComponent (&timeDNSEditor);
+        else
+            addAndMakeVisible (timeDNSEditor);
+        removeChildComponent (&applyTimeButton);
+        removeChildComponent (&cancelTimeButton);
+        changeTimeButton.setEnabled (online);
+        xrestoreTime();
+        xsetTimeEnabledStates (false);
+        y += 205 + 10;
+    }
+    else
+        for (auto* c : timeWidgets)
+        {
+            removeChildComponent (c);
+            c->setVisible (false);
+        }
 
     statisticRunning = false;
     statisticButton.setButtonText (statisticButtonText (false));
@@ -187,6 +236,128 @@ void XDeviceSetupNetworkScreen::xrestoreNetwork()
 void XDeviceSetupNetworkScreen::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     xrestoreNetwork();
+    xrestoreTime();
+}
+
+// --- the time section ------------------------------------------------------------------------------
+
+void XDeviceSetupNetworkScreen::xrestoreTime()
+{
+    if (timeEditing)
+        return;
+    auto* family = xfamilyDevice();
+    if (family == nullptr)
+        return;
+    if (! dnsInNetworkSection)
+        if (const auto* address = family->XgetProxyNetworkSetting())
+        {
+            std::copy_n (address, 4, dns);
+            timeDNSEditor.setText (XUtility::XipAddressToString (dns), false);
+        }
+    ntp = family->XisNTPEnabled();
+    timeZone = family->XgetTimeZone();
+    ntpToggle.setToggleState (ntp, juce::dontSendNotification);
+    const int row = XUtility::XfindTimeZoneIndex (timeZone);
+    zoneComboBox.setSelectedId (row + 1, juce::dontSendNotification);
+    customZoneEditor.setText (timeZone, false);
+    daylight = XUtility::XisTimeZoneDaylightSaving (row);
+    daylightToggle.setToggleState (daylight, juce::dontSendNotification);
+}
+
+void XDeviceSetupNetworkScreen::xsetTimeEnabledStates (bool editing)
+{
+    timeDNSEditor.setEnabled (editing);
+    timeDNSEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (editing ? XEDITABLE : XREADONLY));
+    ntpToggle.setEnabled (editing);
+    zoneComboBox.setEnabled (editing);
+    const bool custom = editing && zoneComboBox.getSelectedId() == XTIME_ZONE_CUSTOM_ROW + 1;
+    customZoneEditor.setEnabled (custom);
+    customZoneEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (custom ? XEDITABLE : XREADONLY));
+}
+
+void XDeviceSetupNetworkScreen::xtakeZoneRow (int row)
+{
+    if (row == XTIME_ZONE_CUSTOM_ROW)
+    {
+        timeZone = customZoneEditor.getText();
+        daylight = false;
+    }
+    else
+    {
+        timeZone = XUtility::XgetTimeZoneString (row);
+        customZoneEditor.setText (timeZone, false);
+        daylight = XUtility::XisTimeZoneDaylightSaving (row);
+    }
+    daylightToggle.setToggleState (daylight, juce::dontSendNotification);
+}
+
+void XDeviceSetupNetworkScreen::comboBoxChanged (juce::ComboBox*)
+{
+    const int row = zoneComboBox.getSelectedId() - 1;
+    if (row < 0)
+        return;
+    xtakeZoneRow (row);
+    xsetTimeEnabledStates (timeEditing);
+}
+
+void XDeviceSetupNetworkScreen::xleaveTimeEditing()
+{
+    timeEditing = false;
+    xsetTimeEnabledStates (false);
+    addAndMakeVisible (changeTimeButton);
+    removeChildComponent (&applyTimeButton);
+    removeChildComponent (&cancelTimeButton);
+    repaint();
+}
+
+void XDeviceSetupNetworkScreen::xapplyTime()
+{
+    auto* family = xfamilyDevice();
+    if (family == nullptr)
+        return;
+    bool queued = true;
+    if (! dnsInNetworkSection)
+    {
+        if (! XUtility::XparseIPAddress (timeDNSEditor.getText(), dns))
+        {
+            XshowWarningOkCancelBox (message (53));
+            if (const auto* current = family->XgetProxyNetworkSetting())
+                std::copy_n (current, 4, dns);
+            timeDNSEditor.setText (XUtility::XipAddressToString (dns), false);
+            xleaveTimeEditing();
+            return;
+        }
+        queued = family->XsendCommand26 (dns);
+    }
+    ntp = ntpToggle.getToggleState();
+    const int row = zoneComboBox.getSelectedId() - 1;
+    if (row == XTIME_ZONE_CUSTOM_ROW)
+        timeZone = customZoneEditor.getText();
+    queued = family->XsendCommand27 (ntp, timeZone) && queued;
+    if (queued)
+        XshowInformationBox (message (486));
+    else
+    {
+        XshowInformationBox (message (55));
+        timeEditing = false;
+        xrestoreTime();
+    }
+    xleaveTimeEditing();
+}
+
+juce::String XDeviceSetupNetworkScreen::XgetClockText() const
+{
+    auto* record = clockProxy != nullptr ? dynamic_cast<const XDorvanDeviceID*> (clockProxy->XgetDeviceID()) : nullptr;
+    if (record == nullptr)
+        return {};
+    const auto clock = record->XgetClockText();
+    return XisClockOff() ? clock + " (" + XgetDeviceMessageText (31) + ")" : clock;
+}
+
+bool XDeviceSetupNetworkScreen::XisClockOff() const
+{
+    auto* record = clockProxy != nullptr ? dynamic_cast<const XDorvanDeviceID*> (clockProxy->XgetDeviceID()) : nullptr;
+    return record != nullptr && ! XUtility::XisTimeWithinThirtyDays (record->XgetClockText());
 }
 
 void XDeviceSetupNetworkScreen::xsetEnabledStates (bool editing)
@@ -297,6 +468,25 @@ void XDeviceSetupNetworkScreen::buttonClicked (juce::Button* button)
         xrestoreNetwork();
         xleaveEditing();
     }
+    else if (button == &ntpToggle)
+        ntp = ntpToggle.getToggleState();
+    else if (button == &changeTimeButton)
+    {
+        timeEditing = true;
+        xsetTimeEnabledStates (true);
+        removeChildComponent (&changeTimeButton);
+        addAndMakeVisible (applyTimeButton);
+        addAndMakeVisible (cancelTimeButton);
+        repaint();
+    }
+    else if (button == &applyTimeButton)
+        xapplyTime();
+    else if (button == &cancelTimeButton)
+    {
+        timeEditing = false;
+        xrestoreTime();
+        xleaveTimeEditing();
+    }
     else if (button == &tcpButton || button == &udpButton)
     {
         if (auto* device = XgetPhysicalDevice())
@@ -356,6 +546,12 @@ void XDeviceSetupNetworkScreen::XmodalDialogResultCallback (int dialogId, int re
 
 void XDeviceSetupNetworkScreen::textEditorReturnKeyPressed (juce::TextEditor& editor)
 {
+    if (&editor == &customZoneEditor)
+    {
+        if (zoneComboBox.getSelectedId() == XTIME_ZONE_CUSTOM_ROW + 1)
+            timeZone = customZoneEditor.getText();
+        return;
+    }
     juce::uint8* value = &editor == &ipEditor ? ip : &editor == &maskEditor ? mask : &editor == &gatewayEditor ? gateway : dns;
     if (XUtility::XparseIPAddress (editor.getText(), value))
         return;
@@ -419,6 +615,15 @@ void XDeviceSetupNetworkScreen::resized()
     changeButton.setBounds (c, y + 145, 150, 25);
     applyButton.setBounds (h - 130, y + 145, 80, 25);
     cancelButton.setBounds (h + 50, y + 145, 80, 25);
+    y = timeTop;
+    timeDNSEditor.setBounds (195, y + 45, w - 265, 20);
+    ntpToggle.setBounds (195, y + 70, w - 265, 20);
+    zoneComboBox.setBounds (195, y + 95, w - 265, 20);
+    customZoneEditor.setBounds (195, y + 120, w - 265, 20);
+    daylightToggle.setBounds (195, y + 145, w - 265, 20);
+    changeTimeButton.setBounds (c, y + 170, 150, 25);
+    applyTimeButton.setBounds (h - 130, y + 170, 80, 25);
+    cancelTimeButton.setBounds (h + 50, y + 170, 80, 25);
     y = connectivityTop;
     tcpButton.setBounds (75, y + 20, 100, 20);
     udpButton.setBounds (75, y + 45, 100, 20);
@@ -447,6 +652,20 @@ void XDeviceSetupNetworkScreen::paint (juce::Graphics& g)
             section (networkTop, kNetworkFrame, 229, { 22, 231, 232, 233, 686 });
         else
             section (networkTop, kNetworkFrame, 229, { 22, 231, 232, 233 });
+    }
+    if (timeShown)
+    {
+        section (timeTop, 205, 685, {});
+        g.setColour (juce::Colour (XLABEL));
+        const int labels[] { 350, 686, 687, 688, 689, 690 };
+        for (int k = 0; k < 6; ++k)
+            if (k != 1 || ! dnsInNetworkSection)
+                g.drawText (XgetUIText (labels[k]), 75, timeTop + 20 + 25 * k, 120, 20, juce::Justification::centredLeft);
+        if (clockProxy != nullptr)
+        {
+            g.setColour (juce::Colour (XisClockOff() ? XRED : XLABEL));
+            g.drawText (XgetClockText(), 195, timeTop + 20, w - 265, 20, juce::Justification::centredLeft);
+        }
     }
     if (! connectivityShown)
         return;

@@ -18,12 +18,20 @@ class XHalvorinPhysicalDevice;
 //
 //   section              shown when                         frame   next section
 //   "Control Network"    older-family device                180     190 lower
+//   "DNS and Time Zone"  only when XsetTimeSectionShown     205     215 lower
 //   "Connectivity Test"  older family and NET_TEST          240     250 lower
+//
+// The "DNS and Time Zone" section is built whole (the device clock, the DNS
+// server of a device that is not of the current family, network time, the
+// time zone from the 100-row table, a custom TZ string, daylight saving) with
+// its own "Change Time Configuration" / "Apply" / "Cancel" (commands 26 and
+// 27), but nothing in the console shows it.
 //
 // Message thread only.
 class XDeviceSetupNetworkScreen : public XDeviceSetupScreen,
                                   public XModalDialogResultListener,
                                   private juce::TextEditor::Listener,
+                                  private juce::ComboBox::Listener,
                                   private juce::ActionListener,
                                   private juce::Timer
 {
@@ -54,7 +62,26 @@ public:
     void buttonClicked (juce::Button* button) override;
     void XmodalDialogResultCallback (int dialogId, int result) override;
 
+    // Shows the "DNS and Time Zone" section from the next binding on.
+    void XsetTimeSectionShown (bool shown) { timeSwitch = shown; }
+
     // --- what the screen shows and holds (tests and paint) ---------------------------------
+    bool XisTimeSectionShown() const { return timeShown; }
+    int XgetTimeTop() const { return timeTop; }
+    bool XisTimeEditing() const { return timeEditing; }
+    // The clock row as painted: the device's clock text, with " (" device
+    // message 31 ")" when it is not within 30 days of the local date; empty
+    // without a current-family DSP proxy.
+    juce::String XgetClockText() const;
+    bool XisClockOff() const;
+    juce::TextEditor& XgetTimeDNSEditor() { return timeDNSEditor; }
+    juce::ToggleButton& XgetNTPToggle() { return ntpToggle; }
+    juce::ComboBox& XgetZoneComboBox() { return zoneComboBox; }
+    juce::TextEditor& XgetCustomZoneEditor() { return customZoneEditor; }
+    juce::ToggleButton& XgetDaylightToggle() { return daylightToggle; }
+    juce::TextButton& XgetChangeTimeButton() { return changeTimeButton; }
+    juce::TextButton& XgetApplyTimeButton() { return applyTimeButton; }
+    juce::TextButton& XgetCancelTimeButton() { return cancelTimeButton; }
     bool XisControlNetworkShown() const { return networkShown; }
     bool XisConnectivityShown() const { return connectivityShown; }
     int XgetNetworkTop() const { return networkTop; }
@@ -88,6 +115,7 @@ public:
 
 private:
     void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
+    void comboBoxChanged (juce::ComboBox* box) override;
     void actionListenerCallback (const juce::String& message) override;
 
     XHalvorinPhysicalDevice* xfamilyDevice() const;
@@ -99,14 +127,27 @@ private:
     void xstartStatistic (const juce::String& address);
     void xshowStatisticText();
     void xpaintChart (juce::Graphics& g, int y, int width);
+    void xrestoreTime();
+    void xsetTimeEnabledStates (bool editing);
+    void xleaveTimeEditing();
+    void xapplyTime();
+    void xtakeZoneRow (int row);
 
     juce::TextEditor ipEditor, maskEditor, gatewayEditor, dnsEditor;
     juce::ToggleButton dhcpToggle;
     juce::TextButton changeButton, applyButton, cancelButton;
     juce::TextButton tcpButton, udpButton, statisticButton;
+    juce::TextEditor timeDNSEditor, customZoneEditor;
+    juce::ToggleButton ntpToggle, daylightToggle;
+    juce::ComboBox zoneComboBox;
+    juce::TextButton changeTimeButton, applyTimeButton, cancelTimeButton;
 
     juce::uint8 ip[4] {}, mask[4] {}, gateway[4] {}, dns[4] {};
     bool dhcp = false;
+    bool ntp = false, daylight = false;
+    juce::String timeZone;
+    bool timeEditing = false, timeShown = false, timeSwitch = false;
+    int timeTop = 10;
     bool networkEditing = false;
     bool statisticRunning = false;
     bool networkShown = false, connectivityShown = false;

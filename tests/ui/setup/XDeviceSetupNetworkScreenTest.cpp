@@ -3,6 +3,7 @@
 // interfaces, leaving the tab, and the clock poll; commands read back from
 // the devices' recording proxies.
 #include "SetupFixture.h"
+#include "support/FakeClock.h"
 #include "devices/XDorvanPhysicalDevice.h"
 #include "proxies/XDorvanDSPDeviceProxy.h"
 #include "proxies/XDorvanDeviceProxy.h"
@@ -270,4 +271,93 @@ TEST_F (NetworkScreenTest, the_clock_is_polled_once_per_tick_while_bound)
     EXPECT_EQ (numbers (*device), (std::vector<int> { 40, 40 }));
     press (D::XgetInstance()->XgetDoneButton());
     EXPECT_EQ (n.XgetTimerInterval(), 0);
+}
+
+// --- the hidden "DNS and Time Zone" section -----------------------------------------------------
+
+TEST_F (NetworkScreenTest, the_time_section_shows_the_clock_and_sends_the_zone)
+{
+    FakeClock clock (juce::Time (2026, 11, 15, 12, 0, 0, 0, false));
+    auto device = halvorin ("HX-8", "NET_TEST=\"TRUE\"");
+    device->proxy->XsetOnlineFlag (true);
+    auto* record = dynamic_cast<XHalvorinDeviceID*> (device->proxy->XgetDeviceID());
+    const juce::uint8 dnsBytes[4] { 10, 0, 0, 53 };
+    record->XsetDNSAddress (dnsBytes);
+    record->XsetNTP (true);
+    record->XsetTimeZone ("EST+05:00:00EDT+04:00:00,M3.2.0,M11.1.0");
+    auto* screen = D::XgetInstance()->XgetNetworkScreen();
+    screen->XsetTimeSectionShown (true);
+    auto& n = network (*device);
+    EXPECT_TRUE (n.XisTimeSectionShown());
+    EXPECT_EQ (n.XgetTimeTop(), 200);
+    EXPECT_EQ (n.XgetConnectivityTop(), 415);
+    EXPECT_EQ (n.getHeight(), 665);
+    EXPECT_EQ (n.XgetTimeDNSEditor().getText(), "10.0.0.53");
+    EXPECT_TRUE (n.XgetNTPToggle().getToggleState());
+    const int eastern = XUtility::XfindTimeZoneIndex ("EST+05:00:00EDT+04:00:00,M3.2.0,M11.1.0");
+    ASSERT_GT (eastern, 0);
+    EXPECT_EQ (n.XgetZoneComboBox().getSelectedId(), eastern + 1);
+    EXPECT_EQ (n.XgetZoneComboBox().getNumItems(), 100);
+    EXPECT_TRUE (n.XgetDaylightToggle().getToggleState());
+    EXPECT_FALSE (n.XgetDaylightToggle().isEnabled());
+    EXPECT_FALSE (n.XgetZoneComboBox().isEnabled());
+
+    // The custom row takes the typed string and no daylight saving; a named row its own.
+    press (n.XgetChangeTimeButton());
+    EXPECT_TRUE (n.XisTimeEditing());
+    n.XgetZoneComboBox().setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_TRUE (n.XgetCustomZoneEditor().isEnabled());
+    EXPECT_FALSE (n.XgetDaylightToggle().getToggleState());
+    n.XgetCustomZoneEditor().setText ("XYZ-3", false);
+    press (n.XgetNTPToggle());
+    press (n.XgetApplyTimeButton());
+    EXPECT_EQ (device->commands(), (std::vector<std::string> { "26 " + std::to_string ((10u << 24) | 53u), "27 0 XYZ-3" }));
+    EXPECT_EQ (boxes.back(), XgetMessageText (486).toStdString());
+    EXPECT_FALSE (n.XisTimeEditing());
+
+    // A named row: its string, shown in the custom editor too.
+    device->recorder->commands.clear();
+    press (n.XgetChangeTimeButton());
+    n.XgetZoneComboBox().setSelectedId (eastern + 1, juce::sendNotificationSync);
+    EXPECT_EQ (n.XgetCustomZoneEditor().getText(), "EST+05:00:00EDT+04:00:00,M3.2.0,M11.1.0");
+    EXPECT_FALSE (n.XgetCustomZoneEditor().isEnabled());
+    press (n.XgetApplyTimeButton());
+    EXPECT_EQ (device->commands().back(), "27 1 EST+05:00:00EDT+04:00:00,M3.2.0,M11.1.0");
+
+    // A refused queue: message 55, values read again.
+    boxes.clear();
+    device->recorder->refuses = true;
+    press (n.XgetChangeTimeButton());
+    n.XgetZoneComboBox().setSelectedId (1, juce::sendNotificationSync);
+    press (n.XgetApplyTimeButton());
+    EXPECT_EQ (boxes.back(), XgetMessageText (55).toStdString());
+    EXPECT_EQ (n.XgetZoneComboBox().getSelectedId(), eastern + 1);
+    device->recorder->refuses = false;
+    screen->XsetTimeSectionShown (false);
+}
+
+TEST_F (NetworkScreenTest, the_device_clock_is_red_when_thirty_days_off)
+{
+    FakeClock clock (juce::Time (2026, 11, 15, 12, 0, 0, 0, false));
+    auto device = dorvanDSP ("DVN-8");
+    auto* record = dynamic_cast<XDorvanDeviceID*> (device->proxy->XgetDeviceID());
+    auto* screen = D::XgetInstance()->XgetNetworkScreen();
+    screen->XsetTimeSectionShown (true);
+    auto& n = network (*device);
+    const struct
+    {
+        const char* clockText;
+        bool off;
+    } rows[] = { { "2026-12-15 12:00:00", false }, { "2026-11-16 09:30:00", false }, { "2027-01-20 12:00:00", true },
+                 { "2026-10-10 12:00:00", true }, { "garbage", true } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.clockText);
+        record->XsetClockText (row.clockText);
+        EXPECT_EQ (n.XisClockOff(), row.off);
+        EXPECT_EQ (n.XgetClockText(), row.off ? juce::String (row.clockText) + " (" + XgetDeviceMessageText (31) + ")" : juce::String (row.clockText));
+    }
+    // A current-family device keeps its DNS in the control network section.
+    EXPECT_EQ (n.XgetTimeDNSEditor().getParentComponent(), nullptr);
+    screen->XsetTimeSectionShown (false);
 }
