@@ -322,7 +322,8 @@ TEST_F (NetworkScreenTest, the_time_section_shows_the_clock_and_sends_the_zone)
     EXPECT_EQ (n.XgetCustomZoneEditor().getText(), "EST+05:00:00EDT+04:00:00,M3.2.0,M11.1.0");
     EXPECT_FALSE (n.XgetCustomZoneEditor().isEnabled());
     press (n.XgetApplyTimeButton());
-    EXPECT_EQ (device->commands().back(), "27 1 EST+05:00:00EDT+04:00:00,M3.2.0,M11.1.0");
+    // Network time stays as the toggle was left (the recording proxy applies nothing).
+    EXPECT_EQ (device->commands().back(), "27 0 EST+05:00:00EDT+04:00:00,M3.2.0,M11.1.0");
 
     // A refused queue: message 55, values read again.
     boxes.clear();
