@@ -167,6 +167,8 @@ public:
     juce::uint8 XgetFlagByte() const { return xflagByte.load(); }
 
     bool XhasReportFile() const { return xreportFile.load(); }
+    // What the online check found, set as it would (tests of the screens that read it).
+    void XsetReportFile (bool present) { xreportFile = present; }
     bool XhasProjectBackup() const { return xprojectBackup.load(); }
     bool XhasTouchPanelConfig() const { return xtouchPanelConfig.load(); }
 

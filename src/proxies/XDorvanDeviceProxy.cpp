@@ -153,16 +153,17 @@ bool XDorvanDeviceProxy::xclearDataAndReleaseConnections()
 
 bool XDorvanDeviceProxy::xqueryWanDeviceInfo()
 {
-    const auto* record = xgetDorvanRecord();
+    auto* record = xgetDorvanRecord();
     if (record == nullptr)
         return false;
     const auto idBefore = record->XgetDeviceID();
-    // The reply goes to the service's device-information handling, which
-    // reports it to the proxy manager; the proxy's record changes only there.
-    XDorvanDeviceID reply;
-    reply.XcopyFrom (*record, false);
+    // The answer is read into the proxy's own record (MAC address, name,
+    // model, ...), which the remote device search shows after the change
+    // message; the service reports it to the proxy manager only when the
+    // device's id is the one the record held.
+    const auto ip = record->XgetIPAddressText();
     if (auto* service = xgetDorvanService())
-        service->XsendWanDeviceInfoQueryRequest (idBefore, record->XgetIPAddressText(), reply);
+        service->XsendWanDeviceInfoQueryRequest (idBefore, ip, *record);
     else
         XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDorvanService::XsendWanDeviceInfoQueryRequest: Error getting device info from device");
     if (idBefore == XDorvanService::XNO_UPDATE_CHECK_ID)

@@ -35,3 +35,10 @@ bool XUtilityDateTime::XisTimeWithinThirtySeconds (const juce::String& dateTimeT
     ahead = late.compare (dateTimeText) < 0;
     return early.compare (dateTimeText) < 0 && dateTimeText.compare (late) < 0;
 }
+
+bool XUtilityDateTime::XisTimeWithinThirtyDays (const juce::String& dateTimeText)
+{
+    const auto now = XClock::XgetCurrentTime();
+    const auto window = juce::RelativeTime::days (30);
+    return xtimeText (now - window).compare (dateTimeText) < 0 && dateTimeText.compare (xtimeText (now + window)) < 0;
+}

@@ -12,4 +12,7 @@ struct XUtilityDateTime
     // Whether a "%Y-%m-%d %H:%M:%S" text lies strictly within 30 s of the current
     // local time; 'ahead' tells whether it lies more than 30 s in the future.
     static bool XisTimeWithinThirtySeconds (const juce::String& dateTimeText, bool& ahead);
+    // Whether a "%Y-%m-%d %H:%M:%S" text lies strictly within 30 days of the
+    // current local time (a text that is no such date is not).
+    static bool XisTimeWithinThirtyDays (const juce::String& dateTimeText);
 };

@@ -11,6 +11,14 @@ public:
     virtual void XdialogScreenResult (int result) = 0;
 };
 
+// A dialog's button reports through this. Nothing implements it yet.
+class XDialogButtonListener
+{
+public:
+    virtual ~XDialogButtonListener() = default;
+    virtual void XdialogButtonClicked (int buttonId) = 0;
+};
+
 // The base of every application dialog. A dialog's content is shown by the
 // window launcher (XlaunchDialogWindow); when the user finishes, the dialog
 // ends the nearest enclosing dialog window with its result, which that window
@@ -32,6 +40,8 @@ public:
     static constexpr juce::uint32 XBACKGROUND_COLOUR = 0xffd3d3d3;
     static constexpr juce::uint32 XTEXT_COLOUR = 0xff000000;
     static constexpr juce::uint32 XEDITABLE_FIELD_COLOUR = 0xffffffff;
+    // A field shown but not editable at the moment.
+    static constexpr juce::uint32 XREADONLY_FIELD_COLOUR = 0xffe8e8e8;
     static constexpr int XBUTTON_WIDTH = 70;
     static constexpr int XBUTTON_HEIGHT = 30;
 

@@ -1,14 +1,18 @@
 #include "ui/app/XDialogSingletons.h"
+#include "panels/fixed/ui/XSpeakerParameterDialog.h"
 #include "ui/app/XAboutDialog.h"
+#include "ui/app/XAsyncCANPanelConfigDialog.h"
+#include "ui/app/XAsyncControlPageSizeDialog.h"
 #include "ui/app/XAsyncUserInputDialog.h"
 #include "ui/app/XAsyncUserSelectionDialog.h"
 #include "ui/app/XConsoleDeviceIPMappingDialog.h"
 #include "ui/app/XConsoleDeviceUSBUpgradeDialog.h"
+#include "ui/app/XConsoleDocumentDataDialog.h"
 #include "ui/app/XConsoleGoOnlineDialog.h"
 #include "ui/app/XConsoleNewPresetDialog.h"
 #include "ui/app/XConsoleStartUpDialog.h"
+#include "ui/app/XConsoleWanDeviceDialog.h"
 #include "ui/app/XNetworkInterfaceSelectionDialog.h"
-#include "panels/fixed/ui/XSpeakerParameterDialog.h"
 #include "ui/protocolconfig/XConsole3rdPartyControlConfigDialog.h"
 #include "ui/protocolconfig/XConsole3rdPartyControlManagerDialog.h"
 #include "ui/protocolconfig/XConsole3rdPartyDialog.h"
@@ -17,36 +21,63 @@
 #include "ui/protocolconfig/XConsoleNativeControlStringDialog.h"
 #include "ui/protocolconfig/builder/XConsole3rdPartyBuilderDialog.h"
 #include "ui/setup/XDanteDeviceSetupDialog.h"
+#include "ui/setup/XDeviceCardConfigDialog.h"
 #include "ui/setup/XDeviceCardConfigWarningDialog.h"
 #include "ui/setup/XDeviceForceDanteSetupDialog.h"
 #include "ui/setup/XDeviceSetupDialog.h"
 #include "ui/setup/XDeviceWithDanteSetupDialog.h"
 #include "ui/setup/XKovraDeviceSetupDialog.h"
 
+namespace
+{
+    XDialogReleaseHook releaseHook;
+
+    // Deletes the dialog of the class when it exists, telling the hook first.
+    template <class Dialog>
+    void release (const char* name)
+    {
+        if (Dialog::XgetInstanceIfExists() == nullptr)
+            return;
+        if (releaseHook)
+            releaseHook (name);
+        Dialog::XdeleteInstance();
+    }
+}
+
+void XsetDialogReleaseHook (XDialogReleaseHook hook)
+{
+    releaseHook = std::move (hook);
+}
+
 void XdestroyAllDialogs()
 {
-    XAsyncUserInputDialog::XdeleteInstance();
-    XAsyncUserSelectionDialog::XdeleteInstance();
-    XDeviceSetupDialog::XdeleteInstance();
-    XDeviceForceDanteSetupDialog::XdeleteInstance();
-    XDeviceWithDanteSetupDialog::XdeleteInstance();
-    XDanteDeviceSetupDialog::XdeleteInstance();
-    XKovraDeviceSetupDialog::XdeleteInstance();
-    XConsoleStartUpDialog::XdeleteInstance();
-    XAboutDialog::XdeleteInstance();
-    XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
-    XConsoleDeviceIPMappingDialog::XdeleteInstance();
-    XConsoleNewPresetDialog::XdeleteInstance();
-    XNetworkInterfaceSelectionDialog::XdeleteInstance();
-    XDeviceCardConfigWarningDialog::XdeleteInstance();
-    XConsoleGoOnlineDialog::XdeleteInstance();
-    XConsole3rdPartyBuilderDialog::XdeleteInstance();
+    release<XAsyncCANPanelConfigDialog> ("XAsyncCANPanelConfigDialog");
+    release<XAsyncUserInputDialog> ("XAsyncUserInputDialog");
+    release<XAsyncUserSelectionDialog> ("XAsyncUserSelectionDialog");
+    release<XAsyncControlPageSizeDialog> ("XAsyncControlPageSizeDialog");
+    release<XDeviceSetupDialog> ("XDeviceSetupDialog");
+    release<XDeviceForceDanteSetupDialog> ("XDeviceForceDanteSetupDialog");
+    release<XDeviceWithDanteSetupDialog> ("XDeviceWithDanteSetupDialog");
+    release<XDanteDeviceSetupDialog> ("XDanteDeviceSetupDialog");
+    release<XKovraDeviceSetupDialog> ("XKovraDeviceSetupDialog");
+    release<XConsoleStartUpDialog> ("XConsoleStartUpDialog");
+    release<XAboutDialog> ("XAboutDialog");
+    release<XConsoleDeviceUSBUpgradeDialog> ("XConsoleDeviceUSBUpgradeDialog");
+    release<XConsoleDeviceIPMappingDialog> ("XConsoleDeviceIPMappingDialog");
+    release<XConsoleDocumentDataDialog> ("XConsoleDocumentDataDialog");
+    release<XConsoleNewPresetDialog> ("XConsoleNewPresetDialog");
+    release<XNetworkInterfaceSelectionDialog> ("XNetworkInterfaceSelectionDialog");
+    release<XConsole3rdPartyBuilderDialog> ("XConsole3rdPartyBuilderDialog");
     // The test dialog may show the working copy of the 3rd-party dialog: it goes first.
-    XConsole3rdPartyTestDialog::XdeleteInstance();
-    XConsole3rdPartyDialog::XdeleteInstance();
-    XConsoleGenericControlDialog::XdeleteInstance();
-    XConsoleNativeControlStringDialog::XdeleteInstance();
-    XConsole3rdPartyControlConfigDialog::XdeleteInstance();
-    XConsole3rdPartyControlManagerDialog::XdeleteInstance();
-    XSpeakerParameterDialog::deleteInstance();
+    release<XConsole3rdPartyTestDialog> ("XConsole3rdPartyTestDialog");
+    release<XConsole3rdPartyDialog> ("XConsole3rdPartyDialog");
+    release<XConsoleGenericControlDialog> ("XConsoleGenericControlDialog");
+    release<XConsole3rdPartyControlConfigDialog> ("XConsole3rdPartyControlConfigDialog");
+    release<XConsole3rdPartyControlManagerDialog> ("XConsole3rdPartyControlManagerDialog");
+    release<XConsoleNativeControlStringDialog> ("XConsoleNativeControlStringDialog");
+    release<XDeviceCardConfigDialog> ("XDeviceCardConfigDialog");
+    release<XDeviceCardConfigWarningDialog> ("XDeviceCardConfigWarningDialog");
+    release<XConsoleGoOnlineDialog> ("XConsoleGoOnlineDialog");
+    release<XConsoleWanDeviceDialog> ("XConsoleWanDeviceDialog");
+    release<XSpeakerParameterDialog> ("XSpeakerParameterDialog");
 }

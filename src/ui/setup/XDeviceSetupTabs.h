@@ -1,25 +1,9 @@
 #pragma once
-#include "core/Juce.h"
+#include "ui/setup/XDeviceSetupScreen.h"
 #include <memory>
 #include <vector>
 
 class XPhysicalDevice;
-
-// A tab screen of the device setup dialogs, bound to one physical device at a
-// time (not owned; null when none). The screens of each tab grow from here.
-class XDeviceSetupScreen : public juce::Component
-{
-public:
-    explicit XDeviceSetupScreen (const juce::String& name) { setName (name); }
-
-    virtual void XsetPhysicalDevice (XPhysicalDevice* device) { xdevice = device; }
-    XPhysicalDevice* XgetPhysicalDevice() const { return xdevice; }
-    // Reads the bound device again.
-    virtual void XrefreshScreen() {}
-
-private:
-    XPhysicalDevice* xdevice = nullptr;
-};
 
 // The tabbed body the setup dialogs share (600 by 460): the screens in tab
 // order, owned; screens past the tab count exist without a tab. Binding a

@@ -107,6 +107,6 @@ void XProcessorControlPanelOstra::XsavePreset()
 
 void XProcessorControlPanelOstra::XimportSpeakerParameters()
 {
-    auto* dialog = XSpeakerParameterDialog::getInstance (0, data, deviceId);
+    auto* dialog = XSpeakerParameterDialog::XgetInstance (0, data, deviceId);
     XlaunchDialogWindow (dialog, "Import Speaker Parameters", true, false, 0);
 }

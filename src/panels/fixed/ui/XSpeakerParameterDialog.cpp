@@ -48,7 +48,7 @@ namespace
     }
 }
 
-XSpeakerParameterDialog* XSpeakerParameterDialog::getInstance (int mode, XControlDSPData* data, juce::uint64 deviceId)
+XSpeakerParameterDialog* XSpeakerParameterDialog::XgetInstance (int mode, XControlDSPData* data, juce::uint64 deviceId)
 {
     if (instance == nullptr)
         instance = new XSpeakerParameterDialog();
@@ -56,7 +56,12 @@ XSpeakerParameterDialog* XSpeakerParameterDialog::getInstance (int mode, XContro
     return instance;
 }
 
-void XSpeakerParameterDialog::deleteInstance()
+XSpeakerParameterDialog* XSpeakerParameterDialog::XgetInstanceIfExists()
+{
+    return instance;
+}
+
+void XSpeakerParameterDialog::XdeleteInstance()
 {
     delete std::exchange (instance, nullptr);
 }

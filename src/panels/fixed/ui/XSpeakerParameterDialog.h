@@ -20,7 +20,7 @@ class XControlDSPData;
 // "Exit" ends the dialog with 0: the dialog window around it, or, outside
 // one, the result listeners hear (dialog id, 0).
 //
-//     auto* d = XSpeakerParameterDialog::getInstance (0, XControlDSPData::getInstance(), deviceId);
+//     auto* d = XSpeakerParameterDialog::XgetInstance (0, XControlDSPData::getInstance(), deviceId);
 //     XlaunchDialogWindow (d, "Import Speaker Parameters", true, false, 0);
 //
 // One dialog per process, set up afresh at every opening; the console's
@@ -36,9 +36,11 @@ public:
     static constexpr juce::uint32 XOUTLINE = 0xff555555;
 
     // The one dialog, made at the first call, set up for the mode, data and device.
-    static XSpeakerParameterDialog* getInstance (int mode, XControlDSPData* data, juce::uint64 deviceId);
+    static XSpeakerParameterDialog* XgetInstance (int mode, XControlDSPData* data, juce::uint64 deviceId);
+    // The dialog when one was made, else null.
+    static XSpeakerParameterDialog* XgetInstanceIfExists();
     // Deletes the dialog, when there is one, and forgets it.
-    static void deleteInstance();
+    static void XdeleteInstance();
 
     XSpeakerParameterDialog();
     ~XSpeakerParameterDialog() override;

@@ -18,7 +18,7 @@ namespace
     class FileActions : public OnlineFixture
     {
     protected:
-        ~FileActions() override { XSpeakerParameterDialog::deleteInstance(); }
+        ~FileActions() override { XSpeakerParameterDialog::XdeleteInstance(); }
 
         // A preset file of the device's values; afterwards every value of
         // the device differs from the file's, so that each is sent again.
@@ -68,9 +68,9 @@ TEST_F (FileActions, EveryChooserStartsInTheLastFolderAndOnlyAChoiceMovesIt)
         { "Please select a preset file", "*.dpr", false, [&] { page->buttonClicked (page->XgetImportPresetButton()); } },
         { "Please select a preset file to save to.", "*.dpr", true, [&] { page->buttonClicked (page->XgetSavePresetButton()); } },
         { "Please select a speaker preset file", "*.spa", false,
-          [&] { auto* d = XSpeakerParameterDialog::getInstance (0, &scope.data(), kDevice); d->buttonClicked (&d->XgetImportButton()); } },
+          [&] { auto* d = XSpeakerParameterDialog::XgetInstance (0, &scope.data(), kDevice); d->buttonClicked (&d->XgetImportButton()); } },
         { "Please select a preset file to save to.", "*.spa", true,
-          [&] { auto* d = XSpeakerParameterDialog::getInstance (1, &scope.data(), kDevice); d->buttonClicked (&d->XgetApplyButton()); } },
+          [&] { auto* d = XSpeakerParameterDialog::XgetInstance (1, &scope.data(), kDevice); d->buttonClicked (&d->XgetApplyButton()); } },
     };
 
     int n = 0;

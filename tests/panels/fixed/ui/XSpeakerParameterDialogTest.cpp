@@ -25,11 +25,11 @@ namespace
     class SpeakerDialog : public OnlineFixture
     {
     protected:
-        ~SpeakerDialog() override { XSpeakerParameterDialog::deleteInstance(); }
+        ~SpeakerDialog() override { XSpeakerParameterDialog::XdeleteInstance(); }
 
         XSpeakerParameterDialog& open (int mode)
         {
-            return *XSpeakerParameterDialog::getInstance (mode, &scope.data(), kDevice);
+            return *XSpeakerParameterDialog::XgetInstance (mode, &scope.data(), kDevice);
         }
 
         XParameterCtlChName& names()

@@ -1,0 +1,64 @@
+#include "ui/setup/XDeviceSetupScreen.h"
+#include "devices/XPhysicalDevice.h"
+
+XDeviceSetupScreen::XDeviceSetupScreen (const juce::String& name)
+{
+    setName (name);
+}
+
+XDeviceSetupScreen::~XDeviceSetupScreen()
+{
+    // Not the virtual release: the subclass part is gone already.
+    XDeviceSetupScreen::XreleasePhysicalDevice();
+}
+
+void XDeviceSetupScreen::XphysicalDeviceOnlineStatusChanged (XPhysicalDevice*, bool)
+{
+    repaint();
+}
+
+void XDeviceSetupScreen::XphysicalDeviceStateChanged (XPhysicalDevice*)
+{
+    repaint();
+}
+
+void XDeviceSetupScreen::XphysicalDeviceFlagsChanged (XPhysicalDevice*)
+{
+    repaint();
+}
+
+void XDeviceSetupScreen::XphysicalDeviceTestStateChanged (XPhysicalDevice*)
+{
+    repaint();
+}
+
+void XDeviceSetupScreen::XphysicalDeviceDeleted (XPhysicalDevice* device)
+{
+    if (device != nullptr && device == xdevice)
+        XreleasePhysicalDevice();
+}
+
+void XDeviceSetupScreen::xunregister()
+{
+    if (xdevice == nullptr)
+        return;
+    xdevice->removeChangeListener (this);
+    xdevice->XremoveStatusListener (this);
+}
+
+void XDeviceSetupScreen::XsetPhysicalDevice (XPhysicalDevice* device)
+{
+    xunregister();
+    xdevice = device;
+    if (xdevice == nullptr)
+        return;
+    xdevice->addChangeListener (this);   // a broadcaster keeps each listener once
+    if (! xdevice->XhasStatusListener (this))
+        xdevice->XaddStatusListener (this);
+}
+
+void XDeviceSetupScreen::XreleasePhysicalDevice()
+{
+    xunregister();
+    xdevice = nullptr;
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "core/Juce.h"
+#include "devices/XPhysicalDeviceStatusListener.h"
+
+class XPhysicalDevice;
+
+// The base of every tab of the device setup dialogs: a screen bound to one
+// physical device at a time (not owned; null while unbound). Binding makes
+// the screen the device's change listener (the device passes on every change
+// of its proxy; a screen refreshes its widgets in changeListenerCallback)
+// and one of its status listeners (the online state, the device state, the
+// flags and the test state repaint the screen). A screen that hears of its
+// device's deletion releases it; it also releases it when destroyed.
+//
+// A concrete tab calls the base's XsetPhysicalDevice first, then reads the
+// device and lays out the rows it shows; it overrides XreleasePhysicalDevice
+// when something must stop when it leaves the device. The dialogs bind only
+// the screen of the visible tab. Message thread only.
+class XDeviceSetupScreen : public XPhysicalDeviceStatusListener,
+                           public juce::Component,
+                           public juce::ChangeListener,
+                           public juce::Button::Listener
+{
+public:
+    explicit XDeviceSetupScreen (const juce::String& name = {});
+    ~XDeviceSetupScreen() override;
+
+    // --- status notifications --------------------------------------------------------------
+    void XphysicalDeviceOnlineStatusChanged (XPhysicalDevice* device, bool online) override;
+    void XphysicalDeviceStateChanged (XPhysicalDevice* device) override;
+    void XphysicalDeviceFlagsChanged (XPhysicalDevice* device) override;
+    void XphysicalDeviceTestStateChanged (XPhysicalDevice* device) override;
+    // Releases the screen when the device is the bound one.
+    void XphysicalDeviceDeleted (XPhysicalDevice* device) override;
+
+    // Leaves the previous device (both registrations), stores the device and
+    // registers with it once. The dialogs never pass null.
+    virtual void XsetPhysicalDevice (XPhysicalDevice* device);
+    // Leaves the bound device, if any, and forgets it.
+    virtual void XreleasePhysicalDevice();
+    XPhysicalDevice* XgetPhysicalDevice() const { return xdevice; }
+    // Reads the bound device again (the card screen's refresh).
+    virtual void XrefreshScreen() {}
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+    void buttonClicked (juce::Button*) override {}
+
+private:
+    void xunregister();
+
+    XPhysicalDevice* xdevice = nullptr;   // not owned
+
+    JUCE_DECLARE_NON_COPYABLE (XDeviceSetupScreen)
+};
