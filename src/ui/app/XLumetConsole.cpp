@@ -28,11 +28,14 @@
 #include "proxies/XKovraDeviceProxyManager.h"
 #include "proxies/XProxyProcessorPool.h"
 #include "text/XLocalisedText.h"
+#include "ui/app/XConsoleDocumentDataDialog.h"
 #include "ui/app/XDialogSingletons.h"
 #include "ui/editors/XComponentSelectionPanel.h"
+#include "ui/editors/XDocumentDataDialogLauncher.h"
 #include "ui/editors/XNetworkViewPanel.h"
 #include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/editors/XProjectEditorPanel.h"
+#include "ui/kit/XDialogWindowLauncher.h"
 #include "ui/kit/XMouseMoveEventFilter.h"
 #include "ui/views/XSharedViewResources.h"
 
@@ -80,6 +83,15 @@ XLumetConsole::XLumetConsole (XOptions o) : options (std::move (o))
         XSystemSettings::XsaveSystemSettings();
     }
 
+    // The document editors' title block opens the project information dialog.
+    XDocumentDataDialogLauncher::XsetShowFunction (
+        [] (XProjectContainer* project, XDocumentContainer* document, const juce::String& title, int dialogId)
+        {
+            auto* dialog = XConsoleDocumentDataDialog::XgetInstance();
+            dialog->XsetDocument (project, document);
+            XlaunchDialogWindow (dialog->XgetContent(), title, false, true, dialogId);
+        });
+
     viewMode = 0;
     XscheduleStartupEvent (1, XFIRST_EVENT_DELAY_MS);
     commandLineProjectPath = {};
@@ -90,6 +102,7 @@ XLumetConsole::~XLumetConsole()
     stopTimer();
     // A start-up dialog still waiting for its choice no longer reaches the console.
     XremoveModalDialogResultListener (this);
+    XDocumentDataDialogLauncher::XsetShowFunction ({});
 
     if (! XSystemSettings::XgetSystemSettings().noNetwork.load())
         xstopNetworkServices();

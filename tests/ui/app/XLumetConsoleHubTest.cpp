@@ -1,5 +1,9 @@
 #include "ConsoleProjectFixture.h"
 #include "dsp/XSchematicContainer.h"
+#include "support/TestMessageLoop.h"
+#include "ui/app/XConsoleDocumentDataDialog.h"
+#include "ui/editors/XDocumentDataDialogLauncher.h"
+#include "ui/kit/XModalDialogResults.h"
 
 using namespace consoletest;
 
@@ -342,4 +346,44 @@ TEST_F (ConsoleProjectTest, a_new_processor_runs_its_schematics_at_the_rate_the_
         }
     }
     console.reset();
+}
+
+TEST_F (ConsoleProjectTest, the_title_block_opens_the_project_information_of_the_project_while_the_console_runs)
+{
+    auto& c = start();
+    juce::String output;
+    ASSERT_TRUE (c.xnewProject ({}, output));
+    auto* p = c.XgetProject();
+    ASSERT_NE (p, nullptr);
+
+    struct Listener : XModalDialogResultListener
+    {
+        void XmodalDialogResultCallback (int id, int r) override
+        {
+            if (id == 159)
+                results.add (r);
+        }
+        juce::Array<int> results;
+    } listener;
+    XaddModalDialogResultListener (&listener);
+
+    ASSERT_TRUE (XDocumentDataDialogLauncher::XshowDialog (p, nullptr, "Project Information", 159));
+    morixtest::runMessageLoopFor (20);
+    auto* dialog = XConsoleDocumentDataDialog::XgetInstanceIfExists();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->XgetProject(), p);
+    EXPECT_EQ (dialog->XgetDocument(), nullptr);
+    ASSERT_NE (dialog->findParentComponentOfClass<juce::DialogWindow>(), nullptr);
+    EXPECT_EQ (dialog->findParentComponentOfClass<juce::DialogWindow>()->getName(), "Project Information");
+    EXPECT_TRUE (dialog->isShowing());
+
+    dialog->XgetCancelButton().triggerClick();
+    morixtest::runMessageLoopUntil ([&] { return ! listener.results.isEmpty(); }, 2000);
+    morixtest::runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 2000);
+    XremoveModalDialogResultListener (&listener);
+    EXPECT_EQ (listener.results, juce::Array<int> { 0 });
+
+    // Without the console nobody shows it.
+    console.reset();
+    EXPECT_FALSE (XDocumentDataDialogLauncher::XshowDialog (nullptr, nullptr, "Project Information", 159));
 }
