@@ -7,8 +7,8 @@ bash scripts/install-deps.sh
 
 BUILD_DIR="${MORIX_TEST_BUILD_DIR:-build-tests}"
 JOBS="$(nproc)"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORIX_SANITIZE=ON -DMORIX_BUILD_TESTS=ON -DMORIX_BUILD_BENCH=ON >/dev/null
-# The benchmarks are built (so they keep compiling) but not run here.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORIX_SANITIZE=ON -DMORIX_BUILD_TESTS=ON -DMORIX_BUILD_BENCH=ON -DMORIX_BENCH_COMPILE_ONLY=ON >/dev/null
+# The benchmark sources are compiled (so they keep compiling) but not linked or run here.
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
