@@ -38,3 +38,6 @@ target_include_directories(juce_framework
 # Debian's framework sources use the system's image libraries.
 pkg_check_modules(JUCE_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
 target_link_libraries(juce_framework PUBLIC PkgConfig::JUCE_IMAGE_LIBS)
+# GIF pictures from outside are read with giflib (core/util/XImageDecoder).
+find_package(GIF REQUIRED)
+target_link_libraries(juce_framework PUBLIC GIF::GIF)

@@ -13,6 +13,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   libcurl4-gnutls-dev zlib1g-dev
+  # GIF pictures from outside are decoded with giflib
+  libgif-dev
   libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
   libasound2-dev libgtk-3-dev libwebkit2gtk-4.0-dev
   xvfb xauth x11-apps imagemagick

@@ -1,16 +1,19 @@
 #include "core/util/XImageDecoder.h"
 #include <csetjmp>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <vector>
+#include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
 
-// The image libraries report a fatal error by calling a handler that must not
-// return: here it jumps back to the one setjmp of each read function. Those
-// functions hold no object with a destructor in their own frame (the pixel
-// buffers belong to the caller), so the jump skips nothing that needs
-// cleaning, and they return at once after it.
+// The PNG and JPEG libraries report a fatal error by calling a handler that
+// must not return: here it jumps back to the one setjmp of each read function.
+// Those functions hold no object with a destructor in their own frame (the
+// pixel buffers belong to the caller), so the jump skips nothing that needs
+// cleaning, and they return at once after it. The GIF library returns its
+// errors instead.
 
 namespace
 {
@@ -167,6 +170,123 @@ namespace
         return read;
     }
 
+    // --- GIF ---------------------------------------------------------------------------------------------
+
+    struct XGifSource
+    {
+        const juce::uint8* data = nullptr;
+        size_t size = 0, position = 0;
+    };
+
+    int gifRead (GifFileType* gif, GifByteType* out, int length)
+    {
+        auto* source = static_cast<XGifSource*> (gif->UserData);
+        const size_t wanted = length > 0 ? (size_t) length : 0;
+        const size_t count = std::min (wanted, source->size - source->position);
+        std::memcpy (out, source->data + source->position, count);
+        source->position += count;
+        return (int) count;
+    }
+
+    // The first picture of the file, drawn at its place on the logical screen
+    // (the canvas grows to hold a picture that sticks out of it); the rest of
+    // the screen stays transparent, as do pixels of the transparent colour or
+    // of an index past the colour table. Later pictures of an animation are
+    // not read. The canvas size is checked before any pixel is read.
+    bool readGif (GifFileType* gif, XPixels& pixels)
+    {
+        int transparent = NO_TRANSPARENT_COLOR;
+        for (;;)
+        {
+            GifRecordType record = UNDEFINED_RECORD_TYPE;
+            if (DGifGetRecordType (gif, &record) == GIF_ERROR)
+                return false;
+            if (record == TERMINATE_RECORD_TYPE)
+                return false;
+            if (record == EXTENSION_RECORD_TYPE)
+            {
+                int code = 0;
+                GifByteType* block = nullptr;
+                if (DGifGetExtension (gif, &code, &block) == GIF_ERROR)
+                    return false;
+                GraphicsControlBlock control {};
+                if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr
+                    && DGifExtensionToGCB (block[0], block + 1, &control) == GIF_OK)
+                    transparent = control.TransparentColor;
+                while (block != nullptr)
+                    if (DGifGetExtensionNext (gif, &block) == GIF_ERROR)
+                        return false;
+                continue;
+            }
+            if (record == IMAGE_DESC_RECORD_TYPE)
+                break;
+            return false;
+        }
+
+        if (DGifGetImageDesc (gif) == GIF_ERROR)
+            return false;
+        const auto& frame = gif->Image;
+        const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
+        if (colours == nullptr || colours->Colors == nullptr || frame.Width <= 0 || frame.Height <= 0
+            || frame.Left < 0 || frame.Top < 0)
+            return false;
+        const juce::int64 right = (juce::int64) frame.Left + frame.Width;
+        const juce::int64 bottom = (juce::int64) frame.Top + frame.Height;
+        const auto width = std::max ((juce::int64) gif->SWidth, right);
+        const auto height = std::max ((juce::int64) gif->SHeight, bottom);
+        if (width > XMAX_SIDE || height > XMAX_SIDE || ! pixels.allocate ((juce::uint32) width, (juce::uint32) height, 4))
+            return false;
+
+        // Interlaced pictures deliver every 8th row from 0, every 8th from 4,
+        // every 4th from 2, then every 2nd from 1.
+        std::vector<int> order;
+        order.reserve ((size_t) frame.Height);
+        if (frame.Interlace)
+        {
+            static const int starts[] = { 0, 4, 2, 1 }, steps[] = { 8, 8, 4, 2 };
+            for (int pass = 0; pass < 4; ++pass)
+                for (int row = starts[pass]; row < frame.Height; row += steps[pass])
+                    order.push_back (row);
+        }
+        else
+        {
+            for (int row = 0; row < frame.Height; ++row)
+                order.push_back (row);
+        }
+
+        std::vector<GifPixelType> line ((size_t) frame.Width);
+        for (const int row : order)
+        {
+            if (DGifGetLine (gif, line.data(), frame.Width) == GIF_ERROR)
+                return false;
+            auto* out = pixels.rows[(size_t) (frame.Top + row)] + (size_t) frame.Left * 4;
+            for (int x = 0; x < frame.Width; ++x, out += 4)
+            {
+                const int index = line[(size_t) x];
+                if (index == transparent || index >= colours->ColorCount)
+                    continue;
+                const auto& c = colours->Colors[index];
+                out[0] = c.Red;
+                out[1] = c.Green;
+                out[2] = c.Blue;
+                out[3] = 0xff;
+            }
+        }
+        return true;
+    }
+
+    bool decodeGif (const juce::uint8* data, size_t size, XPixels& pixels)
+    {
+        XGifSource source { data, size, 0 };
+        int error = 0;
+        auto* gif = DGifOpen (&source, gifRead, &error);
+        if (gif == nullptr)
+            return false;
+        const bool read = readGif (gif, pixels);
+        DGifCloseFile (gif, &error);
+        return read;
+    }
+
     juce::Image toImage (const XPixels& pixels)
     {
         juce::Image image (juce::Image::ARGB, pixels.width, pixels.height, false);
@@ -215,6 +335,8 @@ juce::Image XImageDecoder::XdecodeImage (const void* data, size_t size)
             decoded = decodeJpeg (bytes, size, pixels);
             break;
         case XFormat::gif:
+            decoded = decodeGif (bytes, size, pixels);
+            break;
         case XFormat::unknown:
             break;
     }

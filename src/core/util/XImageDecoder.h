@@ -2,11 +2,10 @@
 #include "core/Juce.h"
 
 // Decodes pictures that come from outside (users' files, project files,
-// devices): PNG and JPEG. The image libraries are driven here directly with
-// their error handlers jumping back out, so a damaged file ends as "no image"
-// instead of running on inside the library. Anything else (GIF among them) is
-// not decoded. Pictures above XMAX_SIDE pixels on a side are refused before
-// their pixels are read.
+// devices): PNG, JPEG and GIF (of an animation, its first picture). The image
+// libraries are driven here directly, their errors caught, so a damaged file
+// ends as "no image" instead of running on inside the library. Pictures above
+// XMAX_SIDE pixels on a side are refused before their pixels are read.
 //
 // Any thread; the decoders keep no state between calls.
 namespace XImageDecoder
@@ -19,6 +18,7 @@ namespace XImageDecoder
     XFormat XdetectFormat (const void* data, size_t size);
 
     // The picture as an ARGB image (RGB kept opaque); an invalid image when
-    // the bytes are not a whole PNG or JPEG picture within the size limit.
+    // the bytes are not a whole PNG, JPEG or GIF picture within the size
+    // limit (of a GIF: its first picture whole).
     juce::Image XdecodeImage (const void* data, size_t size);
 }

@@ -167,14 +167,15 @@ void XGUIDrawingLineComponent::paint (juce::Graphics& g)
     const float fw = (float) w, fh = (float) h;
     const float cx = (float) (w / 2), cy = (float) (h / 2);
 
-    // The two ends of the group's axis: the arrow of the second variant points at 'to'.
+    // The two ends of the group's axis: types 2, 6, 10 and 14 point at 'to',
+    // the left end (the top of the vertical line); 3, 7, 11 and 15 at 'from'.
     juce::Point<float> from, to;
     switch ((xlineType - 1) / 4)
     {
-        case 0: from = { 0.0f, cy }; to = { fw, cy }; break;
+        case 0: from = { fw, cy }; to = { 0.0f, cy }; break;
         case 1: from = { cx, fh }; to = { cx, 0.0f }; break;
-        case 2: from = { 0.0f, fh }; to = { fw, 0.0f }; break;
-        default: from = { 0.0f, 0.0f }; to = { fw, fh }; break;
+        case 2: from = { fw, 0.0f }; to = { 0.0f, fh }; break;
+        default: from = { fw, fh }; to = { 0.0f, 0.0f }; break;
     }
     g.setColour (xborderColour);
     const juce::Point<float> centre (cx, cy);

@@ -66,9 +66,11 @@ public:
     bool hitTest (int x, int y) override;
     // Types 1-4 horizontal through h/2, 5-8 vertical through w/2, 9-12 from
     // (0, h) to (w, 0), 13-16 from (0, 0) to (w, h); within each group: a
-    // plain line, an arrow towards the group's second end, an arrow towards
-    // its first end, two arrows from the centre. Arrow heads are
-    // max(10, 2t) wide and max(20, 4t) long.
+    // plain line, a head at the left end (the top one of the vertical line),
+    // a head at the other end, heads at both ends (two arrows from the
+    // centre). The same sides as the type names of the property row and the
+    // heads of the drawing export. Arrow heads are max(10, 2t) wide and
+    // max(20, 4t) long.
     void paint (juce::Graphics& g) override;
 
     int XgetLineThickness() const { return xlineThickness; }

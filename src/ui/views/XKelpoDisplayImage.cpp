@@ -156,8 +156,7 @@ bool XKelpoDisplayImage::XconvertImageData (const void* data, size_t size, const
         return false;
     }
 
-    // PNG and JPEG only (a GIF counts as a file that does not decode); a
-    // damaged file ends as no image.
+    // PNG, JPEG or GIF; a damaged file ends as no image.
     const auto image = XImageDecoder::XdecodeImage (data, size);
     if (! image.isValid() || image.getWidth() > kSide || image.getHeight() > kSide)
     {

@@ -1,4 +1,5 @@
 #include "core/util/XImageDecoder.h"
+#include "support/GifWriter.h"
 #include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
 
@@ -108,6 +109,15 @@ TEST (XImageDecoder, damaged_or_unsupported_bytes_give_no_image)
     const auto jpeg = encode (jpegFormat, source);
 
     auto cut = [] (const juce::MemoryBlock& block, size_t size) { return juce::MemoryBlock (block.getData(), size); };
+
+    morixtest::GifFrame frame { 0, 0, 20, 10, std::vector<juce::uint8> (200, 1) };
+    const auto gif = morixtest::makeGif (20, 10, { 0xff0000, 0x00ff00 }, { frame });
+    ASSERT_TRUE (decode (gif).isValid());
+    // Whole files: a picture one pixel wider than the limit, and a screen that
+    // is higher than the limit around a small picture.
+    const auto tooWideGif = morixtest::makeGif (
+        4, 1, { 0xff0000, 0x00ff00 }, { { 0, 0, XImageDecoder::XMAX_SIDE + 1, 1, std::vector<juce::uint8> ((size_t) XImageDecoder::XMAX_SIDE + 1, 1) } });
+    const auto tooHighGifScreen = morixtest::makeGif (4, 65535, { 0xff0000, 0x00ff00 }, { frame });
     auto flipped = [] (juce::MemoryBlock block, size_t at) {
         static_cast<char*> (block.getData())[at] ^= 0x5a;
         return block;
@@ -126,7 +136,13 @@ TEST (XImageDecoder, damaged_or_unsupported_bytes_give_no_image)
         { "PNG with a changed data byte", flipped (png, png.getSize() - 20) },
         { "JPEG markers only", cut (jpeg, 4) },
         { "JPEG cut in its header", cut (jpeg, 40) },
-        { "GIF", juce::MemoryBlock ("GIF89a\x01\x00\x01\x00\x00\x00\x00", 13) },
+        { "GIF header only", juce::MemoryBlock ("GIF89a\x01\x00\x01\x00\x00\x00\x00", 13) },
+        { "GIF without a picture", morixtest::makeGif (4, 4, { 0xff0000, 0x00ff00 }, {}) },
+        { "GIF cut in its colour table", cut (gif, 16) },
+        { "GIF cut in its picture data", cut (gif, gif.getSize() - 8) },
+        { "GIF picture wider than the limit", tooWideGif },
+        { "GIF screen higher than the limit", tooHighGifScreen },
+        { "GIF without a colour table", morixtest::makeGif (2, 1, {}, { { 0, 0, 2, 1, { 0, 1 } } }) },
         { "text", juce::MemoryBlock ("not a picture", 13) },
         { "nothing", juce::MemoryBlock() },
     };
@@ -137,4 +153,63 @@ TEST (XImageDecoder, damaged_or_unsupported_bytes_give_no_image)
     EXPECT_EQ (XImageDecoder::XdetectFormat (png.getData(), png.getSize()), XImageDecoder::XFormat::png);
     EXPECT_EQ (XImageDecoder::XdetectFormat (jpeg.getData(), jpeg.getSize()), XImageDecoder::XFormat::jpeg);
     EXPECT_EQ (XImageDecoder::XdetectFormat ("GIF87a", 6), XImageDecoder::XFormat::gif);
+}
+
+TEST (XImageDecoder, gif_pictures_decode_their_first_frame_on_the_screen)
+{
+    using morixtest::GifFrame;
+    using morixtest::makeGif;
+    const std::vector<juce::uint32> global { 0xff0000, 0x00ff00, 0x0000ff, 0xffffff };
+    constexpr juce::uint32 red = 0xffff0000, green = 0xff00ff00, blue = 0xff0000ff, white = 0xffffffff, clear = 0;
+
+    // 10 rows of 3, row r in colour r % 4, plain and interlaced.
+    std::vector<juce::uint8> stripes;
+    for (int row = 0; row < 10; ++row)
+        stripes.insert (stripes.end(), 3, (juce::uint8) (row % 4));
+    const std::vector<juce::uint32> stripeRows { red, green, blue, white };
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        int width, height;
+        std::vector<std::tuple<int, int, juce::uint32>> pixels;   // x, y, ARGB
+    } cases[] = {
+        { "colours of the global table, index 3 transparent",
+          makeGif (3, 2, global, { { 0, 0, 3, 2, { 0, 1, 2, 3, 3, 0 }, {}, 3 } }), 3, 2,
+          { { 0, 0, red }, { 1, 0, green }, { 2, 0, blue }, { 0, 1, clear }, { 1, 1, clear }, { 2, 1, red } } },
+        { "no transparent colour: index 3 is white",
+          makeGif (3, 2, global, { { 0, 0, 3, 2, { 0, 1, 2, 3, 3, 0 } } }), 3, 2,
+          { { 0, 1, white }, { 1, 1, white } } },
+        { "plain stripes", makeGif (3, 10, global, { { 0, 0, 3, 10, stripes } }), 3, 10, {} },
+        { "interlaced stripes", makeGif (3, 10, global, { { 0, 0, 3, 10, stripes, {}, -1, true } }), 3, 10, {} },
+        { "a picture placed on a larger screen, in its own colours",
+          makeGif (6, 5, global, { { 3, 2, 2, 2, { 0, 1, 1, 0 }, { 0x102030, 0x405060 } } }), 6, 5,
+          { { 0, 0, clear }, { 2, 2, clear }, { 3, 2, 0xff102030 }, { 4, 2, 0xff405060 }, { 3, 3, 0xff405060 },
+            { 4, 3, 0xff102030 }, { 5, 4, clear }, { 3, 4, clear } } },
+        { "of an animation, the first picture only",
+          makeGif (2, 2, global, { { 0, 0, 2, 2, { 0, 0, 0, 0 } }, { 0, 0, 2, 2, { 2, 2, 2, 2 } } }), 2, 2,
+          { { 0, 0, red }, { 1, 1, red } } },
+        { "indices past the colour table are transparent",
+          makeGif (3, 1, { 0xff0000, 0x00ff00 }, { { 0, 0, 3, 1, { 1, 2, 200 } } }), 3, 1,
+          { { 0, 0, green }, { 1, 0, clear }, { 2, 0, clear } } },
+        { "a picture sticking out of the screen widens it",
+          makeGif (2, 2, global, { { 1, 0, 4, 1, { 0, 1, 2, 3 } } }), 5, 2,
+          { { 0, 0, clear }, { 1, 0, red }, { 4, 0, white }, { 4, 1, clear } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (XImageDecoder::XdetectFormat (c.bytes.getData(), c.bytes.getSize()), XImageDecoder::XFormat::gif);
+        const auto image = decode (c.bytes);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), c.width);
+        EXPECT_EQ (image.getHeight(), c.height);
+        for (const auto& [x, y, argb] : c.pixels)
+            EXPECT_EQ (image.getPixelAt (x, y).getARGB(), argb) << x << "," << y;
+        if (c.pixels.empty())
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    EXPECT_EQ (image.getPixelAt (x, y).getARGB(), stripeRows[(size_t) (y % 4)]) << x << "," << y;
+    }
 }

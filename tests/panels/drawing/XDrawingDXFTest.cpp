@@ -164,8 +164,11 @@ TEST_F (DrawingExport, every_line_type_draws_its_geometry_and_arrow_heads)
             EXPECT_EQ ((int) head["lines"], 3);
             EXPECT_DOUBLE_EQ (boxOf (head, 2) - boxOf (head, 0), 15.0);
             EXPECT_DOUBLE_EQ (boxOf (head, 3) - boxOf (head, 1), thickness + 10.0);
-            // the tip lies on the line at its end
-            EXPECT_DOUBLE_EQ (pointsLeft ? boxOf (head, 0) : boxOf (head, 2), pointsLeft ? bx : bx + width);
+            // the tip lies on the line at its end: type 2's at the left end, type 3's at the right
+            const double end = pointsLeft ? bx : bx + width;
+            EXPECT_DOUBLE_EQ (pointsLeft ? boxOf (head, 0) : boxOf (head, 2), end);
+            EXPECT_TRUE (hasPoint (head, end, (boxOf (head, 1) + boxOf (head, 3)) / 2)) << (pointsLeft ? "left" : "right");
+            EXPECT_FALSE (hasPoint (head, end, boxOf (head, 1))) << (pointsLeft ? "left" : "right");
             EXPECT_LE (boxOf (head, 1), mid);
             EXPECT_GE (boxOf (head, 3), mid);
         }

@@ -2,6 +2,7 @@
 #include "DrawingViewsFixture.h"
 #include "core/app/XSystemSettings.h"
 #include "panels/XPictureDataText.h"
+#include "support/GifWriter.h"
 #include "ui/panelviews/XGUIDrawingImageComponent.h"
 #include "ui/panelviews/XGUIDrawingLabelComponent.h"
 #include "ui/panelviews/XGUIDrawingPicture.h"
@@ -205,6 +206,24 @@ TEST_F (DrawingElements, the_picture_is_drawn_stretched_over_the_element)
     EXPECT_TRUE (near (pixelOver (*view, 10, 25), over (over (juce::Colours::red, 0xffffa500, 0.5f), 0xffffa500, 0.3f)));
 }
 
+TEST_F (DrawingElements, a_gif_file_shows_its_first_picture)
+{
+    // 8 x 4: the left half red, the right half blue; a second, green picture follows.
+    std::vector<juce::uint8> halves;
+    for (int i = 0; i < 32; ++i)
+        halves.push_back (i % 8 < 4 ? 0 : 1);
+    dataFile ("halves.gif", morixtest::makeGif (8, 4, { 0xff0000, 0x0000ff, 0x00ff00 },
+                                                { { 0, 0, 8, 4, halves }, { 0, 0, 8, 4, std::vector<juce::uint8> (32, 2) } }));
+    auto model = drawingItem<XDrawingImageComponent> (kImageId, "IMAGE=\"halves.gif\"", 100, 50);
+    auto view = addedView<XGUIDrawingImageComponent> (model.get(), canvas);
+    ASSERT_EQ (view->XgetPictureWidth(), 8);
+    EXPECT_EQ (view->XgetPictureHeight(), 4);
+    EXPECT_EQ (pixelOver (*view, 10, 45), juce::Colours::red);
+    EXPECT_EQ (pixelOver (*view, 30, 5), juce::Colours::red);
+    EXPECT_EQ (pixelOver (*view, 70, 5), juce::Colours::blue);
+    EXPECT_EQ (pixelOver (*view, 95, 45), juce::Colours::blue);
+}
+
 TEST_F (DrawingElements, damaged_picture_bytes_show_the_blank_picture)
 {
     auto png = twoColourPng (8, 4);
@@ -222,8 +241,11 @@ TEST_F (DrawingElements, damaged_picture_bytes_show_the_blank_picture)
     const juce::uint8 soi[] = { 0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10 };
     jpegStart.append (soi, sizeof (soi));
 
+    const auto gif = morixtest::makeGif (8, 4, { 0xff0000, 0x0000ff }, { { 0, 0, 8, 4, std::vector<juce::uint8> (32, 1) } });
+    const juce::MemoryBlock truncatedGif (gif.getData(), gif.getSize() - 6);
+
     const auto blank = XGUIDrawingPicture::XblankImage();
-    for (const auto* bytes : { &truncated, &huge, &random, &jpegStart })
+    for (const auto* bytes : { &truncated, &huge, &random, &jpegStart, &truncatedGif })
     {
         auto model = drawingItem<XDrawingImageComponent> (
             kImageId, "IMAGE=\"bad.png\" IMAGE_DATA=\"" + XPictureDataText::XencodePicture (*bytes) + "\"", 60, 30);

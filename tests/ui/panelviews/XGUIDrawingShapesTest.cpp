@@ -123,26 +123,28 @@ TEST_F (DrawingShapes, clicks_in_the_middle_of_an_outline_reach_the_element_belo
 
 namespace
 {
-    // The end points of a line type's axis in a w x h box, and which ends carry a head.
+    // The end points of a line type's axis in a w x h box, and which ends carry
+    // a head: types 2, 6, 10 and 14 at the first end, 3, 7, 11 and 15 at the
+    // second, as the type names say ("Horizontal with left arrow", "Vertical
+    // with up arrow", "Upward with left arrow", "Downward with left arrow").
     struct Axis
     {
-        juce::Point<float> from, to;
-        bool headAtFrom, headAtTo;
+        juce::Point<float> first, second;
+        bool headAtFirst, headAtSecond;
     };
 
     Axis axisOf (int type, int w, int h)
     {
         const float cx = (float) (w / 2), cy = (float) (h / 2);
-        juce::Point<float> a, b;
-        switch ((type - 1) / 4)
-        {
-            case 0: a = { 0, cy }; b = { (float) w, cy }; break;          // 2: head at the right
-            case 1: a = { cx, (float) h }; b = { cx, 0 }; break;          // 6: head at the top
-            case 2: a = { 0, (float) h }; b = { (float) w, 0 }; break;    // 10: head at the top right
-            default: a = { 0, 0 }; b = { (float) w, (float) h }; break;   // 14: head at the bottom right
-        }
+        const juce::Point<float> left { 0, cy }, right { (float) w, cy }, top { cx, 0 }, bottom { cx, (float) h };
+        const juce::Point<float> topLeft { 0, 0 }, topRight { (float) w, 0 }, bottomLeft { 0, (float) h },
+            bottomRight { (float) w, (float) h };
+        const std::pair<juce::Point<float>, juce::Point<float>> ends[] = {
+            { left, right }, { top, bottom }, { bottomLeft, topRight }, { topLeft, bottomRight }
+        };
+        const auto& [first, second] = ends[(type - 1) / 4];
         const int variant = (type - 1) % 4;
-        return { a, b, variant == 2 || variant == 3, variant == 1 || variant == 3 };
+        return { first, second, variant == 1 || variant == 3, variant == 2 || variant == 3 };
     }
 
     // A pixel 16 pixels back from an end along the axis and 3 to its side:
@@ -177,15 +179,16 @@ TEST_F (DrawingShapes, the_sixteen_line_types_draw_their_axis_and_arrow_heads)
         }
         const auto axis = axisOf (type, w, h);
         // On the axis, a third of the way along.
-        const auto onAxis = axis.from + (axis.to - axis.from) * 0.3f;
+        const auto onAxis = axis.first + (axis.second - axis.first) * 0.3f;
         EXPECT_TRUE (isRed (image.getPixelAt ((int) onAxis.x, juce::jlimit (0, h - 1, (int) onAxis.y))))
             << "type " << type << " axis at " << onAxis.toString();
         // Beside each end: red only where the type has a head.
-        const auto atTo = headProbe (axis.to, axis.from);
-        const auto atFrom = headProbe (axis.from, axis.to);
-        EXPECT_EQ (isRed (image.getPixelAt (atTo.x, atTo.y)), axis.headAtTo) << "type " << type << " head at " << atTo.toString();
-        EXPECT_EQ (isRed (image.getPixelAt (atFrom.x, atFrom.y)), axis.headAtFrom)
-            << "type " << type << " head at " << atFrom.toString();
+        const auto atFirst = headProbe (axis.first, axis.second);
+        const auto atSecond = headProbe (axis.second, axis.first);
+        EXPECT_EQ (isRed (image.getPixelAt (atFirst.x, atFirst.y)), axis.headAtFirst)
+            << "type " << type << " head at " << atFirst.toString();
+        EXPECT_EQ (isRed (image.getPixelAt (atSecond.x, atSecond.y)), axis.headAtSecond)
+            << "type " << type << " head at " << atSecond.toString();
         // Far from the axis nothing is drawn.
         const auto off = juce::Point<int> ((int) onAxis.x, (int) onAxis.y) + juce::Point<int> (type <= 4 ? 0 : 20, type <= 4 ? 20 : 0);
         if (type <= 8)

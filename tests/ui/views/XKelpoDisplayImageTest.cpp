@@ -184,7 +184,7 @@ TEST (XKelpoDisplayImage, a_small_file_declaring_a_huge_image_is_refused_before_
     EXPECT_EQ (w, 113);
     EXPECT_EQ (h, 10);
 
-    // A GIF of a fitting size is not decoded: it fails as a file that does not decode.
+    // A GIF header of a fitting size without a picture fails as a file that does not decode.
     gif.append ("GIF89a\x1e\x00\x14\x00\x00\x00\x00;", 14);
     error.clear();
     EXPECT_FALSE (Image::XconvertImageData (gif.getData(), gif.getSize(), "small.gif", bitmap, error));
