@@ -242,7 +242,7 @@ TEST_F (DrawingElements, damaged_picture_bytes_show_the_blank_picture)
     jpegStart.append (soi, sizeof (soi));
 
     const auto gif = morixtest::makeGif (8, 4, { 0xff0000, 0x0000ff }, { { 0, 0, 8, 4, std::vector<juce::uint8> (32, 1) } });
-    const juce::MemoryBlock truncatedGif (gif.getData(), gif.getSize() - 6);
+    juce::MemoryBlock truncatedGif (gif.getData(), gif.getSize() - 6);
 
     const auto blank = XGUIDrawingPicture::XblankImage();
     for (const auto* bytes : { &truncated, &huge, &random, &jpegStart, &truncatedGif })
