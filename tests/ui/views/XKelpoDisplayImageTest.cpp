@@ -7,6 +7,7 @@
 #include "core/object/XPropertyListInterface.h"
 #include "devices/XKelpoDevice.h"
 #include "devices/XPhysicalDeviceManager.h"
+#include "support/GifWriter.h"
 #include "support/TestEnvironment.h"
 #include "support/fakes/FakeProjectDevice.h"
 #include "text/XLocalisedText.h"
@@ -190,6 +191,13 @@ TEST (XKelpoDisplayImage, a_small_file_declaring_a_huge_image_is_refused_before_
     EXPECT_FALSE (Image::XconvertImageData (gif.getData(), gif.getSize(), "small.gif", bitmap, error));
     EXPECT_EQ (error, XgetMessageText (82) + "small.gif");
     EXPECT_EQ (bitmap.getSize(), 0u);
+
+    // A whole GIF converts like any other picture: 3 x 3 black lands centred.
+    const auto blackGif = morixtest::makeGif (3, 3, { 0x000000, 0xffffff }, { { 0, 0, 3, 3, std::vector<juce::uint8> (9, 0) } });
+    ASSERT_TRUE (Image::XconvertImageData (blackGif.getData(), blackGif.getSize(), "black.gif", bitmap, error)) << error;
+    const std::vector<std::pair<int, int>> block { { 54, 54 }, { 55, 54 }, { 56, 54 }, { 54, 55 }, { 55, 55 },
+                                                   { 56, 55 }, { 54, 56 }, { 55, 56 }, { 56, 56 } };
+    EXPECT_EQ (blackPixels (bitmap), block);
 }
 
 TEST (XKelpoDisplayImage, packed_bytes_equal_the_raster_of_an_outside_converters_pbm)
