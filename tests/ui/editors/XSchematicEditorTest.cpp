@@ -496,7 +496,9 @@ TEST_F (DeviceSchematicEditing, a_slot_card_over_the_analog_limit_is_refused)
     ASSERT_TRUE (analogOut8.isNotEmpty());
 
     struct Row { int slot; juce::String choice; bool taken; };
-    for (const auto& row : std::vector<Row> { { 0, analogIn8, false }, { 3, analogIn8, false }, { 0, analogOut8, true } })
+    // The model has 16 slots: rows 114 to 129.
+    for (const auto& row : std::vector<Row> { { 0, analogIn8, false }, { 3, analogIn8, false }, { 15, analogIn8, false },
+                                              { 0, analogOut8, true }, { 15, analogOut8, true } })
     {
         boxes.clear();
         const int before = device->XgetSlotCardID (row.slot);
