@@ -13,6 +13,7 @@
 #include "ui/editors/XObjectPropertyDisplay.h"
 #include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/editors/XSchematicEditor.h"
+#include "ui/kit/PeerMouse.h"
 #include "ui/kit/XMouseMoveEventFilter.h"
 #include "ui/kit/XInputTextBoxes.h"
 #include "ui/views/XGUISizableComponent.h"
@@ -44,13 +45,18 @@ namespace
             ASSERT_NE (schematic, nullptr);
             schematic->XsetContainerSize (700, 700);
 
-            window = std::make_unique<morixtest::TestWindow> (1200, 700);
+            // A plain window of its own on the desktop, as in the editor's other
+            // display-driven test: inside the shared test window (a temporary,
+            // override-redirect one) the framework missed the release of such
+            // drags now and then under load.
+            window = std::make_unique<juce::Component>();
+            window->setBounds (0, 0, 1200, 700);
             auto& library = *XComponentSelectionPanel::XgetInstance();
             library.setBounds (0, 0, 250, 700);
-            window->add (library);
+            window->addAndMakeVisible (library);
             auto& properties = *XObjectPropertyPanel::XgetInstance();
             properties.setBounds (950, 0, 250, 700);
-            window->add (properties);
+            window->addAndMakeVisible (properties);
 
             editor = std::make_unique<XSchematicEditor> (schematic.get());
             editor->XsetEditable (true);
@@ -60,7 +66,8 @@ namespace
             editor->setBounds (0, 0, 700, 700);
             viewport.setBounds (250, 0, 700, 700);
             viewport.setViewedComponent (editor.get(), false);
-            window->add (viewport);
+            window->addAndMakeVisible (viewport);
+            desktop = std::make_unique<peermouse::OnDesktop> (*window);
             editor->XinstantiateContainerGUIComponent();
             morixtest::settle();
         }
@@ -68,6 +75,7 @@ namespace
         void TearDown() override
         {
             XDialogs::XresetResponder();
+            desktop.reset();
             if (window != nullptr)
                 window->removeAllChildren();
             viewport.setViewedComponent (nullptr, false);
@@ -104,7 +112,7 @@ namespace
                 auto mouse = juce::Desktop::getInstance().getMainMouseSource();
                 auto* under = mouse.getComponentUnderMouse();
                 trace << step << ": at " << mouse.getScreenPosition().toString() << (mouse.isDragging() ? " held" : "")
-                      << (library().isDragAndDropActive() ? " dragging" : "") << " x" << juce::ComponentPeer::getCurrentModifiersRealtime().getRawFlags() << " over "
+                      << (library().isDragAndDropActive() ? " dragging" : "") << " over "
                       << (under != nullptr ? juce::String (typeid (*under).name()) : "nothing") << "\n";
             });
             xdotool::waitFor ([this] {
@@ -133,7 +141,8 @@ namespace
             { "BernowDorvanDeviceComponentConf_xml",
               "<DEFINITION ID=\"701008\" NAME=\"TEST_OPEN\" DESC=\"Test processor\" MANUFACTURER=\"Bernow\" PROCESSOR=\"PROC_A\"/>" } } };
         std::unique_ptr<XSchematicContainer> schematic;
-        std::unique_ptr<morixtest::TestWindow> window;
+        std::unique_ptr<juce::Component> window;
+        std::unique_ptr<peermouse::OnDesktop> desktop;
         std::unique_ptr<XSchematicEditor> editor;
         juce::Viewport viewport;
         std::vector<std::string> boxes;
@@ -173,7 +182,7 @@ TEST_F (LibraryDropOnSchematic, a_module_leaf_lands_on_the_grid_selected_with_it
     // A limit of 2: the third drop is refused with the box, answered through the seam.
     for (int x : { 60, 200, 340 })
         dragLeaf ("Lim", { x, 500 });
-    ASSERT_TRUE (xdotool::waitFor ([this] { return ! boxes.empty(); }));
+    ASSERT_TRUE (xdotool::waitFor ([this] { return ! boxes.empty(); })) << trace;
     EXPECT_EQ (modulesOf (limitedId), 2);
     EXPECT_EQ (boxes, std::vector<std::string> {
                           "Application Information|DSP module type \"Lim\" has reached the maximum: 2 for this design." });

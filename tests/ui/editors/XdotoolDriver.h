@@ -50,11 +50,6 @@ namespace xdotool
         for (int i = 1; i <= steps; ++i)
             step ("mousemove " + screen (from + (to - from) * i / steps));
         step ("mouseup 1");
-        // Under load the framework now and then misses the release of a drag
-        // that shows a drag image, though the display has the button up; a
-        // hand moves on a little after letting go, and that move carries the
-        // released button to the framework.
-        step ("mousemove " + screen (to + juce::Point<int> (1, 1)));
     }
 
     // The display and the framework may lag behind under load.
