@@ -35,6 +35,7 @@ XControlSchematicEditor::XControlSchematicEditor (XBaseContainer* schematic) : X
 {
     juce::ignoreUnused (registered);
     xsetLibraryFlag (true);
+    XsetLibraryMode (3);    // the library offers the control-logic modules
 }
 
 bool XControlSchematicEditor::isInterestedInDragSource (const SourceDetails& details)

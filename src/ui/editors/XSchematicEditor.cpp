@@ -38,6 +38,7 @@ XSchematicEditor::XSchematicEditor (XBaseContainer* schematic) : XDocumentEditor
 {
     juce::ignoreUnused (registered);
     xsetLibraryFlag (true);
+    XsetLibraryMode (2);    // the library offers the DSP modules
 }
 
 juce::String XSchematicEditor::XgetSamplingRateText (int index)

@@ -2,6 +2,7 @@
 // the buttons and types on the test's X display, as a user would. Pictures of
 // the steps go to "screenshots" beside the test binary.
 #include "EditorFixture.h"
+#include "XdotoolDriver.h"
 
 using namespace editortest;
 
@@ -13,45 +14,15 @@ namespace
         void SetUp() override
         {
             EditorFixture::SetUp();
-            if (juce::File ("/usr/bin/xdotool").existsAsFile() == false || juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            if (! xdotool::available())
                 GTEST_SKIP() << "no xdotool or no display";
         }
 
-        // Runs xdotool with the arguments while the message loop keeps going.
-        void xdo (const juce::String& arguments)
-        {
-            juce::ChildProcess process;
-            ASSERT_TRUE (process.start ("xdotool " + arguments));
-            ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return ! process.isRunning(); }, 10000)) << arguments;
-            morixtest::runMessageLoopFor (200);
-        }
-
-        // A point of a component in screen pixels, as xdotool takes it.
-        juce::String at (juce::Component& c, juce::Point<int> local) const
-        {
-            const auto p = c.localPointToGlobal (local);
-            return juce::String (p.x) + " " + juce::String (p.y);
-        }
-
-        juce::String centre (juce::Component& c) const { return at (c, c.getLocalBounds().getCentre()); }
-
-        void shoot (const juce::String& name)
-        {
-            const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-            auto out = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                           .getParentDirectory().getChildFile ("screenshots").getChildFile ("Editor" + name + ".png");
-            out.getParentDirectory().createDirectory();
-            out.deleteFile();
-            juce::FileOutputStream stream (out);
-            ASSERT_TRUE (stream.openedOk());
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-        }
-
-        // The display and the framework may lag behind under load.
-        static void waitFor (std::function<bool()> condition)
-        {
-            morixtest::runMessageLoopUntil (std::move (condition), 5000);
-        }
+        static void xdo (const juce::String& arguments) { xdotool::run (arguments); }
+        static juce::String at (juce::Component& c, juce::Point<int> local) { return xdotool::at (c, local); }
+        static juce::String centre (juce::Component& c) { return xdotool::centre (c); }
+        void shoot (const juce::String& name) { xdotool::shoot (*editor, "Editor" + name); }
+        static void waitFor (std::function<bool()> condition) { xdotool::waitFor (std::move (condition)); }
 
         void typeKeys (const juce::String& keys)
         {

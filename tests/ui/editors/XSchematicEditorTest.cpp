@@ -167,6 +167,7 @@ TEST_F (SchematicEditing, a_fixed_architecture_device_takes_no_module_and_gives_
 {
     drop (plain, { 100, 100 });
     ASSERT_EQ (modulesOf (plain), 1);
+    EXPECT_EQ (schematicEditor->XgetLibraryMode(), 2);    // an open model: the library offers DSP modules
     schematicEditor->XsetDeviceInfo ("TEST_FIXED", "PROC_A");
     EXPECT_EQ (schematicEditor->XgetLibraryMode(), 0);
     const auto fixed = box ("This device is a fixed architecture device, you cannot add/delete modules into/from the design.");
@@ -259,6 +260,7 @@ TEST_F (SchematicEditing, the_control_logic_editor_places_without_device_rules)
 {
     XControlSchematicEditor control (document.get());
     EXPECT_TRUE (control.XgetLibraryFlag());
+    EXPECT_EQ (control.XgetLibraryMode(), 3);    // the library offers control-logic modules
     auto* object = XBaseObject::XcreateObject (kModuleId, document.get());
     auto* m = dynamic_cast<TestModule*> (object);
     ASSERT_NE (m, nullptr);
@@ -494,7 +496,9 @@ TEST_F (DeviceSchematicEditing, a_slot_card_over_the_analog_limit_is_refused)
     ASSERT_TRUE (analogOut8.isNotEmpty());
 
     struct Row { int slot; juce::String choice; bool taken; };
-    for (const auto& row : std::vector<Row> { { 0, analogIn8, false }, { 3, analogIn8, false }, { 0, analogOut8, true } })
+    // The model has 16 slots: rows 114 to 129.
+    for (const auto& row : std::vector<Row> { { 0, analogIn8, false }, { 3, analogIn8, false }, { 15, analogIn8, false },
+                                              { 0, analogOut8, true }, { 15, analogOut8, true } })
     {
         boxes.clear();
         const int before = device->XgetSlotCardID (row.slot);

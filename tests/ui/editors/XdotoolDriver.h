@@ -1,0 +1,73 @@
+#pragma once
+// Drives the test's X display as a user would: xdotool moves the pointer,
+// presses the buttons and types, while the message loop keeps going. Points
+// are given in a component's own pixels and handed over in screen pixels.
+#include "core/Juce.h"
+#include "support/TestMessageLoop.h"
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace xdotool
+{
+    // Whether the display can be driven: the tool is there and a display is set.
+    inline bool available()
+    {
+        return juce::File ("/usr/bin/xdotool").existsAsFile()
+            && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+    }
+
+    // Runs xdotool with the arguments while the message loop keeps going.
+    inline void run (const juce::String& arguments)
+    {
+        juce::ChildProcess process;
+        ASSERT_TRUE (process.start ("xdotool " + arguments));
+        ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return ! process.isRunning(); }, 10000)) << arguments;
+        morixtest::runMessageLoopFor (200);
+    }
+
+    inline juce::String screen (juce::Point<int> p) { return juce::String (p.x) + " " + juce::String (p.y); }
+
+    // A point of a component in screen pixels, as xdotool takes it.
+    inline juce::String at (juce::Component& c, juce::Point<int> local) { return screen (c.localPointToGlobal (local)); }
+
+    inline juce::String centre (juce::Component& c) { return at (c, c.getLocalBounds().getCentre()); }
+
+    // A drag with the left button from one screen point to another: the press,
+    // a first short move, then the way in steps and the release, each its own
+    // run, so that the framework has seen every step before the next comes.
+    // Each step is told to the watcher, for a diagnosis when the drag goes wrong.
+    inline void drag (juce::Point<int> from, juce::Point<int> to, int steps,
+                      const std::function<void (const juce::String& step)>& watcher = {})
+    {
+        const auto step = [&] (const juce::String& arguments) {
+            run (arguments);
+            if (watcher)
+                watcher (arguments);
+        };
+        step ("mousemove " + screen (from));
+        step ("mousedown 1");
+        step ("mousemove " + screen (from + juce::Point<int> (10, 0)));
+        for (int i = 1; i <= steps; ++i)
+            step ("mousemove " + screen (from + (to - from) * i / steps));
+        step ("mouseup 1");
+    }
+
+    // The display and the framework may lag behind under load.
+    inline bool waitFor (std::function<bool()> condition)
+    {
+        return morixtest::runMessageLoopUntil (std::move (condition), 5000);
+    }
+
+    // A picture of the component as drawn, into "screenshots" beside the test binary.
+    inline void shoot (juce::Component& c, const juce::String& fileName)
+    {
+        const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+        auto out = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                       .getParentDirectory().getChildFile ("screenshots").getChildFile (fileName + ".png");
+        out.getParentDirectory().createDirectory();
+        out.deleteFile();
+        juce::FileOutputStream stream (out);
+        ASSERT_TRUE (stream.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    }
+}
