@@ -540,3 +540,8 @@ juce::uint64 XBaseDevice::XparseMappedDeviceID (const juce::String& text)
     const auto [ptr, ec] = std::from_chars (begin, end, value);
     return ec == std::errc() && ptr == end && begin != end ? (juce::uint64) value : 0;
 }
+
+bool XBaseDevice::XisSchematicLocked()
+{
+    return xgetDeviceDefinition() == nullptr;
+}

@@ -267,6 +267,18 @@ public:
     // controller entry) is none here. Null when the device has none.
     virtual XBaseContainer* XgetFirstSubContainer() const;
     virtual XBaseContainer* XgetSecondSubContainer() const { return nullptr; }
+    // The third value the device's editor panels take with the mapped device
+    // id as their mode values; 0 here.
+    virtual int XgetPanelThirdValue() { return 0; }
+    // Whether a DSP schematic opened for the device is locked (read-only
+    // without the super-user setting): true without a definition; the
+    // definitions carry no lock of their own, so false with one.
+    virtual bool XisSchematicLocked();
+    // The runtime displays of the device's control panel pages (object
+    // 215000 each, made with the editor as parent, in page order) and their
+    // page names; false, nothing made, when the device has no such pages.
+    virtual bool XcreateControlDisplays (XBaseObject* parentEditor, juce::Array<XBaseObject*>& displays,
+                                         juce::StringArray& pageNames) { return false; }
     // The sampling-rate index of the first schematic child; 0 without one.
     int XgetSchematicField() const;
     // Sets the first schematic child's sampling-rate index; nothing without one.

@@ -80,7 +80,9 @@ bool XSchematicContainer::XcloneChildren (XBaseContainer* target)
 
 bool XSchematicContainer::XcreateObjectEditor (void* first, void* second, void* third)
 {
-    juce::ignoreUnused (second);
+    // A schematic is edited in a plain editor panel (panel type 0).
+    if (second != nullptr)
+        *static_cast<int*> (second) = 0;
     auto* editor = XBaseObject::XcreateObject (XEDITOR_OBJECT_ID, static_cast<XBaseObject*> (first),
                                                XObjectCreator (static_cast<XBaseObject*> (this)));
     if (editor == nullptr)
@@ -439,4 +441,32 @@ juce::Array<XDSPPhysicalIOCardComponent*> XSchematicContainer::XgetCardModules()
         if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child))
             cards.add (card);
     return cards;
+}
+
+XCompilableComponent* XSchematicContainer::XgetResourceComponent (int index) const
+{
+    switch (index)
+    {
+        case 0:  return XgetSystemComponent();
+        case 1:  return XgetCPUComponent();
+        default: return nullptr;
+    }
+}
+
+bool XSchematicContainer::XfindMicPreCard (const juce::String&, XComponent*& card, XComponent*& hardware,
+                                           XComponent*& system, XComponent*& cpu) const
+{
+    for (auto* child : XgetChildren())
+    {
+        auto* module = dynamic_cast<XDSPPhysicalIOCardComponent*> (child);
+        if (module == nullptr || module->XgetLinkedHardware() == nullptr || module->XgetLinkedSystem() == nullptr
+            || module->XgetLinkedCPU() == nullptr)
+            continue;
+        card = module;
+        hardware = module->XgetLinkedHardware();
+        system = module->XgetLinkedSystem();
+        cpu = module->XgetLinkedCPU();
+        return true;
+    }
+    return false;
 }

@@ -204,6 +204,14 @@ public:
     void XsetSystemComponent (int componentId, XBaseObject* component);
     // Points every card module at the hardware, system and CPU components.
     void XupdateCardModuleLinks();
+    // The two components the device resource panel shows: 0 the system
+    // component, 1 the CPU component; null for another index or when missing.
+    XCompilableComponent* XgetResourceComponent (int index) const;
+    // The card whose mic/line pre controls a page of that name opens: the
+    // first card module linked to all three of the hardware, system and CPU
+    // components, with those three. False (outputs untouched) when none.
+    bool XfindMicPreCard (const juce::String& pageName, XComponent*& card, XComponent*& hardware, XComponent*& system,
+                          XComponent*& cpu) const;
 
     // --- schematic-wide operations (XSchematicContainerModules.cpp) ---------------------------------
     bool XapplyPreset (int presetId) override;

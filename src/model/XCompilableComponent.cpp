@@ -3,6 +3,7 @@
 #include "definitions/XDSPModuleDefinition.h"
 #include "model/XCompilableIO.h"
 #include "model/XCompilableLink.h"
+#include "model/XComponentEditingAttributes.h"
 #include "model/XModelXml.h"
 #include "model/XModuleParamCopyBuffer.h"
 #include "model/XPresetValueDisplayList.h"
@@ -663,4 +664,15 @@ void XCompilableComponent::XsetAllocators (XUniqueAudioIOBufferID* audio, XUniqu
 void XCompilableComponent::XclearAllocators()
 {
     XsetAllocators (nullptr, nullptr);
+}
+
+XComponentEditingAttributes* XCompilableComponent::XcreateEditingAttributes()
+{
+    if (auto* existing = dynamic_cast<XComponentEditingAttributes*> (xeditingAttributes.get()))
+        return existing;
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XComponentEditingAttributes::XOBJECT_ID, this));
+    if (dynamic_cast<XComponentEditingAttributes*> (made.get()) == nullptr)
+        return nullptr;
+    xeditingAttributes = std::move (made);
+    return static_cast<XComponentEditingAttributes*> (xeditingAttributes.get());
 }

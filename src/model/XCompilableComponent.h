@@ -7,6 +7,7 @@
 #include <memory>
 
 class XCompilableIO;
+class XComponentEditingAttributes;
 class XDSPBernowNetlist;
 class XDSPModuleDefinition;
 class XUniqueAudioIOBufferID;
@@ -107,6 +108,8 @@ public:
     virtual void XreleaseIOBuffers();
     // The editing attributes (owned by the module); none in the base.
     virtual XBaseObject* XgetEditingAttributes() { return xeditingAttributes.get(); }
+    // The editing attributes, made (object 231000) when the module has none yet.
+    XComponentEditingAttributes* XcreateEditingAttributes();
 
     // --- preset slots (0..199; the current values are not a slot) ---------------------------
     void xcreateEmptyPreset (int presetId);

@@ -82,7 +82,7 @@ void XLumetConsole::xmakeNewProject()
 void XLumetConsole::xshowProject (const juce::String& title)
 {
     projectViewPanel = std::make_unique<XProjectEditorPanel>();
-    projectViewPanel->XaddUniqueID (this);
+    projectViewPanel->XaddPanelListener (this);
     addAndMakeVisible (*projectViewPanel);
     projectViewPanel->XsetTitle (title);
     projectViewPanel->XsetEditor (std::make_unique<XProjectEditor> (project.get()));
@@ -312,7 +312,7 @@ bool XLumetConsole::XcloseProject()
     {
         if (projectViewPanel->XisOnline())
             projectViewPanel->xgoOnline (false);
-        projectViewPanel->XremoveListener (this);
+        projectViewPanel->XremovePanelListener (this);
         removeChildComponent (projectViewPanel.get());
         projectViewPanel.reset();
     }

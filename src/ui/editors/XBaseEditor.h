@@ -72,6 +72,7 @@ public:
     void XaddEditorListener (XEditorListener* listener);
     void XremoveEditorListener (XEditorListener* listener);
     int XgetNumEditorListeners() const { return xeditorListeners.size(); }
+    XEditorListener* XgetEditorListener (int index) const { return xeditorListeners[index]; }
 
     // --- canvas overrides ------------------------------------------------------------------------
     void XinstantiateContainerGUIComponent() override;

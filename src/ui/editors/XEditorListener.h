@@ -15,8 +15,9 @@ class XEditorListener
 {
 public:
     virtual ~XEditorListener() = default;
-    // 1: a container to edit, with the mode and flag the request names.
-    virtual void XeditContainerRequest (juce::uint16 componentId, int mode, XBaseContainer* container, int flag) = 0;
+    // 1: a container to edit; the sub-index tells two editors of one
+    // component apart (0 and 1); the flag is not used by the panels.
+    virtual void XeditContainerRequest (juce::uint16 componentId, int subIndex, XBaseContainer* container, int flag) = 0;
     // 2
     virtual void XcloseContainerEditorRequest (juce::uint16 componentId, XBaseContainer* container) = 0;
     // 3: a DSP module's parameters.
@@ -29,8 +30,9 @@ public:
     // 6: an IO card's pre-amplifier controls: its name and its three parameter blocks.
     virtual void XeditDSPMicPreParameterRequest (juce::uint16 componentId, const juce::String& title,
                                                  XComponent* first, XComponent* second, XComponent* third) = 0;
-    // 7: not raised by the base editor.
-    virtual void XeditDeviceResourceRequest() {}
+    // 7: the device resource panel of a schematic, raised by the editor
+    // panel's device-resource button (not by the base editor).
+    virtual void XeditDeviceResourceRequest (juce::uint16 componentId, XComponent* first, XComponent* second) {}
     // 8
     virtual void XcloseParameterPanelRequest (juce::uint16 componentId) = 0;
     // 9: whether the parameter panel of the component is showing.

@@ -1,39 +1,40 @@
 #include "ui/editors/XProjectEditorPanel.h"
 #include "ui/editors/XProjectEditor.h"
+#include "ui/kit/XProjectTitleBar.h"
 
-XProjectEditorPanel::XProjectEditorPanel() : XBaseTitleBarPanel ("ProjectEditorPanel") {}
-
-XProjectEditorPanel::~XProjectEditorPanel()
+XProjectEditorPanel::XProjectEditorPanel() : XEditorPanel (nullptr, XKIND_PROJECT)
 {
-    if (editor != nullptr)
-        removeChildComponent (editor.get());
+    setName ("ProjectEditorPanel");
+    if (auto* bar = dynamic_cast<XProjectTitleBar*> (XgetTitleBar()))
+        bar->XsetOnlineMode (false);
 }
+
+XProjectEditorPanel::~XProjectEditorPanel() = default;
 
 void XProjectEditorPanel::xgoOnline (bool goOnline)
 {
     online = goOnline;
 }
 
+XProjectEditor* XProjectEditorPanel::XgetEditor() const
+{
+    return dynamic_cast<XProjectEditor*> (editor);
+}
+
 void XProjectEditorPanel::XsetEditor (std::unique_ptr<XProjectEditor> newEditor)
 {
-    if (editor != nullptr)
-        removeChildComponent (editor.get());
-    editor = std::move (newEditor);
-    if (editor != nullptr)
-    {
-        // The editor builds the views of the project's devices, in the panel's mode.
-        editor->XsetEditingFlag (! online);
-        editor->XsetDisplayMode (online ? 1 : 0);
-        editor->XinstantiateContainerGUIComponent();
-        addAndMakeVisible (*editor);
-        editor->setBounds (getLocalBounds());
-    }
+    if (newEditor == nullptr)
+        return;
+    // The editor builds the views of the project's devices, in the panel's mode.
+    newEditor->XsetEditingFlag (! online);
+    newEditor->XsetDisplayMode (online ? 1 : 0);
+    XEditorPanel::XsetEditor (newEditor.release());
 }
 
 void XProjectEditorPanel::XrefreshEditor()
 {
-    if (editor != nullptr)
-        editor->XrefreshEditor();
+    if (auto* projectEditor = XgetEditor())
+        projectEditor->XrefreshEditor();
 }
 
 void XProjectEditorPanel::XactivateChildPanel (XBaseTitleBarPanel* child)
@@ -46,10 +47,4 @@ void XProjectEditorPanel::XactivateChildPanel (XBaseTitleBarPanel* child)
 void XProjectEditorPanel::XselectPreset (juce::uint16 presetId)
 {
     selectedPreset = presetId;
-}
-
-void XProjectEditorPanel::resized()
-{
-    if (editor != nullptr)
-        editor->setBounds (getLocalBounds());
 }

@@ -1,16 +1,17 @@
 #pragma once
-#include "ui/editors/XBaseTitleBarPanel.h"
+#include "ui/editors/XEditorPanel.h"
 #include <memory>
 
 class XProjectEditor;
 
-// The project view panel: a title-bar panel showing the project editor, with
-// the project's online state. Going online (the project's preparation and the
-// go-online dialog) comes with the project view's own screens; the console
-// asks it to go offline before the project is closed.
+// The project view panel: the top-level editor panel (with the project
+// title bar) showing the project editor, and the child panels its edit
+// requests open. Going online (the project's preparation and the go-online
+// dialog) comes with the project view's own screens; the console asks it to
+// go offline before the project is closed.
 //
 // Message thread only.
-class XProjectEditorPanel : public XBaseTitleBarPanel
+class XProjectEditorPanel : public XEditorPanel
 {
 public:
     XProjectEditorPanel();
@@ -20,9 +21,10 @@ public:
     // Online (true) or back to design mode (false).
     void xgoOnline (bool goOnline);
 
-    // Takes the editor and shows it filling the panel.
+    // Takes the editor and shows it in the panel, in the panel's mode.
     void XsetEditor (std::unique_ptr<XProjectEditor> editor);
-    XProjectEditor* XgetEditor() const { return editor.get(); }
+    using XEditorPanel::XsetEditor;
+    XProjectEditor* XgetEditor() const;
     // Refreshes the editor, when there is one.
     void XrefreshEditor();
 
@@ -33,10 +35,7 @@ public:
     void XselectPreset (juce::uint16 presetId);
     int XgetSelectedPreset() const { return selectedPreset; }
 
-    void resized() override;
-
 private:
-    std::unique_ptr<XProjectEditor> editor;
     XBaseTitleBarPanel* activeChild = nullptr;
     int selectedPreset = -1;
     bool online = false;

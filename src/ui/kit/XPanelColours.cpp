@@ -34,3 +34,18 @@ void XsetLightPanelColour (juce::Colour colour)
 {
     lightPanel() = colour;
 }
+
+juce::Colour XgetDesignTitleColour()
+{
+    return juce::Colour (0xff555555);
+}
+
+juce::Colour XgetOnlineTitleColour()
+{
+    return juce::Colour (0xffff0000);
+}
+
+juce::Colour XgetPanelDragColour()
+{
+    return juce::Colour (0xffadd8e6);
+}

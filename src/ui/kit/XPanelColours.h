@@ -14,3 +14,10 @@ void XsetPanelBackgroundColour (juce::Colour colour);
 // 0xffeaeaea until set.
 juce::Colour XgetLightPanelColour();
 void XsetLightPanelColour (juce::Colour colour);
+
+// The title bar of a workspace panel in design mode (0xff555555) and in any
+// other mode (0xffff0000), and the fill of a panel while its title bar
+// drags it (0xffadd8e6, painted at alpha 178).
+juce::Colour XgetDesignTitleColour();
+juce::Colour XgetOnlineTitleColour();
+juce::Colour XgetPanelDragColour();

@@ -97,7 +97,7 @@ TEST_F (ConsoleProjectTest, save_and_close_notices_of_the_project_view_panel)
     auto* panel = c.XgetProjectViewPanel();
     const auto file = folder().getChildFile ("Panel.pjxml");
     files = { file };
-    panel->XnotifySave();
+    panel->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_SAVE);
     EXPECT_TRUE (file.existsAsFile());
     EXPECT_FALSE (c.XgetProject()->XisModified());
 
@@ -110,7 +110,7 @@ TEST_F (ConsoleProjectTest, save_and_close_notices_of_the_project_view_panel)
     // Close while online: message 167, the project stays.
     panel->xgoOnline (true);
     boxes.clear();
-    panel->XnotifyClose();
+    panel->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_CLOSE);
     ASSERT_EQ (boxes.size(), 1u);
     EXPECT_EQ (boxes[0].message, XgetMessageText (167));
     EXPECT_NE (c.XgetProject(), nullptr);
@@ -119,7 +119,7 @@ TEST_F (ConsoleProjectTest, save_and_close_notices_of_the_project_view_panel)
     panel->xgoOnline (false);
     boxes.clear();
     answers = { 2 };
-    panel->XnotifyClose();
+    panel->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_CLOSE);
     EXPECT_EQ (c.XgetProject(), nullptr);
     EXPECT_EQ (c.XgetProjectViewPanel(), nullptr);
     EXPECT_EQ (boxes.size(), 1u);
@@ -128,7 +128,7 @@ TEST_F (ConsoleProjectTest, save_and_close_notices_of_the_project_view_panel)
 TEST_F (ConsoleProjectTest, activation_preset_and_new_project_notices)
 {
     auto& c = start();
-    XBaseTitleBarPanel child ("Child");
+    XBaseTitleBarPanel child (nullptr);
     juce::Component plain;
     // Without a project view panel nothing happens.
     c.XpanelActivatedHandler (&child);

@@ -314,7 +314,7 @@ TEST_F (ConsoleProjectTest, a_new_project_is_shown_modified_with_a_new_key)
     auto* panel = c.XgetProjectViewPanel();
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (panel->XgetTitle(), "New Project");
-    EXPECT_TRUE (panel->XhasListener (&c));
+    EXPECT_TRUE (panel->XhasPanelListener (&c));
     ASSERT_NE (panel->XgetEditor(), nullptr);
     EXPECT_EQ (panel->XgetEditor()->XgetProject(), p);
     EXPECT_EQ (panel->XgetEditor()->XgetRefreshCount(), 1);
