@@ -1,14 +1,12 @@
 #include "ui/setup/XDeviceSetupBluetoothScreen.h"
 #include "devices/XDorvanDraskIOPhysicalDevice.h"
 #include "text/XLocalisedText.h"
-#include "ui/kit/XMessageBoxes.h"
+#include "ui/setup/XDeviceSetupNameCheck.h"
 
 namespace
 {
     constexpr float kLabelFont = 15.0f;
     constexpr float kTitleFont = 12.0f;
-    constexpr int kEmptyName = 490;
-    constexpr int kLongName = 491;
 
     juce::String stateText (bool on) { return XgetUIText (on ? 940 : 941); }
 
@@ -16,11 +14,6 @@ namespace
     {
         button.setColour (juce::TextButton::buttonColourId,
                           juce::Colour (on ? XDeviceSetupBluetoothScreen::XENABLED : XDeviceSetupBluetoothScreen::XDISABLED));
-    }
-
-    void selectOrNothing (juce::ComboBox& box, int itemId)
-    {
-        box.setSelectedId (box.indexOfItemId (itemId) >= 0 ? itemId : 0, juce::dontSendNotification);
     }
 }
 
@@ -139,8 +132,8 @@ void XDeviceSetupBluetoothScreen::xloadBluetoothSettings()
 
     nameEditor.setText (storedName, true);
     pinEditor.setText (pinCode, true);
-    selectOrNothing (modeComboBox, mode + 1);
-    selectOrNothing (profileComboBox, profile + 1);
+    XselectComboItemOrNothing (modeComboBox, mode + 1);
+    XselectComboItemOrNothing (profileComboBox, profile + 1);
 }
 
 void XDeviceSetupBluetoothScreen::xupdateEditState()
@@ -259,12 +252,7 @@ void XDeviceSetupBluetoothScreen::xapply (XDorvanDraskIOPhysicalDevice* drask)
 
 bool XDeviceSetupBluetoothScreen::xcheckName()
 {
-    const int length = nameEditor.getText().length();
-    if (length >= 1 && length <= XMAX_NAME_LENGTH)
-        return true;
-    XshowWarningOkCancelBox ("Bluetooth " + XgetMessageText (length == 0 ? kEmptyName : kLongName));
-    nameEditor.setText (storedName, false);
-    return false;
+    return XcheckDeviceSettingName (nameEditor, "Bluetooth ", storedName);
 }
 
 // Either editor checks the broadcast name.

@@ -36,7 +36,6 @@ public:
     static constexpr juce::uint32 XDISABLED = 0xff808080;
     static constexpr juce::juce_wchar XPIN_MASK = 0x2022;
     static constexpr int XHEIGHT = 310;
-    static constexpr int XMAX_NAME_LENGTH = 32;
 
     XDeviceSetupBluetoothScreen();
     ~XDeviceSetupBluetoothScreen() override;

@@ -1,7 +1,7 @@
 #include "ui/setup/XDeviceSetupPirelAmpScreen.h"
 #include "devices/XDorvanDraskIOPhysicalDevice.h"
 #include "text/XLocalisedText.h"
-#include "ui/kit/XMessageBoxes.h"
+#include "ui/setup/XDeviceSetupNameCheck.h"
 
 namespace
 {
@@ -10,18 +10,11 @@ namespace
     constexpr float kMarkFont = 11.0f;
     constexpr int kFrameHeights[3] { 80, 320, 55 };
     constexpr const char* kSectionTitles[3] { "Microphone", "Loudspeakers", "Speaker Test" };
-    constexpr int kEmptyName = 490;
-    constexpr int kLongName = 491;
 
     // The warning prefix of each name, with its trailing blank.
     juce::String namePrefix (int index)
     {
         return index == 0 ? juce::String ("Mic ") : "Channel " + juce::String (index) + " ";
-    }
-
-    void selectOrNothing (juce::ComboBox& box, int itemId)
-    {
-        box.setSelectedId (box.indexOfItemId (itemId) >= 0 ? itemId : 0, juce::dontSendNotification);
     }
 
     juce::int32 toggled (juce::int32 state) { return state == 0 ? 1 : 0; }
@@ -149,7 +142,7 @@ void XDeviceSetupPirelAmpScreen::xloadAmpSettings()
                                s.testVolume, s.startTest);
     for (size_t i = 0; i < XNUM_NAMES; ++i)
         nameEditors[i].setText (s.names[i], false);
-    selectOrNothing (toneComboBox, s.testTone + 1);
+    XselectComboItemOrNothing (toneComboBox, s.testTone + 1);
     volumeSlider.setValue ((double) s.testVolume, juce::dontSendNotification);
     repaint();
 }
@@ -303,13 +296,7 @@ int XDeviceSetupPirelAmpScreen::xindexOf (const juce::TextEditor& editor) const
 
 bool XDeviceSetupPirelAmpScreen::xcheckName (int index)
 {
-    auto& editor = nameEditors[(size_t) index];
-    const int length = editor.getText().length();
-    if (length >= 1 && length <= XMAX_NAME_LENGTH)
-        return true;
-    XshowWarningOkCancelBox (namePrefix (index) + XgetMessageText (length == 0 ? kEmptyName : kLongName));
-    editor.setText (settings.names[(size_t) index], false);
-    return false;
+    return XcheckDeviceSettingName (nameEditors[(size_t) index], namePrefix (index), settings.names[(size_t) index]);
 }
 
 void XDeviceSetupPirelAmpScreen::textEditorReturnKeyPressed (juce::TextEditor& editor)

@@ -40,7 +40,6 @@ public:
     static constexpr juce::uint32 XRED = 0xffff0000;
     static constexpr int XHEIGHT = 500;
     static constexpr int XTIMER_MS = 1000;
-    static constexpr int XMAX_NAME_LENGTH = 32;
     static constexpr int XNUM_NAMES = 5;      // the microphone, then channels 1 to 4
     static constexpr int XNUM_CHANNELS = 4;
     static constexpr int XROW_SPACING = 55;   // between two channel rows

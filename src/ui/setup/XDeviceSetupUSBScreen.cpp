@@ -1,14 +1,12 @@
 #include "ui/setup/XDeviceSetupUSBScreen.h"
 #include "devices/XDorvanDraskIOPhysicalDevice.h"
 #include "text/XLocalisedText.h"
-#include "ui/kit/XMessageBoxes.h"
+#include "ui/setup/XDeviceSetupNameCheck.h"
 
 namespace
 {
     constexpr float kLabelFont = 15.0f;
     constexpr float kTitleFont = 12.0f;
-    constexpr int kEmptyName = 490;
-    constexpr int kLongName = 491;
 
     juce::String portText (bool on) { return "USB port " + XgetUIText (on ? 940 : 941); }
 }
@@ -95,8 +93,7 @@ void XDeviceSetupUSBScreen::xloadUSBSettings()
     drask->XgetUSBSettings (portEnabled, storedName, type);
     nameEditor.setText (storedName, false);
     portButton.setButtonText (portText (portEnabled));
-    const int id = type + 1;
-    typeComboBox.setSelectedId (typeComboBox.indexOfItemId (id) >= 0 ? id : 0, juce::dontSendNotification);
+    XselectComboItemOrNothing (typeComboBox, type + 1);
 }
 
 void XDeviceSetupUSBScreen::xupdateEditState()
@@ -170,12 +167,7 @@ void XDeviceSetupUSBScreen::buttonClicked (juce::Button* button)
 
 bool XDeviceSetupUSBScreen::xcheckName()
 {
-    const int length = nameEditor.getText().length();
-    if (length >= 1 && length <= XMAX_NAME_LENGTH)
-        return true;
-    XshowWarningOkCancelBox ("USB " + XgetMessageText (length == 0 ? kEmptyName : kLongName));
-    nameEditor.setText (storedName, false);
-    return false;
+    return XcheckDeviceSettingName (nameEditor, "USB ", storedName);
 }
 
 void XDeviceSetupUSBScreen::textEditorReturnKeyPressed (juce::TextEditor&) { xcheckName(); }

@@ -28,7 +28,6 @@ public:
     static constexpr juce::uint32 XREADONLY = 0xffaaaaaa;
     static constexpr juce::uint32 XPORT = 0xff808080;   // the port toggle, in both states
     static constexpr int XHEIGHT = 185;
-    static constexpr int XMAX_NAME_LENGTH = 32;
 
     XDeviceSetupUSBScreen();
     ~XDeviceSetupUSBScreen() override;

@@ -464,3 +464,24 @@ TEST_F (AmpScreenTest, state_drawings_and_layout)
     EXPECT_TRUE (isBackground (pixel (image, a, { 50, 95 })));
     EXPECT_TRUE (isBackground (pixel (image, a, { 50, 425 })));
 }
+
+TEST_F (AmpScreenTest, clicks_while_a_read_runs_leave_the_device_and_the_screen_agreeing)
+{
+    // Each tick's read runs on a worker while the click writes the record
+    // and sends on the message thread.
+    putDefaults();
+    auto& a = openAmp();
+    for (int round = 0; round < 6; ++round)
+    {
+        a.timerCallback();
+        click (a.XgetTestButton (1 + round % 4));
+        click (a.XgetSpeakerTestButton());
+    }
+    finishReads();
+    a.timerCallback();
+    finishReads();
+    for (int c = 1; c <= 4; ++c)
+        EXPECT_EQ (juce::String (a.XgetSettings().channelTest[(size_t) c - 1]),
+                   juce::String (fake.value (0, kAmp + "Ch" + std::to_string (c) + "Test"))) << c;
+    EXPECT_EQ (juce::String (a.XgetSettings().startTest), juce::String (fake.value (0, kAmp + "StartTest")));
+}
