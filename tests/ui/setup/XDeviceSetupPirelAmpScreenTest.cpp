@@ -414,6 +414,8 @@ TEST_F (AmpScreenTest, state_drawings_and_layout)
     putDefaults();
     auto& a = openAmp();
     EXPECT_EQ (a.getHeight(), 500);
+    // PoE active; outputs not connected, cable fault, connected "2", connected "1".
+    saveScreenshot (window->snapshot(), "AmpConfigTab");
     for (auto& row : rows)
     {
         SCOPED_TRACE (row.state);
@@ -445,8 +447,6 @@ TEST_F (AmpScreenTest, state_drawings_and_layout)
             else
                 EXPECT_TRUE (isBackground (inner)) << inner.toDisplayString (true);
         }
-        if (std::string (row.state) == "3")
-            saveScreenshot (image, "AmpConfigTab");
     }
     // Places of the widgets.
     EXPECT_EQ (a.XgetNameEditor (0).getBounds(), juce::Rectangle<int> (195, 30, 200, 20));
