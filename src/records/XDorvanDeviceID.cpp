@@ -80,19 +80,13 @@ void XDorvanDeviceID::XcopyFrom (const XDeviceID& other, bool keepDesignState)
     // The six memory readings and the temperature; not the write-error count.
     std::copy (o->xresources, o->xresources + XTEMPERATURE + 1, xresources);
 
-    xbluetoothEnabled = o->xbluetoothEnabled;
-    xbluetoothName = o->xbluetoothName;
-    xbluetoothPairing = o->xbluetoothPairing;
-    xbluetoothLED = o->xbluetoothLED;
-    xbluetoothConnectionMode = o->xbluetoothConnectionMode;
-    xbluetoothProfile = o->xbluetoothProfile;
-    xbluetoothPINRequired = o->xbluetoothPINRequired;
-    xbluetoothPINCode = o->xbluetoothPINCode;
-    xusbEnabled = o->xusbEnabled;
-    xusbName = o->xusbName;
-    xusbID = o->xusbID;
-    xcopyArray (xampTexts, o->xampTexts);
-    xcopyArray (xampReadings, o->xampReadings);
+    {
+        // Both records' readings, locked in address order.
+        const bool mineFirst = this < o;
+        const juce::ScopedLock first (mineFirst ? xreadingsLock : o->xreadingsLock);
+        const juce::ScopedLock second (mineFirst ? o->xreadingsLock : xreadingsLock);
+        xcopyReadings (*o);
+    }
 
     if (keepDesignState)
         return;
@@ -191,24 +185,71 @@ void XDorvanDeviceID::XsetDanteMACAddress (int number, const juce::uint8* mac)
         std::copy (mac, mac + 6, d->mac);
 }
 
-const juce::String& XDorvanDeviceID::XgetAmpText (int index) const
+// --- readings (under the readings lock) ----------------------------------------------------------
+
+void XDorvanDeviceID::xcopyReadings (const XDorvanDeviceID& o)
 {
-    return index >= 0 && index < XNUM_AMP_TEXTS ? xampTexts[index] : emptyText();
+    xbluetoothEnabled = o.xbluetoothEnabled;
+    xbluetoothName = o.xbluetoothName;
+    xbluetoothPairing = o.xbluetoothPairing;
+    xbluetoothLED = o.xbluetoothLED;
+    xbluetoothConnectionMode = o.xbluetoothConnectionMode;
+    xbluetoothProfile = o.xbluetoothProfile;
+    xbluetoothPINRequired = o.xbluetoothPINRequired;
+    xbluetoothPINCode = o.xbluetoothPINCode;
+    xusbEnabled = o.xusbEnabled;
+    xusbName = o.xusbName;
+    xusbID = o.xusbID;
+    xcopyArray (xampTexts, o.xampTexts);
+    xcopyArray (xampReadings, o.xampReadings);
+}
+
+bool XDorvanDeviceID::XgetBluetoothEnabled() const { const juce::ScopedLock l (xreadingsLock); return xbluetoothEnabled != 0; }
+void XDorvanDeviceID::XsetBluetoothEnabled (bool enabled) { const juce::ScopedLock l (xreadingsLock); xbluetoothEnabled = enabled ? 1 : 0; }
+juce::String XDorvanDeviceID::XgetBluetoothName() const { const juce::ScopedLock l (xreadingsLock); return xbluetoothName; }
+void XDorvanDeviceID::XsetBluetoothName (const juce::String& name) { const juce::ScopedLock l (xreadingsLock); xbluetoothName = name; }
+bool XDorvanDeviceID::XgetBluetoothPairing() const { const juce::ScopedLock l (xreadingsLock); return xbluetoothPairing != 0; }
+void XDorvanDeviceID::XsetBluetoothPairing (bool enabled) { const juce::ScopedLock l (xreadingsLock); xbluetoothPairing = enabled ? 1 : 0; }
+bool XDorvanDeviceID::XgetBluetoothLED() const { const juce::ScopedLock l (xreadingsLock); return xbluetoothLED != 0; }
+void XDorvanDeviceID::XsetBluetoothLED (bool enabled) { const juce::ScopedLock l (xreadingsLock); xbluetoothLED = enabled ? 1 : 0; }
+juce::int32 XDorvanDeviceID::XgetBluetoothConnectionMode() const { const juce::ScopedLock l (xreadingsLock); return xbluetoothConnectionMode; }
+void XDorvanDeviceID::XsetBluetoothConnectionMode (juce::int32 mode) { const juce::ScopedLock l (xreadingsLock); xbluetoothConnectionMode = mode; }
+juce::int32 XDorvanDeviceID::XgetBluetoothProfile() const { const juce::ScopedLock l (xreadingsLock); return xbluetoothProfile; }
+void XDorvanDeviceID::XsetBluetoothProfile (juce::int32 profile) { const juce::ScopedLock l (xreadingsLock); xbluetoothProfile = profile; }
+bool XDorvanDeviceID::XgetBluetoothPINRequired() const { const juce::ScopedLock l (xreadingsLock); return xbluetoothPINRequired != 0; }
+void XDorvanDeviceID::XsetBluetoothPINRequired (bool required) { const juce::ScopedLock l (xreadingsLock); xbluetoothPINRequired = required ? 1 : 0; }
+juce::String XDorvanDeviceID::XgetBluetoothPINCode() const { const juce::ScopedLock l (xreadingsLock); return xbluetoothPINCode; }
+void XDorvanDeviceID::XsetBluetoothPINCode (const juce::String& code) { const juce::ScopedLock l (xreadingsLock); xbluetoothPINCode = code; }
+
+bool XDorvanDeviceID::XgetUSBEnabled() const { const juce::ScopedLock l (xreadingsLock); return xusbEnabled != 0; }
+void XDorvanDeviceID::XsetUSBEnabled (bool enabled) { const juce::ScopedLock l (xreadingsLock); xusbEnabled = enabled ? 1 : 0; }
+juce::String XDorvanDeviceID::XgetUSBName() const { const juce::ScopedLock l (xreadingsLock); return xusbName; }
+void XDorvanDeviceID::XsetUSBName (const juce::String& name) { const juce::ScopedLock l (xreadingsLock); xusbName = name; }
+juce::int32 XDorvanDeviceID::XgetUSBID() const { const juce::ScopedLock l (xreadingsLock); return xusbID; }
+void XDorvanDeviceID::XsetUSBID (juce::int32 id) { const juce::ScopedLock l (xreadingsLock); xusbID = id; }
+
+juce::String XDorvanDeviceID::XgetAmpText (int index) const
+{
+    const juce::ScopedLock l (xreadingsLock);
+    return index >= 0 && index < XNUM_AMP_TEXTS ? xampTexts[index] : juce::String();
 }
 
 void XDorvanDeviceID::XsetAmpText (int index, const juce::String& text)
 {
+    const juce::ScopedLock l (xreadingsLock);
     if (index >= 0 && index < XNUM_AMP_TEXTS)
         xampTexts[index] = text;
 }
 
 juce::int32 XDorvanDeviceID::XgetAmpReading (int index) const
 {
+    const juce::ScopedLock l (xreadingsLock);
     return index >= 0 && index < XNUM_AMP_READINGS ? xampReadings[index] : 0;
 }
 
 void XDorvanDeviceID::XsetAmpReading (int index, juce::int32 value)
 {
+    const juce::ScopedLock l (xreadingsLock);
     if (index >= 0 && index < XNUM_AMP_READINGS)
         xampReadings[index] = value;
 }

@@ -147,38 +147,44 @@ public:
     juce::int32 XgetDSPWriteErrorCount() const { return xresources[XDSP_WRITE_ERROR_COUNT]; }
     void XsetDSPWriteErrorCount (juce::int32 count) { xresources[XDSP_WRITE_ERROR_COUNT] = count; }
 
-    bool XgetBluetoothEnabled() const { return xbluetoothEnabled != 0; }
-    void XsetBluetoothEnabled (bool enabled) { xbluetoothEnabled = enabled ? 1 : 0; }
-    const juce::String& XgetBluetoothName() const { return xbluetoothName; }
-    void XsetBluetoothName (const juce::String& name) { xbluetoothName = name; }
-    bool XgetBluetoothPairing() const { return xbluetoothPairing != 0; }
-    void XsetBluetoothPairing (bool enabled) { xbluetoothPairing = enabled ? 1 : 0; }
-    bool XgetBluetoothLED() const { return xbluetoothLED != 0; }
-    void XsetBluetoothLED (bool enabled) { xbluetoothLED = enabled ? 1 : 0; }
-    juce::int32 XgetBluetoothConnectionMode() const { return xbluetoothConnectionMode; }
-    void XsetBluetoothConnectionMode (juce::int32 mode) { xbluetoothConnectionMode = mode; }
-    juce::int32 XgetBluetoothProfile() const { return xbluetoothProfile; }
-    void XsetBluetoothProfile (juce::int32 profile) { xbluetoothProfile = profile; }
-    bool XgetBluetoothPINRequired() const { return xbluetoothPINRequired != 0; }
-    void XsetBluetoothPINRequired (bool required) { xbluetoothPINRequired = required ? 1 : 0; }
-    const juce::String& XgetBluetoothPINCode() const { return xbluetoothPINCode; }
-    void XsetBluetoothPINCode (const juce::String& code) { xbluetoothPINCode = code; }
+    // The Bluetooth, USB and amplifier readings: a proxy worker writes them
+    // while the setup screens read and change them on the message thread,
+    // so each one is read and written under the record's readings lock.
+    bool XgetBluetoothEnabled() const;
+    void XsetBluetoothEnabled (bool enabled);
+    juce::String XgetBluetoothName() const;
+    void XsetBluetoothName (const juce::String& name);
+    bool XgetBluetoothPairing() const;
+    void XsetBluetoothPairing (bool enabled);
+    bool XgetBluetoothLED() const;
+    void XsetBluetoothLED (bool enabled);
+    juce::int32 XgetBluetoothConnectionMode() const;
+    void XsetBluetoothConnectionMode (juce::int32 mode);
+    juce::int32 XgetBluetoothProfile() const;
+    void XsetBluetoothProfile (juce::int32 profile);
+    bool XgetBluetoothPINRequired() const;
+    void XsetBluetoothPINRequired (bool required);
+    juce::String XgetBluetoothPINCode() const;
+    void XsetBluetoothPINCode (const juce::String& code);
 
-    bool XgetUSBEnabled() const { return xusbEnabled != 0; }
-    void XsetUSBEnabled (bool enabled) { xusbEnabled = enabled ? 1 : 0; }
-    const juce::String& XgetUSBName() const { return xusbName; }
-    void XsetUSBName (const juce::String& name) { xusbName = name; }
-    juce::int32 XgetUSBID() const { return xusbID; }
-    void XsetUSBID (juce::int32 id) { xusbID = id; }
+    bool XgetUSBEnabled() const;
+    void XsetUSBEnabled (bool enabled);
+    juce::String XgetUSBName() const;
+    void XsetUSBName (const juce::String& name);
+    juce::int32 XgetUSBID() const;
+    void XsetUSBID (juce::int32 id);
 
     // Amplifier texts by XAmpText and readings by XAmpReading; other indexes
     // read empty or 0 and change nothing.
-    const juce::String& XgetAmpText (int index) const;
+    juce::String XgetAmpText (int index) const;
     void XsetAmpText (int index, const juce::String& text);
     juce::int32 XgetAmpReading (int index) const;
     void XsetAmpReading (int index, juce::int32 value);
 
 private:
+    // Copies the Bluetooth, USB and amplifier fields; both readings locks held.
+    void xcopyReadings (const XDorvanDeviceID& other);
+
     juce::uint32 xcontrolPort = 0;
     juce::uint32 xupdatePort = 0;
     juce::String xserialNumber;
@@ -207,6 +213,7 @@ private:
     juce::int32 xusbID = 0;
     juce::String xampTexts[XNUM_AMP_TEXTS];
     juce::int32 xampReadings[XNUM_AMP_READINGS] {};
+    mutable juce::CriticalSection xreadingsLock;   // the Bluetooth, USB and amplifier fields above
     juce::uint8 xscheduler = 0;
     juce::uint8 xcontroller = 0;
     juce::String xschedulerHash;

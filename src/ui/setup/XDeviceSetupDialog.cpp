@@ -4,9 +4,12 @@
 #include "records/XDeviceID.h"
 #include "text/XLocalisedText.h"
 #include "ui/kit/XScrollWindow.h"
+#include "ui/setup/XDeviceSetupBluetoothScreen.h"
 #include "ui/setup/XDeviceSetupGeneralScreen.h"
 #include "ui/setup/XDeviceSetupNetworkScreen.h"
+#include "ui/setup/XDeviceSetupPirelAmpScreen.h"
 #include "ui/setup/XDeviceSetupTabScreens.h"
+#include "ui/setup/XDeviceSetupUSBScreen.h"
 #include "ui/views/XNVSetupDialogs.h"
 
 namespace
