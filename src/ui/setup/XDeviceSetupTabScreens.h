@@ -1,21 +1,11 @@
 #pragma once
 #include "ui/setup/XDeviceSetupScreen.h"
+#include "ui/setup/XDeviceSetupResourceScreen.h"
+#include "ui/setup/cards/XDeviceSetupCardConfigScreen.h"
 
 // The tabs of the device setup dialog that are still only their binding: the
-// option cards, resource usage, Bluetooth, USB and amplifier tabs. Each grows
-// into a file of its own with its rows.
-class XDeviceSetupCardConfigScreen : public XDeviceSetupScreen
-{
-public:
-    XDeviceSetupCardConfigScreen() : XDeviceSetupScreen ("Device Option Configuration") {}
-};
-
-class XDeviceSetupResourceScreen : public XDeviceSetupScreen
-{
-public:
-    XDeviceSetupResourceScreen() : XDeviceSetupScreen ("Resource Usage") {}
-};
-
+// Bluetooth, USB and amplifier tabs. Each grows into a file of its own with
+// its rows.
 class XDeviceSetupBluetoothScreen : public XDeviceSetupScreen
 {
 public:
