@@ -229,9 +229,11 @@ namespace cardtabstest
             return false;
         }
 
+        // Saved under MORIX_SCREENSHOT_DIR when it is set, else in the test's home.
         static void saveScreenshot (const juce::Image& image, const juce::String& name)
         {
-            auto folder = morixtest::testHome().getChildFile ("screenshots");
+            const auto chosen = juce::SystemStats::getEnvironmentVariable ("MORIX_SCREENSHOT_DIR", {});
+            auto folder = chosen.isNotEmpty() ? juce::File (chosen) : morixtest::testHome().getChildFile ("screenshots");
             folder.createDirectory();
             auto file = folder.getChildFile (name);
             file.deleteFile();

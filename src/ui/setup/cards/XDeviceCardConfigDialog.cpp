@@ -8,13 +8,13 @@
 #include "ui/kit/XMessageBoxes.h"
 #include "ui/kit/XModalDialogResults.h"
 #include "ui/kit/XScrollWindow.h"
+#include "ui/setup/cards/XCardScreenDrawing.h"
 
 namespace
 {
     XDeviceCardConfigDialog* instance = nullptr;
 
     constexpr float kCaptionFont = 15.0f;
-    constexpr float kTitleFont = 12.0f;
 
     constexpr int kOk = 79;
     constexpr int kExplanation = 346;
@@ -23,7 +23,6 @@ namespace
     constexpr int kCardSection = 337;
     constexpr int kCardSlot = 338;
     constexpr int kDanteSection = 657;
-    constexpr int kNoOptions = 677;
     constexpr int kSystemSection = 717;
     constexpr int kScheduler = 719;
     constexpr int kController = 720;
@@ -241,29 +240,17 @@ void XDeviceCardConfigScreen::resized()
 
 void XDeviceCardConfigScreen::paint (juce::Graphics& g)
 {
+    using namespace XCardScreenDrawing;
     g.fillAll (juce::Colour (XBaseDialog::XBACKGROUND_COLOUR));
     if (! XhasOptions())
     {
-        g.setColour (juce::Colour (XRED));
-        g.setFont (kCaptionFont);
-        g.drawText (XgetUIText (kNoOptions), 55, 22, 400, 15, juce::Justification::centredLeft);
+        XdrawNoOptionsNotice (g);
         return;
     }
 
     const auto frame = [this, &g] (const XSection& s, int title)
-    {
-        g.setColour (juce::Colour (XFRAME));
-        g.drawRoundedRectangle (50.0f, (float) s.top, (float) juce::jmax (0, getWidth() - 100), (float) s.height, 5.0f, 1.0f);
-        g.setColour (juce::Colour (XTITLE));
-        g.setFont (kTitleFont);
-        g.drawText (XgetUIText (title), 55, s.top + 2, 400, 15, juce::Justification::centredLeft);
-    };
-    const auto caption = [&g] (const juce::String& text, int y)
-    {
-        g.setColour (juce::Colour (XLABEL));
-        g.setFont (kCaptionFont);
-        g.drawText (text, 75, y, 120, 20, juce::Justification::centredLeft);
-    };
+    { XdrawSection (g, getWidth(), s.top, s.height, XgetUIText (title), juce::Colour (XFRAME), juce::Colour (XTITLE)); };
+    const auto caption = [&g] (const juce::String& text, int y) { XdrawCaption (g, text, 75, y, juce::Colour (XLABEL)); };
     if (cardSection.shown)
     {
         frame (cardSection, kCardSection);

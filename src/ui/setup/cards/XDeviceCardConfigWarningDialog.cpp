@@ -7,6 +7,7 @@
 #include "proxies/XDorvanDeviceProxy.h"
 #include "text/XLocalisedText.h"
 #include "ui/kit/XScrollWindow.h"
+#include "ui/setup/cards/XCardScreenDrawing.h"
 #include "ui/views/XProjectTileDialogs.h"
 
 namespace
@@ -14,7 +15,6 @@ namespace
     XDeviceCardConfigWarningDialog* instance = nullptr;
 
     constexpr float kCaptionFont = 15.0f;
-    constexpr float kTitleFont = 12.0f;
 
     constexpr int kMismatchNotice = 263;
     constexpr int kOk = 79;
@@ -22,7 +22,6 @@ namespace
     constexpr int kCardSlot = 338;
     constexpr int kDanteSection = 657;
     constexpr int kEmptySlot = 676;
-    constexpr int kNoOptions = 677;
     constexpr int kPhysicalColumn = 698;
     constexpr int kDesignColumn = 699;
 
@@ -171,29 +170,20 @@ void XDeviceCardConfigWarningScreen::resized()
 
 void XDeviceCardConfigWarningScreen::paint (juce::Graphics& g)
 {
+    using namespace XCardScreenDrawing;
     g.fillAll (juce::Colour (XBACKGROUND));
     if (! XhasOptions())
     {
-        g.setColour (juce::Colour (XRED));
-        g.setFont (kCaptionFont);
-        g.drawText (XgetUIText (kNoOptions), 55, 22, 400, 15, juce::Justification::centredLeft);
+        XdrawNoOptionsNotice (g);
         return;
     }
 
     const int column = (getWidth() - 265) / 2;
     const auto caption = [&g] (const juce::String& text, int x, int y, bool red)
-    {
-        g.setColour (juce::Colour (red ? XRED : XLABEL));
-        g.setFont (kCaptionFont);
-        g.drawText (text, x, y, 120, 20, juce::Justification::centredLeft);
-    };
+    { XdrawCaption (g, text, x, y, juce::Colour (red ? XRED : XLABEL)); };
     const auto frame = [&] (const XSection& s, int title)
     {
-        g.setColour (juce::Colour (XFRAME));
-        g.drawRoundedRectangle (50.0f, (float) s.top, (float) juce::jmax (0, getWidth() - 100), (float) s.height, 5.0f, 1.0f);
-        g.setColour (juce::Colour (XTITLE));
-        g.setFont (kTitleFont);
-        g.drawText (XgetUIText (title), 55, s.top + 2, 400, 15, juce::Justification::centredLeft);
+        XdrawSection (g, getWidth(), s.top, s.height, XgetUIText (title), juce::Colour (XFRAME), juce::Colour (XTITLE));
         caption (XgetUIText (kPhysicalColumn), 195, s.top + 25, false);
         caption (XgetUIText (kDesignColumn), column + 205, s.top + 25, false);
     };

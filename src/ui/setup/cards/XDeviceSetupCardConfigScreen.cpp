@@ -7,18 +7,17 @@
 #include "proxies/XProxyRecordGuard.h"
 #include "records/XDorvanDeviceID.h"
 #include "text/XLocalisedText.h"
+#include "ui/setup/cards/XCardScreenDrawing.h"
 #include "ui/kit/XMessageBoxes.h"
 
 namespace
 {
     constexpr float kCaptionFont = 15.0f;
-    constexpr float kTitleFont = 12.0f;
 
     constexpr int kCardSection = 337;
     constexpr int kCardSlot = 338;
     constexpr int kDanteSection = 657;
     constexpr int kEmptySlot = 676;
-    constexpr int kNoOptions = 677;
     constexpr int kOldBIOS = 873;
     constexpr int kRateSection = 816;
     constexpr int kRateCaption = 200;
@@ -213,29 +212,16 @@ void XDeviceSetupCardConfigScreen::resized()
 
 void XDeviceSetupCardConfigScreen::paint (juce::Graphics& g)
 {
+    using namespace XCardScreenDrawing;
     g.fillAll (juce::Colour (XBACKGROUND));
     if (! XhasOptions())
     {
-        g.setColour (juce::Colour (XRED));
-        g.setFont (kCaptionFont);
-        g.drawText (XgetUIText (kNoOptions), 55, 22, 400, 15, juce::Justification::centredLeft);
+        XdrawNoOptionsNotice (g);
         return;
     }
-
     const auto frame = [this, &g] (const XSection& s, int title)
-    {
-        g.setColour (juce::Colour (XFRAME));
-        g.drawRoundedRectangle (50.0f, (float) s.top, (float) juce::jmax (0, getWidth() - 100), (float) s.height, 5.0f, 1.0f);
-        g.setColour (juce::Colour (XTITLE));
-        g.setFont (kTitleFont);
-        g.drawText (XgetUIText (title), 55, s.top + 2, 400, 15, juce::Justification::centredLeft);
-    };
-    const auto caption = [&g] (const juce::String& text, int y)
-    {
-        g.setColour (juce::Colour (XLABEL));
-        g.setFont (kCaptionFont);
-        g.drawText (text, 75, y, 120, 20, juce::Justification::centredLeft);
-    };
+    { XdrawSection (g, getWidth(), s.top, s.height, XgetUIText (title), juce::Colour (XFRAME), juce::Colour (XTITLE)); };
+    const auto caption = [&g] (const juce::String& text, int y) { XdrawCaption (g, text, 75, y, juce::Colour (XLABEL)); };
 
     if (cardSection.shown)
     {
