@@ -3,6 +3,7 @@
 // readers of the identity record and definition, and the card compatibility
 // check against the IO board definitions.
 #include "devices/XDorvanDSPPhysicalDevice.h"
+#include "proxies/XProxyRecordGuard.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "definitions/XIOBoardDefinition.h"
@@ -62,13 +63,19 @@ bool XDorvanPhysicalDevice::XsendFirmwareRunCommand()
 int XDorvanPhysicalDevice::XgetDanteCardID()
 {
     auto* record = xgetDorvanRecord();
-    return record != nullptr ? record->XgetDanteCardID() : 0;
+    if (record == nullptr)
+        return 0;
+    const juce::ScopedLock copy (XgetRecordGuard (*xgetDorvanProxy()));
+    return record->XgetDanteCardID();
 }
 
 int XDorvanPhysicalDevice::XgetSlotCardID (int slotIndex)
 {
     auto* record = xgetDorvanRecord();
-    return record != nullptr ? record->XgetSlotCardID (slotIndex) : 0;
+    if (record == nullptr)
+        return 0;
+    const juce::ScopedLock copy (XgetRecordGuard (*xgetDorvanProxy()));
+    return record->XgetSlotCardID (slotIndex);
 }
 
 int XDorvanPhysicalDevice::XgetIOCardMax()
@@ -158,7 +165,10 @@ namespace
 int XDorvanDSPPhysicalDevice::XgetDeviceIDWord()
 {
     auto* record = recordOf (xgetDorvanDSPProxy());
-    return record != nullptr ? record->XgetSamplingRate() : 0;
+    if (record == nullptr)
+        return 0;
+    const juce::ScopedLock copy (XgetRecordGuard (*xgetDorvanDSPProxy()));
+    return record->XgetSamplingRate();
 }
 
 bool XDorvanDSPPhysicalDevice::XhasDanteCard()
@@ -229,6 +239,7 @@ void XDorvanDSPPhysicalDevice::XgetIdentityValues (juce::int32& dataCore1, juce:
     auto* record = recordOf (xgetDorvanDSPProxy());
     if (record == nullptr)
         return;
+    const juce::ScopedLock copy (XgetRecordGuard (*xgetDorvanDSPProxy()));
     using D = XDorvanDeviceID;
     dataCore1 = record->XgetResourceReading (D::XDATA_MEMORY_CORE_1);
     dataCore2 = record->XgetResourceReading (D::XDATA_MEMORY_CORE_2);
@@ -241,13 +252,19 @@ void XDorvanDSPPhysicalDevice::XgetIdentityValues (juce::int32& dataCore1, juce:
 juce::int32 XDorvanDSPPhysicalDevice::XgetIdentityValueA()
 {
     auto* record = recordOf (xgetDorvanDSPProxy());
-    return record != nullptr ? record->XgetTemperature() : 0;
+    if (record == nullptr)
+        return 0;
+    const juce::ScopedLock copy (XgetRecordGuard (*xgetDorvanDSPProxy()));
+    return record->XgetTemperature();
 }
 
 juce::int32 XDorvanDSPPhysicalDevice::XgetIdentityValueB()
 {
     auto* record = recordOf (xgetDorvanDSPProxy());
-    return record != nullptr ? record->XgetDSPWriteErrorCount() : 0;
+    if (record == nullptr)
+        return 0;
+    const juce::ScopedLock copy (XgetRecordGuard (*xgetDorvanDSPProxy()));
+    return record->XgetDSPWriteErrorCount();
 }
 
 juce::uint8 XDorvanDSPPhysicalDevice::XgetProxyFlagByte()

@@ -1,4 +1,5 @@
 #include "devices/XPhysicalDevice.h"
+#include "proxies/XProxyRecordGuard.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "core/util/XUtilityAddress.h"
@@ -180,7 +181,10 @@ juce::String XPhysicalDevice::XgetDeviceName() const
 juce::String XPhysicalDevice::XgetModelName() const
 {
     auto* record = XgetDeviceIDRecord();
-    return record != nullptr ? record->XgetModelName() : juce::String();
+    if (record == nullptr)
+        return {};
+    const juce::ScopedLock copy (XgetRecordGuard (*xproxy));
+    return record->XgetModelName();
 }
 
 juce::String XPhysicalDevice::XgetProxyModelName() const

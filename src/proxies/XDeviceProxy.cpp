@@ -1,4 +1,5 @@
 #include "proxies/XDeviceProxy.h"
+#include "proxies/XProxyRecordGuard.h"
 #include "core/app/XSystemSettings.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
@@ -54,7 +55,10 @@ bool XDeviceProxy::XupdateDeviceID (const XDeviceID& record)
         return false;
     const bool newID = ! xidentity->XisSameID (record);
     const bool newName = ! xidentity->XisSameName (record);
-    xidentity->XcopyFrom (record, false);
+    {
+        const juce::ScopedLock copy (XgetRecordGuard (*this));
+        xidentity->XcopyFrom (record, false);
+    }
     if (newID)
         xsendAction (XACTION_DEVICE_ID);
     if (newName)

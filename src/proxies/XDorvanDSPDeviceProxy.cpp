@@ -1,4 +1,5 @@
 #include "proxies/XDorvanDSPDeviceProxy.h"
+#include "proxies/XProxyRecordGuard.h"
 #include "core/app/XClock.h"
 #include "core/app/XSystemSettings.h"
 #include "core/object/XObjectFactory.h"
@@ -224,9 +225,12 @@ bool XDorvanDSPDeviceProxy::xreadResourceInfo()
         logError ("XDorvanDSPDeviceProxy->XperformRemoteCommand: Error reading device usage info");
         return false;
     }
-    record->XsetResourceReadings (data1, data2, program1, program2, external1, external2);
-    record->XsetTemperature (temperature);
-    record->XsetDSPWriteErrorCount (errors);
+    {
+        const juce::ScopedLock copy (XgetRecordGuard (*this));
+        record->XsetResourceReadings (data1, data2, program1, program2, external1, external2);
+        record->XsetTemperature (temperature);
+        record->XsetDSPWriteErrorCount (errors);
+    }
     sendActionMessage (XACTION_TEXTS[(size_t) XACTION_RESOURCES]);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "proxies/XDorvanDeviceProxy.h"
+#include "proxies/XProxyRecordGuard.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XDeviceModelDefinition.h"
@@ -207,7 +208,16 @@ bool XDorvanDeviceProxy::XupdateDeviceID (const XDeviceID& record)
     if (updated)
     {
         if (auto* now = xgetDorvanRecord())
-            xfillCardIDs (*now);
+        {
+            // Looked up outside the record guard, then stored under it.
+            XDorvanDeviceID filled;
+            filled.XcopyFrom (*now, false);
+            xfillCardIDs (filled);
+            const juce::ScopedLock copy (XgetRecordGuard (*this));
+            now->XsetDanteCardID (filled.XgetDanteCardID());
+            for (int slot = 0; slot < XDorvanDeviceID::XNUM_CARD_SLOTS; ++slot)
+                now->XsetSlotCardID (slot, filled.XgetSlotCardID (slot));
+        }
         xrecomputeIODimensions();
     }
     if (cardsChanged)

@@ -8,7 +8,8 @@
 #include "ui/setup/XDeviceSetupGeneralScreen.h"
 #include "ui/setup/XDeviceSetupNetworkScreen.h"
 #include "ui/setup/XDeviceSetupPirelAmpScreen.h"
-#include "ui/setup/XDeviceSetupTabScreens.h"
+#include "ui/setup/XDeviceSetupResourceScreen.h"
+#include "ui/setup/cards/XDeviceSetupCardConfigScreen.h"
 #include "ui/setup/XDeviceSetupUSBScreen.h"
 #include "ui/views/XNVSetupDialogs.h"
 
@@ -145,10 +146,8 @@ void XDeviceSetupDialog::XsetPhysicalDevice (XPhysicalDevice* newDevice)
     addTab (XgetUIText (kCardConfig), colour, scrollWindows[XCARD_CONFIG].get(), false);
 
     fourthTabScreen = nullptr;
-    juce::String model;
-    if (auto* proxy = device->XgetProxy())
-        if (auto* record = proxy->XgetDeviceID())
-            model = record->XgetModelName();
+    // Copied under the proxy's record guard; empty without proxy.
+    const juce::String model = device->XgetModelName();
     XScreen fourth = XRESOURCE;
     juce::String fourthText = XgetUIText (kResource);
     if (model == "DRASK-IO-BT")

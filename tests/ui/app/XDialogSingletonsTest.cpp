@@ -33,7 +33,7 @@
 #include "ui/protocolconfig/builder/XConsole3rdPartyBuilderDialog.h"
 #include "ui/setup/XDanteDeviceSetupDialog.h"
 #include "ui/setup/cards/XDeviceCardConfigDialog.h"
-#include "ui/setup/XDeviceCardConfigWarningDialog.h"
+#include "ui/setup/cards/XDeviceCardConfigWarningDialog.h"
 #include "ui/setup/XDeviceForceDanteSetupDialog.h"
 #include "ui/setup/XDeviceSetupDialog.h"
 #include "ui/setup/XDeviceWithDanteSetupDialog.h"

@@ -2,7 +2,7 @@
 // 3rd-party actions, the new-preset dialog and the card-checked mapping.
 #include "HalvorinTileFixture.h"
 #include "ui/app/XConsoleNewPresetDialog.h"
-#include "ui/setup/XDeviceCardConfigWarningDialog.h"
+#include "ui/setup/cards/XDeviceCardConfigWarningDialog.h"
 #include "ui/views/XHalvorinFamilyGUIComponents.h"
 #include "ui/views/XPlainDeviceGUIComponents.h"
 #include <algorithm>
