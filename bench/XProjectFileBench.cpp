@@ -4,7 +4,7 @@
 // values and two presets each), and 100 network-view components joined by
 // cables. The stand-in classes write their elements as the program's own do
 // (bytes straight onto the stream). Opening (guarded read, Lua driver check,
-// objects made and linked) should stay within 3 times the raw parse; saving
+// objects made and linked) should stay within 2 times the raw parse; saving
 // (checks, temporary file, backups, replacement of the target) within 2 times
 // the raw write of the parsed document.
 #include "BenchRatio.h"
@@ -330,6 +330,6 @@ BENCHMARK (BM_RawXmlElementWrite)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    return XrunBenchmarksWithRatios (argc, argv, { { "BM_LoadProjectXML", "BM_RawXmlDocumentParse", 3.0 },
+    return XrunBenchmarksWithRatios (argc, argv, { { "BM_LoadProjectXML", "BM_RawXmlDocumentParse", 2.0 },
                                                    { "BM_SaveProjectXML", "BM_RawXmlElementWrite", 2.0 } });
 }
