@@ -152,7 +152,7 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("name/miss", [] (benchmark::State& s) { lookUpName (s, "NO_SUCH_DEFINITION"); });
 
     const int status = XrunBenchmarksWithRatios (argc, argv, {
-        { "load/libraries", "load/framework_parse", 2.0 },
+        { "load/libraries", "load/framework_parse", 1.5 },
         { "id/first_library", "id/last_library", 2.0 },
         { "id/miss", "id/last_library", 2.0 },
         { "name/first_library", "name/last_library", 2.0 },

@@ -2,14 +2,16 @@
 // and write of the same document. The project holds 500 main-family DSP
 // devices, each with a schematic of 20 linked compilable modules (current
 // values and two presets each), and 100 network-view components joined by
-// cables. Opening (guarded read, Lua driver check,
-// objects made and linked) should stay within 3 times the raw parse; saving
+// cables. The stand-in classes write their elements as the program's own do
+// (bytes straight onto the stream). Opening (guarded read, Lua driver check,
+// objects made and linked) should stay within 2 times the raw parse; saving
 // (checks, temporary file, backups, replacement of the target) within 2 times
 // the raw write of the parsed document.
 #include "BenchRatio.h"
 #include "core/app/XSystemSettings.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include "devices/XDorvanDSPDevice.h"
 #include "devices/XPhysicalDevice.h"
 #include "definitions/XDSPModuleDefinition.h"
@@ -33,8 +35,7 @@ namespace
     public:
         bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
         {
-            return XUtility::XwriteStringToStream (out, "<LA_LNK") && XLink::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, "</LA_LNK>");
+            return XwriteXmlBytes (out, "<LA_LNK") && XLink::XsaveXML (out, sub, value, flag) && XwriteXmlBytes (out, "</LA_LNK>");
         }
     };
 
@@ -45,8 +46,8 @@ namespace
         const char* tag() const { return xdirection == XOUTPUT ? "LA_OUT" : "LA_IN"; }
         bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
         {
-            return XUtility::XwriteStringToStream (out, juce::String ("<") + tag()) && XIO::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, juce::String ("</") + tag() + ">");
+            return XwriteXmlPieces (out, { "<", tag() }) && XIO::XsaveXML (out, sub, value, flag)
+                && XwriteXmlPieces (out, { "</", tag(), ">" });
         }
         bool XloadXML (const juce::XmlElement& element) override
         {
@@ -92,8 +93,8 @@ namespace
         }
         bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
         {
-            return XUtility::XwriteStringToStream (out, juce::String ("\n<") + element) && Base::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, juce::String ("\n</") + element + ">");
+            return XwriteXmlPieces (out, { "\n<", element }) && Base::XsaveXML (out, sub, value, flag)
+                && XwriteXmlPieces (out, { "\n</", element, ">" });
         }
 
     private:
@@ -159,8 +160,8 @@ namespace
         BenchSchematic() { XsetAcceptedChildTags (schematicTags, 1); }
         bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
         {
-            return XUtility::XwriteStringToStream (out, "\n<SCHEMATIC") && XDocumentContainer::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, "\n</SCHEMATIC>");
+            return XwriteXmlBytes (out, "\n<SCHEMATIC") && XDocumentContainer::XsaveXML (out, sub, value, flag)
+                && XwriteXmlBytes (out, "\n</SCHEMATIC>");
         }
     };
 
@@ -170,8 +171,8 @@ namespace
         BenchControlSchematic() { XsetAcceptedChildTags (moduleTags, 1); }
         bool XsaveXML (juce::OutputStream& out, bool sub, int value, bool flag) override
         {
-            return XUtility::XwriteStringToStream (out, "\n<CTL_SCHEMATIC") && XDocumentContainer::XsaveXML (out, sub, value, flag)
-                && XUtility::XwriteStringToStream (out, "\n</CTL_SCHEMATIC>");
+            return XwriteXmlBytes (out, "\n<CTL_SCHEMATIC") && XDocumentContainer::XsaveXML (out, sub, value, flag)
+                && XwriteXmlBytes (out, "\n</CTL_SCHEMATIC>");
         }
     };
 
@@ -329,6 +330,6 @@ BENCHMARK (BM_RawXmlElementWrite)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    return XrunBenchmarksWithRatios (argc, argv, { { "BM_LoadProjectXML", "BM_RawXmlDocumentParse", 3.0 },
+    return XrunBenchmarksWithRatios (argc, argv, { { "BM_LoadProjectXML", "BM_RawXmlDocumentParse", 2.0 },
                                                    { "BM_SaveProjectXML", "BM_RawXmlElementWrite", 2.0 } });
 }

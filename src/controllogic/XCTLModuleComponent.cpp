@@ -1,6 +1,7 @@
 #include "controllogic/XCTLModuleComponent.h"
 #include "controllogic/XCTLModuleListener.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "model/XModelXml.h"
 #include "protocols/generic/XDSP3rdPartyParameterID.h"
@@ -141,10 +142,10 @@ bool XCTLModuleComponent::XloadXML (const juce::XmlElement& element)
 
 bool XCTLModuleComponent::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    return XUtility::XwriteStringToStream (out, "\n<COMPONENT")
+    return XwriteXmlBytes (out, "\n<COMPONENT")
         && Base::XsaveXML (out, withSubRecords, optionValue, optionFlag)
         && (xbinding == nullptr || xbinding->XsaveXML (out))
-        && XUtility::XwriteStringToStream (out, "\n</COMPONENT>");
+        && XwriteXmlBytes (out, "\n</COMPONENT>");
 }
 
 juce::String XCTLModuleComponent::XgetModuleDefinitionName()

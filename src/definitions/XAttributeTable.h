@@ -14,11 +14,22 @@ public:
     {
         const int count = element.getNumAttributes();
         entries.reserve ((size_t) count);
+        // An open-addressed index of at least twice as many slots as names,
+        // so that a lookup costs one or two probes whatever the row's length.
+        size_t slots = 16;
+        while (slots < (size_t) count * 2)
+            slots *= 2;
+        index.assign (slots, -1);
         for (int i = 0; i < count; ++i)
         {
             const auto& name = element.getAttributeName (i);
-            if (xfind (name.toRawUTF8()) == nullptr)
-                entries.push_back ({ xhash (name.toRawUTF8()), &name, &element.getAttributeValue (i) });
+            const auto h = xhash (name.toRawUTF8());
+            auto& slot = index[xslotOf (h, name.toRawUTF8())];
+            if (slot < 0)
+            {
+                slot = (int) entries.size();
+                entries.push_back ({ h, &name, &element.getAttributeValue (i) });
+            }
         }
     }
 
@@ -50,14 +61,24 @@ private:
         return h;
     }
 
+    // The slot that holds the name, or the empty slot where it would go.
+    size_t xslotOf (juce::uint64 h, const char* name) const
+    {
+        const auto mask = index.size() - 1;
+        for (auto i = (size_t) h & mask;; i = (i + 1) & mask)
+        {
+            const int e = index[i];
+            if (e < 0 || (entries[(size_t) e].hash == h && *entries[(size_t) e].name == name))
+                return i;
+        }
+    }
+
     const juce::String* xfind (const char* name) const
     {
-        const auto h = xhash (name);
-        for (const auto& e : entries)
-            if (e.hash == h && *e.name == name)
-                return e.value;
-        return nullptr;
+        const int e = index[xslotOf (xhash (name), name)];
+        return e >= 0 ? entries[(size_t) e].value : nullptr;
     }
 
     std::vector<Entry> entries;
+    std::vector<int> index;
 };

@@ -1,5 +1,6 @@
 #include "definitions/XDefinitionXml.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include <algorithm>
 #include <limits>
 
@@ -58,7 +59,7 @@ juce::String XDefinitionXml::XreadText (const juce::XmlElement& element, const c
 
 bool XDefinitionXml::XwriteAttribute (juce::OutputStream& stream, const char* attributeName, const juce::String& value)
 {
-    return XUtility::XwriteStringToStream (stream, juce::String (" ") + attributeName + "=\"" + value + "\"");
+    return XwriteXmlAttributeBytes (stream, attributeName, value.toRawUTF8(), value.getNumBytesAsUTF8());
 }
 
 bool XDefinitionXml::XisLogLevelWritten (int level)

@@ -1,5 +1,6 @@
 #include "dsp/XDSPModuleComponent.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "dsp/XDSP3rdPartyControlList.h"
 #include "model/XModelXml.h"
@@ -110,10 +111,10 @@ bool XDSPModuleComponent::XwriteXMLAttributes (juce::OutputStream& out, int opti
 
 bool XDSPModuleComponent::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    return XUtility::XwriteStringToStream (out, "\n<COMPONENT")
+    return XwriteXmlBytes (out, "\n<COMPONENT")
         && Base::XsaveXML (out, withSubRecords, optionValue, optionFlag)
         && (xthirdPartyList == nullptr || xthirdPartyList->XsaveXML (out, withSubRecords, optionValue, optionFlag))
-        && XUtility::XwriteStringToStream (out, "\n</COMPONENT>");
+        && XwriteXmlBytes (out, "\n</COMPONENT>");
 }
 
 bool XDSPModuleComponent::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)

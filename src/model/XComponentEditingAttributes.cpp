@@ -1,6 +1,7 @@
 #include "model/XComponentEditingAttributes.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include "model/XModelXml.h"
 
 namespace
@@ -20,10 +21,10 @@ bool XComponentEditingAttributes::XloadXMLAttribute (const juce::XmlElement& ele
 
 bool XComponentEditingAttributes::XsaveXML (juce::OutputStream& out, bool, int optionValue, bool optionFlag)
 {
-    return XUtility::XwriteStringToStream (out, "\n<EDIT_ATTR")
+    return XwriteXmlBytes (out, "\n<EDIT_ATTR")
         && XwriteXMLAttributes (out, optionValue, optionFlag)
-        && XUtility::XwriteStringToStream (out, ">")
-        && XUtility::XwriteStringToStream (out, "\n</EDIT_ATTR>");
+        && XwriteXmlBytes (out, ">")
+        && XwriteXmlBytes (out, "\n</EDIT_ATTR>");
 }
 
 bool XComponentEditingAttributes::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)

@@ -1,6 +1,7 @@
 #include "model/XIO.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include "core/export/XDXFWriter.h"
 #include "core/object/XPropertyListInterface.h"
 #include "model/XComponentPrompts.h"
@@ -127,7 +128,7 @@ bool XIO::XloadXML (const juce::XmlElement& element)
 
 bool XIO::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    if (! XwriteXMLAttributes (out, optionValue, optionFlag) || ! XUtility::XwriteStringToStream (out, ">"))
+    if (! XwriteXMLAttributes (out, optionValue, optionFlag) || ! XwriteXmlBytes (out, ">"))
         return false;
     for (auto* link : xoutputLinks)
         if (! link->XsaveXML (out, withSubRecords, optionValue, optionFlag))

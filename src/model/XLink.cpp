@@ -1,6 +1,7 @@
 #include "model/XLink.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include "core/export/XDXFExportState.h"
 #include "core/export/XDXFWriter.h"
 #include "core/object/XPropertyListInterface.h"
@@ -13,6 +14,10 @@
 namespace
 {
     const bool registered = XObjectFactory::XregisterClass<XLink> (XClassKey::XLink);
+
+    // The attribute names of the six bend points, x and y.
+    const char* const bendNames[6][2] = { { "P0X", "P0Y" }, { "P1X", "P1Y" }, { "P2X", "P2Y" },
+                                          { "P3X", "P3Y" }, { "P4X", "P4Y" }, { "P5X", "P5Y" } };
 
     void logAt (int level, const juce::String& text)
     {
@@ -88,9 +93,8 @@ bool XLink::XloadXMLAttribute (const juce::XmlElement& element)
     XsetRoutingKind (XModelXml::XreadInt (element, "T", 0));
     for (int i = 0; i < 6; ++i)
     {
-        const juce::String x = "P" + juce::String (i) + "X", y = "P" + juce::String (i) + "Y";
-        xbendX[i] = XModelXml::XreadInt (element, x.toRawUTF8(), 0);
-        xbendY[i] = XModelXml::XreadInt (element, y.toRawUTF8(), 0);
+        xbendX[i] = XModelXml::XreadInt (element, bendNames[i][0], 0);
+        xbendY[i] = XModelXml::XreadInt (element, bendNames[i][1], 0);
         if (xbendX[i] != 0 || xbendY[i] != 0)
             xhasBends = true;
     }
@@ -99,7 +103,7 @@ bool XLink::XloadXMLAttribute (const juce::XmlElement& element)
 
 bool XLink::XsaveXML (juce::OutputStream& out, bool, int optionValue, bool optionFlag)
 {
-    return XwriteXMLAttributes (out, optionValue, optionFlag) && XUtility::XwriteStringToStream (out, ">");
+    return XwriteXMLAttributes (out, optionValue, optionFlag) && XwriteXmlBytes (out, ">");
 }
 
 bool XLink::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
@@ -120,10 +124,9 @@ bool XLink::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool 
         return false;
     for (int i = 0; i < 6; ++i)
     {
-        const juce::String x = "P" + juce::String (i) + "X", y = "P" + juce::String (i) + "Y";
-        if (xbendX[i] != 0 && ! XModelXml::XwriteAttribute (out, x.toRawUTF8(), xbendX[i]))
+        if (xbendX[i] != 0 && ! XModelXml::XwriteAttribute (out, bendNames[i][0], xbendX[i]))
             return false;
-        if (xbendY[i] != 0 && ! XModelXml::XwriteAttribute (out, y.toRawUTF8(), xbendY[i]))
+        if (xbendY[i] != 0 && ! XModelXml::XwriteAttribute (out, bendNames[i][1], xbendY[i]))
             return false;
     }
     return true;

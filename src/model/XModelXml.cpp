@@ -1,23 +1,30 @@
 #include "model/XModelXml.h"
+#include "core/util/XXmlBytes.h"
 #include "core/util/XUtility.h"
 #include <charconv>
-#include <cstring>
-#include <string>
 
 namespace
 {
-    // " NAME=\"value\"" assembled in one buffer and written with one write.
-    bool writeAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes)
+    // An optional minus sign and at least one digit, with at most one point
+    // among the digits when allowed, and nothing else: a text the full checks
+    // below would accept unchanged.
+    bool isPlainNumber (const juce::String& text, bool allowPoint)
     {
-        const auto nameBytes = std::strlen (name);
-        std::string text;
-        text.reserve (nameBytes + valueBytes + 4);
-        text += ' ';
-        text.append (name, nameBytes);
-        text += "=\"";
-        text.append (value, valueBytes);
-        text += '"';
-        return out.write (text.data(), text.size());
+        auto p = text.getCharPointer();
+        if (*p == '-')
+            ++p;
+        bool digit = false, point = false;
+        for (; ! p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+            if (c >= '0' && c <= '9')
+                digit = true;
+            else if (c == '.' && allowPoint && ! point)
+                point = true;
+            else
+                return false;
+        }
+        return digit;
     }
 
     // Whether the text holds nothing that escaping would change.
@@ -35,7 +42,7 @@ namespace
 
 bool XModelXml::XwriteAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
 {
-    return writeAttributeBytes (out, name, value.toRawUTF8(), value.getNumBytesAsUTF8());
+    return XwriteXmlAttributeBytes (out, name, value.toRawUTF8(), value.getNumBytesAsUTF8());
 }
 
 bool XModelXml::XwriteEscapedAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
@@ -73,14 +80,19 @@ bool XModelXml::XwriteAttribute (juce::OutputStream& out, const char* name, int 
 {
     char digits[16];
     const auto end = std::to_chars (digits, digits + sizeof (digits), value).ptr;
-    return writeAttributeBytes (out, name, digits, (size_t) (end - digits));
+    return XwriteXmlAttributeBytes (out, name, digits, (size_t) (end - digits));
 }
 
 int XModelXml::XreadInt (const juce::XmlElement& element, const char* name, int defaultValue)
 {
-    if (! element.hasAttribute (name))
+    // A missing attribute and an empty one both give the default.
+    const auto& raw = element.getStringAttribute (name);
+    if (raw.isEmpty())
         return defaultValue;
-    auto text = element.getStringAttribute (name).trim();
+    // The common form, digits with an optional minus sign, is read without copies.
+    if (isPlainNumber (raw, false))
+        return XUtility::XreadLeadingInteger (raw);
+    auto text = raw.trim();
     const auto digits = text.startsWithChar ('+') ? text.substring (1) : text;
     if (! XUtility::XisIntegerNumber (digits) || digits == "-")
         return defaultValue;
@@ -89,9 +101,12 @@ int XModelXml::XreadInt (const juce::XmlElement& element, const char* name, int 
 
 double XModelXml::XreadDouble (const juce::XmlElement& element, const char* name, double defaultValue)
 {
-    if (! element.hasAttribute (name))
+    const auto& raw = element.getStringAttribute (name);
+    if (raw.isEmpty())
         return defaultValue;
-    auto text = element.getStringAttribute (name).trim();
+    if (isPlainNumber (raw, true))
+        return XUtility::XreadLeadingDouble (raw);
+    auto text = raw.trim();
     const auto digits = text.startsWithChar ('+') ? text.substring (1) : text;
     if (! XUtility::XisDecimalNumber (digits) || ! digits.containsAnyOf ("0123456789"))
         return defaultValue;
@@ -105,5 +120,9 @@ bool XModelXml::XreadTrueFlag (const juce::XmlElement& element, const char* name
 
 juce::String XModelXml::XreadText (const juce::XmlElement& element, const char* name, const juce::String& defaultValue)
 {
-    return element.hasAttribute (name) ? element.getStringAttribute (name) : defaultValue;
+    // One search for a value that is there; a second only to tell an empty value from none.
+    const auto& text = element.getStringAttribute (name);
+    if (text.isNotEmpty() || element.hasAttribute (name))
+        return text;
+    return defaultValue;
 }

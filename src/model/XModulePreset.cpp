@@ -1,6 +1,7 @@
 #include "model/XModulePreset.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include "model/XModelXml.h"
 #include <algorithm>
 #include <vector>
@@ -89,7 +90,7 @@ bool XModulePreset::XloadXMLAttribute (const juce::XmlElement& element)
 
 bool XModulePreset::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    if (! XUtility::XwriteStringToStream (out, "\n<PRESET")
+    if (! XwriteXmlBytes (out, "\n<PRESET")
         || ! XBaseObject::XsaveXML (out, withSubRecords, optionValue, optionFlag))
         return false;
 
@@ -107,7 +108,7 @@ bool XModulePreset::XsaveXML (juce::OutputStream& out, bool withSubRecords, int 
         if (! record->XsaveXML (out))
             return false;
 
-    return XUtility::XwriteStringToStream (out, "\n</PRESET>");
+    return XwriteXmlBytes (out, "\n</PRESET>");
 }
 
 bool XModulePreset::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)

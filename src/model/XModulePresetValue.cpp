@@ -1,5 +1,6 @@
 #include "model/XModulePresetValue.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include "model/XModelXml.h"
 
 XModulePresetValue::XModulePresetValue (juce::uint8 moduleType, juce::uint8 channelByte, juce::uint8 auxByte,
@@ -79,9 +80,9 @@ bool XModulePresetValue::XreadXMLAttributes (const juce::XmlElement& element)
 
 bool XModulePresetValue::XsaveXML (juce::OutputStream& out) const
 {
-    return XUtility::XwriteStringToStream (out, "\n<DSP_V")
+    return XwriteXmlBytes (out, "\n<DSP_V")
         && address.XwriteXMLAttributes (out)
         && (valueType == typeInteger || XModelXml::XwriteAttribute (out, "VT", valueType))
         && XModelXml::XwriteEscapedAttribute (out, "V", XUtility::XconvertVarToString (valueType, value))
-        && XUtility::XwriteStringToStream (out, "></DSP_V>");
+        && XwriteXmlBytes (out, "></DSP_V>");
 }

@@ -2,6 +2,7 @@
 #include "core/util/XUtilityScript.h"
 #include "core/export/XDXFWriter.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include "model/XContainerInterface.h"
 #include "model/XDSPModuleTraits.h"
 #include "model/XDrawingItemMarker.h"
@@ -149,7 +150,7 @@ bool XSizableComponent::XloadXMLAttribute (const juce::XmlElement& element)
 
 bool XSizableComponent::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    if (! XwriteXMLAttributes (out, optionValue, optionFlag) || ! XUtility::XwriteStringToStream (out, ">"))
+    if (! XwriteXMLAttributes (out, optionValue, optionFlag) || ! XwriteXmlBytes (out, ">"))
         return false;
     if (auto* container = xgetOwnContainer())
         return container->XsaveContainerXML (out, withSubRecords, optionValue, optionFlag);

@@ -3,6 +3,7 @@
 #include "core/export/XDXFWriter.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include "definitions/XSystemComponentDefinition.h"
 #include "model/XSystemIO.h"
 
@@ -51,9 +52,9 @@ bool XSystemComponent::XloadXML (const juce::XmlElement& element)
 
 bool XSystemComponent::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    return XUtility::XwriteStringToStream (out, "\n<COMPONENT")
+    return XwriteXmlBytes (out, "\n<COMPONENT")
         && XConnectivityComponent::XsaveXML (out, withSubRecords, optionValue, optionFlag)
-        && XUtility::XwriteStringToStream (out, "\n</COMPONENT>");
+        && XwriteXmlBytes (out, "\n</COMPONENT>");
 }
 
 bool XSystemComponent::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)

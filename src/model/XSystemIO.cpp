@@ -3,6 +3,7 @@
 #include "core/export/XDXFWriter.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include "model/XLink.h"
 #include "model/XModelXml.h"
 
@@ -113,9 +114,9 @@ bool XSystemIO::XsaveXML (juce::OutputStream& out, bool withSubRecords, int opti
     if (kind == nullptr)
         return XIO::XsaveXML (out, withSubRecords, optionValue, optionFlag);
     const auto tag = XgetElementName();
-    if (! XUtility::XwriteStringToStream (out, "\n<" + tag) || ! XIO::XsaveXML (out, withSubRecords, optionValue, optionFlag))
+    if (! XwriteXmlPieces (out, { "\n<", XxmlBytesOf (tag) }) || ! XIO::XsaveXML (out, withSubRecords, optionValue, optionFlag))
         return false;
-    return XUtility::XwriteStringToStream (out, (kind->lineBreakBeforeClose ? "\n</" : "</") + tag + ">");
+    return XwriteXmlPieces (out, { kind->lineBreakBeforeClose ? "\n</" : "</", XxmlBytesOf (tag), ">" });
 }
 
 bool XSystemIO::XwriteDXFEntities (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size,

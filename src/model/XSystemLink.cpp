@@ -3,6 +3,7 @@
 #include "core/export/XDXFWriter.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include "model/XModelXml.h"
 
 namespace
@@ -149,6 +150,6 @@ bool XSystemLink::xsaveElement (juce::OutputStream& out, const char* name, int o
 {
     return XUtility::XwriteStringToStream (out, juce::String ("\n<") + name)
         && XwriteXMLAttributes (out, optionValue, optionFlag)
-        && XUtility::XwriteStringToStream (out, ">")
+        && XwriteXmlBytes (out, ">")
         && XUtility::XwriteStringToStream (out, juce::String ("\n</") + name + ">");
 }

@@ -1,5 +1,7 @@
 #include "records/XDSPParameterAddress.h"
 #include "records/XRecordAttributes.h"
+#include "core/util/XXmlBytes.h"
+#include <charconv>
 
 namespace
 {
@@ -14,7 +16,9 @@ namespace
 
     bool writeByteAttribute (juce::OutputStream& out, const char* key, juce::uint8 value)
     {
-        return XRecordAttributes::XwriteAttribute (out, key, juce::String ((int) value));
+        char digits[4];
+        const auto end = std::to_chars (digits, digits + sizeof (digits), (int) value).ptr;
+        return XwriteXmlAttributeBytes (out, key, digits, (size_t) (end - digits));
     }
 }
 

@@ -1,10 +1,11 @@
 #include "records/XRecordAttributes.h"
+#include "core/util/XXmlBytes.h"
 #include "core/util/XUtilityAddress.h"
 #include "core/util/XUtilityText.h"
 
 bool XRecordAttributes::XwriteAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
 {
-    return XUtilityText::XwriteStringToStream (out, " " + juce::String (name) + "=\"" + value + "\"");
+    return XwriteXmlAttributeBytes (out, name, value.toRawUTF8(), value.getNumBytesAsUTF8());
 }
 
 bool XRecordAttributes::XwriteEscapedAttribute (juce::OutputStream& out, const char* name, const juce::String& value)

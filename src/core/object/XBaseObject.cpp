@@ -3,6 +3,8 @@
 #include "core/constants/XCharacterConstants.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
+#include <charconv>
 
 namespace
 {
@@ -50,7 +52,10 @@ bool XBaseObject::XsaveXML (juce::OutputStream& out, bool, int optionValue, bool
 
 bool XBaseObject::XwriteXMLAttributes (juce::OutputStream& out, int, bool)
 {
-    return XUtility::XwriteStringToStream (out, XKeysBaseObject::DEF_ID + juce::String (xobjectID) + XXML_QUOTE);
+    // The key with its opening quote, the number and the closing quote, in one write.
+    char digits[16];
+    const auto end = std::to_chars (digits, digits + sizeof (digits), xobjectID).ptr;
+    return XwriteXmlPieces (out, { XxmlBytesOf (XKeysBaseObject::DEF_ID), { digits, (size_t) (end - digits) }, "\"" });
 }
 
 bool XBaseObject::XgetPropertyList (XPropertyListInterface& list, bool, bool)

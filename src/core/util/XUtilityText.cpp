@@ -164,6 +164,13 @@ bool XUtilityText::XwriteStringToStream (juce::OutputStream& stream, const juce:
 
 juce::String XUtilityText::XescapeXMLText (const juce::String& text)
 {
+    // Most texts hold none of the characters: they are returned as they are.
+    auto p = text.getCharPointer();
+    while (! p.isEmpty() && *p != '&' && *p != '"' && *p != '\'' && *p != '<' && *p != '>')
+        ++p;
+    if (p.isEmpty())
+        return text;
+
     juce::String result (text);
     for (int i = 0; i < XXML_ESCAPE_CHARACTERS.size(); ++i)
         result = result.replace (XXML_ESCAPE_CHARACTERS[i], XXML_ESCAPE_ENTITIES[i]);
