@@ -12,7 +12,10 @@
 #include "ui/editors/XComponentSelectionPanel.h"
 #include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/editors/XSchedulerEditor.h"
+#include "ui/kit/PeerMouse.h"
 #include "ui/kit/XDragAndDropData.h"
+#include "ui/kit/XTreeBranchItem.h"
+#include "ui/kit/XTreeLeafItem.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <ctime>
@@ -61,6 +64,26 @@ namespace
         EXPECT_TRUE (python.start (command));
         return python.readAllProcessOutput().trim().getLargeIntValue() * 1000;
     }
+
+    // The library's preset row: a tree with one leaf that drags a preset (kind 14).
+    struct PresetSource : juce::Component, juce::DragAndDropContainer
+    {
+        explicit PresetSource (XProjectPreset* preset)
+        {
+            auto* leaf = new XTreeLeafItem (14, 33);
+            leaf->XsetName (preset->XgetName());
+            leaf->XsetObject (static_cast<void*> (preset));
+            root.addSubItem (leaf);
+            tree.setRootItem (&root);
+            tree.setRootItemVisible (false);
+            root.setOpen (true);
+            addAndMakeVisible (tree);
+        }
+        ~PresetSource() override { tree.setRootItem (nullptr); }
+        void resized() override { tree.setBounds (getLocalBounds()); }
+        XTreeBranchItem root;
+        juce::TreeView tree;
+    };
 
     struct SizeListener : XEditorListResizedListener
     {
@@ -267,6 +290,47 @@ TEST_F (SchedulerEditorTest, a_dropped_preset_becomes_a_one_time_schedule_now)
     data->XsetObject (preset);
     juce::var description (data);
     EXPECT_FALSE (e.isInterestedInDragSource ({ description, nullptr, {} }));
+}
+
+TEST_F (SchedulerEditorTest, a_preset_dragged_through_the_window_adds_a_schedule)
+{
+    const ScopedTimeZone zone ("Europe/Berlin");
+    FakeClock clock (juce::Time (2026, 6, 1, 12, 30, 0, 0, true));
+    auto& e = made();
+    PresetSource source (project->XgetPresetContainer()->XgetPresetByID (4));
+    source.setBounds (0, 0, 140, 300);
+    e.setTopLeftPosition (150, 0);
+    window->add (source);
+    morixtest::settle();
+
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto from = window->getLocalPoint (&source.tree, source.root.getSubItem (0)->getItemPosition (true).getCentre());
+    const auto to = window->getLocalPoint (&e, juce::Point<int> (500, 300));
+    const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
+    auto time = juce::Time::currentTimeMillis();
+    const auto send = [&] (juce::Point<int> p, juce::ModifierKeys mods) {
+        peermouse::deliver (*peer, p.toFloat(), mods, ++time);
+        morixtest::settle();
+    };
+    send (from, {});
+    send (from, down);
+    for (int step = 1; step <= 8; ++step)
+        send (from + (to - from) * step / 8, down);
+    send (to, {});
+    morixtest::runMessageLoopUntil ([&source] {
+        return ! source.isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating();
+    }, 10000);
+    morixtest::settle();
+
+    ASSERT_EQ (schedules->XgetNumChildren(), 1);
+    auto* s = e.XgetTable().XgetRows().getFirst();
+    EXPECT_EQ (s->XgetName(), "Schedule_1");
+    EXPECT_EQ (s->XgetPresetID(), 4);
+    EXPECT_EQ (s->XgetStartTime(), clock.now().toMilliseconds());
+    EXPECT_EQ (combo (0, 8)->XgetCombo().getText(), "12");
+    EXPECT_EQ (combo (0, 11)->XgetCombo().getText(), "N/A");
+    window->removeChildComponent (&source);
 }
 
 TEST_F (SchedulerEditorTest, combos_build_the_new_start_in_local_time)
