@@ -112,6 +112,6 @@ void XSchedulerEditor::itemDropped (const SourceDetails& details)
     else
         delete object;
     xselectAddedViews = false;
-    XupdateObjectPropertyPanel (xeditable);
+    XupdateObjectPropertyPanel (XgetEditingFlag());
     repaint();
 }
