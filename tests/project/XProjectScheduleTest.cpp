@@ -1,6 +1,7 @@
 #include "ProjectTestSupport.h"
 #include "project/XProjectScheduleContainer.h"
 #include "support/FakeClock.h"
+#include "support/fakes/FakeControlPanels.h"
 #include "support/TestEnvironment.h"
 #include "text/XLocalisedText.h"
 #include <cstdlib>
@@ -193,10 +194,24 @@ TEST (XProjectSchedule, DeviceFileByteForByte)
 
 TEST (XProjectSchedule, EditorComesFromTheFactory)
 {
+    using morixtest::fakes::FakeEditor;
+    auto standIn = morixtest::fakes::ScopedClassRegistration::withCreator<FakeEditor, XBaseObject> (XClassKey::XSchedulerEditor);
     auto list = newList();
+    XBaseObject parentView;
     int kind = 0;
     juce::Array<XBaseObject*> editors;
-    EXPECT_FALSE (list->XcreateObjectEditor (nullptr, &kind, &editors));
+    EXPECT_TRUE (list->XcreateObjectEditor (&parentView, &kind, &editors));
     EXPECT_EQ (kind, 3);
+    ASSERT_EQ (editors.size(), 1);
+    std::unique_ptr<XBaseObject> made (editors.getFirst());
+    auto* editor = dynamic_cast<FakeEditor*> (made.get());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->XgetObjectID(), 220015);
+    EXPECT_EQ (editor->edited, static_cast<XBaseObject*> (list.get()));
+
+    // Without an editor class the list says so.
+    XObjectFactory::XregisterConstructor (XClassKey::XSchedulerEditor, {});
+    editors.clear();
+    EXPECT_FALSE (list->XcreateObjectEditor (nullptr, &kind, &editors));
     EXPECT_TRUE (editors.isEmpty());
 }

@@ -29,7 +29,13 @@ XBaseEditor::~XBaseEditor()
 
 void XBaseEditor::xupdateTiledBackground()
 {
-    XsetTiledBackground (xeditable && xeditingFlag, false);
+    XsetTiledBackground (! xplainBackgroundOnly && xeditable && xeditingFlag, false);
+}
+
+void XBaseEditor::xsetPlainBackgroundOnly()
+{
+    xplainBackgroundOnly = true;
+    xupdateTiledBackground();
 }
 
 void XBaseEditor::XsetEditingFlag (bool editing)

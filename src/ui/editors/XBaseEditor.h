@@ -147,6 +147,8 @@ public:
 protected:
     void xsetLibraryFlag (bool flag) { xlibraryFlag = flag; }
     void xsetZoomable (bool zoomable) { xzoomable = zoomable; }
+    // Form editors (the Lua driver pages) always paint the plain colour, never the tile.
+    void xsetPlainBackgroundOnly();
     XUndoableContainer* xgetUndoable() const;
     template <class Call>
     void xforEachEditorListener (Call&& call)
@@ -171,6 +173,7 @@ protected:
     bool xeditable = true;
     bool xlibraryFlag = false;
     bool xzoomable = false;
+    bool xplainBackgroundOnly = false;
     int xlibraryMode = -1;    // -1: from the container
     XProjectContainer* xproject = nullptr;
     juce::Array<XEditorListener*> xeditorListeners;

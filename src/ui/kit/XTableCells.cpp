@@ -135,8 +135,10 @@ void XComboBoxTableComponent::comboBoxChanged (juce::ComboBox*)
         lastId = id;
         return;
     }
+    // The owner may show another entry than the one picked (a date that
+    // ran on into the next month): that one is the accepted entry.
     if (owner->XcomboCellModifiedHandler (row, column, id))
-        lastId = id;
+        lastId = combo.getSelectedId() != 0 ? combo.getSelectedId() : id;
     else
         combo.setSelectedId (lastId, juce::sendNotificationAsync);
 }

@@ -271,3 +271,31 @@ TEST_F (XTableCellsTest, ScreenInATableMakesItsCells)
     window.unfocus();
     window.removeChildComponent (&table);
 }
+
+TEST_F (XTableCellsTest, AComboKeepsTheEntryItsOwnerShowsWhenAccepting)
+{
+    // An owner that accepts a pick and shows another entry (a date that ran
+    // on into the next month): that entry is the one a refused pick returns to.
+    struct Normalising : XBaseTableScreen
+    {
+        XComboBoxTableComponent* cell = nullptr;
+        bool XcomboCellModifiedHandler (int, int, int id) override
+        {
+            cell->XsetSelectedId (id == 3 ? 1 : id);
+            return true;
+        }
+    } screen;
+    XComboBoxTableComponent cell (0, 0, &screen);
+    screen.cell = &cell;
+    cell.XsetItems ({ "one", "two", "three", "N/A" }, { 1, 2, 3, 9999 }, 4);
+    cell.XsetSelectedId (2);
+
+    cell.XgetCombo().setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (cell.XgetCombo().getSelectedId(), 1);
+    EXPECT_EQ (cell.XgetLastId(), 1);
+    cell.XgetCombo().setSelectedId (9999, juce::sendNotificationSync);
+    settle();
+    EXPECT_EQ (cell.XgetCombo().getSelectedId(), 1);
+    cell.XgetCombo().setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (cell.XgetLastId(), 2);
+}
