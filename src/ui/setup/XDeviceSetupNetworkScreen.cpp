@@ -353,19 +353,19 @@ void XDeviceSetupNetworkScreen::xapplyTime()
     xleaveTimeEditing();
 }
 
+// The clock text is the proxy's copy: a worker's clock read writes it while the tab paints.
 juce::String XDeviceSetupNetworkScreen::XgetClockText() const
 {
-    auto* record = clockProxy != nullptr ? dynamic_cast<const XDorvanDeviceID*> (clockProxy->XgetDeviceID()) : nullptr;
-    if (record == nullptr)
+    if (clockProxy == nullptr || dynamic_cast<const XDorvanDeviceID*> (clockProxy->XgetDeviceID()) == nullptr)
         return {};
-    const auto clock = record->XgetClockText();
-    return XisClockOff() ? clock + " (" + XgetDeviceMessageText (31) + ")" : clock;
+    const auto clock = clockProxy->XgetDeviceClockText();
+    return ! XUtility::XisTimeWithinThirtyDays (clock) ? clock + " (" + XgetDeviceMessageText (31) + ")" : clock;
 }
 
 bool XDeviceSetupNetworkScreen::XisClockOff() const
 {
-    auto* record = clockProxy != nullptr ? dynamic_cast<const XDorvanDeviceID*> (clockProxy->XgetDeviceID()) : nullptr;
-    return record != nullptr && ! XUtility::XisTimeWithinThirtyDays (record->XgetClockText());
+    return clockProxy != nullptr && dynamic_cast<const XDorvanDeviceID*> (clockProxy->XgetDeviceID()) != nullptr
+        && ! XUtility::XisTimeWithinThirtyDays (clockProxy->XgetDeviceClockText());
 }
 
 void XDeviceSetupNetworkScreen::xsetEnabledStates (bool editing)

@@ -182,7 +182,7 @@ namespace setuptest
             morixtest::settle();
         }
 
-        FakeClock clock { juce::Time (2026, 11, 15, 12, 0, 0, 0, false) };
+        FakeClock clock { juce::Time (2026, 11, 15, 12, 0, 0, 0, false) };   // 15 December 2026
         XHalvorinDeviceID system;
         FakeHalvorinDevice halvorinFake;
         int halvorinIndex = 0;

@@ -311,6 +311,28 @@ TEST_F (OnlineSetupTest, the_tcp_test_of_a_current_family_device)
     EXPECT_EQ (n.XgetTCPTestText(), XgetMessageText (58));
 }
 
+TEST_F (OnlineSetupTest, each_tick_reads_the_device_clock_into_the_time_row)
+{
+    dorvanFake.setValue (0, "/Sys/Clock", "2026-12-15 11:59:30");
+    auto& device = dorvanDevice ({});
+    auto* screen = D::XgetInstance()->XgetNetworkScreen();
+    screen->XsetTimeSectionShown (true);
+    auto& n = networkOf (*device.device);
+    const size_t before = dorvanFrames ("GetStr /Sys/Clock");
+    n.timerCallback();
+    finish();
+    EXPECT_GE (dorvanFrames ("GetStr /Sys/Clock"), before + 1);   // the screen's own timer may tick too
+    EXPECT_EQ (n.XgetClockText(), "2026-12-15 11:59:30");
+    // A device clock two months behind: shown with device message 31.
+    dorvanFake.setValue (0, "/Sys/Clock", "2026-10-15 12:00:00");
+    n.timerCallback();
+    finish();
+    EXPECT_TRUE (n.XisClockOff());
+    EXPECT_EQ (n.XgetClockText(), "2026-10-15 12:00:00 (" + XgetDeviceMessageText (31) + ")");
+    press (D::XgetInstance()->XgetDoneButton());
+    screen->XsetTimeSectionShown (false);
+}
+
 // --- the statistic chart -----------------------------------------------------------------------------
 
 namespace
