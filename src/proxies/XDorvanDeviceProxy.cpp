@@ -179,10 +179,20 @@ bool XDorvanDeviceProxy::xreadDeviceClock()
     juce::String clock;
     if (record != nullptr && service != nullptr && service->XreadDeviceRTClock (record, clock))
     {
-        record->XsetClockText (clock);
+        {
+            const juce::ScopedLock sl (xclockLock);
+            record->XsetClockText (clock);
+        }
         xsendAction (XACTION_DEVICE_CLOCK);
     }
     return true;
+}
+
+juce::String XDorvanDeviceProxy::XgetDeviceClockText() const
+{
+    const juce::ScopedLock sl (xclockLock);
+    const auto* record = xgetDorvanRecord();
+    return record != nullptr ? record->XgetClockText() : juce::String();
 }
 
 // --- identity and views ---------------------------------------------------------------------------

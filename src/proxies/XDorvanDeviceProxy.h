@@ -107,6 +107,9 @@ public:
     const juce::uint8* XgetDNSIp() const override;
     bool XisNTPEnabled() const override;
     juce::String XgetTimeZone() const override;
+    // The device clock text the last clock read (command 40) took; a worker
+    // writes it while the views read it, so it is read through here.
+    juce::String XgetDeviceClockText() const;
 
     // Stores the definition, checks the firmware version, counts the IO again.
     void XsetDeviceDefinitionCache (XDorvanDeviceDefinition* definition) override;
@@ -253,6 +256,7 @@ private:
     std::atomic<bool> xruntimeLog { false };
     std::atomic<juce::int64> xlastRefreshTime { 0 };
 
+    mutable juce::CriticalSection xclockLock;   // the record's clock text
     mutable juce::CriticalSection xioLock;   // the two tables below
     std::array<int, XNUM_IO_TOTALS> xioTotals {};
     std::array<int, XNUM_IO_ENTRIES> xioTable {};

@@ -24,6 +24,14 @@ namespace
 
     juce::String message (int id) { return XgetMessageText (id); }
 
+    // A text centred on a box and drawn whole: where it is wider than the box
+    // it spreads evenly over both sides (drawText alone would cut it short).
+    void drawCentred (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> box)
+    {
+        const float width = juce::jmax ((float) box.getWidth(), g.getCurrentFont().getStringWidthFloat (text) + 2.0f);
+        g.drawText (text, box.toFloat().withSizeKeepingCentre (width, (float) box.getHeight()), juce::Justification::centred, false);
+    }
+
     juce::String statisticButtonText (bool running)
     {
         return XgetUIText (running ? 771 : 770) + XgetUIText (772);
@@ -345,19 +353,19 @@ void XDeviceSetupNetworkScreen::xapplyTime()
     xleaveTimeEditing();
 }
 
+// The clock text is the proxy's copy: a worker's clock read writes it while the tab paints.
 juce::String XDeviceSetupNetworkScreen::XgetClockText() const
 {
-    auto* record = clockProxy != nullptr ? dynamic_cast<const XDorvanDeviceID*> (clockProxy->XgetDeviceID()) : nullptr;
-    if (record == nullptr)
+    if (clockProxy == nullptr || dynamic_cast<const XDorvanDeviceID*> (clockProxy->XgetDeviceID()) == nullptr)
         return {};
-    const auto clock = record->XgetClockText();
-    return XisClockOff() ? clock + " (" + XgetDeviceMessageText (31) + ")" : clock;
+    const auto clock = clockProxy->XgetDeviceClockText();
+    return ! XUtility::XisTimeWithinThirtyDays (clock) ? clock + " (" + XgetDeviceMessageText (31) + ")" : clock;
 }
 
 bool XDeviceSetupNetworkScreen::XisClockOff() const
 {
-    auto* record = clockProxy != nullptr ? dynamic_cast<const XDorvanDeviceID*> (clockProxy->XgetDeviceID()) : nullptr;
-    return record != nullptr && ! XUtility::XisTimeWithinThirtyDays (record->XgetClockText());
+    return clockProxy != nullptr && dynamic_cast<const XDorvanDeviceID*> (clockProxy->XgetDeviceID()) != nullptr
+        && ! XUtility::XisTimeWithinThirtyDays (clockProxy->XgetDeviceClockText());
 }
 
 void XDeviceSetupNetworkScreen::xsetEnabledStates (bool editing)
@@ -700,9 +708,9 @@ void XDeviceSetupNetworkScreen::xpaintChart (juce::Graphics& g, int y, int w)
     g.setColour (juce::Colour (XLABEL));
     g.drawText (XgetUIText (769), 75, y + 210, 120, 20, juce::Justification::centredRight);
     for (int k = 0; k < 12; ++k)
-        g.drawText (juce::String (XBUCKET_LABELS[k]), 195 + k * q, y + 210, q, 20, juce::Justification::centred);
+        drawCentred (g, juce::String (XBUCKET_LABELS[k]), { 195 + k * q, y + 210, q, 20 });
     g.setColour (juce::Colour (XRED));
-    g.drawText (XgetUIText (768), 195 + 12 * q, y + 210, q, 20, juce::Justification::centred);
+    drawCentred (g, XgetUIText (768), { 195 + 12 * q, y + 210, q, 20 });
     if (sent <= 0)
         return;
     for (int k = 0; k < XNUM_BUCKETS; ++k)
@@ -715,8 +723,7 @@ void XDeviceSetupNetworkScreen::xpaintChart (juce::Graphics& g, int y, int w)
         {
             const int share = (int) ((juce::int64) n * 100 / sent);
             g.setColour (juce::Colour (XLABEL));
-            g.drawText (juce::String::formatted ("%.1f", (double) share) + "%", 196 + k * q, y + 194 - height, q, 20,
-                        juce::Justification::centred);
+            drawCentred (g, juce::String::formatted ("%.1f", (double) share) + "%", { 196 + k * q, y + 194 - height, q, 20 });
         }
     }
 }

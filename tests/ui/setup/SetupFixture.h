@@ -184,3 +184,31 @@ namespace setuptest
     };
 }
 
+
+namespace setuptest
+{
+    // Saves a drawing beside the test binary, in "screenshots".
+    inline void saveScreenshot (const juce::Image& image, const juce::String& name)
+    {
+        auto out = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                       .getParentDirectory().getChildFile ("screenshots").getChildFile (name + ".png");
+        out.getParentDirectory().createDirectory();
+        out.deleteFile();
+        juce::FileOutputStream stream (out);
+        ASSERT_TRUE (stream.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    }
+
+    // A pixel of text drawn in a label or title colour (dark on the light backgrounds).
+    inline bool isInk (juce::Colour c) { return c.getRed() < 0x90 && c.getGreen() < 0x90 && c.getBlue() < 0x90; }
+
+    // Whether the area holds a pixel of ink.
+    inline bool hasInk (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (isInk (image.getPixelAt (x, y)))
+                    return true;
+        return false;
+    }
+}

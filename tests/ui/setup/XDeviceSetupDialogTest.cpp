@@ -448,3 +448,76 @@ TEST_F (DeviceSetupDialogTest, downloads_ask_choose_a_file_and_queue_their_comma
     }
     screen->XsetBackupSectionShown (false);
 }
+
+TEST_F (DeviceSetupDialogTest, general_paints_its_frames_titles_and_rows)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<std::unique_ptr<Device>()> make;
+        int identityHeight;
+        int identityRows;
+    };
+    const Row rows[] = {
+        { "older family with security and reset", [] { return halvorin ("HX-8", "SET_PASS=\"TRUE\" REMOTE_RST=\"TRUE\""); }, 105, 3 },
+        { "current family with a serial number", [] {
+              auto d = dorvanDSP ("DVN-8", "SET_PASS=\"TRUE\" REMOTE_RST=\"TRUE\"");
+              dynamic_cast<XDorvanDeviceID*> (d->proxy->XgetDeviceID())->XsetSerialNumber ("SN-0042");
+              dynamic_cast<XDorvanDSPDeviceProxy*> (d->proxy.get())->XsetReportFile (true);
+              return d;
+          }, 130, 4 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        auto device = row.make();
+        device->proxy->XsetOnlineFlag (true);
+        auto& d = bound (*device->device);
+        auto* screen = d.XgetGeneralScreen();
+        const auto image = screen->createComponentSnapshot (screen->getLocalBounds(), true, 1.0f);
+        saveScreenshot (image, juce::String ("DeviceSetupGeneral_") + (row.identityRows == 4 ? "current" : "older"));
+        const int w = screen->getWidth();
+        const juce::Colour background (G::XBACKGROUND);
+        EXPECT_EQ (image.getPixelAt (20, 5), background);
+        EXPECT_EQ (image.getPixelAt (w - 20, image.getHeight() - 3), background);
+
+        const auto isFrame = [&] (int x, int y) {
+            const auto p = image.getPixelAt (x, y);
+            return p != background && p.getRed() > background.getRed() && p.getRed() <= 0xdd;
+        };
+        for (int s = 0; s < G::XNUM_SECTIONS; ++s)
+        {
+            if (! screen->XisSectionShown ((G::XSection) s))
+                continue;
+            SCOPED_TRACE (s);
+            const int top = screen->XgetSectionTop ((G::XSection) s);
+            const int height = screen->XgetSectionHeight ((G::XSection) s);
+            // The frame (50, top, W - 100, height) in the frame colour, the title at its top left.
+            EXPECT_TRUE (isFrame (w / 2, top) || isFrame (w / 2, top - 1));
+            EXPECT_TRUE (isFrame (w / 2, top + height) || isFrame (w / 2, top + height - 1));
+            EXPECT_TRUE (isFrame (50, top + height / 2) || isFrame (49, top + height / 2));
+            EXPECT_TRUE (isFrame (w - 50, top + height / 2) || isFrame (w - 51, top + height / 2));
+            EXPECT_EQ (image.getPixelAt (w / 2, top + height + 3), background);
+            EXPECT_TRUE (hasInk (image, { 55, top + 2, 200, 15 }));
+        }
+        EXPECT_EQ (screen->XgetSectionHeight (G::XIDENTITY), row.identityHeight);
+        // Each identity row: its label and its value; nothing below the last one.
+        const int identity = screen->XgetSectionTop (G::XIDENTITY);
+        for (int i = 0; i < row.identityRows; ++i)
+        {
+            EXPECT_TRUE (hasInk (image, { 75, identity + 20 + 25 * i, 120, 20 })) << i;
+            EXPECT_TRUE (hasInk (image, { 195, identity + 20 + 25 * i, w - 265, 20 })) << i;
+        }
+        EXPECT_FALSE (hasInk (image, { 60, identity + 20 + 25 * row.identityRows, w - 120, row.identityHeight - 22 - 25 * row.identityRows }));
+        // The name label and the security text.
+        EXPECT_TRUE (hasInk (image, { 75, screen->XgetSectionTop (G::XNAME) + 20, 115, 20 }));
+        EXPECT_TRUE (hasInk (image, { 75, screen->XgetSectionTop (G::XSECURITY) + 20, w - 325, 20 }));
+        press (d.XgetDoneButton());
+    }
+
+    // The whole dialog, for the eye.
+    auto device = halvorin ("HX-8", "SET_PASS=\"TRUE\" REMOTE_RST=\"TRUE\"");
+    auto& d = bound (*device->device);
+    saveScreenshot (d.createComponentSnapshot (d.getLocalBounds(), true, 1.0f), "DeviceSetupDialog_general");
+    press (d.XgetDoneButton());
+}

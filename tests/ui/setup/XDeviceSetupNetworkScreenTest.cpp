@@ -107,6 +107,14 @@ TEST_F (NetworkScreenTest, sections_by_family_and_capabilities)
     morixtest::settle();
     EXPECT_EQ (d.XgetNetworkScreen()->getHeight(), 10);
     press (d.XgetDoneButton());
+    // A family device without its proxy: both test rows read message 59.
+    XHalvorinPhysicalDevice bare (nullptr);
+    bound (bare);
+    window->click (*d.getTabbedButtonBar().getTabButton (1));
+    morixtest::settle();
+    EXPECT_EQ (d.XgetNetworkScreen()->XgetTCPTestText(), XgetMessageText (59));
+    EXPECT_EQ (d.XgetNetworkScreen()->XgetUDPTestText(), XgetMessageText (59));
+    press (d.XgetDoneButton());
 }
 
 TEST_F (NetworkScreenTest, apply_checks_the_addresses_and_sends_command_5)
