@@ -176,8 +176,13 @@ void XEditorPanel::xsizeContent (double zoom)
 
 void XEditorPanel::xupdateEditorActivity()
 {
+    xupdateEditorActivity (XgetMode() == 1);
+}
+
+void XEditorPanel::xupdateEditorActivity (bool online)
+{
     if (auto* panelEditor = dynamic_cast<XControlPanelEditor*> (editor))
-        panelEditor->XsetPageShown (XisShowing(), XgetMode() == 1);
+        panelEditor->XsetPageShown (XisShowing(), online);
 }
 
 void XEditorPanel::xrefreshChildActivity()
@@ -288,11 +293,14 @@ std::array<int, 3> XEditorPanel::xmodeValuesOf (XBaseContainer* container) const
 
 void XEditorPanel::XsetMode (int mode, int valueA, int valueB, int valueC)
 {
+    // Leaving online mode, the controls let go before the editor leaves run
+    // mode (told offline already: asked in the old mode they would stay
+    // subscribed); going online, they subscribe once the mode is stored.
     if (mode != 1)
-        xupdateEditorActivity();
+        xupdateEditorActivity (false);
     XBaseTitleBarPanel::XsetMode (mode, valueA, valueB, valueC);
     if (mode == 1)
-        xupdateEditorActivity();
+        xupdateEditorActivity (true);
 
     if (editor != nullptr)
     {

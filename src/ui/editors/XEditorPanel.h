@@ -140,8 +140,9 @@ protected:
     // Shows the editor in the content area and joins its listener lists (the attach half of XsetEditor).
     void xattachEditor (XBaseEditor* editor);
     void xsetOwnsEditor (bool owns) { ownsEditor = owns; }
-    // Tells a control panel editor whether it is active and online.
+    // Tells a control panel editor whether it is active and online (in the panel's mode when not given).
     void xupdateEditorActivity();
+    void xupdateEditorActivity (bool online);
     // Every child editor panel (recursively) and parameter panel takes its activity again.
     void xrefreshChildActivity();
     // The editor and the content sized to the zoom, the view position kept.

@@ -140,9 +140,10 @@ TEST_F (XBaseTitleBarPanel_, set_panel_bounds_shrinks_into_the_area)
 
 TEST_F (XBaseTitleBarPanel_, a_panel_larger_than_a_small_parent_never_goes_below_120_by_50)
 {
-    top->XsetPanelBounds (0, 0, 110, 70);   // area 106 x 51 for its children
+    top->XsetPanelBounds (0, 0, 110, 60);   // 120 x 60 itself: an area of 116 x 41 for its children
+    EXPECT_EQ (top->getWidth(), 120);
     auto& c = child ({ 10, 10, 300, 300 });
-    EXPECT_EQ (c.XgetAreaSize(), juce::Point<int> (106, 51));
+    EXPECT_EQ (c.XgetAreaSize(), juce::Point<int> (116, 41));
     EXPECT_EQ (c.getWidth(), 120);
     EXPECT_EQ (c.getHeight(), 50);
 
