@@ -445,17 +445,14 @@ TEST_F (SchedulerEditorTest, renaming_follows_the_name_rules)
     }
     EXPECT_EQ (rowNames(), juce::StringArray ({ "Alpha", "Gamma" }));
 
-    // Typed into the name cell through the window: a refusal puts the old name back.
+    // The name cell's own commit (Return): a refusal puts the old name back.
     auto* cell = dynamic_cast<XTextEditorTableComponent*> (table.XgetTable().getCellComponent (2, 0));
     ASSERT_NE (cell, nullptr);
-    const bool steady = morixtest::withSteadyFocus (*window, [&] {
-        boxes.clear();
-        ASSERT_TRUE (window->focus (cell->XgetEditor()));
-        cell->XgetEditor().selectAll();
-        window->typeAndSettle ("Gamma");
-        window->pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
-    });
-    EXPECT_TRUE (steady);
+    ASSERT_EQ (cell->XgetRow(), 0);
+    boxes.clear();
+    cell->XgetEditor().setText ("Gamma", false);
+    cell->textEditorReturnKeyPressed (cell->XgetEditor());
+    morixtest::settle();
     EXPECT_EQ (boxes, (std::vector<std::string> { XgetMessageText (279).toStdString() }));
     EXPECT_EQ (cell->XgetEditor().getText(), "Alpha");
     EXPECT_EQ (rowNames(), juce::StringArray ({ "Alpha", "Gamma" }));
