@@ -88,24 +88,11 @@ namespace
 }
 
 XSchedulerTable::XSchedulerTable()
-    : sortByNameButton (XgetUIText (sortByNameText)), sortByDateButton (XgetUIText (sortByDateText))
+    : XSiteManagerListTable (XWIDTH, XLABEL_HEIGHT, XgetMessageText (instructions), XgetUIText (sortByNameText),
+                             XgetUIText (sortByDateText))
 {
-    label.setText (XgetMessageText (instructions), juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredLeft);
-    label.setColour (juce::Label::backgroundColourId, juce::Colour (XLABEL_COLOUR));
-    label.setInterceptsMouseClicks (false, false);
-    label.setBounds (0, 0, XWIDTH, XLABEL_HEIGHT);
-    addAndMakeVisible (label);
-
-    for (auto* button : { &sortByNameButton, &sortByDateButton })
-    {
-        button->addListener (this);
-        addAndMakeVisible (button);
-    }
-    sortByNameButton.setBounds (0, 60, 100, 20);
-    sortByDateButton.setBounds (100, 60, 100, 20);
-
-    auto& header = table.getHeader();
+    XgetLabel().setInterceptsMouseClicks (false, false);
+    auto& header = XgetTable().getHeader();
     for (const auto& c : columns)
     {
         int flags = juce::TableHeaderComponent::visible | juce::TableHeaderComponent::appearsOnColumnMenu
@@ -116,21 +103,12 @@ XSchedulerTable::XSchedulerTable()
         header.addColumn (c.text != 0 ? XgetUIText (c.text) : juce::String (c.caption), c.id, c.width, c.minimumWidth,
                           fixed ? c.width : -1, flags);
     }
-    table.setRowHeight (XROW_HEIGHT);
-    table.setModel (this);
-    table.setColour (juce::ListBox::outlineColourId, juce::Colour (XGRID_COLOUR));
-    table.setOutlineThickness (1);
-    addAndMakeVisible (table);
-
-    XsetSortByName (true);
     xlayOut();
 }
 
 XSchedulerTable::~XSchedulerTable()
 {
-    for (auto* button : { &sortByNameButton, &sortByDateButton })
-        button->removeListener (this);
-    table.setModel (nullptr);
+    XgetTable().setModel (nullptr);
     rows.clear();
 }
 
@@ -140,15 +118,7 @@ void XSchedulerTable::xcollect()
 {
     rows.clearQuick();
     if (schedules != nullptr)
-        schedules->XgetSortedSchedules (rows, sortByName);
-}
-
-void XSchedulerTable::xlayOut()
-{
-    const int n = rows.size();
-    setBounds (0, 0, XWIDTH, n * XROW_HEIGHT + XHEADER_HEIGHT + XLIST_EXTRA);
-    table.setBounds (0, XHEADER_HEIGHT, XWIDTH, n * XROW_HEIGHT + XLIST_EXTRA);
-    table.updateContent();
+        schedules->XgetSortedSchedules (rows, XisSortedByName());
 }
 
 void XSchedulerTable::XsetScheduleContainer (XProjectContainer* newProject, XProjectScheduleContainer* newSchedules)
@@ -161,51 +131,7 @@ void XSchedulerTable::XsetScheduleContainer (XProjectContainer* newProject, XPro
 
 void XSchedulerTable::XrefreshTable()
 {
-    xcollect();
-    xlayOut();
-    table.repaint();
-    const int height = rows.size() * XROW_HEIGHT + XHEADER_HEIGHT + XLIST_EXTRA;
-    for (int i = 0; i < listeners.size(); ++i)
-        listeners.getUnchecked (i)->XeditorListResized (XWIDTH, height);
-}
-
-void XSchedulerTable::xrefreshLater()
-{
-    juce::WeakReference<XSchedulerTable> self (this);
-    juce::MessageManager::callAsync ([self]
-    {
-        if (auto* t = self.get())
-            t->XrefreshTable();
-    });
-}
-
-void XSchedulerTable::XaddListResizedListener (XEditorListResizedListener* listener)
-{
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
-}
-
-void XSchedulerTable::XremoveListResizedListener (XEditorListResizedListener* listener)
-{
-    listeners.removeAllInstancesOf (listener);
-}
-
-void XSchedulerTable::XsetSortByName (bool byName)
-{
-    sortByName = byName;
-    sortByNameButton.setColour (juce::TextButton::buttonColourId, juce::Colour (byName ? XCHOSEN_FACE : XOTHER_FACE));
-    sortByDateButton.setColour (juce::TextButton::buttonColourId, juce::Colour (byName ? XOTHER_FACE : XCHOSEN_FACE));
-}
-
-void XSchedulerTable::buttonClicked (juce::Button* button)
-{
-    if (button == &sortByNameButton)
-        XsetSortByName (true);
-    else if (button == &sortByDateButton)
-        XsetSortByName (false);
-    else
-        return;
-    XrefreshTable();
+    xrefresh();
 }
 
 // --- cells ---------------------------------------------------------------------------------------------
@@ -237,14 +163,6 @@ juce::String XSchedulerTable::XgetCellText (int row, int columnId) const
 int XSchedulerTable::getNumRows()
 {
     return rows.size();
-}
-
-void XSchedulerTable::paintRowBackground (juce::Graphics& g, int row, int, int, bool selected)
-{
-    if (selected)
-        g.fillAll (juce::Colour (XSELECTED_ROW_COLOUR));
-    else if (row % 2 == 1)
-        g.fillAll (juce::Colour (XODD_ROW_COLOUR));
 }
 
 void XSchedulerTable::paintCell (juce::Graphics& g, int row, int columnId, int width, int height, bool)
@@ -336,7 +254,7 @@ void XSchedulerTable::XrefreshRow (int row, XProjectScheduleComponent* schedule)
 {
     if (schedule == nullptr)
         return;
-    if (! sortByName)
+    if (! XisSortedByName())
     {
         // The order may have changed: the rows now, the cells once the cell that asked has returned.
         xcollect();
@@ -344,9 +262,9 @@ void XSchedulerTable::XrefreshRow (int row, XProjectScheduleComponent* schedule)
         return;
     }
     for (int column = 5; column <= 15; ++column)
-        if (auto* cell = dynamic_cast<XComboBoxTableComponent*> (table.getCellComponent (column, row)))
+        if (auto* cell = dynamic_cast<XComboBoxTableComponent*> (XgetTable().getCellComponent (column, row)))
             xshowCombo (*cell, column, *schedule);
-    table.repaintRow (row);
+    XgetTable().repaintRow (row);
 }
 
 // --- edits -----------------------------------------------------------------------------------------------
@@ -392,7 +310,7 @@ bool XSchedulerTable::XtextCellModifiedHandler (int row, int, juce::String& text
         XshowWarningOkCancelBox (message);
         return false;
     }
-    if (sortByName)
+    if (XisSortedByName())
     {
         xcollect();
         xrefreshLater();

@@ -32,23 +32,10 @@ namespace
 }
 
 XSM3rdPartyControlTable::XSM3rdPartyControlTable()
-    : sortByNameButton (XgetUIText (sortByNameText)), sortByDeviceButton (XgetUIText (sortByDeviceText))
+    : XSiteManagerListTable (XWIDTH, XLABEL_HEIGHT, XgetMessageText (hint), XgetUIText (sortByNameText),
+                             XgetUIText (sortByDeviceText))
 {
-    label.setText (XgetMessageText (hint), juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredLeft);
-    label.setColour (juce::Label::backgroundColourId, juce::Colour (XLABEL_COLOUR));
-    label.setBounds (0, 0, XWIDTH, XLABEL_HEIGHT);
-    addAndMakeVisible (label);
-
-    for (auto* button : { &sortByNameButton, &sortByDeviceButton })
-    {
-        button->addListener (this);
-        addAndMakeVisible (button);
-    }
-    sortByNameButton.setBounds (0, 60, 100, 20);
-    sortByDeviceButton.setBounds (100, 60, 100, 20);
-
-    auto& header = table.getHeader();
+    auto& header = XgetTable().getHeader();
     for (const auto& c : columns)
     {
         int flags = juce::TableHeaderComponent::visible | juce::TableHeaderComponent::appearsOnColumnMenu
@@ -59,21 +46,12 @@ XSM3rdPartyControlTable::XSM3rdPartyControlTable()
         header.addColumn (XgetUIText (c.text), c.id, c.width, c.minimumWidth, fixed ? c.width : -1, flags);
     }
     header.setPopupMenuActive (true);
-    table.setRowHeight (XROW_HEIGHT);
-    table.setModel (this);
-    table.setColour (juce::ListBox::outlineColourId, juce::Colour (XGRID_COLOUR));
-    table.setOutlineThickness (1);
-    addAndMakeVisible (table);
-
-    XsetSortByName (true);
     xlayOut();
 }
 
 XSM3rdPartyControlTable::~XSM3rdPartyControlTable()
 {
-    for (auto* button : { &sortByNameButton, &sortByDeviceButton })
-        button->removeListener (this);
-    table.setModel (nullptr);
+    XgetTable().setModel (nullptr);
 }
 
 // --- binding and refresh -----------------------------------------------------------------------------
@@ -85,19 +63,11 @@ void XSM3rdPartyControlTable::xcollect()
         return;
     // Entries of one device keep the name order.
     list->XgetSortedControls (rows, true);
-    if (! sortByName)
+    if (! XisSortedByName())
         std::stable_sort (rows.begin(), rows.end(), [] (const auto* a, const auto* b)
         {
             return a->XgetParameter().XgetDevicePermID() < b->XgetParameter().XgetDevicePermID();
         });
-}
-
-void XSM3rdPartyControlTable::xlayOut()
-{
-    const int n = rows.size();
-    setBounds (0, 0, XWIDTH, n * XROW_HEIGHT + XLABEL_HEIGHT + XLIST_EXTRA);
-    table.setBounds (0, XLABEL_HEIGHT, XWIDTH, n * XROW_HEIGHT + XLIST_EXTRA);
-    table.updateContent();
 }
 
 void XSM3rdPartyControlTable::XsetContainer (XProjectThirdPartyControlContainer* newList, XProjectContainer* newProject)
@@ -110,51 +80,7 @@ void XSM3rdPartyControlTable::XsetContainer (XProjectThirdPartyControlContainer*
 
 void XSM3rdPartyControlTable::XrefreshList()
 {
-    xcollect();
-    xlayOut();
-    table.repaint();
-    const int height = rows.size() * XROW_HEIGHT + XLABEL_HEIGHT + XLIST_EXTRA;
-    for (int i = 0; i < listeners.size(); ++i)
-        listeners.getUnchecked (i)->XeditorListResized (XWIDTH, height);
-}
-
-void XSM3rdPartyControlTable::xrefreshLater()
-{
-    juce::WeakReference<XSM3rdPartyControlTable> self (this);
-    juce::MessageManager::callAsync ([self]
-    {
-        if (auto* table = self.get())
-            table->XrefreshList();
-    });
-}
-
-void XSM3rdPartyControlTable::XaddListResizedListener (XEditorListResizedListener* listener)
-{
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
-}
-
-void XSM3rdPartyControlTable::XremoveListResizedListener (XEditorListResizedListener* listener)
-{
-    listeners.removeAllInstancesOf (listener);
-}
-
-void XSM3rdPartyControlTable::XsetSortByName (bool byName)
-{
-    sortByName = byName;
-    sortByNameButton.setColour (juce::TextButton::buttonColourId, juce::Colour (byName ? XCHOSEN_FACE : XOTHER_FACE));
-    sortByDeviceButton.setColour (juce::TextButton::buttonColourId, juce::Colour (byName ? XOTHER_FACE : XCHOSEN_FACE));
-}
-
-void XSM3rdPartyControlTable::buttonClicked (juce::Button* button)
-{
-    if (button == &sortByNameButton)
-        XsetSortByName (true);
-    else if (button == &sortByDeviceButton)
-        XsetSortByName (false);
-    else
-        return;
-    XrefreshList();
+    xrefresh();
 }
 
 // --- cells ---------------------------------------------------------------------------------------------
@@ -205,14 +131,6 @@ juce::String XSM3rdPartyControlTable::XgetCellText (int row, int columnId) const
 int XSM3rdPartyControlTable::getNumRows()
 {
     return rows.size();
-}
-
-void XSM3rdPartyControlTable::paintRowBackground (juce::Graphics& g, int row, int, int, bool selected)
-{
-    if (selected)
-        g.fillAll (juce::Colour (XSELECTED_ROW_COLOUR));
-    else if (row % 2 == 1)
-        g.fillAll (juce::Colour (XODD_ROW_COLOUR));
 }
 
 void XSM3rdPartyControlTable::paintCell (juce::Graphics& g, int row, int columnId, int width, int height, bool)
@@ -288,7 +206,7 @@ bool XSM3rdPartyControlTable::XtextCellModifiedHandler (int row, int, juce::Stri
         XshowWarningOkCancelBox (message);
         return false;
     }
-    if (sortByName)
+    if (XisSortedByName())
         xrefreshLater();
     return true;
 }

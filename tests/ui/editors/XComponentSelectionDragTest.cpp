@@ -16,29 +16,6 @@ namespace
         }
         std::vector<std::pair<int, void*>> drops;
     };
-
-    // Press on the row, drag in steps to the point and release, through the window's peer.
-    void dragThroughPeer (morixtest::TestWindow& window, XComponentSelectionDisplay& display, juce::Point<int> from,
-                          juce::Point<int> to)
-    {
-        auto* peer = window.getPeer();
-        ASSERT_NE (peer, nullptr);
-        const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
-        auto time = juce::Time::currentTimeMillis();
-        const auto send = [&] (juce::Point<int> p, juce::ModifierKeys mods) {
-            peermouse::deliver (*peer, p.toFloat(), mods, ++time);
-            morixtest::settle();
-        };
-        send (from, {});
-        send (from, down);
-        for (int step = 1; step <= 8; ++step)
-            send (from + (to - from) * step / 8, down);
-        send (to, {});
-        morixtest::runMessageLoopUntil ([&display] {
-            return ! display.isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating();
-        }, 10000);
-        morixtest::settle();
-    }
 }
 
 TEST_F (LibraryTest, each_kind_of_leaf_drags_its_kind_and_object_into_a_drop_target)
@@ -89,7 +66,7 @@ TEST_F (LibraryTest, each_kind_of_leaf_drags_its_kind_and_object_into_a_drop_tar
         const auto rowArea = leaf->getItemPosition (true);
         const auto from = window.getLocalPoint (&d.XgetTreeView(), juce::Point<int> (rowArea.getX() + 20, rowArea.getCentreY()));
         target.drops.clear();
-        dragThroughPeer (window, d, from, { 450, 250 });
+        peermouse::dragAndDrop (window, d, from, { 450, 250 });
 
         ASSERT_EQ (target.drops.size(), 1u);
         EXPECT_EQ (target.drops[0].first, row.kind);

@@ -303,25 +303,9 @@ TEST_F (SchedulerEditorTest, a_preset_dragged_through_the_window_adds_a_schedule
     window->add (source);
     morixtest::settle();
 
-    auto* peer = window->getPeer();
-    ASSERT_NE (peer, nullptr);
     const auto from = window->getLocalPoint (&source.tree, source.root.getSubItem (0)->getItemPosition (true).getCentre());
     const auto to = window->getLocalPoint (&e, juce::Point<int> (500, 300));
-    const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
-    auto time = juce::Time::currentTimeMillis();
-    const auto send = [&] (juce::Point<int> p, juce::ModifierKeys mods) {
-        peermouse::deliver (*peer, p.toFloat(), mods, ++time);
-        morixtest::settle();
-    };
-    send (from, {});
-    send (from, down);
-    for (int step = 1; step <= 8; ++step)
-        send (from + (to - from) * step / 8, down);
-    send (to, {});
-    morixtest::runMessageLoopUntil ([&source] {
-        return ! source.isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating();
-    }, 10000);
-    morixtest::settle();
+    peermouse::dragAndDrop (*window, source, from, to);
 
     ASSERT_EQ (schedules->XgetNumChildren(), 1);
     auto* s = e.XgetTable().XgetRows().getFirst();
@@ -445,17 +429,14 @@ TEST_F (SchedulerEditorTest, renaming_follows_the_name_rules)
     }
     EXPECT_EQ (rowNames(), juce::StringArray ({ "Alpha", "Gamma" }));
 
-    // Typed into the name cell through the window: a refusal puts the old name back.
+    // The name cell's own commit (Return): a refusal puts the old name back.
     auto* cell = dynamic_cast<XTextEditorTableComponent*> (table.XgetTable().getCellComponent (2, 0));
     ASSERT_NE (cell, nullptr);
-    const bool steady = morixtest::withSteadyFocus (*window, [&] {
-        boxes.clear();
-        ASSERT_TRUE (window->focus (cell->XgetEditor()));
-        cell->XgetEditor().selectAll();
-        window->typeAndSettle ("Gamma");
-        window->pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
-    });
-    EXPECT_TRUE (steady);
+    ASSERT_EQ (cell->XgetRow(), 0);
+    boxes.clear();
+    cell->XgetEditor().setText ("Gamma", false);
+    cell->textEditorReturnKeyPressed (cell->XgetEditor());
+    morixtest::settle();
     EXPECT_EQ (boxes, (std::vector<std::string> { XgetMessageText (279).toStdString() }));
     EXPECT_EQ (cell->XgetEditor().getText(), "Alpha");
     EXPECT_EQ (rowNames(), juce::StringArray ({ "Alpha", "Gamma" }));

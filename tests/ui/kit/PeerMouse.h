@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Juce.h"
 #include "support/TestMessageLoop.h"
+#include "support/WidgetDriver.h"
 #include <vector>
 
 // Mouse input delivered through a window's peer, as the display would deliver
@@ -73,4 +74,30 @@ namespace peermouse
         ~OnDesktop() { component.removeFromDesktop(); }
         juce::Component& component;
     };
+
+    // A drag and drop as a person makes it: press at the point, move in eight
+    // steps to the other with the button held, release; then waits until the
+    // container's drag (and its animation) is over.
+    inline void dragAndDrop (juce::Component& window, juce::DragAndDropContainer& container, juce::Point<int> from,
+                             juce::Point<int> to)
+    {
+        auto* peer = window.getPeer();
+        if (peer == nullptr)
+            return;
+        const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
+        auto time = juce::Time::currentTimeMillis();
+        const auto sendAt = [&] (juce::Point<int> p, juce::ModifierKeys mods) {
+            deliver (*peer, p.toFloat(), mods, ++time);
+            morixtest::settle();
+        };
+        sendAt (from, {});
+        sendAt (from, down);
+        for (int step = 1; step <= 8; ++step)
+            sendAt (from + (to - from) * step / 8, down);
+        sendAt (to, {});
+        morixtest::runMessageLoopUntil ([&container] {
+            return ! container.isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating();
+        }, 10000);
+        morixtest::settle();
+    }
 }
