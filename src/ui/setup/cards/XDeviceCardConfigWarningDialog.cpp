@@ -100,6 +100,9 @@ void XDeviceCardConfigWarningScreen::xshowRow (int row, int physicalId, int desi
         left.setColour (juce::TextEditor::backgroundColourId, colour);
         right.setColour (juce::TextEditor::backgroundColourId, colour);
     }
+    // A long name shows from its start in the narrow columns.
+    left.setCaretPosition (0);
+    right.setCaretPosition (0);
     left.setVisible (shown);
     right.setVisible (shown);
 }
