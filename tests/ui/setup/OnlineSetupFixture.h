@@ -33,10 +33,7 @@ namespace setuptest
             auto* p = new Proxy (record);
             p->XobjectInitialize();
             d->proxy.reset (p);
-            d->definition = std::make_unique<XDorvanDeviceDefinition>();
-            auto element = juce::parseXML ("<DEFINITION ID=\"700100\" NAME=\"DEF\" " + attributes + "/>");
-            d->definition->XloadXML (element.get());
-            p->XsetDeviceDefinitionCache (d->definition.get());
+            d->definition = definitionFor (*p, attributes);
             d->device = std::make_unique<PhysicalDevice> (p);
             d->device->XobjectInitialize();
             p->XsetOnlineFlag (true);

@@ -10,6 +10,7 @@
 #include "devices/XHalvorinPhysicalDevice.h"
 #include "records/XDorvanDeviceID.h"
 #include "records/XHalvorinDeviceID.h"
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMessageLoop.h"
 #include "support/WidgetDriver.h"
@@ -34,6 +35,16 @@ namespace setuptest
     using D = XDeviceSetupDialog;
     using G = XDeviceSetupGeneralScreen;
 
+    // A device definition of the attributes, handed to the proxy (kept by the caller).
+    inline std::unique_ptr<XDorvanDeviceDefinition> definitionFor (XHalvorinDeviceProxy& proxy, const juce::String& attributes)
+    {
+        auto definition = std::make_unique<XDorvanDeviceDefinition>();
+        auto element = juce::parseXML ("<DEFINITION ID=\"700100\" NAME=\"DEF\" " + attributes + "/>");
+        definition->XloadXML (element.get());
+        proxy.XsetDeviceDefinitionCache (definition.get());
+        return definition;
+    }
+
     // A physical device over a recording proxy of its family, with a definition of the attributes.
     struct Device
     {
@@ -45,10 +56,7 @@ namespace setuptest
             p->XobjectInitialize();
             d->proxy.reset (p);
             d->recorder = p;
-            d->definition = std::make_unique<XDorvanDeviceDefinition>();
-            auto element = juce::parseXML ("<DEFINITION ID=\"700100\" NAME=\"DEF\" " + attributes + "/>");
-            d->definition->XloadXML (element.get());
-            p->XsetDeviceDefinitionCache (d->definition.get());
+            d->definition = definitionFor (*p, attributes);
             d->device = std::make_unique<PhysicalDevice> (p);
             d->device->XobjectInitialize();
             return d;
@@ -184,19 +192,21 @@ namespace setuptest
     };
 }
 
-
 namespace setuptest
 {
-    // Saves a drawing beside the test binary, in "screenshots".
-    inline void saveScreenshot (const juce::Image& image, const juce::String& name)
+    using morixtest::saveScreenshot;
+
+    // The record's control-network addresses.
+    inline void setAddresses (XDeviceID& record, const juce::String& ip, const juce::String& mask, const juce::String& gateway, bool dhcp)
     {
-        auto out = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                       .getParentDirectory().getChildFile ("screenshots").getChildFile (name + ".png");
-        out.getParentDirectory().createDirectory();
-        out.deleteFile();
-        juce::FileOutputStream stream (out);
-        ASSERT_TRUE (stream.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+        juce::uint8 a[4] {};
+        XUtility::XparseIPAddress (ip, a);
+        record.XsetIPAddress (a);
+        XUtility::XparseIPAddress (mask, a);
+        record.XsetSubnetMask (a);
+        XUtility::XparseIPAddress (gateway, a);
+        record.XsetGateway (a);
+        record.XsetDHCP (dhcp);
     }
 
     // A pixel of text drawn in a label or title colour (dark on the light backgrounds).
@@ -212,3 +222,4 @@ namespace setuptest
         return false;
     }
 }
+

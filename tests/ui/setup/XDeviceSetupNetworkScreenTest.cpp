@@ -32,18 +32,6 @@ namespace
         return n;
     }
 
-    void setAddresses (XDeviceID& record, const juce::String& ip, const juce::String& mask, const juce::String& gateway, bool dhcp)
-    {
-        juce::uint8 a[4] {};
-        XUtility::XparseIPAddress (ip, a);
-        record.XsetIPAddress (a);
-        XUtility::XparseIPAddress (mask, a);
-        record.XsetSubnetMask (a);
-        XUtility::XparseIPAddress (gateway, a);
-        record.XsetGateway (a);
-        record.XsetDHCP (dhcp);
-    }
-
     class NetworkScreenTest : public DeviceSetupDialogTest
     {
     protected:

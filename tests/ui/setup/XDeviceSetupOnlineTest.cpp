@@ -15,18 +15,6 @@ namespace
 
     std::string box (int message) { return XgetMessageText (message).toStdString(); }
 
-    void setAddresses (XDeviceID& record, const juce::String& ip, const juce::String& mask, const juce::String& gateway)
-    {
-        juce::uint8 a[4] {};
-        XUtility::XparseIPAddress (ip, a);
-        record.XsetIPAddress (a);
-        XUtility::XparseIPAddress (mask, a);
-        record.XsetSubnetMask (a);
-        XUtility::XparseIPAddress (gateway, a);
-        record.XsetGateway (a);
-        record.XsetDHCP (false);
-    }
-
     std::string bytesOf (std::initializer_list<int> values)
     {
         std::string s;
@@ -190,7 +178,7 @@ TEST_F (OnlineSetupTest, downloads_hold_the_device_files)
 TEST_F (OnlineSetupTest, apply_reaches_an_older_family_device)
 {
     auto& device = halvorinDevice ("SET_NET=\"TRUE\" NET_TEST=\"TRUE\"");
-    setAddresses (*device.proxy->XgetDeviceID(), "127.0.0.1", "255.0.0.0", "127.0.0.254");
+    setAddresses (*device.proxy->XgetDeviceID(), "127.0.0.1", "255.0.0.0", "127.0.0.254", false);
     auto& n = networkOf (*device.device);
     press (n.XgetChangeButton());
     n.XgetIPEditor().setText ("10.0.0.9", false);
@@ -224,7 +212,7 @@ TEST_F (OnlineSetupTest, apply_reaches_an_older_family_device)
 TEST_F (OnlineSetupTest, apply_writes_the_seventeen_configuration_bytes_of_a_current_family_device)
 {
     auto& device = dorvanDevice ("SET_NET=\"TRUE\"");
-    setAddresses (*device.proxy->XgetDeviceID(), "127.0.0.1", "255.0.0.0", "127.0.0.254");
+    setAddresses (*device.proxy->XgetDeviceID(), "127.0.0.1", "255.0.0.0", "127.0.0.254", false);
     auto& n = networkOf (*device.device);
     const struct
     {
