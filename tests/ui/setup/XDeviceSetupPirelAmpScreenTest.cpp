@@ -56,9 +56,13 @@ TEST_F (AmpScreenTest, binding_reads_the_seventeen_segments_and_shows_them)
     const auto before = frameCount();
     auto& a = openAmp();
 
-    for (auto* s : { "InStatus", "Out1Status", "Out2Status", "Out3Status", "Out4Status", "Ch1Test", "Ch2Test", "Ch3Test",
+    // Every read asks for all seventeen (the screen's own timer may have
+    // read once more on a slow machine before the test took the ticks over).
+    const int reads = readsOf (before, kAmp + "InStatus");
+    EXPECT_GE (reads, 1);
+    for (auto* s : { "Out1Status", "Out2Status", "Out3Status", "Out4Status", "Ch1Test", "Ch2Test", "Ch3Test",
                      "Ch4Test", "TestTone", "TestVol", "StartTest", "MicName", "Ch1Name", "Ch2Name", "Ch3Name", "Ch4Name" })
-        EXPECT_EQ (readsOf (before, kAmp + s), 1) << s;
+        EXPECT_EQ (readsOf (before, kAmp + s), reads) << s;
     EXPECT_TRUE (setsFrom (before).empty());
 
     const juce::String names[] { "Lectern", "Hall", "Foyer", "Bar", "Patio" };
