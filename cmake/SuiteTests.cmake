@@ -49,6 +49,11 @@ foreach(_line IN LISTS _lines)
         if(_lock)
             list(APPEND _props RESOURCE_LOCK "${_lock}")
         endif()
+        if(_suite MATCHES "^Xdotool")
+            # Its drags go through the X server in real time: under a full
+            # machine the framework can miss a release between two motions.
+            list(APPEND _props RUN_SERIAL TRUE)
+        endif()
         if(_env_mod)
             list(APPEND _props ENVIRONMENT_MODIFICATION "${_env_mod}")
         endif()

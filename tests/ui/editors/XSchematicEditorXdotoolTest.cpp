@@ -29,7 +29,7 @@ namespace
              + "><IO G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\"/></DEFINITION>\n";
     }
 
-    class LibraryDropOnSchematic : public testing::Test
+    class XdotoolLibraryDrop : public testing::Test
     {
     protected:
         void SetUp() override
@@ -150,7 +150,7 @@ namespace
     };
 }
 
-TEST_F (LibraryDropOnSchematic, a_module_leaf_lands_on_the_grid_selected_with_its_properties_and_the_limit_answers_in_a_box)
+TEST_F (XdotoolLibraryDrop, a_module_leaf_lands_on_the_grid_selected_with_its_properties_and_the_limit_answers_in_a_box)
 {
     // A click on the empty schematic: the library offers the DSP modules.
     xdotool::run ("mousemove " + xdotool::at (*editor, { 100, 100 }) + " click 1");
