@@ -49,7 +49,14 @@ cat > "$BUILD_DIR/tsan-run-one.sh" <<'ONE'
 here="$(cd "$(dirname "$0")" && pwd)"
 list="$here/tsan-tests.txt"
 cd "$here/tests" || exit 1
-run() { timeout 900 setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1; }
+# Widget tests type through real windows and all suites share one display with
+# one keyboard focus: those of the ui binaries take turns, as under ctest.
+run() {
+    case "$1" in
+        test_ui_*) flock "$here/display_focus.lock" timeout 900 setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1 ;;
+        *) timeout 900 setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1 ;;
+    esac
+}
 if out="$(run "$1" "$2.*")"; then
     exit 0
 fi
