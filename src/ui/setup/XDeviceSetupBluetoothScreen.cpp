@@ -83,17 +83,9 @@ void XDeviceSetupBluetoothScreen::XsetPhysicalDevice (XPhysicalDevice* device)
     if (drask == nullptr)
         return;
     editing = false;
-    for (juce::Component* c : { (juce::Component*) &radioButton, (juce::Component*) &nameEditor, (juce::Component*) &modeComboBox,
-                                (juce::Component*) &profileComboBox, (juce::Component*) &pinButton, (juce::Component*) &pinEditor,
-                                (juce::Component*) &cancelButton, (juce::Component*) &modifyButton, (juce::Component*) &applyButton,
-                                (juce::Component*) &pairingButton, (juce::Component*) &ledButton, (juce::Component*) &clearButton,
-                                (juce::Component*) &disconnectButton })
-    {
-        if (c->getParentComponent() != this)
-            addAndMakeVisible (c);
-        else
-            c->setVisible (true);
-    }
+    xshowChildren ({ &radioButton, &nameEditor, &modeComboBox, &profileComboBox, &pinButton, &pinEditor,
+                     &cancelButton, &modifyButton, &applyButton, &pairingButton, &ledButton, &clearButton,
+                     &disconnectButton });
     // Queued on the wall-panel proxy (none: nothing read).
     if (drask->XisOnline())
         drask->XrunRemoteCommand41();

@@ -62,3 +62,14 @@ void XDeviceSetupScreen::XreleasePhysicalDevice()
     xunregister();
     xdevice = nullptr;
 }
+
+void XDeviceSetupScreen::xshowChildren (std::initializer_list<juce::Component*> children)
+{
+    for (juce::Component* c : children)
+    {
+        if (c->getParentComponent() != this)
+            addAndMakeVisible (c);
+        else
+            c->setVisible (true);
+    }
+}

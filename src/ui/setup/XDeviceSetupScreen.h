@@ -45,6 +45,11 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
     void buttonClicked (juce::Button*) override {}
 
+protected:
+    // Makes each component a visible child of the screen (added the first
+    // time, shown again after a hide).
+    void xshowChildren (std::initializer_list<juce::Component*> children);
+
 private:
     void xunregister();
 

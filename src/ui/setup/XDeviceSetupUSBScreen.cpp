@@ -59,14 +59,7 @@ void XDeviceSetupUSBScreen::XsetPhysicalDevice (XPhysicalDevice* device)
     if (drask == nullptr)
         return;
     editing = false;
-    for (juce::Component* c : { (juce::Component*) &nameEditor, (juce::Component*) &typeComboBox, (juce::Component*) &cancelButton,
-                                (juce::Component*) &modifyButton, (juce::Component*) &applyButton, (juce::Component*) &portButton })
-    {
-        if (c->getParentComponent() != this)
-            addAndMakeVisible (c);
-        else
-            c->setVisible (true);
-    }
+    xshowChildren ({ &nameEditor, &typeComboBox, &cancelButton, &modifyButton, &applyButton, &portButton });
     if (drask->XisOnline())
         drask->XrunRemoteCommand42();
     xloadUSBSettings();
