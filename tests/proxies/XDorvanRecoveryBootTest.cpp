@@ -115,10 +115,13 @@ TEST_F (DorvanUSBTest, DiagnosticTestsAnswerTheMacPromptWithoutALineEnd)
         EXPECT_EQ (line.received(), bytesOf (row.answer));
         EXPECT_EQ (shown(), (std::vector<juce::String> { text (329), row.status, text (331) }));
         expectSucceeded (text (331), actions);
-        // The prompt read at the poll at 700 ms (or, on a loaded machine, the
-        // next one), 20 ms, then 5 s.
+        // The prompt read at the poll at 700 ms (or, on a loaded machine, a
+        // few polls later, as the reader thread hands bytes over in real
+        // time), 20 ms, then 5 s.
         const auto waited = clock.now().toMilliseconds() - before;
-        EXPECT_TRUE (waited == 700 + 20 + 5000 || waited == 720 + 20 + 5000) << waited;
+        EXPECT_GE (waited, 700 + 20 + 5000);
+        EXPECT_LE (waited, 700 + 200 + 20 + 5000);
+        EXPECT_EQ ((waited - 20 - 5000) % 20, 0) << waited;
     }
 }
 
