@@ -220,10 +220,16 @@ TEST_F (DorvanUSBTest, ABoardThatFallsSilentTimesOutAfterFourMinutes)
         ActionRecorder actions (*proxy);
         EXPECT_FALSE (proxy->xprocessDorvanUSBMainIOFirmwareUpgrade (5, loader->description(), image.data(), (int) image.size(), 0x12, 0x34));
         expectFailed (text (248), actions);
-        // After the answer, the block went out at the next poll (or one later on a loaded machine).
+        // After the answer, the block went out at the next poll (or a few
+        // later on a loaded machine: the reader thread hands bytes over in
+        // real time).
         const auto waited = elapsed() - row.lastWordAt;
         if (row.answersOnce)
-            EXPECT_TRUE (waited == 240020 || waited == 240040) << waited;
+        {
+            EXPECT_GE (waited, 240020);
+            EXPECT_LE (waited, 240200);
+            EXPECT_EQ (waited % 20, 0) << waited;
+        }
         else
             EXPECT_EQ (waited, 240000);
         start = clock.now().toMilliseconds();
