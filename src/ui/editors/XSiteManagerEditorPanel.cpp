@@ -110,6 +110,19 @@ void XSiteManagerEditorPanel::XtabSelectionChanged (int index, const juce::Strin
     XComponentSelectionPanel::XgetInstance()->XsetDisplayMode (XLIBRARY_MODES[index]);
 }
 
+void XSiteManagerEditorPanel::XsetMode (int mode, int valueA, int valueB, int valueC)
+{
+    // Otherwise a tab editor would keep the mode it had when it was last
+    // shown (none at first: no drops on it in design mode).
+    for (auto* tabEditor : { static_cast<XBaseEditor*> (scheduleEditor.get()), static_cast<XBaseEditor*> (thirdPartyEditor.get()) })
+        if (tabEditor != nullptr && tabEditor != editor)
+        {
+            tabEditor->XsetDisplayMode (mode);
+            tabEditor->XsetEditingFlag (mode == 0);
+        }
+    XMultiPageEditorPanel::XsetMode (mode, valueA, valueB, valueC);
+}
+
 void XSiteManagerEditorPanel::resized()
 {
     XMultiPageEditorPanel::resized();

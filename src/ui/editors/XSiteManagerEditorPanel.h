@@ -47,6 +47,8 @@ public:
     // --- XTabSelectionTitleBarListener ---------------------------------------------------------------
     void XtabSelectionChanged (int index, const juce::String& name) override;
 
+    // As for the pages: the tab editors not shown take the mode and design flag too.
+    void XsetMode (int mode, int valueA, int valueB, int valueC) override;
     void resized() override;
 
 private:

@@ -226,3 +226,22 @@ TEST_F (SiteManagerEditorPanelTest, a_device_without_its_control_list_is_logged_
     EXPECT_EQ (shown (site), "Lobby");
     EXPECT_TRUE (site.XgetPageList().isVisible());
 }
+
+// The editors of the other tabs follow the panel's mode while hidden, so that
+// on their tab they take drops in design mode only.
+TEST_F (SiteManagerEditorPanelTest, the_tab_editors_follow_the_mode_while_hidden)
+{
+    auto& site = openedSite (siteMaster());
+    for (int mode : { 0, 1, 0 })
+    {
+        SCOPED_TRACE (mode);
+        site.XtabSelectionChanged (0, {});
+        panel->XsetMode (mode, 0, 0, 0);
+        for (int tab : { 1, 2 })
+        {
+            site.XtabSelectionChanged (tab, {});
+            EXPECT_EQ (site.XgetEditor()->XcanEdit(), mode == 0) << tab;
+            EXPECT_EQ (site.XgetEditor()->XgetDisplayMode(), mode) << tab;
+        }
+    }
+}
