@@ -461,3 +461,33 @@ TEST_F (MultiPageEditorPanelTest, the_lua_driver_opens_as_driver_script_and_pane
     }
     panel->XeditComponentRemoveRequest (7);
 }
+
+// Through the window's peer: "Add" clicked in the panel's list, the name
+// given in the dialog, then a page dragged within the list to another place.
+TEST_F (MultiPageEditorPanelTest, the_list_drives_the_panel_through_the_window)
+{
+    webPage ("A");
+    webPage ("B");
+    webPage ("C");
+    auto& multi = opened (*server);
+    onDesktop();
+    auto& list = multi.XgetPageList();
+
+    peermouse::click (*window, list.XgetAddButton());
+    morixtest::runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; });
+    EXPECT_EQ (openDialogTitle(), "Rename Page");
+    answerName ("D");
+    EXPECT_EQ (listed (multi), (std::vector<juce::String> { "A", "B", "C", "D" }));
+    EXPECT_EQ (shown (multi), "D");
+
+    // "A" pressed (so shown) and dragged to the top of "C"'s row.
+    server->XsetModified (false);
+    auto& root = list.XgetRoot();
+    const auto rowOf = [&] (int index) { return root.getSubItem (index)->getItemPosition (true); };
+    const auto at = [&] (juce::Point<int> p) { return window->getLocalPoint (&list.XgetTree(), p); };
+    peermouse::dragAndDrop (*window, list, at (rowOf (0).getCentre()), at ({ rowOf (2).getCentreX(), rowOf (2).getY() + 2 }));
+    EXPECT_EQ (listed (multi), (std::vector<juce::String> { "B", "A", "C", "D" }));
+    EXPECT_EQ (shown (multi), "A");
+    EXPECT_EQ (multi.XgetCurrentPage(), 1);
+    EXPECT_TRUE (server->XisModified());
+}
