@@ -107,7 +107,6 @@ void XPageSelectionDisplay::XsetPageContainer (XBaseContainer* container)
 {
     pageContainer = container;
     root->clearSubItems();
-    int listed = 0;
     if (container != nullptr)
     {
         for (int order = 0;; ++order)
@@ -125,7 +124,6 @@ void XPageSelectionDisplay::XsetPageContainer (XBaseContainer* container)
                     leaf->XsetObject (static_cast<void*> (child));
                     leaf->XaddListener (this);
                     root->addSubItem (leaf);
-                    ++listed;
                 }
             }
             if (! found)
@@ -133,8 +131,26 @@ void XPageSelectionDisplay::XsetPageContainer (XBaseContainer* container)
         }
     }
     root->setOpen (true);
+    xenableButtons();
+}
+
+int XPageSelectionDisplay::XgetNumPages() const
+{
+    return root->getNumSubItems();
+}
+
+void XPageSelectionDisplay::XsetMode (int newMode)
+{
+    mode = newMode;
+    xenableButtons();
+}
+
+void XPageSelectionDisplay::xenableButtons()
+{
+    const bool design = mode == 0;
+    addButton.setEnabled (design);
     for (auto* button : { &deleteButton, &renameButton, &resizeButton })
-        button->setEnabled (listed > 0);
+        button->setEnabled (design && XgetNumPages() > 0);
 }
 
 void XPageSelectionDisplay::XselectPageItem (int index)

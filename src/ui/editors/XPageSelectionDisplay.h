@@ -73,6 +73,11 @@ public:
     void XsetCollapsed (bool collapse);
     // "New Panel", "Delete", "Settings" in place of "Add", "Delete", "Rename".
     void XuseControllerCaptions();
+    // The mode of the owning panel (0 design): the buttons work in design
+    // mode only, "Delete", "Rename" and "Resize Panel" while a page is listed.
+    void XsetMode (int mode);
+    int XgetMode() const { return mode; }
+    int XgetNumPages() const;
 
     void XaddResizeListener (XTopLevelPanelResizeListener* listener);
     void XremoveResizeListener (XTopLevelPanelResizeListener* listener);
@@ -103,6 +108,7 @@ public:
 private:
     void buttonClicked (juce::Button* button) override;
     void xtellResizeListeners();
+    void xenableButtons();
     template <class Call>
     void xforEachPageListener (Call&& call)
     {
@@ -114,6 +120,7 @@ private:
     XBaseContainer* pageContainer = nullptr;
     bool collapsible = true;
     bool collapsed = false;
+    int mode = 0;
     juce::Array<XTopLevelPanelResizeListener*> resizeListeners;
     juce::Array<XPageSelectionDisplayListener*> pageListeners;
 

@@ -53,7 +53,7 @@ void XSchedulerEditor::XresizeToContent()
         return;
     const int height = xcontainer->XgetNumChildren() * XSchedulerTable::XROW_HEIGHT + XSchedulerTable::XHEADER_HEIGHT
                        + XSchedulerTable::XLIST_EXTRA;
-    xcontainer->XsetContainerSize (XSchedulerTable::XWIDTH, juce::jmax (height, XMINIMUM_HEIGHT));
+    xcontainer->XsetContainerSize (XSchedulerTable::XWIDTH, juce::jmax (height, minimumHeight));
     table.setBounds (0, 0, XSchedulerTable::XWIDTH, height);
 }
 
@@ -61,7 +61,7 @@ void XSchedulerEditor::XeditorListResized (int width, int height)
 {
     if (xcontainer == nullptr)
         return;
-    xcontainer->XsetContainerSize (width, juce::jmax (height, XMINIMUM_HEIGHT));
+    xcontainer->XsetContainerSize (width, juce::jmax (height, minimumHeight));
     table.setBounds (0, 0, width, height);
 }
 

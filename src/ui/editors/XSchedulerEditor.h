@@ -14,7 +14,7 @@ class XProjectScheduleContainer;
 // hidden and empty and drops are refused.
 //
 // Size: the list (and so the canvas) is 1050 wide and as high as the table,
-// at least 400. Message thread only.
+// at least the minimum height (400 unless set). Message thread only.
 class XSchedulerEditor : public XBaseEditor,
                          public XEditorListResizedListener
 {
@@ -30,8 +30,12 @@ public:
     // definition carries the definition flag is refused), then sizes and
     // rebuilds the table; false when nothing was added.
     bool XdropOrPasteComponentToContainer (XComponent* component) override;
-    // The list 1050 x max (22 n + 110, 400), the table 1050 x (22 n + 110).
+    // The list 1050 x max (22 n + 110, minimum height), the table 1050 x (22 n + 110).
     void XresizeToContent();
+    // The least height of the list (400 until the site manager's panel sets
+    // the height it shows).
+    void XsetMinimumHeight (int height) { minimumHeight = height; }
+    int XgetMinimumHeight() const { return minimumHeight; }
 
     XSchedulerTable& XgetTable() { return table; }
     // The schedule list when it belongs to a project, else null.
@@ -45,6 +49,7 @@ public:
 
 private:
     XSchedulerTable table;
+    int minimumHeight = XMINIMUM_HEIGHT;
 
     JUCE_DECLARE_NON_COPYABLE (XSchedulerEditor)
 };
