@@ -430,3 +430,33 @@ TEST_F (XEditorPanelParameterPanels, a_device_control_panel_hands_its_number_to_
     EXPECT_EQ (shown->XgetTitle(), "Controls");
     EXPECT_EQ (panel->XgetOpenChildCount(), 1);
 }
+
+// A device whose first page display shows no page opens its control panel
+// 400 by 400, at the zoomed place.
+TEST_F (XEditorPanelParameterPanels, a_device_control_panel_without_a_page_size_opens_400_by_400)
+{
+    struct PagelessDevice : NumberedDevice
+    {
+        using NumberedDevice::NumberedDevice;
+        bool XcreateControlDisplays (XBaseObject* parentEditor, juce::Array<XBaseObject*>& displays,
+                                     juce::StringArray& names) override
+        {
+            displays.add (XBaseObject::XcreateObject (XControlDisplay::XOBJECT_ID, parentEditor, XObjectCreator (nullptr)));
+            names.add ("Blank");
+            return true;
+        }
+    };
+    morixtest::fakes::FakeNetworkDevice net (0x61, "Blank");
+    PagelessDevice d (net.physical.get());
+    d.XsetName ("Blank");
+    d.XsetBounds (100, 80, 50, 50);
+    panel->XeditDeviceControlContainerRequest (13, static_cast<XConnectivityComponent*> (&d));
+    auto* shown = panel->XgetDeviceControlPanel (13);
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown->XgetNumPages(), 1);
+    auto* attributes = d.XgetEditingAttributesIfAny();
+    ASSERT_NE (attributes, nullptr);
+    EXPECT_EQ (boundsOf (*attributes), Rect (130, 110, 400, 400));
+    EXPECT_EQ (shown->getBounds(), Rect (130, 110, 400, 400));
+    panel.reset();
+}
