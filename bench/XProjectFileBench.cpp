@@ -26,6 +26,23 @@ namespace
             bytes = projectFile.getSize();
             std::printf ("project: %s\n  file: %lld bytes\n", BenchLargeProject::describe (coverage).toRawUTF8(),
                          (long long) bytes);
+
+            // What is timed must be a faithful open: read back and written
+            // again, the file comes out the same.
+            auto again = newProject();
+            juce::String message;
+            const auto copy = folder.getChildFile ("Again.pjxml");
+            juce::MemoryBlock first, second;
+            if (! again->XloadProjectXML (projectFile.getFullPathName(), message) || ! again->XsaveProjectXML (copy)
+                || ! projectFile.loadFileAsData (first) || ! copy.loadFileAsData (second))
+                std::abort();
+            size_t same = 0;
+            while (same < first.getSize() && same < second.getSize() && first[same] == second[same])
+                ++same;
+            if (first == second)
+                std::printf ("  read back and written again: the same bytes\n");
+            else
+                std::printf ("  read back and written again: DIFFERS from byte %zu\n", same);
         }
 
         ~Fixture() { folder.deleteRecursively(); }
