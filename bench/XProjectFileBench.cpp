@@ -42,7 +42,15 @@ namespace
             if (first == second)
                 std::printf ("  read back and written again: the same bytes\n");
             else
-                std::printf ("  read back and written again: DIFFERS from byte %zu\n", same);
+            {
+                const auto around = [same] (const juce::MemoryBlock& b)
+                {
+                    const size_t from = same > 200 ? same - 200 : 0;
+                    return juce::String::fromUTF8 ((const char*) b.getData() + from, (int) juce::jmin<size_t> (400, b.getSize() - from));
+                };
+                std::printf ("  read back and written again: DIFFERS from byte %zu\n  first:  %s\n  second: %s\n", same,
+                             around (first).toRawUTF8(), around (second).toRawUTF8());
+            }
         }
 
         ~Fixture() { folder.deleteRecursively(); }
