@@ -1,8 +1,5 @@
 #pragma once
 #include "core/Juce.h"
-#include <cstdint>
-#include <set>
-#include <vector>
 
 // The ids one range or the general pool of an IO-buffer id allocator has given
 // out, with the scan for the lowest free id in a span. A hint (every id from
@@ -19,20 +16,13 @@ public:
     // XfindFree, and the id found is added.
     int XtakeFree (int first, int last);
 
-    bool Xcontains (int id) const;
+    bool Xcontains (int id) const { return xused.contains (id); }
     // Removes the id when it is there.
     void Xremove (int id);
-    int Xsize() const { return xcount; }
+    int Xsize() const { return xused.size(); }
 
 private:
-    void xadd (int id);
-
-    // Ids from 0 up as bits, grown to the highest id taken: a new set holds
-    // no memory, and a compile makes many of them. Negative ids (none in
-    // practice) are kept apart.
-    std::vector<std::uint64_t> xbits;
-    std::set<int> xnegative;
-    int xcount = 0;
+    juce::HashMap<int, int> xused { 101 };   // id -> id
     int xhintFirst = -1;                       // the span the hint belongs to
     int xhint = -1;                            // every id in [xhintFirst, xhint) is used
 };
