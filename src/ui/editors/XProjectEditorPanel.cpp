@@ -581,8 +581,7 @@ void XProjectEditorPanel::XmodalDialogResultCallback (int dialogId, int result)
     const bool started = project->XpackProjectForDevice (&context, mapping.devices, selected, chosen, mapping.statusCodes,
                                                          options, (juce::uint8) (skipDante ? 1 : 0), 0);
     for (auto* asked : context.pushedDevices)
-        if (auto* device = dynamic_cast<XPhysicalDevice*> (asked))
-            monitoredDevices.add (device);
+        XaddMonitoredDevice (dynamic_cast<XPhysicalDevice*> (asked));
     errorText << context.errorText;
     if (! started)
     {
@@ -666,6 +665,16 @@ void XProjectEditorPanel::xclearDeviceMonitorList()
     }
     const juce::ScopedLock sl (monitorLock);
     monitoredDevices.clear();
+}
+
+void XProjectEditorPanel::XaddMonitoredDevice (XPhysicalDevice* device)
+{
+    if (device == nullptr)
+        return;
+    const juce::ScopedLock sl (monitorLock);
+    monitoredDevices.add (device);
+    if (monitoring && ! device->XhasStatusListener (this))
+        device->XaddStatusListener (this);
 }
 
 bool XProjectEditorPanel::xcheckMonitoredDeviceReady()

@@ -105,6 +105,8 @@ public:
     void xstopMonitorDevieList();
     // Refused while monitoring.
     void xclearDeviceMonitorList();
+    // A device the go-online start asked to load joins the list (watched once monitoring starts).
+    void XaddMonitoredDevice (XPhysicalDevice* device);
     // True when every monitored device is ready (then the project is declared online).
     bool xcheckMonitoredDeviceReady();
 
