@@ -162,6 +162,7 @@ TEST_F (ProjectPanel, a_started_load_is_monitored_until_every_proxy_is_ready)
     EXPECT_TRUE (panel->XisMonitoring());
     EXPECT_TRUE (journalWith ("ready").empty());
 
+    project->XgetPresetContainer()->XsetLastOnlinePreset (7);
     proxyOf (1).XsetStatusValue (1);
     morixtest::runMessageLoopUntil ([this] { return ! panel->XisMonitoring(); }, 2000);
     EXPECT_FALSE (panel->XisMonitoring());
@@ -172,7 +173,6 @@ TEST_F (ProjectPanel, a_started_load_is_monitored_until_every_proxy_is_ready)
     EXPECT_EQ (journalWith ("ready"), (std::vector<juce::String> { "ready First", "ready Second" }));
     EXPECT_TRUE (XDSPProxyManager::getInstance().XisManagerOnline());
     // The preset choice shows "none" (201), reported later: preset 200 stored, no message.
-    project->XgetPresetContainer()->XsetLastOnlinePreset (7);
     morixtest::runMessageLoopFor (50);
     EXPECT_EQ (project->XgetPresetContainer()->XgetLastOnlinePreset(), 200);
     EXPECT_TRUE (boxes.empty());
@@ -203,16 +203,20 @@ TEST_F (ProjectPanel, a_failed_start_shows_its_text_and_returns_offline)
     EXPECT_EQ (boxes[0], warning ("Error Loading Netlist to Device:Broken\n"));
 }
 
-TEST_F (ProjectPanel, a_result_without_project_editor_says_so_and_returns_offline)
+TEST_F (ProjectPanel, a_result_without_project_editor_is_told_with_message_14_and_turns_back)
 {
     XProjectEditorPanel bare;
     bare.xgoOnline (true, true);
     ASSERT_TRUE (bare.XisOnline());
     XaddModalDialogResultListener (&bare);
     XbroadcastModalDialogResult (1, 0);
-    EXPECT_FALSE (bare.XisOnline());
-    ASSERT_EQ (boxes.size(), 1u);
+    // Said, and the way back to design mode taken; the offline switch needs
+    // the project as well and says so with message 9.
+    ASSERT_EQ (boxes.size(), 2u);
     EXPECT_EQ (boxes[0], warning ("\n" + XgetMessageText (14)));
+    EXPECT_EQ (boxes[1], warning (XgetMessageText (9) + "\n" + XgetMessageText (14)));
+    EXPECT_FALSE (XDSPProxyManager::getInstance().XisManagerOnline());
+    boxes.clear();
 
     // Another dialog's result only takes the panel out of the list.
     panel->xgoOnline (true, true);
@@ -457,7 +461,8 @@ TEST_F (ProjectPanel, the_preset_choice_recalls_stores_and_tells)
     {
         if (panel->XisOnline() != k.online)
         {
-            answers = { 2 };
+            if (! k.online)
+                answers = { 2 };   // Discard
             panel->xgoOnline (k.online, true);
         }
         boxes.clear();
