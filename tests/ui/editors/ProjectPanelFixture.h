@@ -6,12 +6,14 @@
 // "title|message|buttons".
 #include "EditorPanelFixture.h"
 #include "core/app/XSystemSettings.h"
+#include "definitions/lua/XLuaDeviceDriverManager.h"
 #include "project/XProjectContainer.h"
 #include "project/XProjectPresetContainer.h"
 #include "proxies/XDSPProxyManager.h"
 #include "support/fakes/FakeProjectDevice.h"
 #include "text/XLocalisedText.h"
 #include "ui/app/XConsoleGoOnlineDialog.h"
+#include "ui/app/XConsoleGoOnlineScreen.h"
 #include "ui/editors/XProjectEditor.h"
 #include "ui/editors/XProjectEditorPanel.h"
 #include "ui/kit/XProjectTitleBar.h"
@@ -53,6 +55,9 @@ namespace projectpaneltest
 
         void TearDown() override
         {
+            if (HasFailure())
+                for (const auto& b : boxes)
+                    std::cerr << "box: " << b << "\n";
             closeDialog();
             XremoveModalDialogResultListener (panel.get());
             desktop.reset();
@@ -61,6 +66,7 @@ namespace projectpaneltest
             project.reset();
             networks.clear();
             XConsoleGoOnlineDialog::XdeleteInstance();
+            XLuaDeviceDriverManager::XdeleteInstance();
             XDSPProxyManager::getInstance().XsetManagerOnline (false);
             XSystemSettings::XgetSystemSettings().thirdPartyPeriodicRead = 5;
             XDialogs::XresetResponder();
@@ -85,6 +91,8 @@ namespace projectpaneltest
             d->targetName = name;
             d->onlineFlag = true;
             project->XaddChild (d);
+            // A project the user saved: no question before the load.
+            project->XsetModified (false);
             return *d;
         }
 

@@ -47,9 +47,10 @@ TEST_F (ProjectPanel, going_online_switches_the_bar_and_side_panels_at_once_and_
     EXPECT_EQ (properties->XgetOperationMode(), online);
     EXPECT_EQ (panel->XgetStatusLabel().getParentComponent(), panel.get());
     EXPECT_EQ (panel->XgetStatusLabel().getText(), XgetUIText (275));
-    EXPECT_EQ (panel->XgetStatusLabel().getBounds(), Rect (0, 33, 1000, 667));
+    const int w = panel->getWidth(), h = panel->getHeight();
+    EXPECT_EQ (panel->XgetStatusLabel().getBounds(), Rect (0, 33, w, h - 33));
     EXPECT_EQ (panel->XgetProgressBar().getParentComponent(), panel.get());
-    EXPECT_EQ (panel->XgetProgressBar().getBounds(), Rect (2, 30, 996, 15));
+    EXPECT_EQ (panel->XgetProgressBar().getBounds(), Rect (2, 30, w - 4, 15));
     // Nothing is asked and no dialog opens before the timer.
     EXPECT_TRUE (panel->XisPreparing());
     EXPECT_EQ (openDialog(), nullptr);
@@ -143,6 +144,14 @@ TEST_F (ProjectPanel, a_started_load_is_monitored_until_every_proxy_is_ready)
     auto& first = device ("First", 0x31);
     auto& second = device ("Second", 0x32);
     juce::ignoreUnused (first, second);
+    // The bar shows preset 1 ("Day").
+    auto* presets = project->XgetPresetContainer();
+    ASSERT_TRUE (presets->XaddProjectPresetData (0, "Day", false));
+    presets->XsetLastOfflinePreset (0);
+    presets->XnotifyPresetListeners();
+    project->XsetModified (false);
+    morixtest::runMessageLoopFor (20);
+    ASSERT_EQ (bar().XgetPresetSelector().getSelectedId(), 1);
     goOnlineWith (0);
 
     EXPECT_EQ (journalWith ("push"), (std::vector<juce::String> { "push First 1 0 0", "push Second 1 0 0" }));
@@ -162,7 +171,7 @@ TEST_F (ProjectPanel, a_started_load_is_monitored_until_every_proxy_is_ready)
     EXPECT_TRUE (panel->XisMonitoring());
     EXPECT_TRUE (journalWith ("ready").empty());
 
-    project->XgetPresetContainer()->XsetLastOnlinePreset (7);
+    presets->XsetLastOnlinePreset (7);
     proxyOf (1).XsetStatusValue (1);
     morixtest::runMessageLoopUntil ([this] { return ! panel->XisMonitoring(); }, 2000);
     EXPECT_FALSE (panel->XisMonitoring());
@@ -174,7 +183,8 @@ TEST_F (ProjectPanel, a_started_load_is_monitored_until_every_proxy_is_ready)
     EXPECT_TRUE (XDSPProxyManager::getInstance().XisManagerOnline());
     // The preset choice shows "none" (201), reported later: preset 200 stored, no message.
     morixtest::runMessageLoopFor (50);
-    EXPECT_EQ (project->XgetPresetContainer()->XgetLastOnlinePreset(), 200);
+    EXPECT_EQ (bar().XgetPresetSelector().getSelectedId(), 201);
+    EXPECT_EQ (presets->XgetLastOnlinePreset(), 200);
     EXPECT_TRUE (boxes.empty());
 }
 
@@ -528,10 +538,11 @@ TEST_F (ProjectPanel, the_preset_list_follows_the_presets_and_the_panel_joins_th
 
 TEST_F (ProjectPanel, a_change_of_the_editor_shows_the_save_button)
 {
+    const auto shown = [this] { auto* b = bar().XgetSaveButton(); return b != nullptr && b->isVisible() && b->getParentComponent() != nullptr; };
     bar().XhideButton (XBaseTitleBarPanel::XBUTTON_SAVE);
-    ASSERT_FALSE (bar().XgetSaveButton()->isVisible());
+    ASSERT_FALSE (shown());
     panel->XgetEditor()->sendSynchronousChangeMessage();
-    EXPECT_TRUE (bar().XgetSaveButton()->isVisible());
+    EXPECT_TRUE (shown());
 }
 
 TEST_F (ProjectPanel, the_tile_button_shows_for_2_to_4_open_panels_none_maximised)
@@ -544,8 +555,9 @@ TEST_F (ProjectPanel, the_tile_button_shows_for_2_to_4_open_panels_none_maximise
         containers.back()->XsetContainerSize (300, 200);
         panel->XeditContainerRequest ((juce::uint16) id, 0, containers.back().get(), 0);
     };
-    const auto tileShown = [this] { auto* b = bar().XgetTileButton(); return b != nullptr && b->isVisible(); };
-    const auto resumeShown = [this] { auto* b = bar().XgetTileResumeButton(); return b != nullptr && b->isVisible(); };
+    const auto shownOnBar = [] (juce::Component* b) { return b != nullptr && b->isVisible() && b->getParentComponent() != nullptr; };
+    const auto tileShown = [&] { return shownOnBar (bar().XgetTileButton()); };
+    const auto resumeShown = [&] { return shownOnBar (bar().XgetTileResumeButton()); };
 
     const bool expected[] = { false, true, true, true, false };
     for (int n = 1; n <= 5; ++n)
@@ -583,17 +595,19 @@ TEST_F (ProjectPanel, the_tile_button_shows_for_2_to_4_open_panels_none_maximise
 
 TEST_F (ProjectPanel, the_canvas_covers_the_panel_and_the_children_with_room)
 {
-    panel->XsetPanelBounds (0, 0, 1200, 900);
-    EXPECT_EQ (project->XgetMinimumWidth(), 1196);
-    EXPECT_EQ (project->XgetMinimumHeight(), 868);
-    EXPECT_EQ (project->XgetContainerWidth(), 1196);
+    window->setSize (1600, 1200);
+    panel->setSize (1500, 1100);
+    EXPECT_EQ (project->XgetMinimumWidth(), 1496);
+    EXPECT_EQ (project->XgetMinimumHeight(), 1068);
+    EXPECT_EQ (project->XgetContainerWidth(), 1496);
+    EXPECT_EQ (project->XgetContainerHeight(), 1068);
     auto& far = device ("Far", 0xB1);
     far.XsetBounds (1500, 1100, 100, 100);
-    panel->XsetPanelBounds (0, 0, 1000, 700);
+    panel->setSize (1000, 700);
     EXPECT_EQ (project->XgetContainerWidth(), 1900);
     EXPECT_EQ (project->XgetContainerHeight(), 1400);
     // The minimum only grows.
-    EXPECT_EQ (project->XgetMinimumWidth(), 1196);
+    EXPECT_EQ (project->XgetMinimumWidth(), 1496);
 }
 
 // A physical device goes on another thread while the message thread works
@@ -605,6 +619,7 @@ TEST_F (ProjectPanel, a_device_deleted_on_another_thread_leaves_the_list)
         device ("Kept " + juce::String (i), 0xC00 + (juce::uint64) i);
     // The devices that go have no proxy: their end touches no broadcaster.
     std::vector<std::unique_ptr<XPhysicalDevice>> going;
+    std::vector<FakeProjectDevice*> mappedToGoing;
     for (int i = 0; i < deleted; ++i)
     {
         going.push_back (std::make_unique<morixtest::fakes::FakePhysicalDevice> (nullptr));
@@ -612,11 +627,15 @@ TEST_F (ProjectPanel, a_device_deleted_on_another_thread_leaves_the_list)
         d->XobjectInitialize();
         d->XsetName ("Going " + juce::String (i));
         d->mapTo (going.back().get(), 0xD00 + (juce::uint64) i);
-        d->targetFlag = true;
         project->XaddChild (d);
+        mappedToGoing.push_back (d);
     }
+    project->XsetModified (false);
     goOnlineWith (0);
     ASSERT_EQ (panel->XgetMonitoredDevices().size(), kept + deleted);
+    // Only the panel follows them now (project devices are unmapped on the message thread).
+    for (auto* d : mappedToGoing)
+        d->XunmapPhysicalDevice();
 
     std::atomic<bool> finished { false };
     std::thread remover ([&going, &finished] {
