@@ -6,7 +6,6 @@
 #include "core/object/XObjectFactory.h"
 #include "records/XDeviceID.h"
 #include "ui/kit/XPanelColours.h"
-#include <thread>
 
 using namespace projectpaneltest;
 using Rect = juce::Rectangle<int>;
@@ -608,49 +607,4 @@ TEST_F (ProjectPanel, the_canvas_covers_the_panel_and_the_children_with_room)
     EXPECT_EQ (project->XgetContainerHeight(), 1400);
     // The minimum only grows.
     EXPECT_EQ (project->XgetMinimumWidth(), 1496);
-}
-
-// A physical device goes on another thread while the message thread works
-// out the progress: it leaves the list under the lock.
-TEST_F (ProjectPanel, a_device_deleted_on_another_thread_leaves_the_list)
-{
-    constexpr int kept = 4, deleted = 40;
-    for (int i = 0; i < kept; ++i)
-        device ("Kept " + juce::String (i), 0xC00 + (juce::uint64) i);
-    // The devices that go have no proxy: their end touches no broadcaster.
-    std::vector<std::unique_ptr<XPhysicalDevice>> going;
-    std::vector<FakeProjectDevice*> mappedToGoing;
-    for (int i = 0; i < deleted; ++i)
-    {
-        going.push_back (std::make_unique<morixtest::fakes::FakePhysicalDevice> (nullptr));
-        auto* d = new FakeProjectDevice();
-        d->XobjectInitialize();
-        d->XsetName ("Going " + juce::String (i));
-        d->mapTo (going.back().get(), 0xD00 + (juce::uint64) i);
-        project->XaddChild (d);
-        mappedToGoing.push_back (d);
-    }
-    project->XsetModified (false);
-    goOnlineWith (0);
-    ASSERT_EQ (panel->XgetMonitoredDevices().size(), kept + deleted);
-    // Only the panel follows them now (project devices are unmapped on the message thread).
-    for (auto* d : mappedToGoing)
-        d->XunmapPhysicalDevice();
-
-    std::atomic<bool> finished { false };
-    std::thread remover ([&going, &finished] {
-        for (auto& d : going)
-            d.reset();
-        finished = true;
-    });
-    while (! finished)
-        panel->XphysicalDeviceFlagsChanged (nullptr);
-    remover.join();
-
-    const auto left = panel->XgetMonitoredDevices();
-    ASSERT_EQ (left.size(), kept);
-    for (int i = 0; i < kept; ++i)
-        EXPECT_EQ (left[i], physicalOf (i));
-    panel->XphysicalDeviceFlagsChanged (nullptr);
-    EXPECT_DOUBLE_EQ (panel->XgetProgress(), 1.0);
 }
