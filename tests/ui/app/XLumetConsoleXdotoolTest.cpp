@@ -8,6 +8,7 @@
 #include "ConsoleProjectFixture.h"
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "devices/XBaseDevice.h"
+#include "ui/app/XConsoleGoOnlineDialog.h"
 #include "model/XSizableComponent.h"
 #include "ui/editors/LibraryFixture.h"
 #include "ui/editors/XComponentSelectionDisplay.h"
@@ -82,8 +83,9 @@ namespace
 
 TEST_F (XdotoolNewUser, a_new_project_takes_a_device_moves_it_undoes_the_move_and_cancels_going_online)
 {
-    XSystemSettings::XgetSystemSettings().displayStartup = true;
     console = std::make_unique<XLumetConsole> (options());
+    // The start-up dialog is offered (the console read its settings when it was made).
+    XSystemSettings::XgetSystemSettings().displayStartup = true;
     console->setBounds (0, 0, 1400, 900);
     desktop = std::make_unique<peermouse::OnDesktop> (*console);
     runStartup (*console);
