@@ -99,8 +99,15 @@ TEST_F (XdotoolNewUser, a_new_project_takes_a_device_moves_it_undoes_the_move_an
         if (startUp->XgetChoiceButton (i).getButtonText() == XgetUIText (515))
             newProject = &startUp->XgetChoiceButton (i);
     ASSERT_NE (newProject, nullptr);
-    xdotool::run ("mousemove " + xdotool::centre (*newProject) + " click 1");
-    ASSERT_TRUE (xdotool::waitFor ([this] { return console->XgetPendingStartupEvent() != 0 || console->XgetProject() != nullptr; }));
+    // A fresh display may map the dialog's window a moment after it shows: the click is tried again then.
+    const auto chosen = [this] { return console->XgetPendingStartupEvent() != 0 || console->XgetProject() != nullptr; };
+    morixtest::settle();
+    for (int attempt = 0; attempt < 3 && ! chosen(); ++attempt)
+    {
+        xdotool::run ("mousemove " + xdotool::centre (*newProject) + " click 1");
+        xdotool::waitFor (chosen);
+    }
+    ASSERT_TRUE (chosen());
     runStartup (*console);
     ASSERT_TRUE (xdotool::waitFor ([this] { return console->XgetProjectViewPanel() != nullptr; }));
 
