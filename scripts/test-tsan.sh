@@ -2,7 +2,8 @@
 # ThreadSanitizer run of the threaded network code: builds the library and the
 # network, proxy, device and panel test binaries (tests/net, tests/protocols/..., tests/proxies, tests/devices,
 # tests/panels: the controls take proxy values that workers change; tests/ui/app/threads: the USB
-# recovery dialog reads the load state a proxy worker writes; tests/ui/setup and tests/ui/setup/threads: the
+# recovery dialog reads the load state a proxy worker writes; tests/ui/editors/threads: the
+# project view hears of a physical device's deletion on the deleting thread; tests/ui/setup and tests/ui/setup/threads: the
 # setup tabs read and write the proxy records that workers rewrite; tests/controllogic/modules:
 # the IO bridges read proxy values that device threads change, and the UDP and
 # TCP blocks queue what their transport threads receive; tests/ui/protocolconfig:
@@ -18,7 +19,7 @@ BUILD_DIR="${MORIX_TSAN_BUILD_DIR:-build-tsan}"
 JOBS="${MORIX_TSAN_JOBS:-$(nproc)}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORIX_TSAN=ON -DMORIX_BUILD_TESTS=ON >/dev/null
 
-mapfile -t targets < <(cmake --build "$BUILD_DIR" --target help | grep -oE '^test_(net|protocols|definitions_lua|proxies|devices|panels|controllogic_modules|ui_app_threads|ui_setup|ui_protocolconfig\b)[A-Za-z0-9_]*' | sort -u)
+mapfile -t targets < <(cmake --build "$BUILD_DIR" --target help | grep -oE '^test_(net|protocols|definitions_lua|proxies|devices|panels|controllogic_modules|ui_app_threads|ui_editors_threads|ui_setup|ui_protocolconfig\b)[A-Za-z0-9_]*' | sort -u)
 if [ "${#targets[@]}" -eq 0 ]; then
     echo "no network test binaries found"; exit 1
 fi

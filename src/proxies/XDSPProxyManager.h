@@ -92,6 +92,8 @@ public:
     // Online while the project is; reloads the periodic-read countdown.
     void XsetManagerOnline (bool online);
     bool XisManagerOnline() const { return xonline.load(); }
+    // Milliseconds left before the next periodic read (the whole period right after a reload).
+    int XgetReadCountdown() const { return xcountdown.load(); }
     int XgetNumDevices() const;
 
     // --- the proxies --------------------------------------------------------------------------

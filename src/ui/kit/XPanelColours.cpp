@@ -49,3 +49,13 @@ juce::Colour XgetPanelDragColour()
 {
     return juce::Colour (0xffadd8e6);
 }
+
+juce::Colour XgetStatusBackgroundColour()
+{
+    return juce::Colour (0xcc404040);
+}
+
+juce::Colour XgetStatusTextColour()
+{
+    return juce::Colour (0xffffffff);
+}

@@ -21,3 +21,8 @@ void XsetLightPanelColour (juce::Colour colour);
 juce::Colour XgetDesignTitleColour();
 juce::Colour XgetOnlineTitleColour();
 juce::Colour XgetPanelDragColour();
+
+// The status display of the project view while it goes online: the fill
+// (0xcc404040, shaded over the canvas) and the text (0xffffffff).
+juce::Colour XgetStatusBackgroundColour();
+juce::Colour XgetStatusTextColour();

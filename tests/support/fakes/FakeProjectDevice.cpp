@@ -71,6 +71,16 @@ namespace morixtest::fakes
         return false;
     }
 
+    bool FakeDeviceOperations::ready (const juce::String& name, int& level, juce::String& message)
+    {
+        journal.push_back ("ready " + name);
+        if (readyPasses)
+            return true;
+        level = 2;
+        message << prepareMessage;
+        return false;
+    }
+
     void FakeProjectDevice::XcollectTargetDeviceNames (const juce::Array<XBaseObject*>& devices)
     {
         juce::StringArray names;

@@ -100,7 +100,7 @@ namespace morixtest::fakes
     // gives the results set here (or fails with the code and message), its
     // push and its online preparation pass unless told otherwise, and each
     // call is written to the shared journal as "compile NAME", "push NAME
-    // option value number", "prepare NAME". `configMap` replaces the
+    // option value number", "prepare NAME", "ready NAME" (the online-ready step). `configMap` replaces the
     // definition's CONF_MAP when set.
     struct FakeDeviceOperations
     {
@@ -108,6 +108,7 @@ namespace morixtest::fakes
                       juce::String& messages, int& errorCode);
         bool push (const juce::String& name, juce::uint8 option, juce::uint8 value, int number);
         bool prepare (const juce::String& name, int& errorCode, juce::String& messages);
+        bool ready (const juce::String& name, int& level, juce::String& message);
 
         bool compilePasses = true;
         int compileCode = 2;
@@ -117,7 +118,9 @@ namespace morixtest::fakes
         bool onlineFlag = false;
         int status = 0;
         bool pushPasses = true;
+        juce::String pushMessage;
         bool preparePasses = true;
+        bool readyPasses = true;
         juce::String prepareMessage;
         std::optional<bool> configMap;
         std::vector<XProjectDeviceIDMaps> compiledWith;
@@ -141,14 +144,22 @@ namespace morixtest::fakes
             compiledWith.push_back (maps);
             return compile (XgetName(), target, name, online, statusOut, messages, errorCode);
         }
-        bool XpushDesign (XProjectPushContext*, juce::uint8 option, juce::uint8 value, int number) override
+        // As a device pushes: the mapped physical device joins the context's
+        // list, a failure adds the push message to its error text.
+        bool XpushDesign (XProjectPushContext* context, juce::uint8 option, juce::uint8 value, int number) override
         {
-            return push (XgetName(), option, value, number);
+            const bool pushed = push (XgetName(), option, value, number);
+            if (context != nullptr && XgetMappedPhysicalDevice() != nullptr)
+                context->pushedDevices.add (XgetMappedPhysicalDevice());
+            if (context != nullptr && ! pushed)
+                context->errorText << pushMessage;
+            return pushed;
         }
         bool XprepareOnline (int& errorCode, juce::String& messages) override
         {
             return prepare (XgetName(), errorCode, messages);
         }
+        bool XcheckDeviceReady (int& level, juce::String& message) override { return ready (XgetName(), level, message); }
         // The families' answers from the definition of either family:
         // CONF_MAP (unless `configMap` is set), CTL_MAP and DSP_D_TYPE.
         bool XisConfigMappable() override;

@@ -1,0 +1,610 @@
+// The project view panel: going online (at once, then the delayed
+// preparation and the go-online dialog), the dialog's result, the device
+// monitor with its progress and readiness, going offline with the save
+// question, the preset choice, the tile buttons and the layout.
+#include "ProjectPanelFixture.h"
+#include "core/object/XObjectFactory.h"
+#include "records/XDeviceID.h"
+#include "ui/kit/XPanelColours.h"
+
+using namespace projectpaneltest;
+using Rect = juce::Rectangle<int>;
+
+namespace
+{
+    constexpr int online = 1;
+
+    // An older-family DSP device whose preset recall passes or fails as told.
+    class RecallingDevice : public morixtest::fakes::FakeOlderDSPDevice
+    {
+    public:
+        using FakeOlderDSPDevice::FakeOlderDSPDevice;
+        bool XrecallPreset (bool onlineRecall, int presetId) override
+        {
+            recalls.push_back ((onlineRecall ? "online " : "design ") + std::to_string (presetId));
+            return passes;
+        }
+        std::vector<std::string> recalls;
+        bool passes = true;
+    };
+}
+
+class ProjectPanel : public ProjectPanelFixture
+{
+};
+
+TEST_F (ProjectPanel, going_online_switches_the_bar_and_side_panels_at_once_and_prepares_200_ms_later)
+{
+    auto* library = XComponentSelectionPanel::XgetInstance();
+    auto* properties = XObjectPropertyPanel::XgetInstance();
+    panel->xgoOnline (true, true);
+
+    EXPECT_TRUE (panel->XisOnline());
+    EXPECT_TRUE (bar().XisOnline());
+    EXPECT_EQ (bar().XgetBackgroundColour(), XgetOnlineTitleColour());
+    EXPECT_EQ (library->XgetOperationMode(), online);
+    EXPECT_EQ (properties->XgetOperationMode(), online);
+    EXPECT_EQ (panel->XgetStatusLabel().getParentComponent(), panel.get());
+    EXPECT_EQ (panel->XgetStatusLabel().getText(), XgetUIText (275));
+    const int w = panel->getWidth(), h = panel->getHeight();
+    EXPECT_EQ (panel->XgetStatusLabel().getBounds(), Rect (0, 33, w, h - 33));
+    EXPECT_EQ (panel->XgetProgressBar().getParentComponent(), panel.get());
+    EXPECT_EQ (panel->XgetProgressBar().getBounds(), Rect (2, 30, w - 4, 15));
+    // Nothing is asked and no dialog opens before the timer.
+    EXPECT_TRUE (panel->XisPreparing());
+    EXPECT_EQ (openDialog(), nullptr);
+    EXPECT_TRUE (boxes.empty());
+
+    panel->XfirePrepareTimer();
+    EXPECT_FALSE (panel->XisPreparing());
+    ASSERT_NE (openDialog(), nullptr);
+    EXPECT_EQ (openDialogTitle(), XgetUIText (174));
+
+    // A cancelled dialog: offline, without the question about the run-time values.
+    closeDialog();
+    EXPECT_FALSE (panel->XisOnline());
+    EXPECT_FALSE (bar().XisOnline());
+    EXPECT_EQ (bar().XgetBackgroundColour(), XgetDesignTitleColour());
+    EXPECT_EQ (library->XgetOperationMode(), 0);
+    EXPECT_EQ (panel->XgetStatusLabel().getParentComponent(), nullptr);
+    EXPECT_TRUE (boxes.empty());
+}
+
+TEST_F (ProjectPanel, unsaved_changes_are_offered_for_saving_first)
+{
+    struct Case
+    {
+        int answer;
+        bool saved, dialog;
+    };
+    for (const auto& k : { Case { 0, false, false }, Case { 1, true, true } })
+    {
+        boxes.clear();
+        panelNotices.clear();
+        project->XsetModified (true);
+        answers = { k.answer };
+        panel->xgoOnline (true, true);
+        panel->XfirePrepareTimer();
+        ASSERT_EQ (boxes.size(), 1u) << k.answer;
+        EXPECT_EQ (boxes[0], box (XgetUIText (85), XgetMessageText (469), XgetUIText (81) + "," + XgetUIText (80)));
+        EXPECT_EQ (! panelNotices.empty() && panelNotices[0] == "console save ProjectEditorPanel", k.saved);
+        EXPECT_EQ (openDialog() != nullptr, k.dialog);
+        // Cancel returns to design mode without a question.
+        EXPECT_EQ (panel->XisOnline(), k.dialog);
+        closeDialog();
+        EXPECT_FALSE (panel->XisOnline());
+        EXPECT_EQ (boxes.size(), 1u);
+    }
+}
+
+TEST_F (ProjectPanel, a_mapping_error_of_status_2_stops_another_status_goes_on)
+{
+    auto& d = device ("Rack", 0x11);
+    d.compilePasses = false;
+    d.compileMessage = "\nRack cannot compile";
+
+    d.compileCode = 2;
+    panel->xgoOnline (true, true);
+    panel->XfirePrepareTimer();
+    EXPECT_EQ (openDialog(), nullptr);
+    EXPECT_FALSE (panel->XisOnline());
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0], warning ("\nRack cannot compile" + XgetMessageText (8)));
+
+    boxes.clear();
+    d.compileCode = 1;
+    panel->xgoOnline (true, true);
+    panel->XfirePrepareTimer();
+    EXPECT_NE (openDialog(), nullptr);
+    EXPECT_TRUE (panel->XisOnline());
+    EXPECT_TRUE (boxes.empty());
+}
+
+TEST_F (ProjectPanel, the_dialog_rows_come_from_the_compiled_mapping)
+{
+    auto& a = device ("Amp", 0x21);
+    auto& b = device ("Panel", 0x22);
+    b.status = 3;   // addressed by control IP
+    b.targetName = "10.0.0.9";
+    juce::ignoreUnused (a);
+    panel->xgoOnline (true, true);
+    panel->XfirePrepareTimer();
+    ASSERT_NE (openDialog(), nullptr);
+    auto& rows = panel->XgetGoOnlineLists();
+    EXPECT_EQ (rows.deviceNames, juce::StringArray ({ "Amp", "Panel" }));
+    EXPECT_EQ (rows.mappedDeviceNames, juce::StringArray ({ "Amp", "10.0.0.9" }));
+    EXPECT_EQ (rows.rowKinds, juce::Array<int> ({ XGoOnlineLists::XKIND_DESIGN_LOAD, XGoOnlineLists::XKIND_CONNECT_ONLY }));
+    EXPECT_EQ (rows.connectFlags, juce::Array<bool> ({ true, true }));
+    EXPECT_EQ (XConsoleGoOnlineDialog::XgetInstance()->XgetScreen()->XgetNumRows(), 2);
+}
+
+TEST_F (ProjectPanel, a_started_load_is_monitored_until_every_proxy_is_ready)
+{
+    auto& first = device ("First", 0x31);
+    auto& second = device ("Second", 0x32);
+    juce::ignoreUnused (first, second);
+    // The bar shows preset 1 ("Day").
+    auto* presets = project->XgetPresetContainer();
+    ASSERT_TRUE (presets->XaddProjectPresetData (0, "Day", false));
+    presets->XsetLastOfflinePreset (0);
+    presets->XnotifyPresetListeners();
+    project->XsetModified (false);
+    morixtest::runMessageLoopFor (20);
+    ASSERT_EQ (bar().XgetPresetSelector().getSelectedId(), 1);
+    goOnlineWith (0);
+
+    EXPECT_EQ (journalWith ("push"), (std::vector<juce::String> { "push First 1 0 0", "push Second 1 0 0" }));
+    EXPECT_TRUE (panel->XisOnline());
+    EXPECT_TRUE (panel->XisMonitoring());
+    const auto monitored = panel->XgetMonitoredDevices();
+    ASSERT_EQ (monitored.size(), 2);
+    EXPECT_EQ (monitored[0], physicalOf (0));
+    EXPECT_EQ (monitored[1], physicalOf (1));
+    EXPECT_TRUE (physicalOf (0)->XhasStatusListener (panel.get()));
+    EXPECT_EQ (panel->XgetStatusLabel().getParentComponent(), panel.get());
+    EXPECT_FALSE (XDSPProxyManager::getInstance().XisManagerOnline());
+
+    // One ready is not all ready.
+    proxyOf (0).XsetStatusValue (1);
+    morixtest::runMessageLoopFor (20);
+    EXPECT_TRUE (panel->XisMonitoring());
+    EXPECT_TRUE (journalWith ("ready").empty());
+
+    presets->XsetLastOnlinePreset (7);
+    proxyOf (1).XsetStatusValue (1);
+    morixtest::runMessageLoopUntil ([this] { return ! panel->XisMonitoring(); }, 2000);
+    EXPECT_FALSE (panel->XisMonitoring());
+    EXPECT_EQ (panel->XgetMonitoredDevices().size(), 0);
+    EXPECT_FALSE (physicalOf (0)->XhasStatusListener (panel.get()));
+    EXPECT_EQ (panel->XgetStatusLabel().getParentComponent(), nullptr);
+    EXPECT_EQ (panel->XgetProgressBar().getParentComponent(), nullptr);
+    EXPECT_EQ (journalWith ("ready"), (std::vector<juce::String> { "ready First", "ready Second" }));
+    EXPECT_TRUE (XDSPProxyManager::getInstance().XisManagerOnline());
+    // The preset choice shows "none" (201), reported later: preset 200 stored, no message.
+    morixtest::runMessageLoopFor (50);
+    EXPECT_EQ (bar().XgetPresetSelector().getSelectedId(), 201);
+    EXPECT_EQ (presets->XgetLastOnlinePreset(), 200);
+    EXPECT_TRUE (boxes.empty());
+}
+
+TEST_F (ProjectPanel, devices_ready_at_once_end_the_load_with_the_result)
+{
+    device ("Ready", 0x41);
+    proxyOf (0).XsetStatusValue (1);
+    goOnlineWith (0);
+    EXPECT_TRUE (panel->XisOnline());
+    EXPECT_FALSE (panel->XisMonitoring());
+    EXPECT_EQ (panel->XgetStatusLabel().getParentComponent(), nullptr);
+    EXPECT_EQ (journalWith ("ready"), (std::vector<juce::String> { "ready Ready" }));
+    EXPECT_EQ (panel->XgetMode(), 1);
+}
+
+TEST_F (ProjectPanel, a_failed_start_shows_its_text_and_returns_offline)
+{
+    auto& d = device ("Broken", 0x51);
+    d.pushPasses = false;
+    d.pushMessage = "Error Loading Netlist to Device:Broken\n";
+    goOnlineWith (0);
+    EXPECT_FALSE (panel->XisOnline());
+    EXPECT_FALSE (panel->XisMonitoring());
+    EXPECT_EQ (panel->XgetMonitoredDevices().size(), 0);
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0], warning ("Error Loading Netlist to Device:Broken\n"));
+}
+
+TEST_F (ProjectPanel, a_result_without_project_editor_is_told_with_message_14_and_turns_back)
+{
+    XProjectEditorPanel bare;
+    bare.xgoOnline (true, true);
+    ASSERT_TRUE (bare.XisOnline());
+    XaddModalDialogResultListener (&bare);
+    XbroadcastModalDialogResult (1, 0);
+    // Said, and the way back to design mode taken; the offline switch needs
+    // the project as well and says so with message 9.
+    ASSERT_EQ (boxes.size(), 2u);
+    EXPECT_EQ (boxes[0], warning ("\n" + XgetMessageText (14)));
+    EXPECT_EQ (boxes[1], warning (XgetMessageText (9) + "\n" + XgetMessageText (14)));
+    EXPECT_FALSE (XDSPProxyManager::getInstance().XisManagerOnline());
+    boxes.clear();
+
+    // Another dialog's result only takes the panel out of the list.
+    panel->xgoOnline (true, true);
+    XaddModalDialogResultListener (panel.get());
+    XbroadcastModalDialogResult (2, -1);
+    EXPECT_TRUE (panel->XisOnline());
+    XbroadcastModalDialogResult (1, -1);
+    EXPECT_TRUE (panel->XisOnline());
+}
+
+// The progress: the mean share of the monitored devices.
+TEST_F (ProjectPanel, progress_is_the_mean_of_the_devices_shares)
+{
+    struct Case
+    {
+        const char* what;
+        bool proxy, record, busy, loading;
+        double share;
+    };
+    const Case cases[] = {
+        { "busy and loading", true, true, true, true, 0.25 },
+        { "busy, not loading", true, true, true, false, 1.0 },
+        { "loading, not busy", true, true, false, true, 1.0 },
+        { "idle", true, true, false, false, 1.0 },
+        { "proxy without record", true, false, false, false, 0.0 },
+        { "no proxy", false, false, false, false, 0.0 },
+    };
+    // Beside a device that is done: the mean of the two shares.
+    device ("Done", 0x61);
+    for (const auto& k : cases)
+    {
+        std::unique_ptr<XDeviceProxy> proxy;
+        if (k.proxy)
+        {
+            proxy = std::make_unique<morixtest::fakes::FakeDeviceProxy> (k.record ? new XDeviceID() : nullptr);
+            if (k.busy)
+                proxy->XgetDeviceID()->XsetStateMessage (0.25, "Loading");
+            proxy->XsetPushInProgress (k.loading);
+        }
+        morixtest::fakes::FakePhysicalDevice physical (proxy.get());
+        auto* d = new FakeProjectDevice();
+        d->XobjectInitialize();
+        d->XsetName (k.what);
+        d->mapTo (&physical, 0x60);
+        project->XaddChild (d);
+        goOnlineWith (0);
+        ASSERT_EQ (panel->XgetMonitoredDevices().size(), 2) << k.what;
+        panel->XphysicalDeviceFlagsChanged (&physical);
+        EXPECT_DOUBLE_EQ (panel->XgetProgress(), (k.share + 1.0) / 2.0) << k.what;
+
+        // The case's device is left out of the next loads.
+        panel->xgoOnline (false, false);
+        d->targetFlag = false;
+    }
+}
+
+TEST_F (ProjectPanel, every_ready_device_in_use_runs_its_online_ready_step_until_the_first_failure)
+{
+    auto& a = device ("A", 0x71);
+    auto& b = device ("B", 0x72);
+    auto& c = device ("C", 0x73);
+    auto& offline = device ("Offline", 0x74);
+    juce::ignoreUnused (a, c);
+    networks[3]->setOnline (false);   // not in use: not asked
+    b.readyPasses = false;
+    for (int i = 0; i < 4; ++i)
+        proxyOf (i).XsetStatusValue (1);
+    offline.targetFlag = false;
+    goOnlineWith (0);
+    EXPECT_EQ (journalWith ("ready"), (std::vector<juce::String> { "ready A", "ready B" }));
+    EXPECT_TRUE (XDSPProxyManager::getInstance().XisManagerOnline());
+}
+
+TEST_F (ProjectPanel, the_proxy_manager_reads_at_the_period_setting_in_seconds_or_5000_ms)
+{
+    struct Case
+    {
+        int seconds, milliseconds;
+    };
+    for (const auto& k : { Case { 3, 3000 }, Case { 0, 5000 }, Case { -2, 5000 }, Case { 12, 12000 } })
+    {
+        XSystemSettings::XgetSystemSettings().thirdPartyPeriodicRead = k.seconds;
+        XDSPProxyManager::getInstance().XsetManagerOnline (false);
+        panel->xstartMonitorDevieList();
+        EXPECT_TRUE (panel->xcheckMonitoredDeviceReady());
+        EXPECT_TRUE (XDSPProxyManager::getInstance().XisManagerOnline());
+        EXPECT_EQ (XDSPProxyManager::getInstance().XgetReadCountdown(), k.milliseconds) << k.seconds;
+        panel->xstopMonitorDevieList();
+    }
+}
+
+TEST_F (ProjectPanel, refusals_write_their_lines)
+{
+    panel->xgoOnline (false, true);
+    panel->xstopMonitorDevieList();
+    EXPECT_TRUE (panel->xcheckMonitoredDeviceReady());
+    panel->xstartMonitorDevieList();
+    panel->xstartMonitorDevieList();
+    panel->xclearDeviceMonitorList();
+    panel->xstopMonitorDevieList();
+    panel->xgoOnline (true, true);
+    panel->xgoOnline (true, true);
+    panel->XtitleComboBoxActionHandler (202);
+    EXPECT_EQ (lines ("ERROR"), (std::vector<std::string> {
+                                    "XProjectEditorPanel::xgoOnline: Already in the same mode. Abort! Mode is :Offline",
+                                    "XProjectEditorPanel::xstopMonitorDevieList: Monitoring NOT started! Error!",
+                                    "XProjectEditorPanel::xcheckMonitoredDeviceReady: Monitoring NOT started! Error!",
+                                    "XProjectEditorPanel::xstartMonitorDevieList: Monitoring already started! Error!",
+                                    "XProjectEditorPanel::xclearDeviceMonitorList: Monitoring in progress! Cannot clear list! Error!",
+                                    "XProjectEditorPanel::xgoOnline: Already in the same mode. Abort! Mode is :Online",
+                                    "XProjectEditorPanel::XtitleComboBoxActionHandler: Invalid presetID :201" }));
+}
+
+TEST_F (ProjectPanel, the_button_while_loading_asks_168_and_yes_goes_offline_without_the_save_question)
+{
+    device ("Slow", 0x81);
+    goOnlineWith (0);
+    ASSERT_TRUE (panel->XisMonitoring());
+
+    answers = { 0 };
+    panel->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_ONLINE);
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0], box (XgetUIText (85), XgetMessageText (168), XgetUIText (81) + "," + XgetUIText (82)));
+    EXPECT_TRUE (panel->XisOnline());
+    EXPECT_TRUE (panel->XisMonitoring());
+
+    answers = { 1 };
+    panel->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_ONLINE);
+    EXPECT_EQ (boxes.size(), 2u);   // 168 again, nothing more
+    EXPECT_FALSE (panel->XisOnline());
+    EXPECT_FALSE (panel->XisMonitoring());
+    EXPECT_FALSE (physicalOf (0)->XhasStatusListener (panel.get()));
+    EXPECT_TRUE (journalWith ("prepare").empty());
+}
+
+TEST_F (ProjectPanel, going_online_while_a_monitor_runs_shows_85_and_stops_it)
+{
+    panel->xstartMonitorDevieList();
+    panel->xgoOnline (true, true);
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0], warning (XgetMessageText (85)));
+    EXPECT_FALSE (panel->XisMonitoring());
+    EXPECT_FALSE (panel->XisOnline());
+    EXPECT_FALSE (panel->XisPreparing());
+}
+
+TEST_F (ProjectPanel, going_offline_asks_173_save_discard_or_cancel)
+{
+    struct Case
+    {
+        int answer;
+        bool offline, saved;
+    };
+    for (const auto& k : { Case { 0, false, false }, Case { 2, true, false }, Case { 1, true, true } })
+    {
+        device ("Hall", 0x90 + (juce::uint64) k.answer);
+        proxyOf ((int) networks.size() - 1).XsetStatusValue (1);
+        goOnlineWith (0);
+        ASSERT_TRUE (panel->XisOnline());
+        ASSERT_FALSE (panel->XisMonitoring());
+        boxes.clear();
+        FakeDeviceOperations::journal.clear();
+        project->XsetModified (false);
+        answers = { k.answer };
+        panel->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_ONLINE);
+        ASSERT_EQ (boxes.size(), 1u) << k.answer;
+        EXPECT_EQ (boxes[0], box (XgetUIText (85), XgetMessageText (173),
+                                  XgetUIText (937) + "," + XgetUIText (938) + "," + XgetUIText (80)));
+        EXPECT_EQ (panel->XisOnline(), ! k.offline) << k.answer;
+        EXPECT_EQ (! journalWith ("prepare").empty(), k.saved) << k.answer;
+        EXPECT_EQ (project->XisModified(), k.saved) << k.answer;
+        if (k.offline)
+        {
+            EXPECT_FALSE (XDSPProxyManager::getInstance().XisManagerOnline());
+            EXPECT_EQ (panel->XgetMode(), 0);
+        }
+        else
+            panel->xgoOnline (false, false);
+    }
+}
+
+TEST_F (ProjectPanel, a_failed_offline_switch_stays_online_with_the_manager_offline_and_a_retry_succeeds)
+{
+    auto& d = device ("Hall", 0xA1);
+    proxyOf (0).XsetStatusValue (1);
+    goOnlineWith (0);
+    ASSERT_TRUE (XDSPProxyManager::getInstance().XisManagerOnline());
+    boxes.clear();
+    d.preparePasses = false;
+    d.prepareMessage = "\nHall values unreadable";
+    answers = { 1 };
+    panel->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_ONLINE);
+    ASSERT_EQ (boxes.size(), 2u);
+    EXPECT_EQ (boxes[1], warning (XgetMessageText (9) + "\nHall values unreadable"));
+    EXPECT_TRUE (panel->XisOnline());
+    EXPECT_FALSE (XDSPProxyManager::getInstance().XisManagerOnline());
+    EXPECT_EQ (panel->XgetStatusLabel().getParentComponent(), nullptr);
+
+    d.preparePasses = true;
+    answers = { 1 };
+    panel->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_ONLINE);
+    EXPECT_FALSE (panel->XisOnline());
+}
+
+TEST_F (ProjectPanel, going_offline_while_the_preparation_is_pending_cancels_it)
+{
+    panel->xgoOnline (true, true);
+    answers = { 2 };
+    panel->xgoOnline (false, true);
+    EXPECT_FALSE (panel->XisOnline());
+    EXPECT_FALSE (panel->XisPreparing());
+}
+
+TEST_F (ProjectPanel, the_preset_choice_recalls_stores_and_tells)
+{
+    auto registration = morixtest::fakes::ScopedClassRegistration::withCreator<RecallingDevice, XPhysicalDevice> (
+        XClassKey::XHalvorinDSPDevice);
+    auto* dsp = new RecallingDevice();
+    dsp->XobjectInitialize();
+    ASSERT_TRUE (XObjectFactory::XisOfClass (*dsp, XClassKey::XHalvorinDSPDevice));
+    project->XaddChild (dsp);
+    auto* presets = project->XgetPresetContainer();
+    presets->XsetModified (false);
+    project->XsetModified (false);
+
+    struct Case
+    {
+        bool online;
+        int item;
+        bool passes;
+        const char* recall;   // "" none
+        int message;          // 0 none
+        bool warning;
+    };
+    const Case cases[] = {
+        { false, 0, true, "", 0, false },      { false, -3, true, "", 0, false },
+        { false, 5, true, "design 4", 96, false }, { false, 5, false, "design 4", 98, true },
+        { true, 8, true, "online 7", 95, false },  { true, 8, false, "online 7", 97, true },
+        { false, 201, true, "", 0, false },    { true, 201, true, "", 0, false },
+    };
+    for (const auto& k : cases)
+    {
+        if (panel->XisOnline() != k.online)
+        {
+            if (! k.online)
+                answers = { 2 };   // Discard
+            panel->xgoOnline (k.online, true);
+        }
+        boxes.clear();
+        dsp->recalls.clear();
+        dsp->passes = k.passes;
+        presets->XsetLastOnlinePreset (50);
+        panel->XtitleComboBoxActionHandler (k.item);
+        const std::string recall = k.recall;
+        EXPECT_EQ (dsp->recalls, recall.empty() ? std::vector<std::string>() : std::vector<std::string> { recall }) << k.item;
+        if (k.message == 0)
+            EXPECT_TRUE (boxes.empty()) << k.item;
+        else
+        {
+            ASSERT_EQ (boxes.size(), 1u) << k.item;
+            const auto message = XgetMessageText (k.message);
+            EXPECT_EQ (boxes[0], k.warning ? warning (message) : box (XgetUIText (83), message, XgetUIText (79)));
+        }
+        if (k.item > 0 && k.passes)
+        {
+            if (k.online)
+                EXPECT_EQ (presets->XgetLastOnlinePreset(), k.item - 1);
+            else
+                EXPECT_EQ (presets->XgetLastOfflinePreset(), k.item - 1);
+        }
+        if (! k.passes)
+            EXPECT_EQ (presets->XgetLastOnlinePreset(), 50);
+    }
+}
+
+TEST_F (ProjectPanel, the_same_design_preset_twice_recalls_twice_and_marks_modified_once)
+{
+    auto* presets = project->XgetPresetContainer();
+    presets->XsetLastOfflinePreset (200);
+    presets->XsetModified (false);
+    project->XsetModified (false);
+    panel->XtitleComboBoxActionHandler (4);
+    EXPECT_TRUE (presets->XisModified());
+    EXPECT_TRUE (project->XisModified());
+    presets->XsetModified (false);
+    project->XsetModified (false);
+    panel->XtitleComboBoxActionHandler (4);
+    EXPECT_FALSE (presets->XisModified());
+    EXPECT_FALSE (project->XisModified());
+    EXPECT_EQ (boxes.size(), 2u);   // message 96 each time
+}
+
+TEST_F (ProjectPanel, the_preset_list_follows_the_presets_and_the_panel_joins_the_project_once)
+{
+    auto* presets = project->XgetPresetContainer();
+    EXPECT_TRUE (project->XgetProject3rdPartyConfigListeners().contains (panel.get()));
+    EXPECT_EQ (project->XgetProject3rdPartyConfigListeners().size(), 1);
+    ASSERT_TRUE (presets->XaddProjectPresetData (2, "Evening", false));
+    presets->XnotifyPresetListeners();
+    auto& selector = bar().XgetPresetSelector();
+    EXPECT_EQ (selector.getNumItems(), 2);
+    EXPECT_EQ (selector.getItemText (1), "(3) - Evening");
+
+    // The panel leaves the lists when it goes.
+    panel.reset();
+    EXPECT_TRUE (project->XgetProject3rdPartyConfigListeners().isEmpty());
+    presets->XnotifyPresetListeners();
+}
+
+TEST_F (ProjectPanel, a_change_of_the_editor_shows_the_save_button)
+{
+    const auto shown = [this] { auto* b = bar().XgetSaveButton(); return b != nullptr && b->isVisible() && b->getParentComponent() != nullptr; };
+    bar().XhideButton (XBaseTitleBarPanel::XBUTTON_SAVE);
+    ASSERT_FALSE (shown());
+    panel->XgetEditor()->sendSynchronousChangeMessage();
+    EXPECT_TRUE (shown());
+}
+
+TEST_F (ProjectPanel, the_tile_button_shows_for_2_to_4_open_panels_none_maximised)
+{
+    std::vector<std::unique_ptr<editorpaneltest::ChildContainer>> containers;
+    const auto open = [&] (int id)
+    {
+        containers.push_back (std::make_unique<editorpaneltest::ChildContainer>());
+        containers.back()->XsetName ("Box " + juce::String (id));
+        containers.back()->XsetContainerSize (300, 200);
+        panel->XeditContainerRequest ((juce::uint16) id, 0, containers.back().get(), 0);
+    };
+    const auto shownOnBar = [] (juce::Component* b) { return b != nullptr && b->isVisible() && b->getParentComponent() != nullptr; };
+    const auto tileShown = [&] { return shownOnBar (bar().XgetTileButton()); };
+    const auto resumeShown = [&] { return shownOnBar (bar().XgetTileResumeButton()); };
+
+    const bool expected[] = { false, true, true, true, false };
+    for (int n = 1; n <= 5; ++n)
+    {
+        open (n);
+        EXPECT_EQ (tileShown(), expected[n - 1]) << n;
+        EXPECT_FALSE (resumeShown());
+    }
+    // Closing one of five leaves four.
+    panel->XpanelCloseHandler (panel->XgetChildEditorPanel (5));
+    EXPECT_TRUE (tileShown());
+    // A maximised child hides it.
+    panel->XgetChildEditorPanel (1)->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_MAXIMISE);
+    panel->xupdateTileButtons();
+    EXPECT_FALSE (tileShown());
+    panel->XgetChildEditorPanel (1)->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_RESTORE);
+    panel->xupdateTileButtons();
+    ASSERT_TRUE (tileShown());
+
+    panel->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_TILE);
+    EXPECT_TRUE (panel->XareChildPanelsTiled());
+    EXPECT_TRUE (panel->XgetChildEditorPanel (2)->XisTiled());
+    EXPECT_FALSE (tileShown());
+    EXPECT_TRUE (resumeShown());
+    panel->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_TILE);   // already tiled: nothing
+    EXPECT_TRUE (panel->XareChildPanelsTiled());
+
+    panel->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_RESUME_TILE);
+    EXPECT_FALSE (panel->XareChildPanelsTiled());
+    EXPECT_FALSE (panel->XgetChildEditorPanel (2)->XisTiled());
+    EXPECT_TRUE (tileShown());
+    EXPECT_FALSE (resumeShown());
+    panel.reset();
+}
+
+TEST_F (ProjectPanel, the_canvas_covers_the_panel_and_the_children_with_room)
+{
+    window->setSize (1600, 1200);
+    panel->setSize (1500, 1100);
+    EXPECT_EQ (project->XgetMinimumWidth(), 1496);
+    EXPECT_EQ (project->XgetMinimumHeight(), 1068);
+    EXPECT_EQ (project->XgetContainerWidth(), 1496);
+    EXPECT_EQ (project->XgetContainerHeight(), 1068);
+    auto& far = device ("Far", 0xB1);
+    far.XsetBounds (1500, 1100, 100, 100);
+    panel->setSize (1000, 700);
+    EXPECT_EQ (project->XgetContainerWidth(), 1900);
+    EXPECT_EQ (project->XgetContainerHeight(), 1400);
+    // The minimum only grows.
+    EXPECT_EQ (project->XgetMinimumWidth(), 1496);
+}
