@@ -40,25 +40,8 @@ void XCTLNADD___CComponent::XprocessControlModule (ValueTable& values, FlagTable
     const juce::ScopedLock lock (xmoduleLock);
     V::XStep step (values, valid, updated, changedKeys, changedValues);
     double sum = 0.0;
-    bool allValid = true, anyUpdated = false;
-    for (size_t i = 0; i < xinValues.size(); ++i)
-    {
-        const int in = V::XStep::XinputBuffer (*this, (int) i);
-        if (! step.XisValid (in))
-        {
-            allValid = false;
-            continue;
-        }
-        const double x = step.XnumberAt (in);
-        sum += x;
-        anyUpdated = anyUpdated || step.XisUpdated (in);
-        if (x != xinValues[i])
-        {
-            xinValues[i] = x;
-            step.Xreport (xinKeys[i], V::XnumberText (x));
-        }
-    }
-    if (allValid && anyUpdated)
+    const auto inputs = step.XgatherNumbers (*this, 0, xinValues, xinKeys, [&sum] (double x) { sum += x; });
+    if (inputs.allValid && inputs.anyUpdated)
     {
         step.Xwrite (V::XStep::XoutputBuffer (*this, 0), sum);
         xresult = sum;

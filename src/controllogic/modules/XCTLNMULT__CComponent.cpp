@@ -40,25 +40,8 @@ void XCTLNMULT__CComponent::XprocessControlModule (ValueTable& values, FlagTable
     const juce::ScopedLock lock (xmoduleLock);
     V::XStep step (values, valid, updated, changedKeys, changedValues);
     double product = 1.0;
-    bool allValid = true, anyUpdated = false;
-    for (size_t i = 0; i < xinValues.size(); ++i)
-    {
-        const int in = V::XStep::XinputBuffer (*this, (int) i);
-        if (! step.XisValid (in))
-        {
-            allValid = false;
-            continue;
-        }
-        const double x = step.XnumberAt (in);
-        product *= x;
-        anyUpdated = anyUpdated || step.XisUpdated (in);
-        if (x != xinValues[i])
-        {
-            xinValues[i] = x;
-            step.Xreport (xinKeys[i], V::XnumberText (x));
-        }
-    }
-    if (allValid && anyUpdated)
+    const auto inputs = step.XgatherNumbers (*this, 0, xinValues, xinKeys, [&product] (double x) { product *= x; });
+    if (inputs.allValid && inputs.anyUpdated)
     {
         step.Xwrite (V::XStep::XoutputBuffer (*this, 0), product);
         xresult = product;
