@@ -41,10 +41,7 @@ void XCTLBSTON__CComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    const int n = XgetNumberOfInputs();
-    xlastInputs.resize ((size_t) juce::jmax (0, n));
-    xinputKeys = V::XchannelKeys (*this, n, 0);
-    xoutputKeys = V::XchannelKeys (*this, n, 1);
+    XsetUpChannels (XgetNumberOfInputs(), false);
     xdataType = V::XstoredInt (*this, V::XSETTING, V::XMODULE_CHANNEL, 2);
     xsetProcessRequired (true);
 }
@@ -52,55 +49,29 @@ void XCTLBSTON__CComponent::XinitializeProcessControl()
 void XCTLBSTON__CComponent::XreleaseProcessControl()
 {
     const juce::ScopedLock lock (xmoduleLock);
-    xlastInputs.clear();
-    xinputKeys.clear();
-    xoutputKeys.clear();
+    XclearChannels();
     xdataType = 0;
 }
 
 void XCTLBSTON__CComponent::XprocessControlModule (ValueTable& values, FlagTable& valid, FlagTable& updated, void*,
                                                    KeyList& changedKeys, juce::StringArray& changedValues)
 {
-    const juce::ScopedLock lock (xmoduleLock);
-    V::XStep step (values, valid, updated, changedKeys, changedValues);
-    const bool required = xprocessRequired.load();
-    for (size_t i = 0; i < xlastInputs.size(); ++i)
+    XconvertChannels (values, valid, updated, changedKeys, changedValues, [this] (V::XStep& step, size_t i, int in)
     {
-        const int in = V::XStep::XinputBuffer (*this, (int) i);
-        if (! step.XisDue (in, required))
-            continue;
-        const auto* bytes = step.XtakeBytes (in, xlastInputs[i], xinputKeys[i]);
-        if (bytes == nullptr)
-            continue;
-        const double value = valueOf (*bytes, xdataType);
-        step.Xemit (V::XStep::XoutputBuffer (*this, (int) i), value, xoutputKeys[i], V::XnumberText (value));
-    }
-    xsetProcessRequired (false);
+        if (const auto* bytes = step.XtakeBytes (in, xlastInputs[i], xinputKeys[i]))
+        {
+            const double value = valueOf (*bytes, xdataType);
+            XemitChannel (step, i, value, V::XnumberText (value));
+        }
+        return true;
+    });
 }
 
 void XCTLBSTON__CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8 parameterId,
                                                        const juce::String& value)
 {
-    const juce::ScopedLock lock (xmoduleLock);
-    const int n = (int) xlastInputs.size();
-    switch (parameterId)
+    XwriteParameter (channel, parameterId, value, 1, [this] (int, const juce::String& text)
     {
-        case 0:
-            if (! V::XacceptsChannel (channel, n, true))
-                return;
-            xlastInputs[channel] = V::XreadBytes (value);
-            break;
-        case 1:
-            if (! V::XacceptsChannel (channel, n, true))
-                return;
-            break;
-        case 2:
-            if (! V::XacceptsChannel (channel, XgetNumberOfInputs(), false))
-                return;
-            xdataType = V::XreadInt (value);
-            break;
-        default:
-            return;
-    }
-    xsetProcessRequired (true);
+        xdataType = V::XreadInt (text);
+    });
 }

@@ -1,13 +1,12 @@
 #pragma once
-#include "controllogic/modules/XCTLRuntimeValues.h"
-#include <vector>
+#include "controllogic/modules/XCTLChannelConverterComponent.h"
 
 // BSTON__C (800508): decimal text to number: the stream's bytes up to the
 // first zero byte, one character each (128 to 255 as U+0080 to U+00FF), read
 // as the leading integer (types 0 to 2, no narrowing), the leading number
 // rounded to single precision (3) or the leading number (4); any other type
 // gives 0.
-class XCTLBSTON__CComponent : public XCTLCompilableComponent
+class XCTLBSTON__CComponent : public XCTLChannelConverterComponent<juce::MemoryBlock>
 {
 public:
     ~XCTLBSTON__CComponent() override;
@@ -20,7 +19,5 @@ public:
                                     const juce::String& value) override;
 
 private:
-    std::vector<juce::MemoryBlock> xlastInputs;
-    std::vector<juce::String> xinputKeys, xoutputKeys;
     int xdataType = 0;
 };

@@ -1,12 +1,11 @@
 #pragma once
-#include "controllogic/modules/XCTLRuntimeValues.h"
-#include <vector>
+#include "controllogic/modules/XCTLChannelConverterComponent.h"
 
 // BTOL___C (800506): byte stream to logic: true when the input has the same
 // length and bytes as the "Byte Constant Value" (an empty constant matches
 // only an empty stream). A value that holds no byte stream skips the channel.
 // The last input streams start from the stored values.
-class XCTLBTOL___CComponent : public XCTLCompilableComponent
+class XCTLBTOL___CComponent : public XCTLChannelConverterComponent<juce::MemoryBlock>
 {
 public:
     ~XCTLBTOL___CComponent() override;
@@ -19,7 +18,5 @@ public:
                                     const juce::String& value) override;
 
 private:
-    std::vector<juce::MemoryBlock> xlastInputs;
-    std::vector<juce::String> xinputKeys, xoutputKeys;
     juce::MemoryBlock xconstant;
 };

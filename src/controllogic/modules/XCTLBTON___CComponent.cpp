@@ -56,10 +56,7 @@ void XCTLBTON___CComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    const int n = XgetNumberOfInputs();
-    xlastInputs.resize ((size_t) juce::jmax (0, n));
-    xinputKeys = V::XchannelKeys (*this, n, 0);
-    xoutputKeys = V::XchannelKeys (*this, n, 1);
+    XsetUpChannels (XgetNumberOfInputs(), false);
     xswap = V::XstoredInt (*this, V::XSETTING, V::XMODULE_CHANNEL, 2) == 1;
     xdataType = V::XstoredInt (*this, V::XSETTING, V::XMODULE_CHANNEL, 3);
     xsetProcessRequired (true);
@@ -68,9 +65,7 @@ void XCTLBTON___CComponent::XinitializeProcessControl()
 void XCTLBTON___CComponent::XreleaseProcessControl()
 {
     const juce::ScopedLock lock (xmoduleLock);
-    xlastInputs.clear();
-    xinputKeys.clear();
-    xoutputKeys.clear();
+    XclearChannels();
     xswap = false;
     xdataType = 0;
 }
@@ -78,54 +73,28 @@ void XCTLBTON___CComponent::XreleaseProcessControl()
 void XCTLBTON___CComponent::XprocessControlModule (ValueTable& values, FlagTable& valid, FlagTable& updated, void*,
                                                    KeyList& changedKeys, juce::StringArray& changedValues)
 {
-    const juce::ScopedLock lock (xmoduleLock);
-    V::XStep step (values, valid, updated, changedKeys, changedValues);
-    const bool required = xprocessRequired.load();
-    for (size_t i = 0; i < xlastInputs.size(); ++i)
+    XconvertChannels (values, valid, updated, changedKeys, changedValues, [this] (V::XStep& step, size_t i, int in)
     {
-        const int in = V::XStep::XinputBuffer (*this, (int) i);
-        if (! step.XisDue (in, required))
-            continue;
         const auto* bytes = step.XtakeBytes (in, xlastInputs[i], xinputKeys[i]);
         if (bytes == nullptr)
-            continue;
+            return true;
         // An empty stream ends the step here.
         if (bytes->isEmpty())
-            break;
+            return false;
         const double value = decode (*bytes, xdataType, xswap);
-        step.Xemit (V::XStep::XoutputBuffer (*this, (int) i), value, xoutputKeys[i], V::XnumberText (value));
-    }
-    xsetProcessRequired (false);
+        XemitChannel (step, i, value, V::XnumberText (value));
+        return true;
+    });
 }
 
 void XCTLBTON___CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8 parameterId,
                                                        const juce::String& value)
 {
-    const juce::ScopedLock lock (xmoduleLock);
-    const int n = (int) xlastInputs.size();
-    switch (parameterId)
+    XwriteParameter (channel, parameterId, value, 2, [this] (int id, const juce::String& text)
     {
-        case 0:
-            if (! V::XacceptsChannel (channel, n, true))
-                return;
-            xlastInputs[channel] = V::XreadBytes (value);
-            break;
-        case 1:
-            if (! V::XacceptsChannel (channel, n, true))
-                return;
-            break;
-        case 2:
-            if (! V::XacceptsChannel (channel, XgetNumberOfInputs(), false))
-                return;
-            xswap = V::XreadBool (value);
-            break;
-        case 3:
-            if (! V::XacceptsChannel (channel, XgetNumberOfInputs(), false))
-                return;
-            xdataType = V::XreadInt (value);
-            break;
-        default:
-            return;
-    }
-    xsetProcessRequired (true);
+        if (id == 2)
+            xswap = V::XreadBool (text);
+        else
+            xdataType = V::XreadInt (text);
+    });
 }

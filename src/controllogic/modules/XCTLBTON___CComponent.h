@@ -1,6 +1,5 @@
 #pragma once
-#include "controllogic/modules/XCTLRuntimeValues.h"
-#include <vector>
+#include "controllogic/modules/XCTLChannelConverterComponent.h"
 
 // BTON___C (800507): byte layout to number, read from the stream's first
 // bytes by the data type: 0 a signed byte, 1 a signed 16-bit, 2 a signed
@@ -8,7 +7,7 @@
 // significant byte first unless swapped; any other type gives 0. A stream
 // shorter than the type needs reads as if the missing bytes were 0, never
 // past its end. An empty stream ends the step at its channel.
-class XCTLBTON___CComponent : public XCTLCompilableComponent
+class XCTLBTON___CComponent : public XCTLChannelConverterComponent<juce::MemoryBlock>
 {
 public:
     ~XCTLBTON___CComponent() override;
@@ -21,8 +20,6 @@ public:
                                     const juce::String& value) override;
 
 private:
-    std::vector<juce::MemoryBlock> xlastInputs;
-    std::vector<juce::String> xinputKeys, xoutputKeys;
     bool xswap = false;
     int xdataType = 0;
 };

@@ -233,23 +233,10 @@ XCTLBQUEUE_CComponent::~XCTLBQUEUE_CComponent()
     XreleaseProcessControl();
 }
 
-void XCTLBQUEUE_CComponent::XinitializeProcessControl()
-{
-    XreleaseProcessControl();
-    const juce::ScopedLock lock (xmoduleLock);
-    const int n = countOf (XgetNumberOfInputs());
-    xlastInputs.resize ((size_t) n);
-    xinKeys = V::XchannelKeys (*this, n, 0);
-    xoutKey = V::XkeyText (*this, V::XREPORTED, V::XMODULE_CHANNEL, 1);
-    xsetProcessRequired (true);
-}
-
 void XCTLBQUEUE_CComponent::XreleaseProcessControl()
 {
     const juce::ScopedLock lock (xmoduleLock);
-    xinKeys.clear();
-    xoutKey = {};
-    xlastInputs.clear();
+    XclearInputs();
     xqueue.clear();
 }
 
@@ -284,14 +271,6 @@ void XCTLBQUEUE_CComponent::XprocessControlModule (ValueTable& values, FlagTable
         xqueue.pop_front();
     }
     xsetProcessRequired (false);
-}
-
-void XCTLBQUEUE_CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8,
-                                                       const juce::String&)
-{
-    const juce::ScopedLock lock (xmoduleLock);
-    if (V::XacceptsChannel (channel, (int) xlastInputs.size(), false))
-        xsetProcessRequired (true);
 }
 
 // --- BINSEL ------------------------------------------------------------------------------------------

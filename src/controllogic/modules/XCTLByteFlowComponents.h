@@ -1,4 +1,5 @@
 #pragma once
+#include "controllogic/modules/XCTLByteInputsComponent.h"
 #include "controllogic/modules/XCTLRuntimeValues.h"
 #include <deque>
 #include <vector>
@@ -69,23 +70,17 @@ private:
 // BQUEUE_C (800409): every new input stream joins the queue in input order;
 // each step the oldest leaves on the output. The queue has no bound; release
 // (and so re-initialisation) empties it.
-class XCTLBQUEUE_CComponent : public XCTLCompilableComponent
+class XCTLBQUEUE_CComponent : public XCTLByteInputsComponent
 {
 public:
     ~XCTLBQUEUE_CComponent() override;
 
-    void XinitializeProcessControl() override;
     void XreleaseProcessControl() override;
     bool XisProcessRequired (const FlagTable& updated) override;
     void XprocessControlModule (ValueTable& values, FlagTable& valid, FlagTable& updated, void* reserved,
                                 KeyList& changedKeys, juce::StringArray& changedValues) override;
-    void XsetControlParameterValue (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameterId,
-                                    const juce::String& value) override;
 
 private:
-    std::vector<juce::String> xinKeys;
-    juce::String xoutKey;
-    std::vector<juce::MemoryBlock> xlastInputs;
     std::deque<juce::MemoryBlock> xqueue;
 };
 

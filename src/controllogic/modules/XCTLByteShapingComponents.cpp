@@ -258,23 +258,10 @@ XCTLBCOMB__CComponent::~XCTLBCOMB__CComponent()
     XreleaseProcessControl();
 }
 
-void XCTLBCOMB__CComponent::XinitializeProcessControl()
-{
-    XreleaseProcessControl();
-    const juce::ScopedLock lock (xmoduleLock);
-    const int n = countOf (XgetNumberOfInputs());
-    xlastInputs.resize ((size_t) n);
-    xinKeys = V::XchannelKeys (*this, n, 0);
-    xoutKey = V::XkeyText (*this, V::XREPORTED, V::XMODULE_CHANNEL, 1);
-    xsetProcessRequired (true);
-}
-
 void XCTLBCOMB__CComponent::XreleaseProcessControl()
 {
     const juce::ScopedLock lock (xmoduleLock);
-    xinKeys.clear();
-    xoutKey = {};
-    xlastInputs.clear();
+    XclearInputs();
 }
 
 void XCTLBCOMB__CComponent::XprocessControlModule (ValueTable& values, FlagTable& valid, FlagTable& updated, void*,
@@ -307,14 +294,6 @@ void XCTLBCOMB__CComponent::XprocessControlModule (ValueTable& values, FlagTable
     if (allValid && anyNew)
         writeBytes (step, V::XStep::XoutputBuffer (*this, 0), xoutKey, combined);
     xsetProcessRequired (false);
-}
-
-void XCTLBCOMB__CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8,
-                                                       const juce::String&)
-{
-    const juce::ScopedLock lock (xmoduleLock);
-    if (V::XacceptsChannel (channel, (int) xlastInputs.size(), false))
-        xsetProcessRequired (true);
 }
 
 // --- BIF ---------------------------------------------------------------------------------------------

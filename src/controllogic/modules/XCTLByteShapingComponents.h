@@ -1,4 +1,5 @@
 #pragma once
+#include "controllogic/modules/XCTLByteInputsComponent.h"
 #include "controllogic/modules/XCTLRuntimeValues.h"
 #include <vector>
 
@@ -80,22 +81,14 @@ private:
 // BCOMB__C (800402): joins the inputs that hold a stream, in channel order,
 // when every input is valid and at least one is new. Parameter writes only
 // mark the module.
-class XCTLBCOMB__CComponent : public XCTLCompilableComponent
+class XCTLBCOMB__CComponent : public XCTLByteInputsComponent
 {
 public:
     ~XCTLBCOMB__CComponent() override;
 
-    void XinitializeProcessControl() override;
     void XreleaseProcessControl() override;
     void XprocessControlModule (ValueTable& values, FlagTable& valid, FlagTable& updated, void* reserved,
                                 KeyList& changedKeys, juce::StringArray& changedValues) override;
-    void XsetControlParameterValue (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameterId,
-                                    const juce::String& value) override;
-
-private:
-    std::vector<juce::String> xinKeys;
-    juce::String xoutKey;
-    std::vector<juce::MemoryBlock> xlastInputs;
 };
 
 // BIF____C (800403): output j (from 1) is true for the first channel whose

@@ -1,11 +1,10 @@
 #pragma once
-#include "controllogic/modules/XCTLRuntimeValues.h"
-#include <vector>
+#include "controllogic/modules/XCTLChannelConverterComponent.h"
 
 // LTOB___C (800502): logic to byte stream. As the logic-to-number kind, with
 // a copy of the "On Byte Data" or "Off Byte Data" written and reported as
 // hexadecimal text. The input states start false.
-class XCTLLTOB___CComponent : public XCTLCompilableComponent
+class XCTLLTOB___CComponent : public XCTLChannelConverterComponent<juce::uint8>
 {
 public:
     ~XCTLLTOB___CComponent() override;
@@ -18,7 +17,5 @@ public:
                                     const juce::String& value) override;
 
 private:
-    std::vector<juce::String> xinputKeys, xoutputKeys;
-    std::vector<juce::uint8> xinputStates;
     juce::MemoryBlock xonBytes, xoffBytes;
 };

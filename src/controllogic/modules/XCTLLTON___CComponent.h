@@ -1,13 +1,12 @@
 #pragma once
-#include "controllogic/modules/XCTLRuntimeValues.h"
-#include <vector>
+#include "controllogic/modules/XCTLChannelConverterComponent.h"
 
 // LTON___C (800501): logic to number. Each processed channel (valid input,
 // updated or the module required) reports its input state when it changed
 // and writes and reports the "On Numeric Value" for true, the "Off Numeric
 // Value" for false, on every processed step. The input states start from the
 // stored values.
-class XCTLLTON___CComponent : public XCTLCompilableComponent
+class XCTLLTON___CComponent : public XCTLChannelConverterComponent<juce::uint8>
 {
 public:
     ~XCTLLTON___CComponent() override;
@@ -20,7 +19,5 @@ public:
                                     const juce::String& value) override;
 
 private:
-    std::vector<juce::String> xinputKeys, xoutputKeys;
-    std::vector<juce::uint8> xinputStates;
     double xonValue = 0.0, xoffValue = 0.0;
 };

@@ -33,6 +33,18 @@ namespace
         queue.resize (kept);
     }
 
+    // One key and the last reported state a channel, of the per-channel
+    // run-time parameter `parameter`.
+    void setUpChannelStates (XCTLCompilableComponent& module, int count, int parameter,
+                             std::vector<juce::String>& keys, std::vector<juce::uint8>& states)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            keys.push_back (XmakeKey (module, kValueType, i, parameter));
+            states.push_back (XstoredBool (module, kValueType, i, parameter) ? 1 : 0);
+        }
+    }
+
     bool reportChange (std::vector<juce::uint8>& states, size_t i, bool v, const juce::String& key,
                        XCTLModuleComponent::KeyList& keys, juce::StringArray& texts)
     {
@@ -68,13 +80,8 @@ void XCTLLDELAY_CComponent::XinitializeProcessControl()
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
     const int count = XgetNumberOfInputs();
-    for (int i = 0; i < count; ++i)
-    {
-        xinputKeys.push_back (XmakeKey (*this, kValueType, i, 0));
-        xoutputKeys.push_back (XmakeKey (*this, kValueType, i, 1));
-        xinputStates.push_back (XstoredBool (*this, kValueType, i, 0) ? 1 : 0);
-        xoutputStates.push_back (XstoredBool (*this, kValueType, i, 1) ? 1 : 0);
-    }
+    setUpChannelStates (*this, count, 0, xinputKeys, xinputStates);
+    setUpChannelStates (*this, count, 1, xoutputKeys, xoutputStates);
     xonQueues.resize ((size_t) count);
     xoffQueues.resize ((size_t) count);
     xonTime = XstoredInt (*this, kSettingType, kModule, 2);
@@ -287,11 +294,7 @@ void XCTLLTRIG__CComponent::XinitializeProcessControl()
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
     const int count = XgetNumberOfInputs();
-    for (int i = 0; i < count; ++i)
-    {
-        xinputKeys.push_back (XmakeKey (*this, kValueType, i, 0));
-        xinputStates.push_back (XstoredBool (*this, kValueType, i, 0) ? 1 : 0);
-    }
+    setUpChannelStates (*this, count, 0, xinputKeys, xinputStates);
     xoutputKey = XmakeKey (*this, kValueType, kModule, 1);
     xoutputState = XstoredBool (*this, kValueType, kModule, 1);
     xpulseWidth = XstoredInt (*this, kSettingType, kModule, 2);
@@ -396,13 +399,8 @@ void XCTLLFLICK_CComponent::XinitializeProcessControl()
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
     const int count = XgetNumberOfInputs();
-    for (int i = 0; i < count; ++i)
-    {
-        xinputKeys.push_back (XmakeKey (*this, kValueType, i, 0));
-        xoutputKeys.push_back (XmakeKey (*this, kValueType, i, 1));
-        xinputStates.push_back (XstoredBool (*this, kValueType, i, 0) ? 1 : 0);
-        xoutputStates.push_back (XstoredBool (*this, kValueType, i, 1) ? 1 : 0);
-    }
+    setUpChannelStates (*this, count, 0, xinputKeys, xinputStates);
+    setUpChannelStates (*this, count, 1, xoutputKeys, xoutputStates);
     xdeadlines.assign ((size_t) count, 0);
     xpendingStates.assign ((size_t) count, 0);
     xfilterDelay = XstoredInt (*this, kSettingType, kModule, 2);

@@ -1,23 +1,11 @@
 #pragma once
-#include "controllogic/modules/XCTLRuntimeValues.h"
-#include <vector>
+#include "controllogic/modules/XCTLNumberFoldComponent.h"
 
 // NADD___C (800304): the sum of the inputs, written and reported when every
 // input is valid and at least one was updated; each input is reported on
 // change.
-class XCTLNADD___CComponent : public XCTLCompilableComponent
+class XCTLNADD___CComponent : public XCTLNumberFoldComponent
 {
 public:
-    ~XCTLNADD___CComponent() override;
-
-    void XinitializeProcessControl() override;
-    void XreleaseProcessControl() override;
-    void XprocessControlModule (ValueTable& values, FlagTable& valid, FlagTable& updated, void* reserved,
-                                KeyList& changedKeys, juce::StringArray& changedValues) override;
-
-private:
-    std::vector<double> xinValues;
-    std::vector<juce::String> xinKeys;
-    double xresult = 0.0;
-    juce::String xresultKey;
+    XCTLNADD___CComponent() : XCTLNumberFoldComponent (0.0, [] (double result, double input) { return result + input; }) {}
 };

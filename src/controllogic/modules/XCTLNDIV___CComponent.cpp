@@ -61,23 +61,9 @@ void XCTLNDIV___CComponent::XprocessControlModule (ValueTable& values, FlagTable
     {
         allValid = false;
     }
-    for (size_t i = 0; i < xdivisors.size(); ++i)
-    {
-        const int in = V::XStep::XinputBuffer (*this, (int) i + 1);
-        if (! step.XisValid (in))
-        {
-            allValid = false;
-            continue;
-        }
-        const double x = step.XnumberAt (in);
-        product *= x;
-        anyUpdated = anyUpdated || step.XisUpdated (in);
-        if (x != xdivisors[i])
-        {
-            xdivisors[i] = x;
-            step.Xreport (xdivisorKeys[i], V::XnumberText (x));
-        }
-    }
+    const auto rest = step.XgatherNumbers (*this, 1, xdivisors, xdivisorKeys, [&product] (double x) { product *= x; });
+    allValid = allValid && rest.allValid;
+    anyUpdated = anyUpdated || rest.anyUpdated;
     if (allValid && anyUpdated)
     {
         // A zero divisor writes nothing and keeps the module required.

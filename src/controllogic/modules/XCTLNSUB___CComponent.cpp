@@ -58,23 +58,9 @@ void XCTLNSUB___CComponent::XprocessControlModule (ValueTable& values, FlagTable
     {
         allValid = false;
     }
-    for (size_t i = 0; i < xsubtrahends.size(); ++i)
-    {
-        const int in = V::XStep::XinputBuffer (*this, (int) i + 1);
-        if (! step.XisValid (in))
-        {
-            allValid = false;
-            continue;
-        }
-        const double x = step.XnumberAt (in);
-        result -= x;
-        anyUpdated = anyUpdated || step.XisUpdated (in);
-        if (x != xsubtrahends[i])
-        {
-            xsubtrahends[i] = x;
-            step.Xreport (xsubtrahendKeys[i], V::XnumberText (x));
-        }
-    }
+    const auto rest = step.XgatherNumbers (*this, 1, xsubtrahends, xsubtrahendKeys, [&result] (double x) { result -= x; });
+    allValid = allValid && rest.allValid;
+    anyUpdated = anyUpdated || rest.anyUpdated;
     if (allValid && anyUpdated)
     {
         step.Xwrite (V::XStep::XoutputBuffer (*this, 0), result);

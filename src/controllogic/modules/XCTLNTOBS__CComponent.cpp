@@ -16,10 +16,7 @@ void XCTLNTOBS__CComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    const int n = XgetNumberOfInputs();
-    xinputKeys = V::XchannelKeys (*this, n, 0);
-    xoutputKeys = V::XchannelKeys (*this, n, 1);
-    xlastInputs.assign ((size_t) juce::jmax (0, n), 0.0);
+    XsetUpChannels (XgetNumberOfInputs(), false);
     xdecimals = V::XstoredInt (*this, V::XSETTING, V::XMODULE_CHANNEL, 2);
     xwidth = V::XstoredInt (*this, V::XSETTING, V::XMODULE_CHANNEL, 3);
     xleftJustify = V::XstoredBool (*this, V::XSETTING, V::XMODULE_CHANNEL, 4);
@@ -29,9 +26,7 @@ void XCTLNTOBS__CComponent::XinitializeProcessControl()
 void XCTLNTOBS__CComponent::XreleaseProcessControl()
 {
     const juce::ScopedLock lock (xmoduleLock);
-    xinputKeys.clear();
-    xoutputKeys.clear();
-    xlastInputs.clear();
+    XclearChannels();
     xdecimals = xwidth = 0;
     xleftJustify = false;
 }
@@ -39,48 +34,26 @@ void XCTLNTOBS__CComponent::XreleaseProcessControl()
 void XCTLNTOBS__CComponent::XprocessControlModule (ValueTable& values, FlagTable& valid, FlagTable& updated, void*,
                                                    KeyList& changedKeys, juce::StringArray& changedValues)
 {
-    const juce::ScopedLock lock (xmoduleLock);
-    V::XStep step (values, valid, updated, changedKeys, changedValues);
-    const bool required = xprocessRequired.load();
-    for (size_t i = 0; i < xlastInputs.size(); ++i)
+    XconvertChannels (values, valid, updated, changedKeys, changedValues, [this] (V::XStep& step, size_t i, int in)
     {
-        const int in = V::XStep::XinputBuffer (*this, (int) i);
-        if (! step.XisDue (in, required))
-            continue;
         const double value = step.XtakeNumber (in, xlastInputs[i], xinputKeys[i]);
         const auto text = V::XpaddedFixed (value, xdecimals, xwidth, xleftJustify);
         const juce::MemoryBlock bytes (text.data(), text.size());
-        step.Xemit (V::XStep::XoutputBuffer (*this, (int) i), juce::var (bytes), xoutputKeys[i], V::XbytesText (bytes));
-    }
-    xsetProcessRequired (false);
+        XemitChannel (step, i, juce::var (bytes), V::XbytesText (bytes));
+        return true;
+    });
 }
 
 void XCTLNTOBS__CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8 parameterId,
                                                        const juce::String& value)
 {
-    const juce::ScopedLock lock (xmoduleLock);
-    const int n = (int) xlastInputs.size();
-    if (parameterId <= 1)
+    XwriteParameter (channel, parameterId, value, 3, [this] (int id, const juce::String& text)
     {
-        if (! V::XacceptsChannel (channel, n, true))
-            return;
-        if (parameterId == 0)
-            xlastInputs[channel] = V::XreadDouble (value);
-    }
-    else if (parameterId <= 4)
-    {
-        if (! V::XacceptsChannel (channel, XgetNumberOfInputs(), false))
-            return;
-        if (parameterId == 2)
-            xdecimals = V::XreadInt (value);
-        else if (parameterId == 3)
-            xwidth = V::XreadInt (value);
+        if (id == 2)
+            xdecimals = V::XreadInt (text);
+        else if (id == 3)
+            xwidth = V::XreadInt (text);
         else
-            xleftJustify = V::XreadInt (value) == 1;
-    }
-    else
-    {
-        return;
-    }
-    xsetProcessRequired (true);
+            xleftJustify = V::XreadInt (text) == 1;
+    });
 }

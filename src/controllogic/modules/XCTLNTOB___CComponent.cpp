@@ -52,10 +52,7 @@ void XCTLNTOB___CComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    const int n = XgetNumberOfInputs();
-    xinputKeys = V::XchannelKeys (*this, n, 0);
-    xoutputKeys = V::XchannelKeys (*this, n, 1);
-    xlastInputs.assign ((size_t) juce::jmax (0, n), 0.0);
+    XsetUpChannels (XgetNumberOfInputs(), false);
     xdataType = V::XstoredInt (*this, V::XSETTING, V::XMODULE_CHANNEL, 2);
     xswap = V::XstoredInt (*this, V::XSETTING, V::XMODULE_CHANNEL, 3) == 1;
     xsetProcessRequired (true);
@@ -64,9 +61,7 @@ void XCTLNTOB___CComponent::XinitializeProcessControl()
 void XCTLNTOB___CComponent::XreleaseProcessControl()
 {
     const juce::ScopedLock lock (xmoduleLock);
-    xinputKeys.clear();
-    xoutputKeys.clear();
-    xlastInputs.clear();
+    XclearChannels();
     xdataType = 0;
     xswap = false;
 }
@@ -74,49 +69,23 @@ void XCTLNTOB___CComponent::XreleaseProcessControl()
 void XCTLNTOB___CComponent::XprocessControlModule (ValueTable& values, FlagTable& valid, FlagTable& updated, void*,
                                                    KeyList& changedKeys, juce::StringArray& changedValues)
 {
-    const juce::ScopedLock lock (xmoduleLock);
-    V::XStep step (values, valid, updated, changedKeys, changedValues);
-    const bool required = xprocessRequired.load();
-    for (size_t i = 0; i < xlastInputs.size(); ++i)
+    XconvertChannels (values, valid, updated, changedKeys, changedValues, [this] (V::XStep& step, size_t i, int in)
     {
-        const int in = V::XStep::XinputBuffer (*this, (int) i);
-        if (! step.XisDue (in, required))
-            continue;
         const double value = step.XtakeNumber (in, xlastInputs[i], xinputKeys[i]);
         const auto bytes = encode (value, xdataType, xswap);
-        step.Xemit (V::XStep::XoutputBuffer (*this, (int) i), juce::var (bytes), xoutputKeys[i], V::XbytesText (bytes));
-    }
-    xsetProcessRequired (false);
+        XemitChannel (step, i, juce::var (bytes), V::XbytesText (bytes));
+        return true;
+    });
 }
 
 void XCTLNTOB___CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8 parameterId,
                                                        const juce::String& value)
 {
-    const juce::ScopedLock lock (xmoduleLock);
-    const int n = (int) xlastInputs.size();
-    switch (parameterId)
+    XwriteParameter (channel, parameterId, value, 2, [this] (int id, const juce::String& text)
     {
-        case 0:
-            if (! V::XacceptsChannel (channel, n, true))
-                return;
-            xlastInputs[channel] = V::XreadDouble (value);
-            break;
-        case 1:
-            if (! V::XacceptsChannel (channel, n, true))
-                return;
-            break;
-        case 2:
-            if (! V::XacceptsChannel (channel, XgetNumberOfInputs(), false))
-                return;
-            xdataType = V::XreadInt (value);
-            break;
-        case 3:
-            if (! V::XacceptsChannel (channel, XgetNumberOfInputs(), false))
-                return;
-            xswap = V::XreadBool (value);
-            break;
-        default:
-            return;
-    }
-    xsetProcessRequired (true);
+        if (id == 2)
+            xdataType = V::XreadInt (text);
+        else
+            xswap = V::XreadBool (text);
+    });
 }

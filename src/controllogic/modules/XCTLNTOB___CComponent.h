@@ -1,13 +1,12 @@
 #pragma once
-#include "controllogic/modules/XCTLRuntimeValues.h"
-#include <vector>
+#include "controllogic/modules/XCTLChannelConverterComponent.h"
 
 // NTOB___C (800504): number to a fixed-width byte layout by the data type:
 // 0 one byte, 1 two, 2 four (the value truncated toward zero to 32 bits, two's
 // complement), 3 a single-precision float, 4 a double; least significant
 // byte first unless the swap flag asks for the other order (ignored for one
 // byte); any other type gives the empty stream. The last inputs start at 0.
-class XCTLNTOB___CComponent : public XCTLCompilableComponent
+class XCTLNTOB___CComponent : public XCTLChannelConverterComponent<double>
 {
 public:
     ~XCTLNTOB___CComponent() override;
@@ -20,8 +19,6 @@ public:
                                     const juce::String& value) override;
 
 private:
-    std::vector<juce::String> xinputKeys, xoutputKeys;
-    std::vector<double> xlastInputs;
     int xdataType = 0;
     bool xswap = false;
 };

@@ -30,10 +30,7 @@ void XCTLNTOL___CComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    const int n = XgetNumberOfInputs();
-    xinputKeys = V::XchannelKeys (*this, n, 0);
-    xoutputKeys = V::XchannelKeys (*this, n, 1);
-    xlastInputs.assign ((size_t) juce::jmax (0, n), 0.0);
+    XsetUpChannels (XgetNumberOfInputs(), false);
     xoperator = V::XstoredInt (*this, V::XSETTING, V::XMODULE_CHANNEL, 2);
     xconstant = V::XstoredDouble (*this, V::XSETTING, V::XMODULE_CHANNEL, 3);
     xsetProcessRequired (true);
@@ -42,9 +39,7 @@ void XCTLNTOL___CComponent::XinitializeProcessControl()
 void XCTLNTOL___CComponent::XreleaseProcessControl()
 {
     const juce::ScopedLock lock (xmoduleLock);
-    xinputKeys.clear();
-    xoutputKeys.clear();
-    xlastInputs.clear();
+    XclearChannels();
     xoperator = 0;
     xconstant = 0.0;
 }
@@ -52,50 +47,23 @@ void XCTLNTOL___CComponent::XreleaseProcessControl()
 void XCTLNTOL___CComponent::XprocessControlModule (ValueTable& values, FlagTable& valid, FlagTable& updated, void*,
                                                    KeyList& changedKeys, juce::StringArray& changedValues)
 {
-    const juce::ScopedLock lock (xmoduleLock);
-    V::XStep step (values, valid, updated, changedKeys, changedValues);
-    const bool required = xprocessRequired.load();
-    const int k = V::XtruncateToInt (xconstant * 1000.0);
-    for (size_t i = 0; i < xlastInputs.size(); ++i)
+    XconvertChannels (values, valid, updated, changedKeys, changedValues, [this] (V::XStep& step, size_t i, int in)
     {
-        const int in = V::XStep::XinputBuffer (*this, (int) i);
-        if (! step.XisDue (in, required))
-            continue;
         const double value = step.XtakeNumber (in, xlastInputs[i], xinputKeys[i], 3);
-        const bool result = compare (xoperator, V::XtruncateToInt (value * 1000.0), k);
-        step.Xemit (V::XStep::XoutputBuffer (*this, (int) i), result, xoutputKeys[i], V::XlogicText (result));
-    }
-    xsetProcessRequired (false);
+        const bool result = compare (xoperator, V::XtruncateToInt (value * 1000.0), V::XtruncateToInt (xconstant * 1000.0));
+        XemitChannel (step, i, result, V::XlogicText (result));
+        return true;
+    });
 }
 
 void XCTLNTOL___CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8 parameterId,
                                                        const juce::String& value)
 {
-    const juce::ScopedLock lock (xmoduleLock);
-    const int n = (int) xlastInputs.size();
-    switch (parameterId)
+    XwriteParameter (channel, parameterId, value, 2, [this] (int id, const juce::String& text)
     {
-        case 0:
-            if (! V::XacceptsChannel (channel, n, true))
-                return;
-            xlastInputs[channel] = V::XreadDouble (value);
-            break;
-        case 1:
-            if (! V::XacceptsChannel (channel, n, true))
-                return;
-            break;
-        case 2:
-            if (! V::XacceptsChannel (channel, XgetNumberOfInputs(), false))
-                return;
-            xoperator = V::XreadInt (value);
-            break;
-        case 3:
-            if (! V::XacceptsChannel (channel, XgetNumberOfInputs(), false))
-                return;
-            xconstant = V::XreadDouble (value);
-            break;
-        default:
-            return;
-    }
-    xsetProcessRequired (true);
+        if (id == 2)
+            xoperator = V::XreadInt (text);
+        else
+            xconstant = V::XreadDouble (text);
+    });
 }

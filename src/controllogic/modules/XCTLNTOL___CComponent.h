@@ -1,6 +1,5 @@
 #pragma once
-#include "controllogic/modules/XCTLRuntimeValues.h"
-#include <vector>
+#include "controllogic/modules/XCTLChannelConverterComponent.h"
 
 // NTOL___C (800503): number to logic by a comparison in thousandths: the
 // input and the constant are each multiplied by 1000 and truncated toward
@@ -8,7 +7,7 @@
 // 5 <=; any other gives false). A changed input is reported with three
 // decimals ("2.500"); the result is written and reported on every processed
 // step. The last inputs start at 0.
-class XCTLNTOL___CComponent : public XCTLCompilableComponent
+class XCTLNTOL___CComponent : public XCTLChannelConverterComponent<double>
 {
 public:
     ~XCTLNTOL___CComponent() override;
@@ -21,8 +20,6 @@ public:
                                     const juce::String& value) override;
 
 private:
-    std::vector<juce::String> xinputKeys, xoutputKeys;
-    std::vector<double> xlastInputs;
     int xoperator = 0;
     double xconstant = 0.0;
 };

@@ -125,6 +125,41 @@ struct XCTLRuntimeValues
         bool XtakeLogic (int buffer, juce::uint8& last, const juce::String& key);
         const juce::MemoryBlock* XtakeBytes (int buffer, juce::MemoryBlock& last, const juce::String& key);
 
+        // Whether every one of a run of number inputs was valid, and any of
+        // them updated this step.
+        struct XInputsState
+        {
+            bool allValid = true;
+            bool anyUpdated = false;
+        };
+        // The number inputs from the module's input `firstInput` on, one per
+        // kept value: each valid one goes to `take` in input order, and a value
+        // that differs from the kept one is kept and reported under its key.
+        template <typename Take>
+        XInputsState XgatherNumbers (const XCTLCompilableComponent& module, int firstInput, std::vector<double>& last,
+                                     const std::vector<juce::String>& keys, Take&& take)
+        {
+            XInputsState state;
+            for (size_t i = 0; i < last.size(); ++i)
+            {
+                const int in = XinputBuffer (module, firstInput + (int) i);
+                if (! XisValid (in))
+                {
+                    state.allValid = false;
+                    continue;
+                }
+                const double x = XnumberAt (in);
+                take (x);
+                state.anyUpdated = state.anyUpdated || XisUpdated (in);
+                if (x != last[i])
+                {
+                    last[i] = x;
+                    Xreport (keys[i], XnumberText (x));
+                }
+            }
+            return state;
+        }
+
         // The module's input or output buffer (outputs past 64 have none: -1).
         static int XinputBuffer (const XCTLCompilableComponent& module, int index);
         static int XoutputBuffer (const XCTLCompilableComponent& module, int index);

@@ -294,3 +294,34 @@ TEST_F (CTLModules, AnInvalidEnableCountsAsFalseAndSelectorsStayRequiredWithoutA
     for (const auto& [x, s] : selections)
         EXPECT_EQ (XCTLBINSEL_CComponent::XselectionOf (x), s) << x;
 }
+
+TEST_F (CTLModules, CombinerAndQueueWritesOnlyMarkTheModuleAtChannel255OrAnInputChannel)
+{
+    struct Write
+    {
+        int channel, parameter;
+        bool accepted;
+    };
+    const Write writes[] = { { 255, 0, true }, { 1, 7, true }, { 0, 3, true }, { 2, 0, false }, { 254, 1, false } };
+    const juce::var empty = juce::var (juce::MemoryBlock());
+    for (const int id : { kBCOMB, kBQUEUE })
+    {
+        XCTLKindBench bench;
+        ASSERT_TRUE (bench.build (id, 2, -1));
+        XCTLEngineHarness engine (*bench.document);
+        juce::String errors;
+        ASSERT_TRUE (engine.compile (errors)) << errors;
+        engine.initialise();
+        auto& module = *bench.module;
+        for (const auto& write : writes)
+        {
+            engine.setInput (module, 0, empty);
+            engine.setInput (module, 1, empty);
+            ASSERT_GT (engine.cycle(), 0) << id;
+            ASSERT_FALSE (module.XgetProcessRequiredFlag()) << id;
+            module.XsetControlParameterValue ((juce::uint8) write.channel, 0, (juce::uint8) write.parameter, "1");
+            EXPECT_EQ (module.XgetProcessRequiredFlag(), write.accepted)
+                << id << " channel " << write.channel << " parameter " << write.parameter;
+        }
+    }
+}
