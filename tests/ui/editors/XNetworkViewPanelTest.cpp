@@ -9,7 +9,9 @@
 #include "support/HostileXml.h"
 #include "support/fakes/FakeFixedControlDevice.h"
 #include "ui/editors/XControlDisplay.h"
+#include "ui/editors/XComponentSelectionPanel.h"
 #include "ui/editors/XControlPanel.h"
+#include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/editors/XEditorPanel.h"
 #include "ui/editors/XNetworkViewPanel.h"
 #include "ui/editors/XSchematicEditor.h"
@@ -46,6 +48,9 @@ namespace
         {
             panel.reset();
             morixtest::runMessageLoopFor (10);
+            // A schematic editor's panel brings up the side panels.
+            XObjectPropertyPanel::XdeleteInstance();
+            XComponentSelectionPanel::XdeleteInstance();
             NetworkViewFixture::TearDown();
         }
 
