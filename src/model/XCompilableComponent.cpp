@@ -666,9 +666,14 @@ void XCompilableComponent::XclearAllocators()
     XsetAllocators (nullptr, nullptr);
 }
 
+XComponentEditingAttributes* XCompilableComponent::XgetEditingAttributesIfAny() const
+{
+    return dynamic_cast<XComponentEditingAttributes*> (xeditingAttributes.get());
+}
+
 XComponentEditingAttributes* XCompilableComponent::XcreateEditingAttributes()
 {
-    if (auto* existing = dynamic_cast<XComponentEditingAttributes*> (xeditingAttributes.get()))
+    if (auto* existing = dynamic_cast<XComponentEditingAttributes*> (XgetEditingAttributes()))
         return existing;
     std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XComponentEditingAttributes::XOBJECT_ID, this));
     if (dynamic_cast<XComponentEditingAttributes*> (made.get()) == nullptr)

@@ -108,8 +108,11 @@ public:
     virtual void XreleaseIOBuffers();
     // The editing attributes (owned by the module); none in the base.
     virtual XBaseObject* XgetEditingAttributes() { return xeditingAttributes.get(); }
-    // The editing attributes, made (object 231000) when the module has none yet.
+    // The editing attributes, made when the module has none yet: those a
+    // module kind makes itself (XgetEditingAttributes), else object 231000.
     XComponentEditingAttributes* XcreateEditingAttributes();
+    // The editing attributes the module has; none are made.
+    XComponentEditingAttributes* XgetEditingAttributesIfAny() const;
 
     // --- preset slots (0..199; the current values are not a slot) ---------------------------
     void xcreateEmptyPreset (int presetId);

@@ -2,6 +2,7 @@
 #include "core/util/XUtility.h"
 #include "model/XComponentEditingAttributes.h"
 #include "ui/editors/XPanelListeners.h"
+#include "ui/editors/XSelectableDisplay.h"
 #include "ui/kit/XLuaEditorTitleBar.h"
 #include "ui/kit/XPanelColours.h"
 #include "ui/kit/XProjectTitleBar.h"
@@ -105,6 +106,24 @@ juce::Point<int> XBaseTitleBarPanel::xcurrentSize() const
     if (tiled)
         return { tileWidth, tileHeight };
     return { normalBounds.getWidth(), normalBounds.getHeight() };
+}
+
+void XBaseTitleBarPanel::xsizeCanvas (XSelectableDisplay& canvas, double zoom)
+{
+    if (viewArea == nullptr)
+        return;
+    const auto position = viewArea->getViewPosition();
+    canvas.XsetDisplayScale ((float) zoom);
+    int w = canvas.getWidth();
+    int h = canvas.getHeight();
+    if (auto* container = canvas.XgetEditedContainer())
+    {
+        w = container->XgetContainerWidth();
+        h = container->XgetContainerHeight();
+        canvas.setSize (w, h);
+    }
+    content->setSize ((int) (w * zoom), (int) (h * zoom));
+    viewArea->setViewPosition (position);
 }
 
 // --- title bar ------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 class XComponentEditingAttributes;
 class XPanelListener;
 class XScrollWindow;
+class XSelectableDisplay;
 class XTitleBar;
 
 // The base of every workspace panel: a title bar of a chosen kind along the
@@ -184,6 +185,10 @@ protected:
     int xparentTitleHeight() const;
     // The size the panel shows in its present state.
     juce::Point<int> xcurrentSize() const;
+    // The zoom of a canvas shown in the content area: the canvas scaled by
+    // it and sized to its container (its own size without one), the content
+    // sized to the scaled size (truncated), the view position kept.
+    void xsizeCanvas (XSelectableDisplay& canvas, double zoom);
 
 private:
     XBaseTitleBarPanel* parentPanel = nullptr;

@@ -155,21 +155,8 @@ void XEditorPanel::XdetachEditor()
 
 void XEditorPanel::xsizeContent (double zoom)
 {
-    auto* view = XgetViewArea();
-    if (editor == nullptr || view == nullptr)
-        return;
-    const auto position = view->getViewPosition();
-    editor->XsetDisplayScale ((float) zoom);
-    int w = editor->getWidth();
-    int h = editor->getHeight();
-    if (auto* container = editor->XgetEditedContainer())
-    {
-        w = container->XgetContainerWidth();
-        h = container->XgetContainerHeight();
-        editor->setSize (w, h);
-    }
-    XgetContent()->setSize ((int) (w * zoom), (int) (h * zoom));
-    view->setViewPosition (position);
+    if (editor != nullptr)
+        xsizeCanvas (*editor, zoom);
 }
 
 // --- activity ----------------------------------------------------------------------------------

@@ -2,9 +2,12 @@
 // control panels it opens for modules, cards, device resources and devices.
 #include "core/util/XUtility.h"
 #include "devices/XBaseDevice.h"
+#include "dsp/XAWDSPModuleComponent.h"
+#include "dsp/XDSPModuleComponent.h"
 #include "model/XCompilableComponent.h"
 #include "model/XComponentEditingAttributes.h"
 #include "model/XNamedComponent.h"
+#include "panels/XControlBaseComponent.h"
 #include "panels/pages/XExpandableControlPanelContainer.h"
 #include "project/XContainerEditingAttributes.h"
 #include "text/XLocalisedText.h"
@@ -18,6 +21,8 @@
 namespace
 {
     constexpr int kCannotLocateModuleMessage = 242;
+    // The template of the mic/line pre panel, whose page button opens it.
+    const juce::String kMicPreTemplate = juce::String (XEditorPanel::XMIC_PRE_PAGE).fromFirstOccurrenceOf ("Bernow_", false, false);
 
     void showCannotLocate()
     {
@@ -28,6 +33,108 @@ namespace
     {
         auto* named = dynamic_cast<XNamedComponent*> (component);
         return named != nullptr ? named->XgetName() : juce::String();
+    }
+
+    // What a generated page is expanded to for the component it was made
+    // for: its channels (with the labels of their points), the module's aux
+    // (band) count and channel offset, and the active channel limits.
+    struct ChannelCounts
+    {
+        int inputs = 0, outputs = 0, aux = 0, extra = 0;
+        int inputLimit = -1, outputLimit = -1;
+        bool withPoints = false;
+        juce::StringArray inputPoints, outputPoints;
+
+        bool expand (XExpandableControlPanelContainer& page, const juce::Array<XCompilableComponent*>& modules) const
+        {
+            return page.XexpandMultiChannelControlElements (inputs, outputs, aux, extra,
+                                                            withPoints ? &inputPoints : nullptr,
+                                                            withPoints ? &outputPoints : nullptr,
+                                                            inputLimit, outputLimit, modules);
+        }
+    };
+
+    juce::StringArray labelsOf (const juce::Array<const juce::String*>& labels)
+    {
+        juce::StringArray texts;
+        for (auto* label : labels)
+            texts.add (*label);
+        return texts;
+    }
+
+    // A module counts its points from its first channel point on; a device
+    // (the device-level panel) counts all of them. An Audio Weaver module has
+    // one count and no points; a DSP module of DSP type 0 is cut to its active
+    // channel limits when it keeps them.
+    ChannelCounts channelCountsOf (XComponent* component, bool deviceLevel)
+    {
+        ChannelCounts counts;
+        if (auto* aw = dynamic_cast<XAWDSPModuleComponent*> (component))
+        {
+            counts.inputs = aw->XgetChannelCount();
+            return counts;
+        }
+        if (auto* connectivity = dynamic_cast<XConnectivityComponent*> (component))
+        {
+            const int firstInput = deviceLevel ? 0 : connectivity->XgetInputOffset();
+            const int firstOutput = deviceLevel ? 0 : connectivity->XgetOutputOffset();
+            juce::Array<const juce::String*> inputs, outputs;
+            connectivity->XgetInputLabels (firstInput, inputs);
+            connectivity->XgetOutputLabels (firstOutput, outputs);
+            counts.withPoints = true;
+            counts.inputPoints = labelsOf (inputs);
+            counts.outputPoints = labelsOf (outputs);
+            counts.inputs = juce::jmax (0, connectivity->XgetNumberOfInputs() - firstInput);
+            counts.outputs = juce::jmax (0, connectivity->XgetNumberOfOutputs() - firstOutput);
+        }
+        if (auto* module = dynamic_cast<XDSPModuleComponent*> (component))
+        {
+            counts.inputLimit = module->XgetActiveInputCount();
+            counts.outputLimit = module->XgetActiveOutputCount();
+            if (module->XgetDSPType() == 0)
+            {
+                if (counts.inputLimit > 0)
+                    counts.inputs = juce::jmin (counts.inputs, counts.inputLimit);
+                if (counts.outputLimit > 0)
+                    counts.outputs = juce::jmin (counts.outputs, counts.outputLimit);
+            }
+            counts.aux = module->XgetBandCount();
+            counts.extra = module->XgetCardSlotOffset();
+        }
+        return counts;
+    }
+
+    juce::Array<XCompilableComponent*> modulesOf (const juce::Array<XComponent*>& components)
+    {
+        juce::Array<XCompilableComponent*> modules;
+        for (auto* c : components)
+            if (auto* module = dynamic_cast<XCompilableComponent*> (c))
+                modules.add (module);
+        return modules;
+    }
+
+    // The editing attributes a single component keeps its panel's layout in,
+    // made when missing (then fresh); none for a component without them.
+    XComponentEditingAttributes* layoutRecordOf (XComponent* component, bool& fresh)
+    {
+        fresh = false;
+        if (auto* module = dynamic_cast<XCompilableComponent*> (component))
+        {
+            fresh = module->XgetEditingAttributesIfAny() == nullptr;
+            return module->XcreateEditingAttributes();
+        }
+        if (auto* container = dynamic_cast<XBaseContainer*> (component))
+        {
+            fresh = container->XgetEditingAttributesIfAny() == nullptr;
+            return container->XgetEditingAttributes();
+        }
+        return nullptr;
+    }
+
+    std::array<int, 3> valuesOfDevice (XBaseDevice& device, int third)
+    {
+        const auto id = device.XgetMappedDeviceID();
+        return { (int) (juce::uint32) (id & 0xffffffffu), (int) (juce::uint32) (id >> 32), third };
     }
 }
 
@@ -60,13 +167,16 @@ void XEditorPanel::XeditSimpleDSPDeviceParameterRequest (juce::uint16 componentI
                      xchildPosition (device), false);
 }
 
-void XEditorPanel::XeditDSPMicPreParameterRequest (juce::uint16 componentId, const juce::String& templateName,
+// The senders give the card's name and its three parameter blocks; the
+// panel is the one mic/line pre page, titled with the card's name.
+void XEditorPanel::XeditDSPMicPreParameterRequest (juce::uint16 componentId, const juce::String& title,
                                                    XComponent* first, XComponent* second, XComponent* third)
 {
     auto* card = dynamic_cast<XCompilableComponent*> (first);
     const bool rebuild = card != nullptr && card->XgetDSPType() != 0;
-    xeditParameters ("XeditDSPMicPreParameterRequest", componentId, first, second, third, nullptr, templateName,
-                     "Mic/Line Pre Control Panel", xchildPosition (first), rebuild);
+    xeditParameters ("XeditDSPMicPreParameterRequest", componentId, first, second, third, nullptr, kMicPreTemplate,
+                     title.isNotEmpty() ? title : juce::String ("Mic/Line Pre Control Panel"), xchildPosition (first),
+                     rebuild);
 }
 
 void XEditorPanel::XeditDeviceResourceRequest (juce::uint16 componentId, XComponent* first, XComponent* second)
@@ -107,8 +217,15 @@ void XEditorPanel::xeditParameters (const char* request, juce::uint16 id, XCompo
     }
     if (panel != nullptr)
     {
-        panel->XfitIntoParent();
-        panel->XsetZoom (panel->XgetZoom());
+        // Open already: the page follows the component's present channels.
+        auto* display = panel->XgetDisplay();
+        auto* page = display != nullptr ? dynamic_cast<XExpandableControlPanelContainer*> (display->XgetEditedContainer()) : nullptr;
+        if (page != nullptr)
+        {
+            channelCountsOf (first, device != nullptr).expand (*page, page->XgetModules());
+            panel->XfitIntoParent();
+            panel->XsetZoom (panel->XgetZoom());
+        }
     }
     else
     {
@@ -128,8 +245,7 @@ void XEditorPanel::xeditParameters (const char* request, juce::uint16 id, XCompo
     ++openChildCount;
 }
 
-XControlPanel* XEditorPanel::xcreateParameterPanel (juce::uint16 id, juce::Point<int> position,
-                                                    const juce::String& templateName,
+XControlPanel* XEditorPanel::xcreateParameterPanel (juce::uint16 id, juce::Point<int> position, const juce::String& templateName,
                                                     const juce::Array<XComponent*>& components, XComponent* device)
 {
     if (editor == nullptr || components.isEmpty() || components[0] == nullptr)
@@ -146,15 +262,9 @@ XControlPanel* XEditorPanel::xcreateParameterPanel (juce::uint16 id, juce::Point
     made.release();
     if (! container->XloadContainerXMLFromResource ("Bernow_" + templateName + "_xml"))
         return nullptr;
-
-    juce::Array<XCompilableComponent*> modules;
-    for (auto* c : components)
-        if (auto* module = dynamic_cast<XCompilableComponent*> (c))
-            modules.add (module);
-    auto* connectivity = dynamic_cast<XConnectivityComponent*> (components[0]);
-    const int inputs = connectivity != nullptr ? connectivity->XgetNumberOfInputs() : 0;
-    const int outputs = connectivity != nullptr ? connectivity->XgetNumberOfOutputs() : 0;
-    container->XexpandMultiChannelControlElements (inputs, outputs, 0, 0, nullptr, nullptr, -1, -1, modules);
+    // The page keeps the components it was made for (the first among them).
+    if (! channelCountsOf (components[0], device != nullptr).expand (*container, modulesOf (components)))
+        return nullptr;
 
     auto* displayObject = XBaseObject::XcreateObject (XControlDisplay::XOBJECT_ID, editor, XObjectCreator (container.get()));
     auto* display = dynamic_cast<XControlDisplay*> (displayObject);
@@ -165,23 +275,21 @@ XControlPanel* XEditorPanel::xcreateParameterPanel (juce::uint16 id, juce::Point
     }
     const int width = container->XgetContainerWidth();
     const int height = container->XgetContainerHeight();
-    auto* containerPointer = container.get();
     parameterContainers[id] = std::move (container);
     parameterDevices[id] = device;
 
     XComponentEditingAttributes* attributes = nullptr;
     if (components.size() == 1)
-        if (auto* module = dynamic_cast<XCompilableComponent*> (components[0]))
+    {
+        bool fresh = false;
+        attributes = layoutRecordOf (components[0], fresh);
+        if (fresh && attributes != nullptr)
         {
-            const bool fresh = dynamic_cast<XComponentEditingAttributes*> (module->XgetEditingAttributes()) == nullptr;
-            attributes = module->XcreateEditingAttributes();
-            if (fresh && attributes != nullptr)
-            {
-                attributes->XsetPosition (x, y);
-                attributes->XsetSize (width + 4, height + 27);
-                attributes->XsetScale (1.0);
-            }
+            attributes->XsetPosition (x, y);
+            attributes->XsetSize (width + 4, height + 27);
+            attributes->XsetScale (1.0);
         }
+    }
 
     display->XaddPageChangeListener (this);
     auto owned = std::make_unique<XControlPanel> (this);
@@ -191,7 +299,6 @@ XControlPanel* XEditorPanel::xcreateParameterPanel (juce::uint16 id, juce::Point
     addChildComponent (panel);
     panel->toFront (false);
     panel->XsetDisplay (display);
-    juce::ignoreUnused (containerPointer);
 
     if (attributes != nullptr)
     {
@@ -205,12 +312,8 @@ XControlPanel* XEditorPanel::xcreateParameterPanel (juce::uint16 id, juce::Point
         panel->XsetZoom (1.0);
     }
     panel->XaddPanelListener (this);
-    auto values = XgetModeValues();
-    if (auto* owner = dynamic_cast<XBaseDevice*> (device))
-    {
-        const auto deviceId = owner->XgetMappedDeviceID();
-        values = { (int) (juce::uint32) (deviceId & 0xffffffffu), (int) (juce::uint32) (deviceId >> 32), 0 };
-    }
+    auto* owner = dynamic_cast<XBaseDevice*> (device);
+    const auto values = owner != nullptr ? valuesOfDevice (*owner, 0) : XgetModeValues();
     panel->XsetMode (XgetMode(), values[0], values[1], values[2]);
     xstartChildMarkers (*panel);
     return panel;
@@ -273,15 +376,12 @@ XMultiPageControlPanel* XEditorPanel::xcreateDeviceControlPanel (juce::uint16 id
             attributes->XsetSize (XFIRST_OPENING_LIMIT, XFIRST_OPENING_LIMIT);
     }
 
-    const auto deviceId = device->XgetMappedDeviceID();
-    const int low = (int) (juce::uint32) (deviceId & 0xffffffffu);
-    const int high = (int) (juce::uint32) (deviceId >> 32);
-    const int third = device->XgetPanelThirdValue();
-    XBaseTitleBarPanel::XsetMode (XgetMode(), low, high, third);
+    const auto values = valuesOfDevice (*device, device->XgetPanelThirdValue());
+    XBaseTitleBarPanel::XsetMode (XgetMode(), values[0], values[1], values[2]);
 
     auto owned = std::make_unique<XMultiPageControlPanel> (this);
     auto* panel = owned.get();
-    panel->XsetPages (displays, names);
+    panel->XsetPages (editor, displays, names);
     devicePanels[id] = std::move (owned);
     deviceContainers[id] = device;
     panel->setVisible (true);
@@ -291,7 +391,14 @@ XMultiPageControlPanel* XEditorPanel::xcreateDeviceControlPanel (juce::uint16 id
     panel->XsetZoom (attributes->XgetScale());
     panel->XsetLayoutRecord (attributes);
     panel->XaddPanelListener (this);
-    panel->XsetMode (XgetMode(), low, high, third);
+    // The controls address the device's parameters by its number.
+    const int number = device->XgetDeviceCompID();
+    for (auto* page : displays)
+        if (auto* container = page->XgetEditedContainer())
+            for (auto* child : container->XgetChildren())
+                if (auto* control = dynamic_cast<XControlBaseComponent*> (child))
+                    control->XsetDeviceComponentID (number);
+    panel->XsetMode (XgetMode(), values[0], values[1], values[2]);
     panel->Xrefresh();
     return panel;
 }
