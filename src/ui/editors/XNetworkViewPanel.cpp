@@ -15,6 +15,7 @@
 #include "definitions/XObjectDefinition.h"
 #include "ui/editors/XControlDisplay.h"
 #include "ui/editors/XControlPanel.h"
+#include "ui/editors/XEditorControlPanel.h"
 #include "ui/editors/XEditorPanel.h"
 #include "ui/editors/XNetworkViewDisplay.h"
 #include "ui/kit/XScrollWindow.h"
@@ -238,10 +239,11 @@ void XNetworkViewPanel::xshowCorvindaleDesign (XPhysicalDevice& device, int x, i
     designContainers[id] = std::move (object);
 }
 
-std::unique_ptr<XEditorPanel> XNetworkViewPanel::xcreateFamilyDesignPanel (const juce::String&, juce::uint64, int, int,
-                                                                           XBaseObject&)
+std::unique_ptr<XEditorPanel> XNetworkViewPanel::xcreateFamilyDesignPanel (const juce::String& title, juce::uint64 id,
+                                                                           int x, int y, XBaseObject& container)
 {
-    return nullptr;
+    return XEditorControlPanel::XcreateForDevice (this, title, lowHalf (id), highHalf (id), x, y,
+                                                  dynamic_cast<XBaseContainer*> (&container));
 }
 
 // --- open control panel ----------------------------------------------------------------------------

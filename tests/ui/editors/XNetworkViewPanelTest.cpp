@@ -11,6 +11,8 @@
 #include "ui/editors/XControlDisplay.h"
 #include "ui/editors/XComponentSelectionPanel.h"
 #include "ui/editors/XControlPanel.h"
+#include "ui/editors/XEditorControlPanel.h"
+#include "dsp/XSchematicContainer.h"
 #include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/editors/XEditorPanel.h"
 #include "ui/editors/XNetworkViewPanel.h"
@@ -155,6 +157,58 @@ TEST_F (NetworkViewPanel, a_corvindale_design_opens_a_read_only_schematic_once_a
     // Opened anew after closing.
     display->XdeviceOpenPanelRequestHandler (placed.device, 40, 60);
     EXPECT_NE (panel->XgetDesignPanel (kDeviceId), nullptr);
+}
+
+TEST_F (NetworkViewPanel, a_family_processors_design_opens_the_fixed_front_panel_editor_over_its_schematic)
+{
+    struct Case
+    {
+        const char* name;
+        int x, y;
+        juce::Point<int> size;   // in the 1200 x 800 panel
+    };
+    const std::vector<Case> cases {
+        { "room enough", 40, 60, { 860, 740 } },     // 900 high does not fit below 60
+        { "near the corner", 700, 500, { 500, 300 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto placed = olderProcessor (kDesign);
+        auto model = definitionWithId (700100);
+        auto element = juce::parseXML ("<DEFINITION ID=\"700100\" NAME=\"HX\" DSP_D_TYPE=\"1\" MAX_HW_CHNL=\"24\"/>");
+        model->XloadXML (element.get());
+        dynamic_cast<XHalvorinDeviceProxy*> (placed.proxy)->XsetDeviceDefinitionCache (model.get());
+
+        display->XdeviceOpenPanelRequestHandler (placed.device, c.x, c.y);
+        auto* design = dynamic_cast<XEditorControlPanel*> (panel->XgetDesignPanel (kDeviceId));
+        ASSERT_NE (design, nullptr);
+        EXPECT_NE (design->XgetFixedEditor(), nullptr);
+        EXPECT_EQ (design->getParentComponent(), panel.get());
+        EXPECT_EQ (design->XgetTitle(), "Hall DSP");
+        // The size the room allows, kept inside the network view's area (4 less than its size).
+        EXPECT_EQ (design->getBounds().getWidth(), c.size.x);
+        EXPECT_EQ (design->getBounds().getHeight(), c.size.y);
+        EXPECT_TRUE (juce::Rectangle<int> (0, 0, 1196, 800).contains (design->getBounds())) << design->getBounds().toString();
+        EXPECT_LE (std::abs (design->getX() - c.x), 4);
+        EXPECT_LE (std::abs (design->getY() - c.y), 4);
+        EXPECT_EQ (design->XgetMode(), 1);
+        EXPECT_EQ (design->XgetModeValues(), (std::array<int, 3> { 0x34, 0x12, 0 }));
+        EXPECT_TRUE (design->XhasPanelListener (panel.get()));
+        // The schematic read from the device, with the processor's figures.
+        auto* schematic = dynamic_cast<XSchematicContainer*> (panel->XgetDesignContainer (kDeviceId));
+        ASSERT_NE (schematic, nullptr);
+        EXPECT_EQ (schematic->XgetDSPType(), 1);
+        EXPECT_EQ (schematic->XgetCoreCount(), 1);
+
+        display->XdeviceOpenPanelRequestHandler (placed.device, 10, 10);
+        EXPECT_EQ (panel->XgetDesignPanel (kDeviceId), design);
+        design->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_CLOSE);
+        EXPECT_EQ (panel->XgetNumDesignPanels(), 0);
+        morixtest::runMessageLoopFor (20);
+        XPhysicalDeviceManager::getInstance()->xremoveDevice (kDeviceId);
+        morixtest::runMessageLoopFor (20);
+    }
 }
 
 TEST_F (NetworkViewPanel, hostile_design_texts_are_refused_with_their_line_and_open_nothing)
