@@ -279,6 +279,22 @@ public:
     // page names; false, nothing made, when the device has no such pages.
     virtual bool XcreateControlDisplays (XBaseObject* parentEditor, juce::Array<XBaseObject*>& displays,
                                          juce::StringArray& pageNames) { return false; }
+    // What a device with a fixed control panel (the wall-panel I/O unit and
+    // the Corvindale processor, opened from the network view) builds for it:
+    // the container's name, which names its template, and its channel counts.
+    struct XFixedControlContainer
+    {
+        juce::String name;
+        int inputCount = 0;
+        int outputCount = 0;
+    };
+    // Builds the container; false (nothing built) for a device without a
+    // fixed control panel, as here.
+    virtual bool XbuildFixedControlContainer (XFixedControlContainer& container)
+    {
+        juce::ignoreUnused (container);
+        return false;
+    }
     // The sampling-rate index of the first schematic child; 0 without one.
     int XgetSchematicField() const;
     // Sets the first schematic child's sampling-rate index; nothing without one.

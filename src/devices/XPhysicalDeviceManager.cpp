@@ -461,6 +461,12 @@ void XPhysicalDeviceManager::xcallListeners (XNotice notice, XPhysicalDevice* de
     for (int i = listeners.size(); --i >= 0;)
     {
         auto* listener = listeners.getUnchecked (i);
+        {
+            // A listener that left during an earlier call is not called.
+            const juce::ScopedLock sl (xdeviceLock);
+            if (! (notice == XNotice::removed ? xremovedListeners : xaddedListeners).contains (listener))
+                continue;
+        }
         switch (notice)
         {
             case XNotice::added: listener->XphysicalDeviceAdded (device); break;
@@ -500,6 +506,18 @@ void XPhysicalDeviceManager::XaddDeviceRemovedListener (XPhysicalDeviceListener*
     const juce::ScopedLock sl (xdeviceLock);
     if (listener != nullptr)
         xremovedListeners.addIfNotAlreadyThere (listener);
+}
+
+void XPhysicalDeviceManager::XremoveDeviceListener (XPhysicalDeviceListener* listener)
+{
+    const juce::ScopedLock sl (xdeviceLock);
+    xaddedListeners.removeAllInstancesOf (listener);
+}
+
+void XPhysicalDeviceManager::XremoveDeviceRemovedListener (XPhysicalDeviceListener* listener)
+{
+    const juce::ScopedLock sl (xdeviceLock);
+    xremovedListeners.removeAllInstancesOf (listener);
 }
 
 template <class Visit>

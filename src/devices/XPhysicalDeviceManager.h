@@ -69,6 +69,10 @@ public:
     // Added unless null or present.
     void XaddDeviceListener (XPhysicalDeviceListener* listener);
     void XaddDeviceRemovedListener (XPhysicalDeviceListener* listener);
+    // A listener that leaves is not called again, not even by a notice
+    // being delivered at the time.
+    void XremoveDeviceListener (XPhysicalDeviceListener* listener);
+    void XremoveDeviceRemovedListener (XPhysicalDeviceListener* listener);
 
     // --- lookups ------------------------------------------------------------------------------
     XPhysicalDevice* XgetPhysicalDevice (juce::uint64 deviceId);

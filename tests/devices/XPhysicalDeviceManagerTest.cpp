@@ -174,6 +174,34 @@ TEST_F (PhysicalDeviceManagerTest, PendingDevicesReachEveryListenerInOrderLastLi
     XPhysicalDeviceManager::deleteInstance();   // before `second` goes
 }
 
+TEST_F (PhysicalDeviceManagerTest, AListenerThatLeavesIsNotCalledAgainNotEvenByTheNoticeBeingDelivered)
+{
+    // The last added is called first and takes the fixture's listener out
+    // of both lists during the same notice.
+    struct Leaver : DeviceListJournal
+    {
+        using DeviceListJournal::DeviceListJournal;
+        void XphysicalDeviceAdded (XPhysicalDevice* d) override
+        {
+            note ("added", d);
+            XPhysicalDeviceManager::getInstance()->XremoveDeviceListener (other);
+            XPhysicalDeviceManager::getInstance()->XremoveDeviceRemovedListener (other);
+        }
+        XPhysicalDeviceListener* other = nullptr;
+    };
+    Leaver leaver (journal, "L:");
+    leaver.other = &listener;
+    manager->XaddDeviceListener (&leaver);
+    auto* a = managers.dorvanDSP (1, "A");
+    FakeProxyManagers::onWorker ([&] { FakeProxyManagers::add (*managers.dorvan, a); });
+    settle();
+    EXPECT_EQ (journal, (Lines { "L:added 1" }));
+    manager->xremoveDevice ((juce::uint64) 1);
+    settle();
+    EXPECT_EQ (journal, (Lines { "L:added 1" }));
+    XPhysicalDeviceManager::deleteInstance();   // before `leaver` goes
+}
+
 TEST_F (PhysicalDeviceManagerTest, ADanteModuleProxyPairsWithTheDeviceOfItsAudioNetworkMac)
 {
     for (const char* type : { "Dorvan Module", "Drask2 Module", "Tuvel Device", "Pirel Device" })

@@ -32,6 +32,7 @@
 #include "ui/app/XDialogSingletons.h"
 #include "ui/editors/XComponentSelectionPanel.h"
 #include "ui/editors/XDocumentDataDialogLauncher.h"
+#include "ui/editors/XNetworkViewDisplay.h"
 #include "ui/editors/XNetworkViewPanel.h"
 #include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/editors/XProjectEditorPanel.h"
@@ -114,6 +115,7 @@ XLumetConsole::~XLumetConsole()
         removeChildComponent (networkViewPanel.get());
         networkViewPanel.reset();
     }
+    networkViewDisplay.reset();
 
     xstep ("side panels");
     if (componentLibraryPanel != nullptr)

@@ -7,6 +7,7 @@
 
 class XComponentSelectionPanel;
 class XDantePhysicalDevice;
+class XNetworkViewDisplay;
 class XNetworkViewPanel;
 class XObjectPropertyPanel;
 class XProjectContainer;
@@ -128,6 +129,7 @@ public:
 
     // --- what the window, the tests and the later commands read ---------------------------
     XNetworkViewPanel* XgetNetworkViewPanel() const { return networkViewPanel.get(); }
+    XNetworkViewDisplay* XgetNetworkViewDisplay() const { return networkViewDisplay.get(); }
     XComponentSelectionPanel* XgetComponentLibraryPanel() const { return componentLibraryPanel; }
     XObjectPropertyPanel* XgetPropertyPanel() const { return propertyPanel; }
     juce::Label* XgetOverlayLabel() const { return overlayLabel.get(); }
@@ -202,6 +204,8 @@ private:
 
     XOptions options;
     juce::ApplicationCommandManager* commandManager = nullptr;
+    // The display outlives the panel that shows it.
+    std::unique_ptr<XNetworkViewDisplay> networkViewDisplay;
     std::unique_ptr<XNetworkViewPanel> networkViewPanel;
     std::unique_ptr<XProjectEditorPanel> projectViewPanel;
     int startupEvent = 1;

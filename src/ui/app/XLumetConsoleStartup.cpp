@@ -184,7 +184,8 @@ void XLumetConsole::xcreatePanels()
     xstep ("network view panel");
     networkViewPanel = std::make_unique<XNetworkViewPanel>();
     networkViewPanel->XaddListener (this);
-    networkViewPanel->XsetDisplay (std::make_unique<XNetworkViewDisplay>());
+    networkViewDisplay = std::make_unique<XNetworkViewDisplay>();
+    networkViewPanel->XsetDisplay (networkViewDisplay.get());
     addAndMakeVisible (*networkViewPanel);
 
     xstep ("component library panel");

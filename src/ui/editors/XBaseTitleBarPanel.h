@@ -168,6 +168,9 @@ public:
 protected:
     void xsetLeftInset (int inset) { leftInset = inset; }
     void xsetTopInset (int inset) { topInset = inset; }
+    // For a panel that is laid out by its owner as it stands (a top-level
+    // panel filling its parent): the bounds it has are its normal bounds.
+    void xtakeBoundsAsNormal() { normalBounds = getBounds(); }
     // Calls every panel listener, the last added first (one may leave meanwhile).
     template <class Call>
     void xforEachPanelListener (Call&& call)

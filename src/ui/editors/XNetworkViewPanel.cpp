@@ -1,18 +1,117 @@
 #include "ui/editors/XNetworkViewPanel.h"
+#include "core/util/XUtility.h"
+#include "core/object/XBaseObject.h"
+#include <algorithm>
+#include "definitions/XDorvanDeviceDefinition.h"
+#include "devices/XBaseDevice.h"
+#include "devices/XCorvindaleDSPPhysicalDevice.h"
+#include "devices/XDSPSchematicInterface.h"
+#include "devices/XDorvanDSPPhysicalDevice.h"
+#include "devices/XDorvanDraskIOPhysicalDevice.h"
+#include "devices/XHalvorinDSPPhysicalDevice.h"
+#include "panels/pages/XExpandableControlPanelContainer.h"
+#include "project/XBaseContainer.h"
+#include "proxies/XCorvindaleDeviceProxy.h"
+#include "definitions/XObjectDefinition.h"
+#include "ui/editors/XControlDisplay.h"
+#include "ui/editors/XControlPanel.h"
+#include "ui/editors/XEditorControlPanel.h"
+#include "ui/editors/XEditorPanel.h"
 #include "ui/editors/XNetworkViewDisplay.h"
-#include "ui/editors/XPanelListeners.h"
+#include "ui/kit/XScrollWindow.h"
+#include "ui/views/XNVDeviceOperations.h"
+
+namespace
+{
+    constexpr int kOnlineMode = 1;
+
+    int lowHalf (juce::uint64 id) { return (int) (juce::uint32) (id & 0xffffffffu); }
+    int highHalf (juce::uint64 id) { return (int) (juce::uint32) (id >> 32); }
+
+    juce::MemoryBlock designTextOf (XPhysicalDevice& device)
+    {
+        int length = 0;
+        const void* data = nullptr;
+        if (auto* older = dynamic_cast<XHalvorinDSPPhysicalDevice*> (&device))
+            data = older->XgetDeviceSchematicData (length);
+        else if (auto* main = dynamic_cast<XDorvanDSPPhysicalDevice*> (&device))
+            data = main->XgetDeviceSchematicData (length);
+        else if (auto* corvindale = dynamic_cast<XCorvindaleDSPPhysicalDevice*> (&device))
+            data = corvindale->XgetDeviceSchematicData (length);
+        return data != nullptr && length > 0 ? juce::MemoryBlock (data, (size_t) length) : juce::MemoryBlock();
+    }
+
+    XCorvindaleDSPDeviceProxy* corvindaleProxyOf (XPhysicalDevice& device)
+    {
+        return dynamic_cast<XCorvindaleDSPDeviceProxy*> (device.XgetProxy());
+    }
+
+    // A Corvindale processor whose proxy keeps a non-zero value has a fixed control panel.
+    bool hasFixedControlPanel (XPhysicalDevice& device)
+    {
+        auto* corvindale = dynamic_cast<XCorvindaleDSPPhysicalDevice*> (&device);
+        return corvindale != nullptr && corvindale->XgetProxyValue() != 0;
+    }
+
+    // The processor figures of the device's definition, as the project's
+    // processors take them: CPU component values, DSP type and core count,
+    // and for DSP type 0 the channel counts of the IO modules.
+    void applyProcessorFigures (XPhysicalDevice& device, XDSPSchematicInterface& schematic)
+    {
+        auto* definition = XNVDeviceOperations::XgetDefinition (&device);
+        if (definition == nullptr)
+            return;
+        schematic.XsetCPUComponentValues (definition->XgetMaxHWChannels(), definition->XgetMaxSysChannels(),
+                                          definition->XgetMaxCPUChannels(), definition->XgetMaxHWMicPreChannels(),
+                                          definition->XgetMaxHWLogicOutChannels());
+        schematic.XsetDSPType (definition->XgetDSPType(), juce::jmax (1, definition->XgetNumCores()));
+        if (definition->XgetDSPType() == 0)
+        {
+            schematic.XsetIOModuleChannelCounts (XNetworkViewPanel::XAUDIO_IO_KIND, definition->XgetNumIn(),
+                                                 definition->XgetNumOut());
+            schematic.XsetIOModuleChannelCounts (XNetworkViewPanel::XNETWORK_IO_KIND, definition->XgetNumNetIn(),
+                                                 definition->XgetNumNetOut());
+            schematic.XsetIOModuleChannelCounts (XNetworkViewPanel::XLOGIC_IO_KIND, definition->XgetNumLogicIn(),
+                                                 definition->XgetNumLogicOut());
+        }
+    }
+
+    template <class Map>
+    auto* valueOf (const Map& map, juce::uint64 id)
+    {
+        const auto it = map.find (id);
+        return it != map.end() ? it->second.get() : nullptr;
+    }
+}
 
 XNetworkViewPanel::XNetworkViewPanel()
+    : XBaseTitleBarPanel (nullptr, XKIND_NONE),
+      designPanels (XNUM_BUCKETS),
+      designContainers (XNUM_BUCKETS),
+      controlPanels (XNUM_BUCKETS),
+      controlContainers (XNUM_BUCKETS),
+      controlDevices (XNUM_BUCKETS)
 {
     setName ("NetworkViewPanel");
-    viewport.XsetPanelBackground();
-    addAndMakeVisible (viewport);
 }
 
 XNetworkViewPanel::~XNetworkViewPanel()
 {
-    viewport.setViewedComponent (nullptr, false);
+    XsetDisplay (nullptr);
+    // The panels first: each shows a container, whose controls may stand for the device object.
+    for (auto& [id, panel] : designPanels)
+        removeChildComponent (panel.get());
+    for (auto& [id, panel] : controlPanels)
+        removeChildComponent (panel.get());
+    designPanels.clear();
+    controlPanels.clear();
+    designContainers.clear();
+    controlContainers.clear();
+    controlDevices.clear();
+    listeners.clear();
 }
+
+// --- the console -----------------------------------------------------------------------------------
 
 void XNetworkViewPanel::XaddListener (XNetworkViewPanelListener* listener)
 {
@@ -32,20 +131,244 @@ void XNetworkViewPanel::XnotifyNewProject (const juce::Array<juce::uint64>& devi
             listeners.getUnchecked (i)->XnetworkViewNewProjectHandler (deviceIds);
 }
 
-void XNetworkViewPanel::XsetDisplay (std::unique_ptr<XNetworkViewDisplay> newDisplay)
+// --- the display -----------------------------------------------------------------------------------
+
+void XNetworkViewPanel::XsetDisplay (XNetworkViewDisplay* newDisplay)
 {
-    viewport.setViewedComponent (nullptr, false);
-    display = std::move (newDisplay);
     if (display != nullptr)
     {
-        display->setSize (juce::jmax (1, getWidth()), juce::jmax (1, getHeight()));
-        viewport.setViewedComponent (display.get(), false);
+        display->XremoveDisplayListener (this);
+        if (auto* area = XgetViewArea(); area != nullptr && area->getViewedComponent() == display)
+            area->setViewedComponent (XgetContent(), false);
     }
+    display = newDisplay;
+    if (display == nullptr || XgetViewArea() == nullptr)
+        return;
+    display->XaddDisplayListener (this);
+    XgetViewArea()->setViewedComponent (display, false);
+    display->XsetDisplayArea (getWidth(), getHeight());
 }
+
+// --- layout ----------------------------------------------------------------------------------------
 
 void XNetworkViewPanel::resized()
 {
-    viewport.setBounds (getLocalBounds());
+    // The console gives this panel its whole area; it is not fitted like a floating panel.
+    xtakeBoundsAsNormal();
+    const int w = getWidth();
+    const int h = getHeight();
+    const int t = XgetTitleHeight();
+    if (auto* area = XgetViewArea())
+        area->setBounds (2, t, w - 4, h - t - 2);
     if (display != nullptr)
-        display->setSize (juce::jmax (display->getWidth(), getWidth()), juce::jmax (display->getHeight(), getHeight()));
+        display->XsetDisplayArea (w, h);
+    for (auto& [id, panel] : designPanels)
+        panel->XfitIntoParent();
+}
+
+// --- lookups ---------------------------------------------------------------------------------------
+
+XEditorPanel* XNetworkViewPanel::XgetDesignPanel (juce::uint64 id) const { return valueOf (designPanels, id); }
+XBaseObject* XNetworkViewPanel::XgetDesignContainer (juce::uint64 id) const { return valueOf (designContainers, id); }
+XControlPanel* XNetworkViewPanel::XgetControlPanel (juce::uint64 id) const { return valueOf (controlPanels, id); }
+XBaseObject* XNetworkViewPanel::XgetControlContainer (juce::uint64 id) const { return valueOf (controlContainers, id); }
+XBaseObject* XNetworkViewPanel::XgetControlDevice (juce::uint64 id) const { return valueOf (controlDevices, id); }
+
+// --- show design -----------------------------------------------------------------------------------
+
+void XNetworkViewPanel::XnetworkViewShowDesignRequest (XPhysicalDevice* device, int x, int y)
+{
+    if (device == nullptr)
+        return;
+    if (dynamic_cast<XCorvindaleDSPPhysicalDevice*> (device) != nullptr)
+    {
+        if (hasFixedControlPanel (*device))
+            XnetworkViewOpenControlPanelRequest (device, x, y);
+        else
+            xshowCorvindaleDesign (*device, x, y);
+        return;
+    }
+    if (dynamic_cast<XHalvorinDSPPhysicalDevice*> (device) != nullptr
+        || dynamic_cast<XDorvanDSPPhysicalDevice*> (device) != nullptr)
+        xshowFamilyDesign (*device, x, y);
+}
+
+void XNetworkViewPanel::xshowFamilyDesign (XPhysicalDevice& device, int x, int y)
+{
+    const auto id = device.XgetDeviceID64();
+    if (designPanels.count (id) != 0)
+        return;
+    const auto text = designTextOf (device);
+    if (text.isEmpty())
+        return;
+
+    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XSCHEMATIC_OBJECT_ID, nullptr));
+    auto* container = dynamic_cast<XBaseContainer*> (object.get());
+    auto* schematic = dynamic_cast<XDSPSchematicInterface*> (object.get());
+    if (container == nullptr || schematic == nullptr || ! container->XloadContainerXMLFromDataBuffer (text))
+        return;
+    applyProcessorFigures (device, *schematic);
+
+    auto panel = xcreateFamilyDesignPanel (device.XgetDeviceName(), id, x, y, *object);
+    if (panel == nullptr)
+        return;
+    designPanels[id] = std::move (panel);
+    designContainers[id] = std::move (object);
+}
+
+void XNetworkViewPanel::xshowCorvindaleDesign (XPhysicalDevice& device, int x, int y)
+{
+    const auto id = device.XgetDeviceID64();
+    if (designPanels.count (id) != 0)
+        return;
+    const auto text = designTextOf (device);
+    if (text.isEmpty())
+        return;
+
+    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XSCHEMATIC_OBJECT_ID, nullptr));
+    auto* container = dynamic_cast<XBaseContainer*> (object.get());
+    if (container == nullptr || ! container->XloadContainerXMLFromDataBuffer (text))
+        return;
+
+    auto panel = XEditorPanel::XcreateDevicePanel (this, this, XSCHEMATIC_EDITOR_OBJECT_ID, container,
+                                                   device.XgetDeviceName(), device.XgetModelName(), {},
+                                                   lowHalf (id), highHalf (id), x, y);
+    if (panel == nullptr)
+        return;
+    designPanels[id] = std::move (panel);
+    designContainers[id] = std::move (object);
+}
+
+std::unique_ptr<XEditorPanel> XNetworkViewPanel::xcreateFamilyDesignPanel (const juce::String& title, juce::uint64 id,
+                                                                           int x, int y, XBaseObject& container)
+{
+    return XEditorControlPanel::XcreateForDevice (this, title, lowHalf (id), highHalf (id), x, y,
+                                                  dynamic_cast<XBaseContainer*> (&container));
+}
+
+// --- open control panel ----------------------------------------------------------------------------
+
+void XNetworkViewPanel::XnetworkViewOpenControlPanelRequest (XPhysicalDevice* device, int x, int y)
+{
+    if (device == nullptr)
+        return;
+    const bool corvindale = dynamic_cast<XCorvindaleDSPPhysicalDevice*> (device) != nullptr;
+    const bool wallPanel = dynamic_cast<XDorvanDraskIOPhysicalDevice*> (device) != nullptr;
+    XObjectDefinition* model = nullptr;
+    if (corvindale)
+    {
+        if (auto* proxy = corvindaleProxyOf (*device))
+            model = proxy->XgetDeviceDefinition();
+    }
+    else if (wallPanel)
+    {
+        model = XNVDeviceOperations::XgetDefinition (device);
+    }
+    if (model == nullptr)
+        return;
+
+    const auto id = device->XgetDeviceID64();
+    if (controlPanels.count (id) != 0)
+        return;
+
+    std::unique_ptr<XBaseObject> deviceObject (XBaseObject::XcreateObject (model->XgetID(), nullptr));
+    auto* projectDevice = dynamic_cast<XBaseDevice*> (deviceObject.get());
+    XBaseDevice::XFixedControlContainer built;
+    if (projectDevice == nullptr || ! projectDevice->XbuildFixedControlContainer (built))
+        return;
+
+    const auto templateName = corvindale ? juce::String ("CORVINDALE") : built.name;
+    const int inputs = corvindale ? 1 : built.inputCount;
+    const int outputs = corvindale ? 1 : built.outputCount;
+    std::unique_ptr<XBaseObject> containerObject (
+        XBaseObject::XcreateObject (XExpandableControlPanelContainer::XOBJECT_ID, nullptr));
+    auto* container = dynamic_cast<XExpandableControlPanelContainer*> (containerObject.get());
+    if (container == nullptr || ! container->XloadContainerXMLFromResource ("Bernow_" + templateName + "_xml"))
+        return;
+    container->XexpandMultiChannelControlElements (inputs, outputs, 0, 0, nullptr, nullptr, -1, -1, {});
+
+    auto* displayObject = XBaseObject::XcreateObject (XControlDisplay::XOBJECT_ID, nullptr, XObjectCreator (containerObject.get()));
+    auto* controlDisplay = dynamic_cast<XControlDisplay*> (displayObject);
+    if (controlDisplay == nullptr)
+    {
+        delete displayObject;
+        return;
+    }
+
+    auto panel = std::make_unique<XControlPanel> (this);
+    addChildComponent (*panel);
+    panel->setVisible (true);
+    panel->toFront (false);
+    panel->XsetDisplay (controlDisplay);
+    panel->XaddPanelListener (this);
+    panel->XsetTitle (device->XgetDeviceName());
+    panel->XsetPanelBounds (x, y, container->XgetContainerWidth() + 4, container->XgetContainerHeight() + 27);
+    panel->XsetZoom (1.0);
+    panel->XsetMode (kOnlineMode, lowHalf (id), highHalf (id), 0);
+
+    controlPanels[id] = std::move (panel);
+    controlContainers[id] = std::move (containerObject);
+    controlDevices[id] = std::move (deviceObject);
+}
+
+// --- closing ---------------------------------------------------------------------------------------
+
+void XNetworkViewPanel::XpanelCloseHandler (juce::Component* closed)
+{
+    // The panel reports its close from inside its own title bar's call, so
+    // it leaves the maps and the screen now and is deleted by the next
+    // message, with what it showed after it.
+    struct Leaving
+    {
+        ~Leaving()
+        {
+            panel.reset();
+            container.reset();
+            deviceObject.reset();
+        }
+        std::unique_ptr<juce::Component> panel;
+        std::unique_ptr<XBaseObject> container;
+        std::unique_ptr<XBaseObject> deviceObject;
+    };
+    auto leaving = std::make_shared<Leaving>();
+
+    if (auto it = std::find_if (designPanels.begin(), designPanels.end(),
+                                [closed] (const auto& entry) { return entry.second.get() == closed; });
+        it != designPanels.end())
+    {
+        const auto id = it->first;
+        leaving->panel = std::move (it->second);
+        designPanels.erase (it);
+        if (auto c = designContainers.find (id); c != designContainers.end())
+        {
+            leaving->container = std::move (c->second);
+            designContainers.erase (c);
+        }
+    }
+    else if (auto found = std::find_if (controlPanels.begin(), controlPanels.end(),
+                                        [closed] (const auto& entry) { return entry.second.get() == closed; });
+             found != controlPanels.end())
+    {
+        const auto id = found->first;
+        leaving->panel = std::move (found->second);
+        controlPanels.erase (found);
+        if (auto c = controlContainers.find (id); c != controlContainers.end())
+        {
+            leaving->container = std::move (c->second);
+            controlContainers.erase (c);
+        }
+        // The device object built for the panel goes with it; reopening builds a new one.
+        if (auto d = controlDevices.find (id); d != controlDevices.end())
+        {
+            leaving->deviceObject = std::move (d->second);
+            controlDevices.erase (d);
+        }
+    }
+    else
+    {
+        return;
+    }
+    removeChildComponent (leaving->panel.get());
+    leaving->panel->setVisible (false);
+    juce::MessageManager::callAsync ([leaving] {});
 }

@@ -1,39 +1,105 @@
 #pragma once
 #include "core/Juce.h"
-#include "ui/kit/XScrollWindow.h"
+#include "ui/editors/XBaseTitleBarPanel.h"
+#include "ui/editors/XNetworkViewDisplayListener.h"
+#include "ui/editors/XPanelListeners.h"
 #include <memory>
+#include <unordered_map>
 
+class XBaseObject;
+class XControlPanel;
+class XEditorPanel;
 class XNetworkViewDisplay;
 class XNetworkViewPanelListener;
+class XPhysicalDevice;
 
-// The panel of the network view: a scroll window showing the network view
-// display, and the list of its listeners (the console). Its toolbar and
-// requests come with the network view's tiles.
+// The workspace panel of the network view: a title-bar panel without a
+// title bar (it fills the console) whose view area shows the network view
+// display (not owned), and the panels it opens over it for single devices,
+// each kept under the device's 64-bit id:
 //
-// Listeners are not owned, each is added once; message thread only.
-class XNetworkViewPanel : public juce::Component
+//   design panels      the design a DSP processor stores, read only: the
+//                      fixed front-panel editor of the older and main
+//                      families, a schematic editor of a Corvindale processor
+//   control panels     the fixed control panel of a wall-panel I/O device or
+//                      of a Corvindale processor that has one
+//
+// A device has at most one of each; a second request does nothing. Each
+// panel owns the container it shows (the schematic read from the device, or
+// the control-panel container built from the "Bernow_" template) and, for a
+// control panel, the project device built for it; closing a panel deletes
+// all three, and so does the panel's own deletion.
+//
+// The console is told of new-project requests through its own listener list
+// (not owned, each added once, the last added first). Message thread only.
+class XNetworkViewPanel : public XBaseTitleBarPanel,
+                          public XPanelListener,
+                          public XNetworkViewDisplayListener
 {
 public:
+    static constexpr int XNUM_BUCKETS = 101;
+    static constexpr int XSCHEMATIC_OBJECT_ID = 130005;
+    static constexpr int XSCHEMATIC_EDITOR_OBJECT_ID = 220001;
+    static constexpr int XAUDIO_IO_KIND = 4;
+    static constexpr int XNETWORK_IO_KIND = 2;
+    static constexpr int XLOGIC_IO_KIND = 5;
+
     XNetworkViewPanel();
+    // Deletes every device panel, then the containers, then the device objects.
     ~XNetworkViewPanel() override;
 
+    // --- the console ----------------------------------------------------------------------------
     void XaddListener (XNetworkViewPanelListener* listener);
     void XremoveListener (XNetworkViewPanelListener* listener);
     bool XhasListener (XNetworkViewPanelListener* listener) const { return listeners.contains (listener); }
     // The devices chosen for a new project go to every listener, newest first.
     void XnotifyNewProject (const juce::Array<juce::uint64>& deviceIds);
 
-    // Takes the display and shows it in the panel's scroll window.
-    void XsetDisplay (std::unique_ptr<XNetworkViewDisplay> display);
-    XNetworkViewDisplay* XgetDisplay() const { return display.get(); }
-    XScrollWindow& XgetViewport() { return viewport; }
+    // --- the display ----------------------------------------------------------------------------
+    // Leaves the old display's listeners; listens to the new one (once) and
+    // shows it in the view area. Not owned.
+    void XsetDisplay (XNetworkViewDisplay* display);
+    XNetworkViewDisplay* XgetDisplay() const { return display; }
 
+    // --- the device panels, for owners and checks ------------------------------------------------
+    XEditorPanel* XgetDesignPanel (juce::uint64 deviceId) const;
+    XBaseObject* XgetDesignContainer (juce::uint64 deviceId) const;
+    XControlPanel* XgetControlPanel (juce::uint64 deviceId) const;
+    XBaseObject* XgetControlContainer (juce::uint64 deviceId) const;
+    XBaseObject* XgetControlDevice (juce::uint64 deviceId) const;
+    int XgetNumDesignPanels() const { return (int) designPanels.size(); }
+    int XgetNumControlPanels() const { return (int) controlPanels.size(); }
+
+    // --- XNetworkViewDisplayListener -------------------------------------------------------------
+    void XnetworkViewSelectionChanged (bool) override {}
+    void XnetworkViewShowDesignRequest (XPhysicalDevice* device, int x, int y) override;
+    void XnetworkViewOpenControlPanelRequest (XPhysicalDevice* device, int x, int y) override;
+
+    // --- XPanelListener: the device panels --------------------------------------------------------
+    void XpanelSaveHandler (juce::Component*) override {}
+    // A design panel or control panel closed: it goes with what it showed.
+    void XpanelCloseHandler (juce::Component* panel) override;
+    void XpanelActivatedHandler (juce::Component*) override {}
+    void XpresetSelectedHandler (juce::uint16) override {}
+
+    // Fills the parent: the view area, the display's area, the design panels fitted again.
     void resized() override;
 
 private:
-    XScrollWindow viewport;
-    std::unique_ptr<XNetworkViewDisplay> display;
-    juce::Array<XNetworkViewPanelListener*> listeners;
+    // The schematic of an older- or main-family processor, and the panel for it.
+    void xshowFamilyDesign (XPhysicalDevice& device, int x, int y);
+    void xshowCorvindaleDesign (XPhysicalDevice& device, int x, int y);
+    // The panel that shows a family processor's design: the fixed front-panel editor.
+    std::unique_ptr<XEditorPanel> xcreateFamilyDesignPanel (const juce::String& title, juce::uint64 deviceId, int x,
+                                                            int y, XBaseObject& container);
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XNetworkViewPanel)
+    XNetworkViewDisplay* display = nullptr;
+    juce::Array<XNetworkViewPanelListener*> listeners;
+    std::unordered_map<juce::uint64, std::unique_ptr<XEditorPanel>> designPanels;
+    std::unordered_map<juce::uint64, std::unique_ptr<XBaseObject>> designContainers;
+    std::unordered_map<juce::uint64, std::unique_ptr<XControlPanel>> controlPanels;
+    std::unordered_map<juce::uint64, std::unique_ptr<XBaseObject>> controlContainers;
+    std::unordered_map<juce::uint64, std::unique_ptr<XBaseObject>> controlDevices;
+
+    JUCE_DECLARE_NON_COPYABLE (XNetworkViewPanel)
 };

@@ -6,6 +6,7 @@
 #include "ui/app/XAboutDialog.h"
 #include "ui/app/XAboutScreen.h"
 #include "ui/editors/XComponentSelectionPanel.h"
+#include "ui/editors/XNetworkViewDisplay.h"
 #include "ui/editors/XNetworkViewPanel.h"
 #include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/views/XSharedViewResources.h"
@@ -279,7 +280,10 @@ TEST_F (ConsoleTest, event_two_builds_the_panels_and_fills_the_about_screen)
     ASSERT_NE (panel, nullptr);
     EXPECT_TRUE (panel->XhasListener (&console));
     EXPECT_NE (panel->XgetDisplay(), nullptr);
-    EXPECT_EQ (panel->XgetViewport().getViewedComponent(), (juce::Component*) panel->XgetDisplay());
+    ASSERT_NE (panel->XgetViewArea(), nullptr);
+    EXPECT_EQ (panel->XgetViewArea()->getViewedComponent(), (juce::Component*) panel->XgetDisplay());
+    EXPECT_EQ (panel->XgetDisplay(), console.XgetNetworkViewDisplay());
+    EXPECT_TRUE (panel->XgetDisplay()->XhasDisplayListener (panel));
     EXPECT_TRUE (panel->isVisible());
     EXPECT_EQ (console.XgetComponentLibraryPanel(), XComponentSelectionPanel::XgetInstanceIfExists());
     EXPECT_TRUE (console.XgetComponentLibraryPanel()->XhasResizeListener (&console));

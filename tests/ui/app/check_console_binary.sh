@@ -2,7 +2,8 @@
 # The built application on a display of its own, in a private network
 # namespace (loopback up plus 10.99.0.1/24) with a fresh HOME and a window
 # manager: the window's
-# title and size as the X server reports them, a root screenshot of the menu
+# title and size as the X server reports them, the first screen (the network
+# view with its header line and no tiles), a root screenshot of the menu
 # bar, then SIGINT: the application must end by itself and leave the settings
 # (region 6, no start-up dialog) and the device links in its data folder.
 #
@@ -94,6 +95,20 @@ echo "window $WIN: ${WIDTH}x${HEIGHT} at $X,$Y"
 [ "$WIDTH" -eq 1280 ] || fail "width $WIDTH"
 # The native title bar of the window manager takes the rest of the height.
 [ "$HEIGHT" -ge 740 ] && [ "$HEIGHT" -le 800 ] || fail "height $HEIGHT"
+
+# A new user's first screen once start-up is through: the network view,
+# its grey header line drawn below the menu bar, and no device tile under it
+# (the namespace has no devices).
+i=0
+while :; do
+    import -window root "$OUT/console_network_view.png" || fail "no screenshot of the display"
+    HEADER=$(convert "$OUT/console_network_view.png" -crop 460x14+22+46 -format %k info:)
+    [ "$HEADER" -gt 1 ] && break
+    i=$((i + 1)); [ $i -le 180 ] || fail "no network view header line after 180 s"
+    sleep 1
+done
+BELOW=$(convert "$OUT/console_network_view.png" -crop 1200x600+20+80 -format %k info:)
+[ "$BELOW" -eq 1 ] || fail "the network view of a new user shows something below its header ($BELOW colours)"
 
 import -window root "$OUT/console_root.png" || fail "no screenshot of the display"
 convert "$OUT/console_root.png" -crop 1280x40+0+0 "$OUT/console_menu_bar.png" || fail "cannot crop the menu bar"

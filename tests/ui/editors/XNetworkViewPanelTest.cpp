@@ -1,0 +1,378 @@
+// The network view panel: it shows the display, fills its parent, and opens
+// (once per device), keeps and deletes the panels it shows for single
+// devices: a processor's stored design and a fixed control panel.
+#include "NetworkViewFixture.h"
+#include "devices/XCorvindaleDSPPhysicalDevice.h"
+#include "devices/XDorvanDraskIOPhysicalDevice.h"
+#include "devices/XHalvorinDSPPhysicalDevice.h"
+#include "panels/pages/XExpandableControlPanelContainer.h"
+#include "support/HostileXml.h"
+#include "support/fakes/FakeFixedControlDevice.h"
+#include "ui/editors/XControlDisplay.h"
+#include "ui/editors/XComponentSelectionPanel.h"
+#include "ui/editors/XControlPanel.h"
+#include "ui/editors/XEditorControlPanel.h"
+#include "dsp/XSchematicContainer.h"
+#include "ui/editors/XObjectPropertyPanel.h"
+#include "ui/editors/XEditorPanel.h"
+#include "ui/editors/XNetworkViewPanel.h"
+#include "ui/editors/XSchematicEditor.h"
+#include "ui/kit/XScrollWindow.h"
+
+using namespace nvviewtest;
+using morixtest::fakes::FakeCorvindaleDSPDeviceProxy;
+using morixtest::fakes::FakeDeviceProxy;
+using morixtest::fakes::FakeDorvanDraskIODeviceProxy;
+using morixtest::fakes::FakeFixedControlDevice;
+using morixtest::fakes::FakeHalvorinDSPDeviceProxy;
+
+namespace
+{
+    constexpr juce::uint64 kDeviceId = 0x0000001200000034ull;
+    const std::string kDesign = "<BERNOW><SCHEMATIC CONTAINER_WIDTH=\"1200\" CONTAINER_HEIGHT=\"800\"/></BERNOW>";
+
+    class NetworkViewPanel : public NetworkViewFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            NetworkViewFixture::SetUp();
+            window.setBounds (0, 0, 1200, 800);
+            panel = std::make_unique<XNetworkViewPanel>();
+            window.addAndMakeVisible (*panel);
+            panel->setBounds (0, 0, 1200, 800);
+            makeDisplay (1200, 800);
+            panel->XsetDisplay (display.get());
+            corvindaleModel = definitionWithId (701500);
+        }
+
+        void TearDown() override
+        {
+            panel.reset();
+            morixtest::runMessageLoopFor (10);
+            // A schematic editor's panel brings up the side panels.
+            XObjectPropertyPanel::XdeleteInstance();
+            XComponentSelectionPanel::XdeleteInstance();
+            NetworkViewFixture::TearDown();
+        }
+
+        static std::unique_ptr<XDorvanDeviceDefinition> definitionWithId (int id)
+        {
+            auto made = std::make_unique<XDorvanDeviceDefinition>();
+            auto element = juce::parseXML ("<DEFINITION ID=\"" + juce::String (id) + "\" NAME=\"MODEL\"/>");
+            made->XloadXML (element.get());
+            return made;
+        }
+
+        // A Corvindale processor holding the design bytes; a non-zero kept
+        // value marks a fixed control panel; with its model's definition.
+        Placed corvindale (const std::string& design, juce::int32 kept = 0)
+        {
+            auto placed = place<XCorvindaleDSPPhysicalDevice, FakeCorvindaleDSPDeviceProxy> (kDeviceId, "Corvin");
+            auto* proxy = dynamic_cast<XCorvindaleDSPDeviceProxy*> (placed.proxy);
+            proxy->XgetDeviceSchematic().XsetData (design.data(), design.size(), "read");
+            proxy->XsetKeptValue (kept);
+            proxy->XsetDeviceDefinition (corvindaleModel.get());
+            return placed;
+        }
+
+        Placed olderProcessor (const std::string& design)
+        {
+            auto placed = place<XHalvorinDSPPhysicalDevice, FakeHalvorinDSPDeviceProxy> (kDeviceId, "Hall DSP");
+            dynamic_cast<XHalvorinDSPDeviceProxy*> (placed.proxy)->XgetDeviceSchematic().XsetData (design.data(), design.size(), {});
+            return placed;
+        }
+
+        juce::Component window;
+        std::unique_ptr<XNetworkViewPanel> panel;
+        std::unique_ptr<XDorvanDeviceDefinition> corvindaleModel;
+    };
+}
+
+// --- the display ----------------------------------------------------------------------------------
+
+TEST_F (NetworkViewPanel, the_panel_shows_one_display_at_a_time_and_listens_to_it_once)
+{
+    auto* area = panel->XgetViewArea();
+    ASSERT_NE (area, nullptr);
+    EXPECT_EQ (area->getViewedComponent(), display.get());
+    EXPECT_TRUE (display->XhasDisplayListener (panel.get()));
+    panel->XsetDisplay (display.get());
+    EXPECT_EQ (display->XgetNumDisplayListeners(), 1);
+
+    XNetworkViewDisplay other;
+    panel->XsetDisplay (&other);
+    EXPECT_FALSE (display->XhasDisplayListener (panel.get()));
+    EXPECT_TRUE (other.XhasDisplayListener (panel.get()));
+    EXPECT_EQ (area->getViewedComponent(), &other);
+    panel->XsetDisplay (nullptr);
+    EXPECT_FALSE (other.XhasDisplayListener (panel.get()));
+    EXPECT_NE (area->getViewedComponent(), &other);
+}
+
+TEST_F (NetworkViewPanel, the_panel_fills_its_parent_and_gives_the_display_its_size)
+{
+    for (auto size : { juce::Point<int> (900, 500), juce::Point<int> (1280, 760), juce::Point<int> (300, 200) })
+    {
+        SCOPED_TRACE (size.toString());
+        window.setSize (size.x, size.y);
+        panel->setBounds (0, 0, size.x, size.y);
+        EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (0, 0, size.x, size.y));
+        EXPECT_EQ (display->XgetDisplayArea(), size);
+        EXPECT_EQ (panel->XgetViewArea()->getBounds(), juce::Rectangle<int> (2, 0, size.x - 4, size.y - 2));
+    }
+}
+
+// --- show design ----------------------------------------------------------------------------------
+
+TEST_F (NetworkViewPanel, a_corvindale_design_opens_a_read_only_schematic_once_and_closing_deletes_it)
+{
+    const auto placed = corvindale (kDesign);
+    display->XdeviceOpenPanelRequestHandler (placed.device, 40, 60);
+    auto* design = panel->XgetDesignPanel (kDeviceId);
+    ASSERT_NE (design, nullptr);
+    EXPECT_EQ (design->getParentComponent(), panel.get());
+    EXPECT_EQ (design->XgetTitle(), "Corvin");
+    EXPECT_EQ (design->XgetNormalBounds(), juce::Rectangle<int> (40, 60, 500, 400));
+    EXPECT_DOUBLE_EQ (design->XgetZoom(), 0.7);
+    EXPECT_EQ (design->XgetMode(), 1);
+    EXPECT_EQ (design->XgetModeValues(), (std::array<int, 3> { 0x34, 0x12, 0 }));
+    auto* editor = dynamic_cast<XSchematicEditor*> (design->XgetEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_FALSE (editor->XisEditorEditable());
+    EXPECT_NE (panel->XgetDesignContainer (kDeviceId), nullptr);
+
+    // A second request leaves the one panel.
+    display->XdeviceOpenPanelRequestHandler (placed.device, 300, 300);
+    EXPECT_EQ (panel->XgetNumDesignPanels(), 1);
+    EXPECT_EQ (panel->XgetDesignPanel (kDeviceId), design);
+
+    juce::Component::SafePointer<juce::Component> gone (design);
+    design->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_CLOSE);
+    EXPECT_EQ (panel->XgetDesignPanel (kDeviceId), nullptr);
+    EXPECT_EQ (panel->XgetDesignContainer (kDeviceId), nullptr);
+    morixtest::runMessageLoopFor (20);
+    EXPECT_EQ (gone.getComponent(), nullptr);
+
+    // Opened anew after closing.
+    display->XdeviceOpenPanelRequestHandler (placed.device, 40, 60);
+    EXPECT_NE (panel->XgetDesignPanel (kDeviceId), nullptr);
+}
+
+TEST_F (NetworkViewPanel, a_family_processors_design_opens_the_fixed_front_panel_editor_over_its_schematic)
+{
+    struct Case
+    {
+        const char* name;
+        int x, y;
+        juce::Point<int> size;   // in the 1200 x 800 panel
+    };
+    const std::vector<Case> cases {
+        { "room enough", 40, 60, { 860, 740 } },     // 900 high does not fit below 60
+        { "near the corner", 700, 500, { 500, 300 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto placed = olderProcessor (kDesign);
+        auto model = definitionWithId (700100);
+        auto element = juce::parseXML ("<DEFINITION ID=\"700100\" NAME=\"HX\" DSP_D_TYPE=\"1\" MAX_HW_CHNL=\"24\"/>");
+        model->XloadXML (element.get());
+        dynamic_cast<XHalvorinDeviceProxy*> (placed.proxy)->XsetDeviceDefinitionCache (model.get());
+
+        display->XdeviceOpenPanelRequestHandler (placed.device, c.x, c.y);
+        auto* design = dynamic_cast<XEditorControlPanel*> (panel->XgetDesignPanel (kDeviceId));
+        ASSERT_NE (design, nullptr);
+        EXPECT_NE (design->XgetFixedEditor(), nullptr);
+        EXPECT_EQ (design->getParentComponent(), panel.get());
+        EXPECT_EQ (design->XgetTitle(), "Hall DSP");
+        // The size the room allows, kept inside the network view's area (4 less than its size).
+        EXPECT_EQ (design->getBounds().getWidth(), c.size.x);
+        EXPECT_EQ (design->getBounds().getHeight(), c.size.y);
+        EXPECT_TRUE (juce::Rectangle<int> (0, 0, 1196, 800).contains (design->getBounds())) << design->getBounds().toString();
+        EXPECT_LE (std::abs (design->getX() - c.x), 4);
+        EXPECT_LE (std::abs (design->getY() - c.y), 4);
+        EXPECT_EQ (design->XgetMode(), 1);
+        EXPECT_EQ (design->XgetModeValues(), (std::array<int, 3> { 0x34, 0x12, 0 }));
+        EXPECT_TRUE (design->XhasPanelListener (panel.get()));
+        // The schematic read from the device, with the processor's figures.
+        auto* schematic = dynamic_cast<XSchematicContainer*> (panel->XgetDesignContainer (kDeviceId));
+        ASSERT_NE (schematic, nullptr);
+        EXPECT_EQ (schematic->XgetDSPType(), 1);
+        EXPECT_EQ (schematic->XgetCoreCount(), 1);
+
+        display->XdeviceOpenPanelRequestHandler (placed.device, 10, 10);
+        EXPECT_EQ (panel->XgetDesignPanel (kDeviceId), design);
+        design->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_CLOSE);
+        EXPECT_EQ (panel->XgetNumDesignPanels(), 0);
+        morixtest::runMessageLoopFor (20);
+        XPhysicalDeviceManager::getInstance()->xremoveDevice (kDeviceId);
+        morixtest::runMessageLoopFor (20);
+    }
+}
+
+TEST_F (NetworkViewPanel, hostile_design_texts_are_refused_with_their_line_and_open_nothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* line;   // the start of the logged line
+    };
+    const std::string parse = "ERROR|XSchematicContainer->XloadContainerXMLFromDataBuffer: Cannot Parse XML from buffer. Buffer size:";
+    std::string junk (10 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < junk.size(); ++i)
+        junk[i] = (char) ("<&>\"x\xff"[i % 6]);
+    const std::vector<Case> cases {
+        { "truncated", kDesign.substr (0, kDesign.size() / 2), parse.c_str() },
+        { "10,000 levels", "<BERNOW>" + morixtest::repeatText ("<N>", 10000) + morixtest::repeatText ("</N>", 10000) + "</BERNOW>", parse.c_str() },
+        { "10 MB of junk", junk, parse.c_str() },
+        { "invalid UTF-8", "<BERNOW><SCHEMATIC NAME=\"\xc3\x28\xff\xfe\"/></BERNOW>", parse.c_str() },
+        { "no schematic", "<BERNOW><OTHER/></BERNOW>", "ERROR|XSchematicContainer->XloadContainerXMLFromDataBuffer: Node NOT found:" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        morixtest::LogFileCapture log;
+        for (auto design : { 0, 1 })
+        {
+            const auto placed = design == 0 ? corvindale (c.bytes) : olderProcessor (c.bytes);
+            const auto started = juce::Time::getMillisecondCounterHiRes();
+            display->XdeviceOpenPanelRequestHandler (placed.device, 10, 10);
+            EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 20000.0);
+            EXPECT_EQ (panel->XgetNumDesignPanels(), 0);
+            EXPECT_EQ (panel->XgetDesignContainer (kDeviceId), nullptr);
+            XPhysicalDeviceManager::getInstance()->xremoveDevice (kDeviceId);
+            morixtest::runMessageLoopFor (20);
+        }
+        const auto lines = log.levelAndTextLines (true);
+        int matching = 0;
+        for (const auto& l : lines)
+            matching += l.rfind (c.line, 0) == 0 ? 1 : 0;
+        EXPECT_EQ (matching, 2);
+    }
+}
+
+TEST_F (NetworkViewPanel, devices_without_a_design_or_of_another_kind_open_nothing)
+{
+    const auto plain = place<XPhysicalDevice, FakeDeviceProxy> (0x77, "Amp");
+    display->XdeviceOpenPanelRequestHandler (plain.device, 10, 10);
+    display->XdeviceOpenRequest2Handler (plain.device, 10, 10);
+    const auto empty = corvindale ({});
+    display->XdeviceOpenPanelRequestHandler (empty.device, 10, 10);
+    EXPECT_EQ (panel->XgetNumDesignPanels(), 0);
+    EXPECT_EQ (panel->XgetNumControlPanels(), 0);
+}
+
+// --- open control panel ---------------------------------------------------------------------------
+
+TEST_F (NetworkViewPanel, a_corvindale_fixed_panel_opens_from_its_template_online_and_closing_frees_all_three)
+{
+    FakeFixedControlDevice::Registration fake;
+    fake.name = "IGNORED";   // the Corvindale processor's template and counts are its own
+    fake.inputCount = fake.outputCount = 8;
+    const auto placed = corvindale (kDesign, 1);
+
+    // Its design request opens the control panel instead.
+    display->XdeviceOpenPanelRequestHandler (placed.device, 50, 70);
+    EXPECT_EQ (panel->XgetNumDesignPanels(), 0);
+    auto* control = panel->XgetControlPanel (kDeviceId);
+    ASSERT_NE (control, nullptr);
+    auto* container = dynamic_cast<XExpandableControlPanelContainer*> (panel->XgetControlContainer (kDeviceId));
+    ASSERT_NE (container, nullptr);
+    EXPECT_EQ (container->XgetName(), "Corvindale DSP");   // from "Bernow_CORVINDALE_xml"
+    EXPECT_EQ (FakeFixedControlDevice::alive, 1);
+    EXPECT_NE (dynamic_cast<FakeFixedControlDevice*> (panel->XgetControlDevice (kDeviceId)), nullptr);
+    EXPECT_EQ (control->getParentComponent(), panel.get());
+    EXPECT_TRUE (control->isVisible());
+    EXPECT_EQ (control->XgetTitle(), "Corvin");
+    EXPECT_EQ (control->XgetNormalBounds(),
+               juce::Rectangle<int> (50, 70, container->XgetContainerWidth() + 4, container->XgetContainerHeight() + 27));
+    EXPECT_DOUBLE_EQ (control->XgetZoom(), 1.0);
+    EXPECT_EQ (control->XgetMode(), 1);
+    EXPECT_EQ (control->XgetModeValues(), (std::array<int, 3> { 0x34, 0x12, 0 }));
+    ASSERT_NE (control->XgetDisplay(), nullptr);
+    EXPECT_EQ (control->XgetDisplay()->XgetPanel(), static_cast<XBaseObject*> (container));
+    EXPECT_TRUE (control->XhasPanelListener (panel.get()));
+
+    display->XdeviceOpenRequest2Handler (placed.device, 0, 0);
+    EXPECT_EQ (panel->XgetNumControlPanels(), 1);
+    EXPECT_EQ (FakeFixedControlDevice::alive, 1);
+
+    // Closing and opening again: the device object goes with the panel each time.
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        juce::Component::SafePointer<juce::Component> gone (panel->XgetControlPanel (kDeviceId));
+        ASSERT_NE (gone.getComponent(), nullptr);
+        panel->XgetControlPanel (kDeviceId)->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_CLOSE);
+        EXPECT_EQ (panel->XgetControlPanel (kDeviceId), nullptr);
+        EXPECT_EQ (panel->XgetControlContainer (kDeviceId), nullptr);
+        EXPECT_EQ (panel->XgetControlDevice (kDeviceId), nullptr);
+        morixtest::runMessageLoopFor (20);
+        EXPECT_EQ (gone.getComponent(), nullptr);
+        EXPECT_EQ (FakeFixedControlDevice::alive, 0);
+        display->XdeviceOpenRequest2Handler (placed.device, 50, 70);
+        EXPECT_EQ (FakeFixedControlDevice::alive, 1);
+    }
+    panel.reset();
+    EXPECT_EQ (FakeFixedControlDevice::alive, 0);
+}
+
+TEST_F (NetworkViewPanel, a_wall_panel_unit_takes_the_template_and_counts_its_container_names)
+{
+    FakeFixedControlDevice::Registration fake;
+    struct Case
+    {
+        const char* name;
+        bool builds;
+        juce::String templateName;
+        bool opens;
+        juce::String containerName;
+    };
+    const std::vector<Case> cases {
+        { "built, template present", true, "AGC____0", true, "Auto Gain Control" },
+        { "built, no such template", true, "NO_SUCH_PANEL", false, {} },
+        { "nothing built", false, "AGC____0", false, {} },
+    };
+    auto model = definitionWithId (701500);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        fake.builds = c.builds;
+        fake.name = c.templateName;
+        fake.inputCount = 2;
+        fake.outputCount = 3;
+        auto placed = place<XDorvanDraskIOPhysicalDevice, FakeDorvanDraskIODeviceProxy> (kDeviceId, "Wall");
+        dynamic_cast<XHalvorinDeviceProxy*> (placed.proxy)->XsetDeviceDefinitionCache (model.get());
+        display->XdeviceOpenRequest2Handler (placed.device, 30, 40);
+        EXPECT_EQ (panel->XgetNumControlPanels(), c.opens ? 1 : 0);
+        // A device object that built nothing, or whose template is missing, is not kept.
+        EXPECT_EQ (FakeFixedControlDevice::alive, c.opens ? 1 : 0);
+        if (c.opens)
+        {
+            auto* container = dynamic_cast<XExpandableControlPanelContainer*> (panel->XgetControlContainer (kDeviceId));
+            ASSERT_NE (container, nullptr);
+            EXPECT_EQ (container->XgetName(), c.containerName);
+            panel->XgetControlPanel (kDeviceId)->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_CLOSE);
+            morixtest::runMessageLoopFor (20);
+        }
+        XPhysicalDeviceManager::getInstance()->xremoveDevice (kDeviceId);
+        morixtest::runMessageLoopFor (20);
+    }
+    EXPECT_EQ (FakeFixedControlDevice::alive, 0);
+}
+
+TEST_F (NetworkViewPanel, the_panels_deletion_takes_every_device_panel_with_it)
+{
+    FakeFixedControlDevice::Registration fake;
+    const auto fixed = corvindale (kDesign, 1);
+    display->XdeviceOpenRequest2Handler (fixed.device, 10, 10);
+    ASSERT_EQ (panel->XgetNumControlPanels(), 1);
+    juce::Component::SafePointer<juce::Component> control (panel->XgetControlPanel (kDeviceId));
+    panel.reset();
+    EXPECT_EQ (control.getComponent(), nullptr);
+    EXPECT_EQ (FakeFixedControlDevice::alive, 0);
+    EXPECT_FALSE (display->XhasDisplayListener (nullptr));
+    EXPECT_EQ (display->XgetNumDisplayListeners(), 0);
+}
