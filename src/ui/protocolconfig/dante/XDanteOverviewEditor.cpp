@@ -180,6 +180,13 @@ void XDanteOverviewEditor::xdropHighlight()
     tile->XsetSelected (false);
     tile->XsetHighlighted (false);
     tile->repaint();
+    // The tiles lit with it go dark with it: a highlight without its connector would mislead.
+    for (auto* child : XgetChildren())
+        if (auto* other = dynamic_cast<XDVDanteGUIComponent*> (child); other != nullptr && other->XisHighlighted())
+        {
+            other->XsetHighlighted (false);
+            other->repaint();
+        }
 }
 
 void XDanteOverviewEditor::XguiNotifyHandler (XGUIComponent* view)
@@ -201,11 +208,8 @@ void XDanteOverviewEditor::XguiComponentSelectRequestHandler (XGUIComponent* vie
     {
         auto* previous = xhighlighted;
         xhighlighted = nullptr;
-        if (previous != static_cast<XGUIComponent*> (view))
-        {
-            xselectedComponents.removeAllInstancesOf (previous);
-            previous->XsetSelected (false);
-        }
+        xselectedComponents.removeAllInstancesOf (previous);
+        previous->XsetSelected (false);
         previous->XsetHighlighted (false);
         previous->repaint();
     }

@@ -17,8 +17,9 @@ class XDVDanteOverviewGUIComponent;
 // are highlighted too, and a connector is drawn from it to each of them:
 // from (x + 266, y + 50) right to x + 285, along to the other tile's
 // y + 50 and back to its x + 266, corners rounded to 10, 1 pixel in green.
-// An empty device part names nothing. Toggling the highlighted tile, a
-// deselection or a left click on the canvas clears the highlight and the
+// An empty device part names nothing (nor does a device without a Dante
+// name match one). Toggling the highlighted tile, a deselection or a left
+// click on the canvas ends the highlight of every tile and removes the
 // connectors.
 //
 // After a tile changed the tiles are arranged again and the connection
