@@ -1,6 +1,9 @@
 #include "ui/setup/dante/XDanteDeviceSetupDialog.h"
 #include "devices/XDanteConnectionDetailDevice.h"
 #include "ui/setup/dante/XDanteDeviceSetupScreen.h"
+#include "text/XLocalisedText.h"
+#include "ui/kit/XDialogWindowLauncher.h"
+#include "ui/views/XDVDanteGUIComponents.h"
 #include "ui/views/XNVSetupDialogs.h"
 
 namespace
@@ -14,7 +17,19 @@ namespace
         return dialog;
     }
 
-    const bool registered = XregisterNVSetupDialog (XNVSetupDialog::XDANTE, &bind);
+    // The Dante view's overview tile opens the dialog on its project Dante device.
+    void openOnProjectDevice (XBaseDevice& device)
+    {
+        auto* record = dynamic_cast<XDanteConnectionDetailDevice*> (&device);
+        if (record == nullptr)
+            return;
+        auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
+        dialog->XsetDevice (record);
+        XlaunchDialogWindow (dialog, XgetUIText (185), true, true, 0);
+    }
+
+    const bool registered = XregisterNVSetupDialog (XNVSetupDialog::XDANTE, &bind)
+                            && XregisterDanteProjectSetupOpener (&openOnProjectDevice);
 }
 
 XDanteDeviceSetupDialog* XDanteDeviceSetupDialog::XgetInstance()

@@ -4,6 +4,8 @@
 #include "text/XLocalisedText.h"
 #include "ui/kit/XScrollWindow.h"
 #include "ui/setup/XDeviceSetupScreens.h"
+#include "ui/setup/dante/XDanteDeviceSetupChannelScreen.h"
+#include "ui/setup/dante/XDanteDeviceSetupConfigScreen.h"
 #include "ui/setup/dante/XDanteDeviceSetupGeneralScreen.h"
 #include "ui/setup/dante/XDanteDeviceSetupNetworkScreen.h"
 
@@ -11,16 +13,15 @@ namespace
 {
     constexpr int kRecordObjectID = 702000;
 
-    // The screen of each Dante tab. The "Dante Config" and "Dante Channel
-    // Setup" tabs show the plain tab base until their screens are made here.
+    // The screen of each Dante tab.
     std::unique_ptr<XDanteDeviceSetupScreen> makeScreen (XDanteSetupDialogBase::XDanteScreen which)
     {
         switch (which)
         {
             case XDanteSetupDialogBase::XDANTE_GENERAL: return std::make_unique<XDanteDeviceSetupGeneralScreen>();
             case XDanteSetupDialogBase::XDANTE_NETWORK: return std::make_unique<XDanteDeviceSetupNetworkScreen>();
-            case XDanteSetupDialogBase::XDANTE_CONFIG: return std::make_unique<XDanteDeviceSetupScreen> ("Dante Config");
-            case XDanteSetupDialogBase::XDANTE_CHANNEL: return std::make_unique<XDanteDeviceSetupScreen> ("Dante Channel Setup");
+            case XDanteSetupDialogBase::XDANTE_CONFIG: return std::make_unique<XDanteDeviceSetupConfigScreen>();
+            case XDanteSetupDialogBase::XDANTE_CHANNEL: return std::make_unique<XDanteDeviceSetupChannelScreen>();
             case XDanteSetupDialogBase::XNUM_DANTE_SCREENS: break;
         }
         return nullptr;

@@ -38,7 +38,7 @@ namespace dantesetup
 
     // A Dante device whose Dante requests leave (unless told otherwise) and
     // are recorded, e.g. "static 0 192.168.1.30 255.255.255.0 0 192.168.1.1".
-    // The interface count may be overridden past what a record holds.
+    // The interface and channel counts may be overridden past what a record holds.
     class SendingDanteDevice : public XDantePhysicalDevice
     {
     public:
@@ -59,11 +59,34 @@ namespace dantesetup
                          + XUtility::XuInt32ToIPAddressString (mask).toStdString() + " " + std::to_string (zero) + " "
                          + XUtility::XuInt32ToIPAddressString (gateway).toStdString());
         }
+        bool XsetDanteClockPreferredMaster (bool on) override { return note (on ? "master on" : "master off"); }
+        bool XsetDanteSampleRate (juce::int64 rate) override { return note ("rate " + std::to_string (rate)); }
+        bool XsetDanteEncoding (juce::int64 code) override { return note ("encoding " + std::to_string (code)); }
+        bool XsetDanteLatency (juce::int64 latency, juce::int64 other) override
+        {
+            return note ("latency " + std::to_string (latency) + " " + std::to_string (other));
+        }
+        bool XsetDanteReceiveChannelName (int channel, const juce::String& name) override
+        {
+            return note ("receive name " + std::to_string (channel) + " " + name.toStdString());
+        }
+        bool XsetDanteTransmitChannelLabel (int channel, const juce::String& label) override
+        {
+            return note ("transmit label " + std::to_string (channel) + " " + label.toStdString());
+        }
+        bool XsetDanteTransmitChannelMute (int channel, bool muted) override
+        {
+            return note ((muted ? "mute " : "unmute ") + std::to_string (channel));
+        }
+        int XgetDanteNumInputs() override { return receive >= 0 ? receive : XDantePhysicalDevice::XgetDanteNumInputs(); }
+        int XgetDanteNumOutputs() override { return transmit >= 0 ? transmit : XDantePhysicalDevice::XgetDanteNumOutputs(); }
 
         std::vector<std::string> requests;
         bool canSend = true;
         bool refuses = false;   // the requests are made but do not leave
         int interfaces = -1;
+        int receive = -1;    // channel counts past what the record says
+        int transmit = -1;
 
     private:
         bool note (const std::string& request)
