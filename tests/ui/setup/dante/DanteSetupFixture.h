@@ -177,6 +177,17 @@ namespace dantesetup
             return show (*d);
         }
 
+        // The Dante dialog on the device with a Dante tab chosen: that tab's screen.
+        template <class Screen>
+        Screen& danteTab (XPhysicalDevice& device, XDanteSetupDialogBase::XDanteScreen which)
+        {
+            auto& d = openDante (device);
+            chooseTab (d, which);
+            auto* screen = static_cast<Screen*> (d.XgetDanteScreen (which));
+            EXPECT_EQ (screen->XgetDevice(), d.XgetOwnedRecord());
+            return *screen;
+        }
+
         // A click on the tab; a tab the bar has no room for is picked as
         // from the bar's menu of the tabs left over.
         void chooseTab (juce::TabbedComponent& d, int index)

@@ -13,14 +13,7 @@ namespace
     class DanteChannelTest : public DanteSetupTest
     {
     protected:
-        CS& channels (DanteDevice& dante)
-        {
-            auto& d = openDante (*dante.device);
-            chooseTab (d, XDanteSetupDialogBase::XDANTE_CHANNEL);
-            auto* screen = static_cast<CS*> (d.XgetDanteScreen (XDanteSetupDialogBase::XDANTE_CHANNEL));
-            EXPECT_EQ (screen->XgetDevice(), d.XgetOwnedRecord());
-            return *screen;
-        }
+        CS& channels (DanteDevice& dante) { return danteTab<CS> (*dante.device, XDanteSetupDialogBase::XDANTE_CHANNEL); }
 
         // 16 receive and 8 transmit channels (or as many as given) with
         // names, labels and mute states.
@@ -248,11 +241,9 @@ TEST_F (DanteChannelTest, WithoutAMuteTableAMuteButtonTakesTheChannelsOwnAnswer)
     auto bare = std::make_unique<SendingDanteDevice> (nullptr);
     bare->XobjectInitialize();
     bare->transmit = 4;
-    auto& d = openDante (*bare);
-    chooseTab (d, XDanteSetupDialogBase::XDANTE_CHANNEL);
-    auto& c = *static_cast<CS*> (d.XgetDanteScreen (XDanteSetupDialogBase::XDANTE_CHANNEL));
+    auto& c = danteTab<CS> (*bare, XDanteSetupDialogBase::XDANTE_CHANNEL);
     ASSERT_EQ (c.XgetShownTransmitCount(), 4);
     press (c.XgetMuteButton (3));
     EXPECT_EQ (bare->requests, (std::vector<std::string> { "unmute 3" }));
-    d.XreleaseDialog();
+    DD::XgetInstance()->XreleaseDialog();
 }

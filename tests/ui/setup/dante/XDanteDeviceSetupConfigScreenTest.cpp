@@ -12,15 +12,7 @@ namespace
     class DanteConfigTest : public DanteSetupTest
     {
     protected:
-        // The Dante dialog on the device with the "Dante Config" tab chosen.
-        C& config (DanteDevice& dante)
-        {
-            auto& d = openDante (*dante.device);
-            chooseTab (d, XDanteSetupDialogBase::XDANTE_CONFIG);
-            auto* screen = static_cast<C*> (d.XgetDanteScreen (XDanteSetupDialogBase::XDANTE_CONFIG));
-            EXPECT_EQ (screen->XgetDevice(), d.XgetOwnedRecord());
-            return *screen;
-        }
+        C& config (DanteDevice& dante) { return danteTab<C> (*dante.device, XDanteSetupDialogBase::XDANTE_CONFIG); }
 
         static std::unique_ptr<DanteDevice> device (const juce::String& extra)
         {
