@@ -8,7 +8,7 @@ namespace
 {
     // Switched on once every subsystem has registered its classes: from then
     // on a class key without a constructor is a fault.
-    constexpr bool everyClassIsBuilt = false;
+    constexpr bool everyClassIsBuilt = true;
 
     alignas (8) char identityRecordStorage[8];
     alignas (8) char definitionStorage[8];

@@ -13,10 +13,10 @@
 #include "support/TestMessageLoop.h"
 #include "ui/app/XDialogSingletons.h"
 #include "ui/kit/XModalDialogResults.h"
-#include "ui/setup/XDanteDeviceSetupDialog.h"
+#include "ui/setup/dante/XDanteDeviceSetupDialog.h"
 #include "ui/setup/XDeviceForceDanteSetupDialog.h"
 #include "ui/setup/XDeviceSetupDialog.h"
-#include "ui/setup/XDeviceWithDanteSetupDialog.h"
+#include "ui/setup/dante/XDeviceWithDanteSetupDialog.h"
 #include "ui/setup/XKovraDeviceSetupDialog.h"
 #include "ui/views/XNVDeviceOperations.h"
 
