@@ -17,7 +17,6 @@ namespace
 {
     XDeviceSetupDialog* instance = nullptr;
 
-    constexpr int kDone = 219;
     constexpr int kGeneral = 214;
     constexpr int kNetwork = 215;
     constexpr int kCardConfig = 674;
@@ -51,51 +50,26 @@ void XDeviceSetupDialog::XdeleteInstance()
     delete std::exchange (instance, nullptr);
 }
 
-XDeviceSetupDialog::XDeviceSetupDialog()
-    : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop), doneButton (XgetUIText (kDone))
+XDeviceSetupDialog::XDeviceSetupDialog() : XBaseSetupDialog ("DeviceSetupDialog", XCARD_CONFIG)
 {
-    setName ("DeviceSetupDialog");
-    screens[XGENERAL] = std::make_unique<XDeviceSetupGeneralScreen>();
-    screens[XNETWORK] = std::make_unique<XDeviceSetupNetworkScreen>();
-    screens[XCARD_CONFIG] = std::make_unique<XDeviceSetupCardConfigScreen>();
-    screens[XRESOURCE] = std::make_unique<XDeviceSetupResourceScreen>();
-    screens[XBLUETOOTH] = std::make_unique<XDeviceSetupBluetoothScreen>();
-    screens[XUSB] = std::make_unique<XDeviceSetupUSBScreen>();
-    screens[XAMP] = std::make_unique<XDeviceSetupPirelAmpScreen>();
-    for (size_t i = 0; i < XNUM_SCREENS; ++i)
-    {
-        scrollWindows[i] = std::make_unique<XScrollWindow>();
-        scrollWindows[i]->setViewedComponent (screens[i].get(), false);
-    }
-    doneButton.addListener (this);
-    addAndMakeVisible (doneButton);
-    setTabBarDepth (XTAB_DEPTH);
+    // In XScreen order.
+    xaddScreen (std::make_unique<XDeviceSetupGeneralScreen>());
+    xaddScreen (std::make_unique<XDeviceSetupNetworkScreen>());
+    xaddScreen (std::make_unique<XDeviceSetupCardConfigScreen>());
+    xaddScreen (std::make_unique<XDeviceSetupResourceScreen>());
+    xaddScreen (std::make_unique<XDeviceSetupBluetoothScreen>());
+    xaddScreen (std::make_unique<XDeviceSetupUSBScreen>());
+    xaddScreen (std::make_unique<XDeviceSetupPirelAmpScreen>());
     setBounds (0, 0, XWIDTH, XHEIGHT);
-}
-
-XDeviceSetupDialog::~XDeviceSetupDialog()
-{
-    if (device != nullptr)
-        device->XremoveStatusListener (this);
-    device = nullptr;
-    clearTabs();
-    // Each screen before its scroll window.
-    for (size_t i = 0; i < XNUM_SCREENS; ++i)
-    {
-        scrollWindows[i]->setViewedComponent (nullptr, false);
-        screens[i].reset();
-        scrollWindows[i].reset();
-    }
-    doneButton.removeListener (this);
 }
 
 XDeviceSetupScreen* XDeviceSetupDialog::XgetScreen (int tabIndex) const
 {
     switch (tabIndex)
     {
-        case 0: return screens[XGENERAL].get();
-        case 1: return screens[XNETWORK].get();
-        case 2: return screens[XCARD_CONFIG].get();
+        case 0: return XgetScreenOf (XGENERAL);
+        case 1: return XgetScreenOf (XNETWORK);
+        case 2: return XgetScreenOf (XCARD_CONFIG);
         case 3: return fourthTabScreen;
         default: return nullptr;
     }
@@ -103,51 +77,24 @@ XDeviceSetupScreen* XDeviceSetupDialog::XgetScreen (int tabIndex) const
 
 XDeviceSetupGeneralScreen* XDeviceSetupDialog::XgetGeneralScreen() const
 {
-    return static_cast<XDeviceSetupGeneralScreen*> (screens[XGENERAL].get());
+    return static_cast<XDeviceSetupGeneralScreen*> (XgetScreenOf (XGENERAL));
 }
 
 XDeviceSetupNetworkScreen* XDeviceSetupDialog::XgetNetworkScreen() const
 {
-    return static_cast<XDeviceSetupNetworkScreen*> (screens[XNETWORK].get());
+    return static_cast<XDeviceSetupNetworkScreen*> (XgetScreenOf (XNETWORK));
 }
 
-void XDeviceSetupDialog::xreleaseScreen (int tabIndex)
+void XDeviceSetupDialog::xprepareTabs (XPhysicalDevice& newDevice)
 {
-    if (auto* screen = XgetScreen (tabIndex))
-        screen->XreleasePhysicalDevice();
-}
-
-void XDeviceSetupDialog::xbindScreen (int tabIndex)
-{
-    if (device == nullptr)
-        return;
-    if (auto* screen = XgetScreen (tabIndex))
-    {
-        screen->XsetPhysicalDevice (device);
-        if (tabIndex == 2)
-            screen->XrefreshScreen();
-    }
-}
-
-void XDeviceSetupDialog::XsetPhysicalDevice (XPhysicalDevice* newDevice)
-{
-    if (device != nullptr && device != newDevice)
-        device->XremoveStatusListener (this);
-    device = newDevice;
-    if (device == nullptr)
-        return;
-    if (! device->XhasStatusListener (this))
-        device->XaddStatusListener (this);
-
     clearTabs();
-    const auto colour = juce::Colour (XTAB_COLOUR);
-    addTab (XgetUIText (kGeneral), colour, scrollWindows[XGENERAL].get(), false);
-    addTab (XgetUIText (kNetwork), colour, scrollWindows[XNETWORK].get(), false);
-    addTab (XgetUIText (kCardConfig), colour, scrollWindows[XCARD_CONFIG].get(), false);
+    xaddTab (XgetUIText (kGeneral), XGENERAL);
+    xaddTab (XgetUIText (kNetwork), XNETWORK);
+    xaddTab (XgetUIText (kCardConfig), XCARD_CONFIG);
 
     fourthTabScreen = nullptr;
     // Copied under the proxy's record guard; empty without proxy.
-    const juce::String model = device->XgetModelName();
+    const juce::String model = newDevice.XgetModelName();
     XScreen fourth = XRESOURCE;
     juce::String fourthText = XgetUIText (kResource);
     if (model == "DRASK-IO-BT")
@@ -156,66 +103,6 @@ void XDeviceSetupDialog::XsetPhysicalDevice (XPhysicalDevice* newDevice)
         fourth = XUSB, fourthText = "USB Config";
     else if (model == "PIREL-AMP")
         fourth = XAMP, fourthText = "Amp Config";
-    addTab (fourthText, colour, scrollWindows[(size_t) fourth].get(), false);
-    fourthTabScreen = screens[(size_t) fourth].get();
-
-    currentTab = getCurrentTabIndex();
-    xbindScreen (currentTab);
-}
-
-void XDeviceSetupDialog::currentTabChanged (int newIndex, const juce::String&)
-{
-    if (device == nullptr)
-        return;
-    xreleaseScreen (currentTab);
-    currentTab = newIndex;
-    xbindScreen (newIndex);
-}
-
-void XDeviceSetupDialog::xforgetDevice()
-{
-    if (device != nullptr)
-        device->XremoveStatusListener (this);
-    device = nullptr;
-    currentTab = -1;
-}
-
-void XDeviceSetupDialog::buttonClicked (juce::Button* button)
-{
-    if (button != &doneButton)
-        return;
-    xreleaseScreen (getCurrentTabIndex());
-    xforgetDevice();
-    XfinishDialog (0);
-}
-
-void XDeviceSetupDialog::XphysicalDeviceDeleted (XPhysicalDevice* deleted)
-{
-    if (deleted == nullptr || deleted != device)
-        return;
-    // The visible screen hears of it too and releases itself.
-    xreleaseScreen (currentTab);
-    xforgetDevice();
-}
-
-void XDeviceSetupDialog::resized()
-{
-    juce::TabbedComponent::resized();
-    const int w = getWidth();
-    const int h = getHeight();
-    doneButton.setBounds ((w - 74) / 2, h - 44, XBUTTON_WIDTH, XBUTTON_HEIGHT);
-    for (size_t i = 0; i < XNUM_SCREENS; ++i)
-    {
-        if (scrollWindows[i] == nullptr)
-            continue;
-        scrollWindows[i]->setSize (w - 4, h - 79);
-        screens[i]->setSize (w - 4 < 500 ? 480 : w - 24, screens[i]->getHeight());
-    }
-}
-
-void XDeviceSetupDialog::paint (juce::Graphics& g)
-{
-    juce::TabbedComponent::paint (g);
-    g.setColour (juce::Colour (XOUTLINE_COLOUR));
-    g.drawRect (getLocalBounds().toFloat(), 1.0f);
+    xaddTab (fourthText, fourth);
+    fourthTabScreen = XgetScreenOf (fourth);
 }

@@ -1,8 +1,5 @@
 #pragma once
-#include "devices/XPhysicalDeviceStatusListener.h"
-#include "ui/app/XBaseDialog.h"
-#include <array>
-#include <memory>
+#include "ui/setup/XBaseSetupDialog.h"
 
 class XDeviceSetupScreen;
 class XDeviceSetupGeneralScreen;
@@ -30,18 +27,12 @@ class XScrollWindow;
 //
 // The dialog is also a status listener of its device: when the device is
 // deleted the dialog forgets it (index -1), so later tab changes and "Done"
-// touch nothing. Message thread only.
-class XDeviceSetupDialog : public XBaseDialog,
-                           public juce::TabbedComponent,
-                           private juce::Button::Listener,
-                           private XPhysicalDeviceStatusListener
+// touch nothing (XBaseSetupDialog). Message thread only.
+class XDeviceSetupDialog : public XBaseSetupDialog
 {
 public:
     static constexpr int XWIDTH = 600;
     static constexpr int XHEIGHT = 460;
-    static constexpr int XTAB_DEPTH = 25;
-    static constexpr juce::uint32 XTAB_COLOUR = 0xffbfc6cd;
-    static constexpr juce::uint32 XOUTLINE_COLOUR = 0xff808080;
     static constexpr int XNUM_SCREENS = 7;
     // The screens, in the order they are made.
     enum XScreen
@@ -59,46 +50,23 @@ public:
     static XDeviceSetupDialog* XgetInstanceIfExists();
     static void XdeleteInstance();
 
-    ~XDeviceSetupDialog() override;
-
-    // Stores the device; null stops there. Otherwise rebuilds the tabs for
-    // its model and binds the screen of the current tab (General).
-    void XsetPhysicalDevice (XPhysicalDevice* device);
-    XPhysicalDevice* XgetPhysicalDevice() const { return device; }
-    // The tab index whose screen is bound; -1 when none.
-    int XgetCurrentTabIndex() const { return currentTab; }
+    // Binding a device (XsetPhysicalDevice) rebuilds the tabs for its model
+    // and binds the screen of the current tab (General).
 
     // The screen a tab index shows (0 General, 1 Network, 2 Device Option
     // Configuration, 3 the model's tab); null for other indexes.
-    XDeviceSetupScreen* XgetScreen (int tabIndex) const;
+    XDeviceSetupScreen* XgetScreen (int tabIndex) const override;
     // The screens by their XScreen number.
-    XDeviceSetupScreen* XgetScreenOf (XScreen which) const { return screens[(size_t) which].get(); }
-    XScrollWindow* XgetScrollWindowOf (XScreen which) const { return scrollWindows[(size_t) which].get(); }
+    XDeviceSetupScreen* XgetScreenOf (XScreen which) const { return XgetScreenAt ((int) which); }
+    XScrollWindow* XgetScrollWindowOf (XScreen which) const { return XgetScrollWindowAt ((int) which); }
     XDeviceSetupGeneralScreen* XgetGeneralScreen() const;
     XDeviceSetupNetworkScreen* XgetNetworkScreen() const;
-    juce::TextButton& XgetDoneButton() { return doneButton; }
-
-    juce::Component* XgetContent() override { return this; }
-
-    void resized() override;
-    void paint (juce::Graphics& g) override;
-    void currentTabChanged (int newIndex, const juce::String& newName) override;
 
 private:
     XDeviceSetupDialog();
-    void buttonClicked (juce::Button* button) override;
-    void XphysicalDeviceDeleted (XPhysicalDevice* deleted) override;
+    void xprepareTabs (XPhysicalDevice& device) override;
 
-    void xreleaseScreen (int tabIndex);
-    void xbindScreen (int tabIndex);
-    void xforgetDevice();
-
-    std::array<std::unique_ptr<XDeviceSetupScreen>, XNUM_SCREENS> screens;
-    std::array<std::unique_ptr<XScrollWindow>, XNUM_SCREENS> scrollWindows;
-    juce::TextButton doneButton;
-    XPhysicalDevice* device = nullptr;             // not owned
-    XDeviceSetupScreen* fourthTabScreen = nullptr;  // one of screens
-    int currentTab = -1;
+    XDeviceSetupScreen* fourthTabScreen = nullptr;  // one of the screens
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceSetupDialog)
 };

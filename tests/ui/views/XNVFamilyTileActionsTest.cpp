@@ -14,10 +14,10 @@
 #include "ui/app/XDialogSingletons.h"
 #include "ui/kit/XModalDialogResults.h"
 #include "ui/setup/XDanteDeviceSetupDialog.h"
-#include "ui/setup/XDeviceForceDanteSetupDialog.h"
+#include "ui/setup/dante/XDeviceForceDanteSetupDialog.h"
 #include "ui/setup/XDeviceSetupDialog.h"
 #include "ui/setup/XDeviceWithDanteSetupDialog.h"
-#include "ui/setup/XKovraDeviceSetupDialog.h"
+#include "ui/setup/adapter/XKovraDeviceSetupDialog.h"
 #include "ui/views/XNVDeviceOperations.h"
 
 using namespace nvtest;

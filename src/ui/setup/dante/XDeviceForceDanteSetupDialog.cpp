@@ -1,4 +1,4 @@
-#include "ui/setup/XDeviceForceDanteSetupDialog.h"
+#include "ui/setup/dante/XDeviceForceDanteSetupDialog.h"
 #include "ui/views/XNVSetupDialogs.h"
 
 namespace
