@@ -272,10 +272,9 @@ void XBaseDevice::XsetDanteInterfaceStatisticsEnabled (bool enabled)
         xmappedDevice->XsetDanteInterfaceStatisticsEnabled (enabled);
 }
 
-void XBaseDevice::XsetDanteLatency (juce::int64 latency, juce::int64 otherLatency)
+bool XBaseDevice::XsetDanteLatency (juce::int64 latency, juce::int64 otherLatency)
 {
-    if (XisDanteCapable (xmappedDevice))
-        xmappedDevice->XsetDanteLatency (latency, otherLatency);
+    return XisDanteCapable (xmappedDevice) && xmappedDevice->XsetDanteLatency (latency, otherLatency);
 }
 
 #define XFORWARD(type, name, fallback)                                           \

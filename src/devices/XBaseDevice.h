@@ -247,8 +247,8 @@ public:
     int XgetDanteInterfaceSpeed (int interfaceNumber);
     // Passed to the mapped device when it is Dante-capable; nothing otherwise.
     void XsetDanteInterfaceStatisticsEnabled (bool enabled);
-    // Microseconds, both.
-    void XsetDanteLatency (juce::int64 latency, juce::int64 otherLatency);
+    // Microseconds, both; whether the request left (the mapped device's answer, false when not passed).
+    bool XsetDanteLatency (juce::int64 latency, juce::int64 otherLatency);
 
     // --- labels from name tables (128 entries) -------------------------------------------------
     // Input i (below NUM_IN_IO and 128) takes names[i].

@@ -129,29 +129,47 @@ public:
     // Stores the interface-statistics flag in the Dante proxy (nothing without one).
     virtual void XsetDanteInterfaceStatisticsEnabled (bool enabled);
 
-    // Dante change requests from the setup screens and the design push. The
-    // devices take no Dante writes from this application, so each one does
-    // nothing; the callers still make them where a setting differs.
-    virtual void XsetDanteDeviceName (const juce::String& name) { juce::ignoreUnused (name); }
-    virtual void XidentifyDanteDevice() {}
-    virtual void XsoftResetDanteDevice() {}
-    virtual void XresetDanteInterfaceErrorCount() {}
-    virtual void XsetDanteDeviceDHCP (int interfaceNumber) { juce::ignoreUnused (interfaceNumber); }
+    // Dante change requests from the setup screens and the design push. No
+    // Dante write leaves this application for a device: each request answers
+    // whether it left (false here), so that a screen reports a request as
+    // sent only when it was; a class whose requests do leave overrides them
+    // and XcanSendDanteRequests. The callers still make them where a setting
+    // differs.
+    virtual bool XcanSendDanteRequests() const { return false; }
+    virtual bool XsetDanteDeviceName (const juce::String& name) { juce::ignoreUnused (name); return false; }
+    virtual bool XidentifyDanteDevice() { return false; }
+    virtual bool XsoftResetDanteDevice() { return false; }
+    virtual bool XresetDanteInterfaceErrorCount() { return false; }
+    virtual bool XsetDanteDeviceDHCP (int interfaceNumber) { juce::ignoreUnused (interfaceNumber); return false; }
     // Addresses as 32-bit numbers, the first dotted part most significant.
-    virtual void XsetDanteDeviceStaticIP (int interfaceNumber, juce::uint32 address, juce::uint32 subnetMask, int zero,
+    virtual bool XsetDanteDeviceStaticIP (int interfaceNumber, juce::uint32 address, juce::uint32 subnetMask, int zero,
                                           juce::uint32 gateway)
     {
         juce::ignoreUnused (interfaceNumber, address, subnetMask, zero, gateway);
+        return false;
     }
-    virtual void XsetDanteClockPreferredMaster (bool preferred) { juce::ignoreUnused (preferred); }
-    virtual void XsetDanteSampleRate (juce::int64 rate) { juce::ignoreUnused (rate); }
-    virtual void XsetDanteEncoding (juce::int64 encoding) { juce::ignoreUnused (encoding); }
+    virtual bool XsetDanteClockPreferredMaster (bool preferred) { juce::ignoreUnused (preferred); return false; }
+    virtual bool XsetDanteSampleRate (juce::int64 rate) { juce::ignoreUnused (rate); return false; }
+    virtual bool XsetDanteEncoding (juce::int64 encoding) { juce::ignoreUnused (encoding); return false; }
     // Microseconds.
-    virtual void XsetDanteLatency (juce::int64 latency, juce::int64 otherLatency) { juce::ignoreUnused (latency, otherLatency); }
-    virtual void XsetDanteReceiveChannelName (int channel, const juce::String& name) { juce::ignoreUnused (channel, name); }
+    virtual bool XsetDanteLatency (juce::int64 latency, juce::int64 otherLatency)
+    {
+        juce::ignoreUnused (latency, otherLatency);
+        return false;
+    }
+    virtual bool XsetDanteReceiveChannelName (int channel, const juce::String& name)
+    {
+        juce::ignoreUnused (channel, name);
+        return false;
+    }
+    virtual bool XsetDanteTransmitChannelLabel (int channel, const juce::String& label)
+    {
+        juce::ignoreUnused (channel, label);
+        return false;
+    }
+    virtual bool XsetDanteTransmitChannelMute (int channel, bool muted) { juce::ignoreUnused (channel, muted); return false; }
+    // The design push's requests.
     virtual void XsetDanteTransmitChannelName (int channel, const juce::String& name) { juce::ignoreUnused (channel, name); }
-    virtual void XsetDanteTransmitChannelLabel (int channel, const juce::String& label) { juce::ignoreUnused (channel, label); }
-    virtual void XsetDanteTransmitChannelMute (int channel, bool muted) { juce::ignoreUnused (channel, muted); }
     virtual void XsetDanteTransmitChannelEnable (int channel, bool enabled) { juce::ignoreUnused (channel, enabled); }
     // connection: a transmit channel name, "@" and the transmitting device's name.
     virtual void XsetDanteReceiveSubscription (int channel, const juce::String& connection)

@@ -621,9 +621,10 @@ namespace
         {
             writes.push_back ("tx enable " + std::to_string (channel) + (enabled ? " on" : " off"));
         }
-        void XsetDanteReceiveChannelName (int channel, const juce::String& name) override
+        bool XsetDanteReceiveChannelName (int channel, const juce::String& name) override
         {
             writes.push_back ("rx name " + std::to_string (channel) + " " + name.toStdString());
+            return true;
         }
         void XsetDanteReceiveSubscription (int channel, const juce::String& connection) override
         {
@@ -633,9 +634,10 @@ namespace
         {
             writes.push_back ("unsubscribe " + std::to_string (channel));
         }
-        void XsetDanteLatency (juce::int64 latency, juce::int64 other) override
+        bool XsetDanteLatency (juce::int64 latency, juce::int64 other) override
         {
             writes.push_back ("latency " + std::to_string (latency) + " " + std::to_string (other));
+            return true;
         }
     };
 
@@ -759,7 +761,7 @@ TEST_F (ProjectDeviceTest, DanteChannelWritesAskTheMappedDeviceForWhatDiffers)
 
     // The setup screens' latency reaches a Dante device; nothing changes on it.
     box->writes.clear();
-    a->XsetDanteLatency (1000, 2000);
+    EXPECT_TRUE (a->XsetDanteLatency (1000, 2000)) << "the device's answer: the request left";
     EXPECT_EQ (box->writes, (std::vector<std::string> { "latency 1000 2000" }));
     a->XsetDanteInterfaceStatisticsEnabled (true);
     EXPECT_TRUE (boxProxy.XisInterfaceStatisticsEnabled());
@@ -772,7 +774,7 @@ TEST_F (ProjectDeviceTest, DanteChannelWritesAskTheMappedDeviceForWhatDiffers)
     EXPECT_TRUE (a->XprepareDanteTransmitters (text, status));
     EXPECT_TRUE (a->XpushDeviceDesign (pushed, 0, 0, text));
     EXPECT_TRUE (a->XcheckDeviceReady (level, text));
-    a->XsetDanteLatency (1, 2);
+    EXPECT_FALSE (a->XsetDanteLatency (1, 2));
     EXPECT_TRUE (box->writes.empty());
 
 }

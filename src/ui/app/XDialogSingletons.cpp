@@ -20,12 +20,12 @@
 #include "ui/protocolconfig/XConsoleGenericControlDialog.h"
 #include "ui/protocolconfig/XConsoleNativeControlStringDialog.h"
 #include "ui/protocolconfig/builder/XConsole3rdPartyBuilderDialog.h"
-#include "ui/setup/XDanteDeviceSetupDialog.h"
+#include "ui/setup/dante/XDanteDeviceSetupDialog.h"
 #include "ui/setup/cards/XDeviceCardConfigDialog.h"
 #include "ui/setup/cards/XDeviceCardConfigWarningDialog.h"
 #include "ui/setup/dante/XDeviceForceDanteSetupDialog.h"
 #include "ui/setup/XDeviceSetupDialog.h"
-#include "ui/setup/XDeviceWithDanteSetupDialog.h"
+#include "ui/setup/dante/XDeviceWithDanteSetupDialog.h"
 #include "ui/setup/adapter/XKovraDeviceSetupDialog.h"
 
 namespace

@@ -1,16 +1,14 @@
 #include "ui/setup/XBaseSetupDialog.h"
 #include "devices/XPhysicalDevice.h"
-#include "text/XLocalisedText.h"
 #include "ui/kit/XScrollWindow.h"
 #include "ui/setup/XDeviceSetupScreen.h"
+#include "ui/setup/XDeviceSetupScreens.h"
 
 XBaseSetupDialog::XBaseSetupDialog (const juce::String& name, int refreshed)
-    : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop), doneButton (XgetUIText (XDONE_TEXT)), refreshedTab (refreshed)
+    : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop), refreshedTab (refreshed)
 {
     setName (name);
-    doneButton.addListener (this);
-    addAndMakeVisible (doneButton);
-    setTabBarDepth (XTAB_DEPTH);
+    XDeviceSetupScreens::XsetUpDialog (*this, doneButton, this);
 }
 
 XBaseSetupDialog::~XBaseSetupDialog()
@@ -33,6 +31,7 @@ int XBaseSetupDialog::xaddScreen (std::unique_ptr<XDeviceSetupScreen> screen)
 {
     auto window = std::make_unique<XScrollWindow>();
     window->setViewedComponent (screen.get(), false);
+    XDeviceSetupScreens::XfitScreen (*window, *screen, getWidth(), getHeight());
     screens.push_back (std::move (screen));
     scrollWindows.push_back (std::move (window));
     return (int) screens.size() - 1;
@@ -40,7 +39,7 @@ int XBaseSetupDialog::xaddScreen (std::unique_ptr<XDeviceSetupScreen> screen)
 
 void XBaseSetupDialog::xaddTab (const juce::String& text, int screenNumber)
 {
-    addTab (text, juce::Colour (XTAB_COLOUR), XgetScrollWindowAt (screenNumber), false);
+    addTab (text, juce::Colour (XDeviceSetupScreens::XTAB_COLOUR), XgetScrollWindowAt (screenNumber), false);
 }
 
 XDeviceSetupScreen* XBaseSetupDialog::XgetScreenAt (int number) const
@@ -127,20 +126,13 @@ void XBaseSetupDialog::XphysicalDeviceDeleted (XPhysicalDevice* deleted)
 
 void XBaseSetupDialog::resized()
 {
-    juce::TabbedComponent::resized();
-    const int w = getWidth();
-    const int h = getHeight();
-    doneButton.setBounds ((w - 74) / 2, h - 44, XBUTTON_WIDTH, XBUTTON_HEIGHT);
+    XDeviceSetupScreens::XlayOutDialog (*this, doneButton);
     for (size_t i = 0; i < screens.size(); ++i)
-    {
-        scrollWindows[i]->setSize (w - 4, h - 79);
-        screens[i]->setSize (w - 4 < 500 ? 480 : w - 24, screens[i]->getHeight());
-    }
+        XDeviceSetupScreens::XfitScreen (*scrollWindows[i], *screens[i], getWidth(), getHeight());
 }
 
 void XBaseSetupDialog::paint (juce::Graphics& g)
 {
     juce::TabbedComponent::paint (g);
-    g.setColour (juce::Colour (XOUTLINE_COLOUR));
-    g.drawRect (getLocalBounds().toFloat(), 1.0f);
+    XDeviceSetupScreens::XpaintOutline (g, *this);
 }

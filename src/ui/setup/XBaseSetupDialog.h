@@ -38,11 +38,6 @@ class XBaseSetupDialog : public XBaseDialog,
                          private XPhysicalDeviceStatusListener
 {
 public:
-    static constexpr int XTAB_DEPTH = 25;
-    static constexpr juce::uint32 XTAB_COLOUR = 0xffbfc6cd;
-    static constexpr juce::uint32 XOUTLINE_COLOUR = 0xff808080;
-    static constexpr int XDONE_TEXT = 219;
-
     ~XBaseSetupDialog() override;
 
     // Stores the device; null stops there. Otherwise prepares the tabs for
@@ -55,7 +50,8 @@ public:
     // The screen a tab index binds: the screen of the same number unless a
     // dialog maps it otherwise; null for an index without one.
     virtual XDeviceSetupScreen* XgetScreen (int tabIndex) const;
-    // The screens and their scroll windows by the order they were added.
+    // The screens the dialog added and their scroll windows, by the order
+    // they were added (a dialog may keep further screens of its own).
     int XgetNumScreens() const { return (int) screens.size(); }
     XDeviceSetupScreen* XgetScreenAt (int number) const;
     XScrollWindow* XgetScrollWindowAt (int number) const;
@@ -64,7 +60,8 @@ public:
     juce::Component* XgetContent() override { return this; }
 
     // "Done" (W - 74) / 2, H - 44, 70 x 30; each scroll window (W - 4) x
-    // (H - 79); each screen W - 24 wide, 480 when the window is below 500.
+    // (H - 79); each screen W - 24 wide, 480 when the window is below 500
+    // (the layout of XDeviceSetupScreens).
     void resized() override;
     // The tabs and a 1-pixel FF808080 outline around the component.
     void paint (juce::Graphics& g) override;
@@ -72,12 +69,13 @@ public:
 
 protected:
     // Binding the tab index refreshedTab (-1: none) also refreshes its
-    // screen (the option card tab reads its card list again).
+    // screen (the option card tab reads its card list again). 600 x 460 until
+    // the dialog sizes itself.
     XBaseSetupDialog (const juce::String& name, int refreshedTab);
 
     // Takes the screen, puts it into a new scroll window; its number.
     int xaddScreen (std::unique_ptr<XDeviceSetupScreen> screen);
-    // A tab in the dialog's tab colour showing the scroll window of the screen.
+    // A tab in the setup dialogs' tab colour showing the scroll window of the screen.
     void xaddTab (const juce::String& text, int screenNumber);
     // Before a device is bound: a dialog whose tabs depend on the device
     // rebuilds them here. Nothing by default.

@@ -69,15 +69,20 @@ void XDeviceSetupScreen::XreleasePhysicalDevice()
     xdevice = nullptr;
 }
 
-void XDeviceSetupScreen::xshowChildren (std::initializer_list<juce::Component*> children)
+void XshowSetupChildren (juce::Component& parent, std::initializer_list<juce::Component*> children)
 {
     for (juce::Component* c : children)
     {
-        if (c->getParentComponent() != this)
-            addAndMakeVisible (c);
+        if (c->getParentComponent() != &parent)
+            parent.addAndMakeVisible (c);
         else
             c->setVisible (true);
     }
+}
+
+void XDeviceSetupScreen::xshowChildren (std::initializer_list<juce::Component*> children)
+{
+    XshowSetupChildren (*this, children);
 }
 
 void XDeviceSetupScreen::xsetFieldsEditable (std::initializer_list<juce::Component*> fields, bool editable)

@@ -4,6 +4,10 @@
 
 class XPhysicalDevice;
 
+// Makes each component a visible child of the parent (added the first time,
+// shown again after a hide). The setup screens lay out their rows with it.
+void XshowSetupChildren (juce::Component& parent, std::initializer_list<juce::Component*> children);
+
 // The base of every tab of the device setup dialogs: a screen bound to one
 // physical device at a time (not owned; null while unbound). Binding makes
 // the screen the device's change listener (the device passes on every change

@@ -3,6 +3,7 @@
 #include "devices/XKovraPhysicalDevice.h"
 #include "text/XLocalisedText.h"
 #include "ui/kit/XMessageBoxes.h"
+#include "ui/setup/XSetupChangeRow.h"
 #include "ui/setup/adapter/XKovraSetupRecord.h"
 #include "ui/setup/cards/XCardScreenDrawing.h"
 
@@ -61,12 +62,11 @@ void XKovraDeviceSetupNetworkScreen::XsetPhysicalDevice (XPhysicalDevice* device
     sectionShown = adapter != nullptr;
     if (sectionShown)
     {
-        xshowChildren ({ &ipEditor, &portEditor, &maskEditor, &gatewayEditor, &changeButton });
+        xshowChildren ({ &ipEditor, &portEditor, &maskEditor, &gatewayEditor });
         XloadFromDevice();
         xsetFieldsEditable ({ &ipEditor, &portEditor, &maskEditor, &gatewayEditor }, false);
         changeButton.setEnabled (adapter->XisOnline());
-        removeChildComponent (&applyButton);
-        removeChildComponent (&cancelButton);
+        XSetupChangeRow::Xshow (*this, changeButton, applyButton, cancelButton, false);
     }
     else
         for (auto* c : { (juce::Component*) &ipEditor, (juce::Component*) &portEditor, (juce::Component*) &maskEditor,
@@ -156,8 +156,7 @@ void XKovraDeviceSetupNetworkScreen::buttonClicked (juce::Button* button)
         xsetFieldsEditable ({ &ipEditor, &portEditor, &maskEditor, &gatewayEditor }, true);
         if (ipEditor.isShowing())
             ipEditor.grabKeyboardFocus();
-        removeChildComponent (&changeButton);
-        xshowChildren ({ &applyButton, &cancelButton });
+        XSetupChangeRow::Xshow (*this, changeButton, applyButton, cancelButton, true);
     }
     else if (button == &applyButton)
         xapply();
@@ -192,9 +191,7 @@ void XKovraDeviceSetupNetworkScreen::xleaveEditing()
 {
     editing = false;
     xsetFieldsEditable ({ &ipEditor, &portEditor, &maskEditor, &gatewayEditor }, false);
-    xshowChildren ({ &changeButton });
-    removeChildComponent (&applyButton);
-    removeChildComponent (&cancelButton);
+    XSetupChangeRow::Xshow (*this, changeButton, applyButton, cancelButton, false);
 }
 
 // --- layout and painting ---------------------------------------------------------------------------
@@ -206,9 +203,7 @@ void XKovraDeviceSetupNetworkScreen::resized()
     int i = 0;
     for (auto* e : { &ipEditor, &portEditor, &maskEditor, &gatewayEditor })
         e->setBounds (195, y + 20 + 25 * i++, w - 265, 20);
-    changeButton.setBounds ((w - 150) / 2, y + 120, 150, 25);
-    applyButton.setBounds (w / 2 - 130, y + 120, 80, 25);
-    cancelButton.setBounds (w / 2 + 50, y + 120, 80, 25);
+    XSetupChangeRow::XlayOut (changeButton, applyButton, cancelButton, w, y + 120);
 }
 
 void XKovraDeviceSetupNetworkScreen::paint (juce::Graphics& g)

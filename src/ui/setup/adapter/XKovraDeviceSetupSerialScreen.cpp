@@ -4,6 +4,7 @@
 #include "text/XLocalisedText.h"
 #include "ui/kit/XMessageBoxes.h"
 #include "ui/setup/XDeviceSetupNameCheck.h"
+#include "ui/setup/XSetupChangeRow.h"
 #include "ui/setup/adapter/XKovraSetupRecord.h"
 #include "ui/setup/cards/XCardScreenDrawing.h"
 
@@ -148,19 +149,8 @@ void XKovraDeviceSetupSerialScreen::xupdateLayout (bool editingNow)
         removeChildComponent (&targetIPEditor);
         removeChildComponent (&targetPortEditor);
     }
-    if (editingNow)
-    {
-        removeChildComponent (&modifyButton);
-        modifyButton.setEnabled (false);
-        xshowChildren ({ &applyButton, &cancelButton });
-    }
-    else
-    {
-        xshowChildren ({ &modifyButton });
-        modifyButton.setEnabled (adapter->XisOnline());
-        removeChildComponent (&applyButton);
-        removeChildComponent (&cancelButton);
-    }
+    XSetupChangeRow::Xshow (*this, modifyButton, applyButton, cancelButton, editingNow);
+    modifyButton.setEnabled (! editingNow && adapter->XisOnline());
     xsetFieldsEditable ({ &modeBox, &baudBox, &dataBox, &stopBox, &parityBox, &targetIPEditor, &targetPortEditor }, editingNow);
     buttonTop = targetShown ? XTARGET_TOP + kTargetStep : XTARGET_TOP;
     resized();
@@ -297,9 +287,7 @@ void XKovraDeviceSetupSerialScreen::resized()
         box->setBounds (195, XSERIAL_TOP + 20 + 25 * i++, w - 265, 20);
     targetIPEditor.setBounds (195, XTARGET_TOP + 20, w - 265, 20);
     targetPortEditor.setBounds (195, XTARGET_TOP + 45, w - 265, 20);
-    modifyButton.setBounds ((w - 150) / 2, buttonTop + 20, 150, 25);
-    applyButton.setBounds (w / 2 - 130, buttonTop + 20, 80, 25);
-    cancelButton.setBounds (w / 2 + 50, buttonTop + 20, 80, 25);
+    XSetupChangeRow::XlayOut (modifyButton, applyButton, cancelButton, w, buttonTop + 20);
 }
 
 void XKovraDeviceSetupSerialScreen::paint (juce::Graphics& g)
