@@ -110,6 +110,20 @@ namespace dantesetup
         int stillBound = 0;   // records deleted while a screen was bound to them
     };
 
+    // A Dante proxy paired with a physical device for the scope (unpaired
+    // before the proxy goes, also when a test stops early).
+    struct Pairing
+    {
+        Pairing (XPhysicalDevice& device, const juce::String& record)
+            : proxy (F::makeDanteRecord (record)), device (device)
+        {
+            device.XsetDanteProxy (&proxy);
+        }
+        ~Pairing() { device.XsetDanteProxy (nullptr); }
+        F::FakeDanteDeviceProxy proxy;
+        XPhysicalDevice& device;
+    };
+
     class DanteSetupTest : public setuptest::DeviceSetupDialogTest
     {
     protected:
@@ -140,9 +154,15 @@ namespace dantesetup
             return show (*d);
         }
 
+        // A click on the tab; a tab the bar has no room for is picked as
+        // from the bar's menu of the tabs left over.
         void chooseTab (juce::TabbedComponent& d, int index)
         {
-            window->click (*d.getTabbedButtonBar().getTabButton (index));
+            auto* button = d.getTabbedButtonBar().getTabButton (index);
+            if (button != nullptr && button->isShowing())
+                window->click (*button);
+            else
+                d.setCurrentTabIndex (index);
             morixtest::settle();
         }
 

@@ -208,8 +208,7 @@ TEST_F (DanteSetupTest, the_combined_dialog_shows_a_fixed_name_and_no_soft_reset
     {
         SCOPED_TRACE (row.mask);
         auto device = setuptest::halvorin ("HX-8");
-        F::FakeDanteDeviceProxy danteProxy (F::makeDanteRecord (danteRecordText (row.mask)));
-        device->device->XsetDanteProxy (&danteProxy);
+        Pairing pairing (*device->device, danteRecordText (row.mask));
         auto& d = openCombined (*device->device);
         chooseTab (d, 4);
         auto* g = d.XgetDanteGeneralScreen();
@@ -225,7 +224,6 @@ TEST_F (DanteSetupTest, the_combined_dialog_shows_a_fixed_name_and_no_soft_reset
         if (row.mask == 2)
             morixtest::saveScreenshot (window->snapshot(), "dante_general_tab_combined");
         press (d.XgetDoneButton());
-        device->device->XsetDanteProxy (nullptr);
     }
     EXPECT_EQ (XgetUIText (345), "Fixed Dante Name.");
 }

@@ -215,7 +215,7 @@ TEST_F (DanteNetworkTest, apply_checks_confirms_and_sends_what_differs)
     dante->device->refuses = true;
     answers = { 1 };
     press (n.XgetChangeButton());
-    n.XgetIPEditor (0).setText ("192.168.1.40", false);
+    type (n, 0, { "192.168.1.40", "255.255.255.0", "192.168.1.1" });
     if (n.XgetDHCPToggle (0).getToggleState())
         press (n.XgetDHCPToggle (0));
     press (n.XgetApplyButton());
@@ -283,8 +283,7 @@ TEST_F (DanteOlderFamilyTest, apply_queues_the_network_configuration_with_both_d
 {
     auto& device = halvorinDevice ("DANTE=\"TRUE\"");
     setuptest::setAddresses (*device.proxy->XgetDeviceID(), "127.0.0.1", "255.0.0.0", "127.0.0.254", false);
-    F::FakeDanteDeviceProxy danteProxy (F::makeDanteRecord (danteRecordText (0)));
-    device.device->XsetDanteProxy (&danteProxy);
+    Pairing pairing (*device.device, danteRecordText (0));
     EXPECT_FALSE (device.device->XcanSendDanteRequests());
 
     auto* d = CD::XgetInstance();
@@ -332,5 +331,4 @@ TEST_F (DanteOlderFamilyTest, apply_queues_the_network_configuration_with_both_d
     EXPECT_FALSE (n.XisEditing());
 
     press (d->XgetDoneButton());
-    device.device->XsetDanteProxy (nullptr);
 }

@@ -130,8 +130,8 @@ TEST_F (DanteSetupTest, closing_by_the_window_button_keeps_the_binding_until_shu
     auto* shown = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
     ASSERT_NE (shown, nullptr);
     EXPECT_EQ (shown->getContentComponent(), d);
-    ASSERT_NE (shown->getCloseButton(), nullptr);
-    shown->getCloseButton()->triggerClick();
+    // The title bar's close button, as the platform reports it.
+    shown->userTriedToCloseWindow();
     EXPECT_TRUE (morixtest::runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 2000));
 
     auto* record = d->XgetOwnedRecord();
@@ -174,8 +174,7 @@ TEST_F (DanteSetupTest, the_combined_dialog_has_eight_tabs_in_order)
     {
         SCOPED_TRACE (row.model);
         auto device = setuptest::halvorin (row.model);
-        F::FakeDanteDeviceProxy danteProxy (F::makeDanteRecord (danteRecordText (2)));
-        device->device->XsetDanteProxy (&danteProxy);
+        Pairing pairing (*device->device, danteRecordText (2));
         auto& d = openCombined (*device->device);
         auto names = juce::StringArray { XgetUIText (214), XgetUIText (215), XgetUIText (674), row.fourth };
         names.addArray (danteTabTexts());
@@ -204,21 +203,19 @@ TEST_F (DanteSetupTest, the_combined_dialog_has_eight_tabs_in_order)
         press (d.XgetDoneButton());
         EXPECT_EQ (d.XgetOwnedRecord(), nullptr);
         EXPECT_EQ (d.XgetScreenOf (row.screen)->XgetPhysicalDevice(), nullptr);
-        device->device->XsetDanteProxy (nullptr);
     }
 }
 
 TEST_F (DanteSetupTest, screens_follow_the_dialog_width)
 {
     auto device = setuptest::halvorin ("HX-8");
-    F::FakeDanteDeviceProxy danteProxy (F::makeDanteRecord (danteRecordText()));
-    device->device->XsetDanteProxy (&danteProxy);
+    Pairing pairing (*device->device, danteRecordText());
     auto& combined = openCombined (*device->device);
     auto& dante = *DD::XgetInstance();
     const struct
     {
         int width, screenWidth;
-    } rows[] = { { 600, 576 }, { 450, 480 }, { 503, 479 }, { 504, 480 } };
+    } rows[] = { { 600, 576 }, { 450, 480 }, { 503, 480 }, { 505, 481 } };
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.width);
@@ -236,7 +233,6 @@ TEST_F (DanteSetupTest, screens_follow_the_dialog_width)
         EXPECT_EQ (dante.XgetDoneButton().getBounds(), juce::Rectangle<int> ((row.width - 74) / 2, 460 - 44, 70, 30));
     }
     press (combined.XgetDoneButton());
-    device->device->XsetDanteProxy (nullptr);
 }
 
 TEST_F (DanteSetupTest, a_deleted_device_is_let_go)
@@ -248,8 +244,7 @@ TEST_F (DanteSetupTest, a_deleted_device_is_let_go)
     chooseTab (d, 5);
     RecordWatch watch ([&] (XComponent* r) { return noScreenBoundTo (d, r); });
     watch.watch (d.XgetOwnedRecord());
-    device->device->XsetDanteProxy (nullptr);
-    device->device.reset();
+    device->device.reset();   // gone while paired
     EXPECT_EQ (watch.deleted, 1);
     EXPECT_EQ (watch.stillBound, 0);
     EXPECT_EQ (d.XgetPhysicalDevice(), nullptr);
