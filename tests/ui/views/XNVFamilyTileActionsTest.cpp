@@ -16,6 +16,7 @@
 #include "ui/setup/dante/XDanteDeviceSetupDialog.h"
 #include "ui/setup/dante/XDeviceForceDanteSetupDialog.h"
 #include "ui/setup/XDeviceSetupDialog.h"
+#include "ui/setup/XDeviceSetupScreen.h"
 #include "ui/setup/dante/XDeviceWithDanteSetupDialog.h"
 #include "ui/setup/adapter/XKovraDeviceSetupDialog.h"
 #include "ui/views/XNVDeviceOperations.h"
