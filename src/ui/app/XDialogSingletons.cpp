@@ -23,10 +23,10 @@
 #include "ui/setup/dante/XDanteDeviceSetupDialog.h"
 #include "ui/setup/cards/XDeviceCardConfigDialog.h"
 #include "ui/setup/cards/XDeviceCardConfigWarningDialog.h"
-#include "ui/setup/XDeviceForceDanteSetupDialog.h"
+#include "ui/setup/dante/XDeviceForceDanteSetupDialog.h"
 #include "ui/setup/XDeviceSetupDialog.h"
 #include "ui/setup/dante/XDeviceWithDanteSetupDialog.h"
-#include "ui/setup/XKovraDeviceSetupDialog.h"
+#include "ui/setup/adapter/XKovraDeviceSetupDialog.h"
 
 namespace
 {

@@ -1,5 +1,4 @@
 #include "ui/setup/XDeviceSetupDialog.h"
-#include "devices/XPhysicalDevice.h"
 #include "ui/setup/XDeviceSetupScreen.h"
 #include "ui/views/XNVSetupDialogs.h"
 
@@ -34,81 +33,28 @@ void XDeviceSetupDialog::XdeleteInstance()
     delete std::exchange (instance, nullptr);
 }
 
-XDeviceSetupDialog::XDeviceSetupDialog() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
+XDeviceSetupDialog::XDeviceSetupDialog() : XBaseSetupDialog ("DeviceSetupDialog", XCARD_CONFIG)
 {
-    setName ("DeviceSetupDialog");
-    XsetUpDialog (*this, doneButton, this);
+    setBounds (0, 0, XWIDTH, XHEIGHT);
+    // The screens came after the base's first layout.
+    resized();
 }
 
 XDeviceSetupDialog::~XDeviceSetupDialog()
 {
-    if (device != nullptr)
-        device->XremoveStatusListener (this);
-    device = nullptr;
+    // The tabs go (releasing the bound screen) while the screens still exist.
     clearTabs();
     xdeleteScreens();
-    doneButton.removeListener (this);
 }
 
-void XDeviceSetupDialog::XsetPhysicalDevice (XPhysicalDevice* newDevice)
+void XDeviceSetupDialog::xprepareTabs (XPhysicalDevice& device)
 {
-    if (device != nullptr && device != newDevice)
-        device->XremoveStatusListener (this);
-    device = newDevice;
-    if (device == nullptr)
-        return;
-    if (! device->XhasStatusListener (this))
-        device->XaddStatusListener (this);
-
     clearTabs();
-    XaddDeviceTabs (*this, *device);
-    currentTab = getCurrentTabIndex();
-    XbindTabScreen (currentTab, device);
-}
-
-void XDeviceSetupDialog::currentTabChanged (int newIndex, const juce::String&)
-{
-    if (device == nullptr)
-        return;
-    XreleaseTabScreen (currentTab);
-    currentTab = newIndex;
-    XbindTabScreen (newIndex, device);
-}
-
-void XDeviceSetupDialog::xforgetDevice()
-{
-    if (device != nullptr)
-        device->XremoveStatusListener (this);
-    device = nullptr;
-    currentTab = -1;
-}
-
-void XDeviceSetupDialog::buttonClicked (juce::Button* button)
-{
-    if (button != &doneButton)
-        return;
-    XreleaseTabScreen (getCurrentTabIndex());
-    xforgetDevice();
-    XfinishDialog (0);
-}
-
-void XDeviceSetupDialog::XphysicalDeviceDeleted (XPhysicalDevice* deleted)
-{
-    if (deleted == nullptr || deleted != device)
-        return;
-    // The visible screen hears of it too and releases itself.
-    XreleaseTabScreen (currentTab);
-    xforgetDevice();
+    XaddDeviceTabs (*this, device);
 }
 
 void XDeviceSetupDialog::resized()
 {
-    XlayOutDialog (*this, doneButton);
+    XBaseSetupDialog::resized();
     XlayOutScreens (getWidth(), getHeight());
-}
-
-void XDeviceSetupDialog::paint (juce::Graphics& g)
-{
-    juce::TabbedComponent::paint (g);
-    XpaintOutline (g, *this);
 }

@@ -5,13 +5,13 @@
 #include "devices/XDorvanDSPPhysicalDevice.h"
 #include "devices/XDorvanPhysicalDevice.h"
 #include "devices/XHalvorinPhysicalDevice.h"
-#include "devices/XPhysicalDeviceManager.h"
 #include "proxies/XDorvanDSPDeviceProxy.h"
 #include "proxies/XDorvanDeviceProxy.h"
 #include "proxies/XRemoteCommands.h"
 #include "records/XDeviceID.h"
 #include "text/XLocalisedText.h"
 #include "ui/kit/XMessageBoxes.h"
+#include "ui/setup/XDeviceSetupNameCheck.h"
 
 namespace
 {
@@ -273,26 +273,9 @@ bool XDeviceSetupGeneralScreen::XapplyDeviceName()
     auto* family = xfamilyDevice();
     if (family == nullptr)
         return false;
-    const auto oldName = xrecordName();
     const auto newName = nameEditor.getText();
-    if (newName == oldName)
-    {
-        XshowWarningOkCancelBox (message (101));
+    if (! XcheckNewDeviceName (nameEditor, xrecordName()))
         return false;
-    }
-    if (newName.trim().isEmpty())
-    {
-        XshowWarningOkCancelBox (message (51));
-        nameEditor.setText (oldName, false);
-        return false;
-    }
-    auto* manager = XPhysicalDeviceManager::XgetInstanceIfExists();
-    if (manager != nullptr && ! manager->XisDeviceNameUnique (newName))
-    {
-        XshowWarningOkCancelBox (message (52));
-        nameEditor.setText (family->XgetDeviceName(), false);
-        return false;
-    }
     bool sent = false;
     if (XshowQuestionYesNoBox (message (103) + "\"" + newName + "\"" + message (36)))
     {

@@ -1,4 +1,5 @@
 #include "ui/setup/XDeviceSetupNameCheck.h"
+#include "devices/XPhysicalDeviceManager.h"
 #include "text/XLocalisedText.h"
 #include "ui/kit/XMessageBoxes.h"
 
@@ -7,6 +8,23 @@ namespace
     constexpr int kMaxNameLength = 32;
     constexpr int kEmptyName = 490;
     constexpr int kLongName = 491;
+}
+
+bool XcheckNewDeviceName (juce::TextEditor& editor, const juce::String& currentName)
+{
+    const auto newName = editor.getText();
+    if (newName == currentName)
+    {
+        XshowWarningOkCancelBox (XgetMessageText (101));
+        return false;
+    }
+    auto* manager = XPhysicalDeviceManager::XgetInstanceIfExists();
+    const int refusal = newName.trim().isEmpty() ? 51 : manager != nullptr && ! manager->XisDeviceNameUnique (newName) ? 52 : 0;
+    if (refusal == 0)
+        return true;
+    XshowWarningOkCancelBox (XgetMessageText (refusal));
+    editor.setText (currentName, false);
+    return false;
 }
 
 bool XcheckDeviceSettingName (juce::TextEditor& editor, const juce::String& prefix, const juce::String& storedName)

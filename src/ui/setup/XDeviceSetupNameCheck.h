@@ -1,6 +1,15 @@
 #pragma once
 #include "core/Juce.h"
 
+// What the setup tabs share in checking names.
+
+// The checks of a device's new name (the editor's text) before the rename
+// question, each refusal with its warning box: the current name (message
+// 101), empty or only white space (51), the name of another physical device
+// on the network (52). After 51 and 52 the editor shows the current name
+// again (without a change notification). True when the name passed.
+bool XcheckNewDeviceName (juce::TextEditor& editor, const juce::String& currentName);
+
 // What the wall-panel tabs (amplifier, Bluetooth, USB) share in editing.
 
 // The rule of the names they send: 1 to 32 characters. Otherwise the warning

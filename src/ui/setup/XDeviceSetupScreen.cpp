@@ -57,6 +57,12 @@ void XDeviceSetupScreen::XsetPhysicalDevice (XPhysicalDevice* device)
         xdevice->XaddStatusListener (this);
 }
 
+void XDeviceSetupScreen::xstoreDeviceWithoutListening (XPhysicalDevice* device)
+{
+    xunregister();
+    xdevice = device;
+}
+
 void XDeviceSetupScreen::XreleasePhysicalDevice()
 {
     xunregister();
@@ -77,4 +83,17 @@ void XshowSetupChildren (juce::Component& parent, std::initializer_list<juce::Co
 void XDeviceSetupScreen::xshowChildren (std::initializer_list<juce::Component*> children)
 {
     XshowSetupChildren (*this, children);
+}
+
+void XDeviceSetupScreen::xsetFieldsEditable (std::initializer_list<juce::Component*> fields, bool editable)
+{
+    const juce::Colour background (editable ? XEDITABLE : XREADONLY);
+    for (juce::Component* c : fields)
+    {
+        c->setEnabled (editable);
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (c))
+            editor->setColour (juce::TextEditor::backgroundColourId, background);
+        else if (auto* box = dynamic_cast<juce::ComboBox*> (c))
+            box->setColour (juce::ComboBox::backgroundColourId, background);
+    }
 }

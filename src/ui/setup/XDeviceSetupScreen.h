@@ -26,6 +26,15 @@ class XDeviceSetupScreen : public XPhysicalDeviceStatusListener,
                            public juce::Button::Listener
 {
 public:
+    // The look the tabs share: background, section frames and titles, row
+    // captions, and fields while editable and while read-only.
+    static constexpr juce::uint32 XBACKGROUND = 0xffbfc6cd;
+    static constexpr juce::uint32 XFRAME = 0xffdddddd;
+    static constexpr juce::uint32 XTITLE = 0xff5d5d5d;
+    static constexpr juce::uint32 XLABEL = 0xff323232;
+    static constexpr juce::uint32 XEDITABLE = 0xffededed;
+    static constexpr juce::uint32 XREADONLY = 0xffaaaaaa;
+
     explicit XDeviceSetupScreen (const juce::String& name = {});
     ~XDeviceSetupScreen() override;
 
@@ -50,6 +59,14 @@ public:
     void buttonClicked (juce::Button*) override {}
 
 protected:
+    // Leaves the previous device (both registrations) and stores the device
+    // without registering with it: for a tab that follows neither the
+    // device's changes nor its status notifications (the dialog still
+    // releases it when the device is deleted).
+    void xstoreDeviceWithoutListening (XPhysicalDevice* device);
+    // Enables or disables each field (text editor or combo box) and gives it
+    // the editable or the read-only background.
+    static void xsetFieldsEditable (std::initializer_list<juce::Component*> fields, bool editable);
     // Makes each component a visible child of the screen (added the first
     // time, shown again after a hide).
     void xshowChildren (std::initializer_list<juce::Component*> children);

@@ -14,10 +14,11 @@
 #include "ui/app/XDialogSingletons.h"
 #include "ui/kit/XModalDialogResults.h"
 #include "ui/setup/dante/XDanteDeviceSetupDialog.h"
-#include "ui/setup/XDeviceForceDanteSetupDialog.h"
+#include "ui/setup/dante/XDeviceForceDanteSetupDialog.h"
 #include "ui/setup/XDeviceSetupDialog.h"
+#include "ui/setup/XDeviceSetupScreen.h"
 #include "ui/setup/dante/XDeviceWithDanteSetupDialog.h"
-#include "ui/setup/XKovraDeviceSetupDialog.h"
+#include "ui/setup/adapter/XKovraDeviceSetupDialog.h"
 #include "ui/views/XNVDeviceOperations.h"
 
 using namespace nvtest;
@@ -212,6 +213,52 @@ TEST_F (XNVFamilyActions, the_setup_dialog_is_chosen_in_five_steps_and_launched_
     morixtest::runMessageLoopFor (30);
     EXPECT_TRUE (results.results.empty()) << "dialog id 0 reaches no result listener";
     XremoveModalDialogResultListener (&results);
+}
+
+TEST_F (XNVFamilyActions, a_dorvan_processor_with_a_fitted_dante_card_and_no_dante_device_takes_the_force_dante_dialog)
+{
+    const struct
+    {
+        const char* attributes;
+        juce::int32 danteCard;
+        const char* dialog;
+    } rows[] = {
+        { "DANTE=\"TRUE\" DANTE_OPTION_AVAILABLE=\"TRUE\"", 7, "force" },
+        { "DANTE=\"TRUE\" DANTE_OPTION_AVAILABLE=\"TRUE\"", 0, "device" },
+        { "DANTE=\"TRUE\"", 7, "device" },
+        { "DANTE_OPTION_AVAILABLE=\"TRUE\"", 7, "device" },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (std::string (row.attributes) + " " + std::to_string (row.danteCard));
+        tile.reset();
+        device.reset();
+        proxy.reset();
+        auto* record = dorvanRecord();
+        record->XsetDanteCardID (row.danteCard);
+        makeDevice<XDorvanDSPPhysicalDevice, F::FakeDorvanDSPDeviceProxy> (record, row.attributes);
+        auto [title, content] = setupDialogOf (makeTile());
+        EXPECT_EQ (title, XgetUIText (216));
+        if (std::string (row.dialog) == "device")
+        {
+            EXPECT_EQ (content, XDeviceSetupDialog::XgetInstanceIfExists());
+            continue;
+        }
+        auto* force = XDeviceForceDanteSetupDialog::XgetInstanceIfExists();
+        ASSERT_NE (force, nullptr);
+        EXPECT_EQ (content, force);
+        EXPECT_EQ (force->getTabbedButtonBar().getTabNames(),
+                   (juce::StringArray { "General", "Network", "Device Option Configuration", "Resource Usage" }));
+        EXPECT_EQ (force->XgetScreen (force->getCurrentTabIndex())->XgetPhysicalDevice(), device.get());
+
+        // Once its Dante device is paired: the combined dialog.
+        F::FakeDanteDeviceProxy dante (F::makeDanteRecord ("NAME=\"Card\""));
+        device->XsetDanteProxy (&dante);
+        std::tie (title, content) = setupDialogOf (*tile);
+        EXPECT_EQ (content, XDeviceWithDanteSetupDialog::XgetInstanceIfExists());
+        ASSERT_NE (content, nullptr);
+        device->XsetDanteProxy (nullptr);
+    }
 }
 
 TEST_F (XNVFamilyActions, the_dorvan_control_tile_always_takes_the_device_setup_dialog_and_kovra_its_own)
