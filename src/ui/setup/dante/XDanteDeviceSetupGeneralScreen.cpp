@@ -275,7 +275,8 @@ void XDanteDeviceSetupGeneralScreen::paint (juce::Graphics& g)
     {
         g.setColour (juce::Colour (XRED));
         g.setFont (juce::Font (XLABEL_FONT));
-        g.drawText (XgetUIText (345), w - 170, nameRow, 160, 25, juce::Justification::centredLeft);
+        // Where "Modify" and "Cancel" would be, inside the frame.
+        g.drawFittedText (XgetUIText (345), w - 170, nameRow, 115, 25, juce::Justification::centredLeft, 1);
     }
 
     const auto labels = XgetIdentityLabels();
