@@ -193,50 +193,52 @@ void XNetworkViewPanel::XnetworkViewShowDesignRequest (XPhysicalDevice* device, 
         xshowFamilyDesign (*device, x, y);
 }
 
-void XNetworkViewPanel::xshowFamilyDesign (XPhysicalDevice& device, int x, int y)
+std::unique_ptr<XBaseObject> XNetworkViewPanel::xloadDesign (XPhysicalDevice& device)
 {
-    const auto id = device.XgetDeviceID64();
-    if (designPanels.count (id) != 0)
-        return;
+    // Nothing when the device's design is shown already, or it has none that loads.
+    if (designPanels.count (device.XgetDeviceID64()) != 0)
+        return {};
     const auto text = designTextOf (device);
     if (text.isEmpty())
-        return;
-
+        return {};
     std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XSCHEMATIC_OBJECT_ID, nullptr));
     auto* container = dynamic_cast<XBaseContainer*> (object.get());
-    auto* schematic = dynamic_cast<XDSPSchematicInterface*> (object.get());
-    if (container == nullptr || schematic == nullptr || ! container->XloadContainerXMLFromDataBuffer (text))
-        return;
-    applyProcessorFigures (device, *schematic);
+    if (container == nullptr || ! container->XloadContainerXMLFromDataBuffer (text))
+        return {};
+    return object;
+}
 
-    auto panel = xcreateFamilyDesignPanel (device.XgetDeviceName(), id, x, y, *object);
+void XNetworkViewPanel::xkeepDesign (juce::uint64 id, std::unique_ptr<XEditorPanel> panel, std::unique_ptr<XBaseObject> object)
+{
     if (panel == nullptr)
         return;
     designPanels[id] = std::move (panel);
     designContainers[id] = std::move (object);
 }
 
+void XNetworkViewPanel::xshowFamilyDesign (XPhysicalDevice& device, int x, int y)
+{
+    auto object = xloadDesign (device);
+    auto* schematic = dynamic_cast<XDSPSchematicInterface*> (object.get());
+    if (schematic == nullptr)
+        return;
+    applyProcessorFigures (device, *schematic);
+    const auto id = device.XgetDeviceID64();
+    auto panel = xcreateFamilyDesignPanel (device.XgetDeviceName(), id, x, y, *object);
+    xkeepDesign (id, std::move (panel), std::move (object));
+}
+
 void XNetworkViewPanel::xshowCorvindaleDesign (XPhysicalDevice& device, int x, int y)
 {
+    auto object = xloadDesign (device);
+    if (object == nullptr)
+        return;
     const auto id = device.XgetDeviceID64();
-    if (designPanels.count (id) != 0)
-        return;
-    const auto text = designTextOf (device);
-    if (text.isEmpty())
-        return;
-
-    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XSCHEMATIC_OBJECT_ID, nullptr));
-    auto* container = dynamic_cast<XBaseContainer*> (object.get());
-    if (container == nullptr || ! container->XloadContainerXMLFromDataBuffer (text))
-        return;
-
-    auto panel = XEditorPanel::XcreateDevicePanel (this, this, XSCHEMATIC_EDITOR_OBJECT_ID, container,
+    auto panel = XEditorPanel::XcreateDevicePanel (this, this, XSCHEMATIC_EDITOR_OBJECT_ID,
+                                                   dynamic_cast<XBaseContainer*> (object.get()),
                                                    device.XgetDeviceName(), device.XgetModelName(), {},
                                                    lowHalf (id), highHalf (id), x, y);
-    if (panel == nullptr)
-        return;
-    designPanels[id] = std::move (panel);
-    designContainers[id] = std::move (object);
+    xkeepDesign (id, std::move (panel), std::move (object));
 }
 
 std::unique_ptr<XEditorPanel> XNetworkViewPanel::xcreateFamilyDesignPanel (const juce::String& title, juce::uint64 id,

@@ -86,6 +86,10 @@ public:
     void resized() override;
 
 private:
+    // A device's design loaded as a schematic (none when shown already or it does not load), and
+    // a panel kept with what it shows.
+    std::unique_ptr<XBaseObject> xloadDesign (XPhysicalDevice& device);
+    void xkeepDesign (juce::uint64 id, std::unique_ptr<XEditorPanel> panel, std::unique_ptr<XBaseObject> object);
     // The schematic of an older- or main-family processor, and the panel for it.
     void xshowFamilyDesign (XPhysicalDevice& device, int x, int y);
     void xshowCorvindaleDesign (XPhysicalDevice& device, int x, int y);
