@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/setup/XSetupLook.h"
 #include "core/Juce.h"
 #include "devices/XPhysicalDeviceStatusListener.h"
 
@@ -23,17 +24,10 @@ void XshowSetupChildren (juce::Component& parent, std::initializer_list<juce::Co
 class XDeviceSetupScreen : public XPhysicalDeviceStatusListener,
                            public juce::Component,
                            public juce::ChangeListener,
-                           public juce::Button::Listener
+                           public juce::Button::Listener,
+                           public XSetupLook
 {
 public:
-    // The look the tabs share: background, section frames and titles, row
-    // captions, and fields while editable and while read-only.
-    static constexpr juce::uint32 XBACKGROUND = 0xffbfc6cd;
-    static constexpr juce::uint32 XFRAME = 0xffdddddd;
-    static constexpr juce::uint32 XTITLE = 0xff5d5d5d;
-    static constexpr juce::uint32 XLABEL = 0xff323232;
-    static constexpr juce::uint32 XEDITABLE = 0xffededed;
-    static constexpr juce::uint32 XREADONLY = 0xffaaaaaa;
 
     explicit XDeviceSetupScreen (const juce::String& name = {});
     ~XDeviceSetupScreen() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/setup/XSetupLook.h"
 #include "core/Juce.h"
 #include "model/XComponentDestroyedListener.h"
 
@@ -34,16 +35,11 @@ class XPhysicalDevice;
 class XDanteDeviceSetupScreen : public XComponentDestroyedListener,
                                 public juce::Component,
                                 public juce::ChangeListener,
-                                public juce::Button::Listener
+                                public juce::Button::Listener,
+                                public XSetupLook
 {
 public:
-    // The look every Dante tab shares.
-    static constexpr juce::uint32 XBACKGROUND = 0xffbfc6cd;
-    static constexpr juce::uint32 XFRAME = 0xffdddddd;
-    static constexpr juce::uint32 XTITLE = 0xff5d5d5d;
-    static constexpr juce::uint32 XLABEL = 0xff323232;
-    static constexpr juce::uint32 XEDITABLE = 0xffededed;
-    static constexpr juce::uint32 XREADONLY = 0xffaaaaaa;
+    // The colours come from XSetupLook; the Dante tabs' fonts.
     static constexpr float XLABEL_FONT = 15.0f;
     static constexpr float XTITLE_FONT = 12.0f;
 
