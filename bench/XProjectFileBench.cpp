@@ -7,6 +7,7 @@
 // of the target) within 2 times the raw write of the parsed document.
 #include "BenchLargeProject.h"
 #include "BenchRatio.h"
+#include "core/util/XXmlPlainReader.h"
 #include <cstdio>
 
 namespace
@@ -26,6 +27,10 @@ namespace
             bytes = projectFile.getSize();
             std::printf ("project: %s\n  file: %lld bytes\n", BenchLargeProject::describe (coverage).toRawUTF8(),
                          (long long) bytes);
+            juce::MemoryBlock written;
+            if (projectFile.loadFileAsData (written))
+                std::printf ("  read the quick way: %s\n",
+                             XXmlPlainReader::Xread ((const char*) written.getData(), written.getSize()) != nullptr ? "yes" : "NO");
 
             // What is timed must be a faithful open: read back and written
             // again, the file comes out the same.

@@ -73,11 +73,14 @@ int XCardBasedDeviceDefinition::XloadXML (const juce::XmlElement* element)
             texts[(size_t) slot] = &element->getAttributeValue (i);
     }
 
+    choiceSets.clear();
+    slotChoiceSet.fill (-1);
+    int generalSet = -1;
+    // The lookups of a card name that is missing leave a line each when that
+    // level is logged: then every slot looks its names up itself.
+    const bool shareGeneralSet = ! XDefinitionXml::XisLogLevelWritten (2);
     for (int slot = 0; slot < kNumSlots; ++slot)
     {
-        auto& modes = slotChoices[(size_t) slot];
-        for (auto& c : modes)
-            c.clear();
         noneOnly[(size_t) slot] = false;
 
         fixedCards[(size_t) slot] = fixedTexts[(size_t) slot] != nullptr ? *fixedTexts[(size_t) slot] : juce::String();
@@ -85,6 +88,8 @@ int XCardBasedDeviceDefinition::XloadXML (const juce::XmlElement* element)
         if (fixed.isNotEmpty())
         {
             // Looked up once per mode, as each mode's list is made on its own.
+            auto& modes = choiceSets.emplace_back();
+            slotChoiceSet[(size_t) slot] = (juce::int8) (choiceSets.size() - 1);
             for (auto& c : modes)
             {
                 auto* card = findCard (fixed);
@@ -100,8 +105,19 @@ int XCardBasedDeviceDefinition::XloadXML (const juce::XmlElement* element)
             noneOnly[(size_t) slot] = true;
             continue;
         }
+        // A slot listing only the general types takes the set made for the first such slot.
+        const bool general = shareGeneralSet && slotTypes[(size_t) slot].isEmpty();
+        if (general && generalSet >= 0)
+        {
+            slotChoiceSet[(size_t) slot] = (juce::int8) generalSet;
+            continue;
+        }
         auto tokens = generalTokens;
         tokens.addArray (XDefinitionTokens::XsplitNames (slotTypes[(size_t) slot]));
+        auto& modes = choiceSets.emplace_back();
+        slotChoiceSet[(size_t) slot] = (juce::int8) (choiceSets.size() - 1);
+        if (general)
+            generalSet = slotChoiceSet[(size_t) slot];
         for (int mode = 0; mode < kNumRateModes; ++mode)
             modes[(size_t) mode] = xmakeChoices (tokens, mode);
     }
@@ -199,7 +215,8 @@ void XCardBasedDeviceDefinition::XcopyDefinition (XObjectDefinition* target) con
     other->ctlProtocolId = ctlProtocolId;
     other->fixedCards = fixedCards;
     other->slotTypes = slotTypes;
-    other->slotChoices = slotChoices;
+    other->choiceSets = choiceSets;
+    other->slotChoiceSet = slotChoiceSet;
     other->noneOnly = noneOnly;
     other->defaultDanteCards = defaultDanteCards;
     other->danteChoices = danteChoices;
@@ -250,7 +267,13 @@ const XCardBasedDeviceDefinition::Choices* XCardBasedDeviceDefinition::xgetSlotC
         }();
         return &none;
     }
-    return &slotChoices[(size_t) slot][(size_t) rateMode];
+    const int set = slotChoiceSet[(size_t) slot];
+    if (set < 0)
+    {
+        static const Choices empty;
+        return &empty;
+    }
+    return &choiceSets[(size_t) set][(size_t) rateMode];
 }
 
 const juce::StringArray& XCardBasedDeviceDefinition::XgetSlotCardNames (int slot, int rateMode) const

@@ -1,6 +1,7 @@
 #pragma once
 #include "definitions/XDragableDefinition.h"
 #include <array>
+#include <vector>
 
 // A device model built from a master IO board and up to 24 card slots: the
 // master card, the card fixed in a slot, the cards a user may choose for the
@@ -102,7 +103,18 @@ private:
     std::array<juce::String, kNumSlots> slotTypes;
     bool danteOptionAvailable = false;
     std::array<juce::String, kNumRateModes> defaultDanteCards;
-    std::array<std::array<Choices, kNumRateModes>, kNumSlots> slotChoices;
+    // The lists of each slot, one set per rate mode: slots listing the same
+    // card types share one set (most list only the device's general types).
+    using ChoiceSet = std::array<Choices, kNumRateModes>;
+    std::vector<ChoiceSet> choiceSets;
+    static constexpr std::array<juce::int8, kNumSlots> xnoSets()
+    {
+        std::array<juce::int8, kNumSlots> sets {};
+        for (auto& s : sets)
+            s = -1;
+        return sets;
+    }
+    std::array<juce::int8, kNumSlots> slotChoiceSet = xnoSets();
     // Slots with nothing listed share one list of the "None" choice.
     std::array<bool, kNumSlots> noneOnly {};
     bool hardCoded = false;

@@ -131,6 +131,29 @@ TEST_F (XCardBasedDeviceDefinitionTest, slot_choices_per_rate_mode)
     EXPECT_EQ (lines.size(), 23u * 3u);
 }
 
+// Without the warning level logged, slots listing only the general types
+// share one set of lists: every slot and mode must read as when each slot
+// made its own, in the definition and in a copy of it.
+TEST_F (XCardBasedDeviceDefinitionTest, slots_read_the_same_whatever_the_log_level)
+{
+    const juce::String attributes = "SLOT_TYPE=\"CARD_X CARD_Y CARD_Z\" SLOT_TYPE_2=\"CARD_R3\" SLOT_TYPE_9=\"CARD_D96\" "
+                                    "IOCARD_3=\"CARD_FIX\" IOCARD_23=\"CARD_MISSING\"";
+    auto logged = load (attributes);
+    XUtility::XsetLogThreshold (1);
+    auto quiet = load (attributes);
+    CardBased copy;
+    quiet->XcopyDefinition (&copy);
+    quiet.reset();
+    for (int s = 0; s < 24; ++s)
+        for (int mode = 0; mode < 3; ++mode)
+        {
+            const auto expected = slot (*logged, s, mode);
+            EXPECT_FALSE (expected.empty()) << s << " " << mode;
+            EXPECT_EQ (slot (copy, s, mode), expected) << s << " " << mode;
+        }
+    EXPECT_EQ (slot (copy, 9, 1), (std::vector<Choice> { none, { "CARD_X", 2, "X card" }, { "CARD_Z", 4, "Z card" }, { "CARD_D96", 5, "Dante 96" } }));
+}
+
 TEST_F (XCardBasedDeviceDefinitionTest, tokens_keep_their_positions_and_names_may_repeat)
 {
     auto d = load ("SLOT_TYPE=\"  CARD_Z\tCARD_Z CARD_R3 \" IOCARD_0=\"CARD_MISSING\" IOCARD_1=\"NOT_A_CARD\"");

@@ -4,6 +4,7 @@
 // checks, and damaged or hostile files.
 #include "ProjectFixture.h"
 #include "core/app/XSystemSettings.h"
+#include "core/util/XXmlPlainReader.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "records/XUniqueAudioIOBufferID.h"
 #include "records/XUniqueLogicIOBufferID.h"
@@ -107,6 +108,14 @@ TEST_F (ProjectFileTest, file_holds_header_project_and_footer_and_reads_back_to_
     const auto lintOutput = lint.readAllProcessOutput();
     lint.waitForProcessToFinish (60000);
     EXPECT_EQ (lint.getExitCode(), 0u) << lintOutput;
+
+    // What the program writes is read the quick way, to the framework's tree.
+    const std::string bytes = text.toStdString();
+    auto quick = XXmlPlainReader::Xread (bytes.data(), bytes.size());
+    ASSERT_NE (quick, nullptr);
+    auto parsed = juce::XmlDocument::parse (text);
+    ASSERT_NE (parsed, nullptr);
+    EXPECT_TRUE (quick->isEquivalentTo (parsed.get(), false));
 
     auto loaded = make<XProjectContainer> (130001);
     juce::String message;

@@ -2,6 +2,7 @@
 #include "core/app/XLog.h"
 #include "core/util/XUtilityText.h"
 #include "core/util/XXmlParseWalk.h"
+#include "core/util/XXmlPlainReader.h"
 #include <cstring>
 #include <string>
 
@@ -110,34 +111,43 @@ namespace
         return std::move (parser.result);
     }
 
-    Checked check (const void* data, size_t size)
+    // The bytes as the framework will see them: valid UTF-8 up to the first
+    // NUL, without a byte-order mark (UTF-16 converted into `converted`); or
+    // the cause of a refusal.
+    struct Prepared
     {
-        Checked result;
+        const char* text = nullptr;
+        size_t size = 0;
+        std::string converted;
+        juce::String cause;
+    };
+
+    void prepare (const void* data, size_t size, Prepared& result)
+    {
         if (data == nullptr || size == 0)
-            return result;
+            return;
 
         if ((juce::int64) size > XUtilityXml::kMaxXmlBytes)
         {
             result.cause = "more than " + juce::String (XUtilityXml::kMaxXmlBytes) + " bytes";
-            return result;
+            return;
         }
 
         auto* bytes = static_cast<const unsigned char*> (data);
-        std::string converted;
 
         if (size >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE)))
         {
-            if (! utf16ToUtf8 (bytes + 2, size - 2, bytes[0] == 0xFE, converted))
+            if (! utf16ToUtf8 (bytes + 2, size - 2, bytes[0] == 0xFE, result.converted))
             {
                 result.cause = "bytes that are not valid UTF-16 after its byte-order mark";
-                return result;
+                return;
             }
-            bytes = reinterpret_cast<const unsigned char*> (converted.data());
-            size = converted.size();
+            bytes = reinterpret_cast<const unsigned char*> (result.converted.data());
+            size = result.converted.size();
             if ((juce::int64) size > XUtilityXml::kMaxXmlBytes)
             {
                 result.cause = "more than " + juce::String (XUtilityXml::kMaxXmlBytes) + " bytes as UTF-8";
-                return result;
+                return;
             }
         }
         else
@@ -146,7 +156,7 @@ namespace
             if (bad != size)
             {
                 result.cause = "bytes that are not valid UTF-8 (at byte " + juce::String ((juce::int64) bad) + ")";
-                return result;
+                return;
             }
         }
 
@@ -160,15 +170,25 @@ namespace
         if (const auto* nul = std::memchr (bytes, 0, size))
             size = (size_t) (static_cast<const unsigned char*> (nul) - bytes);
 
-        if (size == 0)
+        result.text = reinterpret_cast<const char*> (bytes);
+        result.size = size;
+    }
+
+    // The prepared text, walked: ready for the framework's parser, or the
+    // cause of a refusal.
+    Checked check (const Prepared& prepared)
+    {
+        Checked result;
+        result.cause = prepared.cause;
+        if (result.cause.isNotEmpty() || prepared.size == 0)
             return result;
 
-        const auto* start = reinterpret_cast<const char*> (bytes);
-        result.text = juce::String (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (start + size));
+        const auto* start = prepared.text;
+        result.text = juce::String (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (start + prepared.size));
 
         // Valid UTF-8 without NUL keeps its bytes in the string.
         const auto* own = result.text.toRawUTF8();
-        if (const auto* why = XwalkXmlText (own, size, XUtilityXml::kMaxXmlDepth, result.deepest))
+        if (const auto* why = XwalkXmlText (own, prepared.size, XUtilityXml::kMaxXmlDepth, result.deepest))
         {
             result.cause = juce::String (why) + (why == XXML_CAUSE_TOO_DEEP
                                                      ? " of " + juce::String (XUtilityXml::kMaxXmlDepth) + " levels"
@@ -176,6 +196,13 @@ namespace
             result.text = {};
         }
         return result;
+    }
+
+    Checked check (const void* data, size_t size)
+    {
+        Prepared prepared;
+        prepare (data, size, prepared);
+        return check (prepared);
     }
 
     void logRefusal (const juce::String& source, const juce::String& cause)
@@ -243,7 +270,15 @@ std::unique_ptr<juce::XmlElement> XUtilityXml::XreadXmlData (const void* data, s
                                                              juce::String& errorText)
 {
     errorText.clear();
-    auto checked = check (data, size);
+    Prepared prepared;
+    prepare (data, size, prepared);
+    // The plain documents this system writes take the quick way to the same
+    // tree; anything else is walked and handed to the framework's parser.
+    if (prepared.cause.isEmpty() && prepared.size > 0)
+        if (auto root = XXmlPlainReader::Xread (prepared.text, prepared.size))
+            return root;
+
+    auto checked = check (prepared);
     if (checked.cause.isNotEmpty())
     {
         errorText = checked.cause;

@@ -1,0 +1,433 @@
+#include "core/util/XXmlPlainReader.h"
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// What the framework's parser does, and how this reader matches it:
+// - white space is ' ' and 9..13; comments are skipped wherever white space
+//   is (between attributes too) and dropped from text;
+// - a name runs over [A-Za-z0-9_.:-]; a name that would run on into a
+//   character past ASCII is left to the framework;
+// - attribute values keep their bytes ('<' and line ends included), with the
+//   five entities (any letter case) and character references expanded;
+// - closing tags are not matched against their element: "</" skips to the
+//   next ">";
+// - character data between elements becomes a text element with "\r\n" and
+//   "\r" read as "\n", unless it holds nothing but white space (comments
+//   removed); CDATA always becomes a text element, unchanged;
+// - after the root element nothing more is read.
+// Every other path of the parser (its errors and the places where it carries
+// on after one) is left to it: the reader gives up.
+namespace
+{
+    inline bool isSpace (unsigned char c) noexcept { return c == ' ' || (c >= 9 && c <= 13); }
+
+    inline bool isNameChar (unsigned char c) noexcept
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+               || c == ':' || c == '.';
+    }
+
+    // Printable ASCII other than the blank: a text holding one is kept.
+    inline bool isVisible (unsigned char c) noexcept { return c > 0x20 && c < 0x7F; }
+
+    void appendUtf8 (std::string& out, juce::uint32 cp)
+    {
+        if (cp < 0x80)
+            out.push_back ((char) cp);
+        else if (cp < 0x800)
+        {
+            out.push_back ((char) (0xC0 | (cp >> 6)));
+            out.push_back ((char) (0x80 | (cp & 0x3F)));
+        }
+        else if (cp < 0x10000)
+        {
+            out.push_back ((char) (0xE0 | (cp >> 12)));
+            out.push_back ((char) (0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back ((char) (0x80 | (cp & 0x3F)));
+        }
+        else
+        {
+            out.push_back ((char) (0xF0 | (cp >> 18)));
+            out.push_back ((char) (0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back ((char) (0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back ((char) (0x80 | (cp & 0x3F)));
+        }
+    }
+
+    inline juce::String makeString (const char* from, const char* to)
+    {
+        return from == to ? juce::String() : juce::String (juce::CharPointer_UTF8 (from), juce::CharPointer_UTF8 (to));
+    }
+
+    class Reader
+    {
+    public:
+        Reader (const char* text, size_t length) : p (text), end (text + length) {}
+
+        std::unique_ptr<juce::XmlElement> run()
+        {
+            // The header: white space, comments and the leading declaration.
+            bool declarationAllowed = true;
+            if (! skipSpace (&declarationAllowed) || *p != '<')
+                return nullptr;
+            // A DOCTYPE or anything else that is not an element.
+            if (p + 1 < end && p[1] == '!')
+                return nullptr;
+            return readElement (1);
+        }
+
+    private:
+        const char* p;
+        const char* const end;
+        std::unordered_map<std::string_view, juce::Identifier> names;
+        std::string scratch;
+
+        bool startsWith (const char* word) const noexcept
+        {
+            const auto n = std::strlen (word);
+            return (size_t) (end - p) >= n && std::memcmp (p, word, n) == 0;
+        }
+
+        const char* find (const char* from, const char* needle) const noexcept
+        {
+            const auto n = std::strlen (needle);
+            for (auto* q = from; (size_t) (end - q) >= n; ++q)
+            {
+                q = static_cast<const char*> (std::memchr (q, needle[0], (size_t) (end - q)));
+                if (q == nullptr || (size_t) (end - q) < n)
+                    return nullptr;
+                if (std::memcmp (q, needle, n) == 0)
+                    return q;
+            }
+            return nullptr;
+        }
+
+        const juce::Identifier& nameOf (const char* from, const char* to)
+        {
+            const std::string_view key (from, (size_t) (to - from));
+            auto it = names.find (key);
+            if (it == names.end())
+            {
+                juce::Identifier name { juce::CharPointer_UTF8 (from), juce::CharPointer_UTF8 (to) };
+                // The key points into the text, which outlives the reader.
+                it = names.emplace (key, std::move (name)).first;
+            }
+            return it->second;
+        }
+
+        // Past white space and comments to the next character; false at the
+        // end of the text, at an unterminated comment or at a processing
+        // instruction (only the leading declaration is read, when allowed).
+        bool skipSpace (bool* declarationAllowed = nullptr)
+        {
+            for (;;)
+            {
+                while (p < end && isSpace ((unsigned char) *p))
+                    ++p;
+                if (p == end)
+                    return false;
+                if (*p != '<')
+                    return true;
+                if (startsWith ("<!--"))
+                {
+                    const auto close = find (p + 4, "-->");
+                    if (close == nullptr)
+                        return false;
+                    p = close + 3;
+                    continue;
+                }
+                if (p + 1 < end && p[1] == '?')
+                {
+                    if (declarationAllowed == nullptr || ! *declarationAllowed || ! startsWith ("<?xml") || p + 5 >= end
+                        || ! (p[5] == '?' || isSpace ((unsigned char) p[5])))
+                        return false;
+                    *declarationAllowed = false;
+                    const auto close = find (p + 2, "?>");
+                    if (close == nullptr)
+                        return false;
+                    p = close + 2;
+                    continue;
+                }
+                return true;
+            }
+        }
+
+        // A name at p, left behind; false when there is none or it would run
+        // on past ASCII.
+        bool readName (const char*& from, const char*& to)
+        {
+            from = p;
+            while (p < end && isNameChar ((unsigned char) *p))
+                ++p;
+            to = p;
+            return to != from && (p == end || (unsigned char) *p < 0x80);
+        }
+
+        // An entity at p ('&'), appended to out; false for anything but the
+        // five named ones and references to characters.
+        bool readEntity (std::string& out)
+        {
+            ++p;
+            const auto isWord = [this] (const char* word)
+            {
+                const auto n = std::strlen (word);
+                if ((size_t) (end - p) < n)
+                    return false;
+                for (size_t i = 0; i < n; ++i)
+                {
+                    auto c = (unsigned char) p[i];
+                    if (c >= 'A' && c <= 'Z')
+                        c = (unsigned char) (c + 32);
+                    if (c != (unsigned char) word[i])
+                        return false;
+                }
+                return true;
+            };
+
+            static constexpr struct { const char* word; char value; } named[] = {
+                { "amp;", '&' }, { "quot;", '"' }, { "apos;", '\'' }, { "lt;", '<' }, { "gt;", '>' }
+            };
+            for (const auto& e : named)
+                if (isWord (e.word))
+                {
+                    p += std::strlen (e.word);
+                    out.push_back (e.value);
+                    return true;
+                }
+
+            if (p == end || *p != '#')
+                return false;
+            ++p;
+            juce::uint32 code = 0;
+            int digits = 0;
+            if (p < end && (*p == 'x' || *p == 'X'))
+            {
+                ++p;
+                for (; p < end && *p != ';'; ++p)
+                {
+                    const auto v = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *p);
+                    if (v < 0 || ++digits > 8)
+                        return false;
+                    code = (code << 4) | (juce::uint32) v;
+                }
+            }
+            else
+            {
+                for (; p < end && *p != ';'; ++p)
+                {
+                    if (*p < '0' || *p > '9' || ++digits > 7)
+                        return false;
+                    code = code * 10 + (juce::uint32) (*p - '0');
+                }
+            }
+            if (p == end || digits == 0 || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                return false;
+            ++p;
+            appendUtf8 (out, code);
+            return true;
+        }
+
+        // A quoted value at p (its quote); false when it runs to the end or
+        // holds an entity this reader leaves alone.
+        bool readQuoted (juce::String& value)
+        {
+            const char quote = *p++;
+            const char* run = p;
+            while (p < end && *p != quote && *p != '&')
+                ++p;
+            if (p == end)
+                return false;
+            if (*p == quote)
+            {
+                value = makeString (run, p);
+                ++p;
+                return true;
+            }
+
+            scratch.assign (run, p);
+            for (;;)
+            {
+                if (p == end)
+                    return false;
+                if (*p == quote)
+                    break;
+                if (*p == '&')
+                {
+                    if (! readEntity (scratch))
+                        return false;
+                    continue;
+                }
+                run = p;
+                while (p < end && *p != quote && *p != '&')
+                    ++p;
+                scratch.append (run, p);
+            }
+            ++p;
+            value = makeString (scratch.data(), scratch.data() + scratch.size());
+            return true;
+        }
+
+        // The element at p ('<') at the given level, with its attributes and
+        // everything inside it.
+        std::unique_ptr<juce::XmlElement> readElement (int level)
+        {
+            if (level > XXmlPlainReader::kMaxPlainDepth)
+                return nullptr;
+            const char* const start = p;
+            ++p;
+            const char* nameFrom = nullptr;
+            const char* nameTo = nullptr;
+            if (! readName (nameFrom, nameTo))
+                return nullptr;
+            auto element = std::make_unique<juce::XmlElement> (nameOf (nameFrom, nameTo));
+
+            int attributes = 0;
+            bool selfClosed = false;
+            for (;;)
+            {
+                if (! skipSpace())
+                    return nullptr;
+                const auto c = (unsigned char) *p;
+                if (c == '/' && p + 1 < end && p[1] == '>')
+                {
+                    p += 2;
+                    selfClosed = true;
+                    break;
+                }
+                if (c == '>')
+                {
+                    ++p;
+                    if (! readChildren (*element, level))
+                        return nullptr;
+                    break;
+                }
+                if (! readName (nameFrom, nameTo) || ! skipSpace() || *p != '=')
+                    return nullptr;
+                ++p;
+                if (! skipSpace() || (*p != '"' && *p != '\''))
+                    return nullptr;
+                juce::String value;
+                if (! readQuoted (value))
+                    return nullptr;
+                element->setAttribute (nameOf (nameFrom, nameTo), value);
+                ++attributes;
+            }
+            // A repeated name replaced its first value above; the framework
+            // keeps both. An element closed by "/>" is all in its own bytes:
+            // the framework reads those alone exactly as it would in place.
+            if (attributes > 1 && element->getNumAttributes() != attributes)
+                return selfClosed ? juce::XmlDocument::parse (makeString (start, p)) : nullptr;
+            return element;
+        }
+
+        // Character data from p up to the next element or closing tag.
+        bool readText (std::vector<std::unique_ptr<juce::XmlElement>>& children)
+        {
+            scratch.clear();
+            bool kept = false;
+            bool unsure = false;
+            for (;;)
+            {
+                if (p == end)
+                    return false;
+                const auto c = (unsigned char) *p;
+                if (c == '<')
+                {
+                    if (! startsWith ("<!--"))
+                        break;
+                    const auto close = find (p + 4, "-->");
+                    if (close == nullptr)
+                        return false;
+                    p = close + 3;
+                    continue;
+                }
+                if (c == '&')
+                {
+                    const auto before = scratch.size();
+                    if (! readEntity (scratch))
+                        return false;
+                    for (auto i = before; i < scratch.size(); ++i)
+                    {
+                        const auto b = (unsigned char) scratch[i];
+                        kept = kept || isVisible (b);
+                        unsure = unsure || (! isVisible (b) && ! isSpace (b));
+                    }
+                    continue;
+                }
+                if (c == '\r')
+                {
+                    if (p + 1 == end || p[1] != '\n')
+                        scratch.push_back ('\n');
+                    ++p;
+                    continue;
+                }
+                scratch.push_back ((char) c);
+                if (isVisible (c))
+                    kept = true;
+                else if (! isSpace (c))
+                    unsure = true; // a control character or one past ASCII: white space or not is the framework's call
+                ++p;
+            }
+            if (kept)
+                children.emplace_back (juce::XmlElement::createTextElement (makeString (scratch.data(), scratch.data() + scratch.size())));
+            else if (unsure)
+                return false;
+            return true;
+        }
+
+        bool readChildren (juce::XmlElement& parent, int level)
+        {
+            std::vector<std::unique_ptr<juce::XmlElement>> children;
+            for (;;)
+            {
+                const auto* before = p;
+                if (! skipSpace())
+                    return false;
+                if (*p != '<')
+                {
+                    p = before;
+                    if (! readText (children))
+                        return false;
+                    continue;
+                }
+                if (p + 1 < end && p[1] == '/')
+                {
+                    const auto close = static_cast<const char*> (std::memchr (p, '>', (size_t) (end - p)));
+                    if (close == nullptr)
+                        return false;
+                    p = close + 1;
+                    break;
+                }
+                if (startsWith ("<![CDATA["))
+                {
+                    const auto close = find (p + 9, "]]>");
+                    if (close == nullptr)
+                        return false;
+                    children.emplace_back (juce::XmlElement::createTextElement (makeString (p + 9, close)));
+                    p = close + 3;
+                    continue;
+                }
+                if (p + 1 < end && p[1] == '!')
+                    return false;
+                auto child = readElement (level + 1);
+                if (child == nullptr)
+                    return false;
+                children.push_back (std::move (child));
+            }
+            // Put in front one by one from the last: each in constant time.
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                parent.prependChildElement (it->release());
+            return true;
+        }
+    };
+}
+
+std::unique_ptr<juce::XmlElement> XXmlPlainReader::Xread (const char* text, size_t length)
+{
+    if (text == nullptr || length == 0)
+        return nullptr;
+    return Reader (text, length).run();
+}

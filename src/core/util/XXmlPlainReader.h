@@ -1,0 +1,28 @@
+#pragma once
+#include "core/Juce.h"
+#include <cstddef>
+#include <memory>
+
+// The quick way through the XML reader (XUtilityXml) for the plain documents
+// this system writes and ships: elements, quoted attributes, comments, CDATA,
+// text, the five named entities and character references to real characters,
+// an optional leading "<?xml ... ?>" declaration.
+//
+// Builds the very tree the framework's XmlDocument parser builds for the same
+// text (same tags, attributes in the same order, the same text elements), in
+// one pass, sharing one name object per distinct tag or attribute name. Gives
+// null, without a log line, for anything outside that form or any text the
+// framework would read with an error, read leniently or that the reader's
+// checks refuse (declarations, processing instructions, unknown entities,
+// unterminated markup, unquoted values, repeated attributes, names with
+// characters past ASCII, nesting deeper than kMaxPlainDepth, ...): the caller
+// then takes the checked path with the framework's parser, which decides.
+//
+// The text must be valid UTF-8 without NUL bytes and without a byte-order
+// mark. Reentrant.
+struct XXmlPlainReader
+{
+    static constexpr int kMaxPlainDepth = 48;
+
+    static std::unique_ptr<juce::XmlElement> Xread (const char* text, size_t length);
+};
