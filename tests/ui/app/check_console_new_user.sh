@@ -79,13 +79,15 @@ box_of() {
     fill=white
     [ "$3" = "#FFFFFF" ] && fill=black
     b=$(convert "$1" -crop "$2" +repage -fill "$fill" +opaque "$3" -format %@ info: 2>/dev/null) || return 1
+    [ -n "$b" ] || return 1
     set -- $(echo "$b $2" | tr 'x+' '  ')
     BW=$1; BH=$2; BX=$(($3 + $7)); BY=$(($4 + $8))
     [ "$BW" -gt 0 ] && [ "$BH" -gt 0 ]
 }
 
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-# Waits up to $2 tenths of a second for a condition (a command line).
+# Waits for a condition (a command line), trying it up to 1 + $1 times a
+# tenth of a second apart.
 wait_for() {
     n=$1; shift
     k=0
@@ -99,7 +101,7 @@ shown() { [ -n "$(visible "$1")" ]; }
 gone() { [ -z "$(visible "$1")" ]; }
 
 # A click the framework may miss on a window just mapped: tried up to five
-# times, each time waiting up to 3 s for the condition.
+# times, each time waiting up to 5 s for the condition.
 click_until() {
     x=$1; y=$2; target=$3; shift 3
     for attempt in 1 2 3 4 5; do
@@ -110,10 +112,14 @@ click_until() {
         else
             xdotool mousemove "$x" "$y" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
         fi
-        wait_for 30 "$@" && return 0
+        wait_for 50 "$@" && return 0
     done
     return 1
 }
+
+# The pointer out of the way (the empty part of the menu bar), so that no
+# tooltip or hover face shows in what is compared.
+park() { xdotool mousemove $((CX + 900)) $((CY - 12)); }
 
 # A drag in small steps, so that the framework sees the pointer move.
 drag() {
@@ -135,18 +141,19 @@ sleep 0.5
 shoot start_up_dialog
 console_origin
 
-# "New Design Project", the first choice (50, 95, 150 x 30 in the dialog).
-# The canvas; the part of it above the title block, where the device goes.
+# The canvas; the part of it above the title block, where the device goes;
+# a corner of it where the grid shows (its top-left pixel no dot).
 CANVAS=$(region 775 722 252 33)
 DEVICES=$(region 763 520 252 33)
 GRID=$(region 40 40 262 45)
 project_view() {
-    gone "$STARTUP" || return 1
     shoot
     [ "$(colours "$SHOT" "$GRID")" -eq 2 ] && [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 45)))" != "969696" ] \
         && box_of "$SHOT" "$GRID" "#969696"
 }
-click_until 125 110 "$STARTUP" wait_for 300 project_view || fail "New Design Project did not open the project view"
+# "New Design Project", the first choice (50, 95, 150 x 30 in the dialog).
+click_until 125 110 "$STARTUP" gone "$STARTUP" || fail "New Design Project did not close the start-up dialog"
+wait_for 600 project_view || fail "no project view within 60 s of New Design Project"
 
 # --- 2. the project view ----------------------------------------------------------------------
 
@@ -172,9 +179,12 @@ PROPERTIES=$(region 238 300 1036 237)
 
 # --- 3. a device from the library onto the canvas -----------------------------------------------
 
-# Open "YV/YW Processors" (row 4) and its "Processors" (row 5): the first device leaf is row 6.
+# Open "YV/YW Processors" (the second row of the tree) and its "Processors"
+# (the third): the first device leaf is the fourth row.
+park
+shoot
 cp "$SHOT" "$WORK/before.png"
-tree_changed() { shoot; ! same "$SHOT" "$WORK/before.png" "$LIBRARY"; }
+tree_changed() { park; shoot; ! same "$SHOT" "$WORK/before.png" "$LIBRARY"; }
 click_until $((CX + 14)) $((CY + 71)) "" tree_changed || fail "the library branch did not open"
 cp "$SHOT" "$WORK/before.png"
 click_until $((CX + 24)) $((CY + 89)) "" tree_changed || fail "the library's sub-branch did not open"
@@ -186,7 +196,8 @@ selected() { shoot; box_of "$SHOT" "$DEVICES" "#FF0000"; }
 dropped=""
 for attempt in 1 2 3; do
     drag $((CX + 55)) $((CY + 106)) "$DROPX" "$DROPY"
-    wait_for 50 selected && { dropped=yes; break; }
+    park
+    wait_for 100 selected && { dropped=yes; break; }
 done
 [ -n "$dropped" ] || fail "no selected device on the canvas after dragging the library leaf"
 sleep 0.5
@@ -212,7 +223,8 @@ moved() { selected && [ "$BX" -eq $((DX + 100)) ] && [ "$BY" -eq $((DY + 50)) ];
 GRABX=$((DX + DW * 3 / 4)); GRABY=$((DY + DH * 2 / 3))
 for attempt in 1 2 3; do
     drag "$GRABX" "$GRABY" $((GRABX + 100)) $((GRABY + 50))
-    wait_for 30 moved && break
+    park
+    wait_for 50 moved && break
     selected && [ "$BX" -eq "$DX" ] && [ "$BY" -eq "$DY" ] || fail "the device moved to $BX,$BY, not by 100,50 from $DX,$DY"
 done
 moved || fail "the device did not move"
@@ -231,7 +243,7 @@ MOVEDBAR="${BW}x${BH}+${BX}+${BY}"
 undone=""
 for attempt in 1 2 3; do
     xdotool key ctrl+z
-    wait_for 30 bar_at "$BAR" && { undone=yes; break; }
+    wait_for 50 bar_at "$BAR" && { undone=yes; break; }
     bar_at "$MOVEDBAR" || fail "Ctrl+Z left the device's title bar at ${BW}x${BH}+${BX}+${BY}"
 done
 [ -n "$undone" ] || fail "Ctrl+Z did not take the device back"
@@ -286,9 +298,15 @@ if shown "$DIALOG"; then
     # Cancel: (900 - 4 + 70) / 2, 490 - 44, 70 x 30 in the dialog.
     click_until 518 461 "$DIALOG" gone "$DIALOG" || fail "Cancel did not close the go-online dialog"
 else
+    # Either of its buttons leads back to design mode.
     shoot mapping_warning
-    xdotool key Return
-    wait_for 50 gone "$WARNING" || fail "the mapping's warning stayed"
+    for attempt in 1 2 3; do
+        xdotool key Return
+        wait_for 30 gone "$WARNING" && break
+        xdotool key Escape
+        wait_for 30 gone "$WARNING" && break
+    done
+    gone "$WARNING" || fail "the mapping's warning stayed"
 fi
 
 design_face() { shoot; same "$SHOT" "$WORK/design.png" "$MODE" && same "$SHOT" "$WORK/design.png" "$LIBRARY"; }
