@@ -33,15 +33,21 @@ echo "window $WIN: ${WIDTH}x${HEIGHT} at $X,$Y"
 
 # A new user's first screen once start-up is through: the network view,
 # its grey header line drawn below the menu bar, and no device tile under it
-# (the namespace has no devices).
+# (the namespace has no devices). On a loaded machine the window may still
+# be drawn anew at its full size when the header shows: the view is judged
+# once the window covers the display's lower right corner (the display's own
+# background is black).
 i=0
 while :; do
     import -window root "$OUT/console_network_view.png" || fail "no screenshot of the display"
     HEADER=$(convert "$OUT/console_network_view.png" -crop 460x14+22+46 -format %k info:)
-    [ "$HEADER" -gt 1 ] && break
-    i=$((i + 1)); [ $i -le 180 ] || fail "no network view header line after 180 s"
+    CORNER=$(convert "$OUT/console_network_view.png" -crop 1x1+1275+795 -format "%[hex:p{0,0}]" info:)
+    [ "$HEADER" -gt 1 ] && [ "$CORNER" != "000000" ] && break
+    i=$((i + 1)); [ $i -le 180 ] || fail "no network view header line on a full window after 180 s"
     sleep 1
 done
+sleep 0.5
+import -window root "$OUT/console_network_view.png" || fail "no screenshot of the display"
 BELOW=$(convert "$OUT/console_network_view.png" -crop 1200x600+20+80 -format %k info:)
 [ "$BELOW" -eq 1 ] || fail "the network view of a new user shows something below its header ($BELOW colours)"
 

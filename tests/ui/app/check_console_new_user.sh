@@ -165,9 +165,10 @@ DOTX=$((BX % 10)); DOTY=$((BY % 10))
 [ "$(pixel "$SHOT" $((BX + 10)) $((BY + 10)))" = "969696" ] && [ "$(pixel "$SHOT" $((BX + 5)) $((BY + 5)))" != "969696" ] \
     || fail "the grid dots are not 10 pixels apart"
 # The title block: a white block with its texts in the lower right of the canvas.
-box_of "$SHOT" "$CANVAS" "#FFFFFF" || fail "no title block on the canvas"
+title_block() { box_of "$SHOT" "$CANVAS" "#FFFFFF" && [ "$BW" -ge 250 ] && [ "$BH" -ge 150 ] || { shoot; false; }; }
+wait_for 50 title_block || fail "no title block on the canvas"
+cp "$SHOT" "$OUT/new_user_project_view.png"
 echo "title block: ${BW}x${BH} at $BX,$BY"
-[ "$BW" -ge 250 ] && [ "$BH" -ge 150 ] || fail "title block ${BW}x${BH}"
 [ $((BX + BW)) -ge $((CX + 950)) ] && [ $((BY + BH)) -ge $((CY + 700)) ] || fail "title block not in the lower right"
 [ "$(colours "$SHOT" "${BW}x${BH}+${BX}+${BY}")" -gt 2 ] || fail "the title block has no text"
 # The library: the device tree beside the canvas.

@@ -48,14 +48,16 @@ fail() {
 
 # A fresh HOME, a work folder, a 1280 x 800 display of our own (Xvfb picks a
 # free number and writes it to fd 3) and a window manager, which is what takes
-# a window full screen. Everything started goes when the script ends.
+# a window full screen. Everything started goes when the script ends. No key
+# repeats: a loaded machine may hold a key sent by xdotool long enough for
+# the server to repeat it (Ctrl+Z twice undoes twice).
 console_start_display() {
     HOME=$(mktemp -d)
     export HOME
     WORK=$(mktemp -d)
     trap 'kill $APP $WM $XVFB 2>/dev/null || true; rm -rf "$HOME" "$WORK"' EXIT
 
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ardelay 60000 3>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB=$!
     i=0
     while [ ! -s "$WORK/display" ]; do
