@@ -9,78 +9,13 @@
 #
 # usage: check_console_binary.sh <MorixConsole> <output folder>
 set -u
+. "$(dirname "$0")/console_binary_common.sh"
 
-if [ "${1:-}" != "--inside" ]; then
-    # A plain network namespace where allowed (root), else one inside a user
-    # namespace of our own.
-    if unshare -n true 2>/dev/null; then
-        exec unshare -n sh "$0" --inside "$@"
-    fi
-    exec unshare -rn sh "$0" --inside "$@"
-fi
-shift
-BIN=$1
-OUT=$2
-mkdir -p "$OUT"
+console_enter_namespace "$@"
 
-# What the application, the X server and the window manager printed goes
-# with every failure, the reason last.
-fail() {
-    for f in app xvfb wm; do
-        [ -s "$WORK/$f.log" ] && { echo "--- $f.log (tail)" >&2; tail -n 30 "$WORK/$f.log" >&2; }
-    done
-    echo "FAIL: $*" >&2
-    exit 1
-}
-WORK=""
-
-ip link set lo up || { echo "FAIL: ip link set lo up" >&2; exit 1; }
-ip addr add 10.99.0.1/24 dev lo || { echo "FAIL: ip addr add" >&2; exit 1; }
-
-HOME=$(mktemp -d)
-export HOME
-WORK=$(mktemp -d)
-trap 'kill $APP $WM $XVFB 2>/dev/null || true; rm -rf "$HOME" "$WORK"' EXIT
-APP=""
-WM=""
-
-# A display of our own; Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB=$!
-i=0
-while [ ! -s "$WORK/display" ]; do
-    i=$((i + 1)); [ $i -le 300 ] || fail "Xvfb did not start"; sleep 0.1
-done
-DISPLAY=":$(cat "$WORK/display")"
-export DISPLAY
-
-# A window manager, which is what takes a window full screen.
-openbox --sm-disable >"$WORK/wm.log" 2>&1 &
-WM=$!
-i=0
-while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-    i=$((i + 1)); [ $i -le 300 ] || fail "the window manager did not start"; sleep 0.1
-done
-
-"$BIN" >"$WORK/app.log" 2>&1 &
-APP=$!
-
-# The window appears with its title and the window manager takes it to the
-# full width of the display (the framework may make the window anew while
-# setting it up, so it is looked up again each time).
-WIN=""
-WIDTH=0
-i=0
-while :; do
-    WIN=$(xdotool search --onlyvisible --name '^Morix Console$' 2>/dev/null | tail -n 1 || true)
-    if [ -n "$WIN" ] && GEOMETRY=$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null); then
-        eval "$GEOMETRY"
-        [ "$WIDTH" -eq 1280 ] && break
-    fi
-    kill -0 "$APP" 2>/dev/null || fail "the application ended before showing its window"
-    i=$((i + 1)); [ $i -le 600 ] || fail "no full-width window titled Morix Console (width $WIDTH)"
-    sleep 0.1
-done
+console_start_display
+console_start_app "$BIN"
+console_wait_main_window
 sleep 1
 
 # Looked up once more: the window may have been made anew meanwhile.
@@ -98,15 +33,21 @@ echo "window $WIN: ${WIDTH}x${HEIGHT} at $X,$Y"
 
 # A new user's first screen once start-up is through: the network view,
 # its grey header line drawn below the menu bar, and no device tile under it
-# (the namespace has no devices).
+# (the namespace has no devices). On a loaded machine the window may still
+# be drawn anew at its full size when the header shows: the view is judged
+# once the window covers the display's lower right corner (the display's own
+# background is black).
 i=0
 while :; do
     import -window root "$OUT/console_network_view.png" || fail "no screenshot of the display"
     HEADER=$(convert "$OUT/console_network_view.png" -crop 460x14+22+46 -format %k info:)
-    [ "$HEADER" -gt 1 ] && break
-    i=$((i + 1)); [ $i -le 180 ] || fail "no network view header line after 180 s"
+    CORNER=$(convert "$OUT/console_network_view.png" -crop 1x1+1275+795 -format "%[hex:p{0,0}]" info:)
+    [ "$HEADER" -gt 1 ] && [ "$CORNER" != "000000" ] && break
+    i=$((i + 1)); [ $i -le 180 ] || fail "no network view header line on a full window after 180 s"
     sleep 1
 done
+sleep 0.5
+import -window root "$OUT/console_network_view.png" || fail "no screenshot of the display"
 BELOW=$(convert "$OUT/console_network_view.png" -crop 1200x600+20+80 -format %k info:)
 [ "$BELOW" -eq 1 ] || fail "the network view of a new user shows something below its header ($BELOW colours)"
 
@@ -155,24 +96,7 @@ for attempt in 1 2 3 4 5; do
 done
 [ -n "$closed" ] || fail "Escape left the About window open"
 
-kill -INT "$APP"
-i=0
-while kill -0 "$APP" 2>/dev/null; do
-    i=$((i + 1)); [ $i -le 600 ] || fail "still running 60 s after SIGINT"
-    sleep 0.1
-done
-wait "$APP"
-STATUS=$?
-APP=""
-# The application must end cleanly, with no sanitizer report on the way out.
-if grep -q "ERROR: AddressSanitizer\|runtime error:" "$WORK/app.log"; then
-    fail "a sanitizer report while running or ending"
-fi
-# Nor a failed assertion or an object left behind at exit.
-if grep -q "JUCE Assertion failure\|Leaked objects detected" "$WORK/app.log"; then
-    fail "an assertion or a leaked object while running or ending"
-fi
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS after SIGINT"
+console_interrupt_app
 
 DATA="$HOME/.MorixConsole/MorixConsole"
 [ -f "$DATA/Settings.xml" ] || fail "no Settings.xml"

@@ -4,6 +4,10 @@
 // question, the preset choice, the tile buttons and the layout.
 #include "ProjectPanelFixture.h"
 #include "core/object/XObjectFactory.h"
+#include "definitions/lua/XLuaDeviceDriverDefinition.h"
+#include "protocols/generic/XGenericDSPService.h"
+#include "protocols/generic/XGenericProtocolDescription.h"
+#include "records/XDeviceGenericParameterID.h"
 #include "records/XDeviceID.h"
 #include "ui/kit/XPanelColours.h"
 
@@ -404,6 +408,61 @@ TEST_F (ProjectPanel, going_offline_asks_173_save_discard_or_cancel)
         }
         else
             panel->xgoOnline (false, false);
+    }
+}
+
+TEST_F (ProjectPanel, going_offline_releases_the_generic_protocols_and_the_lua_drivers_unless_cancelled)
+{
+    // What a push registers for a device driven by another maker's protocol
+    // and for one driven by a Lua driver, each at its control address.
+    auto* generic = XGenericDSPService::getInstance();
+    ASSERT_NE (generic, nullptr);
+    const auto definition = XUtility::XreadXmlText ("<DEFINITION ID=\"2000100\" NAME=\"Projector\" MANUFACTURER=\"Acme\" "
+                                                    "TRANSPORT=\"0\" REMOTE_PORT=\"45000\"/>", "protocol");
+    ASSERT_NE (definition, nullptr);
+    XGenericProtocolDescription protocol;
+    protocol.XloadXML (*definition);
+    XLuaDeviceDriverDefinition driver;
+    XDeviceGenericParameterID driverValues;
+    // Whatever a failed check leaves registered goes before the protocol and driver do.
+    const std::unique_ptr<void, std::function<void (void*)>> release (this, [generic] (void*) {
+        generic->XresetGenericProtocolProcessing();
+        XLuaDeviceDriverManager::XdeleteInstance();
+    });
+    const auto drivers = [] { return XLuaDeviceDriverManager::getInstance()->XgetNumProcessors(); };
+
+    struct Case
+    {
+        int answer;
+        bool released;
+    };
+    for (const auto& k : { Case { 0, false }, Case { 2, true }, Case { 1, true } })
+    {
+        device ("Hall", 0xB0 + (juce::uint64) k.answer);
+        proxyOf ((int) networks.size() - 1).XsetStatusValue (1);
+        goOnlineWith (0);
+        ASSERT_TRUE (panel->XisOnline());
+        juce::String error;
+        ASSERT_TRUE (generic->XregisterGenericProtocolProcessing ("127.0.0.1", &protocol, nullptr, error)) << error;
+        ASSERT_TRUE (XLuaDeviceDriverManager::getInstance()->XregisterDeviceDriver ("127.0.0.2", &driver, &driverValues, error))
+            << error;
+        ASSERT_EQ (generic->XgetNumRegisteredProtocols(), 1);
+        ASSERT_EQ (drivers(), 1);
+
+        answers = { k.answer };
+        panel->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_ONLINE);
+        EXPECT_EQ (panel->XisOnline(), ! k.released) << k.answer;
+        EXPECT_EQ (generic->XgetNumRegisteredProtocols(), k.released ? 0 : 1) << k.answer;
+        EXPECT_EQ (drivers(), k.released ? 0 : 1) << k.answer;
+        EXPECT_EQ (XLuaDeviceDriverManager::getInstance()->XgetDeviceDriverProcessor ("127.0.0.2") == nullptr, k.released)
+            << k.answer;
+        if (! k.released)
+        {
+            // Still online with both in place; offline without the question releases them too.
+            panel->xgoOnline (false, false);
+            EXPECT_EQ (generic->XgetNumRegisteredProtocols(), 0);
+            EXPECT_EQ (drivers(), 0);
+        }
     }
 }
 

@@ -1,0 +1,344 @@
+#!/bin/sh
+# A new user's first project on the built application, driven with xdotool
+# on the real window (display 1280 x 800, a window manager, a fresh HOME in a
+# private network namespace, as check_console_binary.sh):
+#
+#  1. The start-up dialog (a fresh HOME whose settings ask for it: a first
+#     run writes them with the dialog off, and the binary has no other way to
+#     a new project): "New Design Project".
+#  2. The project view: the grid canvas, the title block in its lower right,
+#     the library beside it.
+#  3. A device dragged from the library onto the canvas: its corner on the
+#     grid point at or before where the pointer let go, selected (the red
+#     handles around it), its properties shown.
+#  4. Moved by (100, 50): the device and its properties follow.
+#  5. Ctrl+Z: the device back where it was dropped.
+#  6. The online button: online at once (red title bar, the side panels'
+#     online face); the question whether to save (Yes) and the file chooser
+#     (the project saved as NewUser.pjxml in HOME), then the go-online
+#     dialog (or the mapping's warning); Cancel: design mode as before.
+#  7. SIGINT: an orderly end; the saved project holds the one device at the
+#     place of the drop, not of the move.
+#
+# A screenshot of every step goes to the output folder ("new_user_*.png").
+# Places on the screen come from the console's fixed layout (library and
+# property columns 250 wide, the panel's title bar 30 high, the menu bar 24
+# high) and from the dialogs' own layouts; results are read from
+# screenshots (ImageMagick), window titles (xdotool) and the saved file.
+#
+# usage: check_console_new_user.sh <MorixConsole> <output folder>
+set -u
+. "$(dirname "$0")/console_binary_common.sh"
+
+console_enter_namespace "$@"
+
+console_start_display
+
+# The settings a user has who asked for the start-up dialog.
+DATA="$HOME/.MorixConsole/MorixConsole"
+mkdir -p "$DATA"
+cat >"$DATA/Settings.xml" <<'EOF'
+<?xml version="1.0" encoding="utf-8" ?>
+<BERNOW>
+  <BERNOW_HEADER XML_TYPE="4" XML_CONSOLE_APP="DorvanConsole" XML_APP_VERSION="4.6.3 Beta2" XML_OEM_ID="8"></BERNOW_HEADER>
+<SYSTEM_SETTINGS LANGUAGE="0" REGION="6" DISPLAY_STARTUP="TRUE">
+</SYSTEM_SETTINGS>
+</BERNOW>
+EOF
+
+console_start_app "$BIN"
+console_wait_main_window
+
+# --- helpers --------------------------------------------------------------------------------
+
+SHOT="$WORK/shot.png"
+# The whole display into $SHOT; with a name, also kept as new_user_<name>.png.
+shoot() {
+    import -window root "$SHOT" 2>/dev/null || fail "no screenshot of the display"
+    [ -z "${1:-}" ] || cp "$SHOT" "$OUT/new_user_$1.png"
+}
+
+# The console's origin on the screen: below the menu bar of the window's client area.
+console_origin() {
+    CX=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left X: *//p')
+    CY=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left Y: *//p')
+    [ -n "$CX" ] && [ -n "$CY" ] || fail "no position for window $WIN"
+    CY=$((CY + 24))
+}
+# A region "WxH+X+Y" given in console coordinates, on the screen.
+region() { echo "$1x$2+$((CX + $3))+$((CY + $4))"; }
+# How many colours a region of an image has.
+colours() { convert "$1" -crop "$2" +repage -format %k info:; }
+# The hex colour of a screen pixel.
+pixel() { convert "$1" -crop "1x1+$2+$3" +repage -format "%[hex:p{0,0}]" info:; }
+# True when a region is the same in two images.
+same() { [ "$(compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1)" = "0" ]; }
+# The screen box of the pixels of one colour in a region (whose top-left
+# pixel is not of that colour): sets BW BH BX BY; false when there are none.
+box_of() {
+    fill=white
+    [ "$3" = "#FFFFFF" ] && fill=black
+    b=$(convert "$1" -crop "$2" +repage -fill "$fill" +opaque "$3" -format %@ info: 2>/dev/null) || return 1
+    [ -n "$b" ] || return 1
+    set -- $(echo "$b $2" | tr 'x+' '  ')
+    BW=$1; BH=$2; BX=$(($3 + $7)); BY=$(($4 + $8))
+    [ "$BW" -gt 0 ] && [ "$BH" -gt 0 ]
+}
+
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+# Waits for a condition (a command line), trying it up to 1 + $1 times a
+# tenth of a second apart.
+wait_for() {
+    n=$1; shift
+    k=0
+    while ! "$@"; do
+        k=$((k + 1)); [ $k -le "$n" ] || return 1
+        kill -0 "$APP" 2>/dev/null || fail "the application ended"
+        sleep 0.1
+    done
+}
+shown() { [ -n "$(visible "$1")" ]; }
+gone() { [ -z "$(visible "$1")" ]; }
+
+# A click the framework may miss on a window just mapped: tried up to five
+# times, each time waiting up to 5 s for the condition.
+click_until() {
+    x=$1; y=$2; target=$3; shift 3
+    for attempt in 1 2 3 4 5; do
+        if [ -n "$target" ]; then
+            w=$(visible "$target")
+            [ -n "$w" ] || { "$@" && return 0; fail "no window '$target' to click"; }
+            xdotool mousemove --window "$w" "$x" "$y" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
+        else
+            xdotool mousemove "$x" "$y" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
+        fi
+        wait_for 50 "$@" && return 0
+    done
+    return 1
+}
+
+# The pointer out of the way (the empty part of the menu bar), so that no
+# tooltip or hover face shows in what is compared.
+park() { xdotool mousemove $((CX + 900)) $((CY - 12)); }
+
+# A drag in small steps, so that the framework sees the pointer move.
+drag() {
+    xdotool mousemove "$1" "$2" sleep 0.3 mousedown 1 sleep 0.2
+    steps=8
+    s=1
+    while [ $s -le $steps ]; do
+        xdotool mousemove $(($1 + ($3 - $1) * s / steps)) $(($2 + ($4 - $2) * s / steps)) sleep 0.1
+        s=$((s + 1))
+    done
+    xdotool sleep 0.3 mouseup 1
+}
+
+# --- 1. the start-up dialog -------------------------------------------------------------------
+
+STARTUP='Application Startup$'
+wait_for 1200 shown "$STARTUP" || fail "no start-up dialog within 120 s"
+sleep 0.5
+shoot start_up_dialog
+console_origin
+
+# The canvas; the part of it above the title block, where the device goes;
+# a corner of it where the grid shows (its top-left pixel no dot).
+CANVAS=$(region 775 722 252 33)
+DEVICES=$(region 763 520 252 33)
+GRID=$(region 40 40 262 45)
+project_view() {
+    shoot
+    [ "$(colours "$SHOT" "$GRID")" -eq 2 ] && [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 45)))" != "969696" ] \
+        && box_of "$SHOT" "$GRID" "#969696"
+}
+# "New Design Project", the first choice (50, 95, 150 x 30 in the dialog).
+click_until 125 110 "$STARTUP" gone "$STARTUP" || fail "New Design Project did not close the start-up dialog"
+wait_for 600 project_view || fail "no project view within 60 s of New Design Project"
+
+# --- 2. the project view ----------------------------------------------------------------------
+
+sleep 0.5
+shoot project_view
+# The grid: a dot every 10 pixels; its phase on the screen places the canvas's grid points.
+box_of "$SHOT" "$GRID" "#969696" || fail "no grid dots on the canvas"
+DOTX=$((BX % 10)); DOTY=$((BY % 10))
+[ "$(pixel "$SHOT" $((BX + 10)) $((BY + 10)))" = "969696" ] && [ "$(pixel "$SHOT" $((BX + 5)) $((BY + 5)))" != "969696" ] \
+    || fail "the grid dots are not 10 pixels apart"
+# The title block: a white block with its texts in the lower right of the canvas.
+title_block() { box_of "$SHOT" "$CANVAS" "#FFFFFF" && [ "$BW" -ge 250 ] && [ "$BH" -ge 150 ] || { shoot; false; }; }
+wait_for 50 title_block || fail "no title block on the canvas"
+cp "$SHOT" "$OUT/new_user_project_view.png"
+echo "title block: ${BW}x${BH} at $BX,$BY"
+[ $((BX + BW)) -ge $((CX + 950)) ] && [ $((BY + BH)) -ge $((CY + 700)) ] || fail "title block not in the lower right"
+[ "$(colours "$SHOT" "${BW}x${BH}+${BX}+${BY}")" -gt 2 ] || fail "the title block has no text"
+# The library: the device tree beside the canvas.
+LIBRARY=$(region 245 650 0 45)
+[ "$(colours "$SHOT" "$LIBRARY")" -gt 2 ] || fail "no library tree"
+# The properties below the project's own: nothing yet.
+PROPERTIES=$(region 238 300 1036 237)
+[ "$(colours "$SHOT" "$PROPERTIES")" -eq 1 ] || fail "properties shown before anything is selected"
+
+# --- 3. a device from the library onto the canvas -----------------------------------------------
+
+# Open "YV/YW Processors" (the second row of the tree) and its "Processors"
+# (the third): the first device leaf is the fourth row.
+park
+shoot
+cp "$SHOT" "$WORK/before.png"
+tree_changed() { park; shoot; ! same "$SHOT" "$WORK/before.png" "$LIBRARY"; }
+click_until $((CX + 14)) $((CY + 71)) "" tree_changed || fail "the library branch did not open"
+cp "$SHOT" "$WORK/before.png"
+click_until $((CX + 24)) $((CY + 89)) "" tree_changed || fail "the library's sub-branch did not open"
+sleep 0.3
+shoot library_open
+
+DROPX=$((CX + 600)); DROPY=$((CY + 287))
+selected() { shoot; box_of "$SHOT" "$DEVICES" "#FF0000"; }
+dropped=""
+for attempt in 1 2 3; do
+    drag $((CX + 55)) $((CY + 106)) "$DROPX" "$DROPY"
+    park
+    wait_for 100 selected && { dropped=yes; break; }
+done
+[ -n "$dropped" ] || fail "no selected device on the canvas after dragging the library leaf"
+sleep 0.5
+shoot device_dropped
+selected || fail "the dropped device lost its selection"
+DX=$BX; DY=$BY; DW=$BW; DH=$BH
+echo "dropped: ${DW}x${DH} at $DX,$DY (pointer let go at $DROPX,$DROPY)"
+# On the grid, at the grid point at or before where the pointer let go.
+[ $(((DX - DOTX) % 10)) -eq 0 ] && [ $(((DY - DOTY) % 10)) -eq 0 ] || fail "device at $DX,$DY is off the grid"
+[ "$DX" -le "$DROPX" ] && [ $((DROPX - DX)) -lt 10 ] && [ "$DY" -le "$DROPY" ] && [ $((DROPY - DY)) -lt 10 ] \
+    || fail "device at $DX,$DY, dropped at $DROPX,$DROPY"
+[ "$DW" -ge 40 ] && [ "$DH" -ge 40 ] || fail "device ${DW}x${DH}"
+# Its title bar (black), by which it is found again when no longer selected.
+box_of "$SHOT" "$DEVICES" "#000000" || fail "the device has no title bar"
+BAR="${BW}x${BH}+${BX}+${BY}"
+# Its properties shown.
+[ "$(colours "$SHOT" "$PROPERTIES")" -gt 5 ] || fail "no properties shown for the dropped device"
+cp "$SHOT" "$WORK/dropped.png"
+
+# --- 4. moved ---------------------------------------------------------------------------------
+
+moved() { selected && [ "$BX" -eq $((DX + 100)) ] && [ "$BY" -eq $((DY + 50)) ]; }
+GRABX=$((DX + DW * 3 / 4)); GRABY=$((DY + DH * 2 / 3))
+for attempt in 1 2 3; do
+    drag "$GRABX" "$GRABY" $((GRABX + 100)) $((GRABY + 50))
+    park
+    wait_for 50 moved && break
+    selected && [ "$BX" -eq "$DX" ] && [ "$BY" -eq "$DY" ] || fail "the device moved to $BX,$BY, not by 100,50 from $DX,$DY"
+done
+moved || fail "the device did not move"
+sleep 0.3
+shoot device_moved
+moved || fail "the moved device went elsewhere"
+[ "$BW" -eq "$DW" ] && [ "$BH" -eq "$DH" ] || fail "the moved device is ${BW}x${BH}, not ${DW}x${DH}"
+# The position group of the properties (X and Y) changed with it.
+! same "$SHOT" "$WORK/dropped.png" "$(region 238 100 1036 185)" || fail "the properties did not follow the move"
+
+# --- 5. Ctrl+Z --------------------------------------------------------------------------------
+
+bar_at() { shoot; box_of "$SHOT" "$DEVICES" "#000000" && [ "${BW}x${BH}+${BX}+${BY}" = "$1" ]; }
+box_of "$SHOT" "$DEVICES" "#000000" || fail "the moved device has no title bar"
+MOVEDBAR="${BW}x${BH}+${BX}+${BY}"
+undone=""
+for attempt in 1 2 3; do
+    xdotool key ctrl+z
+    wait_for 50 bar_at "$BAR" && { undone=yes; break; }
+    bar_at "$MOVEDBAR" || fail "Ctrl+Z left the device's title bar at ${BW}x${BH}+${BX}+${BY}"
+done
+[ -n "$undone" ] || fail "Ctrl+Z did not take the device back"
+sleep 0.3
+shoot move_undone
+bar_at "$BAR" || fail "the device went elsewhere after Ctrl+Z"
+
+# --- 6. online, and back with Cancel ----------------------------------------------------------
+
+MODE=$(region 138 28 252 3)
+cp "$SHOT" "$WORK/design.png"
+online_face() {
+    shoot
+    [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 5)))" = "FF0000" ] && ! same "$SHOT" "$WORK/design.png" "$LIBRARY"
+}
+# The online button in the middle of the panel's title bar.
+click_until $((CX + 639)) $((CY + 17)) "" online_face || fail "the online button did not take the project online"
+shoot online
+
+# The project is new: the question whether to save it first (Yes, at 146, 127 of the box).
+QUESTION='^Please Select$'
+wait_for 100 shown "$QUESTION" || fail "no question whether to save before going online"
+shoot save_question
+click_until 146 127 "$QUESTION" gone "$QUESTION" || fail "Yes did not close the question"
+CHOOSER='^Please select the project file to save to\.$'
+wait_for 100 shown "$CHOOSER" || fail "no file chooser for saving the new project"
+# The chooser opens in HOME: the name into the file name box at its foot
+# (300, 437), then Return, or the Save button (545, 475) when Return is missed.
+typed=""
+for attempt in 1 2 3; do
+    w=$(visible "$CHOOSER")
+    [ -n "$w" ] || break
+    xdotool mousemove --window "$w" 300 437 sleep 0.3 click 1 sleep 0.3 key ctrl+a type --delay 20 NewUser.pjxml
+    sleep 0.3
+    shoot file_chooser
+    xdotool key Return
+    wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
+    w=$(visible "$CHOOSER")
+    [ -n "$w" ] && xdotool mousemove --window "$w" 545 475 sleep 0.3 click 1
+    wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
+done
+[ -n "$typed" ] || fail "the file chooser did not save"
+
+# Then the go-online dialog, or the mapping's warning.
+DIALOG='^Load Design to Device\(s\)$'
+WARNING='^Warning Detected\.$'
+either() { shown "$DIALOG" || shown "$WARNING"; }
+wait_for 300 either || fail "neither the go-online dialog nor the mapping's warning within 30 s"
+sleep 0.5
+if shown "$DIALOG"; then
+    shoot go_online_dialog
+    # Cancel: (900 - 4 + 70) / 2, 490 - 44, 70 x 30 in the dialog.
+    click_until 518 461 "$DIALOG" gone "$DIALOG" || fail "Cancel did not close the go-online dialog"
+else
+    # Either of its buttons leads back to design mode.
+    shoot mapping_warning
+    for attempt in 1 2 3; do
+        xdotool key Return
+        wait_for 30 gone "$WARNING" && break
+        xdotool key Escape
+        wait_for 30 gone "$WARNING" && break
+    done
+    gone "$WARNING" || fail "the mapping's warning stayed"
+fi
+
+design_face() { shoot; same "$SHOT" "$WORK/design.png" "$MODE" && same "$SHOT" "$WORK/design.png" "$LIBRARY"; }
+wait_for 50 design_face || fail "not back in design mode"
+sleep 0.3
+shoot back_in_design
+design_face || fail "design mode left again"
+bar_at "$BAR" || fail "the device is elsewhere after going back to design mode"
+[ -z "$(visible "$DIALOG")" ] && [ -z "$(visible "$QUESTION")" ] || fail "a dialog is still open"
+
+# --- 7. the end, and what was saved -----------------------------------------------------------
+
+console_interrupt_app
+
+SAVED="$HOME/NewUser.pjxml"
+[ -f "$SAVED" ] || fail "no $SAVED"
+xmllint --noout "$SAVED" || fail "the saved project is not well-formed"
+[ "$(xmllint --xpath 'count(/BERNOW/PROJECT/*[@COMP_ID])' "$SAVED")" = "1" ] || fail "the saved project has not one device"
+X=$(xmllint --xpath 'string(/BERNOW/PROJECT/*[@COMP_ID]/@X)' "$SAVED")
+Y=$(xmllint --xpath 'string(/BERNOW/PROJECT/*[@COMP_ID]/@Y)' "$SAVED")
+W=$(xmllint --xpath 'string(/BERNOW/PROJECT/*[@COMP_ID]/@WIDTH)' "$SAVED")
+H=$(xmllint --xpath 'string(/BERNOW/PROJECT/*[@COMP_ID]/@HEIGHT)' "$SAVED")
+echo "saved: ${W}x${H} at $X,$Y"
+[ "$W" = "$DW" ] && [ "$H" = "$DH" ] || fail "saved size ${W}x${H}, shown ${DW}x${DH}"
+# The canvas's origin is a grid point within 10 pixels above and left of
+# its first visible pixel (the view is not scrolled): the device saved at
+# the place of the drop, not of the move.
+[ $((X % 10)) -eq 0 ] && [ $((Y % 10)) -eq 0 ] || fail "saved at $X,$Y, off the grid"
+ORIGINX=$((DX - X)); ORIGINY=$((DY - Y))
+[ $(((ORIGINX - DOTX) % 10)) -eq 0 ] && [ $(((ORIGINY - DOTY) % 10)) -eq 0 ] \
+    && [ "$ORIGINX" -le $((CX + 252)) ] && [ "$ORIGINX" -gt $((CX + 242)) ] \
+    && [ "$ORIGINY" -le $((CY + 33)) ] && [ "$ORIGINY" -gt $((CY + 23)) ] \
+    || fail "saved at $X,$Y: not where it was dropped (shown at $DX,$DY)"
+echo "PASS"

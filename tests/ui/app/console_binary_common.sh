@@ -1,0 +1,120 @@
+# Sourced by the checks of the built application (check_console_*.sh): the
+# private network namespace, a display of its own with a window manager, a
+# fresh HOME, the application's start and its window, and the orderly end
+# after SIGINT with the application's output searched for sanitizer reports,
+# failed assertions and leaked objects.
+#
+#     console_enter_namespace "$@"             # first thing: re-runs the script inside; BIN, OUT
+#     console_start_display                    # HOME, WORK, DISPLAY, the window manager
+#     console_start_app "$BIN"                 # APP
+#     console_wait_main_window                 # WIN, WIDTH, HEIGHT
+#     ...
+#     console_interrupt_app                    # SIGINT, then the checks of the output
+
+# Re-runs the calling script ("$0" <MorixConsole> <output folder>) inside a
+# plain network namespace where allowed (root), else inside one within a user
+# namespace of its own, with "--inside" as its first argument; inside, brings
+# up loopback plus 10.99.0.1/24, sets BIN and OUT (made if missing) and returns.
+console_enter_namespace() {
+    if [ "${1:-}" != "--inside" ]; then
+        if unshare -n true 2>/dev/null; then
+            exec unshare -n sh "$0" --inside "$@"
+        fi
+        exec unshare -rn sh "$0" --inside "$@"
+    fi
+    ip link set lo up || { echo "FAIL: ip link set lo up" >&2; exit 1; }
+    ip addr add 10.99.0.1/24 dev lo || { echo "FAIL: ip addr add" >&2; exit 1; }
+    BIN=$2
+    OUT=$3
+    mkdir -p "$OUT"
+}
+
+WORK=""
+APP=""
+WM=""
+XVFB=""
+
+# What the application, the X server and the window manager printed goes
+# with every failure, the reason last.
+fail() {
+    if [ -n "$WORK" ]; then
+        for f in app xvfb wm; do
+            [ -s "$WORK/$f.log" ] && { echo "--- $f.log (tail)" >&2; tail -n 30 "$WORK/$f.log" >&2; }
+        done
+    fi
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A fresh HOME, a work folder, a 1280 x 800 display of our own (Xvfb picks a
+# free number and writes it to fd 3) and a window manager, which is what takes
+# a window full screen. Everything started goes when the script ends. No key
+# repeats: a loaded machine may hold a key sent by xdotool long enough for
+# the server to repeat it (Ctrl+Z twice undoes twice).
+console_start_display() {
+    HOME=$(mktemp -d)
+    export HOME
+    WORK=$(mktemp -d)
+    trap 'kill $APP $WM $XVFB 2>/dev/null || true; rm -rf "$HOME" "$WORK"' EXIT
+
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ardelay 60000 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    XVFB=$!
+    i=0
+    while [ ! -s "$WORK/display" ]; do
+        i=$((i + 1)); [ $i -le 300 ] || fail "Xvfb did not start"; sleep 0.1
+    done
+    DISPLAY=":$(cat "$WORK/display")"
+    export DISPLAY
+
+    openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    WM=$!
+    i=0
+    while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+        i=$((i + 1)); [ $i -le 300 ] || fail "the window manager did not start"; sleep 0.1
+    done
+}
+
+console_start_app() {
+    "$1" >"$WORK/app.log" 2>&1 &
+    APP=$!
+}
+
+# The window appears with its title and the window manager takes it to the
+# full width of the display (the framework may make the window anew while
+# setting it up, so it is looked up again each time). Sets WIN, WIDTH, HEIGHT.
+console_wait_main_window() {
+    WIN=""
+    WIDTH=0
+    i=0
+    while :; do
+        WIN=$(xdotool search --onlyvisible --name '^Morix Console$' 2>/dev/null | tail -n 1 || true)
+        if [ -n "$WIN" ] && GEOMETRY=$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null); then
+            eval "$GEOMETRY"
+            [ "$WIDTH" -eq 1280 ] && break
+        fi
+        kill -0 "$APP" 2>/dev/null || fail "the application ended before showing its window"
+        i=$((i + 1)); [ $i -le 600 ] || fail "no full-width window titled Morix Console (width $WIDTH)"
+        sleep 0.1
+    done
+}
+
+# SIGINT: the application must end by itself within 60 s, with status 0 and
+# no sanitizer report, failed assertion or leaked object in its output.
+console_interrupt_app() {
+    kill -INT "$APP"
+    i=0
+    while kill -0 "$APP" 2>/dev/null; do
+        i=$((i + 1)); [ $i -le 600 ] || fail "still running 60 s after SIGINT"
+        sleep 0.1
+    done
+    wait "$APP"
+    STATUS=$?
+    APP=""
+    if grep -q "ERROR: AddressSanitizer\|runtime error:" "$WORK/app.log"; then
+        fail "a sanitizer report while running or ending"
+    fi
+    if grep -q "JUCE Assertion failure\|Leaked objects detected" "$WORK/app.log"; then
+        fail "an assertion or a leaked object while running or ending"
+    fi
+    [ "$STATUS" -eq 0 ] || fail "exit status $STATUS after SIGINT"
+}
