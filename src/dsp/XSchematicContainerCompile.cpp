@@ -211,7 +211,11 @@ bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPBernowNetl
 
 bool XSchematicContainer::XestimateResource (XBaseDevice* device, int& errorCode, juce::String& errorText)
 {
-    IdMap audioMap, logicMap;
+    // Every save estimates every device: the two maps keep their tables of
+    // slots from one estimate to the next (an estimate never starts another).
+    static thread_local IdMap audioMap, logicMap;
+    audioMap.clear();
+    logicMap.clear();
     Allocators allocators (device);
     xresetCardBufferBases();
     if (! isKnownType (xdspType))

@@ -169,7 +169,7 @@ bool XProjectContainer::XsaveProjectXML (const juce::File& target)
     {
         if (! juce::File::isAbsolutePath (target.getFullPathName()) || target.isDirectory())
             return false;
-        XUtility::XrotateBackupFiles (target);
+        XUtility::XrotateBackupFilesBeforeReplacing (target);
         return true;
     };
     // Copied across file systems, the temporary file stays in the data folder.

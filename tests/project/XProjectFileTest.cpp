@@ -225,6 +225,19 @@ TEST_F (ProjectFileTest, three_backups_keep_the_previous_versions)
     EXPECT_TRUE (backup (2).loadFileAsString().contains ("version 3"));
     EXPECT_TRUE (backup (3).loadFileAsString().contains ("version 2"));
     EXPECT_FALSE (backup (4).exists());
+
+    // The backups are files of their own: the target written over in place
+    // (as another program may do) leaves them as they were.
+    {
+        juce::FileOutputStream inPlace (target);
+        ASSERT_TRUE (inPlace.openedOk());
+        inPlace.setPosition (0);
+        inPlace.truncate();
+        inPlace.writeText ("edited elsewhere", false, false, nullptr);
+    }
+    EXPECT_EQ (target.loadFileAsString(), "edited elsewhere");
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE (backup (n).loadFileAsString().contains ("version " + juce::String (5 - n))) << n;
 }
 
 TEST_F (ProjectFileTest, every_device_receives_the_four_maps)

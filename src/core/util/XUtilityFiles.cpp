@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 namespace
@@ -231,7 +232,7 @@ void XUtilityFiles::XbackupFile (const juce::File& file, const juce::String& suf
     copyReplacing (file, target);
 }
 
-void XUtilityFiles::XrotateBackupFiles (const juce::File& file)
+static void rotateBackups (const juce::File& file, bool linkNewest)
 {
     if (file.getFullPathName().isEmpty())
         return;
@@ -253,8 +254,27 @@ void XUtilityFiles::XrotateBackupFiles (const juce::File& file)
     if (first.existsAsFile())
         first.deleteFile();
 
-    if (file.existsAsFile())
-        copyReplacing (file, first);
+    if (! file.existsAsFile())
+        return;
+    if (linkNewest)
+    {
+        std::error_code error;
+        std::filesystem::create_hard_link (std::filesystem::path (file.getFullPathName().toStdString()),
+                                           std::filesystem::path (first.getFullPathName().toStdString()), error);
+        if (! error)
+            return;
+    }
+    copyReplacing (file, first);
+}
+
+void XUtilityFiles::XrotateBackupFiles (const juce::File& file)
+{
+    rotateBackups (file, false);
+}
+
+void XUtilityFiles::XrotateBackupFilesBeforeReplacing (const juce::File& file)
+{
+    rotateBackups (file, true);
 }
 
 //==============================================================================

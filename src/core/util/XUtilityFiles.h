@@ -30,6 +30,12 @@ struct XUtilityFiles
     // file to backup 1. Failures are silent.
     static void XrotateBackupFiles (const juce::File& file);
 
+    // As XrotateBackupFiles, for a file about to be replaced by a rename (as
+    // every save does): backup 1 becomes a second name of the file's data where
+    // the file system allows, which the rename then leaves to the backup alone;
+    // elsewhere a copy.
+    static void XrotateBackupFilesBeforeReplacing (const juce::File& file);
+
     // True when the MD5 value stored after the file's "FILE_HASH" field matches the
     // digest of its text with that value blanked out.
     static bool XverifyFileHash (const juce::File& file);
