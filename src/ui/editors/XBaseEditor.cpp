@@ -172,8 +172,13 @@ int XBaseEditor::XgetLibraryMode() const
 
 void XBaseEditor::XundoLastAction()
 {
-    if (auto* undoable = xgetUndoable())
-        undoable->XperformUndoAction();
+    auto* undoable = xgetUndoable();
+    if (undoable == nullptr)
+        return;
+    undoable->XperformUndoAction();
+    // The undo deselected everything and put earlier values back into the
+    // models (and reselected what it re-added): the panel shows the new state.
+    XupdateObjectPropertyPanel (xeditable);
 }
 
 // --- requests of the views -------------------------------------------------------------------------

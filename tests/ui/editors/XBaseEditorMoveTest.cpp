@@ -1,6 +1,8 @@
 // Moving and resizing the selection: the grid, the container's edges, the
 // size limits, undo, ghosts and the arrow keys.
 #include "EditorFixture.h"
+#include "ui/editors/XObjectPropertyDisplay.h"
+#include "ui/kit/XInputTextBoxes.h"
 
 using namespace editortest;
 
@@ -127,6 +129,55 @@ TEST_F (EditorMove, one_undo_group_per_drag_and_none_for_a_click)
     EXPECT_EQ (boundsOf (a).getX(), 100);
     EXPECT_EQ (boundsOf (b).getX(), 300);
     EXPECT_EQ (viewOf (a)->getX(), 100);
+}
+
+TEST_F (EditorMove, an_undone_drag_leaves_no_moved_values_in_the_property_panel)
+{
+    // The undo comes from the key or from the canvas menu; both end with the
+    // view back in place and nothing selected.
+    constexpr int kXRow = 3, kYRow = 4, kNameRow = 1;
+    auto shown = [] (int row) -> std::string
+    {
+        auto& display = XObjectPropertyPanel::XgetInstance()->XgetDisplay();
+        if (! display.XisRowShown (row))
+            return "(hidden)";
+        auto* box = dynamic_cast<XBaseInputTextBox*> (display.XgetEditor (row));
+        return box != nullptr ? box->XgetEditor().getText().toStdString() : "(no box)";
+    };
+    for (const bool byKey : { true, false })
+    {
+        document = std::make_unique<TestDocument>();
+        document->XsetContainerSize (1000, 700);
+        document->XsetName ("Doc");
+        auto& m = module (340, 250);
+        open();
+        auto* view = viewOf (m);
+        const auto from = centreOf (*view);
+        peermouse::pressDragRelease (*window, from, { from + juce::Point<float> (50.0f, 25.0f), from + juce::Point<float> (105.0f, 55.0f) });
+        morixtest::runMessageLoopFor (100);
+        ASSERT_EQ (boundsOf (m).getPosition(), juce::Point<int> (440, 300)) << byKey;
+        ASSERT_EQ (shown (kXRow), "440") << byKey;
+        ASSERT_EQ (shown (kYRow), "300") << byKey;
+
+        if (byKey)
+            press (ctrl ('Z'));
+        else
+            editor->XperformDisplayPopupAction (45);
+        morixtest::runMessageLoopFor (50);
+
+        EXPECT_EQ (boundsOf (m).getPosition(), juce::Point<int> (340, 250)) << byKey;
+        EXPECT_FALSE (view->XisSelected()) << byKey;
+        // Nothing is selected: the panel shows the edited container, not the
+        // values the module had before the undo.
+        EXPECT_TRUE (XObjectPropertyPanel::XgetInstance()->XgetDisplay().XisRowShown (kNameRow)) << byKey;
+        EXPECT_EQ (shown (kNameRow), "Doc") << byKey;
+        EXPECT_NE (shown (kXRow), "440") << byKey;
+        EXPECT_NE (shown (kYRow), "300") << byKey;
+
+        desktop.reset();
+        window.reset();
+        editor.reset();
+    }
 }
 
 TEST_F (EditorMove, the_link_between_moved_views_records_its_entry_when_selected)
