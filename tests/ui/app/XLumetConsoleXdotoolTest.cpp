@@ -156,6 +156,14 @@ TEST_F (XdotoolNewUser, a_new_project_takes_a_device_moves_it_undoes_the_move_an
     xdotool::shoot (*console, "NewUserDeviceMoved");
     xdotool::run ("key ctrl+z");
     ASSERT_TRUE (xdotool::waitFor ([this] { return onlyDevice() != nullptr && placeOf (*onlyDevice()) == juce::Point<int> (430, 260); }));
+    // The undo left nothing selected: the property panel no longer shows the moved place.
+    EXPECT_TRUE (editor->XgetSelectedComponents().isEmpty());
+    {
+        const auto& display = XObjectPropertyPanel::XgetInstance()->XgetDisplay();
+        const auto& rows = display.XgetPropertyList();
+        EXPECT_FALSE (display.XisRowShown (3) && (int) rows.XgetRow (3)->XgetValue() == 530);
+        EXPECT_FALSE (display.XisRowShown (4) && (int) rows.XgetRow (4)->XgetValue() == 310);
+    }
     xdotool::shoot (*console, "NewUserMoveUndone");
 
     // The online button: online at once; the preparation offers saving (Yes,
