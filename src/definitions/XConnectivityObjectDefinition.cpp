@@ -150,13 +150,14 @@ void XConnectivityObjectDefinition::xloadIOElement (const juce::XmlElement& io)
                     continue;
 
                 groupFlags[g] = typeFlags[t] = directionFlags[d] = true;
-                if (dimensionCounts.contains (k))
+                if (dimensionRead[(size_t) k])
                 {
                     XUtility::XwriteLogString (1, "XConnectivityObjectDefinition->XloadXML: Duplicate IO dimension data for :"
                                                       + attribute + ". Skipping!");
                     continue;
                 }
-                dimensionCounts.set (k, count);
+                dimensionRead[(size_t) k] = true;
+                dimensionCounts[(size_t) k] = count;
 
                 const int named = std::min (count, (int) kNamedPointsPerDimension);
                 for (const auto& point : present.pointNames)
@@ -164,8 +165,8 @@ void XConnectivityObjectDefinition::xloadIOElement (const juce::XmlElement& io)
                     if (point.dimension != k || point.index >= named)
                         continue;
                     const auto& name = io.getAttributeValue (point.attribute);
-                    if (name.isNotEmpty() && ! pointNames.contains (nameKey (k, point.index)))
-                        pointNames.set (nameKey (k, point.index), name);
+                    if (name.isNotEmpty())
+                        pointNames.emplace (nameKey (k, point.index), name);
                 }
             }
 
@@ -201,12 +202,14 @@ void XConnectivityObjectDefinition::xloadIOElement (const juce::XmlElement& io)
 
 int XConnectivityObjectDefinition::XgetIOCount (int group, int type, int direction) const
 {
-    return dimensionCounts[XgetDimensionIndex (group, type, direction)];
+    const int k = XgetDimensionIndex (group, type, direction);
+    return juce::isPositiveAndBelow (k, kNumDimensions) ? dimensionCounts[(size_t) k] : 0;
 }
 
 juce::String XConnectivityObjectDefinition::XgetIOName (int group, int type, int direction, int index) const
 {
-    return pointNames[nameKey (XgetDimensionIndex (group, type, direction), (int) (juce::uint16) index)];
+    const auto found = pointNames.find (nameKey (XgetDimensionIndex (group, type, direction), (int) (juce::uint16) index));
+    return found != pointNames.end() ? found->second : juce::String();
 }
 
 bool XConnectivityObjectDefinition::XhasIOGroup (int group) const

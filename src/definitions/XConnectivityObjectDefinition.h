@@ -1,5 +1,7 @@
 #pragma once
 #include "definitions/XDragableDefinition.h"
+#include <array>
+#include <unordered_map>
 
 // The definition of every kind with IO points (system components, mini
 // panels, containers, IO cards, older-family devices, DSP and control-logic
@@ -48,8 +50,12 @@ private:
 
     int inputOutputOffset = 0;
     bool propagationSupported = true;
-    juce::HashMap<int, int> dimensionCounts;
-    juce::HashMap<juce::int64, juce::String> pointNames;
+    // The counts by dimension index (0 where none was read) and the point
+    // names by dimension and point; never walked in any order.
+    static constexpr int kNumDimensions = kNumGroups * kNumTypes * kNumDirections;
+    std::array<int, kNumDimensions> dimensionCounts {};
+    std::array<bool, kNumDimensions> dimensionRead {};
+    std::unordered_map<juce::int64, juce::String> pointNames;
     juce::Array<int> allowedInputCounts;
     juce::Array<int> allowedOutputCounts;
     juce::StringArray inputCountTexts;

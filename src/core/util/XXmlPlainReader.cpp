@@ -1,8 +1,6 @@
 #include "core/util/XXmlPlainReader.h"
 #include <cstring>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // What the framework's parser does, and how this reader matches it:
@@ -62,6 +60,71 @@ namespace
         return from == to ? juce::String() : juce::String (juce::CharPointer_UTF8 (from), juce::CharPointer_UTF8 (to));
     }
 
+    // One name object per distinct tag or attribute name of a document: an
+    // open-addressed table keyed by the name's bytes in the text (which
+    // outlives the reader), so that a name costs the framework's pool one
+    // lookup per document rather than one per use.
+    class NameTable
+    {
+    public:
+        NameTable() : slots (64) {}
+
+        const juce::Identifier& find (const char* from, const char* to)
+        {
+            const auto length = (size_t) (to - from);
+            juce::uint64 hash = 14695981039346656037ull;
+            for (auto* c = from; c != to; ++c)
+                hash = (hash ^ (juce::uint8) *c) * 1099511628211ull;
+
+            for (auto i = (size_t) hash & (slots.size() - 1);; i = (i + 1) & (slots.size() - 1))
+            {
+                auto& slot = slots[i];
+                if (slot.text == nullptr)
+                {
+                    if ((used + 1) * 2 > slots.size())
+                    {
+                        grow();
+                        return find (from, to);
+                    }
+                    slot.text = from;
+                    slot.length = length;
+                    slot.hash = hash;
+                    slot.name = juce::Identifier (juce::CharPointer_UTF8 (from), juce::CharPointer_UTF8 (to));
+                    ++used;
+                    return slot.name;
+                }
+                if (slot.hash == hash && slot.length == length && std::memcmp (slot.text, from, length) == 0)
+                    return slot.name;
+            }
+        }
+
+    private:
+        struct Slot
+        {
+            const char* text = nullptr;
+            size_t length = 0;
+            juce::uint64 hash = 0;
+            juce::Identifier name;
+        };
+
+        void grow()
+        {
+            std::vector<Slot> old (slots.size() * 2);
+            old.swap (slots);
+            for (auto& slot : old)
+                if (slot.text != nullptr)
+                    for (auto i = (size_t) slot.hash & (slots.size() - 1);; i = (i + 1) & (slots.size() - 1))
+                        if (slots[i].text == nullptr)
+                        {
+                            slots[i] = std::move (slot);
+                            break;
+                        }
+        }
+
+        std::vector<Slot> slots;
+        size_t used = 0;
+    };
+
     class Reader
     {
     public:
@@ -82,7 +145,7 @@ namespace
     private:
         const char* p;
         const char* const end;
-        std::unordered_map<std::string_view, juce::Identifier> names;
+        NameTable names;
         std::string scratch;
 
         bool startsWith (const char* word) const noexcept
@@ -105,18 +168,7 @@ namespace
             return nullptr;
         }
 
-        const juce::Identifier& nameOf (const char* from, const char* to)
-        {
-            const std::string_view key (from, (size_t) (to - from));
-            auto it = names.find (key);
-            if (it == names.end())
-            {
-                juce::Identifier name { juce::CharPointer_UTF8 (from), juce::CharPointer_UTF8 (to) };
-                // The key points into the text, which outlives the reader.
-                it = names.emplace (key, std::move (name)).first;
-            }
-            return it->second;
-        }
+        const juce::Identifier& nameOf (const char* from, const char* to) { return names.find (from, to); }
 
         // Past white space and comments to the next character; false at the
         // end of the text, at an unterminated comment or at a processing

@@ -3,6 +3,7 @@
 // presses the buttons and types, while the message loop keeps going. Points
 // are given in a component's own pixels and handed over in screen pixels.
 #include "core/Juce.h"
+#include "support/KeyRepeat.h"
 #include "support/TestMessageLoop.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -19,6 +20,7 @@ namespace xdotool
     // Runs xdotool with the arguments while the message loop keeps going.
     inline void run (const juce::String& arguments)
     {
+        morixtest::switchOffKeyRepeat();
         juce::ChildProcess process;
         ASSERT_TRUE (process.start ("xdotool " + arguments));
         ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return ! process.isRunning(); }, 10000)) << arguments;
