@@ -1,5 +1,6 @@
 #include "core/util/XUtilityXml.h"
 #include "core/app/XLog.h"
+#include "core/util/XUtf8Append.h"
 #include "core/util/XUtilityText.h"
 #include "core/util/XXmlParseWalk.h"
 #include "core/util/XXmlPlainReader.h"
@@ -8,30 +9,6 @@
 
 namespace
 {
-    void appendUtf8 (std::string& out, juce::uint32 cp)
-    {
-        if (cp < 0x80)
-            out.push_back ((char) cp);
-        else if (cp < 0x800)
-        {
-            out.push_back ((char) (0xC0 | (cp >> 6)));
-            out.push_back ((char) (0x80 | (cp & 0x3F)));
-        }
-        else if (cp < 0x10000)
-        {
-            out.push_back ((char) (0xE0 | (cp >> 12)));
-            out.push_back ((char) (0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back ((char) (0x80 | (cp & 0x3F)));
-        }
-        else
-        {
-            out.push_back ((char) (0xF0 | (cp >> 18)));
-            out.push_back ((char) (0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back ((char) (0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back ((char) (0x80 | (cp & 0x3F)));
-        }
-    }
-
     // UTF-16 after its byte-order mark to UTF-8; false for an odd byte count or
     // a surrogate without its partner.
     bool utf16ToUtf8 (const unsigned char* s, size_t size, bool bigEndian, std::string& out)
@@ -60,7 +37,7 @@ namespace
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 i += 2;
             }
-            appendUtf8 (out, cp);
+            XappendUTF8 (out, cp);
         }
         return true;
     }

@@ -1,4 +1,5 @@
 #include "core/util/XXmlPlainReader.h"
+#include "core/util/XUtf8Append.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,30 +31,6 @@ namespace
 
     // Printable ASCII other than the blank: a text holding one is kept.
     inline bool isVisible (unsigned char c) noexcept { return c > 0x20 && c < 0x7F; }
-
-    void appendUtf8 (std::string& out, juce::uint32 cp)
-    {
-        if (cp < 0x80)
-            out.push_back ((char) cp);
-        else if (cp < 0x800)
-        {
-            out.push_back ((char) (0xC0 | (cp >> 6)));
-            out.push_back ((char) (0x80 | (cp & 0x3F)));
-        }
-        else if (cp < 0x10000)
-        {
-            out.push_back ((char) (0xE0 | (cp >> 12)));
-            out.push_back ((char) (0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back ((char) (0x80 | (cp & 0x3F)));
-        }
-        else
-        {
-            out.push_back ((char) (0xF0 | (cp >> 18)));
-            out.push_back ((char) (0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back ((char) (0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back ((char) (0x80 | (cp & 0x3F)));
-        }
-    }
 
     inline juce::String makeString (const char* from, const char* to)
     {
@@ -278,7 +255,7 @@ namespace
             if (p == end || digits == 0 || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
                 return false;
             ++p;
-            appendUtf8 (out, code);
+            XappendUTF8 (out, code);
             return true;
         }
 
