@@ -305,7 +305,6 @@ namespace
         {
             if (level > XXmlPlainReader::kMaxPlainDepth)
                 return nullptr;
-            const char* const start = p;
             ++p;
             const char* nameFrom = nullptr;
             const char* nameTo = nullptr;
@@ -314,7 +313,6 @@ namespace
             auto element = std::make_unique<juce::XmlElement> (nameOf (nameFrom, nameTo));
 
             int attributes = 0;
-            bool selfClosed = false;
             for (;;)
             {
                 if (! skipSpace())
@@ -323,7 +321,6 @@ namespace
                 if (c == '/' && p + 1 < end && p[1] == '>')
                 {
                     p += 2;
-                    selfClosed = true;
                     break;
                 }
                 if (c == '>')
@@ -345,10 +342,9 @@ namespace
                 ++attributes;
             }
             // A repeated name replaced its first value above; the framework
-            // keeps both. An element closed by "/>" is all in its own bytes:
-            // the framework reads those alone exactly as it would in place.
+            // keeps both: the document takes the checked path.
             if (attributes > 1 && element->getNumAttributes() != attributes)
-                return selfClosed ? juce::XmlDocument::parse (makeString (start, p)) : nullptr;
+                return nullptr;
             return element;
         }
 

@@ -8,9 +8,9 @@
 // text, the five named entities and character references to real characters,
 // an optional leading "<?xml ... ?>" declaration.
 //
-// Builds the very tree the framework's XmlDocument parser builds for the same
-// text (same tags, attributes in the same order, the same text elements), in
-// one pass, sharing one name object per distinct tag or attribute name. Gives
+// Builds the very tree the reader's checked path builds for the same text
+// (same tags, attributes in the same order, the same text elements), in one
+// pass, sharing one name object per distinct tag or attribute name. Gives
 // null, without a log line, for anything outside that form or any text the
 // framework would read with an error, read leniently or that the reader's
 // checks refuse (declarations, processing instructions, unknown entities,

@@ -74,7 +74,6 @@ TEST (XXmlPlainReader, buildsTheFrameworksTreeForPlainDocuments)
         { "names with . - : _ and digits", "<a.b-c:d_e1 f.g-h:i_j2=\"v\"/>" },
         { "trailing text after the root is ignored", "<A/>junk <B> &nope;" },
         { "48 levels", repeat ("<a>", 48) + "x" + repeat ("</a>", 48) },
-        { "a repeated attribute on an element closed by />", "<A><B x=\"1\" y='&lt;' x=\"2\"/><C/></A>" },
         { "many siblings keep their order", "<A>" + [] { std::string s; for (int i = 0; i < 300; ++i) s += "<B n=\"" + std::to_string (i) + "\"/>"; return s; }() + "</A>" },
     };
     for (const auto& c : cases)
@@ -96,6 +95,7 @@ TEST (XXmlPlainReader, leavesEverythingElseToTheCheckedPath)
 {
     const struct { const char* name; std::string text; } cases[] = {
         { "a repeated attribute on an element with children", "<A x=\"1\" x=\"2\"><B/></A>" },
+        { "a repeated attribute on an element closed by />", "<A><B x=\"1\" y='&lt;' x=\"2\"/><C/></A>" },
         { "an unknown entity", "<A x=\"&nbsp;\"/>" },
         { "an ampersand alone", "<A>fish & chips</A>" },
         { "a reference to NUL", "<A x=\"&#0;\"/>" },
@@ -141,7 +141,24 @@ TEST (XXmlPlainReader, leavesEverythingElseToTheCheckedPath)
     }
 }
 
-// Every XML text the program carries is read the quick way, to the framework's tree.
+namespace
+{
+    // Whether some element of the tree carries one attribute name twice.
+    bool repeatsAnAttribute (const juce::XmlElement& e)
+    {
+        juce::StringArray names;
+        for (int i = 0; i < e.getNumAttributes(); ++i)
+            if (! names.addIfNotAlreadyThere (e.getAttributeName (i)))
+                return true;
+        for (auto* child : e.getChildIterator())
+            if (repeatsAnAttribute (*child))
+                return true;
+        return false;
+    }
+}
+
+// Every XML text the program carries is read the quick way, to the framework's
+// tree; only a library that repeats an attribute takes the checked path.
 TEST (XXmlPlainReader, takesEveryEmbeddedXmlResource)
 {
     int documents = 0;
@@ -159,9 +176,17 @@ TEST (XXmlPlainReader, takesEveryEmbeddedXmlResource)
             text.erase (0, 3);
         auto expected = framework (text);
         ASSERT_NE (expected, nullptr);
+        auto read = XUtility::XreadXmlData (text.data(), text.size(), "resource");
+        ASSERT_NE (read, nullptr);
+        EXPECT_TRUE (sameTree (*read, *expected));
         auto quick = plain (text);
-        ASSERT_NE (quick, nullptr);
-        EXPECT_TRUE (sameTree (*quick, *expected));
+        if (repeatsAnAttribute (*expected))
+            EXPECT_EQ (quick, nullptr);
+        else
+        {
+            ASSERT_NE (quick, nullptr);
+            EXPECT_TRUE (sameTree (*quick, *expected));
+        }
         ++documents;
     }
     EXPECT_GT (documents, 0);
