@@ -26,12 +26,7 @@ class XDeviceSetupBluetoothScreen : public XDeviceSetupScreen,
                                     private juce::ComboBox::Listener
 {
 public:
-    static constexpr juce::uint32 XBACKGROUND = 0xffbfc6cd;
-    static constexpr juce::uint32 XFRAME = 0xffdddddd;
-    static constexpr juce::uint32 XTITLE = 0xff5d5d5d;
-    static constexpr juce::uint32 XLABEL = 0xff323232;
-    static constexpr juce::uint32 XEDITABLE = 0xffededed;
-    static constexpr juce::uint32 XREADONLY = 0xffaaaaaa;
+    // The shared colours come from XSetupLook (through XDeviceSetupScreen).
     static constexpr juce::uint32 XENABLED = 0xff0000ff;
     static constexpr juce::uint32 XDISABLED = 0xff808080;
     static constexpr juce::juce_wchar XPIN_MASK = 0x2022;

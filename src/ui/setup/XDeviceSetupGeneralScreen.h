@@ -38,12 +38,7 @@ public:
     };
     // Each section's title (UI text).
     static constexpr int XSECTION_TITLES[XNUM_SECTIONS] { 131, 196, 217, 820, 821, 979, 198 };
-    static constexpr juce::uint32 XBACKGROUND = 0xffbfc6cd;
-    static constexpr juce::uint32 XFRAME = 0xffdddddd;
-    static constexpr juce::uint32 XTITLE = 0xff5d5d5d;
-    static constexpr juce::uint32 XLABEL = 0xff323232;
-    static constexpr juce::uint32 XEDITABLE = 0xffededed;
-    static constexpr juce::uint32 XREADONLY = 0xffaaaaaa;
+    // The shared colours come from XSetupLook (through XDeviceSetupScreen).
 
     XDeviceSetupGeneralScreen();
     ~XDeviceSetupGeneralScreen() override;

@@ -30,12 +30,7 @@ class XDeviceSetupPirelAmpScreen : public XDeviceSetupScreen,
                                    private juce::Timer
 {
 public:
-    static constexpr juce::uint32 XBACKGROUND = 0xffbfc6cd;
-    static constexpr juce::uint32 XFRAME = 0xffdddddd;
-    static constexpr juce::uint32 XTITLE = 0xff5d5d5d;
-    static constexpr juce::uint32 XLABEL = 0xff323232;
-    static constexpr juce::uint32 XEDITABLE = 0xffededed;
-    static constexpr juce::uint32 XREADONLY = 0xffaaaaaa;
+    // The shared colours come from XSetupLook (through XDeviceSetupScreen).
     static constexpr juce::uint32 XGREEN = 0xff008000;
     static constexpr juce::uint32 XRED = 0xffff0000;
     static constexpr int XHEIGHT = 500;

@@ -20,12 +20,7 @@ class XDeviceSetupUSBScreen : public XDeviceSetupScreen,
                               private juce::ComboBox::Listener
 {
 public:
-    static constexpr juce::uint32 XBACKGROUND = 0xffbfc6cd;
-    static constexpr juce::uint32 XFRAME = 0xffdddddd;
-    static constexpr juce::uint32 XTITLE = 0xff5d5d5d;
-    static constexpr juce::uint32 XLABEL = 0xff323232;
-    static constexpr juce::uint32 XEDITABLE = 0xffededed;
-    static constexpr juce::uint32 XREADONLY = 0xffaaaaaa;
+    // The shared colours come from XSetupLook (through XDeviceSetupScreen).
     static constexpr juce::uint32 XPORT = 0xff808080;   // the port toggle, in both states
     static constexpr int XHEIGHT = 185;
 

@@ -43,12 +43,7 @@ public:
     static constexpr int XEMPTY_HEIGHT = 45;
     static constexpr juce::uint32 XOLD_BIOS_BIT = 0x20;
 
-    static constexpr juce::uint32 XBACKGROUND = 0xffbfc6cd;
-    static constexpr juce::uint32 XFRAME = 0xffdddddd;
-    static constexpr juce::uint32 XTITLE = 0xff5d5d5d;
-    static constexpr juce::uint32 XLABEL = 0xff323232;
-    static constexpr juce::uint32 XEDITABLE = 0xffededed;
-    static constexpr juce::uint32 XREADONLY = 0xffaaaaaa;
+    // The shared colours come from XSetupLook (through XDeviceSetupScreen).
     static constexpr juce::uint32 XRED = 0xffff0000;
 
     // A framed section: shown, top and height.
