@@ -2,6 +2,8 @@
 // quick reader takes must also pass the reader's checks and must come out as
 // exactly the tree the framework builds from it (tags, attributes in order,
 // values, text elements, children). Texts it leaves alone are not looked at.
+// An element that repeats an attribute is handed, as by the reader, to the
+// checks and the framework's parse of its own bytes.
 #include "core/util/XUtility.h"
 #include "core/util/XUtilityText.h"
 #include "core/util/XXmlPlainReader.h"
@@ -26,6 +28,13 @@ namespace
                 return false;
         return x == nullptr && y == nullptr;
     }
+
+    std::unique_ptr<juce::XmlElement> checkedElement (const char* text, size_t length)
+    {
+        if (XUtility::XcheckXmlData (text, length).isNotEmpty())
+            return nullptr;
+        return juce::XmlDocument::parse (juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + length)));
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -41,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (XUtilityText::XfindInvalidUTF8 (data, length) != length)
         return 0;
 
-    auto quick = XXmlPlainReader::Xread (text, length);
+    auto quick = XXmlPlainReader::Xread (text, length, checkedElement);
     if (quick == nullptr)
         return 0;
     if (XUtility::XcheckXmlData (text, length).isNotEmpty())

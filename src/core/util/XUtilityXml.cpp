@@ -182,6 +182,22 @@ namespace
         return check (prepared);
     }
 
+    // One element of a prepared text that the quick way leaves to the checked
+    // path (walked, then parsed by the framework); null when refused or
+    // deeper than the caller's stack takes, which gives the whole document to
+    // the checked path.
+    std::unique_ptr<juce::XmlElement> readCheckedElement (const char* text, size_t length)
+    {
+        Prepared prepared;
+        prepared.text = text;
+        prepared.size = length;
+        const auto checked = check (prepared);
+        if (checked.cause.isNotEmpty() || checked.text.isEmpty() || checked.deepest > kLevelsOnCallerStack)
+            return nullptr;
+        juce::String error;
+        return parseText (checked.text, error);
+    }
+
     void logRefusal (const juce::String& source, const juce::String& cause)
     {
         XUtilityLog::XwriteLogString (XUtilityLog::XLOG_ERROR,
@@ -252,7 +268,7 @@ std::unique_ptr<juce::XmlElement> XUtilityXml::XreadXmlData (const void* data, s
     // The plain documents this system writes take the quick way to the same
     // tree; anything else is walked and handed to the framework's parser.
     if (prepared.cause.isEmpty() && prepared.size > 0)
-        if (auto root = XXmlPlainReader::Xread (prepared.text, prepared.size))
+        if (auto root = XXmlPlainReader::Xread (prepared.text, prepared.size, readCheckedElement))
             return root;
 
     auto checked = check (prepared);

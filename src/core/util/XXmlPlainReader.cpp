@@ -105,7 +105,10 @@ namespace
     class Reader
     {
     public:
-        Reader (const char* text, size_t length) : p (text), end (text + length) {}
+        Reader (const char* text, size_t length, XXmlPlainReader::ElementReader elementReader)
+            : p (text), end (text + length), repeatedAttributes (elementReader)
+        {
+        }
 
         std::unique_ptr<juce::XmlElement> run()
         {
@@ -122,6 +125,7 @@ namespace
     private:
         const char* p;
         const char* const end;
+        const XXmlPlainReader::ElementReader repeatedAttributes;
         NameTable names;
         std::string scratch;
 
@@ -305,6 +309,7 @@ namespace
         {
             if (level > XXmlPlainReader::kMaxPlainDepth)
                 return nullptr;
+            const char* const start = p;
             ++p;
             const char* nameFrom = nullptr;
             const char* nameTo = nullptr;
@@ -342,9 +347,10 @@ namespace
                 ++attributes;
             }
             // A repeated name replaced its first value above; the framework
-            // keeps both: the document takes the checked path.
+            // keeps both: the element (or else the document) takes the
+            // checked path.
             if (attributes > 1 && element->getNumAttributes() != attributes)
-                return nullptr;
+                return repeatedAttributes != nullptr ? repeatedAttributes (start, (size_t) (p - start)) : nullptr;
             return element;
         }
 
@@ -450,9 +456,10 @@ namespace
     };
 }
 
-std::unique_ptr<juce::XmlElement> XXmlPlainReader::Xread (const char* text, size_t length)
+std::unique_ptr<juce::XmlElement> XXmlPlainReader::Xread (const char* text, size_t length,
+                                                          ElementReader repeatedAttributes)
 {
     if (text == nullptr || length == 0)
         return nullptr;
-    return Reader (text, length).run();
+    return Reader (text, length, repeatedAttributes).run();
 }

@@ -6,6 +6,7 @@
 #include "MorixBinaryData.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -51,6 +52,17 @@ namespace
     {
         return XXmlPlainReader::Xread (text.data(), text.size());
     }
+
+    // An element reader standing in for the checked path: the framework's
+    // parse of the element's own bytes, each of which it keeps.
+    std::vector<std::string> handedElements;
+    std::unique_ptr<juce::XmlElement> frameworkElement (const char* text, size_t length)
+    {
+        handedElements.emplace_back (text, length);
+        return juce::XmlDocument::parse (juce::String::fromUTF8 (text, (int) length));
+    }
+
+    std::unique_ptr<juce::XmlElement> refuseElement (const char*, size_t) { return nullptr; }
 }
 
 TEST (XXmlPlainReader, buildsTheFrameworksTreeForPlainDocuments)
@@ -85,6 +97,42 @@ TEST (XXmlPlainReader, buildsTheFrameworksTreeForPlainDocuments)
         ASSERT_NE (quick, nullptr);
         EXPECT_TRUE (sameTree (*quick, *expected));
         // And through the reader, which takes the quick way here.
+        auto read = XUtility::XreadXmlData (c.text.data(), c.text.size(), "case");
+        ASSERT_NE (read, nullptr);
+        EXPECT_TRUE (sameTree (*read, *expected));
+    }
+}
+
+// An element that repeats an attribute is read by the element reader from its
+// own bytes, the rest of the document the quick way; without a reader, or
+// when it refuses, the whole document is left to the checked path.
+TEST (XXmlPlainReader, handsAnElementThatRepeatsAnAttributeToTheElementReader)
+{
+    const struct { const char* name; std::string text; std::vector<std::string> handed; } cases[] = {
+        { "closed by />, between siblings", "<A><B x=\"1\" y='&lt;' x=\"2\"/><C/></A>",
+          { "<B x=\"1\" y='&lt;' x=\"2\"/>" } },
+        { "with children and text", "<A><P/><B x=\"1\" x=\"2\">t &amp; u<C q=\"1\"/><!-- c --></B ><D/></A>",
+          { "<B x=\"1\" x=\"2\">t &amp; u<C q=\"1\"/><!-- c --></B >" } },
+        { "the root", "<?xml version=\"1.0\"?>\n<A x=\"1\" x=\"2\"><B/></A>", { "<A x=\"1\" x=\"2\"><B/></A>" } },
+        { "the same name three times, twice in a document", "<A><B a='1' a='2' a='3'/><C><D b='' b=''/></C></A>",
+          { "<B a='1' a='2' a='3'/>", "<D b='' b=''/>" } },
+        { "only the inner element of two", "<A x=\"1\"><B y=\"1\" y=\"2\"/></A>", { "<B y=\"1\" y=\"2\"/>" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto expected = framework (c.text);
+        ASSERT_NE (expected, nullptr);
+
+        handedElements.clear();
+        auto quick = XXmlPlainReader::Xread (c.text.data(), c.text.size(), frameworkElement);
+        ASSERT_NE (quick, nullptr);
+        EXPECT_TRUE (sameTree (*quick, *expected));
+        EXPECT_EQ (handedElements, c.handed);
+
+        EXPECT_EQ (plain (c.text), nullptr);
+        EXPECT_EQ (XXmlPlainReader::Xread (c.text.data(), c.text.size(), refuseElement), nullptr);
+
         auto read = XUtility::XreadXmlData (c.text.data(), c.text.size(), "case");
         ASSERT_NE (read, nullptr);
         EXPECT_TRUE (sameTree (*read, *expected));
@@ -158,7 +206,7 @@ namespace
 }
 
 // Every XML text the program carries is read the quick way, to the framework's
-// tree; only a library that repeats an attribute takes the checked path.
+// tree; only the elements that repeat an attribute take the checked path.
 TEST (XXmlPlainReader, takesEveryEmbeddedXmlResource)
 {
     int documents = 0;
@@ -179,14 +227,11 @@ TEST (XXmlPlainReader, takesEveryEmbeddedXmlResource)
         auto read = XUtility::XreadXmlData (text.data(), text.size(), "resource");
         ASSERT_NE (read, nullptr);
         EXPECT_TRUE (sameTree (*read, *expected));
-        auto quick = plain (text);
-        if (repeatsAnAttribute (*expected))
-            EXPECT_EQ (quick, nullptr);
-        else
-        {
-            ASSERT_NE (quick, nullptr);
-            EXPECT_TRUE (sameTree (*quick, *expected));
-        }
+        handedElements.clear();
+        auto quick = XXmlPlainReader::Xread (text.data(), text.size(), frameworkElement);
+        ASSERT_NE (quick, nullptr);
+        EXPECT_TRUE (sameTree (*quick, *expected));
+        EXPECT_EQ (handedElements.empty(), ! repeatsAnAttribute (*expected));
         ++documents;
     }
     EXPECT_GT (documents, 0);
