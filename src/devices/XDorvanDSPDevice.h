@@ -110,10 +110,12 @@ public:
     void XdanteCardChanged (int definitionId, int channelCount) override;
     void XnetworkLogicCardChanged (int definitionId, int channelCount) override;
     void XnetworkControlCardChanged (int definitionId, int channelCount) override;
-    // The card-based operation; when it built the points, the definition goes to the schematics.
+    // The card-based operation; when it built the points, the definition goes to the schematics
+    // (within a rebuild of all the points, once after the last card).
     bool XbuildCardPoints (XDeviceIOCard* card, int maximum, int slotNumber, int typeIndex, int pointType,
                            int direction, juce::Array<XIO*>& oldPoints, juce::Array<XIO*>& newPoints,
                            int& readPosition, int& writePosition) override;
+    bool XreConstructIOPointsFromDefinition() override;
 
     // --- container and device ---------------------------------------------------------------
     // Copies the children; when both this device and the target have an
@@ -259,6 +261,10 @@ private:
     // The import's card modules from this device's cards and the model.
     void xaddCardModulesAfterImport (XDSPSchematicInterface& schematic, int rateIndex);
 
+    // Set while every card's points are rebuilt: the definition is applied to
+    // the schematics once at the end, when some card's points were built.
+    bool xrebuildingCardPoints = false;
+    bool xdefinitionApplyPending = false;
     bool xwebOption = false;
     bool xschedulerOption = false;
     bool xcontrollerOption = false;

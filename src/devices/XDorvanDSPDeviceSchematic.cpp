@@ -17,6 +17,7 @@
 #include "model/XIO.h"
 #include "project/XProjectContainer.h"
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -166,8 +167,28 @@ bool XDorvanDSPDevice::XbuildCardPoints (XDeviceIOCard* card, int maximum, int s
     if (! XDorvanDevice::XbuildCardPoints (card, maximum, slotNumber, typeIndex, pointType, direction, oldPoints,
                                            newPoints, readPosition, writePosition))
         return false;
-    XapplyDefinitionToSchematics();
+    if (xrebuildingCardPoints)
+        xdefinitionApplyPending = true;
+    else
+        XapplyDefinitionToSchematics();
     return true;
+}
+
+// Applying the definition leaves the schematics the same however often it is
+// repeated, and no card's points depend on it: a rebuild of a few hundred card
+// builds applies it once, after the last, rather than walking every module of
+// every schematic after each.
+bool XDorvanDSPDevice::XreConstructIOPointsFromDefinition()
+{
+    if (xrebuildingCardPoints)
+        return XDorvanDevice::XreConstructIOPointsFromDefinition();
+    xrebuildingCardPoints = true;
+    xdefinitionApplyPending = false;
+    const bool ok = XDorvanDevice::XreConstructIOPointsFromDefinition();
+    xrebuildingCardPoints = false;
+    if (std::exchange (xdefinitionApplyPending, false))
+        XapplyDefinitionToSchematics();
+    return ok;
 }
 
 bool XDorvanDSPDevice::XsetModulePointLabelFromDevice (XIO* point, const juce::String& label)

@@ -321,8 +321,18 @@ TEST_F (DorvanDSPSchematicTest, CardChangesReachTheSchematicAndTheModelsSettings
 
     // Rebuilding the device's points hands the model's settings to the schematic again.
     schematic->XsetModelText ("Changed");
+    const auto dspType = schematic->XgetDSPType();
+    const auto cores = schematic->XgetCoreCount();
+    const auto mips = schematic->XgetMIPSLimit();
+    const auto memories = schematic->XgetMemoryLimits();
+    schematic->XsetDSPType (dspType + 1, cores + 1);
+    schematic->XsetLimits (mips + 1, {});
     ASSERT_TRUE (fixed->XsetSlotCard (0, cardId ("CARD_AI8")));
     EXPECT_EQ (schematic->XgetModelText(), "Test_HW");
+    EXPECT_EQ (schematic->XgetDSPType(), dspType);
+    EXPECT_EQ (schematic->XgetCoreCount(), cores);
+    EXPECT_EQ (schematic->XgetMIPSLimit(), mips);
+    EXPECT_EQ (schematic->XgetMemoryLimits(), memories);
     EXPECT_EQ (cardModules (*schematic).count (1), 1u);
 }
 
