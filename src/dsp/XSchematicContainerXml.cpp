@@ -141,12 +141,18 @@ bool XSchematicContainer::XloadXML (const juce::XmlElement& element)
     xgrowCanvas();
     if (! loaded)
         return false;
+    // Every card module is pointed at the system components after each child
+    // element; only a wrapper can change them, so the pointing is done after
+    // each wrapper and after the last element, which leaves every card module
+    // as pointing after each element would.
+    bool pointed = true;
     for (auto* child : element.getChildIterator())
     {
         for (const auto& wrapper : wrappers)
         {
             if (! child->hasTagName (wrapper.tag))
                 continue;
+            pointed = false;
             for (auto* item : child->getChildWithTagNameIterator ("COMPONENT"))
             {
                 if (xsystemSlot (wrapper.componentId) == nullptr)
@@ -170,7 +176,11 @@ bool XSchematicContainer::XloadXML (const juce::XmlElement& element)
                 }
             }
         }
-        XupdateCardModuleLinks();
+        if (! pointed || child->getNextElement() == nullptr)
+        {
+            XupdateCardModuleLinks();
+            pointed = true;
+        }
     }
     return true;
 }
