@@ -12,8 +12,13 @@ namespace
         {
             for (const auto& r : runs)
                 if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                {
+                    // Named without a minimum time the benchmark sets itself.
+                    auto name = r.run_name;
+                    name.min_time.clear();
                     // In seconds: runs may report in different units.
-                    perIteration[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (r.time_unit);
+                    perIteration[name.str()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (r.time_unit);
+                }
             ConsoleReporter::ReportRuns (runs);
         }
 

@@ -142,8 +142,10 @@ int main (int argc, char** argv)
     const int firstId = first->XgetID(), lastId = last->XgetID();
     const juce::String firstName = first->XgetName(), lastName = last->XgetName();
 
-    benchmark::RegisterBenchmark ("load/libraries", BM_LoadDefinitionLibraries)->Unit (benchmark::kMillisecond);
-    benchmark::RegisterBenchmark ("load/framework_parse", BM_FrameworkParseOfTheSameTexts)->Unit (benchmark::kMillisecond);
+    // Each pass takes some 20 ms: a second of passes each, whatever the
+    // command line asks, so that one disturbed pass does not decide the ratio.
+    benchmark::RegisterBenchmark ("load/libraries", BM_LoadDefinitionLibraries)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+    benchmark::RegisterBenchmark ("load/framework_parse", BM_FrameworkParseOfTheSameTexts)->Unit (benchmark::kMillisecond)->MinTime (1.0);
     benchmark::RegisterBenchmark ("id/first_library", [=] (benchmark::State& s) { lookUpID (s, firstId); });
     benchmark::RegisterBenchmark ("id/last_library", [=] (benchmark::State& s) { lookUpID (s, lastId); });
     benchmark::RegisterBenchmark ("id/miss", [] (benchmark::State& s) { lookUpID (s, -424242); });

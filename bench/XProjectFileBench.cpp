@@ -127,10 +127,14 @@ namespace
     }
 }
 
-BENCHMARK (BM_LoadProjectXML)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_RawXmlDocumentParse)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_SaveProjectXML)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_RawXmlElementWrite)->Unit (benchmark::kMillisecond);
+// A pass takes from a fifth of a second to a second, and the first of each
+// runs on a heap in another state than the rest: several seconds of passes
+// each, whatever the command line asks, so that the ratios compare settled
+// figures rather than single passes.
+BENCHMARK (BM_LoadProjectXML)->Unit (benchmark::kMillisecond)->MinTime (4.0);
+BENCHMARK (BM_RawXmlDocumentParse)->Unit (benchmark::kMillisecond)->MinTime (4.0);
+BENCHMARK (BM_SaveProjectXML)->Unit (benchmark::kMillisecond)->MinTime (4.0);
+BENCHMARK (BM_RawXmlElementWrite)->Unit (benchmark::kMillisecond)->MinTime (4.0);
 
 int main (int argc, char** argv)
 {
