@@ -206,7 +206,8 @@ namespace
 }
 
 // Every XML text the program carries is read the quick way, to the framework's
-// tree; only the elements that repeat an attribute take the checked path.
+// tree; only a library that repeats an attribute takes the checked path
+// without an element reader, and with one only its elements that do.
 TEST (XXmlPlainReader, takesEveryEmbeddedXmlResource)
 {
     int documents = 0;
@@ -227,10 +228,21 @@ TEST (XXmlPlainReader, takesEveryEmbeddedXmlResource)
         auto read = XUtility::XreadXmlData (text.data(), text.size(), "resource");
         ASSERT_NE (read, nullptr);
         EXPECT_TRUE (sameTree (*read, *expected));
+        auto quick = plain (text);
+        if (repeatsAnAttribute (*expected))
+            EXPECT_EQ (quick, nullptr);
+        else
+        {
+            ASSERT_NE (quick, nullptr);
+            EXPECT_TRUE (sameTree (*quick, *expected));
+        }
+        // Given an element reader, as the reader gives it, every one is read
+        // the quick way, and only the elements that repeat an attribute are
+        // handed to that reader.
         handedElements.clear();
-        auto quick = XXmlPlainReader::Xread (text.data(), text.size(), frameworkElement);
-        ASSERT_NE (quick, nullptr);
-        EXPECT_TRUE (sameTree (*quick, *expected));
+        auto withReader = XXmlPlainReader::Xread (text.data(), text.size(), frameworkElement);
+        ASSERT_NE (withReader, nullptr);
+        EXPECT_TRUE (sameTree (*withReader, *expected));
         EXPECT_EQ (handedElements.empty(), ! repeatsAnAttribute (*expected));
         ++documents;
     }
