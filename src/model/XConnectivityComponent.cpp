@@ -4,6 +4,7 @@
 #include "definitions/XConnectivityObjectDefinition.h"
 #include "model/XLink.h"
 #include "model/XModelXml.h"
+#include <cstring>
 #include <typeinfo>
 
 namespace
@@ -184,16 +185,19 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
         xclearPoints();
         for (auto* child : element.getChildIterator())
         {
-            const auto tag = child->getTagName();
+            // The point tags are ASCII: equal bytes are equal texts.
+            const auto& tag = child->getTagName();
+            const auto is = [text = tag.toRawUTF8()] (const char* const* tags, int k)
+            { return tags != nullptr && std::strcmp (text, tags[k]) == 0; };
             int array = -1;   // 0 input, 1 output
             int direction = -1;
             for (int k = 0; k < xnumKinds && array < 0; ++k)
             {
-                if (xinputTags != nullptr && tag == xinputTags[k])
+                if (is (xinputTags, k))
                     array = 0, direction = XIO::XINPUT;
-                else if (xinOutTags != nullptr && tag == xinOutTags[k])
+                else if (is (xinOutTags, k))
                     array = 0, direction = XIO::XINOUT;
-                else if (xoutputTags != nullptr && tag == xoutputTags[k])
+                else if (is (xoutputTags, k))
                     array = 1, direction = XIO::XOUTPUT;
             }
             if (array < 0 || ! child->hasAttribute ("DEF_ID"))

@@ -9,6 +9,7 @@
 #include "model/XNamedComponent.h"
 #include "project/XContainerEditingAttributes.h"
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -104,7 +105,7 @@ bool XBaseContainer::XloadContainerXML (const juce::XmlElement& element)
         // The first DEF_ID of the element.
         int defIdIndex = -1;
         for (int i = 0; i < child->getNumAttributes(); ++i)
-            if (child->getAttributeName (i) == "DEF_ID")
+            if (std::strcmp (child->getAttributeName (i).toRawUTF8(), "DEF_ID") == 0)
             {
                 defIdIndex = i;
                 break;
@@ -636,8 +637,10 @@ XComponent* XBaseContainer::xgetContainerComponent()
 
 bool XBaseContainer::xisAcceptedTag (const juce::String& name) const
 {
+    // The tags are ASCII: equal bytes are equal texts.
+    const auto* text = name.toRawUTF8();
     for (int i = 0; i < xacceptedTagCount; ++i)
-        if (name == xacceptedTags[i])
+        if (std::strcmp (text, xacceptedTags[i]) == 0)
             return true;
     return false;
 }
