@@ -97,6 +97,9 @@ void XBaseEditor::XdeleteSelection()
 
     if (undoable != nullptr)
         undoable->XendUndoGroup();
+    // Nothing is selected any more: the panel shows the container, not the
+    // rows of what was deleted.
+    XupdateObjectPropertyPanel (xeditable);
 }
 
 // --- copy ------------------------------------------------------------------------------------------

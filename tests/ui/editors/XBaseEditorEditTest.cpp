@@ -4,6 +4,7 @@
 #include "records/XPropertyList.h"
 #include "ui/editors/XComponentSelectionDisplay.h"
 #include "ui/editors/XObjectPropertyDisplay.h"
+#include "ui/kit/XInputTextBoxes.h"
 
 using namespace editortest;
 
@@ -239,6 +240,46 @@ TEST_F (EditorEdit, delete_and_backspace_remove_the_selection_in_one_undo_group)
     press (ctrl ('Z'));
     EXPECT_EQ (modules().size(), 3u);
     EXPECT_NE (editor->XgetViewOfComponent (idA), nullptr);
+}
+
+// After a delete nothing is selected: the panel shows the container again,
+// not the rows of what was deleted.
+TEST_F (EditorEdit, after_a_delete_the_property_panel_shows_the_container)
+{
+    constexpr int kXRow = 3;
+    auto shown = [] (int row) -> std::string
+    {
+        auto& display = XObjectPropertyPanel::XgetInstance()->XgetDisplay();
+        if (! display.XisRowShown (row))
+            return "(hidden)";
+        auto* box = dynamic_cast<XBaseInputTextBox*> (display.XgetEditor (row));
+        return box != nullptr ? box->XgetEditor().getText().toStdString() : "(no box)";
+    };
+    for (const bool byKey : { true, false })
+    {
+        auto& a = module (120, 100);
+        a.XsetName ("Module");
+        document->XsetName ("Doc");
+        open();
+        editor->XguiComponentSelectRequestHandler (viewOf (a));
+        editor->XguiPropertyRefreshHandler (nullptr);
+        ASSERT_EQ (shown (kNameRow), "Module") << byKey;
+        ASSERT_EQ (shown (kXRow), "120") << byKey;
+
+        if (byKey)
+            press (juce::KeyPress (juce::KeyPress::deleteKey));
+        else
+            editor->XguiDeleteSelectionRequestHandler();
+        EXPECT_TRUE (modules().empty()) << byKey;
+        EXPECT_EQ (shown (kNameRow), "Doc") << byKey;
+        EXPECT_NE (shown (kXRow), "120") << byKey;
+
+        desktop.reset();
+        window.reset();
+        editor.reset();
+        document = std::make_unique<TestDocument>();
+        document->XsetContainerSize (1000, 700);
+    }
 }
 
 TEST_F (EditorEdit, front_and_back_orders)
