@@ -18,8 +18,10 @@
 #include "support/fakes/FakeModelObjects.h"
 #include "ui/editors/XBaseEditor.h"
 #include "ui/editors/XComponentSelectionPanel.h"
+#include "ui/editors/XObjectPropertyDisplay.h"
 #include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/kit/PeerMouse.h"
+#include "ui/kit/XInputTextBoxes.h"
 #include "ui/kit/XMouseMoveEventFilter.h"
 #include "ui/views/XGUIIO.h"
 #include "ui/views/XGUILink.h"
@@ -195,6 +197,16 @@ namespace editortest
                 desktop = std::make_unique<peermouse::OnDesktop> (*window);
             }
             return *editor;
+        }
+
+        // The text the property panel shows in a row's text box, or why none.
+        static std::string shownInPanel (int row)
+        {
+            auto& display = XObjectPropertyPanel::XgetInstance()->XgetDisplay();
+            if (! display.XisRowShown (row))
+                return "(hidden)";
+            auto* box = dynamic_cast<XBaseInputTextBox*> (display.XgetEditor (row));
+            return box != nullptr ? box->XgetEditor().getText().toStdString() : "(no box)";
         }
 
         TestModuleView* viewOf (const XComponent& model) const

@@ -3,8 +3,6 @@
 #include "EditorFixture.h"
 #include "records/XPropertyList.h"
 #include "ui/editors/XComponentSelectionDisplay.h"
-#include "ui/editors/XObjectPropertyDisplay.h"
-#include "ui/kit/XInputTextBoxes.h"
 
 using namespace editortest;
 
@@ -247,14 +245,7 @@ TEST_F (EditorEdit, delete_and_backspace_remove_the_selection_in_one_undo_group)
 TEST_F (EditorEdit, after_a_delete_the_property_panel_shows_the_container)
 {
     constexpr int kXRow = 3;
-    auto shown = [] (int row) -> std::string
-    {
-        auto& display = XObjectPropertyPanel::XgetInstance()->XgetDisplay();
-        if (! display.XisRowShown (row))
-            return "(hidden)";
-        auto* box = dynamic_cast<XBaseInputTextBox*> (display.XgetEditor (row));
-        return box != nullptr ? box->XgetEditor().getText().toStdString() : "(no box)";
-    };
+    const auto shown = shownInPanel;
     for (const bool byKey : { true, false })
     {
         auto& a = module (120, 100);

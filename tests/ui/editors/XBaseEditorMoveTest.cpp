@@ -1,8 +1,6 @@
 // Moving and resizing the selection: the grid, the container's edges, the
 // size limits, undo, ghosts and the arrow keys.
 #include "EditorFixture.h"
-#include "ui/editors/XObjectPropertyDisplay.h"
-#include "ui/kit/XInputTextBoxes.h"
 
 using namespace editortest;
 
@@ -136,14 +134,7 @@ TEST_F (EditorMove, an_undone_drag_leaves_no_moved_values_in_the_property_panel)
     // The undo comes from the key or from the canvas menu; both end with the
     // view back in place and nothing selected.
     constexpr int kXRow = 3, kYRow = 4, kNameRow = 1;
-    auto shown = [] (int row) -> std::string
-    {
-        auto& display = XObjectPropertyPanel::XgetInstance()->XgetDisplay();
-        if (! display.XisRowShown (row))
-            return "(hidden)";
-        auto* box = dynamic_cast<XBaseInputTextBox*> (display.XgetEditor (row));
-        return box != nullptr ? box->XgetEditor().getText().toStdString() : "(no box)";
-    };
+    const auto shown = shownInPanel;
     for (const bool byKey : { true, false })
     {
         document = std::make_unique<TestDocument>();
