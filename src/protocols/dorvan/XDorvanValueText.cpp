@@ -1,17 +1,17 @@
 #include "protocols/dorvan/XDorvanValueText.h"
+#include "core/util/XUtilityText.h"
 #include <climits>
 
 juce::String XDorvanValueText::XtoText (const char* value, int length)
 {
-    juce::String text;
     if (value == nullptr || length <= 0)
-        return text;
-    juce::HeapBlock<juce::juce_wchar> chars ((size_t) length + 1);
-    int n = 0;
-    for (; n < length && value[n] != 0; ++n)
-        chars[n] = (juce::juce_wchar) (juce::uint8) value[n];
-    chars[n] = 0;
-    return juce::String (juce::CharPointer_UTF32 (chars.get()));
+        return {};
+    // Texts go to the device as UTF-8 and come back as the same bytes: they
+    // are read as UTF-8, so that a name with a letter past ASCII reads back as
+    // it was written (taken a byte at a time it came back mangled, and each
+    // write of what was read mangled it further). A byte outside a well-formed
+    // sequence still stands for itself.
+    return XUtilityText::XtextFromDeviceBytes (value, (size_t) length);
 }
 
 juce::int32 XDorvanValueText::XtoNumber (const char* value, int length)

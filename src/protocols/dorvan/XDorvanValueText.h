@@ -2,7 +2,9 @@
 #include "core/Juce.h"
 
 // The conversions of reply values that every read of the current family shares.
-//   Text:   each byte one character (U+0000 to U+00FF), up to the first NUL.
+//   Text:   the bytes up to the first NUL, read as UTF-8 (as texts are sent);
+//           a byte outside a well-formed sequence is the character of its
+//           code (U+0080 to U+00FF).
 //   Number: leading white space, one optional sign, digits up to the first
 //           non-digit; 0 without digits; held at the 32-bit limits.
 //   Flag:   true exactly for "1".

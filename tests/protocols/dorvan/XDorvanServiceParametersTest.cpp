@@ -99,13 +99,17 @@ TEST_F (ParameterTest, singleReadsConvertTheirValue)
         EXPECT_TRUE (log.lines().empty());
     }
 
-    // Text reads take each byte as one character.
+    // Text reads take UTF-8 as it was sent; a byte outside a sequence as one character.
     const std::string c = "/CTL/LOGIC_01/12/3/0/1/7";
     device.setValue (0, c, "\xE9");
     juce::String text;
     EXPECT_TRUE (t.service.XsendCTLRead (record.get(), c, hashOf (c), text));
     EXPECT_EQ (text, juce::String::charToString ((juce::juce_wchar) 0xE9));
     EXPECT_EQ (requests (device).back(), ESC + "GetStr " + c + ":" + NUL + CR);
+    const auto kitchen = juce::String (juce::CharPointer_UTF8 ("K\xC3\xBC" "che \xE2\x82\xAC"));
+    device.setValue (0, c, kitchen.toStdString());
+    EXPECT_TRUE (t.service.XsendCTLRead (record.get(), c, hashOf (c), text));
+    EXPECT_EQ (text, kitchen);
 
     LogCapture log;
     device.setMode (0, FakeDorvanFarm::Mode::error);
