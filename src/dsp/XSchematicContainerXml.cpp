@@ -145,14 +145,14 @@ bool XSchematicContainer::XloadXML (const juce::XmlElement& element)
     // element; only a wrapper can change them, so the pointing is done after
     // each wrapper and after the last element, which leaves every card module
     // as pointing after each element would.
-    bool pointed = true;
     for (auto* child : element.getChildIterator())
     {
+        bool wrapperRead = false;
         for (const auto& wrapper : wrappers)
         {
             if (! child->hasTagName (wrapper.tag))
                 continue;
-            pointed = false;
+            wrapperRead = true;
             for (auto* item : child->getChildWithTagNameIterator ("COMPONENT"))
             {
                 if (xsystemSlot (wrapper.componentId) == nullptr)
@@ -176,11 +176,8 @@ bool XSchematicContainer::XloadXML (const juce::XmlElement& element)
                 }
             }
         }
-        if (! pointed || child->getNextElement() == nullptr)
-        {
+        if (wrapperRead || child->getNextElement() == nullptr)
             XupdateCardModuleLinks();
-            pointed = true;
-        }
     }
     return true;
 }
