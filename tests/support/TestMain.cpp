@@ -7,8 +7,13 @@
 #include "net/XNetworkTimerManager.h"
 #include "proxies/XDSPProxyManager.h"
 #include "ui/app/XDisplaySetup.h"
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+
+#if JUCE_LINUX
+ #include <X11/Xlib.h>
+#endif
 
 namespace
 {
@@ -82,6 +87,27 @@ namespace
     };
 }
 
+#if JUCE_LINUX
+namespace
+{
+    // The test processes ctest runs side by side share one virtual display.
+    // The framework asks the server about the window that holds the keyboard
+    // focus and its parents, which may be another process's window closing
+    // at that moment; the server then answers BadWindow. Xlib's default
+    // handler ends the process on any such error. The console as an
+    // application has the framework's own handler, which carries on; a test
+    // process gets the same, and says what it ignored.
+    int carryOnAfterXError (::Display* display, XErrorEvent* event)
+    {
+        char text[128] = {};
+        XGetErrorText (display, event->error_code, text, (int) sizeof (text));
+        std::fprintf (stderr, "X error ignored: %s (request %d, resource 0x%lx)\n",
+                      text, (int) event->request_code, (unsigned long) event->resourceid);
+        return 0;
+    }
+}
+#endif
+
 juce::File morixtest::testHome()
 {
     return currentHome;
@@ -98,6 +124,9 @@ int main (int argc, char** argv)
     testing::InitGoogleTest (&argc, argv);
     XStartupObjects::XbuildProcessObjects();
     XensureWindowManagerAtoms();
+   #if JUCE_LINUX
+    XSetErrorHandler (carryOnAfterXError);
+   #endif
     juce::ScopedJuceInitialiser_GUI framework;
     testing::UnitTest::GetInstance()->listeners().Append (new SandboxListener());
     testing::AddGlobalTestEnvironment (new NetShutdownEnvironment());
