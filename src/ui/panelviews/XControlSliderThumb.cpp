@@ -81,20 +81,28 @@ void XControlSliderThumb::XsetThumbPosition (int x, int y)
     setBounds (x, y, xwidth, xheight);
 }
 
+// The dial sets these while it paints: only a change asks for another paint,
+// otherwise every paint would schedule the next one without end.
 void XControlSliderThumb::XsetSelected (bool selected)
 {
+    if (xselected == selected)
+        return;
     xselected = selected;
     repaint();
 }
 
 void XControlSliderThumb::XsetFraction (float fraction)
 {
+    if (xfraction == fraction)
+        return;
     xfraction = fraction;
     repaint();
 }
 
 void XControlSliderThumb::XsetColours (juce::Colour fill, juce::Colour second)
 {
+    if (xfill == fill && xsecond == second)
+        return;
     xfill = fill;
     xsecond = second;
     repaint();

@@ -178,6 +178,46 @@ TEST_F (DialView, value_to_knob_position)
     }
 }
 
+// Painting a dial sets its knob or bar to the value; a paint must not ask for
+// another when nothing changed, or a panel with a dial is painted without end.
+TEST_F (DialView, once_painted_a_dial_stays_quiet_until_its_value_changes)
+{
+    // Lies over the whole window and counts how often the window is painted.
+    struct PaintCounter : juce::Component
+    {
+        PaintCounter() { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override { ++paints; }
+        int paints = 0;
+    };
+
+    for (int type = 1; type <= 12; ++type)
+    {
+        SCOPED_TRACE (testing::Message() << "type " << type);
+        Dial dial;
+        auto view = dialView (dial, typed (type), 150, 120, 25);
+        PaintCounter counter;
+        counter.setBounds (window.getLocalBounds());
+        window.addAndMakeVisible (counter);
+        counter.repaint();
+        ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return counter.paints > 0; }, 2000));
+        morixtest::runMessageLoopFor (100);
+
+        counter.paints = 0;
+        morixtest::runMessageLoopFor (150);
+        EXPECT_EQ (counter.paints, 0);
+
+        // A new value is painted, and then it is quiet again.
+        dial.putValue (75);
+        view->XrefreshFromModel();
+        EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return counter.paints > 0; }, 2000));
+        morixtest::runMessageLoopFor (100);
+        counter.paints = 0;
+        morixtest::runMessageLoopFor (150);
+        EXPECT_EQ (counter.paints, 0);
+        window.removeChildComponent (&counter);
+    }
+}
+
 TEST_F (DialView, a_drag_offset_becomes_a_value_per_thumb_type)
 {
     // range 0..100 at value 50; value = d x 100 / c
