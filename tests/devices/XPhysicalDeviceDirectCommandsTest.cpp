@@ -160,7 +160,9 @@ TEST_F (DirectCommandsTest, TheFirmwareRunIsSentWithoutWaitingForAReply)
     fake.setMode (0, FakeDorvanFarm::Mode::silent);
     XKelpoDeviceProxy proxy (newRecord());
     XKelpoPhysicalDevice device (&proxy);
-    EXPECT_TRUE (device.XsendFirmwareRunCommand());
+    // When it fails, the log says at which step.
+    EXPECT_TRUE (device.XsendFirmwareRunCommand())
+        << XUtility::XgetLogFile().loadFileAsString().toStdString();
     ASSERT_TRUE (nettest::waitUntil ([&] { return ! frames().empty(); }, 5000));
     EXPECT_EQ (frames(), (std::vector<std::string> { setStr ("/Dev/FirmwareRun", "8") }));
 

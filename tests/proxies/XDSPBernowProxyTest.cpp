@@ -289,8 +289,8 @@ TEST_F (BernowProxyTest, SubscriptionsPushedValuesAndTheReopenedUpdateConnection
 
     // Another client sets the value; the device pushes the change on the update connection.
     ASSERT_TRUE (t->service.XsendTCPCommand (&record(), juce::String (path), "-30"));
-    EXPECT_TRUE (nettest::waitUntil ([&] { return proxy->XcopyValue() == juce::var (-30); }));
-    EXPECT_TRUE (proxy->XisValueReceived());
+    // The reader stores the value, then marks it received: wait for both.
+    EXPECT_TRUE (nettest::waitUntil ([&] { return proxy->XcopyValue() == juce::var (-30) && proxy->XisValueReceived(); }));
 
     // A service opening the device's update connection anew subscribes the manager's list.
     dorvanservice::TestService other (fake.udpPort(), 19150, 20000, fake.controlPort());
