@@ -51,10 +51,11 @@ here="$(cd "$(dirname "$0")" && pwd)"
 list="$here/tsan-tests.txt"
 cd "$here/tests" || exit 1
 # Widget tests type through real windows and all suites share one display with
-# one keyboard focus: those of the ui binaries take turns, as under ctest.
+# one keyboard focus: those of the ui binaries and the fixed panel's page
+# tests take turns, as under ctest.
 run() {
     case "$1" in
-        test_ui_*) flock "$here/display_focus.lock" timeout 900 setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1 ;;
+        test_ui_*|test_panels_fixed_ui) flock "$here/display_focus.lock" timeout 900 setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1 ;;
         *) timeout 900 setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1 ;;
     esac
 }
