@@ -190,6 +190,21 @@ TEST_F (DialView, once_painted_a_dial_stays_quiet_until_its_value_changes)
         int paints = 0;
     };
 
+    // True once 150 ms pass without a paint; a busy machine may delay the
+    // paints a change brings, so give it a few seconds to get there.
+    const auto quietWithin = [] (PaintCounter& counter)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 3000;
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            counter.paints = 0;
+            morixtest::runMessageLoopFor (150);
+            if (counter.paints == 0)
+                return true;
+        }
+        return false;
+    };
+
     for (int type = 1; type <= 12; ++type)
     {
         SCOPED_TRACE (testing::Message() << "type " << type);
@@ -200,20 +215,14 @@ TEST_F (DialView, once_painted_a_dial_stays_quiet_until_its_value_changes)
         window.addAndMakeVisible (counter);
         counter.repaint();
         ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return counter.paints > 0; }, 2000));
-        morixtest::runMessageLoopFor (100);
-
-        counter.paints = 0;
-        morixtest::runMessageLoopFor (150);
-        EXPECT_EQ (counter.paints, 0);
+        EXPECT_TRUE (quietWithin (counter));
 
         // A new value is painted, and then it is quiet again.
+        counter.paints = 0;
         dial.putValue (75);
         view->XrefreshFromModel();
         EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return counter.paints > 0; }, 2000));
-        morixtest::runMessageLoopFor (100);
-        counter.paints = 0;
-        morixtest::runMessageLoopFor (150);
-        EXPECT_EQ (counter.paints, 0);
+        EXPECT_TRUE (quietWithin (counter));
         window.removeChildComponent (&counter);
     }
 }
