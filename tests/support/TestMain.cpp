@@ -85,11 +85,8 @@ namespace
             XNetworkThreadCleanupManager::XdeleteInstance();
         }
     };
-}
 
-#if JUCE_LINUX
-namespace
-{
+   #if JUCE_LINUX
     // The test processes ctest runs side by side share one virtual display.
     // The framework asks the server about the window that holds the keyboard
     // focus and its parents, which may be another process's window closing
@@ -105,8 +102,8 @@ namespace
                       text, (int) event->request_code, (unsigned long) event->resourceid);
         return 0;
     }
+   #endif
 }
-#endif
 
 juce::File morixtest::testHome()
 {
