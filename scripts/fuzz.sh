@@ -7,9 +7,11 @@
 #       corpus it grew before, and closes with one line that says per target
 #       how many inputs ran and whether anything was found;
 #   scripts/fuzz.sh --seeds
-#       runs every target once over each of its seed files and nothing else
-#       (CI): any crash, leak, sanitizer report or timeout, a target that does
-#       not build or a target without seeds fails the run.
+#       runs every target once over each of its seed files and nothing else:
+#       any crash, leak, sanitizer report or timeout, a target that does not
+#       build or a target without seeds fails the run. (CI replays the same
+#       seeds in the test build instead, without libFuzzer: FuzzSeeds.* ctest
+#       entries, cmake/FuzzSeeds.cmake.)
 # Either way the exit status is non-zero when anything was found.
 set -euo pipefail
 cd "$(dirname "$0")/.."

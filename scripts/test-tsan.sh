@@ -13,17 +13,19 @@
 #   scripts/test-tsan.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+. scripts/ci-steps.sh
+ci_step "install packages" bash scripts/install-deps.sh
 
 BUILD_DIR="${MORIX_TSAN_BUILD_DIR:-build-tsan}"
 JOBS="${MORIX_TSAN_JOBS:-$(nproc)}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORIX_TSAN=ON -DMORIX_BUILD_TESTS=ON >/dev/null
+ci_step "ThreadSanitizer build: configure" \
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORIX_TSAN=ON -DMORIX_BUILD_TESTS=ON >/dev/null
 
 mapfile -t targets < <(cmake --build "$BUILD_DIR" --target help | grep -oE '^test_(net|protocols|definitions_lua|proxies|devices|panels|controllogic_modules|ui_app_threads|ui_editors_threads|ui_setup|ui_protocolconfig\b)[A-Za-z0-9_]*' | sort -u)
 if [ "${#targets[@]}" -eq 0 ]; then
     echo "no network test binaries found"; exit 1
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
+ci_step "ThreadSanitizer build: compile and link" cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
 export MORIX_TEST=1
@@ -90,10 +92,8 @@ exit "$status"
 ONE
 chmod +x "$BUILD_DIR/tsan-run-one.sh"
 
-set +e
-xvfb-run -a -s "-noreset -screen 0 1920x1080x24" \
-    xargs -P "$JOBS" -L 1 "$BUILD_DIR/tsan-run-one.sh" < "$SUITES"
-status=$?
-set -e
+status=0
+ci_step "ThreadSanitizer tests" xvfb-run -a -s "-noreset -screen 0 1920x1080x24" \
+    xargs -P "$JOBS" -L 1 "$BUILD_DIR/tsan-run-one.sh" < "$SUITES" || status=$?
 [ "$status" -eq 0 ] && echo "ThreadSanitizer run clean"
 exit "$status"

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test through ctest in parallel.
+# UndefinedBehaviorSanitizer, and runs every test through ctest in parallel
+# (the fuzz targets over their seeds among them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+. scripts/ci-steps.sh
+ci_step "install packages" bash scripts/install-deps.sh
 
 BUILD_DIR="${MORIX_TEST_BUILD_DIR:-build-tests}"
 JOBS="$(nproc)"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORIX_SANITIZE=ON -DMORIX_BUILD_TESTS=ON -DMORIX_BUILD_BENCH=ON -DMORIX_BENCH_COMPILE_ONLY=ON >/dev/null
 # The benchmark sources are compiled (so they keep compiling) but not linked or run here.
-cmake --build "$BUILD_DIR" -j "$JOBS"
+ci_step "sanitizer build: configure" \
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORIX_SANITIZE=ON -DMORIX_BUILD_TESTS=ON \
+          -DMORIX_BUILD_BENCH=ON -DMORIX_BENCH_COMPILE_ONLY=ON >/dev/null
+ci_step "sanitizer build: compile and link" cmake --build "$BUILD_DIR" -j "$JOBS"
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$BUILD_DIR"
-xvfb-run -a -s "-noreset -screen 0 1920x1080x24" ctest --output-on-failure -j "$JOBS" --timeout 300
+ci_step "sanitizer build: ctest" \
+    xvfb-run -a -s "-noreset -screen 0 1920x1080x24" ctest --output-on-failure -j "$JOBS" --timeout 300
