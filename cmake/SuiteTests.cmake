@@ -5,7 +5,9 @@
 # process per suite keeps the run short; every test still gets its own HOME
 # from the test main.
 #
-# Set by the including file: _binary, _workdir, _timeout, _env, _lock, _env_mod.
+# Set by the including file: _binary, _workdir, _timeout, _env, _own_display
+# (the path of tests/support/own-display.sh for binaries whose tests drive
+# windows, else empty), _env_mod.
 
 if(NOT EXISTS "${_binary}")
     add_test("${_name}_NOT_BUILT" "${_binary}")
@@ -37,18 +39,15 @@ foreach(_line IN LISTS _lines)
         # Suites of one name live in several binaries: the entry carries the binary's folder.
         string(REGEX REPLACE "^test_" "" _folder "${_name}")
         set(_entry "${_folder}:${_suite}")
-        if(_suite MATCHES "^Xdotool")
-            # A suite that moves the display's real pointer gets a display of
-            # its own: on the shared one, the pointer it moves would cross the
-            # windows of the tests running beside it, and theirs would cover its own.
-            add_test("${_entry}" xvfb-run -a -s "-noreset -screen 0 1920x1080x24" "${_binary}" "--gtest_filter=${_suite}.*")
+        if(_own_display OR _suite MATCHES "^Xdotool")
+            # Suites that type, click or move the real pointer get a display
+            # of their own: on a shared one, their windows would take each
+            # other's keyboard focus and cover each other's pointer.
+            add_test("${_entry}" sh "${_own_display_script}" "${_binary}" "--gtest_filter=${_suite}.*")
         else()
             add_test("${_entry}" "${_binary}" "--gtest_filter=${_suite}.*")
         endif()
         set(_props WORKING_DIRECTORY "${_workdir}" TIMEOUT "${_timeout}" ENVIRONMENT "${_env}")
-        if(_lock)
-            list(APPEND _props RESOURCE_LOCK "${_lock}")
-        endif()
         if(_suite MATCHES "^Xdotool")
             # Its drags go through the X server in real time: under a full
             # machine the framework can miss a release between two motions.

@@ -28,6 +28,7 @@ fi
 ci_step "ThreadSanitizer build: compile and link" cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
+export MORIX_OWN_DISPLAY="$PWD/tests/support/own-display.sh"
 export MORIX_TEST=1
 
 # A process per test suite, several at once: starting an instrumented binary
@@ -52,12 +53,12 @@ cat > "$BUILD_DIR/tsan-run-one.sh" <<'ONE'
 here="$(cd "$(dirname "$0")" && pwd)"
 list="$here/tsan-tests.txt"
 cd "$here/tests" || exit 1
-# Widget tests type through real windows and all suites share one display with
-# one keyboard focus: those of the ui binaries and the fixed panel's page
-# tests take turns, as under ctest.
+# Widget tests type through real windows: the suites of the ui binaries and
+# the fixed panel's page tests each get a display of their own, as under ctest,
+# so their windows never take each other's keyboard focus.
 run() {
     case "$1" in
-        test_ui_*|test_panels_fixed_ui) flock "$here/display_focus.lock" timeout 900 setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1 ;;
+        test_ui_*|test_panels_fixed_ui) timeout 900 sh "$MORIX_OWN_DISPLAY" setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1 ;;
         *) timeout 900 setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1 ;;
     esac
 }

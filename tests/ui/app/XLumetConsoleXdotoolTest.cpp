@@ -182,7 +182,7 @@ TEST_F (XdotoolNewUser, a_new_project_takes_a_device_moves_it_undoes_the_move_an
     if (dialogShown())
     {
         xdotool::shoot (*XConsoleGoOnlineDialog::XgetInstanceIfExists()->getTopLevelComponent(), "NewUserGoOnlineDialog");
-        xdotool::run ("mousemove " + xdotool::centre (XConsoleGoOnlineDialog::XgetInstanceIfExists()->XgetCancelButton()) + " click 1");
+        xdotool::clickWhenMapped (XConsoleGoOnlineDialog::XgetInstanceIfExists()->XgetCancelButton());
     }
     else
     {

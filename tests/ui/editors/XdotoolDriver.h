@@ -60,6 +60,32 @@ namespace xdotool
         return morixtest::runMessageLoopUntil (std::move (condition), 5000);
     }
 
+    // Whether the X server shows the window of the component's top level:
+    // a window the framework has just made visible may not be mapped yet on
+    // a busy machine, and a click sent before then goes to what lies beneath.
+    inline bool isMapped (juce::Component& c)
+    {
+        auto* peer = c.getPeer();
+        if (peer == nullptr || ! c.isShowing())
+            return false;
+        juce::ChildProcess process;
+        const auto window = juce::String ((juce::uint64) (juce::pointer_sized_uint) peer->getNativeHandle());
+        if (! process.start ("xwininfo -id " + window))
+            return false;
+        juce::String info;
+        if (! morixtest::runMessageLoopUntil ([&] { return ! process.isRunning(); }, 10000))
+            return false;
+        info = process.readAllProcessOutput();
+        return info.contains ("Map State: IsViewable");
+    }
+
+    // Clicks the middle of a component once its window is shown on the display.
+    inline void clickWhenMapped (juce::Component& c)
+    {
+        ASSERT_TRUE (waitFor ([&] { return isMapped (c); })) << "the window of " << c.getName() << " is not mapped";
+        run ("mousemove " + centre (c) + " click 1");
+    }
+
     // A picture of the component as drawn, into "screenshots" beside the test binary.
     inline void shoot (juce::Component& c, const juce::String& fileName)
     {

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Runs a command on a virtual display of its own and closes the display after
+# it: own-display.sh <program> [arguments...]; the command's status is the
+# script's. Widget tests type and click through real windows, and windows of
+# tests running beside each other on one display would take each other's
+# keyboard focus and lie under each other's pointer; a display per test
+# process lets them run side by side. Xvfb picks a free display number itself
+# and writes it to fd 3, so processes started together never meet.
+set -u
+dir=$(mktemp -d) || exit 1
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
+xvfb=$!
+i=0
+while [ ! -s "$dir/display" ]; do
+    i=$((i + 1))
+    if [ $i -gt 600 ] || ! kill -0 "$xvfb" 2>/dev/null; then
+        echo "own-display.sh: no virtual display started" >&2
+        cat "$dir/xvfb.log" >&2
+        kill "$xvfb" 2>/dev/null
+        rm -rf "$dir"
+        exit 1
+    fi
+    sleep 0.05
+done
+DISPLAY=":$(cat "$dir/display")"
+export DISPLAY
+"$@"
+status=$?
+kill "$xvfb" 2>/dev/null
+wait "$xvfb" 2>/dev/null
+rm -rf "$dir"
+exit $status
