@@ -96,7 +96,7 @@ namespace
         return {};
     }
 
-    std::string exchange (int fd, const std::string& frame)
+    std::string ask (int fd, const std::string& frame)
     {
         ::send (fd, frame.data(), frame.size(), MSG_NOSIGNAL);
         return readFrame (fd);
@@ -173,7 +173,7 @@ TEST (SimulatedSite, AnswersTheRequestsOfTheApplicationAsADeviceDoes)
     };
     const Case cases[] {
         { "the information of a device", FakeDorvanFarm::stringFrameOf ("DevInfo", { { "/Int/SrcMac", "00-AA-BB-CC-DD-EE" }, { "/Int/DestMac", "00-00-00-00-00-00" } }),
-          ESC + "Ok ", "/Sys/Ip:" + s.ip ("dsp1") + std::string (1, '\0') + "/Sys/Gateway:" },
+          ESC + "Ok ", "/Sys/Ip:" + s.ip ("dsp1") + std::string (1, '\0') + ";/Sys/Gateway:" },
         { "its ports in the information", FakeDorvanFarm::stringFrameOf ("DevInfo", {}), ESC + "Ok ", "/Sys/CtrlPort:19150" },
         { "the update port", FakeDorvanFarm::stringFrameOf ("DevInfo", {}), ESC + "Ok ", "/Sys/UpdatePort:19151" },
         { "the model of the library", FakeDorvanFarm::stringFrameOf ("DevInfo", {}), ESC + "Ok ", "/Dev/Model:D569-W" },
@@ -192,7 +192,7 @@ TEST (SimulatedSite, AnswersTheRequestsOfTheApplicationAsADeviceDoes)
     };
     for (const auto& c : cases)
     {
-        const auto reply = exchange (fd, c.request);
+        const auto reply = ask (fd, c.request);
         EXPECT_EQ (reply.rfind (c.expectedStart, 0), 0u) << c.what << ": " << SimulatedSite::escape (reply);
         EXPECT_NE (reply.find (c.contains), std::string::npos) << c.what << ": " << SimulatedSite::escape (reply);
     }
@@ -209,7 +209,7 @@ TEST (SimulatedSite, CurrentValuesAreEveryParameterOfTheNetlist)
     auto& farm = *s.site->dorvan ("dsp2");
     const int fd = connectTo (s.ip ("dsp2"), 19150);
     ASSERT_GE (fd, 0);
-    ASSERT_EQ (exchange (fd, FakeDorvanFarm::binaryFrame ("Upload", "/Dev/Netlist", netlistBytes())), ESC + "Ok " + CR);
+    ASSERT_EQ (ask (fd, FakeDorvanFarm::binaryFrame ("Upload", "/Dev/Netlist", netlistBytes())), ESC + "Ok " + CR);
 
     const auto decoded = [&] (const std::string& reply)
     {
@@ -217,12 +217,12 @@ TEST (SimulatedSite, CurrentValuesAreEveryParameterOfTheNetlist)
         return colon == std::string::npos ? std::string() : FakeDorvanFarm::decodeBinary (reply.substr (colon + 1, reply.size() - colon - 2));
     };
     const auto download = FakeDorvanFarm::binaryFrame ("Download", "/Dev/CurrentValue", "");
-    EXPECT_EQ (decoded (exchange (fd, download)),
+    EXPECT_EQ (decoded (ask (fd, download)),
                "/DSP/Gain/1/0/0/0/0:-12;/CTL/Label/1:Hall" + std::string (1, '\0') + ";/DSP/Mute/1/0/0/0/0:0" + CR);
 
-    ASSERT_EQ (exchange (fd, FakeDorvanFarm::numericFrameOf ("Set", { { "/DSP/Gain/1/0/0/0/0", "-3" } })), ESC + "Ok " + CR);
+    ASSERT_EQ (ask (fd, FakeDorvanFarm::numericFrameOf ("Set", { { "/DSP/Gain/1/0/0/0/0", "-3" } })), ESC + "Ok " + CR);
     EXPECT_EQ (s.site->command ("set dsp2 /DSP/Mute/1/0/0/0/0 1"), "ok set dsp2 /DSP/Mute/1/0/0/0/0");
-    EXPECT_EQ (decoded (exchange (fd, download)),
+    EXPECT_EQ (decoded (ask (fd, download)),
                "/DSP/Gain/1/0/0/0/0:-3;/CTL/Label/1:Hall" + std::string (1, '\0') + ";/DSP/Mute/1/0/0/0/0:1" + CR);
     EXPECT_EQ (farm.value (0, "/DSP/Mute/1/0/0/0/0"), "1");
     ::close (fd);
@@ -288,9 +288,9 @@ TEST (SimulatedSite, CommandsKillReviveFailSetAndUpgrade)
 
     EXPECT_EQ (s.site->command ("fail-next amp 7 Download /Dev/Netlist"), "ok fail-next amp");
     const auto download = FakeDorvanFarm::binaryFrame ("Download", "/Dev/Netlist", "");
-    EXPECT_EQ (exchange (control, FakeDorvanFarm::numericFrameOf ("Get", { { "/Dev/Mute", "" } })).rfind (ESC + "Ok ", 0), 0u);
-    EXPECT_EQ (exchange (control, download), ESC + "Error /Int/Error:7" + CR);
-    EXPECT_EQ (exchange (control, download).rfind (ESC + "Error /Int/Error:5", 0), 0u) << "no netlist: the device's own error";
+    EXPECT_EQ (ask (control, FakeDorvanFarm::numericFrameOf ("Get", { { "/Dev/Mute", "" } })).rfind (ESC + "Ok ", 0), 0u);
+    EXPECT_EQ (ask (control, download), ESC + "Error /Int/Error:7" + CR);
+    EXPECT_EQ (ask (control, download).rfind (ESC + "Error /Int/Error:5", 0), 0u) << "no netlist: the device's own error";
 
     const int update = connectTo (ip, 19151);
     ASSERT_GE (update, 0);
@@ -302,12 +302,12 @@ TEST (SimulatedSite, CommandsKillReviveFailSetAndUpgrade)
 
     EXPECT_EQ (s.site->command ("finish-upgrade amp").rfind ("error", 0), 0u);
     const std::string image = "firmware image";
-    ASSERT_EQ (exchange (control, FakeDorvanFarm::binaryFrame ("UploadFile", "/root/tmp/Firmware.zip[0 14 14]", image)), ESC + "Ok " + CR);
-    ASSERT_EQ (exchange (control, FakeDorvanFarm::stringFrameOf ("Run", { { "/Dev/FirmwareRun", "/root/tmp/Firmware.zip" } })), ESC + "Ok " + CR);
-    EXPECT_EQ (exchange (control, ESC + "KeepAlive " + CR), ESC + "KeepAlive /Sys/UpdatePort:19151;/Sys/Status:64" + CR);
+    ASSERT_EQ (ask (control, FakeDorvanFarm::binaryFrame ("UploadFile", "/root/tmp/Firmware.zip[0 14 14]", image)), ESC + "Ok " + CR);
+    ASSERT_EQ (ask (control, FakeDorvanFarm::stringFrameOf ("Run", { { "/Dev/FirmwareRun", "/root/tmp/Firmware.zip" } })), ESC + "Ok " + CR);
+    EXPECT_EQ (ask (control, ESC + "KeepAlive " + CR), ESC + "KeepAlive /Sys/UpdatePort:19151;/Sys/Status:64" + CR);
     std::this_thread::sleep_for (std::chrono::milliseconds (1100));
     s.site->tick();
-    EXPECT_NE (s.pc.waitFor ("/Sys/Status:64" + std::string (1, '\0') + "/Sys/Ip:" + ip, 3000), "");
+    EXPECT_NE (s.pc.waitFor ("/Sys/Status:64" + std::string (1, '\0') + ";/Sys/Ip:" + ip, 3000), "");
     EXPECT_EQ (s.site->command ("finish-upgrade amp"), "ok finish-upgrade amp");
     EXPECT_NE (s.site->dumpState().find ("amp.alive=0"), std::string::npos);
     ::close (control);
@@ -330,10 +330,10 @@ TEST (SimulatedSite, LogsEveryFrameAndBadBytesAndGoesOn)
     const std::string first = ESC + "Get /Dev/Mu";
     ::send (fd, first.data(), first.size(), MSG_NOSIGNAL);
     std::this_thread::sleep_for (std::chrono::milliseconds (100));
-    EXPECT_EQ (exchange (fd, "te:" + CR), ESC + "Ok /Dev/Mute:0" + CR);
-    EXPECT_EQ (exchange (fd, ESC + CR).rfind (ESC + "Error ", 0), 0u);
+    EXPECT_EQ (ask (fd, "te:" + CR), ESC + "Ok /Dev/Mute:0" + CR);
+    EXPECT_EQ (ask (fd, ESC + CR).rfind (ESC + "Error ", 0), 0u);
     s.pc.send (s.site->dorvan ("wallio")->udpPort(), "\x1bRun /Int/UdpTest");
-    EXPECT_EQ (exchange (fd, ESC + "KeepAlive " + CR).rfind (ESC + "KeepAlive ", 0), 0u);
+    EXPECT_EQ (ask (fd, ESC + "KeepAlive " + CR).rfind (ESC + "KeepAlive ", 0), 0u);
 
     ASSERT_TRUE (eventually ([&] { return s.site->loggedFrames().size() >= 5; }));
     const auto log = s.site->loggedFrames();
