@@ -176,7 +176,7 @@ TEST (SimulatedSite, AnswersTheRequestsOfTheApplicationAsADeviceDoes)
           ESC + "Ok ", "/Sys/Ip:" + s.ip ("dsp1") + std::string (1, '\0') + ";/Sys/Gateway:" },
         { "its ports in the information", FakeDorvanFarm::stringFrameOf ("DevInfo", {}), ESC + "Ok ", "/Sys/CtrlPort:19150" },
         { "the update port", FakeDorvanFarm::stringFrameOf ("DevInfo", {}), ESC + "Ok ", "/Sys/UpdatePort:19151" },
-        { "the model of the library", FakeDorvanFarm::stringFrameOf ("DevInfo", {}), ESC + "Ok ", "/Dev/Model:D569-W" },
+        { "the model of the library", FakeDorvanFarm::stringFrameOf ("DevInfo", {}), ESC + "Ok ", "/Dev/Model:DORVAN_569_16S" },
         { "deleting a file the device does not have", FakeDorvanFarm::stringFrameOf ("DeleteFile", { { "/root/data/none.xml", "" } }),
           ESC + "Ok ", "" },
         { "the keep-alive", ESC + "KeepAlive " + CR, ESC + "KeepAlive ", "/Sys/UpdatePort:19151;/Sys/Status:0" },

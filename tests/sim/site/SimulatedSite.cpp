@@ -2,6 +2,7 @@
 #include "records/XHalvorinDeviceID.h"
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 
@@ -11,30 +12,32 @@ namespace
     {
         const char* key;
         bool current;
-        const char* model;      // PHYSICAL_MODEL (current family) or the model name (older family)
+        const char* model;      // what the device reports as its model: its definition's NAME
         const char* name;
         const char* version;
         juce::uint16 bootId;    // older family
         bool dante;
     };
 
-    // Models of the shipped libraries: "D569-W" (DORVAN_569_16S, the one
-    // current-family processor, offered with a Dante card), "PIREL-4120"
-    // (PIREL_4120), "DRASK-IO" (DRASK_IO, the wall-panel I/O device), and the
-    // older family's "HV40032" (HV-20-, boot id 0x2020) and "HW-1A" (HW-1-,
-    // wall panel, boot id 0x2220).
+    // A device reports the NAME of its definition in the shipped libraries as
+    // its model: "DORVAN_569_16S" (the one current-family processor, offered
+    // with a Dante card), "PIREL_4120" (amplifier), "DRASK_IO" (the wall-panel
+    // I/O device's model row; the current-family device library has no row of
+    // its own for it), and the older family's "OLD_HV46900" (boot id 0x2020)
+    // and "OLD_HWP01" (mini wall panel, boot id 0x2220).
     const Kind kinds[] {
-        { "dsp1", true, "D569-W", "Main Hall DSP", "4.6.2", 0, false },
-        { "dsp2", true, "D569-W", "Foyer DSP", "4.6.2", 0, true },
-        { "amp", true, "PIREL-4120", "Stage Amp", "2.3.1", 0, false },
-        { "wallio", true, "DRASK-IO", "Lobby Wall IO", "1.2.2", 0, false },
-        { "hv", false, "HV40032", "Old Hall DSP", "3.1.4", 0x2020, false },
-        { "panel", false, "HW-1A", "Old Hall Panel", "2.0.1", 0x2220, false },
+        { "dsp1", true, "DORVAN_569_16S", "Main Hall DSP", "4.6.2", 0, false },
+        { "dsp2", true, "DORVAN_569_16S", "Foyer DSP", "4.6.2", 0, true },
+        { "amp", true, "PIREL_4120", "Stage Amp", "2.3.1", 0, false },
+        { "wallio", true, "DRASK_IO", "Lobby Wall IO", "1.2.2", 0, false },
+        { "hv", false, "OLD_HV46900", "Old Hall DSP", "3.1.4", 0x2020, false },
+        { "panel", false, "OLD_HWP01", "Old Hall Panel", "2.0.1", 0x2220, false },
     };
 
-    // The card type the Dante card reports: CARD_MODULE_ID of the library's
-    // CARD_DANTE64x64_48K, the processor's default Dante card.
-    constexpr const char* kDanteCardType = "65525";
+    // The card type code the Dante card reports: the entry of the library's
+    // CARD_DANTE64x64_48K (the processor's default Dante card) in the IO card
+    // table (IO_BOARD_T_17) of the processor's model row, DORVAN_DSP_WIDE.
+    constexpr const char* kDanteCardType = "17";
 
     double secondsSince (std::chrono::steady_clock::time_point t)
     {
@@ -56,6 +59,10 @@ SimulatedSite::SimulatedSite (const Options& o)
         char mac[32];
         std::snprintf (mac, sizeof (mac), "00-1A-2B-5C-00-%02X", macByte++);
         DeviceInfo info { k.key, k.current ? "current" : "older", k.model, k.name, mac, ip };
+        std::string macBytes;
+        for (int b = 0; b < 6; ++b)
+            macBytes.push_back ((char) std::strtol (mac + b * 3, nullptr, 16));
+        macs.emplace_back (mac, macBytes);
 
         if (k.current)
         {
@@ -150,8 +157,24 @@ std::string SimulatedSite::escape (const std::string& bytes)
     return out;
 }
 
+bool SimulatedSite::fromTheSite (const std::string& bytes) const
+{
+    // The devices hear each other's broadcasts on the shared UDP ports; the
+    // log is of what the application sent.
+    for (const auto& mac : macs)
+    {
+        if (bytes.find ("/Int/SrcMac:" + mac.first) != std::string::npos)
+            return true;
+        if (bytes.size() > 11 && bytes[0] == 0x04 && bytes.compare (5, 6, mac.second) == 0)
+            return true;
+    }
+    return false;
+}
+
 void SimulatedSite::log (const std::string& key, const std::string& channel, const std::string& bytes)
 {
+    if (channel.rfind ("udp", 0) == 0 && fromTheSite (bytes))
+        return;
     const auto ms = (long long) (secondsSince (started) * 1000.0);
     const auto line = std::to_string (ms) + " " + key + " " + channel + " " + escape (bytes);
     std::lock_guard<std::mutex> l (logLock);

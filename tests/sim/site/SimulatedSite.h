@@ -97,10 +97,12 @@ private:
     };
 
     void log (const std::string& key, const std::string& channel, const std::string& bytes);
+    bool fromTheSite (const std::string& bytes) const;
     void moveMeters (Current& d, double seconds);
     void restart (Current& d);
 
     Options options;
+    std::vector<std::pair<std::string, std::string>> macs;    // the devices' MACs, as text and as bytes; set before the fakes run
     std::vector<std::unique_ptr<Current>> current;
     std::vector<std::unique_ptr<Older>> older;
     std::chrono::steady_clock::time_point started, lastHeartbeat {};
