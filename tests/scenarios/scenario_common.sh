@@ -51,6 +51,8 @@ fail() {
             [ -s "$WORK/$f.log" ] && { echo "--- $f.log (tail)" >&2; tail -n 30 "$WORK/$f.log" >&2; }
         done
         [ -s "$WORK/site/answers" ] && { echo "--- site answers" >&2; tail -n 10 "$WORK/site/answers" >&2; }
+        LOG="$HOME/.MorixConsole/MorixConsole/DorvanSystem.log"
+        [ -s "$LOG" ] && { echo "--- the application's log (tail)" >&2; tail -n 15 "$LOG" >&2; }
         [ -s "$WORK/site/frames.log" ] && cp "$WORK/site/frames.log" "$OUT/${SCENARIO}_frames.log"
     fi
     echo "FAIL: step '$STEP': $*" >&2
