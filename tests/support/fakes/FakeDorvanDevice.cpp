@@ -783,7 +783,7 @@ std::string FakeDorvanFarm::handleData (DeviceState& d, const std::string& frame
         }
         return binaryFrame ("Ok", name, table);
     }
-    if (name == "/Dev/CurrentValue" && d.blocks.count ("/Dev/Netlist") > 0)
+    if (name == "/Dev/CurrentValue" && d.blocks.count (name) == 0 && d.blocks.count ("/Dev/Netlist") > 0)
         return binaryFrame ("Ok", name, currentValues (d));
     const auto it = d.blocks.find (name);
     if (it == d.blocks.end())

@@ -35,7 +35,7 @@
 //     80-byte headers, and "/Dev/PresetDelete" removes presets;
 //   - "Download /Dev/CurrentValue": every parameter of the stored netlist's
 //     parameter section with its current value (the netlist's value until
-//     set); without a netlist, a "/Dev/CurrentValue" block given by a test;
+//     set), unless a test gave the values as a "/Dev/CurrentValue" block;
 //   - "Run /Dev/FirmwareRun" of an uploaded firmware file: the status word
 //     reports upgrading (0x40) until the test or the site clears it.
 // It records every frame it receives, and can answer busy (a number of times),
