@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <chrono>
+#include <set>
 #include <thread>
 
 namespace
@@ -299,6 +300,21 @@ TEST (SimulatedSite, CommandsKillReviveFailSetAndUpgrade)
     ASSERT_TRUE (eventually ([&] { return s.site->dorvan ("amp")->subscriptions (0).count ("/DSP/Gain/1/0/0/0/0") > 0; }));
     EXPECT_EQ (s.site->command ("set amp /DSP/Gain/1/0/0/0/0 -6"), "ok set amp /DSP/Gain/1/0/0/0/0");
     EXPECT_EQ (readFrame (update), ESC + "Update /DSP/Gain/1/0/0/0/0:-6" + CR);
+    // A meter moves by itself: subscribed, its changes arrive with the ticks.
+    EXPECT_EQ (s.site->command ("meter amp /DSP/Level/2/0/0/0/0"), "ok meter amp /DSP/Level/2/0/0/0/0");
+    const std::string meter = ESC + "Subscribe /DSP/Level/2/0/0/0/0:" + CR;
+    ::send (update, meter.data(), meter.size(), MSG_NOSIGNAL);
+    ASSERT_TRUE (eventually ([&] { return s.site->dorvan ("amp")->subscriptions (0).count ("/DSP/Level/2/0/0/0/0") > 0; }));
+    std::set<std::string> readings;
+    for (int i = 0; i < 40 && readings.size() < 2; ++i)
+    {
+        s.site->tick();
+        const auto frame = readFrame (update, 150);
+        if (frame.rfind (ESC + "Update /DSP/Level/2/0/0/0/0:", 0) == 0)
+            readings.insert (frame);
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    }
+    EXPECT_EQ (readings.size(), 2u) << "the meter did not move between two values";
 
     EXPECT_EQ (s.site->command ("finish-upgrade amp").rfind ("error", 0), 0u);
     const std::string image = "firmware image";

@@ -1,5 +1,6 @@
 #include "SimulatedSite.h"
 #include "records/XHalvorinDeviceID.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -331,6 +332,16 @@ std::string SimulatedSite::command (const std::string& line)
             return "error set needs a path";
         c->farm->changeValueAtDevice (0, path, value);
         return "ok set " + key + " " + path;
+    }
+    if (verb == "meter" && c != nullptr)
+    {
+        std::string path;
+        in >> path;
+        if (path.empty() || path[0] != '/')
+            return "error meter needs a path";
+        if (std::find (c->meters.begin(), c->meters.end(), path) == c->meters.end())
+            c->meters.push_back (path);
+        return "ok meter " + key + " " + path;
     }
     if (verb == "fail-next" && c != nullptr)
     {

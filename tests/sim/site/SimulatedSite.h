@@ -17,6 +17,7 @@
 // Commands, one a line (command()):
 //   kill KEY | revive KEY             the device stops and comes back
 //   set KEY PATH VALUE                a value changed at the device (front panel)
+//   meter KEY PATH                    the parameter moves by itself from now on, as a meter
 //   fail-next KEY ERROR REQUEST...    the next request starting so gets "Error" ERROR
 //   finish-upgrade KEY                an upgrading device restarts now
 //   dump                              the state, as dumpState()
@@ -61,7 +62,9 @@ public:
     explicit SimulatedSite (const Options& options);
     ~SimulatedSite();
 
-    // Heartbeats (each second), meters (each call), firmware restarts; call
+    // Heartbeats (each second), meters (each call: "0" and "1" in a pattern
+    // chosen per meter, the temperature between 38 and 46), firmware
+    // restarts; call
     // every 100 to 250 ms.
     void tick();
     // One command line; the answer ("ok ..." or "error ...").
