@@ -82,7 +82,7 @@ KILLED=$(date +%s%N)
 sleep 1.5
 tiles
 [ "$ONLINE" -eq 3 ] || fail "a tile offline $(elapsed_ms "$KILLED") ms after the kill, before the tolerance allows ('$TILES')"
-step "dsp1 killed, still in tolerance"
+step "dsp1 killed and still shown online"
 one_offline() { tiles; [ "$ONLINE" -eq 2 ] && [ "$OFFLINE" -eq 1 ]; }
 wait_for 45 one_offline || fail "tiles '$TILES' 6 s after dsp1 was killed, not one offline"
 echo "dsp1 offline $(elapsed_ms "$KILLED") ms after the kill"
@@ -118,4 +118,5 @@ for key in dsp1 dsp2 amp; do
         [ -n "$want" ] && [ "$got" = "$want" ] || fail "$key's $field: '$got' in the devices file, the device reports '$want'"
     done
 done
+scenario_keep_frames
 echo "PASS"

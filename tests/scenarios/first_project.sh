@@ -26,7 +26,9 @@
 #     without a question; the file then holds it at the new place and
 #     otherwise what it held before.
 #  9. Opened once more: the device at the new place; SIGINT leaves the file
-#     as it was (nothing is saved that the user did not save).
+#     as it was (nothing is saved that the user did not save). The site's
+#     frame log: the devices' information was read, and nothing was loaded
+#     onto any device.
 #
 # A screenshot of every step goes to the output folder ("first_project_*.png").
 # Places on the screen come from the console's fixed layout (library and
@@ -394,4 +396,11 @@ reopen "$MOVEDBAR" "opened again at the new place"
 console_interrupt_app
 cmp -s "$WORK/second_save.pjxml" "$SAVED" || fail "the project file changed though the user saved nothing"
 step "ended without saving"
+
+# The site's view: the application found the devices (their information
+# read) and, the go-online dialog cancelled, loaded nothing onto any of them.
+[ "$(frames_of dsp1 control DevInfo)" -ge 1 ] || fail "the application never read the site's devices"
+PUSHED=$(grep -E " (control|update) \\\\x1B(Upload|UploadFile|ProjectGroup|DeleteFile) " "$SITE/frames.log" | head -n 3)
+[ -z "$PUSHED" ] || fail "a cancelled go-online sent data to a device: $PUSHED"
+scenario_keep_frames
 echo "PASS"

@@ -134,5 +134,8 @@ wait_for() {
     done
 }
 
+# The site's frame log kept beside the screenshots (also when the scenario passes).
+scenario_keep_frames() { cp "$SITE/frames.log" "$OUT/${SCENARIO}_frames.log" 2>/dev/null || true; }
+
 # Lines of the site's frame log of a device and channel whose bytes hold the text.
 frames_of() { grep -F " $1 $2 " "$SITE/frames.log" 2>/dev/null | grep -cF -- "$3"; }
