@@ -361,3 +361,54 @@ TEST (SimulatedSite, LogsEveryFrameAndBadBytesAndGoesOn)
     EXPECT_TRUE (has (" udp \\x1BRun /Int/UdpTest"));
     ::close (fd);
 }
+
+// The older family: a device-information request broadcast as the
+// application sends it (command 0x000E) is answered by each device with its
+// identity (0x800E from its own MAC); a killed device answers nothing and
+// takes no TCP request; every frame is logged.
+TEST (SimulatedSite, OlderFamilyDevicesAnswerTheDeviceInformationRequest)
+{
+    Site s (6);
+    const std::string request ("\x04\x00\x18\x88\x02\x00\x00\x00\x00\x00\x65\xFF\xFF\xFF\xFF\xFF\xFF\x01\x00\x00\x0E\x00\x00\x00\x00\x05", 26);
+    const auto macBytes = [&] (const std::string& key)
+    {
+        std::string bytes;
+        for (auto& d : s.site->devices())
+            if (d.key == key)
+                for (int b = 0; b < 6; ++b)
+                    bytes.push_back ((char) std::strtol (d.mac.c_str() + b * 3, nullptr, 16));
+        return bytes;
+    };
+    const auto answerOf = [&] (const std::string& key, int ms)
+    {
+        s.pc.send (s.site->halvorin (key)->udpPort(), request);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (ms);
+        char b[4096];
+        while (std::chrono::steady_clock::now() < until)
+        {
+            pollfd p { s.pc.fd, POLLIN, 0 };
+            if (::poll (&p, 1, 50) <= 0)
+                continue;
+            const auto n = ::recv (s.pc.fd, b, sizeof (b), 0);
+            const std::string frame (b, (size_t) std::max<ssize_t> (0, n));
+            if (frame.size() > 21 && (unsigned char) frame[19] == 0x80 && frame[20] == 0x0E)
+                return frame;
+        }
+        return std::string();
+    };
+    for (const char* key : { "hv", "panel" })
+    {
+        const auto answer = answerOf (key, 3000);
+        ASSERT_FALSE (answer.empty()) << key;
+        EXPECT_EQ (answer.front(), '\x04') << key;
+        EXPECT_EQ (answer.back(), '\x05') << key;
+        EXPECT_EQ (answer.substr (5, 6), macBytes (key)) << key;
+    }
+    EXPECT_EQ (s.site->command ("kill hv"), "ok kill hv");
+    EXPECT_EQ (answerOf ("hv", 700), "");
+    EXPECT_EQ (s.site->command ("revive hv"), "ok revive hv");
+    EXPECT_FALSE (answerOf ("hv", 3000).empty());
+
+    const auto log = s.site->loggedFrames();
+    EXPECT_GE (std::count_if (log.begin(), log.end(), [] (const std::string& l) { return l.find (" hv udp \\x04\\x00\\x18") != std::string::npos; }), 2);
+}
