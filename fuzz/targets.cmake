@@ -224,3 +224,7 @@ morix_fuzz_target(fuzz_textbox_conversions XTextBoxConversionsFuzz.cpp MAX_LEN 1
 
 # Wall-controller label pictures: any bytes into the 128 x 24 display bitmap.
 morix_fuzz_target(fuzz_wall_controller_image XWallControllerImageFuzz.cpp MAX_LEN 16384)
+
+# The simulated site's frame reader: any bytes in two pieces through the
+# current family's stream reader and parser and the older family's reader.
+morix_fuzz_target(fuzz_site_sim XSiteSimFrameFuzz.cpp MAX_LEN 4096)

@@ -184,6 +184,11 @@ TEST_F (FilesTest, deleteFile)
     EXPECT_TRUE (t.service.XdeleteDeviceFile (record.get(), "/root/data/generic.xml"));
     EXPECT_FALSE (device.hasFile (0, "/root/data/generic.xml"));
     EXPECT_EQ (requests (device).back(), ESC + "DeleteFile /root/data/generic.xml:0" + NUL + CR);
+    // A file the device does not have: nothing to delete, which a device answers "Ok".
+    EXPECT_TRUE (t.service.XdeleteDeviceFile (record.get(), "/root/data/generic.xml"));
+    EXPECT_TRUE (log.lines().empty());
+    // A device that answers "Error": the delete fails with its line.
+    device.failNext (0, "DeleteFile", 5);
     EXPECT_FALSE (t.service.XdeleteDeviceFile (record.get(), "/root/data/generic.xml"));
     EXPECT_EQ (log.count (1, "XDorvanService->XdeleteDeviceFile: Error sending file delete message"), 1);
     EXPECT_FALSE (t.service.XdeleteDeviceFile (nullptr, "/x"));

@@ -1,4 +1,5 @@
 #include "support/fakes/FakeDorvanDevice.h"
+#include "support/fakes/DeviceFrameReader.h"
 #include <arpa/inet.h>
 #include <algorithm>
 #include <chrono>
@@ -16,15 +17,16 @@ namespace
     const std::string CR = "\r";
     const std::string NUL (1, '\0');
 
-    int listenTcp (int& port)
+    // A listener on the address and port (0: the system picks); the port taken.
+    int listenTcp (const std::string& address, int wanted, int& port)
     {
         const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
         int one = 1;
         ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
         sockaddr_in a {};
         a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        a.sin_port = 0;
+        ::inet_pton (AF_INET, address.c_str(), &a.sin_addr);
+        a.sin_port = htons ((uint16_t) wanted);
         if (::bind (fd, (sockaddr*) &a, sizeof (a)) != 0 || ::listen (fd, 64) != 0)
         {
             ::close (fd);
@@ -35,12 +37,6 @@ namespace
         ::getsockname (fd, (sockaddr*) &a, &len);
         port = ntohs (a.sin_port);
         return fd;
-    }
-
-    bool isStringCommand (const std::string& word)
-    {
-        return word == "DevInfo" || word == "HeartBeat" || word == "GetStr" || word == "SetStr" || word == "UpdateStr"
-            || word == "GetFileInfo" || word == "DeleteFile" || word == "Run" || word == "Reset" || word == "SetEthernet";
     }
 
     bool isDataCommand (const std::string& word)
@@ -65,43 +61,9 @@ namespace
         return true;
     }
 
-    struct Parsed
-    {
-        std::string command;
-        std::vector<std::pair<std::string, std::string>> segments;
-    };
+    using Parsed = devicebytes::DorvanFrame;
 
-    Parsed parse (const std::string& frame)
-    {
-        Parsed p;
-        const auto blank = frame.find (' ');
-        if (blank == std::string::npos)
-        {
-            p.command = frame.substr (1, frame.size() - 2);
-            return p;
-        }
-        p.command = frame.substr (1, blank - 1);
-        const bool text = isStringCommand (p.command);
-        size_t i = blank + 1;
-        const size_t end = frame.size() - 1;     // the CR
-        while (i < end && frame[i] == '/')
-        {
-            const auto colon = frame.find (':', i);
-            if (colon == std::string::npos || colon >= end)
-                break;
-            std::string name = frame.substr (i, colon - i);
-            size_t v = colon + 1, stop = v;
-            if (text)
-                while (stop < end && frame[stop] != '\0') ++stop;
-            else
-                while (stop < end && frame[stop] != ';') ++stop;
-            p.segments.emplace_back (name, frame.substr (v, stop - v));
-            i = stop + (text ? 1 : 0);
-            if (i < end && frame[i] == ';')
-                ++i;
-        }
-        return p;
-    }
+    Parsed parse (const std::string& frame) { return devicebytes::parseDorvanFrame (frame); }
 
     std::string numericFrame (const std::string& command, const std::vector<std::pair<std::string, std::string>>& s)
     {
@@ -144,7 +106,12 @@ namespace
     }
 }
 
-FakeDorvanFarm::FakeDorvanFarm (int numDevices, int firstMacByte)
+FakeDorvanFarm::FakeDorvanFarm (int numDevices, int firstMacByte) : FakeDorvanFarm (numDevices, firstMacByte, Binding {})
+{
+}
+
+FakeDorvanFarm::FakeDorvanFarm (int numDevices, int firstMacByte, const Binding& where)
+    : binding (where)
 {
     for (int i = 0; i < numDevices; ++i)
     {
@@ -153,15 +120,21 @@ FakeDorvanFarm::FakeDorvanFarm (int numDevices, int firstMacByte)
         std::snprintf (mac, sizeof (mac), "00-1A-2B-%02X-%02X-%02X", (firstMacByte >> 8) & 0xFF,
                        (i >> 8) & 0xFF, (firstMacByte + i) & 0xFF);
         d->identity.mac = mac;
-        d->controlListener = listenTcp (d->identity.controlPort);
-        d->updateListener = listenTcp (d->identity.updatePort);
+        d->identity.ip = binding.address;
+        d->controlListener = listenTcp (binding.address, binding.controlPort, d->identity.controlPort);
+        d->updateListener = listenTcp (binding.address, binding.updatePort, d->identity.updatePort);
         devices.push_back (std::move (d));
     }
 
     udpSocket = ::socket (AF_INET, SOCK_DGRAM, 0);
+    // Several simulated devices on one machine all take the broadcasts to 19153.
+    const int one = 1;
+    ::setsockopt (udpSocket, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
+    ::setsockopt (udpSocket, SOL_SOCKET, SO_BROADCAST, &one, sizeof (one));
     sockaddr_in a {};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    ::inet_pton (AF_INET, binding.udpAddress.c_str(), &a.sin_addr);
+    a.sin_port = htons ((uint16_t) binding.udpPort);
     ::bind (udpSocket, (sockaddr*) &a, sizeof (a));
     socklen_t len = sizeof (a);
     ::getsockname (udpSocket, (sockaddr*) &a, &len);
@@ -202,6 +175,61 @@ void FakeDorvanFarm::setPCMac (const std::string& mac)
 {
     std::lock_guard<std::mutex> l (lock);
     pcMac = mac;
+}
+
+void FakeDorvanFarm::setPCUdpPort (int port)
+{
+    std::lock_guard<std::mutex> l (lock);
+    pcUdpPort = port;
+}
+
+void FakeDorvanFarm::setFrameObserver (FrameObserver o)
+{
+    std::lock_guard<std::mutex> l (lock);
+    observer = std::move (o);
+}
+
+void FakeDorvanFarm::changeValueAtDevice (int i, const std::string& path, const std::string& v)
+{
+    std::lock_guard<std::mutex> l (lock);
+    auto& d = *devices[(size_t) i];
+    if (d.values[path] == v)
+        return;
+    d.values[path] = v;
+    if (d.alive)
+        pushUpdates (i, { path });
+}
+
+void FakeDorvanFarm::failNext (int i, const std::string& requestStart, int error)
+{
+    std::lock_guard<std::mutex> l (lock);
+    devices[(size_t) i]->failOnce.emplace_back (requestStart, error);
+}
+
+void FakeDorvanFarm::setAlive (int i, bool alive)
+{
+    {
+        std::lock_guard<std::mutex> l (lock);
+        auto& d = *devices[(size_t) i];
+        if (d.alive == alive)
+            return;
+        d.alive = alive;
+        if (alive)
+            d.reopenListeners = true;
+        else
+        {
+            d.closeListeners = true;
+            d.dropConnections = true;
+        }
+    }
+    waitFor ([&] { std::lock_guard<std::mutex> l (lock); auto& d = *devices[(size_t) i];
+                   return ! d.closeListeners && ! d.reopenListeners && ! d.dropConnections; }, 5000);
+}
+
+bool FakeDorvanFarm::isAlive (int i) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return devices[(size_t) i]->alive;
 }
 
 void FakeDorvanFarm::setValue (int i, const std::string& path, const std::string& v)
@@ -280,9 +308,9 @@ std::string FakeDorvanFarm::heartbeat (int i, const std::string& destination) co
     const auto& d = devices[(size_t) i]->identity;
     return stringFrame ("HeartBeat", { { "/Int/SrcMac", d.mac }, { "/Int/DestMac", destination },
                                        { "/Sys/CtrlPort", std::to_string (d.controlPort) },
-                                       { "/Sys/Status", std::to_string (d.status) }, { "/Sys/Ip", "127.0.0.1" },
-                                       { "/Dev/Model", d.model }, { "/Sys/Gateway", "127.0.0.254" },
-                                       { "/Sys/Subnet", "255.0.0.0" }, { "/Sys/Dhcp", "0" } });
+                                       { "/Sys/Status", std::to_string (d.status) }, { "/Sys/Ip", d.ip },
+                                       { "/Dev/Model", d.model }, { "/Sys/Gateway", d.gateway },
+                                       { "/Sys/Subnet", d.subnet }, { "/Sys/Dhcp", "0" } });
 }
 
 bool FakeDorvanFarm::sendUdp (int port, const std::string& bytes)
@@ -290,6 +318,16 @@ bool FakeDorvanFarm::sendUdp (int port, const std::string& bytes)
     sockaddr_in a {};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    a.sin_port = htons ((uint16_t) port);
+    return ::sendto (udpSocket, bytes.data(), bytes.size(), 0, (sockaddr*) &a, sizeof (a)) == (ssize_t) bytes.size();
+}
+
+bool FakeDorvanFarm::sendUdpTo (const std::string& address, int port, const std::string& bytes)
+{
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    if (::inet_pton (AF_INET, address.c_str(), &a.sin_addr) != 1)
+        return false;
     a.sin_port = htons ((uint16_t) port);
     return ::sendto (udpSocket, bytes.data(), bytes.size(), 0, (sockaddr*) &a, sizeof (a)) == (ssize_t) bytes.size();
 }
@@ -304,8 +342,8 @@ std::string FakeDorvanFarm::deviceInfo (int i) const
 {
     const auto& d = devices[(size_t) i]->identity;
     std::vector<std::pair<std::string, std::string>> s {
-        { "/Int/SrcMac", d.mac }, { "/Int/DestMac", pcMac }, { "/Sys/Ip", "127.0.0.1" }, { "/Sys/Gateway", "127.0.0.254" },
-        { "/Sys/Subnet", "255.0.0.0" }, { "/Sys/Dhcp", "0" }, { "/Sys/Mac", d.mac },
+        { "/Int/SrcMac", d.mac }, { "/Int/DestMac", pcMac }, { "/Sys/Ip", d.ip }, { "/Sys/Gateway", d.gateway },
+        { "/Sys/Subnet", d.subnet }, { "/Sys/Dhcp", "0" }, { "/Sys/Mac", d.mac },
         { "/Sys/CtrlPort", std::to_string (d.controlPort) } };
     if (d.sendUpdatePort)
         s.emplace_back ("/Sys/UpdatePort", std::to_string (d.updatePort));
@@ -342,7 +380,11 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
         std::lock_guard<std::mutex> l (lock);
         auto& d = *devices[(size_t) c.device];
         (c.update ? d.updateReceived : d.controlReceived).push_back (frame);
+        if (observer)
+            observer (c.device, c.update ? "update" : "control", frame);
         const auto p = parse (frame);
+        const auto failOnce = std::find_if (d.failOnce.begin(), d.failOnce.end(),
+                                            [&frame] (const auto& f) { return frame.compare (1, f.first.size(), f.first) == 0; });
 
         if (p.command == "Subscribe" || p.command == "Unsubscribe")
         {
@@ -365,6 +407,11 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
         else if (p.command == "KeepAlive")     // answered whatever else the device is told to do
             reply = numericFrame ("KeepAlive", { { "/Sys/UpdatePort", std::to_string (d.identity.updatePort) },
                                                  { "/Sys/Status", std::to_string (d.identity.status) } });
+        else if (failOnce != d.failOnce.end())
+        {
+            reply = ESC + "Error /Int/Error:" + std::to_string (failOnce->second) + CR;
+            d.failOnce.erase (failOnce);
+        }
         else if (std::any_of (d.failing.begin(), d.failing.end(),
                               [&frame] (const std::string& start) { return frame.compare (1, start.size(), start) == 0; }))
             reply = ESC + "Error /Int/Error:5" + CR;
@@ -380,6 +427,8 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
         }
         else if (d.mode == Mode::error)
             reply = ESC + "Error /Int/Error:5" + CR;
+        else if (! devicebytes::isKnownCommand (p.command))
+            reply = ESC + "Error /Int/Error:5" + CR;     // a command word the device does not know
         else if (isDataCommand (p.command))
             reply = handleData (d, frame, p.command);
         else if (p.command == "DevInfo")
@@ -390,7 +439,14 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
             for (auto& seg : p.segments)
             {
                 const auto it = d.values.find (seg.first);
-                s.emplace_back (seg.first, it != d.values.end() ? it->second : (p.command == "Get" ? "0" : ""));
+                std::string v = it != d.values.end() ? it->second : (p.command == "Get" ? "0" : "");
+                if (seg.first == "/Dev/Name")
+                    v = d.identity.name;
+                else if (seg.first == "/Dev/Model")
+                    v = d.identity.model;
+                else if (seg.first == "/Sys/Version")
+                    v = d.identity.version;
+                s.emplace_back (seg.first, v);
             }
             reply = p.command == "Get" ? numericFrame ("Ok", s) : stringFrame ("Ok", s);
         }
@@ -404,12 +460,22 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
                         d.blocks.erase ("/Dev/Preset/" + std::to_string (std::atoi (s.second.c_str()) + 1));
                         continue;
                     }
+                    // The name and password are part of what the device reports about itself.
+                    if (p.command == "SetStr" && s.first == "/Dev/Name")
+                        d.identity.name = s.second;
+                    else if (p.command == "SetStr" && s.first == "/Dev/Password")
+                        d.identity.password = s.second;
                     if (d.values[s.first] != s.second)
                     {
                         d.values[s.first] = s.second;
                         changed.push_back (s.first);
                     }
                 }
+            // A firmware run of an uploaded image: the device upgrades.
+            if (p.command == "Run")
+                for (auto& s : p.segments)
+                    if (s.first == "/Dev/FirmwareRun" && d.files.count (s.second) > 0)
+                        d.identity.status |= kStatusUpgrading;
             reply = ESC + "Ok " + CR;
         }
 
@@ -489,24 +555,7 @@ void FakeDorvanFarm::serve()
                 socklen_t len = sizeof (from);
                 const auto n = ::recvfrom (udpSocket, buffer, sizeof (buffer), 0, (sockaddr*) &from, &len);
                 if (n > 0)
-                {
-                    const std::string datagram (buffer, (size_t) n);
-                    {
-                        std::lock_guard<std::mutex> l (lock);
-                        udpIn.push_back (datagram);
-                    }
-                    // The UDP test: a "Run" asking for it is answered by device 0.
-                    if (datagram.find ("Run ") == 1 && datagram.find ("/Int/UdpTest:") != std::string::npos && ! devices.empty())
-                    {
-                        std::string answer;
-                        {
-                            std::lock_guard<std::mutex> l (lock);
-                            answer = stringFrame ("Run", { { "/Int/SrcMac", devices[0]->identity.mac }, { "/Int/DestMac", pcMac },
-                                                           { "/Int/UdpTestResp", "1" } });
-                        }
-                        ::sendto (udpSocket, answer.data(), answer.size(), 0, (sockaddr*) &from, len);
-                    }
-                }
+                    answerDatagram (std::string (buffer, (size_t) n), from);
                 continue;
             }
 
@@ -523,29 +572,21 @@ void FakeDorvanFarm::serve()
                 closed.push_back (fd);
                 continue;
             }
-            c.pending.append (buffer, (size_t) n);
-            for (;;)
-            {
-                const auto start = c.pending.find ('\x1b');
-                if (start == std::string::npos)
-                {
-                    c.pending.clear();
-                    break;
-                }
-                const auto end = c.pending.find ('\r', start);
-                if (end == std::string::npos)
-                {
-                    c.pending.erase (0, start);
-                    break;
-                }
-                const auto frame = c.pending.substr (start, end - start + 1);
-                c.pending.erase (0, end + 1);
-                handleFrame (c, frame);
-            }
+            const int device = c.device;
+            const bool update = c.update;
+            devicebytes::takeDorvanFrames (c.pending, buffer, (size_t) n, [&] (const std::string& frame) { handleFrame (c, frame); },
+                                           [&] (const std::string& skipped)
+                                           {
+                                               std::lock_guard<std::mutex> l (lock);
+                                               if (observer)
+                                                   observer (device, update ? "update-skipped" : "control-skipped", skipped);
+                                           });
         }
 
         std::lock_guard<std::mutex> l (lock);
-        for (auto& d : devices)
+        for (size_t i = 0; i < devices.size(); ++i)
+        {
+            auto& d = devices[i];
             if (d->closeListeners && d->controlListener >= 0)
             {
                 for (int* listener : { &d->controlListener, &d->updateListener })
@@ -555,6 +596,25 @@ void FakeDorvanFarm::serve()
                     *listener = -1;
                 }
             }
+            d->closeListeners = false;
+            if (d->dropConnections)
+            {
+                for (auto& c : connections)
+                    if (c.device == (int) i && std::find (closed.begin(), closed.end(), c.fd) == closed.end())
+                        closed.push_back (c.fd);
+                d->dropConnections = false;
+            }
+            if (d->reopenListeners)
+            {
+                // Back on the ports it had, as a device after a restart.
+                int port = 0;
+                d->controlListener = listenTcp (binding.address, d->identity.controlPort, port);
+                d->updateListener = listenTcp (binding.address, d->identity.updatePort, port);
+                watch (d->controlListener, i * 2);
+                watch (d->updateListener, i * 2 + 1);
+                d->reopenListeners = false;
+            }
+        }
         for (const int fd : closed)
         {
             const auto found = std::find_if (connections.begin(), connections.end(), [fd] (const Connection& c) { return c.fd == fd; });
@@ -659,7 +719,7 @@ std::string FakeDorvanFarm::handleData (DeviceState& d, const std::string& frame
     {
         const auto it = d.files.find (name);
         if (it == d.files.end())
-            return error;
+            return command == "DeleteFile" ? ok : error;     // nothing to delete is no failure
         if (command == "DeleteFile")
         {
             d.files.erase (it);
@@ -723,10 +783,87 @@ std::string FakeDorvanFarm::handleData (DeviceState& d, const std::string& frame
         }
         return binaryFrame ("Ok", name, table);
     }
+    if (name == "/Dev/CurrentValue" && d.blocks.count (name) == 0 && d.blocks.count ("/Dev/Netlist") > 0)
+        return binaryFrame ("Ok", name, currentValues (d));
     const auto it = d.blocks.find (name);
     if (it == d.blocks.end())
         return error;
     return binaryFrame ("Ok", name, it->second);
+}
+
+std::string FakeDorvanFarm::currentValues (const DeviceState& d) const
+{
+    // The netlist of one or two cores of 8192 bytes: its parameter section
+    // starts 0x6000 after the core regions with the first target ("/"), and
+    // holds "target:value" segments, a text value ended by a zero byte,
+    // separated by ";" and ended by CR.
+    const auto& netlist = d.blocks.at ("/Dev/Netlist");
+    size_t at = std::string::npos;
+    for (size_t cores : { 1, 2 })
+        if (netlist.size() > cores * 8192 + 0x6000 && netlist[cores * 8192 + 0x6000] == '/')
+        {
+            at = cores * 8192 + 0x6000;
+            break;
+        }
+    std::string out;
+    while (at != std::string::npos && at < netlist.size() && netlist[at] == '/')
+    {
+        const auto colon = netlist.find (':', at);
+        if (colon == std::string::npos)
+            break;
+        const auto target = netlist.substr (at, colon - at);
+        const bool text = target.rfind ("/CTL", 0) == 0 || target.rfind ("/D_B", 0) == 0;
+        size_t end = colon + 1;
+        while (end < netlist.size() && netlist[end] != (text ? '\0' : ';') && netlist[end] != '\r')
+            ++end;
+        const auto set = d.values.find (target);
+        const auto value = set != d.values.end() ? set->second : netlist.substr (colon + 1, end - colon - 1);
+        if (! out.empty())
+            out += ";";
+        out += target + ":" + value + (text ? NUL : "");
+        if (text && end < netlist.size() && netlist[end] == '\0')
+            ++end;
+        if (end >= netlist.size() || netlist[end] != ';')
+            break;
+        at = end + 1;
+    }
+    return out + CR;
+}
+
+void FakeDorvanFarm::answerDatagram (const std::string& datagram, const sockaddr_in& from)
+{
+    std::string answer;
+    sockaddr_in to = from;
+    {
+        std::lock_guard<std::mutex> l (lock);
+        udpIn.push_back (datagram);
+        const auto p = datagram.size() >= 2 && datagram[0] == '\x1b' && datagram.back() == '\r' ? parse (datagram) : Parsed {};
+        std::string destination, sender;
+        bool test = false;
+        for (auto& s : p.segments)
+        {
+            if (s.first == "/Int/DestMac" && destination.empty())
+                destination = s.second;
+            if (s.first == "/Int/SrcMac" && sender.empty())
+                sender = s.second;
+            test = test || s.first == "/Int/UdpTest";
+        }
+        int device = -1;
+        for (size_t i = 0; i < devices.size(); ++i)
+            if (devices[i]->identity.mac == destination && devices[i]->alive)
+                device = (int) i;
+        if (observer)
+            observer (device, "udp", datagram);
+        // The UDP test, asked of this device: answered to the PC's service port.
+        if (p.command == "Run" && test && device >= 0)
+        {
+            answer = stringFrame ("Run", { { "/Int/SrcMac", devices[(size_t) device]->identity.mac }, { "/Int/DestMac", sender },
+                                           { "/Int/UdpTestResp", "1" } });
+            to.sin_port = htons ((uint16_t) pcUdpPort);
+        }
+    }
+    if (! answer.empty())
+        ::sendto (udpSocket, answer.data(), answer.size(), 0, (const sockaddr*) &to, sizeof (to));
 }
 
 void FakeDorvanFarm::setBlock (int i, const std::string& segment, const std::string& bytes)

@@ -9,25 +9,35 @@
 #include <thread>
 #include <utility>
 #include <vector>
+#include <netinet/in.h>
 
-// Current-family devices played on 127.0.0.1 with plain sockets of their own
-// (not the transports under test): each device listens on a control and an
-// update port the system picks, speaks the real frames (ESC .. CR) and keeps
-// real state:
-//   - its identity, answered to "DevInfo" as an "Ok" string frame;
+// Current-family devices played with plain sockets of their own (not the
+// transports under test): by default on 127.0.0.1, each device listening on a
+// control and an update port the system picks; a simulated site gives a
+// Binding with the device's own address and the real ports (19150, 19151 and
+// UDP 19153). Each speaks the real frames (ESC .. CR) and keeps real state:
+//   - its identity, answered to "DevInfo" as an "Ok" string frame; "SetStr"
+//     of "/Dev/Name" or "/Dev/Password" changes it;
 //   - values of fixed segments and parameter paths: "Get"/"GetStr" answer the
 //     asked segments in order (an unknown one with "0" or the empty text),
 //     "Set"/"SetStr" store them and answer "Ok";
 //   - subscriptions ("Subscribe"/"Unsubscribe" on the update connection), with
 //     an "Update" pushed on the update connection when a subscribed value changes;
 //   - "KeepAlive" on the control connection answered with its update port and status;
-//   - heartbeats sent to a given UDP port; the UDP test answered;
+//   - heartbeats sent to a given UDP port; the UDP test ("Run" with
+//     "/Int/UdpTest" for this device's MAC) answered to the sender's port
+//     19153 (setPCUdpPort), where the PC's service listens;
 //   - a file store: "UploadFile" chunks ("path[start end total]") assembled
 //     into files, "DownloadFile" slices, "GetFileInfo" size and hash,
-//     "DeleteFile";
+//     "DeleteFile" (Ok also for a file the device does not have);
 //   - blocks stored by "Upload"/"ProjectGroup" and read by "Download"; the
 //     preset table "/Dev/PresetInfo" is built from the stored presets'
-//     80-byte headers, and "/Dev/PresetDelete" removes presets.
+//     80-byte headers, and "/Dev/PresetDelete" removes presets;
+//   - "Download /Dev/CurrentValue": every parameter of the stored netlist's
+//     parameter section with its current value (the netlist's value until
+//     set), unless a test gave the values as a "/Dev/CurrentValue" block;
+//   - "Run /Dev/FirmwareRun" of an uploaded firmware file: the status word
+//     reports upgrading (0x40) until the test or the site clears it.
 // It records every frame it receives, and can answer busy (a number of times),
 // answer "Error", stay silent, or close mid-reply.
 //
@@ -38,9 +48,25 @@ class FakeDorvanFarm
 public:
     enum class Mode { normal, error, silent, closeMidReply };
 
+    // Where the devices listen. Fixed ports need one device per farm.
+    struct Binding
+    {
+        std::string address = "127.0.0.1";      // control and update listeners, and "/Sys/Ip"
+        int controlPort = 0;                     // 0: the system picks
+        int updatePort = 0;
+        std::string udpAddress = "127.0.0.1";   // "0.0.0.0" to take broadcasts
+        int udpPort = 0;
+    };
+
+    // The status word's upgrading bit, set by a firmware run.
+    static constexpr int kStatusUpgrading = 0x40;
+
     struct Device
     {
         std::string mac;                  // "00-11-22-33-44-55", upper case
+        std::string ip = "127.0.0.1";
+        std::string gateway = "127.0.0.254";
+        std::string subnet = "255.0.0.0";
         std::string model = "FakeModel";
         std::string name = "Fake";
         std::string password;
@@ -55,6 +81,7 @@ public:
     };
 
     explicit FakeDorvanFarm (int numDevices, int firstMacByte = 0x10);
+    FakeDorvanFarm (int numDevices, int firstMacByte, const Binding& binding);
     ~FakeDorvanFarm();
 
     int size() const { return (int) devices.size(); }
@@ -64,6 +91,25 @@ public:
 
     // The PC's MAC text the device puts as destination of its replies and heartbeats.
     void setPCMac (const std::string& mac);
+    // The PC's UDP port answers to the UDP test go to (19153).
+    void setPCUdpPort (int port);
+
+    // Every frame the farm receives, as it arrives: device index (-1 for a
+    // datagram meant for no device of the farm), "control", "update" or
+    // "udp", and the bytes. Called on the farm's thread, under its lock.
+    using FrameObserver = std::function<void (int device, const std::string& channel, const std::string& frame)>;
+    void setFrameObserver (FrameObserver observer);
+
+    // A value changed at the device itself (its front panel, a meter): stored,
+    // and pushed as an "Update" to the update connections subscribed to it.
+    void changeValueAtDevice (int i, const std::string& path, const std::string& value);
+    // The next control request whose frame starts with ESC + the text is
+    // answered "Error" with this error number; once.
+    void failNext (int i, const std::string& requestStart, int error = 5);
+    // A killed device closes its listeners and connections and ignores
+    // datagrams; revived, it listens again on the same ports.
+    void setAlive (int i, bool alive);
+    bool isAlive (int i) const;
 
     // Values (parameter paths and fixed segments).
     void setValue (int i, const std::string& path, const std::string& value);
@@ -117,6 +163,8 @@ public:
     std::string heartbeat (int i, const std::string& destination = "00-00-00-00-00-00") const;
     // Sends a datagram to 127.0.0.1:port from the farm's UDP socket.
     bool sendUdp (int port, const std::string& bytes);
+    // Sends a datagram to address:port ("255.255.255.255" broadcasts).
+    bool sendUdpTo (const std::string& address, int port, const std::string& bytes);
     // Datagrams the farm's UDP socket received.
     std::vector<std::string> udpReceived() const;
     int udpPort() const { return udpBoundPort; }
@@ -141,22 +189,31 @@ private:
         int busy = 0;
         std::vector<std::string> canned;
         std::vector<std::string> failing;     // request starts answered "Error"
+        std::vector<std::pair<std::string, int>> failOnce;   // request start, error number
         std::map<std::string, std::string> blocks, files;
         std::map<std::string, size_t> damage;    // path -> position changed after its upload
         bool closeListeners = false;
+        bool reopenListeners = false;
+        bool dropConnections = false;
+        bool alive = true;
     };
 
     void serve();
     void handleFrame (Connection& c, const std::string& frame);
     void pushUpdates (int device, const std::vector<std::string>& changed);
     std::string deviceInfo (int i) const;
+    std::string currentValues (const DeviceState& d) const;
+    void answerDatagram (const std::string& datagram, const sockaddr_in& from);
     // Answers the binary and file commands; empty when the command is none of them.
     std::string handleData (DeviceState& d, const std::string& frame, const std::string& command);
 
     std::vector<std::unique_ptr<DeviceState>> devices;
     std::vector<Connection> connections;      // serving thread only
+    Binding binding;
     int udpSocket = -1;
     int udpBoundPort = 0;
+    int pcUdpPort = 19153;
+    FrameObserver observer;
     std::vector<std::string> udpIn;
     std::string pcMac = "00-00-00-00-00-00";
     mutable std::mutex lock;

@@ -16,17 +16,23 @@ namespace
     using C = XHalvorinCPUCommands;
     using Bytes = std::vector<juce::uint8>;
 
-    int bindLoopback (int type, int& port)
+    int bindTo (int type, const std::string& address, int& port)
     {
         const int fd = ::socket (AF_INET, type, 0);
         if (fd < 0)
             return -1;
         const int one = 1;
         ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
+        if (type == SOCK_DGRAM)
+            ::setsockopt (fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof (one));
         sockaddr_in a {};
         a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        a.sin_port = 0;
+        if (::inet_pton (AF_INET, address.c_str(), &a.sin_addr) != 1)
+        {
+            ::close (fd);
+            return -1;
+        }
+        a.sin_port = htons ((uint16_t) port);
         socklen_t size = sizeof (a);
         if (::bind (fd, (sockaddr*) &a, sizeof (a)) != 0 || ::getsockname (fd, (sockaddr*) &a, &size) != 0)
         {
@@ -60,10 +66,16 @@ namespace
     const juce::uint8 noMac[6] {};
 }
 
-FakeHalvorinDevice::FakeHalvorinDevice()
+FakeHalvorinDevice::FakeHalvorinDevice() : FakeHalvorinDevice (Binding {})
 {
-    udpFd = bindLoopback (SOCK_DGRAM, udpBoundPort);
-    tcpFd = bindLoopback (SOCK_STREAM, tcpBoundPort);
+}
+
+FakeHalvorinDevice::FakeHalvorinDevice (const Binding& binding)
+{
+    udpBoundPort = binding.udpPort;
+    tcpBoundPort = binding.tcpPort;
+    udpFd = bindTo (SOCK_DGRAM, binding.udpAddress, udpBoundPort);
+    tcpFd = bindTo (SOCK_STREAM, binding.tcpAddress, tcpBoundPort);
     if (tcpFd >= 0)
         ::listen (tcpFd, 16);
     int size = 1 << 21;
@@ -157,6 +169,8 @@ void FakeHalvorinDevice::record (const Bytes& bytes, bool tcp, int fromPort)
     }
     {
         std::lock_guard<std::mutex> l (lock);
+        if (frameObserver)
+            frameObserver (f);
         frames.push_back (std::move (f));
     }
     arrived.notify_all();
@@ -180,9 +194,25 @@ bool FakeHalvorinDevice::sendRaw (const Bytes& bytes, int port)
         return false;
     sockaddr_in a {};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    a.sin_addr.s_addr = htonl (peerAddress.load());
     a.sin_port = htons ((uint16_t) port);
     return ::sendto (udpFd, bytes.data(), bytes.size(), 0, (sockaddr*) &a, sizeof (a)) == (ssize_t) bytes.size();
+}
+
+void FakeHalvorinDevice::setPeerAddress (const std::string& address)
+{
+    in_addr a {};
+    if (::inet_pton (AF_INET, address.c_str(), &a) == 1)
+    {
+        peerAddress = ntohl (a.s_addr);
+        peerFixed = true;
+    }
+}
+
+void FakeHalvorinDevice::setFrameObserver (std::function<void (const Frame&)> observer)
+{
+    std::lock_guard<std::mutex> l (lock);
+    frameObserver = std::move (observer);
 }
 
 bool FakeHalvorinDevice::sendCommand (int index, juce::uint16 command, int port, juce::uint8 resultCode)
@@ -384,6 +414,10 @@ void FakeHalvorinDevice::udpLoop()
         const auto n = ::recvfrom (udpFd, buffer.data(), buffer.size(), 0, (sockaddr*) &from, &size);
         if (n <= 0)
             continue;
+        if (silentAll)
+            continue;
+        if (! peerFixed)
+            peerAddress = ntohl (from.sin_addr.s_addr);
         Bytes bytes (buffer.begin(), buffer.begin() + n);
         record (bytes, false, ntohs (from.sin_port));
         answerUdp (bytes, ntohs (from.sin_port));
@@ -840,7 +874,7 @@ void FakeHalvorinDevice::serveConnection (int client)
 {
     Bytes pending;
     std::vector<juce::uint8> chunk (8192);
-    while (! stopping)
+    while (! stopping && ! silentAll)
     {
         pollfd p { client, POLLIN, 0 };
         if (::poll (&p, 1, 20) <= 0)
@@ -888,7 +922,8 @@ void FakeHalvorinDevice::tcpLoop()
         const int client = ::accept (tcpFd, nullptr, nullptr);
         if (client < 0)
             continue;
-        serveConnection (client);
+        if (! silentAll)
+            serveConnection (client);
         ::close (client);
     }
 }

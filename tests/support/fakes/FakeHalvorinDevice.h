@@ -45,13 +45,34 @@ public:
         int fromPort = 0;
     };
 
+    // Where the devices listen: by default 127.0.0.1 with ports the system
+    // picks; a simulated site gives the devices' own address and their real
+    // ports (UDP 10002, TCP 10001), and "0.0.0.0" for UDP to take broadcasts.
+    struct Binding
+    {
+        std::string udpAddress = "127.0.0.1";
+        int udpPort = 0;
+        std::string tcpAddress = "127.0.0.1";
+        int tcpPort = 0;
+    };
+
     FakeHalvorinDevice();
+    explicit FakeHalvorinDevice (const Binding& binding);
     ~FakeHalvorinDevice();
 
     int udpPort() const { return udpBoundPort; }
     int tcpPort() const { return tcpBoundPort; }
     // Where answers to broadcasts go (the service's main port); 0: the sender.
     void setServicePort (int port) { servicePort = port; }
+    // The address pushes and answers go to ("255.255.255.255" for a device that
+    // broadcasts); by default 127.0.0.1, then the address of the last sender.
+    void setPeerAddress (const std::string& address);
+    // Called with every frame received (after it is recorded), on the thread
+    // that received it: a simulated site writes its frame log with it.
+    void setFrameObserver (std::function<void (const Frame&)> observer);
+    // A killed device takes and answers nothing until revived; its frames
+    // are not recorded.
+    void setSilent (bool silent) { silentAll = silent; }
     // The pause between the answers of several devices to one broadcast.
     void setAnswerSpacing (int microseconds) { answerSpacingMicroseconds = microseconds; }
     // Whether the devices answer a UDP test (0x0037) by themselves; off, a
@@ -195,6 +216,9 @@ private:
     int udpFd = -1, tcpFd = -1;
     int udpBoundPort = 0, tcpBoundPort = 0;
     std::atomic<int> servicePort { 0 };
+    std::atomic<juce::uint32> peerAddress { 0x7F000001 };    // host order
+    std::atomic<bool> peerFixed { false }, silentAll { false };
+    std::function<void (const Frame&)> frameObserver;         // under lock
     std::atomic<int> answerSpacingMicroseconds { 500 };
     std::atomic<bool> stopping { false };
     mutable std::mutex lock;                  // devices, results and frames

@@ -1,7 +1,8 @@
 #!/bin/sh
 # A new user's first project on the built application, driven with xdotool
-# on the real window (display 1280 x 800, a window manager, a fresh HOME in a
-# private network namespace, as check_console_binary.sh):
+# on the real window, with the simulated site on the network
+# (scenario_common.sh: two namespaces, display 1280 x 800, a window manager,
+# a fresh HOME):
 #
 #  1. The start-up dialog (a fresh HOME whose settings ask for it: a first
 #     run writes them with the dialog off, and the binary has no other way to
@@ -19,20 +20,30 @@
 #     dialog (or the mapping's warning); Cancel: design mode as before.
 #  7. SIGINT: an orderly end; the saved project holds the one device at the
 #     place of the drop, not of the move.
+#  8. Opened again from the saved file (as a double click on it does: the
+#     file as the program's argument): the device where it was saved;
+#     moved by (100, 50) again and saved with the title bar's save button,
+#     without a question; the file then holds it at the new place and
+#     otherwise what it held before.
+#  9. Opened once more: the device at the new place; SIGINT leaves the file
+#     as it was (nothing is saved that the user did not save). The site's
+#     frame log: the devices' information was read, and nothing was loaded
+#     onto any device.
 #
-# A screenshot of every step goes to the output folder ("new_user_*.png").
+# A screenshot of every step goes to the output folder ("first_project_*.png").
 # Places on the screen come from the console's fixed layout (library and
 # property columns 250 wide, the panel's title bar 30 high, the menu bar 24
 # high) and from the dialogs' own layouts; results are read from
 # screenshots (ImageMagick), window titles (xdotool) and the saved file.
 #
-# usage: check_console_new_user.sh <MorixConsole> <output folder>
+# usage: first_project.sh <MorixConsole> <morix_site_sim> <output folder>
 set -u
-. "$(dirname "$0")/console_binary_common.sh"
+. "$(dirname "$0")/scenario_common.sh"
 
-console_enter_namespace "$@"
+scenario_enter "$@"
 
 console_start_display
+scenario_start_site
 
 # The settings a user has who asked for the start-up dialog.
 DATA="$HOME/.MorixConsole/MorixConsole"
@@ -41,7 +52,7 @@ cat >"$DATA/Settings.xml" <<'EOF'
 <?xml version="1.0" encoding="utf-8" ?>
 <BERNOW>
   <BERNOW_HEADER XML_TYPE="4" XML_CONSOLE_APP="DorvanConsole" XML_APP_VERSION="4.6.3 Beta2" XML_OEM_ID="8"></BERNOW_HEADER>
-<SYSTEM_SETTINGS LANGUAGE="0" REGION="6" DISPLAY_STARTUP="TRUE">
+<SYSTEM_SETTINGS LANGUAGE="0" REGION="6" DISPLAY_STARTUP="TRUE" LOG_TO_FILE="TRUE">
 </SYSTEM_SETTINGS>
 </BERNOW>
 EOF
@@ -52,10 +63,9 @@ console_wait_main_window
 # --- helpers --------------------------------------------------------------------------------
 
 SHOT="$WORK/shot.png"
-# The whole display into $SHOT; with a name, also kept as new_user_<name>.png.
+# The whole display into $SHOT; with a name, a new step whose screenshot is kept.
 shoot() {
-    import -window root "$SHOT" 2>/dev/null || fail "no screenshot of the display"
-    [ -z "${1:-}" ] || cp "$SHOT" "$OUT/new_user_$1.png"
+    if [ -n "${1:-}" ]; then step "$1"; else shot; fi
 }
 
 # The console's origin on the screen: below the menu bar of the window's client area.
@@ -86,17 +96,6 @@ box_of() {
 }
 
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-# Waits for a condition (a command line), trying it up to 1 + $1 times a
-# tenth of a second apart.
-wait_for() {
-    n=$1; shift
-    k=0
-    while ! "$@"; do
-        k=$((k + 1)); [ $k -le "$n" ] || return 1
-        kill -0 "$APP" 2>/dev/null || fail "the application ended"
-        sleep 0.1
-    done
-}
 shown() { [ -n "$(visible "$1")" ]; }
 gone() { [ -z "$(visible "$1")" ]; }
 
@@ -167,7 +166,7 @@ DOTX=$((BX % 10)); DOTY=$((BY % 10))
 # The title block: a white block with its texts in the lower right of the canvas.
 title_block() { box_of "$SHOT" "$CANVAS" "#FFFFFF" && [ "$BW" -ge 250 ] && [ "$BH" -ge 150 ] || { shoot; false; }; }
 wait_for 50 title_block || fail "no title block on the canvas"
-cp "$SHOT" "$OUT/new_user_project_view.png"
+cp "$SHOT" "$OUT/${SCENARIO}_project_view_title_block.png"
 echo "title block: ${BW}x${BH} at $BX,$BY"
 [ $((BX + BW)) -ge $((CX + 950)) ] && [ $((BY + BH)) -ge $((CY + 700)) ] || fail "title block not in the lower right"
 [ "$(colours "$SHOT" "${BW}x${BH}+${BX}+${BY}")" -gt 2 ] || fail "the title block has no text"
@@ -341,4 +340,67 @@ ORIGINX=$((DX - X)); ORIGINY=$((DY - Y))
     && [ "$ORIGINX" -le $((CX + 252)) ] && [ "$ORIGINX" -gt $((CX + 242)) ] \
     && [ "$ORIGINY" -le $((CY + 33)) ] && [ "$ORIGINY" -gt $((CY + 23)) ] \
     || fail "saved at $X,$Y: not where it was dropped (shown at $DX,$DY)"
+step "saved and ended"
+
+# --- 8. opened again from the saved file, moved and saved ----------------------------------------
+
+cp "$SAVED" "$WORK/first_save.pjxml"
+# Kept apart: the window's geometry lands in X and Y.
+SX=$X; SY=$Y
+# The application on the saved file, as a double click on it starts it:
+# the project view with the device's title bar at $1.
+reopen() {
+    mv "$WORK/app.log" "$WORK/app_before_$2.log"
+    STEP="$2"
+    "$BIN" "$SAVED" >"$WORK/app.log" 2>&1 &
+    APP=$!
+    console_wait_main_window
+    console_origin
+    DEVICES=$(region 763 520 252 33)
+    wait_for 600 bar_at "$1" || fail "the device's title bar not at $1 within 60 s of opening $SAVED"
+    sleep 0.5
+    step "$2"
+}
+reopen "$BAR" "opened from the file"
+park
+GRABX=$((DX + DW * 3 / 4)); GRABY=$((DY + DH * 2 / 3))
+for attempt in 1 2 3; do
+    drag "$GRABX" "$GRABY" $((GRABX + 100)) $((GRABY + 50))
+    park
+    wait_for 50 bar_at "$MOVEDBAR" && break
+done
+bar_at "$MOVEDBAR" || fail "the reopened device did not move by 100,50 (title bar at ${BW}x${BH}+${BX}+${BY})"
+step "reopened device moved"
+# The save button of the panel's title bar (the disk beside the close cross).
+saved_moved() {
+    [ "$(xmllint --xpath 'string(/BERNOW/PROJECT/*[@COMP_ID]/@X)' "$SAVED" 2>/dev/null)" = "$((SX + 100))" ] \
+        && [ "$(xmllint --xpath 'string(/BERNOW/PROJECT/*[@COMP_ID]/@Y)' "$SAVED" 2>/dev/null)" = "$((SY + 50))" ]
+}
+click_until $((CX + 995)) $((CY + 16)) "" saved_moved || { cp "$SAVED" "$OUT/${SCENARIO}_not_saved.pjxml"; fail "the save button did not save the moved device"; }
+sleep 0.5
+step "saved with the save button"
+[ -z "$(visible "$QUESTION")" ] && [ -z "$(visible "$CHOOSER")" ] || fail "saving a project that has its file asked again"
+xmllint --noout "$SAVED" || fail "the project saved again is not well-formed"
+# Apart from the device's place the file holds what it held.
+sed "s/ X=\"$SX\" Y=\"$SY\"/ X=\"$((SX + 100))\" Y=\"$((SY + 50))\"/" "$WORK/first_save.pjxml" >"$WORK/expected.pjxml"
+if ! cmp -s "$WORK/expected.pjxml" "$SAVED"; then
+    diff "$WORK/expected.pjxml" "$SAVED" | head -n 20 >&2
+    fail "the project saved again differs from the first save by more than the device's place"
+fi
+console_interrupt_app
+
+# --- 9. opened once more: where it was saved; nothing saved unasked --------------------------------
+
+cp "$SAVED" "$WORK/second_save.pjxml"
+reopen "$MOVEDBAR" "opened again at the new place"
+console_interrupt_app
+cmp -s "$WORK/second_save.pjxml" "$SAVED" || fail "the project file changed though the user saved nothing"
+step "ended without saving"
+
+# The site's view: the application found the devices (their information
+# read) and, the go-online dialog cancelled, loaded nothing onto any of them.
+[ "$(frames_of dsp1 control DevInfo)" -ge 1 ] || fail "the application never read the site's devices"
+PUSHED=$(grep -E " (control|update) \\\\x1B(Upload|UploadFile|ProjectGroup|DeleteFile) " "$SITE/frames.log" | head -n 3)
+[ -z "$PUSHED" ] || fail "a cancelled go-online sent data to a device: $PUSHED"
+scenario_keep_frames
 echo "PASS"

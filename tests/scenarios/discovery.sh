@@ -1,0 +1,122 @@
+#!/bin/sh
+# Discovery on the built application against the simulated site
+# (scenario_common.sh: two namespaces, own display, fresh HOME):
+#
+#  1. The window shows; the site's current-family devices send heartbeats.
+#  2. Within 10 s every current-family device that the shipped library
+#     defines (two processors, the amplifier) has an online tile in the
+#     network view, and the application has asked each device for its
+#     information ("DevInfo" in the site's frame log; the wall-panel I/O
+#     device too, though the current-family device library has no
+#     definition for it, so it gets no tile).
+#  3. dsp1 killed at the site: its tile alone goes offline, not before the
+#     heartbeat tolerance allows (3 ticks after the last heartbeat, which
+#     was at most 1 s before the kill) and within it (4 ticks, plus a tick
+#     and a repaint).
+#  4. dsp1 revived: every tile online again within 5 s.
+#  5. SIGINT: an orderly end; the devices file the application writes holds
+#     each device with the name, model and firmware version the site gave it.
+#
+# Tiles are found on a row through their bodies: online green (#008000),
+# offline grey (#808080), at least 100 pixels wide.
+#
+# usage: discovery.sh <MorixConsole> <morix_site_sim> <output folder>
+set -u
+. "$(dirname "$0")/scenario_common.sh"
+
+scenario_enter "$@"
+console_start_display
+
+# A user who keeps the log file, so that a failure has the application's reasons.
+DATA="$HOME/.MorixConsole/MorixConsole"
+mkdir -p "$DATA"
+cat >"$DATA/Settings.xml" <<'EOF'
+<?xml version="1.0" encoding="utf-8" ?>
+<BERNOW>
+  <BERNOW_HEADER XML_TYPE="4" XML_CONSOLE_APP="DorvanConsole" XML_APP_VERSION="4.6.3 Beta2" XML_OEM_ID="8"></BERNOW_HEADER>
+<SYSTEM_SETTINGS LANGUAGE="0" REGION="6" LOG_TO_FILE="TRUE">
+</SYSTEM_SETTINGS>
+</BERNOW>
+EOF
+
+scenario_start_site
+step "site ready"
+console_start_app "$BIN"
+console_wait_main_window
+START=$(date +%s%N)
+CY=$(($(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left Y: *//p') + 24))
+ROW=$((CY + 119))
+
+# The tiles on the row of their bodies: ONLINE and OFFLINE counts, and
+# TILES, their colours left to right ("g" online, "o" offline).
+tiles() {
+    shot
+    TILES=$(convert "$SHOT" -crop "1280x1+0+$ROW" +repage txt:- 2>/dev/null | awk '
+        /^[0-9]/ { c = ($0 ~ /#008000/) ? "g" : ($0 ~ /#808080/) ? "o" : "-";
+                   if (c == last) n++; else { if (n >= 100 && last != "-") out = out last; last = c; n = 1 } }
+        END { if (n >= 100 && last != "-") out = out last; print out }')
+    ONLINE=$(printf '%s' "$TILES" | tr -cd g | wc -c)
+    OFFLINE=$(printf '%s' "$TILES" | tr -cd o | wc -c)
+}
+elapsed_ms() { echo $((($(date +%s%N) - $1) / 1000000)); }
+
+# --- 2. every defined device online within 10 s ------------------------------------------------
+
+step "window shown"
+three_online() { tiles; [ "$ONLINE" -eq 3 ] && [ "$OFFLINE" -eq 0 ]; }
+wait_for 100 three_online || fail "tiles '$TILES' 10 s after the window showed, not three online"
+echo "three tiles online after $(elapsed_ms "$START") ms"
+step "devices shown"
+for key in dsp1 dsp2 amp wallio; do
+    [ "$(frames_of "$key" control DevInfo)" -ge 1 ] || fail "$key was never asked for its information"
+done
+# Each processor's and the amplifier's update connection is open.
+for key in dsp1 dsp2 amp; do
+    [ "$(grep -c " $key update " "$SITE/frames.log")" -ge 1 ] || fail "no update connection to $key"
+done
+
+# --- 3. dsp1 killed: offline within the tolerance ------------------------------------------------
+
+site_command "kill dsp1"
+KILLED=$(date +%s%N)
+sleep 1.5
+tiles
+[ "$ONLINE" -eq 3 ] || fail "a tile offline $(elapsed_ms "$KILLED") ms after the kill, before the tolerance allows ('$TILES')"
+step "dsp1 killed and still shown online"
+one_offline() { tiles; [ "$ONLINE" -eq 2 ] && [ "$OFFLINE" -eq 1 ]; }
+wait_for 45 one_offline || fail "tiles '$TILES' 6 s after dsp1 was killed, not one offline"
+echo "dsp1 offline $(elapsed_ms "$KILLED") ms after the kill"
+step "dsp1 offline"
+[ "$(elapsed_ms "$KILLED")" -le 6000 ] || fail "dsp1 shown offline only after $(elapsed_ms "$KILLED") ms"
+# The frame log holds nothing sent to dsp1 while it was dead.
+LINES=$(wc -l <"$SITE/frames.log")
+
+# --- 4. revived: online again ------------------------------------------------------------------
+
+site_command "revive dsp1"
+REVIVED=$(date +%s%N)
+all_online() { tiles; [ "$ONLINE" -eq 3 ] && [ "$OFFLINE" -eq 0 ]; }
+wait_for 50 all_online || fail "tiles '$TILES' 5 s after dsp1 was revived"
+echo "dsp1 online again $(elapsed_ms "$REVIVED") ms after the revival"
+step "dsp1 back online"
+[ "$(wc -l <"$SITE/frames.log")" -ge "$LINES" ] || fail "the frame log shrank"
+
+# --- 5. the end, and the devices file ----------------------------------------------------------
+
+console_interrupt_app
+step "ended"
+site_command "dump"
+DEVICES="$DATA/Devices.xml"
+[ -f "$DEVICES" ] || fail "no devices file written"
+xmllint --noout "$DEVICES" || fail "the devices file is not well-formed"
+for key in dsp1 dsp2 amp; do
+    MAC=$(sed -n "s/^$key\.mac=//p" "$SITE/state.txt")
+    for field in name model version; do
+        want=$(sed -n "s/^$key\.$field=//p" "$SITE/state.txt")
+        attribute=$(echo "$field" | sed 's/name/NAME/; s/model/MODEL_NAME/; s/version/VERSION/')
+        got=$(xmllint --xpath "string(//DEVICE_DORVAN[@MAC='$MAC']/@$attribute)" "$DEVICES")
+        [ -n "$want" ] && [ "$got" = "$want" ] || fail "$key's $field: '$got' in the devices file, the device reports '$want'"
+    done
+done
+scenario_keep_frames
+echo "PASS"

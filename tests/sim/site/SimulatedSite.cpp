@@ -1,0 +1,402 @@
+#include "SimulatedSite.h"
+#include "records/XHalvorinDeviceID.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+namespace
+{
+    struct Kind
+    {
+        const char* key;
+        bool current;
+        const char* model;      // what the device reports as its model: its definition's NAME
+        const char* name;
+        const char* version;
+        juce::uint16 bootId;    // older family
+        bool dante;
+    };
+
+    // A device reports the NAME of its definition in the shipped libraries as
+    // its model: "DORVAN_569_16S" (the one current-family processor, offered
+    // with a Dante card), "PIREL_4120" (amplifier), "DRASK_IO" (the wall-panel
+    // I/O device's model row; the current-family device library has no row of
+    // its own for it), and the older family's "OLD_HV46900" (boot id 0x2020)
+    // and "OLD_HWP01" (mini wall panel, boot id 0x2220).
+    const Kind kinds[] {
+        { "dsp1", true, "DORVAN_569_16S", "Main Hall DSP", "4.6.2", 0, false },
+        { "dsp2", true, "DORVAN_569_16S", "Foyer DSP", "4.6.2", 0, true },
+        { "amp", true, "PIREL_4120", "Stage Amp", "2.3.1", 0, false },
+        { "wallio", true, "DRASK_IO", "Lobby Wall IO", "1.2.2", 0, false },
+        { "hv", false, "OLD_HV46900", "Old Hall DSP", "3.1.4", 0x2020, false },
+        { "panel", false, "OLD_HWP01", "Old Hall Panel", "2.0.1", 0x2220, false },
+    };
+
+    // The card type code the Dante card reports: the entry of the library's
+    // CARD_DANTE64x64_48K (the processor's default Dante card) in the IO card
+    // table (IO_BOARD_T_17) of the processor's model row, DORVAN_DSP_WIDE.
+    constexpr const char* kDanteCardType = "17";
+
+    double secondsSince (std::chrono::steady_clock::time_point t)
+    {
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - t).count();
+    }
+}
+
+SimulatedSite::SimulatedSite (const Options& o)
+    : options (o), started (std::chrono::steady_clock::now())
+{
+    if (! options.frameLog.empty())
+        logFile.open (options.frameLog, std::ios::out | std::ios::trunc);
+
+    int host = options.firstHost;
+    int macByte = 0x21;
+    for (const auto& k : kinds)
+    {
+        const std::string ip = options.prefix + std::to_string (host++);
+        char mac[32];
+        std::snprintf (mac, sizeof (mac), "00-1A-2B-5C-00-%02X", macByte++);
+        DeviceInfo info { k.key, k.current ? "current" : "older", k.model, k.name, mac, ip };
+        std::string macBytes;
+        for (int b = 0; b < 6; ++b)
+            macBytes.push_back ((char) std::strtol (mac + b * 3, nullptr, 16));
+        macs.emplace_back (mac, macBytes);
+
+        if (k.current)
+        {
+            FakeDorvanFarm::Binding b;
+            b.address = ip;
+            b.controlPort = options.controlPort;
+            b.updatePort = options.updatePort;
+            b.udpAddress = options.udpAddress;
+            b.udpPort = options.dorvanUdpPort;
+            auto d = std::make_unique<Current>();
+            d->info = info;
+            d->farm = std::make_unique<FakeDorvanFarm> (1, 0x10, b);
+            d->farm->editDevice (0, [&] (FakeDorvanFarm::Device& id)
+            {
+                id.mac = mac;
+                id.model = k.model;
+                id.name = k.name;
+                id.version = k.version;
+                id.gateway = options.prefix + "1";
+                id.subnet = "255.255.255.0";
+                id.extraInfo = { { "/Dev/MainBoardVersion", "6.1.0" }, { "/Dev/SerialNumber", std::string ("SIM") + (mac + 12) } };
+                if (k.dante)
+                {
+                    char danteMac[32];
+                    std::snprintf (danteMac, sizeof (danteMac), "00-1A-2B-5D-00-%02X", macByte);
+                    id.extraInfo.emplace_back ("/Dev/CardID/Dante", kDanteCardType);
+                    id.extraInfo.emplace_back ("/Sys/Dante1/Mac", danteMac);
+                }
+            });
+            // A processor's signal and clip lights and its temperature move by themselves.
+            for (int n = 1; n <= 4; ++n)
+                for (const char* m : { "/CPU/Input/SP/", "/CPU/Output/SP/", "/CPU/Input/Clip/", "/CPU/Output/Clip/" })
+                    d->meters.push_back (m + std::to_string (n));
+            d->meters.push_back ("/CPU/Temperature");
+            const std::string key = k.key;
+            d->farm->setFrameObserver ([this, key] (int, const std::string& channel, const std::string& frame)
+                                       { log (key, channel, frame); });
+            current.push_back (std::move (d));
+        }
+        else
+        {
+            FakeHalvorinDevice::Binding b;
+            b.tcpAddress = ip;
+            b.tcpPort = options.halvorinTcpPort;
+            b.udpAddress = options.udpAddress;
+            b.udpPort = options.halvorinUdpPort;
+            auto d = std::make_unique<Older>();
+            d->info = info;
+            d->fake = std::make_unique<FakeHalvorinDevice> (b);
+            d->fake->addDevice (mac, k.name, ip);
+            d->fake->modifyDevice (0, [&] (XHalvorinDeviceID& id)
+            {
+                id.XsetModelName (k.model);
+                id.XsetVersion (k.version);
+                id.XsetBootID (k.bootId);
+            });
+            d->fake->setPeerAddress (options.heartbeatAddress);
+            const std::string key = k.key;
+            d->fake->setFrameObserver ([this, key] (const FakeHalvorinDevice::Frame& f)
+            {
+                log (key, std::string (f.tcp ? "tcp" : "udp") + (f.checksumOk ? "" : "-malformed"),
+                     std::string (f.bytes.begin(), f.bytes.end()));
+            });
+            older.push_back (std::move (d));
+        }
+    }
+}
+
+SimulatedSite::~SimulatedSite()
+{
+    // The fakes stop their threads before the log they write to goes.
+    current.clear();
+    older.clear();
+}
+
+std::string SimulatedSite::escape (const std::string& bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes)
+    {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c >= 0x20 && c < 0x7F)
+            out += (char) c;
+        else
+        {
+            char hex[8];
+            std::snprintf (hex, sizeof (hex), "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+bool SimulatedSite::fromTheSite (const std::string& bytes) const
+{
+    // The devices hear each other's broadcasts on the shared UDP ports; the
+    // log is of what the application sent.
+    for (const auto& mac : macs)
+    {
+        if (bytes.find ("/Int/SrcMac:" + mac.first) != std::string::npos)
+            return true;
+        if (bytes.size() > 11 && bytes[0] == 0x04 && bytes.compare (5, 6, mac.second) == 0)
+            return true;
+    }
+    return false;
+}
+
+void SimulatedSite::log (const std::string& key, const std::string& channel, const std::string& bytes)
+{
+    if (channel.rfind ("udp", 0) == 0 && fromTheSite (bytes))
+        return;
+    const auto ms = (long long) (secondsSince (started) * 1000.0);
+    const auto line = std::to_string (ms) + " " + key + " " + channel + " " + escape (bytes);
+    std::lock_guard<std::mutex> l (logLock);
+    logged.push_back (line);
+    if (logFile.is_open())
+    {
+        logFile << line << '\n';
+        logFile.flush();
+    }
+}
+
+std::vector<std::string> SimulatedSite::loggedFrames() const
+{
+    std::lock_guard<std::mutex> l (logLock);
+    return logged;
+}
+
+std::vector<SimulatedSite::DeviceInfo> SimulatedSite::devices() const
+{
+    std::vector<DeviceInfo> out;
+    for (auto& d : current)
+        out.push_back (d->info);
+    for (auto& d : older)
+        out.push_back (d->info);
+    return out;
+}
+
+FakeDorvanFarm* SimulatedSite::dorvan (const std::string& key) const
+{
+    for (auto& d : current)
+        if (d->info.key == key)
+            return d->farm.get();
+    return nullptr;
+}
+
+FakeHalvorinDevice* SimulatedSite::halvorin (const std::string& key) const
+{
+    for (auto& d : older)
+        if (d->info.key == key)
+            return d->fake.get();
+    return nullptr;
+}
+
+void SimulatedSite::moveMeters (Current& d, double t)
+{
+    // One pattern per meter, chosen by its name: a slow sine, a saw tooth, or
+    // a light that blinks; the temperature drifts between 38 and 46 degrees.
+    for (size_t i = 0; i < d.meters.size(); ++i)
+    {
+        const auto& path = d.meters[i];
+        const auto pattern = std::hash<std::string> {} (path) % 3;
+        std::string value;
+        if (path == "/CPU/Temperature")
+            value = std::to_string (42 + (int) std::lround (4.0 * std::sin (t / 20.0)));
+        else if (path.find ("/Clip/") != std::string::npos)
+            value = std::fmod (t + (double) i, 7.0) < 0.5 ? "1" : "0";
+        else if (pattern == 0)
+            value = std::sin (t + (double) i) > 0.0 ? "1" : "0";
+        else if (pattern == 1)
+            value = std::fmod (t * 2.0 + (double) i, 3.0) < 2.0 ? "1" : "0";
+        else
+            value = ((long long) (t * 4.0) + (long long) i) % 2 == 0 ? "1" : "0";
+        d.farm->changeValueAtDevice (0, path, value);
+    }
+}
+
+void SimulatedSite::restart (Current& d)
+{
+    d.farm->setAlive (0, false);
+    d.restarting = true;
+    d.restartAt = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+}
+
+void SimulatedSite::tick()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double t = secondsSince (started);
+    const bool beat = secondsSince (lastHeartbeat) >= 1.0;
+    if (beat)
+        lastHeartbeat = now;
+
+    for (auto& d : current)
+    {
+        auto& farm = *d->farm;
+        // A firmware run: the device reports upgrading for a few seconds,
+        // then restarts (silent while it boots) and comes back ready.
+        const bool upgradingNow = (farm.device (0).status & FakeDorvanFarm::kStatusUpgrading) != 0;
+        if (upgradingNow && ! d->upgrading)
+            d->upgradeSeen = now;
+        d->upgrading = upgradingNow;
+        if (d->upgrading && ! d->restarting && secondsSince (d->upgradeSeen) > 4.0)
+            restart (*d);
+        if (d->restarting && now >= d->restartAt)
+        {
+            farm.editDevice (0, [] (FakeDorvanFarm::Device& id) { id.status &= ~FakeDorvanFarm::kStatusUpgrading; });
+            d->upgrading = d->restarting = false;
+            farm.setAlive (0, true);
+        }
+        if (! farm.isAlive (0))
+            continue;
+        moveMeters (*d, t);
+        if (beat)
+        {
+            // Heartbeats go to the PC's port from the device's UDP socket.
+            const auto hb = farm.heartbeat (0);
+            farm.sendUdpTo (options.heartbeatAddress, options.heartbeatPort, hb);
+        }
+    }
+    if (beat)
+        for (auto& d : older)
+            if (d->alive)
+                d->fake->sendHeartbeat (0, 0, options.halvorinHeartbeatPort);
+}
+
+std::string SimulatedSite::command (const std::string& line)
+{
+    std::istringstream in (line);
+    std::string verb, key;
+    in >> verb >> key;
+    if (verb.empty())
+        return "ok";
+    if (verb == "dump")
+        return dumpState();
+
+    Current* c = nullptr;
+    Older* o = nullptr;
+    for (auto& d : current)
+        if (d->info.key == key)
+            c = d.get();
+    for (auto& d : older)
+        if (d->info.key == key)
+            o = d.get();
+    if (c == nullptr && o == nullptr)
+        return "error no device '" + key + "'";
+
+    if (verb == "kill" || verb == "revive")
+    {
+        const bool alive = verb == "revive";
+        if (c != nullptr)
+            c->farm->setAlive (0, alive);
+        else
+        {
+            o->alive = alive;
+            o->fake->setSilent (! alive);
+        }
+        return "ok " + verb + " " + key;
+    }
+    if (verb == "set" && c != nullptr)
+    {
+        std::string path, value;
+        in >> path;
+        std::getline (in >> std::ws, value);
+        if (path.empty() || path[0] != '/')
+            return "error set needs a path";
+        c->farm->changeValueAtDevice (0, path, value);
+        return "ok set " + key + " " + path;
+    }
+    if (verb == "meter" && c != nullptr)
+    {
+        std::string path;
+        in >> path;
+        if (path.empty() || path[0] != '/')
+            return "error meter needs a path";
+        if (std::find (c->meters.begin(), c->meters.end(), path) == c->meters.end())
+            c->meters.push_back (path);
+        return "ok meter " + key + " " + path;
+    }
+    if (verb == "fail-next" && c != nullptr)
+    {
+        int error = 0;
+        std::string request;
+        in >> error;
+        std::getline (in >> std::ws, request);
+        if (error <= 0 || request.empty())
+            return "error fail-next needs an error number and a request";
+        c->farm->failNext (0, request, error);
+        return "ok fail-next " + key;
+    }
+    if (verb == "finish-upgrade" && c != nullptr)
+    {
+        if (! c->upgrading)
+            return "error " + key + " is not upgrading";
+        restart (*c);
+        return "ok finish-upgrade " + key;
+    }
+    return "error unknown command '" + verb + "' for " + key;
+}
+
+std::string SimulatedSite::dumpState() const
+{
+    std::ostringstream out;
+    for (auto& d : current)
+    {
+        const auto id = d->farm->device (0);
+        const auto& k = d->info.key;
+        out << k << ".family=current\n" << k << ".alive=" << (d->farm->isAlive (0) ? 1 : 0) << "\n"
+            << k << ".name=" << id.name << "\n" << k << ".model=" << id.model << "\n" << k << ".mac=" << id.mac << "\n"
+            << k << ".ip=" << id.ip << "\n" << k << ".version=" << id.version << "\n" << k << ".password=" << id.password << "\n"
+            << k << ".status=" << id.status << "\n";
+        for (const char* block : { "/Dev/Netlist", "/Dev/Schematic" })
+            if (d->farm->hasBlock (0, block))
+            {
+                const auto bytes = d->farm->block (0, block);
+                out << k << ".block" << block << "=" << bytes.size() << " " << FakeDorvanFarm::fileHash (bytes) << "\n";
+            }
+        for (int n = 1; n <= 200; ++n)
+        {
+            const auto preset = "/Dev/Preset/" + std::to_string (n);
+            if (d->farm->hasBlock (0, preset))
+                out << k << ".block" << preset << "=" << d->farm->block (0, preset).size() << "\n";
+        }
+        for (auto& s : d->farm->subscriptions (0))
+            out << k << ".subscribed=" << s << "\n";
+    }
+    for (auto& d : older)
+    {
+        const auto& k = d->info.key;
+        const auto s = d->fake->state (0);
+        out << k << ".family=older\n" << k << ".alive=" << (d->alive ? 1 : 0) << "\n" << k << ".name=" << d->info.name << "\n"
+            << k << ".model=" << d->info.model << "\n" << k << ".mac=" << d->info.mac << "\n" << k << ".ip=" << d->info.ip << "\n"
+            << k << ".netlist=" << s.netlist.size() << "\n" << k << ".schematic=" << s.schematic.size() << "\n";
+    }
+    return out.str();
+}

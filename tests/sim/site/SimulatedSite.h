@@ -1,0 +1,115 @@
+#pragma once
+// A site of simulated devices for the built application: each device on an
+// address of its own with its family's real ports, made of the landed fakes
+// (FakeDorvanFarm, FakeHalvorinDevice) and driven by text commands.
+//
+//   current family (a farm of one each): TCP control 19150 and update 19151
+//     on the device's address, UDP 19153 on every address (broadcasts);
+//     a heartbeat every second to the heartbeat address, UDP 19153;
+//   older family (a fake of one device each): TCP 10001 on the device's
+//     address, UDP 10002 on every address; a heartbeat every second.
+//
+// The devices (keys in brackets): two DSP processors [dsp1, dsp2 with a Dante
+// card], an amplifier [amp], a wall-panel I/O device [wallio], all current
+// family; an older-family DSP processor [hv] and an older-family wall panel
+// [panel]. Models are the library's.
+//
+// Commands, one a line (command()):
+//   kill KEY | revive KEY             the device stops and comes back
+//   set KEY PATH VALUE                a value changed at the device (front panel)
+//   meter KEY PATH                    the parameter moves by itself from now on, as a meter
+//   fail-next KEY ERROR REQUEST...    the next request starting so gets "Error" ERROR
+//   finish-upgrade KEY                an upgrading device restarts now
+//   dump                              the state, as dumpState()
+// Every frame received goes to the frame log, one a line:
+//   <ms since start> <key> <channel> <bytes, escaped>
+//
+//     SimulatedSite::Options o;
+//     o.prefix = "10.77.0.";  // devices at .11 to .16
+//     SimulatedSite site (o, std::cout);
+//     for (;;) { site.tick(); ... site.command (line); }
+#include "support/fakes/FakeDorvanDevice.h"
+#include "support/fakes/FakeHalvorinDevice.h"
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class SimulatedSite
+{
+public:
+    struct Options
+    {
+        std::string prefix = "10.77.0.";       // device addresses: prefix + firstHost + n
+        int firstHost = 11;
+        std::string udpAddress = "0.0.0.0";    // where the UDP ports listen
+        int controlPort = 19150, updatePort = 19151, dorvanUdpPort = 19153;
+        int halvorinTcpPort = 10001, halvorinUdpPort = 10002;
+        std::string heartbeatAddress = "255.255.255.255";
+        int heartbeatPort = 19153;              // the PC's current-family port
+        int halvorinHeartbeatPort = 10002;      // the PC's older-family port
+        std::string frameLog;                   // empty: no log file
+    };
+
+    struct DeviceInfo
+    {
+        std::string key, family, model, name, mac, ip;
+    };
+
+    explicit SimulatedSite (const Options& options);
+    ~SimulatedSite();
+
+    // Heartbeats (each second), meters (each call: "0" and "1" in a pattern
+    // chosen per meter, the temperature between 38 and 46), firmware
+    // restarts; call
+    // every 100 to 250 ms.
+    void tick();
+    // One command line; the answer ("ok ..." or "error ...").
+    std::string command (const std::string& line);
+    std::string dumpState() const;
+
+    std::vector<DeviceInfo> devices() const;
+    // The fakes themselves, for tests.
+    FakeDorvanFarm* dorvan (const std::string& key) const;
+    FakeHalvorinDevice* halvorin (const std::string& key) const;
+    // Frames logged so far (also when there is no log file).
+    std::vector<std::string> loggedFrames() const;
+
+    // A frame as the log writes it: printable ASCII as it is, "\\" doubled,
+    // every other byte as \xNN.
+    static std::string escape (const std::string& bytes);
+
+private:
+    struct Current
+    {
+        DeviceInfo info;
+        std::unique_ptr<FakeDorvanFarm> farm;
+        std::vector<std::string> meters;
+        std::chrono::steady_clock::time_point upgradeSeen {};
+        bool upgrading = false, restarting = false;
+        std::chrono::steady_clock::time_point restartAt {};
+    };
+    struct Older
+    {
+        DeviceInfo info;
+        std::unique_ptr<FakeHalvorinDevice> fake;
+        bool alive = true;
+    };
+
+    void log (const std::string& key, const std::string& channel, const std::string& bytes);
+    bool fromTheSite (const std::string& bytes) const;
+    void moveMeters (Current& d, double seconds);
+    void restart (Current& d);
+
+    Options options;
+    std::vector<std::pair<std::string, std::string>> macs;    // the devices' MACs, as text and as bytes; set before the fakes run
+    std::vector<std::unique_ptr<Current>> current;
+    std::vector<std::unique_ptr<Older>> older;
+    std::chrono::steady_clock::time_point started, lastHeartbeat {};
+    mutable std::mutex logLock;     // the log file and the lines kept; written from the fakes' threads
+    std::ofstream logFile;
+    std::vector<std::string> logged;
+};
