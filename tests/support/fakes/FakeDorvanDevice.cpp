@@ -365,6 +365,8 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
         else if (p.command == "KeepAlive")     // answered whatever else the device is told to do
             reply = numericFrame ("KeepAlive", { { "/Sys/UpdatePort", std::to_string (d.identity.updatePort) },
                                                  { "/Sys/Status", std::to_string (d.identity.status) } });
+        else if (d.mode == Mode::requestsUnanswered)
+            return;
         else if (std::any_of (d.failing.begin(), d.failing.end(),
                               [&frame] (const std::string& start) { return frame.compare (1, start.size(), start) == 0; }))
             reply = ESC + "Error /Int/Error:5" + CR;

@@ -29,14 +29,16 @@
 //     preset table "/Dev/PresetInfo" is built from the stored presets'
 //     80-byte headers, and "/Dev/PresetDelete" removes presets.
 // It records every frame it receives, and can answer busy (a number of times),
-// answer "Error", stay silent, or close mid-reply.
+// answer "Error", stay silent (keep-alives too, as a device gone quiet), leave
+// only the requests unanswered (a live device that takes a command without
+// replying: its connections stay open), or close mid-reply.
 //
 // FakeDorvanFarm serves many devices on one thread; FakeDorvanDevice is a farm
 // of one with the single device's accessors.
 class FakeDorvanFarm
 {
 public:
-    enum class Mode { normal, error, silent, closeMidReply };
+    enum class Mode { normal, error, silent, requestsUnanswered, closeMidReply };
 
     struct Device
     {
