@@ -1,5 +1,6 @@
 #include "devices/XDanteConnectionDetailDevice.h"
 #include "core/object/XObjectFactory.h"
+#include "core/util/XListenerWalk.h"
 #include "core/util/XUtility.h"
 #include "devices/XPhysicalDevice.h"
 
@@ -10,23 +11,6 @@ namespace
 
     // The card type index of Dante detail points.
     constexpr size_t kDanteDetailType = 10;
-
-    // Last entry to first. A call may add or remove entries: the walk goes on
-    // below the listener just called (found again where it now stands), or,
-    // when it removed itself, at the next lower index that still exists; so
-    // no listener is called twice for one notification.
-    template <class Listener, class Call>
-    void callLastToFirst (juce::Array<Listener*>& list, Call call)
-    {
-        int i = list.size() - 1;
-        while (i >= 0)
-        {
-            auto* listener = list.getUnchecked (i);
-            call (*listener);
-            const int now = list.indexOf (listener);
-            i = (now >= 0 ? juce::jmin (now, i) : juce::jmin (i, list.size())) - 1;
-        }
-    }
 
     template <class Listener>
     void addOnce (juce::Array<Listener*>& list, Listener* listener)
@@ -94,11 +78,11 @@ void XDanteConnectionDetailDevice::XremoveDanteDetailListener (XDanteDetailListe
 void XDanteConnectionDetailDevice::xtellConnection (bool input, int eventCode, int channel, bool changeMessage)
 {
     auto* device = static_cast<XBaseDevice*> (this);
-    callLastToFirst (xconnectionListeners, [=] (XDanteConnectionListener& listener) {
+    XcallLastToFirst (xconnectionListeners, [=] (XDanteConnectionListener* listener) {
         if (input)
-            listener.XdanteConnectionInputModifiedHandler (eventCode, device, channel);
+            listener->XdanteConnectionInputModifiedHandler (eventCode, device, channel);
         else
-            listener.XdanteConnectionOutputModifiedHandler (eventCode, device, channel);
+            listener->XdanteConnectionOutputModifiedHandler (eventCode, device, channel);
     });
     if (changeMessage)
         XsendChangeMessage();
@@ -116,7 +100,7 @@ void XDanteConnectionDetailDevice::XdanteDeviceInfoChanged (const juce::String& 
 
 void XDanteConnectionDetailDevice::XdanteInformationRefreshed()
 {
-    callLastToFirst (xdetailListeners, [] (XDanteDetailListener& listener) { listener.XdanteDetailRefreshed(); });
+    XcallLastToFirst (xdetailListeners, [] (XDanteDetailListener* listener) { listener->XdanteDetailRefreshed(); });
 }
 
 void XDanteConnectionDetailDevice::XdanteReceiveChannelInfoChanged (bool variant, int channel, const juce::String&)

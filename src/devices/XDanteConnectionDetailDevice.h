@@ -36,9 +36,8 @@ public:
 //
 // Listener lists hold each listener once (null ignored), are walked from the
 // last entry to the first, and a listener may add or remove entries during
-// the walk: the walk goes on below the listener just called (at the next
-// lower index that still exists when it removed itself), so a listener
-// added during the walk may be missed but none is called twice. The
+// the walk: each listener in the list is called once, one removed before its
+// turn not at all, one added during the walk not by it (XcallLastToFirst). The
 // listeners are not owned; screens and tiles remove themselves before they go.
 //
 // Message thread only.

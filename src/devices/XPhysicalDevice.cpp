@@ -1,6 +1,7 @@
 #include "devices/XPhysicalDevice.h"
 #include "proxies/XProxyRecordGuard.h"
 #include "core/object/XObjectFactory.h"
+#include "core/util/XListenerWalk.h"
 #include "core/util/XUtility.h"
 #include "core/util/XUtilityAddress.h"
 #include "devices/XPhysicalDanteDeviceStatusListener.h"
@@ -122,7 +123,7 @@ void XPhysicalDevice::XremoveDanteRefreshListener (XPhysicalDanteDeviceStatusLis
 
 void XPhysicalDevice::xcallStatusListeners (const std::function<void (XPhysicalDeviceStatusListener*)>& f)
 {
-    xcallLastToFirst (xstatusListeners, f);
+    XcallLastToFirst (xstatusListeners, f);
 }
 
 void XPhysicalDevice::XsetDanteProxy (XDanteDeviceProxy* danteProxy)
@@ -357,8 +358,8 @@ void XPhysicalDevice::xdispatchDanteMessage (XDanteDeviceProxy& dante, const juc
     }
 
     using L = XPhysicalDanteDeviceStatusListener;
-    auto tell = [this] (const std::function<void (L*)>& f) { xcallLastToFirst (xdanteListeners, f); };
-    auto refresh = [this] { xcallLastToFirst (xdanteRefreshListeners, [] (L* l) { l->XdanteInformationRefreshed(); }); };
+    auto tell = [this] (const std::function<void (L*)>& f) { XcallLastToFirst (xdanteListeners, f); };
+    auto refresh = [this] { XcallLastToFirst (xdanteRefreshListeners, [] (L* l) { l->XdanteInformationRefreshed(); }); };
 
     if (message == "p")
     {

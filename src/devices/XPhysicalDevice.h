@@ -25,10 +25,11 @@ class XPhysicalDanteDeviceStatusListener;
 //
 // The proxies tell it about changes with one-letter action messages, which
 // it turns into calls on its listeners (actionListenerCallback). Every list
-// is walked from its last listener to its first; a listener may remove
-// itself (or another) while it is called. Lists are changed and walked on
-// the message thread. Without a proxy (or without a Dante source) every
-// getter answers its default and every message is ignored.
+// is walked from its last listener to its first, each listener told once:
+// one removed (by itself or another) before its turn is not told, one added
+// meanwhile waits for the next call (XcallLastToFirst). Lists are changed and
+// walked on the message thread. Without a proxy (or without a Dante source)
+// every getter answers its default and every message is ignored.
 class XPhysicalDevice : public XNamedComponent, public XProjectPhysicalDeviceInterface
 {
 public:
@@ -273,15 +274,8 @@ protected:
     // the Dante action messages are read.
     XDanteDeviceProxy* xgetDanteMessageSource() const;
 
-    // Calls f on every listener of the list, last to first.
-    template <class Listener, class Function>
-    static void xcallLastToFirst (juce::Array<Listener*>& list, Function&& f)
-    {
-        for (int i = list.size(); --i >= 0;)
-            if (i < list.size())
-                f (list.getUnchecked (i));
-    }
-
+    // Calls f on every status listener, last to first, each once at most
+    // whatever the calls remove or add (XcallLastToFirst).
     void xcallStatusListeners (const std::function<void (XPhysicalDeviceStatusListener*)>& f);
 
     // Queues the numbered remote command with its arguments (0 to 8) on the

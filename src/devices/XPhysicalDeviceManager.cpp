@@ -1,4 +1,5 @@
 #include "devices/XPhysicalDeviceManager.h"
+#include "core/util/XListenerWalk.h"
 #include "core/util/XUtility.h"
 #include "devices/XDantePhysicalDevice.h"
 #include "devices/XPhysicalDevice.h"
@@ -453,27 +454,16 @@ void XPhysicalDeviceManager::xpostNotice (XNotice notice, XPhysicalDevice* devic
 
 void XPhysicalDeviceManager::xcallListeners (XNotice notice, XPhysicalDevice* device)
 {
-    juce::Array<XPhysicalDeviceListener*> listeners;
-    {
-        const juce::ScopedLock sl (xdeviceLock);
-        listeners = notice == XNotice::removed ? xremovedListeners : xaddedListeners;
-    }
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        auto* listener = listeners.getUnchecked (i);
-        {
-            // A listener that left during an earlier call is not called.
-            const juce::ScopedLock sl (xdeviceLock);
-            if (! (notice == XNotice::removed ? xremovedListeners : xaddedListeners).contains (listener))
-                continue;
-        }
-        switch (notice)
-        {
-            case XNotice::added: listener->XphysicalDeviceAdded (device); break;
-            case XNotice::updated: listener->XphysicalDeviceUpdated (device); break;
-            case XNotice::removed: listener->XphysicalDeviceRemoved (device); break;
-        }
-    }
+    XcallLastToFirst (notice == XNotice::removed ? xremovedListeners : xaddedListeners, xdeviceLock,
+                      [notice, device] (XPhysicalDeviceListener* listener)
+                      {
+                          switch (notice)
+                          {
+                              case XNotice::added: listener->XphysicalDeviceAdded (device); break;
+                              case XNotice::updated: listener->XphysicalDeviceUpdated (device); break;
+                              case XNotice::removed: listener->XphysicalDeviceRemoved (device); break;
+                          }
+                      });
 }
 
 void XPhysicalDeviceManager::actionListenerCallback (const juce::String& message)

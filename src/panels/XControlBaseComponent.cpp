@@ -1,4 +1,5 @@
 #include "panels/XControlBaseComponent.h"
+#include "core/util/XListenerWalk.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XGenericProtocolDefinition.h"
@@ -498,14 +499,13 @@ void XControlBaseComponent::XremoveControlComponentListener (XControlComponentLi
 
 void XControlBaseComponent::xtellValueChanged()
 {
-    for (int i = 0; i < xlisteners.size(); ++i)
-        xlisteners[i]->XcontrolValueChanged (this);
+    XcallLastToFirst (xlisteners, [this] (XControlComponentListener* listener) { listener->XcontrolValueChanged (this); });
 }
 
 void XControlBaseComponent::xtellOnlineState (bool enabled)
 {
-    for (int i = 0; i < xlisteners.size(); ++i)
-        xlisteners[i]->XcontrolOnlineStateChanged (this, enabled);
+    XcallLastToFirst (xlisteners, [this, enabled] (XControlComponentListener* listener)
+                      { listener->XcontrolOnlineStateChanged (this, enabled); });
 }
 
 void XControlBaseComponent::XbindModuleObject (XCompilableComponent* module)

@@ -185,6 +185,8 @@ public:
     void XcomponentDestroyed (XComponent* component) override;
 
     // --- listeners (not owned; null and duplicates ignored) --------------------------------------
+    // Told from the last added to the first, each once: a view removed
+    // before its turn (its own call may delete another) is not told.
     void XaddControlComponentListener (XControlComponentListener* listener);
     void XremoveControlComponentListener (XControlComponentListener* listener);
     int XgetNumControlComponentListeners() const { return xlisteners.size(); }

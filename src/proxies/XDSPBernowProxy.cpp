@@ -1,5 +1,6 @@
 #include "proxies/XDSPBernowProxy.h"
 #include "core/object/XObjectFactory.h"
+#include "core/util/XListenerWalk.h"
 #include "core/util/XUtility.h"
 #include "protocols/dorvan/XDorvanService.h"
 #include "protocols/halvorin/XHalvorinService.h"
@@ -314,14 +315,9 @@ void XDSPBernowProxy::XsetSubscription (bool on)
     }
     xsubscribeAtDevice (on);
 
-    juce::Array<XDSPBernowProxyListener*> told;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        told = listeners;
-    }
     const auto deviceId = xownId()->XgetDevicePhysicalID();
-    for (auto* listener : told)
-        listener->XDSPSubscriptionStateChangedHandler (deviceId, XgetParameterPath(), on);
+    XcallLastToFirst (listeners, listenerLock, [this, deviceId, on] (XDSPBernowProxyListener* listener)
+                      { listener->XDSPSubscriptionStateChangedHandler (deviceId, XgetParameterPath(), on); });
 }
 
 void XDSPBernowProxy::XaddListener (XDSPBernowProxyListener* listener)

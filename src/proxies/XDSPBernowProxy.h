@@ -75,7 +75,8 @@ public:
     void XsetSubscription (bool on);
     int XgetSubscriberCount() const { return subscribers; }
 
-    // Held once each; a null listener is refused.
+    // Held once each; a null listener is refused. Told last to first, each
+    // once: one removed before its turn is not told (XcallLastToFirst).
     void XaddListener (XDSPBernowProxyListener* listener);
     void XremoveListener (XDSPBernowProxyListener* listener);
     bool XhasListener (XDSPBernowProxyListener* listener) const;

@@ -1,5 +1,6 @@
 #include "proxies/XDeviceProxyManager.h"
 #include "core/object/XBaseObject.h"
+#include "core/util/XListenerWalk.h"
 #include "core/util/XUtility.h"
 #include "core/util/XUtilityAddress.h"
 #include "definitions/XDefinitionLibraryManager.h"
@@ -95,21 +96,16 @@ void XDeviceProxyManager::xtell (XListenerKind kind, XDeviceProxy* proxy)
     if (! mml.lockWasGained())
         return;
 
-    juce::Array<XProxyListener*> listeners;
-    {
-        const juce::ScopedLock sl (xlistenerLock);
-        listeners = kind == XListenerKind::removed ? xremovedListeners : xaddedListeners;
-    }
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        auto* listener = listeners.getUnchecked (i);
-        switch (kind)
-        {
-            case XListenerKind::added: listener->XproxyAddedHandler (proxy); break;
-            case XListenerKind::updated: listener->XproxyUpdatedHandler (proxy); break;
-            case XListenerKind::removed: listener->xremoveDevice (proxy); break;
-        }
-    }
+    XcallLastToFirst (kind == XListenerKind::removed ? xremovedListeners : xaddedListeners, xlistenerLock,
+                      [kind, proxy] (XProxyListener* listener)
+                      {
+                          switch (kind)
+                          {
+                              case XListenerKind::added: listener->XproxyAddedHandler (proxy); break;
+                              case XListenerKind::updated: listener->XproxyUpdatedHandler (proxy); break;
+                              case XListenerKind::removed: listener->xremoveDevice (proxy); break;
+                          }
+                      });
 }
 
 // --- the proxies ----------------------------------------------------------------------------------

@@ -22,7 +22,9 @@ class XProxyListener;
 //     manager->XaddProxyRemovedListener (client);   // removed
 //
 // Listeners are held once (a null one is refused) and called from the most
-// recently added to the first, while the calling thread holds the
+// recently added to the first, each once: one removed before its turn is not
+// called, one added during the walk not by it (XcallLastToFirst). They are
+// called while the calling thread holds the
 // framework's message-thread lock; when that lock cannot be had (the calling
 // thread is being stopped) the call is skipped. The manager's own lock is
 // re-entrant and guards the maps; it is never held while listeners are

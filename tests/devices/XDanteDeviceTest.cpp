@@ -10,6 +10,7 @@
 #include "protocols/generic/XGenericDSPService.h"
 #include "records/XDeviceGenericParameterID.h"
 #include "records/XPropertyList.h"
+#include "support/ListenerWalkTable.h"
 
 using namespace dantetest;
 using morixtest::fakes::FakeDeviceProxy;
@@ -80,6 +81,18 @@ namespace
         int refreshes = 0;
     };
 
+    // A connection and detail listener that reports the input changes and
+    // refreshes the walk tests run, and then returns at once.
+    struct Probe : XDanteConnectionListener, XDanteDetailListener
+    {
+        Probe (int i, const listenerwalk::Told& t) : id (i), told (t) {}
+        void XdanteConnectionInputModifiedHandler (int, XBaseDevice*, int) override { told (id); }
+        void XdanteConnectionOutputModifiedHandler (int, XBaseDevice*, int) override {}
+        void XdanteDetailRefreshed() override { told (id); }
+        const int id;
+        const listenerwalk::Told& told;
+    };
+
     const std::string twoPanels = "<?xml version=\"1.0\"?>\n<BERNOW>\n<DORVAN_PANEL NAME=\"Page A\"/>\n<OTHER/>\n"
                                   "<DORVAN_PANEL NAME=\"Page B\"/>\n</BERNOW>\n";
 }
@@ -148,6 +161,26 @@ TEST_F (DanteDeviceTest, TheMasterCardFollowsTheChannelCountsOfTheMappedDevice)
     EXPECT_EQ (device->XgetMasterCard()->XgetInputCount (1), 3);
     EXPECT_EQ (errors(), (std::vector<std::string> {
                              "XCardConnectivityComponent::XsetCustomMasterCardConfig: Cannot obtain custom master card definition" }));
+}
+
+TEST_F (DanteDeviceTest, TheDetailDeviceTellsEveryListenerStillInAListOnceWhateverTheCallsRemove)
+{
+    auto device = make<XDanteConnectionDetailDevice> (detail, "Detail");
+    ASSERT_NE (device, nullptr);
+
+    listenerwalk::Walk<XDanteConnectionListener> channels;
+    channels.make = [] (int id, const listenerwalk::Told& told) { return std::make_unique<Probe> (id, told); };
+    channels.add = [&] (XDanteConnectionListener* l) { device->XaddDanteChannelListener (l); };
+    channels.remove = [&] (XDanteConnectionListener* l) { device->XremoveDanteChannelListener (l); };
+    channels.run = [&] { device->XdanteReceiveChannelMuteChanged (false, 3, true); };
+    listenerwalk::check (channels);
+
+    listenerwalk::Walk<XDanteDetailListener> details;
+    details.make = [] (int id, const listenerwalk::Told& told) { return std::make_unique<Probe> (id, told); };
+    details.add = [&] (XDanteDetailListener* l) { device->XaddDanteDetailListener (l); };
+    details.remove = [&] (XDanteDetailListener* l) { device->XremoveDanteDetailListener (l); };
+    details.run = [&] { device->XdanteInformationRefreshed(); };
+    listenerwalk::check (details);
 }
 
 TEST_F (DanteDeviceTest, TheDetailDevicePassesEveryChannelChangeOnAsItsEventCode)

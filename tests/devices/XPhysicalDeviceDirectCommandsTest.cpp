@@ -156,8 +156,11 @@ TEST_F (DirectCommandsTest, AStoppedPeerGivesFalseAndTheAmplifierValueIsStoredFi
 
 TEST_F (DirectCommandsTest, TheFirmwareRunIsSentWithoutWaitingForAReply)
 {
-    // The device stays silent: a command that waited would fail.
-    fake.setMode (0, FakeDorvanFarm::Mode::silent);
+    // The device answers no request: a command that waited would fail. It
+    // still answers keep-alives, as a live device does: the connection's
+    // first keep-alive may go out before the command, and a device silent to
+    // it too would have the connection closed under the command.
+    fake.setMode (0, FakeDorvanFarm::Mode::requestsUnanswered);
     XKelpoDeviceProxy proxy (newRecord());
     XKelpoPhysicalDevice device (&proxy);
     // When it fails, the log says at which step.

@@ -4,6 +4,7 @@
 #include "PhysicalDeviceTestSupport.h"
 #include "devices/XPhysicalDevice.h"
 #include "records/XDanteDeviceID.h"
+#include "support/ListenerWalkTable.h"
 #include "support/fakes/FakeDeviceProxies.h"
 #include <gtest/gtest.h>
 
@@ -42,6 +43,26 @@ namespace
         dante.interfaceState (1).statusFlags = 0x8001;
         dante.setClock (1, 2, 3, 4, 5, 6, 2, "Slave");
     }
+
+    // Listeners that report the notifications the walk tests run, and then
+    // return at once: the table may delete one during its call.
+    struct StatusProbe : XPhysicalDeviceStatusListener
+    {
+        StatusProbe (int i, const listenerwalk::Told& t) : id (i), told (t) {}
+        void XphysicalDeviceDantePaired (XPhysicalDevice*) override { told (id); }
+        void XphysicalDeviceDeleted (XPhysicalDevice*) override { told (id); }
+        const int id;
+        const listenerwalk::Told& told;
+    };
+
+    struct DanteProbe : XPhysicalDanteDeviceStatusListener
+    {
+        DanteProbe (int i, const listenerwalk::Told& t) : id (i), told (t) {}
+        void XdanteChannelCountChanged (int, int) override { told (id); }
+        void XdanteInformationRefreshed() override { told (id); }
+        const int id;
+        const listenerwalk::Told& told;
+    };
 
     struct Rig
     {
@@ -213,6 +234,64 @@ TEST (XPhysicalDevice, WalksRunLastToFirstAndSurviveSelfRemoval)
     device.actionListenerCallback ("u");
     EXPECT_EQ (journal, (Lines { "1:paired", "3:counts 8 6", "2:counts 8 6" }));
     EXPECT_EQ (device.XgetNumDanteStatusListeners(), 2);
+}
+
+TEST (XPhysicalDevice, EachWalkTellsEveryListenerStillInItOnceWhateverTheCallsRemove)
+{
+    FakeDeviceProxy proxy (dorvanRecord (5, "Five"));
+    FakeDanteDeviceProxy dante (makeDanteRecord (danteAttributes));
+    XPhysicalDevice device (&proxy);
+    device.XsetDanteProxy (&dante);
+
+    listenerwalk::Walk<XPhysicalDeviceStatusListener> status;
+    status.make = [] (int id, const listenerwalk::Told& told) { return std::make_unique<StatusProbe> (id, told); };
+    status.add = [&] (XPhysicalDeviceStatusListener* l) { device.XaddStatusListener (l); };
+    status.remove = [&] (XPhysicalDeviceStatusListener* l) { device.XremoveStatusListener (l); };
+    status.run = [&] { device.XsetDanteProxy (&dante); };   // pairing again tells "paired"
+    listenerwalk::check (status);
+
+    listenerwalk::Walk<XPhysicalDanteDeviceStatusListener> counts;
+    counts.make = [] (int id, const listenerwalk::Told& told) { return std::make_unique<DanteProbe> (id, told); };
+    counts.add = [&] (XPhysicalDanteDeviceStatusListener* l) { device.XaddDanteStatusListener (l); };
+    counts.remove = [&] (XPhysicalDanteDeviceStatusListener* l) { device.XremoveDanteStatusListener (l); };
+    counts.run = [&] { device.actionListenerCallback ("u"); };
+    listenerwalk::check (counts);
+
+    auto refresh = counts;
+    refresh.add = [&] (XPhysicalDanteDeviceStatusListener* l) { device.XaddDanteRefreshListener (l); };
+    refresh.remove = [&] (XPhysicalDanteDeviceStatusListener* l) { device.XremoveDanteRefreshListener (l); };
+    refresh.run = [&] { device.actionListenerCallback ("t"); };
+    listenerwalk::check (refresh);
+
+    EXPECT_EQ (device.XgetNumStatusListeners() + device.XgetNumDanteStatusListeners() + device.XgetNumDanteRefreshListeners(), 0);
+    device.XsetDanteProxy (nullptr);
+}
+
+TEST (XPhysicalDevice, DeletionTellsEveryStatusListenerStillInItOnceWhateverTheCallsRemoveOrDelete)
+{
+    // A listener that deletes itself or another when told of the deletion
+    // (a view going with its device) leaves the list as it goes.
+    FakeDeviceProxy proxy (dorvanRecord (5, "Five"));
+    XPhysicalDevice* device = nullptr;
+    listenerwalk::Walk<XPhysicalDeviceStatusListener> walk;
+    walk.prepare = [&] { device = new XPhysicalDevice (&proxy); };
+    walk.make = [] (int id, const listenerwalk::Told& told) { return std::make_unique<StatusProbe> (id, told); };
+    walk.add = [&] (XPhysicalDeviceStatusListener* l)
+    {
+        if (device != nullptr)
+            device->XaddStatusListener (l);
+    };
+    walk.remove = [&] (XPhysicalDeviceStatusListener* l)
+    {
+        if (device != nullptr)
+            device->XremoveStatusListener (l);
+    };
+    walk.run = [&]
+    {
+        delete device;
+        device = nullptr;
+    };
+    listenerwalk::check (walk);
 }
 
 TEST (XPhysicalDevice, DestructionTellsTheSecondListenerFirstAndLeavesBothProxies)

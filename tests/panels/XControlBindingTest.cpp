@@ -3,6 +3,7 @@
 // the graph view settings.
 #include "dsp/XDSPModuleComponent.h"
 #include "proxies/XDSPProxyManager.h"
+#include "support/ListenerWalkTable.h"
 #include "support/fakes/FakeCompilableModules.h"
 #include "ValuePathSupport.h"
 #include <thread>
@@ -114,6 +115,30 @@ TEST_F (ValuePath, a_worker_changing_the_proxy_value_while_the_control_takes_it)
     control.changeListenerCallback (proxy);
     EXPECT_EQ (control.XgetCurrentValue(), rounds % 200 - 100);
     EXPECT_EQ (control.XgetCurrentVariant(), proxy->XcopyValue());
+}
+
+TEST_F (ValuePath, views_are_told_last_first_and_once_whatever_their_calls_remove)
+{
+    struct Probe : XControlComponentListener
+    {
+        Probe (int i, const listenerwalk::Told& t) : id (i), told (t) {}
+        void XcontrolValueChanged (XControlBaseComponent*) override { told (id); }
+        void XcontrolOnlineStateChanged (XControlBaseComponent*, bool) override { told (id); }
+        const int id;
+        const listenerwalk::Told& told;
+    };
+    FakeControl control;
+    listenerwalk::Walk<XControlComponentListener> value;
+    value.make = [] (int id, const listenerwalk::Told& told) { return std::make_unique<Probe> (id, told); };
+    value.add = [&] (XControlComponentListener* l) { control.XaddControlComponentListener (l); };
+    value.remove = [&] (XControlComponentListener* l) { control.XremoveControlComponentListener (l); };
+    value.run = [&] { control.XrefreshValueForms(); };
+    listenerwalk::check (value);
+
+    auto online = value;
+    online.run = [&] { control.XrefreshBinding(); };
+    listenerwalk::check (online);
+    EXPECT_EQ (control.XgetNumControlComponentListeners(), 0);
 }
 
 TEST_F (ValuePath, binding_counts_uses_and_sets_the_online_state)

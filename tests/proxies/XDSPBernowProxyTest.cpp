@@ -8,6 +8,7 @@
 #include "proxies/XDSPBernowProxy.h"
 #include "proxies/XDSPProxyManager.h"
 #include "records/XDSPBernowParameterID.h"
+#include "support/ListenerWalkTable.h"
 #include "support/TestMessageLoop.h"
 #include "support/fakes/FakeDeviceProxies.h"
 #include "support/fakes/FakeProxyManagers.h"
@@ -268,6 +269,30 @@ TEST_F (BernowProxyTest, CommandTextsOfTheCurrentFamily)
     EXPECT_EQ (text, "Set " + path + ":-3");
     proxy->XobtainDSPReadCommandString (text);
     EXPECT_EQ (text, "Get " + path + ":");
+}
+
+TEST_F (BernowProxyTest, ASubscriptionChangeTellsEachListenerStillInTheListOnceWhateverTheCallsRemove)
+{
+    struct Probe : XDSPBernowProxyListener
+    {
+        Probe (int i, const listenerwalk::Told& t) : id (i), told (t) {}
+        void XDSPSubscriptionStateChangedHandler (juce::int64, const juce::String&, bool) override { told (id); }
+        const int id;
+        const listenerwalk::Told& told;
+    };
+    auto proxy = manual (XDSPBernowProxy::XKIND_DSP, "Meter", 1, 2);
+    ASSERT_TRUE (proxy->XisSubscribable());
+    bool on = false;
+    listenerwalk::Walk<XDSPBernowProxyListener> walk;
+    walk.make = [] (int id, const listenerwalk::Told& told) { return std::make_unique<Probe> (id, told); };
+    walk.add = [&] (XDSPBernowProxyListener* l) { proxy->XaddListener (l); };
+    walk.remove = [&] (XDSPBernowProxyListener* l) { proxy->XremoveListener (l); };
+    walk.run = [&]
+    {
+        on = ! on;   // each change from no subscriber to one, or back, tells the listeners
+        proxy->XsetSubscription (on);
+    };
+    listenerwalk::check (walk);
 }
 
 TEST_F (BernowProxyTest, SubscriptionsPushedValuesAndTheReopenedUpdateConnection)

@@ -9,6 +9,7 @@
 #include "proxies/XProxyListener.h"
 #include "records/XDorvanDeviceID.h"
 #include "records/XKovraDeviceID.h"
+#include "support/ListenerWalkTable.h"
 #include "support/LogFileCapture.h"
 #include "support/TestMessageLoop.h"
 #include "support/fakes/FakeDeviceProxies.h"
@@ -64,6 +65,45 @@ TEST (XDeviceProxyManager, ListenersAreHeldOnceAndCalledLastFirstUnderTheMessage
 
     manager.XremoveProxyListener (&b);
     EXPECT_FALSE (manager.XhasProxyListener (&b));
+}
+
+TEST (XDeviceProxyManager, EachListenerStillInAListIsToldOnceWhateverTheCallsRemove)
+{
+    struct Probe : XProxyListener
+    {
+        Probe (int i, const listenerwalk::Told& t) : id (i), told (t) {}
+        void XproxyAddedHandler (XBaseProxy*) override { told (id); }
+        void xremoveDevice (XBaseProxy*) override { told (id); }
+        void XproxyUpdatedHandler (XBaseProxy*) override { told (id); }
+        const int id;
+        const listenerwalk::Told& told;
+    };
+    XDorvanDeviceProxyManager manager;
+    auto* proxy = proxyOf (3);
+    ASSERT_TRUE (manager.xaddDeviceProxy (3, "P", proxy));
+
+    listenerwalk::Walk<XProxyListener> added;
+    added.make = [] (int id, const listenerwalk::Told& told) { return std::make_unique<Probe> (id, told); };
+    added.add = [&] (XProxyListener* l) { manager.XaddProxyListener (l); };
+    added.remove = [&] (XProxyListener* l) { manager.XremoveProxyListener (l); };
+    added.run = [&] { manager.xtellProxyAdded (proxy); };
+    listenerwalk::check (added);
+
+    auto updated = added;
+    updated.run = [&] { manager.xtellProxyUpdated (proxy); };
+    listenerwalk::check (updated);
+
+    // Each removal deletes the proxy; the next case gets a new one.
+    auto removed = added;
+    removed.add = [&] (XProxyListener* l) { manager.XaddProxyRemovedListener (l); };
+    removed.remove = [&] (XProxyListener* l) { manager.XremoveProxyRemovedListener (l); };
+    removed.run = [&]
+    {
+        EXPECT_TRUE (manager.xremoveDeviceProxy (3));
+        proxy = proxyOf (3);
+        EXPECT_TRUE (manager.xaddDeviceProxy (3, "P", proxy));
+    };
+    listenerwalk::check (removed);
 }
 
 TEST (XDeviceProxyManager, EachFamilyLogsItsDuplicateAndRemovalLines)

@@ -1,5 +1,6 @@
 #include "ui/kit/XModalDialogResults.h"
 #include "core/constants/XCharacterConstants.h"
+#include "core/util/XListenerWalk.h"
 
 namespace
 {
@@ -21,10 +22,6 @@ void XremoveModalDialogResultListener (XModalDialogResultListener* receiver)
 
 void XbroadcastModalDialogResult (int dialogId, int result)
 {
-    auto& list = XgetModalDialogResultListeners();
-    // From the top down: a receiver removing itself moves only those above it,
-    // which were called already; receivers added meanwhile land above too.
-    for (int i = list.size(); --i >= 0;)
-        if (i < list.size())
-            list.getUnchecked (i)->XmodalDialogResultCallback (dialogId, result);
+    XcallLastToFirst (XgetModalDialogResultListeners(), [dialogId, result] (XModalDialogResultListener* receiver)
+                      { receiver->XmodalDialogResultCallback (dialogId, result); });
 }

@@ -24,7 +24,7 @@ void XaddModalDialogResultListener (XModalDialogResultListener* receiver);
 void XremoveModalDialogResultListener (XModalDialogResultListener* receiver);
 
 // Calls every receiver with (dialog id, result), the most recently added
-// first. A receiver may remove itself during its call without another being
-// skipped or called twice; receivers added during the broadcast are not
-// called by it.
+// first, each once. A receiver may remove itself or another during its call:
+// none is called twice, one removed before its turn is not called, and
+// receivers added during the broadcast are not called by it.
 void XbroadcastModalDialogResult (int dialogId, int result);

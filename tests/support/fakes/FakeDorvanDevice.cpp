@@ -407,6 +407,8 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
         else if (p.command == "KeepAlive")     // answered whatever else the device is told to do
             reply = numericFrame ("KeepAlive", { { "/Sys/UpdatePort", std::to_string (d.identity.updatePort) },
                                                  { "/Sys/Status", std::to_string (d.identity.status) } });
+        else if (d.mode == Mode::requestsUnanswered)
+            return;
         else if (failOnce != d.failOnce.end())
         {
             reply = ESC + "Error /Int/Error:" + std::to_string (failOnce->second) + CR;

@@ -39,14 +39,16 @@
 //   - "Run /Dev/FirmwareRun" of an uploaded firmware file: the status word
 //     reports upgrading (0x40) until the test or the site clears it.
 // It records every frame it receives, and can answer busy (a number of times),
-// answer "Error", stay silent, or close mid-reply.
+// answer "Error", stay silent (keep-alives too, as a device gone quiet), leave
+// only the requests unanswered (a live device that takes a command without
+// replying: its connections stay open), or close mid-reply.
 //
 // FakeDorvanFarm serves many devices on one thread; FakeDorvanDevice is a farm
 // of one with the single device's accessors.
 class FakeDorvanFarm
 {
 public:
-    enum class Mode { normal, error, silent, closeMidReply };
+    enum class Mode { normal, error, silent, requestsUnanswered, closeMidReply };
 
     // Where the devices listen. Fixed ports need one device per farm.
     struct Binding

@@ -1,4 +1,5 @@
 #include "core/constants/XCharacterConstants.h"
+#include "support/ListenerWalkTable.h"
 #include "support/TestEnvironment.h"
 #include "ui/kit/XModalDialogResults.h"
 #include <functional>
@@ -61,6 +62,26 @@ TEST_F (XModalDialogResults_, receivers_may_remove_themselves_or_add_others_duri
     calls.clear();
     XbroadcastModalDialogResult (4, 0);
     EXPECT_EQ (calls, (std::vector<Call> { { 9, 4, 0 }, { 2, 4, 0 }, { 1, 4, 0 } }));
+}
+
+// Whatever receivers remove or delete during a broadcast, each receiver
+// still in the list is called once, newest first.
+TEST_F (XModalDialogResults_, each_receiver_still_in_the_list_is_called_once_whatever_the_calls_remove)
+{
+    struct Probe : XModalDialogResultListener
+    {
+        Probe (int i, const listenerwalk::Told& t) : id (i), told (t) {}
+        void XmodalDialogResultCallback (int, int) override { told (id); }
+        const int id;
+        const listenerwalk::Told& told;
+    };
+    listenerwalk::Walk<XModalDialogResultListener> walk;
+    walk.make = [] (int id, const listenerwalk::Told& told) { return std::make_unique<Probe> (id, told); };
+    walk.add = [] (XModalDialogResultListener* r) { XaddModalDialogResultListener (r); };
+    walk.remove = [] (XModalDialogResultListener* r) { XremoveModalDialogResultListener (r); };
+    walk.run = [] { XbroadcastModalDialogResult (7, 1); };
+    listenerwalk::check (walk);
+    EXPECT_TRUE (XgetModalDialogResultListeners().isEmpty());
 }
 
 // Registration: null ignored, at most once, removing an absent one ignored,

@@ -1,4 +1,5 @@
 #include "panels/fixed/ui/XProcessorControlPanelOstra.h"
+#include "core/util/XListenerWalk.h"
 #include "panels/XControlBaseComponent.h"
 #include "panels/controls/XControlButtonComponent.h"
 #include "panels/controls/XControlDialComponent.h"
@@ -135,9 +136,8 @@ void XProcessorControlPanelOstra::XsetPageVisible (bool visible)
 
 void XProcessorControlPanelOstra::xsendAction (int action, int side, juce::uint8 actionChannel)
 {
-    for (int i = actionListeners.size(); --i >= 0;)
-        if (i < actionListeners.size())
-            actionListeners.getUnchecked (i)->XperformPanelAction (action, side, actionChannel);
+    XcallLastToFirst (actionListeners, [=] (XProcessorPanelActionListener* listener)
+                      { listener->XperformPanelAction (action, side, actionChannel); });
 }
 
 // --- building ------------------------------------------------------------------------------------

@@ -32,7 +32,8 @@ public:
     ~XProcessorControlPanelOstra() override;
 
     // Appended unless null or present. Actions go to the most recently added
-    // listener first; a listener may remove itself during its call.
+    // listener first, each once; a listener may remove itself or another
+    // during its call, and one removed before its turn is not called.
     void XaddActionListener (XProcessorPanelActionListener* listener);
     void XremoveActionListener (XProcessorPanelActionListener* listener);
 

@@ -10,6 +10,7 @@
 #include "panels/drawing/XDrawingShapeComponents.h"
 #include "panels/fixed/data/XParameterEntryLookup.h"
 #include "core/object/XObjectFactory.h"
+#include "support/ListenerWalkTable.h"
 #include "support/LogFileCapture.h"
 #include "support/WidgetDriver.h"
 #include <tuple>
@@ -321,6 +322,25 @@ TEST_F (Overview, ListenersAreKeptOnceAndCalledNewestFirstEvenWhenOneLeaves)
     c.onCall = [&] { page->XremoveActionListener (&c); page->XremoveActionListener (&b); };
     page->buttonClicked (page->XgetDetailButtons()[1].get());
     EXPECT_EQ (order, (std::vector<std::string> { "c", "a" }));
+}
+
+TEST_F (Overview, AnActionReachesEveryListenerStillInTheListOnceWhateverTheCallsRemove)
+{
+    struct Probe : XProcessorPanelActionListener
+    {
+        Probe (int i, const listenerwalk::Told& t) : id (i), told (t) {}
+        void XperformPanelAction (int, int, juce::uint8) override { told (id); }
+        const int id;
+        const listenerwalk::Told& told;
+    };
+    auto page = makePage (4);
+    listenerwalk::Walk<XProcessorPanelActionListener> walk;
+    walk.make = [] (int id, const listenerwalk::Told& told) { return std::make_unique<Probe> (id, told); };
+    walk.add = [&] (XProcessorPanelActionListener* l) { page->XaddActionListener (l); };
+    walk.remove = [&] (XProcessorPanelActionListener* l) { page->XremoveActionListener (l); };
+    walk.run = [&] { page->buttonClicked (page->XgetDetailButtons()[1].get()); };
+    listenerwalk::check (walk);
+    EXPECT_EQ (page->XgetNumActionListeners(), 0);
 }
 
 TEST_F (Overview, AKindOutsideTheTableBuildsNothingAndThePageKeepsItsScrollBarColours)
