@@ -28,7 +28,8 @@ namespace
         // Room for the rows; false when the size is out of range.
         bool allocate (juce::uint32 w, juce::uint32 h, int c)
         {
-            if (w == 0 || h == 0 || w > (juce::uint32) XMAX_SIDE || h > (juce::uint32) XMAX_SIDE)
+            if (w == 0 || h == 0 || w > (juce::uint32) XMAX_SIDE || h > (juce::uint32) XMAX_SIDE
+                || (juce::int64) w * h > XImageDecoder::XMAX_PIXELS)
                 return false;
             width = (int) w;
             height = (int) h;
@@ -41,7 +42,36 @@ namespace
         }
     };
 
+    juce::uint32 bigEndian16 (const juce::uint8* p) { return (juce::uint32) ((p[0] << 8) | p[1]); }
+    juce::uint32 bigEndian32 (const juce::uint8* p)
+    {
+        return ((juce::uint32) p[0] << 24) | ((juce::uint32) p[1] << 16) | ((juce::uint32) p[2] << 8) | p[3];
+    }
+
     // --- PNG ---------------------------------------------------------------------------------------------
+
+    // Every chunk after the signature, up to IEND, has a length the format
+    // allows (below 2^31) whose data and CRC are within the bytes. Bytes that
+    // end between two chunks are left to the library (it reports them).
+    bool pngChunksFit (const juce::uint8* data, size_t size)
+    {
+        size_t position = 8;
+        while (size - position >= 8)
+        {
+            const auto length = bigEndian32 (data + position);
+            if (length > 0x7fffffffu || (size_t) length + 12 > size - position)
+                return false;
+            if (std::memcmp (data + position + 4, "IEND", 4) == 0)
+                return true;
+            position += (size_t) length + 12;
+        }
+        return true;
+    }
+
+    // Chunks the picture does not need, skipped without being read into memory:
+    // texts (compressed or not), colour profile, suggested palettes, Exif, calibration.
+    const png_byte pngSkippedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0";
+    constexpr int pngSkippedChunkCount = 7;
 
     struct XPngSource
     {
@@ -73,6 +103,7 @@ namespace
         png_set_read_fn (png, &source, pngRead);
         png_set_user_limits (png, (png_uint_32) XMAX_SIDE, (png_uint_32) XMAX_SIDE);
         png_set_chunk_malloc_max (png, 8 * 1024 * 1024);
+        png_set_keep_unknown_chunks (png, PNG_HANDLE_CHUNK_NEVER, pngSkippedChunks, pngSkippedChunkCount);
         png_read_info (png, info);
 
         png_uint_32 width = 0, height = 0;
@@ -98,6 +129,8 @@ namespace
 
     bool decodePng (const juce::uint8* data, size_t size, XPixels& pixels)
     {
+        if (! pngChunksFit (data, size))
+            return false;
         auto* png = png_create_read_struct (PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
         if (png == nullptr)
             return false;
@@ -114,6 +147,40 @@ namespace
     }
 
     // --- JPEG --------------------------------------------------------------------------------------------
+
+    // Every marker segment after the start of image has its length (at least
+    // the two bytes of the length itself) within the bytes, up to the end of
+    // image. Between segments, and through the coded data of a scan, the walk
+    // goes from 0xff to 0xff as the library looks for markers: a stuffed zero,
+    // a fill byte, restart and other markers without a length are passed over.
+    // Bytes that end outside a segment are left to the library.
+    bool jpegSegmentsFit (const juce::uint8* data, size_t size)
+    {
+        size_t position = 2;
+        while (size - position >= 2)
+        {
+            const auto marker = data[position + 1];
+            if (data[position] != 0xff || marker == 0xff)
+            {
+                ++position;
+                continue;
+            }
+            if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8))
+            {
+                position += 2;
+                continue;
+            }
+            if (marker == 0xd9)
+                return true;
+            if (size - position < 4)
+                return false;
+            const auto length = bigEndian16 (data + position + 2);
+            if (length < 2 || (size_t) length > size - position - 2)
+                return false;
+            position += 2 + (size_t) length;
+        }
+        return true;
+    }
 
     struct XJpegErrors
     {
@@ -140,7 +207,8 @@ namespace
         jpeg_mem_src (&decoder, data, (unsigned long) size);
         if (jpeg_read_header (&decoder, TRUE) != JPEG_HEADER_OK)
             return false;
-        if (decoder.image_width > (JDIMENSION) XMAX_SIDE || decoder.image_height > (JDIMENSION) XMAX_SIDE)
+        if (decoder.image_width > (JDIMENSION) XMAX_SIDE || decoder.image_height > (JDIMENSION) XMAX_SIDE
+            || (juce::int64) decoder.image_width * decoder.image_height > XImageDecoder::XMAX_PIXELS)
             return false;
         decoder.out_color_space = JCS_RGB;
         jpeg_start_decompress (&decoder);
@@ -158,6 +226,8 @@ namespace
 
     bool decodeJpeg (const juce::uint8* data, size_t size, XPixels& pixels)
     {
+        if (! jpegSegmentsFit (data, size))
+            return false;
         jpeg_decompress_struct decoder {};
         XJpegErrors errors;
         decoder.err = jpeg_std_error (&errors.manager);
@@ -177,6 +247,58 @@ namespace
         const juce::uint8* data = nullptr;
         size_t size = 0, position = 0;
     };
+
+    // The blocks up to the end of the first picture's data: colour tables of
+    // the size their flags give, extensions and picture data as runs of
+    // sub-blocks each within the bytes and closed by an empty one, a picture
+    // descriptor whole, and a code size of 2 to 8 bits (the LZW tables of the
+    // library hold codes of at most 12 bits).
+    bool gifBlocksFit (const juce::uint8* data, size_t size)
+    {
+        constexpr size_t headerAndScreen = 13, descriptor = 9;
+        if (size < headerAndScreen)
+            return false;
+        auto table = [] (juce::uint8 flags) { return (flags & 0x80) != 0 ? (size_t) 3 << ((flags & 7) + 1) : 0; };
+        size_t position = headerAndScreen;
+        auto skip = [&] (size_t count) {
+            if (count > size - position)
+                return false;
+            position += count;
+            return true;
+        };
+        auto subBlocks = [&] {
+            for (;;)
+            {
+                if (position >= size)
+                    return false;
+                const size_t length = data[position++];
+                if (length == 0)
+                    return true;
+                if (! skip (length))
+                    return false;
+            }
+        };
+        if (! skip (table (data[10])))
+            return false;
+        while (position < size)
+        {
+            const auto introducer = data[position++];
+            if (introducer == 0x21)
+            {
+                if (! skip (1) || ! subBlocks())
+                    return false;
+                continue;
+            }
+            if (introducer != 0x2c || size - position < descriptor)
+                return false;
+            const auto flags = data[position + 8];
+            if (! skip (descriptor) || ! skip (table (flags)) || position >= size)
+                return false;
+            const auto codeSize = data[position++];
+            return codeSize >= 2 && codeSize <= 8 && subBlocks();
+        }
+        return false;
+    }
 
     int gifRead (GifFileType* gif, GifByteType* out, int length)
     {
@@ -277,6 +399,8 @@ namespace
 
     bool decodeGif (const juce::uint8* data, size_t size, XPixels& pixels)
     {
+        if (! gifBlocksFit (data, size))
+            return false;
         XGifSource source { data, size, 0 };
         int error = 0;
         auto* gif = DGifOpen (&source, gifRead, &error);
