@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -19,14 +20,20 @@ namespace
 {
     using XImageDecoder::XMAX_SIDE;
 
+    // The picture is decoded straight into the image it becomes: each row
+    // first holds the library's bytes (RGBA, or RGB at the row's start), and
+    // finish() turns them in place into the image's premultiplied pixels, so
+    // a picture takes its own size in memory once.
     struct XPixels
     {
         int width = 0, height = 0, channels = 0;
-        std::vector<juce::uint8> bytes;
+        juce::Image image;
+        std::unique_ptr<juce::Image::BitmapData> bitmap;
         std::vector<juce::uint8*> rows;
 
-        // Room for the rows; false when the size is out of range.
-        bool allocate (juce::uint32 w, juce::uint32 h, int c)
+        // Room for the rows (cleared: every pixel transparent); false when
+        // the size is out of range.
+        bool allocate (juce::uint32 w, juce::uint32 h, int c, bool clear)
         {
             if (w == 0 || h == 0 || w > (juce::uint32) XMAX_SIDE || h > (juce::uint32) XMAX_SIDE
                 || (juce::int64) w * h > XImageDecoder::XMAX_PIXELS)
@@ -34,11 +41,34 @@ namespace
             width = (int) w;
             height = (int) h;
             channels = c;
-            bytes.assign ((size_t) w * h * (size_t) c, 0);
+            image = juce::Image (juce::Image::ARGB, width, height, clear);
+            bitmap = std::make_unique<juce::Image::BitmapData> (image, juce::Image::BitmapData::readWrite);
             rows.resize (h);
-            for (size_t y = 0; y < h; ++y)
-                rows[y] = bytes.data() + y * w * (size_t) c;
+            for (int y = 0; y < height; ++y)
+                rows[(size_t) y] = bitmap->getLinePointer (y);
             return true;
+        }
+
+        // The rows' RGBA or RGB bytes as the image's pixels. Each pixel is
+        // read before it is written; RGB rows are done from their end, where
+        // a pixel's 4 bytes never reach a pixel not yet read.
+        juce::Image finish()
+        {
+            for (int y = 0; y < height; ++y)
+            {
+                auto* row = rows[(size_t) y];
+                for (int x = width; --x >= 0;)
+                {
+                    const auto* in = row + (size_t) x * (size_t) channels;
+                    const juce::uint8 alpha = channels == 4 ? in[3] : 0xff;
+                    juce::PixelARGB pixel;
+                    pixel.setARGB (alpha, in[0], in[1], in[2]);
+                    pixel.premultiply();
+                    std::memcpy (row + (size_t) x * 4, &pixel, 4);
+                }
+            }
+            bitmap.reset();
+            return image;
         }
     };
 
@@ -120,7 +150,7 @@ namespace
         png_set_interlace_handling (png);
         png_read_update_info (png, info);
 
-        if (png_get_rowbytes (png, info) != (size_t) width * 4 || ! pixels.allocate (width, height, 4))
+        if (png_get_rowbytes (png, info) != (size_t) width * 4 || ! pixels.allocate (width, height, 4, false))
             return false;
         png_read_image (png, pixels.rows.data());
         png_read_end (png, nullptr);
@@ -203,7 +233,7 @@ namespace
             return false;
 
         jpeg_create_decompress (&decoder);
-        decoder.mem->max_memory_to_use = 64L * 1024 * 1024;
+        decoder.mem->max_memory_to_use = 32L * 1024 * 1024;
         jpeg_mem_src (&decoder, data, (unsigned long) size);
         if (jpeg_read_header (&decoder, TRUE) != JPEG_HEADER_OK)
             return false;
@@ -212,7 +242,7 @@ namespace
             return false;
         decoder.out_color_space = JCS_RGB;
         jpeg_start_decompress (&decoder);
-        if (decoder.output_components != 3 || ! pixels.allocate (decoder.output_width, decoder.output_height, 3))
+        if (decoder.output_components != 3 || ! pixels.allocate (decoder.output_width, decoder.output_height, 3, false))
             return false;
         while (decoder.output_scanline < decoder.output_height)
         {
@@ -356,7 +386,7 @@ namespace
         const juce::int64 bottom = (juce::int64) frame.Top + frame.Height;
         const auto width = std::max ((juce::int64) gif->SWidth, right);
         const auto height = std::max ((juce::int64) gif->SHeight, bottom);
-        if (width > XMAX_SIDE || height > XMAX_SIDE || ! pixels.allocate ((juce::uint32) width, (juce::uint32) height, 4))
+        if (width > XMAX_SIDE || height > XMAX_SIDE || ! pixels.allocate ((juce::uint32) width, (juce::uint32) height, 4, true))
             return false;
 
         // Interlaced pictures deliver every 8th row from 0, every 8th from 4,
@@ -410,24 +440,6 @@ namespace
         DGifCloseFile (gif, &error);
         return read;
     }
-
-    juce::Image toImage (const XPixels& pixels)
-    {
-        juce::Image image (juce::Image::ARGB, pixels.width, pixels.height, false);
-        const juce::Image::BitmapData out (image, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < pixels.height; ++y)
-        {
-            const auto* in = pixels.rows[(size_t) y];
-            for (int x = 0; x < pixels.width; ++x, in += pixels.channels)
-            {
-                const juce::uint8 alpha = pixels.channels == 4 ? in[3] : 0xff;
-                auto* pixel = reinterpret_cast<juce::PixelARGB*> (out.getPixelPointer (x, y));
-                pixel->setARGB (alpha, in[0], in[1], in[2]);
-                pixel->premultiply();
-            }
-        }
-        return image;
-    }
 }
 
 XImageDecoder::XFormat XImageDecoder::XdetectFormat (const void* data, size_t size)
@@ -464,5 +476,5 @@ juce::Image XImageDecoder::XdecodeImage (const void* data, size_t size)
         case XFormat::unknown:
             break;
     }
-    return decoded ? toImage (pixels) : juce::Image();
+    return decoded ? pixels.finish() : juce::Image();
 }

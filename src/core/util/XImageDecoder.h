@@ -18,9 +18,8 @@
 namespace XImageDecoder
 {
     constexpr int XMAX_SIDE = 8192;
-    // 12 megapixels (4096 x 3072): the decoded picture and its working copy
-    // stay below 48 MiB each.
-    constexpr juce::int64 XMAX_PIXELS = 4096 * 3072;
+    // 8 megapixels (4096 x 2048): a decoded picture stays within 32 MiB.
+    constexpr juce::int64 XMAX_PIXELS = 4096 * 2048;
 
     enum class XFormat { unknown, png, jpeg, gif };
 

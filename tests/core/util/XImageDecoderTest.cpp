@@ -393,9 +393,9 @@ TEST (XImageDecoder, png_chunk_lengths_past_the_bytes_are_damage_not_allocations
     // The same files with honest lengths decode: what the lies below change is only the length.
     const auto comment = pngChunk ("tEXt", text ("Comment\0written by hand"));
     const auto compressedText = pngChunk ("zTXt", joined ({ text ("Title"), bytes ({ 0, 0 }), text ("x") }));
-    // 4096 x 3072 is the most pixels a picture may have.
+    // 4096 x 2048 is the most pixels a picture may have.
     for (const auto& honest : { greyPngWith (20, 10, {}), greyPngWith (20, 10, comment), greyPngWith (20, 10, compressedText),
-                                greyPngWith (4096, 3072, {}) })
+                                greyPngWith (4096, 2048, {}) })
     {
         const auto image = decode (honest);
         ASSERT_TRUE (image.isValid());
@@ -414,7 +414,8 @@ TEST (XImageDecoder, png_chunk_lengths_past_the_bytes_are_damage_not_allocations
           [] { auto png = greyPngWith (20, 10, {}, false); png.setSize (png.getSize() - 2); return png; }() },
         { "IEND declaring bytes that are not there",
           joined ({ greyPngWith (20, 10, {}, false), pngChunk ("IEND", {}, 64) }) },
-        { "4096 x 4096 of black: within the side limit, over the pixel limit", greyPngWith (4096, 4096, {}) },
+        { "4096 x 2049 of black: within the side limit, over the pixel limit", greyPngWith (4096, 2049, {}) },
+        { "8192 x 8192 of black: at the side limit", greyPngWith (8192, 8192, {}) },
     });
 }
 
