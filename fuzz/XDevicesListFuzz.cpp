@@ -79,12 +79,17 @@ namespace
         }
     };
 
-    // Never destroyed, so that the clean-up at exit still finds it.
+    // Never destroyed, so that the clean-up at exit still finds it. In memory
+    // (/dev/shm) where there is such a folder: every input saves the list
+    // twice through the checked save, whose flush forces the bytes to disk.
     juce::File& dataFolder()
     {
         static juce::File* folder = [] {
-            auto* made = new juce::File (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                             .getChildFile ("morix-fuzz-devices-list-" + juce::String ((int) ::getpid())));
+            const juce::File memory ("/dev/shm");
+            const auto parent = memory.isDirectory() && memory.hasWriteAccess()
+                                    ? memory
+                                    : juce::File::getSpecialLocation (juce::File::tempDirectory);
+            auto* made = new juce::File (parent.getChildFile ("morix-fuzz-devices-list-" + juce::String ((int) ::getpid())));
             made->deleteRecursively();
             require (made->createDirectory().wasOk(), "data folder");
             std::atexit ([] { dataFolder().deleteRecursively(); });
