@@ -13,7 +13,7 @@
 //
 // The debug dump formats fixed sections of tens of kilobytes whatever the
 // input; it ran for every netlist and was nearly all of an input's time. So
-// the input's first byte chooses: its low bit the core count whose tiled
+// a hash of the input chooses: its low bit the core count whose tiled
 // netlist is loaded (the bytes as they are go to both), and one input in
 // thirty-two gets the dumps.
 #include "records/XDSPBernowParameterID.h"
@@ -83,8 +83,13 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& n = netlists();
-    const juce::uint8 choice = size > 0 ? data[0] : 0;
-    const bool dump = (choice & 0x3e) == 0;
+    // FNV-1a of the whole input: a mutant of an input that gets the dumps
+    // gets them only by chance again, so inputs that reach the dumps' code
+    // cannot fill the corpus and bring the dumps back to every input.
+    juce::uint32 choice = 2166136261u;
+    for (size_t i = 0; i < size; ++i)
+        choice = (choice ^ data[i]) * 16777619u;
+    const bool dump = (choice >> 8) % 32 == 0;
     const juce::uint32 tiledCores = 1 + (choice & 1u);
 
     for (juce::uint32 cores : { 1u, 2u })
