@@ -158,5 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto first = readAndRewrite (file);
     const auto second = readAndRewrite (file);
     require (first == second, "what was read comes back from the rewritten file");
+    // Names read from the input (attribute and tag names among them) are
+    // pooled by the framework; those no longer used go now rather than at
+    // its collection every 30 s, so the pool every name lookup searches stays
+    // the size one input makes it.
+    juce::StringPool::getGlobalPool().garbageCollect();
     return 0;
 }
