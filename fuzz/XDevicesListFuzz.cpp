@@ -79,12 +79,17 @@ namespace
         }
     };
 
-    // Never destroyed, so that the clean-up at exit still finds it.
+    // Never destroyed, so that the clean-up at exit still finds it. In memory
+    // (/dev/shm) where there is such a folder: every input saves the list
+    // twice through the checked save, whose flush forces the bytes to disk.
     juce::File& dataFolder()
     {
         static juce::File* folder = [] {
-            auto* made = new juce::File (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                             .getChildFile ("morix-fuzz-devices-list-" + juce::String ((int) ::getpid())));
+            const juce::File memory ("/dev/shm");
+            const auto parent = memory.isDirectory() && memory.hasWriteAccess()
+                                    ? memory
+                                    : juce::File::getSpecialLocation (juce::File::tempDirectory);
+            auto* made = new juce::File (parent.getChildFile ("morix-fuzz-devices-list-" + juce::String ((int) ::getpid())));
             made->deleteRecursively();
             require (made->createDirectory().wasOk(), "data folder");
             std::atexit ([] { dataFolder().deleteRecursively(); });
@@ -153,5 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto first = readAndRewrite (file);
     const auto second = readAndRewrite (file);
     require (first == second, "what was read comes back from the rewritten file");
+    // Names read from the input (attribute and tag names among them) are
+    // pooled by the framework; those no longer used go now rather than at
+    // its collection every 30 s, so the pool every name lookup searches stays
+    // the size one input makes it.
+    juce::StringPool::getGlobalPool().garbageCollect();
     return 0;
 }

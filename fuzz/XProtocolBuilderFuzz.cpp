@@ -1,6 +1,7 @@
 // Reads arbitrary bytes through the guarded XML reader as a custom generic
-// protocol DEFINITION, sets it up editable on the builder's protocol page,
-// lays it out, adds a row of each kind, saves it into the user file of a
+// protocol DEFINITION, sets it up editable on the builder's protocol page
+// (one page for every input, emptied in between), adds a row of each kind
+// (every fourth input), lays it out, saves it into the user file of a
 // temporary data folder and reads that file back: nothing may crash, hang or
 // leave a file the library cannot read.
 #include "core/app/XDialogs.h"
@@ -36,8 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         auto& settings = XSystemSettings::XgetSystemSettings();
         settings.logToFile = false;
         XUtility::XsetLogThreshold (2);
-        auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("morix_fuzz_protocol_builder_" + juce::String (juce::Time::currentTimeMillis()));
+        // In memory (/dev/shm) where there is such a folder: every save
+        // flushes, which forces the bytes to disk.
+        const juce::File memory ("/dev/shm");
+        const auto parent = memory.isDirectory() && memory.hasWriteAccess()
+                                ? memory
+                                : juce::File::getSpecialLocation (juce::File::tempDirectory);
+        auto f = parent.getChildFile ("morix_fuzz_protocol_builder_" + juce::String (juce::Time::currentTimeMillis()));
         f.getChildFile ("ConfigXML").createDirectory();
         settings.dataFolder.set (f.getFullPathName());
         // Every box is answered at once.
@@ -45,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         return f;
     }();
     (void) framework;
+    // One page for the whole run, emptied after each input as the builder
+    // empties it between protocols (never deleted: the framework it needs
+    // is never shut down either).
+    static auto* page = new XConsole3rdPartyProtocolDetailScreen();
+    auto& screen = *page;
 
     const auto element = XUtility::XreadXmlData (data, size, "fuzz");
     if (element == nullptr)
@@ -60,11 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if (definition->XgetID() == 0)
         definition->XsetID (2500001);
 
-    XConsole3rdPartyProtocolDetailScreen screen;
     screen.XsetProtocol (definition, true, false, false);
-    for (auto* button : { &screen.addKeyButton, &screen.addDeviceButton, &screen.addTableButton, &screen.addMessageButton,
-                          &screen.addStartUpButton, &screen.addTCPPeriodicButton, &screen.addUDPPeriodicButton })
-        screen.buttonClicked (button);
+    // A new row of each kind is the same few widgets whatever the input and
+    // a quarter of an input's time: every fourth input (by its length) adds them.
+    if (size % 4 == 0)
+        for (auto* button : { &screen.addKeyButton, &screen.addDeviceButton, &screen.addTableButton, &screen.addMessageButton,
+                              &screen.addStartUpButton, &screen.addTCPPeriodicButton, &screen.addUDPPeriodicButton })
+            screen.buttonClicked (button);
     screen.XlayoutScreen();
 
     if (screen.XsaveProtocol())
@@ -75,5 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     }
     screen.XclearScreen();
     library.XclearDefinitions();
+    // Names read from the input (attribute and tag names among them) are
+    // pooled by the framework; those no longer used go now rather than at
+    // its collection every 30 s, so the pool every name lookup searches stays
+    // the size one input makes it.
+    juce::StringPool::getGlobalPool().garbageCollect();
     return 0;
 }

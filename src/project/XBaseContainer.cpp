@@ -130,7 +130,10 @@ bool XBaseContainer::XloadContainerXML (const juce::XmlElement& element)
 
         auto* object = XBaseObject::XcreateObject (objectId, self);
         if (object == nullptr)
+        {
+            logError ("XBaseContainer->XloadContainerXML: Object not created. Object ID:" + juce::String (objectId));
             return false;
+        }
 
         // A file may name any class; only components are children.
         if (dynamic_cast<XComponent*> (object) == nullptr)

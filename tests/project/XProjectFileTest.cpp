@@ -70,6 +70,19 @@ namespace
             return false;
         }
 
+        // A line of exactly this text at the error level (the level object creation logs its refusals at).
+        bool errorLogged (const juce::String& text) const
+        {
+            const auto level = XUtility::XgetLogLevelName (XUtility::XLOG_ERROR).trim();
+            for (const auto& line : log.lines())
+            {
+                const juce::String l (line);
+                if (l.upToFirstOccurrenceOf ("|", false, false).trim() == level && l.fromFirstOccurrenceOf ("|", false, false) == text)
+                    return true;
+            }
+            return false;
+        }
+
         // A project with something of every kind it holds.
         void fill (XProjectContainer& p)
         {
@@ -602,23 +615,34 @@ TEST_F (ProjectFileTest, damaged_and_hostile_files_fail_cleanly_and_leave_the_op
         const char* name;
         std::string bytes;
         bool loads;
-        const char* logLine;
+        std::vector<juce::String> logLines;     // each in a line written by this load
+        std::vector<juce::String> errorLines;   // each a whole line at the error level, written by this load
     };
     const Case cases[] = {
-        { "truncated", saved.substr (0, saved.size() / 2), false, "Cannot parse project file" },
-        { "not XML", "this is not a project", false, "Cannot parse project file" },
-        { "wrong root without a project", "<SETTINGS><VALUE/></SETTINGS>", false, "Project Node not found" },
-        { "unknown DEF_ID", head + "<COMPONENT DEF_ID=\"123456789\"/>" + tail, false, "Unknown object ID 123456789" },
-        { "DEF_ID of an editor", head + "<COMPONENT DEF_ID=\"220000\"/>" + tail, false, "Object is not a component" },
-        { "DEF_ID of a view", head + "<COMPONENT DEF_ID=\"400008\"/>" + tail, false, "400008" },
+        { "truncated", saved.substr (0, saved.size() / 2), false, { "Cannot parse project file" } },
+        { "not XML", "this is not a project", false, { "Cannot parse project file" } },
+        { "wrong root without a project", "<SETTINGS><VALUE/></SETTINGS>", false, { "Project Node not found" } },
+        { "unknown DEF_ID", head + "<COMPONENT DEF_ID=\"123456789\"/>" + tail, false, { "Unknown object ID 123456789" } },
+        // An editor is made only over what it edits: over the project the
+        // project editor is made and refused as no component, the others are
+        // refused by the factory; the id is named either way.
+        { "DEF_ID of the project editor", head + "<COMPONENT DEF_ID=\"220000\"/>" + tail, false, {},
+          { "XBaseContainer->XloadContainerXML: Object is not a component. Object ID:220000" } },
+        { "DEF_ID of the schematic editor", head + "<COMPONENT DEF_ID=\"220001\"/>" + tail, false, {},
+          { "XBaseObject->XcreateObject: Refused object ID 220001 (nothing to make it over)",
+            "XBaseContainer->XloadContainerXML: Object not created. Object ID:220001" } },
+        { "DEF_ID of the control schematic editor", head + "<COMPONENT DEF_ID=\"220017\"/>" + tail, false, {},
+          { "XBaseObject->XcreateObject: Refused object ID 220017 (nothing to make it over)",
+            "XBaseContainer->XloadContainerXML: Object not created. Object ID:220017" } },
+        { "DEF_ID of a view", head + "<COMPONENT DEF_ID=\"400008\"/>" + tail, false, { "400008" } },
         { "oversized counts", head + "<GENERIC_DEVICE DEF_ID=\"701006\" NUM_IN_IO=\"2000000000\"><IN DEF_ID=\"280000\"/></GENERIC_DEVICE>" + tail,
-          false, "XConnectivityComponent::XloadXML" },
+          false, { "XConnectivityComponent::XloadXML" } },
         { "display orders at the integer limit",
           head + "<COMPONENT DEF_ID=\"70001\" DISPLAY_ORDER=\"2147483647\"/><COMPONENT DEF_ID=\"70001\" DISPLAY_ORDER=\"2147483647\"/>"
               + "<COMPONENT DEF_ID=\"70001\"/>" + tail,
-          true, "" },
+          true, {} },
         { "100,000 nested elements", head + morixtest::repeatText ("<COMPONENT>", 100000) + morixtest::repeatText ("</COMPONENT>", 100000) + tail,
-          false, "Cannot parse project file" },
+          false, { "Cannot parse project file" } },
     };
     for (const auto& c : cases)
     {
@@ -627,9 +651,12 @@ TEST_F (ProjectFileTest, damaged_and_hostile_files_fail_cleanly_and_leave_the_op
         // The console's steps: a fresh project loads the file and is discarded when that fails.
         auto fresh = make<XProjectContainer> (130001);
         juce::String message;
+        log.clear();
         EXPECT_EQ (fresh->XloadProjectXML (file.getFullPathName(), message), c.loads) << c.name;
-        if (! c.loads)
-            EXPECT_TRUE (logHas (c.logLine)) << c.name;
+        for (const auto& line : c.logLines)
+            EXPECT_TRUE (logHas (line)) << c.name << ": " << line;
+        for (const auto& line : c.errorLines)
+            EXPECT_TRUE (errorLogged (line)) << c.name << ": " << line;
         fresh.reset();
         EXPECT_EQ (written ([&] (auto& o) { return project->XsaveXML (o, true, 0, false); }), before) << c.name;
     }

@@ -122,9 +122,17 @@ XBaseObject* XBaseObject::XcreateObject (int objectId, XBaseObject* parent, XObj
         return nullptr;
     }
 
+    // A constructor answers none when the creator lacks what the object is
+    // made over (an editor without its container): refused like an id
+    // without an object, and named in the log the same way.
     XBaseObject* object = constructor.construct (row->creatorUse == XCreatorUse::XNONE ? XObjectCreator() : creator);
     if (object == nullptr)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR,
+                                   "XBaseObject->XcreateObject: Refused object ID " + juce::String (objectId)
+                                       + " (nothing to make it over)");
         return nullptr;
+    }
 
     object->xobjectID = objectId;
     object->xparent = parent;

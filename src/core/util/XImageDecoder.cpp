@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -19,29 +20,88 @@ namespace
 {
     using XImageDecoder::XMAX_SIDE;
 
+    // The picture is decoded straight into the image it becomes: each row
+    // first holds the library's bytes (RGBA, or RGB at the row's start), and
+    // finish() turns them in place into the image's premultiplied pixels, so
+    // a picture takes its own size in memory once.
     struct XPixels
     {
         int width = 0, height = 0, channels = 0;
-        std::vector<juce::uint8> bytes;
+        juce::Image image;
+        std::unique_ptr<juce::Image::BitmapData> bitmap;
         std::vector<juce::uint8*> rows;
 
-        // Room for the rows; false when the size is out of range.
-        bool allocate (juce::uint32 w, juce::uint32 h, int c)
+        // Room for the rows (cleared: every pixel transparent); false when
+        // the size is out of range.
+        bool allocate (juce::uint32 w, juce::uint32 h, int c, bool clear)
         {
-            if (w == 0 || h == 0 || w > (juce::uint32) XMAX_SIDE || h > (juce::uint32) XMAX_SIDE)
+            if (w == 0 || h == 0 || w > (juce::uint32) XMAX_SIDE || h > (juce::uint32) XMAX_SIDE
+                || (juce::int64) w * h > XImageDecoder::XMAX_PIXELS)
                 return false;
             width = (int) w;
             height = (int) h;
             channels = c;
-            bytes.assign ((size_t) w * h * (size_t) c, 0);
+            image = juce::Image (juce::Image::ARGB, width, height, clear);
+            bitmap = std::make_unique<juce::Image::BitmapData> (image, juce::Image::BitmapData::readWrite);
             rows.resize (h);
-            for (size_t y = 0; y < h; ++y)
-                rows[y] = bytes.data() + y * w * (size_t) c;
+            for (int y = 0; y < height; ++y)
+                rows[(size_t) y] = bitmap->getLinePointer (y);
             return true;
+        }
+
+        // The rows' RGBA or RGB bytes as the image's pixels. Each pixel is
+        // read before it is written; RGB rows are done from their end, where
+        // a pixel's 4 bytes never reach a pixel not yet read.
+        juce::Image finish()
+        {
+            for (int y = 0; y < height; ++y)
+            {
+                auto* row = rows[(size_t) y];
+                for (int x = width; --x >= 0;)
+                {
+                    const auto* in = row + (size_t) x * (size_t) channels;
+                    const juce::uint8 alpha = channels == 4 ? in[3] : 0xff;
+                    juce::PixelARGB pixel;
+                    pixel.setARGB (alpha, in[0], in[1], in[2]);
+                    pixel.premultiply();
+                    std::memcpy (row + (size_t) x * 4, &pixel, 4);
+                }
+            }
+            bitmap.reset();
+            return image;
         }
     };
 
+    juce::uint32 bigEndian16 (const juce::uint8* p) { return (juce::uint32) ((p[0] << 8) | p[1]); }
+    juce::uint32 bigEndian32 (const juce::uint8* p)
+    {
+        return ((juce::uint32) p[0] << 24) | ((juce::uint32) p[1] << 16) | ((juce::uint32) p[2] << 8) | p[3];
+    }
+
     // --- PNG ---------------------------------------------------------------------------------------------
+
+    // Every chunk after the signature, up to IEND, has a length the format
+    // allows (below 2^31) whose data and CRC are within the bytes. Bytes that
+    // end between two chunks are left to the library (it reports them).
+    bool pngChunksFit (const juce::uint8* data, size_t size)
+    {
+        size_t position = 8;
+        while (size - position >= 8)
+        {
+            const auto length = bigEndian32 (data + position);
+            if (length > 0x7fffffffu || (size_t) length + 12 > size - position)
+                return false;
+            if (std::memcmp (data + position + 4, "IEND", 4) == 0)
+                return true;
+            position += (size_t) length + 12;
+        }
+        return true;
+    }
+
+    // Chunks the picture does not need, skipped without being read into memory:
+    // texts (compressed or not), colour profile, suggested palettes, Exif, calibration.
+    const png_byte pngSkippedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0";
+    constexpr int pngSkippedChunkCount = 7;
 
     struct XPngSource
     {
@@ -73,6 +133,7 @@ namespace
         png_set_read_fn (png, &source, pngRead);
         png_set_user_limits (png, (png_uint_32) XMAX_SIDE, (png_uint_32) XMAX_SIDE);
         png_set_chunk_malloc_max (png, 8 * 1024 * 1024);
+        png_set_keep_unknown_chunks (png, PNG_HANDLE_CHUNK_NEVER, pngSkippedChunks, pngSkippedChunkCount);
         png_read_info (png, info);
 
         png_uint_32 width = 0, height = 0;
@@ -89,7 +150,7 @@ namespace
         png_set_interlace_handling (png);
         png_read_update_info (png, info);
 
-        if (png_get_rowbytes (png, info) != (size_t) width * 4 || ! pixels.allocate (width, height, 4))
+        if (png_get_rowbytes (png, info) != (size_t) width * 4 || ! pixels.allocate (width, height, 4, false))
             return false;
         png_read_image (png, pixels.rows.data());
         png_read_end (png, nullptr);
@@ -98,6 +159,8 @@ namespace
 
     bool decodePng (const juce::uint8* data, size_t size, XPixels& pixels)
     {
+        if (! pngChunksFit (data, size))
+            return false;
         auto* png = png_create_read_struct (PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
         if (png == nullptr)
             return false;
@@ -114,6 +177,40 @@ namespace
     }
 
     // --- JPEG --------------------------------------------------------------------------------------------
+
+    // Every marker segment after the start of image has its length (at least
+    // the two bytes of the length itself) within the bytes, up to the end of
+    // image. Between segments, and through the coded data of a scan, the walk
+    // goes from 0xff to 0xff as the library looks for markers: a stuffed zero,
+    // a fill byte, restart and other markers without a length are passed over.
+    // Bytes that end outside a segment are left to the library.
+    bool jpegSegmentsFit (const juce::uint8* data, size_t size)
+    {
+        size_t position = 2;
+        while (size - position >= 2)
+        {
+            const auto marker = data[position + 1];
+            if (data[position] != 0xff || marker == 0xff)
+            {
+                ++position;
+                continue;
+            }
+            if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8))
+            {
+                position += 2;
+                continue;
+            }
+            if (marker == 0xd9)
+                return true;
+            if (size - position < 4)
+                return false;
+            const auto length = bigEndian16 (data + position + 2);
+            if (length < 2 || (size_t) length > size - position - 2)
+                return false;
+            position += 2 + (size_t) length;
+        }
+        return true;
+    }
 
     struct XJpegErrors
     {
@@ -136,15 +233,16 @@ namespace
             return false;
 
         jpeg_create_decompress (&decoder);
-        decoder.mem->max_memory_to_use = 64L * 1024 * 1024;
+        decoder.mem->max_memory_to_use = 32L * 1024 * 1024;
         jpeg_mem_src (&decoder, data, (unsigned long) size);
         if (jpeg_read_header (&decoder, TRUE) != JPEG_HEADER_OK)
             return false;
-        if (decoder.image_width > (JDIMENSION) XMAX_SIDE || decoder.image_height > (JDIMENSION) XMAX_SIDE)
+        if (decoder.image_width > (JDIMENSION) XMAX_SIDE || decoder.image_height > (JDIMENSION) XMAX_SIDE
+            || (juce::int64) decoder.image_width * decoder.image_height > XImageDecoder::XMAX_PIXELS)
             return false;
         decoder.out_color_space = JCS_RGB;
         jpeg_start_decompress (&decoder);
-        if (decoder.output_components != 3 || ! pixels.allocate (decoder.output_width, decoder.output_height, 3))
+        if (decoder.output_components != 3 || ! pixels.allocate (decoder.output_width, decoder.output_height, 3, false))
             return false;
         while (decoder.output_scanline < decoder.output_height)
         {
@@ -158,6 +256,8 @@ namespace
 
     bool decodeJpeg (const juce::uint8* data, size_t size, XPixels& pixels)
     {
+        if (! jpegSegmentsFit (data, size))
+            return false;
         jpeg_decompress_struct decoder {};
         XJpegErrors errors;
         decoder.err = jpeg_std_error (&errors.manager);
@@ -177,6 +277,58 @@ namespace
         const juce::uint8* data = nullptr;
         size_t size = 0, position = 0;
     };
+
+    // The blocks up to the end of the first picture's data: colour tables of
+    // the size their flags give, extensions and picture data as runs of
+    // sub-blocks each within the bytes and closed by an empty one, a picture
+    // descriptor whole, and a code size of 2 to 8 bits (the LZW tables of the
+    // library hold codes of at most 12 bits).
+    bool gifBlocksFit (const juce::uint8* data, size_t size)
+    {
+        constexpr size_t headerAndScreen = 13, descriptor = 9;
+        if (size < headerAndScreen)
+            return false;
+        auto table = [] (juce::uint8 flags) { return (flags & 0x80) != 0 ? (size_t) 3 << ((flags & 7) + 1) : 0; };
+        size_t position = headerAndScreen;
+        auto skip = [&] (size_t count) {
+            if (count > size - position)
+                return false;
+            position += count;
+            return true;
+        };
+        auto subBlocks = [&] {
+            for (;;)
+            {
+                if (position >= size)
+                    return false;
+                const size_t length = data[position++];
+                if (length == 0)
+                    return true;
+                if (! skip (length))
+                    return false;
+            }
+        };
+        if (! skip (table (data[10])))
+            return false;
+        while (position < size)
+        {
+            const auto introducer = data[position++];
+            if (introducer == 0x21)
+            {
+                if (! skip (1) || ! subBlocks())
+                    return false;
+                continue;
+            }
+            if (introducer != 0x2c || size - position < descriptor)
+                return false;
+            const auto flags = data[position + 8];
+            if (! skip (descriptor) || ! skip (table (flags)) || position >= size)
+                return false;
+            const auto codeSize = data[position++];
+            return codeSize >= 2 && codeSize <= 8 && subBlocks();
+        }
+        return false;
+    }
 
     int gifRead (GifFileType* gif, GifByteType* out, int length)
     {
@@ -234,7 +386,7 @@ namespace
         const juce::int64 bottom = (juce::int64) frame.Top + frame.Height;
         const auto width = std::max ((juce::int64) gif->SWidth, right);
         const auto height = std::max ((juce::int64) gif->SHeight, bottom);
-        if (width > XMAX_SIDE || height > XMAX_SIDE || ! pixels.allocate ((juce::uint32) width, (juce::uint32) height, 4))
+        if (width > XMAX_SIDE || height > XMAX_SIDE || ! pixels.allocate ((juce::uint32) width, (juce::uint32) height, 4, true))
             return false;
 
         // Interlaced pictures deliver every 8th row from 0, every 8th from 4,
@@ -277,6 +429,8 @@ namespace
 
     bool decodeGif (const juce::uint8* data, size_t size, XPixels& pixels)
     {
+        if (! gifBlocksFit (data, size))
+            return false;
         XGifSource source { data, size, 0 };
         int error = 0;
         auto* gif = DGifOpen (&source, gifRead, &error);
@@ -285,24 +439,6 @@ namespace
         const bool read = readGif (gif, pixels);
         DGifCloseFile (gif, &error);
         return read;
-    }
-
-    juce::Image toImage (const XPixels& pixels)
-    {
-        juce::Image image (juce::Image::ARGB, pixels.width, pixels.height, false);
-        const juce::Image::BitmapData out (image, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < pixels.height; ++y)
-        {
-            const auto* in = pixels.rows[(size_t) y];
-            for (int x = 0; x < pixels.width; ++x, in += pixels.channels)
-            {
-                const juce::uint8 alpha = pixels.channels == 4 ? in[3] : 0xff;
-                auto* pixel = reinterpret_cast<juce::PixelARGB*> (out.getPixelPointer (x, y));
-                pixel->setARGB (alpha, in[0], in[1], in[2]);
-                pixel->premultiply();
-            }
-        }
-        return image;
     }
 }
 
@@ -340,5 +476,5 @@ juce::Image XImageDecoder::XdecodeImage (const void* data, size_t size)
         case XFormat::unknown:
             break;
     }
-    return decoded ? toImage (pixels) : juce::Image();
+    return decoded ? pixels.finish() : juce::Image();
 }

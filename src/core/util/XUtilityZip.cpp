@@ -71,15 +71,18 @@ namespace
         if (in == nullptr)
             return false;
 
-        if ((juce::int64) block.getSize() < length)
-            block.setSize ((size_t) length);
-
-        auto* dest = static_cast<char*> (block.getData());
+        // The size the entry declares is only a bound: the block grows with
+        // the bytes that really come out (doubling, from 64 KiB), so an entry
+        // that lies about its size costs what it holds, not what it declares.
         juce::int64 done = 0;
 
         while (done < length)
         {
-            const int got = in->read (dest + done, (int) (length - done));
+            if ((juce::int64) block.getSize() <= done)
+                block.setSize ((size_t) juce::jmin (length, juce::jmax ((juce::int64) 64 * 1024, done * 2)));
+
+            const auto room = juce::jmin (length, (juce::int64) block.getSize()) - done;
+            const int got = in->read (static_cast<char*> (block.getData()) + done, (int) room);
 
             if (got <= 0)
                 break;

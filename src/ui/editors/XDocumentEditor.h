@@ -92,7 +92,7 @@ private:
 // Registers an editor class with the object factory: it is made only over a
 // container to edit (the creator, a Container); without one the factory
 // makes nothing, so that a file naming an editor's id cannot load an editor
-// as a child of the design.
+// as a child of the design (the factory logs that refusal with the id).
 template <class Editor, class Container>
 bool XregisterEditorClass (XClassKey key)
 {

@@ -24,12 +24,29 @@ namespace
         return true;
     }
 
+    // The logical screen, grown to hold the first picture where that sticks
+    // out of it (as the decoder's canvas grows); extensions before the picture
+    // are walked by their sub-block lengths.
     bool gifSize (const juce::uint8* p, size_t size, int& w, int& h)
     {
         if (size < 10 || (std::memcmp (p, "GIF87a", 6) != 0 && std::memcmp (p, "GIF89a", 6) != 0))
             return false;
-        w = p[6] | (p[7] << 8);
-        h = p[8] | (p[9] << 8);
+        int width = p[6] | (p[7] << 8), height = p[8] | (p[9] << 8);
+        size_t at = size > 10 && (p[10] & 0x80) != 0 ? 13 + ((size_t) 3 << ((p[10] & 7) + 1)) : 13;
+        while (at < size && p[at] == 0x21)
+        {
+            at += 2;
+            while (at < size && p[at] != 0)
+                at += 1 + (size_t) p[at];
+            ++at;
+        }
+        if (at < size && p[at] == 0x2c && size - at >= 9)
+        {
+            width = juce::jmax (width, (p[at + 1] | (p[at + 2] << 8)) + (p[at + 5] | (p[at + 6] << 8)));
+            height = juce::jmax (height, (p[at + 3] | (p[at + 4] << 8)) + (p[at + 7] | (p[at + 8] << 8)));
+        }
+        w = width;
+        h = height;
         return true;
     }
 

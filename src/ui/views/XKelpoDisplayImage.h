@@ -29,7 +29,8 @@ public:
     // The bytes of an image file (named by path in the error texts) into the bitmap.
     static bool XconvertImageData (const void* data, size_t size, const juce::String& path, juce::MemoryBlock& bitmap,
                                    juce::String& errorText);
-    // The width and height the header of a PNG, GIF or JPEG file declares;
+    // The width and height the header of a PNG, GIF or JPEG file declares
+    // (of a GIF: its screen grown to hold its first picture, as decoded);
     // false when the bytes are none of these or the header is cut short.
     static bool XreadDeclaredSize (const void* data, size_t size, int& width, int& height);
     // Whether the bitmap's pixel (column x, row y) is black.

@@ -2,6 +2,14 @@
 #include "support/GifWriter.h"
 #include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
+#include <cstring>
+#include <optional>
+#if defined(__SANITIZE_ADDRESS__)
+#include <atomic>
+// The sanitizer runtime's allocation hooks (its header is not installed with every compiler).
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*onMalloc) (const volatile void*, size_t),
+                                                          void (*onFree) (const volatile void*));
+#endif
 
 namespace
 {
@@ -39,6 +47,13 @@ namespace
     const char* const damagedGammaPng = "89504e470d0a1a0a0000000d4948445200000004000000040802000000269309290000000067414d"
                                         "41b2e100b71f0000001049444154789c63f8cfc000470cc47100ae930ff1d05f239e000000004945"
                                         "4e44ae426082";
+    // A 20 x 10 grey PNG whose tEXt chunk declares 1,635,018,042 bytes, with
+    // the rest of the file (IDAT, IEND) after it: 153 bytes that made the
+    // image library ask for 1.6 GB.
+    const char* const textLengthLiePng = "89504e470d0a1a0a0000000d49484452000000140000000a0800000000913e213a6174653a74"
+                                         "455874436f6d6d656e7400787878787878787878787878787878787878787878787878787878"
+                                         "78787878787878787878787878787878787878000000214944415478da6360e0109050d030b0"
+                                         "70f0088848c828a868e898308361280b02008cbb3b61deddfa860000000049454e44ae426082";
     // A whole, valid file that declares 100000 x 1 pixels.
     const char* const tooWidePng = "89504e470d0a1a0a0000000d49484452000186a0000000010800000000781549090000000a49444154789c"
                                    "636000000002000148afa4710000000049454e44ae426082";
@@ -212,4 +227,264 @@ TEST (XImageDecoder, gif_pictures_decode_their_first_frame_on_the_screen)
                 for (int x = 0; x < c.width; ++x)
                     EXPECT_EQ (image.getPixelAt (x, y).getARGB(), stripeRows[(size_t) (y % 4)]) << x << "," << y;
     }
+}
+
+namespace
+{
+    // The largest single allocation made while one is alive, where the
+    // sanitizer lets the test see every allocation (the libraries' own
+    // included); -1 elsewhere.
+    class LargestAllocation
+    {
+    public:
+#if defined(__SANITIZE_ADDRESS__)
+        LargestAllocation()
+        {
+            static const bool installed = __sanitizer_install_malloc_and_free_hooks (onMalloc, onFree) != 0;
+            EXPECT_TRUE (installed);
+            largest = 0;
+            watching = true;
+        }
+        ~LargestAllocation() { watching = false; }
+        juce::int64 size() const { return (juce::int64) largest.load(); }
+
+    private:
+        static void onMalloc (const volatile void*, size_t bytes)
+        {
+            if (watching && bytes > largest)
+                largest = bytes;
+        }
+        static void onFree (const volatile void*) {}
+        static inline std::atomic<bool> watching { false };
+        static inline std::atomic<size_t> largest { 0 };
+#else
+        juce::int64 size() const { return -1; }
+#endif
+    };
+
+    juce::uint32 crc32 (const void* data, size_t size)
+    {
+        juce::uint32 crc = 0xffffffffu;
+        for (size_t i = 0; i < size; ++i)
+        {
+            crc ^= static_cast<const juce::uint8*> (data)[i];
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    }
+
+    void bigEndian32 (juce::MemoryOutputStream& out, juce::uint32 v)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.writeByte ((char) ((v >> shift) & 0xff));
+    }
+
+    // A PNG chunk with its CRC; the length field says `declared` when given.
+    juce::MemoryBlock pngChunk (const char* type, const juce::MemoryBlock& data, std::optional<juce::uint32> declared = {})
+    {
+        juce::MemoryOutputStream out;
+        bigEndian32 (out, declared.value_or ((juce::uint32) data.getSize()));
+        juce::MemoryBlock typed (type, 4);
+        typed.append (data.getData(), data.getSize());
+        out << typed;
+        bigEndian32 (out, crc32 (typed.getData(), typed.getSize()));
+        return out.getMemoryBlock();
+    }
+
+    // A grey PNG of the given size, every pixel black, with `extra` (whole
+    // chunks, or bytes standing for them) between its header and its data.
+    juce::MemoryBlock greyPngWith (juce::uint32 width, juce::uint32 height, const juce::MemoryBlock& extra,
+                                   bool withEnd = true)
+    {
+        juce::MemoryOutputStream header;
+        bigEndian32 (header, width);
+        bigEndian32 (header, height);
+        header.writeByte (8);
+        header.write ("\0\0\0", 3);   // grey, deflate, no filter kind, not interlaced
+        header.writeByte (0);
+
+        juce::MemoryOutputStream compressed;
+        {
+            juce::GZIPCompressorOutputStream zlib (compressed, 9);   // zlib's own wrapping, as PNG wants
+            const juce::MemoryBlock rows ((size_t) (width + 1) * height, true);
+            zlib.write (rows.getData(), rows.getSize());
+        }
+        juce::MemoryOutputStream out;
+        out.write ("\x89PNG\r\n\x1a\n", 8);
+        out << pngChunk ("IHDR", header.getMemoryBlock()) << extra << pngChunk ("IDAT", compressed.getMemoryBlock());
+        if (withEnd)
+            out << pngChunk ("IEND", {});
+        return out.getMemoryBlock();
+    }
+
+    juce::MemoryBlock text (const char* s) { return juce::MemoryBlock (s, std::strlen (s)); }
+
+    juce::MemoryBlock joined (std::initializer_list<juce::MemoryBlock> parts)
+    {
+        juce::MemoryBlock all;
+        for (const auto& part : parts)
+            all.append (part.getData(), part.getSize());
+        return all;
+    }
+
+    juce::MemoryBlock range (const juce::MemoryBlock& block, size_t start, size_t end)
+    {
+        return juce::MemoryBlock (static_cast<const char*> (block.getData()) + start, end - start);
+    }
+
+    juce::MemoryBlock bytes (std::initializer_list<int> values)
+    {
+        juce::MemoryBlock block;
+        for (const int v : values)
+        {
+            const auto byte = (juce::uint8) v;
+            block.append (&byte, 1);
+        }
+        return block;
+    }
+
+    juce::MemoryBlock solidJpeg (int width, int height)
+    {
+        juce::Image image (juce::Image::RGB, width, height, false);
+        image.clear (image.getBounds(), juce::Colour (0xff406080));
+        juce::JPEGImageFormat format;
+        return encode (format, image);
+    }
+
+    // The first start-of-frame segment's height and width set to `side`.
+    juce::MemoryBlock withFrameSide (juce::MemoryBlock jpeg, int side)
+    {
+        auto* p = static_cast<juce::uint8*> (jpeg.getData());
+        for (size_t i = 2; i + 9 < jpeg.getSize(); ++i)
+            if (p[i] == 0xff && p[i + 1] == 0xc0)
+            {
+                p[i + 5] = p[i + 7] = (juce::uint8) (side >> 8);
+                p[i + 6] = p[i + 8] = (juce::uint8) (side & 0xff);
+                return jpeg;
+            }
+        ADD_FAILURE() << "no start-of-frame segment";
+        return jpeg;
+    }
+
+    struct LyingCase
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+    };
+
+    // Each input gives no image, and nothing is allocated for what it declares.
+    void expectRefusedWithoutLargeAllocation (const std::vector<LyingCase>& cases)
+    {
+        constexpr juce::int64 fewMegabytes = 4 * 1024 * 1024;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            ASSERT_NE (XImageDecoder::XdetectFormat (c.bytes.getData(), c.bytes.getSize()), XImageDecoder::XFormat::unknown);
+            LargestAllocation largest;
+            EXPECT_FALSE (decode (c.bytes).isValid());
+            EXPECT_LT (largest.size(), fewMegabytes);
+        }
+    }
+}
+
+TEST (XImageDecoder, png_chunk_lengths_past_the_bytes_are_damage_not_allocations)
+{
+    // The same files with honest lengths decode: what the lies below change is only the length.
+    const auto comment = pngChunk ("tEXt", text ("Comment\0written by hand"));
+    const auto compressedText = pngChunk ("zTXt", joined ({ text ("Title"), bytes ({ 0, 0 }), text ("x") }));
+    // 4096 x 2048 is the most pixels a picture may have.
+    for (const auto& honest : { greyPngWith (20, 10, {}), greyPngWith (20, 10, comment), greyPngWith (20, 10, compressedText),
+                                greyPngWith (4096, 2048, {}) })
+    {
+        const auto image = decode (honest);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getPixelAt (image.getWidth() - 1, image.getHeight() - 1).getARGB(), 0xff000000);
+    }
+
+    const auto commentText = text ("Comment\0written by hand");
+    expectRefusedWithoutLargeAllocation ({
+        { "tEXt declaring 1,635,018,042 bytes (153-byte file)", fromHex (textLengthLiePng) },
+        { "tEXt declaring 200 bytes, fewer left in the file", greyPngWith (20, 10, pngChunk ("tEXt", commentText, 200)) },
+        { "zTXt declaring 8 MiB", greyPngWith (20, 10, pngChunk ("zTXt", commentText, 8u << 20)) },
+        { "iTXt declaring 2^31 - 1 bytes", greyPngWith (20, 10, pngChunk ("iTXt", commentText, 0x7fffffffu)) },
+        { "an unknown chunk declaring 4 GiB - 1", greyPngWith (20, 10, pngChunk ("prVt", commentText, 0xffffffffu)) },
+        { "IDAT declaring past the end", greyPngWith (20, 10, pngChunk ("IDAT", commentText, 100000)) },
+        { "the last chunk cut inside its CRC",
+          [] { auto png = greyPngWith (20, 10, {}, false); png.setSize (png.getSize() - 2); return png; }() },
+        { "IEND declaring bytes that are not there",
+          joined ({ greyPngWith (20, 10, {}, false), pngChunk ("IEND", {}, 64) }) },
+        { "4096 x 2049 of black: within the side limit, over the pixel limit", greyPngWith (4096, 2049, {}) },
+        { "8192 x 8192 of black: at the side limit", greyPngWith (8192, 8192, {}) },
+    });
+}
+
+TEST (XImageDecoder, jpeg_segment_lengths_past_the_bytes_are_damage_not_allocations)
+{
+    const auto jpeg = solidJpeg (16, 8);
+    const auto soi = range (jpeg, 0, 2), rest = range (jpeg, 2, jpeg.getSize());
+    const auto withAfterStart = [&] (const juce::MemoryBlock& segment) { return joined ({ soi, segment, rest }); };
+
+    // An honest comment and application segment, and fill bytes before a
+    // marker, are read past.
+    for (const auto& honest : { jpeg, withAfterStart (joined ({ bytes ({ 0xff, 0xfe, 0, 7 }), text ("hello") })),
+                                withAfterStart (joined ({ bytes ({ 0xff, 0xff, 0xff, 0xe5, 0, 4, 1, 2 }) })) })
+    {
+        const auto image = decode (honest);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), 16);
+    }
+
+    const auto headerOnly = range (jpeg, 0, 20);
+    expectRefusedWithoutLargeAllocation ({
+        { "comment declaring 65535 bytes", withAfterStart (joined ({ bytes ({ 0xff, 0xfe, 0xff, 0xff }), text ("hello") })) },
+        { "application segment declaring one byte more than the file",
+          withAfterStart (bytes ({ 0xff, 0xe1, (int) ((jpeg.getSize() + 1) >> 8), (int) ((jpeg.getSize() + 1) & 0xff) })) },
+        { "a segment whose length is shorter than the length field", withAfterStart (bytes ({ 0xff, 0xe2, 0, 1 })) },
+        { "a segment cut inside its length", joined ({ headerOnly, bytes ({ 0xff, 0xdb, 0 }) }) },
+        { "a frame of 4096 x 4096: within the side limit, over the pixel limit", withFrameSide (jpeg, 4096) },
+    });
+}
+
+TEST (XImageDecoder, gif_block_lengths_past_the_bytes_are_damage_not_allocations)
+{
+    using morixtest::GifFrame;
+    using morixtest::makeGif;
+    const std::vector<juce::uint32> two { 0xff0000, 0x00ff00 };
+    const GifFrame frame { 0, 0, 20, 10, std::vector<juce::uint8> (200, 1) };
+    const auto gif = makeGif (20, 10, two, { frame });
+    // Header and screen (13 bytes), a global table of 2 colours, then the
+    // picture descriptor (10 bytes) and the code size.
+    constexpr size_t descriptorAt = 19, codeSizeAt = 29;
+    ASSERT_EQ (static_cast<const juce::uint8*> (gif.getData())[descriptorAt], 0x2c);
+    const auto head = range (gif, 0, descriptorAt), picture = range (gif, descriptorAt, gif.getSize());
+    const auto withCodeSize = [&] (int bits) {
+        auto copy = gif;
+        static_cast<juce::uint8*> (copy.getData())[codeSizeAt] = (juce::uint8) bits;
+        return copy;
+    };
+    const auto comment = joined ({ bytes ({ 0x21, 0xfe, 5 }), text ("hello"), bytes ({ 0 }) });
+
+    for (const auto& honest : { gif, joined ({ head, comment, picture }) })
+    {
+        const auto image = decode (honest);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getPixelAt (19, 9).getARGB(), 0xff00ff00);
+    }
+
+    // The screen's flags with a global table of 256 colours (768 bytes) over a file of less.
+    auto bigTable = range (gif, 0, 13);
+    static_cast<juce::uint8*> (bigTable.getData())[10] = 0xf7;
+    expectRefusedWithoutLargeAllocation ({
+        { "global colour table past the end", joined ({ bigTable, range (gif, 13, gif.getSize()) }) },
+        { "local colour table past the end",
+          joined ({ head, range (gif, descriptorAt, descriptorAt + 9), bytes ({ 0x87, 8, 1, 0 }) }) },
+        { "picture descriptor cut short", joined ({ head, range (gif, descriptorAt, descriptorAt + 6) }) },
+        { "extension sub-block declaring 255 bytes", joined ({ head, bytes ({ 0x21, 0xfe, 255 }), text ("short") }) },
+        { "extension without its closing empty block", joined ({ head, bytes ({ 0x21, 0xfe, 5 }), text ("hello") }) },
+        { "picture sub-block past the end", range (gif, 0, codeSizeAt + 3) },
+        { "code size 12", withCodeSize (12) },
+        { "code size 0", withCodeSize (0) },
+        { "screen of 4096 x 4096: within the side limit, over the pixel limit", makeGif (4096, 4096, two, { frame }) },
+    });
 }

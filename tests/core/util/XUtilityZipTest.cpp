@@ -393,13 +393,17 @@ TEST (XUtilityZip, declared_entry_sizes_are_capped_and_checked)
 
     for (auto c : { Case { actual, true },
                     Case { actual + 100, false },                                      // short read
+                    Case { (juce::uint32) XUtility::XZIP_MAX_ENTRY_SIZE, false },      // the cap, over a few kilobytes
                     Case { (juce::uint32) XUtility::XZIP_MAX_ENTRY_SIZE + 1, false },  // too large
                     Case { 0xFFFFFFF0u, false } })
     {
         const auto bytes = withDeclaredSize (c.declared);
         juce::MemoryBlock out;
         EXPECT_EQ (XUtility::XunzipFirstEntry (bytes.getData(), bytes.getSize(), out), c.ok) << c.declared;
-        EXPECT_LE (out.getSize(), (size_t) XUtility::XZIP_MAX_ENTRY_SIZE);
+        // Room only for what came out of the entry, never for what it declares.
+        EXPECT_LE (out.getSize(), juce::jmax ((size_t) 64 * 1024, (size_t) actual * 2)) << c.declared;
+        if (c.ok)
+            EXPECT_EQ (out.getSize(), (size_t) actual);
     }
 }
 

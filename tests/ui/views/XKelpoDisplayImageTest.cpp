@@ -185,6 +185,22 @@ TEST (XKelpoDisplayImage, a_small_file_declaring_a_huge_image_is_refused_before_
     EXPECT_EQ (w, 113);
     EXPECT_EQ (h, 10);
 
+    // A GIF whose first picture sticks out of a small screen declares the
+    // canvas the decoder would make for it, after any extensions before it:
+    // refused before any pixel is decoded.
+    const auto wideFrame = morixtest::makeGif (10, 10, { 0x000000, 0xffffff },
+                                               { { 0, 0, 3000, 2, std::vector<juce::uint8> (6000, 1), {}, 0 } });
+    const auto tallFrame = morixtest::makeGif (10, 10, { 0x000000, 0xffffff }, { { 4, 200, 2, 3, std::vector<juce::uint8> (6, 1) } });
+    for (const auto& [bytes, width, height] : { std::tuple { wideFrame, 3000, 10 }, std::tuple { tallFrame, 10, 203 } })
+    {
+        ASSERT_TRUE (Image::XreadDeclaredSize (bytes.getData(), bytes.getSize(), w, h));
+        EXPECT_EQ (w, width);
+        EXPECT_EQ (h, height);
+        error.clear();
+        EXPECT_FALSE (Image::XconvertImageData (bytes.getData(), bytes.getSize(), "frame.gif", bitmap, error));
+        EXPECT_EQ (error, XgetMessageText (476) + "112 X 112");
+    }
+
     // A GIF header of a fitting size without a picture fails as a file that does not decode.
     gif.append ("GIF89a\x1e\x00\x14\x00\x00\x00\x00;", 14);
     error.clear();
