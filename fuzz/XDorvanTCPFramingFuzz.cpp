@@ -63,9 +63,22 @@ namespace
             disconnect();
             ++id;
             connection = client.xgetConnection (id, "127.0.0.1", listener.getBoundPort(), false, true);
-            peer.reset (listener.waitForNextConnection());
-            if (connection == nullptr || peer == nullptr)
+            if (connection == nullptr)
                 return false;
+            // The accept waits a bounded time: on a busy machine the client's
+            // connect can give up, and an accept without a limit would then
+            // wait for ever.
+            if (listener.waitUntilReady (true, 5000) != 1)
+            {
+                disconnect();
+                return false;
+            }
+            peer.reset (listener.waitForNextConnection());
+            if (peer == nullptr)
+            {
+                disconnect();
+                return false;
+            }
             const int one = 1;
             ::setsockopt (peer->getRawSocketHandle(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof (one));
             return true;

@@ -3,12 +3,15 @@
 // points renamed, see cmake/FuzzSeeds.cmake), and
 //     morix_fuzz_seeds <target> <seed folder or files>...
 // runs the named target once over each seed file, in name order, as
-// "libFuzzer <files>" would: the target's LLVMFuzzerInitialize first when it
-// has one, then LLVMFuzzerTestOneInput per file. A sanitizer report ends the
-// process; a target that is unknown, a seed that cannot be read and a folder
-// without seeds fail the run, so a target can never pass by running nothing.
+// "libFuzzer -timeout=20 <files>" would: the target's LLVMFuzzerInitialize
+// first when it has one, then LLVMFuzzerTestOneInput per file. A sanitizer
+// report ends the process, and so does an input that takes over 20 seconds
+// (named on the error output); a target that is unknown, a seed that cannot
+// be read and a folder without seeds fail the run, so a target can never pass
+// by running nothing.
 #include "XFuzzSeedTargets.h"
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,9 +20,21 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace
 {
+constexpr unsigned kSecondsPerInput = 20;
+// The message of the input under way, written by the alarm's handler.
+char timeoutMessage[512];
+
+void onTimeout (int)
+{
+    const auto ignored = ::write (STDERR_FILENO, timeoutMessage, std::strlen (timeoutMessage));
+    (void) ignored;
+    std::abort();
+}
+
 bool readFile (const std::filesystem::path& path, std::vector<uint8_t>& bytes)
 {
     std::ifstream in (path, std::ios::binary);
@@ -104,11 +119,16 @@ int main (int argc, char** argv)
             return 1;
         }
         std::fprintf (stderr, "%s: %s (%zu bytes)\n", target->name, seed.c_str(), bytes.size());
+        std::snprintf (timeoutMessage, sizeof (timeoutMessage), "%s: TIMEOUT, %s still running after %u s\n",
+                       target->name, seed.c_str(), kSecondsPerInput);
         // A buffer of exactly the input's size, as libFuzzer passes it, so a
         // read past the end is a report (never a null pointer, even when empty).
         std::unique_ptr<uint8_t[]> input (new uint8_t[bytes.size()]);
         std::copy (bytes.begin(), bytes.end(), input.get());
+        std::signal (SIGALRM, onTimeout);
+        ::alarm (kSecondsPerInput);
         target->testOneInput (input.get(), bytes.size());
+        ::alarm (0);
     }
     std::printf ("%s: %zu seed files run\n", target->name, seeds.size());
     return 0;
