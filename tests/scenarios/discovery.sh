@@ -29,15 +29,7 @@ console_start_display
 
 # A user who keeps the log file, so that a failure has the application's reasons.
 DATA="$HOME/.MorixConsole/MorixConsole"
-mkdir -p "$DATA"
-cat >"$DATA/Settings.xml" <<'EOF'
-<?xml version="1.0" encoding="utf-8" ?>
-<BERNOW>
-  <BERNOW_HEADER XML_TYPE="4" XML_CONSOLE_APP="DorvanConsole" XML_APP_VERSION="4.6.3 Beta2" XML_OEM_ID="8"></BERNOW_HEADER>
-<SYSTEM_SETTINGS LANGUAGE="0" REGION="6" LOG_TO_FILE="TRUE">
-</SYSTEM_SETTINGS>
-</BERNOW>
-EOF
+scenario_write_settings 'LOG_TO_FILE="TRUE"'
 
 scenario_start_site
 step "site ready"

@@ -47,15 +47,7 @@ scenario_start_site
 
 # The settings a user has who asked for the start-up dialog.
 DATA="$HOME/.MorixConsole/MorixConsole"
-mkdir -p "$DATA"
-cat >"$DATA/Settings.xml" <<'EOF'
-<?xml version="1.0" encoding="utf-8" ?>
-<BERNOW>
-  <BERNOW_HEADER XML_TYPE="4" XML_CONSOLE_APP="DorvanConsole" XML_APP_VERSION="4.6.3 Beta2" XML_OEM_ID="8"></BERNOW_HEADER>
-<SYSTEM_SETTINGS LANGUAGE="0" REGION="6" DISPLAY_STARTUP="TRUE" LOG_TO_FILE="TRUE">
-</SYSTEM_SETTINGS>
-</BERNOW>
-EOF
+scenario_write_settings 'DISPLAY_STARTUP="TRUE" LOG_TO_FILE="TRUE"'
 
 console_start_app "$BIN"
 console_wait_main_window

@@ -134,6 +134,20 @@ wait_for() {
     done
 }
 
+# The settings file of a user, with the attributes of its system settings
+# given (LOG_TO_FILE="TRUE" keeps the application's log for a failure's report).
+scenario_write_settings() {
+    mkdir -p "$HOME/.MorixConsole/MorixConsole"
+    cat >"$HOME/.MorixConsole/MorixConsole/Settings.xml" <<EOF
+<?xml version="1.0" encoding="utf-8" ?>
+<BERNOW>
+  <BERNOW_HEADER XML_TYPE="4" XML_CONSOLE_APP="DorvanConsole" XML_APP_VERSION="4.6.3 Beta2" XML_OEM_ID="8"></BERNOW_HEADER>
+<SYSTEM_SETTINGS LANGUAGE="0" REGION="6" $1>
+</SYSTEM_SETTINGS>
+</BERNOW>
+EOF
+}
+
 # The site's frame log kept beside the screenshots (also when the scenario passes).
 scenario_keep_frames() { cp "$SITE/frames.log" "$OUT/${SCENARIO}_frames.log" 2>/dev/null || true; }
 
