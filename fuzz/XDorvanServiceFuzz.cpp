@@ -5,6 +5,7 @@
 // handler reaches the network; the listener answers "new device" and
 // "refresh" by the first byte, so that every branch is taken.
 #include "core/app/XSystemSettings.h"
+#include "net/XNetworkTimerManager.h"
 #include "net/XThreadStop.h"
 #include "protocols/dorvan/XDorvanService.h"
 #include "protocols/dorvan/XDorvanStringMessage.h"
@@ -77,6 +78,10 @@ namespace
         harness->service.XdeleteNetworkClients();
         delete harness;
         harness = nullptr;
+        // The network timer's watchdog thread goes too: a thread still
+        // starting or ending while the framework's static objects go reads
+        // freed memory.
+        XNetworkTimerManager::XdeleteInstance();
     }
 }
 
@@ -85,6 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (harness == nullptr)
     {
         XSystemSettings::XgetSystemSettings();
+        // The framework's shared record of its threads is made here too,
+        // before the exit handler is registered, so that at exit it goes
+        // after stopHarness has stopped every thread: made later by a thread
+        // of the harness, it would go first, and a thread starting or ending
+        // after it would read freed memory.
+        juce::Thread::getCurrentThread();
         harness = new Harness();
         std::atexit (stopHarness);
     }

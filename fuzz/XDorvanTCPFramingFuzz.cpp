@@ -19,6 +19,7 @@
 #include "net/XTCPDorvanClient.h"
 #include "net/XTCPDorvanClientConnection.h"
 #include "core/app/XSystemSettings.h"
+#include "net/XNetworkTimerManager.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -114,6 +115,10 @@ namespace
         harness->client.XstopClient();
         delete harness;
         harness = nullptr;
+        // The client started the process's network timer and its watchdog
+        // thread; a thread still starting or ending while the framework's
+        // static objects go reads freed memory.
+        XNetworkTimerManager::XdeleteInstance();
     }
 }
 
@@ -122,6 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (harness == nullptr)
     {
         XSystemSettings::XgetSystemSettings();
+        // The framework's shared record of its threads is made here too,
+        // before the exit handler is registered, so that at exit it goes
+        // after stopHarness has stopped every thread: made later by a thread
+        // of the harness, it would go first, and a thread starting or ending
+        // after it would read freed memory.
+        juce::Thread::getCurrentThread();
         harness = new Harness();
         std::atexit (stopHarness);
     }

@@ -131,5 +131,12 @@ int main (int argc, char** argv)
         ::alarm (0);
     }
     std::printf ("%s: %zu seed files run\n", target->name, seeds.size());
+    std::fflush (stdout);
+    // The end of the process (exit handlers of the target, static objects,
+    // the leak check) is bounded too: a hang there is named, not waited out.
+    std::snprintf (timeoutMessage, sizeof (timeoutMessage), "%s: TIMEOUT, still ending %u s after the last input\n",
+                   target->name, kSecondsPerInput);
+    std::signal (SIGALRM, onTimeout);
+    ::alarm (kSecondsPerInput);
     return 0;
 }
