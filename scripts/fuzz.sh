@@ -2,10 +2,13 @@
 # Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer, one instrumented library for all of them) in a
 # build folder of their own, then either
-#   scripts/fuzz.sh [seconds per target, default 300]
-#       fuzzes every target for the time given, each from its seeds and the
-#       corpus it grew before, and closes with one line that says per target
-#       how many inputs ran and whether anything was found;
+#   scripts/fuzz.sh [seconds per target, default 300] [target ...]
+#       fuzzes every target (or only those named, which are then the only
+#       ones built) for the time given, each from its seeds and the corpus it
+#       grew before, and closes with one line that says per target how many
+#       inputs ran and whether anything was found; MORIX_FUZZ_OPTIONS adds
+#       libFuzzer options to every run (for instance
+#       "-rss_limit_mb=512 -malloc_limit_mb=64");
 #   scripts/fuzz.sh --seeds
 #       runs every target once over each of its seed files and nothing else:
 #       any crash, leak, sanitizer report or timeout, a target that does not
@@ -18,12 +21,14 @@ cd "$(dirname "$0")/.."
 
 MODE=fuzz
 SECONDS_PER_TARGET=300
+ONLY=()
 case "${1:-}" in
     --seeds) MODE=seeds ;;
     "") ;;
-    *[!0-9]*) echo "usage: scripts/fuzz.sh [seconds per target] | --seeds" >&2; exit 2 ;;
-    *) SECONDS_PER_TARGET="$1" ;;
+    *[!0-9]*) echo "usage: scripts/fuzz.sh [seconds per target] [target ...] | --seeds" >&2; exit 2 ;;
+    *) SECONDS_PER_TARGET="$1"; shift; ONLY=("$@") ;;
 esac
+read -r -a EXTRA_OPTIONS <<< "${MORIX_FUZZ_OPTIONS:-}"
 bash scripts/install-deps.sh
 
 BUILD_DIR="${MORIX_FUZZ_BUILD_DIR:-build-fuzz}"
@@ -32,7 +37,7 @@ JOBS="${MORIX_FUZZ_JOBS:-3}"
 CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # A target that does not build keeps none of the others from building or running.
 BUILD_STATUS=0
-cmake --build "$BUILD_DIR" -j "$JOBS" -- -k 0 || BUILD_STATUS=$?
+cmake --build "$BUILD_DIR" -j "$JOBS" ${ONLY[@]+--target "${ONLY[@]}"} -- -k 0 || BUILD_STATUS=$?
 
 # Leaks count as findings; a report stops the program with a non-zero status.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -40,6 +45,17 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # Every target of fuzz/CMakeLists.txt with its longest input: "name max_len" a line.
 mapfile -t TARGETS < "$BUILD_DIR/fuzz_targets.txt"
+if [ "${#ONLY[@]}" -gt 0 ]; then
+    listed=("${TARGETS[@]}")
+    TARGETS=()
+    for name in "${ONLY[@]}"; do
+        line="$(printf '%s\n' "${listed[@]}" | grep -m1 "^$name " || true)"
+        if [ -z "$line" ]; then
+            echo "no fuzz target $name in $BUILD_DIR/fuzz_targets.txt"; exit 2
+        fi
+        TARGETS+=("$line")
+    done
+fi
 if [ "${#TARGETS[@]}" -eq 0 ]; then
     echo "no fuzz targets listed in $BUILD_DIR/fuzz_targets.txt"; exit 1
 fi
@@ -101,7 +117,7 @@ for line in "${TARGETS[@]}"; do
     log="$LOGS/$target.log"
     status=0
     "$BUILD_DIR/$target" -max_total_time="$SECONDS_PER_TARGET" -max_len="$max_len" -timeout=20 \
-        -artifact_prefix="$BUILD_DIR/$target-" -print_final_stats=1 "$corpus" \
+        -artifact_prefix="$BUILD_DIR/$target-" -print_final_stats=1 ${EXTRA_OPTIONS[@]+"${EXTRA_OPTIONS[@]}"} "$corpus" \
         $( [ -d "fuzz/seeds/$target" ] && echo "fuzz/seeds/$target" ) 2>&1 | tee "$log" || status=$?
     # Inputs run: libFuzzer's final count, or its last status line when it stopped early.
     runs="$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$log" | tail -n 1)"

@@ -192,7 +192,10 @@ def label(x, y, w, h, text, dynamic=None, expansion=()):
 def control_kind(parameter, is_ctl):
     vt = parameter.get("VT", "0")
     d_min, d_max = parameter.get("D_MIN", "0"), parameter.get("D_MAX", "1")
-    if parameter.get("NON_CURRENT_VALUE_PARAM") == "TRUE" and vt in ("0", "2"):
+    # A meter is a parameter of module type 1 (a value the processor reports
+    # back); a number without current value is shown as one too.
+    meter = parameter.get("MODTYPE") == "1" or parameter.get("NON_CURRENT_VALUE_PARAM") == "TRUE"
+    if meter and vt in ("0", "2"):
         return "meter"
     if vt in ("3", "4") or (is_ctl and vt == "2"):
         return "text"

@@ -4,11 +4,13 @@
 #include "core/util/XUtility.h"
 #include "devices/XDSPSchematicInterface.h"
 #include "devices/XPhysicalDevice.h"
+#include "devices/XPhysicalDeviceListener.h"
 #include "devices/XPhysicalDeviceManager.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XIO.h"
 #include "model/XModelXml.h"
 #include "model/XProjectDeviceQuery.h"
+#include "project/XProjectContainer.h"
 #include "project/XProjectDeviceIDMaps.h"
 #include "project/XProjectPushContext.h"
 #include "project/XProjectScheduleContainer.h"
@@ -63,6 +65,31 @@ namespace
     }
 }
 
+// Registered with the physical device manager while its device waits; the
+// manager calls it on the message thread, as the device is used.
+class XBaseDevice::XAwaitedDeviceWatch : public XPhysicalDeviceListener
+{
+public:
+    XAwaitedDeviceWatch (XBaseDevice& owner, XPhysicalDeviceManager& manager) : xowner (owner), xmanager (&manager)
+    {
+        manager.XaddDeviceListener (this);
+    }
+    ~XAwaitedDeviceWatch() override
+    {
+        // Only the manager it registered with, and only while it exists.
+        if (XPhysicalDeviceManager::XgetInstanceIfExists() == xmanager)
+            xmanager->XremoveDeviceListener (this);
+    }
+    // The owner may delete the watch here: nothing of it is used after the call.
+    void XphysicalDeviceAdded (XPhysicalDevice*) override { xowner.xcheckAwaitedDevice(); }
+    void XphysicalDeviceUpdated (XPhysicalDevice*) override { xowner.xcheckAwaitedDevice(); }
+    void XphysicalDeviceRemoved (XPhysicalDevice*) override {}
+
+private:
+    XBaseDevice& xowner;
+    XPhysicalDeviceManager* xmanager;
+};
+
 XBaseDevice::XBaseDevice (XPhysicalDevice* physicalDevice)
 {
     XsetAcceptedChildTags (kChildTags, kNumChildTags);
@@ -72,6 +99,7 @@ XBaseDevice::XBaseDevice (XPhysicalDevice* physicalDevice)
 
 XBaseDevice::~XBaseDevice()
 {
+    xstopAwaiting();
     xunmap();
     xgenericParameters.reset();
 }
@@ -107,6 +135,7 @@ bool XBaseDevice::XcheckControlIPConflict (const juce::String& ipAddress, juce::
 
 bool XBaseDevice::XmapPhysicalDevice (juce::uint64 deviceId)
 {
+    xstopAwaiting();
     if (xmappedDevice != nullptr)
         XunmapPhysicalDevice();
     // Without a manager there is no physical device to map to (and loading
@@ -121,6 +150,7 @@ bool XBaseDevice::XmapPhysicalDevice (juce::uint64 deviceId)
 
 bool XBaseDevice::XunmapPhysicalDevice()
 {
+    xstopAwaiting();
     xunmap();
     return true;
 }
@@ -419,7 +449,13 @@ XProjectScheduleContainer* XBaseDevice::XgetScheduleContainer() const
 
 XBaseContainer* XBaseDevice::XgetFirstSubContainer() const
 {
-    return XgetScheduleContainer();
+    // The older family's site master and console run a schedule list of their
+    // own; a main-family processor with the scheduler role runs the project's.
+    if (auto* own = XgetScheduleContainer())
+        return own;
+    auto* component = dynamic_cast<XComponent*> (const_cast<XBaseDevice*> (this));
+    auto* project = component != nullptr ? dynamic_cast<XProjectContainer*> (component->XgetProjectContainer()) : nullptr;
+    return project != nullptr ? project->XgetScheduleContainer() : nullptr;
 }
 
 XBaseObject* XBaseDevice::XgetWebServerContainer() const
@@ -505,17 +541,57 @@ void XBaseDevice::xunmap()
 void XBaseDevice::xmapStoredDevice (bool mapOnLoad)
 {
     const auto storedId = (juce::int64) xmappedDeviceId;
+    const bool toMap = mapOnLoad && storedId > 0;
     bool mapped = false;
-    if (mapOnLoad && storedId > 0)
+    if (toMap)
         mapped = XmapPhysicalDevice ((juce::uint64) storedId);
-    if (! mapped && xmappedDevice == nullptr)
-        xunmap();
+    if (mapped || xmappedDevice != nullptr)
+        return;
+    xunmap();
+    // A project is opened before its devices answered (at start-up they take
+    // seconds to be found): the mapping waits for them rather than being lost.
+    if (toMap)
+        xawaitDevice ((juce::uint64) storedId);
+}
+
+void XBaseDevice::xawaitDevice (juce::uint64 deviceId)
+{
+    xstopAwaiting();
+    xawaitedDeviceId = deviceId;
+    if (auto* manager = XPhysicalDeviceManager::XgetInstanceIfExists())
+    {
+        xawaitedWatch = std::make_unique<XAwaitedDeviceWatch> (*this, *manager);
+        // Found between the lookup and the registration.
+        xcheckAwaitedDevice();
+    }
+}
+
+void XBaseDevice::xstopAwaiting()
+{
+    xawaitedDeviceId = 0;
+    xawaitedWatch.reset();
+}
+
+void XBaseDevice::xcheckAwaitedDevice()
+{
+    auto* manager = XPhysicalDeviceManager::XgetInstanceIfExists();
+    auto* device = manager != nullptr && xawaitedDeviceId != 0 ? manager->XgetPhysicalDevice (xawaitedDeviceId) : nullptr;
+    if (device == nullptr)
+        return;
+    const auto deviceId = xawaitedDeviceId;
+    // The mapping the file holds, made now: the device is not modified by it,
+    // but its views are told. The watch goes last (it is the caller).
+    xunmap();
+    xmapTo (device, deviceId);
+    if (auto* component = xgetDeviceComponent())
+        component->XsendChangeMessage();
+    xstopAwaiting();
 }
 
 bool XBaseDevice::xwriteMappingAttributes (juce::OutputStream& out) const
 {
-    if (xmappedDeviceId != 0
-        && ! XModelXml::XwriteAttribute (out, "MAPPED_DEVICE_ID", juce::String ((juce::int64) xmappedDeviceId)))
+    const auto storedId = xmappedDeviceId != 0 ? xmappedDeviceId : xawaitedDeviceId;
+    if (storedId != 0 && ! XModelXml::XwriteAttribute (out, "MAPPED_DEVICE_ID", juce::String ((juce::int64) storedId)))
         return false;
     // Escaped: a text holding & or a double quote written raw would make the
     // whole project file unreadable.

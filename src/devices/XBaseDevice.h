@@ -83,9 +83,11 @@ public:
     virtual int XgetNetworkViewGUIObjectID() { return kDefaultNetworkViewID; }
     // Leaves any mapped device, then maps to the device the physical device
     // manager holds under the id (listener added once); false, unmapped, when
-    // the manager holds none. The control IP is left as it is.
+    // the manager holds none. The control IP is left as it is. Ends the wait
+    // for a device of a stored id (see XgetAwaitedDeviceID).
     virtual bool XmapPhysicalDevice (juce::uint64 deviceId);
-    // Leaves the mapped physical device (no longer its listener); true.
+    // Leaves the mapped physical device (no longer its listener), and stops
+    // waiting for one; true.
     virtual bool XunmapPhysicalDevice();
     // Stores the text and its address (see XgetControlAddress); true.
     virtual bool XsetControlIP (const juce::String& ipAddress);
@@ -172,6 +174,13 @@ public:
     XPhysicalDevice* XgetMappedPhysicalDevice() const { return xmappedDevice; }
     // A non-zero mapped id and a mapped physical device.
     bool XisMapped() const { return xmappedDeviceId != 0 && xmappedDevice != nullptr; }
+    // The id a loaded file mapped the device to while no device of that id is
+    // known yet (a project opened before its devices answered); 0 when the
+    // device waits for none. The device stays unmapped meanwhile, keeps the id
+    // in what it writes, and maps itself (without a modified mark: the file
+    // holds the mapping already) as soon as the physical device manager tells
+    // of a device with that id.
+    juce::uint64 XgetAwaitedDeviceID() const { return xawaitedDeviceId; }
     const juce::String& XgetControlIP() const { return xcontrolIP; }
     bool XhasControlIP() const { return xcontrolIP.isNotEmpty(); }
     // Low 32 bits: the IPv4 address, first octet most significant (0 when
@@ -263,8 +272,8 @@ public:
     // when that class is not built in).
     XBaseObject* XgetWebServerContainer() const;
     // The containers a device tile's popup asks its editor to open: the first
-    // (the scheduler entry) is the device's schedule list; the second (the
-    // controller entry) is none here. Null when the device has none.
+    // (scheduler) is the device's own schedule list, else the project's; the
+    // second (controller) is none here. Null when the device has none.
     virtual XBaseContainer* XgetFirstSubContainer() const;
     virtual XBaseContainer* XgetSecondSubContainer() const { return nullptr; }
     // The third value the device's editor panels take with the mapped device
@@ -317,12 +326,13 @@ protected:
     // Stores the control IP text alone; the address stays as it is.
     void xstoreControlIPText (const juce::String& ipAddress) { xcontrolIP = ipAddress; }
     // The end of a family device's load: with mapOnLoad, maps the stored id
-    // when it is above 0 (as a signed number). An id that mapped to nothing
-    // (or was not to be mapped) is not kept: the next save would otherwise
-    // write a mapping the device does not have.
+    // when it is above 0 (as a signed number). An id of no known device is
+    // awaited (XgetAwaitedDeviceID); one not to be mapped (an import, a
+    // negative id) is not kept.
     void xmapStoredDevice (bool mapOnLoad);
-    // MAPPED_DEVICE_ID (signed, only when not 0) and MAPPED_CONTROL_IP
-    // (escaped, only when set) of the device's element; false when a write fails.
+    // MAPPED_DEVICE_ID (signed, only when not 0: the mapped id, else the
+    // awaited one) and MAPPED_CONTROL_IP (escaped, only when set) of the
+    // device's element; false when a write fails.
     bool xwriteMappingAttributes (juce::OutputStream& out) const;
     // The first child that is a schematic, or null.
     XDSPSchematicInterface* xgetFirstSchematicChild() const;
@@ -331,8 +341,18 @@ private:
     // True for interface 0 or 1; otherwise the level-1 line of the operation.
     static bool xcheckInterface (int interfaceNumber, const char* operation);
 
+    // Listens to the physical device manager for the awaited id.
+    class XAwaitedDeviceWatch;
+    // Waits for a device of the id: listens when a manager exists.
+    void xawaitDevice (juce::uint64 deviceId);
+    void xstopAwaiting();
+    // A device was announced: maps to it when it carries the awaited id.
+    void xcheckAwaitedDevice();
+
     juce::uint64 xmappedDeviceId = 0;
     XPhysicalDevice* xmappedDevice = nullptr;   // not owned
+    juce::uint64 xawaitedDeviceId = 0;
+    std::unique_ptr<XAwaitedDeviceWatch> xawaitedWatch;
     juce::String xcontrolIP;
     juce::uint64 xcontrolAddress = 0;
 

@@ -6,6 +6,7 @@
 #include "devices/XPhysicalDevice.h"
 #include "model/XLink.h"
 #include "model/XSystemIOKinds.h"
+#include "core/util/XUtility.h"
 
 namespace
 {
@@ -33,57 +34,102 @@ namespace
     }
 }
 
-// Only the channels the device reports are asked for.
+namespace
+{
+    // Asks the mapped device for every Dante channel setting of the design that
+    // differs; only the channels the device reports are asked for. The number
+    // of requests made is returned when none of them can leave for the device
+    // (no Dante control protocol), else 0.
+    int writeDanteChannels (XDorvanBaseDevice& design)
+    {
+        auto* device = design.XgetMappedPhysicalDevice();
+        if (! XBaseDevice::XisDanteCapable (device))
+            return 0;
+        int requests = 0;
+
+        const int transmitCount = device->XgetDanteNumOutputs();
+        for (int i = 0; i < design.XgetNumberOfOutputs(); ++i)
+        {
+            auto* point = design.XgetOutputPoint (i);
+            const int channel = XDevicePointLabels::XdanteChannelOf (point, transmitCount);
+            if (channel < 0 || channel >= transmitCount)
+                continue;
+            const auto name = danteNameOf (*point);
+            if (name != device->XgetDanteTransmitChannelName (channel))
+            {
+                device->XsetDanteTransmitChannelName (channel, name);
+                ++requests;
+            }
+            // A transmitter something listens to must be on.
+            if (! point->XgetOutputLinks().isEmpty() && ! device->XgetDanteTransmitChannelEnableState (channel))
+            {
+                device->XsetDanteTransmitChannelEnable (channel, true);
+                ++requests;
+            }
+        }
+
+        const int receiveCount = device->XgetDanteNumInputs();
+        for (int i = 0; i < design.XgetNumberOfInputs(); ++i)
+        {
+            auto* point = design.XgetInputPoint (i);
+            const int channel = XDevicePointLabels::XdanteChannelOf (point, receiveCount);
+            if (channel < 0 || channel >= receiveCount)
+                continue;
+            const auto name = danteNameOf (*point);
+            if (name != device->XgetDanteReceiveChannelName (channel))
+            {
+                device->XsetDanteReceiveChannelName (channel, name);
+                ++requests;
+            }
+
+            const auto wanted = wantedConnectionOf (*point);
+            const auto current = device->XgetDanteReceiveConnectionName (channel);
+            if (wanted.isEmpty())
+            {
+                if (current.isNotEmpty())
+                {
+                    device->XremoveDanteReceiveSubscription (channel);
+                    ++requests;
+                }
+            }
+            else if (wanted != current)
+            {
+                device->XsetDanteReceiveSubscription (channel, wanted);
+                ++requests;
+            }
+        }
+        return device->XcanSendDanteRequests() ? 0 : requests;
+    }
+
+    // The Dante settings the design asks for that could not be sent: said at
+    // the error level; with a message, also there. True when there were any.
+    bool reportDanteSettingsNotSent (XDorvanBaseDevice& design, const char* operation, int unsent, juce::String* message)
+    {
+        if (unsent <= 0)
+            return false;
+        auto* device = design.XgetMappedPhysicalDevice();
+        const auto name = device != nullptr ? device->XgetDeviceName() : design.XgetName();
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, juce::String ("XDorvanBaseDevice::") + operation + ": Dante settings not sent to "
+                                                             + name + ": " + juce::String (unsent)
+                                                             + " change(s) wanted and no Dante control protocol to send them");
+        if (message != nullptr)
+            *message << "Dante settings (channel names and routing) were not sent to " << name
+                     << ": set them with the Dante Controller software.\n";
+        return true;
+    }
+}
+
+// Asks the mapped device for every Dante channel setting that differs from the design.
 void XDorvanBaseDevice::xwriteDanteChannels()
 {
-    auto* device = XgetMappedPhysicalDevice();
-    if (! XisDanteCapable (device))
-        return;
-
-    const int transmitCount = device->XgetDanteNumOutputs();
-    for (int i = 0; i < XgetNumberOfOutputs(); ++i)
-    {
-        auto* point = XgetOutputPoint (i);
-        const int channel = XDevicePointLabels::XdanteChannelOf (point, transmitCount);
-        if (channel < 0 || channel >= transmitCount)
-            continue;
-        const auto name = danteNameOf (*point);
-        if (name != device->XgetDanteTransmitChannelName (channel))
-            device->XsetDanteTransmitChannelName (channel, name);
-        // A transmitter something listens to must be on.
-        if (! point->XgetOutputLinks().isEmpty() && ! device->XgetDanteTransmitChannelEnableState (channel))
-            device->XsetDanteTransmitChannelEnable (channel, true);
-    }
-
-    const int receiveCount = device->XgetDanteNumInputs();
-    for (int i = 0; i < XgetNumberOfInputs(); ++i)
-    {
-        auto* point = XgetInputPoint (i);
-        const int channel = XDevicePointLabels::XdanteChannelOf (point, receiveCount);
-        if (channel < 0 || channel >= receiveCount)
-            continue;
-        const auto name = danteNameOf (*point);
-        if (name != device->XgetDanteReceiveChannelName (channel))
-            device->XsetDanteReceiveChannelName (channel, name);
-
-        const auto wanted = wantedConnectionOf (*point);
-        const auto current = device->XgetDanteReceiveConnectionName (channel);
-        if (wanted.isEmpty())
-        {
-            if (current.isNotEmpty())
-                device->XremoveDanteReceiveSubscription (channel);
-        }
-        else if (wanted != current)
-        {
-            device->XsetDanteReceiveSubscription (channel, wanted);
-        }
-    }
+    writeDanteChannels (*this);
 }
 
 bool XDorvanBaseDevice::XprepareDanteTransmitters (juce::String& errorText, int& status)
 {
     juce::ignoreUnused (errorText, status);
-    xwriteDanteChannels();
+    // Only logged: the ready step, after the load, tells the user.
+    reportDanteSettingsNotSent (*this, "XprepareDanteTransmitters", writeDanteChannels (*this), nullptr);
     return true;
 }
 
@@ -91,14 +137,15 @@ bool XDorvanBaseDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInt
                                            juce::uint8 mode, juce::uint8 keepDante, juce::String& errorText)
 {
     juce::ignoreUnused (pushedDevices, mode, errorText);
+    // The device's own design goes on; the Dante part is only logged here.
     if (keepDante == 0)
-        xwriteDanteChannels();
+        reportDanteSettingsNotSent (*this, "XpushDeviceDesign", writeDanteChannels (*this), nullptr);
     return true;
 }
 
 bool XDorvanBaseDevice::XcheckDeviceReady (int& level, juce::String& message)
 {
-    juce::ignoreUnused (level, message);
-    xwriteDanteChannels();
-    return true;
+    juce::ignoreUnused (level);
+    // Not done when the design's Dante settings could not be sent.
+    return ! reportDanteSettingsNotSent (*this, "XcheckDeviceReady", writeDanteChannels (*this), &message);
 }

@@ -353,7 +353,10 @@ void XDorvanDSPDevice::XrebuildLinkedControlDevices()
                                 : dynamic_cast<XBaseDevice*> (container->XgetChildByCompID (id)));
 }
 
+// The controller entry of the tile opens the project's control-logic schematic
+// (the embedded control device is opened by the Vistap entry).
 XBaseContainer* XDorvanDSPDevice::XgetSecondSubContainer() const
 {
-    return xcontrolDevice.get();
+    auto* project = dynamic_cast<XProjectContainer*> (const_cast<XDorvanDSPDevice*> (this)->XgetProjectContainer());
+    return project != nullptr ? project->XgetControlSchematic() : nullptr;
 }

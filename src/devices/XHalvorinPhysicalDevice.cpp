@@ -2,6 +2,7 @@
 #include "core/object/XObjectFactory.h"
 #include "proxies/XDeviceProxy.h"
 #include "definitions/XDorvanDeviceDefinition.h"
+#include "definitions/XManufacturerDefinition.h"
 #include "devices/XPhysicalDeviceStatusListener.h"
 #include "net/XDorvanFirmware.h"
 #include "net/XDorvanRecoveryFirmware.h"
@@ -44,13 +45,14 @@ XDorvanDeviceDefinition* XHalvorinPhysicalDevice::XgetDeviceDefinition() const
 
 juce::uint16 XHalvorinPhysicalDevice::XgetBootID() const
 {
-    auto* definition = XgetDeviceDefinition();
-    return definition != nullptr ? definition->XgetBootID() : (juce::uint16) 0;
+    auto* proxy = xgetFamilyProxy();
+    return proxy != nullptr ? proxy->XgetDefinitionBootID() : (juce::uint16) 0;
 }
 
 juce::String XHalvorinPhysicalDevice::XgetManufacturerName()
 {
-    if (auto* definition = XgetDeviceDefinition())
+    auto* proxy = xgetFamilyProxy();
+    if (auto* definition = dynamic_cast<XManufacturerDefinition*> (proxy != nullptr ? proxy->XgetObjectDefinition() : nullptr))
         return definition->XgetManufacturer();
     return "Unknown";
 }

@@ -3,6 +3,7 @@
 // password and stop operations and the readers of the proxy, its identity
 // record and its device definition.
 #include "devices/XHalvorinPhysicalDevice.h"
+#include "definitions/XHalvorinDeviceDefinition.h"
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "devices/XPhysicalDeviceManager.h"
 #include "proxies/XDanteDeviceProxy.h"
@@ -171,7 +172,8 @@ bool XHalvorinPhysicalDevice::XisDeviceUnlocked()
 
 bool XHalvorinPhysicalDevice::xdefinitionFlag (bool (XDeviceCapabilities::*flag)() const) const
 {
-    auto* definition = XgetDeviceDefinition();
+    auto* proxy = xgetFamilyProxy();
+    auto* definition = proxy != nullptr ? proxy->XgetCapabilities() : nullptr;
     return definition != nullptr && (definition->*flag)();
 }
 
@@ -191,15 +193,20 @@ int XHalvorinPhysicalDevice::XgetDeviceMode()
 
 int XHalvorinPhysicalDevice::XgetFirmwareTypeCode()
 {
-    auto* definition = XgetDeviceDefinition();
+    auto* proxy = xgetFamilyProxy();
+    auto* definition = proxy != nullptr ? proxy->XgetCapabilities() : nullptr;
     return definition != nullptr ? definition->XgetFirmwareType() : 0;
 }
 
 bool XHalvorinPhysicalDevice::XhasDanteInterface()
 {
     auto* proxy = xgetFamilyProxy();
+    if (proxy == nullptr)
+        return false;
+    if (auto* older = proxy->XgetHalvorinDefinition())
+        return older->XisDante();
     auto* definition = XgetDeviceDefinition();
-    if (proxy == nullptr || definition == nullptr)
+    if (definition == nullptr)
         return false;
     auto* record = dynamic_cast<XDorvanDeviceID*> (proxy->XgetDeviceID());
     if (record == nullptr)

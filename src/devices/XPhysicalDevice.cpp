@@ -8,6 +8,7 @@
 #include "devices/XPhysicalDeviceStatusListener.h"
 #include "proxies/XDanteDeviceProxy.h"
 #include "proxies/XDeviceProxy.h"
+#include "proxies/XPushResults.h"
 #include "records/XDanteDeviceID.h"
 #include "records/XDeviceID.h"
 
@@ -520,8 +521,25 @@ bool XPhysicalDevice::xqueueRemoteCommand (XBaseProxy* proxy, int command, std::
 
 bool XPhysicalDevice::xqueuePushCommand (XBaseProxy* proxy, int command, std::initializer_list<juce::var> arguments)
 {
-    if (! xqueueRemoteCommand (proxy, command, arguments))
-        return false;
+    // Marked (and the status made pending) before it is queued: a worker may
+    // end it before the queueing returns, and its end must not be overwritten.
+    if (proxy == nullptr)
+        return xqueueRemoteCommand (proxy, command, arguments);
+    auto* deviceProxy = dynamic_cast<XDeviceProxy*> (proxy);
+    auto* record = deviceProxy != nullptr ? deviceProxy->XgetDeviceID() : nullptr;
+    const int statusBefore = xstatus;
+    const int proxyStatusBefore = xproxy != nullptr ? xproxy->XgetStatusValue() : 0;
+    if (record != nullptr)
+        XPushResults::XnoteQueued (record->XgetDeviceID());
     XsetProxyStatusPending();
+    if (! xqueueRemoteCommand (proxy, command, arguments))
+    {
+        if (record != nullptr)
+            XPushResults::XnoteEnded (record->XgetDeviceID(), false);
+        xstatus = statusBefore;
+        if (xproxy != nullptr)
+            xproxy->XsetStatusValue (proxyStatusBefore);
+        return false;
+    }
     return true;
 }

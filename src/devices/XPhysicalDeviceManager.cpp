@@ -93,7 +93,7 @@ namespace
     bool hasDefinition (XDeviceProxy* proxy)
     {
         if (auto* family = dynamic_cast<XHalvorinDeviceProxy*> (proxy))
-            return family->XgetDeviceDefinition() != nullptr;
+            return family->XgetObjectDefinition() != nullptr;
         if (auto* corvindale = dynamic_cast<XCorvindaleDeviceProxy*> (proxy))
             return corvindale->XgetDeviceDefinition() != nullptr;
         return false;

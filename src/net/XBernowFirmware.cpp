@@ -143,16 +143,17 @@ bool XBernowFirmware::XvalidateFirmwareType (juce::uint16 hardwareId, juce::uint
     const auto foundId = "0x" + textOfBytes (trailer, hardwareIdDigits);
     const auto foundSubtype = "0x" + textOfBytes (trailer + hardwareIdDigits, subtypeDigits);
 
-    // Every hex digit counts, everything else (the "x" too) is skipped.
+    // Every hex digit counts, everything else (the "x" too) is skipped. The
+    // message reads as its label: expected (the device) -> actual (the file).
     if (foundSubtype.getHexValue32() != (int) subtype)
     {
-        error = XgetMessageText (messageInvalidType) + foundSubtype + "->" + juce::String::toHexString ((int) subtype);
+        error = XgetMessageText (messageInvalidType) + juce::String::toHexString ((int) subtype) + "->" + foundSubtype;
         return false;
     }
 
     if (foundId.getHexValue32() != (int) hardwareId)
     {
-        error = XgetMessageText (messageInvalidType) + foundId + "->" + juce::String::toHexString ((int) hardwareId);
+        error = XgetMessageText (messageInvalidType) + juce::String::toHexString ((int) hardwareId) + "->" + foundId;
         return false;
     }
 

@@ -205,8 +205,9 @@ bool XDorvanFirmware::XvalidateFirmwareType (juce::uint16 hardwareId, juce::uint
     if (XacceptsHardwareType (hardwareId, XgetHardwareType()))
         return true;
 
-    error = XgetMessageText (messageInvalidType) + hexWithoutLeadingZeros (hardwareTypeHigh).paddedLeft (' ', 2)
-            + hexWithoutLeadingZeros (hardwareTypeLow).paddedLeft (' ', 2) + "->" + hexWithoutLeadingZeros (hardwareId);
+    // As the message's label reads: what the device expects, then what the file is for.
+    error = XgetMessageText (messageInvalidType) + hexWithoutLeadingZeros (hardwareId) + "->"
+            + hexWithoutLeadingZeros (hardwareTypeHigh).paddedLeft (' ', 2) + hexWithoutLeadingZeros (hardwareTypeLow).paddedLeft (' ', 2);
     return false;
 }
 

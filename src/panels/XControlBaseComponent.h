@@ -299,8 +299,8 @@ public:
     // Removes that name through the module, up to its device; false when
     // there was none to remove or the control cannot be named.
     bool XremoveThirdPartyControlName();
-    // The processor type of the first id when it is an own-DSP id of a
-    // control bound to its own DSP; 2 otherwise.
+    // The DSP type (0 older family, 1 current family) of the first id when it
+    // is an own-DSP id of a control bound to its own DSP; 2 otherwise.
     int XgetProcessorType() const;
     // The module (a component) and the single parameter's key the name
     // operations act on; false when the control cannot be named.

@@ -248,6 +248,13 @@ void XControlBaseComponent::XswitchToOnlineDevice (juce::int64 deviceId, const X
     XunbindModuleObject();
     xdataValueMode = 1;
     xremapAllDSPProxyToNewDevice (deviceId, genericKey);
+    // A proxy made after the devices were loaded and their current values
+    // came (an editor opened once online) holds no value yet, and the control
+    // stays blocked until it does: it is read from the device now. While the
+    // devices still load, the current-value download brings the values.
+    if (auto* first = xheldProxies.getFirst(); first != nullptr && ! first->XisReady())
+        if (auto* manager = XDSPProxyManager::XgetInstanceIfExists(); manager != nullptr && manager->XisManagerOnline())
+            XrequestDeviceRead();
     XupdateDisplayName();
     xtellOnlineState (xonline && ! xonlineDisable);
 }

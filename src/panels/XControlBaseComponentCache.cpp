@@ -504,6 +504,6 @@ int XControlBaseComponent::XgetProcessorType() const
 {
     if (xbindingKind == XKIND_OWN_DSP)
         if (auto* own = dynamic_cast<XDSPBernowParameterID*> (xparameterIDs.getFirst()))
-            return own->XgetProcessorType();
+            return own->XgetDSPType();
     return 2;
 }

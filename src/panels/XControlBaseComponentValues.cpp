@@ -8,6 +8,7 @@
 // 64-bit product and truncating quotient whose low 32 bits are added to the
 // target's low end. An empty source span leaves the value unmapped.
 #include "panels/XControlBaseComponent.h"
+#include "core/util/XSameValue.h"
 #include "core/util/XUtility.h"
 #include "definitions/XParameterDefinition.h"
 #include "model/XCompilableComponent.h"
@@ -69,7 +70,7 @@ namespace
 
     bool sameVariant (const juce::var& a, const juce::var& b)
     {
-        return a.hasSameTypeAs (b) && a == b;
+        return a.hasSameTypeAs (b) && XsameValue (a, b);
     }
 }
 

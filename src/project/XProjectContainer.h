@@ -131,6 +131,9 @@ public:
     // another file system through a copy beside it), so that the target is
     // whole at every moment. Success clears every modified flag.
     bool XsaveProjectXML (const juce::File& target);
+    // Whether the last XsaveProjectXML ended because the user declined the
+    // check's question or warning (nothing failed: no error to report).
+    bool XwasLastSaveDeclined() const { return lastSaveDeclined; }
     // XsaveProjectXML with the stored file path; without one (not an
     // absolute path) nothing is checked or written and the copy error is logged.
     bool XsaveProject();
@@ -273,6 +276,7 @@ private:
     XProjectDSPDeviceInterface* xgetLookupDevice (int deviceId, bool rangeOnly);
     // The checks before a save, with the boxes; false when the save must not go on.
     bool xcheckBeforeSave();
+    bool lastSaveDeclined = false;
     // Deletes the old archive and packs the project file into a new one
     // (only with a stored path, when the size check passes); true when written.
     bool xmakeProjectArchive();

@@ -123,11 +123,10 @@ bool XProjectContainer::xcheckBeforeSave()
         logicFailed = ! logic->xpreCompileSchematic (&audio, &logicIds, logicCode, messages);
     }
 
+    // Work that does not compile yet is still the user's work: the warning says why, and its Ok
+    // keeps the file as it stands (going online refuses such a design on its own).
     if ((logicFailed && logicCode == 2) || (deviceFailed && worstDeviceCode == 2))
-    {
-        XComponentPrompts::XshowWarningOkCancelBox (messages);
-        return false;
-    }
+        return XComponentPrompts::XshowWarningOkCancelBox (messages);
     if (logicFailed || deviceFailed)
         return XComponentPrompts::XshowQuestionOkCancelBox (messages);
     return true;
@@ -136,8 +135,12 @@ bool XProjectContainer::xcheckBeforeSave()
 bool XProjectContainer::XsaveProjectXML (const juce::File& target)
 {
     const auto temp = XgetTemporaryFile();
+    lastSaveDeclined = false;
     if (! xcheckBeforeSave())
+    {
+        lastSaveDeclined = true;
         return false;
+    }
 
     const auto maps = XbuildDeviceIDMaps();
     for (auto* child : XgetChildren())

@@ -34,14 +34,14 @@ void XCorvindaleDeviceProxyManager::XDeviceHeartBeatReceived (juce::uint64 devic
     }
 }
 
-XDeviceID* XCorvindaleDeviceProxyManager::xcopyRecordForNewProxy (const XDeviceID& record, XDorvanDeviceDefinition&)
+XDeviceID* XCorvindaleDeviceProxyManager::xcopyRecordForNewProxy (const XDeviceID& record, XObjectDefinition&)
 {
     auto* copy = new XCorvindaleDeviceID();
     copy->XcopyFrom (record, false);
     return copy;
 }
 
-void XCorvindaleDeviceProxyManager::xgiveDefinition (XDeviceProxy& proxy, XDorvanDeviceDefinition& definition)
+void XCorvindaleDeviceProxyManager::xgiveDefinition (XDeviceProxy& proxy, XObjectDefinition& definition)
 {
     if (auto* device = dynamic_cast<XCorvindaleDeviceProxy*> (&proxy))
         device->XsetDeviceDefinition (&definition);

@@ -30,8 +30,8 @@ public:
     void XDeviceInfoReceived (juce::uint64 deviceId, XCorvindaleDeviceID& record, bool online) override;
 
 protected:
-    XDeviceID* xcopyRecordForNewProxy (const XDeviceID& record, XDorvanDeviceDefinition& definition) override;
-    void xgiveDefinition (XDeviceProxy& proxy, XDorvanDeviceDefinition& definition) override;
+    XDeviceID* xcopyRecordForNewProxy (const XDeviceID& record, XObjectDefinition& definition) override;
+    void xgiveDefinition (XDeviceProxy& proxy, XObjectDefinition& definition) override;
     void xlogDuplicateName (juce::uint64 deviceId, const juce::String& name) override;
     juce::String xremovalFailureText() const override;
 };

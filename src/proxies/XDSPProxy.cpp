@@ -1,5 +1,6 @@
 #include "proxies/XDSPProxy.h"
 #include "core/app/XClock.h"
+#include "core/util/XSameValue.h"
 #include "core/util/XUtility.h"
 #include "proxies/XDSPProxyManager.h"
 #include "proxies/XProxyProcessorPool.h"
@@ -99,7 +100,7 @@ bool XDSPProxy::XupdateNetwork (const juce::var& newValue, bool force)
     {
         const juce::ScopedLock sl (lock);
         // Types must agree as well: an integer 3 replaces a stored 3.0.
-        const bool changed = force || ! newValue.hasSameTypeAs (value) || newValue != value;
+        const bool changed = force || ! newValue.hasSameTypeAs (value) || ! XsameValue (newValue, value);
         if (! changed)
             return true;
 
@@ -127,7 +128,7 @@ bool XDSPProxy::XsetValueFromNetwork (const juce::var& newValue)
 {
     {
         const juce::ScopedLock sl (lock);
-        if (newValue.hasSameTypeAs (value) && newValue == value)
+        if (newValue.hasSameTypeAs (value) && XsameValue (newValue, value))
             return true;
         switch (state)
         {

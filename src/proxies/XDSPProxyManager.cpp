@@ -220,6 +220,7 @@ void XDSPProxyManager::XshutdownManager()
             lists.add (list.getValue());
         devices.clear();
         subscriptions.clear();
+        ++xgeneration;
     }
     for (auto* map : maps)
     {

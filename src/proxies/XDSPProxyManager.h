@@ -89,6 +89,8 @@ public:
     void XstopProxyManager();
     // Shutdown: deletes every filed proxy; lookups find nothing afterwards.
     void XshutdownManager();
+    // Counts the shutdowns: a proxy held before the last one is gone, not to be released.
+    int XgetGeneration() const { return xgeneration.load(); }
     // Online while the project is; reloads the periodic-read countdown.
     void XsetManagerOnline (bool online);
     bool XisManagerOnline() const { return xonline.load(); }
@@ -239,6 +241,7 @@ private:
     juce::HashMap<juce::int64, PathList*> subscriptions { 101 };       // owned lists of the proxies' path texts
     juce::HashMap<juce::int64, int> dataTypes { 101 };
     std::atomic<bool> xonline { false };
+    std::atomic<int> xgeneration { 0 };
     std::atomic<int> xcountdown { 0 };   // message thread (tick, start, online)
     // What XstartProxyManager joined (left again by XstopProxyManager).
     XDorvanService* xjoinedDorvan = nullptr;

@@ -6,6 +6,7 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XDeviceModelDefinition.h"
 #include "definitions/XDorvanDeviceDefinition.h"
+#include "definitions/XHalvorinDeviceDefinition.h"
 #include "proxies/XDSPProxyManager.h"
 #include "proxies/XDeviceProxy.h"
 #include "proxies/XHalvorinDeviceProxy.h"
@@ -252,15 +253,31 @@ bool XDeviceProxyManager::XremoveOfflineProxy (juce::uint64 deviceId)
 
 // --- device reports -----------------------------------------------------------------------------
 
-XDeviceID* XDeviceProxyManager::xcopyRecordForNewProxy (const XDeviceID&, XDorvanDeviceDefinition&)
+XObjectDefinition* XDeviceProxyManager::xfindDefinition (const juce::String& modelName, int& proxyClass) const
+{
+    proxyClass = 0;
+    auto* library = XDefinitionLibraryManager::getInstance();
+    auto* definition = library != nullptr ? dynamic_cast<XDorvanDeviceDefinition*> (library->XgetDefinition (modelName)) : nullptr;
+    if (definition != nullptr)
+        if (const auto* model = definition->XgetDeviceModelDefinition())
+            proxyClass = model->XgetProxyID();
+    return definition;
+}
+
+XDeviceID* XDeviceProxyManager::xcopyRecordForNewProxy (const XDeviceID&, XObjectDefinition&)
 {
     return nullptr;
 }
 
-void XDeviceProxyManager::xgiveDefinition (XDeviceProxy& proxy, XDorvanDeviceDefinition& definition)
+void XDeviceProxyManager::xgiveDefinition (XDeviceProxy& proxy, XObjectDefinition& definition)
 {
-    if (auto* device = dynamic_cast<XHalvorinDeviceProxy*> (&proxy))
-        device->XsetDeviceDefinitionCache (&definition);
+    auto* device = dynamic_cast<XHalvorinDeviceProxy*> (&proxy);
+    if (device == nullptr)
+        return;
+    if (auto* older = dynamic_cast<XHalvorinDeviceDefinition*> (&definition))
+        device->XsetHalvorinDefinitionCache (older);
+    else if (auto* current = dynamic_cast<XDorvanDeviceDefinition*> (&definition))
+        device->XsetDeviceDefinitionCache (current);
 }
 
 void XDeviceProxyManager::xremoveReplacedProxy (juce::uint64 deviceId)
@@ -298,9 +315,8 @@ XDeviceProxyManager::XDeviceInfoOutcome XDeviceProxyManager::xapplyDeviceInfo (j
         }
     }
 
-    auto* library = XDefinitionLibraryManager::getInstance();
-    auto* definition = library != nullptr ? dynamic_cast<XDorvanDeviceDefinition*> (library->XgetDefinition (record.XgetModelName()))
-                                          : nullptr;
+    int proxyClass = 0;
+    auto* definition = xfindDefinition (record.XgetModelName(), proxyClass);
     if (definition == nullptr)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, xclassName + "::XDeviceInfoReceived: Unknown device model proxy object NOT created! Device Name=\""
@@ -311,8 +327,7 @@ XDeviceProxyManager::XDeviceInfoOutcome XDeviceProxyManager::xapplyDeviceInfo (j
     auto* copy = xcopyRecordForNewProxy (record, *definition);
     if (copy == nullptr)
         return outcome;
-    const auto* model = definition->XgetDeviceModelDefinition();
-    auto* made = XBaseObject::XcreateObject (model != nullptr ? model->XgetProxyID() : 0, nullptr, copy);
+    auto* made = XBaseObject::XcreateObject (proxyClass, nullptr, copy);
     auto* proxy = dynamic_cast<XDeviceProxy*> (made);
     if (proxy == nullptr)
     {

@@ -6,7 +6,7 @@
 
 class XDeviceID;
 class XDeviceProxy;
-class XDorvanDeviceDefinition;
+class XObjectDefinition;
 class XProxyListener;
 
 // What the device proxy managers of the families (XDorvanDeviceProxyManager,
@@ -114,11 +114,12 @@ protected:
     // whose model differs from the record's is removed first (under the
     // message-thread lock, asked for with the manager lock released; skipped
     // when that lock cannot be had). A held proxy is returned as existing. A
-    // new device: the record's model must name a current-family definition
-    // (otherwise the unknown-model error line, nothing made); a copy of the
-    // record (xcopyRecordForNewProxy) goes to a proxy of the class the
-    // model's table names (the object factory), which is given the
-    // definition (xgiveDefinition) and filed with xaddDeviceProxy.
+    // new device: the record's model must name a definition the family
+    // serves (xfindDefinition; otherwise the unknown-model error line,
+    // nothing made); a copy of the record (xcopyRecordForNewProxy) goes to a
+    // proxy of the class the definition's device model names (the object
+    // factory), which is given the definition (xgiveDefinition) and filed
+    // with xaddDeviceProxy.
     XDeviceInfoOutcome xapplyDeviceInfo (juce::uint64 deviceId, const XDeviceID& record);
 
     // A record told by texts: the id, the name, the MAC address (the id's
@@ -128,12 +129,17 @@ protected:
     static void xfillRecordFromTexts (XDeviceID& record, juce::uint64 deviceId, const juce::String& name, const juce::String& ip,
                                       const juce::String& gateway, const juce::String& subnetMask, bool dhcp);
 
+    // The definition of the model a device reports (its NAME in the
+    // libraries) and the object type id of its proxy class, from the
+    // definition's device model (0 without one); null when the family serves
+    // no such definition. Here: a current-family (card-based) definition.
+    virtual XObjectDefinition* xfindDefinition (const juce::String& modelName, int& proxyClass) const;
     // A new record of the family's class holding a copy of the report; the
     // definition is the model's. Null: the family makes no proxies.
-    virtual XDeviceID* xcopyRecordForNewProxy (const XDeviceID& record, XDorvanDeviceDefinition& definition);
+    virtual XDeviceID* xcopyRecordForNewProxy (const XDeviceID& record, XObjectDefinition& definition);
     // Hands the model's definition to a new proxy (the device families'
     // XsetDeviceDefinitionCache here).
-    virtual void xgiveDefinition (XDeviceProxy& proxy, XDorvanDeviceDefinition& definition);
+    virtual void xgiveDefinition (XDeviceProxy& proxy, XObjectDefinition& definition);
 
     // The line of a second proxy for an id (an error line of the form
     // class "::xaddDeviceProxy: try to add in duplicate device ID " and the

@@ -58,9 +58,11 @@ XDorvanDSPDeviceProxy::XDorvanDSPDeviceProxy (XDeviceID* identity)
 
 XDorvanDSPDeviceProxy::~XDorvanDSPDeviceProxy()
 {
-    // The held proxies belong to the DSP proxy manager; once it is gone they are too.
+    // The held proxies belong to the DSP proxy manager; once it is gone or
+    // shut down since they were held, they are gone too.
     const juce::ScopedLock sl (xheldLock);
-    if (XDSPProxyManager::XgetInstanceIfExists() != nullptr)
+    const auto* manager = XDSPProxyManager::XgetInstanceIfExists();
+    if (manager != nullptr && manager->XgetGeneration() == xheldGeneration)
         for (auto* held : xheldProxies)
             held->XreleaseProxy();
     xheldProxies.clear();
@@ -108,6 +110,14 @@ bool XDorvanDSPDeviceProxy::XholdsDSPProxy (const XDSPProxy* proxy) const
 bool XDorvanDSPDeviceProxy::xholdProxy (XDSPProxy* proxy)
 {
     const juce::ScopedLock sl (xheldLock);
+    if (const auto* manager = XDSPProxyManager::XgetInstanceIfExists())
+    {
+        // Proxies of an earlier generation went with its shutdown (a new
+        // one may even have the address of a deleted one).
+        if (manager->XgetGeneration() != xheldGeneration)
+            xheldProxies.clear();
+        xheldGeneration = manager->XgetGeneration();
+    }
     if (xheldProxies.contains (proxy))
         return false;
     xheldProxies.add (proxy);

@@ -220,6 +220,7 @@ private:
     XDSPDorvanPreset::Ptr xpresets;
     mutable juce::CriticalSection xheldLock;   // the held DSP proxies
     juce::Array<XDSPProxy*> xheldProxies;
+    int xheldGeneration = -1;                // the DSP proxy manager's generation they were held in
     std::atomic<juce::int32> xresyncCounter { 0 };
     std::atomic<bool> xcurrentValueReadRunning { false };
     std::atomic<bool> xreportFile { false };

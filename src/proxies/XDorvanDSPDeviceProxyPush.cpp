@@ -11,6 +11,7 @@
 #include "protocols/dorvan/XDorvanService.h"
 #include "protocols/dorvan/XDorvanVocabulary.h"
 #include "proxies/XDorvanDSPDeviceProxy.h"
+#include "proxies/XPushResults.h"
 #include "proxies/XRemoteCommands.h"
 #include "records/XDSPBernowNetlist.h"
 #include "records/XDSPBernowPreset.h"
@@ -48,6 +49,14 @@ namespace
     {
         return file.existsAsFile() && XUtility::XreadFileToBuffer (file.getFullPathName(), data, size) && size > 0
                && size <= std::numeric_limits<juce::int32>::max();
+    }
+
+    // A push step's error line, kept as the push's failure reason.
+    void pushError (const XDeviceProxy& proxy, const juce::String& text)
+    {
+        XUtility::XwriteLogString (XUtility::XLOG_ERROR, kPrefix + text);
+        if (auto* record = proxy.XgetDeviceID())
+            XPushResults::XnoteFailureReason (record->XgetDeviceID(), text);
     }
 
     // What a verification may change of the identity record, put back when it fails.
@@ -122,7 +131,16 @@ bool XDorvanDSPDeviceProxy::XperformRemoteCommand (int command, XArg a1, XArg a2
     auto* preset = dynamic_cast<XDSPBernowPreset*> (a3.getObject());
     auto* config = dynamic_cast<XDSPBernow3rdPartyControlConfig*> (a4.getObject());
     if (netlist == nullptr || schematic == nullptr || preset == nullptr || config == nullptr)
+    {
+        // A queued push that cannot start has ended all the same.
+        if (auto* record = XgetDeviceID())
+        {
+            XPushResults::XnoteFailureReason (record->XgetDeviceID(), "the design to load was incomplete");
+            XPushResults::XnoteEnded (record->XgetDeviceID(), false);
+        }
+        XsetDeviceStatusBits (XALERT_PUSH_FAILED, true);
         return false;
+    }
 
     // One push of this device at a time; the second waits before it takes a slot.
     const juce::ScopedLock pushing (xpushLock);
@@ -130,13 +148,15 @@ bool XDorvanDSPDeviceProxy::XperformRemoteCommand (int command, XArg a1, XArg a2
     const bool pushed = xloadDeviceNetlistPresetSchematic (netlist, preset, schematic, config, (bool) a5, a6.toString(),
                                                            a7.toString(), command == XRemoteCommands::XPUSH_DESIGN_FORCED);
     XreleasePushSlot();
+    if (auto* record = XgetDeviceID())
+        XPushResults::XnoteEnded (record->XgetDeviceID(), pushed);
     XsetDeviceStatusBits (XALERT_PUSH_FAILED, ! pushed);
     return pushed;
 }
 
 bool XDorvanDSPDeviceProxy::xpushFails (const juce::String& text)
 {
-    XUtility::XwriteLogString (XUtility::XLOG_ERROR, kPrefix + text);
+    pushError (*this, text);
     XsetPushInProgress (false);
     return false;
 }
@@ -162,7 +182,7 @@ bool XDorvanDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPBernowNetlist
                                                                XDSPBernow3rdPartyControlConfig* config, bool touch,
                                                                const juce::String& name, const juce::String& backup, bool force)
 {
-    const auto logError = [] (const juce::String& text) { XUtility::XwriteLogString (XUtility::XLOG_ERROR, kPrefix + text); };
+    const auto logError = [this] (const juce::String& text) { pushError (*this, text); };
     // 1. The records and the identity record.
     if (netlist == nullptr || preset == nullptr || schematic == nullptr || config == nullptr)
     {
@@ -330,6 +350,8 @@ bool XDorvanDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPBernowNetlist
             {
                 XUtility::XwriteLog (XUtility::XLOG_ERROR,
                                      "XDorvanDSPDeviceProxy::xloadDeviceNetlistPresetSchematic error updating device generic protocol definition!");
+                if (auto* id = XgetDeviceID())
+                    XPushResults::XnoteFailureReason (id->XgetDeviceID(), "error updating device generic protocol definition!");
                 XsetPushInProgress (false);
                 return false;
             }

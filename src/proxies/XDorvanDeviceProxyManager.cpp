@@ -1,4 +1,5 @@
 #include "proxies/XDorvanDeviceProxyManager.h"
+#include "definitions/XDorvanDeviceDefinition.h"
 #include "core/app/XClock.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
@@ -64,11 +65,11 @@ void XDorvanDeviceProxyManager::xproxyListenerAdded()
     XProxyModes::XdorvanDeviceFileCheckMode() = 0;
 }
 
-XDeviceID* XDorvanDeviceProxyManager::xcopyRecordForNewProxy (const XDeviceID& record, XDorvanDeviceDefinition& definition)
+XDeviceID* XDorvanDeviceProxyManager::xcopyRecordForNewProxy (const XDeviceID& record, XObjectDefinition& definition)
 {
     auto* copy = new XDorvanDeviceID();
     copy->XcopyFrom (record, false);
-    XDorvanDeviceProxy::XfillCardIDs (*copy, &definition);
+    XDorvanDeviceProxy::XfillCardIDs (*copy, dynamic_cast<XDorvanDeviceDefinition*> (&definition));
     return copy;
 }
 

@@ -83,7 +83,7 @@ public:
     void XDeviceUpdateReceived (juce::uint64 id) override;
 
 protected:
-    XDeviceID* xcopyRecordForNewProxy (const XDeviceID& record, XDorvanDeviceDefinition& definition) override;
+    XDeviceID* xcopyRecordForNewProxy (const XDeviceID& record, XObjectDefinition& definition) override;
     // A listener (the physical device manager) is there: the family's
     // device-file check mode becomes 0 (every device file is asked for).
     void xproxyListenerAdded() override;

@@ -62,7 +62,11 @@ bool XDorvanDeviceProxy::XsetDevicePassword (const juce::String& password)
 {
     auto* service = xgetDorvanService();
     auto* record = xgetDorvanRecord();
-    return service != nullptr && record != nullptr && service->XsetDevicePassword (record, password);
+    if (service == nullptr || record == nullptr || ! service->XsetDevicePassword (record, password))
+        return false;
+    // The password state the views show comes from the device information:
+    // read it now, as the heartbeat does not while a control connection is open.
+    return service->XsendDeviceInfoRequest (record);
 }
 
 bool XDorvanDeviceProxy::XsetNetworkConfig (const XBernowNetworkConfig& c)

@@ -6,8 +6,12 @@
 #include "protocols/dorvan/XDorvanService.h"
 #include "protocols/dorvan/XDorvanVocabulary.h"
 #include "proxies/XProxyModes.h"
+#include "proxies/XDraskDefaultDesigns.h"
+#include "proxies/XPushResults.h"
 #include "proxies/XRemoteCommands.h"
 #include "records/XDorvanDeviceID.h"
+#include <mutex>
+#include <set>
 
 namespace
 {
@@ -24,20 +28,41 @@ namespace
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
 
-    // The models and their default design resources.
+    // The models and their default design resources. The resources shipped
+    // now are placeholders of our own (resources/defaultdesigns/README.md),
+    // not the devices' own default designs: a placeholder is never sent to a
+    // device as its default. Mark a model's design as the device's once its
+    // real files replace the placeholders.
     struct Model
     {
         const char* name;
         const char* netlist;
         const char* schematic;
         int flag;   // 0 none, 1 USB, 2 Bluetooth, 3 amplifier
+        bool devicesOwnDesign;
     };
     constexpr Model kModels[] = {
-        { "DRASK-IO-XLR", "TuvelXLR_Netlist_dat", "TuvelXLR_Schematic_xml", 0 },
-        { "DRASK-IO-USB", "TuvelUSB_Netlist_dat", "TuvelUSB_Schematic_xml", 1 },
-        { "DRASK-IO-BT", "TuvelBT_Netlist_dat", "TuvelBT_Schematic_xml", 2 },
-        { "PIREL-AMP", "PirelAmp_Netlist_dat", "PirelAmp_Schematic_xml", 3 },
+        { "DRASK-IO-XLR", "TuvelXLR_Netlist_dat", "TuvelXLR_Schematic_xml", 0, false },
+        { "DRASK-IO-USB", "TuvelUSB_Netlist_dat", "TuvelUSB_Schematic_xml", 1, false },
+        { "DRASK-IO-BT", "TuvelBT_Netlist_dat", "TuvelBT_Schematic_xml", 2, false },
+        { "PIREL-AMP", "PirelAmp_Netlist_dat", "PirelAmp_Schematic_xml", 3, false },
     };
+
+    std::atomic<bool> placeholdersAccepted { false };
+
+    // The devices told once that they have no default design.
+    std::mutex toldLock;
+    std::set<juce::uint64> toldNoDefault;
+}
+
+void XDraskDefaultDesigns::XacceptPlaceholders (bool accept)
+{
+    placeholdersAccepted = accept;
+}
+
+bool XDraskDefaultDesigns::XarePlaceholdersAccepted()
+{
+    return placeholdersAccepted.load();
 }
 
 XDorvanDraskIODeviceProxy::XDorvanDraskIODeviceProxy (XDeviceID* identity) : XDorvanDSPDeviceProxy (identity)
@@ -155,6 +180,15 @@ void XDorvanDraskIODeviceProxy::XsetDeviceDefinitionCache (XDorvanDeviceDefiniti
     xbluetoothModel = model->flag == 2;
     xampModel = model->flag == 3;
 
+    // Only a design that is the device's own is kept as its default.
+    if (! model->devicesOwnDesign && ! placeholdersAccepted.load())
+    {
+        xdefaultNetlistLength = 0;
+        xdefaultSchematicSize = 0;
+        xdefaultNetlistHash.clear();
+        xdefaultSchematicHash.clear();
+        return;
+    }
     if (definition != nullptr)
     {
         const int cores = definition->XgetNumCores();
@@ -249,14 +283,18 @@ bool XDorvanDraskIODeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurren
 
     if (netlistSize > 0 && netlistHash.isNotEmpty())
     {
-        XsetDeviceStatusBits (XALERT_NOT_DEFAULT_NETLIST, netlistSize != xdefaultNetlistLength || netlistHash != xdefaultNetlistHash);
+        // Without a default design there is nothing to differ from.
+        XsetDeviceStatusBits (XALERT_NOT_DEFAULT_NETLIST, xdefaultNetlistLength > 0
+                                                              && (netlistSize != xdefaultNetlistLength || netlistHash != xdefaultNetlistHash));
     }
     else
     {
         if (xreloadDefaultNetlistSchematic())
+        {
             XsetDeviceStatusBits (XALERT_NOT_DEFAULT_NETLIST, false);
-        if (! xreadConfig (netlistHash, netlistSize))
-            return xendOnlineCheck (true, false);
+            if (! xreadConfig (netlistHash, netlistSize))
+                return xendOnlineCheck (true, false);
+        }
     }
 
     if (netlistSize > 0 && netlistHash.isNotEmpty())
@@ -287,12 +325,26 @@ bool XDorvanDraskIODeviceProxy::xreloadDefaultNetlistSchematic()
         logError (juce::String (kReload) + "Invalid Device ID object");
         return false;
     }
+    // Nothing reaches the device unless there is a default design to give it:
+    // a netlist init or blanked design information would change the device
+    // for nothing (and again at every check).
+    const auto* data = xdefaultNetlist.XgetBuffer();
+    if (data == nullptr || xdefaultNetlistLength == 0)
+    {
+        bool first = false;
+        {
+            const std::lock_guard<std::mutex> l (toldLock);
+            first = toldNoDefault.insert (record->XgetDeviceID()).second;
+        }
+        if (first)
+            XUtility::XwriteLogString (XUtility::XLOG_WARNING, juce::String (kReload) + "no default design available for model "
+                                                                   + record->XgetModelName() + "; nothing sent to the device");
+        return false;
+    }
     XsetProgressSteps (XgetProgressStepTotal(), 0);
     XsetPushInProgress (true);
-    const auto* data = xdefaultNetlist.XgetBuffer();
     const bool sent = service->XinitDeviceNetlist (record)
                       && service->XsetDeviceNetlistSchematicInfo (record, {}, kBlankHash, 0, kBlankHash, 0)
-                      && data != nullptr && xdefaultNetlistLength > 0
                       && service->XloadDeviceNetlist (record, data, (juce::int32) xdefaultNetlistLength)
                       && service->XsetDeviceNetlistSchematicInfo (record, {}, xdefaultNetlistHash, xdefaultNetlistLength,
                                                                   xdefaultSchematicHash, xdefaultSchematicSize);
@@ -332,6 +384,8 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPBernowNet
     const auto fail = [this] (const char* text, bool clearProgress)
     {
         logError (juce::String (kPush) + text);
+        if (auto* id = XgetDeviceID())
+            XPushResults::XnoteFailureReason (id->XgetDeviceID(), text);
         if (clearProgress)
             XsetPushInProgress (false);
         return false;

@@ -1,4 +1,5 @@
 #include "proxies/XHalvorinDSPDeviceProxy.h"
+#include "proxies/XPushResults.h"
 #include "core/app/XClock.h"
 #include "core/app/XSystemSettings.h"
 #include "core/object/XObjectFactory.h"
@@ -188,10 +189,14 @@ bool XHalvorinDSPDeviceProxy::XperformRemoteCommand (int command, XArg a1, XArg 
     auto* schematic = dynamic_cast<XDSPBernowSchematic*> (a2.getObject());
     auto* preset = dynamic_cast<XDSPBernowPreset*> (a3.getObject());
     auto* config = dynamic_cast<XDSPBernow3rdPartyControlConfig*> (a4.getObject());
-    if (netlist == nullptr || schematic == nullptr || preset == nullptr || config == nullptr)
-        return false;
-    return xloadDeviceNetlistPresetSchematic (netlist, preset, schematic, config, a5.toString(),
-                                              command == XRemoteCommands::XPUSH_DESIGN_FORCED);
+    const bool pushed = netlist != nullptr && schematic != nullptr && preset != nullptr && config != nullptr
+                        && xloadDeviceNetlistPresetSchematic (netlist, preset, schematic, config, a5.toString(),
+                                                              command == XRemoteCommands::XPUSH_DESIGN_FORCED);
+    // The end of the push, for whoever waits for the load ("f": look again).
+    if (auto* record = XgetDeviceID())
+        XPushResults::XnoteEnded (record->XgetDeviceID(), pushed);
+    xsendAction (XACTION_PROGRESS);
+    return pushed;
 }
 
 bool XHalvorinDSPDeviceProxy::xrecallPreset (int preset)
@@ -420,9 +425,20 @@ bool XHalvorinDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const juce::ui
 
 // --- definition cache --------------------------------------------------------------------------
 
+void XHalvorinDSPDeviceProxy::XsetHalvorinDefinitionCache (XHalvorinDeviceDefinition* definition)
+{
+    XHalvorinDeviceProxy::XsetHalvorinDefinitionCache (definition);
+    xloadLocalCaches (1);
+}
+
 void XHalvorinDSPDeviceProxy::XsetDeviceDefinitionCache (XDorvanDeviceDefinition* definition)
 {
     XHalvorinDeviceProxy::XsetDeviceDefinitionCache (definition);
+    xloadLocalCaches (definition != nullptr ? definition->XgetNumCores() : 1);
+}
+
+void XHalvorinDSPDeviceProxy::xloadLocalCaches (int numCores)
+{
     auto* record = xgetHalvorinRecord();
     if (record == nullptr)
         return;
@@ -432,7 +448,7 @@ void XHalvorinDSPDeviceProxy::XsetDeviceDefinitionCache (XDorvanDeviceDefinition
     const auto presets = XgetDevicePresets();
     const auto config = XgetLocal3rdPartyConfig();
 
-    netlist->XinitializeNetlistHeader (id, definition != nullptr ? (juce::uint32) definition->XgetNumCores() : 1u);
+    netlist->XinitializeNetlistHeader (id, (juce::uint32) juce::jmax (1, numCores));
     const bool netlistLoaded = netlist->XloadFromCacheFile();
     if (netlistLoaded)
         netlist->XgenerateHash();

@@ -83,6 +83,8 @@ public:
     // caches and compares them with the hashes of the identity record: a
     // netlist or schematic that does not match clears the record's hash, so
     // that the next online check reads it from the device again.
+    // The older family's processors have one DSP core.
+    void XsetHalvorinDefinitionCache (XHalvorinDeviceDefinition* definition) override;
     void XsetDeviceDefinitionCache (XDorvanDeviceDefinition* definition) override;
 
     // The network tick: the base's countdown, then the periodic re-sync
@@ -128,6 +130,9 @@ public:
     int XgetNumHeldProxies() const;
 
 private:
+    // The local netlist, schematic, presets and 3rd-party configuration of
+    // the device from their cache files (a mismatch clears the record's hash).
+    void xloadLocalCaches (int numCores);
     struct XHeldProxy
     {
         XDSPProxy* proxy;

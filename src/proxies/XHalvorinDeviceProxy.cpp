@@ -4,6 +4,7 @@
 #include "core/util/XUtility.h"
 #include "definitions/XDeviceModelDefinition.h"
 #include "definitions/XDorvanDeviceDefinition.h"
+#include "definitions/XHalvorinDeviceDefinition.h"
 #include "net/XBernowFirmware.h"
 #include "net/XBernowNetworkConfig.h"
 #include "protocols/halvorin/XHalvorinService.h"
@@ -193,23 +194,62 @@ bool XHalvorinDeviceProxy::XupdateDeviceID (const XDeviceID& record)
 
 juce::String XHalvorinDeviceProxy::XgetDeviceModelName() const
 {
-    if (auto* definition = xdefinition.load())
+    if (auto* definition = XgetObjectDefinition())
         return definition->XgetDescription();
     return XDeviceProxy::XgetDeviceModelName();
 }
 
 int XHalvorinDeviceProxy::XgetNetworkViewId() const
 {
-    auto* definition = xdefinition.load();
-    auto* model = definition != nullptr ? definition->XgetDeviceModelDefinition() : nullptr;
+    auto* model = XgetDeviceModel();
     return model != nullptr ? model->XgetNVGUIID() : XDEFAULT_NETWORK_VIEW_ID;
 }
 
 juce::String XHalvorinDeviceProxy::XgetDeviceImageKey() const
 {
+    if (auto* older = xhalvorinDefinition.load())
+        return older->XgetImage();
     if (auto* definition = xdefinition.load())
         return definition->XgetImage();
     return XDeviceProxy::XgetDeviceImageKey();
+}
+
+const XDeviceCapabilities* XHalvorinDeviceProxy::XgetCapabilities() const
+{
+    if (auto* older = xhalvorinDefinition.load())
+        return older;
+    return xdefinition.load();
+}
+
+XDeviceModelDefinition* XHalvorinDeviceProxy::XgetDeviceModel() const
+{
+    if (auto* older = xhalvorinDefinition.load())
+        return older->XgetDeviceModelDefinition();
+    auto* definition = xdefinition.load();
+    return definition != nullptr ? definition->XgetDeviceModelDefinition() : nullptr;
+}
+
+XObjectDefinition* XHalvorinDeviceProxy::XgetObjectDefinition() const
+{
+    if (auto* older = xhalvorinDefinition.load())
+        return older;
+    return xdefinition.load();
+}
+
+juce::uint16 XHalvorinDeviceProxy::XgetDefinitionBootID() const
+{
+    if (auto* older = xhalvorinDefinition.load())
+        return older->XgetBootID();
+    auto* definition = xdefinition.load();
+    return definition != nullptr ? definition->XgetBootID() : (juce::uint16) 0;
+}
+
+juce::String XHalvorinDeviceProxy::XgetDefinitionBaseName() const
+{
+    if (auto* older = xhalvorinDefinition.load())
+        return older->XgetBaseName();
+    auto* definition = xdefinition.load();
+    return definition != nullptr ? definition->XgetBaseName() : juce::String();
 }
 
 juce::String XHalvorinDeviceProxy::XgetFirmwareVersionText()
@@ -240,7 +280,7 @@ juce::String XHalvorinDeviceProxy::XgetVersionText() const
 
 int XHalvorinDeviceProxy::XgetIODimension (int ioType, int direction) const
 {
-    auto* definition = xdefinition.load();
+    auto* definition = XgetCapabilities();
     if (definition == nullptr || (direction != 0 && direction != 1))
         return 0;
     const bool in = direction == 0;
@@ -265,11 +305,10 @@ void XHalvorinDeviceProxy::XsetDeviceOnlineStatus (bool online)
 bool XHalvorinDeviceProxy::XcheckDeviceFirmwareVersion()
 {
     // Only the version text is read: every family's record serves.
-    auto* definition = xdefinition.load();
     const auto* record = XgetDeviceID();
-    if (definition == nullptr || record == nullptr)
+    if (XgetObjectDefinition() == nullptr || record == nullptr)
         return false;
-    auto* model = definition->XgetDeviceModelDefinition();
+    auto* model = XgetDeviceModel();
     const juce::String required = model != nullptr ? model->XgetCPUFirmwareVersion() : juce::String();
     const juce::String current = record->XgetVersion();
 
@@ -287,6 +326,12 @@ bool XHalvorinDeviceProxy::XcheckDeviceFirmwareVersion()
 void XHalvorinDeviceProxy::XsetDeviceDefinitionCache (XDorvanDeviceDefinition* definition)
 {
     xdefinition = definition;
+    XcheckDeviceFirmwareVersion();
+}
+
+void XHalvorinDeviceProxy::XsetHalvorinDefinitionCache (XHalvorinDeviceDefinition* definition)
+{
+    xhalvorinDefinition = definition;
     XcheckDeviceFirmwareVersion();
 }
 

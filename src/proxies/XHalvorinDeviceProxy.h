@@ -5,7 +5,11 @@
 
 class XBernowFirmware;
 class XBernowNetworkConfig;
+class XDeviceCapabilities;
+class XDeviceModelDefinition;
 class XDorvanDeviceDefinition;
+class XHalvorinDeviceDefinition;
+class XObjectDefinition;
 class XHalvorinDeviceID;
 class XHalvorinService;
 
@@ -142,10 +146,24 @@ public:
     virtual juce::String XgetTimeZone() const;
 
     // Stores the device's definition (not owned; the definition libraries
-    // keep it), then checks the firmware version.
+    // keep it), then checks the firmware version: a current-family
+    // (card-based) definition, or one of the older family's own.
     virtual void XsetDeviceDefinitionCache (XDorvanDeviceDefinition* definition);
-    // The device's definition; null until the proxy manager set it.
+    virtual void XsetHalvorinDefinitionCache (XHalvorinDeviceDefinition* definition);
+    // The device's current-family definition; null until the proxy manager
+    // set it, and for a device of the older family.
     XDorvanDeviceDefinition* XgetDeviceDefinition() const { return xdefinition.load(); }
+    // The device's older-family definition; null for the current family.
+    XHalvorinDeviceDefinition* XgetHalvorinDefinition() const { return xhalvorinDefinition.load(); }
+    // What both families' definitions tell alike (counts, checks, the
+    // operations the device offers), its device model and the definition as
+    // such (description, image, maker, id); null without a definition.
+    const XDeviceCapabilities* XgetCapabilities() const;
+    XDeviceModelDefinition* XgetDeviceModel() const;
+    XObjectDefinition* XgetObjectDefinition() const;
+    // The definition's boot id and base model name (0 and empty without one).
+    juce::uint16 XgetDefinitionBootID() const;
+    juce::String XgetDefinitionBaseName() const;
 
     // --- device operations (older-family service) -----------------------------------------------
     // Reset by TCP and by UDP to every interface.
@@ -287,6 +305,7 @@ private:
     std::array<std::atomic<int>, XNUM_RESPONSE_BUCKETS> xresponseHistogram {};
     std::atomic<int> xoverRangeCount { 0 };
     std::atomic<XDorvanDeviceDefinition*> xdefinition { nullptr };
+    std::atomic<XHalvorinDeviceDefinition*> xhalvorinDefinition { nullptr };
     std::atomic<double> xusbProgress { 0.0 };
     std::atomic<bool> xusbBusy { false };
     std::atomic<bool> xusbStopRequest { false };

@@ -214,8 +214,7 @@ bool XHalvorinDeviceProxy::xloadDeviceUSBFirmware (XBernowFirmware* firmware)
         const auto* text = static_cast<const char*> (firmware->XgetImageData());
         image.assign (text, text + length);
     }
-    auto* definition = XgetDeviceDefinition();
-    const juce::String baseName = definition != nullptr ? definition->XgetBaseName() : juce::String();
+    const juce::String baseName = XgetDefinitionBaseName();
     if (! valid || ! XUtility::XpatchFirmwareText (image.data(), length, recordCount, recordLength, baseName, baseName))
         return refuse (prefix + "Invalid buffer size or invalid buffer data!");
 

@@ -1,5 +1,8 @@
 #include "proxies/XHalvorinDeviceProxyManager.h"
 #include "core/util/XUtility.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XDeviceModelDefinition.h"
+#include "definitions/XHalvorinDeviceDefinition.h"
 #include "protocols/halvorin/XHalvorinService.h"
 #include "proxies/XHalvorinDSPDeviceProxy.h"
 #include "proxies/XRemoteCommands.h"
@@ -11,7 +14,19 @@ XHalvorinDeviceProxyManager::XHalvorinDeviceProxyManager() : XDeviceProxyManager
 
 XHalvorinDeviceProxyManager::~XHalvorinDeviceProxyManager() = default;
 
-XDeviceID* XHalvorinDeviceProxyManager::xcopyRecordForNewProxy (const XDeviceID& record, XDorvanDeviceDefinition&)
+XObjectDefinition* XHalvorinDeviceProxyManager::xfindDefinition (const juce::String& modelName, int& proxyClass) const
+{
+    auto* library = XDefinitionLibraryManager::getInstance();
+    if (auto* older = library != nullptr ? dynamic_cast<XHalvorinDeviceDefinition*> (library->XgetDefinition (modelName)) : nullptr)
+    {
+        const auto* model = older->XgetDeviceModelDefinition();
+        proxyClass = model != nullptr ? model->XgetProxyID() : 0;
+        return older;
+    }
+    return XDeviceProxyManager::xfindDefinition (modelName, proxyClass);
+}
+
+XDeviceID* XHalvorinDeviceProxyManager::xcopyRecordForNewProxy (const XDeviceID& record, XObjectDefinition&)
 {
     auto* copy = new XHalvorinDeviceID();
     copy->XcopyFrom (record, false);

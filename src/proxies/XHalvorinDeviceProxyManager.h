@@ -58,7 +58,11 @@ public:
     void xuseServiceForTests (XHalvorinService* service) { xtestService = service; }
 
 protected:
-    XDeviceID* xcopyRecordForNewProxy (const XDeviceID& record, XDorvanDeviceDefinition& definition) override;
+    // The family's own definitions (its processors and panels), and the
+    // current-family control devices that speak the older protocol; the
+    // proxy class is the one the definition's device model names.
+    XObjectDefinition* xfindDefinition (const juce::String& modelName, int& proxyClass) const override;
+    XDeviceID* xcopyRecordForNewProxy (const XDeviceID& record, XObjectDefinition& definition) override;
     void xlogDuplicateName (juce::uint64 deviceId, const juce::String& name) override;
     juce::String xremovalFailureText() const override;
 

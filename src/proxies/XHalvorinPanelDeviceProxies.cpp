@@ -1,4 +1,5 @@
 #include "proxies/XHalvorinPanelDeviceProxies.h"
+#include "definitions/XDeviceCapabilities.h"
 #include "core/app/XResources.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
@@ -133,7 +134,7 @@ bool XHalvorinSMDeviceProxy::XperformRemoteCommand (int command)
     // The clock check, when the device's definition asks for it.
     auto* record = xgetHalvorinRecord();
     auto* service = xgetHalvorinService();
-    auto* definition = XgetDeviceDefinition();
+    auto* definition = XgetCapabilities();
     juce::String deviceClock;
     if (record != nullptr && service != nullptr && definition != nullptr && definition->XisCheckClock()
         && service->XreadDeviceRTClock (record, deviceClock) && XreadDeviceTimeSettings())

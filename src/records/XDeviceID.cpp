@@ -4,6 +4,7 @@
 #include "records/XDeviceIDElements.h"
 #include "records/XRecordAttributes.h"
 #include <algorithm>
+#include <atomic>
 
 namespace
 {
@@ -250,18 +251,20 @@ bool XDeviceID::XsetStateFlags (juce::uint32 mask, bool set)
     return true;
 }
 
+// The value is stored and read as an atomic: it is written under the lock
+// together with the text, but read alone without it (a monitor reads it for
+// every device at each report).
 void XDeviceID::XsetStateMessage (double value, const juce::String& text)
 {
     const juce::ScopedLock sl (xstateLock);
-    xstateValue = value;
+    std::atomic_ref<double> (xstateValue).store (value, std::memory_order_relaxed);
     xstateText = text;
     xstateFlags |= kStateMessageBit;
 }
 
 double XDeviceID::XgetStateValue() const
 {
-    const juce::ScopedLock sl (xstateLock);
-    return xstateValue;
+    return std::atomic_ref<double> (const_cast<double&> (xstateValue)).load (std::memory_order_relaxed);
 }
 
 juce::String XDeviceID::XgetStateText() const
@@ -273,7 +276,7 @@ juce::String XDeviceID::XgetStateText() const
 void XDeviceID::XgetStateMessage (double& value, juce::String& text) const
 {
     const juce::ScopedLock sl (xstateLock);
-    value = xstateValue;
+    value = std::atomic_ref<double> (const_cast<double&> (xstateValue)).load (std::memory_order_relaxed);
     text = xstateText;
 }
 
@@ -281,6 +284,6 @@ void XDeviceID::XclearStateMessage()
 {
     const juce::ScopedLock sl (xstateLock);
     xstateFlags &= ~kStateMessageBit;
-    xstateValue = 0.0;
+    std::atomic_ref<double> (xstateValue).store (0.0, std::memory_order_relaxed);
     xstateText = {};
 }

@@ -486,6 +486,11 @@ TEST_F (DSPLibraryContent, IOPointsOfTheKinds)
         const auto& m = module (row.id);
         const std::string flags = row.flags;
         const bool cardModule = row.id >= 65499 && std::string (row.category1) == "I/O";
+        // The current family's IO modules: the card side physical, the schematic side local.
+        const bool ioModule = row.id == 116 || row.id == 117 || row.id == 118 || row.id == 119 || row.id == 122
+                           || row.id == 123;
+        const bool sourceIO = ioModule && flags.find ('S') != std::string::npos;
+        bool physicalSeen = false;
         for (int g = 0; g < 4; ++g)
             for (int t = 0; t < 21; ++t)
                 for (int d = 0; d < 3; ++d)
@@ -494,8 +499,16 @@ TEST_F (DSPLibraryContent, IOPointsOfTheKinds)
                         EXPECT_LE (g, 2);
                         const bool local = t == 0 || t == 1 || t == 6;
                         const bool physical = t >= 14 && t <= 16;
-                        EXPECT_TRUE (local || (physical && (cardModule || row.id == 65499))) << t;
+                        physicalSeen = physicalSeen || physical;
+                        EXPECT_TRUE (local || (physical && (cardModule || ioModule || row.id == 65499))) << t;
+                        // A card module has physical points only: audio reaches the DSP through an IO module.
+                        if (cardModule)
+                            EXPECT_TRUE (physical) << "card point of type " << t;
+                        if (ioModule)
+                            EXPECT_EQ (physical, sourceIO ? d == 0 : d == 1) << "IO module point of type " << t << " direction " << d;
                     }
+        if (cardModule || ioModule)
+            EXPECT_TRUE (physicalSeen);
         // A module with points of group 1 offers input counts.
         if (m.XhasIOGroup (1))
             EXPECT_FALSE (m.XgetAllowedInputCounts().isEmpty());

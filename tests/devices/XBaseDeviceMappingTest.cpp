@@ -2,6 +2,7 @@
 // Dante queries forwarded to the mapped device, labels from name tables and
 // the lookups over the device's children.
 #include "ProjectDeviceTestSupport.h"
+#include "core/util/XUtilityXml.h"
 #include "devices/XDantePhysicalDevice.h"
 #include "model/XIO.h"
 #include "project/XProjectScheduleContainer.h"
@@ -60,6 +61,137 @@ TEST_F (ProjectDeviceTest, DeletingTheMappedDeviceUnmapsAndAnotherChangesNothing
     removeFromManager (0x100);
     EXPECT_EQ (device->XgetMappedDeviceID(), 0u);
     EXPECT_EQ (device->XgetMappedPhysicalDevice(), nullptr);
+}
+
+namespace
+{
+    struct ChangeCount : juce::ChangeListener
+    {
+        int count = 0;
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+    };
+
+    // MAPPED_DEVICE_ID of the element the device writes ("" when absent).
+    juce::String writtenMappedId (XGenericDevice& device)
+    {
+        const auto text = written ([&] (auto& o) { return device.XsaveXML (o, true, 0, false); });
+        const auto element = XUtility::XreadXmlText (juce::String (text), "written");
+        EXPECT_NE (element, nullptr) << text;
+        return element != nullptr ? element->getStringAttribute ("MAPPED_DEVICE_ID") : juce::String ("unreadable");
+    }
+}
+
+// A project opened at start-up, before its devices answered on the network:
+// the physical device manager exists and knows none of them yet.
+TEST_F (ProjectDeviceTest, ADeviceLoadedBeforeItsDeviceIsFoundKeepsTheIdAndMapsWhenThatDeviceAppears)
+{
+    XPhysicalDeviceManager::getInstance();
+    auto device = make<XGenericDevice> (configMapped);
+    const auto element = XUtility::XreadXmlText ("<GENERIC_DEVICE DEF_ID=\"701006\" NAME=\"D\" MAPPED_DEVICE_ID=\"66\"/>", "test");
+    ASSERT_NE (element, nullptr);
+    ASSERT_TRUE (device->XloadXML (*element));
+    EXPECT_FALSE (device->XisMapped());
+    EXPECT_EQ (device->XgetMappedDeviceID(), 0u);
+    EXPECT_EQ (device->XgetAwaitedDeviceID(), 0x42u);
+    // Saved meanwhile, the project keeps the mapping.
+    EXPECT_EQ (writtenMappedId (*device), "66");
+
+    ChangeCount views;
+    device->addChangeListener (&views);
+    device->XsetModified (false);
+
+    // Another device answers first: it does not take the mapping.
+    auto* other = network (0x43, "Other");
+    morixtest::runMessageLoopFor (20);
+    EXPECT_FALSE (device->XisMapped());
+    EXPECT_EQ (device->XgetAwaitedDeviceID(), 0x42u);
+    EXPECT_EQ (other->XgetNumStatusListeners(), 0);
+    EXPECT_EQ (views.count, 0);
+
+    auto* rack = network (0x42, "Rack");
+    morixtest::runMessageLoopFor (20);
+    EXPECT_TRUE (device->XisMapped());
+    EXPECT_EQ (device->XgetMappedPhysicalDevice(), rack);
+    EXPECT_EQ (device->XgetMappedDeviceID(), 0x42u);
+    EXPECT_EQ (device->XgetAwaitedDeviceID(), 0u);
+    EXPECT_EQ (rack->XgetNumStatusListeners(), 1);
+    EXPECT_EQ (other->XgetNumStatusListeners(), 0);
+    // The file holds this mapping already: nothing to save, but the views are told.
+    EXPECT_FALSE (device->XisModified());
+    EXPECT_GE (views.count, 1);
+    EXPECT_EQ (writtenMappedId (*device), "66");
+
+    // Mapped now as any device is: its going away unmaps it.
+    removeFromManager (0x42);
+    EXPECT_FALSE (device->XisMapped());
+    EXPECT_EQ (device->XgetMappedDeviceID(), 0u);
+    device->removeChangeListener (&views);
+}
+
+TEST_F (ProjectDeviceTest, TheUsersMappingChoiceEndsTheWaitForAStoredDevice)
+{
+    network (0x50, "Chosen");
+    const struct
+    {
+        const char* name;
+        std::function<void (XGenericDevice&)> choice;
+        juce::uint64 mappedAfter;
+        const char* writtenId;
+    } cases[] = {
+        { "unmapped", [] (XGenericDevice& d) { d.XunmapPhysicalDevice(); }, 0, "" },
+        { "mapped to another device", [] (XGenericDevice& d) { d.XmapPhysicalDevice (0x50); }, 0x50, "80" },
+        { "mapped to an id of no device", [] (XGenericDevice& d) { d.XmapPhysicalDevice (0x51); }, 0, "" },
+    };
+    juce::uint64 storedId = 0x60;
+    for (const auto& c : cases)
+    {
+        ++storedId;
+        auto device = make<XGenericDevice> (configMapped);
+        const auto element = XUtility::XreadXmlText ("<GENERIC_DEVICE DEF_ID=\"701006\" NAME=\"D\" MAPPED_DEVICE_ID=\""
+                                                         + juce::String (storedId) + "\"/>",
+                                                     "test");
+        ASSERT_NE (element, nullptr);
+        ASSERT_TRUE (device->XloadXML (*element));
+        ASSERT_EQ (device->XgetAwaitedDeviceID(), storedId) << c.name;
+
+        c.choice (*device);
+        EXPECT_EQ (device->XgetAwaitedDeviceID(), 0u) << c.name;
+        auto* stored = network (storedId, "Stored");
+        morixtest::runMessageLoopFor (20);
+        EXPECT_EQ (device->XgetMappedDeviceID(), c.mappedAfter) << c.name;
+        EXPECT_EQ (stored->XgetNumStatusListeners(), 0) << c.name;
+        EXPECT_EQ (writtenMappedId (*device), c.writtenId) << c.name;
+        device->XunmapPhysicalDevice();
+    }
+}
+
+TEST_F (ProjectDeviceTest, AWaitingDeviceDeletedBeforeItsDeviceAppearsIsNotCalled)
+{
+    XPhysicalDeviceManager::getInstance();
+    const auto element = XUtility::XreadXmlText ("<GENERIC_DEVICE DEF_ID=\"701006\" NAME=\"D\" MAPPED_DEVICE_ID=\"66\"/>", "test");
+    ASSERT_NE (element, nullptr);
+    {
+        auto gone = make<XGenericDevice> (configMapped);
+        ASSERT_TRUE (gone->XloadXML (*element));
+        ASSERT_EQ (gone->XgetAwaitedDeviceID(), 0x42u);
+    }
+    // A second one waits for the same device: it alone maps.
+    auto waiting = make<XGenericDevice> (configMapped);
+    ASSERT_TRUE (waiting->XloadXML (*element));
+    auto* rack = network (0x42, "Rack");
+    morixtest::runMessageLoopFor (20);
+    EXPECT_EQ (waiting->XgetMappedPhysicalDevice(), rack);
+    EXPECT_EQ (rack->XgetNumStatusListeners(), 1);
+
+    // One left waiting when the manager goes ends without it.
+    auto late = make<XGenericDevice> (configMapped);
+    const auto lateElement = XUtility::XreadXmlText ("<GENERIC_DEVICE DEF_ID=\"701006\" NAME=\"L\" MAPPED_DEVICE_ID=\"77\"/>", "test");
+    ASSERT_NE (lateElement, nullptr);
+    ASSERT_TRUE (late->XloadXML (*lateElement));
+    waiting.reset();
+    morixtest::runMessageLoopFor (10);
+    XPhysicalDeviceManager::deleteInstance();
+    late.reset();
 }
 
 TEST_F (ProjectDeviceTest, CardBasedMappingAndControlIPMarkTheDeviceModified)

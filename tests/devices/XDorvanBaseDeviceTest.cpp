@@ -1,6 +1,7 @@
 // The card-based project device: its answers from the definition, its
 // element with the mapping, the Dante output labels, the compile targets,
 // the bill of materials, the property rows and the drawing.
+#include "support/LogFileCapture.h"
 #include "ProjectDeviceTestSupport.h"
 #include "core/app/XSystemSettings.h"
 #include "core/export/XDXFExportState.h"
@@ -162,20 +163,22 @@ TEST_F (ProjectDeviceTest, LoadingMapsOnlyAValidPositiveIdWhenAllowed)
         const char* attributes;
         bool disableMapOnLoad;
         juce::uint64 mappedId;
+        const char* writtenId;   // MAPPED_DEVICE_ID of the element written back; "" none
         const char* controlIP;
         juce::uint64 address;
     };
     const Case cases[] = {
-        { "no attributes", "", false, 0, "", 0 },
-        { "valid id", " MAPPED_DEVICE_ID=\"66\"", false, 0x42, "", 0 },
-        { "negative id", " MAPPED_DEVICE_ID=\"-5\"", false, 0, "", 0 },
-        { "unknown id", " MAPPED_DEVICE_ID=\"67\"", false, 0, "", 0 },
-        { "twenty digits", " MAPPED_DEVICE_ID=\"18446744073709551615\"", false, 0, "", 0 },
-        { "junk id", " MAPPED_DEVICE_ID=\"0x42\"", false, 0, "", 0 },
-        { "import path", " MAPPED_DEVICE_ID=\"66\"", true, 0, "", 0 },
-        { "control IP", " MAPPED_CONTROL_IP=\"192.168.1.10\"", false, 0, "192.168.1.10", 0x0F000000C0A8010Aull },
-        { "junk address", " MAPPED_CONTROL_IP=\"a&amp;b\"", false, 0, "a&b", 0x0F00000000000000ull },
-        { "empty address", " MAPPED_CONTROL_IP=\"\"", false, 0, "", 0 },
+        { "no attributes", "", false, 0, "", "", 0 },
+        { "valid id", " MAPPED_DEVICE_ID=\"66\"", false, 0x42, "66", "", 0 },
+        { "negative id", " MAPPED_DEVICE_ID=\"-5\"", false, 0, "", "", 0 },
+        // No device of the id found yet: unmapped, the id kept for it.
+        { "unknown id", " MAPPED_DEVICE_ID=\"67\"", false, 0, "67", "", 0 },
+        { "twenty digits", " MAPPED_DEVICE_ID=\"18446744073709551615\"", false, 0, "", "", 0 },
+        { "junk id", " MAPPED_DEVICE_ID=\"0x42\"", false, 0, "", "", 0 },
+        { "import path", " MAPPED_DEVICE_ID=\"66\"", true, 0, "", "", 0 },
+        { "control IP", " MAPPED_CONTROL_IP=\"192.168.1.10\"", false, 0, "", "192.168.1.10", 0x0F000000C0A8010Aull },
+        { "junk address", " MAPPED_CONTROL_IP=\"a&amp;b\"", false, 0, "", "a&b", 0x0F00000000000000ull },
+        { "empty address", " MAPPED_CONTROL_IP=\"\"", false, 0, "", "", 0 },
     };
     for (const auto& c : cases)
     {
@@ -189,7 +192,9 @@ TEST_F (ProjectDeviceTest, LoadingMapsOnlyAValidPositiveIdWhenAllowed)
         EXPECT_EQ (device->XgetControlIP(), c.controlIP) << c.name;
         EXPECT_EQ (device->XgetControlAddress(), c.address) << c.name;
         const auto text = juce::String (written ([&] (auto& o) { return device->XsaveXML (o, true, 0, false); }));
-        EXPECT_EQ (text.contains ("MAPPED_DEVICE_ID"), c.mappedId != 0) << c.name;
+        const auto back = XUtility::XreadXmlText (text, "written");
+        ASSERT_NE (back, nullptr) << c.name;
+        EXPECT_EQ (back->getStringAttribute ("MAPPED_DEVICE_ID"), c.writtenId) << c.name;
     }
 }
 
@@ -612,6 +617,9 @@ namespace
 
         // The factory knows the Dante class by its exact type.
         bool XisDanteDevice() override { return true; }
+        // Whether the requests leave for the device (none do in this application).
+        bool XcanSendDanteRequests() const override { return canSend; }
+        bool canSend = false;
 
         void XsetDanteTransmitChannelName (int channel, const juce::String& name) override
         {
@@ -741,22 +749,47 @@ TEST_F (ProjectDeviceTest, DanteChannelWritesAskTheMappedDeviceForWhatDiffers)
     juce::String text;
     int status = 0, level = 0;
     juce::Array<XProjectPhysicalDeviceInterface*> pushed;
+    morixtest::LogFileCapture log { 1 };
+    const auto notSentLine = [] (const std::string& operation, const std::string& device, int count)
+    {
+        return "ERROR|XDorvanBaseDevice::" + operation + ": Dante settings not sent to " + device + ": " + std::to_string (count)
+               + " change(s) wanted and no Dante control protocol to send them";
+    };
+    const auto logged = [&log] (const std::string& line)
+    {
+        const auto lines = log.levelAndTextLines (true);
+        return std::count (lines.begin(), lines.end(), line);
+    };
 
+    // The requests go out, but none leaves for the device: said at the error level.
     EXPECT_TRUE (a->XprepareDanteTransmitters (text, status));
     EXPECT_EQ (box->writes, expected);
+    EXPECT_EQ (logged (notSentLine ("XprepareDanteTransmitters", "Box", 4)), 1);
 
     box->writes.clear();
     EXPECT_TRUE (a->XpushDeviceDesign (pushed, 0, 1, text));
     EXPECT_TRUE (box->writes.empty()) << "a push that keeps the Dante settings writes nothing";
     EXPECT_TRUE (a->XpushDeviceDesign (pushed, 0, 0, text));
     EXPECT_EQ (box->writes, expected);
+    EXPECT_EQ (logged (notSentLine ("XpushDeviceDesign", "Box", 4)), 1);
+    EXPECT_TRUE (text.isEmpty());
 
+    // The ready step is not done, and says so to the user.
     box->writes.clear();
-    EXPECT_TRUE (a->XcheckDeviceReady (level, text));
+    EXPECT_FALSE (a->XcheckDeviceReady (level, text));
     EXPECT_EQ (box->writes, expected);
+    EXPECT_EQ (text, "Dante settings (channel names and routing) were not sent to Box: set them with the Dante Controller software.\n");
+    EXPECT_EQ (logged (notSentLine ("XcheckDeviceReady", "Box", 4)), 1);
+
+    // A device whose requests leave reports them done.
+    box->canSend = true;
+    text.clear();
+    EXPECT_TRUE (a->XcheckDeviceReady (level, text));
+    EXPECT_TRUE (text.isEmpty());
+    EXPECT_EQ (logged (notSentLine ("XcheckDeviceReady", "Box", 4)), 1);
 
     // B's receive channel 0 is fed by A's transmit channel 0 on "Box".
-    EXPECT_TRUE (b->XcheckDeviceReady (level, text));
+    EXPECT_FALSE (b->XcheckDeviceReady (level, text));
     EXPECT_TRUE (std::find (far->writes.begin(), far->writes.end(), "subscribe 0 Tx 0@Box") != far->writes.end());
 
     // The setup screens' latency reaches a Dante device; nothing changes on it.

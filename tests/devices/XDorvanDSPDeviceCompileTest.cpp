@@ -5,7 +5,11 @@
 // and installed drivers on a recording proxy.
 #include "DorvanDSPCompileTestSupport.h"
 #include "devices/XDorvanControlDevice.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "dsp/XDSPIOModuleComponent.h"
+#include "dsp/XDSPPhysicalIOCardComponent.h"
 #include "dsp/XSchematicContainer.h"
+#include "model/XLink.h"
 #include "model/XIO.h"
 #include "model/XSystemIOKinds.h"
 #include "records/XDSPBernowParameterID.h"
@@ -717,4 +721,141 @@ TEST_F (DorvanDSPCompileTest, TheDesignCheckRebuildsEverySchematicsValuesOnlyWhe
     EXPECT_TRUE (device->XcheckDeviceDesign (code, messages));   // a refusal is not reported
     for (auto* schematic : schematics)
         EXPECT_EQ (schematic->rebuilt, std::vector<juce::uint64> { rackId });
+}
+
+// --- card audio through the IO modules, on the shipped libraries -------------------------------------------
+
+namespace
+{
+    int definitionIdOf (const char* name)
+    {
+        auto* definition = XDefinitionLibraryManager::getInstance()->XgetDefinition (juce::String (name));
+        return definition != nullptr ? definition->XgetID() : -1;
+    }
+
+    template <class T>
+    T* childWithId (XSchematicContainer& schematic, int objectId)
+    {
+        for (auto* child : schematic.XgetChildren())
+            if (auto* found = dynamic_cast<T*> (child); found != nullptr && child->XgetObjectID() == objectId)
+                return found;
+        return nullptr;
+    }
+
+    XLink* link (XConnectivityComponent& from, int output, XConnectivityComponent& to, int input)
+    {
+        auto* point = from.XgetOutputPoint (output);
+        return point == nullptr ? nullptr
+                                : point->XcreateNewOutputLink (from.XgetComponentID(), output, to.XgetComponentID(), input);
+    }
+
+    XDSPCompilableComponent* addModule (XSchematicContainer& schematic, int definitionId)
+    {
+        auto* made = XBaseObject::XcreateObject (definitionId, &schematic);
+        auto* module = dynamic_cast<XDSPCompilableComponent*> (made);
+        if (module == nullptr)
+        {
+            delete made;
+            return nullptr;
+        }
+        module->XsetNumberOfInputs (1);
+        module->XreConstructIOPointsFromDefinition();
+        schematic.XaddChild (module);
+        return module;
+    }
+
+    // The 16-bit big-endian words of a module's record written alone.
+    std::vector<int> recordOf (XDSPCompilableComponent& module)
+    {
+        // Written as a module of core 0, whichever core the compile gave it.
+        const int core = module.XgetCoreNumber();
+        module.XsetCoreNumber (0);
+        XDSPDorvanNetlist netlist;
+        netlist.XinitializeNetlistHeader (1, 1);
+        XDSPCompilableComponent::IdMap audio, logic;
+        const auto start = netlist.XgetNetlistPos (0);
+        const auto end = module.XwriteNetlistData (&netlist, false, audio, logic);
+        module.XsetCoreNumber (core);
+        std::vector<int> words;
+        for (int at = start; at + 1 < end; at += 2)
+            words.push_back ((netlist.XgetBuffer()[at] << 8) | netlist.XgetBuffer()[at + 1]);
+        return words;
+    }
+}
+
+TEST_F (DorvanDSPCompileTest, CardAudioReachesTheModulesThroughTheIOModulesAndCompilesWithTheCardsBufferIds)
+{
+    auto* device = mappedDevice();
+    const int ai8 = definitionIdOf ("CARD_AI8"), ao8 = definitionIdOf ("CARD_AO8");
+    ASSERT_GT (ai8, 0);
+    ASSERT_GT (ao8, 0);
+    ASSERT_TRUE (device->XsetSlotCard (0, ai8));
+    ASSERT_TRUE (device->XsetSlotCard (1, ao8));
+    auto* schematic = dynamic_cast<XSchematicContainer*> (device->XgetChildren()[0]);
+    ASSERT_NE (schematic, nullptr);
+
+    // The template's IO modules and the two cards, none on top of another.
+    auto* inputCard = childWithId<XDSPPhysicalIOCardComponent> (*schematic, 65527);
+    auto* outputCard = childWithId<XDSPPhysicalIOCardComponent> (*schematic, 65526);
+    auto* dorvanIn = childWithId<XDSPIOModuleComponent> (*schematic, 116);
+    auto* dorvanOut = childWithId<XDSPIOModuleComponent> (*schematic, 117);
+    ASSERT_NE (inputCard, nullptr);
+    ASSERT_NE (outputCard, nullptr);
+    ASSERT_NE (dorvanIn, nullptr);
+    ASSERT_NE (dorvanOut, nullptr);
+    const auto bounds = [] (XDSPModuleComponent& m)
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+        m.XgetBounds (x, y, w, h);
+        return juce::Rectangle<int> (x, y, w, h);
+    };
+    for (auto* card : { inputCard, outputCard })
+        for (auto* io : { static_cast<XDSPModuleComponent*> (dorvanIn), static_cast<XDSPModuleComponent*> (dorvanOut) })
+            EXPECT_FALSE (bounds (*card).intersects (bounds (*io))) << card->XgetName() << " under " << io->XgetName();
+
+    // Cards offer only physical points; the IO modules take them on their card side.
+    ASSERT_GT (inputCard->XgetNumberOfOutputs(), 0);
+    EXPECT_EQ (inputCard->XgetNumberOfInputs(), 0);
+    EXPECT_EQ (inputCard->XgetOutputPoint (0)->XgetPointType(), 14);
+    EXPECT_EQ (outputCard->XgetNumberOfOutputs(), 0);
+    EXPECT_EQ (outputCard->XgetInputPoint (0)->XgetPointType(), 14);
+    ASSERT_GT (dorvanIn->XgetNumberOfInputs(), 0);
+    EXPECT_EQ (dorvanIn->XgetInputPoint (0)->XgetPointType(), 14);
+    EXPECT_EQ (dorvanIn->XgetOutputPoint (0)->XgetPointType(), 0);
+    EXPECT_EQ (dorvanOut->XgetInputPoint (0)->XgetPointType(), 0);
+    EXPECT_EQ (dorvanOut->XgetOutputPoint (0)->XgetPointType(), 14);
+
+    // Card channel 1 -> Dorvan Input -> PEQ -> Level -> Dorvan Output -> output card channel 1.
+    auto* peq = addModule (*schematic, 13);
+    auto* level = addModule (*schematic, 5);
+    ASSERT_NE (peq, nullptr);
+    ASSERT_NE (level, nullptr);
+    ASSERT_NE (link (*inputCard, 0, *dorvanIn, 0), nullptr);
+    ASSERT_NE (link (*dorvanIn, 0, *peq, 0), nullptr);
+    ASSERT_NE (link (*peq, 0, *level, 0), nullptr);
+    ASSERT_NE (link (*level, 0, *dorvanOut, 0), nullptr);
+    ASSERT_NE (link (*dorvanOut, 0, *outputCard, 0), nullptr);
+
+    const auto c = compile (*device);
+    ASSERT_TRUE (c.result) << c.errors;
+    EXPECT_TRUE (c.errors.isEmpty()) << c.errors;
+    ASSERT_NE (device->XgetNetlistRecord(), nullptr);
+
+    // The physical words are the cards' buffer ids: the analog cards' base 0, plus
+    // (slot - 1) x 8 points per card, plus the channel.
+    const int inputBuffer = inputCard->XgetIOBufferForPhysicalPoint (0);
+    const int outputBuffer = outputCard->XgetIOBufferForPhysicalPoint (0);
+    EXPECT_EQ (inputBuffer, 0 + (1 - 1) * 8 + 0);
+    EXPECT_EQ (outputBuffer, 0 + (2 - 1) * 8 + 0);
+    const auto in = recordOf (*dorvanIn);
+    const auto out = recordOf (*dorvanOut);
+    ASSERT_GE (in.size(), 6u);
+    ASSERT_GE (out.size(), 6u);
+    EXPECT_EQ (in[0], 116);
+    EXPECT_EQ (in[4], inputBuffer);    // the physical word before the first output's buffer
+    EXPECT_EQ (out[0], 117);
+    EXPECT_EQ (out[5], outputBuffer);  // the physical word after the first input's buffer
+    for (auto* m : { (XConnectivityComponent*) inputCard, (XConnectivityComponent*) dorvanIn, (XConnectivityComponent*) peq,
+                     (XConnectivityComponent*) level, (XConnectivityComponent*) dorvanOut, (XConnectivityComponent*) outputCard })
+        m->XdisconnectAll();
 }

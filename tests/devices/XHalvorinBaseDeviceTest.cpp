@@ -188,6 +188,8 @@ TEST_F (HalvorinBaseDeviceTest, TheElementCarriesTheMappingAndALoadMapsPositiveK
         EXPECT_TRUE (copy->XloadXML (*parsed)) << row.storedId;
         EXPECT_EQ (copy->XisMapped(), row.mapped) << row.storedId;
         EXPECT_EQ (copy->XgetMappedDeviceID(), row.mapped ? rackId : 0) << row.storedId;
+        // A positive id of no device found yet waits for that device.
+        EXPECT_EQ (copy->XgetAwaitedDeviceID(), juce::String (row.storedId) == "77" ? 77u : 0u) << row.storedId;
         EXPECT_EQ (copy->XisModified(), row.mapped) << row.storedId;
         EXPECT_EQ (copy->XgetControlIP(), juce::String (row.controlIP != nullptr ? row.controlIP : "")) << row.storedId;
         EXPECT_EQ (copy->XgetControlAddress(), row.address) << row.storedId;

@@ -216,7 +216,8 @@ TEST (XPhysicalDeviceFirmware, CurrentFamilyUpgradeVariants)
     const auto brokenPackage = pathOf ("broken.zip", zipOf ({ { "dorvan_unified_v1.zip", firmwareZip (0x5020) }, { "dorvan_kx_main_v1.xfw", {} } }));
     const auto folder = morixtest::testHome().getChildFile ("folder");
     ASSERT_TRUE (folder.createDirectory());
-    const juce::String wrongType = m (213) + "6120->5020";
+    // What the device expects, then what the file is for (as the message's label reads).
+    const juce::String wrongType = m (213) + "5020->6120";
 
     using DSP = XDorvanDSPPhysicalDevice;
     const auto option = [] (int kind, int opt, juce::String file)

@@ -1,8 +1,9 @@
 #pragma once
-// Definitions of card, IO, system, feedback and processing modules for the
-// schematic tests, a recording parent for the label relays, and a schematic
+// The shipped card and IO module rows, with definitions of system, feedback and
+// processing modules for the schematic tests, a recording parent for the label relays, and a schematic
 // made through the factory.
 #include "DSPTestSupport.h"
+#include "core/app/XResources.h"
 #include "dsp/XDSPPhysicalIOCardComponent.h"
 #include "dsp/XSchematicContainer.h"
 #include "model/XIO.h"
@@ -36,29 +37,30 @@ namespace schematictest
              + "\" DEFAULT=\"0\" DUPLICATE_POLICY=\"CHANNEL\" MODTYPE=\"3\" VT=\"0\"/>";
     }
 
-    // Input halves are signal sources whose channels are outputs.
-    inline std::string card (int id, const std::string& name, bool input, int pointType)
+    // The rows of the shipped DSP module library for these ids, as written there.
+    inline std::vector<std::string> shippedRows (const std::vector<int>& ids)
     {
-        const auto t = std::to_string (pointType);
-        return definition (id, name, input ? "IS_SIGNAL_SOURCE=\"TRUE\"" : "",
-                           io (input ? "G_1_T_" + t + "_OUT=\"1\"" : "G_1_T_" + t + "_IN=\"1\""));
+        const auto text = XResources::XgetResourceData ("BernowDSPComponentConf_xml").toString().toStdString();
+        std::vector<std::string> rows;
+        for (int id : ids)
+        {
+            const auto start = text.find ("<DEFINITION ID=\"" + std::to_string (id) + "\"");
+            const auto end = start == std::string::npos ? start : text.find ("</DEFINITION>", start);
+            if (end != std::string::npos)
+                rows.push_back (text.substr (start, end + 13 - start));
+        }
+        return rows;
     }
+
+    // The card modules and the current family's audio IO modules of the shipped library.
+    inline const std::vector<int> shippedCardAndIOIds { 65527, 65526, 65515, 65514, 65513, 65512, 65523, 65522,
+                                                        65521, 65505, 65507, 65506, 65525, 65524, 65511, 65510,
+                                                        65509, 65508, 65520, 116, 117 };
 
     inline std::vector<std::string> schematicLibrary()
     {
-        return {
-            card (65527, "AnaIn", true, 14), card (65526, "AnaOut", false, 14), card (65515, "AesIn", true, 14),
-            card (65514, "AesOut", false, 14), card (65513, "UsbIn", true, 14), card (65512, "UsbOut", false, 14),
-            card (65523, "GpioIn", true, 15), card (65522, "GpioOut", false, 15), card (65521, "VoltIn", true, 16),
-            card (65505, "Relay", false, 15), card (65507, "SerIn", true, 16), card (65506, "SerOut", false, 16),
-            card (65525, "DanteIn", true, 14), card (65524, "DanteOut", false, 14), card (65511, "NetLogIn", true, 15),
-            card (65510, "NetLogOut", false, 15), card (65509, "NetVoltIn", true, 16), card (65508, "NetVoltOut", false, 16),
-            card (65520, "TrigAct", false, 15),
-            // IO modules: the card side is physical, the schematic side local.
-            definition (116, "InADvn_0", "IS_PHYSICAL_IO=\"TRUE\" IS_SIGNAL_SOURCE=\"TRUE\"",
-                        io ("G_1_T_14_IN=\"1\" G_1_T_0_OUT=\"1\"")),
-            definition (117, "OutADvn0", "IS_PHYSICAL_IO=\"TRUE\" IS_SIGNAL_OUTPUT=\"TRUE\"",
-                        io ("G_1_T_0_IN=\"1\" G_1_T_14_OUT=\"1\" IN_1_TO_64=\"TRUE\"")),
+        auto library = shippedRows (shippedCardAndIOIds);
+        const std::vector<std::string> own {
             definition (3, "Input", "IS_PHYSICAL_IO=\"TRUE\" IS_SIGNAL_SOURCE=\"TRUE\"", io ("G_1_T_0_OUT=\"1\"")),
             definition (4, "Output", "IS_PHYSICAL_IO=\"TRUE\" IS_SIGNAL_OUTPUT=\"TRUE\"",
                         io ("G_1_T_0_IN=\"1\" IN_1_TO_64=\"TRUE\"") + channelParameter (1)),
@@ -79,6 +81,8 @@ namespace schematictest
                         io ("G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\"")
                             + "<DSP_DORVAN_MIPS CH_ONLY=\"TRUE\" MIPS_BASE=\"100\" MIPS_1_CH=\"50\" MIPS_ADD_CH=\"30\"/>"),
         };
+        library.insert (library.end(), own.begin(), own.end());
+        return library;
     }
 
     // A parent that records the points it is asked to label.

@@ -94,13 +94,13 @@ TEST (XBernowFirmware, TrailerCheckTable)
         { "payload404000", 0x4040, 0, true, "" },
         { "404000", 0x4040, 0, true, "" },                       // the trailer alone
         { "xxAbCd1f", 0xabcd, 0x1f, true, "" },                  // either letter case
-        { "payload404100", 0x4040, 0, false, "0x4041->4040" },
-        { "payload404001", 0x4040, 0, false, "0x01->0" },
-        { "payload404101", 0x4040, 0, false, "0x01->0" },        // subtype checked first
+        { "payload404100", 0x4040, 0, false, "4040->0x4041" },
+        { "payload404001", 0x4040, 0, false, "0->0x01" },
+        { "payload404101", 0x4040, 0, false, "0->0x01" },        // subtype checked first
         { "payload0012 0", 0x12, 0, true, "" },                  // non-hex characters skipped
         { "payload4g4000", 0x440, 0, true, "" },
-        { "payload00120a", 0x12, 0, false, "0x0a->0" },
-        { "payload5020 3", 0x5021, 3, false, "0x5020->5021" },
+        { "payload00120a", 0x12, 0, false, "0->0x0a" },
+        { "payload5020 3", 0x5021, 3, false, "5021->0x5020" },
     };
 
     for (const auto& row : rows)

@@ -175,7 +175,7 @@ TEST (XDorvanFirmware, HardwareTypeAcceptanceTable)
     EXPECT_EQ (error, "earlier");
 }
 
-TEST (XDorvanFirmware, RefusedHardwareTypeNamesBothBytesAndTheDevice)
+TEST (XDorvanFirmware, RefusedHardwareTypeNamesTheDeviceThenTheFile)
 {
     struct Row
     {
@@ -184,9 +184,10 @@ TEST (XDorvanFirmware, RefusedHardwareTypeNamesBothBytesAndTheDevice)
     };
 
     const Row rows[] = {
-        { 0x6005, 0x5020, "60 5->5020" },
-        { 0x0a0b, 0x4010, " a b->4010" },
-        { 0x5020, 0x12, "5020->12" },
+        { 0x6005, 0x5020, "5020->60 5" },
+        { 0x0a0b, 0x4010, "4010-> a b" },
+        { 0x5020, 0x12, "12->5020" },
+        { 0x5040, 0x5021, "5021->5040" },   // a file for another model
     };
 
     for (const auto& row : rows)

@@ -1,8 +1,10 @@
 #pragma once
-// The fixture of the value path, binding and property tests: a module
-// library with a stepped level, a meter, a parameter without current value
-// and a parameter of step 0, and controls bound to fake proxies.
+// The fixture of the value path, binding and property tests: the shipped
+// module library (its meters: the RMS meter's "Meter" stands for every meter
+// row) with one test module added, a stepped level, a parameter without
+// current value and a parameter of step 0; controls bound to fake proxies.
 #include "ControlTestSupport.h"
+#include "core/app/XResources.h"
 #include "model/XModuleComponentListener.h"
 #include "protocols/generic/XDSPGenericParameterID.h"
 #include "records/XDSPBernowParameterID.h"
@@ -18,20 +20,34 @@ namespace valuepath
     using morixtest::fakes::RecordingControlView;
 
     constexpr juce::int64 kDevice = 0x0A0B0C0D0E01;
+    // PEAK is the shipped RMS meter's "Meter" (module "RMSMtr_0", parameter 0).
     enum Parameter { LEVEL = 1, PEAK = 2, TRIGGER = 3, FLAT = 4 };
+
+    // The LIBRARY body of a shipped library.
+    inline std::string shippedLibraryBody (const char* resourceName)
+    {
+        const auto data = XResources::XgetResourceData (resourceName);
+        const auto text = data.toString().toStdString();
+        const auto open = text.find ("<LIBRARY>");
+        const auto close = text.rfind ("</LIBRARY>");
+        EXPECT_TRUE (open != std::string::npos && close != std::string::npos) << resourceName;
+        if (open == std::string::npos || close == std::string::npos)
+            return {};
+        return text.substr (open + 9, close - open - 9);
+    }
 
     inline std::map<std::string, std::string> libraries()
     {
         auto libs = controltest::libraries();
         libs["BernowDSPComponentConf_xml"] =
-            "<DEFINITION ID=\"7100\" NAME=\"GAIN___A\" DESC=\"gain\">"
-            "<DSP_PARAMETER ID=\"1\" NAME=\"Level\" VT=\"0\" DEFAULT=\"0\" D_MIN=\"-100\" D_MAX=\"100\" D_STEP=\"25\""
-            " PRECISION=\"1\" UNIT=\"dB\" MODTYPE=\"3\"/>"
-            "<DSP_PARAMETER ID=\"2\" NAME=\"Peak\" VT=\"0\" D_MIN=\"0\" D_MAX=\"100\" D_STEP=\"1\" MODTYPE=\"1\"/>"
-            "<DSP_PARAMETER ID=\"3\" NAME=\"Trigger\" VT=\"0\" D_MIN=\"0\" D_MAX=\"1\" D_STEP=\"1\" MODTYPE=\"3\""
-            " NON_CURRENT_VALUE_PARAM=\"TRUE\"/>"
-            "<DSP_PARAMETER ID=\"4\" NAME=\"Flat\" VT=\"0\" D_MIN=\"-100\" D_MAX=\"100\" D_STEP=\"0\" MODTYPE=\"3\"/>"
-            "</DEFINITION>\n";
+            shippedLibraryBody ("BernowDSPComponentConf_xml")
+            + "<DEFINITION ID=\"7100\" NAME=\"GAIN___A\" DESC=\"gain\">"
+              "<DSP_PARAMETER ID=\"1\" NAME=\"Level\" VT=\"0\" DEFAULT=\"0\" D_MIN=\"-100\" D_MAX=\"100\" D_STEP=\"25\""
+              " PRECISION=\"1\" UNIT=\"dB\" MODTYPE=\"3\"/>"
+              "<DSP_PARAMETER ID=\"3\" NAME=\"Trigger\" VT=\"0\" D_MIN=\"0\" D_MAX=\"1\" D_STEP=\"1\" MODTYPE=\"3\""
+              " NON_CURRENT_VALUE_PARAM=\"TRUE\"/>"
+              "<DSP_PARAMETER ID=\"4\" NAME=\"Flat\" VT=\"0\" D_MIN=\"-100\" D_MAX=\"100\" D_STEP=\"0\" MODTYPE=\"3\"/>"
+              "</DEFINITION>\n";
         return libs;
     }
 
@@ -50,10 +66,10 @@ namespace valuepath
     {
         auto id = std::make_unique<XDSPBernowParameterID>();
         id->XsetDSPType (1);
-        id->XsetModuleName ("GAIN___A");
+        id->XsetModuleName (parameter == PEAK ? "RMSMtr_0" : "GAIN___A");
         id->XsetModuleType ((juce::uint8) moduleTypeOf (parameter));
         id->XsetChannelID ((juce::uint8) channel);
-        id->XsetParameterNumber ((juce::uint8) parameter);
+        id->XsetParameterNumber ((juce::uint8) (parameter == PEAK ? 0 : parameter));
         id->XsetDevicePhysicalID (device);
         id->XgetPackedID();
         return id;

@@ -1,6 +1,7 @@
 // A control's proxies and modules: binding, the online state from proxy
 // changes, values from the module, mode switches, subscriptions, reads and
 // the graph view settings.
+#include "core/app/XResources.h"
 #include "dsp/XDSPModuleComponent.h"
 #include "proxies/XDSPProxyManager.h"
 #include "support/ListenerWalkTable.h"
@@ -309,6 +310,27 @@ TEST_F (ValuePath, module_values_modes_and_binding)
     EXPECT_EQ (control.XgetCurrentValue(), 25);
     EXPECT_EQ (view.calls.back(), "online:on");
 
+    // A proxy that holds no device value yet is read when the control goes
+    // online to it once the devices are loaded (made after their current
+    // values came); while they load, the download brings it. A ready one is
+    // not read.
+    EXPECT_EQ (there->queuedReadJobs(), 0);
+    constexpr juce::int64 later = 0x0A0B0C0D0E04;
+    auto fresh = ownId (LEVEL, 0, later);
+    auto* unread = proxies.addBernow (later, *fresh, juce::var (0), 0);
+    unread->setOnlineAndReady (true, false);
+    auto& manager = XDSPProxyManager::getInstance();
+    manager.XsetManagerOnline (false);
+    control.XswitchToOnlineDevice (later, nullptr);
+    EXPECT_EQ (unread->queuedReadJobs(), 0);
+    manager.XsetManagerOnline (true);
+    control.XswitchToOnlineDevice (later, nullptr);
+    EXPECT_FALSE (control.XisOnline());
+    EXPECT_EQ (unread->queuedReadJobs(), 1);
+    control.XswitchToOnlineDevice (other, nullptr);
+    EXPECT_EQ (there->queuedReadJobs(), 0);
+    manager.XsetManagerOnline (false);
+
     // Refresh binds again; reset leaves everything and takes 0.
     control.XrefreshBinding();
     EXPECT_EQ (there->XgetUseCount(), 1);
@@ -376,6 +398,46 @@ TEST_F (ValuePath, meter_subscriptions_and_device_reads)
     asking->XrequestDeviceRead();
     EXPECT_EQ (silentProxy->queuedReadJobs(), 0);
     EXPECT_EQ (askingProxy->queuedReadJobs(), 1);
+}
+
+TEST_F (ValuePath, every_meter_of_the_shipped_library_binds_and_subscribes)
+{
+    // Each meter-type parameter (module type 1) of the shipped module library:
+    // a control bound to it holds a proxy and subscribes it while shown.
+    auto library = XUtility::XreadXmlText (XResources::XgetResourceData ("BernowDSPComponentConf_xml").toString(), "test");
+    ASSERT_NE (library, nullptr);
+    auto* rows = library->getChildByName ("LIBRARY");
+    ASSERT_NE (rows, nullptr);
+    int meters = 0;
+    for (auto* module : rows->getChildWithTagNameIterator ("DEFINITION"))
+        for (auto* parameter : module->getChildWithTagNameIterator ("DSP_PARAMETER"))
+        {
+            if (parameter->getIntAttribute ("MODTYPE") != 1)
+                continue;
+            ++meters;
+            const juce::int64 device = kDevice + 0x100 + meters;   // a proxy of its own for each
+            const auto where = module->getStringAttribute ("NAME") + " " + parameter->getStringAttribute ("NAME");
+            auto id = std::make_unique<XDSPBernowParameterID>();
+            id->XsetDSPType (1);
+            id->XsetModuleName (module->getStringAttribute ("NAME"));
+            id->XsetModuleType (1);
+            id->XsetParameterNumber ((juce::uint8) parameter->getIntAttribute ("ID"));
+            id->XsetDevicePhysicalID (device);
+            id->XgetPackedID();
+            auto* proxy = proxies.addBernow (device, *id, juce::var (0), 0);
+            proxy->setOnlineAndReady (true, true);
+            FakeControl meter;
+            std::unique_ptr<XDSPParameterID> held (std::move (id));
+            ASSERT_TRUE (meter.XaddDSPParameterID (held)) << where;
+            ASSERT_TRUE (meter.xremapAllDSPProxy()) << where;
+            ASSERT_TRUE (meter.XisMeter()) << where;
+            EXPECT_EQ (meter.XgetHeldProxies().size(), 1) << where;
+            EXPECT_TRUE (meter.XisOnline()) << where;
+            meter.XsetDSPProxySubscription (true);
+            EXPECT_EQ (proxy->XgetSubscriberCount(), 1) << where;
+            meter.XsetDSPProxySubscription (false);
+        }
+    EXPECT_GT (meters, 0);
 }
 
 TEST_F (ValuePath, graph_view_settings_mark_the_module_only_on_a_change)

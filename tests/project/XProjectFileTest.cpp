@@ -160,18 +160,21 @@ namespace
     };
 }
 
-TEST_F (ProjectFileTest, checks_before_saving_ask_about_warnings_and_stop_on_errors)
+TEST_F (ProjectFileTest, checks_before_saving_ask_about_warnings_and_warn_about_errors)
 {
     const CheckCase cases[] = {
         { "nothing fails", {}, false, 0, true, 0, XDialogs::Kind::info, "" },
         { "warnings, Ok", { { 1, "first warning" }, { 1, "second warning" } }, false, 1, true, 1, XDialogs::Kind::question,
           "Please Select" },
         { "warnings, Cancel", { { 1, "first warning" } }, false, 0, false, 1, XDialogs::Kind::question, "Please Select" },
-        { "a device error among warnings, Ok", { { 1, "first warning" }, { 2, "an error" } }, false, 1, false, 1,
+        // Errors are warned about; Ok keeps the unfinished work as it stands, Cancel keeps the old file.
+        { "a device error among warnings, Ok", { { 1, "first warning" }, { 2, "an error" } }, false, 1, true, 1,
           XDialogs::Kind::warning, "Warning Detected." },
-        { "control-logic error, Ok", {}, true, 1, false, 1, XDialogs::Kind::warning, "Warning Detected." },
-        { "control-logic error among warnings, Ok", { { 1, "first warning" } }, true, 1, false, 1, XDialogs::Kind::warning,
+        { "a device error, Cancel", { { 2, "an error" } }, false, 0, false, 1, XDialogs::Kind::warning,
           "Warning Detected." },
+        { "control-logic error, Ok", {}, true, 1, true, 1, XDialogs::Kind::warning, "Warning Detected." },
+        { "control-logic error among warnings, Cancel", { { 1, "first warning" } }, true, 0, false, 1,
+          XDialogs::Kind::warning, "Warning Detected." },
     };
     for (const auto& c : cases)
     {
@@ -192,6 +195,8 @@ TEST_F (ProjectFileTest, checks_before_saving_ask_about_warnings_and_stop_on_err
 
         DialogScript dialogs (c.answer);
         EXPECT_EQ (p->XsaveProjectXML (target), c.saved) << c.name;
+        // Not saved here means the user said no: nothing failed.
+        EXPECT_EQ (p->XwasLastSaveDeclined(), ! c.saved) << c.name;
         ASSERT_EQ ((int) dialogs.requests.size(), c.boxes) << c.name;
         EXPECT_EQ (XUniqueAudioIOBufferID::XgetCurrent(), nullptr) << c.name;
         EXPECT_EQ (XUniqueLogicIOBufferID::XgetCurrent(), nullptr) << c.name;
@@ -348,6 +353,7 @@ TEST_F (ProjectFileTest, a_failed_temporary_file_leaves_target_and_backups_alone
             });
         project->XsetModified (true);
         EXPECT_FALSE (project->XsaveProjectXML (target)) << c.name;
+        EXPECT_FALSE (project->XwasLastSaveDeclined()) << c.name;
         EXPECT_TRUE (logHas (c.logLine)) << c.name;
         EXPECT_EQ (target.loadFileAsString(), "old content") << c.name;
         EXPECT_EQ (backup (1).loadFileAsString(), "older content") << c.name;

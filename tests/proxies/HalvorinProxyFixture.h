@@ -7,6 +7,7 @@
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XDorvanDeviceDefinition.h"
+#include "definitions/XHalvorinDeviceDefinition.h"
 #include "net/XThreadStop.h"
 #include "protocols/halvorin/XHalvorinService.h"
 #include "proxies/XHalvorinDeviceProxy.h"
@@ -77,18 +78,43 @@ namespace halvorinproxytest
             XResources::XresetOverride();
         }
 
-        std::unique_ptr<XDorvanDeviceDefinition> device (const juce::String& attributes)
-        {
-            auto element = XUtility::XreadXmlText ("<DEFINITION ID=\"701950\" NAME=\"HAL-1\" " + attributes + "/>", "test");
-            auto made = std::make_unique<XDorvanDeviceDefinition>();
-            EXPECT_EQ (made->XloadXML (element.get()), 701950) << attributes;
-            return made;
-        }
-
     private:
         XDefinitionLibraryManager* manager = XDefinitionLibraryManager::getInstance();
         std::array<std::string, XDefinitionLibraryManager::kNumMembers> libraries;
     };
+
+    // The shipped definition libraries, in the manager for the life of the
+    // object (cleared afterwards); the older family's models by name.
+    class ShippedDefinitions
+    {
+    public:
+        ShippedDefinitions()
+        {
+            manager->XclearDefinitionLibraries();
+            EXPECT_TRUE (manager->XloadDefinitionLibraries());
+        }
+        ~ShippedDefinitions() { manager->XclearDefinitionLibraries(); }
+
+        XHalvorinDeviceDefinition* older (const char* name) const
+        {
+            auto* found = dynamic_cast<XHalvorinDeviceDefinition*> (manager->XgetDefinition (juce::String (name)));
+            EXPECT_NE (found, nullptr) << name;
+            return found;
+        }
+
+    private:
+        XDefinitionLibraryManager* manager = XDefinitionLibraryManager::getInstance();
+    };
+
+    // An older-family definition of no library, from the attributes of its
+    // element (a boot id no model has gives it none).
+    inline std::unique_ptr<XHalvorinDeviceDefinition> olderDefinition (const juce::String& attributes)
+    {
+        auto element = XUtility::XreadXmlText ("<DEFINITION ID=\"200999\" NAME=\"OLD_TEST\" " + attributes + "/>", "test");
+        auto made = std::make_unique<XHalvorinDeviceDefinition>();
+        EXPECT_EQ (made->XloadXML (element.get()), 200999) << attributes;
+        return made;
+    }
 
     // The manager's part: progress and UDP test answers of the device to the proxy.
     class ManagerRelay : public XHalvorinDeviceServiceListener

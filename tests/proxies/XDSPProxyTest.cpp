@@ -10,6 +10,7 @@
 #include "support/fakes/FakeDSPProxies.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -398,6 +399,41 @@ TEST (XDSPProxyDeviceValue, AppliedOnlyWhenNoUserValueIsOnItsWay)
     proxy.XsetValueFromNetwork (5.0);
     EXPECT_TRUE (proxy.XcopyValue().isDouble());
     EXPECT_EQ (changes.take(), 1);
+}
+
+// Text and block parameters hold byte blocks; a device answers an unset one
+// with an empty block, and the console's own value may be one too.
+TEST (XDSPProxyDeviceValue, ByteBlocksAreComparedByTheirBytesEmptyOnesIncluded)
+{
+    const auto block = [] (const char* bytes) { return juce::var (juce::MemoryBlock (bytes, std::strlen (bytes))); };
+    struct Case { const char* name; juce::var held, arriving; bool differs; };
+    const Case cases[] = {
+        { "two empty blocks", block (""), block (""), false },
+        { "the same bytes", block ("ab"), block ("ab"), false },
+        { "other bytes", block ("ab"), block ("ac"), true },
+        { "bytes after an empty block", block (""), block ("ab"), true },
+        { "an empty block after bytes", block ("ab"), block (""), true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LatchedProxy proxy;
+        ChangeCounter changes (proxy);
+        ASSERT_TRUE (proxy.XsetValueFromNetwork (c.held));
+        ASSERT_EQ (changes.take(), 1);
+        EXPECT_TRUE (proxy.XsetValueFromNetwork (c.arriving));
+        EXPECT_EQ (changes.take(), c.differs ? 1 : 0);
+
+        // The user's value: sent only when it is not the one held.
+        LatchedProxy user;
+        ASSERT_TRUE (user.XsetValueFromNetwork (c.held));
+        user.takeGate.reset();
+        ASSERT_TRUE (user.XupdateNetwork (c.arriving, false));
+        EXPECT_EQ (user.XgetState(), c.differs ? XDSPProxy::XSTATE_WRITE_QUEUED : XDSPProxy::XSTATE_IDLE);
+        user.takeGate.signal();
+        ASSERT_TRUE (morixtest::drainProxyPool());
+        EXPECT_EQ (user.writeJobs.load(), c.differs ? 1 : 0);
+    }
 }
 
 TEST (XDSPProxyDeviceValue, AReadJobAppliesTheDevicesValueAndMarksItReceived)

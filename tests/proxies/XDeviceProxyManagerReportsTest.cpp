@@ -7,12 +7,14 @@
 #include "HalvorinProxyFixture.h"
 #include "core/app/XSystemSettings.h"
 #include "core/object/XObjectFactory.h"
+#include "definitions/XDeviceModelDefinition.h"
 #include "proxies/XCorvindaleDeviceProxy.h"
 #include "proxies/XCorvindaleDeviceProxyManager.h"
 #include "proxies/XDSPProxyManager.h"
 #include "proxies/XDanteDeviceProxyManager.h"
 #include "proxies/XDorvanDSPDeviceProxy.h"
 #include "proxies/XDorvanDeviceProxyManager.h"
+#include "proxies/XDorvanDraskIODeviceProxy.h"
 #include "proxies/XHalvorinDeviceProxyManager.h"
 #include "proxies/XKovraDeviceProxyManager.h"
 #include "records/XCorvindaleDeviceID.h"
@@ -31,17 +33,16 @@ using Lines = std::vector<std::string>;
 namespace
 {
     // Models: a processor (class 300007) whose card codes 1 and 2 name
-    // cards, a controller (300009), an older-family processor (300002) and a
-    // Corvindale processor (300016); "NO-TABLE" finds no model.
+    // cards, a controller (300009) and a Corvindale processor (300016);
+    // "NO-TABLE" finds no model. The older family's models are the shipped
+    // libraries' (ShippedDefinitions).
     const std::string models =
         "    <DEFINITION ID=\"245200\" NAME=\"DVN-MODEL\" BOOT_ID=\"0x5020\" PROXY_ID=\"300007\" IO_BOARD_T_1=\"600101\" IO_BOARD_T_2=\"600102\"/>\n"
         "    <DEFINITION ID=\"245201\" NAME=\"CTL-MODEL\" BOOT_ID=\"0x5030\" PROXY_ID=\"300009\"/>\n"
-        "    <DEFINITION ID=\"245202\" NAME=\"HAL-MODEL\" BOOT_ID=\"0x4080\" PROXY_ID=\"300002\"/>\n"
         "    <DEFINITION ID=\"245203\" NAME=\"CORV-MODEL\" BOOT_ID=\"0x6010\" PROXY_ID=\"300016\"/>\n";
     const std::string devices =
         "    <DEFINITION ID=\"701960\" NAME=\"DVN-1\" BOOT_ID=\"0x5020\"/>\n"
         "    <DEFINITION ID=\"701961\" NAME=\"CTL-1\" BOOT_ID=\"0x5030\"/>\n"
-        "    <DEFINITION ID=\"701962\" NAME=\"HAL-1\" BOOT_ID=\"0x4080\"/>\n"
         "    <DEFINITION ID=\"701963\" NAME=\"CORV-1\" BOOT_ID=\"0x6010\"/>\n"
         "    <DEFINITION ID=\"701964\" NAME=\"NO-TABLE\" BOOT_ID=\"0x5999\"/>\n";
 
@@ -369,7 +370,8 @@ TEST_F (ProxyManagerReports, OlderFamilyHeartbeatsWithoutProxyAskForDeviceInform
                            "ERROR|XHalvorinDeviceProxyManager::XDeviceHeartBeatReceived: *** Sending missed device info request!"), 8);
 
     // A known online device: the count is forgotten, the flags stored, the proxy online.
-    auto reportHeld = reportOf<XHalvorinDeviceID> (21, "Hal", "HAL-1");
+    ShippedDefinitions shipped;
+    auto reportHeld = reportOf<XHalvorinDeviceID> (21, "Hal", "OLD_HV46900");
     auto& report = *reportHeld;
     manager.XaddProxyListener (&client);
     manager.XDeviceInfoReceived (21, report, false);
@@ -391,6 +393,98 @@ TEST_F (ProxyManagerReports, OlderFamilyHeartbeatsWithoutProxyAskForDeviceInform
     EXPECT_TRUE (morixtest::drainProxyPool());
     manager.xuseServiceForTests (nullptr);
     service.XstopNetworkClients();
+}
+
+TEST_F (ProxyManagerReports, AnOlderFamilyDeviceGetsTheProxyItsOwnDefinitionsModelNames)
+{
+    // Each model a device reports is the NAME of a shipped definition; the
+    // proxy class is the one its device model row names.
+    ShippedDefinitions shipped;
+    morixtest::LogFileCapture log (2);
+    auto& manager = halvorin;
+    manager.XaddProxyListener (&client);
+    const struct { const char* model; XClassKey proxyClass; bool older; } rows[] = {
+        { "OLD_HV46900", XClassKey::XHalvorinDSPDeviceProxy, true },      // a processor
+        { "OLD_HWP01", XClassKey::XHalvorinMiniDeviceProxy, true },       // a mini wall panel
+        { "OLD_HSM01", XClassKey::XHalvorinSMDeviceProxy, true },         // a site manager
+        { "OLD_DCT01", XClassKey::XDorvanControlDeviceProxy, true },      // a current-family control device of the older library
+    };
+    juce::uint64 id = 40;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.model);
+        auto reportHeld = reportOf<XHalvorinDeviceID> (++id, juce::String ("Device ") + row.model, row.model);
+        manager.XDeviceInfoReceived (id, *reportHeld, true);
+        auto* proxy = dynamic_cast<XHalvorinDeviceProxy*> (manager.XgetDeviceProxy (id));
+        ASSERT_NE (proxy, nullptr);
+        EXPECT_TRUE (XObjectFactory::XisOfClass (*proxy, row.proxyClass));
+        auto* definition = shipped.older (row.model);
+        EXPECT_EQ (proxy->XgetHalvorinDefinition(), definition);
+        EXPECT_EQ (proxy->XgetObjectDefinition(), definition);
+        EXPECT_EQ (proxy->XgetDeviceDefinition(), nullptr);
+        ASSERT_NE (definition->XgetDeviceModelDefinition(), nullptr);
+        EXPECT_EQ (proxy->XgetNetworkViewId(), definition->XgetDeviceModelDefinition()->XgetNVGUIID());
+        EXPECT_TRUE (proxy->XisOnline());
+    }
+    EXPECT_EQ (journal, (Lines { "added 41", "added 42", "added 43", "added 44" }));
+    const auto unknownLines = [&log]
+    {
+        Lines found;
+        for (const auto& line : logLines (log))
+            if (line.find ("Unknown device model") != std::string::npos)
+                found.push_back (line);
+        return found;
+    };
+    EXPECT_EQ (unknownLines(), Lines {});
+
+    // A name no library holds is still the unknown model.
+    auto unknownHeld = reportOf<XHalvorinDeviceID> (50, "Odd", "OLD_NOTHING");
+    manager.XDeviceInfoReceived (50, *unknownHeld, true);
+    EXPECT_EQ (manager.XgetDeviceProxy (50), nullptr);
+    EXPECT_EQ (unknownLines(), Lines { "ERROR|XHalvorinDeviceProxyManager::XDeviceInfoReceived: Unknown device model proxy object NOT created!"
+                                       " Device Name=\"Odd\" device Model \"OLD_NOTHING\"" });
+}
+
+TEST_F (ProxyManagerReports, ACurrentFamilyDeviceGetsTheProxyItsShippedModelRowNames)
+{
+    // The processor and the amplifier report the NAME of their shipped
+    // definitions; the model row found by the definition's boot id names
+    // the proxy class: the amplifier gets the wall-panel I/O proxy, in its
+    // amplifier mode, and the tile of its model.
+    ShippedDefinitions shipped;
+    morixtest::LogFileCapture log (2);
+    auto& manager = dorvan;
+    manager.XaddProxyListener (&client);
+    const struct { const char* model; int proxyClass; bool amplifier; } rows[] = {
+        { "DORVAN_569_16S", 300007, false },
+        { "PIREL-AMP", 300013, true },
+    };
+    juce::uint64 id = 60;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.model);
+        auto reportHeld = reportOf<XDorvanDeviceID> (++id, juce::String ("Device ") + row.model, row.model);
+        manager.XDeviceInfoReceived (id, *reportHeld, false, false);
+        auto* proxy = dynamic_cast<XDorvanDSPDeviceProxy*> (manager.XgetDeviceProxy (id));
+        ASSERT_NE (proxy, nullptr);
+        EXPECT_EQ (proxy->XgetObjectID(), row.proxyClass);
+        auto* definition = definitionOf (row.model);
+        ASSERT_NE (definition, nullptr);
+        EXPECT_EQ (proxy->XgetDeviceDefinition(), definition);
+        ASSERT_NE (definition->XgetDeviceModelDefinition(), nullptr);
+        EXPECT_EQ (definition->XgetDeviceModelDefinition()->XgetProxyID(), row.proxyClass);
+        EXPECT_EQ (proxy->XgetNetworkViewId(), definition->XgetDeviceModelDefinition()->XgetNVGUIID());
+        auto* io = dynamic_cast<XDorvanDraskIODeviceProxy*> (proxy);
+        EXPECT_EQ (io != nullptr, row.amplifier);
+        if (io != nullptr)
+            EXPECT_TRUE (io->XisAmplifierModel());
+    }
+    EXPECT_EQ (journal, (Lines { "added 61", "added 62" }));
+    for (const auto& line : logLines (log))
+    {
+        EXPECT_EQ (line.find ("Unknown device model"), std::string::npos) << line;
+        EXPECT_EQ (line.find ("Unexpected model name"), std::string::npos) << line;
+    }
 }
 
 TEST_F (ProxyManagerReports, TheCorvindaleManagerGivesTheDefinitionAndReportsUnknownDevices)

@@ -3,6 +3,7 @@
 // path with its local source, the failure of each step, the read-back
 // checks, the push gate and pushes that overlap.
 #include "DorvanPushFixture.h"
+#include "proxies/XPushResults.h"
 #include "definitions/lua/XLuaDeviceDriverDefinition.h"
 #include "support/TestEnvironment.h"
 #include <thread>
@@ -344,6 +345,11 @@ TEST_F (DorvanPushTest, EveryStepFailsWithItsOwnText)
         EXPECT_TRUE (hasLine (log, row.line)) << row.line;
         EXPECT_EQ (dsp->XisPushInProgress(), row.progressKept);
         EXPECT_EQ ((dspRecord().XgetStateFlags() & XDorvanDSPDeviceProxy::XALERT_PUSH_FAILED) != 0, ! row.pushed);
+        // The push's end and, when it failed, its step and reason as logged, for the view that waits.
+        EXPECT_EQ (XPushResults::XgetOutcome ((juce::uint64) deviceId()), row.pushed ? XPushResults::XSUCCEEDED : XPushResults::XFAILED);
+        auto reason = row.line.substr (row.line.find ("PresetSchematic") + std::string ("PresetSchematic").size());
+        reason.erase (0, reason.find_first_not_of (": "));
+        EXPECT_EQ (XPushResults::XgetFailureReason ((juce::uint64) deviceId()).toStdString(), row.pushed ? std::string() : reason);
     }
 }
 

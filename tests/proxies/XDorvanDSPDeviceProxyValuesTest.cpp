@@ -68,6 +68,29 @@ TEST_F (DorvanDSPTest, CurrentValuesNeedTheReadAllFlagOrAUsedParameter)
     XDSPProxyManager::XclearProxyReleasedFlag();
 }
 
+TEST_F (DorvanDSPTest, ProxiesHeldBeforeTheManagerShutDownAreNotTouchedAtTheEnd)
+{
+    // As the application ends: the DSP proxy manager deletes every proxy
+    // first, the device proxies go afterwards (the sanitizer sees a release
+    // of a deleted proxy).
+    t->service.XsetReadAllFlag (true);
+    fake.setBlock (0, "/Dev/CurrentValue", valueText ({ { kGain, "12" }, { kMute, "1" } }));
+    ASSERT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XREAD_CURRENT_VALUES));
+    ASSERT_EQ (dsp->XgetNumHeldDSPProxies(), 2);
+    XDSPProxyManager::getInstance().XshutdownManager();
+    XDSPProxyManager::XclearProxyReleasedFlag();
+
+    // Held again after the shutdown: only the new proxies are held and given back.
+    ASSERT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XREAD_CURRENT_VALUES));
+    EXPECT_EQ (dsp->XgetNumHeldDSPProxies(), 2);
+    auto* proxy = XDSPProxyManager::getInstance().XfindDSPProxy (deviceId(), textId (kGain).get());
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_EQ (proxy->XgetUseCount(), 1);
+    XDSPProxyManager::getInstance().XshutdownManager();
+    dsp.reset();
+    EXPECT_FALSE (XDSPProxyManager::XisProxyReleasedFlagSet());
+}
+
 TEST_F (DorvanDSPTest, SegmentsThatNameNoParameterAreSkipped)
 {
     // Names that are no parameter path are passed over; a segment without

@@ -133,7 +133,7 @@ TEST_F (DorvanCommandTest, CommandsWithOneArgumentSendTheirFrames)
         { "2 flash off", command (R::XFLASH_DEVICE, 0), { set ("/Dev/Flash", "0") }, true, "" },
         { "3 mute on", command (R::XMUTE_DEVICE, 1), { set ("/Dev/Mute", "1") }, true, "" },
         { "3 mute off", command (R::XMUTE_DEVICE, 0), { set ("/Dev/Mute", "0") }, true, "" },
-        { "4 password", command (R::XSET_DEVICE_PASSWORD, "s3cret"), { setStr ("/Dev/Password", "s3cret") }, true, "" },
+        { "4 password, then the device information", command (R::XSET_DEVICE_PASSWORD, "s3cret"), { setStr ("/Dev/Password", "s3cret"), devInfo }, true, "" },
         { "5 network settings, then the device information", command (R::XSET_NETWORK_CONFIG, juce::var (config.get())),
           { ESC + "Upload /Sys/NetworkConfig:" + FakeDorvanFarm::encodeBinary (block) + CR, devInfo }, true, "" },
         { "5 with another object", command (R::XSET_NETWORK_CONFIG, juce::var (image.get())), {}, false, "" },
@@ -184,7 +184,8 @@ TEST_F (DorvanCommandTest, TheDeviceOperationsSendTheirSegments)
         { "UDP test on an interface", [] (auto& p) { return p.XperformUdpTestOnInterface ("127.0.0.1"); }, {}, true, "",
           [] (auto& p) { EXPECT_EQ (p.XgetProbesSent(), 2); } },
         { "name", [] (auto& p) { return p.XsetDeviceName ("Stage"); }, { setStr ("/Dev/Name", "Stage"), devInfo }, true, "" },
-        { "password", [] (auto& p) { return p.XsetDevicePassword ("pw"); }, { setStr ("/Dev/Password", "pw") }, true, "" },
+        // The device information read after it tells the views the device has a password now.
+        { "password", [] (auto& p) { return p.XsetDevicePassword ("pw"); }, { setStr ("/Dev/Password", "pw"), devInfo }, true, "" },
         { "network", [&config] (auto& p) { return p.XsetNetworkConfig (config); },
           { ESC + "Upload /Sys/NetworkConfig:"
                 + FakeDorvanFarm::encodeBinary (std::string { (char) 192, (char) 168, 0, 9 } + std::string (13, '\0')) + CR, devInfo },

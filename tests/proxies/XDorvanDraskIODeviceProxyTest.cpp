@@ -10,6 +10,7 @@
 #include "net/XDorvanFirmware.h"
 #include "net/XDorvanRecoveryFirmware.h"
 #include "proxies/XDorvanDraskIODeviceProxy.h"
+#include "proxies/XDraskDefaultDesigns.h"
 #include "net/FirmwareTestSupport.h"
 #include "support/TestEnvironment.h"
 
@@ -22,8 +23,7 @@ namespace
     const std::string devices =
         "    <DEFINITION ID=\"701970\" NAME=\"DRASK-IO-XLR\" BOOT_ID=\"0x6121\"/>\n"
         "    <DEFINITION ID=\"701971\" NAME=\"DRASK-IO-USB\" BOOT_ID=\"0x6121\"/>\n"
-        "    <DEFINITION ID=\"701972\" NAME=\"DRASK-IO-BT\" BOOT_ID=\"0x6121\"/>\n"
-        "    <DEFINITION ID=\"701973\" NAME=\"PIREL-AMP\" BOOT_ID=\"0x6121\"/>\n";
+        "    <DEFINITION ID=\"701972\" NAME=\"DRASK-IO-BT\" BOOT_ID=\"0x6121\"/>\n";
 
     const std::string kDraskCheck = "XDorvanDraskIODeviceProxy->xcheckDSPDeviceOnlineAction: ";
     const std::string kDraskPush = "XDorvanDraskIODeviceProxy->xloadDeviceNetlistPresetSchematic: ";
@@ -44,11 +44,22 @@ namespace
 class DraskTest : public DorvanPushTest
 {
 protected:
+    // The wall-panel models are made up here; the amplifier is the shipped
+    // library's. The shipped default designs are placeholders, taken as the
+    // devices' own by these tests unless a test says otherwise.
+    DraskTest()
+    {
+        EXPECT_TRUE (XDefinitionLibraryManager::getInstance()->XgetLibrary (XDefinitionLibraryManager::Member::dorvanDevice)
+                         .XloadLibraryXML ("BernowDorvanDeviceComponentConf_xml"));
+        XDraskDefaultDesigns::XacceptPlaceholders (true);
+    }
+
     void TearDown() override
     {
         EXPECT_TRUE (morixtest::drainProxyPool());
         probe.watch (nullptr);
         drask.reset();
+        XDraskDefaultDesigns::XacceptPlaceholders (false);
         DorvanPushTest::TearDown();
     }
 
@@ -161,6 +172,49 @@ TEST_F (DraskTest, DeviceWithoutNetlistGetsTheDefaultBackAndItRuns)
     EXPECT_EQ (draskRecord().XgetNetlistHash(), drask->XgetDefaultNetlistHash());
     EXPECT_FALSE (drask->XisPushInProgress());
     EXPECT_FALSE (drask->XisOnlineCheckRunning());
+}
+
+TEST_F (DraskTest, TheShippedAmplifierIsTheAmplifierModel)
+{
+    // The device reports the name its definition carries in the shipped library.
+    auto* definition = definitionOf ("PIREL-AMP");
+    ASSERT_NE (definition, nullptr);
+    EXPECT_EQ (definition->XgetID(), 701200);
+    log.clear();
+    makeDrask ("PIREL-AMP");
+    EXPECT_TRUE (drask->XisAmplifierModel());
+    EXPECT_FALSE (hasLine (log, error ("XDorvanDraskIODeviceProxy->XDorvanDraskIODeviceProxy: Unexpected model name : PIREL-AMP")));
+    EXPECT_EQ (drask->XgetDefaultNetlistLength(), resourceBytes ("PirelAmp_Netlist_dat").size());
+}
+
+TEST_F (DraskTest, APlaceholderDefaultDesignIsNeverSent)
+{
+    XDraskDefaultDesigns::XacceptPlaceholders (false);
+    makeDrask ("PIREL-AMP");
+    EXPECT_EQ (drask->XgetDefaultNetlistLength(), 0u);
+    reportConfig (0, "", 0, "");
+    draskRecord().XsetStateFlags (XDorvanDraskIODeviceProxy::XALERT_NOT_DEFAULT_NETLIST, true);
+    XUtility::XsetLogThreshold (4);
+    const auto first = frameCount();
+    // Two checks of an empty device: nothing of a design goes to it, said once.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE (drask->xcheckDSPDeviceOnlineAction (false, false, true)) << i;
+    for (const auto* absent : { "Run /Dev/NetlistInit", "SetStr /Dev/ProjectID", "Upload /Dev/Netlist", "Run /Dev/NetlistRun" })
+        EXPECT_EQ (countFrom (first, ESC + absent), 0u) << absent;
+    const auto lines = log.levelAndTextLines (true);
+    EXPECT_EQ (std::count (lines.begin(), lines.end(),
+                           "WARNING|" + std::string ("XDorvanDraskIODeviceProxy->xreloadDefaultNetlistSchematic: ")
+                               + "no default design available for model PIREL-AMP; nothing sent to the device"),
+               1);
+    EXPECT_FALSE (fake.hasBlock (0, "/Dev/Netlist"));
+    EXPECT_EQ (drask->XgetStatusValue(), 3);
+    EXPECT_FALSE (drask->XisPushInProgress());
+
+    // A device with a netlist of its own is not marked as running another than a default it does not have.
+    const auto d = design (23);
+    ASSERT_TRUE (pushDrask (d, R::XPUSH_DESIGN_FORCED, "Amp"));
+    EXPECT_TRUE (drask->xcheckDSPDeviceOnlineAction (false, false, false));
+    EXPECT_FALSE (alert128());
 }
 
 TEST_F (DraskTest, PushedDesignSetsAlert128AfterEachCheckAndTheDefaultClearsIt)

@@ -3,6 +3,7 @@
 // the TCP and UDP network tests and the clock, against the real service and
 // the fake device.
 #include "HalvorinProxyFixture.h"
+#include "definitions/XDeviceModelDefinition.h"
 #include "core/object/XBaseObject.h"
 #include "net/XBernowFirmware.h"
 #include "net/XBernowNetworkConfig.h"
@@ -260,12 +261,15 @@ TEST_F (HalvorinProxyTest, TheVersionTextNamesAllThreeBoards)
 
 TEST_F (HalvorinProxyTest, TheFirmwareCheckSetsTheMinorOrMajorBit)
 {
-    Definitions definitions ("    <DEFINITION ID=\"245100\" NAME=\"HAL-MODEL\" BOOT_ID=\"0x4080\" CPU_FW=\"2.1.0\" NV_GUI=\"410123\"/>\n");
-    const auto definition = definitions.device ("BOOT_ID=\"0x4080\"");
+    // The shipped 2 x 2 processor: its model's firmware is 5_4_1.
+    ShippedDefinitions definitions;
+    auto* definition = definitions.older ("OLD_HV46900");
+    ASSERT_NE (definition, nullptr);
     ASSERT_NE (definition->XgetDeviceModelDefinition(), nullptr);
+    ASSERT_EQ (definition->XgetDeviceModelDefinition()->XgetCPUFirmwareVersion(), "5_4_1");
 
     const struct { const char* current; bool minor, major; } rows[] = {
-        { "2.0.5", true, false }, { "1.9.9", false, true }, { "2.1.0", false, false }, { "", false, true }, { "2.1.1", false, false },
+        { "5.4.0", true, false }, { "4.9.9", false, true }, { "5.4.1", false, false }, { "", false, true }, { "5.4.2", false, false },
     };
     for (const auto& row : rows)
     {
@@ -275,7 +279,7 @@ TEST_F (HalvorinProxyTest, TheFirmwareCheckSetsTheMinorOrMajorBit)
         record().XsetStateFlags (XHalvorinDeviceProxy::XALERT_FIRMWARE_MAJOR, ! row.major);
         record().XsetVersion (row.current);
         ActionRecorder actions (*proxy);
-        proxy->XsetDeviceDefinitionCache (definition.get());
+        proxy->XsetHalvorinDefinitionCache (definition);
         EXPECT_EQ (record().XisStateFlagSet (2), row.minor);
         EXPECT_EQ (record().XisStateFlagSet (3), row.major);
         EXPECT_EQ (actions.take(), "ff");
@@ -284,39 +288,45 @@ TEST_F (HalvorinProxyTest, TheFirmwareCheckSetsTheMinorOrMajorBit)
     // An identity update that changed something checks again.
     XHalvorinDeviceID newer;
     newer.XcopyFrom (record(), false);
-    newer.XsetVersion ("2.0.9");
+    newer.XsetVersion ("5.3.9");
     EXPECT_TRUE (proxy->XupdateDeviceID (newer));
     EXPECT_TRUE (record().XisStateFlagSet (2));
 
     // Without a device model nothing is required.
-    const auto unknownModel = definitions.device ("BOOT_ID=\"0x4999\"");
-    proxy->XsetDeviceDefinitionCache (unknownModel.get());
+    const auto unknownModel = olderDefinition ("BOOT_ID=\"0x4999\"");
+    proxy->XsetHalvorinDefinitionCache (unknownModel.get());
     EXPECT_FALSE (record().XisStateFlagSet (2));
     EXPECT_FALSE (record().XisStateFlagSet (3));
 }
 
 TEST_F (HalvorinProxyTest, TheTileAndCountsComeFromTheDefinition)
 {
-    Definitions definitions ("    <DEFINITION ID=\"245100\" NAME=\"HAL-MODEL\" BOOT_ID=\"0x4080\" NV_GUI=\"410123\"/>\n");
-    const auto definition = definitions.device ("DESC=\"Halvorin 16x16\" IMAGE=\"hal_16_png\" BOOT_ID=\"0x4080\" NUM_IN=\"16\" "
-                                                "NUM_OUT=\"12\" NUM_NET_IN=\"8\" NUM_NET_OUT=\"6\" NUM_LOG_IN=\"4\" NUM_LOG_OUT=\"2\"");
+    // The shipped 2 x 2 processor with its Dante interface (16 network
+    // channels each way) and the tile of its model.
+    ShippedDefinitions definitions;
+    auto* definition = definitions.older ("OLD_HV46900");
+    ASSERT_NE (definition, nullptr);
+    ASSERT_NE (definition->XgetDeviceModelDefinition(), nullptr);
     EXPECT_EQ (proxy->XgetNetworkViewId(), 410000);
     EXPECT_EQ (proxy->XgetDeviceImageKey(), "device_default_png");
     EXPECT_EQ (proxy->XgetDeviceModelName(), "HAL-1");
     EXPECT_EQ (proxy->XgetIODimension (4, 0), 0);
 
-    proxy->XsetDeviceDefinitionCache (definition.get());
-    EXPECT_EQ (proxy->XgetNetworkViewId(), 410123);
-    EXPECT_EQ (proxy->XgetDeviceImageKey(), "hal_16_png");
-    EXPECT_EQ (proxy->XgetDeviceModelName(), "Halvorin 16x16");
+    proxy->XsetHalvorinDefinitionCache (definition);
+    EXPECT_EQ (proxy->XgetNetworkViewId(), 400002);
+    EXPECT_EQ (proxy->XgetDeviceImageKey(), "Halvorin_DSP_png");
+    EXPECT_EQ (proxy->XgetDeviceModelName(), "Halvorin 469 DSP 2 x 2");
+    EXPECT_EQ (proxy->XgetDefinitionBootID(), 0x2020);
+    EXPECT_EQ (proxy->XgetDefinitionBaseName(), "HV46900");
+    EXPECT_EQ (proxy->XgetCapabilities(), definition);
     const struct { int type, direction, count; } counts[] = {
-        { 4, 0, 16 }, { 4, 1, 12 }, { 2, 0, 8 }, { 2, 1, 6 }, { 5, 0, 4 }, { 5, 1, 2 }, { 4, 2, 0 }, { 3, 0, 0 }, { 0, 1, 0 },
+        { 4, 0, 2 }, { 4, 1, 2 }, { 2, 0, 16 }, { 2, 1, 16 }, { 5, 0, 4 }, { 5, 1, 2 }, { 4, 2, 0 }, { 3, 0, 0 }, { 0, 1, 0 },
     };
     for (const auto& c : counts)
         EXPECT_EQ (proxy->XgetIODimension (c.type, c.direction), c.count) << c.type << "/" << c.direction;
 
-    const auto noModel = definitions.device ("BOOT_ID=\"0x4999\"");
-    proxy->XsetDeviceDefinitionCache (noModel.get());
+    const auto noModel = olderDefinition ("BOOT_ID=\"0x4999\"");
+    proxy->XsetHalvorinDefinitionCache (noModel.get());
     EXPECT_EQ (proxy->XgetNetworkViewId(), 410000);
 }
 

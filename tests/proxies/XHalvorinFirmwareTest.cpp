@@ -342,9 +342,13 @@ protected:
 
 TEST_F (HalvorinUSBTest, TheImageIsPatchedWithTheBaseNameAndSentRecordByRecord)
 {
-    Definitions definitions ("");
-    const auto definition = definitions.device ("BASE_NAME=\"HAL-4080\"");
-    proxy->XsetDeviceDefinitionCache (definition.get());
+    // The shipped 2 x 2 processor's base model name goes into the image.
+    ShippedDefinitions definitions;
+    auto* definition = definitions.older ("OLD_HV46900");
+    ASSERT_NE (definition, nullptr);
+    const std::string base = definition->XgetBaseName().toStdString();
+    ASSERT_FALSE (base.empty());
+    proxy->XsetHalvorinDefinitionCache (definition);
     const HexImage hex (pattern (5 * 4096, 3), 4096, 0x12, 0x34);
     loader.after (100).send ({ 0x03, 0x03 }).expect ({ 0x02, 0x12, 0x34, 0x03 }).send ({ 0x06, 0x02, 0x03 });
     for (int r = 0; r < hex.count; ++r)
@@ -360,12 +364,13 @@ TEST_F (HalvorinUSBTest, TheImageIsPatchedWithTheBaseNameAndSentRecordByRecord)
     bool checksumsHold = false;
     auto sent = hex.decode (received.substr (4), checksumsHold);
     EXPECT_TRUE (checksumsHold);
-    EXPECT_EQ (std::string (sent.begin() + 16384, sent.begin() + 16392), "HAL-4080");
-    EXPECT_EQ (std::string (sent.begin() + 16432, sent.begin() + 16440), "HAL-4080");
+    const auto n = (long) base.size();
+    EXPECT_EQ (std::string (sent.begin() + 16384, sent.begin() + 16384 + n), base);
+    EXPECT_EQ (std::string (sent.begin() + 16432, sent.begin() + 16432 + n), base);
     // Nothing else changed, and the caller's image is as it was.
     auto expected = hex.bytes;
-    std::copy_n ("HAL-4080", 8, expected.begin() + 16384);
-    std::copy_n ("HAL-4080", 8, expected.begin() + 16432);
+    std::copy_n (base.begin(), n, expected.begin() + 16384);
+    std::copy_n (base.begin(), n, expected.begin() + 16432);
     EXPECT_EQ (sent, expected);
     EXPECT_EQ (std::string (static_cast<const char*> (image->XgetImageData()), (size_t) image->XgetImageSize()), hex.text);
 

@@ -260,20 +260,24 @@ TEST_F (HalvorinPanelTest, SiteManagerFailuresClearThePushFlag)
 
 TEST_F (HalvorinPanelTest, TheSiteManagersCommand6ChecksTheClockWhenTheDefinitionAsks)
 {
-    Definitions definitions ("    <DEFINITION ID=\"245100\" NAME=\"HAL-MODEL\" BOOT_ID=\"0x4080\" NV_GUI=\"410123\"/>\n");
-    const auto withClock = definitions.device ("BOOT_ID=\"0x4080\" CHECK_CLOCK=\"TRUE\"");
-    const auto without = definitions.device ("BOOT_ID=\"0x4080\"");
+    // The shipped site manager checks its clock; the mini wall panel does not.
+    ShippedDefinitions definitions;
+    auto* withClock = definitions.older ("OLD_HSM01");
+    auto* without = definitions.older ("OLD_HWP01");
+    ASSERT_TRUE (withClock != nullptr && without != nullptr);
+    ASSERT_TRUE (withClock->XisCheckClock());
+    ASSERT_FALSE (without->XisCheckClock());
     auto& sm = use<XHalvorinSMDeviceProxy>();
     const auto ahead = (clock.now() + juce::RelativeTime::seconds (120)).formatted ("%Y-%m-%d %H:%M:%S").toStdString();
     fake.modifyState (device, [&] (State& st) { st.clock = ahead; });
 
-    sm.XsetDeviceDefinitionCache (without.get());
+    sm.XsetHalvorinDefinitionCache (without);
     size_t before = frameCount();
     EXPECT_TRUE (sm.XperformRemoteCommand (R::XDEVICE_ONLINE));
     EXPECT_EQ (frameCount(), before);
     EXPECT_FALSE (record().XisStateFlagSet (1));
 
-    sm.XsetDeviceDefinitionCache (withClock.get());
+    sm.XsetHalvorinDefinitionCache (withClock);
     before = frameCount();
     EXPECT_TRUE (sm.XperformRemoteCommand (R::XDEVICE_ONLINE));
     EXPECT_EQ (countOf (before, C::XREAD_RTC), 1);

@@ -39,6 +39,7 @@
 # usage: first_project.sh <MorixConsole> <morix_site_sim> <output folder>
 set -u
 . "$(dirname "$0")/scenario_common.sh"
+. "$SCENARIO_DIR/helpers/project_view.sh"
 
 scenario_enter "$@"
 
@@ -52,77 +53,8 @@ scenario_write_settings 'DISPLAY_STARTUP="TRUE" LOG_TO_FILE="TRUE"'
 console_start_app "$BIN"
 console_wait_main_window
 
-# --- helpers --------------------------------------------------------------------------------
-
+# Screen places, image checks, clicks and drags (helpers/project_view.sh).
 SHOT="$WORK/shot.png"
-# The whole display into $SHOT; with a name, a new step whose screenshot is kept.
-shoot() {
-    if [ -n "${1:-}" ]; then step "$1"; else shot; fi
-}
-
-# The console's origin on the screen: below the menu bar of the window's client area.
-console_origin() {
-    CX=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left X: *//p')
-    CY=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left Y: *//p')
-    [ -n "$CX" ] && [ -n "$CY" ] || fail "no position for window $WIN"
-    CY=$((CY + 24))
-}
-# A region "WxH+X+Y" given in console coordinates, on the screen.
-region() { echo "$1x$2+$((CX + $3))+$((CY + $4))"; }
-# How many colours a region of an image has.
-colours() { convert "$1" -crop "$2" +repage -format %k info:; }
-# The hex colour of a screen pixel.
-pixel() { convert "$1" -crop "1x1+$2+$3" +repage -format "%[hex:p{0,0}]" info:; }
-# True when a region is the same in two images.
-same() { [ "$(compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1)" = "0" ]; }
-# The screen box of the pixels of one colour in a region (whose top-left
-# pixel is not of that colour): sets BW BH BX BY; false when there are none.
-box_of() {
-    fill=white
-    [ "$3" = "#FFFFFF" ] && fill=black
-    b=$(convert "$1" -crop "$2" +repage -fill "$fill" +opaque "$3" -format %@ info: 2>/dev/null) || return 1
-    [ -n "$b" ] || return 1
-    set -- $(echo "$b $2" | tr 'x+' '  ')
-    BW=$1; BH=$2; BX=$(($3 + $7)); BY=$(($4 + $8))
-    [ "$BW" -gt 0 ] && [ "$BH" -gt 0 ]
-}
-
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-shown() { [ -n "$(visible "$1")" ]; }
-gone() { [ -z "$(visible "$1")" ]; }
-
-# A click the framework may miss on a window just mapped: tried up to five
-# times, each time waiting up to 5 s for the condition.
-click_until() {
-    x=$1; y=$2; target=$3; shift 3
-    for attempt in 1 2 3 4 5; do
-        if [ -n "$target" ]; then
-            w=$(visible "$target")
-            [ -n "$w" ] || { "$@" && return 0; fail "no window '$target' to click"; }
-            xdotool mousemove --window "$w" "$x" "$y" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
-        else
-            xdotool mousemove "$x" "$y" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
-        fi
-        wait_for 50 "$@" && return 0
-    done
-    return 1
-}
-
-# The pointer out of the way (the empty part of the menu bar), so that no
-# tooltip or hover face shows in what is compared.
-park() { xdotool mousemove $((CX + 900)) $((CY - 12)); }
-
-# A drag in small steps, so that the framework sees the pointer move.
-drag() {
-    xdotool mousemove "$1" "$2" sleep 0.3 mousedown 1 sleep 0.2
-    steps=8
-    s=1
-    while [ $s -le $steps ]; do
-        xdotool mousemove $(($1 + ($3 - $1) * s / steps)) $(($2 + ($4 - $2) * s / steps)) sleep 0.1
-        s=$((s + 1))
-    done
-    xdotool sleep 0.3 mouseup 1
-}
 
 # --- 1. the start-up dialog -------------------------------------------------------------------
 

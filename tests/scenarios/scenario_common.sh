@@ -48,11 +48,11 @@ fail() {
     [ -n "${DISPLAY:-}" ] && import -window root "$OUT/${SCENARIO}_FAILED_at_$(echo "$STEP" | tr ' /' '__').png" 2>/dev/null
     if [ -n "$WORK" ]; then
         for f in app xvfb wm site; do
-            [ -s "$WORK/$f.log" ] && { echo "--- $f.log (tail)" >&2; tail -n 30 "$WORK/$f.log" >&2; }
+            [ -s "$WORK/$f.log" ] && { echo "--- $f.log (tail)" >&2; tail -n "${SCENARIO_LOG_LINES:-30}" "$WORK/$f.log" >&2; }
         done
         [ -s "$WORK/site/answers" ] && { echo "--- site answers" >&2; tail -n 10 "$WORK/site/answers" >&2; }
         LOG="$HOME/.MorixConsole/MorixConsole/DorvanSystem.log"
-        [ -s "$LOG" ] && { echo "--- the application's log (tail)" >&2; tail -n 15 "$LOG" >&2; }
+        [ -s "$LOG" ] && { echo "--- the application's log (tail)" >&2; tail -n 15 "$LOG" >&2; cp "$LOG" "$OUT/${SCENARIO}_application.log"; }
         [ -s "$WORK/site/frames.log" ] && cp "$WORK/site/frames.log" "$OUT/${SCENARIO}_frames.log"
     fi
     echo "FAIL: step '$STEP': $*" >&2
@@ -77,7 +77,8 @@ shot() {
 
 # The site in its own namespace, the virtual link between the two, the
 # application's end of it (10.77.0.2) and a route for its broadcasts; waits
-# (20 s at most) until every device listens.
+# (20 s at most) until every device listens. SITE_OPTIONS: more options of
+# the simulator ("--with ostra" adds the front-panel processor at 10.77.0.17).
 scenario_start_site() {
     SITE="$WORK/site"
     mkdir -p "$SITE"
@@ -85,7 +86,8 @@ scenario_start_site() {
     # folders that function made are removed.
     [ -n "$WORK" ] && [ "$HOME" != "${SCENARIO_REAL_HOME:-}" ] || { echo "FAIL: scenario_start_site before console_start_display" >&2; exit 1; }
     trap 'kill $APP $WM $XVFB $SITEPID 2>/dev/null || true; rm -rf "$HOME" "$WORK"' EXIT
-    unshare -n sh "$SCENARIO_DIR/site_namespace.sh" "$SIM" "$SITE" >"$WORK/site.log" 2>&1 &
+    # shellcheck disable=SC2086
+    unshare -n sh "$SCENARIO_DIR/site_namespace.sh" "$SIM" "$SITE" ${SITE_OPTIONS:-} >"$WORK/site.log" 2>&1 &
     SITEPID=$!
     # The link's far end goes once the site's process has its own namespace.
     i=0
@@ -106,9 +108,11 @@ scenario_start_site() {
 }
 
 # A command to the site; fails the step unless answered "ok" within 10 s.
+# SITE_COMMANDS, the command's line in the commands file, is counted from the
+# file, so that a command given in a subshell ("$(...)") is counted too.
 SITE_COMMANDS=0
 site_command() {
-    SITE_COMMANDS=$((SITE_COMMANDS + 1))
+    SITE_COMMANDS=$(($(cat "$SITE/commands" 2>/dev/null | wc -l) + 1))
     echo "$1" >>"$SITE/commands"
     i=0
     while [ "$(cat "$SITE/answers" 2>/dev/null | wc -l)" -lt "$SITE_COMMANDS" ]; do

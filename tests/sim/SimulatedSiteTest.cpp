@@ -12,6 +12,7 @@
 #include <chrono>
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace
 {
@@ -144,6 +145,7 @@ namespace
             o.heartbeatAddress = "127.0.0.1";
             o.heartbeatPort = pc.port;
             o.halvorinHeartbeatPort = pc.port;
+            o.olderRestartMs = 0;
             site = std::make_unique<SimulatedSite> (o);
         }
         std::string ip (const std::string& key) const
@@ -315,6 +317,31 @@ TEST (SimulatedSite, CommandsKillReviveFailSetAndUpgrade)
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
     }
     EXPECT_EQ (readings.size(), 2u) << "the meter did not move between two values";
+    // A level meter moves within its range, through more than two readings.
+    EXPECT_EQ (s.site->command ("meter amp /DSP/Level/3/0/0/0/0 -80000 40000"), "ok meter amp /DSP/Level/3/0/0/0/0");
+    EXPECT_EQ (s.site->command ("meter amp /DSP/Level/4/0/0/0/0 5").rfind ("error", 0), 0u);
+    const std::string level = ESC + "Unsubscribe /DSP/Level/2/0/0/0/0:" + CR + ESC + "Subscribe /DSP/Level/3/0/0/0/0:" + CR;
+    ::send (update, level.data(), level.size(), MSG_NOSIGNAL);
+    ASSERT_TRUE (eventually ([&] { return s.site->dorvan ("amp")->subscriptions (0).count ("/DSP/Level/3/0/0/0/0") > 0
+                                          && s.site->dorvan ("amp")->subscriptions (0).count ("/DSP/Level/2/0/0/0/0") == 0; }));
+    std::set<long long> levels;
+    for (int i = 0; i < 60 && levels.size() < 3; ++i)
+    {
+        s.site->tick();
+        for (auto frame = readFrame (update, 150); ! frame.empty(); frame = readFrame (update, 20))
+        {
+            const std::string head = ESC + "Update /DSP/Level/3/0/0/0/0:";
+            if (frame.rfind (head, 0) == 0)
+            {
+                const auto reading = std::stoll (frame.substr (head.size()));
+                EXPECT_GE (reading, -80000);
+                EXPECT_LE (reading, 40000);
+                levels.insert (reading);
+            }
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    }
+    EXPECT_GE (levels.size(), 3u) << "the level meter did not move through three readings";
 
     EXPECT_EQ (s.site->command ("finish-upgrade amp").rfind ("error", 0), 0u);
     const std::string image = "firmware image";
@@ -409,6 +436,202 @@ TEST (SimulatedSite, OlderFamilyDevicesAnswerTheDeviceInformationRequest)
     EXPECT_EQ (s.site->command ("revive hv"), "ok revive hv");
     EXPECT_FALSE (answerOf ("hv", 3000).empty());
 
-    const auto log = s.site->loggedFrames();
-    EXPECT_GE (std::count_if (log.begin(), log.end(), [] (const std::string& l) { return l.find (" hv udp \\x04\\x00\\x18") != std::string::npos; }), 2);
+    // The revived device's unasked information may come before the request
+    // reached it: the log is waited for.
+    const auto requestsLogged = [&]
+    {
+        const auto log = s.site->loggedFrames();
+        return std::count_if (log.begin(), log.end(), [] (const std::string& l) { return l.find (" hv udp \\x04\\x00\\x18") != std::string::npos; });
+    };
+    for (int i = 0; i < 60 && requestsLogged() < 2; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    EXPECT_EQ (requestsLogged(), 2) << "the request to the killed device is not logged";
+}
+
+// The upgrade-run command (0x0029, no reply) makes an older-family
+// processor restart into the firmware it holds: silent meanwhile, then its
+// device information once, unasked, with the version the image brings, and
+// its heartbeats again.
+TEST (SimulatedSite, AnOlderFamilyProcessorRestartsIntoItsNewFirmware)
+{
+    Site s (7);
+    auto& hv = *s.site->halvorin ("hv");
+    const std::string image = "HVFW VERSION=5.4.1 image body 202000";
+    hv.modifyState (0, [&] (FakeHalvorinDevice::State& st)
+    {
+        st.firmware.assign (image.begin(), image.end());
+        st.upgradeRequested = true;
+    });
+
+    const auto frameFrom = [&] (juce::uint16 command, int ms)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (ms);
+        char b[4096];
+        while (std::chrono::steady_clock::now() < until)
+        {
+            s.site->tick();
+            pollfd p { s.pc.fd, POLLIN, 0 };
+            if (::poll (&p, 1, 50) <= 0)
+                continue;
+            const auto n = ::recv (s.pc.fd, b, sizeof (b), 0);
+            const std::string frame (b, (size_t) std::max<ssize_t> (0, n));
+            if (frame.size() > 21 && (unsigned char) frame[19] == (command >> 8) && (unsigned char) frame[20] == (command & 0xFF))
+                return frame;
+        }
+        return std::string();
+    };
+    s.site->tick();
+    EXPECT_NE (s.site->dumpState().find ("hv.alive=0"), std::string::npos) << "silent while it restarts";
+    // Back after its restart time (0 here): its information first, with the new version.
+    const auto info = frameFrom (0x800E, 3000);
+    ASSERT_FALSE (info.empty());
+    EXPECT_NE (info.find ("5.4.1"), std::string::npos);
+    EXPECT_FALSE (frameFrom (0x8000, 3000).empty()) << "heartbeats again";
+    const auto state = s.site->dumpState();
+    EXPECT_NE (state.find ("hv.version=5.4.1"), std::string::npos) << state;
+    EXPECT_NE (state.find ("hv.alive=1"), std::string::npos) << state;
+}
+
+// The older-family processor's TCP port takes requests as a device of the
+// family does: a transfer refused out of order with the family's result
+// codes (134 a segment or end with none running, 136 a segment out of
+// sequence or empty), a second begin starting the transfer afresh (what came
+// before it is dropped), command 0x0036 answered like a remote
+// reset (0x8001), and a command it does not know left unanswered.
+TEST (SimulatedSite, TheOlderFamilyProcessorAnswersTransfersAndCommandsAsADeviceDoes)
+{
+    Site s (8);
+    const int fd = connectTo (s.ip ("hv"), 10001);
+    ASSERT_GE (fd, 0);
+    std::string mac;
+    for (auto& d : s.site->devices())
+        if (d.key == "hv")
+            for (int b = 0; b < 6; ++b)
+                mac.push_back ((char) std::strtol (d.mac.c_str() + b * 3, nullptr, 16));
+
+    // A CPU request frame: header, the three words, data, end byte, checksum.
+    const auto request = [&] (juce::uint16 command, juce::uint16 w2, const std::string& data = {}, juce::uint16 w1 = 0)
+    {
+        std::vector<juce::uint8> f (26 + data.size(), 0);
+        const size_t n = f.size() - 2;
+        f[0] = 0x04;
+        f[1] = (juce::uint8) (n >> 8);
+        f[2] = (juce::uint8) n;
+        f[4] = 1;
+        // The sender's address first, the device's (where the frame goes) after it.
+        const juce::uint8 pc[6] { 0x00, 0x1B, 0x2C, 0xAA, 0xBB, 0xCC };
+        std::copy (pc, pc + 6, f.begin() + 5);
+        std::copy (mac.begin(), mac.end(), f.begin() + 11);
+        f[17] = 1;
+        f[19] = (juce::uint8) (command >> 8);
+        f[20] = (juce::uint8) command;
+        f[21] = (juce::uint8) (w1 >> 8);
+        f[22] = (juce::uint8) w1;
+        f[23] = (juce::uint8) (w2 >> 8);
+        f[24] = (juce::uint8) w2;
+        std::copy (data.begin(), data.end(), f.begin() + 25);
+        f[n + 1] = 0x05;
+        f[3] = FakeHalvorinDevice::checksumOf (f, n);
+        return f;
+    };
+    // The reply's command word and result code; empty when none came within the time.
+    const auto exchange = [&] (const std::vector<juce::uint8>& frame, int ms = 1500) -> std::string
+    {
+        ::send (fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+        std::string reply;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (ms);
+        char b[4096];
+        while (std::chrono::steady_clock::now() < until && (reply.size() < 3 || reply.size() < (size_t) (((unsigned char) reply[1] << 8) | (unsigned char) reply[2]) + 2))
+        {
+            pollfd p { fd, POLLIN, 0 };
+            if (::poll (&p, 1, 50) <= 0)
+                continue;
+            const auto n = ::recv (fd, b, sizeof (b), 0);
+            if (n <= 0)
+                break;
+            reply.append (b, (size_t) n);
+        }
+        if (reply.size() < 21)
+            return {};
+        char text[32];
+        std::snprintf (text, sizeof (text), "%02X%02X/%d", (unsigned char) reply[19], (unsigned char) reply[20], (unsigned char) reply[18]);
+        return text;
+    };
+
+    const struct { const char* what; std::vector<juce::uint8> frame; std::string answer; } steps[] {
+        { "a segment with no transfer", request (0x0016, 0, "abc"), "8016/134" },
+        { "an end with no transfer", request (0x0018, 0), "8018/134" },
+        { "a begin", request (0x0014, 0), "8014/0" },
+        { "a segment of a transfer broken off", request (0x0016, 0, "xyz"), "8016/0" },
+        { "a second begin", request (0x0014, 0), "8014/0" },
+        { "segment 1 when 0 is expected", request (0x0016, 1, "abc"), "8016/136" },
+        { "an empty segment", request (0x0016, 0), "8016/136" },
+        { "segment 0", request (0x0016, 0, "abc"), "8016/0" },
+        { "segment 1", request (0x0016, 1, "de"), "8016/0" },
+        { "the end", request (0x0018, 0), "8018/0" },
+        { "command 0x0036", request (0x0036, 0), "8001/0" },
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ (exchange (step.frame), step.answer) << step.what;
+    EXPECT_EQ (s.site->halvorin ("hv")->state (0).netlist, (std::vector<juce::uint8> { 'a', 'b', 'c', 'd', 'e' }));
+    EXPECT_EQ (exchange (request (0x0099, 0), 700), "") << "an unknown command gets no answer";
+
+    // Running the netlist it holds makes its current values (preset slot 70)
+    // live: a whole slot whose status byte is 0; a recalled preset's values
+    // become the running ones.
+    auto* hv = s.site->halvorin ("hv");
+    EXPECT_TRUE (hv->state (0).presets[70].empty());
+    EXPECT_EQ (exchange (request (0x0027, 0)), "8027/0");
+    auto running = hv->state (0).presets[70];
+    ASSERT_EQ (running.size(), 0x5200u);
+    EXPECT_EQ (running[0], 0);
+    const std::string preset = std::string (1, '\x01') + std::string (4700, 'p');
+    for (const auto& [command, w2, data] : { std::tuple<int, int, std::string> { 0x002C, 0, "" }, { 0x002E, 0, preset }, { 0x0030, 0, "" } })
+        EXPECT_EQ (exchange (request ((juce::uint16) command, (juce::uint16) w2, data, 3)).substr (4), "/0") << std::hex << command;
+    EXPECT_EQ (exchange (request (0x0031, 0, {}, 3)), "8031/0");
+    running = hv->state (0).presets[70];
+    ASSERT_EQ (running.size(), 0x5200u);
+    EXPECT_EQ (running[0], 0) << "live, whatever the preset's own status";
+    EXPECT_EQ (std::string (running.begin() + 1, running.begin() + 4701), preset.substr (1));
+    EXPECT_EQ (hv->state (0).lastRecalledPreset, 3);
+    // The connection still serves the next request.
+    EXPECT_EQ (exchange (request (0x0001, 0)), "8001/0");
+    ::close (fd);
+}
+
+// The faults a push meets at the site: a file delete refused and the
+// current-value download refused (each answered "Error" with the device's
+// error number, once), and a preset stored wrongly, whose read-back then
+// differs from what was sent in that byte only.
+TEST (SimulatedSite, InjectedFaultsAreAnsweredAsTheDeviceAnswers)
+{
+    Site s (9);
+    const int fd = connectTo (s.ip ("dsp1"), 19150);
+    ASSERT_GE (fd, 0);
+    const auto deleteFile = FakeDorvanFarm::stringFrameOf ("DeleteFile", { { "/root/data/CustomGenericProtocolConf.xml", "" } });
+    EXPECT_EQ (s.site->command ("fail-next dsp1 5 DeleteFile /root/data/CustomGenericProtocolConf.xml"), "ok fail-next dsp1");
+    EXPECT_EQ (ask (fd, deleteFile), ESC + "Error /Int/Error:5" + CR);
+    EXPECT_EQ (ask (fd, deleteFile), ESC + "Ok " + CR) << "refused once";
+
+    ASSERT_EQ (ask (fd, FakeDorvanFarm::binaryFrame ("Upload", "/Dev/Netlist", netlistBytes())), ESC + "Ok " + CR);
+    const auto currentValues = FakeDorvanFarm::binaryFrame ("Download", "/Dev/CurrentValue", "");
+    EXPECT_EQ (s.site->command ("fail-next dsp1 5 Download /Dev/CurrentValue"), "ok fail-next dsp1");
+    EXPECT_EQ (ask (fd, currentValues), ESC + "Error /Int/Error:5" + CR);
+    EXPECT_EQ (ask (fd, currentValues).rfind (ESC + "Ok /Dev/CurrentValue:", 0), 0u);
+
+    const std::string preset = std::string (80, 'H') + "preset data";
+    EXPECT_EQ (s.site->command ("damage-next dsp1 /Dev/Preset/1 84"), "ok damage-next dsp1 /Dev/Preset/1");
+    EXPECT_EQ (s.site->command ("damage-next dsp1 /Dev/Preset/1 x").rfind ("error", 0), 0u);
+    EXPECT_EQ (s.site->command ("damage-next dsp1 Preset 1").rfind ("error", 0), 0u);
+    ASSERT_EQ (ask (fd, FakeDorvanFarm::binaryFrame ("Upload", "/Dev/Preset/1", preset)), ESC + "Ok " + CR);
+    const auto stored = s.site->dorvan ("dsp1")->block (0, "/Dev/Preset/1");
+    ASSERT_EQ (stored.size(), preset.size());
+    EXPECT_NE (stored[84], preset[84]);
+    EXPECT_EQ (stored.substr (0, 84) + stored.substr (85), preset.substr (0, 84) + preset.substr (85));
+    EXPECT_EQ (ask (fd, FakeDorvanFarm::binaryFrame ("Download", "/Dev/Preset/1", "")),
+               FakeDorvanFarm::binaryFrame ("Ok", "/Dev/Preset/1", stored));
+    // Once: the next upload is stored as sent.
+    ASSERT_EQ (ask (fd, FakeDorvanFarm::binaryFrame ("Upload", "/Dev/Preset/1", preset)), ESC + "Ok " + CR);
+    EXPECT_EQ (s.site->dorvan ("dsp1")->block (0, "/Dev/Preset/1"), preset);
+    ::close (fd);
 }

@@ -210,16 +210,8 @@ juce::String XCTLRuntimeValues::XintegerText (juce::int64 value)
 juce::String XCTLRuntimeValues::XbytesText (const juce::MemoryBlock& bytes)
 {
     // Not XmemoryBlockToHexString: that one puts a blank between the bytes.
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve (bytes.getSize() * 2);
-    for (size_t i = 0; i < bytes.getSize(); ++i)
-    {
-        const auto byte = (juce::uint8) bytes[i];
-        text += digits[byte >> 4];
-        text += digits[byte & 0x0f];
-    }
-    return juce::String (text);
+    // Two lower-case digits a byte, written straight into the text.
+    return juce::String::toHexString (bytes.getData(), (int) bytes.getSize(), 0);
 }
 
 juce::String XCTLRuntimeValues::XfixedText (double value, int decimals)

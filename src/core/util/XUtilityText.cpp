@@ -548,6 +548,15 @@ juce::String XUtilityText::XtextFromDeviceBytes (const void* bytes, size_t numBy
         return {};
 
     const auto* data = static_cast<const juce::uint8*> (bytes);
+
+    // Plain ASCII up to the end or the first NUL (names and most texts from
+    // a device): the same text, made straight from the bytes.
+    size_t ascii = 0;
+    while (ascii < numBytes && data[ascii] != 0 && data[ascii] < 0x80)
+        ++ascii;
+    if (ascii == numBytes || data[ascii] == 0)
+        return juce::String (juce::CharPointer_UTF8 (reinterpret_cast<const char*> (data)), ascii);
+
     std::vector<juce::juce_wchar> codePoints;
     codePoints.reserve (numBytes + 1);
     for (size_t i = 0; i < numBytes && data[i] != 0;)

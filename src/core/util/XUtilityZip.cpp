@@ -32,22 +32,23 @@ namespace
     }
 
     // --- hash keys ----------------------------------------------------------------------
-    juce::uint64 hash64OfText (const juce::String& text)
+    // The polynomial hash (h = h * factor + character) of the digest's text as
+    // XgetMD5String writes it, two lower-case hexadecimal digits a byte, taken
+    // from the digest's bytes without making the text: keys are computed for
+    // every value a device sends.
+    template <typename Hash>
+    Hash hashOfDigestText (const void* data, size_t count, Hash factor)
     {
-        juce::uint64 h = 0;
+        static constexpr char digits[] = "0123456789abcdef";
+        const juce::MD5 digest (data != nullptr ? data : "", data != nullptr ? count : 0);
+        const juce::uint8* bytes = digest.getChecksumDataArray();
+        Hash h = 0;
 
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-            h = h * 101u + (juce::uint64) p.getAndAdvance();
-
-        return h;
-    }
-
-    juce::uint32 hash32OfText (const juce::String& text)
-    {
-        juce::uint32 h = 0;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-            h = h * 31u + (juce::uint32) p.getAndAdvance();
+        for (int i = 0; i < 16; ++i)
+        {
+            h = h * factor + (Hash) digits[bytes[i] >> 4];
+            h = h * factor + (Hash) digits[bytes[i] & 0xFu];
+        }
 
         return h;
     }
@@ -390,7 +391,7 @@ juce::String XUtilityZip::XgetMD5String (const void* data, size_t count)
 
 juce::int64 XUtilityZip::XgetInt64FromBuffer (const void* data, size_t count)
 {
-    return (juce::int64) hash64OfText (XgetMD5String (data, count));
+    return (juce::int64) hashOfDigestText<juce::uint64> (data, count, 101u);
 }
 
 juce::int64 XUtilityZip::XgetInt64FromMemoryBlock (const juce::MemoryBlock& block)
@@ -400,7 +401,7 @@ juce::int64 XUtilityZip::XgetInt64FromMemoryBlock (const juce::MemoryBlock& bloc
 
 int XUtilityZip::XgetIntFromBuffer (const void* data, size_t count)
 {
-    return (int) hash32OfText (XgetMD5String (data, count));
+    return (int) hashOfDigestText<juce::uint32> (data, count, 31u);
 }
 
 int XUtilityZip::XgetIntFromMemoryBlock (const juce::MemoryBlock& block)

@@ -11,16 +11,31 @@ namespace
     constexpr size_t fullRun = 254;
     constexpr juce::uint8 fullRunCode = 255;
 
-    // Runs are copied in whole 16-byte blocks: past the end of a run a copy
-    // writes bytes that later runs overwrite (the output has kSlack bytes of
-    // room beyond its end). A block is read only where the input holds it;
-    // the last bytes go one at a time.
+    // Runs are copied in whole blocks of 64 bytes, then 16: past the end of
+    // a run a copy writes bytes that later runs overwrite. A block is read
+    // only where the input holds it; the output has room for every byte the
+    // input holds past the run's start. The last bytes go one at a time.
     constexpr size_t block = 16;
+    constexpr size_t wideBlock = 4 * block;
     constexpr juce::uint64 mask64 = 0x0D0D0D0D0D0D0D0Dull;
 
     inline void maskCopy (juce::uint8* out, const juce::uint8* in, size_t count, size_t inputAvailable)
     {
         size_t k = 0;
+       #if defined(__SSE2__)
+        const __m128i masks = _mm_set1_epi8 ((char) mask);
+        for (; k < count && k + wideBlock <= inputAvailable; k += wideBlock)
+        {
+            const auto* from = reinterpret_cast<const __m128i*> (in + k);
+            auto* to = reinterpret_cast<__m128i*> (out + k);
+            const __m128i v0 = _mm_loadu_si128 (from), v1 = _mm_loadu_si128 (from + 1);
+            const __m128i v2 = _mm_loadu_si128 (from + 2), v3 = _mm_loadu_si128 (from + 3);
+            _mm_storeu_si128 (to, _mm_xor_si128 (v0, masks));
+            _mm_storeu_si128 (to + 1, _mm_xor_si128 (v1, masks));
+            _mm_storeu_si128 (to + 2, _mm_xor_si128 (v2, masks));
+            _mm_storeu_si128 (to + 3, _mm_xor_si128 (v3, masks));
+        }
+       #endif
         for (; k < count && k + block <= inputAvailable; k += block)
         {
             juce::uint64 w[2];
@@ -41,6 +56,25 @@ namespace
        #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         const __m128i masks = _mm_set1_epi8 ((char) mask);
+        // The zeros of four blocks as one word of bits: one test a step, and
+        // the first zero's place straight from the word.
+        for (; k < limit && k + wideBlock <= inputAvailable; k += wideBlock)
+        {
+            const auto* from = reinterpret_cast<const __m128i*> (in + k);
+            auto* to = reinterpret_cast<__m128i*> (out + k);
+            const __m128i v0 = _mm_loadu_si128 (from), v1 = _mm_loadu_si128 (from + 1);
+            const __m128i v2 = _mm_loadu_si128 (from + 2), v3 = _mm_loadu_si128 (from + 3);
+            _mm_storeu_si128 (to, _mm_xor_si128 (v0, masks));
+            _mm_storeu_si128 (to + 1, _mm_xor_si128 (v1, masks));
+            _mm_storeu_si128 (to + 2, _mm_xor_si128 (v2, masks));
+            _mm_storeu_si128 (to + 3, _mm_xor_si128 (v3, masks));
+            const auto zeros = (juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v0, zero))
+                               | ((juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v1, zero)) << 16)
+                               | ((juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v2, zero)) << 32)
+                               | ((juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v3, zero)) << 48);
+            if (zeros != 0)
+                return juce::jmin (limit, k + (size_t) __builtin_ctzll (zeros));
+        }
         for (; k < limit && k + block <= inputAvailable; k += block)
         {
             const __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + k));

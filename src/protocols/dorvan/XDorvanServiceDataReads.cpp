@@ -42,7 +42,8 @@ namespace
     {
         m.XinitializeMessage (V::XCMD_RUN);
         m.XaddSegment (V::XCMD_RUN, juce::String (S::srcMac), ownMAC);
-        m.XaddSegment (V::XCMD_RUN, juce::String (S::destMac), XUtility::XmacAddressToString (device.XgetMACAddress()));
+        // The device takes the test only for its own MAC, which it compares in upper case.
+        m.XaddSegment (V::XCMD_RUN, juce::String (S::destMac), XUtility::XmacAddressToString (device.XgetMACAddress()).toUpperCase());
         m.XaddSegment (V::XCMD_RUN, juce::String (S::udpTest), juce::String ("1"));
     }
 }

@@ -140,7 +140,16 @@ void XDSPGenericParameterID::XsetDevicePhysicalID (juce::int64 id)
 
 juce::int64 XDSPGenericParameterID::XgetPackedID()
 {
-    xdeviceID = (juce::int64) (((juce::uint64) XDEVICE_ID_MARK << 32) | XUtility::XipAddressToUInt32 (xip));
+    // A service computes the keys of one device's values in a row: the
+    // address text is read again only when it is not the last one read.
+    thread_local juce::String lastAddressText;
+    thread_local juce::uint32 lastAddress = 0;
+    if (xip != lastAddressText)
+    {
+        lastAddress = XUtility::XipAddressToUInt32 (xip);
+        lastAddressText = xip;
+    }
+    xdeviceID = (juce::int64) (((juce::uint64) XDEVICE_ID_MARK << 32) | lastAddress);
     xcachedKey = XUtility::XgetInt64FromBuffer (xkeyValues.XgetBlock(), xkeyValues.XgetUsedBytes());
     return xcachedKey;
 }

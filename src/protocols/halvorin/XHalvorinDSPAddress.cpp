@@ -1,11 +1,38 @@
 #include "protocols/halvorin/XHalvorinDSPAddress.h"
 #include "core/util/XUtility.h"
 #include "records/XDSPParameterID.h"
+#include <array>
 #include <cstring>
 
 namespace
 {
     constexpr int kNameSize = 8;
+
+    // The text of a module name field. A device's frames name the same few
+    // modules over and over (a multi frame up to 70 times), so each thread
+    // keeps the texts it made last by their eight bytes, and an id takes a
+    // shared copy of the text instead of a new one.
+    const juce::String& moduleNameOf (const juce::uint8* field)
+    {
+        struct Entry
+        {
+            juce::uint64 bytes = 0;
+            bool made = false;
+            juce::String text;
+        };
+        thread_local std::array<Entry, 64> made;
+
+        juce::uint64 bytes = 0;
+        std::memcpy (&bytes, field, kNameSize);
+        auto& entry = made[(size_t) ((bytes * 0x9E3779B97F4A7C15ull) >> 58)];
+        if (! entry.made || entry.bytes != bytes)
+        {
+            entry.text = XUtility::XgetTextFromFixedField (field, kNameSize);
+            entry.bytes = bytes;
+            entry.made = true;
+        }
+        return entry.text;
+    }
 }
 
 void XwriteDSPAddress (juce::uint8*& position, const XDSPParameterID* parameterId, bool writeFlag)
@@ -29,7 +56,7 @@ void XreadDSPAddress (const juce::uint8*& position, XDSPParameterID* parameterId
     if (parameterId == nullptr || position == nullptr)
         return;
     const auto* p = position;
-    parameterId->XsetModuleName (XUtility::XgetTextFromFixedField (p, kNameSize));
+    parameterId->XsetModuleName (moduleNameOf (p));
     parameterId->XsetModuleType (p[8]);
     parameterId->XsetModuleID ((juce::uint16) (((p[9] << 8) | p[10]) & 0x7FFF));
     parameterId->XsetChannelID (p[11]);

@@ -1,10 +1,16 @@
 #include "protocols/halvorin/XHalvorinDSPMessages.h"
+#include <typeinfo>
 
 namespace
 {
+    // The payload as the class the message installed. Every entry of a multi
+    // frame goes through here: the exact class is one compare of the type,
+    // only another class (a derived one) takes the full cast.
     template <typename Payload>
     Payload* as (XHalvorinPayload* payload)
     {
+        if (payload != nullptr && typeid (*payload) == typeid (Payload))
+            return static_cast<Payload*> (payload);
         return dynamic_cast<Payload*> (payload);
     }
 }

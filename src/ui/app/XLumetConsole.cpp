@@ -75,11 +75,12 @@ XLumetConsole::XLumetConsole (XOptions o) : options (std::move (o))
 
     if (newDataFolder)
     {
-        // The first run on this computer: region 6 and no start-up dialog.
+        // The first run on this computer: region 6. The start-up dialog stays on: without
+        // it a newcomer with no devices on the network has no way to a project.
         xstep ("first run settings");
         auto& settings = XSystemSettings::XgetSystemSettings();
         settings.region = 6;
-        settings.displayStartup = false;
+        settings.displayStartup = true;
         settings.modified = true;
         XSystemSettings::XsaveSystemSettings();
     }
@@ -105,6 +106,9 @@ XLumetConsole::~XLumetConsole()
     XremoveModalDialogResultListener (this);
     XDocumentDataDialogLauncher::XsetShowFunction ({});
 
+    // The device panels hold DSP proxies, which the network services' end deletes.
+    if (networkViewPanel != nullptr)
+        networkViewPanel->XcloseDevicePanels();
     if (! XSystemSettings::XgetSystemSettings().noNetwork.load())
         xstopNetworkServices();
 

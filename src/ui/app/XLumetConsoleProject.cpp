@@ -10,9 +10,11 @@
 #include "devices/XDanteDevice.h"
 #include "devices/XDantePhysicalDevice.h"
 #include "devices/XDorvanBaseDevice.h"
+#include "devices/XHalvorinBaseDevice.h"
 #include "devices/XDSPSchematicInterface.h"
 #include "devices/XDorvanDSPPhysicalDevice.h"
 #include "devices/XPhysicalDeviceManager.h"
+#include "model/XSizableComponent.h"
 #include "records/XDorvanDeviceID.h"
 #include "project/XProjectContainer.h"
 #include "proxies/XDanteDeviceProxy.h"
@@ -244,7 +246,9 @@ bool XLumetConsole::XsaveProject()
 
     if (! project->XsaveProjectXML (XUtility::XgetFileOfPath (project->XgetFilePath())))
     {
-        XshowWarningOkCancelBox (XgetMessageText (6));
+        // A save the user declined at the check is no error to report.
+        if (! project->XwasLastSaveDeclined())
+            XshowWarningOkCancelBox (XgetMessageText (6));
         return false;
     }
     project->XsetModifiedRecursive (false);
@@ -271,7 +275,9 @@ bool XLumetConsole::XsaveProjectAs()
 
     if (! project->XsaveProjectXML (*chosen))
     {
-        XshowWarningOkCancelBox (XgetMessageText (6));
+        // A save the user declined at the check is no error to report.
+        if (! project->XwasLastSaveDeclined())
+            XshowWarningOkCancelBox (XgetMessageText (6));
         return false;
     }
     project->XsetFilePath (chosen->getFullPathName());
@@ -398,12 +404,34 @@ void XLumetConsole::XshowProjectView()
 
 // --- project devices from network devices -------------------------------------------------
 
+namespace
+{
+    // Devices made from the network go side by side, in the order chosen, so that none
+    // hides another on the canvas.
+    void placeBesideTheOthers (XProjectContainer& project, XBaseObject& object)
+    {
+        constexpr int gap = 20;
+        auto* sizable = dynamic_cast<XSizableComponent*> (&object);
+        if (sizable == nullptr)
+            return;
+        int right = -1;
+        for (auto* child : project.XgetChildren())
+            if (auto* other = dynamic_cast<XSizableComponent*> (child); other != nullptr && other != sizable)
+                right = juce::jmax (right, other->XgetX() + other->XgetComponentWidth());
+        if (right >= 0)
+            sizable->XsetPosition (right + gap, sizable->XgetY());
+    }
+}
+
 void XLumetConsole::xaddNetworkDevice (juce::uint64 deviceId, juce::String& output)
 {
     auto* devices = XPhysicalDeviceManager::XgetInstanceIfExists();
     auto* physical = devices != nullptr ? devices->XgetPhysicalDevice (deviceId) : nullptr;
     if (physical == nullptr)
+    {
+        XUtility::XwriteLogString (1, "Console->xnewProject: no network device of id " + juce::String ((juce::int64) deviceId) + ". Device NOT created!");
         return;
+    }
 
     if (auto* dante = dynamic_cast<XDantePhysicalDevice*> (physical))
     {
@@ -425,17 +453,25 @@ void XLumetConsole::xaddNetworkDevice (juce::uint64 deviceId, juce::String& outp
     const bool currentFamily = dynamic_cast<XDorvanDSPPhysicalDevice*> (physical) != nullptr;
     auto* dorvanDefinition = dynamic_cast<XDorvanDeviceDefinition*> (definition);
     if (definition == nullptr || (currentFamily && dorvanDefinition == nullptr))
+    {
+        XUtility::XwriteLogString (1, "Console->xnewProject: no device definition for the model " + family->XgetModelName() + " of "
+                                    + physical->XgetDeviceName() + ". Device NOT created!");
         return;
+    }
 
+    // The project device: a current-family one, or one of the older
+    // family's (its module-based device, built from its own definition).
     std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject (definition->XgetID(), project.get(), physical));
+    auto* base = dynamic_cast<XBaseDevice*> (created.get());
+    auto* points = dynamic_cast<XConnectivityComponent*> (created.get());
     auto* device = dynamic_cast<XDorvanBaseDevice*> (created.get());
-    if (device == nullptr)
+    if (base == nullptr || points == nullptr || (device == nullptr && dynamic_cast<XHalvorinBaseDevice*> (created.get()) == nullptr))
     {
         XUtility::XwriteLog (1, "Console->xnewProject: Invalid device created! Add aborted!");
         return;
     }
 
-    if (currentFamily)
+    if (currentFamily && device != nullptr)
     {
         // The cards the device reports, slot by slot, and its network card.
         if (auto* record = dynamic_cast<XDorvanDeviceID*> (physical->XgetDeviceIDRecord()))
@@ -455,19 +491,24 @@ void XLumetConsole::xaddNetworkDevice (juce::uint64 deviceId, juce::String& outp
             output << XgetMessageText (12) << physical->XgetDeviceName() << XgetMessageText (415);
     }
 
-    device->XreConstructIOPointsFromDefinition();
-    device->XsetName (physical->XgetDeviceName());
-    device->XmapPhysicalDevice (deviceId);
+    points->XreConstructIOPointsFromDefinition();
+    // Set up as a device placed from the library is: its default children
+    // (a processor's schematic), without which it has no design to push.
+    if (base->XgetChildren().isEmpty())
+        base->XcreateDefaultChild();
+    points->XsetName (physical->XgetDeviceName());
+    base->XmapPhysicalDevice (deviceId);
     int receiveCount = 0, transmitCount = 0;
-    device->XupdateDanteIONamesFromPhysicalDevice (receiveCount, transmitCount);
+    base->XupdateDanteIONamesFromPhysicalDevice (receiveCount, transmitCount);
     // A processor's schematics run at the sampling rate the device reports.
-    if (auto* processor = dynamic_cast<XDorvanDSPPhysicalDevice*> (physical))
+    if (auto* processor = dynamic_cast<XDorvanDSPPhysicalDevice*> (physical); processor != nullptr && device != nullptr)
     {
         const int rateIndex = processor->XgetDeviceIDWord();
         for (auto* child : device->XgetChildren())
             if (auto* schematic = dynamic_cast<XDSPSchematicInterface*> (child))
                 schematic->XsetSamplingRateIndex (rateIndex);
     }
+    placeBesideTheOthers (*project, *created);
     project->XaddChild (created.release());
 }
 
@@ -498,5 +539,6 @@ void XLumetConsole::xaddNetworkDanteDevice (XDantePhysicalDevice& physical, juce
         int receiveCount = 0, transmitCount = 0;
         device->XupdateDanteIONamesFromPhysicalDevice (receiveCount, transmitCount);
     }
+    placeBesideTheOthers (*project, *created);
     project->XaddChild (created.release());
 }

@@ -1,11 +1,14 @@
 #pragma once
 #include "core/Juce.h"
+#include "ui/app/XDisplayEventDispatcher.h"
 #include "ui/app/XLumetConsole.h"
 
 // The main window: a document window that owns the command manager and the
 // console, shows the console as its content and the console's menu model as
 // its menu bar, takes a project file named on the command line and runs the
-// last 50 ms of an orderly quit.
+// last 50 ms of an orderly quit. While it lives, X events that the framework
+// left in Xlib's queue are dispatched (XDisplayEventDispatcher), so that what
+// a closed dialog, menu or drag image covered is painted again at once.
 class XLumetConsoleWindow : public juce::DocumentWindow,
                             private juce::Timer
 {
@@ -37,6 +40,7 @@ public:
 private:
     void timerCallback() override;
 
+    XDisplayEventDispatcher displayEvents;
     juce::ApplicationCommandManager commandManager;
     std::unique_ptr<XLumetConsole> console;
     bool quitFlag = false;

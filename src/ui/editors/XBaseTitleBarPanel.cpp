@@ -316,13 +316,25 @@ void XBaseTitleBarPanel::XfitIntoParent()
 
     const int w = juce::jmax (juce::jmin (normalBounds.getWidth(), areaWidth), XMINIMUM_WIDTH);
     const int h = juce::jmax (juce::jmin (normalBounds.getHeight(), areaHeight), XMINIMUM_HEIGHT);
-    const int t = (parentPanel == nullptr && getParentComponent() == nullptr) ? kFreeStandingTitleHeight : XgetTitleHeight();
     int x = normalBounds.getX();
     if (x + w > areaWidth)
         x = areaWidth - w;
     int y = normalBounds.getY();
-    if (y + h > areaHeight + t)
-        y = areaHeight - h + t;
+    if (parentPanel != nullptr)
+    {
+        // A child panel stays in its parent's editor area, below the parent's
+        // title bar, as a drag by its own title bar keeps it.
+        const int top = parentPanel->XgetTitleHeight() + 2;
+        if (y + h > areaHeight + top)
+            y = areaHeight - h + top;
+        y = juce::jmax (top, y);
+    }
+    else
+    {
+        const int t = getParentComponent() == nullptr ? kFreeStandingTitleHeight : XgetTitleHeight();
+        if (y + h > areaHeight + t)
+            y = areaHeight - h + t;
+    }
     x = juce::jmax (0, x);
     y = juce::jmax (0, y);
 
@@ -353,7 +365,16 @@ void XBaseTitleBarPanel::XsetPanelBounds (int x, int y, int w, int h)
         }
     };
     clampAxis (x, w, areaWidth, XMINIMUM_WIDTH);
-    clampAxis (y, h, areaHeight, XMINIMUM_HEIGHT);
+    if (parentPanel != nullptr)
+    {
+        // Measured from the top of the parent's editor area, below its title bar.
+        const int top = parentPanel->XgetTitleHeight() + 2;
+        y = juce::jmax (0, y - top);
+        clampAxis (y, h, areaHeight, XMINIMUM_HEIGHT);
+        y += top;
+    }
+    else
+        clampAxis (y, h, areaHeight, XMINIMUM_HEIGHT);
 
     normalBounds = { x, y, w, h };
     if (maximised)

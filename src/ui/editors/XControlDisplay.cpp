@@ -76,10 +76,13 @@ void XControlDisplay::XswitchToDevice (juce::int64 deviceId, const XDeviceGeneri
         auto* control = view != nullptr ? view->XgetControlModel() : nullptr;
         if (control == nullptr)
             continue;
+        // Back offline, the control edits the design's values again: its
+        // proxies go and it takes its (remembered) module's value. Rebinding
+        // the module alone would leave it in online mode, blocked for good.
         if (deviceId != 0)
             control->XswitchToOnlineDevice (deviceId, genericKey);
         else
-            control->XbindModuleObject (nullptr);
+            control->XswitchToOfflineModule (nullptr);
         view->XobtainDataFromModel();
         view->repaint();
     }

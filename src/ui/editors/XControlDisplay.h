@@ -40,8 +40,9 @@ public:
     // Subscribes (or unsubscribes) the controls when (shown and online) changed.
     void XsetPageShown (bool shown, bool online);
     bool XisPageShown() const { return xpageShown; }
-    // Every control moves to the device (a non-zero id) or back to its module
-    // (0); its view shows the value again.
+    // Every control moves to the device (a non-zero id) or back offline to
+    // its module (0): offline edit mode, the module's value; its view shows
+    // the value again.
     void XswitchToDevice (juce::int64 deviceId, const XDeviceGenericParameterID* genericKey);
 
     void XaddPageChangeListener (XControlPanelPageChangeListener* listener);

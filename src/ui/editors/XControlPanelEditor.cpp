@@ -5,6 +5,7 @@
 #include "model/XSizableComponent.h"
 #include "panels/XControlBaseComponent.h"
 #include "panels/XControlPanelContainer.h"
+#include "panels/pages/XControlPanelLuaContainer.h"
 #include "panels/controls/XControlPresetComponents.h"
 #include "project/XProjectPreset.h"
 #include "records/XDSPBernowParameterID.h"
@@ -47,6 +48,9 @@ namespace
 XControlPanelEditor::XControlPanelEditor (XBaseContainer* container) : XBaseEditor (container)
 {
     juce::ignoreUnused (registered);
+    // The library offers the panel controls, or the Lua UI controls beside a Lua page.
+    xsetLibraryFlag (true);
+    XsetLibraryMode (dynamic_cast<XControlPanelLuaContainer*> (container) != nullptr ? 6 : 4);
     xloadBackground();
     xpageShown = false;
 }

@@ -12,9 +12,11 @@ namespace
 XMiniControlPanelEditor::XMiniControlPanelEditor (XBaseContainer* container) : XBaseEditor (container)
 {
     juce::ignoreUnused (registeredMini);
+    XsetLibraryMode (4);    // a mini or CAN page is a control panel to the library
 }
 
 KelpoControlPanelEditor::KelpoControlPanelEditor (XBaseContainer* container) : XBaseEditor (container)
 {
     juce::ignoreUnused (registeredKelpo);
+    XsetLibraryMode (5);    // presets are dropped onto the wall controller's items
 }

@@ -7,6 +7,7 @@
 #include "project/XProjectContainer.h"
 #include "text/XLocalisedText.h"
 #include "ui/editors/XDocumentDataDialogLauncher.h"
+#include "ui/kit/XMessageBoxes.h"
 
 namespace
 {
@@ -16,6 +17,8 @@ namespace
     constexpr int kDateLabel = 398;
     constexpr int kAuthorLabel = 401;
     constexpr int kDocumentDetails = 573;
+    // "Operation not supported by this device type."
+    constexpr int kNotPlaceableMessage = 327;
 
     constexpr int kRowTops[] = { 120, 140, 160, 180 };
     const char* const kDialogTitle = "Project Information";
@@ -160,12 +163,22 @@ bool XDocumentEditor::xisDragOfKinds (const SourceDetails& details, std::initial
     return XcanEdit() && data != nullptr && std::find (kinds.begin(), kinds.end(), data->XgetKind()) != kinds.end();
 }
 
+void XDocumentEditor::xsayNotPlaceable()
+{
+    ::XshowWarningOkCancelBox (XgetMessageText (kNotPlaceableMessage));
+}
+
 bool XDocumentEditor::xdropObject (XBaseObject* object, const juce::String& name, juce::Point<int> position)
 {
     auto* sizable = dynamic_cast<XSizableComponent*> (object);
     if (sizable == nullptr)
     {
+        // Something that cannot stand in a design (a front-panel editor of an
+        // amplifier, say): the user hears why the drop left nothing.
+        const bool madeSomething = object != nullptr;
         delete object;
+        if (madeSomething)
+            xsayNotPlaceable();
         return false;
     }
     XnotifySelectionChanged();

@@ -68,6 +68,9 @@ protected:
     static XObjectDefinition* xdraggedDefinition (const SourceDetails& details, int kind);
     // Whether the editor may edit and the drag is of one of the kinds.
     bool xisDragOfKinds (const SourceDetails& details, std::initializer_list<int> kinds) const;
+    // A dropped item that cannot stand in a design (nothing, or nothing placeable, is made of
+    // it): message 327 says so.
+    static void xsayNotPlaceable();
     // A new object (parent: the edited container) of the id of the dragged
     // definition, when the drag is of the kind and the definition of the
     // class; the name it is to take. Null otherwise.

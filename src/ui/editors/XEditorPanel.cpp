@@ -205,6 +205,9 @@ void XEditorPanel::XpanelCloseHandler (juce::Component* panel)
         child->XhidePanel();
     if (openChildCount > 0)
         --openChildCount;
+    // The property panel and the library no longer show what the hidden child edits.
+    if (editor != nullptr)
+        editor->XupdateObjectPropertyPanel (editor->XisEditorEditable());
 }
 
 void XEditorPanel::XpanelActivatedHandler (juce::Component* component)
@@ -300,8 +303,9 @@ void XEditorPanel::XsetMode (int mode, int valueA, int valueB, int valueC)
                     bar->XhideButton (XBUTTON_DEVICE_RESOURCE);
                 bar->XupdateLayout();
             }
-        editor->XsetDisplayMode (mode);
+        // The flag first: the views take their editability from it as the mode reaches them.
         editor->XsetEditingFlag (mode == 0);
+        editor->XsetDisplayMode (mode);
     }
 
     for (auto& [key, panel] : childEditors)

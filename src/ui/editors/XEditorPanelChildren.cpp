@@ -70,6 +70,10 @@ void XEditorPanel::XeditContainerRequest (juce::uint16 componentId, int subIndex
 
     panel->XshowPanel();
     ++openChildCount;
+    // A panel shown again brings its own properties and library along.
+    if (auto* shown = dynamic_cast<XEditorPanel*> (panel))
+        if (auto* shownEditor = shown->XgetEditor())
+            shownEditor->XupdateObjectPropertyPanel (shownEditor->XisEditorEditable());
 }
 
 XBaseTitleBarPanel* XEditorPanel::XcreateChildEditorPanel (int key, int x, int y, XBaseContainer* container)

@@ -124,6 +124,9 @@ void XMultiPageEditorPanel::XsetPages (XBaseEditor* parent, const juce::Array<XB
     // A container that lists no page still shows its first editor.
     if (editor == nullptr)
         XselectPage (0);
+    // The panel may already have its size (fitted below the parent's title
+    // bar while it was made): the list and the page take their places now.
+    resized();
 }
 
 void XMultiPageEditorPanel::XselectPage (int index)
@@ -370,8 +373,8 @@ void XMultiPageEditorPanel::xappendPage (XBaseObject* newPage, XBaseObject* newE
         return;
     }
     pageEditor->XinstantiateContainerGUIComponent();
-    pageEditor->XsetDisplayMode (XgetMode());
     pageEditor->XsetEditingFlag (XgetMode() == 0);
+    pageEditor->XsetDisplayMode (XgetMode());
     pages.emplace_back (pageEditor);
     pageContainer->XnormaliseDisplayOrder();
     pageList->XsetPageContainer (pageContainer);
@@ -460,8 +463,8 @@ void XMultiPageEditorPanel::XsetMode (int mode, int valueA, int valueB, int valu
     for (auto& page : pages)
         if (page.get() != editor)
         {
-            page->XsetDisplayMode (mode);
             page->XsetEditingFlag (mode == 0);
+            page->XsetDisplayMode (mode);
         }
     XEditorPanel::XsetMode (mode, valueA, valueB, valueC);
 }

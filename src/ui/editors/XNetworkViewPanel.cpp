@@ -1,4 +1,10 @@
 #include "ui/editors/XNetworkViewPanel.h"
+#include "text/XLocalisedText.h"
+#include "ui/app/XConsoleWanDeviceDialog.h"
+#include "ui/app/XConsoleWanDeviceScreen.h"
+#include "ui/kit/XDialogWindowLauncher.h"
+#include "ui/kit/XMessageBoxes.h"
+#include "ui/views/XNVDeviceGUIComponent.h"
 #include "core/util/XUtility.h"
 #include "core/object/XBaseObject.h"
 #include <algorithm>
@@ -9,6 +15,7 @@
 #include "devices/XDorvanDSPPhysicalDevice.h"
 #include "devices/XDorvanDraskIOPhysicalDevice.h"
 #include "devices/XHalvorinDSPPhysicalDevice.h"
+#include "devices/XPhysicalDevice.h"
 #include "panels/pages/XExpandableControlPanelContainer.h"
 #include "project/XBaseContainer.h"
 #include "proxies/XCorvindaleDeviceProxy.h"
@@ -19,7 +26,9 @@
 #include "ui/editors/XEditorPanel.h"
 #include "ui/editors/XNetworkViewDisplay.h"
 #include "ui/kit/XScrollWindow.h"
+#include "ui/views/XNVDeviceGUIComponent.h"
 #include "ui/views/XNVDeviceOperations.h"
+#include "text/XLocalisedText.h"
 
 namespace
 {
@@ -58,13 +67,16 @@ namespace
     // and for DSP type 0 the channel counts of the IO modules.
     void applyProcessorFigures (XPhysicalDevice& device, XDSPSchematicInterface& schematic)
     {
-        auto* definition = XNVDeviceOperations::XgetDefinition (&device);
+        // An older-family processor: its own definition, one core and no
+        // microphone preamplifier or logic-output channels of its own.
+        auto* definition = XNVDeviceOperations::XgetCapabilities (&device);
         if (definition == nullptr)
             return;
+        auto* current = XNVDeviceOperations::XgetDefinition (&device);
         schematic.XsetCPUComponentValues (definition->XgetMaxHWChannels(), definition->XgetMaxSysChannels(),
-                                          definition->XgetMaxCPUChannels(), definition->XgetMaxHWMicPreChannels(),
-                                          definition->XgetMaxHWLogicOutChannels());
-        schematic.XsetDSPType (definition->XgetDSPType(), juce::jmax (1, definition->XgetNumCores()));
+                                          definition->XgetMaxCPUChannels(), current != nullptr ? current->XgetMaxHWMicPreChannels() : 0,
+                                          current != nullptr ? current->XgetMaxHWLogicOutChannels() : 0);
+        schematic.XsetDSPType (definition->XgetDSPType(), juce::jmax (1, current != nullptr ? current->XgetNumCores() : 1));
         if (definition->XgetDSPType() == 0)
         {
             schematic.XsetIOModuleChannelCounts (XNetworkViewPanel::XAUDIO_IO_KIND, definition->XgetNumIn(),
@@ -98,6 +110,12 @@ XNetworkViewPanel::XNetworkViewPanel()
 XNetworkViewPanel::~XNetworkViewPanel()
 {
     XsetDisplay (nullptr);
+    XcloseDevicePanels();
+    listeners.clear();
+}
+
+void XNetworkViewPanel::XcloseDevicePanels()
+{
     // The panels first: each shows a container, whose controls may stand for the device object.
     for (auto& [id, panel] : designPanels)
         removeChildComponent (panel.get());
@@ -108,7 +126,6 @@ XNetworkViewPanel::~XNetworkViewPanel()
     designContainers.clear();
     controlContainers.clear();
     controlDevices.clear();
-    listeners.clear();
 }
 
 // --- the console -----------------------------------------------------------------------------------
@@ -131,6 +148,63 @@ void XNetworkViewPanel::XnotifyNewProject (const juce::Array<juce::uint64>& devi
             listeners.getUnchecked (i)->XnetworkViewNewProjectHandler (deviceIds);
 }
 
+// --- the popup menu --------------------------------------------------------------------------------
+
+juce::Array<juce::uint64> XNetworkViewPanel::XgetSelectedDeviceIds() const
+{
+    juce::Array<juce::uint64> ids;
+    if (display == nullptr)
+        return ids;
+    for (auto* tile : display->XgetSelection())
+        if (auto* device = tile != nullptr ? tile->XgetPhysicalDevice() : nullptr)
+            ids.addIfNotAlreadyThere (device->XgetDeviceID64());
+    return ids;
+}
+
+namespace
+{
+    constexpr int syncClockText = 764;
+    constexpr int remoteSearchText = 929;
+    constexpr int syncClockQuestion = 42;
+    constexpr int remoteSearchDialogId = 1;
+}
+
+void XNetworkViewPanel::XfillPopupMenu (juce::PopupMenu& menu) const
+{
+    menu.addItem (XNEW_PROJECT_ACTION, XgetUIText (XNEW_PROJECT_TEXT), ! XgetSelectedDeviceIds().isEmpty());
+    menu.addItem (XPOPUP_SYNC_CLOCK, XgetUIText (syncClockText));
+    menu.addItem (XPOPUP_REMOTE_SEARCH, XgetUIText (remoteSearchText));
+}
+
+void XNetworkViewPanel::XperformPopupAction (int actionId)
+{
+    if (actionId != XNEW_PROJECT_ACTION)
+    {
+        XrunPopupCommand (actionId);
+        return;
+    }
+    const auto ids = XgetSelectedDeviceIds();
+    if (! ids.isEmpty())
+        XnotifyNewProject (ids);
+}
+
+void XNetworkViewPanel::xshowPopupMenu()
+{
+    juce::PopupMenu menu;
+    XfillPopupMenu (menu);
+    juce::Component::SafePointer<XNetworkViewPanel> self (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [self] (int chosen) {
+        if (self != nullptr)
+            self->XperformPopupAction (chosen);
+    });
+}
+
+void XNetworkViewPanel::PopupTrigger::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu() && e.eventComponent == owner.display)
+        owner.xshowPopupMenu();
+}
+
 // --- the display -----------------------------------------------------------------------------------
 
 void XNetworkViewPanel::XsetDisplay (XNetworkViewDisplay* newDisplay)
@@ -138,6 +212,7 @@ void XNetworkViewPanel::XsetDisplay (XNetworkViewDisplay* newDisplay)
     if (display != nullptr)
     {
         display->XremoveDisplayListener (this);
+        display->removeMouseListener (&popupTrigger);
         if (auto* area = XgetViewArea(); area != nullptr && area->getViewedComponent() == display)
             area->setViewedComponent (XgetContent(), false);
     }
@@ -145,8 +220,40 @@ void XNetworkViewPanel::XsetDisplay (XNetworkViewDisplay* newDisplay)
     if (display == nullptr || XgetViewArea() == nullptr)
         return;
     display->XaddDisplayListener (this);
+    display->addMouseListener (&popupTrigger, false);
     XgetViewArea()->setViewedComponent (display, false);
     display->XsetDisplayArea (getWidth(), getHeight());
+}
+
+// --- the popup's commands ---------------------------------------------------------------------
+
+void XNetworkViewPanel::XrunPopupCommand (int itemId)
+{
+    if (itemId == XPOPUP_SYNC_CLOCK)
+        XsyncClockToAllDevices();
+    else if (itemId == XPOPUP_REMOTE_SEARCH)
+        XsearchRemoteDevice();
+}
+
+void XNetworkViewPanel::XsyncClockToAllDevices()
+{
+    if (display == nullptr || ! XshowQuestionOkCancelBox (XgetDeviceMessageText (syncClockQuestion)))
+        return;
+    // A tile's question may run the message loop: the list is taken first,
+    // and a tile gone meanwhile is skipped.
+    juce::Array<juce::Component::SafePointer<XNVDeviceGUIComponent>> tiles;
+    for (int i = 0; i < display->XgetNumTiles(); ++i)
+        tiles.add (display->XgetTile (i));
+    for (auto& tile : tiles)
+        if (tile != nullptr)
+            tile->XupdateDeviceClock();
+}
+
+void XNetworkViewPanel::XsearchRemoteDevice()
+{
+    auto* dialog = XConsoleWanDeviceDialog::XgetInstance();
+    XConsoleWanDeviceScreen::XresetWanDeviceScreen();
+    XlaunchDialogWindow (dialog->XgetContent(), XgetUIText (remoteSearchText), false, true, remoteSearchDialogId);
 }
 
 // --- layout ----------------------------------------------------------------------------------------

@@ -55,6 +55,16 @@ public:
     // The devices chosen for a new project go to every listener, newest first.
     void XnotifyNewProject (const juce::Array<juce::uint64>& deviceIds);
 
+    // --- the popup menu of the display's background (a right click) ------------------------------
+    static constexpr int XNEW_PROJECT_ACTION = 1;
+    static constexpr int XNEW_PROJECT_TEXT = 172;
+    // "Create New Project from Selected Device(s)", enabled when devices are selected.
+    void XfillPopupMenu (juce::PopupMenu& menu) const;
+    // The chosen item; 0 (dismissed) and unknown ids do nothing.
+    void XperformPopupAction (int actionId);
+    // The 64-bit ids of the selected devices, in the order they were selected.
+    juce::Array<juce::uint64> XgetSelectedDeviceIds() const;
+
     // --- the display ----------------------------------------------------------------------------
     // Leaves the old display's listeners; listens to the new one (once) and
     // shows it in the view area. Not owned.
@@ -79,11 +89,29 @@ public:
     void XpanelSaveHandler (juce::Component*) override {}
     // A design panel or control panel closed: it goes with what it showed.
     void XpanelCloseHandler (juce::Component* panel) override;
+    // Every device's design and control panel closed, with what it showed:
+    // their controls give their DSP proxies back while the proxy manager is there.
+    void XcloseDevicePanels();
     void XpanelActivatedHandler (juce::Component*) override {}
     void XpresetSelectedHandler (juce::uint16) override {}
 
     // Fills the parent: the view area, the display's area, the design panels fitted again.
     void resized() override;
+
+    // --- the network view's popup (a right click on the display's background) -----------------
+    // (the items after "Create New Project from Selected Device(s)")
+    enum XPopupItem
+    {
+        XPOPUP_SYNC_CLOCK = 2,      // UI 764 "Sync Clock to All Devices"
+        XPOPUP_REMOTE_SEARCH = 3    // UI 929 "Search for Remote Device"
+    };
+    // A chosen item's command; anything else does nothing.
+    void XrunPopupCommand (int itemId);
+    // Asks once for all devices (device message 42), then each tile, in list
+    // order, updates its device's clock (it asks again for a device it reboots).
+    void XsyncClockToAllDevices();
+    // The remote device dialog, its screen cleared, titled UI 929, dialog id 1.
+    void XsearchRemoteDevice();
 
 private:
     // A device's design loaded as a schematic (none when shown already or it does not load), and
@@ -97,7 +125,17 @@ private:
     std::unique_ptr<XEditorPanel> xcreateFamilyDesignPanel (const juce::String& title, juce::uint64 deviceId, int x,
                                                             int y, XBaseObject& container);
 
+    // Hears the presses on the display itself (not on its tiles) and shows the popup menu.
+    struct PopupTrigger : juce::MouseListener
+    {
+        explicit PopupTrigger (XNetworkViewPanel& p) : owner (p) {}
+        void mouseDown (const juce::MouseEvent& e) override;
+        XNetworkViewPanel& owner;
+    };
+    void xshowPopupMenu();
+
     XNetworkViewDisplay* display = nullptr;
+    PopupTrigger popupTrigger { *this };
     juce::Array<XNetworkViewPanelListener*> listeners;
     std::unordered_map<juce::uint64, std::unique_ptr<XEditorPanel>> designPanels;
     std::unordered_map<juce::uint64, std::unique_ptr<XBaseObject>> designContainers;

@@ -17,6 +17,7 @@ namespace
 {
     constexpr int kCannotLocateProject = 14;
     constexpr int kDeviceOptionConfiguration = 674;
+    constexpr int kCardDialogId = 2;
 
     const bool registered
         = XregisterEditorClass<XProjectEditor, XProjectContainer> (XClassKey::XProjectEditor);
@@ -108,7 +109,14 @@ void XProjectEditor::itemDropped (const SourceDetails& details)
     if (object == nullptr)
         object = xcreateDragged<XSystemComponentDefinition> (details, XDRAG_SYSTEM_COMPONENT, name);
     if (object == nullptr)
+    {
+        // A library item of which no design object is made (the maker's amplifiers make a
+        // front-panel editor): the drop is refused aloud.
+        if (xdraggedDefinition (details, XDRAG_DEVICE) != nullptr
+            || xdraggedDefinition (details, XDRAG_SYSTEM_COMPONENT) != nullptr)
+            xsayNotPlaceable();
         return;
+    }
     auto* cardDevice = dynamic_cast<XDorvanDevice*> (object);
     if (! xdropObject (object, name, details.localPosition))
         return;
@@ -118,7 +126,8 @@ void XProjectEditor::itemDropped (const SourceDetails& details)
         XaddModalDialogResultListener (this);
         auto* dialog = XDeviceCardConfigDialog::XgetInstance();
         dialog->XgetScreen().XsetDevice (cardDevice);
-        XlaunchDialogWindow (dialog, XgetUIText (kDeviceOptionConfiguration), false, false, 0);
+        // Its end reports as id 2 (cards set), for which the property panel shows the new cards.
+        XlaunchDialogWindow (dialog, XgetUIText (kDeviceOptionConfiguration), false, false, kCardDialogId);
     }
 }
 

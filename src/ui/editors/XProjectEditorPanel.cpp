@@ -10,6 +10,7 @@
 #include "protocols/generic/XGenericDSPService.h"
 #include "proxies/XDSPProxyManager.h"
 #include "proxies/XDeviceProxy.h"
+#include "proxies/XPushResults.h"
 #include "records/XDeviceID.h"
 #include "text/XLocalisedText.h"
 #include "ui/app/XConsoleGoOnlineDialog.h"
@@ -557,6 +558,7 @@ void XProjectEditorPanel::XmodalDialogResultCallback (int dialogId, int result)
         return;
     }
     errorText.clear();
+    readyStepText.clear();
     XsetMode (1, 0, 0, 0);
     auto* project = xproject();
     if (project == nullptr)
@@ -594,6 +596,8 @@ void XProjectEditorPanel::XmodalDialogResultCallback (int dialogId, int result)
     xstartMonitorDevieList();
     if (xcheckMonitoredDeviceReady())
         xfinishLoad();
+    else
+        xendFailedLoad();
 }
 
 void XProjectEditorPanel::xfinishLoad()
@@ -603,6 +607,13 @@ void XProjectEditorPanel::xfinishLoad()
     xsetStatusDisplayVisible (false);
     if (auto* bar = xprojectTitleBar())
         bar->XresetPresetSelection();
+    // What the devices' ready step could not do is said, not passed over.
+    if (readyStepText.isNotEmpty())
+    {
+        const auto text = readyStepText;
+        readyStepText.clear();
+        XshowWarningOkCancelBox (text);
+    }
 }
 
 bool XProjectEditorPanel::xswitchDevicesOffline (bool saveParameters, int& statusOut, juce::String& errorOut)
@@ -703,8 +714,13 @@ bool XProjectEditorPanel::xcheckMonitoredDeviceReady()
             if (device == nullptr || ! device->XisMappedDeviceOnline())
                 continue;
             int level = 0;
-            if (! device->XcheckDeviceReady (level, errorText))
+            juce::String notReady;
+            if (! device->XcheckDeviceReady (level, notReady))
+            {
+                errorText << notReady;
+                readyStepText = notReady;
                 break;
+            }
         }
 
     XDSPProxyManager::getInstance().XsetManagerOnline (true);
@@ -726,18 +742,62 @@ void XProjectEditorPanel::XphysicalDeviceStatusChanged (XPhysicalDevice*, int)
 {
     if (xcheckMonitoredDeviceReady())
         xfinishLoad();
+    else
+        xendFailedLoad();
 }
 
 void XProjectEditorPanel::XphysicalDeviceFlagsChanged (XPhysicalDevice*)
 {
-    const juce::ScopedLock sl (monitorLock);
-    // An empty list has no mean: the bar keeps what it shows.
-    if (monitoredDevices.isEmpty())
-        return;
-    double sum = 0.0;
-    for (auto* device : monitoredDevices)
-        sum += xprogressOf (device);
-    progress = sum / (double) monitoredDevices.size();
+    {
+        const juce::ScopedLock sl (monitorLock);
+        // An empty list has no mean: the bar keeps what it shows.
+        if (monitoredDevices.isEmpty())
+            return;
+        double sum = 0.0;
+        for (auto* device : monitoredDevices)
+            sum += xprogressOf (device);
+        progress = sum / (double) monitoredDevices.size();
+    }
+    // A push's end is announced with its alert flags.
+    if (monitoring)
+        xendFailedLoad();
+}
+
+bool XProjectEditorPanel::xendFailedLoad()
+{
+    if (! monitoring)
+        return false;
+    juce::StringArray failures;
+    {
+        const juce::ScopedLock sl (monitorLock);
+        for (auto* device : monitoredDevices)
+        {
+            if (device == nullptr)
+                continue;
+            auto* proxy = device->XgetProxy();
+            if (proxy != nullptr && proxy->XgetStatusValue() == 1)
+                continue;
+            // Not ready and not failed: its load is still to end.
+            auto* record = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
+            if (record == nullptr || XPushResults::XgetOutcome (record->XgetDeviceID()) != XPushResults::XFAILED)
+                return false;
+            auto reason = XPushResults::XgetFailureReason (record->XgetDeviceID());
+            if (reason.isEmpty())
+                reason = "the load failed (see the log)";
+            failures.add (device->XgetDeviceName() + " (" + proxy->XgetDeviceIPText() + "): " + reason);
+        }
+    }
+    if (failures.isEmpty())
+        return false;
+
+    logError ("XProjectEditorPanel::xendFailedLoad: the load failed on " + juce::String (failures.size()) + " device(s): "
+              + failures.joinIntoString ("; "));
+    xstopMonitorDevieList();
+    xclearDeviceMonitorList();
+    xgoOnline (false, false);
+    XshowWarningOkCancelBox ("The design could not be loaded to these devices; the project is back in design mode:\n\n"
+                             + failures.joinIntoString ("\n"));
+    return true;
 }
 
 void XProjectEditorPanel::XphysicalDeviceDeleted (XPhysicalDevice* device)

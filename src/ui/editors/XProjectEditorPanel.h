@@ -109,6 +109,10 @@ public:
     void XaddMonitoredDevice (XPhysicalDevice* device);
     // True when every monitored device is ready (then the project is declared online).
     bool xcheckMonitoredDeviceReady();
+    // When no load is still to end and one or more failed: the wait ends,
+    // the failed devices are shown with the step and reason of each, and the
+    // project returns to design mode as going offline does. True when so.
+    bool xendFailedLoad();
 
     // --- XPhysicalDeviceStatusListener ----------------------------------------------------------
     // The proxy's status value: at 1 everywhere the load is done.
@@ -187,6 +191,8 @@ private:
     int status = 0;
     bool online = false;
     bool monitoring = false;
+    // The message of a device's ready step that failed, shown once the load ends.
+    juce::String readyStepText;
     bool childrenTiled = false;
 
     XBaseTitleBarPanel* activeChild = nullptr;

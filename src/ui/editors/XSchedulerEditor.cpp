@@ -24,6 +24,7 @@ XSchedulerEditor::XSchedulerEditor (XBaseContainer* container)
     : XBaseEditor (container)
 {
     juce::ignoreUnused (registered);
+    XsetLibraryMode (5);    // the library offers the project's presets
     addChildComponent (table);
     if (auto* list = XgetScheduleList())
     {

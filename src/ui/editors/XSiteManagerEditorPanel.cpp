@@ -117,8 +117,8 @@ void XSiteManagerEditorPanel::XsetMode (int mode, int valueA, int valueB, int va
     for (auto* tabEditor : { static_cast<XBaseEditor*> (scheduleEditor.get()), static_cast<XBaseEditor*> (thirdPartyEditor.get()) })
         if (tabEditor != nullptr && tabEditor != editor)
         {
-            tabEditor->XsetDisplayMode (mode);
             tabEditor->XsetEditingFlag (mode == 0);
+            tabEditor->XsetDisplayMode (mode);
         }
     XMultiPageEditorPanel::XsetMode (mode, valueA, valueB, valueC);
 }

@@ -80,6 +80,7 @@ void XProjectTitleBar::XupdatePresetList (const juce::StringArray& names, int cu
     }
     presetSelector.setSelectedId (selectedId, juce::sendNotificationAsync);
     presetSelector.addListener (this);
+    repaint();
 }
 
 void XProjectTitleBar::XresetPresetSelection()
@@ -95,6 +96,7 @@ void XProjectTitleBar::comboBoxChanged (juce::ComboBox* comboBox)
     if (selected == (int) currentPreset + 1)
         return;
     currentPreset = (juce::uint16) (selected - 1);
+    repaint();   // the active-preset text beside the list is the bar's own painting
     XcallListeners ([selected] (XTitleBarListener& l) { l.XtitleBarPresetSelected (selected); });
 }
 

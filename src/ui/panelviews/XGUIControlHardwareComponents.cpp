@@ -22,9 +22,10 @@ namespace
     // Mini-control kinds of a parameter definition.
     enum { kDial = 1, kButton = 2, kBoth = 3 };
 
-    // The processor types the two panels take.
-    constexpr int canProcessorType = 1;
-    constexpr int miniProcessorType = 0;
+    // The DSP types (protocols) of the parameters the two panels take: the
+    // CAN panel the current family's, the mini panel the older family's.
+    constexpr int canDSPType = 1;
+    constexpr int miniDSPType = 0;
 
     // The number of the device that owns the CAN page holding the control.
     int canDeviceNumberOf (const XControlBaseComponent& control)
@@ -36,7 +37,7 @@ namespace
     }
 
     // The hardware-panel rule for every dragged view: an own-DSP control
-    // whose first id is a main-family id of the processor type (and, on a
+    // whose first id is a main-family id of the panel's DSP type (and, on a
     // CAN page, of the page's device), with a definition of one of the two
     // kinds, compatible with the widget's parameter or the earlier item's.
     bool acceptsViews (XGUIControlComponent& widget, const juce::var& description, bool can, int kindA, int kindB)
@@ -56,8 +57,8 @@ namespace
             auto* id = dynamic_cast<XDSPBernowParameterID*> (other->XgetFirstParameterID());
             if (id == nullptr)
                 return false;
-            if (can ? (id->XgetProcessorType() != canProcessorType || (int) id->XgetDevicePermID() != deviceNumber)
-                    : id->XgetProcessorType() != miniProcessorType)
+            if (can ? (id->XgetDSPType() != canDSPType || (int) id->XgetDevicePermID() != deviceNumber)
+                    : id->XgetDSPType() != miniDSPType)
                 return false;
             if (! other->XisMiniControlType (kindA) && ! other->XisMiniControlType (kindB))
                 return false;

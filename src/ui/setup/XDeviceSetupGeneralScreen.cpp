@@ -113,13 +113,12 @@ void XDeviceSetupGeneralScreen::XsetPhysicalDevice (XPhysicalDevice* device)
         y += identityHeight + 10;
     }
 
-    hasPassword = family != nullptr && family->XhasDevicePassword();
+    boundOnline = online;
+    xreadPasswordState();
     if (shown[XSECURITY])
     {
         tops[XSECURITY] = y;
-        passwordButton.setButtonText (XgetUIText (hasPassword ? 223 : 224));
         passwordButton.setEnabled (online);
-        clearPasswordButton.setEnabled (online && hasPassword);
         addAndMakeVisible (clearPasswordButton);
         addAndMakeVisible (passwordButton);
         y += kSectionStep;
@@ -314,6 +313,21 @@ void XDeviceSetupGeneralScreen::textEditorEscapeKeyPressed (juce::TextEditor&)
 }
 
 // --- the password ----------------------------------------------------------------------------------
+
+void XDeviceSetupGeneralScreen::xreadPasswordState()
+{
+    auto* family = xfamilyDevice();
+    hasPassword = family != nullptr && family->XhasDevicePassword();
+    passwordButton.setButtonText (XgetUIText (hasPassword ? 223 : 224));
+    clearPasswordButton.setEnabled (boundOnline && hasPassword);
+}
+
+void XDeviceSetupGeneralScreen::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    if (shown[XSECURITY])
+        xreadPasswordState();
+    repaint();
+}
 
 bool XDeviceSetupGeneralScreen::xcheckCurrentPassword()
 {

@@ -46,7 +46,10 @@ public:
     void XsetPhysicalDevice (XPhysicalDevice* device) override;
     // Ends a name edit, then releases the device.
     void XreleasePhysicalDevice() override;
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { repaint(); }
+    // The device changed: the password state follows it (a password set or
+    // cleared here shows, and the next change asks for the current one);
+    // the rest is repainted as it is.
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void buttonClicked (juce::Button* button) override;
 
     // The "Device Backup Data" section is built whole but shown only when
@@ -90,6 +93,8 @@ private:
     void xreboot();
     void xdownload (int command, int titleText, const juce::String& pattern, bool ask);
     bool xcheckCurrentPassword();
+    // Has-password, the password button's text and "Clear Password" from the device.
+    void xreadPasswordState();
     void xclearPassword();
     void xchangePassword();
     void xsetPassword (const juce::String& password, int successMessage);
@@ -103,6 +108,7 @@ private:
     int identityHeight = 105;
     bool hasSerialNumber = false;
     bool hasPassword = false;
+    bool boundOnline = false;   // the online state when the device was bound
     bool editing = false;
     bool backupSwitch = false;
 

@@ -139,7 +139,10 @@ void XGUIDragableComponent::xstartViewDrag()
     beginDragAutoRepeat (XDRAG_AUTO_REPEAT_MS);
     auto* payload = new XDragAndDropData (XDRAG_KIND_VIEWS);
     payload->XsetObject (&drag.views);
-    // The drag image goes on the desktop, so that the drop targets around
-    // the view (the editors, the panels) are found, not only its children.
-    startDragging (juce::var (payload), this, juce::ScaledImage(), true);
+    // No picture follows the pointer (an empty image would make the framework
+    // take a snapshot of the view): one transparent pixel stands for it. The
+    // drag goes over the desktop, so that the drop targets around the view
+    // (the editors, the panels) are found, not only its children.
+    juce::Image none (juce::Image::ARGB, 1, 1, true);
+    startDragging (juce::var (payload), this, juce::ScaledImage (none), true);
 }

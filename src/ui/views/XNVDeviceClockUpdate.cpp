@@ -18,7 +18,7 @@ void XNVDeviceGUIComponent::XupdateDeviceClock()
     auto* device = dynamic_cast<XHalvorinPhysicalDevice*> (XgetPhysicalDevice());
     if (device == nullptr || ! device->XisProxyOnline())
         return;
-    auto* definition = XNVDeviceOperations::XgetDefinition (device);
+    auto* definition = XNVDeviceOperations::XgetCapabilities (device);
     if (definition == nullptr || ! definition->XisCheckClock() || (device->XgetFlagsWord() & kClockOffBit) == 0)
         return;
 

@@ -43,6 +43,12 @@ XDorvanDeviceDefinition* XNVDeviceOperations::XgetDefinition (XPhysicalDevice* d
     return proxy != nullptr ? proxy->XgetDeviceDefinition() : nullptr;
 }
 
+const XDeviceCapabilities* XNVDeviceOperations::XgetCapabilities (XPhysicalDevice* device)
+{
+    auto* proxy = XgetFamilyProxy (device);
+    return proxy != nullptr ? proxy->XgetCapabilities() : nullptr;
+}
+
 bool XNVDeviceOperations::XrunRemoteCommand0 (XPhysicalDevice* device)
 {
     auto* family = familyDevice (device);

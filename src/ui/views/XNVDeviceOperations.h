@@ -2,6 +2,7 @@
 #include "core/Juce.h"
 #include <functional>
 
+class XDeviceCapabilities;
 class XDorvanDeviceDefinition;
 class XHalvorinDeviceProxy;
 class XPhysicalDevice;
@@ -25,6 +26,9 @@ struct XNVDeviceOperations
     static XHalvorinDeviceProxy* XgetFamilyProxy (XPhysicalDevice* device);
     // The family proxy's device definition; null without one.
     static XDorvanDeviceDefinition* XgetDefinition (XPhysicalDevice* device);
+    // What the family proxy's definition tells of the device (either
+    // family's definition); null without one.
+    static const XDeviceCapabilities* XgetCapabilities (XPhysicalDevice* device);
 
     // --- queued remote commands (true when queued) ------------------------------------------
     // Command 0: reboot.

@@ -150,7 +150,7 @@ void XNVHalvorinDeviceGUIComponent::XupdateConditionFlags (juce::uint32 word)
         return;
     XNVDeviceGUIComponent::XupdateConditionFlags (word);
 
-    auto* definition = XNVDeviceOperations::XgetDefinition (XgetPhysicalDevice());
+    auto* definition = XNVDeviceOperations::XgetCapabilities (XgetPhysicalDevice());
     if (definition != nullptr && definition->XisCheckClock())
     {
         if ((word & 0x2) == 0)

@@ -27,7 +27,7 @@ namespace XNVTileMenus
         menu.addItem (XDEVICE_SETUP, XgetUIText (29), true);
         menu.addSeparator();
 
-        auto* definition = proxy != nullptr ? proxy->XgetDeviceDefinition() : nullptr;
+        auto* definition = proxy != nullptr ? proxy->XgetCapabilities() : nullptr;
         if (definition == nullptr)
             return;
 

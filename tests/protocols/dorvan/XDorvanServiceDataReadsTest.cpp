@@ -56,7 +56,10 @@ TEST_F (DataReadsTest, udpTests)
 {
     LogCapture log;
     auto& settings = XSystemSettings::XgetSystemSettings();
-    const std::string test = ESC + "Run /Int/SrcMac:" + kPCMac + NUL + ";/Int/DestMac:00-11-22-33-44-55" + NUL + ";/Int/UdpTest:1" + NUL + CR;
+    // A MAC with letters: the device compares the destination in upper case.
+    const juce::uint8 mac[6] { 0x00, 0x1a, 0x2b, 0x5c, 0xde, 0xf0 };
+    record->XsetMACAddress (mac);
+    const std::string test = ESC + "Run /Int/SrcMac:" + kPCMac + NUL + ";/Int/DestMac:00-1A-2B-5C-DE-F0" + NUL + ";/Int/UdpTest:1" + NUL + CR;
 
     // A listed interface is the binding; an unlisted one goes through the default binding.
     settings.localAddresses.set ({ "127.0.0.1" });

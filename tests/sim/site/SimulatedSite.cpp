@@ -1,4 +1,5 @@
 #include "SimulatedSite.h"
+#include "OstraProcessor.h"
 #include "records/XHalvorinDeviceID.h"
 #include <algorithm>
 #include <cmath>
@@ -22,18 +23,30 @@ namespace
 
     // A device reports the NAME of its definition in the shipped libraries as
     // its model: "DORVAN_569_16S" (the one current-family processor, offered
-    // with a Dante card), "PIREL_4120" (amplifier), "DRASK_IO" (the wall-panel
+    // with a Dante card), "PIREL-AMP" (the four-channel amplifier), "DRASK_IO" (the wall-panel
     // I/O device's model row; the current-family device library has no row of
     // its own for it), and the older family's "OLD_HV46900" (boot id 0x2020)
     // and "OLD_HWP01" (mini wall panel, boot id 0x2220).
     const Kind kinds[] {
         { "dsp1", true, "DORVAN_569_16S", "Main Hall DSP", "4.6.2", 0, false },
         { "dsp2", true, "DORVAN_569_16S", "Foyer DSP", "4.6.2", 0, true },
-        { "amp", true, "PIREL_4120", "Stage Amp", "2.3.1", 0, false },
+        { "amp", true, "PIREL-AMP", "Stage Amp", "2.3.1", 0, false },
         { "wallio", true, "DRASK_IO", "Lobby Wall IO", "1.2.2", 0, false },
-        { "hv", false, "OLD_HV46900", "Old Hall DSP", "3.1.4", 0x2020, false },
+        { "hv", false, "OLD_HV46900", "Old Hall DSP", "5.4.0", 0x2020, false },
         { "panel", false, "OLD_HWP01", "Old Hall Panel", "2.0.1", 0x2220, false },
     };
+    // On request: the processor with the fixed front panel, of the library's processor model.
+    const Kind ostraKind { "ostra", true, "DORVAN_569_16S", "Ostra Stage DSP", "4.6.2", 0, false };
+
+    std::string fromHex (const std::string& hex)
+    {
+        std::string out;
+        if (hex == "-")
+            return out;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            out.push_back ((char) std::strtol (hex.substr (i, 2).c_str(), nullptr, 16));
+        return out;
+    }
 
     // The card type code the Dante card reports: the entry of the library's
     // CARD_DANTE64x64_48K (the processor's default Dante card) in the IO card
@@ -54,7 +67,10 @@ SimulatedSite::SimulatedSite (const Options& o)
 
     int host = options.firstHost;
     int macByte = 0x21;
-    for (const auto& k : kinds)
+    std::vector<Kind> all (std::begin (kinds), std::end (kinds));
+    if (options.ostra)
+        all.push_back (ostraKind);
+    for (const auto& k : all)
     {
         const std::string ip = options.prefix + std::to_string (host++);
         char mac[32];
@@ -101,6 +117,21 @@ SimulatedSite::SimulatedSite (const Options& o)
             const std::string key = k.key;
             d->farm->setFrameObserver ([this, key] (int, const std::string& channel, const std::string& frame)
                                        { log (key, channel, frame); });
+            if (key == ostraKind.key)
+            {
+                // It holds a design, with the design information the PC that
+                // loaded it stored beside it, and every parameter of its front panel.
+                const auto netlist = OstraProcessor::netlist(), schematic = OstraProcessor::schematic();
+                d->farm->setBlock (0, "/Dev/Netlist", netlist);
+                d->farm->setBlock (0, "/Dev/Schematic", schematic);
+                d->farm->setValue (0, "/Dev/ProjectID", "{5C0A7E11-0517-4A2B-9C3D-57A6E0000017}");
+                d->farm->setValue (0, "/Dev/Netlist/Hash", FakeDorvanFarm::fileHash (netlist));
+                d->farm->setValue (0, "/Dev/Netlist/Size", std::to_string (netlist.size()));
+                d->farm->setValue (0, "/Dev/Schematic/Hash", FakeDorvanFarm::fileHash (schematic));
+                d->farm->setValue (0, "/Dev/Schematic/Size", std::to_string (schematic.size()));
+                for (const auto& p : OstraProcessor::parameters())
+                    d->farm->setValue (0, p.path, p.value);
+            }
             current.push_back (std::move (d));
         }
         else
@@ -121,6 +152,7 @@ SimulatedSite::SimulatedSite (const Options& o)
                 id.XsetBootID (k.bootId);
             });
             d->fake->setPeerAddress (options.heartbeatAddress);
+            d->fake->setServicePort (options.halvorinHeartbeatPort);
             const std::string key = k.key;
             d->fake->setFrameObserver ([this, key] (const FakeHalvorinDevice::Frame& f)
             {
@@ -130,11 +162,20 @@ SimulatedSite::SimulatedSite (const Options& o)
             older.push_back (std::move (d));
         }
     }
+    if (options.thirdParty)
+    {
+        const std::string ip = options.prefix + std::to_string (options.firstHost + 7);
+        thirdInfo = { "third", "other", "-", "Other Maker's Device", "-", ip };
+        third = std::make_unique<ThirdPartyDevice> (ThirdPartyDevice::Binding { ip, options.thirdPartyTcpPort, options.thirdPartyUdpPort },
+                                                     [this] (const std::string& channel, const std::string& bytes)
+                                                     { log ("third", channel, bytes); });
+    }
 }
 
 SimulatedSite::~SimulatedSite()
 {
     // The fakes stop their threads before the log they write to goes.
+    third.reset();
     current.clear();
     older.clear();
 }
@@ -200,6 +241,8 @@ std::vector<SimulatedSite::DeviceInfo> SimulatedSite::devices() const
         out.push_back (d->info);
     for (auto& d : older)
         out.push_back (d->info);
+    if (third != nullptr)
+        out.push_back (thirdInfo);
     return out;
 }
 
@@ -228,7 +271,21 @@ void SimulatedSite::moveMeters (Current& d, double t)
         const auto& path = d.meters[i];
         const auto pattern = std::hash<std::string> {} (path) % 3;
         std::string value;
-        if (path == "/CPU/Temperature")
+        const auto level = d.levels.find (path);
+        if (level != d.levels.end())
+        {
+            // A level: a slow sine, a saw tooth, or steps of a quarter of the range.
+            double f = 0.0;
+            if (pattern == 0)
+                f = 0.5 + 0.5 * std::sin (t + (double) i);
+            else if (pattern == 1)
+                f = std::fmod (t / 3.0 + (double) i / 7.0, 1.0);
+            else
+                f = (double) (((long long) (t * 2.0) + (long long) i) % 5) / 4.0;
+            const auto [low, high] = level->second;
+            value = std::to_string (low + std::llround (f * (double) (high - low)));
+        }
+        else if (path == "/CPU/Temperature")
             value = std::to_string (42 + (int) std::lround (4.0 * std::sin (t / 20.0)));
         else if (path.find ("/Clip/") != std::string::npos)
             value = std::fmod (t + (double) i, 7.0) < 0.5 ? "1" : "0";
@@ -284,10 +341,12 @@ void SimulatedSite::tick()
             farm.sendUdpTo (options.heartbeatAddress, options.heartbeatPort, hb);
         }
     }
-    if (beat)
-        for (auto& d : older)
-            if (d->alive)
-                d->fake->sendHeartbeat (0, 0, options.halvorinHeartbeatPort);
+    for (auto& d : older)
+    {
+        tickOlder (*d);
+        if (beat && d->alive && ! d->restarting)
+            d->fake->sendHeartbeat (0, 0, options.halvorinHeartbeatPort);
+    }
 }
 
 std::string SimulatedSite::command (const std::string& line)
@@ -299,6 +358,8 @@ std::string SimulatedSite::command (const std::string& line)
         return "ok";
     if (verb == "dump")
         return dumpState();
+    if (key == "third" && third != nullptr)
+        return thirdPartyCommand (verb, in);
 
     Current* c = nullptr;
     Older* o = nullptr;
@@ -319,7 +380,9 @@ std::string SimulatedSite::command (const std::string& line)
         else
         {
             o->alive = alive;
-            o->fake->setSilent (! alive);
+            o->fake->setSilent (! alive || o->restarting);
+            if (alive && ! o->restarting)
+                startOlder (*o);
         }
         return "ok " + verb + " " + key;
     }
@@ -333,12 +396,25 @@ std::string SimulatedSite::command (const std::string& line)
         c->farm->changeValueAtDevice (0, path, value);
         return "ok set " + key + " " + path;
     }
+    if (verb == "value" && c != nullptr)
+    {
+        std::string path;
+        in >> path;
+        return "ok value " + key + " " + path + " " + SimulatedSite::escape (c->farm->value (0, path));
+    }
     if (verb == "meter" && c != nullptr)
     {
         std::string path;
         in >> path;
         if (path.empty() || path[0] != '/')
             return "error meter needs a path";
+        long long low = 0, high = 0;
+        if (in >> low)
+        {
+            if (! (in >> high) || high <= low)
+                return "error meter needs a path, or a path and a range MIN MAX";
+            c->levels[path] = { low, high };
+        }
         if (std::find (c->meters.begin(), c->meters.end(), path) == c->meters.end())
             c->meters.push_back (path);
         return "ok meter " + key + " " + path;
@@ -361,7 +437,36 @@ std::string SimulatedSite::command (const std::string& line)
         restart (*c);
         return "ok finish-upgrade " + key;
     }
+    if (c != nullptr)
+        if (auto answer = faultCommand (verb, *c, in); ! answer.empty())
+            return answer;
     return "error unknown command '" + verb + "' for " + key;
+}
+
+std::string SimulatedSite::thirdPartyCommand (const std::string& verb, std::istream& in)
+{
+    std::string a, b;
+    in >> a >> b;
+    if (verb == "reply" && ! a.empty() && ! b.empty())
+    {
+        third->addReply (fromHex (a), fromHex (b));
+        return "ok reply third";
+    }
+    if (verb == "send" && ! a.empty())
+        return third->sendUnasked (fromHex (a)) ? "ok send third" : "error third has nobody to send to";
+    if (verb == "mode")
+    {
+        const std::pair<const char*, ThirdPartyDevice::Mode> modes[] {
+            { "answer", ThirdPartyDevice::Mode::answer }, { "silent", ThirdPartyDevice::Mode::silent },
+            { "garbage", ThirdPartyDevice::Mode::garbage }, { "close", ThirdPartyDevice::Mode::close } };
+        for (const auto& [name, mode] : modes)
+            if (a == name)
+            {
+                third->setMode (mode);
+                return "ok mode third " + a;
+            }
+    }
+    return "error unknown command '" + verb + "' for third";
 }
 
 std::string SimulatedSite::dumpState() const
@@ -391,12 +496,6 @@ std::string SimulatedSite::dumpState() const
             out << k << ".subscribed=" << s << "\n";
     }
     for (auto& d : older)
-    {
-        const auto& k = d->info.key;
-        const auto s = d->fake->state (0);
-        out << k << ".family=older\n" << k << ".alive=" << (d->alive ? 1 : 0) << "\n" << k << ".name=" << d->info.name << "\n"
-            << k << ".model=" << d->info.model << "\n" << k << ".mac=" << d->info.mac << "\n" << k << ".ip=" << d->info.ip << "\n"
-            << k << ".netlist=" << s.netlist.size() << "\n" << k << ".schematic=" << s.schematic.size() << "\n";
-    }
+        dumpOlder (out, *d);
     return out.str();
 }

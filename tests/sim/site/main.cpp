@@ -1,7 +1,8 @@
 // morix_site_sim: the simulated site as a program (see SimulatedSite.h).
 //
 //   morix_site_sim --state-dir DIR [--prefix 10.77.0.] [--first-host 11]
-//                  [--heartbeat-to 255.255.255.255]
+//                  [--heartbeat-to 255.255.255.255] [--with ostra,third]
+//                  [--third-ports TCP,UDP]
 //
 // In DIR: frames.log (every frame received), ready (written once every device
 // listens: one "key family model ip mac" a line), commands (lines appended by
@@ -47,6 +48,17 @@ int main (int argc, char** argv)
             options.firstHost = std::atoi (value.c_str());
         else if (name == "--heartbeat-to")
             options.heartbeatAddress = value;
+        else if (name == "--with")
+        {
+            options.ostra = value.find ("ostra") != std::string::npos;
+            options.thirdParty = value.find ("third") != std::string::npos;
+        }
+        else if (name == "--third-ports")
+        {
+            options.thirdPartyTcpPort = std::atoi (value.c_str());
+            const auto comma = value.find (',');
+            options.thirdPartyUdpPort = comma == std::string::npos ? options.thirdPartyTcpPort : std::atoi (value.c_str() + comma + 1);
+        }
         else
         {
             std::cerr << "morix_site_sim: unknown option " << name << "\n";
@@ -55,7 +67,7 @@ int main (int argc, char** argv)
     }
     if (dir.empty())
     {
-        std::cerr << "usage: morix_site_sim --state-dir DIR [--prefix 10.77.0.] [--first-host 11] [--heartbeat-to ADDRESS]\n";
+        std::cerr << "usage: morix_site_sim --state-dir DIR [--prefix 10.77.0.] [--first-host 11] [--heartbeat-to ADDRESS] [--with ostra,third] [--third-ports TCP,UDP]\n";
         return 2;
     }
     std::signal (SIGINT, onSignal);
@@ -87,7 +99,10 @@ int main (int argc, char** argv)
                 partial.erase (0, nl + 1);
                 const auto answer = site.command (line);
                 if (line.rfind ("dump", 0) == 0)
+                {
                     writeFile (dir + "/state.txt", answer);
+                    site.writeOlderBlocks (dir);
+                }
                 std::ofstream (dir + "/answers", std::ios::app) << line << " -> " << (line.rfind ("dump", 0) == 0 ? "ok dump" : answer) << "\n";
             }
         }

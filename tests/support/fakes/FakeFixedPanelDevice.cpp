@@ -26,7 +26,12 @@ namespace morixtest::fakes
             std::unique_ptr<XDSPBernowParameterID> parameterId (entry.XcreateParameterIDForDevice (id));
             if (XDSPProxyManager::getInstance().XfindDSPProxy (id, parameterId->XgetPackedID()) != nullptr)
                 return;   // two elements of one parameter share its proxy
-            filed.push_back (scope.addBernow (id, *parameterId, valueOf (entry), dataTypeOf ? dataTypeOf (entry) : 0));
+            const auto value = valueOf (entry);
+            auto* proxy = scope.addBernow (id, *parameterId, value, dataTypeOf ? dataTypeOf (entry) : 0);
+            // Read from the device already, as a shown control's proxy is.
+            proxy->deviceValue = value;
+            proxy->XsetValueReceived();
+            filed.push_back (proxy);
         });
     }
 

@@ -2,7 +2,8 @@
 // A fixed-panel processor as its parameter proxies show it: for every
 // "DSP_CONTROL" element below a control-config element (a group element or
 // a whole document), one maker's proxy filed under the device id and the
-// parameter's key, holding the value the test chooses. Filed for the life
+// parameter's key, holding the value the test chooses as the device's (read
+// from it already; a read gives the same value). Filed for the life
 // of the object.
 //
 //     FakeFixedPanelDevice device (0x42, *definition, [] (const XDSPControlEntry& e) { return juce::var (e.XgetMT()); });

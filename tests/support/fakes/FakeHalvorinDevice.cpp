@@ -353,6 +353,12 @@ void FakeHalvorinDevice::modifyState (int index, const std::function<void (State
     change (devices.at ((size_t) index).state);
 }
 
+void FakeHalvorinDevice::resetTransfers (int index)
+{
+    std::lock_guard<std::mutex> l (lock);
+    devices.at ((size_t) index).loads.clear();
+}
+
 juce::uint16 FakeHalvorinDevice::wordOf (const Frame& frame, int offset)
 {
     return frame.bytes.size() >= (size_t) offset + 2 ? (juce::uint16) ((frame.bytes[(size_t) offset] << 8) | frame.bytes[(size_t) offset + 1]) : 0;
@@ -443,6 +449,10 @@ namespace
         for (size_t i = 0; i < width && at + i < b.size(); ++i)
             b[at + i] = i < text.size() ? (juce::uint8) text[i] : 0;
     }
+
+    // The result codes of a device refusing a transfer step: a segment or end
+    // with none running, a segment out of sequence or empty.
+    constexpr juce::uint8 kNoTransfer = 134, kBadSegment = 136;
 
     // The segment transfers: load begin / data / end, read begin / data / end, segment size.
     struct Kind
@@ -637,6 +647,11 @@ Bytes FakeHalvorinDevice::answerCPU (Device& d, const Bytes& bytes, const Answer
         const bool firmwareLoadEnding = command == C::XFIRMWARE_LOAD_END && d.loads[kind.loadBegin].active;
         if (command == kind.loadBegin)
         {
+            // One transfer of a kind at a time: a begin while one runs starts
+            // it afresh. (The family's receive role refuses such a begin, but
+            // the loads never end a transfer that a failed segment broke off,
+            // so a device refusing it could not be loaded again until it
+            // restarted.)
             if (act)
                 d.loads[kind.loadBegin] = { true, 0, w1, {}, {}, {} };
             return reply();
@@ -644,8 +659,10 @@ Bytes FakeHalvorinDevice::answerCPU (Device& d, const Bytes& bytes, const Answer
         if (command == kind.loadData)
         {
             auto& t = d.loads[kind.loadBegin];
-            if (! t.active || w2 != t.expected || w1 != t.preset)
-                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, act ? 6 : result);
+            if (act && ! t.active)
+                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, kNoTransfer);
+            if (act && (w2 != t.expected || w1 != t.preset || bytes.size() <= 26))
+                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, kBadSegment);
             if (act)
             {
                 t.data.insert (t.data.end(), bytes.begin() + 25, bytes.end() - 1);
@@ -656,8 +673,8 @@ Bytes FakeHalvorinDevice::answerCPU (Device& d, const Bytes& bytes, const Answer
         if (command == kind.loadEnd && (command != C::XFIRMWARE_LOAD_END || firmwareLoadEnding))
         {
             auto& t = d.loads[kind.loadBegin];
-            if (! t.active)
-                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, act ? 6 : result);
+            if (act && ! t.active)
+                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, kNoTransfer);
             if (act)
             {
                 block = t.data;
@@ -678,9 +695,20 @@ Bytes FakeHalvorinDevice::answerCPU (Device& d, const Bytes& bytes, const Answer
         if (command == kind.readData)
         {
             const size_t segment = kind.segment != 0 ? (size_t) kind.segment : (size_t) firmwareReadSegment.load();
+            // The current values (preset slot 70) are the device's running
+            // values: always a whole slot of 0x5200 bytes, 0xFF where nothing
+            // was ever set.
+            Bytes running;
+            const bool currentValues = kind.block == nullptr && w1 == 70;
+            if (currentValues)
+            {
+                running = block;
+                running.resize (juce::jmax<size_t> (running.size(), 0x5200), 0xFF);
+            }
+            const Bytes& source = currentValues ? running : block;
             const size_t at = (size_t) w2 * segment;
-            const size_t length = at < block.size() ? juce::jmin (segment, block.size() - at) : 0;
-            const Bytes data (block.begin() + (long) juce::jmin (at, block.size()), block.begin() + (long) (juce::jmin (at, block.size()) + length));
+            const size_t length = at < source.size() ? juce::jmin (segment, source.size() - at) : 0;
+            const Bytes data (source.begin() + (long) juce::jmin (at, source.size()), source.begin() + (long) (juce::jmin (at, source.size()) + length));
             const auto number = (juce::uint16) (answer.fault == Fault::wrongSegment ? w2 + 1 : w2);
             return commandReply (mac, bytes, C::XreplyOf (command), w1, number, result, data);
         }
@@ -691,14 +719,17 @@ Bytes FakeHalvorinDevice::answerCPU (Device& d, const Bytes& bytes, const Answer
         case C::XDEVICE_INFO:
             return deviceInfoFrame ((int) (&d - devices.data()), result);
         case C::XFILE_LOAD_BEGIN:
+            // Afresh also while a file transfer runs, as for the blocks above.
             if (act)
                 d.loads[command] = { true, 0, 0, {}, textAt (bytes, 25, 120), textAt (bytes, 145, 32) };
             return reply();
         case C::XFILE_LOAD_DATA:
         {
             auto& t = d.loads[C::XFILE_LOAD_BEGIN];
-            if (! t.active || w2 != t.expected)
-                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, act ? 6 : result);
+            if (act && ! t.active)
+                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, kNoTransfer);
+            if (act && (w2 != t.expected || bytes.size() <= 26))
+                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, kBadSegment);
             if (act)
             {
                 t.data.insert (t.data.end(), bytes.begin() + 25, bytes.end() - 1);
@@ -709,8 +740,8 @@ Bytes FakeHalvorinDevice::answerCPU (Device& d, const Bytes& bytes, const Answer
         case C::XFILE_LOAD_END:
         {
             auto& t = d.loads[C::XFILE_LOAD_BEGIN];
-            if (! t.active)
-                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, act ? 6 : result);
+            if (act && ! t.active)
+                return commandReply (mac, bytes, C::XreplyOf (command), w1, w2, kNoTransfer);
             if (act)
             {
                 st.files[t.path] = { t.hash, (juce::uint32) t.data.size(), t.data };
@@ -800,10 +831,35 @@ Bytes FakeHalvorinDevice::answerCPU (Device& d, const Bytes& bytes, const Answer
             return reply();
         case C::XRUN_FIRMWARE_UPGRADE:
             noReply = true;
+            if (act)
+                st.upgradeRequested = true;
             return {};
+        case C::XPROXY_COMMAND:
+            // Answered like a remote reset.
+            return commandReply (mac, bytes, C::XreplyOf (C::XRESET_DEVICE), w1, w2, result);
+        case C::XRUN_NETLIST:
+            // The device runs the netlist it holds: its current values are
+            // live from now on (status 0), zero until a preset or a write sets them.
+            if (act && ! st.netlist.empty() && (st.presets[70].empty() || st.presets[70][0] != 0))
+                st.presets[70] = Bytes (0x5200, 0);
+            return reply();
+        case C::XRESET_DEVICE:
+        case C::XRELOAD_SITE_MANAGER:
+        case C::XCLEAR_SITE_MANAGER:
+        case C::XPROXY_SIMPLE_COMMAND:
+            return reply();
         case C::XRECALL_PRESET:
             if (act)
+            {
                 st.lastRecalledPreset = w1;
+                // The recalled preset's values become the running ones.
+                if (w1 < 70 && ! st.presets[w1].empty())
+                {
+                    st.presets[70] = st.presets[w1];
+                    st.presets[70].resize (0x5200, 0);
+                    st.presets[70][0] = 0;
+                }
+            }
             return reply();
         case C::XREAD_FILE_INFO:
         {
@@ -853,7 +909,9 @@ Bytes FakeHalvorinDevice::answerCPU (Device& d, const Bytes& bytes, const Answer
             return reply (extra);
         }
         default:
-            return reply();
+            // A command the device does not know: no answer at all.
+            noReply = true;
+            return {};
     }
 }
 

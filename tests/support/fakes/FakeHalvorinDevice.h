@@ -29,7 +29,7 @@ class XDSPParameterID;
 // multi read by a multi-write frame. CPU requests act on the device's State
 // (below) and are answered with their reply code and, for reads, the reply
 // message of their kind; 0x0029 gets no answer. Segment transfers keep one
-// transfer per kind: begin, segments numbered from 0, end (which stores the
+// transfer per kind: begin (again: afresh), segments numbered from 0, end (which stores the
 // block); reads answer segment i of the stored block. Each answer carries the
 // next queued result code (0 when none: queue 20 to play a busy device) and
 // acts only with result 0, or plays the next queued fault. Frames for no known
@@ -151,6 +151,7 @@ public:
         std::map<juce::uint16, juce::uint8> actions;         // by command 0x000D, 0x002A, 0x0050
         std::map<juce::uint16, int> commandCounts;           // every CPU command taken (result 0)
         int lastRecalledPreset = -1;
+        bool upgradeRequested = false;                       // 0x0029 taken: the device restarts into its new firmware
     };
 
     void queueTcpResults (const std::vector<juce::uint8>& codes);
@@ -161,6 +162,8 @@ public:
     void queueTcpFaults (const std::vector<Fault>& faults);
     State state (int index) const;
     void modifyState (int index, const std::function<void (State&)>& change);
+    // A device that starts again has no transfer running.
+    void resetTransfers (int index);
     // Segment size of firmware reads (512 or 4096, as the image kind).
     void setFirmwareReadSegment (int bytes) { firmwareReadSegment = bytes; }
     // Runs, under the fake's lock, before a device acts on a CPU request

@@ -30,6 +30,13 @@ protected:
         s.logToFile = true;
         XUtility::XsetLogThreshold (4);
         XUtility::XresetLogForNewRun();
+        // The console has run on this computer before, and its user turned the start-up
+        // dialog off; the tests of a first run start without the data folder (firstRun()).
+        dataFolder().createDirectory();
+        dataFolder().getChildFile ("Settings.xml").replaceWithText (
+            "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<BERNOW>\n"
+            "  <BERNOW_HEADER XML_TYPE=\"4\" XML_CONSOLE_APP=\"DorvanConsole\" XML_APP_VERSION=\"4.6.3 Beta2\" XML_OEM_ID=\"8\"></BERNOW_HEADER>\n"
+            "<SYSTEM_SETTINGS LANGUAGE=\"0\" REGION=\"6\" LOG_TO_FILE=\"TRUE\">\n</SYSTEM_SETTINGS>\n</BERNOW>\n");
         setAddresses ({ "127.0.0.2", "127.0.0.3" });
         XDialogs::XsetResponder ([this] (const XDialogs::Request& request)
         {
@@ -89,6 +96,9 @@ protected:
         for (int guard = 0; guard < 4 && console.XgetPendingStartupEvent() != 0; ++guard)
             console.timerCallback();
     }
+
+    // The computer as before the console's first run there: no data folder.
+    static void firstRun() { dataFolder().deleteRecursively(); }
 
     // The data folder of the run: "~/.MorixConsole/MorixConsole".
     static juce::File dataFolder()

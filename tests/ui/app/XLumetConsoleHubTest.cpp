@@ -1,5 +1,6 @@
 #include "ConsoleProjectFixture.h"
 #include "dsp/XSchematicContainer.h"
+#include "model/XSizableComponent.h"
 #include "support/TestMessageLoop.h"
 #include "ui/app/XConsoleDocumentDataDialog.h"
 #include "ui/editors/XDocumentDataDialogLauncher.h"
@@ -236,7 +237,7 @@ TEST_F (ConsoleProjectTest, a_new_project_from_network_devices_copies_their_card
     addProcessor (0x1001, "Rack A", { ai8, none, ai8 }, dante64);
     addProcessor (0x1002, "Big Rack", std::vector<int> (24, ai8), none);   // 16 used slots: 128 inputs
 
-    // An older-family device whose definition gives no card-based device, and a device of no family.
+    // An older-family processor (its project device is the older family's own), and a device of no family.
     auto* older = new XHalvorinDeviceID();
     older->XsetDeviceID (0x2001);
     older->XsetModelName ("OLD_HV46900");
@@ -256,8 +257,8 @@ TEST_F (ConsoleProjectTest, a_new_project_from_network_devices_copies_their_card
     EXPECT_TRUE (p->XgetProjectID().isNotEmpty());
     EXPECT_TRUE (p->XisModified());
 
-    // The unknown id is skipped; the two processors are added, the big one reported.
-    ASSERT_EQ (p->XgetNumChildren(), 2);
+    // The unknown id is skipped; the three processors are added, the big one reported.
+    ASSERT_EQ (p->XgetNumChildren(), 3);
     auto* a = dynamic_cast<XDorvanBaseDevice*> (p->XgetChildren()[0]);
     auto* big = dynamic_cast<XDorvanBaseDevice*> (p->XgetChildren()[1]);
     ASSERT_NE (a, nullptr);
@@ -281,7 +282,19 @@ TEST_F (ConsoleProjectTest, a_new_project_from_network_devices_copies_their_card
     EXPECT_EQ (output, XgetMessageText (12) + "Big Rack" + XgetMessageText (415));
     EXPECT_EQ (XgetMessageText (415), "\" exceed its maximum number of Analog IO poitns limit\n\n");
 
-    EXPECT_EQ (countLogged (1, "Console->xnewProject: Invalid device created! Add aborted!"), 1);
+    auto* olderDevice = dynamic_cast<XBaseDevice*> (p->XgetChildren()[2]);
+    ASSERT_NE (olderDevice, nullptr);
+    EXPECT_EQ (olderDevice->XgetMappedDeviceID(), 0x2001u);
+    // Side by side in the order chosen, none on top of another.
+    int lastRight = -1;
+    for (auto* child : p->XgetChildren())
+    {
+        auto* placed = dynamic_cast<XSizableComponent*> (child);
+        ASSERT_NE (placed, nullptr);
+        EXPECT_GT (placed->XgetX(), lastRight);
+        lastRight = placed->XgetX() + placed->XgetComponentWidth();
+    }
+    EXPECT_EQ (countLogged (1, "Console->xnewProject: Invalid device created! Add aborted!"), 0);
     EXPECT_EQ (countLogged (1, "Console->xnewProject: Unknown physical device type. Device NOT created!"), 1);
 
     // Through the network view's request the output is shown in a warning.

@@ -1,6 +1,7 @@
 #include "ui/editors/EditorFixture.h"
 #include "ConsoleFixture.h"
 #include "core/app/XApplicationLookAndFeel.h"
+#include "panels/fixed/data/XDeviceLinks.h"
 #include "records/XHalvorinDeviceID.h"
 #include "text/XLocalisedText.h"
 #include "ui/app/XAboutDialog.h"
@@ -27,6 +28,7 @@ using ConsoleTest = ConsoleFixture;
 
 TEST_F (ConsoleTest, construction_prepares_everything_before_the_first_event)
 {
+    firstRun();
     auto console = std::make_unique<XLumetConsole> (options());
 
     const std::vector<std::string> constructor { "settings", "device links", "look-and-feel", "overlay", "first run settings" };
@@ -56,11 +58,12 @@ TEST_F (ConsoleTest, construction_prepares_everything_before_the_first_event)
     ASSERT_NE (laf, nullptr);
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &laf->XgetLookAndFeel());
 
-    // The first run writes the settings at once: region 6, no start-up dialog.
+    // The first run writes the settings at once: region 6, the start-up dialog on (the only
+    // way to a project for a newcomer with no devices).
     const auto settingsFile = dataFolder().getChildFile ("Settings.xml");
     ASSERT_TRUE (settingsFile.existsAsFile());
     EXPECT_EQ (settingsAttribute (settingsFile, "REGION"), "6");
-    EXPECT_EQ (settingsAttribute (settingsFile, "DISPLAY_STARTUP"), "<absent>");   // "TRUE" when on
+    EXPECT_EQ (settingsAttribute (settingsFile, "DISPLAY_STARTUP"), "TRUE");
     console.reset();
 
     // A second run on the same computer does not rewrite them.
@@ -258,6 +261,40 @@ TEST_F (ConsoleTest, quitting_before_event_two_deletes_no_panel_and_saves_all_th
     EXPECT_EQ (XAboutDialog::XgetInstanceIfExists(), nullptr);
     EXPECT_TRUE (dataFolder().getChildFile ("Settings.xml").existsAsFile());
     EXPECT_TRUE (dataFolder().getChildFile ("DeviceLinks.xml").existsAsFile());
+}
+
+TEST_F (ConsoleTest, channel_links_set_in_one_run_are_there_in_the_next)
+{
+    // A device id with the top bit set, as the 64-bit ids of real devices can be.
+    const auto device = (juce::int64) 0x80000000001A2B3CULL;
+    const juce::int64 other = 112396599335;
+    dataFolder().getChildFile ("DeviceLinks.xml").deleteFile();
+
+    auto console = std::make_unique<XLumetConsole> (options());
+    runStartup (*console);
+    auto* links = &XDeviceLinks::getInstance();
+    links->XsetLink (device, 0, 0, 0);
+    links->XsetLink (device, 0, 0, 1);
+    links->XsetLink (device, 1, 3, 7);
+    links->XsetLink (other, 1, 2, 4);
+    links->XremoveLink (other, 1, 4);   // unlinked again in the same run
+    console.reset();
+
+    // The next start of the application on this computer.
+    XSystemSettings::XresetSystemSettings();
+    console = std::make_unique<XLumetConsole> (options());
+    links = &XDeviceLinks::getInstance();
+    const struct { juce::int64 device; int direction; int channel; int group; } expected[] = {
+        { device, 0, 0, 0 }, { device, 0, 1, 0 }, { device, 1, 7, 3 },
+        { device, 1, 0, -1 },   // the other direction's channel 0 stays free
+        { other, 1, 4, -1 },
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ (links->XgetLink (e.device, e.direction, e.channel), e.group)
+            << "device " << e.device << " direction " << e.direction << " channel " << e.channel;
+    EXPECT_EQ (links->XgetLinkCount (device, 0, 0), 2);
+    EXPECT_EQ (links->XgetLinkedChannel (device, 0, 0, 1), 1);
+    EXPECT_EQ (links->XgetNumEntries(), 3);
 }
 
 TEST_F (ConsoleTest, event_two_builds_the_panels_and_fills_the_about_screen)

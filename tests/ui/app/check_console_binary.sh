@@ -2,10 +2,12 @@
 # The built application on a display of its own, in a private network
 # namespace (loopback up plus 10.99.0.1/24) with a fresh HOME and a window
 # manager: the window's
-# title and size as the X server reports them, the first screen (the network
-# view with its header line and no tiles), a root screenshot of the menu
-# bar, then SIGINT: the application must end by itself and leave the settings
-# (region 6, no start-up dialog) and the device links in its data folder.
+# title and size as the X server reports them, the first run's start-up
+# dialog and its "Network View" choice, the network view with its header line
+# and no tiles, a root screenshot of the menu bar, then SIGINT: the
+# application must end by itself and leave the settings (region 6, the
+# start-up dialog still on for the next start) and the device links in its
+# data folder.
 #
 # usage: check_console_binary.sh <MorixConsole> <output folder>
 set -u
@@ -30,6 +32,30 @@ echo "window $WIN: ${WIDTH}x${HEIGHT} at $X,$Y"
 [ "$WIDTH" -eq 1280 ] || fail "width $WIDTH"
 # The native title bar of the window manager takes the rest of the height.
 [ "$HEIGHT" -ge 740 ] && [ "$HEIGHT" -le 800 ] || fail "height $HEIGHT"
+
+# The first run on a computer shows the start-up dialog over the window; its
+# third choice, Start "Network View" (a 150 x 30 button at 50, 245 in the
+# dialog), closes it.
+STARTUP=""
+i=0
+while [ -z "$STARTUP" ]; do
+    STARTUP=$(xdotool search --onlyvisible --name 'Application Startup$' 2>/dev/null | head -n 1 || true)
+    [ -n "$STARTUP" ] && break
+    i=$((i + 1)); [ $i -le 1200 ] || fail "no start-up dialog within 120 s of the first start"
+    sleep 0.1
+done
+sleep 0.5
+import -window root "$OUT/console_start_up.png" || fail "no screenshot of the display"
+attempt=0
+while xdotool search --onlyvisible --name 'Application Startup$' >/dev/null 2>&1; do
+    attempt=$((attempt + 1)); [ $attempt -le 10 ] || fail "Start \"Network View\" did not close the start-up dialog"
+    STARTUP=$(xdotool search --onlyvisible --name 'Application Startup$' 2>/dev/null | head -n 1 || true)
+    [ -n "$STARTUP" ] && xdotool mousemove --window "$STARTUP" 125 260 sleep 0.3 click 1 2>/dev/null || true
+    i=0
+    while [ $i -lt 30 ] && xdotool search --onlyvisible --name 'Application Startup$' >/dev/null 2>&1; do
+        i=$((i + 1)); sleep 0.1
+    done
+done
 
 # A new user's first screen once start-up is through: the network view,
 # its grey header line drawn below the menu bar, and no device tile under it
@@ -102,9 +128,9 @@ DATA="$HOME/.MorixConsole/MorixConsole"
 [ -f "$DATA/Settings.xml" ] || fail "no Settings.xml"
 [ -f "$DATA/DeviceLinks.xml" ] || fail "no DeviceLinks.xml"
 REGION=$(xmllint --xpath 'string(//SYSTEM_SETTINGS/@REGION)' "$DATA/Settings.xml") || fail "Settings.xml unreadable"
-# DISPLAY_STARTUP is written only when on ("TRUE").
-STARTUP=$(xmllint --xpath 'count(//SYSTEM_SETTINGS/@DISPLAY_STARTUP)' "$DATA/Settings.xml") || fail "Settings.xml unreadable"
+# The first run leaves the start-up dialog on: a newcomer sees it again.
+STARTUP=$(xmllint --xpath 'string(//SYSTEM_SETTINGS/@DISPLAY_STARTUP)' "$DATA/Settings.xml") || fail "Settings.xml unreadable"
 [ "$REGION" = "6" ] || fail "REGION '$REGION'"
-[ "$STARTUP" = "0" ] || fail "DISPLAY_STARTUP '$STARTUP'"
+[ "$STARTUP" = "TRUE" ] || fail "DISPLAY_STARTUP '$STARTUP'"
 xmllint --noout "$DATA/DeviceLinks.xml" || fail "DeviceLinks.xml is not well-formed"
 echo "PASS"

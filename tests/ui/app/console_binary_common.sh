@@ -57,20 +57,35 @@ console_start_display() {
     WORK=$(mktemp -d)
     trap 'kill $APP $WM $XVFB 2>/dev/null || true; rm -rf "$HOME" "$WORK"' EXIT
 
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ardelay 60000 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-    XVFB=$!
-    i=0
-    while [ ! -s "$WORK/display" ]; do
-        i=$((i + 1)); [ $i -le 300 ] || fail "Xvfb did not start"; sleep 0.1
-    done
-    DISPLAY=":$(cat "$WORK/display")"
-    export DISPLAY
+    # Now and then, with many displays starting at once on the machine, the
+    # window manager cannot open the display just made: both go, and the
+    # display is made again (three tries).
+    for try in 1 2 3; do
+        rm -f "$WORK/display"
+        Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ardelay 60000 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+        XVFB=$!
+        i=0
+        while [ ! -s "$WORK/display" ]; do
+            i=$((i + 1)); [ $i -le 300 ] || fail "Xvfb did not start"; sleep 0.1
+        done
+        DISPLAY=":$(cat "$WORK/display")"
+        export DISPLAY
 
-    openbox --sm-disable >"$WORK/wm.log" 2>&1 &
-    WM=$!
-    i=0
-    while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-        i=$((i + 1)); [ $i -le 300 ] || fail "the window manager did not start"; sleep 0.1
+        openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+        WM=$!
+        i=0
+        while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+            i=$((i + 1))
+            if [ $i -gt 300 ] || ! kill -0 "$WM" 2>/dev/null; then
+                [ "$try" -lt 3 ] || fail "the window manager did not start"
+                echo "the window manager did not start on $DISPLAY (try $try): the display is made again" >&2
+                kill "$WM" "$XVFB" 2>/dev/null || true
+                wait "$WM" "$XVFB" 2>/dev/null || true
+                continue 2
+            fi
+            sleep 0.1
+        done
+        return 0
     done
 }
 

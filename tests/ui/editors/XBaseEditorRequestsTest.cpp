@@ -11,6 +11,7 @@
 #include "dsp/XDSPPhysicalIOCardComponent.h"
 #include "dsp/XSchematicContainer.h"
 #include "panels/XCANControllerContainer.h"
+#include "project/XProjectContainer.h"
 #include "project/XProjectScheduleContainer.h"
 #include "records/XUniqueName.h"
 
@@ -66,40 +67,37 @@ namespace
     }
 }
 
-TEST_F (EditorRequests, a_processor_tile_opens_its_scheduler_controller_and_can_bus)
+TEST_F (EditorRequests, a_processor_tile_opens_the_projects_scheduler_and_controller_and_its_can_bus)
 {
     morixtest::fakes::ScopedDefinitions models { dorvandsptest::libraries() };
     open (false);
-    auto dsp = made<XDorvanDSPDevice> (702105);    // a model with CAN
+    // A processor as the library makes it: made over the project and added to it.
+    std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr)));
+    ASSERT_NE (project, nullptr);
+    auto* dsp = dynamic_cast<XDorvanDSPDevice*> (XBaseObject::XcreateObject (dorvandsptest::dorvan569, project.get()));
     ASSERT_NE (dsp, nullptr);
-    auto element = XUtility::XreadXmlText ("<DORVAN_DSP_DEVICE NAME=\"Main\"><DORVAN_CONTROL_DEVICE DEF_ID=\"701012\" "
-                                           "NAME=\"Front\"/><CAN_CONTROLLER NAME=\"Bus\"/></DORVAN_DSP_DEVICE>",
-                                           "test");
-    ASSERT_NE (element, nullptr);
-    ASSERT_TRUE (dsp->XloadXML (*element));
-    ASSERT_NE (dsp->XgetEmbeddedControlDevice(), nullptr);
+    project->XaddChild (dsp);
+    ASSERT_NE (project->XgetScheduleContainer(), nullptr);
+    ASSERT_NE (project->XgetControlSchematic(), nullptr);
     ASSERT_NE (dsp->XgetCANController(), nullptr);
-    dsp->XsetComponentID (7);
-
-    // Without a schedule list the scheduler entry opens nothing.
-    editor->XguiComponentEditContainerRequestHandler (dsp.get(), 1);
-    EXPECT_TRUE (editorListener.calls.empty());
-
-    auto* schedules = dynamic_cast<XProjectScheduleContainer*> (XBaseObject::XcreateObject (130017, dsp.get()));
-    ASSERT_NE (schedules, nullptr);
-    dsp->XaddChild (schedules);
+    const auto id = dsp->XgetComponentID();
 
     for (int kind : { 1, 2, 5, 0 })
-        editor->XguiComponentEditContainerRequestHandler (dsp.get(), kind);
+        editor->XguiComponentEditContainerRequestHandler (dsp, kind);
     EXPECT_EQ (editorListener.calls, (std::vector<std::string> { "editContainer 65535 0 0", "editContainer 65534 0 1",
-                                                                 "editContainer 7 1 0" }));
+                                                                 "editContainer " + std::to_string (id) + " 1 0" }));
     EXPECT_EQ (editorListener.containers,
-               (std::vector<XBaseContainer*> { schedules, dsp->XgetEmbeddedControlDevice(), dsp->XgetCANController() }));
+               (std::vector<XBaseContainer*> { project->XgetScheduleContainer(), project->XgetControlSchematic(),
+                                               dsp->XgetCANController() }));
 
-    // A device without them: nothing; kind 5 only for a main-family processor.
+    // Outside a project there is nothing to open; a control device has none of them.
+    std::unique_ptr<XDorvanDSPDevice> alone (dynamic_cast<XDorvanDSPDevice*> (XBaseObject::XcreateObject (dorvandsptest::dorvan569, nullptr)));
+    ASSERT_NE (alone, nullptr);
     auto control = made<XDorvanControlDevice> (701012);
     ASSERT_NE (control, nullptr);
     editorListener.calls.clear();
+    for (int kind : { 1, 2 })
+        editor->XguiComponentEditContainerRequestHandler (alone.get(), kind);
     for (int kind : { 1, 2, 5 })
         editor->XguiComponentEditContainerRequestHandler (control.get(), kind);
     EXPECT_TRUE (editorListener.calls.empty());

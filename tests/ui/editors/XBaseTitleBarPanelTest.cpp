@@ -121,12 +121,14 @@ TEST_F (XBaseTitleBarPanel_, set_panel_bounds_shrinks_into_the_area)
     {
         Rect asked, expected;
     };
+    // A child keeps below its parent's title bar: its editor area starts there.
+    const int below = top->XgetTitleHeight() + 2;
     const Case cases[] = {
         { { 100, 100, 300, 200 }, { 100, 100, 300, 200 } },
         { { 600, 100, 300, 200 }, { 496, 100, 300, 200 } },
-        { { 0, 0, 1000, 200 }, { 0, 0, 796, 200 } },
-        { { 0, 500, 300, 200 }, { 0, 381, 300, 200 } },
-        { { 0, 0, 300, 900 }, { 0, 0, 300, 581 } },
+        { { 0, 0, 1000, 200 }, { 0, below, 796, 200 } },
+        { { 0, 500, 300, 200 }, { 0, below + 381, 300, 200 } },
+        { { 0, 0, 300, 900 }, { 0, below, 300, 581 } },
         { { 50, 50, 10, 10 }, { 50, 50, 120, 50 } },
     };
     for (const auto& k : cases)

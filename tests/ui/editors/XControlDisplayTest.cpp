@@ -115,8 +115,13 @@ TEST_F (ControlDisplayTest, switching_the_device_moves_every_control)
     EXPECT_EQ (first.calls, (std::vector<std::string> { "remap to " + std::to_string (0x123456789ll) }));
     EXPECT_EQ (second.calls, first.calls);
     first.calls.clear();
+    EXPECT_EQ (first.XgetDataValueMode(), 1);
     shown.XswitchToDevice (0, nullptr);
     EXPECT_EQ (first.calls, (std::vector<std::string> { "bind none" }));
+    // Offline again, both edit the design's values: no control stays in online mode.
+    EXPECT_EQ (first.XgetDataValueMode(), 0);
+    EXPECT_EQ (second.XgetDataValueMode(), 0);
+    EXPECT_TRUE (first.XgetHeldProxies().isEmpty());
 }
 
 TEST_F (ControlDisplayTest, showing_the_page_online_subscribes_its_meters)

@@ -597,8 +597,17 @@ TEST_F (DocumentEditors, a_device_with_option_cards_is_prepared_placed_and_opens
     auto* window = dialog->findParentComponentOfClass<juce::DialogWindow>();
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getName(), "Device Option Configuration");
-    dialog->XcloseWithDialogId (1);
+    // Its Ok reaches the editor with an id it refreshes the property panel for.
+    struct HeardIds : XModalDialogResultListener
+    {
+        void XmodalDialogResultCallback (int dialogId, int) override { ids.push_back (dialogId); }
+        std::vector<int> ids;
+    } heard;
+    XaddModalDialogResultListener (&heard);
+    dialog->XgetOkButton().triggerClick();
     morixtest::runMessageLoopFor (30);
+    XremoveModalDialogResultListener (&heard);
+    EXPECT_EQ (heard.ids, std::vector<int> { 2 });
 
     // A system component: no dialog.
     XDeviceCardConfigDialog::XdeleteInstance();
@@ -661,3 +670,29 @@ TEST_F (DocumentEditors, device_tiles_follow_their_devices_preset_and_3rd_party_
     EXPECT_TRUE (tile->XisMarked());
 }
 
+
+// The maker's amplifiers make a front-panel editor, nothing a design can hold:
+// the drop says so and leaves the project as it was.
+TEST_F (DocumentEditors, an_item_that_cannot_stand_in_a_design_is_refused_aloud)
+{
+    morixtest::fakes::ScopedDefinitions models { dorvandsptest::libraries() };
+    project->XsetContainerSize (1000, 800);
+    XProjectEditor projectEditor (project.get());
+    projectEditor.XsetEditable (true);
+    projectEditor.XsetEditingFlag (true);
+    projectEditor.XinstantiateContainerGUIComponent();
+
+    for (int amplifier : { 701200, 701201 })
+    {
+        auto* definition = dynamic_cast<XObjectDefinition*> (XDefinitionLibraryManager::getInstance()->XgetDefinition (amplifier));
+        ASSERT_NE (definition, nullptr) << amplifier;
+        juce::Component source;
+        XDragAndDropData::Ptr data (new XDragAndDropData (XProjectEditor::XDRAG_DEVICE));
+        data->XsetObject (definition);
+        boxes.clear();
+        projectEditor.itemDropped ({ juce::var (data.get()), &source, { 100, 100 } });
+        EXPECT_TRUE (project->XgetChildren().isEmpty()) << amplifier;
+        EXPECT_EQ (boxes, std::vector<std::string> { "Warning Detected.|Operation not supported by this device type." })
+            << amplifier;
+    }
+}

@@ -291,6 +291,37 @@ TEST_F (XEditorPanel_, set_mode_passes_each_child_the_values_of_what_it_shows)
     panel.reset();
 }
 
+// The views an editor has when it reaches the panel (a module read from the
+// file, a card placed with the device) take the panel's mode with the editing
+// flag of that mode: editable in design, not online, editable again after.
+TEST_F (XEditorPanel_, views_that_exist_when_the_editor_arrives_follow_the_mode_with_its_editing_flag)
+{
+    ScopedClassRegistration moduleClass = ScopedClassRegistration::of<editortest::TestModule> (
+        XClassKey::XDSPActionTriggerCompilableComponent);
+    ScopedClassRegistration viewClass = ScopedClassRegistration::withCreator<editortest::TestModuleView, XComponent> (
+        XClassKey::XGUIDSPModuleComponent);
+    TestDocument design;
+    design.XsetContainerSize (800, 600);
+    auto* module = dynamic_cast<editortest::TestModule*> (XBaseObject::XcreateObject (editortest::kModuleId, &design));
+    ASSERT_NE (module, nullptr);
+    module->XsetBounds (100, 100, 100, 80);
+    design.XaddChild (module);
+
+    auto* opened = new TestEditor (&design);   // owned by the panel
+    opened->XsetEditable (true);
+    XEditorPanel child (nullptr, XBaseTitleBarPanel::XKIND_PLAIN);
+    child.XsetEditor (opened);   // the views are made here, before any mode
+    const auto viewOf = [&] { return dynamic_cast<XGUIComponent*> (opened->XgetViewOfComponent (module->XgetComponentID())); };
+    ASSERT_NE (viewOf(), nullptr);
+
+    for (const int mode : { 0, 1, 0 })
+    {
+        child.XsetMode (mode, 0, 0, 0);
+        EXPECT_EQ (viewOf()->XgetDisplayMode(), mode);
+        EXPECT_EQ (viewOf()->XisEditable(), mode == 0) << "mode " << mode;
+    }
+}
+
 // Zoom: the content is w z by h z, the view position kept; stored in design
 // mode only, with the container marked modified.
 TEST_F (XEditorPanel_, zoom_sizes_the_content_and_is_stored_only_in_design_mode)

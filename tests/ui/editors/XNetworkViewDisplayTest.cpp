@@ -93,7 +93,10 @@ TEST_F (NetworkViewDisplay, a_burst_of_change_notices_refreshes_every_tile_once)
     for (int i = 0; i < 100; ++i)
         d.XphysicalDeviceUpdated (a.device);
     EXPECT_EQ (tiles[0]->refreshes, 0);
-    morixtest::runMessageLoopFor (50);
+    // The pass comes on the display's timer (late on a loaded machine); after
+    // it, nothing more comes of the burst.
+    EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return ! d.isTimerRunning() && tiles[1]->refreshes > 0; }, 3000));
+    morixtest::runMessageLoopFor (100);
     for (auto* t : tiles)
         EXPECT_EQ (t->refreshes, 1);
     EXPECT_EQ (tiles[0]->XgetStatusFlags(), 0x4u);
@@ -101,7 +104,7 @@ TEST_F (NetworkViewDisplay, a_burst_of_change_notices_refreshes_every_tile_once)
 
     // A later notice makes another pass.
     d.XphysicalDeviceUpdated (a.device);
-    morixtest::runMessageLoopFor (50);
+    EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return tiles[1]->refreshes == 2; }, 3000));
     EXPECT_EQ (tiles[1]->refreshes, 2);
 }
 

@@ -18,6 +18,11 @@
 #include "ui/editors/XNetworkViewPanel.h"
 #include "ui/editors/XSchematicEditor.h"
 #include "ui/kit/XScrollWindow.h"
+#include "ui/app/XConsoleWanDeviceDialog.h"
+#include "core/app/XDialogs.h"
+#include "text/XLocalisedText.h"
+#include <deque>
+#include <functional>
 
 using namespace nvviewtest;
 using morixtest::fakes::FakeCorvindaleDSPDeviceProxy;
@@ -375,4 +380,180 @@ TEST_F (NetworkViewPanel, the_panels_deletion_takes_every_device_panel_with_it)
     EXPECT_EQ (FakeFixedControlDevice::alive, 0);
     EXPECT_FALSE (display->XhasDisplayListener (nullptr));
     EXPECT_EQ (display->XgetNumDisplayListeners(), 0);
+}
+
+// --- the popup menu ---------------------------------------------------------------------------------
+
+namespace
+{
+    struct RecordingNewProjectListener : XNetworkViewPanelListener
+    {
+        RecordingNewProjectListener (std::vector<std::string>& journal, std::string tag) : lines (journal), name (std::move (tag)) {}
+        void XnetworkViewNewProjectHandler (const juce::Array<juce::uint64>& ids) override
+        {
+            std::string line = name + " new project";
+            for (auto id : ids)
+                line += " " + juce::String::toHexString ((juce::int64) id).toStdString();
+            lines.push_back (line);
+        }
+        std::vector<std::string>& lines;
+        std::string name;
+    };
+
+    struct MenuItemState
+    {
+        int id = 0;
+        std::string text;
+        bool enabled = false;
+    };
+
+    std::vector<MenuItemState> itemsOf (const juce::PopupMenu& menu)
+    {
+        std::vector<MenuItemState> items;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            items.push_back ({ it.getItem().itemID, it.getItem().text.toStdString(), it.getItem().isEnabled });
+        return items;
+    }
+}
+
+TEST_F (NetworkViewPanel, the_new_project_item_is_enabled_by_a_selection_and_sends_the_selected_ids_to_every_listener)
+{
+    constexpr juce::uint64 kOther = 0x0000005600000078ull;
+    const auto first = place<XHalvorinDSPPhysicalDevice, FakeHalvorinDSPDeviceProxy> (kDeviceId, "First");
+    const auto second = place<XHalvorinDSPPhysicalDevice, FakeHalvorinDSPDeviceProxy> (kOther, "Second");
+    ASSERT_NE (tileOf (first), nullptr);
+    ASSERT_NE (tileOf (second), nullptr);
+    RecordingNewProjectListener older (lines, "older"), newer (lines, "newer");
+    panel->XaddListener (&older);
+    panel->XaddListener (&newer);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> select;
+        bool enabled;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases {
+        { "nothing selected", [&] { display->XclearSelection(); }, false, {} },
+        { "one device", [&] { display->XguiComponentSelectRequestHandler (tileOf (second)); }, true,
+          { "newer new project 5600000078", "older new project 5600000078" } },
+        { "two devices, in the order chosen",
+          [&] {
+              display->XguiComponentSelectRequestHandler (tileOf (second));
+              display->XguiComponentToggleSelectRequestHandler (tileOf (first));
+          },
+          true, { "newer new project 5600000078 1200000034", "older new project 5600000078 1200000034" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.select();
+        juce::PopupMenu menu;
+        panel->XfillPopupMenu (menu);
+        const auto items = itemsOf (menu);
+        ASSERT_FALSE (items.empty());
+        EXPECT_EQ (items[0].id, XNetworkViewPanel::XNEW_PROJECT_ACTION);
+        EXPECT_EQ (items[0].text, "Create New Project from Selected Device(s)");
+        EXPECT_EQ (items[0].enabled, c.enabled);
+
+        lines.clear();
+        panel->XperformPopupAction (0);   // the menu dismissed
+        EXPECT_TRUE (lines.empty());
+        panel->XperformPopupAction (XNetworkViewPanel::XNEW_PROJECT_ACTION);
+        EXPECT_EQ (lines, c.heard);
+    }
+
+    // A listener that left hears nothing more.
+    panel->XremoveListener (&newer);
+    lines.clear();
+    panel->XperformPopupAction (XNetworkViewPanel::XNEW_PROJECT_ACTION);
+    EXPECT_EQ (lines, (std::vector<std::string> { "older new project 5600000078 1200000034" }));
+    panel->XremoveListener (&older);
+}
+
+// --- the popup --------------------------------------------------------------------------------------
+
+TEST_F (NetworkViewPanel, the_popup_offers_the_clock_sync_and_the_remote_device_search)
+{
+    std::vector<std::pair<int, juce::String>> items;
+    juce::PopupMenu menu;
+    panel->XfillPopupMenu (menu);
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        items.emplace_back (it.getItem().itemID, it.getItem().text);
+    EXPECT_EQ (items, (std::vector<std::pair<int, juce::String>> {
+                          { XNetworkViewPanel::XNEW_PROJECT_ACTION, "Create New Project from Selected Device(s)" },
+                          { XNetworkViewPanel::XPOPUP_SYNC_CLOCK, "Sync Clock to All Devices" },
+                          { XNetworkViewPanel::XPOPUP_REMOTE_SEARCH, "Search for Remote Device" } }));
+}
+
+TEST_F (NetworkViewPanel, the_clock_sync_asks_once_then_each_tile_updates_its_device_clock_in_order)
+{
+    // Two online devices of the older family whose definition checks the clock and whose clock is off.
+    auto clockDefinition = std::make_unique<XDorvanDeviceDefinition>();
+    auto element = juce::parseXML ("<DEFINITION ID=\"700100\" NAME=\"DEF\" CHECK_CLOCK=\"TRUE\"/>");
+    clockDefinition->XloadXML (element.get());
+    const auto first = place<XHalvorinDSPPhysicalDevice, FakeHalvorinDSPDeviceProxy> (kDeviceId, "Hall DSP", true);
+    const auto second = place<XHalvorinDSPPhysicalDevice, FakeHalvorinDSPDeviceProxy> (kDeviceId + 1, "Foyer DSP", true);
+    morixtest::runMessageLoopUntil ([&] { return tileOf (first) != nullptr && tileOf (second) != nullptr; }, 2000);
+    for (const auto* placed : { &first, &second })
+    {
+        auto* family = dynamic_cast<XHalvorinDeviceProxy*> (placed->proxy);
+        family->XsetDeviceDefinitionCache (clockDefinition.get());
+        family->XsetDeviceStatusBits (0x2, true);
+    }
+    morixtest::runMessageLoopFor (20);
+    // The clock's commands (set the clock, reboot) each device got from now on.
+    for (const auto* placed : { &first, &second })
+        dynamic_cast<FakeHalvorinDSPDeviceProxy*> (placed->proxy)->commands.clear();
+    const auto commands = [] (const Placed& p)
+    {
+        std::vector<int> numbers;
+        for (auto& c : dynamic_cast<FakeHalvorinDSPDeviceProxy*> (p.proxy)->commands)
+            if (c.command == 25 || c.command == 0)
+                numbers.push_back (c.command);
+        return numbers;
+    };
+
+    // Cancelled: nothing more is asked, nothing sent.
+    std::deque<int> answers { 0 };
+    XDialogs::XsetResponder ([&] (const XDialogs::Request& r) {
+        boxes.push_back (r.message.toStdString());
+        const int answer = answers.empty() ? 1 : answers.front();
+        if (! answers.empty())
+            answers.pop_front();
+        return answer;
+    });
+    panel->XperformPopupAction (XNetworkViewPanel::XPOPUP_SYNC_CLOCK);
+    EXPECT_EQ (boxes, (std::vector<std::string> { XgetDeviceMessageText (42).toStdString() }));
+    EXPECT_TRUE (commands (first).empty());
+
+    // Confirmed: each tile in list order asks for its own device; the second is cancelled.
+    boxes.clear();
+    answers = { 1, 1, 0 };
+    panel->XperformPopupAction (XNetworkViewPanel::XPOPUP_SYNC_CLOCK);
+    ASSERT_EQ (boxes.size(), 3u);
+    EXPECT_EQ (boxes[0], XgetDeviceMessageText (42).toStdString());
+    const auto nameAt = [this] (int i) { return display->XgetTile (i)->XgetPhysicalDevice()->XgetDeviceName().toStdString(); };
+    EXPECT_EQ (boxes[1].rfind (XgetMessageText (397).toStdString() + nameAt (0) + " -> ", 0), 0u) << boxes[1];
+    EXPECT_EQ (boxes[2].rfind (XgetMessageText (397).toStdString() + nameAt (1) + " -> ", 0), 0u) << boxes[2];
+    const auto& asked = display->XgetTile (0)->XgetPhysicalDevice() == first.device ? first : second;
+    const auto& refused = &asked == &first ? second : first;
+    EXPECT_EQ (commands (asked), (std::vector<int> { 25, 0 }));
+    EXPECT_TRUE (commands (refused).empty());
+}
+
+TEST_F (NetworkViewPanel, the_remote_device_search_opens_the_remote_device_dialog)
+{
+    panel->XperformPopupAction (XNetworkViewPanel::XPOPUP_REMOTE_SEARCH);
+    morixtest::runMessageLoopFor (20);
+    auto* modal = juce::Component::getCurrentlyModalComponent();
+    ASSERT_NE (modal, nullptr);
+    EXPECT_EQ (modal->getName(), "Search for Remote Device");
+    auto* dialog = XConsoleWanDeviceDialog::XgetInstanceIfExists();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_TRUE (modal->isParentOf (dialog));
+    modal->exitModalState (-1);
+    morixtest::runMessageLoopFor (20);
+    XConsoleWanDeviceDialog::XdeleteInstance();
 }

@@ -8,6 +8,7 @@
 #include "protocols/generic/XGenericDSPService.h"
 #include "protocols/generic/XGenericProtocolDescription.h"
 #include "records/XDeviceGenericParameterID.h"
+#include "proxies/XPushResults.h"
 #include "records/XDeviceID.h"
 #include "ui/kit/XPanelColours.h"
 
@@ -191,6 +192,60 @@ TEST_F (ProjectPanel, a_started_load_is_monitored_until_every_proxy_is_ready)
     EXPECT_TRUE (boxes.empty());
 }
 
+TEST_F (ProjectPanel, a_failed_push_ends_the_wait_with_its_device_step_and_reason_and_design_mode)
+{
+    device ("Good", 0x35);
+    device ("Bad", 0x36);
+    device ("Late", 0x37);
+    goOnlineWith (0);
+    ASSERT_TRUE (panel->XisMonitoring());
+
+    // A flag left from an earlier push is no failure of this one.
+    const auto idOf = [this] (int i) { return proxyOf (i).XgetDeviceID()->XgetDeviceID(); };
+    XPushResults::XnoteQueued (idOf (1));
+    XPushResults::XnoteQueued (idOf (2));
+    proxyOf (1).XsetDeviceStatusBits (64, true);
+    proxyOf (0).XsetStatusValue (1);
+    morixtest::runMessageLoopFor (20);
+    EXPECT_TRUE (panel->XisMonitoring());
+
+    // One failed, one still loading: the wait goes on.
+    XPushResults::XnoteFailureReason (idOf (1), "error deleting device generic protocol definition!");
+    XPushResults::XnoteEnded (idOf (1), false);
+    proxyOf (1).XsetDeviceStatusBits (64, true);
+    morixtest::runMessageLoopFor (20);
+    EXPECT_TRUE (panel->XisMonitoring());
+    EXPECT_TRUE (boxes.empty());
+
+    // The last one fails too, without a reason of its own: the wait ends.
+    XPushResults::XnoteEnded (idOf (2), false);
+    proxyOf (2).XsetDeviceStatusBits (64, true);
+    morixtest::runMessageLoopUntil ([this] { return ! panel->XisMonitoring(); }, 2000);
+    EXPECT_FALSE (panel->XisMonitoring());
+    EXPECT_FALSE (panel->XisOnline());
+    EXPECT_EQ (panel->XgetMonitoredDevices().size(), 0);
+    EXPECT_EQ (panel->XgetStatusLabel().getParentComponent(), nullptr);
+    EXPECT_FALSE (XDSPProxyManager::getInstance().XisManagerOnline());
+    EXPECT_FALSE (physicalOf (1)->XhasStatusListener (panel.get()));
+    EXPECT_TRUE (journalWith ("ready").empty());
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0], warning ("The design could not be loaded to these devices; the project is back in design mode:\n\n"
+                                  + physicalOf (1)->XgetDeviceName() + " (" + proxyOf (1).XgetDeviceIPText()
+                                  + "): error deleting device generic protocol definition!\n"
+                                  + physicalOf (2)->XgetDeviceName() + " (" + proxyOf (2).XgetDeviceIPText()
+                                  + "): the load failed (see the log)"));
+
+    // With the fault gone the project goes online again.
+    boxes.clear();
+    for (int i = 0; i < 3; ++i)
+        proxyOf (i).XsetStatusValue (1);
+    goOnlineWith (0);
+    EXPECT_TRUE (panel->XisOnline());
+    EXPECT_FALSE (panel->XisMonitoring());
+    EXPECT_TRUE (boxes.empty());
+    XPushResults::XclearAll();
+}
+
 TEST_F (ProjectPanel, devices_ready_at_once_end_the_load_with_the_result)
 {
     device ("Ready", 0x41);
@@ -301,6 +356,19 @@ TEST_F (ProjectPanel, every_ready_device_in_use_runs_its_online_ready_step_until
     goOnlineWith (0);
     EXPECT_EQ (journalWith ("ready"), (std::vector<juce::String> { "ready A", "ready B" }));
     EXPECT_TRUE (XDSPProxyManager::getInstance().XisManagerOnline());
+}
+
+TEST_F (ProjectPanel, a_ready_step_not_done_is_told_once_the_load_ends)
+{
+    auto& d = device ("Dante Box", 0x75);
+    d.readyPasses = false;
+    d.prepareMessage = "Dante settings (channel names and routing) were not sent to Dante Box: set them with the Dante Controller software.\n";
+    proxyOf (0).XsetStatusValue (1);
+    goOnlineWith (0);
+    EXPECT_TRUE (panel->XisOnline());
+    EXPECT_FALSE (panel->XisMonitoring());
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0], warning (d.prepareMessage));
 }
 
 TEST_F (ProjectPanel, the_proxy_manager_reads_at_the_period_setting_in_seconds_or_5000_ms)

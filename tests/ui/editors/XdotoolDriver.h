@@ -3,6 +3,7 @@
 // presses the buttons and types, while the message loop keeps going. Points
 // are given in a component's own pixels and handed over in screen pixels.
 #include "core/Juce.h"
+#include "ui/app/XDisplayEventDispatcher.h"
 #include "support/KeyRepeat.h"
 #include "support/TestMessageLoop.h"
 #include <gtest/gtest.h>
@@ -18,8 +19,13 @@ namespace xdotool
     }
 
     // Runs xdotool with the arguments while the message loop keeps going.
+    // The windows under test are not the console's, which hands the
+    // framework the X events a reply read into Xlib's queue: while the
+    // display is driven, a dispatcher of their own does (a release left in
+    // that queue ended a drag only at the next input).
     inline void run (const juce::String& arguments)
     {
+        XDisplayEventDispatcher dispatcher;
         morixtest::switchOffKeyRepeat();
         juce::ChildProcess process;
         ASSERT_TRUE (process.start ("xdotool " + arguments));
@@ -57,6 +63,7 @@ namespace xdotool
     // The display and the framework may lag behind under load.
     inline bool waitFor (std::function<bool()> condition)
     {
+        XDisplayEventDispatcher dispatcher;
         return morixtest::runMessageLoopUntil (std::move (condition), 5000);
     }
 

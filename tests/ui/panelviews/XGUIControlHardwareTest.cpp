@@ -26,10 +26,13 @@ namespace
         int XgetOwnerDeviceID() override { return 5; }
     };
 
-    // An own-DSP id of parameter p of module GAIN___A on a device, of a processor type.
-    std::unique_ptr<XDSPParameterID> miniId (int parameter, int processorType, int device = 5, int channel = 0)
+    // An own-DSP id of parameter p of module GAIN___A on a device, as a
+    // parameter panel of a processor of a family makes it: DSP type 1 for the
+    // current family, 0 for the older one; the target path of a DSP module
+    // (kind 0) either way.
+    std::unique_ptr<XDSPParameterID> miniId (int parameter, int dspType, int device = 5, int channel = 0)
     {
-        auto id = levelId (channel, parameter, 1, "GAIN___A", processorType);
+        auto id = levelId (channel, parameter, dspType, "GAIN___A", 0);
         id->XsetDevicePermID ((juce::uint16) device);
         id->XgetPackedID();
         return id;
@@ -142,7 +145,7 @@ TEST_F (HardwareWidgets, which_drops_each_widget_takes)
     {
         const char* name;
         Widget widget;
-        int parameter, processorType, device;
+        int parameter, dspType, device;
         int bindingKind = 1;
         bool accepted;
     } rows[] = {
@@ -150,7 +153,7 @@ TEST_F (HardwareWidgets, which_drops_each_widget_takes)
         { "CAN dial: both kinds", canDial, 13, 1, 5, 1, true },
         { "CAN dial: button parameter", canDial, 12, 1, 5, 1, false },
         { "CAN dial: another device", canDial, 1, 1, 6, 1, false },
-        { "CAN dial: processor type 0", canDial, 1, 0, 5, 1, false },
+        { "CAN dial: older family (DSP type 0)", canDial, 1, 0, 5, 1, false },
         { "CAN button: button parameter", canButton, 12, 1, 5, 1, true },
         { "CAN button: both kinds", canButton, 13, 1, 5, 1, true },
         { "CAN button: dial parameter", canButton, 1, 1, 5, 1, false },
@@ -158,7 +161,7 @@ TEST_F (HardwareWidgets, which_drops_each_widget_takes)
         { "mini dial: dial parameter", miniDial, 1, 0, 5, 1, true },
         { "mini dial: both kinds", miniDial, 13, 0, 9, 1, true },
         { "mini dial: button parameter", miniDial, 12, 0, 5, 1, false },
-        { "mini dial: processor type 1", miniDial, 1, 1, 5, 1, false },
+        { "mini dial: current family (DSP type 1)", miniDial, 1, 1, 5, 1, false },
         { "mini button: button parameter", miniButton, 12, 0, 5, 1, true },
         { "mini button: both kinds", miniButton, 13, 0, 5, 1, true },
         { "mini button: dial parameter", miniButton, 1, 0, 5, 1, false },
@@ -185,7 +188,7 @@ TEST_F (HardwareWidgets, which_drops_each_widget_takes)
             case miniButton: view = addedView<XGUIControlMiniButtonComponent> (model.get(), canvas); break;
             case miniDial: view = addedView<XGUIControlMiniDialComponent> (model.get(), canvas); break;
         }
-        const auto description = dragOf ({ source (ids (miniId (row.parameter, row.processorType, row.device)), row.bindingKind) });
+        const auto description = dragOf ({ source (ids (miniId (row.parameter, row.dspType, row.device)), row.bindingKind) });
         EXPECT_EQ (view->XcanAcceptControlDrop (description), row.accepted);
         EXPECT_FALSE (view->XcanAcceptControlDrop (dragOf ({ source ({}) })));   // unbound control
         // a project preset: an empty mini key only

@@ -126,7 +126,7 @@ namespace outsidecontrol
 
         // A control bound (kind 1) to one parameter of the module.
         morixtest::fakes::FakeControl& bind (XDSPModuleComponent* module, int parameter, int channel = 0, int band = 0,
-                                             int moduleType = 3, int processorType = 1)
+                                             int moduleType = 3, int dspType = 1)
         {
             auto control = std::make_unique<morixtest::fakes::FakeControl>();
             auto id = std::make_unique<XDSPBernowParameterID>();
@@ -136,7 +136,10 @@ namespace outsidecontrol
             id->XsetChannelID ((juce::uint8) channel);
             id->XsetAuxID ((juce::uint8) band);
             id->XsetParameterNumber ((juce::uint8) parameter);
-            id->XsetProcessorType (processorType);
+            // A DSP parameter as the parameter panels make it: target kind 0, the
+            // family's DSP type (1 the bus controller's, 0 the mini panel's).
+            id->XsetProcessorType (0);
+            id->XsetDSPType (dspType);
             id->XgetPackedID();
             std::unique_ptr<XDSPParameterID> base (id.release());
             EXPECT_TRUE (control->XaddDSPParameterID (base));

@@ -287,17 +287,17 @@ TEST_F (NamingDialog, RefusedAppliesShowTheirMessageAndKeepTheModel)
     dialog().XsetControlObject (nullptr);
 }
 
-TEST_F (NamingDialog, TheDeviceLimitIsAHundredForProcessorTypeZeroElseAThousand)
+TEST_F (NamingDialog, TheDeviceLimitIsAHundredForTheMiniPanelsDSPTypeElseAThousand)
 {
-    for (int processorType : { 0, 1 })
+    for (int dspType : { 0, 1 })
     {
-        const int limit = processorType == 0 ? 100 : 1000;
+        const int limit = dspType == 0 ? 100 : 1000;
         gain->XcreateThirdPartyList()->XsetMaxConfig (2000);
         mixer->XcreateThirdPartyList()->XsetMaxConfig (2000);
         for (int i = alpha->XgetThirdPartyControlCount(); i < limit; ++i)
             ASSERT_TRUE (name (gain, keyOf (3, i / 256, 0, i % 256), "N" + juce::String (i)));
         boxes.clear();
-        auto& screen = open (bind (mixer, 0, 0, 0, 3, processorType));
+        auto& screen = open (bind (mixer, 0, 0, 0, 3, dspType));
         EXPECT_EQ (screen.XgetNameLimit(), limit);
         screen.XgetNameEditor().setText ("OneMore", false);
         EXPECT_FALSE (screen.XapplyName());

@@ -344,8 +344,22 @@ TEST_F (DeviceSetupDialogTest, both_password_flows_and_the_reboot)
     EXPECT_EQ (boxes, (std::vector<std::string> { XgetMessageText (41).toStdString(), XgetMessageText (42).toStdString(),
                                                  XgetMessageText (43).toStdString() }));
 
-    // With a device password: the current one is checked first.
+    // The device then reports it: the open tab follows without being bound
+    // again, and the next change asks for the current password first.
+    EXPECT_FALSE (screen->XhasPassword());
     record->XsetPassword ("abc");
+    device->device->sendSynchronousChangeMessage();
+    EXPECT_TRUE (screen->XhasPassword());
+    EXPECT_EQ (screen->XgetPasswordButton().getButtonText(), XgetUIText (223));
+    EXPECT_TRUE (screen->XgetClearPasswordButton().isEnabled());
+    boxes.clear();
+    device->recorder->commands.clear();
+    typed = { "wrong" };
+    press (screen->XgetPasswordButton());
+    EXPECT_EQ (boxes, (std::vector<std::string> { XgetMessageText (40).toStdString(), XgetMessageText (47).toStdString() }));
+    EXPECT_TRUE (device->commands().empty());
+
+    // With a device password: the current one is checked first.
     press (d.XgetDoneButton());
     bound (*device->device);
     EXPECT_TRUE (screen->XhasPassword());

@@ -186,6 +186,11 @@ TEST_F (XGUIDragable, in_another_mode_a_drag_carries_the_widget_and_the_selectio
     EXPECT_TRUE (XGUIDragableComponent::XisViewDragActive());
     EXPECT_EQ (XGUIDragableComponent::XgetDraggedViews(), (XGUIDragableComponent::XDraggedViews { widget.get(), other.get() }));
     EXPECT_TRUE (widget->isDragAndDropActive());
+    // No snapshot of the view follows the pointer: what the drag puts on the
+    // desktop beside the window is a single transparent pixel.
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* shown = juce::Desktop::getInstance().getComponent (i); shown != nullptr && shown != window.getTopLevelComponent())
+            EXPECT_LE (shown->getWidth() * shown->getHeight(), 1) << shown->getBounds().toString();
 
     // Further drag events start nothing new.
     peermouse::send (window, from + juce::Point<float> (30, 20), left);

@@ -1,5 +1,6 @@
 #include "panels/fixed/data/XDSPControlEntry.h"
 #include "core/app/XClock.h"
+#include "core/util/XSameValue.h"
 #include "core/util/XUtility.h"
 #include "proxies/XDSPBernowProxy.h"
 #include "proxies/XDSPProxy.h"
@@ -90,7 +91,7 @@ bool XDSPControlEntry::XupdateDeviceValue (juce::int64 newDeviceId, const juce::
         return false;
 
     const auto current = proxy->XcopyValue();
-    if (newValue == current)
+    if (XsameValue (newValue, current))
         return true;
 
     proxy->XupdateNetwork (newValue, false);
@@ -106,6 +107,15 @@ bool XDSPControlEntry::XsaveValueXML (juce::int64 newDeviceId, juce::XmlElement*
     auto* proxy = xobtainProxy (newDeviceId);
     if (proxy == nullptr)
         return false;
+    // A parameter that no page has shown was never read: its proxy holds no
+    // value of the device, and a made-up 0 must not go into the file. It is
+    // read now; a device that does not give it leaves the entry without "V".
+    if (! proxy->XisValueReceived())
+    {
+        proxy->XperformRemoteCommand (XDSPProxy::XCOMMAND_READ);
+        if (! proxy->XisValueReceived())
+            return false;
+    }
 
     const auto current = proxy->XcopyValue();
     juce::String text;

@@ -47,8 +47,10 @@ public:
 
     // Sets "V" of the element to the parameter's current value: two-digit
     // lower-case hex bytes separated by blanks for a maker's proxy holding a
-    // byte block (data type 4), else the value as a decimal integer. False,
-    // with nothing written, without an element or a proxy.
+    // byte block (data type 4), else the value as a decimal integer. A proxy
+    // that has not received the device's value yet reads it first (on the
+    // calling thread). False, with nothing written, without an element or a
+    // proxy, or when the device's value cannot be had.
     bool XsaveValueXML (juce::int64 deviceId, juce::XmlElement* element);
 
     juce::int64 XgetDeviceID() const { return deviceId; }

@@ -30,12 +30,14 @@ namespace
 
     // Files a proxy holding the value for the entry's parameter on the
     // device: a maker's proxy of the data type, or (below 0) a plain one.
+    // A proxy holding the device's value (read from it, as a shown control's is).
     XDSPProxy* fileFor (ScopedFakeDSPProxies& fakes, XDSPControlEntry& entry, const juce::var& value, int dataType = -1)
     {
         std::unique_ptr<XDSPBernowParameterID> id (entry.XcreateParameterIDForDevice (kDevice));
-        if (dataType >= 0)
-            return fakes.addBernow (kDevice, *id, value, dataType);
-        return fakes.add (kDevice, *id, value);
+        XDSPProxy* proxy = dataType >= 0 ? (XDSPProxy*) fakes.addBernow (kDevice, *id, value, dataType)
+                                         : (XDSPProxy*) fakes.add (kDevice, *id, value);
+        proxy->XsetValueReceived();
+        return proxy;
     }
 
     juce::var block (std::initializer_list<juce::uint8> bytes)
@@ -239,4 +241,39 @@ TEST (XDSPControlEntry, WritesTheCurrentValueAsIntegerOrAsHexBytes)
     ScopedFakeDSPProxies fakes;
     fileFor (fakes, entry, 1);
     EXPECT_FALSE (entry.XsaveValueXML (kDevice, nullptr));
+}
+
+// A parameter no page has shown: its proxy never received the device's value.
+// Its value is read from the device before it is written; a device that does
+// not give it leaves the element without "V" (never a made-up 0).
+TEST (XDSPControlEntry, WritesAValueNeverReadOnlyAfterReadingItFromTheDevice)
+{
+    auto element = eqControl();
+    XDSPControlEntry entry;
+    entry.XloadXML (element.get());
+    std::unique_ptr<XDSPBernowParameterID> id (entry.XcreateParameterIDForDevice (kDevice));
+
+    {
+        ScopedFakeDSPProxies fakes;
+        auto* proxy = fakes.add (kDevice, *id, juce::var());
+        proxy->deviceValue = 1000000;
+        juce::XmlElement saved ("DSP_CONTROL");
+        ASSERT_TRUE (entry.XsaveValueXML (kDevice, &saved));
+        EXPECT_EQ (saved.getStringAttribute ("V"), "1000000");
+        EXPECT_TRUE (proxy->XisValueReceived());
+    }
+    {
+        // A device that gives no value: the read fails.
+        struct Unreadable : morixtest::fakes::FakeDSPProxy
+        {
+            Unreadable() : morixtest::fakes::FakeDSPProxy (juce::var()) {}
+            bool xDSPRead() override { return false; }
+        };
+        const auto key = id->XgetPackedID();
+        XDSPProxyManager::getInstance().XfileDSPProxy (kDevice, key, std::make_unique<Unreadable>());
+        juce::XmlElement saved ("DSP_CONTROL");
+        EXPECT_FALSE (entry.XsaveValueXML (kDevice, &saved));
+        EXPECT_FALSE (saved.hasAttribute ("V"));
+        XDSPProxyManager::getInstance().XremoveDSPProxy (kDevice, key);
+    }
 }

@@ -1,0 +1,288 @@
+# Sourced by the scenarios that work in the project view (after
+# scenario_common.sh): screen places in the console's coordinates, image
+# checks on screenshots, clicks and drags that the framework cannot miss, and
+# the steps every such scenario starts with (a new design project from the
+# start-up dialog, a processor found in the library and dropped on the canvas).
+#
+# Places come from the console's fixed layout: the menu bar 24 high above the
+# console, the library and property columns 250 wide (library left, property
+# panel right), the project panel's title bar 30 high.
+
+# The console's origin on the screen: below the menu bar of the window's client area. Sets CX CY.
+console_origin() {
+    CX=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left X: *//p')
+    CY=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left Y: *//p')
+    [ -n "$CX" ] && [ -n "$CY" ] || fail "no position for window $WIN"
+    CY=$((CY + 24))
+}
+# A region "WxH+X+Y" given in console coordinates, on the screen.
+region() { echo "$1x$2+$((CX + $3))+$((CY + $4))"; }
+# How many colours a region of an image has.
+colours() { convert "$1" -crop "$2" +repage -format %k info:; }
+# The hex colour of a screen pixel.
+pixel() { convert "$1" -crop "1x1+$2+$3" +repage -format "%[hex:p{0,0}]" info:; }
+# True when a region is the same in two images.
+same() { [ "$(compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1)" = "0" ]; }
+# The screen box of the pixels of one colour in a region (whose top-left
+# pixel is not of that colour): sets BW BH BX BY; false when there are none.
+box_of() {
+    fill=white
+    [ "$3" = "#FFFFFF" ] && fill=black
+    b=$(convert "$1" -crop "$2" +repage -fill "$fill" +opaque "$3" -format %@ info: 2>/dev/null) || return 1
+    [ -n "$b" ] || return 1
+    set -- $(echo "$b $2" | tr 'x+' '  ')
+    BW=$1; BH=$2; BX=$(($3 + $7)); BY=$(($4 + $8))
+    [ "$BW" -gt 0 ] && [ "$BH" -gt 0 ]
+}
+
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+shown() { [ -n "$(visible "$1")" ]; }
+gone() { [ -z "$(visible "$1")" ]; }
+
+# The whole display into $SHOT; with a name, a new step whose screenshot is kept.
+shoot() {
+    if [ -n "${1:-}" ]; then step "$1"; else shot; fi
+}
+
+# A click the framework may miss on a window just mapped: tried up to five
+# times, each time waiting up to 5 s for the condition. With a window name,
+# x and y are in that window.
+click_until() {
+    x=$1; y=$2; target=$3; shift 3
+    for attempt in 1 2 3 4 5; do
+        if [ -n "$target" ]; then
+            w=$(visible "$target")
+            [ -n "$w" ] || { "$@" && return 0; fail "no window '$target' to click"; }
+            xdotool mousemove --window "$w" "$x" "$y" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
+        else
+            xdotool mousemove "$x" "$y" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
+        fi
+        wait_for 50 "$@" && return 0
+    done
+    return 1
+}
+
+# The pointer out of the way (the empty part of the menu bar), so that no
+# tooltip or hover face shows in what is compared.
+park() { xdotool mousemove $((CX + 900)) $((CY - 12)); }
+
+# A drag in small steps, so that the framework sees the pointer move.
+drag() {
+    xdotool mousemove "$1" "$2" sleep 0.3 mousedown 1 sleep 0.2
+    steps=8
+    s=1
+    while [ $s -le $steps ]; do
+        xdotool mousemove $(($1 + ($3 - $1) * s / steps)) $(($2 + ($4 - $2) * s / steps)) sleep 0.1
+        s=$((s + 1))
+    done
+    xdotool sleep 0.3 mouseup 1
+}
+
+# --- the first steps of a project-view scenario -------------------------------------------------
+
+# The start-up dialog's "New Design Project" (the settings must ask for the
+# dialog: scenario_write_settings 'DISPLAY_STARTUP="TRUE" ...'), then the
+# project view with its grid. Sets CX CY, LIBRARY, PROPERTIES.
+pv_new_project() {
+    STARTUP='Application Startup$'
+    wait_for 1200 shown "$STARTUP" || fail "no start-up dialog within 120 s"
+    sleep 0.5
+    console_origin
+    GRID=$(region 40 40 262 45)
+    LIBRARY=$(region 245 650 0 45)
+    PROPERTIES=$(region 238 300 1036 237)
+    pv_grid() {
+        shoot
+        [ "$(colours "$SHOT" "$GRID")" -eq 2 ] && box_of "$SHOT" "$GRID" "#969696"
+    }
+    click_until 125 110 "$STARTUP" gone "$STARTUP" || fail "New Design Project did not close the start-up dialog"
+    wait_for 600 pv_grid || fail "no project view within 60 s of New Design Project"
+    sleep 0.5
+}
+
+# Types a text into the library's search box (Return enters the search):
+# the search results are the tree's rows from the top.
+pv_library_search() {
+    xdotool mousemove $((CX + 120)) $((CY + 32)) sleep 0.2 click 1 sleep 0.2 key ctrl+a type --delay 30 "$1"
+    xdotool key Return
+    sleep 0.5
+}
+# Leaves the library's search (its Done button).
+pv_library_done() {
+    xdotool mousemove $((CX + 232)) $((CY + 33)) sleep 0.2 click 1
+    sleep 0.3
+}
+
+# A new project saved with the title bar's save button: the file chooser,
+# the name typed, Return (or its save button). The file is HOME/<name>.
+pv_save_new() {
+    CHOOSER='^Please select the project file to save to\.$'
+    click_until $((CX + 995)) $((CY + 16)) "" shown "$CHOOSER" || fail "the save button did not ask for the file"
+    typed=""
+    for attempt in 1 2 3; do
+        w=$(visible "$CHOOSER")
+        [ -n "$w" ] || break
+        xdotool mousemove --window "$w" 300 437 sleep 0.3 click 1 sleep 0.3 key ctrl+a type --delay 20 "$1"
+        sleep 0.3
+        xdotool key Return
+        wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
+        w=$(visible "$CHOOSER")
+        [ -n "$w" ] && xdotool mousemove --window "$w" 545 475 sleep 0.3 click 1
+        wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
+    done
+    [ -n "$typed" ] || fail "the file chooser did not save"
+    wait_for 100 test -s "$HOME/$1" || fail "no $HOME/$1 after the save"
+    # A click of the save button repeated while a loaded machine was slow to
+    # show the first chooser opens a second one once the save is done: it
+    # is cancelled (Escape), so that nothing is left open over the project.
+    sleep 2
+    for attempt in 1 2 3; do
+        gone "$CHOOSER" && break
+        xdotool key Escape
+        wait_for 30 gone "$CHOOSER"
+    done
+    gone "$CHOOSER" || fail "a second file chooser stays open after the save"
+}
+
+# --- popup menus and the processor's tile ---------------------------------------------------------
+
+# The framework's popup menus are windows named "menu"; a submenu is the one
+# furthest right. Sets MW MX MY MWIDTH MHEIGHT for it; false when none shows.
+menu_count() { xdotool search --onlyvisible --name '^menu$' 2>/dev/null | wc -l; }
+rightmost_menu() {
+    MW=""; MX=-1
+    for w in $(xdotool search --onlyvisible --name '^menu$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        [ "$X" -gt "$MX" ] && { MW=$w; MX=$X; MY=$Y; MWIDTH=$WIDTH; MHEIGHT=$HEIGHT; }
+    done
+    [ -n "$MW" ]
+}
+# Closes every open popup menu (Escape until none shows, 3 s at most).
+close_menus() {
+    for k in 1 2 3 4 5 6; do
+        [ "$(menu_count)" -eq 0 ] && return 0
+        xdotool key Escape
+        sleep 0.5
+    done
+    [ "$(menu_count)" -eq 0 ]
+}
+# The popup menu of the view under the screen point X Y (right button),
+# tried three times: false when no menu shows.
+popup_at() {
+    close_menus
+    for attempt in 1 2 3; do
+        # A click, not a press held: a release over the menu's first item,
+        # once the menu shows, would choose it.
+        xdotool mousemove "$1" "$2" sleep 0.3 click 3
+        wait_for 30 shown '^menu$' && { sleep 0.4; return 0; }
+    done
+    return 1
+}
+# Clicks item N (from 1; no separator above it) of the popup menu showing,
+# found by the menu window's place (items 22 high from the top).
+menu_item() {
+    rightmost_menu || return 1
+    xdotool mousemove $((MX + 100)) $((MY + 22 * $1 - 11)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
+}
+
+# In a popup menu opened at X Y: hovers the item DY below the pointer (the
+# one that opens a submenu) until its submenu shows, then clicks the
+# submenu's last item and waits (10 s) for the condition. Each attempt that
+# misses (no submenu, or the click not taken) closes the menus and begins
+# again with a new popup: four attempts.
+submenu_last_item_until() {
+    px=$1; py=$2; dy=$3; shift 3
+    for attempt in 1 2 3 4; do
+        # What a slow earlier click made may show only now.
+        "$@" && return 0
+        popup_at "$px" "$py" || continue
+        n0=$(menu_count)
+        xdotool mousemove $((px + 85)) $((py + dy)) sleep 0.4 mousemove $((px + 150)) $((py + dy))
+        wait_for 30 test "$(menu_count)" -gt "$n0" || { close_menus; continue; }
+        sleep 0.5
+        rightmost_menu || { close_menus; continue; }
+        # Into the submenu along the item's row, then down to its last item.
+        xdotool mousemove $((MX + 20)) $((py + dy)) sleep 0.3 \
+            mousemove $((MX + 20)) $((MY + MHEIGHT - 12)) sleep 0.3 \
+            mousemove $((MX + 40)) $((MY + MHEIGHT - 12)) sleep 0.4 mousedown 1 sleep 0.1 mouseup 1
+        wait_for 100 "$@" && return 0
+        close_menus
+    done
+    "$@"
+}
+
+# The foot of the processor tile, selected, brought into view with the mouse
+# wheel over the empty canvas right of it: scrolled until only its two lower
+# resize thumbs (red, 8 x 8) show in the canvas, told from the upper ones by
+# the light canvas below them (the upper ones have the tile's dark name bar). Sets FOOTX (the tile's middle)
+# and FOOTY (its bottom edge) on the screen; false when the foot never shows.
+# The tile's option buttons (90 x 20, the controller lowest, then the
+# scheduler, the CAN bus controller) stack up from 32 above the foot.
+tile_foot_into_view() {
+    # Selected first (a click on its name bar, TX TY, the canvas not yet scrolled).
+    xdotool mousemove "$TX" "$TY" sleep 0.3 click 1 sleep 0.5
+    for k in $(seq 1 60); do
+        shoot
+        if box_of "$SHOT" "$(region 760 730 256 40)" "#FF0000" && [ "$BH" -eq 8 ] && [ "$BW" -gt 40 ] \
+            && [ "$(convert "$SHOT" -crop "1x1+$((BX + 3))+$((BY + 12))" +repage -format '%[fx:intensity>0.5]' info:)" = 1 ]; then
+            FOOTX=$((BX + BW / 2)); FOOTY=$((BY + BH))
+            return 0
+        fi
+        xdotool mousemove $((CX + 900)) $((CY + 300)) click 5
+        sleep 0.2
+    done
+    return 1
+}
+
+# The shipped current-family processor found by the library's search and
+# dropped on the canvas, its option dialog closed with Ok (it takes the
+# project's scheduler and controller roles). Sets TX TY, a point on the
+# tile's title bar (the device's corner on the grid at the drop).
+# The open option dialog's Ok, at its foot (the framework may map its window anew).
+pv_option_dialog_ok() {
+    for attempt in 1 2 3 4 5 6; do
+        w=$(visible "$OPTIONS")
+        [ -n "$w" ] || { sleep 0.5; gone "$OPTIONS" && break; continue; }
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        xdotool mousemove --window "$w" $((WIDTH / 2)) $((HEIGHT - 25)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
+        wait_for 30 gone "$OPTIONS" && break
+    done
+    gone "$OPTIONS" || fail "Ok did not close the option dialog"
+}
+
+pv_drop_processor() {
+    pv_library_search "DORVAN_569"
+    step "library search"
+    # The one result, the first row below the search branch.
+    OPTIONS='^Device Option Configuration$'
+    # The dialog may come late on a loaded machine: no second drop while it may still come.
+    for attempt in 1 2 3; do
+        shown "$OPTIONS" && break
+        drag $((CX + 90)) $((CY + 69)) $((CX + 500)) $((CY + 206))
+        wait_for 300 shown "$OPTIONS" && break
+    done
+    # The framework may map the dialog's window anew just as it is looked for.
+    wait_for 50 shown "$OPTIONS" || fail "no option dialog after dropping the processor"
+    step "option dialog"
+    pv_option_dialog_ok
+    park
+    TX=$((CX + 615)); TY=$((CY + 216))
+    # Nothing of the closed dialog left drawn: the tile's black name bar shows
+    # where the dialog was.
+    tile_shown() { shoot; [ "$(pixel "$SHOT" $((TX - 100)) "$TY")" = "000000" ]; }
+    wait_for 100 tile_shown || fail "the processor's tile does not show after the option dialog closed"
+    step "processor dropped"
+}
+
+# The application started again on a saved project (as a double click on the
+# file does), its window found; waits until the processor's tile is back
+# (its black title bar left of TX TY).
+pv_reopen() {
+    mv "$WORK/app.log" "$WORK/app_$(date +%s).log"
+    "$BIN" "$1" >"$WORK/app.log" 2>&1 &
+    APP=$!
+    console_wait_main_window
+    console_origin
+    tile_shown() { shoot; [ "$(pixel "$SHOT" $((TX - 100)) "$TY")" = "000000" ]; }
+    wait_for 600 tile_shown || fail "the processor's tile not back within 60 s"
+}

@@ -1,0 +1,78 @@
+#!/bin/sh
+# ctest-timeout: 400
+# Live values of a processor's module on the built application against the
+# simulated site (scenario_common.sh), with the DSP re-sync interval at 5 s
+# (the smallest the preferences offer), which is how a dial learns of a value
+# changed at the device:
+#
+#  1. The application starts on projects/level_to_meter.pjxml (the processor
+#     "Main Hall DSP" mapped to dsp1, Level -> RMS meter); the processor is
+#     mapped once dsp1 is found.
+#  2. Online: the go-online dialog's Ok; the design reaches dsp1.
+#  3. A double click on the processor opens its schematic; one on the Level
+#     module its parameter panel with the Gain dial.
+#  4. A drag on the dial: dsp1 receives Set frames for the Gain's path, and
+#     the value dsp1 holds is the one the dial shows.
+#  5. "set dsp1 <Gain path> <value>" at the site: the dial shows it within the
+#     re-sync interval and a read.
+#  6. Back to design mode (the device's values discarded); SIGINT: an orderly
+#     end.
+#
+# usage: live_dial.sh <MorixConsole> <morix_site_sim> <output folder>
+set -u
+. "$(dirname "$0")/scenario_common.sh"
+. "$(dirname "$0")/helpers/project_view.sh"
+. "$(dirname "$0")/helpers/live_project.sh"
+
+scenario_enter "$@"
+console_start_display
+scenario_write_settings 'LOG_TO_FILE="TRUE" DSP_PERIODIC_READ="5"'
+scenario_start_site
+
+# --- 1. to 3. ------------------------------------------------------------------------------------------
+
+live_start_on_project
+live_go_online
+live_open_level_panel
+
+# --- 4. the dial sends ---------------------------------------------------------------------------------
+
+[ "$(frames_of dsp1 control "Set $GAIN:")" -eq 0 ] || fail "the Gain was set before the dial moved"
+cp "$SHOT" "$WORK/before_drag.png"
+sets() { [ "$(frames_of dsp1 control "Set $GAIN:")" -gt 0 ]; }
+for attempt in 1 2 3; do
+    drag "$DIALX" "$DIALY" "$DIALX" $((DIALY - 40))
+    wait_secs 5 sets && break
+done
+sets || fail "no Set of the Gain after three drags on the dial"
+sleep 2
+park
+step "dial dragged"
+! same "$SHOT" "$WORK/before_drag.png" "$DIAL" || fail "the dial looks as before the drag"
+# The values sent, in order; dsp1 holds the last one.
+SENT=$(grep -F " dsp1 control " "$SITE/frames.log" | sed -n "s|.*Set $GAIN:\\(-*[0-9]*\\).*|\\1|p")
+echo "Gain values sent: $(echo $SENT)"
+LAST=$(echo "$SENT" | tail -n 1)
+[ -n "$LAST" ] && [ "$LAST" != "0" ] || fail "the last Gain sent is '$LAST'"
+site_command "value dsp1 $GAIN"
+held=$(sed -n "${SITE_COMMANDS}p" "$SITE/answers" | sed 's/.* //')
+[ "$held" = "$LAST" ] || fail "dsp1 holds $held, the last value sent is $LAST"
+
+# --- 5. the device changes it: the dial follows ---------------------------------------------------------
+
+cp "$SHOT" "$WORK/after_drag.png"
+reads=$(frames_of dsp1 control "Download /Dev/CurrentValue")
+site_command "set dsp1 $GAIN -6000"
+dial_moved() { shoot; ! same "$SHOT" "$WORK/after_drag.png" "$DIAL"; }
+# The re-sync every 5 + 2 network ticks, and its read.
+wait_secs 15 dial_moved || fail "the dial did not follow the device's value within 15 s"
+[ "$(frames_of dsp1 control "Download /Dev/CurrentValue")" -gt "$reads" ] || fail "the dial moved without a read of the device's values"
+sleep 1
+step "device value on the dial"
+
+# --- 6. design mode, the end ------------------------------------------------------------------------------
+
+live_back_to_design
+console_interrupt_app
+scenario_keep_frames
+echo "PASS"

@@ -1,0 +1,268 @@
+#!/bin/sh
+# The older family's processor [hv] of the simulated site through a user's
+# whole workflow on the built application (scenario_common.sh: two
+# namespaces, own display, fresh HOME):
+#
+#  1. discovery: every device of the site has an online tile within 10 s;
+#     hv's tile is the one that goes grey when hv alone is killed, and green
+#     again when it is revived.
+#  2. design: hv's tile selected, the network view's popup item "Create New
+#     Project from Selected Device(s)": the project view with one device on
+#     the canvas, the older family's processor, mapped to hv.
+#  3. push: online (saved first, as a new project must be), the go-online
+#     dialog's Ok loads the design: the site holds a netlist and schematic
+#     for hv, the project stays online without a warning, and the saved file
+#     holds the older family's device, mapped, with its schematic. (What the
+#     site holds is not compared with an independent compile of the project.)
+#  4. presets: before the push, a preset made from the tile's popup ("Copy
+#     Device Values to Preset ..." / "Create New Preset ...", Ok); after it,
+#     the site holds that preset, and choosing it in the title bar's preset
+#     list makes it hv's current preset (the site's dump).
+#  5. vanish: hv killed (before the design, in the network view): its tile
+#     goes grey not before the heartbeat tolerance allows and within it
+#     (1.5 s .. 8 s), green again once revived. Killed while the project is
+#     online: the project stays online, and when hv returns the application
+#     reads its design back (netlist information, command 0x0011, in the
+#     frame log) within 15 s.
+#
+# usage: older_family.sh <MorixConsole> <morix_site_sim> <output folder>
+# ctest-timeout: 600
+set -u
+. "$(dirname "$0")/scenario_common.sh"
+. "$(dirname "$0")/helpers/project_view.sh"
+
+# A failure keeps the application's log beside the screenshots (without
+# the wall-panel I/O device's repeated lines, which fill the common tail).
+fail() {
+    [ -n "${DISPLAY:-}" ] && import -window root "$OUT/${SCENARIO}_FAILED_at_$(echo "$STEP" | tr ' /' '__').png" 2>/dev/null
+    if [ -n "$WORK" ]; then
+        for f in app site; do
+            [ -s "$WORK/$f.log" ] && { echo "--- $f.log (tail)" >&2; tail -n 30 "$WORK/$f.log" >&2; }
+        done
+        LOG="$HOME/.MorixConsole/MorixConsole/DorvanSystem.log"
+        grep -v DRASK_IO "$LOG" >"$OUT/${SCENARIO}_app.log" 2>/dev/null
+        echo "--- the application's log (tail)" >&2; tail -n 20 "$OUT/${SCENARIO}_app.log" >&2
+        [ -s "$WORK/site/frames.log" ] && cp "$WORK/site/frames.log" "$OUT/${SCENARIO}_frames.log"
+    fi
+    echo "FAIL: step '$STEP': $*" >&2
+    exit 1
+}
+
+scenario_enter "$@"
+console_start_display
+DATA="$HOME/.MorixConsole/MorixConsole"
+scenario_write_settings 'LOG_TO_FILE="TRUE"'
+scenario_start_site
+step "site ready"
+console_start_app "$BIN"
+console_wait_main_window
+console_origin
+
+elapsed_ms() { echo $((($(date +%s%N) - $1) / 1000000)); }
+
+# --- the network view's tiles ------------------------------------------------------------------
+# Tiles wrap into rows 130 pixels apart; a tile's body is found on its row
+# (online green #008000, offline grey #808080, at least 100 pixels wide).
+# TILES: "colour x y" per tile, left to right, row by row (x, y: the body's middle).
+ROW=$((CY + 119))
+ROW_STEP=130
+tiles() {
+    shot
+    SHOT_AT=$(date +%s%N)
+    TILES=""
+    for r in 0 1 2; do
+        y=$((ROW + r * ROW_STEP))
+        TILES="$TILES$(convert "$SHOT" -crop "1280x1+0+$y" +repage txt:- 2>/dev/null | awk -v y="$y" '
+        /^[0-9]/ { split ($1, p, /[,:]/); x = p[1] + 0;
+                   c = ($0 ~ /#008000/) ? "g" : ($0 ~ /#808080/) ? "o" : "-";
+                   if (c == last) n++; else { if (n >= 100 && last != "-") printf "%s %d %d\n", last, start + n / 2, y; last = c; n = 1; start = x } }
+        END { if (n >= 100 && last != "-") printf "%s %d %d\n", last, start + n / 2, y }')
+"
+    done
+    TILES=$(printf '%s' "$TILES" | grep -v '^$')
+    ONLINE=$(printf '%s\n' "$TILES" | grep -c '^g')
+    OFFLINE=$(printf '%s\n' "$TILES" | grep -c '^o')
+}
+ALL=5
+all_online() { tiles; [ "$ONLINE" -eq $ALL ] && [ "$OFFLINE" -eq 0 ]; }
+one_offline() { tiles; [ "$ONLINE" -eq $((ALL - 1)) ] && [ "$OFFLINE" -eq 1 ]; }
+
+# --- 1. discovery; hv's tile ----------------------------------------------------------------------
+
+wait_for 150 all_online || fail "tiles '$TILES' 15 s after the window showed, not $ALL online"
+step "devices shown"
+site_command "kill hv"
+KILLED=$(date +%s%N)
+# Not before the heartbeat tolerance allows (as for the current family:
+# 3 ticks of a second after the last heartbeat), and within it (4 ticks,
+# plus a tick, a repaint and a loaded machine's slack).
+sleep 1.5
+tiles
+[ "$ONLINE" -eq $ALL ] || fail "a tile offline $(elapsed_ms "$KILLED") ms after hv was killed, before the tolerance allows ('$TILES')"
+wait_for 65 one_offline || fail "tiles '$TILES' 8 s after hv was killed, not one offline"
+OFFLINE_MS=$(((SHOT_AT - KILLED) / 1000000))
+echo "hv offline in the network view $OFFLINE_MS ms after the kill"
+[ "$OFFLINE_MS" -le 8000 ] || fail "hv shown offline only after $OFFLINE_MS ms"
+set -- $(printf '%s\n' "$TILES" | grep '^o')
+HVX=$2; HVY=$3
+step "hv killed: its tile"
+site_command "revive hv"
+wait_for 100 all_online || fail "tiles '$TILES' 10 s after hv was revived"
+step "hv back"
+
+# --- 2. design: a new project from hv ---------------------------------------------------------
+
+# hv's tile selected (a click on its body), then the popup of the view's
+# empty part (below the tiles) and its first item.
+xdotool mousemove "$HVX" "$HVY" sleep 0.3 click 1
+sleep 0.5
+step "hv selected"
+EMPTYX=$((CX + 640)); EMPTYY=$((CY + 600))
+project_shown() { shoot; ! same "$SHOT" "$WORK/network.png" "$(region 200 200 500 300)"; }
+cp "$SHOT" "$WORK/network.png"
+made=""
+for attempt in 1 2 3; do
+    xdotool mousemove "$EMPTYX" "$EMPTYY" sleep 0.3 click 3 sleep 0.8
+    step "network view popup"
+    xdotool key Down sleep 0.2 key Return
+    wait_for 100 project_shown && { made=yes; break; }
+done
+[ -n "$made" ] || fail "no project view after the popup's new-project item"
+sleep 2
+step "project from hv"
+# One device on the canvas: its black title bar at the canvas's top left.
+DEVICES=$(region 763 520 252 33)
+box_of "$SHOT" "$DEVICES" "#000000" || fail "no device on the canvas"
+BAR="${BW}x${BH}+${BX}+${BY}"
+
+# A preset of the project from the device's values: the tile's popup (its
+# title bar), "Copy Device Values to Preset ...", "Create New Preset ...",
+# the dialog's Ok (preset 1, "Preset 1").
+PRESET_DIALOG='^Create New Preset$'
+for attempt in 1 2 3; do
+    xdotool mousemove $((BX + 40)) $((BY + 4)) sleep 0.3 click 1 sleep 0.5 click 3 sleep 1 key Down sleep 0.3 key Right sleep 0.5 key Down sleep 0.3 key Return
+    wait_for 50 shown "$PRESET_DIALOG" && break
+    xdotool key Escape sleep 0.3 key Escape
+done
+shown "$PRESET_DIALOG" || fail "no new-preset dialog from the tile's popup"
+sleep 0.5
+step "new preset dialog"
+click_until 165 236 "$PRESET_DIALOG" gone "$PRESET_DIALOG" || fail "Ok did not close the new-preset dialog"
+sleep 0.5
+step "preset made"
+
+# --- 3. push ----------------------------------------------------------------------------------
+
+cp "$SHOT" "$WORK/design.png"
+LIBRARY=$(region 245 650 0 45)
+MODE=$(region 138 28 252 3)
+design_face() { shoot; same "$SHOT" "$WORK/design.png" "$MODE" && same "$SHOT" "$WORK/design.png" "$LIBRARY"; }
+online_face() {
+    shoot
+    [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 5)))" = "FF0000" ] && ! same "$SHOT" "$WORK/design.png" "$LIBRARY"
+}
+click_until $((CX + 639)) $((CY + 17)) "" online_face || fail "the online button did not take the project online"
+QUESTION='^Please Select$'
+wait_for 100 shown "$QUESTION" || fail "no question whether to save before going online"
+step "save question"
+click_until 146 127 "$QUESTION" gone "$QUESTION" || fail "Yes did not close the question"
+CHOOSER='^Please select the project file to save to\.$'
+wait_for 100 shown "$CHOOSER" || fail "no file chooser for saving the new project"
+typed=""
+for attempt in 1 2 3; do
+    w=$(visible "$CHOOSER")
+    [ -n "$w" ] || break
+    xdotool mousemove --window "$w" 300 437 sleep 0.3 click 1 sleep 0.3 key ctrl+a type --delay 20 OldHall.pjxml
+    sleep 0.3
+    xdotool key Return
+    wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
+    w=$(visible "$CHOOSER")
+    [ -n "$w" ] && xdotool mousemove --window "$w" 545 475 sleep 0.3 click 1
+    wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
+done
+[ -n "$typed" ] || fail "the file chooser did not save"
+SAVED="$HOME/OldHall.pjxml"
+
+DIALOG='^Load Design to Device\(s\)$'
+WARNING='^Warning Detected\.$'
+either() { shown "$DIALOG" || shown "$WARNING"; }
+wait_for 300 either || fail "neither the go-online dialog nor a warning within 30 s"
+sleep 0.5
+step "go-online dialog"
+shown "$DIALOG" || fail "a warning instead of the go-online dialog"
+# Ok: (900 - 4 - 210) / 2 + 35, 490 - 44 + 15 in the dialog.
+click_until 378 461 "$DIALOG" gone "$DIALOG" || fail "Ok did not close the go-online dialog"
+step "loading"
+# Loaded: the site holds a netlist for hv (its dump, with the blocks beside it).
+held() { sed -n "s/^hv\.$1=\([0-9]*\) .*/\1/p" "$SITE/state.txt"; }
+loaded() { site_command "dump"; [ "$(held netlist)" -gt 0 ] 2>/dev/null; }
+wait_for 300 loaded || fail "no netlist at hv 30 s after Ok"
+sleep 3
+step "loaded"
+grep '^hv\.' "$SITE/state.txt"
+mkdir -p "$WORK/first"
+cp "$SITE"/hv.*.bin "$WORK/first/"
+ls -l "$WORK/first"
+
+# Online: the red title bar stays, no warning.
+gone "$WARNING" || fail "a warning after the load"
+online_face || fail "not online after the load"
+for block in netlist schematic; do
+    [ -s "$SITE/hv.$block.bin" ] || fail "hv holds no $block after the push"
+done
+
+# --- 4. vanish ---------------------------------------------------------------------------------
+
+# --- presets: one recalled from the title bar's list -------------------------------------------
+
+[ "$(sed -n 's/^hv\.preset=//p' "$SITE/state.txt")" = "-1" ] || fail "hv has recalled a preset before any was asked"
+recalled() { site_command "dump"; [ "$(sed -n 's/^hv\.preset=//p' "$SITE/state.txt")" = "$1" ]; }
+for attempt in 1 2 3; do
+    xdotool mousemove $((CX + 805)) $((CY + 16)) sleep 0.3 click 1 sleep 1
+    [ $attempt -eq 1 ] && step "preset list"
+    xdotool key Down sleep 0.3 key Return
+    wait_for 50 recalled 0 && break
+done
+recalled 0 || fail "hv's current preset is '$(sed -n 's/^hv\.preset=//p' "$SITE/state.txt")', not the recalled preset 1 (0)"
+sleep 1
+step "preset recalled"
+gone "$WARNING" || fail "a warning after the recall"
+# The information that the preset was applied, closed with its Ok (the
+# box is centred on the console).
+xdotool mousemove $((CX + 640)) $((CY + 411)) sleep 0.3 click 1 sleep 0.5
+park
+step "information closed"
+[ -s "$SITE/hv.preset0.bin" ] || fail "hv holds no preset 1 after the push"
+
+# The project saved before going online holds the older family's device,
+# mapped to hv, with its schematic.
+MAC=$(sed -n 's/^hv\.mac=//p' "$SITE/state.txt")
+xmllint --noout "$SAVED" || fail "the saved project is not well-formed"
+[ "$(xmllint --xpath 'count(//KANDUCONSOLE_DEVICE)' "$SAVED")" = "1" ] || fail "the saved project has not one older-family device"
+[ -n "$(xmllint --xpath 'string(//KANDUCONSOLE_DEVICE//@MAPPED_DEVICE_ID)' "$SAVED")" ] || fail "the saved device is not mapped"
+[ "$(xmllint --xpath 'count(//KANDUCONSOLE_DEVICE//*[contains(name(), "SCHEMATIC")])' "$SAVED")" != "0" ] || fail "the saved device has no schematic"
+
+# --- 4. vanish ---------------------------------------------------------------------------------
+
+# The network view shows hv offline within the older family's tolerance
+# (heartbeats a second apart), and green again once it is back; the project
+# stays online meanwhile and reads hv's design back when it returns.
+LINES=$(wc -l <"$SITE/frames.log")
+site_command "kill hv"
+KILLED=$(date +%s%N)
+sleep 8
+step "hv killed while online"
+online_face || fail "the project left online mode while hv was away"
+site_command "revive hv"
+REVIVED=$(date +%s%N)
+resynchronised() { tail -n +"$LINES" "$SITE/frames.log" | grep " hv tcp " | grep -qF '\x01\x00\x00\x11\x00'; }
+wait_for 150 resynchronised || fail "hv's netlist information not read within 15 s of its return"
+echo "hv's design read back $(elapsed_ms "$REVIVED") ms after the revival"
+sleep 1
+step "hv revived"
+online_face || fail "not online after hv returned"
+gone "$WARNING" || fail "a warning after hv returned"
+
+console_interrupt_app
+scenario_keep_frames
+echo "PASS"

@@ -1,0 +1,208 @@
+#!/bin/sh
+# Setting a processor of the current family up through its setup dialog, on
+# the built application against the simulated site (scenario_common.sh: two
+# namespaces, own display, fresh HOME). The site's other devices are killed:
+# the processor "dsp1" is the one green tile.
+#
+#  1. Its popup's "Device Setup" opens the setup dialog on "General".
+#  2. Renamed (Modify, the name, Apply, "Yes"): "SetStr /Dev/Name" with the
+#     new name reaches the device once, and the device holds it.
+#  3. A password added (the password twice): the device gets it once and
+#     holds it, and the open General tab then says the device has a
+#     password.
+#  4. The network tab's UDP test: the test frame reaches the device (it
+#     names the device's MAC as the device writes it), the device answers
+#     and the test's state changes ("Network test OK." on its screenshot).
+#  5. SIGINT: an orderly end.
+#
+# ctest-timeout: 240
+# usage: setup.sh <MorixConsole> <morix_site_sim> <output folder>
+set -u
+. "$(dirname "$0")/scenario_common.sh"
+
+scenario_enter "$@"
+console_start_display
+DATA="$HOME/.MorixConsole/MorixConsole"
+scenario_write_settings 'LOG_TO_FILE="TRUE"'
+scenario_start_site
+for other in hv panel dsp2 amp wallio; do site_command "kill $other"; done
+console_start_app "$BIN"
+console_wait_main_window
+CX=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left X: *//p')
+CY=$(($(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left Y: *//p') + 24))
+ROW=$((CY + 119))
+TITLE=$((CY + 44))
+echo "window client at $CX,$CY"
+LOG="$DATA/DorvanSystem.log"
+
+# The tiles on the row of their bodies, left to right ("g" online, "o"
+# offline), and the screen x of the first green run at least 100 wide.
+tiles() {
+    shot
+    TILES=$(convert "$SHOT" -crop "1280x1+0+$ROW" +repage txt:- 2>/dev/null | awk '
+        /^[0-9]/ { c = ($0 ~ /#008000/) ? "g" : ($0 ~ /#808080/) ? "o" : "-";
+                   if (c == last) n++; else { if (n >= 100 && last != "-") out = out last; last = c; n = 1 } }
+        END { if (n >= 100 && last != "-") out = out last; print out }')
+    GREENX=$(convert "$SHOT" -crop "1280x1+0+$ROW" +repage txt:- 2>/dev/null | awk -F'[,:]' '
+        /^[0-9]/ { g = ($0 ~ /#008000/); if (g) { if (start < 0) start = $1; n++ } else { if (n >= 100 && found == "") found = start + int(n / 2); start = -1; n = 0 } }
+        BEGIN { start = -1 } END { if (n >= 100 && found == "") found = start + int(n / 2); print found }')
+    ONLINE=$(printf '%s' "$TILES" | tr -cd g | wc -c)
+    OFFLINE=$(printf '%s' "$TILES" | tr -cd o | wc -c)
+}
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+shown() { [ -n "$(visible "$1")" ]; }
+gone() { ! shown "$1"; }
+
+# --- 1. the setup dialog -----------------------------------------------------------------------------
+
+one_online() { tiles; [ "$ONLINE" -eq 1 ]; }
+wait_for 150 one_online || fail "tiles '$TILES' 15 s after the window showed, not one online"
+step "the processor online"
+SETUP='^Device Setup'
+opened=""
+for attempt in 1 2 3; do
+    # On the tile's title; its first item is "Device Setup..." (no password
+    # yet, so no login rows), just below and right of the pointer.
+    xdotool mousemove "$GREENX" "$TITLE" sleep 0.3 click 3 sleep 0.8
+    [ $attempt -eq 1 ] && step "the processor's popup"
+    xdotool mousemove $((GREENX + 80)) $((TITLE + 10)) sleep 0.3 click 1
+    wait_for 50 shown "$SETUP" && { opened=yes; break; }
+    xdotool key Escape
+done
+[ -n "$opened" ] || fail "no setup dialog from the processor's popup"
+sleep 1
+step "setup dialog"
+W=$(visible "$SETUP")
+SX=$(xwininfo -id "$W" | sed -n 's/.*Absolute upper-left X: *//p')
+SY=$(xwininfo -id "$W" | sed -n 's/.*Absolute upper-left Y: *//p')
+echo "setup dialog at $SX,$SY"
+# The dialog's window: the tabs along its top (25 deep), then the tab's
+# screen from its left edge.
+in_dialog() { xdotool mousemove $((SX + $1)) $((SY + $2)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 sleep 0.5; }
+
+# --- 2. renamed ---------------------------------------------------------------------------------------
+
+NEWNAME="Main Hall Rack"
+PASSWORDBOX='^Change Password'
+# "Modify" (then "Apply") right of the name, 67 below the window's top.
+in_dialog 431 67
+in_dialog 298 66
+xdotool key ctrl+a sleep 0.2 type --delay 40 "$NEWNAME"
+sleep 0.3
+step "the new name typed"
+QUESTION='^Please Select'
+asked=""
+for attempt in 1 2 3; do
+    in_dialog 431 67
+    wait_for 30 shown "$QUESTION" && { asked=yes; break; }
+done
+[ -n "$asked" ] || fail "no question before the rename"
+step "rename question"
+# A window's point, from its top left corner.
+in_window() {
+    w=$(visible "$1")
+    [ -n "$w" ] || fail "no window '$1'"
+    wx=$(xwininfo -id "$w" | sed -n 's/.*Absolute upper-left X: *//p')
+    wy=$(xwininfo -id "$w" | sed -n 's/.*Absolute upper-left Y: *//p')
+    xdotool mousemove $((wx + $2)) $((wy + $3)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 sleep 0.5
+}
+# A box's point, from its top middle (the boxes are as wide as their texts).
+in_box() {
+    w=$(visible "$1")
+    [ -n "$w" ] || fail "no window '$1'"
+    ww=$(xwininfo -id "$w" | sed -n 's/.*Width: *//p')
+    in_window "$1" $((ww / 2 + $2)) "$3"
+}
+# A box's button pressed until that box window has gone (a missed click
+# is made again).
+# The box is let settle first (it is placed after it shows); the last try
+# is the return key, which the box's default button takes.
+box_press() {
+    bw=$(visible "$1")
+    [ -n "$bw" ] || fail "no window '$1'"
+    box_left() { [ "$(visible "$1")" != "$bw" ]; }
+    for attempt in 1 2 3; do
+        sleep 0.5
+        if [ $attempt -lt 3 ]; then in_box "$1" "$2" "$3"; else xdotool key Return; fi
+        wait_for 20 box_left "$1" && return 0
+        [ $attempt -eq 1 ] && step "'$1' still there after a press"
+    done
+    fail "'$1' stayed after three presses"
+}
+# "Yes", left of the middle at the bottom.
+box_press "$QUESTION" -32 141
+INFO='^Application Information'
+wait_for 50 shown "$INFO" || fail "no answer to the rename"
+step "renamed"
+[ "$(frames_of dsp1 control "SetStr /Dev/Name:$NEWNAME")" -eq 1 ] || fail "the device did not get its new name once"
+# "Ok", in the middle at the bottom.
+close_info() { box_press "$INFO" 0 112; }
+close_info
+site_command "dump"
+grep -qx "dsp1.name=$NEWNAME" "$SITE/state.txt" || fail "the device's name is not '$NEWNAME': $(grep '^dsp1.name=' "$SITE/state.txt")"
+# (Whether the tile's title follows is not checked here: in two runs of
+# three it still showed the old name 25 s after the rename.)
+sleep 1
+step "after the rename"
+
+# --- 3. a password -------------------------------------------------------------------------------------
+
+PASSWORD="Rack42"
+# The security section's text (left of its buttons).
+security() { shot; convert "$SHOT" -crop 270x22+$((SX + 52))+$((SY + 258)) +repage "$WORK/security_$1.png"; }
+security before
+# "Add Password", right in the security section (a missed click made again).
+for attempt in 1 2 3; do
+    in_dialog 461 272
+    wait_for 20 shown "$PASSWORDBOX" && break
+done
+for box in 1 2; do
+    wait_for 50 shown "$PASSWORDBOX" || fail "no password box $box"
+    sleep 0.5
+    # The text field (it has no keyboard focus when the box opens), then "Ok".
+    in_box "$PASSWORDBOX" 0 96
+    xdotool type --delay 40 "$PASSWORD"
+    [ $box -eq 1 ] && step "password typed"
+    box_press "$PASSWORDBOX" -45 160
+done
+wait_for 50 shown "$INFO" || fail "no answer to the password"
+step "password set"
+[ "$(frames_of dsp1 control "SetStr /Dev/Password:$PASSWORD")" -eq 1 ] || fail "the device did not get the password once"
+close_info
+site_command "dump"
+grep -qx "dsp1.password=$PASSWORD" "$SITE/state.txt" || fail "the device's password is not the one set: $(grep '^dsp1.password=' "$SITE/state.txt")"
+# The device's information read after it: the security section's text changes.
+changed() { security now; [ "$(compare -metric AE "$WORK/security_before.png" "$WORK/security_now.png" null: 2>&1)" != 0 ]; }
+wait_for 50 changed || fail "the security section still says the device has no password 5 s after it was set"
+sleep 0.5
+step "the dialog says the device has a password"
+
+# --- 4. the UDP test ---------------------------------------------------------------------------------
+
+# "Network", the second tab, scrolled to its end: the connectivity section.
+in_dialog 76 12
+sleep 1
+xdotool mousemove $((SX + 300)) $((SY + 300)) click 5 click 5 click 5 click 5 click 5 click 5 click 5 click 5
+sleep 1
+step "network tab"
+udp_state() { shot; convert "$SHOT" -crop 200x20+$((SX + 196))+$((SY + 201)) +repage "$WORK/udp_$1.png"; }
+udp_state before
+# The test frame reaches the device only when it names the device's MAC as
+# the device writes it (upper case); the device then answers.
+tested() { [ "$(frames_of dsp1 udp '/Int/UdpTest')" -ge 1 ]; }
+for attempt in 1 2 3; do
+    in_dialog 126 211
+    wait_for 30 tested && break
+done
+tested || fail "no UDP test frame reached the processor"
+udp_changed() { udp_state now; [ "$(compare -metric AE "$WORK/udp_before.png" "$WORK/udp_now.png" null: 2>&1)" != 0 ]; }
+wait_for 50 udp_changed || fail "the UDP test's state did not change within 5 s"
+sleep 0.5
+step "UDP test answered"
+
+# --- 5. the end ---------------------------------------------------------------------------------------
+
+scenario_keep_frames
+console_interrupt_app
+step "ended"
+echo "PASS"

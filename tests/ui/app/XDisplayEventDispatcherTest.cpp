@@ -1,0 +1,128 @@
+#include "support/TestEnvironment.h"
+#include "support/TestMessageLoop.h"
+#include "ui/app/XDisplayEventDispatcher.h"
+#include <functional>
+#include <memory>
+
+#if JUCE_LINUX
+namespace
+{
+    // A window that records the areas it has painted (its own coordinates).
+    struct PaintedWindow : juce::Component
+    {
+        PaintedWindow()
+        {
+            setOpaque (true);
+            setBounds (100, 100, 300, 300);
+            addToDesktop (0);
+            setVisible (true);
+        }
+        ~PaintedWindow() override { removeFromDesktop(); }
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (juce::Colours::white);
+            painted.add (g.getClipBounds());
+        }
+        juce::RectangleList<int> painted;
+    };
+
+    // A plain window of the given screen bounds that paints itself.
+    struct CoverWindow : juce::Component
+    {
+        explicit CoverWindow (juce::Rectangle<int> bounds)
+        {
+            setOpaque (true);
+            setBounds (bounds);
+            addToDesktop (juce::ComponentPeer::windowIsTemporary);
+            setVisible (true);
+        }
+        ~CoverWindow() override { removeFromDesktop(); }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkred); }
+    };
+
+    // The content of a dialog window.
+    struct DialogContent : juce::Component
+    {
+        DialogContent() { setSize (120, 80); }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkblue); }
+    };
+
+    // The desktop windows showing other than the given one: their screen bounds.
+    juce::RectangleList<int> otherWindows (const juce::Component& except)
+    {
+        juce::RectangleList<int> result;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c != &except && c->isShowing())
+                result.add (c->getScreenBounds());
+        return result;
+    }
+
+    const juce::Rectangle<int> coverArea { 180, 180, 120, 80 };
+}
+
+// Each way a window over another one goes away, with nothing else happening
+// on the display afterwards (no pointer move, no key): the lower window paints
+// again all that the closed one covered. The closing runs from a posted
+// message, as the framework's own ends of dialogs, menus and drag images do.
+TEST (DisplayEventDispatcher, the_window_below_a_closed_window_is_painted_again_without_further_input)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+
+    std::unique_ptr<CoverWindow> cover;
+    juce::Component::SafePointer<juce::DialogWindow> dialog;
+
+    const Case cases[] {
+        { "a window deleted",
+          [&] { cover = std::make_unique<CoverWindow> (coverArea); },
+          [&] { cover.reset(); } },
+        { "a dialog window dismissed",
+          [&] {
+              juce::DialogWindow::LaunchOptions options;
+              options.content.setOwned (new DialogContent());
+              options.dialogTitle = "Dialog";
+              options.useNativeTitleBar = false;
+              options.resizable = false;
+              dialog = options.launchAsync();
+              if (dialog != nullptr)
+                  dialog->setTopLeftPosition (coverArea.getPosition());
+          },
+          [&] { if (dialog != nullptr) dialog->exitModalState (0); } },
+        { "a pop-up menu dismissed",
+          [] {
+              juce::PopupMenu menu;
+              menu.addItem (1, "First item of the menu");
+              menu.addItem (2, "Second item of the menu");
+              menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (coverArea.withSize (1, 1)));
+          },
+          [] { juce::PopupMenu::dismissAllActiveMenus(); } },
+    };
+
+    XDisplayEventDispatcher dispatcher;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PaintedWindow below;
+        ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return below.painted.containsRectangle (below.getLocalBounds()); }, 5000));
+
+        c.open();
+        ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return ! otherWindows (below).isEmpty(); }, 5000));
+        // Shown and painted, its exposures handled.
+        morixtest::runMessageLoopFor (300);
+        const auto covered = otherWindows (below).getBounds().getIntersection (below.getScreenBounds()) - below.getScreenPosition();
+        ASSERT_FALSE (covered.isEmpty());
+        below.painted.clear();
+
+        juce::MessageManager::callAsync (c.close);
+        ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return otherWindows (below).isEmpty(); }, 5000));
+        EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return below.painted.containsRectangle (covered); }, 2000))
+            << "covered " << covered.toString() << ", painted again " << below.painted.getBounds().toString();
+        morixtest::runMessageLoopFor (100);
+    }
+}
+#endif
