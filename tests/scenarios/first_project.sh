@@ -4,9 +4,8 @@
 # (scenario_common.sh: two namespaces, display 1280 x 800, a window manager,
 # a fresh HOME):
 #
-#  1. The start-up dialog (a fresh HOME whose settings ask for it: a first
-#     run writes them with the dialog off, and the binary has no other way to
-#     a new project): "New Design Project".
+#  1. The start-up dialog (shown on a fresh HOME's first run):
+#     "New Design Project".
 #  2. The project view: the grid canvas, the title block in its lower right,
 #     the library beside it.
 #  3. A device dragged from the library onto the canvas: its corner on the
@@ -37,6 +36,8 @@
 # screenshots (ImageMagick), window titles (xdotool) and the saved file.
 #
 # usage: first_project.sh <MorixConsole> <morix_site_sim> <output folder>
+# The application starts three times.
+# ctest-timeout: 480
 set -u
 . "$(dirname "$0")/scenario_common.sh"
 . "$SCENARIO_DIR/helpers/project_view.sh"

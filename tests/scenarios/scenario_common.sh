@@ -126,13 +126,20 @@ site_command() {
     esac
 }
 
-# Waits for a condition (a command line), trying it up to 1 + $1 times a
-# tenth of a second apart, as long as the application runs.
+# Waits for a condition (a command line) for $1 tenths of a second of real
+# time, trying it a tenth of a second apart, as long as the application runs.
+# The bound is the clock's, not a count of tries: on a loaded machine a
+# condition that takes a screenshot costs more than the pause between tries.
+# A short wait still tries three times (or 1 + $1 when that is fewer).
 wait_for() {
     n=$1; shift
-    k=0
+    deadline=$(($(date +%s%N) / 1000000 + n * 100))
+    tries=1
     while ! "$@"; do
-        k=$((k + 1)); [ $k -le "$n" ] || return 1
+        if [ "$tries" -gt 2 ] || [ "$tries" -gt "$n" ]; then
+            [ "$(($(date +%s%N) / 1000000))" -lt "$deadline" ] || return 1
+        fi
+        tries=$((tries + 1))
         [ -z "$APP" ] || kill -0 "$APP" 2>/dev/null || fail "the application ended"
         sleep 0.1
     done
