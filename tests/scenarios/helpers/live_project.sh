@@ -35,7 +35,12 @@ double_click_until() {
 
 # A mapped processor's body is plain (an unmapped one's dimmed with a
 # gradient): a column of it between the input labels and the first bar.
-live_mapped() { shoot; [ "$(colours "$SHOT" "$(region 1 500 335 108)")" -le 3 ]; }
+# The processor's black name bar first: the start-up screen is plain too.
+live_mapped() {
+    shoot
+    [ "$(pixel "$SHOT" $((CX + 300)) $((CY + 38)))" = "000000" ] \
+        && [ "$(colours "$SHOT" "$(region 1 500 335 108)")" -le 3 ]
+}
 # The project panel's title bar is red while online.
 live_online_bar() { [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 5)))" = "FF0000" ]; }
 
