@@ -15,7 +15,12 @@
 #     the value dsp1 holds is the one the dial shows.
 #  5. "set dsp1 <Gain path> <value>" at the site: the dial shows it within the
 #     re-sync interval and a read.
-#  6. Back to design mode (the device's values discarded); SIGINT: an orderly
+#  6. The Level panel closed; a double click on the RMS meter opens its
+#     panel: dsp1 gets a "Subscribe" of the meter's path on its update
+#     connection, and with the site moving that level ("meter"), three
+#     readings of the panel's bars and value, a second and a half apart,
+#     all differ.
+#  7. Back to design mode (the device's values discarded); SIGINT: an orderly
 #     end.
 #
 # usage: live_dial.sh <MorixConsole> <morix_site_sim> <output folder>
@@ -70,7 +75,42 @@ wait_secs 15 dial_moved || fail "the dial did not follow the device's value with
 sleep 1
 step "device value on the dial"
 
-# --- 6. design mode, the end ------------------------------------------------------------------------------
+# --- 6. the meter: subscribed when its panel opens, and it follows the device -------------------------------
+
+# The meter's path: module type 1 (a meter), channel, aux and parameter 0.
+METER=/DSP/RMSMtr_0/13/1/0/0/0
+site_command "meter dsp1 $METER -60000 0"
+[ "$(frames_of dsp1 update "Subscribe")" -eq 0 ] || fail "a meter was subscribed before its panel opened"
+# The Level panel closed (its cross) uncovers the meter module.
+cp "$SHOT" "$WORK/level_open.png"
+level_closed() { shoot; ! same "$SHOT" "$WORK/level_open.png" "$DIAL"; }
+click_until $((CX + 667)) $((CY + 271)) "" level_closed || fail "the Level panel's cross did not close it"
+sleep 1
+park
+shoot
+cp "$SHOT" "$WORK/before_meter.png"
+meter_panel() { shoot; ! same "$SHOT" "$WORK/before_meter.png" "$(region 1280 700 0 0)"; }
+# The meter module's body, right of Level and below it.
+double_click_until $((CX + 610)) $((CY + 385)) meter_panel || fail "no panel after three double clicks on the meter"
+sleep 2
+step "meter's panel"
+subscribed() { grep -aF " dsp1 update " "$SITE/frames.log" | grep -aF "Subscribe" | grep -qaF "$METER:"; }
+wait_secs 10 subscribed || fail "opening the meter's panel subscribed nothing at dsp1"
+# Three readings a second and a half apart: the bars and the value below them
+# differ each time, as the device's level moves.
+METERVIEW=$(region 80 50 405 356)
+for k in 1 2 3; do
+    sleep 1.5
+    shoot
+    cp "$SHOT" "$WORK/meter_$k.png"
+done
+step "meter moving"
+for pair in "1 2" "2 3" "1 3"; do
+    set -- $pair
+    ! same "$WORK/meter_$1.png" "$WORK/meter_$2.png" "$METERVIEW" || fail "the meter showed the same at readings $1 and $2"
+done
+
+# --- 7. design mode, the end ------------------------------------------------------------------------------
 
 live_back_to_design
 console_interrupt_app
