@@ -19,7 +19,7 @@
 #     panel: dsp1 gets a "Subscribe" of the meter's path on its update
 #     connection, and with the site moving that level ("meter"), three
 #     readings of the panel's bars and value, a second and a half apart,
-#     all differ.
+#     all differ; closed, it unsubscribes the path.
 #  7. Back to design mode (the device's values discarded); SIGINT: an orderly
 #     end.
 #
@@ -109,6 +109,11 @@ for pair in "1 2" "2 3" "1 3"; do
     set -- $pair
     ! same "$WORK/meter_$1.png" "$WORK/meter_$2.png" "$METERVIEW" || fail "the meter showed the same at readings $1 and $2"
 done
+# Closed, the panel no longer shows the level: the device is told to stop sending it.
+meter_closed() { shoot; ! same "$SHOT" "$WORK/meter_3.png" "$(region 300 12 290 266)"; }
+click_until $((CX + 667)) $((CY + 271)) "" meter_closed || fail "the meter panel's cross did not close it"
+unsubscribed() { grep -aF " dsp1 update " "$SITE/frames.log" | grep -aF "Unsubscribe" | grep -qaF "$METER:"; }
+wait_secs 10 unsubscribed || fail "closing the meter's panel left the meter subscribed at dsp1"
 
 # --- 7. design mode, the end ------------------------------------------------------------------------------
 
