@@ -75,7 +75,15 @@ live_start_on_project() {
 live_go_online() {
     DIALOG='^Load Design to Device\(s\)$'
     uploads=$(grep -cE " dsp1 (control|update) \\\\x1B(Upload|UploadFile) " "$SITE/frames.log")
-    click_until $((CX + 639)) $((CY + 17)) "" shown "$DIALOG" || fail "the online button did not open the go-online dialog"
+    QUESTION='^Please Select$'
+    either() { shown "$DIALOG" || shown "$QUESTION"; }
+    click_until $((CX + 639)) $((CY + 17)) "" either || fail "the online button did not open the go-online dialog"
+    sleep 0.5
+    # A project changed since it was opened is saved first (Yes).
+    if shown "$QUESTION"; then
+        step "save first?"
+        click_until 146 127 "$QUESTION" shown "$DIALOG" || fail "Yes did not lead to the go-online dialog"
+    fi
     sleep 1
     step "go-online dialog"
     click_until 378 461 "$DIALOG" gone "$DIALOG" || fail "Ok did not close the go-online dialog"
