@@ -20,7 +20,7 @@
 #  4. SIGINT: the devices file the application writes gives hv the new
 #     version.
 #
-# usage: older_family_firmware.sh <MorixConsole> <morix_site_sim> <output folder>
+# usage: older_firmware.sh <MorixConsole> <morix_site_sim> <output folder>
 # ctest-timeout: 300
 set -u
 . "$(dirname "$0")/scenario_common.sh"
