@@ -14,9 +14,9 @@
 #     the tile shows the load's progress bar; the site holds the image byte
 #     for byte, read back by the application in 512-byte segments (load
 #     begin 0x0022, data 0x0024, read begin 0x0021, data 0x0023, ends 0x0025)
-#     and then told to run it (0x0029, once). hv restarts into it, silent for
-#     a few seconds, and comes back reporting the image's version; its tile
-#     is green again.
+#     and then told to run it (0x0029, once); the tile shows the upgrade
+#     running. hv restarts into it, silent for a few seconds, and comes back
+#     reporting the image's version; its tile is green again.
 #  4. SIGINT: the devices file the application writes gives hv the new
 #     version.
 #
@@ -162,6 +162,11 @@ step "loading further"
 ran() { site_command "dump"; [ "$(command_count 0029)" = "1" ]; }
 wait_for 600 ran || fail "no upgrade-run command within 60 s"
 echo "image loaded and verified in $(elapsed_ms "$STARTED") ms"
+# The tile's upgrading face: its body neither the online green nor the
+# offline grey while hv runs the upgrade.
+upgrading() { shot; p=$(pixel "$SHOT" "$HVX" "$HVY"); [ "$p" != "008000" ] && [ "$p" != "808080" ]; }
+wait_for 50 upgrading || fail "hv's tile did not show the upgrade running (its body $p)"
+step "upgrading"
 grep '^hv\.' "$SITE/state.txt"
 cmp "$SITE/hv.firmware.bin" "$HOME/hv.img" || fail "hv holds other bytes than the image"
 # 1 MiB in 512-byte segments, each way; one end of each sequence.
