@@ -28,7 +28,7 @@
 #     frame log) within 15 s.
 #
 # usage: older_family.sh <MorixConsole> <morix_site_sim> <output folder>
-# ctest-timeout: 600
+# ctest-timeout: 300
 set -u
 . "$(dirname "$0")/scenario_common.sh"
 . "$(dirname "$0")/helpers/project_view.sh"
