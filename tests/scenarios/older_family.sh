@@ -12,8 +12,10 @@
 #  3. push: online (saved first, as a new project must be), the go-online
 #     dialog's Ok loads the design: the site holds a netlist and schematic
 #     for hv, the project stays online without a warning, and the saved file
-#     holds the older family's device, mapped, with its schematic. (What the
-#     site holds is not compared with an independent compile of the project.)
+#     holds the older family's device, mapped, with its schematic. The
+#     saved project compiled apart from the application (the shipped
+#     libraries) gives exactly the netlist, schematic and preset bytes the
+#     site holds.
 #  4. presets: before the push, a preset made from the tile's popup ("Copy
 #     Device Values to Preset ..." / "Create New Preset ...", Ok); after it,
 #     the site holds that preset, and choosing it in the title bar's preset
@@ -26,7 +28,7 @@
 #     frame log) within 15 s.
 #
 # usage: older_family.sh <MorixConsole> <morix_site_sim> <output folder>
-# ctest-timeout: 600
+# ctest-timeout: 300
 set -u
 . "$(dirname "$0")/scenario_common.sh"
 . "$(dirname "$0")/helpers/project_view.sh"
@@ -241,6 +243,37 @@ xmllint --noout "$SAVED" || fail "the saved project is not well-formed"
 [ "$(xmllint --xpath 'count(//KANDUCONSOLE_DEVICE)' "$SAVED")" = "1" ] || fail "the saved project has not one older-family device"
 [ -n "$(xmllint --xpath 'string(//KANDUCONSOLE_DEVICE//@MAPPED_DEVICE_ID)' "$SAVED")" ] || fail "the saved device is not mapped"
 [ "$(xmllint --xpath 'count(//KANDUCONSOLE_DEVICE//*[contains(name(), "SCHEMATIC")])' "$SAVED")" != "0" ] || fail "the saved device has no schematic"
+
+# What hv holds is what the saved project compiles to: the project compiled
+# apart from the application (morix_project_compile, with the shipped
+# libraries) gives the netlist, the schematic copy and the preset slots byte
+# for byte, and a 3rd-party configuration only where hv holds one.
+site_command "dump"
+COMPILED="$WORK/compiled"
+"$(dirname "$SIM")/morix_project_compile" "$SAVED" "$COMPILED" >"$WORK/compile.txt" 2>"$WORK/compile.err" \
+    || { cat "$WORK/compile.err" >&2; fail "the saved project did not compile apart"; }
+set -- $(cat "$WORK/compile.txt")
+HVID=$1
+[ "$#" -ge 2 ] && [ "$(wc -l <"$WORK/compile.txt")" -eq 1 ] || fail "the saved project compiled for '$*', not one processor"
+ls -l "$COMPILED"
+for block in netlist schematic; do
+    cmp "$SITE/hv.$block.bin" "$COMPILED/$HVID.$block.bin" || {
+        [ "$block" = schematic ] && diff "$SITE/hv.$block.bin" "$COMPILED/$HVID.$block.bin" | head -n 20 >&2
+        fail "hv's $block is not the saved project's compile"
+    }
+done
+for f in "$COMPILED/$HVID".preset*.bin; do
+    slot=${f##*.preset}; slot=${slot%.bin}
+    cmp "$SITE/hv.preset$slot.bin" "$f" || fail "hv's preset slot $slot is not the saved project's compile"
+done
+for f in "$SITE"/hv.preset*.bin; do
+    slot=${f##*.preset}; slot=${slot%.bin}
+    [ "$slot" -ge 70 ] || [ -f "$COMPILED/$HVID.preset$slot.bin" ] || fail "hv holds preset slot $slot, which the project does not fill"
+done
+if [ -f "$COMPILED/$HVID.thirdParty.bin" ] || [ -f "$SITE/hv.thirdParty.bin" ]; then
+    cmp "$SITE/hv.thirdParty.bin" "$COMPILED/$HVID.thirdParty.bin" || fail "hv's 3rd-party configuration is not the saved project's compile"
+fi
+step "compiled apart"
 
 # --- 4. vanish ---------------------------------------------------------------------------------
 

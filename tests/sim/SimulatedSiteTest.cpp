@@ -535,6 +535,7 @@ TEST (SimulatedSite, TheOlderFamilyProcessorAnswersTransfersAndCommandsAsADevice
         return f;
     };
     // The reply's command word and result code; empty when none came within the time.
+    std::string lastReply;
     const auto exchange = [&] (const std::vector<juce::uint8>& frame, int ms = 1500) -> std::string
     {
         ::send (fd, frame.data(), frame.size(), MSG_NOSIGNAL);
@@ -551,12 +552,22 @@ TEST (SimulatedSite, TheOlderFamilyProcessorAnswersTransfersAndCommandsAsADevice
                 break;
             reply.append (b, (size_t) n);
         }
+        lastReply = reply;
         if (reply.size() < 21)
             return {};
         char text[32];
         std::snprintf (text, sizeof (text), "%02X%02X/%d", (unsigned char) reply[19], (unsigned char) reply[20], (unsigned char) reply[18]);
         return text;
     };
+
+    // A processor that was never given a design holds none: its netlist and
+    // schematic information give the size 0xFFFFFFFF and no hash.
+    for (const juce::uint16 info : { 0x0011, 0x0019 })
+    {
+        EXPECT_EQ (exchange (request (info, 0)).substr (4), "/0") << std::hex << info;
+        ASSERT_GE (lastReply.size(), 30u) << std::hex << info;
+        EXPECT_EQ (lastReply.substr (25, 5), std::string ("\xFF\xFF\xFF\xFF\0", 5)) << std::hex << info;
+    }
 
     const struct { const char* what; std::vector<juce::uint8> frame; std::string answer; } steps[] {
         { "a segment with no transfer", request (0x0016, 0, "abc"), "8016/134" },

@@ -129,8 +129,27 @@ namespace XNVTileMenus
     {
         g.setColour (juce::Colours::white.withAlpha (0.7f));
         g.fillRect (tile);
-        g.setColour (juce::Colours::red);
-        g.setFont (juce::Font (18.0f));
-        g.drawFittedText (XgetUIText (624), tile, juce::Justification::centred, 10);
+        if (tile.isEmpty())
+            return;
+
+        // Fitted into the tile: the framework's fitted text squeezes each of
+        // the text's own lines into the width but lets a block of many lines
+        // run over the top and bottom, where its first line ("FIRMWARE UPDATE
+        // IN PROGRESS.") was cut off. The text is wrapped at the tile's width
+        // at the largest height up to 18 whose lines (at most 10) fit.
+        const auto text = XgetUIText (624);
+        constexpr float kLargest = 18.0f, kSmallest = 6.0f;
+        constexpr int kMaxLines = 10;
+        juce::TextLayout layout;
+        for (float height = kLargest; height >= kSmallest; height -= 0.5f)
+        {
+            juce::AttributedString lines;
+            lines.setJustification (juce::Justification::horizontallyCentred);
+            lines.append (text, juce::Font (height), juce::Colours::red);
+            layout.createLayout (lines, (float) tile.getWidth());
+            if (layout.getHeight() <= (float) tile.getHeight() && layout.getNumLines() <= kMaxLines)
+                break;
+        }
+        layout.draw (g, tile.toFloat().withSizeKeepingCentre ((float) tile.getWidth(), layout.getHeight()));
     }
 }

@@ -64,7 +64,8 @@ namespace XNVTileMenus
     // then the confirmation (message texts 31, name, 477, 36) and command 0 on Ok.
     void XrebootDevice (XPhysicalDevice& device, const char* owner, int actionId);
 
-    // White at 70 % over the tile and UI text 624 in red (font height 18,
-    // fitted, centred, at most 10 lines).
+    // White at 70 % over the tile and UI text 624 in red, centred, wrapped
+    // at the tile's width at the largest font height up to 18 at which its
+    // lines (at most 10) fit the tile.
     void XpaintUpgradeOverlay (juce::Graphics& g, juce::Rectangle<int> tile);
 }

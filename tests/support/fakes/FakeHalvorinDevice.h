@@ -140,7 +140,8 @@ public:
         std::string timeZone;
         EthernetSet ethernet[3];
         std::vector<juce::uint8> presetMask;                 // 70 bytes once set
-        juce::uint32 netlistSize = 0, schematicSize = 0;
+        // A device that holds no design reports the size 0xFFFFFFFF.
+        juce::uint32 netlistSize = 0xFFFFFFFF, schematicSize = 0xFFFFFFFF;
         std::string netlistHash, schematicHash;
         std::vector<juce::uint8> netlist, schematic, miniPanel, thirdParty, firmware;
         std::vector<std::vector<juce::uint8>> presets = std::vector<std::vector<juce::uint8>> (71);   // 70: current values

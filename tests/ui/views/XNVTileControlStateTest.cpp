@@ -8,6 +8,7 @@
 #include "records/XCorvindaleDeviceID.h"
 #include "ui/views/XNVCorvindaleDSPDeviceGUIComponent.h"
 #include "ui/views/XNVDorvanDraskIODeviceGUIComponent.h"
+#include "ui/views/XNVTileMenus.h"
 #include "ui/views/XNVHalvorinDSPDeviceGUIComponent.h"
 #include "ui/views/XNVKelpoDeviceGUIComponent.h"
 #include <thread>
@@ -277,6 +278,42 @@ TEST_F (XNVTileControlState, the_upgrade_cover_is_white_at_70_percent_with_text_
         if (family == 0)
             saveScreenshot (snapshot(), "nv_tile_upgrading");
         juce::ignoreUnused (t);
+    }
+}
+
+// The cover's text stays inside the tile, its first line included, at a
+// network-view tile's size and at smaller ones (a narrower tile wraps into
+// more lines): painted onto a larger image, no red falls outside the tile,
+// and the text still spans several lines (it is not one squeezed line).
+TEST_F (XNVTileControlState, the_upgrade_text_fits_the_tile_first_line_included)
+{
+    const juce::Rectangle<int> tiles[] { { 100, 100, 220, 90 }, { 100, 100, 160, 90 }, { 100, 100, 220, 60 } };
+    for (const auto& tile : tiles)
+    {
+        SCOPED_TRACE (tile.toString());
+        juce::Image image (juce::Image::ARGB, 420, 300, true);
+        {
+            juce::Graphics g (image);
+            XNVTileMenus::XpaintUpgradeOverlay (g, tile);
+        }
+        const auto red = [&] (int x, int y) {
+            const auto p = image.getPixelAt (x, y);
+            return p.getAlpha() > 100 && p.getRed() > 150 && p.getGreen() < 100 && p.getBlue() < 100;
+        };
+        int outside = 0, top = image.getHeight(), bottom = -1;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (red (x, y))
+                {
+                    if (! tile.contains (x, y))
+                        ++outside;
+                    top = juce::jmin (top, y);
+                    bottom = juce::jmax (bottom, y);
+                }
+        EXPECT_EQ (outside, 0);
+        ASSERT_GE (bottom, top) << "no text drawn";
+        EXPECT_GE (top, tile.getY());
+        EXPECT_GT (bottom - top, tile.getHeight() / 3);
     }
 }
 
