@@ -109,10 +109,10 @@ bool XControlBaseComponent::XgetPropertyList (XPropertyListInterface& list, bool
             {
                 list.XaddProperty (DECIMALS, lua ? readOnly : superReadOnly, id->XgetNumberOfDecimals() + 1);
                 list.XaddProperty (DISPLAY_UNIT, lua ? readOnly : superReadOnly, id->XgetDSPUnit());
-                juce::StringArray lines;
+                juce::Array<juce::var> lines;
                 for (auto* each : xparameterIDs)
                     lines.add (deviceName (each->XgetDevicePermID()) + " - " + each->XgetDescriptionName());
-                list.XaddProperty (CONTROL_LIST, readOnly, lines.joinIntoString ("\n"));
+                list.XaddProperty (CONTROL_LIST, readOnly, lines);
             }
             else if (lua)
             {
@@ -160,14 +160,16 @@ bool XControlBaseComponent::XgetPropertyList (XPropertyListInterface& list, bool
             }
             else
             {
-                juce::StringArray lines;
+                // One entry per bound parameter: the property panel's list shows each
+                // on its own row, with the button that unbinds it.
+                juce::Array<juce::var> lines;
                 for (auto* each : xparameterIDs)
                     if (dynamic_cast<XDSPBernowParameterID*> (each) != nullptr)
                         lines.add (deviceName (each->XgetDevicePermID()) + " - "
                                    + project->XgetDeviceModuleName (each->XgetDevicePermID(), each->XgetModuleID()) + " ("
                                    + juce::String ((int) each->XgetModuleID()) + ") - Ch " + juce::String ((int) each->XgetChannelID() + 1)
                                    + " Aux " + juce::String ((int) each->XgetAuxID() + 1));
-                list.XaddProperty (CONTROL_LIST, readOnly, lines.joinIntoString ("\n"));
+                list.XaddProperty (CONTROL_LIST, readOnly, lines);
             }
             break;
         }

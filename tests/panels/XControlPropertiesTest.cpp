@@ -171,13 +171,18 @@ TEST_F (ValuePath, property_rows_per_binding_kind)
     FakeControl own;
     auto id = projectLevel (p.deviceNumber(), 1, 0);
     own.XaddDSPParameterID (id);
+    auto ganged = projectLevel (p.deviceNumber(), 2, 1);
+    own.XaddDSPParameterID (ganged);
     own.XsetParent (&p.project.project());
     own.putRange (80, -80, 50);
     own.XsetNonEditable (true);
     const auto rows = rowsOf (own);
     EXPECT_EQ (rows.valueOf (16), juce::var (3));
     EXPECT_EQ (rows.valueOf (15), juce::var ("Level (1)"));
-    EXPECT_EQ (rows.valueOf (19), juce::var ("DSP-1 - Gain (3) - Ch 2 Aux 1"));
+    // The control list is the property panel's action list: one entry per bound parameter.
+    const auto* entries = rows.valueOf (19).getArray();
+    ASSERT_NE (entries, nullptr);
+    EXPECT_EQ (*entries, (juce::Array<juce::var> { "DSP-1 - Gain (3) - Ch 2 Aux 1", "DSP-1 - Gain (3) - Ch 3 Aux 2" }));
     EXPECT_EQ (rows.valueOf (23), juce::var ("8dB"));
     EXPECT_EQ (rows.valueOf (24), juce::var ("-8dB"));
     EXPECT_EQ (rows.valueOf (25), juce::var ("5dB"));
