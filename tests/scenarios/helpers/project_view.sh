@@ -221,13 +221,19 @@ submenu_last_item_until() {
 tile_foot_into_view() {
     # Selected first (a click on its name bar, TX TY, the canvas not yet scrolled).
     xdotool mousemove "$TX" "$TY" sleep 0.3 click 1 sleep 0.5
+    FOOTY=""
     for k in $(seq 1 60); do
         shoot
         if box_of "$SHOT" "$(region 760 730 256 40)" "#FF0000" && [ "$BH" -eq 8 ] && [ "$BW" -gt 40 ] \
             && [ "$(convert "$SHOT" -crop "1x1+$((BX + 3))+$((BY + 12))" +repage -format '%[fx:intensity>0.5]' info:)" = 1 ]; then
+            # A wheel step still on its way may scroll on: the foot counts once
+            # two looks half a second apart find it at the same place.
+            [ "$FOOTY" = $((BY + BH)) ] && return 0
             FOOTX=$((BX + BW / 2)); FOOTY=$((BY + BH))
-            return 0
+            sleep 0.5
+            continue
         fi
+        FOOTY=""
         xdotool mousemove $((CX + 900)) $((CY + 300)) click 5
         sleep 0.2
     done
