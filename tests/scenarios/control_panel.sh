@@ -91,8 +91,10 @@ panel_library || fail "the library does not offer the panel control components b
 # --- 4. the schematic and the Level panel ----------------------------------------------------------
 
 cp "$SHOT" "$WORK/page.png"
-schematic() { shoot; ! same "$SHOT" "$WORK/page.png" "$(region 250 300 440 60)"; }
-double_click_until $((CX + 290)) $((CY + 697)) schematic || fail "no schematic editor after three double clicks on the processor"
+# The schematic editor opens where the CAN editor is, over its New Panel button.
+schematic() { shoot; [ "$(pixel "$SHOT" $((CX + 305)) $((CY + 69)))" != "$(pixel "$WORK/page.png" $((CX + 305)) $((CY + 69)))" ]; }
+# The tile's body left of its buttons (the canvas may have scrolled to its end: found from the foot).
+double_click_until $((FOOTX - 89)) $((FOOTY - 40)) schematic || fail "no schematic editor after three double clicks on the processor"
 sleep 1
 step "schematic"
 # Moved right by its title bar (clamped at the project panel's right edge): the knob shows again.
