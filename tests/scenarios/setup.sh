@@ -13,7 +13,10 @@
 #  4. The network tab's UDP test: the test frame reaches the device (it
 #     names the device's MAC as the device writes it), the device answers
 #     and the test's state changes ("Network test OK." on its screenshot).
-#  5. SIGINT: an orderly end.
+#  5. The dialog closed; the network view's popup "Sync Clock to All
+#     Devices", both questions answered Ok: the device gets its clock
+#     ("SetStr /Sys/Clock") and then, not before, its reboot.
+#  6. SIGINT: an orderly end.
 #
 # ctest-timeout: 240
 # usage: setup.sh <MorixConsole> <morix_site_sim> <output folder>
@@ -200,7 +203,56 @@ wait_for 50 udp_changed || fail "the UDP test's state did not change within 5 s"
 sleep 0.5
 step "UDP test answered"
 
-# --- 5. the end ---------------------------------------------------------------------------------------
+# --- 5. the clock -------------------------------------------------------------------------------------
+
+# The dialog closed ("Done", in the middle at its bottom); the network view's
+# popup on its background: "Sync Clock to All Devices" is its first enabled
+# item (nothing is selected, so "New Project" is not), taken by the keyboard.
+for attempt in 1 2 3; do
+    in_dialog 297 430
+    wait_for 20 gone "$SETUP" && break
+done
+gone "$SETUP" || fail "the setup dialog stayed after 'Done'"
+# The tile without its selection: a click on the background.
+xdotool mousemove $((CX + 700)) $((CY + 500)) sleep 0.3 click 1 sleep 0.5
+step "setup dialog closed"
+clock_frames() { frames_of dsp1 control "SetStr /Sys/Clock:"; }
+BEFORE=$(clock_frames)
+# Every box asked (the question for all devices, then the device's own)
+# answered with its default button, Ok.
+answered=0
+for attempt in 1 2 3; do
+    xdotool mousemove $((CX + 700)) $((CY + 500)) sleep 0.3 click 3 sleep 0.8
+    [ $attempt -eq 1 ] && step "network view popup"
+    xdotool key Down sleep 0.3 key Return
+    for box in 1 2 3; do
+        asked_any() { [ -n "$(visible '^Please Select')$(visible '^Application')" ]; }
+        wait_for 30 asked_any || break
+        sleep 0.5
+        [ $answered -eq 0 ] && step "clock question"
+        xdotool key Return
+        answered=$((answered + 1))
+        sleep 0.5
+    done
+    [ $answered -gt 0 ] && break
+    xdotool key Escape
+done
+[ $answered -gt 0 ] || fail "no question after 'Sync Clock to All Devices'"
+clock_sent() { [ "$(clock_frames)" -gt "$BEFORE" ]; }
+wait_for 50 clock_sent || fail "the device's clock was not set within 5 s of the answers"
+grep -F " dsp1 control " "$SITE/frames.log" | grep -F "SetStr /Sys/Clock:" | tail -n 1
+# The reboot that makes the device take its clock follows the clock, never
+# before it (the frame log's order is the device's order of arrival).
+rebooted() { [ "$(frames_of dsp1 control 'Reset ')" -ge 1 ]; }
+wait_for 50 rebooted || fail "the device was not rebooted within 5 s of its clock"
+ORDER=$(grep -F " dsp1 control " "$SITE/frames.log" | grep -nF -e "SetStr /Sys/Clock:" -e "Reset " | tail -n 2 | cut -d: -f2 | tr -d '\n')
+case "$ORDER" in
+    *SetStr*Reset*) ;;
+    *) fail "the reboot reached the device before its clock: $(grep -F " dsp1 control " "$SITE/frames.log" | grep -F -e "SetStr /Sys/Clock:" -e "Reset " | tail -n 2)" ;;
+esac
+step "clock set, then rebooted"
+
+# --- 6. the end ---------------------------------------------------------------------------------------
 
 scenario_keep_frames
 console_interrupt_app
