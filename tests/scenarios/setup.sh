@@ -16,7 +16,9 @@
 #  5. The dialog closed; the network view's popup "Sync Clock to All
 #     Devices", both questions answered Ok: the device gets its clock
 #     ("SetStr /Sys/Clock") and then, not before, its reboot.
-#  6. SIGINT: an orderly end.
+#  6. The popup's "Search for Remote Device": the address typed and
+#     "Search" pressed, the device's information is read at that address.
+#  7. SIGINT: an orderly end.
 #
 # ctest-timeout: 240
 # usage: setup.sh <MorixConsole> <morix_site_sim> <output folder>
@@ -252,7 +254,42 @@ case "$ORDER" in
 esac
 step "clock set, then rebooted"
 
-# --- 6. the end ---------------------------------------------------------------------------------------
+# --- 6. a remote device by its address ------------------------------------------------------------------
+
+# The popup's "Search for Remote Device" (the second enabled item); the
+# dialog's address (its editor at 225..445 x 100..120 of the screen), then
+# "Search" right of it: the device's information is read at that address.
+REMOTE='^Search for Remote Device'
+for attempt in 1 2 3; do
+    xdotool mousemove $((CX + 700)) $((CY + 500)) sleep 0.3 click 3 sleep 0.8
+    xdotool key Down sleep 0.2 key Down sleep 0.3 key Return
+    wait_for 30 shown "$REMOTE" && break
+    xdotool key Escape
+done
+shown "$REMOTE" || fail "no remote search dialog from the network view's popup"
+sleep 1
+step "remote search dialog"
+RW=$(visible "$REMOTE")
+RX=$(xwininfo -id "$RW" | sed -n 's/.*Absolute upper-left X: *//p')
+RY=$(xwininfo -id "$RW" | sed -n 's/.*Absolute upper-left Y: *//p')
+# The found device's rows (MAC, name, model values) of the dialog's screen.
+found_rows() { shot; convert "$SHOT" -crop 300x60+$((RX + 225))+$((RY + 140)) +repage "$WORK/found_$1.png"; }
+found_rows before
+ASKED=$(frames_of dsp1 control DevInfo)
+in_window "$REMOTE" 335 110
+xdotool key ctrl+a sleep 0.2 type --delay 40 "10.77.0.11"
+sleep 0.3
+in_window "$REMOTE" 495 107
+asked_again() { [ "$(frames_of dsp1 control DevInfo)" -gt "$ASKED" ]; }
+wait_for 50 asked_again || fail "no device information read at the address within 5 s of 'Search'"
+rows_filled() { found_rows now; [ "$(compare -metric AE "$WORK/found_before.png" "$WORK/found_now.png" null: 2>&1)" != 0 ]; }
+wait_for 30 rows_filled || fail "the dialog shows no found device 3 s after its information was read"
+sleep 0.5
+step "remote device found"
+xdotool key Escape
+sleep 0.5
+
+# --- 7. the end ---------------------------------------------------------------------------------------
 
 scenario_keep_frames
 console_interrupt_app
