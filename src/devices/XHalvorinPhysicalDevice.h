@@ -81,6 +81,9 @@ public:
     bool XrunRemoteCommand12();
     bool XrunRemoteCommand16();
     bool XrunRemoteCommand25();
+    // Command 25 with the reboot after it, both in one queued job: the reboot
+    // is sent only once the clock was set.
+    bool XrunRemoteCommand25ThenReboot();
     // The four address bytes as one 32-bit integer, the first byte most
     // significant; 0 for a null address.
     bool XsendCommand26 (const juce::uint8* address);

@@ -54,6 +54,7 @@ bool XHalvorinPhysicalDevice::XsendCommand11 (const juce::String& text) { return
 bool XHalvorinPhysicalDevice::XrunRemoteCommand12() { return xqueueRemoteCommand (xgetFamilyProxy(), R::XSTOP_CONTINUOUS_UDP_TEST); }
 bool XHalvorinPhysicalDevice::XrunRemoteCommand16() { return xqueueRemoteCommand (xgetFamilyProxy(), R::XCLEAR_DEVICE_DATA); }
 bool XHalvorinPhysicalDevice::XrunRemoteCommand25() { return xqueueRemoteCommand (xgetFamilyProxy(), R::XSYNC_DEVICE_CLOCK); }
+bool XHalvorinPhysicalDevice::XrunRemoteCommand25ThenReboot() { return xqueueRemoteCommand (xgetFamilyProxy(), R::XSYNC_DEVICE_CLOCK, { true }); }
 
 bool XHalvorinPhysicalDevice::XsendCommand26 (const juce::uint8* address)
 {

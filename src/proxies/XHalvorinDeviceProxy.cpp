@@ -118,6 +118,11 @@ bool XHalvorinDeviceProxy::XperformRemoteCommand (int command, XArg a1)
     using R = XRemoteCommands;
     switch (command)
     {
+        case R::XSYNC_DEVICE_CLOCK:
+            // With the reboot that makes the device take its new clock: in
+            // this one job, and only after the clock was set, so that the
+            // reboot never reaches the device before the clock does.
+            return XperformRemoteCommand (R::XSYNC_DEVICE_CLOCK) && (! (bool) a1 || XperformRemoteCommand (R::XRESET_DEVICE));
         case R::XSET_DEVICE_NAME:
             return XsetDeviceName (a1.toString());
         case R::XFLASH_DEVICE:

@@ -35,7 +35,7 @@ struct XRemoteCommands
         XSEND_ADAPTER_CONFIG = 22,    // adapter identity record
         XNETWORK_FIRMWARE = 23,       // firmware
         XUSB_FIRMWARE = 24,           // firmware
-        XSYNC_DEVICE_CLOCK = 25,      // none
+        XSYNC_DEVICE_CLOCK = 25,      // none, or (bool) reboot once the clock is set
         XSET_DNS = 26,                // DNS address
         XSET_TIME_ZONE = 27,          // NTP on, time zone
         XRECOVERY_BOOT = 30,          // serial port, boot type

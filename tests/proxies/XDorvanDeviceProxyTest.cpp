@@ -112,6 +112,7 @@ TEST_F (DorvanCommandTest, CommandsWithoutArgumentsSendTheirFrames)
 
 TEST_F (DorvanCommandTest, CommandsWithOneArgumentSendTheirFrames)
 {
+    const auto now = XUtility::XgetCurrentTimeText().toStdString();
     XBernowNetworkConfig::Ptr config (new XBernowNetworkConfig());
     config->ipAddress = { 10, 0, 0, 5 };
     config->gateway = { 10, 0, 0, 1 };
@@ -140,6 +141,14 @@ TEST_F (DorvanCommandTest, CommandsWithOneArgumentSendTheirFrames)
         { "6 with an argument: status 1", command (R::XDEVICE_ONLINE, 3), {}, true, "b" },
         { "23 with another object", command (R::XNETWORK_FIRMWARE, juce::var (config.get())), {}, false, "" },
         { "26 DNS as dotted text", command (R::XSET_DNS, (juce::int64) 0xC0A80102), { setStr ("/Sys/DNSIp", "192.168.1.2") }, true, "" },
+        // The clock with the reboot after it: in this order, and no reboot
+        // when the clock was not set.
+        { "25 clock, then the reboot", command (R::XSYNC_DEVICE_CLOCK, true),
+          { setStr ("/Sys/Clock", now), getStr ("/Sys/Clock"), ESC + "Reset " + CR }, true, "ff" },
+        { "25 clock refused: no reboot", command (R::XSYNC_DEVICE_CLOCK, true), { setStr ("/Sys/Clock", now) }, false, "",
+          {}, { refused } },
+        { "25 without the reboot", command (R::XSYNC_DEVICE_CLOCK, false), { setStr ("/Sys/Clock", now), getStr ("/Sys/Clock") },
+          true, "ff" },
     });
     EXPECT_EQ (fake.value (0, "/Dev/Mute"), "0");
     EXPECT_EQ (fake.value (0, "/Dev/Password"), "s3cret");

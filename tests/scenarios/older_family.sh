@@ -42,7 +42,7 @@ fail() {
             [ -s "$WORK/$f.log" ] && { echo "--- $f.log (tail)" >&2; tail -n 30 "$WORK/$f.log" >&2; }
         done
         LOG="$HOME/.MorixConsole/MorixConsole/DorvanSystem.log"
-        grep -v DRASK_IO "$LOG" >"$OUT/${SCENARIO}_app.log" 2>/dev/null
+        grep -v DRASK-IO "$LOG" >"$OUT/${SCENARIO}_app.log" 2>/dev/null
         echo "--- the application's log (tail)" >&2; tail -n 20 "$OUT/${SCENARIO}_app.log" >&2
         [ -s "$WORK/site/frames.log" ] && cp "$WORK/site/frames.log" "$OUT/${SCENARIO}_frames.log"
     fi

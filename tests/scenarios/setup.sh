@@ -13,7 +13,12 @@
 #  4. The network tab's UDP test: the test frame reaches the device (it
 #     names the device's MAC as the device writes it), the device answers
 #     and the test's state changes ("Network test OK." on its screenshot).
-#  5. SIGINT: an orderly end.
+#  5. The dialog closed; the network view's popup "Sync Clock to All
+#     Devices", both questions answered Ok: the device gets its clock
+#     ("SetStr /Sys/Clock") and then, not before, its reboot.
+#  6. The popup's "Search for Remote Device": the address typed and
+#     "Search" pressed, the device's information is read at that address.
+#  7. SIGINT: an orderly end.
 #
 # ctest-timeout: 240
 # usage: setup.sh <MorixConsole> <morix_site_sim> <output folder>
@@ -200,7 +205,91 @@ wait_for 50 udp_changed || fail "the UDP test's state did not change within 5 s"
 sleep 0.5
 step "UDP test answered"
 
-# --- 5. the end ---------------------------------------------------------------------------------------
+# --- 5. the clock -------------------------------------------------------------------------------------
+
+# The dialog closed ("Done", in the middle at its bottom); the network view's
+# popup on its background: "Sync Clock to All Devices" is its first enabled
+# item (nothing is selected, so "New Project" is not), taken by the keyboard.
+for attempt in 1 2 3; do
+    in_dialog 297 430
+    wait_for 20 gone "$SETUP" && break
+done
+gone "$SETUP" || fail "the setup dialog stayed after 'Done'"
+# The tile without its selection: a click on the background.
+xdotool mousemove $((CX + 700)) $((CY + 500)) sleep 0.3 click 1 sleep 0.5
+step "setup dialog closed"
+clock_frames() { frames_of dsp1 control "SetStr /Sys/Clock:"; }
+BEFORE=$(clock_frames)
+# Every box asked (the question for all devices, then the device's own)
+# answered with its default button, Ok.
+answered=0
+for attempt in 1 2 3; do
+    xdotool mousemove $((CX + 700)) $((CY + 500)) sleep 0.3 click 3 sleep 0.8
+    [ $attempt -eq 1 ] && step "network view popup"
+    xdotool key Down sleep 0.3 key Return
+    for box in 1 2 3; do
+        asked_any() { [ -n "$(visible '^Please Select')$(visible '^Application')" ]; }
+        wait_for 30 asked_any || break
+        sleep 0.5
+        [ $answered -eq 0 ] && step "clock question"
+        xdotool key Return
+        answered=$((answered + 1))
+        sleep 0.5
+    done
+    [ $answered -gt 0 ] && break
+    xdotool key Escape
+done
+[ $answered -gt 0 ] || fail "no question after 'Sync Clock to All Devices'"
+clock_sent() { [ "$(clock_frames)" -gt "$BEFORE" ]; }
+wait_for 50 clock_sent || fail "the device's clock was not set within 5 s of the answers"
+grep -F " dsp1 control " "$SITE/frames.log" | grep -F "SetStr /Sys/Clock:" | tail -n 1
+# The reboot that makes the device take its clock follows the clock, never
+# before it (the frame log's order is the device's order of arrival).
+rebooted() { [ "$(frames_of dsp1 control 'Reset ')" -ge 1 ]; }
+wait_for 50 rebooted || fail "the device was not rebooted within 5 s of its clock"
+ORDER=$(grep -F " dsp1 control " "$SITE/frames.log" | grep -nF -e "SetStr /Sys/Clock:" -e "Reset " | tail -n 2 | cut -d: -f2 | tr -d '\n')
+case "$ORDER" in
+    *SetStr*Reset*) ;;
+    *) fail "the reboot reached the device before its clock: $(grep -F " dsp1 control " "$SITE/frames.log" | grep -F -e "SetStr /Sys/Clock:" -e "Reset " | tail -n 2)" ;;
+esac
+step "clock set, then rebooted"
+
+# --- 6. a remote device by its address ------------------------------------------------------------------
+
+# The popup's "Search for Remote Device" (the second enabled item); the
+# dialog's address (its editor at 225..445 x 100..120 of the screen), then
+# "Search" right of it: the device's information is read at that address.
+REMOTE='^Search for Remote Device'
+for attempt in 1 2 3; do
+    xdotool mousemove $((CX + 700)) $((CY + 500)) sleep 0.3 click 3 sleep 0.8
+    xdotool key Down sleep 0.2 key Down sleep 0.3 key Return
+    wait_for 30 shown "$REMOTE" && break
+    xdotool key Escape
+done
+shown "$REMOTE" || fail "no remote search dialog from the network view's popup"
+sleep 1
+step "remote search dialog"
+RW=$(visible "$REMOTE")
+RX=$(xwininfo -id "$RW" | sed -n 's/.*Absolute upper-left X: *//p')
+RY=$(xwininfo -id "$RW" | sed -n 's/.*Absolute upper-left Y: *//p')
+# The found device's rows (MAC, name, model values) of the dialog's screen.
+found_rows() { shot; convert "$SHOT" -crop 300x60+$((RX + 225))+$((RY + 140)) +repage "$WORK/found_$1.png"; }
+found_rows before
+ASKED=$(frames_of dsp1 control DevInfo)
+in_window "$REMOTE" 335 110
+xdotool key ctrl+a sleep 0.2 type --delay 40 "10.77.0.11"
+sleep 0.3
+in_window "$REMOTE" 495 107
+asked_again() { [ "$(frames_of dsp1 control DevInfo)" -gt "$ASKED" ]; }
+wait_for 50 asked_again || fail "no device information read at the address within 5 s of 'Search'"
+rows_filled() { found_rows now; [ "$(compare -metric AE "$WORK/found_before.png" "$WORK/found_now.png" null: 2>&1)" != 0 ]; }
+wait_for 30 rows_filled || fail "the dialog shows no found device 3 s after its information was read"
+sleep 0.5
+step "remote device found"
+xdotool key Escape
+sleep 0.5
+
+# --- 7. the end ---------------------------------------------------------------------------------------
 
 scenario_keep_frames
 console_interrupt_app

@@ -82,7 +82,8 @@ namespace morixtest
             { { R::XSEND_ADAPTER_CONFIG }, 1, "send the adapter configuration", { "XKovraDeviceProxy" } },
             { { R::XNETWORK_FIRMWARE }, 1, "firmware upgrade over the network", { halvorin, dorvan, "XDraskTemraDeviceProxy" } },
             { { R::XUSB_FIRMWARE }, 1, "firmware upgrade over USB", { halvorin, dorvan, "XDraskTemraDeviceProxy" } },
-            { { R::XSYNC_DEVICE_CLOCK }, 0, "set the device clock to the computer's", { halvorin, dorvan } },
+            // With one argument: reboot once the clock is set, in the same job.
+            { { R::XSYNC_DEVICE_CLOCK }, 0, "set the device clock to the computer's", { halvorin, dorvan }, 1, { halvorin } },
             { { R::XSET_DNS }, 1, "set the DNS server", { halvorin } },
             { { R::XSET_TIME_ZONE }, 2, "set the time zone", { halvorin } },
             { { R::XRECOVERY_BOOT }, 2, "boot a device into recovery", { dorvan } },

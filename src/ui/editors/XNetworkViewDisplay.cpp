@@ -127,6 +127,11 @@ juce::Array<XNVDeviceGUIComponent*> XNetworkViewDisplay::XgetTilesOf (const XPhy
 
 // --- layout ----------------------------------------------------------------------------------------
 
+int XNetworkViewDisplay::XgetTileHeight()
+{
+    return XNVDeviceGUIComponent::XgetMinimumTileHeight();
+}
+
 void XNetworkViewDisplay::XsetDisplayArea (int width, int height)
 {
     availableWidth = width;
@@ -302,7 +307,7 @@ void XNetworkViewDisplay::XphysicalDeviceAdded (XPhysicalDevice* device)
     }
     // The device's words are read before the tile first shows.
     tile->XrefreshFromModel();
-    tile->XsetComponentSizeAndPosition (0, 0, XTILE_WIDTH, XTILE_HEIGHT);
+    tile->XsetComponentSizeAndPosition (0, 0, XTILE_WIDTH, XgetTileHeight());
     XaddChild (tile);
 }
 

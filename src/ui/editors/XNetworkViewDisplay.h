@@ -40,8 +40,10 @@ class XNetworkViewDisplay : public XBaseContainer,
                             public juce::Timer
 {
 public:
+    // A new tile's size: as tall as its name bar, state line, identity rows
+    // and bottom strip need (XNVDeviceGUIComponent::XgetMinimumTileHeight).
     static constexpr int XTILE_WIDTH = 220;
-    static constexpr int XTILE_HEIGHT = 90;
+    static int XgetTileHeight();
     static constexpr int XLEFT_MARGIN = 20;
     static constexpr int XFIRST_ROW_Y = 35;
     static constexpr int XROW_START_BOTTOM = 20;

@@ -26,6 +26,7 @@ void XNVDeviceGUIComponent::XupdateDeviceClock()
                           + XgetMessageText (kQuestionEnd);
     if (! XshowQuestionOkCancelBox (question))
         return;
-    XNVDeviceOperations::XrunRemoteCommand25 (device);
-    XNVDeviceOperations::XrunRemoteCommand0 (device);
+    // Set the clock, then reboot: one job, as two queued commands run on
+    // two workers at once and the reboot could reach the device first.
+    XNVDeviceOperations::XrunRemoteCommand25ThenReboot (device);
 }

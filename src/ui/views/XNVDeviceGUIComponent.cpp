@@ -462,7 +462,7 @@ void XNVDeviceGUIComponent::resized()
     const int d = sharedImageWidth ("DanteIcon_png");
     for (auto* label : { xsampleRateLabel.get(), xloadingLabel.get() })
         if (XisShown (label))
-            label->setBounds (w - d - 100, 19, 96, 13);
+            label->setBounds (w - d - 100, XSTATE_LINE_TOP, 96, XSTATE_LINE_HEIGHT);
 
     if (XisShown (xbusyIcon.get()))
         xbusyIcon->setCentrePosition (w / 2, h / 2);
@@ -477,10 +477,22 @@ void XNVDeviceGUIComponent::resized()
         }
 
     if (XisShown (xconnectionLabel.get()))
-        xconnectionLabel->setBounds (6, 19, 61, 13);
+        xconnectionLabel->setBounds (6, XSTATE_LINE_TOP, 61, XSTATE_LINE_HEIGHT);
     if (xprogressBar != nullptr)
         xprogressBar->setBounds (37, 2, w - 40, 15);
-    xidentifyButton->setBounds (w - 50, h - 30, 40, 20);
+    xidentifyButton->setBounds (w - 50, h - XBOTTOM_STRIP, 40, 20);
+}
+
+int XNVDeviceGUIComponent::XgetIdentityRowsTop (int contentBottom)
+{
+    return juce::jmax (contentBottom, XSTATE_LINE_TOP + XSTATE_LINE_HEIGHT) + 2;
+}
+
+int XNVDeviceGUIComponent::XgetMinimumTileHeight()
+{
+    // A name bar without an image ends 2 + XNAME_BAR_SIZE below the top.
+    const int rowsBottom = XgetIdentityRowsTop (2 + XNAME_BAR_SIZE) + XIDENTITY_ROWS * XIDENTITY_ROW_HEIGHT;
+    return rowsBottom + 2 + XBOTTOM_STRIP;
 }
 
 juce::StringArray XNVDeviceGUIComponent::XgetIdentityTexts() const
@@ -526,13 +538,15 @@ void XNVDeviceGUIComponent::paint (juce::Graphics& g)
     const auto values = XgetIdentityTexts();
     g.setFont (juce::Font (15.0f));
     const juce::String captions[] = { XgetUIText (21), XgetUIText (22), XgetUIText (23), XgetUIText (381) };
-    for (int row = 0; row < 4; ++row)
+    const int rowsTop = XgetIdentityRowsTop (top);
+    xidentityRows = { 3, rowsTop, w - 6, XIDENTITY_ROWS * XIDENTITY_ROW_HEIGHT };
+    for (int row = 0; row < XIDENTITY_ROWS; ++row)
     {
-        const int y = top + 4 + 15 * row;
+        const int y = rowsTop + XIDENTITY_ROW_HEIGHT * row;
         g.setColour (juce::Colour (0xffd3d3d3));
         g.drawText (captions[row], 3, y, 65, 15, juce::Justification::centredRight, true);
         g.setColour (juce::Colours::white);
         g.drawText (values[row], 73, y, w - 72, 15, juce::Justification::centredLeft, true);
     }
-    xcontentBottom = top + 49;
+    xcontentBottom = xidentityRows.getBottom();
 }

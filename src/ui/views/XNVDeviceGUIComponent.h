@@ -84,6 +84,25 @@ public:
     // The model as a physical device; null for another model.
     XPhysicalDevice* XgetPhysicalDevice() const;
 
+    // The tile's three bands, top to bottom: the state line just below the
+    // name bar (connection, sample-rate and loading labels), the four
+    // identity rows, and the bottom strip (icon row, open-panel and
+    // Identify buttons, XBOTTOM_STRIP high). The rows start below the state
+    // line, so a label shown there never hides a row.
+    static constexpr int XSTATE_LINE_TOP = 19;
+    static constexpr int XSTATE_LINE_HEIGHT = 13;
+    static constexpr int XIDENTITY_ROW_HEIGHT = 15;
+    static constexpr int XIDENTITY_ROWS = 4;
+    static constexpr int XBOTTOM_STRIP = 30;
+    // The top of the identity rows below a content bottom (the end of the
+    // name bar and device image).
+    static int XgetIdentityRowsTop (int contentBottom);
+    // The height a tile needs so that its bottom strip starts below the rows,
+    // for a content bottom of a name bar without an image.
+    static int XgetMinimumTileHeight();
+    // Where the rows were last painted (empty before the first paint).
+    juce::Rectangle<int> XgetIdentityRowsArea() const { return xidentityRows; }
+
     // --- listeners -------------------------------------------------------------------------
     // Added unless null or present; removed at the first occurrence.
     void XaddDeviceListener (XNVDeviceGUIComponentListener* listener);
@@ -183,4 +202,5 @@ private:
     double xprogressValue = 0.0;   // the progress bar's value: a copy of the record's
     std::unique_ptr<juce::TextButton> xidentifyButton;
     juce::Image xdeviceImage;
+    juce::Rectangle<int> xidentityRows;
 };

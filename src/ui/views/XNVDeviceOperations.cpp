@@ -79,6 +79,12 @@ bool XNVDeviceOperations::XrunRemoteCommand25 (XPhysicalDevice* device)
     return family != nullptr && family->XrunRemoteCommand25();
 }
 
+bool XNVDeviceOperations::XrunRemoteCommand25ThenReboot (XPhysicalDevice* device)
+{
+    auto* family = familyDevice (device);
+    return family != nullptr && family->XrunRemoteCommand25ThenReboot();
+}
+
 bool XNVDeviceOperations::XupgradeFirmware (XPhysicalDevice* device, int firmwareType, int upgradeKind, const juce::String& path,
                                             juce::String& error)
 {

@@ -41,6 +41,9 @@ struct XNVDeviceOperations
     static bool XrunRemoteCommand16 (XPhysicalDevice* device);
     // Command 25: set the device clock to the computer's.
     static bool XrunRemoteCommand25 (XPhysicalDevice* device);
+    // Command 25, then the reboot, in one queued job (the reboot only once
+    // the clock was set).
+    static bool XrunRemoteCommand25ThenReboot (XPhysicalDevice* device);
     // Re-synchronises the device data: the online check (command 6), as the
     // proxy manager starts it for a device that did not answer over TCP.
     static bool XresynchronizeDeviceData (XPhysicalDevice* device);

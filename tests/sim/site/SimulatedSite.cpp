@@ -21,17 +21,20 @@ namespace
         bool dante;
     };
 
-    // A device reports the NAME of its definition in the shipped libraries as
-    // its model: "DORVAN_569_16S" (the one current-family processor, offered
-    // with a Dante card), "PIREL-AMP" (the four-channel amplifier), "DRASK_IO" (the wall-panel
-    // I/O device's model row; the current-family device library has no row of
-    // its own for it), and the older family's "OLD_HV46900" (boot id 0x2020)
-    // and "OLD_HWP01" (mini wall panel, boot id 0x2220).
+    // A device reports its model name: the processor and the amplifier the
+    // NAME of their definition in the shipped device library,
+    // "DORVAN_569_16S" (the one current-family processor, offered with a
+    // Dante card) and "PIREL-AMP" (the four-channel amplifier); the wall-panel
+    // I/O device "DRASK-IO-XLR", the name its family's devices report for the
+    // plain model (the shipped device library has no row for it, so the
+    // application meets it as a device of an unknown model); the older
+    // family's "OLD_HV46900" (boot id 0x2020) and "OLD_HWP01" (mini wall
+    // panel, boot id 0x2220).
     const Kind kinds[] {
         { "dsp1", true, "DORVAN_569_16S", "Main Hall DSP", "4.6.2", 0, false },
         { "dsp2", true, "DORVAN_569_16S", "Foyer DSP", "4.6.2", 0, true },
         { "amp", true, "PIREL-AMP", "Stage Amp", "2.3.1", 0, false },
-        { "wallio", true, "DRASK_IO", "Lobby Wall IO", "1.2.2", 0, false },
+        { "wallio", true, "DRASK-IO-XLR", "Lobby Wall IO", "1.2.2", 0, false },
         { "hv", false, "OLD_HV46900", "Old Hall DSP", "5.4.0", 0x2020, false },
         { "panel", false, "OLD_HWP01", "Old Hall Panel", "2.0.1", 0x2220, false },
     };

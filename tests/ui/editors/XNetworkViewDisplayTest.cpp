@@ -55,7 +55,7 @@ TEST_F (NetworkViewDisplay, tiles_come_and_go_with_the_managers_devices)
         auto* tile = tileOf (placed);
         ASSERT_NE (tile, nullptr);
         EXPECT_EQ (tile->getWidth(), 220);
-        EXPECT_EQ (tile->getHeight(), 90);
+        EXPECT_EQ (tile->getHeight(), XNetworkViewDisplay::XgetTileHeight());
         EXPECT_EQ (tile->getParentComponent(), &d);
         EXPECT_TRUE (tile->isVisible());
     }
@@ -121,6 +121,11 @@ TEST_F (NetworkViewDisplay, a_display_that_is_gone_hears_nothing_more_from_the_m
 
 TEST_F (NetworkViewDisplay, tiles_flow_in_rows_and_the_display_takes_its_size_from_them)
 {
+    // Rows are a tile's height and 10 apart; a new tile is as tall as its
+    // bands need, at least the rows, name bar and buttons of a plain tile.
+    const int h = XNetworkViewDisplay::XgetTileHeight();
+    ASSERT_GE (h, 2 + 15 + 13 + 4 * 15 + 30);
+    const int step = h + 10;
     struct Case
     {
         const char* name;
@@ -130,14 +135,14 @@ TEST_F (NetworkViewDisplay, tiles_flow_in_rows_and_the_display_takes_its_size_fr
     };
     const std::vector<Case> cases {
         // x + 220 + 20 may reach W - 25: four in the first row, the fifth below.
-        { "wide", 1000, 600, 5, { { 20, 35 }, { 255, 35 }, { 490, 35 }, { 725, 35 }, { 20, 135 } }, { 995, 595 } },
+        { "wide", 1000, 600, 5, { { 20, 35 }, { 255, 35 }, { 490, 35 }, { 725, 35 }, { 20, 35 + step } }, { 995, 595 } },
         // 255 + 240 = 495 = 520 - 25 still fits; one pixel less wraps.
         { "exact fit", 520, 400, 2, { { 20, 35 }, { 255, 35 } }, { 515, 395 } },
-        { "one short", 519, 400, 2, { { 20, 35 }, { 20, 135 } }, { 514, 395 } },
+        { "one short", 519, 400, 2, { { 20, 35 }, { 20, 35 + step } }, { 514, 395 } },
         // Narrower than one tile: a row each, the first from y 20.
-        { "narrow", 200, 600, 3, { { 20, 20 }, { 20, 120 }, { 20, 220 } }, { 195, 595 } },
+        { "narrow", 200, 900, 3, { { 20, 20 }, { 20, 20 + step }, { 20, 20 + 2 * step } }, { 195, 895 } },
         // Rows below the area: room for the scroll bar, as high as the rows.
-        { "overflow", 500, 150, 3, { { 20, 35 }, { 20, 135 }, { 20, 235 } }, { 475, 335 } },
+        { "overflow", 500, 150, 3, { { 20, 35 }, { 20, 35 + step }, { 20, 35 + 2 * step } }, { 475, 35 + 3 * step } },
     };
     for (const auto& c : cases)
     {
@@ -148,7 +153,7 @@ TEST_F (NetworkViewDisplay, tiles_flow_in_rows_and_the_display_takes_its_size_fr
         ASSERT_EQ (d.XgetNumTiles(), c.tiles);
         std::vector<juce::Rectangle<int>> expected;
         for (auto p : c.positions)
-            expected.push_back ({ p.x, p.y, 220, 90 });
+            expected.push_back ({ p.x, p.y, 220, h });
         EXPECT_EQ (tileBounds (d), expected);
         EXPECT_EQ (d.getWidth(), c.size.x);
         EXPECT_EQ (d.getHeight(), c.size.y);
@@ -165,7 +170,8 @@ TEST_F (NetworkViewDisplay, a_new_area_lays_the_tiles_out_again)
     for (int i = 0; i < 3; ++i)
         place<XPhysicalDevice, FakeDeviceProxy> ((juce::uint64) (0x500 + i), "T");
     d.XsetDisplayArea (300, 600);
-    EXPECT_EQ (tileBounds (d), (std::vector<juce::Rectangle<int>> { { 20, 35, 220, 90 }, { 20, 135, 220, 90 }, { 20, 235, 220, 90 } }));
+    const int h = XNetworkViewDisplay::XgetTileHeight();
+    EXPECT_EQ (tileBounds (d), (std::vector<juce::Rectangle<int>> { { 20, 35, 220, h }, { 20, 45 + h, 220, h }, { 20, 55 + 2 * h, 220, h } }));
     EXPECT_EQ (d.XgetDisplayArea(), juce::Point<int> (300, 600));
 }
 

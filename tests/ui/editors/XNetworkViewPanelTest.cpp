@@ -503,7 +503,7 @@ TEST_F (NetworkViewPanel, the_clock_sync_asks_once_then_each_tile_updates_its_de
         family->XsetDeviceStatusBits (0x2, true);
     }
     morixtest::runMessageLoopFor (20);
-    // The clock's commands (set the clock, reboot) each device got from now on.
+    // The clock's commands (set the clock and reboot, or reboot) each device got from now on.
     for (const auto* placed : { &first, &second })
         dynamic_cast<FakeHalvorinDSPDeviceProxy*> (placed->proxy)->commands.clear();
     const auto commands = [] (const Placed& p)
@@ -539,7 +539,8 @@ TEST_F (NetworkViewPanel, the_clock_sync_asks_once_then_each_tile_updates_its_de
     EXPECT_EQ (boxes[2].rfind (XgetMessageText (397).toStdString() + nameAt (1) + " -> ", 0), 0u) << boxes[2];
     const auto& asked = display->XgetTile (0)->XgetPhysicalDevice() == first.device ? first : second;
     const auto& refused = &asked == &first ? second : first;
-    EXPECT_EQ (commands (asked), (std::vector<int> { 25, 0 }));
+    // The clock with the reboot after it, as one job.
+    EXPECT_EQ (commands (asked), (std::vector<int> { 25 }));
     EXPECT_TRUE (commands (refused).empty());
 }
 

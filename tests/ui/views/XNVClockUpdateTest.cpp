@@ -71,7 +71,7 @@ namespace
     };
 }
 
-TEST_F (XNVClockUpdate, only_the_device_whose_clock_is_off_is_asked_and_gets_25_then_0)
+TEST_F (XNVClockUpdate, only_the_device_whose_clock_is_off_is_asked_and_gets_25_with_the_reboot_after_it)
 {
     ClockDevice first ("Foyer", "CHECK_CLOCK=\"TRUE\"", canvas);
     ClockDevice second ("Hall", "CHECK_CLOCK=\"TRUE\"", canvas);
@@ -88,11 +88,17 @@ TEST_F (XNVClockUpdate, only_the_device_whose_clock_is_off_is_asked_and_gets_25_
     ASSERT_EQ (boxes.size(), 1u);
     EXPECT_EQ (boxes[0].kind, XDialogs::Kind::okCancel);
     EXPECT_EQ (boxes[0].message, question ("Hall"));
-    EXPECT_EQ (commandsOf (second), (std::vector<int> { 25, 0 }));
+    // One job: the clock, then the reboot once it is set (two queued
+    // commands would run on two workers, the reboot possibly first).
+    EXPECT_EQ (commandsOf (second), (std::vector<int> { 25 }));
     EXPECT_TRUE (commandsOf (first).empty());
     EXPECT_TRUE (commandsOf (third).empty());
     for (auto& c : second.proxy->commands)
-        EXPECT_TRUE (c.arguments.empty());
+        if (c.command == 25)
+        {
+            ASSERT_EQ (c.arguments.size(), 1u);
+            EXPECT_TRUE ((bool) c.arguments[0]);
+        }
 }
 
 TEST_F (XNVClockUpdate, cancel_on_one_device_does_not_stop_the_next)
@@ -118,7 +124,7 @@ TEST_F (XNVClockUpdate, cancel_on_one_device_does_not_stop_the_next)
     EXPECT_EQ (boxes[0].message, question ("Foyer"));
     EXPECT_EQ (boxes[1].message, question ("Hall"));
     EXPECT_TRUE (commandsOf (first).empty());
-    EXPECT_EQ (commandsOf (second), (std::vector<int> { 25, 0 }));
+    EXPECT_EQ (commandsOf (second), (std::vector<int> { 25 }));
 }
 
 // Without CHECK_CLOCK, offline or with the clock right: never asked.

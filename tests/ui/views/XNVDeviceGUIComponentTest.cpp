@@ -3,6 +3,7 @@
 #include "devices/XDorvanDSPPhysicalDevice.h"
 #include "devices/XHalvorinDSPPhysicalDevice.h"
 #include "devices/XHalvorinPhysicalDevice.h"
+#include "ui/editors/XNetworkViewDisplay.h"
 #include "ui/views/XNVHalvorinDeviceGUIComponent.h"
 
 using namespace nvtest;
@@ -187,6 +188,66 @@ TEST_F (XNVDeviceTile, layout_at_250_by_200)
     t.XupdateStatusFlags (0x2 | 0x800);
     EXPECT_EQ (t.XgetFlashingLabel()->getBounds(), t.getLocalBounds());
     EXPECT_EQ (t.XgetRecoveryLabel()->getBounds(), t.getLocalBounds());
+}
+
+// At the size the network view gives a new tile, with every state label,
+// icon and button shown that can be at once, nothing lies over the four
+// identity rows, and the rows end inside the tile.
+namespace
+{
+    void expectRowsUncovered (XNVDeviceGUIComponent& t, const std::function<void()>& paint)
+    {
+        struct Case
+        {
+            const char* name;
+            juce::uint32 statusWord;
+            int connectionState;   // 2 "TCP Error" or "IP Issue", 3 "No Data"
+        };
+        const std::vector<Case> cases {
+            { "sample rate, four icons, no data", 0x4 | 0x1000 | 0x2000 | 0x4000 | 0x40000, 3 },
+            { "loading, muted, tcp error", 0x20 | 0x4, 2 },
+        };
+        t.XsetComponentSizeAndPosition (20, 35, XNetworkViewDisplay::XTILE_WIDTH, XNetworkViewDisplay::XgetTileHeight());
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            t.XupdateConditionFlags (0);
+            t.XupdateStatusFlags (0);
+            t.XupdateStatusFlags (c.statusWord);
+            t.XphysicalDeviceStatusChanged (t.XgetPhysicalDevice(), c.connectionState);
+            t.resized();
+            paint();
+
+            const auto rows = t.XgetIdentityRowsArea();
+            ASSERT_FALSE (rows.isEmpty());
+            EXPECT_LE (rows.getBottom(), t.getHeight() - 2);
+            EXPECT_GE (rows.getY(), XGUINamedComponent::XNAME_BAR_SIZE);
+            int shown = 0;
+            for (auto* child : t.getChildren())
+            {
+                if (! child->isVisible())
+                    continue;
+                ++shown;
+                EXPECT_FALSE (child->getBounds().intersects (rows))
+                    << child->getBounds().toString() << " over the rows " << rows.toString();
+            }
+            // Identify, the connection label and at least one icon or label more.
+            EXPECT_GE (shown, 3);
+        }
+    }
+}
+
+TEST_F (XNVDeviceTile, at_the_network_views_size_nothing_shown_covers_the_identity_rows_of_a_plain_tile)
+{
+    auto& t = plainTile();
+    expectRowsUncovered (t, [this] { paintTile(); });
+}
+
+TEST_F (XNVDeviceTile, at_the_network_views_size_nothing_shown_covers_the_identity_rows_of_a_processor_tile)
+{
+    makeDevice<XDorvanDSPPhysicalDevice, morixtest::fakes::FakeDorvanDSPDeviceProxy> (dorvanRecord());
+    auto& t = makeTile();
+    expectRowsUncovered (t, [this] { paintTile(); });
 }
 
 // --- connection state -------------------------------------------------------------------------------
