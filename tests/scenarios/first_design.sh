@@ -148,14 +148,18 @@ convert "$SHOT" -crop "$LIBROWS" +repage "$WORK/library_after.png"
 # visible part of it (the panel less its scroll bars).
 SX=$((CX + 255)); SY=$((CY + 47))
 CANVAS=$(region 756 692 255 47)
-# The same with its two scroll bars (a regular grid looks the same after a scroll by a multiple of its step).
-PANEL=$(region 772 709 255 47)
+# Its two scroll bars: they tell where the view is (the regular grid looks
+# the same after a scroll by a multiple of its step, and a tooltip may come
+# and go over the canvas).
+HBAR=$(region 760 12 255 739)
+VBAR=$(region 16 696 1010 47)
 # Mouse wheel over the canvas (the pointer must stay on it): button 4 up, 5
-# down; with "shift" first, the same buttons scroll left and right.
+# down; with "shift" first, the same buttons scroll left and right; a
+# burst of 10 turns unless a count follows the button.
 wheel() {
     xdotool mousemove $((SX + 380)) $((SY + 400)) sleep 0.2
     if [ "$1" = shift ]; then xdotool keydown shift; shift; fi
-    xdotool click --repeat 10 --delay 40 "$1" sleep 0.2 keyup shift
+    xdotool click --repeat "${2:-10}" --delay 30 "$1" sleep 0.2 keyup shift
     sleep 0.4
 }
 # Scrolled to one end: until a burst of the wheel moves nothing any more.
@@ -165,7 +169,7 @@ scroll_far() {
         cp "$SHOT" "$WORK/before_wheel.png"
         wheel "$@"
         shoot
-        same "$SHOT" "$WORK/before_wheel.png" "$PANEL" && return 0
+        same "$SHOT" "$WORK/before_wheel.png" "$HBAR" && same "$SHOT" "$WORK/before_wheel.png" "$VBAR" && return 0
     done
     fail "the schematic still scrolls after 120 turns of the wheel"
 }
