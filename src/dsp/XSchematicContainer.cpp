@@ -228,9 +228,11 @@ bool XSchematicContainer::XgetPropertyList (XPropertyListInterface& list, bool f
             table->XsetChoices (kSamplingRateRow, texts, ids);
         list.XaddProperty (kSamplingRateRow, ! flagA || ! flagB || xnonEditable, xsamplingRate + 1);
     }
+    // A current-family processor's card slots follow; its own rows (id, name,
+    // type, place, colours) are not the schematic's and stay on its tile.
     if (xdspType == 1)
         if (auto* device = dynamic_cast<XCardConnectivityComponent*> (xgetParentAsComponent()))
-            return device->XgetPropertyList (list, flagA, flagB);
+            return device->XaddCardConfigurationRows (list, flagA, flagB);
     return true;
 }
 

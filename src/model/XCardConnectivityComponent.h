@@ -45,6 +45,11 @@ public:
     bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
     bool XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag) override;
     bool XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB) override;
+    // The card configuration rows alone (master-card counts, card slots, the
+    // network card and its channel counts), without the component's own rows:
+    // the end of the property list above, and what the processor's schematic
+    // shows below its own rows.
+    bool XaddCardConfigurationRows (XPropertyListInterface& list, bool flagA, bool flagB);
     bool XsetPropertyValue (int propertyId, const juce::var& value) override;
     // The connectivity drawing, then a marked box per run of a slot's points.
     bool XsaveDXF (juce::OutputStream& out, juce::Point<int>& origin, juce::Point<int>& size, int& handleCounter) override;

@@ -232,8 +232,11 @@ int XCardConnectivityComponent::XgetPointCount (int pointType, int direction) co
 
 bool XCardConnectivityComponent::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
 {
-    if (! XConnectivityComponent::XgetPropertyList (list, flagA, flagB))
-        return false;
+    return XConnectivityComponent::XgetPropertyList (list, flagA, flagB) && XaddCardConfigurationRows (list, flagA, flagB);
+}
+
+bool XCardConnectivityComponent::XaddCardConfigurationRows (XPropertyListInterface& list, bool flagA, bool flagB)
+{
     const bool readOnly = ! flagA || ! flagB || xnonEditable;
     auto* table = dynamic_cast<XPropertyList*> (&list);
 

@@ -1,7 +1,7 @@
 // The main family's DSP device and its schematic: the default schematic from
 // the model's template (limits, network cards by rate with their clamped
 // counts, preset trigger), the wall-panel IO unit's smaller one, and the
-// export and import of the schematic design file.
+// export and import of the schematic design file, the schematic's property rows.
 #include "DorvanDSPDeviceTestSupport.h"
 #include "core/app/XSystemSettings.h"
 #include "definitions/XDefinitionLibraryManager.h"
@@ -9,6 +9,7 @@
 #include "devices/XDorvanDraskIODevice.h"
 #include "dsp/XDSPPhysicalIOCardComponent.h"
 #include "dsp/XSchematicContainer.h"
+#include "records/XPropertyList.h"
 #include "text/XLocalisedText.h"
 
 using namespace dorvandsptest;
@@ -349,4 +350,34 @@ TEST_F (DorvanDSPSchematicTest, ModifiedMarksReachTheSchematicAndTheEmbeddedCont
     device->XsetModifiedRecursive (false);
     EXPECT_FALSE (device->XgetEmbeddedControlDevice()->XisModified());
     EXPECT_FALSE (schematicOf (*device)->XisModified());
+}
+
+TEST_F (DorvanDSPSchematicTest, TheSchematicsRowsAreItsOwnWithTheProcessorsCardSlotsBelow)
+{
+    auto device = make (dorvan569, "Main");
+    ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+    auto* schematic = schematicOf (*device);
+    ASSERT_NE (schematic, nullptr);
+    ASSERT_TRUE (device->XsetSlotCard (0, cardId ("CARD_AI8")));
+
+    XPropertyList processor;
+    ASSERT_TRUE (device->XgetPropertyList (processor, true, true));
+    XPropertyList rows;
+    ASSERT_TRUE (schematic->XgetPropertyList (rows, true, true));
+
+    // One object's rows: none holds two values (the panel would show "<-->"),
+    // and the type is the schematic's, not the processor's.
+    EXPECT_FALSE (rows.XisSeveral());
+    ASSERT_TRUE (rows.XisPresent (2));
+    EXPECT_FALSE (rows.XgetRow (2)->XisSeveral());
+    EXPECT_NE (rows.XgetRow (2)->XgetValue().toString(), processor.XgetRow (2)->XgetValue().toString());
+    // The processor's id, name, place, size, colours, font, maker and model stay on its tile.
+    for (int row : { 0, 1, 3, 4, 5, 6, 7, 8, 9, 20, 22, 42 })
+        EXPECT_FALSE (rows.XisPresent (row)) << row;
+    // Its card slots follow, as the processor shows them: slot 1 holds the card just set.
+    ASSERT_TRUE (processor.XisPresent (114));
+    ASSERT_TRUE (rows.XisPresent (114));
+    EXPECT_EQ (rows.XgetRow (114)->XgetValue().toString(), processor.XgetRow (114)->XgetValue().toString());
+    EXPECT_NE (rows.XgetRow (114)->XgetValue().toString(), rows.XgetRow (115)->XgetValue().toString());
+    EXPECT_EQ (rows.XgetRow (114)->XgetChoiceTexts(), processor.XgetRow (114)->XgetChoiceTexts());
 }
