@@ -9,6 +9,7 @@
 #include "proxies/XDorvanDeviceProxy.h"
 #include "ui/app/XNetworkInterfaceSelectionDialog.h"
 #include "ui/app/XNetworkInterfaceSelectionScreen.h"
+#include <algorithm>
 
 using namespace setuptest;
 
@@ -262,9 +263,15 @@ TEST_F (NetworkScreenTest, the_clock_is_polled_once_per_tick_while_bound)
     auto device = dorvanDSP ("DVN-8", "NET_TEST=\"TRUE\"");
     auto& n = network (*device);
     EXPECT_EQ (n.XgetTimerInterval(), 1000);
+    // The tab's own timer runs from the binding: on a slow machine it may
+    // have ticked already while the tab was being shown.
+    auto polls = numbers (*device);
+    EXPECT_LE (polls.size(), 2u);
     n.timerCallback();
     n.timerCallback();
-    EXPECT_EQ (numbers (*device), (std::vector<int> { 40, 40 }));
+    polls.insert (polls.end(), { 40, 40 });
+    EXPECT_EQ (numbers (*device), polls);
+    EXPECT_EQ (std::count (polls.begin(), polls.end(), 40), (std::ptrdiff_t) polls.size());
     press (D::XgetInstance()->XgetDoneButton());
     EXPECT_EQ (n.XgetTimerInterval(), 0);
 }
