@@ -67,12 +67,7 @@ step "project view"
 # --- 3. a processor with cards ------------------------------------------------------------------
 
 pv_library_search DORVAN_569_16S
-OPTIONS='^Device Option Configuration$'
-for attempt in 1 2 3; do
-    drag $((CX + 90)) $((CY + 69)) $((CX + 300)) $((CY + 206))
-    wait_for 100 shown "$OPTIONS" && break
-done
-shown "$OPTIONS" || fail "no option dialog after dropping the processor"
+pv_drag_to_options $((CX + 300)) $((CY + 206))
 sleep 1
 step "option dialog"
 # A slot's list opens on its "None"; the cards follow in the library's

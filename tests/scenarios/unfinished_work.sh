@@ -32,12 +32,7 @@ console_wait_main_window
 
 pv_new_project
 pv_library_search DORVAN_569_16S
-OPTIONS='^Device Option Configuration$'
-for attempt in 1 2 3; do
-    drag $((CX + 90)) $((CY + 69)) $((CX + 300)) $((CY + 206))
-    wait_for 100 shown "$OPTIONS" && break
-done
-shown "$OPTIONS" || fail "no option dialog after dropping the processor"
+pv_drag_to_options $((CX + 300)) $((CY + 206))
 pv_option_dialog_ok
 park
 sleep 1

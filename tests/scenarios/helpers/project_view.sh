@@ -256,19 +256,25 @@ pv_option_dialog_ok() {
     gone "$OPTIONS" || fail "Ok did not close the option dialog"
 }
 
-pv_drop_processor() {
-    pv_library_search "DORVAN_569"
-    step "library search"
-    # The one result, the first row below the search branch.
+# The library's first search result (the row below the search branch)
+# dragged onto the canvas at screen X Y, until the device's option dialog
+# shows.
+pv_drag_to_options() {
     OPTIONS='^Device Option Configuration$'
     # The dialog may come late on a loaded machine: no second drop while it may still come.
     for attempt in 1 2 3; do
         shown "$OPTIONS" && break
-        drag $((CX + 90)) $((CY + 69)) $((CX + 500)) $((CY + 206))
+        drag $((CX + 90)) $((CY + 69)) "$1" "$2"
         wait_for 300 shown "$OPTIONS" && break
     done
     # The framework may map the dialog's window anew just as it is looked for.
     wait_for 50 shown "$OPTIONS" || fail "no option dialog after dropping the processor"
+}
+
+pv_drop_processor() {
+    pv_library_search "DORVAN_569"
+    step "library search"
+    pv_drag_to_options $((CX + 500)) $((CY + 206))
     step "option dialog"
     pv_option_dialog_ok
     park

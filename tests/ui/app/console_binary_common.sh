@@ -58,15 +58,25 @@ console_start_display() {
     trap 'kill $APP $WM $XVFB 2>/dev/null || true; rm -rf "$HOME" "$WORK"' EXIT
 
     # Now and then, with many displays starting at once on the machine, the
-    # window manager cannot open the display just made: both go, and the
-    # display is made again (three tries).
+    # server ends before it gives its number (its keyboard map could not be
+    # compiled) or the window manager cannot open the display just made:
+    # what was started goes, and the display is made again (three tries).
     for try in 1 2 3; do
         rm -f "$WORK/display"
         Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ardelay 60000 3>"$WORK/display" 2>"$WORK/xvfb.log" &
         XVFB=$!
         i=0
         while [ ! -s "$WORK/display" ]; do
-            i=$((i + 1)); [ $i -le 300 ] || fail "Xvfb did not start"; sleep 0.1
+            i=$((i + 1))
+            if [ $i -gt 300 ] || ! kill -0 "$XVFB" 2>/dev/null; then
+                [ "$try" -lt 3 ] || fail "Xvfb did not start"
+                echo "Xvfb did not start (try $try): it is started again" >&2
+                kill "$XVFB" 2>/dev/null || true
+                wait "$XVFB" 2>/dev/null || true
+                sleep 1
+                continue 2
+            fi
+            sleep 0.1
         done
         DISPLAY=":$(cat "$WORK/display")"
         export DISPLAY
@@ -74,7 +84,8 @@ console_start_display() {
         openbox --sm-disable >"$WORK/wm.log" 2>&1 &
         WM=$!
         i=0
-        while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+        # Bounded: a server that took the connection and never answers would hold xprop for ever.
+        while ! timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
             i=$((i + 1))
             if [ $i -gt 300 ] || ! kill -0 "$WM" 2>/dev/null; then
                 [ "$try" -lt 3 ] || fail "the window manager did not start"
