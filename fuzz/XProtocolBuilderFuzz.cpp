@@ -9,7 +9,7 @@
 // filled, its indexes rebuilt, copied and saved as it is, ids not made
 // dense): through the builder's protocol page an input costs some twenty
 // times as long, most of it building widgets that are the same for any input.
-// One input in 32 (drawn from a hash of its bytes, so an input always takes
+// One input in 128 (drawn from a hash of its bytes, so an input always takes
 // the same way and any change to it draws anew) sets the protocol up editable
 // on the page instead (one page for every input, emptied in between), adds a
 // row of each kind, lays it out and saves through the page, whose renumbering
@@ -30,7 +30,7 @@
 
 namespace
 {
-    constexpr std::uint32_t pageEvery = 32;
+    constexpr std::uint32_t pageEvery = 128;
 
     // Whether an input goes through the page: FNV-1a of its bytes. (By its
     // length, most mutations of a page input would keep the length and the

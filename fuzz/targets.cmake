@@ -172,7 +172,7 @@ morix_fuzz_target(fuzz_ctl_runtime XCTLRuntimeFuzz.cpp MAX_LEN 4096)
 
 # The generic-protocol builder's save: a DEFINITION from the input saved into
 # the user file of a temporary data folder and read back to the same protocol;
-# one input in 32 (by a hash of its bytes) through the protocol page, set up editable, a row
+# one input in 128 (by a hash of its bytes) through the protocol page, set up editable, a row
 # of each kind added, laid out and saved there.
 morix_fuzz_target(fuzz_protocol_builder XProtocolBuilderFuzz.cpp MAX_LEN 8192)
 

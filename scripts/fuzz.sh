@@ -18,6 +18,11 @@
 # Either way the exit status is non-zero when anything was found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Some targets show windows (the protocol builder's page): without a display
+# of their own the framework would take whatever display ":0" is.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
+fi
 
 MODE=fuzz
 SECONDS_PER_TARGET=300
