@@ -26,6 +26,7 @@
 # usage: amplifier.sh <MorixConsole> <morix_site_sim> <output folder>
 set -u
 . "$(dirname "$0")/scenario_common.sh"
+. "$(dirname "$0")/helpers/project_view.sh"
 
 scenario_enter "$@"
 console_start_display
@@ -58,8 +59,6 @@ tiles() {
     ONLINE=$(printf '%s' "$TILES" | tr -cd g | wc -c)
     OFFLINE=$(printf '%s' "$TILES" | tr -cd o | wc -c)
 }
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-shown() { [ -n "$(visible "$1")" ]; }
 
 # --- 1. discovered as an amplifier ---------------------------------------------------------------
 
@@ -97,11 +96,15 @@ SETUP='^Device Setup'
 opened=""
 for attempt in 1 2 3; do
     # On the tile's title (its body's rows hold buttons and labels).
-    xdotool mousemove "$GREENX" "$TITLE" sleep 0.3 click 3 sleep 0.8
+    xdotool mousemove "$GREENX" "$TITLE" sleep 0.3 click 3
+    # A loaded machine may take a while to show the menu; a click before it
+    # shows would go to the tile.
+    wait_for 30 shown '^menu$' || { xdotool key Escape; continue; }
+    sleep 0.4
     [ $attempt -eq 1 ] && step "the amplifier's popup"
     # Its first item, "Device Setup..." (no password, so no login rows),
-    # just below and right of the pointer.
-    xdotool mousemove $((GREENX + 80)) $((TITLE + 10)) sleep 0.3 click 1
+    # found by the menu's own window (the menu may open left of the pointer).
+    menu_item 1
     wait_for 50 shown "$SETUP" && { opened=yes; break; }
     xdotool key Escape
 done

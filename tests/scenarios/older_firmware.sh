@@ -176,7 +176,9 @@ cmp "$SITE/hv.firmware.bin" "$HOME/hv.img" || fail "hv holds other bytes than th
 
 back() { site_command "dump"; [ "$(sed -n 's/^hv\.version=//p' "$SITE/state.txt")" = "$NEW_VERSION" ] && [ "$(sed -n 's/^hv\.alive=//p' "$SITE/state.txt")" = "1" ]; }
 wait_for 300 back || fail "hv not back with version $NEW_VERSION within 30 s"
-wait_for 100 all_online || fail "tiles '$TILES' 10 s after hv came back"
+# Found again and read after its restart (the other scenarios' machines run
+# many at once: a generous bound).
+wait_for 300 all_online || fail "tiles '$TILES' 30 s after hv came back"
 step "hv upgraded"
 [ "$(command_count 0029)" = "1" ] || fail "the upgrade run sent more than once"
 
