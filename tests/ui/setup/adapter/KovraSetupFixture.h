@@ -88,7 +88,15 @@ namespace kovrasetuptest
             EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] {
                 found = devices->XgetPhysicalDevice (id);
                 auto* record = found != nullptr ? found->XgetDeviceIDRecord() : nullptr;
-                return record != nullptr && record->XgetIPAddressText() == dotted (adapter.settings().ip);
+                if (record == nullptr || record->XgetIPAddressText() != dotted (adapter.settings().ip))
+                    return false;
+                // A device found before keeps its address: wait until its answer to
+                // this discovery (the adapter's current settings) has been taken.
+                auto* taken = dynamic_cast<XKovraPhysicalDevice*> (found);
+                const auto now = adapter.settings();
+                return taken == nullptr
+                    || (taken->XgetTargetPort() == now.targetPort && taken->XgetTargetIP() == now.targetIP
+                        && taken->XgetDevicePort() == now.port);
             }));
             morixtest::settle();
             auto* kovra = dynamic_cast<XKovraPhysicalDevice*> (found);
