@@ -165,15 +165,20 @@ wheel() {
     sleep 0.4
 }
 # Scrolled to one end: until a burst of the wheel moves nothing any more.
+# A loaded machine may draw the scrolled view late: the end is only taken
+# when neither bar has moved within 3 s of the burst.
 scroll_far() {
     for k in 1 2 3 4 5 6 7 8 9 10 11 12; do
         shoot
         cp "$SHOT" "$WORK/before_wheel.png"
         wheel "$@"
-        shoot
-        same "$SHOT" "$WORK/before_wheel.png" "$HBAR" && same "$SHOT" "$WORK/before_wheel.png" "$VBAR" && return 0
+        wait_for 30 wheel_moved || return 0
     done
     fail "the schematic still scrolls after 120 turns of the wheel"
+}
+wheel_moved() {
+    shoot
+    ! same "$SHOT" "$WORK/before_wheel.png" "$HBAR" || ! same "$SHOT" "$WORK/before_wheel.png" "$VBAR"
 }
 # The title bar of a module, by its colour, in the visible part: sets BX BY BW BH.
 title_box() { shoot; box_of "$SHOT" "$CANVAS" "$1"; }
