@@ -781,6 +781,37 @@ namespace
             words.push_back ((netlist.XgetBuffer()[at] << 8) | netlist.XgetBuffer()[at + 1]);
         return words;
     }
+
+    // The record of the one module of a type in a compiled main-family
+    // netlist, walked as the processor reads it: per core a region of 8192
+    // bytes, the records from byte 24 up to the write position kept in the
+    // region's last four bytes, each the type, the input and output counts,
+    // the band count, a word per point and a zero word up to four bytes.
+    std::vector<int> compiledRecordOf (const XDSPBernowNetlist& netlist, int type)
+    {
+        constexpr int region = 8192;
+        const auto* bytes = netlist.XgetBuffer();
+        const auto word = [&] (int at) { return (bytes[at] << 8) | bytes[at + 1]; };
+        std::vector<int> found;
+        for (int core = 0; core < (int) netlist.XgetNumOfCores(); ++core)
+        {
+            const int base = core * region;
+            const int end = base + word (base + region - 4);
+            for (int at = base + 24; at + 8 <= end;)
+            {
+                const int count = 4 + word (at + 2) + word (at + 4);
+                if (word (at) == type)
+                {
+                    EXPECT_TRUE (found.empty()) << "a second record of type " << type;
+                    for (int k = 0; k < count; ++k)
+                        found.push_back (word (at + 2 * k));
+                }
+                at += 2 * count;
+                at += at % 4;
+            }
+        }
+        return found;
+    }
 }
 
 TEST_F (DorvanDSPCompileTest, CardAudioReachesTheModulesThroughTheIOModulesAndCompilesWithTheCardsBufferIds)
@@ -855,6 +886,30 @@ TEST_F (DorvanDSPCompileTest, CardAudioReachesTheModulesThroughTheIOModulesAndCo
     EXPECT_EQ (in[4], inputBuffer);    // the physical word before the first output's buffer
     EXPECT_EQ (out[0], 117);
     EXPECT_EQ (out[5], outputBuffer);  // the physical word after the first input's buffer
+
+    // The compiled netlist itself: the same physical words, and one buffer
+    // along each link of the chain (the compile's ids, as renumbered for
+    // the two cores).
+    const auto& compiled = *device->XgetNetlistRecord();
+    const auto fromCards = compiledRecordOf (compiled, 116);
+    const auto throughPeq = compiledRecordOf (compiled, 13);
+    const auto throughLevel = compiledRecordOf (compiled, 5);
+    const auto toCards = compiledRecordOf (compiled, 117);
+    ASSERT_GE (dorvanIn->XgetNumberOfOutputs(), 2);
+    ASSERT_GE (dorvanOut->XgetNumberOfInputs(), 2);
+    ASSERT_EQ (fromCards.size(), 4u + 2 * (size_t) dorvanIn->XgetNumberOfOutputs());
+    ASSERT_EQ (throughPeq.size(), 6u);
+    ASSERT_EQ (throughLevel.size(), 6u);
+    ASSERT_EQ (toCards.size(), 4u + 2 * (size_t) dorvanOut->XgetNumberOfInputs());
+    EXPECT_EQ (fromCards[4], inputBuffer);
+    EXPECT_EQ (toCards[5], outputBuffer);
+    EXPECT_EQ (fromCards[5], throughPeq[4]);
+    EXPECT_EQ (throughPeq[5], throughLevel[4]);
+    EXPECT_EQ (throughLevel[5], toCards[4]);
+    // Channel 2, fed by no card: the empty buffers (0x1000 read by Dorvan
+    // Input, 0x1001 written by Dorvan Output).
+    EXPECT_EQ (fromCards[6], 0x1000);
+    EXPECT_EQ (toCards[7], 0x1001);
     for (auto* m : { (XConnectivityComponent*) inputCard, (XConnectivityComponent*) dorvanIn, (XConnectivityComponent*) peq,
                      (XConnectivityComponent*) level, (XConnectivityComponent*) dorvanOut, (XConnectivityComponent*) outputCard })
         m->XdisconnectAll();

@@ -1,5 +1,5 @@
 #!/bin/sh
-# ctest-timeout: 240
+# ctest-timeout: 300
 # A new user's first design on the built application (scenario_common.sh:
 # two namespaces, own display, a fresh HOME without any settings: the
 # console's first run on this computer), with the simulated site on the
@@ -31,6 +31,13 @@
 #     SIGINT: an orderly end; the settings keep the start-up dialog on.
 #  9. Started again on the file: the reopened schematic looks as it was
 #     wired, and the PEQ's panel shows the level it was given.
+# 10. The file compiled apart from the application (morix_project_compile,
+#     with the shipped libraries) and its netlist read by a reader of its
+#     own (helpers/netlist_records.py): the words of Dorvan Input and Dorvan
+#     Output that address the card channels are the cards' buffer ids
+#     (input card S1 channel 1: 0; output card S2 channel 1: 8, after the
+#     input card's eight), their other channels the empty buffers, and the
+#     modules between pass one buffer along each link.
 #
 # usage: first_design.sh <MorixConsole> <morix_site_sim> <output folder>
 set -u
@@ -158,15 +165,20 @@ wheel() {
     sleep 0.4
 }
 # Scrolled to one end: until a burst of the wheel moves nothing any more.
+# A loaded machine may draw the scrolled view late: the end is only taken
+# when neither bar has moved within 3 s of the burst.
 scroll_far() {
     for k in 1 2 3 4 5 6 7 8 9 10 11 12; do
         shoot
         cp "$SHOT" "$WORK/before_wheel.png"
         wheel "$@"
-        shoot
-        same "$SHOT" "$WORK/before_wheel.png" "$HBAR" && same "$SHOT" "$WORK/before_wheel.png" "$VBAR" && return 0
+        wait_for 30 wheel_moved || return 0
     done
     fail "the schematic still scrolls after 120 turns of the wheel"
+}
+wheel_moved() {
+    shoot
+    ! same "$SHOT" "$WORK/before_wheel.png" "$HBAR" || ! same "$SHOT" "$WORK/before_wheel.png" "$VBAR"
 }
 # The title bar of a module, by its colour, in the visible part: sets BX BY BW BH.
 title_box() { shoot; box_of "$SHOT" "$CANVAS" "$1"; }
@@ -373,5 +385,24 @@ convert "$SHOT" -crop "90x75+$((CX + 720 + DX))+$((CY + 453 + DY))" +repage "$WO
 
 console_interrupt_app
 step "ended"
+
+# --- 10. the netlist words of the card channels ---------------------------------------------------
+
+COMPILED="$WORK/compiled"
+"$(dirname "$SIM")/morix_project_compile" "$SAVED" "$COMPILED" >"$WORK/compile.txt" 2>"$WORK/compile.err" \
+    || { cat "$WORK/compile.err" >&2; fail "the saved design did not compile apart"; }
+set -- $(cat "$WORK/compile.txt")
+[ "$#" -ge 2 ] && [ "$(wc -l <"$WORK/compile.txt")" -eq 1 ] || fail "the saved design compiled for '$*', not one processor"
+NETLIST="$COMPILED/$1.netlist.bin"
+python3 "$SCENARIO_DIR/helpers/netlist_records.py" "$NETLIST" "$SAVED" "$SCENARIO_DIR/../../resources/BernowDSPComponentConf.xml" \
+    >"$WORK/card_words.txt" 2>&1 || fail "the compiled netlist: $(cat "$WORK/card_words.txt")"
+cat "$WORK/card_words.txt"
+grep -qx "Analog Audio Card S1 channel 1 -> Dorvan Input channel 1: 0" "$WORK/card_words.txt" \
+    || fail "Dorvan Input does not read channel 1 of the input card in slot 1 from buffer 0"
+grep -qx "Dorvan Output channel 1 -> Analog Audio Card S2 channel 1: 8" "$WORK/card_words.txt" \
+    || fail "Dorvan Output does not write channel 1 of the output card in slot 2 to buffer 8"
+[ "$(wc -l <"$WORK/card_words.txt")" -eq 2 ] || fail "other card links than the two wired"
+cp "$NETLIST" "$OUT/${SCENARIO}_netlist.bin"
+
 scenario_keep_frames
 echo "PASS"
