@@ -95,9 +95,10 @@ pv_option_dialog_ok
 # The closed dialog leaves nothing behind, with the pointer still where it
 # pressed Ok (a move would have the window repainted anyway): the canvas
 # right of the tile is grid alone (two colours), as before the drop.
-sleep 1
-shoot
-[ "$(colours "$SHOT" "$(region 400 250 560 200)")" -eq 2 ] || { step "option dialog still drawn"; fail "the closed option dialog is still drawn on the canvas"; }
+# A loaded machine may take a moment to paint it; a dialog still drawn
+# after 5 s is left behind for good.
+grid_alone() { shoot; [ "$(colours "$SHOT" "$(region 400 250 560 200)")" -eq 2 ]; }
+wait_for 50 grid_alone || { step "option dialog still drawn"; fail "the closed option dialog is still drawn on the canvas"; }
 park
 sleep 0.5
 step "processor with cards"
