@@ -73,8 +73,13 @@ bool XDanteDevice::XloadXML (const juce::XmlElement& element)
 {
     if (! XDorvanBaseDevice::XloadXML (element))
         return false;
+    // An element without saved values (a device whose values were never
+    // set, saved before it had its record) keeps the protocol's defaults:
+    // emptied, the record would hold no value the setup dialog could change.
     auto* record = XgetDeviceGenericParameterID();
-    return record == nullptr || record->XloadXML (element);
+    if (record == nullptr || element.getChildByName ("DEV_ATTR") == nullptr)
+        return true;
+    return record->XloadXML (element);
 }
 
 bool XDanteDevice::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)

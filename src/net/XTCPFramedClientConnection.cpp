@@ -102,7 +102,14 @@ int XTCPFramedClientConnection::xtake (juce::uint8* out, int drop, int length)
 int XTCPFramedClientConnection::xgiveUp (bool peerGone)
 {
     if (peerGone)
+    {
+        // A device that ends the connection is said once; the next message
+        // opens a new one.
+        if (XisActive())
+            XUtility::XwriteLogString (1, xclassName() + "->run: Connection closed by the remote host " + xlogTarget()
+                                              + ". A new one opens for the next message.");
         xcloseConnection();
+    }
     else if (held >= XBUFFER_BYTES)
         held = 0;
     return -1;

@@ -110,6 +110,42 @@ TEST_F (DanteLuaDeviceTest, TheGenericRecordIsMadeOnFirstUseSavedAfterTheBodyAnd
     EXPECT_EQ (lua->XgetDeviceGenericParameterID()->XgetValueText (0), "23");
 }
 
+TEST_F (DanteLuaDeviceTest, AnElementWithoutSavedValuesKeepsTheProtocolDefaults)
+{
+    addProtocol (protocolId, protocolText (protocolId, "P_DEV"));
+    struct Case
+    {
+        const char* children;
+        std::vector<std::string> values;
+    };
+    const Case cases[] {
+        // Never set, so never saved: the defaults stay, and stay changeable.
+        { "", { "Hall", "7" } },
+        { "<DEV_ATTR T=\"12\" V=\"Pit\"/><DEV_ATTR T=\"8\" V=\"9\"/>", { "Pit", "9" } },
+        // Saved values are the device's, however many there are.
+        { "<DEV_ATTR T=\"12\" V=\"Pit\"/>", { "Pit" } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto text = juce::String ("<DANTE_DEVICE NAME=\"D\">") + c.children + "</DANTE_DEVICE>";
+        const auto parsed = XUtility::XreadXmlText (text, "saved");
+        ASSERT_NE (parsed, nullptr) << text;
+        auto loaded = make<XDanteDevice> (genericControlled, "Loaded");
+        ASSERT_TRUE (loaded->XloadXML (*parsed)) << text;
+        auto* record = loaded->XgetDeviceGenericParameterID();
+        ASSERT_NE (record, nullptr) << text;
+        std::vector<std::string> values;
+        for (int i = 0; i < record->XgetValueCount(); ++i)
+            values.push_back (record->XgetValueText (i).toStdString());
+        EXPECT_EQ (values, c.values) << text;
+        if (c.values.size() == 2)
+        {
+            EXPECT_TRUE (record->XsetInt32Value (1, 3)) << text;
+            EXPECT_EQ (record->XgetValueText (1), "3") << text;
+        }
+    }
+}
+
 TEST_F (DanteLuaDeviceTest, ThePushRegistersTheProtocolForTheControlIP)
 {
     addProtocol (protocolId, protocolText (protocolId, "P_DEV"));

@@ -248,6 +248,30 @@ TEST_F (TCPGenericClientTest, failuresAreLoggedWithTheirLines)
     EXPECT_TRUE (everythingStopped());
 }
 
+TEST_F (TCPGenericClientTest, aConnectionTheDeviceEndsIsLoggedOnceAndTheNextMessageOpensANewOne)
+{
+    LogCapture log;
+    const auto f = framing (2, "", "\n");
+    {
+        Peer peer;
+        Started<XTCPGenericClient> s;
+        ASSERT_TRUE (s.client.XsendMessage (kLoopback, peer.port(), &f, false, "a\n", 2));
+        ASSERT_TRUE (peer.waitForReceived ("a\n"));
+
+        peer.dropConnection();
+        const auto line = "XTCPGenericClientConnection->run: Connection closed by the remote host 127.0.0.1:"
+                          + std::to_string (peer.port()) + ". A new one opens for the next message.";
+        EXPECT_TRUE (waitUntil ([&] { return log.count (1, line) > 0; }));
+        EXPECT_TRUE (waitUntil ([&] { s.client.timerCallback(); return s.client.XgetNumConnections() == 0; }));
+        EXPECT_EQ (log.count (1, line), 1);
+
+        ASSERT_TRUE (s.client.XsendMessage (kLoopback, peer.port(), &f, false, "b\n", 2));
+        ASSERT_TRUE (peer.waitForConnections (2));
+        EXPECT_TRUE (waitUntil ([&] { return peer.connections().size() == 2 && peer.connections()[1] == "b\n"; }));
+    }
+    EXPECT_TRUE (everythingStopped());
+}
+
 TEST_F (TCPGenericClientTest, startupMessagesGoOutOnlyOnTheCallThatOpensTheConnection)
 {
     FakeClock clock;

@@ -201,6 +201,10 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const juce::String&
 
     const auto tcpKey = XmakeAddressKey (deviceIP, protocol->XgetRemotePort());
     bool sendStart = false;
+    // The new periodic list waits (busy) for the start messages: the service
+    // loop would otherwise open the connection with a periodic message, and
+    // the start messages, sent only on a new connection, would never go.
+    XGenericMessageList* heldPeriodic = nullptr;
     {
         const juce::ScopedLock sl (mapLock);
         int boundPort = 0;
@@ -246,6 +250,8 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const juce::String&
                 tcpStart[tcpKey] = xmakeStartList (deviceIP, tcpKey, protocol, deviceValues);
                 tcpPeriodic[tcpKey] = xmakePeriodicList (deviceIP, protocol->XgetRemotePort(), 0, protocol, deviceValues, true);
                 sendStart = true;
+                if (auto* periodic = tcpPeriodic[tcpKey]; periodic != nullptr && periodic->XtryMarkBusy())
+                    heldPeriodic = periodic;
             }
         }
         else if (protocol->XgetTransport() == XGenericProtocolDescription::X_TRANSPORT_UDP)
@@ -258,7 +264,14 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const juce::String&
     }
 
     // The start messages go out with the map lock released (a connect may take seconds).
-    if (sendStart && ! xsendStartMessages (tcpKey, deviceIP, protocol))
+    const bool startSent = ! sendStart || xsendStartMessages (tcpKey, deviceIP, protocol);
+    if (heldPeriodic != nullptr)
+    {
+        // Busy, the list outlived any reset meanwhile (the clean-up leaves busy lists).
+        const juce::ScopedLock sl (mapLock);
+        heldPeriodic->XclearBusy();
+    }
+    if (! startSent)
     {
         logError ("XGenericDSPService->XregisterGenericProtocolProcessing: Error sending TCP Startup message! Skipping");
         errorText = XgetMessageText (237) + tcpKey + XgetMessageText (238);

@@ -12,6 +12,7 @@
 #include "support/net/ScriptedTcpPeer.h"
 #include "text/XLocalisedText.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -148,6 +149,34 @@ TEST_F (GenericServiceTest, StartMessagesGoOnlyWhenAConnectionOpensWithTheirGaps
     ASSERT_TRUE (peer.waitForConnections (2));
     ASSERT_TRUE (waitUntil ([&] { return peer.connections().size() == 2 && peer.connections()[1].size() == 11; }));
     EXPECT_EQ (peer.connections()[1], std::string ("S1\nS2\nWk\x08\x01\n", 11));
+}
+
+TEST_F (GenericServiceTest, APeriodicMessageWaitsForTheStartMessagesOfItsNewConnection)
+{
+    // The service loop passes while the registration sends its start
+    // messages (in the gap between them): the periodic poll must not open the
+    // connection, nor go between the start messages.
+    FakeClock clock;
+    ScriptedTcpPeer peer;
+    auto& p = keep (lineProtocolDefinition (2500009, tcpLineAttributes (peer.port()),
+                                                "<TCP_START_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"2\" MSG_SEND_GAP=\"50\"/>"
+                                                "<OUT_MESSAGE MESSAGE_ID=\"3\"/></TCP_START_MESSAGE>"
+                                                "<TCP_PERIODIC_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"4\" PERIODIC_TIME=\"200\"/>"
+                                                "</TCP_PERIODIC_MESSAGE>"));
+    std::atomic<int> passes { 0 };
+    clock.setOnSleep ([&] (int)
+    {
+        if (passes++ == 0)
+            service.XrunLoopPass();
+    });
+    juce::String error;
+    ASSERT_TRUE (registerProtocol (p.protocol, error)) << error;
+    clock.setOnSleep (nullptr);
+    ASSERT_GE (passes.load(), 1);
+    service.XrunLoopPass();
+    EXPECT_TRUE (peer.waitForReceived ("S1\nS2\nP\n"));
+    EXPECT_EQ (peer.allReceived(), "S1\nS2\nP\n");
+    EXPECT_EQ (peer.numConnections(), 1u);
 }
 
 TEST_F (GenericServiceTest, PeriodicMessagesFollowTheirTimesAndLeaveFromTheChosenServerPort)
