@@ -299,10 +299,20 @@ TEST_F (CTLNetworkModules, TcpServerNumbersItsClientsAndAnswersTheLastSenderOrAl
         EXPECT_EQ (b.receive (3), "all");
 
         // A client that goes away gives its id back; the next one reuses it.
+        // The closed connection's thread ends first; then one tick of the
+        // server's timer takes it out. (Ticking meanwhile would age the other
+        // connection a second per tick, past its idle limit on a loaded machine.)
         a.close();
-        ASSERT_TRUE (waitUntil ([&] { server.XgetServer()->timerCallback(); return server.XgetNumClients() == 1; }));
+        ASSERT_TRUE (waitUntil ([&] {
+            for (auto* p : server.XgetServer()->XgetProcessors())
+                if (! p->isThreadRunning())
+                    return true;
+            return false;
+        }, 20000));
+        server.XgetServer()->timerCallback();
+        ASSERT_EQ (server.XgetNumClients(), 1);
         PlainTcpClient c (port);
-        ASSERT_TRUE (waitUntil ([&] { return server.XgetNumClients() == 2; }));
+        ASSERT_TRUE (waitUntil ([&] { return server.XgetNumClients() == 2; }, 20000));
         const auto now = server.XgetServer()->XgetProcessors();
         EXPECT_EQ (server.XgetClientID (now.getLast()), 1);
 
