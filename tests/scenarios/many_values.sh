@@ -14,12 +14,15 @@
 #     (a blocked control is covered white).
 #  4. The gain dial of the mixer's input 1 dragged in 1,000 pointer steps of
 #     one pixel in about 10 s, up and down over the dial's range in 21 strokes.
-#  5. Judged from dsp1's frame log: every Set of the Gain carries a value of
-#     the Gain's range and grid; the values come in the order the pointer
-#     moved them (no more turns than strokes); none comes sooner than the
-#     write spacing allows; once the dial rests nothing more is sent; dsp1
-#     holds the last value sent, and the dial shows it (set at dsp1 to
-#     another value and back, the dial looks as it did).
+#  5. Judged from dsp1's frame log, with the parameter writes paced as they
+#     are (one write of a parameter per 100 ms at most, the values that come
+#     meanwhile merged into the newest one): at least 10 Sets of the gain
+#     while the dial turns, each a value of the gain's range and grid; on
+#     average no closer than the spacing; in the order the pointer moved
+#     them (they turn no more often than the pointer did); once the dial
+#     rests nothing more is sent; dsp1 holds the last value sent, and the
+#     dial shows it (dsp1 set to another value and back, the dial looks as it
+#     did).
 #  6. Back to design mode (the device's values discarded); SIGINT: an orderly
 #     end.
 #

@@ -2,16 +2,16 @@
 # A project with many controls on one module's panel: the given project (the
 # processor of projects/level_to_meter.pjxml) with a matrix mixer of N inputs
 # and N outputs added to its schematic, above the Level module, where the
-# schematic editor shows it when it opens. The mixer's panel binds 2 N + 2 N + 2 N x N controls (a gain and
-# a mute per input, per output and per crosspoint): 240 for N = 10.
+# schematic editor shows it when it opens. The mixer's panel binds 2 N + 2 N
+# + 2 N x N controls (a gain and a mute per input, per output and per
+# crosspoint): 240 for N = 10. Prints that number.
 #
-# The mixer is written as a file of the application's own is for a module
-# whose points were never placed: without CH_OFFSET_DONE and without point
-# elements, so that loading builds its points from the library's definition.
-# Its preset holds every parameter at the library's default (0), one DSP_V
-# per parameter and copy: input gain and mute per input channel (C), output
-# gain and mute per output (A, on channel 0), gain and connect per
-# crosspoint (C and A).
+# The mixer is written without CH_OFFSET_DONE and without point elements,
+# as for a module whose points were never placed, so that
+# loading builds its points from the library's definition. Its preset holds
+# every parameter at the library's default (0), one DSP_V per parameter and
+# copy: input gain and mute per input channel (C), output gain and mute per
+# output (A, on channel 0), gain and connect per crosspoint (C and A).
 #
 # usage: many_controls_project.py <project in> <project out> <N>
 import sys
