@@ -226,11 +226,17 @@ bool XDSPProxy::xrunWriteJob (const std::function<bool (const juce::var&)>& send
 {
     xwaitWriteSpacing();
 
-    juce::var pending;
-    if (! XtakePendingValue (pending))
-        return true;
-    if (! send (pending))
-        return false;   // state stays 3: the next user value queues a new job
+    {
+        // Taken and sent in one go: a value that comes while this job sends
+        // queues the next job, which must not take it and reach the device
+        // before the value this job holds (the device would keep the older).
+        const juce::ScopedLock order (writeOrderLock);
+        juce::var pending;
+        if (! XtakePendingValue (pending))
+            return true;
+        if (! send (pending))
+            return false;   // state stays 3: the next user value queues a new job
+    }
 
     XClock::XsleepMs (XAFTER_WRITE_WAIT_MS);
     if (XfinishWrite())

@@ -174,10 +174,11 @@ protected:
     // The frame every kind's write job follows. Spacing S: the network delay
     // when above 100 ms, else 100 ms; when the last write lies less than S
     // back, sleeps the whole S. Then stamps the write time and takes the
-    // pending value (nothing pending: true). A failed send returns false and
-    // leaves state 3; a send that succeeded waits 200 ms, finishes the write
-    // and posts a change message when the write finished. Sleeps and times
-    // come from XClock.
+    // pending value (nothing pending: true) and sends it, one job of the
+    // proxy at a time from the take to the end of the send. A failed send
+    // returns false and leaves state 3; a send that succeeded waits 200 ms,
+    // finishes the write and posts a change message when the write
+    // finished. Sleeps and times come from XClock.
     bool xrunWriteJob (const std::function<bool (const juce::var&)>& send);
     // The spacing and time stamp of that frame alone, for kinds whose jobs
     // check more before they take the pending value.
@@ -197,6 +198,9 @@ private:
     std::atomic<int> useCount { 0 };
     std::atomic<juce::int64> lastWriteTime { 0 };
     std::atomic<int> networkDelay { -1 };
+    // Held by a write job from taking the pending value to the end of its
+    // send, so that the values of one parameter leave in the order taken.
+    juce::CriticalSection writeOrderLock;
     std::atomic<bool> xvalueReceived { false };
     std::atomic<bool> xcontrolListening { false };
 };

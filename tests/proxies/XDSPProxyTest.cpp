@@ -96,6 +96,48 @@ namespace
         std::vector<int> sent;
     };
 
+    // A parameter proxy whose first write job, once it has taken its value,
+    // is held up before the value reaches the device (a worker the system
+    // did not run for a while); later jobs send at once. Records what
+    // reaches the device, in order.
+    class HeldFirstSendProxy : public XDSPProxy
+    {
+    public:
+        XDeviceID* XobtainDeviceID() override { return deviceRecord; }
+        void XclearDeviceID() override { deviceRecord = nullptr; }
+
+        std::vector<int> sentValues() const
+        {
+            const std::lock_guard<std::mutex> g (sentLock);
+            return sent;
+        }
+
+        juce::WaitableEvent firstTaken, releaseFirst;
+        std::atomic<int> writeJobs { 0 };
+
+    protected:
+        bool xDSPWrite() override
+        {
+            const bool first = ++writeJobs == 1;
+            return xrunWriteJob ([this, first] (const juce::var& pending)
+            {
+                if (first)
+                {
+                    firstTaken.signal();
+                    releaseFirst.wait (10000);
+                }
+                const std::lock_guard<std::mutex> g (sentLock);
+                sent.push_back ((int) pending);
+                return true;
+            });
+        }
+        bool xDSPRead() override { return true; }
+
+    private:
+        mutable std::mutex sentLock;
+        std::vector<int> sent;
+    };
+
     // Counts the change messages of a proxy; `take` delivers the pending one
     // at once (on the test thread, the message thread).
     struct ChangeCounter : juce::ChangeListener
@@ -304,6 +346,28 @@ TEST (XDSPProxyWriteJob, TenValuesMergeIntoOneSendAndValuesDuringTheSendIntoExac
     EXPECT_EQ (proxy.XgetState(), XDSPProxy::XSTATE_IDLE);
     EXPECT_EQ ((int) proxy.XcopyValue(), 13);
     EXPECT_EQ (proxy.XgetUseCount(), 0);   // each job held the proxy while it ran
+}
+
+// A value that comes while a job sends queues a second job; that job may
+// not take the newer value and reach the device before the first job's
+// value, however long the first is held up on its way: the device ends
+// with the value the proxy holds.
+TEST (XDSPProxyWriteJob, AJobQueuedDuringASendCannotOvertakeIt)
+{
+    FakeClock clock;
+    HeldFirstSendProxy proxy;
+    ASSERT_TRUE (proxy.XupdateNetwork (1, false));
+    ASSERT_TRUE (proxy.firstTaken.wait (10000));
+    ASSERT_TRUE (proxy.XupdateNetwork (2, false));
+    ASSERT_TRUE (waitFor ([&] { return proxy.writeJobs.load() == 2; }));
+    // Time for the second job to send, were it let through.
+    juce::Thread::sleep (300);
+    proxy.releaseFirst.signal();
+    ASSERT_TRUE (morixtest::drainProxyPool());
+
+    EXPECT_EQ (proxy.sentValues(), (std::vector<int> { 1, 2 }));
+    EXPECT_EQ ((int) proxy.XcopyValue(), 2);
+    EXPECT_EQ (proxy.XgetState(), XDSPProxy::XSTATE_IDLE);
 }
 
 TEST (XDSPProxyWriteJob, AnUnchangedValueSendsNothingUnlessForced)
