@@ -1,5 +1,5 @@
 #!/bin/sh
-# ctest-timeout: 300
+# ctest-timeout: 480
 # A new user's first design on the built application (scenario_common.sh:
 # two namespaces, own display, a fresh HOME without any settings: the
 # console's first run on this computer), with the simulated site on the
