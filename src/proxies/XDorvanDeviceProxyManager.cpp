@@ -6,6 +6,7 @@
 #include "proxies/XDorvanDSPDeviceProxy.h"
 #include "proxies/XDorvanDeviceProxy.h"
 #include "proxies/XProxyModes.h"
+#include "proxies/XProxyRecordGuard.h"
 #include "proxies/XRemoteCommands.h"
 #include "records/XDorvanDeviceID.h"
 
@@ -56,6 +57,19 @@ XDeviceProxy* XDorvanDeviceProxyManager::XcheckDeviceReportRate (juce::uint64 de
 void XDorvanDeviceProxyManager::XDeviceHeartBeatReceived (juce::uint64 id, bool& drop, bool& newDevice, bool& refresh)
 {
     XcheckDeviceReportRate (id, drop, newDevice, refresh);
+    if (drop)
+        return;
+    // A report the proxy could not take while a command read its record.
+    XKeptReport kept;
+    {
+        const juce::ScopedLock sl (xlock);
+        const auto found = xkeptReports.find (id);
+        if (found == xkeptReports.end())
+            return;
+        kept = found->second;
+        xkeptReports.erase (found);
+    }
+    XDeviceInfoReceived (id, *kept.record, kept.online, kept.remote);
 }
 
 // --- device information ---------------------------------------------------------------------------
@@ -71,6 +85,30 @@ XDeviceID* XDorvanDeviceProxyManager::xcopyRecordForNewProxy (const XDeviceID& r
     copy->XcopyFrom (record, false);
     XDorvanDeviceProxy::XfillCardIDs (*copy, dynamic_cast<XDorvanDeviceDefinition*> (&definition));
     return copy;
+}
+
+void XDorvanDeviceProxyManager::xkeepUnlessTaken (juce::uint64 deviceId, XDeviceProxy& proxy, const XDorvanDeviceID& record,
+                                                  bool online, bool remote, bool taken)
+{
+    bool keep = false;
+    if (! taken)
+    {
+        const juce::ScopedLock copy (XgetRecordGuard (proxy));
+        const auto* held = proxy.XgetDeviceID();
+        keep = held != nullptr && ! held->XisEqual (record);
+    }
+    std::shared_ptr<XDorvanDeviceID> copy;
+    if (keep)
+    {
+        copy = std::make_shared<XDorvanDeviceID>();
+        copy->XcopyFrom (record, false);
+    }
+    // Only the newest report counts: an older one kept is dropped.
+    const juce::ScopedLock sl (xlock);
+    if (keep)
+        xkeptReports[deviceId] = { copy, online, remote };
+    else
+        xkeptReports.erase (deviceId);
 }
 
 void XDorvanDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XDorvanDeviceID& record, bool online, bool remote)
@@ -93,7 +131,7 @@ void XDorvanDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XDor
         if (mml.lockWasGained())
         {
             if (outcome.existing)
-                proxy->XupdateDeviceID (record);
+                xkeepUnlessTaken (deviceId, *proxy, record, online, remote, proxy->XupdateDeviceID (record));
             if (outcome.added)
                 xtellProxyAdded (proxy);
             else

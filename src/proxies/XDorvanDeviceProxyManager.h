@@ -1,6 +1,8 @@
 #pragma once
 #include "protocols/dorvan/XDorvanServiceListeners.h"
 #include "proxies/XDeviceProxyManager.h"
+#include <map>
+#include <memory>
 
 class XDorvanDeviceID;
 class XDorvanDSPDeviceProxy;
@@ -42,7 +44,10 @@ public:
     // updated; a new device gets the proxy of its model (or the unknown-model
     // line and nothing). A remote device gets 10 s of grace. An online report
     // of a proxy already online with status value 2 queues the online check
-    // (remote command 6); then the proxy's online state follows.
+    // (remote command 6); then the proxy's online state follows. A held
+    // proxy whose record is busy (a command reads it) keeps its old record:
+    // the report is kept and taken again with the device's next heartbeat
+    // that passes the gate, until the proxy holds it or a newer one came.
     void XDeviceInfoReceived (juce::uint64 deviceId, XDorvanDeviceID& record, bool online, bool remote) override;
 
     // A device known by its announced texts: nothing for an empty name;
@@ -89,5 +94,16 @@ protected:
     void xproxyListenerAdded() override;
 
 private:
+    // After a held proxy was given a report: kept when the proxy did not
+    // take it and holds another record; otherwise a kept one is dropped.
+    void xkeepUnlessTaken (juce::uint64 deviceId, XDeviceProxy& proxy, const XDorvanDeviceID& record, bool online, bool remote,
+                           bool taken);
+
+    struct XKeptReport
+    {
+        std::shared_ptr<XDorvanDeviceID> record;
+        bool online = false, remote = false;
+    };
     juce::HashMap<juce::uint64, juce::int64> xreportTimes { 101 };   // under xlock
+    std::map<juce::uint64, XKeptReport> xkeptReports;                // under xlock
 };

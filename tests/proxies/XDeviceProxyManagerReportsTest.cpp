@@ -7,6 +7,7 @@
 #include "HalvorinProxyFixture.h"
 #include "core/app/XSystemSettings.h"
 #include "core/object/XObjectFactory.h"
+#include "core/util/XUtility.h"
 #include "definitions/XDeviceModelDefinition.h"
 #include "proxies/XCorvindaleDeviceProxy.h"
 #include "proxies/XCorvindaleDeviceProxyManager.h"
@@ -25,6 +26,8 @@
 #include "support/fakes/FakeDeviceProxies.h"
 #include "support/fakes/FakeProxyListener.h"
 #include "support/net/RecordingUdpPeer.h"
+#include <atomic>
+#include <thread>
 
 using namespace halvorinproxytest;
 using namespace morixtest::fakes;
@@ -569,4 +572,73 @@ TEST_F (ProxyManagerReports, AnAdaptersStatusValueMirrorsItsOnlineFlag)
     manager.XDeviceInfoReceived (44, record, false);
     EXPECT_EQ (proxy->XgetStatusValue(), 0);
     EXPECT_EQ (actions.take(), "Ob");
+}
+
+// A report that meets a proxy while a command on another thread reads its
+// record (the proxy cannot take it then) is not lost: it is taken with the
+// device's next heartbeat once the command ended. A newer report taken in
+// between is not undone by the one kept before it.
+TEST_F (ProxyManagerReports, AReportMetWhileACommandReadsTheRecordIsTakenWithTheNextHeartbeat)
+{
+    struct BusyProxy : FakeDorvanDSPDeviceProxy
+    {
+        using FakeDorvanDSPDeviceProxy::FakeDorvanDSPDeviceProxy;
+        juce::ReadWriteLock& identityLock() { return xgetIdentityLock(); }
+    };
+    auto& manager = dorvan;
+    auto* held = NotingProxy::makeRecord (9, "Rack");
+    held->XsetModelName ("DVN-1");
+    auto* proxy = new BusyProxy (held);
+    ASSERT_TRUE (manager.xaddDeviceProxy (9, "Rack", proxy));
+    const auto ipOf = [&] { return proxy->XgetDeviceID()->XgetIPAddressText(); };
+
+    // A command holds the record on a worker until released.
+    std::atomic<bool> holding { false }, release { false };
+    std::thread command;
+    const auto commandRuns = [&]
+    {
+        holding = false;
+        release = false;
+        command = std::thread ([&] { proxy->identityLock().enterRead(); holding = true;
+                                     while (! release) std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                                     proxy->identityLock().exitRead(); });
+        while (! holding)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    };
+    const auto commandEnds = [&] { release = true; command.join(); };
+    const auto report = [&] (const char* ip)
+    {
+        auto r = reportOf<XDorvanDeviceID> (9, "Rack", "DVN-1");
+        juce::uint8 address[4];
+        EXPECT_TRUE (XUtility::XparseIPAddress (ip, address));
+        r->XsetIPAddress (address);
+        manager.XDeviceInfoReceived (9, *r, false, false);
+    };
+    const auto heartbeat = [&]
+    {
+        clock.advance (1000);
+        bool dropped = true, newDevice = true, refresh = true;
+        manager.XDeviceHeartBeatReceived (9, dropped, newDevice, refresh);
+        EXPECT_FALSE (dropped);
+    };
+
+    report ("10.77.0.11");
+    ASSERT_EQ (ipOf(), "10.77.0.11");
+
+    commandRuns();
+    report ("10.77.0.21");
+    EXPECT_EQ (ipOf(), "10.77.0.11") << "taken while a command read the record";
+    heartbeat();
+    EXPECT_EQ (ipOf(), "10.77.0.11") << "taken while a command read the record";
+    commandEnds();
+    heartbeat();
+    EXPECT_EQ (ipOf(), "10.77.0.21") << "the report met while busy was lost";
+
+    commandRuns();
+    report ("10.77.0.22");
+    commandEnds();
+    report ("10.77.0.23");
+    EXPECT_EQ (ipOf(), "10.77.0.23");
+    heartbeat();
+    EXPECT_EQ (ipOf(), "10.77.0.23") << "an older kept report undid a newer one";
 }

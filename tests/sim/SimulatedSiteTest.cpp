@@ -146,6 +146,7 @@ namespace
             o.heartbeatPort = pc.port;
             o.halvorinHeartbeatPort = pc.port;
             o.olderRestartMs = 0;
+            o.currentRestartMs = 0;
             site = std::make_unique<SimulatedSite> (o);
         }
         std::string ip (const std::string& key) const
@@ -645,4 +646,135 @@ TEST (SimulatedSite, InjectedFaultsAreAnsweredAsTheDeviceAnswers)
     ASSERT_EQ (ask (fd, FakeDorvanFarm::binaryFrame ("Upload", "/Dev/Preset/1", preset)), ESC + "Ok " + CR);
     EXPECT_EQ (s.site->dorvan ("dsp1")->block (0, "/Dev/Preset/1"), preset);
     ::close (fd);
+}
+
+// New network settings uploaded to a processor: answered on the connection
+// they came by, then the device is at its new address only (the old one
+// refuses connections), reports the settings and beats from there. A block
+// of another size is refused; with DHCP the address stays; the broadcast
+// form reaches only the device whose MAC it names.
+TEST (SimulatedSite, AProcessorGivenNewNetworkSettingsMovesToItsNewAddress)
+{
+    Site s (10);
+    const auto old = s.ip ("dsp1");
+    const std::string moved = "127.77.10.30";
+    const auto block = [] (std::initializer_list<int> bytes)
+    {
+        std::string b;
+        for (int v : bytes)
+            b.push_back ((char) v);
+        return b;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string settings;
+        const char* answer;
+        const char* ipAfter;
+    };
+    const Case cases[] {
+        { "sixteen bytes", block ({ 127, 77, 10, 31, 127, 77, 10, 1, 255, 255, 255, 0, 127, 77, 10, 2 }), "Error", nullptr },
+        { "DHCP on", block ({ 127, 77, 10, 31, 127, 77, 10, 1, 255, 255, 255, 0, 1, 127, 77, 10, 2 }), "Ok", nullptr },
+        { "a new address", block ({ 127, 77, 10, 30, 127, 77, 10, 1, 255, 255, 0, 0, 0, 127, 77, 10, 2 }), "Ok", "127.77.10.30" },
+    };
+    int control = connectTo (old, 19150);
+    ASSERT_GE (control, 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto answer = ask (control, FakeDorvanFarm::binaryFrame ("Upload", "/Sys/NetworkConfig", c.settings));
+        EXPECT_EQ (answer.rfind (ESC + c.answer, 0), 0u) << SimulatedSite::escape (answer);
+        const auto state = s.site->dumpState();
+        EXPECT_NE (state.find ("dsp1.ip=" + std::string (c.ipAfter != nullptr ? c.ipAfter : old.c_str()) + "\n"), std::string::npos) << state;
+    }
+    // The connection the settings came by is closed, the old address refuses.
+    EXPECT_TRUE (eventually ([&] { char b[16]; pollfd p { control, POLLIN, 0 };
+                                   return ::poll (&p, 1, 20) > 0 && ::recv (control, b, sizeof (b), 0) <= 0; }));
+    ::close (control);
+    EXPECT_TRUE (eventually ([&] { const int fd = connectTo (old, 19150); if (fd >= 0) ::close (fd); return fd < 0; }));
+    control = connectTo (moved, 19150);
+    ASSERT_GE (control, 0) << "nobody at the new address";
+    const auto info = ask (control, FakeDorvanFarm::stringFrameOf ("DevInfo", { { "/Int/SrcMac", "00-00-00-00-00-01" },
+                                                                                { "/Int/DestMac", "00-00-00-00-00-00" } }));
+    for (const char* segment : { "/Sys/Ip:127.77.10.30", "/Sys/Gateway:127.77.10.1", "/Sys/Subnet:255.255.0.0", "/Sys/Dhcp:0",
+                                 "/Sys/DNSIp:127.77.10.2" })
+        EXPECT_NE (info.find (segment + std::string (1, '\0')), std::string::npos) << segment << " in " << SimulatedSite::escape (info);
+    ::close (control);
+    const int update = connectTo (moved, 19151);
+    EXPECT_GE (update, 0) << "no update port at the new address";
+    if (update >= 0)
+        ::close (update);
+    std::this_thread::sleep_for (std::chrono::milliseconds (1100));
+    s.site->tick();
+    EXPECT_NE (s.pc.waitFor ("/Sys/Ip:" + moved + std::string (1, '\0'), 3000), "") << "no heartbeat from the new address";
+    // Killed and revived, it comes back where it was moved to.
+    EXPECT_EQ (s.site->command ("kill dsp1"), "ok kill dsp1");
+    EXPECT_EQ (s.site->command ("revive dsp1"), "ok revive dsp1");
+    control = connectTo (moved, 19150);
+    EXPECT_GE (control, 0);
+    if (control >= 0)
+        ::close (control);
+
+    // The broadcast form names the device by its MAC: another MAC moves nobody.
+    auto& dsp2 = *s.site->dorvan ("dsp2");
+    const auto mac = dsp2.device (0).mac;
+    const auto setEthernet = [] (const std::string& destination)
+    {
+        return FakeDorvanFarm::stringFrameOf ("SetEthernet", { { "/Int/SrcMac", "00-00-00-00-00-01" }, { "/Int/DestMac", destination },
+                                                               { "/Sys/Ip", "127.77.10.32" }, { "/Sys/Gateway", "127.77.10.1" },
+                                                               { "/Sys/Subnet", "255.255.255.0" }, { "/Sys/Dhcp", "0" },
+                                                               { "/Sys/DNSIp", "127.77.10.2" } });
+    };
+    s.pc.send (dsp2.udpPort(), setEthernet ("00-1A-2B-5C-00-99"));
+    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    EXPECT_EQ (dsp2.device (0).ip, s.ip ("dsp2"));
+    s.pc.send (dsp2.udpPort(), setEthernet (mac));
+    EXPECT_TRUE (eventually ([&] { return dsp2.device (0).ip == "127.77.10.32"; }));
+    EXPECT_TRUE (eventually ([&] { const int fd = connectTo ("127.77.10.32", 19150); if (fd >= 0) ::close (fd); return fd >= 0; }));
+}
+
+// A processor of firmware 4.1.0 or later is upgraded by the typed request
+// once an archive was uploaded (not before, not with a type beyond 8); it
+// reports upgrading, restarts, and comes back with the version the archive's
+// image names.
+TEST (SimulatedSite, AProcessorUpgradedByTheTypedRequestComesBackWithTheArchivesVersion)
+{
+    Site s (11);
+    const auto ip = s.ip ("dsp1");
+    const int control = connectTo (ip, 19150);
+    ASSERT_GE (control, 0);
+    const auto status = [&] { return ask (control, ESC + "KeepAlive " + CR); };
+    const auto typed = [&] (const std::string& type)
+    {
+        const auto f = FakeDorvanFarm::stringFrameOf ("SetStr", { { "/Dev/FirmwareRun", type } });
+        ::send (control, f.data(), f.size(), MSG_NOSIGNAL);
+        readFrame (control, 500);
+    };
+    const auto idle = ESC + "KeepAlive /Sys/UpdatePort:19151;/Sys/Status:0" + CR;
+    typed ("1");
+    EXPECT_EQ (status(), idle) << "upgrading with nothing uploaded";
+
+    juce::MemoryOutputStream image;
+    image << "\x12\x34\x56\x78 header " << "VERSION=4.7.1\n" << "the rest of the image";
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (image.getMemoryBlock(), true), 9, "dsp.img", juce::Time::getCurrentTime());
+    juce::MemoryOutputStream zipped;
+    ASSERT_TRUE (builder.writeToStream (zipped, nullptr));
+    const std::string archive (static_cast<const char*> (zipped.getData()), zipped.getDataSize());
+    const auto chunk = "/root/tmp/Firmware.zip[0 " + std::to_string (archive.size()) + " " + std::to_string (archive.size()) + "]";
+    ASSERT_EQ (ask (control, FakeDorvanFarm::binaryFrame ("UploadFile", chunk, archive)), ESC + "Ok " + CR);
+    typed ("9");
+    EXPECT_EQ (status(), idle) << "a type beyond 8 started an upgrade";
+    typed ("1");
+    EXPECT_EQ (status(), ESC + "KeepAlive /Sys/UpdatePort:19151;/Sys/Status:64" + CR);
+    ::close (control);
+
+    s.site->tick();
+    EXPECT_EQ (s.site->command ("finish-upgrade dsp1"), "ok finish-upgrade dsp1");
+    EXPECT_NE (s.site->dumpState().find ("dsp1.alive=0"), std::string::npos) << "silent while it restarts";
+    s.site->tick();
+    const auto state = s.site->dumpState();
+    EXPECT_NE (state.find ("dsp1.alive=1"), std::string::npos) << state;
+    EXPECT_NE (state.find ("dsp1.version=4.7.1\n"), std::string::npos) << state;
+    EXPECT_NE (state.find ("dsp1.status=0\n"), std::string::npos) << state;
 }

@@ -202,6 +202,10 @@ void XNVHalvorinDeviceGUIComponent::paint (juce::Graphics& g)
         if (auto* lock = XgetSharedViewImage (proxy->XisPasswordAccepted() ? "UnlockIcon_png" : "LockIcon_png"))
             if (lock->image.isValid())
                 g.drawImageAt (lock->image, getWidth() - lock->width - 5, getHeight() - lock->height - 5);
+}
+
+void XNVHalvorinDeviceGUIComponent::paintOverChildren (juce::Graphics& g)
+{
     if (xupgradeInProgress)
         M::XpaintUpgradeOverlay (g, getLocalBounds());
 }

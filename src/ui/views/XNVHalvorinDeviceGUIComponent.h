@@ -43,6 +43,8 @@ public:
     void XupdateControlState() override;
 
     void paint (juce::Graphics& g) override;
+    // The upgrade cover lies over the tile's buttons, icons and labels too.
+    void paintOverChildren (juce::Graphics& g) override;
 
     bool XisUpgradeInProgress() const { return xupgradeInProgress; }
 

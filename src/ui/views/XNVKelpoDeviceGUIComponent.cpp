@@ -45,9 +45,8 @@ void XNVKelpoDeviceGUIComponent::XperformPopupAction (int actionId)
         XNVFirmwareActions::XrunNetworkRecovery (*device, 5, "XNVKelpoDeviceGUIComponent::XperformPopupAction ");
 }
 
-void XNVKelpoDeviceGUIComponent::paint (juce::Graphics& g)
+void XNVKelpoDeviceGUIComponent::paintOverChildren (juce::Graphics& g)
 {
-    XNVDorvanControlDeviceGUIComponent::paint (g);
     if (xupgradeInProgress)
         XNVTileMenus::XpaintUpgradeOverlay (g, getLocalBounds());
 }

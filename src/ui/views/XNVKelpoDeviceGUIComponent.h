@@ -15,7 +15,8 @@ public:
     bool XfillPopupMenu (juce::PopupMenu& menu) override;
     // 18 the network recovery; other ids to the Dorvan control tile.
     void XperformPopupAction (int actionId) override;
-    void paint (juce::Graphics& g) override;
+    // The upgrade cover lies over the tile's buttons, icons and labels too.
+    void paintOverChildren (juce::Graphics& g) override;
 
     bool XisUpgradeInProgress() const { return xupgradeInProgress; }
 

@@ -2,6 +2,7 @@
 #include "OstraProcessor.h"
 #include "records/XHalvorinDeviceID.h"
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,35 @@ namespace
     // CARD_DANTE64x64_48K (the processor's default Dante card) in the IO card
     // table (IO_BOARD_T_17) of the processor's model row, DORVAN_DSP_WIDE.
     constexpr const char* kDanteCardType = "17";
+
+    // Where a current-family device keeps the firmware archive it is given.
+    constexpr const char* kFirmwareArchive = "/root/tmp/Firmware.zip";
+
+    // The version a current-family firmware archive brings. The image format
+    // fixes only its header (checksum, length, hardware type); the site's
+    // images carry the text "VERSION=" and the dotted version in the image,
+    // the archive's first entry.
+    std::string versionInArchive (const std::string& archive)
+    {
+        juce::MemoryInputStream in (archive.data(), archive.size(), false);
+        juce::ZipFile zip (in);
+        if (zip.getNumEntries() < 1)
+            return {};
+        std::unique_ptr<juce::InputStream> entry (zip.createStreamForEntry (0));
+        if (entry == nullptr)
+            return {};
+        juce::MemoryBlock bytes;
+        entry->readIntoMemoryBlock (bytes);
+        const std::string image (static_cast<const char*> (bytes.getData()), bytes.getSize());
+        static const std::string marker = "VERSION=";
+        const auto at = image.find (marker);
+        if (at == std::string::npos)
+            return {};
+        std::string version;
+        for (auto i = at + marker.size(); i < image.size() && (std::isdigit ((unsigned char) image[i]) || image[i] == '.'); ++i)
+            version.push_back (image[i]);
+        return version;
+    }
 
     double secondsSince (std::chrono::steady_clock::time_point t)
     {
@@ -306,7 +336,7 @@ void SimulatedSite::restart (Current& d)
 {
     d.farm->setAlive (0, false);
     d.restarting = true;
-    d.restartAt = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+    d.restartAt = std::chrono::steady_clock::now() + std::chrono::milliseconds (options.currentRestartMs);
 }
 
 void SimulatedSite::tick()
@@ -330,7 +360,14 @@ void SimulatedSite::tick()
             restart (*d);
         if (d->restarting && now >= d->restartAt)
         {
-            farm.editDevice (0, [] (FakeDorvanFarm::Device& id) { id.status &= ~FakeDorvanFarm::kStatusUpgrading; });
+            // Back with the firmware it was given, when the archive names its version.
+            const auto version = versionInArchive (farm.file (0, kFirmwareArchive));
+            farm.editDevice (0, [&version] (FakeDorvanFarm::Device& id)
+            {
+                id.status &= ~FakeDorvanFarm::kStatusUpgrading;
+                if (! version.empty())
+                    id.version = version;
+            });
             d->upgrading = d->restarting = false;
             farm.setAlive (0, true);
         }
@@ -482,13 +519,19 @@ std::string SimulatedSite::dumpState() const
         out << k << ".family=current\n" << k << ".alive=" << (d->farm->isAlive (0) ? 1 : 0) << "\n"
             << k << ".name=" << id.name << "\n" << k << ".model=" << id.model << "\n" << k << ".mac=" << id.mac << "\n"
             << k << ".ip=" << id.ip << "\n" << k << ".version=" << id.version << "\n" << k << ".password=" << id.password << "\n"
-            << k << ".status=" << id.status << "\n";
+            << k << ".status=" << id.status << "\n" << k << ".gateway=" << id.gateway << "\n" << k << ".subnet=" << id.subnet << "\n"
+            << k << ".dhcp=" << (id.dhcp ? 1 : 0) << "\n" << k << ".dns=" << id.dns << "\n";
         for (const char* block : { "/Dev/Netlist", "/Dev/Schematic" })
             if (d->farm->hasBlock (0, block))
             {
                 const auto bytes = d->farm->block (0, block);
                 out << k << ".block" << block << "=" << bytes.size() << " " << FakeDorvanFarm::fileHash (bytes) << "\n";
             }
+        if (d->farm->hasFile (0, kFirmwareArchive))
+        {
+            const auto bytes = d->farm->file (0, kFirmwareArchive);
+            out << k << ".file" << kFirmwareArchive << "=" << bytes.size() << " " << FakeDorvanFarm::fileHash (bytes) << "\n";
+        }
         for (int n = 1; n <= 200; ++n)
         {
             const auto preset = "/Dev/Preset/" + std::to_string (n);

@@ -67,6 +67,7 @@ public:
         int halvorinHeartbeatPort = 10002;      // the PC's older-family port
         std::string frameLog;                   // empty: no log file
         int olderRestartMs = 5000;              // an older-family device restarting into new firmware is silent so long
+        int currentRestartMs = 5000;            // so is a current-family device after its upgrade
         bool ostra = false;                     // the front-panel processor [ostra]
         bool thirdParty = false;                // the other maker's device [third]
         int thirdPartyTcpPort = 5000, thirdPartyUdpPort = 5000;
@@ -82,8 +83,9 @@ public:
 
     // Heartbeats (each second), meters (each call: "0" and "1" in a pattern
     // chosen per meter, the temperature between 38 and 46), firmware
-    // restarts; call
-    // every 100 to 250 ms.
+    // restarts (a current-family device comes back with the version named
+    // by "VERSION=" in the image of the archive it was given); call every
+    // 100 to 250 ms.
     void tick();
     // One command line; the answer ("ok ..." or "error ...").
     std::string command (const std::string& line);

@@ -121,6 +121,7 @@ FakeDorvanFarm::FakeDorvanFarm (int numDevices, int firstMacByte, const Binding&
                        (i >> 8) & 0xFF, (firstMacByte + i) & 0xFF);
         d->identity.mac = mac;
         d->identity.ip = binding.address;
+        d->listenAddress = binding.address;
         d->controlListener = listenTcp (binding.address, binding.controlPort, d->identity.controlPort);
         d->updateListener = listenTcp (binding.address, binding.updatePort, d->identity.updatePort);
         devices.push_back (std::move (d));
@@ -310,7 +311,7 @@ std::string FakeDorvanFarm::heartbeat (int i, const std::string& destination) co
                                        { "/Sys/CtrlPort", std::to_string (d.controlPort) },
                                        { "/Sys/Status", std::to_string (d.status) }, { "/Sys/Ip", d.ip },
                                        { "/Dev/Model", d.model }, { "/Sys/Gateway", d.gateway },
-                                       { "/Sys/Subnet", d.subnet }, { "/Sys/Dhcp", "0" } });
+                                       { "/Sys/Subnet", d.subnet }, { "/Sys/Dhcp", d.dhcp ? "1" : "0" } });
 }
 
 bool FakeDorvanFarm::sendUdp (int port, const std::string& bytes)
@@ -343,10 +344,12 @@ std::string FakeDorvanFarm::deviceInfo (int i) const
     const auto& d = devices[(size_t) i]->identity;
     std::vector<std::pair<std::string, std::string>> s {
         { "/Int/SrcMac", d.mac }, { "/Int/DestMac", pcMac }, { "/Sys/Ip", d.ip }, { "/Sys/Gateway", d.gateway },
-        { "/Sys/Subnet", d.subnet }, { "/Sys/Dhcp", "0" }, { "/Sys/Mac", d.mac },
+        { "/Sys/Subnet", d.subnet }, { "/Sys/Dhcp", d.dhcp ? "1" : "0" }, { "/Sys/Mac", d.mac },
         { "/Sys/CtrlPort", std::to_string (d.controlPort) } };
     if (d.sendUpdatePort)
         s.emplace_back ("/Sys/UpdatePort", std::to_string (d.updatePort));
+    if (! d.dns.empty())
+        s.emplace_back ("/Sys/DNSIp", d.dns);
     s.emplace_back ("/Dev/Model", d.model);
     s.emplace_back ("/Dev/Name", d.name);
     s.emplace_back ("/Sys/Version", d.version);
@@ -473,11 +476,17 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
                         changed.push_back (s.first);
                     }
                 }
-            // A firmware run of an uploaded image: the device upgrades.
-            if (p.command == "Run")
-                for (auto& s : p.segments)
-                    if (s.first == "/Dev/FirmwareRun" && d.files.count (s.second) > 0)
-                        d.identity.status |= kStatusUpgrading;
+            // A firmware run of an uploaded image, or the typed upgrade
+            // request once firmware was uploaded: the device upgrades.
+            const auto firmwareUploaded = [&d]
+            {
+                return std::any_of (d.files.begin(), d.files.end(), [] (const auto& f) { return f.first.rfind ("/root/tmp/", 0) == 0; });
+            };
+            for (auto& s : p.segments)
+                if (s.first == "/Dev/FirmwareRun"
+                    && ((p.command == "Run" && d.files.count (s.second) > 0)
+                        || (p.command == "SetStr" && s.second.size() == 1 && s.second[0] >= '0' && s.second[0] <= '8' && firmwareUploaded())))
+                    d.identity.status |= kStatusUpgrading;
             reply = ESC + "Ok " + CR;
         }
 
@@ -610,8 +619,8 @@ void FakeDorvanFarm::serve()
             {
                 // Back on the ports it had, as a device after a restart.
                 int port = 0;
-                d->controlListener = listenTcp (binding.address, d->identity.controlPort, port);
-                d->updateListener = listenTcp (binding.address, d->identity.updatePort, port);
+                d->controlListener = listenTcp (d->listenAddress, d->identity.controlPort, port);
+                d->updateListener = listenTcp (d->listenAddress, d->identity.updatePort, port);
                 watch (d->controlListener, i * 2);
                 watch (d->updateListener, i * 2 + 1);
                 d->reopenListeners = false;
@@ -761,6 +770,21 @@ std::string FakeDorvanFarm::handleData (DeviceState& d, const std::string& frame
         return binaryFrame ("Ok", name, it->second.substr (start, end - start));
     }
 
+    if (command == "Upload" && name == "/Sys/NetworkConfig")
+    {
+        // Address, gateway, mask (four bytes each, first number first), DHCP, DNS.
+        const auto block = decodeBinary (raw);
+        if (block.size() != 17)
+            return error;
+        const auto address = [&block] (size_t at)
+        {
+            return std::to_string ((unsigned char) block[at]) + "." + std::to_string ((unsigned char) block[at + 1]) + "."
+                 + std::to_string ((unsigned char) block[at + 2]) + "." + std::to_string ((unsigned char) block[at + 3]);
+        };
+        takeNetworkSettings (d, address (0), address (4), address (8), block[12] != 0, address (13));
+        return ok;
+    }
+
     if (command == "Upload" || command == "ProjectGroup")
     {
         auto& stored = d.blocks[name] = decodeBinary (raw);
@@ -842,6 +866,7 @@ void FakeDorvanFarm::answerDatagram (const std::string& datagram, const sockaddr
         const auto p = datagram.size() >= 2 && datagram[0] == '\x1b' && datagram.back() == '\r' ? parse (datagram) : Parsed {};
         std::string destination, sender;
         bool test = false;
+        std::map<std::string, std::string> settings;
         for (auto& s : p.segments)
         {
             if (s.first == "/Int/DestMac" && destination.empty())
@@ -849,6 +874,8 @@ void FakeDorvanFarm::answerDatagram (const std::string& datagram, const sockaddr
             if (s.first == "/Int/SrcMac" && sender.empty())
                 sender = s.second;
             test = test || s.first == "/Int/UdpTest";
+            if (s.first.rfind ("/Sys/", 0) == 0)
+                settings.emplace (s.first, s.second);
         }
         int device = -1;
         for (size_t i = 0; i < devices.size(); ++i)
@@ -863,9 +890,41 @@ void FakeDorvanFarm::answerDatagram (const std::string& datagram, const sockaddr
                                            { "/Int/UdpTestResp", "1" } });
             to.sin_port = htons ((uint16_t) pcUdpPort);
         }
+        // Network settings by broadcast, for a device the PC cannot reach by TCP.
+        if (p.command == "SetEthernet" && device >= 0 && settings.count ("/Sys/Ip") > 0)
+        {
+            auto& d = *devices[(size_t) device];
+            const auto get = [&] (const char* key, const std::string& otherwise)
+            {
+                const auto it = settings.find (key);
+                return it != settings.end() ? it->second : otherwise;
+            };
+            takeNetworkSettings (d, settings["/Sys/Ip"], get ("/Sys/Gateway", d.identity.gateway), get ("/Sys/Subnet", d.identity.subnet),
+                                 get ("/Sys/Dhcp", "0") == "1", get ("/Sys/DNSIp", d.identity.dns));
+        }
     }
     if (! answer.empty())
         ::sendto (udpSocket, answer.data(), answer.size(), 0, (const sockaddr*) &to, sizeof (to));
+}
+
+void FakeDorvanFarm::takeNetworkSettings (DeviceState& d, const std::string& ip, const std::string& gateway, const std::string& subnet,
+                                          bool dhcp, const std::string& dns)
+{
+    auto& id = d.identity;
+    id.gateway = gateway;
+    id.subnet = subnet;
+    id.dhcp = dhcp;
+    id.dns = dns;
+    // With DHCP the address is the network's to give; there is no server
+    // here, so the device keeps the one it has.
+    if (dhcp || ip == id.ip)
+        return;
+    id.ip = ip;
+    d.listenAddress = ip;
+    // The serving loop answers the current frame first, then moves.
+    d.closeListeners = true;
+    d.dropConnections = true;
+    d.reopenListeners = true;
 }
 
 void FakeDorvanFarm::setBlock (int i, const std::string& segment, const std::string& bytes)

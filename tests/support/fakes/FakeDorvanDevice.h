@@ -36,8 +36,15 @@
 //   - "Download /Dev/CurrentValue": every parameter of the stored netlist's
 //     parameter section with its current value (the netlist's value until
 //     set), unless a test gave the values as a "/Dev/CurrentValue" block;
-//   - "Run /Dev/FirmwareRun" of an uploaded firmware file: the status word
-//     reports upgrading (0x40) until the test or the site clears it.
+//   - "Run /Dev/FirmwareRun" of an uploaded firmware file, or the typed
+//     request "SetStr /Dev/FirmwareRun" (one digit, 0 to 8) once firmware was
+//     uploaded under /root/tmp/: the status word reports upgrading (0x40)
+//     until the test or the site clears it;
+//   - new network settings, "Upload /Sys/NetworkConfig" (17 bytes: address,
+//     gateway, mask, DHCP, DNS) or the "SetEthernet" datagram naming its MAC:
+//     the device answers, then takes them; with a new address (DHCP off) it
+//     drops its connections and listens, reports and beats from the new
+//     address only.
 // It records every frame it receives, and can answer busy (a number of times),
 // answer "Error", stay silent (keep-alives too, as a device gone quiet), leave
 // only the requests unanswered (a live device that takes a command without
@@ -74,6 +81,8 @@ public:
         std::string password;
         std::string version = "1.2.3";
         int status = 0;
+        bool dhcp = false;
+        std::string dns;                  // "/Sys/DNSIp"; empty: not reported
         bool sendUpdatePort = true;       // "/Sys/UpdatePort" in the device information
         std::vector<std::pair<std::string, std::string>> extraInfo;   // more "DevInfo" segments, in order
 
@@ -194,6 +203,7 @@ private:
         std::vector<std::pair<std::string, int>> failOnce;   // request start, error number
         std::map<std::string, std::string> blocks, files;
         std::map<std::string, size_t> damage;    // path -> position changed after its upload
+        std::string listenAddress;               // where the control and update listeners are
         bool closeListeners = false;
         bool reopenListeners = false;
         bool dropConnections = false;
@@ -208,6 +218,10 @@ private:
     void answerDatagram (const std::string& datagram, const sockaddr_in& from);
     // Answers the binary and file commands; empty when the command is none of them.
     std::string handleData (DeviceState& d, const std::string& frame, const std::string& command);
+    // New network settings taken by the device (under the lock): a new
+    // address moves its listeners there once the current frame is answered.
+    void takeNetworkSettings (DeviceState& d, const std::string& ip, const std::string& gateway, const std::string& subnet,
+                              bool dhcp, const std::string& dns);
 
     std::vector<std::unique_ptr<DeviceState>> devices;
     std::vector<Connection> connections;      // serving thread only

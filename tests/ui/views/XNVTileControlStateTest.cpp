@@ -258,7 +258,7 @@ TEST_F (XNVTileControlState, the_upgrade_cover_is_white_at_70_percent_with_text_
         dynamic_cast<XFamilyDeviceFields*> (record())->XsetUpgrading (true);
         auto& t = makeTile();
         setOnline (true);
-        const auto image = paintTile();
+        const auto image = snapshot();
         const auto corner = image.getPixelAt (0, 0);
         EXPECT_NEAR (corner.getAlpha(), 0xb2, 1);
         EXPECT_NEAR (corner.getRed(), 255, 3);
@@ -275,9 +275,23 @@ TEST_F (XNVTileControlState, the_upgrade_cover_is_white_at_70_percent_with_text_
                 }
             }
         EXPECT_TRUE (redText);
+        // The cover lies over the tile's buttons too: under 70 % white no
+        // pixel of the Identify button (its dark caption included) is darker
+        // than 70 % of full white, except where the red text crosses it.
+        const auto button = t.XgetIdentifyButton().getBounds();
+        ASSERT_TRUE (t.XgetIdentifyButton().isVisible());
+        int dark = 0;
+        for (int y = button.getY(); y < button.getBottom(); ++y)
+            for (int x = button.getX(); x < button.getRight(); ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                const bool red = p.getRed() > 150 && p.getGreen() < 120;
+                if (! red && juce::jmin (p.getRed(), p.getGreen(), p.getBlue()) < 170)
+                    ++dark;
+            }
+        EXPECT_EQ (dark, 0) << "pixels of the Identify button not covered";
         if (family == 0)
-            saveScreenshot (snapshot(), "nv_tile_upgrading");
-        juce::ignoreUnused (t);
+            saveScreenshot (image, "nv_tile_upgrading");
     }
 }
 
