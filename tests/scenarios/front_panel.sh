@@ -7,20 +7,25 @@
 # the application starts, so that its tile is the only one):
 #
 #  1. The processor is discovered and goes online ready (it holds a design).
-#  2. A double click on its tile opens its front panel: the editor with its
-#     six page buttons, the inputs page shown.
+#  2. The tile's "Open Device Panel" button opens its front panel: the
+#     editor with its six page buttons, the inputs page shown.
 #  3. Each page button shows its page (the page area changes).
 #  4. On the inputs page: input A's mute and level changed on the panel
 #     reach the device (the site's frame log, and the value the device then
 #     holds); on input A's channel page an equaliser band's level too.
-#  5. A meter value set at the device shows on the panel.
+#  5. A meter value set at the device shows on the panel; so does a setting
+#     (input B's mute, on and off again), which the device does not push: it
+#     comes with the periodic re-read of the processor's current values
+#     (DSP_PERIODIC_READ 5 s: every 7 s), the first or second read after the
+#     change.
 #  6. The preset page stores a ".dpr" file holding the device's values;
 #     after a change, loading the file back restores the device's value.
 #     A ".spa" speaker file imported through the speaker-parameter dialog
 #     into output 3 sets its factory gain at the device.
 #  7. Inputs A and B linked on the inputs page: input A's level moves input
 #     B's at the device; after a restart "DeviceLinks.xml" holds the link, the
-#     reopened panel shows it and B's level moves A's.
+#     panel reopened by a double click on the tile shows it and B's level
+#     moves A's.
 #
 # Places come from the editor's fixed layout: the editor (background
 # #505050) found on the screen, its page buttons at (25..497, 25, h 30),
@@ -34,7 +39,9 @@ scenario_enter "$@"
 console_start_display
 
 DATA="$HOME/.MorixConsole/MorixConsole"
-scenario_write_settings 'LOG_TO_FILE="TRUE"'
+# The processors' current values read again every 5 s (+ 2), so that a
+# setting changed at the device reaches the panel.
+scenario_write_settings 'LOG_TO_FILE="TRUE" DSP_PERIODIC_READ="5"'
 SITE_OPTIONS="--with ostra"
 scenario_start_site
 for key in dsp1 dsp2 amp wallio hv panel; do
@@ -95,19 +102,36 @@ step "processor online"
 ready() { [ "$(sent 'Download /Dev/Schematic:')" -ge 1 ]; }
 wait_for 150 ready || fail "the processor's design was never read"
 
-# --- 2. the front panel from a double click on the tile --------------------------------------------
+# --- 2. the front panel from the tile's "Open Device Panel" button ----------------------------------
 
 editor_found() {
     shot
     box_of "$SHOT" "1280x$((800 - CY))+0+$CY" "#505050" && [ "$BW" -ge 400 ] && [ "$BH" -ge 300 ]
 }
+# The button lies across the tile's foot (20 high, its bottom 10 above the
+# tile's): found from the green of the tile's body, down the column just
+# inside its left edge and along the row of the tile's details.
+open_button() {
+    shot
+    set -- $(convert "$SHOT" -crop "1x$((800 - ROW))+$((TX + 1))+$ROW" +repage txt:- 2>/dev/null \
+        | awk -F'[,:]' '/#008000/ { last = $2 } END { print last }') \
+        $(convert "$SHOT" -crop "1280x1+0+$ROW" +repage txt:- 2>/dev/null \
+        | awk -F'[,:]' '/#008000/ { if (first == "") first = $1; last = $1 } END { print first, last }')
+    [ $# -eq 3 ] || return 1
+    BUTTONX=$((($2 + $3) / 2)); BUTTONY=$((ROW + $1 - 16))
+    # Not the tile's green there: the button.
+    [ "$(convert "$SHOT" -crop "1x1+$BUTTONX+$BUTTONY" +repage -format "%[hex:p{0,0}]" info:)" != "008000" ]
+}
+open_button || fail "no open-panel button on the processor's tile"
+echo "open-panel button at $BUTTONX,$BUTTONY"
+step "the tile's open-panel button"
 opened=""
 for attempt in 1 2 3 4 5 6; do
-    xdotool mousemove $((TX + 60)) "$ROW" sleep 0.2 click --repeat 2 --delay 80 1
+    click "$BUTTONX" "$BUTTONY"
     wait_for 30 editor_found && { opened=yes; break; }
     sleep 1
 done
-[ -n "$opened" ] || fail "no front panel after double clicks on the tile"
+[ -n "$opened" ] || fail "no front panel after clicks on the tile's \"Open Device Panel\" button"
 EX=$BX; EY=$BY
 park
 sleep 1
@@ -180,6 +204,44 @@ site_command "set ostra $METER_B 30000"
 meter_moved() { shot; ! same "$SHOT" "$WORK/meter_before.png" "$METER_REGION"; }
 wait_for 50 meter_moved || fail "input B's meter did not show the value set at the device"
 step "meter set at the device"
+
+# --- 5b. a setting changed at the device shows on the panel ---------------------------------------
+
+# A setting is not pushed by the device (only its meters are subscribed):
+# the panel learns it from the processor's periodic re-read of its current
+# values, every DSP_PERIODIC_READ + 2 s (5 s here, in the settings above).
+# Input B's mute switched at the device: its button on the panel shows it
+# lit as input A's (muted on the panel above), then unlit again.
+MUTE_B=/DSP/Mute___0/920/0/255/0/0
+# The mute button of input c: (40 + 100c, 320, 70 x 30) of the page; inside its border.
+mute_box() { echo "66x26+$((PX + 100 * $1 + 42))+$((PY + 322))"; }
+looks_as_a() { convert "$SHOT" -crop "$(mute_box 1)" +repage "$WORK/mute_b.png" \
+    && convert "$SHOT" -crop "$(mute_box 0)" +repage "$WORK/mute_a.png" \
+    && [ "$(compare -metric AE "$WORK/mute_b.png" "$WORK/mute_a.png" null: 2>&1)" = "0" ]; }
+shot
+cp "$SHOT" "$WORK/mute_b_before.png"
+! looks_as_a || fail "input B's mute button looks lit as input A's before the change at the device"
+reads() { sent 'Download /Dev/CurrentValue:'; }
+# Changed at the device, the value shows with the first read that begins
+# after the change (the second, when one was under way at the change): one
+# or two reads, about 7 s each; the wait's bound (25 s) leaves a loaded
+# machine's slack, the count of reads judges.
+device_change_shows() {
+    reads0=$(reads)
+    t0=$(date +%s)
+    site_command "set ostra $MUTE_B $1"
+    wait_for 250 "$2" || fail "input B's mute set to $1 at the device did not show on the panel within 25 s ($(($(reads) - reads0)) reads)"
+    n=$(($(reads) - reads0))
+    echo "input B's mute $1 shown after $(($(date +%s) - t0)) s, $n reads"
+    [ "$n" -ge 1 ] && [ "$n" -le 2 ] \
+        || fail "input B's mute set to $1 at the device showed after $n reads of the device's current values"
+}
+b_lit() { shot; looks_as_a; }
+b_unlit() { shot; same "$SHOT" "$WORK/mute_b_before.png" "$(mute_box 1)"; }
+device_change_shows 1 b_lit
+step "mute set at the device"
+device_change_shows 0 b_unlit
+step "mute cleared at the device"
 
 # --- 6. a preset saved and loaded back ------------------------------------------------------------
 
