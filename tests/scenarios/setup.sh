@@ -95,6 +95,9 @@ in_dialog 298 66
 xdotool key ctrl+a sleep 0.2 type --delay 40 "$NEWNAME"
 sleep 0.3
 step "the new name typed"
+# The tile's name bar (its text, inside the black bar) as it was.
+title_crop() { convert "$SHOT" -crop "200x12+$((CX + 30))+$((TITLE - 6))" +repage "$WORK/title_$1.png"; }
+title_crop before
 QUESTION='^Please Select'
 asked=""
 for attempt in 1 2 3; do
@@ -145,9 +148,13 @@ close_info() { box_press "$INFO" 0 112; }
 close_info
 site_command "dump"
 grep -qx "dsp1.name=$NEWNAME" "$SITE/state.txt" || fail "the device's name is not '$NEWNAME': $(grep '^dsp1.name=' "$SITE/state.txt")"
-# (Whether the tile's title follows is not checked here: in two runs of
-# three it still showed the old name 25 s after the rename.)
-sleep 1
+# The tile's name bar follows the new name (the device's report of it is
+# taken even when it meets a command reading the device's record).
+title_changed() {
+    shot; title_crop now
+    [ "$(compare -metric AE "$WORK/title_now.png" "$WORK/title_before.png" null: 2>&1)" != "0" ]
+}
+wait_for 100 title_changed || fail "the tile still shows the old name 10 s after the rename"
 step "after the rename"
 
 # --- 3. a password -------------------------------------------------------------------------------------
