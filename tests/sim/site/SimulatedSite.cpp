@@ -122,6 +122,7 @@ SimulatedSite::SimulatedSite (const Options& o)
             b.updatePort = options.updatePort;
             b.udpAddress = options.udpAddress;
             b.udpPort = options.dorvanUdpPort;
+            b.takesNetworkSettings = true;
             auto d = std::make_unique<Current>();
             d->info = info;
             d->farm = std::make_unique<FakeDorvanFarm> (1, 0x10, b);

@@ -770,7 +770,7 @@ std::string FakeDorvanFarm::handleData (DeviceState& d, const std::string& frame
         return binaryFrame ("Ok", name, it->second.substr (start, end - start));
     }
 
-    if (command == "Upload" && name == "/Sys/NetworkConfig")
+    if (command == "Upload" && name == "/Sys/NetworkConfig" && binding.takesNetworkSettings)
     {
         // Address, gateway, mask (four bytes each, first number first), DHCP, DNS.
         const auto block = decodeBinary (raw);
@@ -891,7 +891,7 @@ void FakeDorvanFarm::answerDatagram (const std::string& datagram, const sockaddr
             to.sin_port = htons ((uint16_t) pcUdpPort);
         }
         // Network settings by broadcast, for a device the PC cannot reach by TCP.
-        if (p.command == "SetEthernet" && device >= 0 && settings.count ("/Sys/Ip") > 0)
+        if (p.command == "SetEthernet" && binding.takesNetworkSettings && device >= 0 && settings.count ("/Sys/Ip") > 0)
         {
             auto& d = *devices[(size_t) device];
             const auto get = [&] (const char* key, const std::string& otherwise)

@@ -44,7 +44,7 @@
 //     gateway, mask, DHCP, DNS) or the "SetEthernet" datagram naming its MAC:
 //     the device answers, then takes them; with a new address (DHCP off) it
 //     drops its connections and listens, reports and beats from the new
-//     address only.
+//     address only (with Binding::takesNetworkSettings; else the block is kept).
 // It records every frame it receives, and can answer busy (a number of times),
 // answer "Error", stay silent (keep-alives too, as a device gone quiet), leave
 // only the requests unanswered (a live device that takes a command without
@@ -65,6 +65,10 @@ public:
         int updatePort = 0;
         std::string udpAddress = "127.0.0.1";   // "0.0.0.0" to take broadcasts
         int udpPort = 0;
+        // New network settings are taken and the device moves to its new
+        // address (the site, whose namespace has the addresses). Off, as on
+        // the loopback of the unit tests: the uploaded block is only kept.
+        bool takesNetworkSettings = false;
     };
 
     // The status word's upgrading bit, set by a firmware run.
