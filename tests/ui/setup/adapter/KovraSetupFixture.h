@@ -8,6 +8,7 @@
 // discovery).
 #include "devices/XKovraPhysicalDevice.h"
 #include "devices/XPhysicalDeviceManager.h"
+#include "net/XNetworkThreadCleanupManager.h"
 #include "net/XThreadStop.h"
 #include "net/XUDPKovraServer.h"
 #include "protocols/generic/XKovraService.h"
@@ -69,6 +70,9 @@ namespace kovrasetuptest
             service->XdeleteServer();
             service->XstopNetworkClients();
             service.reset();
+            // The cleanup thread stops the threads handed to it on the fixture's
+            // clock: done before the clock goes with the fixture.
+            EXPECT_TRUE (nettest::waitUntil ([] { return XNetworkThreadCleanupManager::getInstance()->XgetNumPending() == 0; }, 20000));
         }
 
         // The fake (with the settings) discovered: the adapter's physical device.
