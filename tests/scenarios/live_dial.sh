@@ -96,19 +96,29 @@ sleep 2
 step "meter's panel"
 subscribed() { grep -aF " dsp1 update " "$SITE/frames.log" | grep -aF "Subscribe" | grep -qaF "$METER:"; }
 wait_secs 10 subscribed || fail "opening the meter's panel subscribed nothing at dsp1"
-# Three readings a second and a half apart: the bars and the value below them
-# differ each time, as the device's level moves.
+# Readings a second and a half apart, up to eight: three of them differ from
+# each other (bars and value below), as the device's level moves. (Two
+# readings may meet the same level where the pattern turns, or a repaint
+# that came late on a loaded machine.)
 METERVIEW=$(region 80 50 405 356)
-for k in 1 2 3; do
+DISTINCT=0
+k=0
+while [ $k -lt 8 ] && [ $DISTINCT -lt 3 ]; do
+    k=$((k + 1))
     sleep 1.5
     shoot
     cp "$SHOT" "$WORK/meter_$k.png"
+    new=yes
+    n=1
+    while [ $n -le $DISTINCT ]; do
+        ! same "$WORK/meter_$k.png" "$WORK/distinct_$n.png" "$METERVIEW" || new=""
+        n=$((n + 1))
+    done
+    if [ -n "$new" ]; then DISTINCT=$((DISTINCT + 1)); cp "$SHOT" "$WORK/distinct_$DISTINCT.png"; fi
 done
+cp "$WORK/meter_$k.png" "$WORK/meter_3.png"
 step "meter moving"
-for pair in "1 2" "2 3" "1 3"; do
-    set -- $pair
-    ! same "$WORK/meter_$1.png" "$WORK/meter_$2.png" "$METERVIEW" || fail "the meter showed the same at readings $1 and $2"
-done
+[ $DISTINCT -ge 3 ] || fail "the meter showed only $DISTINCT different readings in $k"
 # Closed, the panel no longer shows the level: the device is told to stop sending it.
 meter_closed() { shoot; ! same "$SHOT" "$WORK/meter_3.png" "$(region 300 12 290 266)"; }
 click_until $((CX + 667)) $((CY + 271)) "" meter_closed || fail "the meter panel's cross did not close it"
