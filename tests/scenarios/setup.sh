@@ -24,39 +24,19 @@
 # usage: setup.sh <MorixConsole> <morix_site_sim> <output folder>
 set -u
 . "$(dirname "$0")/scenario_common.sh"
+. "$(dirname "$0")/helpers/device_setup.sh"
 
 scenario_enter "$@"
 console_start_display
 DATA="$HOME/.MorixConsole/MorixConsole"
 scenario_write_settings 'LOG_TO_FILE="TRUE"'
 scenario_start_site
-for other in hv panel dsp2 amp wallio; do site_command "kill $other"; done
+setup_only_dsp1
 console_start_app "$BIN"
 console_wait_main_window
-CX=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left X: *//p')
-CY=$(($(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left Y: *//p') + 24))
-ROW=$((CY + 119))
-TITLE=$((CY + 44))
-echo "window client at $CX,$CY"
+setup_origin
 LOG="$DATA/DorvanSystem.log"
 
-# The tiles on the row of their bodies, left to right ("g" online, "o"
-# offline), and the screen x of the first green run at least 100 wide.
-tiles() {
-    shot
-    TILES=$(convert "$SHOT" -crop "1280x1+0+$ROW" +repage txt:- 2>/dev/null | awk '
-        /^[0-9]/ { c = ($0 ~ /#008000/) ? "g" : ($0 ~ /#808080/) ? "o" : "-";
-                   if (c == last) n++; else { if (n >= 100 && last != "-") out = out last; last = c; n = 1 } }
-        END { if (n >= 100 && last != "-") out = out last; print out }')
-    GREENX=$(convert "$SHOT" -crop "1280x1+0+$ROW" +repage txt:- 2>/dev/null | awk -F'[,:]' '
-        /^[0-9]/ { g = ($0 ~ /#008000/); if (g) { if (start < 0) start = $1; n++ } else { if (n >= 100 && found == "") found = start + int(n / 2); start = -1; n = 0 } }
-        BEGIN { start = -1 } END { if (n >= 100 && found == "") found = start + int(n / 2); print found }')
-    ONLINE=$(printf '%s' "$TILES" | tr -cd g | wc -c)
-    OFFLINE=$(printf '%s' "$TILES" | tr -cd o | wc -c)
-}
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-shown() { [ -n "$(visible "$1")" ]; }
-gone() { ! shown "$1"; }
 
 # --- 1. the setup dialog -----------------------------------------------------------------------------
 
@@ -106,37 +86,6 @@ for attempt in 1 2 3; do
 done
 [ -n "$asked" ] || fail "no question before the rename"
 step "rename question"
-# A window's point, from its top left corner.
-in_window() {
-    w=$(visible "$1")
-    [ -n "$w" ] || fail "no window '$1'"
-    wx=$(xwininfo -id "$w" | sed -n 's/.*Absolute upper-left X: *//p')
-    wy=$(xwininfo -id "$w" | sed -n 's/.*Absolute upper-left Y: *//p')
-    xdotool mousemove $((wx + $2)) $((wy + $3)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 sleep 0.5
-}
-# A box's point, from its top middle (the boxes are as wide as their texts).
-in_box() {
-    w=$(visible "$1")
-    [ -n "$w" ] || fail "no window '$1'"
-    ww=$(xwininfo -id "$w" | sed -n 's/.*Width: *//p')
-    in_window "$1" $((ww / 2 + $2)) "$3"
-}
-# A box's button pressed until that box window has gone (a missed click
-# is made again).
-# The box is let settle first (it is placed after it shows); the last try
-# is the return key, which the box's default button takes.
-box_press() {
-    bw=$(visible "$1")
-    [ -n "$bw" ] || fail "no window '$1'"
-    box_left() { [ "$(visible "$1")" != "$bw" ]; }
-    for attempt in 1 2 3; do
-        sleep 0.5
-        if [ $attempt -lt 3 ]; then in_box "$1" "$2" "$3"; else xdotool key Return; fi
-        wait_for 20 box_left "$1" && return 0
-        [ $attempt -eq 1 ] && step "'$1' still there after a press"
-    done
-    fail "'$1' stayed after three presses"
-}
 # "Yes", left of the middle at the bottom.
 box_press "$QUESTION" -32 141
 INFO='^Application Information'
