@@ -90,9 +90,18 @@ update_with() {
     [ -n "$opened" ] || fail "no question from the tile's firmware item"
     sleep 0.5
     step "update question ($1)"
-    w=$(visible "$QUESTION")
-    xdotool windowactivate --sync "$w" 2>/dev/null; xdotool key --window "$w" Return
-    wait_for 50 shown "$CHOOSER" || fail "no firmware file chooser after the question's Ok"
+    # Return on the question, again while it stays up (a key that reached the
+    # window before it had the focus is lost on a loaded machine).
+    chooser=""
+    for attempt in 1 2 3; do
+        w=$(visible "$QUESTION")
+        if [ -n "$w" ]; then
+            xdotool windowactivate --sync "$w" 2>/dev/null
+            xdotool key --window "$w" Return 2>/dev/null
+        fi
+        wait_for 50 shown "$CHOOSER" && { chooser=yes; break; }
+    done
+    [ -n "$chooser" ] || fail "no firmware file chooser after the question's Ok"
     typed=""
     for attempt in 1 2 3; do
         w=$(visible "$CHOOSER")
@@ -113,9 +122,15 @@ update_with other.zip
 wait_for 100 shown "$WARNING" || fail "no warning for an archive of another processor"
 sleep 0.5
 step "refused: expected 5021, actual 5040"
-w=$(visible "$WARNING")
-xdotool windowactivate --sync "$w" 2>/dev/null; xdotool key --window "$w" Return
-wait_for 50 gone "$WARNING" || fail "the warning did not close"
+closed=""
+for attempt in 1 2 3; do
+    w=$(visible "$WARNING")
+    [ -n "$w" ] || { closed=yes; break; }
+    xdotool windowactivate --sync "$w" 2>/dev/null
+    xdotool key --window "$w" Return 2>/dev/null
+    wait_for 50 gone "$WARNING" && { closed=yes; break; }
+done
+[ -n "$closed" ] || fail "the warning did not close"
 [ "$(frames_of dsp1 control UploadFile)" -eq 0 ] || fail "an archive of another processor was uploaded"
 [ "$(frames_of dsp1 control /Dev/FirmwareRun)" -eq 0 ] || fail "the device was told to upgrade to a refused archive"
 

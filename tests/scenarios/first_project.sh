@@ -277,6 +277,10 @@ SX=$X; SY=$Y
 reopen() {
     mv "$WORK/app.log" "$WORK/app_before_$2.log"
     STEP="$2"
+    # The pointer away from the save button it was left on: the new window's
+    # tooltip there ("Save Project", black text) reaches into the canvas
+    # region where the title bar is looked for.
+    park
     "$BIN" "$SAVED" >"$WORK/app.log" 2>&1 &
     APP=$!
     console_wait_main_window

@@ -102,12 +102,16 @@ wait_secs 10 subscribed || fail "opening the meter's panel subscribed nothing at
 # that came late on a loaded machine.)
 METERVIEW=$(region 80 50 405 356)
 DISTINCT=0
+HELD=""
 k=0
 while [ $k -lt 8 ] && [ $DISTINCT -lt 3 ]; do
     k=$((k + 1))
     sleep 1.5
     shoot
     cp "$SHOT" "$WORK/meter_$k.png"
+    # What the device held at that moment, for the message below.
+    site_command "value dsp1 $METER"
+    HELD="$HELD ${answer##* }"
     new=yes
     n=1
     while [ $n -le $DISTINCT ]; do
@@ -118,7 +122,7 @@ while [ $k -lt 8 ] && [ $DISTINCT -lt 3 ]; do
 done
 cp "$WORK/meter_$k.png" "$WORK/meter_3.png"
 step "meter moving"
-[ $DISTINCT -ge 3 ] || fail "the meter showed only $DISTINCT different readings in $k"
+[ $DISTINCT -ge 3 ] || fail "the meter showed only $DISTINCT different readings in $k (the device held:$HELD)"
 # Closed, the panel no longer shows the level: the device is told to stop sending it.
 meter_closed() { shoot; ! same "$SHOT" "$WORK/meter_3.png" "$(region 300 12 290 266)"; }
 click_until $((CX + 667)) $((CY + 271)) "" meter_closed || fail "the meter panel's cross did not close it"
