@@ -319,8 +319,12 @@ XDeviceProxyManager::XDeviceInfoOutcome XDeviceProxyManager::xapplyDeviceInfo (j
     auto* definition = xfindDefinition (record.XgetModelName(), proxyClass);
     if (definition == nullptr)
     {
-        XUtility::XwriteLogString (XUtility::XLOG_ERROR, xclassName + "::XDeviceInfoReceived: Unknown device model proxy object NOT created! Device Name=\""
-                                                             + record.XgetName() + "\" device Model \"" + record.XgetModelName() + "\"");
+        if (! xunknownModelLogged.contains (deviceId))
+        {
+            xunknownModelLogged.add (deviceId);
+            XUtility::XwriteLogString (XUtility::XLOG_ERROR, xclassName + "::XDeviceInfoReceived: Unknown device model proxy object NOT created! Device Name=\""
+                                                                 + record.XgetName() + "\" device Model \"" + record.XgetModelName() + "\"");
+        }
         return outcome;
     }
 

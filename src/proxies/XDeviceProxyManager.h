@@ -168,6 +168,9 @@ private:
     void xremoveReplacedProxy (juce::uint64 deviceId);
 
     juce::HashMap<juce::uint64, XDeviceProxy*> xproxies { 101 };   // owned
+    // Devices of a model no definition knows, logged once each (their
+    // information arrives with every heartbeat).
+    juce::SortedSet<juce::uint64> xunknownModelLogged;
     juce::HashMap<juce::int64, XDeviceProxy*> xnames { 101 };      // not owning
     // Owned, not in the id map: proxies of a negative id (reachable by name
     // only) and proxies a later one of the same id displaced.

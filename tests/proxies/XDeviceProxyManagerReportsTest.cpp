@@ -165,6 +165,10 @@ TEST_F (ProxyManagerReports, AnUnknownModelMakesNothingAndANewDeviceGetsTheClass
     EXPECT_EQ (manager.XgetNumDeviceProxies(), 0);
     EXPECT_EQ (logLines (log), Lines { "ERROR|XDorvanDeviceProxyManager::XDeviceInfoReceived: Unknown device model proxy object NOT created!"
                                        " Device Name=\"n\" device Model \"m\"" });
+    // Its information comes again with every heartbeat: the log says it once.
+    manager.XDeviceInfoReceived (7, unknown, true, false);
+    manager.XDeviceInfoReceived (7, unknown, true, false);
+    EXPECT_EQ (logLines (log).size(), 1u);
     EXPECT_TRUE (journal.empty());
 
     auto reportHeld = reportOf<XDorvanDeviceID> (8, "Rack", "DVN-1");

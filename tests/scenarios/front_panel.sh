@@ -332,22 +332,28 @@ WY=$(xwininfo -id "$w" | sed -n 's/.*Absolute upper-left Y: *//p')
 # click on "Apply" while the list is still open only closes the list, so
 # each part waits for the list to show or to go.
 list_open() { shot; [ "$(convert "$SHOT" -crop "1x1+$((WX + 400))+$((WY + 144))" +repage -format "%[hex:p{0,0}]" info:)" != "505050" ]; }
-opened=""
-for attempt in 1 2 3; do
-    xdotool mousemove --window "$w" 385 72 sleep 0.2 click 1
-    wait_for 30 list_open && { opened=yes; break; }
-done
-[ -n "$opened" ] || fail "the speaker channel's Import To box did not open its list"
-sleep 0.3
-step "speaker channel list"
-# The list follows the button's state from a timer: the press is held a while.
 list_closed() { ! list_open; }
-for attempt in 1 2 3; do
+# The box is plain white left of its arrows while no channel is chosen; a
+# chosen channel writes its name there.
+mapped() { shot; [ "$(convert "$SHOT" -crop "56x15+$((WX + 344))+$((WY + 65))" +repage -format %k info:)" -gt 10 ]; }
+mapped && fail "the Import To box shows a channel before one was chosen"
+# The list reads the button's state from a timer: the press on item 3 is
+# held a second, so that a slow timer sees it down and then up. On a loaded machine the list may close by itself as it
+# opens (the click's release read as a release outside it): then it is
+# opened again.
+done_mapping=""
+for attempt in 1 2 3 4; do
+    xdotool mousemove --window "$w" 385 72 sleep 0.2 click 1
+    wait_for 30 list_open || continue
+    sleep 0.5
+    list_open || continue
+    [ -n "$done_mapping" ] || { step "speaker channel list"; done_mapping=listed; }
     xdotool mousemove --window "$w" 400 146 sleep 0.2 mousemove --window "$w" 403 144 sleep 0.3 \
-        mousedown 1 sleep 0.3 mouseup 1
-    wait_for 30 list_closed && break
+        mousedown 1 sleep 1 mouseup 1
+    wait_for 30 list_closed || { xdotool key Escape; continue; }
+    wait_for 20 mapped && { done_mapping=yes; break; }
 done
-list_closed || fail "the Import To list stayed open after clicks on its item 3"
+[ "$done_mapping" = yes ] || fail "output channel 3 not chosen in the Import To box (the list ${done_mapping:-never stayed open})"
 park
 step "speaker channel mapped"
 DONE='^Application Information$'

@@ -55,6 +55,12 @@ fail() {
         [ -s "$LOG" ] && { echo "--- the application's log (tail)" >&2; tail -n 15 "$LOG" >&2; cp "$LOG" "$OUT/${SCENARIO}_application.log"; }
         [ -s "$WORK/site/frames.log" ] && cp "$WORK/site/frames.log" "$OUT/${SCENARIO}_frames.log"
     fi
+    if [ -n "${DISPLAY:-}" ]; then
+        echo "--- windows shown" >&2
+        for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+            xdotool getwindowname "$id" 2>/dev/null
+        done | sort | uniq -c | head -n 20 >&2
+    fi
     echo "FAIL: step '$STEP': $*" >&2
     exit 1
 }
