@@ -778,3 +778,30 @@ TEST (SimulatedSite, AProcessorUpgradedByTheTypedRequestComesBackWithTheArchives
     EXPECT_NE (state.find ("dsp1.version=4.7.1\n"), std::string::npos) << state;
     EXPECT_NE (state.find ("dsp1.status=0\n"), std::string::npos) << state;
 }
+
+TEST (SimulatedSite, AProcessorReportsItsMuteAndFlashingInItsStatusWord)
+{
+    Site s (12);
+    const auto ip = s.ip ("dsp1");
+    const int control = connectTo (ip, 19150);
+    ASSERT_GE (control, 0);
+    const auto status = [&] { return ask (control, ESC + "KeepAlive " + CR); };
+    const auto set = [&] (const std::string& path, const std::string& value)
+    {
+        EXPECT_EQ (ask (control, FakeDorvanFarm::numericFrameOf ("Set", { { path, value } })), ESC + "Ok " + CR) << path;
+    };
+    const auto word = [] (int bits) { return ESC + "KeepAlive /Sys/UpdatePort:19151;/Sys/Status:" + std::to_string (bits) + CR; };
+
+    set ("/Dev/Mute", "1");
+    EXPECT_EQ (status(), word (4)) << "muted by the application";
+    set ("/Dev/Flash", "1");
+    EXPECT_EQ (status(), word (6)) << "muted and flashing";
+    set ("/Dev/Mute", "0");
+    EXPECT_EQ (status(), word (2)) << "flashing only";
+    set ("/Dev/Flash", "0");
+    EXPECT_EQ (status(), word (0));
+    // Muted at the device itself (its own front panel, or the site's "set").
+    EXPECT_EQ (s.site->command ("set dsp1 /Dev/Mute 1"), "ok set dsp1 /Dev/Mute");
+    EXPECT_EQ (status(), word (4)) << "muted at the device";
+    ::close (control);
+}

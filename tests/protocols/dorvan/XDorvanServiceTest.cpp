@@ -419,9 +419,9 @@ TEST (XDorvanService, keepAliveAnswersOnTheControlConnectionOpenTheUpdateConnect
     auto record = recordOf (device.identity());
     EXPECT_TRUE (t.service.XsendTCPCommand (record.get(), "/Dev/Mute", "1"));
     // The control connection's keep-alive went out at once; its answer reports
-    // the status and opens the update connection.
+    // the status (the device now muted: bit 4) and opens the update connection.
     ASSERT_TRUE (t.listener.waitForCount (1));
-    EXPECT_EQ (t.listener.events()[0], "4 0");
+    EXPECT_EQ (t.listener.events()[0], "4 4");
     ASSERT_TRUE (device.waitForUpdateFrames (0, 1));
     EXPECT_EQ (device.updateFrames (0)[0], ESC + "KeepAlive " + CR);
 }

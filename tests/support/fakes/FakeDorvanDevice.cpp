@@ -65,6 +65,20 @@ namespace
 
     Parsed parse (const std::string& frame) { return devicebytes::parseDorvanFrame (frame); }
 
+    // A device reports its front panel flashing and its audio muted in its
+    // status word, however the state was set.
+    void followStatusBits (int& status, const std::string& path, const std::string& value)
+    {
+        const int bit = path == "/Dev/Mute" ? FakeDorvanFarm::kStatusMuted
+                      : path == "/Dev/Flash" ? FakeDorvanFarm::kStatusFlashing : 0;
+        if (bit == 0)
+            return;
+        if (std::atoi (value.c_str()) != 0)
+            status |= bit;
+        else
+            status &= ~bit;
+    }
+
     std::string numericFrame (const std::string& command, const std::vector<std::pair<std::string, std::string>>& s)
     {
         std::string f = ESC + command + " ";
@@ -197,6 +211,7 @@ void FakeDorvanFarm::changeValueAtDevice (int i, const std::string& path, const 
     if (d.values[path] == v)
         return;
     d.values[path] = v;
+    followStatusBits (d.identity.status, path, v);
     if (d.alive)
         pushUpdates (i, { path });
 }
@@ -470,6 +485,8 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
                         d.identity.name = s.second;
                     else if (p.command == "SetStr" && s.first == "/Dev/Password")
                         d.identity.password = s.second;
+                    else if (p.command == "Set")
+                        followStatusBits (d.identity.status, s.first, s.second);
                     if (d.values[s.first] != s.second)
                     {
                         d.values[s.first] = s.second;

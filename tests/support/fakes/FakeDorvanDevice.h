@@ -73,6 +73,9 @@ public:
 
     // The status word's upgrading bit, set by a firmware run.
     static constexpr int kStatusUpgrading = 0x40;
+    // Its flashing and muted bits, following "/Dev/Flash" and "/Dev/Mute".
+    static constexpr int kStatusFlashing = 0x2;
+    static constexpr int kStatusMuted = 0x4;
 
     struct Device
     {
