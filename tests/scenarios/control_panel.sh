@@ -1,5 +1,5 @@
 #!/bin/sh
-# ctest-timeout: 300
+# ctest-timeout: 480
 # A CAN control panel of a processor designed in a new user's hands, on the
 # built application (scenario_common.sh: two namespaces, own display, fresh
 # HOME; the site only gives the application its network):

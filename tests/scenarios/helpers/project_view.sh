@@ -179,10 +179,12 @@ popup_at() {
     return 1
 }
 # Clicks item N (from 1; no separator above it) of the popup menu showing,
-# found by the menu window's place (items 22 high from the top).
+# found by the menu window's place (items 22 high from the top). The press
+# is held a little: the menu also reads the button from a timer, which a
+# loaded machine runs late.
 menu_item() {
     rightmost_menu || return 1
-    xdotool mousemove $((MX + 100)) $((MY + 22 * $1 - 11)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
+    xdotool mousemove $((MX + 100)) $((MY + 22 * $1 - 11)) sleep 0.3 mousedown 1 sleep 0.4 mouseup 1
 }
 
 # In a popup menu opened at X Y: hovers the item DY below the pointer (the
@@ -204,7 +206,7 @@ submenu_last_item_until() {
         # Into the submenu along the item's row, then down to its last item.
         xdotool mousemove $((MX + 20)) $((py + dy)) sleep 0.3 \
             mousemove $((MX + 20)) $((MY + MHEIGHT - 12)) sleep 0.3 \
-            mousemove $((MX + 40)) $((MY + MHEIGHT - 12)) sleep 0.4 mousedown 1 sleep 0.1 mouseup 1
+            mousemove $((MX + 40)) $((MY + MHEIGHT - 12)) sleep 0.4 mousedown 1 sleep 0.4 mouseup 1
         wait_for 100 "$@" && return 0
         close_menus
     done
