@@ -16,12 +16,17 @@
 #     the project's text (frame bytes and checksum), once; its acknowledgement
 #     shows as the reply, the status line in red ("Reply received").
 #  3. "Test Read Command" with the device answering the read command with
-#     the value 98: the device receives exactly the read command; the test
-#     dialog's status line is written in black (a value taken from the reply)
-#     and differs from the one for the value 12.
-#  4. "Test Read Command" with a device answering garbage: the status line is
-#     red (no value in the reply), and the application answers.
-#  5. SIGINT: an orderly end.
+#     the value 98 (the reply worked out by helpers/raw_command.py too): the
+#     device receives exactly the read command; the test dialog shows the
+#     reply and its status line in black only (a value taken from the reply),
+#     and that line differs from the one for the value 12.
+#  4. "Test Read Command" with a device answering garbage: the reply shows
+#     and the status line is red (no value in it).
+#  5. A silent device: the write test waits for its reply; "Test Read
+#     Command" meanwhile warns "Previous network test running. ..." and its
+#     dialog then shows the running test (the write command, no reply, red),
+#     and the device receives nothing more.
+#  6. SIGINT: an orderly end (a test still waiting).
 #
 # usage: third_party_commands.sh <MorixConsole> <morix_site_sim> <output folder>
 set -u
@@ -31,7 +36,6 @@ set -u
 
 scenario_enter "$@"
 console_start_display
-LOG="$HOME/.MorixConsole/MorixConsole/DorvanSystem.log"
 scenario_write_settings 'LOG_TO_FILE="TRUE"'
 SITE_OPTIONS="--with third --third-ports 10001,10001"
 scenario_start_site
@@ -169,7 +173,37 @@ site_command "mode third garbage"
 read_test "garbage" red
 site_command "mode third answer"
 
-# --- 5. the end ------------------------------------------------------------------------------------------
+# --- 5. a test while the one before still waits -------------------------------------------------------
+
+# The device silent: the write test waits for its reply (as long as the TCP
+# client waits for one). "Test Read Command" meanwhile says so, and its dialog
+# then shows the test that runs: the write command sent, no reply.
+site_command "mode third silent"
+MARK=$(received | wc -c)
+run_test "Test Write Command" 118
+rewrote() { [ "$(since "$MARK")" = "$WRITE" ]; }
+wait_secs 10 rewrote || fail "the device received '$(since "$MARK")', not the write command '$WRITE' (silent device)"
+close_test "Test Write Command"
+BUSY='^Warning Detected\.$'
+click_until $((DX + 339)) $((DY + 473)) "" shown "$BUSY" || fail "no warning on a test started while the one before waits"
+step "a test while the one before waits"
+w=$(visible "$BUSY")
+xdotool windowactivate --sync "$w" 2>/dev/null
+xdotool key --window "$w" Return
+wait_for 100 shown '^Test Read Command$' || fail "no \"Test Read Command\" dialog after the warning"
+w=$(visible '^Test Read Command$')
+eval "$(xdotool getwindowgeometry --shell "$w")"
+SENT="450x14+$((X + WIDTH / 2 - 170))+$((Y + HEIGHT - 381))"
+sent_shown() { shoot; [ "$(colours "$SHOT" "$SENT")" -gt 2 ]; }
+wait_secs 10 sent_shown || fail "the test dialog does not show the running test's message"
+status_is red "Test Read Command" || fail "the running test's status line is not red"
+step "the running test shown"
+[ "$(since "$MARK")" = "$WRITE" ] || fail "the device received '$(since "$MARK")' after the write command while it waited"
+close_test "Test Read Command"
+
+site_command "mode third answer"
+
+# --- 6. the end ------------------------------------------------------------------------------------------
 
 scenario_keep_frames
 console_interrupt_app
