@@ -152,7 +152,10 @@ read_test() {
     run_test "Test Read Command" 473
     read_sent() { [ "$(since "$MARK")" = "$READ" ]; }
     wait_secs 10 read_sent || fail "the device received '$(since "$MARK")', not the read command '$READ' ($1)"
-    reply_shown "Test Read Command" || fail "the read test's dialog shows no reply ($1)"
+    reply_shown "Test Read Command" || {
+        grep -a "3rdParty\|3rd party\|X3rdPartyService" "$HOME/.MorixConsole/MorixConsole/DorvanSystem.log" | tail -n 5
+        fail "the read test's dialog shows no reply ($1); the device received '$(received)'"
+    }
     status_is "$2" "Test Read Command" || fail "the read test's status line is not $2 ($1)"
     step "read test, $1"
     cp "$SHOT" "$WORK/$1.png"
