@@ -205,6 +205,12 @@ TEST (SimulatedDevices, TheOtherMakersDeviceRecordsAnswersAndMisbehavesOnCommand
     EXPECT_EQ (reply ("\x02GET\x03", 7), "\x02VOL 42");
     EXPECT_EQ (reply ("more", 1), "\x06");
     EXPECT_TRUE (eventually ([&] { return device->received ("tcp") == "\x02GET\x03" "anything\x02GET\x03more"; }));
+    // Forgotten, the replies answer nothing; a new one answers again.
+    EXPECT_EQ (site->command ("forget-replies third"), "ok forget-replies third");
+    EXPECT_EQ (reply ("\x02GET\x03", 0), "");
+    EXPECT_EQ (site->command ("reply third 0247455403 02564F4C203433"), "ok reply third");
+    EXPECT_EQ (reply ("\x02GET\x03", 7), "\x02VOL 43");
+    EXPECT_EQ (site->command ("reply third - 06"), "ok reply third");
 
     EXPECT_EQ (site->command ("send third 0155AA"), "ok send third");
     EXPECT_EQ (readUntil (fd, [] (const std::string& s) { return s.size() >= 3; }), "\x01\x55\xAA");

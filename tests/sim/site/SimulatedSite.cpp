@@ -493,6 +493,11 @@ std::string SimulatedSite::thirdPartyCommand (const std::string& verb, std::istr
         third->addReply (fromHex (a), fromHex (b));
         return "ok reply third";
     }
+    if (verb == "forget-replies")
+    {
+        third->clearReplies();
+        return "ok forget-replies third";
+    }
     if (verb == "send" && ! a.empty())
         return third->sendUnasked (fromHex (a)) ? "ok send third" : "error third has nobody to send to";
     if (verb == "mode")

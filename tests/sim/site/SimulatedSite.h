@@ -32,6 +32,7 @@
 //   dump                              the state, as dumpState()
 //   reply third TRIGGER REPLY         [third] answers REPLY once TRIGGER arrived (hex; "-": anything)
 //   send third BYTES                  [third] sends the bytes (hex) unasked
+//   forget-replies third              [third] drops every reply it was given
 //   mode third answer|silent|garbage|close
 // Every frame received goes to the frame log, one a line:
 //   <ms since start> <key> <channel> <bytes, escaped>
