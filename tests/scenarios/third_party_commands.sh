@@ -105,11 +105,13 @@ close_test() {
 
 # The test dialog's status line ($2: its window title) written in $1 (red or
 # black) and in no other colour: within 20 s (a reply is awaited). Sets
-# STATUS, its region.
+# STATUS, its region. Its rows are found from the window's top left: the
+# window opened again may be taller (its content then without a scroll bar),
+# which moves its foot but not its rows.
 status_is() {
     w=$(visible "^$2\$")
     eval "$(xdotool getwindowgeometry --shell "$w")"
-    STATUS="300x20+$((X + WIDTH / 2 - 280))+$((Y + HEIGHT - 121))"
+    STATUS="300x20+$((X + 70))+$((Y + 309))"
     is_colour() {
         shoot
         red=$(convert "$SHOT" -crop "$STATUS" +repage -fx 'r>0.6&&g<0.3&&b<0.3' -format '%[fx:round(mean*w*h)]' info:)
@@ -123,7 +125,7 @@ status_is() {
 reply_shown() {
     w=$(visible "^$1\$")
     eval "$(xdotool getwindowgeometry --shell "$w")"
-    CELLS="450x14+$((X + WIDTH / 2 - 170))+$((Y + HEIGHT - 231))"
+    CELLS="450x14+$((X + 180))+$((Y + 199))"
     cells() { shoot; [ "$(colours "$SHOT" "$CELLS")" -gt 2 ]; }
     wait_secs 20 cells
 }
