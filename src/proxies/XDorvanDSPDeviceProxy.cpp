@@ -173,6 +173,7 @@ bool XDorvanDSPDeviceProxy::XperformRemoteCommand (int command, XArg a1)
 bool XDorvanDSPDeviceProxy::xperformOnlineCheckWithRetries()
 {
     XDSPProxyManager::getInstance().XsetDeviceOnlineState (deviceIdOf (XgetDeviceID()), true);
+    xreadInfoAfterUpgrade();
 
     const int mode = XProxyModes::XdorvanOnlineCheckMode().load();
     if (mode != 0 && mode != 1)

@@ -85,6 +85,7 @@ bool XDorvanDeviceProxy::XperformRemoteCommand (int command)
         case R::XRESET_DEVICE:
             return XresetDevice();
         case R::XDEVICE_ONLINE:
+            xreadInfoAfterUpgrade();
             XsetStatusValue (1);
             return true;
         case R::XCLEAR_DEVICE_DATA:
@@ -355,11 +356,25 @@ bool XDorvanDeviceProxy::XsetDeviceStatusFlags (juce::uint32 statusWord)
     {
         record->XsetUpgrading ((statusWord & XSTATUS_UPGRADING) != 0);
         sendChangeMessage();
+        if ((statusWord & XSTATUS_UPGRADING) != 0)
+            xupgradeInfoDue = true;
+        else if (XisOnline())
+            xreadInfoAfterUpgrade();
     }
     if ((changed & XSTATUS_INFO_PENDING) != 0 && (statusWord & XSTATUS_INFO_PENDING) == 0)
         if (auto* service = xgetDorvanService())
             service->XsendDeviceInfoRequest (record);
     return true;
+}
+
+void XDorvanDeviceProxy::xreadInfoAfterUpgrade()
+{
+    if (! xupgradeInfoDue.exchange (false))
+        return;
+    auto* service = xgetDorvanService();
+    auto* record = xgetDorvanRecord();
+    if (service == nullptr || record == nullptr || ! service->XsendDeviceInfoRequest (record))
+        xupgradeInfoDue = true;     // tried again when it is back online
 }
 
 bool XDorvanDeviceProxy::XupdateNetworkSettings (const juce::String& ip, const juce::String& gateway,

@@ -97,6 +97,11 @@ public:
     // A new status word: "e"; bit 6 sets the UPGRADING flag (change
     // message), bit 8 falling asks the device for its information again.
     bool XsetDeviceStatusFlags (juce::uint32 statusWord) override;
+    // After the device reported an upgrade: its information (the new
+    // firmware's version) is read once it is back, online with the
+    // upgrading bit clear; run by the online check too, for a device that
+    // went offline while it restarted.
+    void xreadInfoAfterUpgrade();
 
     juce::String XgetDevicePassword() const override;
     juce::String XgetLocalPassword() const override;
@@ -255,6 +260,9 @@ private:
     const juce::String xfirmwareUploadPath;
     std::atomic<bool> xruntimeLog { false };
     std::atomic<juce::int64> xlastRefreshTime { 0 };
+    // Set when the device reports an upgrade; its information is read again
+    // once it is back (xreadInfoAfterUpgrade).
+    std::atomic<bool> xupgradeInfoDue { false };
 
     mutable juce::CriticalSection xclockLock;   // the record's clock text
     mutable juce::CriticalSection xioLock;   // the two tables below

@@ -248,6 +248,36 @@ TEST_F (DorvanDSPTest, StatusWordFallingEdges)
     EXPECT_TRUE (stays (control, controlPort));
 }
 
+// A device that reported an upgrade has its information read again once it
+// is back: at once when the upgrading bit falls while it is online, or with
+// the online check when it went offline while it restarted (going offline
+// clears the word, and no read can reach it then). Once only.
+TEST_F (DorvanDSPTest, ADeviceBackFromAnUpgradeHasItsInformationReadAgain)
+{
+    using R = XRemoteCommands;
+    dsp->XsetDeviceOnlineStatus (true);
+    auto first = frameCount();
+    EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0x40));
+    EXPECT_TRUE (dspRecord().XisUpgrading());
+    EXPECT_EQ (countFrom (first, ESC + "DevInfo"), 0u) << "read while upgrading";
+    EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0));
+    EXPECT_EQ (countFrom (first, ESC + "DevInfo"), 1u) << "not read when the upgrading bit fell online";
+    EXPECT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, R::XDEVICE_ONLINE));
+    EXPECT_EQ (countFrom (first, ESC + "DevInfo"), 1u) << "read twice";
+
+    // Offline while it restarts: the word cleared offline reads nothing; the online check reads it.
+    first = frameCount();
+    EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0x40));
+    dsp->XsetDeviceOnlineStatus (false);
+    EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0));
+    EXPECT_EQ (countFrom (first, ESC + "DevInfo"), 0u) << "read while offline";
+    dsp->XsetDeviceOnlineStatus (true);
+    EXPECT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, R::XDEVICE_ONLINE));
+    EXPECT_EQ (countFrom (first, ESC + "DevInfo"), 1u) << "not read by the online check after the upgrade";
+    EXPECT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, R::XDEVICE_ONLINE));
+    EXPECT_EQ (countFrom (first, ESC + "DevInfo"), 1u) << "read by every online check";
+}
+
 TEST_F (DorvanDSPTest, OfflineCommandReleasesConnectionsAndTheFlags)
 {
     fake.setFile (0, "/root/report", "r");
