@@ -353,9 +353,13 @@ TEST_F (DorvanDSPTest, ADeviceBackFromAnUpgradeHasItsNewVersionRead)
             // Going offline cleared the word: nothing is read while it is away.
             EXPECT_FALSE (dspRecord().XisUpgrading());
             EXPECT_EQ (countFrom (first, ESC + "DevInfo"), 0u) << "read while offline";
+            // The released connection leaves the pool at a tick at which nobody
+            // holds it (its own keep-alive may).
+            const auto pooled = [&] { return control->XlookupConnection (id, "127.0.0.1", controlPort); };
             if (row.retiredBeforeBack)
-                control->timerCallback();
-            EXPECT_EQ (control->XlookupConnection (id, "127.0.0.1", controlPort), ! row.retiredBeforeBack);
+                EXPECT_TRUE (nettest::waitUntil ([&] { control->timerCallback(); return ! pooled(); }, 5000)) << "not retired";
+            else
+                EXPECT_TRUE (pooled()) << "the released connection already gone";
             dsp->XsetDeviceOnlineStatus (true);
         }
         else
