@@ -180,16 +180,27 @@ bool XDorvanDSPDeviceProxy::xperformOnlineCheckWithRetries()
         logError ("XDorvanDSPDeviceProxy->XperformRemoteCommand: Unknown proxy behaviour");
         return false;
     }
+    // A device back from an upgrade has its information read first in each
+    // attempt until it came (whether or not its design checks out: a
+    // device without one fails every check); an attempt that failed either
+    // is made again after the pause, the check only when it failed.
+    bool checked = false;
     for (int attempt = 0; attempt < XNUM_ATTEMPTS; ++attempt)
     {
-        const bool done = mode == 0 ? xcheckDSPDeviceOnlineAction (false, true, true) : xpartialOnlineRead();
-        if (done)
+        const bool informed = xreadInfoAfterUpgrade();
+        if (! checked && (mode == 0 ? xcheckDSPDeviceOnlineAction (false, true, true) : xpartialOnlineRead()))
         {
+            checked = true;
             XsetStatusValue (1);
-            return true;
         }
+        if (checked && informed)
+            return true;
         XClock::XsleepMs (XRETRY_PAUSE_MS);
     }
+    if (XisUpgradeInfoDue())
+        logError ("XDorvanDSPDeviceProxy->XperformRemoteCommand: device information not read after the firmware upgrade");
+    if (checked)
+        return true;
     logError (mode == 0 ? "XDorvanDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry."
                         : "XDorvanDSPDeviceProxy->XperformRemoteCommand: Online Partial Read action failed after all retry.");
     return false;

@@ -1,5 +1,6 @@
 #include "proxies/XDorvanDeviceProxy.h"
 #include "proxies/XProxyRecordGuard.h"
+#include "core/app/XClock.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XDeviceModelDefinition.h"
@@ -86,6 +87,15 @@ bool XDorvanDeviceProxy::XperformRemoteCommand (int command)
             return XresetDevice();
         case R::XDEVICE_ONLINE:
             XsetStatusValue (1);
+            for (int attempt = 1; ! xreadInfoAfterUpgrade(); ++attempt)
+            {
+                if (attempt == XUPGRADE_INFO_ATTEMPTS)
+                {
+                    XUtility::XwriteLog (XUtility::XLOG_ERROR, "XDorvanDeviceProxy->XperformRemoteCommand: device information not read after the firmware upgrade");
+                    break;
+                }
+                XClock::XsleepMs (XUPGRADE_INFO_PAUSE_MS);
+            }
             return true;
         case R::XCLEAR_DEVICE_DATA:
             return xclearDataAndReleaseConnections();
@@ -201,7 +211,10 @@ bool XDorvanDeviceProxy::XupdateDeviceID (const XDeviceID& record)
 {
     const XIdentityWriteScope scope (*this);
     if (! scope.isLocked())
+    {
+        ++xskippedIdentityUpdates;
         return false;
+    }
     // A reported record carries card types only: its card ids are the ones
     // the model's table gives them, as they will be once it is held.
     const auto* held = xgetDorvanRecord();
@@ -355,11 +368,35 @@ bool XDorvanDeviceProxy::XsetDeviceStatusFlags (juce::uint32 statusWord)
     {
         record->XsetUpgrading ((statusWord & XSTATUS_UPGRADING) != 0);
         sendChangeMessage();
+        // Back from an upgrade without going offline: the online check reads
+        // its information on a worker (never on the thread that delivers
+        // the word), with its retries.
+        if ((statusWord & XSTATUS_UPGRADING) != 0)
+            xupgradeInfoDue = true;
+        else if (xupgradeInfoDue.load() && XisOnline())
+            XprocessRemoteCommand (XMODE_QUEUE, XRemoteCommands::XDEVICE_ONLINE);
     }
     if ((changed & XSTATUS_INFO_PENDING) != 0 && (statusWord & XSTATUS_INFO_PENDING) == 0)
         if (auto* service = xgetDorvanService())
             service->XsendDeviceInfoRequest (record);
     return true;
+}
+
+bool XDorvanDeviceProxy::xreadInfoAfterUpgrade()
+{
+    // Still upgrading (an online check queued meanwhile): read once it is back.
+    if (XisUpgrading() || ! xupgradeInfoDue.exchange (false))
+        return true;
+    // The reply reaches the record through the proxy manager on this thread;
+    // an update given up meanwhile may have been this one.
+    const auto skipped = xskippedIdentityUpdates.load();
+    auto* service = xgetDorvanService();
+    auto* record = xgetDorvanRecord();
+    if (service != nullptr && record != nullptr && service->XsendDeviceInfoRequest (record)
+        && xskippedIdentityUpdates.load() == skipped)
+        return true;
+    xupgradeInfoDue = true;
+    return false;
 }
 
 bool XDorvanDeviceProxy::XupdateNetworkSettings (const juce::String& ip, const juce::String& gateway,

@@ -96,7 +96,25 @@ public:
     int XgetIOTotal (int index) const;
     // A new status word: "e"; bit 6 sets the UPGRADING flag (change
     // message), bit 8 falling asks the device for its information again.
+    // Bit 6 falling while the device stays online queues the online check
+    // (command 6), which reads the information of a device back from an
+    // upgrade; a device that went offline while it restarted has it read
+    // by the online check that its return queues.
     bool XsetDeviceStatusFlags (juce::uint32 statusWord) override;
+    // After the device reported an upgrade: one try to read its information
+    // (the new firmware's version) into the record. True when nothing is
+    // due, the device still reports upgrading (the read stays due), or the
+    // information came and the record took it; false when the
+    // request failed (the connection released when the device went offline
+    // stays in the pool until the network tick retires it, and a device
+    // that has just restarted may not accept yet) or the record was busy
+    // with another thread: it stays due, and the online check tries again
+    // after its pause.
+    bool xreadInfoAfterUpgrade();
+    bool XisUpgradeInfoDue() const { return xupgradeInfoDue.load(); }
+    // Tries of the read above in the plain online check, this far apart.
+    static constexpr int XUPGRADE_INFO_ATTEMPTS = 3;
+    static constexpr int XUPGRADE_INFO_PAUSE_MS = 5000;
 
     juce::String XgetDevicePassword() const override;
     juce::String XgetLocalPassword() const override;
@@ -255,6 +273,11 @@ private:
     const juce::String xfirmwareUploadPath;
     std::atomic<bool> xruntimeLog { false };
     std::atomic<juce::int64> xlastRefreshTime { 0 };
+    // Set when the device reports an upgrade; its information is read again
+    // once it is back (xreadInfoAfterUpgrade).
+    std::atomic<bool> xupgradeInfoDue { false };
+    // Updates of the record given up because another thread was reading it.
+    std::atomic<juce::uint32> xskippedIdentityUpdates { 0 };
 
     mutable juce::CriticalSection xclockLock;   // the record's clock text
     mutable juce::CriticalSection xioLock;   // the two tables below

@@ -248,6 +248,141 @@ TEST_F (DorvanDSPTest, StatusWordFallingEdges)
     EXPECT_TRUE (stays (control, controlPort));
 }
 
+// A device back from a firmware upgrade has its information, and with it
+// the new firmware's version, read into the record once, as the proxy
+// manager hands a device-information reply to the proxy: when the upgrading
+// bit falls while it stays online, or by the online check when it went
+// offline while it restarted; not while it still upgrades. The read is
+// tried again after the check's pause when it could not be made (back
+// before the network tick retired the connection released when it went
+// offline) or the record was busy with another thread when the reply came.
+TEST_F (DorvanDSPTest, ADeviceBackFromAnUpgradeHasItsNewVersionRead)
+{
+    using R = XRemoteCommands;
+    // The replies' way to the record, as the proxy manager's; a reply that
+    // reaches it on the thread named waits for the release first.
+    struct ToTheProxy : dorvanservice::RecordingListener
+    {
+        ToTheProxy (XDorvanService& s, XDeviceProxy& p) : service (s), proxy (p) { service.XaddDeviceServiceListener (this); }
+        ~ToTheProxy() override { service.XremoveDeviceServiceListener (this); }
+        void XDeviceInfoReceived (juce::uint64, XDorvanDeviceID& record, bool, bool) override
+        {
+            if (std::this_thread::get_id() == heldThread.load())
+            {
+                inside.signal();
+                release.wait (10000);
+            }
+            proxy.XupdateDeviceID (record);
+        }
+        XDorvanService& service;
+        XDeviceProxy& proxy;
+        std::atomic<std::thread::id> heldThread {};
+        juce::WaitableEvent inside, release { true };
+    } manager (t->service, *dsp);
+    auto* control = t->service.XgetControlClient();
+    const auto id = deviceId();
+    const int controlPort = fake.controlPort();
+    dsp->XsetDeviceOnlineStatus (true);
+    ASSERT_TRUE (morixtest::drainProxyPool());
+
+    const struct
+    {
+        const char* what;
+        bool restarts;            // offline while it restarts, back online
+        bool retiredBeforeBack;   // the network tick retired the released connection before it came back
+        bool recordBusy;          // a command of another thread holds the record when the reply comes
+        size_t requests;          // information requests that reach the device
+    } rows[] = { { "online throughout", false, false, false, 1 },
+                 { "offline while restarting", true, true, false, 1 },
+                 { "back before the tick", true, false, false, 1 },
+                 { "record busy", false, false, true, 2 } };
+    int n = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const std::string version = "9.1." + std::to_string (++n);
+        const auto old = dspRecord().XgetVersion();
+        ASSERT_NE (old, juce::String (version));
+        EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0x40));
+        EXPECT_TRUE (dspRecord().XisUpgrading());
+
+        // A rename on another thread: its own information read, with the
+        // old version, holds the record until the release.
+        juce::WaitableEvent renamed { true };
+        struct Joined
+        {
+            ~Joined()
+            {
+                clock.setOnSleep ({});
+                release.signal();
+                if (thread.joinable())
+                    thread.join();
+            }
+            FakeClock& clock;
+            juce::WaitableEvent& release;
+            std::thread thread;
+        } renamer { clock, manager.release, {} };
+        manager.release.reset();
+        if (row.recordBusy)
+        {
+            renamer.thread = std::thread ([&]
+            {
+                manager.heldThread = std::this_thread::get_id();
+                dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, R::XSET_DEVICE_NAME, juce::var ("Rack"));
+                renamed.signal();
+            });
+            ASSERT_TRUE (manager.inside.wait (10000));
+        }
+        const auto first = frameCount();
+        fake.editDevice (0, [&] (FakeDorvanFarm::Device& d) { d.version = version; });
+        // The retry pause: the network ticks pass and the rename ends.
+        clock.setOnSleep ([&, busy = row.recordBusy] (int)
+        {
+            control->timerCallback();
+            if (busy && std::this_thread::get_id() != manager.heldThread.load())
+            {
+                manager.release.signal();
+                renamed.wait (10000);
+            }
+        });
+
+        if (row.restarts)
+        {
+            dsp->XsetDeviceOnlineStatus (false);
+            ASSERT_TRUE (morixtest::drainProxyPool());
+            // Going offline cleared the word: nothing is read while it is away.
+            EXPECT_FALSE (dspRecord().XisUpgrading());
+            EXPECT_EQ (countFrom (first, ESC + "DevInfo"), 0u) << "read while offline";
+            // The released connection leaves the pool at a tick at which nobody
+            // holds it (its own keep-alive may).
+            const auto pooled = [&] { return control->XlookupConnection (id, "127.0.0.1", controlPort); };
+            if (row.retiredBeforeBack)
+                EXPECT_TRUE (nettest::waitUntil ([&] { control->timerCallback(); return ! pooled(); }, 5000)) << "not retired";
+            else
+                EXPECT_TRUE (pooled()) << "the released connection already gone";
+            dsp->XsetDeviceOnlineStatus (true);
+        }
+        else
+        {
+            // An online check while it still upgrades reads nothing.
+            if (! row.recordBusy)
+                dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, R::XDEVICE_ONLINE);
+            EXPECT_EQ (countFrom (first, ESC + "DevInfo"), 0u) << "read while upgrading";
+            EXPECT_TRUE (dsp->XsetDeviceStatusFlags (0));
+        }
+        EXPECT_TRUE (morixtest::drainProxyPool());
+        EXPECT_EQ (countFrom (first, ESC + "DevInfo"), row.requests);
+        EXPECT_EQ (dspRecord().XgetVersion(), juce::String (version)) << "the old version " << old;
+        EXPECT_FALSE (dsp->XisUpgradeInfoDue());
+
+        // Read once: the next online check (the fake holds no design, so
+        // the check itself fails) does not ask again.
+        manager.heldThread = std::thread::id();
+        dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, R::XDEVICE_ONLINE);
+        EXPECT_EQ (countFrom (first, ESC + "DevInfo"), row.requests) << "read again";
+    }
+}
+
 TEST_F (DorvanDSPTest, OfflineCommandReleasesConnectionsAndTheFlags)
 {
     fake.setFile (0, "/root/report", "r");

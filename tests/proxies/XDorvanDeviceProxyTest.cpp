@@ -274,6 +274,38 @@ TEST_F (DorvanProxyTest, TheStatusWordFollowsUpgradingAndAsksForInformationWhenB
     }
 }
 
+// A device back from an upgrade, online throughout: the upgrading bit
+// falling queues the online check, which reads the device's information;
+// refused once (the device has only just restarted), it is asked again
+// after the pause, and no further check asks again. A check while the device
+// still upgrades reads nothing.
+TEST_F (DorvanProxyTest, TheOnlineCheckReadsADeviceBackFromAnUpgradeUntilItAnswers)
+{
+    const auto countDevInfos = [this]
+    {
+        const auto frames = framesFrom (0);
+        return std::count (frames.begin(), frames.end(), devInfo);
+    };
+    proxy->XsetDeviceOnlineStatus (true);
+    ASSERT_TRUE (morixtest::drainProxyPool());
+    EXPECT_TRUE (proxy->XsetDeviceStatusFlags (0x40));
+    EXPECT_TRUE (proxy->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, R::XDEVICE_ONLINE));
+    EXPECT_EQ (countDevInfos(), 0) << "read while upgrading";
+    EXPECT_TRUE (proxy->XisUpgradeInfoDue());
+
+    fake.failNext (0, "DevInfo");
+    const auto slept = clock.totalSleptMs();
+    EXPECT_TRUE (proxy->XsetDeviceStatusFlags (0));
+    ASSERT_TRUE (morixtest::drainProxyPool());
+    EXPECT_EQ (countDevInfos(), 2);
+    EXPECT_EQ (clock.totalSleptMs() - slept, XDorvanDeviceProxy::XUPGRADE_INFO_PAUSE_MS);
+    EXPECT_FALSE (proxy->XisUpgradeInfoDue());
+    EXPECT_EQ (proxy->XgetStatusValue(), 1);
+
+    EXPECT_TRUE (proxy->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, R::XDEVICE_ONLINE));
+    EXPECT_EQ (countDevInfos(), 2) << "read again";
+}
+
 TEST_F (DorvanProxyTest, TheViewsReadTheRecord)
 {
     record().XsetVersion ("3.1.0");

@@ -20,8 +20,10 @@
 #     typed request, "SetStr /Dev/FirmwareRun" type 1, once); while the
 #     device reports upgrading the tile is covered by the upgrade notice;
 #     the device restarts and comes back with the image's version, its tile
-#     green again.
-#  3. SIGINT: an orderly end.
+#     green again and showing that version (read again once the device is
+#     back from its upgrade).
+#  3. SIGINT: the devices file the application writes gives dsp1 the new
+#     version.
 #
 # usage: firmware.sh <MorixConsole> <morix_site_sim> <output folder>
 # ctest-timeout: 300
@@ -65,6 +67,10 @@ site_command "dump"
 OLD_VERSION=$(sed -n 's/^dsp1\.version=//p' "$SITE/state.txt")
 [ -n "$OLD_VERSION" ] && [ "$OLD_VERSION" != "$NEW_VERSION" ] || fail "dsp1 reports version '$OLD_VERSION' before the update"
 BODY_Y=$((ROW + 10))
+# The tile's version row: the text right of "Version :", 53 below the title.
+VERSION_ROW="100x14+$((GREENX - 40))+$((TITLE + 46))"
+shot
+convert "$SHOT" -crop "$VERSION_ROW" +repage "$WORK/version_before.png"
 
 # --- the tile's firmware update -------------------------------------------------------------------
 # The popup on the tile's body (the framework's menu window, named "menu");
@@ -167,16 +173,20 @@ back() { site_command "dump"; [ "$(sed -n 's/^dsp1\.version=//p' "$SITE/state.tx
 wait_for 300 back || fail "dsp1 not back with version $NEW_VERSION within 30 s"
 # Found again and read after its restart (a generous bound for a loaded machine).
 wait_for 300 one_online || fail "tiles '$TILES' 30 s after dsp1 came back"
+new_version_shown() { shot; convert "$SHOT" -crop "$VERSION_ROW" +repage "$WORK/version_now.png"
+                      [ "$(compare -metric AE "$WORK/version_before.png" "$WORK/version_now.png" null: 2>&1)" != 0 ]; }
+wait_for 300 new_version_shown || fail "dsp1's tile still shows the old version 30 s after the device came back"
 sleep 1
 step "dsp1 upgraded"
 
-# --- 3. the end -----------------------------------------------------------------------------------
-# (Whether the application shows the new version is not checked here: it
-# reads the device's information again only when no connection to the
-# device is open at its next refresh, so in some runs the tile and the
-# devices file keep the old version.)
+# --- 3. the devices file --------------------------------------------------------------------------
 
 console_interrupt_app
 step "ended"
+DEVICES="$DATA/Devices.xml"
+xmllint --noout "$DEVICES" || fail "the devices file is not well-formed"
+MAC=$(sed -n 's/^dsp1\.mac=//p' "$SITE/state.txt")
+got=$(xmllint --xpath "string(//*[@MAC='$MAC']/@VERSION)" "$DEVICES")
+[ "$got" = "$NEW_VERSION" ] || fail "dsp1's version in the devices file is '$got', not $NEW_VERSION"
 scenario_keep_frames
 echo "PASS"
