@@ -22,6 +22,7 @@ namespace
         std::map<juce::String, juce::String> registered;   // upper-case COM name -> device path
         std::function<void (const termios&)> settingsHook;
         std::function<void (int)> writeHook;
+        std::function<void (int)> receivedHook;
     };
 
     State& state()
@@ -257,6 +258,23 @@ void XSerialPortDevices::xcallWriteHook (int count)
     {
         std::lock_guard<std::mutex> lock (stateLock());
         hook = state().writeHook;
+    }
+    if (hook)
+        hook (count);
+}
+
+void XSerialPortDevices::XsetReceivedHook (std::function<void (int)> hook)
+{
+    std::lock_guard<std::mutex> lock (stateLock());
+    state().receivedHook = std::move (hook);
+}
+
+void XSerialPortDevices::xcallReceivedHook (int count)
+{
+    std::function<void (int)> hook;
+    {
+        std::lock_guard<std::mutex> lock (stateLock());
+        hook = state().receivedHook;
     }
     if (hook)
         hook (count);

@@ -37,11 +37,14 @@ struct XSerialPortDevices
     static bool XapplyConfig (termios& settings, int baudRate, int dataBits, int parity, int stopBits, int flowControl);
 
     // Seams: each set of line settings before it is applied, each write to a
-    // device with the byte count it was asked to take. Null to remove.
+    // device with the byte count it was asked to take, and each count of
+    // bytes a port's input stream has read and holds for its reader. Null to remove.
     static void XsetSettingsHook (std::function<void (const termios&)> hook);
     static void XsetWriteHook (std::function<void (int count)> hook);
+    static void XsetReceivedHook (std::function<void (int count)> hook);
     static void xcallSettingsHook (const termios& settings);
     static void xcallWriteHook (int count);
+    static void xcallReceivedHook (int count);
 };
 
 juce::StringPairArray XenumerateSerialPorts();

@@ -1,4 +1,5 @@
 #include "net/XSerialPortInputStream.h"
+#include "net/XSerialPortDevices.h"
 #include <cstring>
 
 XSerialPortInputStream::XSerialPortInputStream (XSerialPort* p)
@@ -27,9 +28,12 @@ void XSerialPortInputStream::run()
             const int n = port->XreadAvailable (chunk, (int) sizeof (chunk));
             if (n <= 0)
                 break;
-            const juce::ScopedLock sl (lock);
-            receiveBuffer.append (chunk, (size_t) n);
-            bytesAvailable += n;
+            {
+                const juce::ScopedLock sl (lock);
+                receiveBuffer.append (chunk, (size_t) n);
+                bytesAvailable += n;
+            }
+            XSerialPortDevices::xcallReceivedHook (n);
         }
     }
 }

@@ -60,10 +60,13 @@ void XSerialPortOutputStream::run()
             port->XwaitUntilReady (true, waitMilliseconds);
             continue;
         }
-        const juce::ScopedLock sl (lock);
-        sendBuffer.removeSection (0, (size_t) written);
-        bytesPending -= written;
-        if (bytesPending == 0)
-            sendBuffer.reset();
+        {
+            const juce::ScopedLock sl (lock);
+            sendBuffer.removeSection (0, (size_t) written);
+            bytesPending -= written;
+            if (bytesPending == 0)
+                sendBuffer.reset();
+        }
+        sentSome.signal();
     }
 }

@@ -21,6 +21,9 @@ public:
 
     // Bytes queued and not yet sent.
     int XgetPendingCount();
+    // Waits up to the given real milliseconds (at most) for the writer to hand
+    // on more bytes; returns at once when it did since the last call.
+    void XwaitForProgress (int milliseconds) { sentSome.wait (milliseconds); }
 
     void run() override;
 
@@ -32,4 +35,5 @@ private:
     int bytesPending = 0;
     juce::MemoryBlock sendBuffer;
     juce::WaitableEvent wakeUp;   // auto-reset; signalled by write
+    juce::WaitableEvent sentSome; // auto-reset; signalled by the writer after each chunk
 };

@@ -37,8 +37,10 @@ void XSerialLink::Xsend (const void* data, int count)
     if (output == nullptr || data == nullptr || count <= 0)
         return;
     output->write (data, (size_t) count);
-    for (int waited = 0; waited < kHandOverLimitMs && output->XgetPendingCount() > 0 && port->XisOpen(); ++waited)
-        juce::Thread::sleep (1);
+    // Woken as the writer hands bytes on; each round waits at most a millisecond.
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) kHandOverLimitMs;
+    while (output->XgetPendingCount() > 0 && port->XisOpen() && juce::Time::getMillisecondCounter() < deadline)
+        output->XwaitForProgress (1);
 }
 
 juce::InputStream& XSerialLink::XgetInput()

@@ -4,6 +4,7 @@
 #include "net/XBernowFirmware.h"
 #include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <vector>
 
 // Fixtures of the firmware tests, all made here: current-family images with
@@ -193,21 +194,37 @@ namespace firmwaretest
 
         // The whole file, cut after `keep` bytes when given. The loader skips the
         // CRC (the physical device checks it), so only files on disk get one.
+        // Written once into a block of its final size: with 32 MiB in it, each
+        // append or cut of a growing block would copy the whole file again.
         juce::MemoryBlock bytes (juce::int64 keep = -1, bool withCRC = false) const
         {
-            auto file = header (bootHigh, bootLow);
-            appendLength (file, (juce::uint32) block1.getSize());
-            file.append (block1.getData(), block1.getSize());
-            file.append (block2().getData(), block2Size);
-            appendLength (file, (juce::uint32) block3.getSize());
-            file.append (block3.getData(), block3.getSize());
-            appendLength (file, (juce::uint32) block4.getSize());
-            file.append (block4.getData(), block4.getSize());
+            juce::MemoryBlock len1, len3, len4;
+            appendLength (len1, (juce::uint32) block1.getSize());
+            appendLength (len3, (juce::uint32) block3.getSize());
+            appendLength (len4, (juce::uint32) block4.getSize());
+            const juce::MemoryBlock* parts[] = { nullptr, &len1, &block1, &block2(), &len3, &block3, &len4, &block4 };
+            const auto head = header (bootHigh, bootLow);
+            parts[0] = &head;
 
-            if (keep >= 0)
-                file.setSize ((size_t) keep);
+            size_t whole = 0;
+            for (const auto* part : parts)
+                whole += part->getSize();
+            const size_t size = keep >= 0 ? (size_t) keep : whole;
 
-            return withCRC ? finish (file) : file;
+            juce::MemoryBlock file (size, false);
+            auto* out = static_cast<char*> (file.getData());
+            size_t at = 0;
+            for (const auto* part : parts)
+            {
+                const auto n = juce::jmin (part->getSize(), size - juce::jmin (at, size));
+                if (n > 0)
+                    std::memcpy (out + at, part->getData(), n);
+                at += part->getSize();
+            }
+            if (size > whole)
+                std::memset (out + whole, 0, size - whole);
+
+            return withCRC ? finish (std::move (file)) : file;
         }
 
         // Length 1 + 33,554,446: header, length 1, block 1, block 2 and length 3.

@@ -41,6 +41,8 @@ namespace dorvanusbtest
                                                        juce::uint8 bootIdFirst, juce::uint8 bootIdSecond, const juce::String& port)
     {
         Bytes file { 0, 0, 0, 0, bootIdFirst, bootIdSecond };
+        // Room for the whole file at once: growing past 32 MiB copies it again.
+        file.reserve (file.size() + 8 + block1.size() + block2.size());
         const auto length = [&file] (size_t n)
         {
             for (int shift = 24; shift >= 0; shift -= 8)
@@ -193,16 +195,6 @@ namespace dorvanusbtest
             EXPECT_FALSE (letters.containsChar ('n')) << letters;
             expectClosedAndIdle();
             return letters;
-        }
-
-        // Thousands of blocks: once the transfer runs (which these tests do
-        // not time), the loader waits less after each answer.
-        void shortAnswerWaitOnceSending()
-        {
-            onPoll = [this] (juce::int64) {
-                if (proxy->XgetUSBUpgradeStatus() == text (252))
-                    loader->setAnswerWait (1);
-            };
         }
 
         struct Sleep

@@ -49,7 +49,6 @@ TEST_F (DorvanUSBTest, TheProcessorBoardIsFlashedBlockByBlockAndRebootedIntoReco
     const auto crcs = pythonBlockCRCs (flash, kFlashBlock);
     ASSERT_EQ (crcs.size(), 4u);
     loader->setBlockCRCs (crcs);
-    shortAnswerWaitOnceSending();
     // The hardware id arrives in the same read as the ready answer.
     scriptUntilErase (*loader, { 0x20, 0x50 }, 64);
     loader->after (2500).send ({ 0x06, 0x02, 0x03 }).expectFrames (kFlashBlock, kFlashBlocks)
@@ -219,7 +218,6 @@ TEST_F (DorvanUSBTest, TheWallPanelIsBootedWithMarkersErasedAndFlashedBlockByBlo
     const auto crcs = pythonBlockCRCs (data, kPanelBlock);
     ASSERT_EQ (crcs.size(), 3u);
     loader->setBlockCRCs (crcs);
-    shortAnswerWaitOnceSending();
     loader->after (100).expect ({ 0x7E }).send ({ 0x0C, 0x06, 0x09 }).after (100).send ({ 0x03 })
            .expect ({ 0x08, 0x61, 0x20, 0x05 }).after (1500).send ({ 0x06, 0x03 })
            .expectFrames (kPanelBlock, kPanelBlocks);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -52,16 +53,17 @@ FakeSerialBootLoader::FakeSerialBootLoader (const juce::String& name) : comName 
         if (action)
             action();
     });
+    XSerialPortDevices::XsetReceivedHook ([this] (int count) { handedOn += (size_t) count; });
     thread = std::thread ([this] { run(); });
 }
 
 FakeSerialBootLoader::~FakeSerialBootLoader()
 {
+    XSerialPortDevices::XsetReceivedHook (nullptr);
     {
         std::lock_guard<std::mutex> l (lock);
         stopping = true;
     }
-    wake.notify_all();
     if (thread.joinable())
         thread.join();
     XSerialLink::XsetReadHook (nullptr);
@@ -279,7 +281,10 @@ void FakeSerialBootLoader::writeAll (const std::vector<juce::uint8>& bytes)
     {
         const auto n = ::write (master, bytes.data() + done, bytes.size() - done);
         if (n > 0)
+        {
             done += (size_t) n;
+            answered += (size_t) n;
+        }
     }
 }
 
@@ -307,12 +312,17 @@ void FakeSerialBootLoader::takeFrame (const Step& step)
 
 void FakeSerialBootLoader::run()
 {
-    std::unique_lock<std::mutex> l (lock);
-    while (! stopping)
+    for (;;)
     {
-        if (pump())
-            lastWrite = std::chrono::steady_clock::now();
-        wake.wait_for (l, std::chrono::milliseconds (1));
+        {
+            const std::lock_guard<std::mutex> l (lock);
+            if (stopping)
+                return;
+            pump();
+        }
+        // Woken by the system's bytes at once, else each millisecond for the pauses.
+        pollfd line { master, POLLIN, 0 };
+        ::poll (&line, 1, 1);
     }
 }
 
@@ -322,28 +332,18 @@ void FakeSerialBootLoader::settle()
         return;
     using namespace std::chrono;
     const auto until = steady_clock::now() + seconds (10);
-    steady_clock::time_point wrote;
     for (;;)
     {
         {
             std::lock_guard<std::mutex> l (lock);
-            if (pump())
-                lastWrite = steady_clock::now();
-            wrote = lastWrite;
-            if (bytesWaiting (master) == 0 && ! stepDue() && bytesWaiting (slave) == 0)
+            pump();
+            // Quiet once every byte of the system is taken, no step is due,
+            // and the system's reader holds every answer where the dialogue reads.
+            if (bytesWaiting (master) == 0 && ! stepDue() && bytesWaiting (slave) == 0 && handedOn.load() >= answered)
                 break;
         }
         if (steady_clock::now() > until)
             return;
         std::this_thread::sleep_for (microseconds (50));
     }
-    // The system's reader has taken the answers from the line but may not yet
-    // have put them where the dialogue reads: a short wait after an answer,
-    // and slower polls for a while, so that no pause runs out meanwhile.
-    const auto since = steady_clock::now() - wrote;
-    const auto answerWait = milliseconds (answerWaitMs.load());
-    if (since < answerWait)
-        std::this_thread::sleep_for (answerWait - since);
-    else if (since < milliseconds (200))
-        std::this_thread::sleep_for (milliseconds (1));
 }

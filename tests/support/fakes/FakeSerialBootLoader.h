@@ -2,7 +2,6 @@
 #include "core/Juce.h"
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -47,9 +46,9 @@
 // by hand (FakeClock). The system's serial threads move bytes in real time,
 // so a test that drives the clock calls settle() after each of the system's
 // sleeps: it returns once the loader has taken every byte written to it,
-// played every step that is due and its answers have been read from the
-// line (after an answer it waits a few real milliseconds more, for the
-// system's reader to hand them on), so that no pause of the system runs out
+// played every step that is due and the system's reader holds every answer
+// where the dialogue reads it (the received-bytes seam of
+// XSerialPortDevices counts them), so that no pause of the system runs out
 // while bytes are on their way.
 class FakeSerialBootLoader
 {
@@ -100,10 +99,6 @@ public:
 
     // Returns once the line is quiet (see above); at most ten real seconds.
     void settle();
-    // The real milliseconds settle waits after an answer (5 unless set). A
-    // long transfer that asserts no timings may shorten it: an answer the
-    // system had not yet handed on is then read one poll later.
-    void setAnswerWait (int milliseconds) { answerWaitMs = milliseconds; }
     // Runs on the system's writer thread at each write to the line, before
     // the bytes go out (a test notes what the system shows then). Null: none.
     void onEachWrite (std::function<void()> action);
@@ -134,7 +129,6 @@ private:
     juce::String comName;
 
     mutable std::mutex lock;                  // the script, the received bytes, the step's start
-    std::condition_variable wake;
     std::deque<Step> script;
     std::vector<juce::uint8> all;             // every byte received
     size_t unmatched = 0;                     // start in `all` of what the next expect looks at
@@ -142,9 +136,9 @@ private:
     bool stepStarted = false;
     juce::int64 lastStepDone = 0;             // clock when the step before was played
     std::atomic<juce::int64> lastWriteAt { -1 };   // clock of the system's last write
-    std::atomic<int> answerWaitMs { 5 };
+    size_t answered = 0;                      // bytes the loader wrote to the line
+    std::atomic<size_t> handedOn { 0 };       // of those, bytes the system's reader holds
     std::function<void()> writeAction;        // under hookLock
-    std::chrono::steady_clock::time_point lastWrite;   // real time of the loader's last answer
     bool stopping = false;
     std::map<size_t, juce::uint32> blockCRCs;
     std::vector<Frame> takenFrames;

@@ -89,7 +89,11 @@ TEST_F (PresetFile, ASaveHoldsEveryGroupButTheMetersInKindOrderWithTheDevicesVal
     const auto bytes = path.loadFileAsString();
     EXPECT_TRUE (bytes.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<DORVAN_PRESET IN_NUM=\"4\" OUT_NUM=\"8\" PHYSICAL_IN=\"4\" PHYSICAL_OUT=\"8\">\r\n"))
         << bytes.substring (0, 200);
-    EXPECT_FALSE (bytes.replace ("\r\n", "").containsChar ('\n'));
+    // Every line ends CR LF: no line feed without a carriage return before it
+    // (one pass: the file is large, and removing each pair would copy it each time).
+    const std::string text = bytes.toStdString();
+    for (size_t at = text.find ('\n'); at != std::string::npos; at = text.find ('\n', at + 1))
+        ASSERT_TRUE (at > 0 && text[at - 1] == '\r') << "a bare line feed at byte " << at;
 
     const auto root = XUtility::XreadXmlFile (path);
     ASSERT_NE (root, nullptr);
