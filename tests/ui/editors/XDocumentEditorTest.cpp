@@ -535,10 +535,19 @@ TEST_F (DocumentEditors, preset_and_3rd_party_marks_on_module_views)
 
     // The same state again: nothing repaints.
     editor.XhighlightPresetObjects (199);
-    morixtest::runMessageLoopFor (40);
+    // Every repaint the changes above asked for lands first (a loaded
+    // machine may run one later than the first pass of the loop).
     std::vector<int> before;
-    for (auto* v : views)
-        before.push_back (v->paints);
+    for (int pass = 0; pass < 50; ++pass)
+    {
+        morixtest::runMessageLoopFor (40);
+        std::vector<int> now;
+        for (auto* v : views)
+            now.push_back (v->paints);
+        if (now == before)
+            break;
+        before = now;
+    }
     editor.XhighlightPresetObjects (199);
     editor.XhighlightThirdPartyObjects();
     morixtest::runMessageLoopFor (40);
