@@ -30,6 +30,7 @@
 set -u
 . "$(dirname "$0")/scenario_common.sh"
 . "$(dirname "$0")/helpers/device_setup.sh"
+. "$(dirname "$0")/helpers/firmware_dialogs.sh"
 
 scenario_enter "$@"
 console_start_display
@@ -76,10 +77,8 @@ convert "$SHOT" -crop "$VERSION_ROW" +repage "$WORK/version_before.png"
 # The popup on the tile's body (the framework's menu window, named "menu");
 # "Firmware update" is its seventh item, after three pairs of items each
 # closed by a separator (items 22 high, separators 10): 152 below the menu's
-# top. Then the question (Ok), the file chooser (the file's name typed,
-# Return).
-QUESTION='^Please Select$'
-CHOOSER='^Please select the firmware file to upgrade to$'
+# top. Then the question and the file chooser (helpers/firmware_dialogs.sh).
+QUESTION=$FIRMWARE_QUESTION
 FIRMWARE_ITEM_Y=152
 update_with() {
     opened=""
@@ -94,31 +93,7 @@ update_with() {
         xdotool key Escape sleep 0.3
     done
     [ -n "$opened" ] || fail "no question from the tile's firmware item"
-    sleep 0.5
-    step "update question ($1)"
-    # Return on the question, again while it stays up (a key that reached the
-    # window before it had the focus is lost on a loaded machine).
-    chooser=""
-    for attempt in 1 2 3; do
-        w=$(visible "$QUESTION")
-        if [ -n "$w" ]; then
-            xdotool windowactivate --sync "$w" 2>/dev/null
-            xdotool key --window "$w" Return 2>/dev/null
-        fi
-        wait_for 50 shown "$CHOOSER" && { chooser=yes; break; }
-    done
-    [ -n "$chooser" ] || fail "no firmware file chooser after the question's Ok"
-    typed=""
-    for attempt in 1 2 3; do
-        w=$(visible "$CHOOSER")
-        [ -n "$w" ] || break
-        xdotool mousemove --window "$w" 300 437 sleep 0.3 click 1 sleep 0.3 key ctrl+a type --delay 20 "$1"
-        sleep 0.3
-        [ $attempt -eq 1 ] && step "file chosen ($1)"
-        xdotool key Return
-        wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
-    done
-    [ -n "$typed" ] || fail "the file chooser did not take $1"
+    firmware_choose "$1"
 }
 
 # --- 1. the archive of another processor ----------------------------------------------------------
@@ -128,15 +103,7 @@ update_with other.zip
 wait_for 100 shown "$WARNING" || fail "no warning for an archive of another processor"
 sleep 0.5
 step "refused: expected 5021, actual 5040"
-closed=""
-for attempt in 1 2 3; do
-    w=$(visible "$WARNING")
-    [ -n "$w" ] || { closed=yes; break; }
-    xdotool windowactivate --sync "$w" 2>/dev/null
-    xdotool key --window "$w" Return 2>/dev/null
-    wait_for 50 gone "$WARNING" && { closed=yes; break; }
-done
-[ -n "$closed" ] || fail "the warning did not close"
+return_until "$WARNING" gone "$WARNING" || fail "the warning did not close"
 [ "$(frames_of dsp1 control UploadFile)" -eq 0 ] || fail "an archive of another processor was uploaded"
 [ "$(frames_of dsp1 control /Dev/FirmwareRun)" -eq 0 ] || fail "the device was told to upgrade to a refused archive"
 

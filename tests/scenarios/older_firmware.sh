@@ -25,6 +25,7 @@
 set -u
 . "$(dirname "$0")/scenario_common.sh"
 . "$(dirname "$0")/helpers/project_view.sh"
+. "$(dirname "$0")/helpers/firmware_dialogs.sh"
 
 scenario_enter "$@"
 console_start_display
@@ -93,10 +94,9 @@ OLD_VERSION=$(sed -n 's/^hv\.version=//p' "$SITE/state.txt")
 
 # --- the tile's firmware update -------------------------------------------------------------------
 # The tile's popup (a right click on its body); its firmware item is the
-# FIRMWARE_ITEM-th enabled one. Then the question (Ok), the file chooser
-# (the file's name typed, Return).
-QUESTION='^Please Select$'
-CHOOSER='^Please select the firmware file to upgrade to$'
+# FIRMWARE_ITEM-th enabled one. Then the question and the file chooser
+# (helpers/firmware_dialogs.sh).
+QUESTION=$FIRMWARE_QUESTION
 FIRMWARE_ITEM=4
 update_with() {
     opened=""
@@ -110,22 +110,7 @@ update_with() {
         xdotool key Escape sleep 0.3
     done
     [ -n "$opened" ] || fail "no question from the tile's firmware item"
-    sleep 0.5
-    step "update question ($1)"
-    w=$(visible "$QUESTION")
-    xdotool windowactivate --sync "$w" 2>/dev/null; xdotool key --window "$w" Return
-    wait_for 50 shown "$CHOOSER" || fail "no firmware file chooser after the question's Ok"
-    typed=""
-    for attempt in 1 2 3; do
-        w=$(visible "$CHOOSER")
-        [ -n "$w" ] || break
-        xdotool mousemove --window "$w" 300 437 sleep 0.3 click 1 sleep 0.3 key ctrl+a type --delay 20 "$1"
-        sleep 0.3
-        [ $attempt -eq 1 ] && step "file chosen ($1)"
-        xdotool key Return
-        wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
-    done
-    [ -n "$typed" ] || fail "the file chooser did not take $1"
+    firmware_choose "$1"
 }
 
 # --- 2. the image of another processor ------------------------------------------------------------
@@ -135,9 +120,7 @@ update_with other.img
 wait_for 100 shown "$WARNING" || fail "no warning for an image of another processor"
 sleep 0.5
 step "refused"
-w=$(visible "$WARNING")
-xdotool windowactivate --sync "$w" 2>/dev/null; xdotool key --window "$w" Return
-wait_for 50 gone "$WARNING" || fail "the warning did not close"
+return_until "$WARNING" gone "$WARNING" || fail "the warning did not close"
 site_command "dump"
 [ -z "$(command_count 0022)" ] || fail "a firmware load began for a refused image"
 [ "$(sed -n 's/^hv\.firmware=//p' "$SITE/state.txt")" = "0" ] || fail "hv holds firmware after a refused image"
