@@ -27,6 +27,7 @@
 set -u
 . "$(dirname "$0")/scenario_common.sh"
 . "$(dirname "$0")/helpers/project_view.sh"
+. "$(dirname "$0")/helpers/device_setup.sh"
 
 scenario_enter "$@"
 console_start_display
@@ -38,27 +39,8 @@ site_command "kill hv"
 site_command "kill panel"
 console_start_app "$BIN"
 console_wait_main_window
-CX=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left X: *//p')
-CY=$(($(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left Y: *//p') + 24))
-ROW=$((CY + 119))
-TITLE=$((CY + 44))
-echo "window client at $CX,$CY"
+setup_origin
 LOG="$DATA/DorvanSystem.log"
-
-# The tiles on the row of their bodies, left to right ("g" online, "o"
-# offline), and the screen x of the first green run at least 100 wide.
-tiles() {
-    shot
-    TILES=$(convert "$SHOT" -crop "1280x1+0+$ROW" +repage txt:- 2>/dev/null | awk '
-        /^[0-9]/ { c = ($0 ~ /#008000/) ? "g" : ($0 ~ /#808080/) ? "o" : "-";
-                   if (c == last) n++; else { if (n >= 100 && last != "-") out = out last; last = c; n = 1 } }
-        END { if (n >= 100 && last != "-") out = out last; print out }')
-    GREENX=$(convert "$SHOT" -crop "1280x1+0+$ROW" +repage txt:- 2>/dev/null | awk -F'[,:]' '
-        /^[0-9]/ { g = ($0 ~ /#008000/); if (g) { if (start < 0) start = $1; n++ } else { if (n >= 100 && found == "") found = start + int(n / 2); start = -1; n = 0 } }
-        BEGIN { start = -1 } END { if (n >= 100 && found == "") found = start + int(n / 2); print found }')
-    ONLINE=$(printf '%s' "$TILES" | tr -cd g | wc -c)
-    OFFLINE=$(printf '%s' "$TILES" | tr -cd o | wc -c)
-}
 
 # --- 1. discovered as an amplifier ---------------------------------------------------------------
 
@@ -117,8 +99,7 @@ SY=$(xwininfo -id "$W" | sed -n 's/.*Absolute upper-left Y: *//p')
 echo "setup dialog at $SX,$SY"
 
 # The dialog's window: the tabs along its top (25 deep), then the tab's
-# screen from its left edge.
-in_dialog() { xdotool mousemove $((SX + $1)) $((SY + $2)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 sleep 0.5; }
+# screen from its left edge (in_dialog, helpers/device_setup.sh).
 # "Amp Config", the fourth tab: while it shows, the amplifier's settings
 # are read again once a second (a click the tab missed is made again).
 reads() { frames_of amp control 'GetStr /CPU/PIREL-AMP/MicName'; }
