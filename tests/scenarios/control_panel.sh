@@ -45,8 +45,6 @@ TX=$((CX + 450)); TY=$((CY + 39))
 # --- 2. the CAN controller from the tile's button ------------------------------------------------
 
 UNBOUND=F1DEE1
-# The editor's title bar (grey #A9A9A9) just below the project panel's.
-editor_shown() { shoot; [ "$(pixel "$SHOT" $((CX + 560)) $((CY + 41)))" = "A9A9A9" ]; }
 # The library's tree of panel control components: its root's text,
 # "Panel Control Components", is far wider than the devices' root "Devices".
 panel_library() { box_of "$SHOT" "$(region 220 16 12 46)" "#262626" && [ "$BW" -gt 150 ]; }
@@ -56,11 +54,7 @@ knob_is() { shoot; [ "$(pixel "$SHOT" "$KNOBX" "$KNOBY")" = "$1" ]; }
 # Bound: tinted green (mixed with the selection's orange while selected).
 knob_green() { shoot; [ "$(convert "$SHOT" -crop "1x1+$KNOBX+$KNOBY" +repage -format '%[fx:g-b>0.2?1:0]' info:)" = 1 ]; }
 open_can_editor() {
-    tile_foot_into_view || fail "the tile's foot did not come into view"
-    step "tile buttons"
-    # The third button up from the foot: the CAN Bus Controller.
-    click_until "$FOOTX" $((FOOTY - 62)) "" editor_shown || fail "the CAN Bus Controller button opened no editor"
-    park
+    pv_open_can_editor "tile buttons"
     sleep 1
 }
 open_can_editor

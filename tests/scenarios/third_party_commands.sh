@@ -60,10 +60,7 @@ step "processor mapped"
 [ -z "$(received)" ] || fail "the device received bytes before any test: $(received)"
 
 TX=$((CX + 450)); TY=$((CY + 39))
-editor_shown() { shoot; [ "$(pixel "$SHOT" $((CX + 560)) $((CY + 41)))" = "A9A9A9" ]; }
-tile_foot_into_view || fail "the tile's foot did not come into view"
-click_until "$FOOTX" $((FOOTY - 62)) "" editor_shown || fail "the CAN Bus Controller button opened no editor"
-park
+pv_open_can_editor
 sleep 2
 step "CAN controller"
 xdotool mousemove $((CX + 603)) $((CY + 278)) sleep 0.3 click 1
@@ -192,13 +189,20 @@ close_test "Test Write Command"
 BUSY='^Warning Detected\.$'
 click_until $((DX + 339)) $((DY + 473)) "" shown "$BUSY" || fail "no warning on a test started while the one before waits"
 step "a test while the one before waits"
-w=$(visible "$BUSY")
-xdotool windowactivate --sync "$w" 2>/dev/null
-xdotool key --window "$w" Return
+# Its Ok (Return, again while the warning stays up: a key that came before
+# the focus is lost on a loaded machine).
+for attempt in 1 2 3; do
+    w=$(visible "$BUSY")
+    [ -n "$w" ] || break
+    xdotool windowactivate --sync "$w" 2>/dev/null
+    xdotool key --window "$w" Return 2>/dev/null
+    wait_for 30 gone "$BUSY" && break
+done
 wait_for 100 shown '^Test Read Command$' || fail "no \"Test Read Command\" dialog after the warning"
 w=$(visible '^Test Read Command$')
 eval "$(xdotool getwindowgeometry --shell "$w")"
-SENT="450x14+$((X + WIDTH / 2 - 170))+$((Y + HEIGHT - 381))"
+# The sent row, found from the window's top as the reply row is.
+SENT="450x14+$((X + 180))+$((Y + 49))"
 sent_shown() { shoot; [ "$(colours "$SHOT" "$SENT")" -gt 2 ]; }
 wait_secs 10 sent_shown || fail "the test dialog does not show the running test's message"
 status_is red "Test Read Command" || fail "the running test's status line is not red"

@@ -300,3 +300,14 @@ pv_reopen() {
     tile_shown() { shoot; [ "$(pixel "$SHOT" $((TX - 100)) "$TY")" = "000000" ]; }
     wait_for 600 tile_shown || fail "the processor's tile not back within 60 s"
 }
+
+# The tile's CAN Bus Controller button (the third up from its foot) clicked
+# until the controller's editor shows (its title bar, grey #A9A9A9, just below
+# the project panel's). Step $1, when given, once the foot is in view.
+can_editor_shown() { shoot; [ "$(pixel "$SHOT" $((CX + 560)) $((CY + 41)))" = "A9A9A9" ]; }
+pv_open_can_editor() {
+    tile_foot_into_view || fail "the tile's foot did not come into view"
+    [ -z "${1:-}" ] || step "$1"
+    click_until "$FOOTX" $((FOOTY - 62)) "" can_editor_shown || fail "the CAN Bus Controller button opened no editor"
+    park
+}
