@@ -40,6 +40,7 @@ add_executable(morix_fuzz_seeds ${_fuzz_dir}/replay/XFuzzSeedReplay.cpp ${_table
 target_include_directories(morix_fuzz_seeds PRIVATE ${_fuzz_dir}/replay ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(morix_fuzz_seeds PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,morix_core>")
 target_precompile_headers(morix_fuzz_seeds REUSE_FROM morix_core)
+morix_sanitizer_startup(morix_fuzz_seeds)
 
 foreach(_name IN LISTS _names)
     add_test(NAME FuzzSeeds.${_name} COMMAND morix_fuzz_seeds ${_name} ${_fuzz_dir}/seeds/${_name})

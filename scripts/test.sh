@@ -18,5 +18,15 @@ ci_step "sanitizer build: compile and link" cmake --build "$BUILD_DIR" -j "$JOBS
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$BUILD_DIR"
+# The scenarios (each an application and a simulated site on a display of its
+# own, mostly waiting on the window) may run beside the unit tests, half as many
+# at once as the machine has cores (two at least); ctest runs one test more than
+# the cores, as a scenario leaves most of its core idle.
+SCENARIO_SLOTS=$((JOBS / 2 > 2 ? JOBS / 2 : 2))
+cat > ctest-resources.json <<RESOURCES
+{ "version": { "major": 1, "minor": 0 },
+  "local": [ { "scenario": [ { "id": "displays", "slots": $SCENARIO_SLOTS } ] } ] }
+RESOURCES
 ci_step "sanitizer build: ctest" \
-    xvfb-run -a -s "-noreset -screen 0 1920x1080x24" ctest --output-on-failure -j "$JOBS" --timeout 300
+    xvfb-run -a -s "-noreset -screen 0 1920x1080x24" ctest --output-on-failure -j "$((JOBS + 1))" --timeout 300 \
+        --resource-spec-file "$PWD/ctest-resources.json"
