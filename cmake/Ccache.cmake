@@ -10,12 +10,21 @@ if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     if(DEFINED MORIX_ROOT)
         set(_ccache_basedir ${MORIX_ROOT})
     endif()
-    set(_ccache ${CMAKE_COMMAND} -E env
-        CCACHE_BASEDIR=${_ccache_basedir}
-        CCACHE_NOHASHDIR=1
-        CCACHE_INODECACHE=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        ${CCACHE_PROGRAM})
-    set(CMAKE_C_COMPILER_LAUNCHER ${_ccache})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache})
+    # The settings travel in a small shell launcher: a cache hit costs about
+    # a tenth of a second, and starting `cmake -E env` for every compile
+    # cost as much again.
+    string(REPLACE "'" "'\\''" _ccache_basedir_quoted "${_ccache_basedir}")
+    string(REPLACE "'" "'\\''" _ccache_program_quoted "${CCACHE_PROGRAM}")
+    set(_launcher ${CMAKE_BINARY_DIR}/ccache-launcher.sh)
+    file(WRITE ${_launcher}.new "#!/bin/sh
+CCACHE_BASEDIR='${_ccache_basedir_quoted}' \\
+CCACHE_NOHASHDIR=1 \\
+CCACHE_INODECACHE=1 \\
+CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime \\
+exec '${_ccache_program_quoted}' \"$@\"
+")
+    file(CHMOD ${_launcher}.new PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    file(RENAME ${_launcher}.new ${_launcher})
+    set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
 endif()
