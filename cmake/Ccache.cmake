@@ -16,7 +16,18 @@ if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     string(REPLACE "'" "'\\''" _ccache_basedir_quoted "${_ccache_basedir}")
     string(REPLACE "'" "'\\''" _ccache_program_quoted "${CCACHE_PROGRAM}")
     set(_launcher ${CMAKE_BINARY_DIR}/ccache-launcher.sh)
+    # A precompiled header is made with an -include of the header it becomes:
+    # the compiler, and so the cache's key, would read the one it replaces
+    # (different bytes at every build), so a remade header never hit and made
+    # every file using it miss. The old one goes first.
     file(WRITE ${_launcher}.new "#!/bin/sh
+previous=
+for argument in \"$@\"; do
+    if [ \"$previous\" = -o ]; then
+        case \"$argument\" in *.gch) rm -f \"$argument\" ;; esac
+    fi
+    previous=$argument
+done
 CCACHE_BASEDIR='${_ccache_basedir_quoted}' \\
 CCACHE_NOHASHDIR=1 \\
 CCACHE_INODECACHE=1 \\

@@ -48,6 +48,7 @@ ROW_STEP=130
 # SHOT_AT: when the screenshot the counts come from was taken (the image
 # analysis after it, slow on a loaded machine, is not the application's time).
 tiles() {
+    SHOT_START=$(date +%s%N)
     shot
     SHOT_AT=$(date +%s%N)
     TILES=""
@@ -88,12 +89,23 @@ sleep 1.5
 tiles
 [ "$ONLINE" -eq $ALL ] || fail "a tile offline $(elapsed_ms "$KILLED") ms after the kill, before the tolerance allows ('$TILES')"
 step "dsp1 killed and still shown online"
-one_offline() { tiles; [ "$ONLINE" -eq $((ALL - 1)) ] && [ "$OFFLINE" -eq 1 ]; }
+# A poll (a screenshot and its analysis) takes seconds on a loaded machine:
+# the tile turned grey between the last screenshot that showed it online and
+# the first that showed it offline. It was late only if a screenshot begun
+# after the tolerance still showed it online.
+STILL_ONLINE_AT=$KILLED
+one_offline() {
+    tiles
+    [ "$ONLINE" -eq $((ALL - 1)) ] && [ "$OFFLINE" -eq 1 ] && return 0
+    [ "$ONLINE" -eq $ALL ] && STILL_ONLINE_AT=$SHOT_START
+    return 1
+}
 wait_for 55 one_offline || fail "tiles '$TILES' 7 s after dsp1 was killed, not one offline"
 OFFLINE_MS=$(((SHOT_AT - KILLED) / 1000000))
-echo "dsp1 offline $OFFLINE_MS ms after the kill"
+ONLINE_MS=$(((STILL_ONLINE_AT - KILLED) / 1000000))
+echo "dsp1 shown online $ONLINE_MS ms after the kill, offline $OFFLINE_MS ms after it"
 step "dsp1 offline"
-[ "$OFFLINE_MS" -le 7000 ] || fail "dsp1 shown offline only after $OFFLINE_MS ms"
+[ "$ONLINE_MS" -le 7000 ] || fail "dsp1 still shown online $ONLINE_MS ms after the kill"
 # The frame log holds nothing sent to dsp1 while it was dead.
 LINES=$(wc -l <"$SITE/frames.log")
 

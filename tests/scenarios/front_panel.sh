@@ -342,7 +342,7 @@ mapped && fail "the Import To box shows a channel before one was chosen"
 # opens (the click's release read as a release outside it): then it is
 # opened again.
 done_mapping=""
-for attempt in 1 2 3 4; do
+for attempt in 1 2 3 4 5 6; do
     xdotool mousemove --window "$w" 385 72 sleep 0.2 click 1
     wait_for 30 list_open || continue
     sleep 0.5
@@ -351,7 +351,8 @@ for attempt in 1 2 3 4; do
     xdotool mousemove --window "$w" 400 146 sleep 0.2 mousemove --window "$w" 403 144 sleep 0.3 \
         mousedown 1 sleep 1 mouseup 1
     wait_for 30 list_closed || { xdotool key Escape; continue; }
-    wait_for 20 mapped && { done_mapping=yes; break; }
+    # The box is repainted from the message loop, late on a loaded machine.
+    wait_for 60 mapped && { done_mapping=yes; break; }
 done
 [ "$done_mapping" = yes ] || fail "output channel 3 not chosen in the Import To box (the list ${done_mapping:-never stayed open})"
 park
