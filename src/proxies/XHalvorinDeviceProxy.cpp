@@ -189,9 +189,20 @@ bool XHalvorinDeviceProxy::XupdateDeviceID (const XDeviceID& record)
     const auto* held = xgetHalvorinRecord();
     const auto* other = dynamic_cast<const XHalvorinDeviceID*> (&record);
     const bool upgradingChanged = held != nullptr && other != nullptr && ! held->XisSameUpgradingFlag (*other);
+    // The views show whether the device has a password (the setup dialog's
+    // security section) and re-read the record on "a"; the base sends "a" only
+    // for a new id, so a password set or cleared on the device is told here.
+    const auto* current = XgetDeviceID();
+    const auto* heldFields = dynamic_cast<const XFamilyDeviceFields*> (current);
+    const auto* newFields = dynamic_cast<const XFamilyDeviceFields*> (&record);
+    const bool passwordChanged = heldFields != nullptr && newFields != nullptr
+                                 && heldFields->XgetPassword() != newFields->XgetPassword();
+    const bool sameID = current != nullptr && current->XisSameID (record);
     const bool updated = XDeviceProxy::XupdateDeviceID (record);
     if (updated)
         XcheckDeviceFirmwareVersion();
+    if (updated && passwordChanged && sameID)
+        xsendAction (XACTION_DEVICE_ID);
     if (upgradingChanged)
         xsendAction (XACTION_UPGRADING);
     return updated;

@@ -109,8 +109,15 @@ step "after the rename"
 # --- 3. a password -------------------------------------------------------------------------------------
 
 PASSWORD="Rack42"
-# The security section's text (left of its buttons).
-security() { shot; convert "$SHOT" -crop 270x22+$((SX + 52))+$((SY + 258)) +repage "$WORK/security_$1.png"; }
+# The security section's text (left of its buttons) and its password button
+# ("Add Password", then "Change Password"), with the pointer away from it.
+security() {
+    xdotool mousemove $((SX + 20)) $((SY + 240)); sleep 0.2; shot
+    convert "$SHOT" -crop 270x22+$((SX + 52))+$((SY + 258)) +repage "$WORK/security_$1.png"
+    convert "$SHOT" -crop 86x21+$((SX + 418))+$((SY + 262)) +repage "$WORK/password_button_$1.png"
+}
+# The pixels that differ between two crops (anti-aliasing noise left out).
+differing() { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 security before
 # "Add Password", right in the security section (a missed click made again).
 for attempt in 1 2 3; do
@@ -132,9 +139,15 @@ step "password set"
 close_info
 site_command "dump"
 grep -qx "dsp1.password=$PASSWORD" "$SITE/state.txt" || fail "the device's password is not the one set: $(grep '^dsp1.password=' "$SITE/state.txt")"
-# The device's information read after it: the security section's text changes.
-changed() { security now; [ "$(compare -metric AE "$WORK/security_before.png" "$WORK/security_now.png" null: 2>&1)" != 0 ]; }
-wait_for 50 changed || fail "the security section still says the device has no password 5 s after it was set"
+# The device's information read after it: the section's text ("Device has
+# no password." -> "Device password.") and the button's ("Add Password" ->
+# "Change Password") change, each in far more than a stray pixel or two.
+changed() {
+    security now
+    [ "$(differing "$WORK/security_before.png" "$WORK/security_now.png")" -gt 100 ] \
+        && [ "$(differing "$WORK/password_button_before.png" "$WORK/password_button_now.png")" -gt 100 ]
+}
+wait_for 50 changed || fail "the security section still says the device has no password 5 s after it was set (text: $(differing "$WORK/security_before.png" "$WORK/security_now.png") pixels changed, button: $(differing "$WORK/password_button_before.png" "$WORK/password_button_now.png"))"
 sleep 0.5
 step "the dialog says the device has a password"
 

@@ -52,6 +52,32 @@ namespace setuptest
         std::unique_ptr<XPhysicalDevice> device;   // deleted before its proxy
     };
 
+    // Plays the current-family proxy manager's part for one proxy: the device
+    // information the service reads is taken into the proxy's record.
+    class DorvanManagerRelay : public XDorvanDeviceServiceListener
+    {
+    public:
+        void attach (XDorvanDeviceProxy* p) { proxy = p; }
+
+        void XDeviceHeartBeatReceived (juce::uint64, bool&, bool&, bool&) override {}
+        void XDeviceDiscovered (juce::uint64, const juce::String&, const juce::String&, const juce::String&, const juce::String&,
+                                bool) override {}
+        void XDeviceNetworkInfoUpdate (juce::uint64, const juce::String&, const juce::String&, const juce::String&, bool) override {}
+        void XDeviceStatusReceived (juce::uint64, juce::int32) override {}
+        void XDeviceLocalProgressUpdate (juce::uint64, bool, bool, const juce::String&, double) override {}
+        void XDeviceInfoReceived (juce::uint64 id, XDorvanDeviceID& record, bool, bool) override
+        {
+            auto* p = proxy.load();
+            if (p != nullptr && id == p->XgetDeviceID()->XgetDeviceID())
+                p->XupdateDeviceID (record);
+        }
+        void XDeviceUDPTestResponse (juce::uint64) override {}
+        void XDeviceUpdateReceived (juce::uint64) override {}
+
+    private:
+        std::atomic<XDorvanDeviceProxy*> proxy { nullptr };
+    };
+
     class OnlineSetupTest : public DeviceSetupDialogTest
     {
     protected:
@@ -85,6 +111,7 @@ namespace setuptest
             dorvanFake.setPCMac (dorvanservice::kPCMac);
             dorvanService = std::make_unique<dorvanservice::TestService> (dorvanFake.udpPort(), 19150, 5000, dorvanFake.controlPort());
             ASSERT_TRUE (dorvanService->started);
+            dorvanService->service.XaddDeviceServiceListener (&dorvanRelay);
             XDorvanDeviceProxy::xuseDorvanServiceForTests (&dorvanService->service);
             XProxyModes::XdorvanOnlineCheckMode() = 0;
             XSystemSettings::XgetSystemSettings().dspPeriodicRead = 0;
@@ -96,6 +123,9 @@ namespace setuptest
             DeviceSetupDialogTest::TearDown();
             EXPECT_TRUE (morixtest::drainProxyPool());
             relay.attach (nullptr);
+            dorvanRelay.attach (nullptr);
+            if (dorvanService != nullptr)
+                dorvanService->service.XremoveDeviceServiceListener (&dorvanRelay);
             devices.clear();
             XDSPProxyManager::deleteInstance();
             XDSPProxyManager::xuseServicesForTests (nullptr, nullptr);
@@ -187,6 +217,7 @@ namespace setuptest
         std::unique_ptr<XHalvorinService> halvorinService;
         FakeDorvanDevice dorvanFake { "00-11-22-33-44-55" };
         std::unique_ptr<dorvanservice::TestService> dorvanService;
+        DorvanManagerRelay dorvanRelay;
         std::vector<std::unique_ptr<OnlineDevice>> devices;
     };
 }

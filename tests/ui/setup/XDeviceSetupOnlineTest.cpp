@@ -125,6 +125,52 @@ TEST_F (OnlineSetupTest, a_current_family_device_takes_its_name_password_and_reb
     EXPECT_EQ (dorvanFrames ("Reset"), 1u);
 }
 
+// The open tab is not bound again: the device's own report of its password,
+// read after the command, is what turns "Add Password" into "Change Password"
+// and back.
+TEST_F (OnlineSetupTest, the_open_general_tab_follows_the_password_the_device_reports)
+{
+    dorvanFake.editDevice (0, [] (FakeDorvanFarm::Device& i) { i.name = "Stage"; i.model = "DVN-8"; });
+    auto& device = dorvanDevice ("SET_PASS=\"TRUE\"");
+    dorvanRelay.attach (dynamic_cast<XDorvanDeviceProxy*> (device.proxy.get()));
+    auto& d = bound (*device.device);
+    auto* screen = d.XgetGeneralScreen();
+    ASSERT_TRUE (screen->XisSectionShown (G::XSECURITY));
+    ASSERT_EQ (screen->XgetPasswordButton().getButtonText(), XgetUIText (224));
+
+    struct Step
+    {
+        const char* what;
+        bool clear;
+        std::deque<juce::String> typed;
+        std::deque<int> answers;
+        std::string onDevice;
+        int message;
+        bool hasPassword;
+    };
+    const Step steps[] {
+        { "set", false, { "abc", "abc" }, {}, "abc", 43, true },
+        { "changed", false, { "abc", "xyz", "xyz" }, {}, "xyz", 43, true },
+        { "cleared", true, { "xyz" }, { 1, 1 }, "", 45, false },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        boxes.clear();
+        typed = step.typed;
+        answers = step.answers;
+        press (step.clear ? screen->XgetClearPasswordButton() : screen->XgetPasswordButton());
+        finish();
+        ASSERT_EQ (boxes.back(), box (step.message));
+        ASSERT_EQ (dorvanFake.value (0, "/Dev/Password"), step.onDevice);
+        const auto expected = XgetUIText (step.hasPassword ? 223 : 224);
+        EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return screen->XgetPasswordButton().getButtonText() == expected; }, 5000))
+            << "the button still reads " << screen->XgetPasswordButton().getButtonText();
+        EXPECT_EQ (screen->XhasPassword(), step.hasPassword);
+        EXPECT_EQ (screen->XgetClearPasswordButton().isEnabled(), step.hasPassword);
+    }
+}
+
 TEST_F (OnlineSetupTest, downloads_hold_the_device_files)
 {
     auto& device = dorvanDevice ({});
@@ -214,22 +260,24 @@ TEST_F (OnlineSetupTest, apply_writes_the_seventeen_configuration_bytes_of_a_cur
     auto& device = dorvanDevice ("SET_NET=\"TRUE\"");
     setAddresses (*device.proxy->XgetDeviceID(), "127.0.0.1", "255.0.0.0", "127.0.0.254", false);
     auto& n = networkOf (*device.device);
+    // The address is the device's own: the loopback fake stays where it is,
+    // and a device given a fixed address is read at it afterwards.
     const struct
     {
         bool dhcp;
         std::string bytes;
     } rows[] = {
-        { false, bytesOf ({ 192, 168, 3, 20, 192, 168, 3, 1, 255, 255, 255, 0, 0, 8, 8, 4, 4 }) },
-        { true, bytesOf ({ 192, 168, 3, 20, 192, 168, 3, 1, 255, 255, 255, 0, 1, 8, 8, 4, 4 }) },
+        { false, bytesOf ({ 127, 0, 0, 1, 127, 0, 0, 9, 255, 255, 255, 0, 0, 8, 8, 4, 4 }) },
+        { true, bytesOf ({ 127, 0, 0, 1, 127, 0, 0, 9, 255, 255, 255, 0, 1, 8, 8, 4, 4 }) },
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.dhcp);
         boxes.clear();
         press (n.XgetChangeButton());
-        n.XgetIPEditor().setText ("192.168.3.20", false);
+        n.XgetIPEditor().setText ("127.0.0.1", false);
         n.XgetMaskEditor().setText ("255.255.255.0", false);
-        n.XgetGatewayEditor().setText ("192.168.3.1", false);
+        n.XgetGatewayEditor().setText ("127.0.0.9", false);
         n.XgetDNSEditor().setText ("8.8.4.4", false);
         if (row.dhcp != n.XgetDHCPToggle().getToggleState())
             press (n.XgetDHCPToggle());
