@@ -405,14 +405,17 @@ bool XDorvanDeviceProxy::XupdateNetworkSettings (const juce::String& ip, const j
     auto* record = xgetDorvanRecord();
     if (record == nullptr || record->XisSameNetworkSettings (ip, gateway, subnetMask, dhcp))
         return false;
-    juce::uint8 bytes[4] {};
-    if (XUtility::XparseIPAddress (ip, bytes))
-        record->XsetIPAddress (bytes);
-    if (XUtility::XparseIPAddress (gateway, bytes))
-        record->XsetGateway (bytes);
-    if (XUtility::XparseIPAddress (subnetMask, bytes))
-        record->XsetSubnetMask (bytes);
-    record->XsetDHCP (dhcp);
+    {
+        const juce::ScopedLock write (XgetRecordGuard (*this));
+        juce::uint8 bytes[4] {};
+        if (XUtility::XparseIPAddress (ip, bytes))
+            record->XsetIPAddress (bytes);
+        if (XUtility::XparseIPAddress (gateway, bytes))
+            record->XsetGateway (bytes);
+        if (XUtility::XparseIPAddress (subnetMask, bytes))
+            record->XsetSubnetMask (bytes);
+        record->XsetDHCP (dhcp);
+    }
     xsendAction (XACTION_DEVICE_ID);
     return true;
 }

@@ -3,11 +3,18 @@
 // into a local file.
 #include "proxies/XDorvanDeviceProxy.h"
 #include "core/app/XApplicationFolders.h"
+#include "core/app/XClock.h"
 #include "core/util/XUtility.h"
 #include "net/XBernowNetworkConfig.h"
 #include "protocols/dorvan/XDorvanService.h"
 #include "records/XDorvanDeviceID.h"
 
+namespace
+{
+    // Before the reads of a device's information at its new address.
+    constexpr int kMovePauseMs = 1000;
+    constexpr int kMoveRetryPauseMs = 1500;
+}
 
 bool XDorvanDeviceProxy::XresetDevice()
 {
@@ -77,7 +84,25 @@ bool XDorvanDeviceProxy::XsetNetworkConfig (const XBernowNetworkConfig& c)
         || ! service->XsetDeviceNetworkConfig (record, c.ipAddress.data(), c.gateway.data(), c.subnetMask.data(), c.dhcp != 0,
                                                c.dnsServer.data()))
         return false;
-    return service->XsendDeviceInfoRequest (record);
+    // A device given a fixed address leaves the old one as soon as it has
+    // taken the settings: its information is read at the new address (read
+    // at the old one it only times out, and the heartbeat from the new one
+    // comes seconds later). Under DHCP the new address is not known here; the
+    // device's next heartbeat tells it.
+    if (c.dhcp != 0)
+        return service->XsendDeviceInfoRequest (record);
+    XupdateNetworkSettings (XUtility::XipAddressToString (c.ipAddress.data()), XUtility::XipAddressToString (c.gateway.data()),
+                            XUtility::XipAddressToString (c.subnetMask.data()), false);
+    // A moment for the device to take its new address; a connection tried
+    // too early is retired by the next network tick, so a second read waits
+    // past one.
+    for (const int pause : { kMovePauseMs, kMoveRetryPauseMs })
+    {
+        XClock::XsleepMs (pause);
+        if (service->XsendDeviceInfoRequest (record))
+            return true;
+    }
+    return false;
 }
 
 bool XDorvanDeviceProxy::XsetDeviceFlash (bool on)

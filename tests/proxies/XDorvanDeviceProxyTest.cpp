@@ -180,8 +180,9 @@ TEST_F (DorvanCommandTest, CommandsWithTwoOrMoreArgumentsGoToTheBase)
 
 TEST_F (DorvanCommandTest, TheDeviceOperationsSendTheirSegments)
 {
+    // A fixed address: the information is read at it, so it is the device's own here.
     XBernowNetworkConfig config;
-    config.ipAddress = { 192, 168, 0, 9 };
+    config.ipAddress = { 127, 0, 0, 1 };
     const auto udpBefore = fake.udpReceived().size();
     const auto now = XUtility::XgetCurrentTimeText().toStdString();
     runRows ({
@@ -195,21 +196,82 @@ TEST_F (DorvanCommandTest, TheDeviceOperationsSendTheirSegments)
         { "name", [] (auto& p) { return p.XsetDeviceName ("Stage"); }, { setStr ("/Dev/Name", "Stage"), devInfo }, true, "" },
         // The device information read after it tells the views the device has a password now.
         { "password", [] (auto& p) { return p.XsetDevicePassword ("pw"); }, { setStr ("/Dev/Password", "pw"), devInfo }, true, "" },
-        { "network", [&config] (auto& p) { return p.XsetNetworkConfig (config); },
-          { ESC + "Upload /Sys/NetworkConfig:"
-                + FakeDorvanFarm::encodeBinary (std::string { (char) 192, (char) 168, 0, 9 } + std::string (13, '\0')) + CR, devInfo },
-          true, "" },
         { "flash", [] (auto& p) { return p.XsetDeviceFlash (true); }, { set ("/Dev/Flash", "1") }, true, "" },
         { "mute", [] (auto& p) { return p.XsetDeviceMute (true); }, { set ("/Dev/Mute", "1") }, true, "" },
         { "UDP test answer: the older family's only", [] (auto& p) { return p.XsendUDPTestResponse(); }, {}, false, "" },
         { "clock", [] (auto& p) { return p.XsyncDeviceClock(); }, { setStr ("/Sys/Clock", now), getStr ("/Sys/Clock") }, true, "ff" },
         { "DNS", [] (auto& p) { return p.XsetDNSIp (0x0A000102u); }, { setStr ("/Sys/DNSIp", "10.0.1.2") }, true, "" },
         { "time zone", [] (auto& p) { return p.XsetTimeZone (false, "UTC"); }, { setStr ("/Sys/TimeZone", "UTC"), set ("/Sys/NTPEnable", "0") }, true, "" },
+        // Last: the read after it waits for the device to take its address (the clock moves on).
+        { "network", [&config] (auto& p) { return p.XsetNetworkConfig (config); },
+          { ESC + "Upload /Sys/NetworkConfig:"
+                + FakeDorvanFarm::encodeBinary (std::string { 127, 0, 0, 1 } + std::string (13, '\0')) + CR, devInfo },
+          true, "a" },
     });
     ASSERT_TRUE (nettest::waitUntil ([&] { return fake.udpReceived().size() >= udpBefore + 2; }, 5000));
     const auto udp = fake.udpReceived();
     for (size_t i = udpBefore; i < udp.size(); ++i)
         EXPECT_NE (udp[i].find ("/Int/UdpTest:1"), std::string::npos) << i;
+}
+
+// A device given a fixed address answers only there once it has taken the
+// settings: its information is read at the new address, which the record
+// then holds (and the views are told). Under DHCP the device keeps its
+// address here (no server gives it another) and is read where it is.
+TEST_F (DorvanProxyTest, NewNetworkSettingsAreFollowedByAReadWhereTheDeviceNowIs)
+{
+    const struct
+    {
+        const char* name;
+        juce::uint8 dhcp;
+        const char* addressAfter;
+        const char* actions;
+    } cases[] { { "fixed address", 0, "127.0.0.2", "a" }, { "DHCP", 1, "127.0.0.1", "" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FakeDorvanFarm::Binding binding;
+        binding.takesNetworkSettings = true;
+        FakeDorvanFarm moving (1, 0x30, binding);
+        moving.setPCMac (dorvanservice::kPCMac);
+        dorvanservice::TestService service (moving.udpPort(), 19150, 3000, moving.device (0).controlPort);
+        ASSERT_TRUE (service.started);
+        XDorvanDeviceProxy::xuseDorvanServiceForTests (&service.service);
+        auto held = dorvanservice::recordOf (moving.device (0));
+        juce::uint8 mac[6] {};
+        XUtility::XparseMACAddress (moving.device (0).mac, mac);
+        held->XsetMACAddress (mac);
+        XDorvanDeviceProxy device (held.release());
+        device.XobjectInitialize();
+        ActionRecorder actions (device);
+
+        XBernowNetworkConfig config;
+        config.ipAddress = { 127, 0, 0, 2 };
+        config.gateway = { 127, 0, 0, 254 };
+        config.subnetMask = { 255, 0, 0, 0 };
+        config.dhcp = c.dhcp;
+        // The proxy's pauses pass in real time as far as the device is
+        // concerned: it has moved by then, and the network tick has passed.
+        clock.setOnSleep ([&] (int)
+        {
+            nettest::waitUntil ([&] { return moving.device (0).ip == c.addressAfter; }, 2000);
+            juce::Thread::sleep (50);
+            service.service.XgetControlClient()->timerCallback();
+        });
+        EXPECT_TRUE (device.XsetNetworkConfig (config));
+        clock.setOnSleep ({});
+        std::vector<std::string> frames;
+        for (const auto& f : moving.controlFrames (0))
+            if (f != ESC + "KeepAlive " + CR)
+                frames.push_back (f);
+        ASSERT_GE (frames.size(), 2u);
+        EXPECT_EQ (frames[frames.size() - 2].rfind (ESC + "Upload /Sys/NetworkConfig:", 0), 0u);
+        EXPECT_EQ (frames.back(), devInfo);
+        EXPECT_EQ (moving.device (0).ip, c.addressAfter);
+        EXPECT_EQ (device.XgetDeviceID()->XgetIPAddressText(), c.addressAfter);
+        EXPECT_EQ (actions.take(), juce::String (c.actions));
+        XDorvanDeviceProxy::xuseDorvanServiceForTests (&t->service);
+    }
 }
 
 TEST_F (DorvanProxyTest, EveryNumberOfTheTableReachesItsHandlerOrTheUnknownLine)
