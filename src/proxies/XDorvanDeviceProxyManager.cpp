@@ -155,10 +155,13 @@ void XDorvanDeviceProxyManager::XDeviceInfoTextReceived (juce::uint64 deviceId, 
     XDeviceInfoReceived (deviceId, record, false, false);
 }
 
-void XDorvanDeviceProxyManager::XDeviceDiscovered (juce::uint64 id, const juce::String& name, const juce::String& ip,
-                                                   const juce::String& gateway, const juce::String& subnet, bool dhcp)
+void XDorvanDeviceProxyManager::XDeviceDiscovered (juce::uint64, const juce::String&, const juce::String&, const juce::String&,
+                                                   const juce::String&, bool)
 {
-    XDeviceInfoTextReceived (id, name, ip, gateway, subnet, dhcp);
+    // The text announced is the model, not the name. A record made of it as
+    // a name has no model: every new device would be logged as of an unknown
+    // model, and that once-per-device line would hide the true one, which the
+    // information read right after gives for a model no definition knows.
 }
 
 void XDorvanDeviceProxyManager::XDeviceNetworkConfigReceived (juce::uint64 deviceId, const juce::String& ip, const juce::String& gateway,

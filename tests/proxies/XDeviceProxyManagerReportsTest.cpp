@@ -494,6 +494,53 @@ TEST_F (ProxyManagerReports, ACurrentFamilyDeviceGetsTheProxyItsShippedModelRowN
     }
 }
 
+// A new device as the service reports it: its heartbeat (the model it
+// announces) and then its information. A model of the shipped library gets
+// its proxy; the wall-panel I/O device, whose model the shipped library has
+// no definition of, is logged once with its name and its model.
+TEST_F (ProxyManagerReports, ADiscoveredDeviceIsMadeFromItsInformationAndAnUnknownModelIsNamedRightly)
+{
+    ShippedDefinitions shipped;
+    morixtest::LogFileCapture log (2);
+    auto& manager = dorvan;
+    const struct { const char* model; const char* name; bool known; } rows[] = {
+        { "DORVAN_569_16S", "Main Hall DSP", true },
+        { "PIREL-AMP", "Stage Amp", true },
+        { "DRASK-IO-XLR", "Lobby Wall IO", false },
+    };
+    ASSERT_EQ (definitionOf ("DRASK-IO-XLR"), nullptr);
+    // The lines of unknown models (a new processor proxy also logs its empty local caches).
+    const auto unknownLines = [&log]
+    {
+        Lines found;
+        for (const auto& line : logLines (log))
+            if (line.find ("Unknown device model") != std::string::npos)
+                found.push_back (line);
+        return found;
+    };
+    juce::uint64 id = 80;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.model);
+        ++id;
+        manager.XDeviceDiscovered (id, row.model, "10.77.0.14", "10.77.0.1", "255.255.255.0", false);
+        EXPECT_EQ (manager.XgetDeviceProxy (id), nullptr);
+        EXPECT_EQ (logLines (log), Lines {}) << "nothing made of a model announced, nothing logged";
+
+        auto report = reportOf<XDorvanDeviceID> (id, row.name, row.model);
+        manager.XDeviceInfoReceived (id, *report, false, false);
+        manager.XDeviceInfoReceived (id, *report, false, false);
+        EXPECT_EQ (manager.XgetDeviceProxy (id) != nullptr, row.known);
+        const Lines expected = row.known ? Lines {}
+                                         : Lines { "ERROR|XDorvanDeviceProxyManager::XDeviceInfoReceived: Unknown device model proxy object"
+                                                   " NOT created! Device Name=\"" + std::string (row.name) + "\" device Model \""
+                                                   + row.model + "\"" };
+        EXPECT_EQ (unknownLines(), expected);
+        log.clear();
+        EXPECT_TRUE (morixtest::drainProxyPool());
+    }
+}
+
 TEST_F (ProxyManagerReports, TheCorvindaleManagerGivesTheDefinitionAndReportsUnknownDevices)
 {
     morixtest::LogFileCapture log (2);
@@ -530,10 +577,11 @@ TEST_F (ProxyManagerReports, TheDorvanServiceSlotsReachTheProxy)
 {
     morixtest::LogFileCapture log (2);
     auto& manager = dorvan;
-    // Announced texts: a record of the id, the name, the MAC and the addresses that parse.
-    manager.XDeviceDiscovered (0x001B2C000102ull, "Wall", "10.1.2.3", "bad", "255.255.0.0", true);
-    EXPECT_EQ (logLines (log), Lines { "ERROR|XDorvanDeviceProxyManager::XDeviceInfoReceived: Unknown device model proxy object NOT created!"
-                                       " Device Name=\"Wall\" device Model \"\"" });
+    // A new device's heartbeat names its model only: nothing is made of it
+    // and nothing logged; its information, read next, makes the proxy.
+    manager.XDeviceDiscovered (0x001B2C000102ull, "DVN-1", "10.1.2.3", "bad", "255.255.0.0", true);
+    EXPECT_EQ (logLines (log), Lines {});
+    EXPECT_EQ (manager.XgetDeviceProxy (0x001B2C000102ull), nullptr);
 
     auto reportHeld = reportOf<XDorvanDeviceID> (0x001B2C000102ull, "Wall", "DVN-1");
     auto& report = *reportHeld;
