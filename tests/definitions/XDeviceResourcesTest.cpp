@@ -1,4 +1,5 @@
 #include "definitions/XDefinitionLibraryManager.h"
+#include "net/XDorvanFirmware.h"
 #include "DefinitionTestSupport.h"
 #include <gtest/gtest.h>
 #include <set>
@@ -107,6 +108,16 @@ TEST_F (XDeviceResourcesTest, current_family_rows_resolve_everything_they_name)
             EXPECT_TRUE (d->XisFixedArchitecture()) << id;
             EXPECT_TRUE (d->XgetMasterIOCard().isNotEmpty()) << id;
             EXPECT_FALSE (d->XisIOCardConfigurable()) << id;
+            // Its boot id is the amplifier's hardware code: its firmware
+            // package (the CPU archive and the amplifier board's image) is
+            // taken for it, and the model row found names the proxy of the
+            // wall-panel I/O platform the amplifier is built on.
+            XDorvanFirmware package;
+            juce::String error;
+            EXPECT_TRUE (package.XcheckFirmwareEntryNames (d->XgetBootID(), { "pirel_v2.4.0.zip", "pirel_amp_v1.0.7.bin" }, error))
+                << id << " " << error;
+            ASSERT_NE (d->XgetDeviceModelDefinition(), nullptr) << id;
+            EXPECT_EQ (d->XgetDeviceModelDefinition()->XgetProxyID(), 300013) << id;
         }
     }
     EXPECT_EQ (amplifiers, 5);
