@@ -12,6 +12,8 @@
 #include "records/XDSPBernowParameterID.h"
 #include "records/XDorvanDeviceID.h"
 #include "core/util/XUtilityText.h"
+#include <array>
+#include <cstdint>
 
 namespace
 {
@@ -27,6 +29,18 @@ namespace
     juce::int64 deviceIdOf (const XDeviceID* record)
     {
         return record != nullptr ? (juce::int64) record->XgetDeviceID() : 0;
+    }
+
+    // Orders a device's going offline and coming back: the offline action
+    // runs whole under its device's lock, and the online check starts under
+    // it. Both are queued on workers of their own as the online flag
+    // changes, so either may run first. One of a fixed set of locks, chosen
+    // by the proxy's address (the same proxy, the same lock); nothing else is
+    // taken while it waits for one.
+    juce::CriticalSection& presenceLockOf (const XDorvanDSPDeviceProxy& proxy)
+    {
+        static std::array<juce::CriticalSection, 32> locks;
+        return locks[(reinterpret_cast<std::uintptr_t> (&proxy) >> 4) % locks.size()];
     }
 
     // Clears a flag on every return of the scope that set it.
@@ -172,7 +186,11 @@ bool XDorvanDSPDeviceProxy::XperformRemoteCommand (int command, XArg a1)
 
 bool XDorvanDSPDeviceProxy::xperformOnlineCheckWithRetries()
 {
-    XDSPProxyManager::getInstance().XsetDeviceOnlineState (deviceIdOf (XgetDeviceID()), true);
+    {
+        // An offline action still running ends first.
+        const juce::ScopedLock presence (presenceLockOf (*this));
+        XDSPProxyManager::getInstance().XsetDeviceOnlineState (deviceIdOf (XgetDeviceID()), true);
+    }
 
     const int mode = XProxyModes::XdorvanOnlineCheckMode().load();
     if (mode != 0 && mode != 1)
@@ -222,6 +240,12 @@ bool XDorvanDSPDeviceProxy::xpartialOnlineRead()
 
 bool XDorvanDSPDeviceProxy::xperformOfflineAction()
 {
+    const juce::ScopedLock presence (presenceLockOf (*this));
+    // Back online before this worker came to it: the online check queued
+    // then holds the device; tearing its connections and state down now
+    // would leave an online device without live values.
+    if (XisOnline())
+        return true;
     const auto* record = xgetDorvanRecord();
     XDSPProxyManager::getInstance().XsetDeviceOnlineState (deviceIdOf (XgetDeviceID()), false);
     auto* service = xgetDorvanService();

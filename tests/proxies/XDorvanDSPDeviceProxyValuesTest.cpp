@@ -413,6 +413,42 @@ TEST_F (DorvanDSPTest, OfflineCommandReleasesConnectionsAndTheFlags)
     EXPECT_TRUE (hasLine (log, error (kCommand + "Error performing device offline action")));
 }
 
+// Offline and straight back online: the offline command and the online
+// check go to workers of their own. An offline command that comes to run
+// only after the device is back finds it online and leaves it as the online
+// check has it: its live values on, its connection, its status and files.
+TEST_F (DorvanDSPTest, AnOfflineCommandRunAfterTheDeviceCameBackLeavesItOnline)
+{
+    fake.setFile (0, "/root/report", "r");
+    bool changed = false;
+    dsp->xreadDeviceFileStatus (changed);
+    ASSERT_TRUE (dsp->XhasReportFile());
+    dsp->XsetDeviceStatusFlags (0x20);
+    auto& manager = XDSPProxyManager::getInstance();
+    const auto id = textId (kGain);
+    ASSERT_NE (id, nullptr);
+    auto* proxy = manager.XobtainDSPProxy (deviceId(), id.get());
+    ASSERT_NE (proxy, nullptr);
+    manager.XsetDeviceOnlineState (deviceId(), true);
+    dsp->XsetOnlineFlag (true);
+    auto* control = t->service.XgetControlClient();
+    ASSERT_TRUE (control->XlookupConnection (deviceId(), "127.0.0.1", fake.controlPort()));
+
+    EXPECT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XDEVICE_OFFLINE));
+    EXPECT_TRUE (proxy->XisOnline());
+    EXPECT_EQ (dspRecord().XgetStatusWord(), 0x20u);
+    EXPECT_TRUE (dsp->XhasReportFile());
+    control->timerCallback();
+    EXPECT_TRUE (control->XlookupConnection (deviceId(), "127.0.0.1", fake.controlPort()));
+
+    // Offline by the time it runs: it does its work.
+    dsp->XsetOnlineFlag (false);
+    EXPECT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XDEVICE_OFFLINE));
+    EXPECT_FALSE (proxy->XisOnline());
+    EXPECT_EQ (dspRecord().XgetStatusWord(), 0u);
+    EXPECT_FALSE (dsp->XhasReportFile());
+}
+
 TEST_F (DorvanDSPTest, ResourceFiguresAreStoredAndAnnounced)
 {
     const std::pair<const char*, int> figures[] = { { "/CPU/PMDA/Used/1", 11 }, { "/CPU/PMDA/Used/2", 12 }, { "/CPU/DMDA/Used/1", 21 },
