@@ -10,8 +10,8 @@
 #  2. The device got the settings block once ("Upload /Sys/NetworkConfig")
 #     and took them (the site's state); it now answers at its new address
 #     only, and the application reads its information there (a "DevInfo"
-#     after the move can only have come to the new address); its tile is
-#     green again.
+#     after the move can only have come to the new address), by itself
+#     within 2.8 s of the settings; its tile is green again.
 #  3. The dialog closed and opened again: the Network tab shows the new
 #     address (its screenshot), not the old one.
 #  4. SIGINT: the devices file the application writes gives dsp1 its new
@@ -98,6 +98,12 @@ grep -qx "dsp1.gateway=10.77.0.1" "$SITE/state.txt" && grep -qx "dsp1.subnet=255
     || fail "the gateway or mask changed though they were not edited"
 read_there() { tail -n +"$((MOVED_AT + 1))" "$SITE/frames.log" | grep -F " dsp1 control " | grep -qF "DevInfo"; }
 wait_for 300 read_there || fail "the application did not read the device's information at $NEW_IP within 30 s"
+# The application reads it there itself, a moment after the settings (frame
+# times in ms), not only once a heartbeat from the new address came.
+MOVED_MS=$(sed -n "${MOVED_AT}p" "$SITE/frames.log" | cut -d' ' -f1)
+READ_MS=$(tail -n +"$((MOVED_AT + 1))" "$SITE/frames.log" | grep -F " dsp1 control " | grep -F "DevInfo" | head -n 1 | cut -d' ' -f1)
+echo "settings at $MOVED_MS ms, first read at the new address at $READ_MS ms"
+[ $((READ_MS - MOVED_MS)) -lt 2800 ] || fail "the first read at $NEW_IP came $((READ_MS - MOVED_MS)) ms after the settings"
 step "read at the new address"
 setup_close_dialog
 wait_for 300 one_online || fail "tiles '$TILES' 30 s after the move, not one online"
