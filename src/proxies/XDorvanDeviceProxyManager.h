@@ -71,8 +71,11 @@ public:
     // --- the service's reports ------------------------------------------------------------------
     // 1: the rate gate.
     void XDeviceHeartBeatReceived (juce::uint64 id, bool& drop, bool& newDevice, bool& refresh) override;
-    // 2: the device's announced texts (XDeviceInfoTextReceived).
-    void XDeviceDiscovered (juce::uint64 id, const juce::String& name, const juce::String& ip, const juce::String& gateway,
+    // 2: a new device's heartbeat, which names its model, not its name: it
+    // makes nothing. The device-information read the service makes right
+    // after it brings the whole record, from which the proxy is made (or an
+    // unknown model is logged with the device's name and model).
+    void XDeviceDiscovered (juce::uint64 id, const juce::String& model, const juce::String& ip, const juce::String& gateway,
                             const juce::String& subnet, bool dhcp) override;
     // 3: XDeviceNetworkConfigReceived.
     void XDeviceNetworkInfoUpdate (juce::uint64 id, const juce::String& ip, const juce::String& gateway,
