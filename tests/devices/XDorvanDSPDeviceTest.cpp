@@ -12,6 +12,7 @@
 #include "dsp/XSchematicContainer.h"
 #include "model/XIO.h"
 #include "panels/XCANControllerContainer.h"
+#include "panels/XControlPanelContainer.h"
 #include "project/XProjectContainer.h"
 #include "records/XDorvanDeviceID.h"
 #include "records/XPropertyList.h"
@@ -141,6 +142,34 @@ TEST_F (DorvanDSPElementTest, TheFirstControlDeviceIsEmbeddedAndItsMarkerNeverWr
     auto plain = make (dorvan569);
     ASSERT_TRUE (plain->XloadXML (*element (" VISTAP_ID=\"65535 3\"")));
     EXPECT_EQ (plain->XgetLinkedControlIDs(), juce::Array<juce::uint16> (3));
+}
+
+TEST_F (DorvanDSPElementTest, TheEmbeddedControllersPagesTakeTheProcessorsOwnControls)
+{
+    // The embedded controller's type is in no device library: its pages are
+    // the processor's, whose definition takes the main family's controls.
+    const juce::String controller = "<DORVAN_CONTROL_DEVICE DEF_ID=\"701012\" NAME=\"Hall\">"
+                                    "<DORVAN_PANEL DEF_ID=\"130020\" NAME=\"Page 1\"/></DORVAN_CONTROL_DEVICE>";
+    auto device = make (dorvan569);
+    ASSERT_TRUE (device->XloadXML (*element ("", controller)));
+    auto* embedded = device->XgetEmbeddedControlDevice();
+    ASSERT_NE (embedded, nullptr);
+    EXPECT_EQ (embedded->XgetDefinition(), nullptr);
+    ASSERT_EQ (embedded->XgetChildren().size(), 1);
+    auto* page = dynamic_cast<XControlPanelContainer*> (embedded->XgetChildren().getFirst());
+    ASSERT_NE (page, nullptr);
+    EXPECT_TRUE (page->XownerAcceptsDSPControls());
+
+    // The same controller on its own has nothing to answer for it.
+    auto parsed = XUtility::XreadXmlText (controller, "test");
+    ASSERT_NE (parsed, nullptr);
+    std::unique_ptr<XBaseObject> alone (XBaseObject::XcreateObject (701012, nullptr));
+    auto* aloneDevice = dynamic_cast<XDorvanControlDevice*> (alone.get());
+    ASSERT_NE (aloneDevice, nullptr);
+    ASSERT_TRUE (aloneDevice->XloadXML (*parsed));
+    auto* alonePage = dynamic_cast<XControlPanelContainer*> (aloneDevice->XgetChildren().getFirst());
+    ASSERT_NE (alonePage, nullptr);
+    EXPECT_FALSE (alonePage->XownerAcceptsDSPControls());
 }
 
 TEST_F (DorvanDSPElementTest, AControlDeviceThatCannotBeMadeFailsTheLoad)

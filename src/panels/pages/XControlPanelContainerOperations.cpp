@@ -161,6 +161,12 @@ bool XControlPanelContainer::XownerAcceptsDSPControls() const
     if (dynamic_cast<XLuaDriverContainer*> (owner) != nullptr)
         return true;
     auto* component = dynamic_cast<XComponent*> (owner);
+    // A controller embedded in a processor has no definition of its own (its
+    // type is in no device library): its pages are the processor's own
+    // panels, so the processor's definition answers for them.
+    if (component != nullptr && component->XgetDefinition() == nullptr)
+        if (auto* host = dynamic_cast<XComponent*> (component->XgetParent()))
+            component = host;
     auto* capabilities = component != nullptr ? dynamic_cast<XDeviceCapabilities*> (component->XgetDefinition()) : nullptr;
     return capabilities != nullptr && capabilities->XisDorvanControl();
 }

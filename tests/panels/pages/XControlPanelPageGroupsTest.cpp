@@ -481,7 +481,22 @@ TEST_F (PageGroupsTest, lua_binding_and_flagged_refresh_reach_the_right_controls
         ASSERT_NE (device.XgetDefinition(), nullptr) << o.definition;
         auto owned = made (130020, &device);
         EXPECT_EQ (owned->XownerAcceptsDSPControls(), o.accepts) << o.definition;
+
+        // A controller without a definition of its own inside that device
+        // (a processor's embedded controller) answers as the device does.
+        morixtest::fakes::FakeNamedComponent embedded;
+        embedded.XsetParent (&device);
+        ASSERT_EQ (embedded.XgetDefinition(), nullptr);
+        auto embeddedPage = made (130020, &embedded);
+        EXPECT_EQ (embeddedPage->XownerAcceptsDSPControls(), o.accepts) << o.definition;
     }
+    // One with a definition of its own keeps its own answer inside a device that accepts them.
+    morixtest::fakes::FakeNamedComponent host;
+    host.XsetObjectID (701900);
+    morixtest::fakes::FakeNamedComponent inner;
+    inner.XsetObjectID (701901);
+    inner.XsetParent (&host);
+    EXPECT_FALSE (made (130020, &inner)->XownerAcceptsDSPControls());
 }
 
 TEST_F (PageGroupsTest, the_control_display_is_made_for_the_page)
