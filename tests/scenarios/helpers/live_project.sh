@@ -44,14 +44,15 @@ live_mapped() {
 # The project panel's title bar is red while online.
 live_online_bar() { [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 5)))" = "FF0000" ]; }
 
-# The project mapped to dsp1's id (its MAC's 48 bits) in HOME. Sets DSP1, PROJECT.
+# The project (projects/$LIVE_PROJECT.pjxml, level_to_meter by default)
+# mapped to dsp1's id (its MAC's 48 bits) in HOME. Sets DSP1, PROJECT.
 live_write_project() {
     site_command "dump"
     mac=$(sed -n 's/^dsp1\.mac=//p' "$SITE/state.txt")
     [ -n "$mac" ] || fail "no MAC of dsp1 in the site's state"
     DSP1=$(printf '%d' "0x$(echo "$mac" | tr -d ':-')")
     PROJECT="$HOME/Live.pjxml"
-    sed "s/ MAPPED_DEVICE_ID=\"[0-9]*\"/ MAPPED_DEVICE_ID=\"$DSP1\"/" "$SCENARIO_DIR/projects/level_to_meter.pjxml" >"$PROJECT"
+    sed "s/ MAPPED_DEVICE_ID=\"[0-9]*\"/ MAPPED_DEVICE_ID=\"$DSP1\"/" "$SCENARIO_DIR/projects/${LIVE_PROJECT:-level_to_meter}.pjxml" >"$PROJECT"
     [ "$(xmllint --xpath 'string(//DORVAN_DSP_DEVICE/@MAPPED_DEVICE_ID)' "$PROJECT")" = "$DSP1" ] || fail "the project is not mapped to dsp1"
 }
 
