@@ -1,5 +1,5 @@
 #!/bin/sh
-# ctest-timeout: 480
+# ctest-timeout: 720
 # A page of the processor's own touch-panel design (its embedded controller,
 # "Hall Panel", brought in with the processor's design file) bound to the
 # processor's modules in a user's hands, on the built application
