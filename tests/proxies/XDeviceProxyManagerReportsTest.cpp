@@ -450,6 +450,9 @@ TEST_F (ProxyManagerReports, AnOlderFamilyDeviceGetsTheProxyItsOwnDefinitionsMod
     EXPECT_EQ (manager.XgetDeviceProxy (50), nullptr);
     EXPECT_EQ (unknownLines(), Lines { "ERROR|XHalvorinDeviceProxyManager::XDeviceInfoReceived: Unknown device model proxy object NOT created!"
                                        " Device Name=\"Odd\" device Model \"OLD_NOTHING\"" });
+    // The proxies' queued commands read the shipped definitions: they end
+    // before the definitions go with this body.
+    EXPECT_TRUE (morixtest::drainProxyPool());
 }
 
 TEST_F (ProxyManagerReports, ACurrentFamilyDeviceGetsTheProxyItsShippedModelRowNames)
@@ -492,6 +495,9 @@ TEST_F (ProxyManagerReports, ACurrentFamilyDeviceGetsTheProxyItsShippedModelRowN
         EXPECT_EQ (line.find ("Unknown device model"), std::string::npos) << line;
         EXPECT_EQ (line.find ("Unexpected model name"), std::string::npos) << line;
     }
+    // The proxies' queued commands read the shipped definitions: they end
+    // before the definitions go with this body.
+    EXPECT_TRUE (morixtest::drainProxyPool());
 }
 
 // A new device as the service reports it: its heartbeat (the model it

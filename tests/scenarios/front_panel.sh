@@ -344,15 +344,27 @@ mapped && fail "the Import To box shows a channel before one was chosen"
 done_mapping=""
 for attempt in 1 2 3 4 5 6; do
     xdotool mousemove --window "$w" 385 72 sleep 0.2 click 1
-    wait_for 30 list_open || continue
+    wait_for 30 list_open || { echo "attempt $attempt: the list did not open"; continue; }
     sleep 0.5
-    list_open || continue
+    list_open || { echo "attempt $attempt: the list closed as it opened"; continue; }
     [ -n "$done_mapping" ] || { step "speaker channel list"; done_mapping=listed; }
-    xdotool mousemove --window "$w" 400 146 sleep 0.2 mousemove --window "$w" 403 144 sleep 0.3 \
-        mousedown 1 sleep 1 mouseup 1
-    wait_for 30 list_closed || { xdotool key Escape; continue; }
+    if [ $((attempt % 2)) -eq 1 ]; then
+        xdotool mousemove --window "$w" 400 146 sleep 0.2 mousemove --window "$w" 403 144 sleep 0.3 \
+            mousedown 1 sleep 1 mouseup 1
+        how="a press on item 3"
+    else
+        # A starved timer can miss the press: the list's keys choose as well.
+        xdotool key --delay 300 Down Down Down Return
+        how="the keys"
+    fi
+    if ! wait_for 30 list_closed; then
+        echo "attempt $attempt: the list stayed open after $how"
+        xdotool key Escape
+        continue
+    fi
     # The box is repainted from the message loop, late on a loaded machine.
     wait_for 60 mapped && { done_mapping=yes; break; }
+    echo "attempt $attempt: the list closed after $how, no channel shown in the box"
 done
 [ "$done_mapping" = yes ] || fail "output channel 3 not chosen in the Import To box (the list ${done_mapping:-never stayed open})"
 park
