@@ -1,10 +1,19 @@
-// The editor canvas over 5,000 module views with a link from every other
-// module to the next, each step against a plain loop over the same
-// rectangles: opening (making the views) against making 5,000 plain
-// components; repainting the canvas into an image against filling the
-// rectangles; a rubber band over everything against testing the rectangles;
-// one applied move of 2,000 selected views against setBounds on 2,000 plain
-// components.
+// The editor canvas over 5,000 module views in a grid of 100 columns, each
+// module linked to its right and its lower neighbour (10,000 links, the last
+// column and row wrapping round), each step against a plain loop over the
+// same rectangles and link paths:
+// - opening (making the views and links) against making 5,000 plain
+//   components and 10,000 plain components holding the same paths;
+// - repainting the screenful under a scrolled viewport against filling the
+//   rectangles and stroking the paths that meet it (and the whole canvas
+//   into one image against filling the rectangles only);
+// - finding the view under the pointer at points over the canvas against
+//   testing the same rectangles and path segments;
+// - dragging a block of 100 selected views over ten steps against moving 100
+//   plain components and rebuilding the paths of their links at each step;
+// - a rubber band over everything against testing the rectangles, and one
+//   applied move of 2,000 selected views against setBounds on 2,000 plain
+//   components.
 #include "BenchRatio.h"
 #include "core/Juce.h"
 #include "core/object/XObjectFactory.h"
@@ -14,8 +23,10 @@
 #include "ui/editors/XBaseEditor.h"
 #include "ui/editors/XComponentSelectionPanel.h"
 #include "ui/editors/XObjectPropertyPanel.h"
+#include "ui/views/XGUILink.h"
 #include "ui/views/XGUIModuleConnectivityComponent.h"
 #include "ui/views/XSharedViewResources.h"
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,20 +36,26 @@ namespace
     constexpr int numMoved = 2000;
     constexpr int columns = 100;
     constexpr int moduleId = 65517;
+    constexpr int numDragged = 100;
+    constexpr int dragSteps = 10;
+    // The screenful a viewport shows, and where it is scrolled to.
+    constexpr int screenWidth = 1500;
+    constexpr int screenHeight = 1000;
+    const juce::Point<int> scrollPositions[] { { 6000, 2000 }, { 6040, 2030 } };
 
     juce::Rectangle<int> placeOf (int i)
     {
         return { (i % columns) * 150, (i / columns) * 100, 100, 80 };
     }
 
-    // A module with one plain input and one plain output.
+    // A module with two plain inputs and two plain outputs.
     class BenchModule : public XConnectivityComponent
     {
     public:
         void XobjectInitialize() override
         {
             XConnectivityComponent::XobjectInitialize();
-            for (int direction : { (int) XIO::XINPUT, (int) XIO::XOUTPUT })
+            for (int direction : { (int) XIO::XINPUT, (int) XIO::XINPUT, (int) XIO::XOUTPUT, (int) XIO::XOUTPUT })
                 if (auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (80000, this)))
                 {
                     point->XsetDirection (direction);
@@ -88,9 +105,14 @@ namespace
                 container.XaddChild (m);
                 modules.push_back (m);
             }
-            for (int i = 0; i + 1 < numModules; i += 2)
-                modules[(size_t) i]->XgetOutputPoint (0)->XcreateNewOutputLink (modules[(size_t) i]->XgetComponentID(), 0,
-                                                                                modules[(size_t) i + 1]->XgetComponentID(), 0);
+            // Output 0 to the right neighbour's input 0, output 1 to the lower neighbour's input 1.
+            for (int i = 0; i < numModules; ++i)
+                for (int k = 0; k < 2; ++k)
+                {
+                    auto* from = modules[(size_t) i];
+                    auto* to = modules[(size_t) ((i + (k == 0 ? 1 : columns)) % numModules)];
+                    from->XgetOutputPoint (k)->XcreateNewOutputLink (from->XgetComponentID(), k, to->XgetComponentID(), k);
+                }
             container.XsetLoading (false);
         }
 
@@ -110,7 +132,88 @@ namespace
         auto editor = std::make_unique<BenchEditor> (&document().container);
         editor->XsetEditingFlag (true);
         editor->XinstantiateContainerGUIComponent();
+        // The size the hosting panel gives it: the container's.
+        editor->setSize (columns * 150, (numModules / columns) * 100);
         return editor;
+    }
+
+    std::vector<XGUILink*> linkViewsOf (BenchEditor& editor)
+    {
+        std::vector<XGUILink*> links;
+        for (auto* child : editor.getChildren())
+            if (auto* link = dynamic_cast<XGUILink*> (child))
+                links.push_back (link);
+        return links;
+    }
+
+    // The routes the editor drew (start, corners, end) and the modules each
+    // link joins, taken once so that the plain loops draw the same wires.
+    struct Wire
+    {
+        std::vector<juce::Point<float>> points;
+        juce::Rectangle<int> box;
+        int from = 0, to = 0;
+    };
+
+    const std::vector<Wire>& wires()
+    {
+        static const auto list = [] {
+            std::vector<Wire> made;
+            auto editor = openEditor();
+            std::map<juce::uint16, int> moduleOfId;
+            int n = 0;
+            for (auto* child : editor->XgetChildren())
+                if (auto* view = dynamic_cast<XGUIComponent*> (child))
+                    moduleOfId[view->XgetComponentID()] = n++;
+            for (auto* link : linkViewsOf (*editor))
+            {
+                Wire w;
+                w.points.push_back (link->XgetStart().toFloat());
+                for (int i = 0; i < link->XgetCornerCount(); ++i)
+                    w.points.push_back (link->XgetCorner (i).toFloat());
+                w.points.push_back (link->XgetEnd().toFloat());
+                w.box = juce::Rectangle<float>::findAreaContainingPoints (w.points.data(), (int) w.points.size())
+                            .getSmallestIntegerContainer()
+                            .expanded (6);
+                w.from = moduleOfId[link->XgetSourceID()];
+                w.to = moduleOfId[link->XgetDestinationID()];
+                made.push_back (std::move (w));
+            }
+            return made;
+        }();
+        return list;
+    }
+
+    juce::Path plainPathOf (const Wire& w)
+    {
+        juce::Path p;
+        p.preallocateSpace (3 * (int) w.points.size());
+        p.startNewSubPath (w.points.front());
+        for (size_t i = 1; i < w.points.size(); ++i)
+            p.lineTo (w.points[i]);
+        return p;
+    }
+
+    bool nearSegment (const Wire& w, juce::Point<int> at, int distance)
+    {
+        for (size_t i = 1; i < w.points.size(); ++i)
+        {
+            const auto a = w.points[i - 1].toInt(), b = w.points[i].toInt();
+            if (at.x >= juce::jmin (a.x, b.x) - distance && at.x <= juce::jmax (a.x, b.x) + distance
+                && at.y >= juce::jmin (a.y, b.y) - distance && at.y <= juce::jmax (a.y, b.y) + distance)
+                return true;
+        }
+        return false;
+    }
+
+    // Pointer positions over the canvas: on modules, on wires between them and on empty ground.
+    std::vector<juce::Point<int>> pointerPositions()
+    {
+        std::vector<juce::Point<int>> at;
+        juce::Random random (193);
+        for (int i = 0; i < 200; ++i)
+            at.push_back ({ random.nextInt (columns * 150), random.nextInt ((numModules / columns) * 100) });
+        return at;
     }
 }
 
@@ -132,6 +235,40 @@ static void plainComponentsMade (benchmark::State& state)
     }
 }
 BENCHMARK (plainComponentsMade)->Unit (benchmark::kMillisecond);
+
+// A plain component per module and per wire, each wire with its path.
+class PlainWire : public juce::Component
+{
+public:
+    juce::Path path;
+};
+
+static void plainViewsAndPathsMade (benchmark::State& state)
+{
+    const auto& list = wires();
+    for (auto _ : state)
+    {
+        juce::Component canvas;
+        std::vector<std::unique_ptr<juce::Component>> made;
+        made.reserve ((size_t) numModules + list.size());
+        for (int i = 0; i < numModules; ++i)
+        {
+            made.push_back (std::make_unique<juce::Component>());
+            made.back()->setBounds (placeOf (i));
+            canvas.addAndMakeVisible (made.back().get());
+        }
+        for (const auto& w : list)
+        {
+            auto wire = std::make_unique<PlainWire>();
+            wire->path = plainPathOf (w);
+            wire->setBounds (w.box);
+            canvas.addAndMakeVisible (wire.get());
+            made.push_back (std::move (wire));
+        }
+        canvas.removeAllChildren();
+    }
+}
+BENCHMARK (plainViewsAndPathsMade)->Unit (benchmark::kMillisecond);
 
 static void editorOpened (benchmark::State& state)
 {
@@ -167,6 +304,102 @@ static void canvasRepainted (benchmark::State& state)
     }
 }
 BENCHMARK (canvasRepainted)->Unit (benchmark::kMillisecond);
+
+static void plainScreenfulPainted (benchmark::State& state)
+{
+    const auto& list = wires();
+    std::vector<juce::Path> paths;
+    for (const auto& w : list)
+        paths.push_back (plainPathOf (w));
+    juce::Image image (juce::Image::ARGB, screenWidth, screenHeight, true);
+    int round = 0;
+    for (auto _ : state)
+    {
+        const auto scroll = scrollPositions[round++ % 2];
+        const juce::Rectangle<int> screen (scroll.x, scroll.y, screenWidth, screenHeight);
+        juce::Graphics g (image);
+        g.setOrigin (-scroll);
+        g.setColour (juce::Colour (0xffeaeaea));
+        g.fillRect (screen);
+        g.setColour (juce::Colours::black);
+        for (int i = 0; i < numModules; ++i)
+            if (placeOf (i).intersects (screen))
+                g.fillRect (placeOf (i));
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].box.intersects (screen))
+                g.strokePath (paths[i], juce::PathStrokeType (1.0f));
+    }
+}
+BENCHMARK (plainScreenfulPainted)->Unit (benchmark::kMillisecond);
+
+// The screenful a viewport shows once it is scrolled: the canvas painted
+// under that window, as the viewport paints it.
+static void scrolledScreenfulRepainted (benchmark::State& state)
+{
+    auto editor = openEditor();
+    editor->setVisible (true);
+    juce::Image image (juce::Image::ARGB, screenWidth, screenHeight, true);
+    int round = 0;
+    for (auto _ : state)
+    {
+        const auto scroll = scrollPositions[round++ % 2];
+        juce::Graphics g (image);
+        g.setOrigin (-scroll);
+        g.reduceClipRegion ({ scroll.x, scroll.y, screenWidth, screenHeight });
+        editor->paintEntireComponent (g, true);
+    }
+}
+BENCHMARK (scrolledScreenfulRepainted)->Unit (benchmark::kMillisecond);
+
+// --- the view under the pointer ----------------------------------------------------------------------
+
+static void plainShapesUnderPointer (benchmark::State& state)
+{
+    const auto& list = wires();
+    const auto at = pointerPositions();
+    for (auto _ : state)
+    {
+        int found = 0;
+        for (auto p : at)
+        {
+            // Wires lie over the modules: the last wire first, then the last module.
+            int hit = -1;
+            for (int i = (int) list.size(); --i >= 0;)
+                if (list[(size_t) i].box.contains (p) && nearSegment (list[(size_t) i], p, 3))
+                {
+                    hit = i;
+                    break;
+                }
+            if (hit < 0)
+                for (int i = numModules; --i >= 0;)
+                    if (placeOf (i).contains (p))
+                    {
+                        hit = i;
+                        break;
+                    }
+            found += hit;
+        }
+        benchmark::DoNotOptimize (found);
+    }
+}
+BENCHMARK (plainShapesUnderPointer)->Unit (benchmark::kMicrosecond);
+
+static void viewUnderPointerFound (benchmark::State& state)
+{
+    auto editor = openEditor();
+    editor->setVisible (true);
+    const auto at = pointerPositions();
+    for (auto _ : state)
+    {
+        int found = 0;
+        for (auto p : at)
+            found += editor->getComponentAt (p) != editor.get() ? 1 : 0;
+        if (found == 0)
+            state.SkipWithError ("nothing under the pointer");
+        benchmark::DoNotOptimize (found);
+    }
+}
+BENCHMARK (viewUnderPointerFound)->Unit (benchmark::kMicrosecond);
 
 // --- rubber band -----------------------------------------------------------------------------------
 
@@ -243,6 +476,83 @@ static void selectionMovedOnce (benchmark::State& state)
 }
 BENCHMARK (selectionMovedOnce);
 
+// --- dragging a block of 100 views ---------------------------------------------------------------------
+
+// The 10 x 10 block of modules in rows 20-29, columns 40-49.
+static bool inDraggedBlock (int module)
+{
+    const int row = module / columns, column = module % columns;
+    return row >= 20 && row < 30 && column >= 40 && column < 50;
+}
+
+static void plainBlockDragged (benchmark::State& state)
+{
+    const auto& list = wires();
+    juce::Component canvas;
+    std::vector<std::unique_ptr<juce::Component>> made;
+    std::vector<int> moved;
+    for (int i = 0; i < numModules; ++i)
+        if (inDraggedBlock (i))
+        {
+            made.push_back (std::make_unique<juce::Component>());
+            made.back()->setBounds (placeOf (i));
+            canvas.addAndMakeVisible (made.back().get());
+            moved.push_back (i);
+        }
+    std::vector<const Wire*> touched;
+    for (const auto& w : list)
+        if (inDraggedBlock (w.from) || inDraggedBlock (w.to))
+            touched.push_back (&w);
+    std::vector<juce::Path> paths (touched.size());
+    for (auto _ : state)
+    {
+        for (int step = 1; step <= dragSteps; ++step)
+        {
+            const int d = step * 10;
+            for (size_t i = 0; i < moved.size(); ++i)
+                made[i]->setBounds (placeOf (moved[i]).translated (d, d));
+            for (size_t i = 0; i < touched.size(); ++i)
+            {
+                auto w = *touched[i];
+                if (inDraggedBlock (w.from))
+                    w.points.front() += juce::Point<float> ((float) d, (float) d);
+                if (inDraggedBlock (w.to))
+                    w.points.back() += juce::Point<float> ((float) d, (float) d);
+                paths[i] = plainPathOf (w);
+            }
+        }
+        benchmark::DoNotOptimize (paths.data());
+    }
+    canvas.removeAllChildren();
+}
+BENCHMARK (plainBlockDragged)->Unit (benchmark::kMicrosecond);
+
+static void selectedBlockDragged (benchmark::State& state)
+{
+    auto editor = openEditor();
+    int n = 0;
+    for (auto* child : editor->XgetChildren())
+        if (auto* view = dynamic_cast<XGUIComponent*> (child))
+            if (inDraggedBlock (n++))
+                editor->XguiComponentMultipleSelectRequestHandler (view);
+    if (editor->XgetSelectedComponents().size() != numDragged)
+        state.SkipWithError ("block not selected");
+    int round = 0;
+    for (auto _ : state)
+    {
+        // Out and back on alternate drags, so the block stays where it was.
+        const int sign = (round++ % 2 == 0) ? 1 : -1;
+        editor->xmoveStart();
+        for (int step = 1; step <= dragSteps; ++step)
+            editor->xapplyMove (sign * step * 10, sign * step * 10, 0, 0);
+        editor->xmoveEnd();
+        state.PauseTiming();
+        document().container.XclearUndoBuffer();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (selectedBlockDragged)->Unit (benchmark::kMicrosecond);
+
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
@@ -251,7 +561,11 @@ int main (int argc, char** argv)
     {
         theDocument = std::make_unique<Document>();
         result = XrunBenchmarksWithRatios (argc, argv,
-                                           { { "editorOpened", "plainComponentsMade", 60.0 },
+                                           { { "editorOpened", "plainViewsAndPathsMade", 3.0 },
+                                             { "scrolledScreenfulRepainted", "plainScreenfulPainted", 3.0 },
+                                             { "viewUnderPointerFound", "plainShapesUnderPointer", 3.0 },
+                                             { "selectedBlockDragged", "plainBlockDragged", 3.0 },
+                                             { "editorOpened", "plainComponentsMade", 60.0 },
                                              { "canvasRepainted", "plainRectanglesFilled", 40.0 },
                                              // Selecting makes each view's resize thumbs and selects its points.
                                              { "rubberBandSelected", "plainRectanglesTested", 8000.0 },
