@@ -57,6 +57,13 @@ public:
     // a juce::Array<XBaseObject*>*) and the panel's NAME to the names
     // (third, a juce::StringArray*). True.
     bool XcreateObjectControlPanel (void* first, void* second, void* third) override;
+    // The editors' way to the same displays (a double click on the device's
+    // tile opens them as its device control panel).
+    bool XcreateControlDisplays (XBaseObject* parentEditor, juce::Array<XBaseObject*>& displays,
+                                 juce::StringArray& pageNames) override
+    {
+        return XcreateObjectControlPanel (parentEditor, &displays, &pageNames);
+    }
     // The default panels; the last one added, or null.
     XBaseObject* XcreateDefaultChild() override;
     // True when not configuration-mapped; otherwise the mapped device's proxy online flag.

@@ -24,6 +24,11 @@ public:
     bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
     // True; the device has no control panel of its own.
     bool XcreateObjectControlPanel (void* first, void* second, void* third) override;
+    bool XcreateControlDisplays (XBaseObject* parentEditor, juce::Array<XBaseObject*>& displays,
+                                 juce::StringArray& pageNames) override
+    {
+        return XcreateObjectControlPanel (parentEditor, &displays, &pageNames);
+    }
     // The panels of the file, added in order; the last added (null when
     // none). A panel that fails to load stops the creation (level-1 line);
     // those added before stay.

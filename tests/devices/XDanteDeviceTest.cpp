@@ -412,4 +412,15 @@ TEST_F (DanteDeviceTest, EachControllerPanelGetsADisplayInDisplayOrder)
     }
     for (auto* display : displays)
         delete display;
+
+    // The editors ask the device through their own entry (a double click
+    // on the tile): the same pages come.
+    juce::Array<XBaseObject*> opened;
+    juce::StringArray openedNames;
+    EXPECT_TRUE (device->XcreateControlDisplays (&owner, opened, openedNames));
+    EXPECT_EQ (openedNames, (juce::StringArray { "One", "Zero" }));
+    ASSERT_EQ (opened.size(), 2);
+    EXPECT_EQ (dynamic_cast<XControlDisplay*> (opened[0])->XgetPanel(), panels[1]);
+    for (auto* display : opened)
+        delete display;
 }

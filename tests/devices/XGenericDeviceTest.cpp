@@ -54,6 +54,11 @@ TEST_F (ProjectDeviceTest, FactoryMakesTheGenericAndThe3rdPartyDevices)
         EXPECT_TRUE (device->XisMapOnLoad());
         EXPECT_EQ (device->XgetObjectKindBits() & 0x1, 0x1);
         EXPECT_TRUE (device->XcreateObjectControlPanel (nullptr, nullptr, nullptr));
+        // Nothing for the editors either: no device control panel opens.
+        juce::Array<XBaseObject*> displays;
+        juce::StringArray names;
+        device->XcreateControlDisplays (nullptr, displays, names);
+        EXPECT_TRUE (displays.isEmpty());
         EXPECT_EQ (device->XgetNetworkViewGUIObjectID(), 410000);
     }
     auto third = make<X3rdPartyDevice> (thirdParty);

@@ -256,6 +256,31 @@ TEST_F (ValuePath, binding_without_current_value_or_with_a_missing_proxy)
     EXPECT_EQ (mapped->XgetUseCount(), 0);
 }
 
+TEST_F (ValuePath, a_generic_control_read_from_its_file_binds_to_its_address)
+{
+    // Its id names the device by the address alone: the device id comes with
+    // the key, which nothing has computed yet when the control was read.
+    auto control = controltest::loaded ("<COMPONENT GENERIC=\"TRUE\" MAX=\"255\" MIN=\"0\" STEP=\"1\">"
+                                        "<GENERIC_CONTROL IP=\"10.77.0.18\" PROTOCOL=\"2000000\" DSP_MAX=\"255\">"
+                                        "<KEY_ATTR T=\"2\" V=\"5\"/></GENERIC_CONTROL></COMPONENT>");
+    auto* id = dynamic_cast<XDSPGenericParameterID*> (control->XgetParameterID (0));
+    ASSERT_NE (id, nullptr);
+    XDSPGenericParameterID same;
+    same.XcopyFrom (id);
+    same.XgetPackedID();
+    ASSERT_EQ (same.XgetDevicePhysicalID(), (juce::int64) 0x0F0000000A4D0012ll);
+    auto* proxy = proxies.add (same.XgetDevicePhysicalID(), same, juce::var (98));
+    proxy->setOnlineAndReady (true, true);
+    control->XreleaseAllDSPProxy();
+
+    ASSERT_TRUE (control->xremapAllDSPProxy());
+    ASSERT_EQ (control->XgetHeldProxies().size(), 1);
+    EXPECT_EQ (control->XgetHeldProxies()[0], proxy);
+    EXPECT_EQ (id->XgetDevicePhysicalID(), same.XgetDevicePhysicalID());
+    EXPECT_EQ (control->XgetCurrentValue(), 98);
+    EXPECT_TRUE (control->XisOnline());
+}
+
 TEST_F (ValuePath, module_values_modes_and_binding)
 {
     FakeControl control;

@@ -12,6 +12,7 @@
 #include "net/XNetworkTimerManager.h"
 #include "net/XThreadStop.h"
 #include "net/XUDPKovraServer.h"
+#include "panels/XControlBaseComponent.h"
 #include "panels/fixed/data/XControlDSPData.h"
 #include "panels/fixed/data/XDeviceLinks.h"
 #include "project/XProjectContainer.h"
@@ -41,6 +42,22 @@
 #include "ui/views/XSharedViewResources.h"
 
 using Step = XStartupObjects::Step;
+
+namespace
+{
+    // Every control of a container and of the containers in it lets its DSP
+    // proxies go.
+    void releaseControlProxies (XBaseContainer& container)
+    {
+        for (auto* child : container.XgetChildren())
+        {
+            if (auto* control = dynamic_cast<XControlBaseComponent*> (child))
+                control->XreleaseAllDSPProxy();
+            if (auto* inner = dynamic_cast<XBaseContainer*> (child))
+                releaseControlProxies (*inner);
+        }
+    }
+}
 
 XLumetConsole::XLumetConsole() : XLumetConsole (XOptions {}) {}
 
@@ -106,9 +123,13 @@ XLumetConsole::~XLumetConsole()
     XremoveModalDialogResultListener (this);
     XDocumentDataDialogLauncher::XsetShowFunction ({});
 
-    // The device panels hold DSP proxies, which the network services' end deletes.
+    // The device panels hold DSP proxies, which the network services' end
+    // deletes; so do the controls of the project's pages (those of other
+    // makers' devices keep theirs in design mode too).
     if (networkViewPanel != nullptr)
         networkViewPanel->XcloseDevicePanels();
+    if (project != nullptr)
+        releaseControlProxies (*project);
     if (! XSystemSettings::XgetSystemSettings().noNetwork.load())
         xstopNetworkServices();
 

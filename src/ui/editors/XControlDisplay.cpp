@@ -68,6 +68,16 @@ void XControlDisplay::XsetPageShown (bool shown, bool online)
     XsetRunningControlSubscriptions (XgetChildren(), now);
 }
 
+namespace
+{
+    bool drivesOtherMakersDevice (const XControlBaseComponent& control)
+    {
+        const int kind = control.XgetBindingKind();
+        return kind == XControlBaseComponent::XKIND_THIRD_PARTY || kind == XControlBaseComponent::XKIND_GENERIC
+               || kind == XControlBaseComponent::XKIND_LUA_DRIVER;
+    }
+}
+
 void XControlDisplay::XswitchToDevice (juce::int64 deviceId, const XDeviceGenericParameterID* genericKey)
 {
     for (auto* child : XgetChildren())
@@ -76,11 +86,17 @@ void XControlDisplay::XswitchToDevice (juce::int64 deviceId, const XDeviceGeneri
         auto* control = view != nullptr ? view->XgetControlModel() : nullptr;
         if (control == nullptr)
             continue;
-        // Back offline, the control edits the design's values again: its
-        // proxies go and it takes its (remembered) module's value. Rebinding
-        // the module alone would leave it in online mode, blocked for good.
+        // Back offline, a control of the design's parameters edits the
+        // design's values again: its proxies go and it takes its (remembered)
+        // module's value. Rebinding the module alone would leave it in online
+        // mode, blocked for good. A control of another maker's device (3rd
+        // party, generic protocol, Lua driver) has no design value: it keeps
+        // the proxies of its own address, and a page whose device has no id
+        // (a device that is not mapped) still drives and shows that device.
         if (deviceId != 0)
             control->XswitchToOnlineDevice (deviceId, genericKey);
+        else if (drivesOtherMakersDevice (*control))
+            control->XbindModuleObject (nullptr);
         else
             control->XswitchToOfflineModule (nullptr);
         view->XobtainDataFromModel();

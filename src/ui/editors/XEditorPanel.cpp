@@ -329,7 +329,9 @@ void XEditorPanel::XsetMode (int mode, int valueA, int valueB, int valueC)
     for (auto& [id, panel] : devicePanels)
     {
         const auto found = deviceContainers.find (id);
-        const auto values = xmodeValuesOf (found != deviceContainers.end() ? found->second : nullptr);
+        auto* device = found != deviceContainers.end() ? dynamic_cast<XBaseDevice*> (found->second) : nullptr;
+        const auto values = device != nullptr ? XdeviceControlPanelValuesOf (*device)
+                                              : xmodeValuesOf (found != deviceContainers.end() ? found->second : nullptr);
         panel->XsetMode (mode, values[0], values[1], values[2]);
     }
 }

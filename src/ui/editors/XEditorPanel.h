@@ -8,6 +8,7 @@
 
 class XBaseEditor;
 class XBaseContainer;
+class XBaseDevice;
 class XComponent;
 class XControlPanel;
 class XExpandableControlPanelContainer;
@@ -152,6 +153,11 @@ protected:
     juce::Point<int> xchildPosition (XComponent* component) const;
     // The device id halves and third value of a container for its child panel.
     std::array<int, 3> xmodeValuesOf (XBaseContainer* container) const;
+public:
+    // The device id halves and third value of a device's control panel: its
+    // mapped device, or, when it is not mapped, its control address.
+    static std::array<int, 3> XdeviceControlPanelValuesOf (XBaseDevice& device);
+protected:
     // The preset marks and module markers a new child panel starts with.
     void xstartChildMarkers (XBaseTitleBarPanel& child);
     // Every child panel of every table, for passing a call on.

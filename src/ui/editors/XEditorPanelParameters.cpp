@@ -319,6 +319,17 @@ XControlPanel* XEditorPanel::xcreateParameterPanel (juce::uint16 id, juce::Point
     return panel;
 }
 
+std::array<int, 3> XEditorPanel::XdeviceControlPanelValuesOf (XBaseDevice& device)
+{
+    // A device that is not mapped but addressed by its control IP (another
+    // maker's device) is reached at that address: its pages go online to
+    // it, and their controls of other makers' protocols address it there.
+    juce::uint64 id = (juce::uint64) device.XgetMappedDeviceID();
+    if (id == 0)
+        id = device.XgetControlAddress();
+    return { (int) (juce::uint32) (id & 0xffffffffu), (int) (juce::uint32) (id >> 32), device.XgetPanelThirdValue() };
+}
+
 void XEditorPanel::XeditDeviceControlContainerRequest (juce::uint16 componentId, XComponent* device)
 {
     if (device == nullptr)
@@ -376,7 +387,7 @@ XMultiPageControlPanel* XEditorPanel::xcreateDeviceControlPanel (juce::uint16 id
             attributes->XsetSize (XFIRST_OPENING_LIMIT, XFIRST_OPENING_LIMIT);
     }
 
-    const auto values = valuesOfDevice (*device, device->XgetPanelThirdValue());
+    const auto values = XdeviceControlPanelValuesOf (*device);
     XBaseTitleBarPanel::XsetMode (XgetMode(), values[0], values[1], values[2]);
 
     auto owned = std::make_unique<XMultiPageControlPanel> (this);

@@ -3,16 +3,20 @@
 # protocol library's text (not by the application): the scenarios compare
 # what a device received with them.
 #
-#   generic_frame.py LIBRARY PROTOCOL_ID MESSAGE_ID [DEVICE_VALUE ...]
+#   generic_frame.py LIBRARY PROTOCOL_ID MESSAGE_ID [DEVICE_VALUE ...] [key:N=V ...] [value:V]
 #   generic_frame.py received FRAME_LOG KEY CHANNEL
 #
 # The first prints the frame as lower-case hex pairs separated by blanks;
 # DEVICE_VALUE n is the device value PARAM_NUM n holds (the protocol's DEFAULT
-# when not given). The second prints, the same way, every byte the site's
-# device KEY received on CHANNEL, in order, one received chunk a line, each
-# after its time (ms since the site started) and a colon.
+# when not given), key:N=V the key value N (a number, or hex bytes for a
+# binary key; the DEFAULT when not given) and value:V the parameter's value
+# (an integer, the device's side of it). The second prints, the same way,
+# every byte the site's device KEY received on CHANNEL, in order, one
+# received chunk a line, each after its time (ms since the site started) and
+# a colon.
 # Handles the field kinds the scenarios' protocols use: raw bytes, unsigned
-# 8-bit numbers, ASCII text, YV bytes and device ids, and the checksums.
+# 8-, 16- and 32-bit numbers, ASCII text, YV bytes and device ids, and the
+# checksums.
 import sys
 import xml.etree.ElementTree as ET
 
@@ -36,8 +40,18 @@ def crc16_arc(data, crc=0):
     return crc & 0xFFFF
 
 
-def frame(definition, message_id, device_values):
+def number_bytes(value, width, little_endian):
+    out = [(value >> (8 * (width - 1 - i))) & 0xFF for i in range(width)]
+    return out[::-1] if little_endian else out
+
+
+NUMBER_WIDTHS = {10: 1, 11: 2, 12: 4}
+
+
+def frame(definition, message_id, device_values, key_values=None, value=None):
+    key_values = key_values or {}
     device_defaults = {int(p.get("ID")): p.get("DEFAULT", "") for p in definition.iter("DEVICE_PARAM_ID")}
+    key_defaults = {int(p.get("ID")): p.get("DEFAULT", "") for p in definition.iter("KEY_PARAM_ID")}
     message = next(m for m in definition.iter("MSG") if int(m.get("ID", "0")) == message_id)
     out = []
     covered = []
@@ -51,15 +65,20 @@ def frame(definition, message_id, device_values):
         source = None
         if defined:
             source = defined
+        elif field.get("IS_KEY") == "TRUE":
+            n = int(field.get("PARAM_NUM", "-1"))
+            source = key_values.get(n, key_defaults.get(n, ""))
         elif field.get("IS_DEVICE_KEY") == "TRUE":
             n = int(field.get("PARAM_NUM", "-1"))
             source = device_values.get(n, device_defaults.get(n, ""))
+        elif field.get("IS_VALUE") == "TRUE" and value is not None:
+            source = str(value)
         written = []
         if kind == 0:
             data = hex_bytes(source or "")[:width]
             written = data + [0] * (width - len(data))
-        elif kind == 10:
-            written = [int(source or "0") & 0xFF]
+        elif kind in NUMBER_WIDTHS:
+            written = number_bytes(int(source or "0"), NUMBER_WIDTHS[kind], field.get("BYTE_ORDER_LE") == "TRUE")
         elif kind == 30:
             written = list((source or "").encode())
             if width > 0:
@@ -135,10 +154,19 @@ def main():
         received(sys.argv[2], sys.argv[3], sys.argv[4])
         return
     library, protocol, message = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-    device_values = {i: v for i, v in enumerate(sys.argv[4:])}
+    rest = sys.argv[4:]
+    device_values = {i: v for i, v in enumerate(a for a in rest if ":" not in a)}
+    key_values = {}
+    value = None
+    for a in rest:
+        if a.startswith("key:"):
+            n, v = a[4:].split("=", 1)
+            key_values[int(n)] = v
+        elif a.startswith("value:"):
+            value = int(a[6:])
     root = ET.parse(library).getroot()
     definition = next(d for d in root.iter("DEFINITION") if int(d.get("ID", "0")) == protocol)
-    print(" ".join("%02x" % b for b in frame(definition, message, device_values)))
+    print(" ".join("%02x" % b for b in frame(definition, message, device_values, key_values, value)))
 
 
 if __name__ == "__main__":

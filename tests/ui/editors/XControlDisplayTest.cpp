@@ -5,6 +5,7 @@
 #include "panels/XPictureDataText.h"
 #include "panels/controls/XControlIndicatorComponents.h"
 #include "panels/drawing/XDrawingImageComponents.h"
+#include "protocols/generic/XDSPGenericParameterID.h"
 #include "records/XDSPBernowParameterID.h"
 #include "ui/panelviews/XGUIDrawingPageButtonComponents.h"
 
@@ -122,6 +123,37 @@ TEST_F (ControlDisplayTest, switching_the_device_moves_every_control)
     EXPECT_EQ (first.XgetDataValueMode(), 0);
     EXPECT_EQ (second.XgetDataValueMode(), 0);
     EXPECT_TRUE (first.XgetHeldProxies().isEmpty());
+}
+
+TEST_F (ControlDisplayTest, a_control_of_another_makers_device_keeps_driving_it_on_a_page_without_device_id)
+{
+    // A page of a device that is not mapped (no device id), as a device
+    // control panel of another maker's processor shows it online and in
+    // design mode: a generic control keeps its device's proxy and its online
+    // mode; a control of the design's parameters goes back to the design.
+    auto meters = morixtest::fakes::ScopedClassRegistration::of<SwitchingMeter> (XClassKey::XControlMeterComponent);
+    auto& generic = dynamic_cast<SwitchingMeter&> (item (112003, 100, 100, 40, 120));
+    generic.XbindNewGenericParameter();
+    auto* id = dynamic_cast<XDSPGenericParameterID*> (generic.XgetParameterID (0));
+    ASSERT_NE (id, nullptr);
+    id->XsetIPAddress ("10.77.0.18");
+    id->XaddKeyUInt8Value (3);
+    id->XgetPackedID();
+    ASSERT_TRUE (generic.xremapAllDSPProxy());
+    ASSERT_EQ (generic.XgetHeldProxies().size(), 1);
+    auto* proxy = generic.XgetHeldProxies()[0];
+    auto& own = dynamic_cast<SwitchingMeter&> (item (112003, 200, 100, 40, 120));
+    own.XsetDataValueMode (1);
+
+    auto& shown = openDisplay();
+    generic.calls.clear();
+    shown.XswitchToDevice (0, nullptr);
+    EXPECT_EQ (generic.calls, (std::vector<std::string> { "bind none" }));
+    EXPECT_EQ (generic.XgetDataValueMode(), 1);
+    ASSERT_EQ (generic.XgetHeldProxies().size(), 1);
+    EXPECT_EQ (generic.XgetHeldProxies()[0], proxy);
+    EXPECT_EQ (id->XgetIPAddress(), "10.77.0.18");
+    EXPECT_EQ (own.XgetDataValueMode(), 0);
 }
 
 TEST_F (ControlDisplayTest, showing_the_page_online_subscribes_its_meters)

@@ -205,6 +205,35 @@ TEST_F (XEditorPanelChildPanels, a_device_control_panel_shows_the_device_pages)
     EXPECT_EQ (panel->XgetParameterPanel (11)->XgetModeValues(), (std::array<int, 3> { 8, 9, 3 }));
 }
 
+// Another maker's device is not mapped but reached at its control IP: its
+// control panel takes the control address (the generic device id of that
+// address) as its device, when it opens and when the editor panel goes online.
+TEST_F (XEditorPanelChildPanels, a_device_reached_by_its_control_ip_is_the_device_of_its_control_panel)
+{
+    PanelDevice d (nullptr);
+    d.XsetName ("Stage YV");
+    d.XsetContainerSize (300, 200);
+    d.addPage (300, 200);
+    ASSERT_TRUE (d.XsetControlIP ("10.77.0.18"));
+    ASSERT_EQ (d.XgetMappedDeviceID(), 0);
+    const std::array<int, 3> address { 0x0A4D0012, 0x0F000000, 0 };
+    EXPECT_EQ (XEditorPanel::XdeviceControlPanelValuesOf (d), address);
+
+    panel->XeditDeviceControlContainerRequest (8, &d);
+    auto* controls = panel->XgetDeviceControlPanel (8);
+    ASSERT_NE (controls, nullptr);
+    EXPECT_EQ (controls->XgetModeValues(), address);
+    panel->XsetMode (1, 0, 0, 0);
+    EXPECT_EQ (controls->XgetModeValues(), address);
+    EXPECT_EQ (controls->XgetMode(), 1);
+
+    // A mapped device is its control panel's device, whatever its control IP.
+    auto& mapped = device (0x0000000900000008ull, "Mapped");
+    ASSERT_TRUE (mapped.XsetControlIP ("10.77.0.19"));
+    EXPECT_EQ (XEditorPanel::XdeviceControlPanelValuesOf (mapped), (std::array<int, 3> { 8, 9, 0 }));
+    panel->XsetMode (0, 0, 0, 0);
+}
+
 // Hiding a parent makes every control display below it inactive; showing it
 // again reactivates only those not hidden themselves.
 TEST_F (XEditorPanelChildPanels, a_hidden_parent_makes_the_control_displays_below_inactive)
