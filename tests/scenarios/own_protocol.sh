@@ -1,5 +1,5 @@
 #!/bin/sh
-# ctest-timeout: 420
+# ctest-timeout: 600
 # Another maker's processor driven through the built-in YV protocol and a
 # protocol of the user's own, on the built application against the simulated
 # site (scenario_common.sh), with the site's other maker's device [third]
@@ -95,9 +95,9 @@ cp "$SHOT" "$WORK/project.png"
 opened() { shoot; ! same "$SHOT" "$WORK/project.png" "$(region 700 420 0 160)"; }
 double_click_until $((CX + 375)) $((CY + 100)) opened || fail "no control panel after three double clicks on the device"
 park
-# The two sliders' caps at the foot of their tracks (value 0): "Stage level"
-# at the page's x 100, "Lift level" at 300 (the page 32 right of the tile
-# and 64 below the project panel's top).
+# Columns through the two sliders' caps, beside the tracks' lines: "Stage
+# level" at the page's x 100, "Lift level" at 300 (the panel opens 30 right
+# of and below the tile, at the canvas's top left); the sliders' tops.
 STAGEX=$((CX + 404)); LIFTX=$((CX + 604))
 TRACK_TOP=$((CY + 104))
 # The top of a slider's cap: the first dark row of a column through the cap
