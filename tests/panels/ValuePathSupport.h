@@ -116,6 +116,9 @@ namespace valuepath
         // binds it; the first proxy.
         FakeDSPProxy* bindFake (FakeControl& control)
         {
+            // A control of another maker's device bound its own proxies as it
+            // was read: they go before the fakes take their places.
+            control.XreleaseAllDSPProxy();
             FakeDSPProxy* first = nullptr;
             for (int i = 0; i < control.XgetNumParameterIDs(); ++i)
             {

@@ -265,13 +265,18 @@ TEST_F (ValuePath, a_generic_control_read_from_its_file_binds_to_its_address)
                                         "<KEY_ATTR T=\"2\" V=\"5\"/></GENERIC_CONTROL></COMPONENT>");
     auto* id = dynamic_cast<XDSPGenericParameterID*> (control->XgetParameterID (0));
     ASSERT_NE (id, nullptr);
+    // Bound as it was read (the load ends with the binding).
+    EXPECT_EQ (control->XgetHeldProxies().size(), 1);
+    EXPECT_EQ (id->XgetDevicePhysicalID(), (juce::int64) 0x0F0000000A4D0012ll);
+    control->XreleaseAllDSPProxy();
+
+    // Bound again, to the proxy of that device and key, whose value it shows.
     XDSPGenericParameterID same;
     same.XcopyFrom (id);
     same.XgetPackedID();
     ASSERT_EQ (same.XgetDevicePhysicalID(), (juce::int64) 0x0F0000000A4D0012ll);
     auto* proxy = proxies.add (same.XgetDevicePhysicalID(), same, juce::var (98));
     proxy->setOnlineAndReady (true, true);
-    control->XreleaseAllDSPProxy();
 
     ASSERT_TRUE (control->xremapAllDSPProxy());
     ASSERT_EQ (control->XgetHeldProxies().size(), 1);

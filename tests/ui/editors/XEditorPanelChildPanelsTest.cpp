@@ -232,6 +232,9 @@ TEST_F (XEditorPanelChildPanels, a_device_reached_by_its_control_ip_is_the_devic
     ASSERT_TRUE (mapped.XsetControlIP ("10.77.0.19"));
     EXPECT_EQ (XEditorPanel::XdeviceControlPanelValuesOf (mapped), (std::array<int, 3> { 8, 9, 0 }));
     panel->XsetMode (0, 0, 0, 0);
+    // The panel goes before the device it shows.
+    panel->XeditComponentRemoveRequest (8);
+    EXPECT_EQ (panel->XgetDeviceControlPanel (8), nullptr);
 }
 
 // Hiding a parent makes every control display below it inactive; showing it
