@@ -69,10 +69,11 @@ bool XControlBaseComponent::xbindProxies (const char* missingProxyLine)
     {
         for (auto* id : xparameterIDs)
         {
-            // An id that names its device by its address (another maker's
-            // device) has its device id with its key: computed here when
-            // nothing has yet (a control just read from its file).
-            id->XgetCachedPackedID();
+            // A generic id names its device by its address: its device id
+            // comes with its key, computed here when nothing has yet (a
+            // control just read from its file).
+            if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (id))
+                generic->XgetCachedPackedID();
             // An id not mapped to a device yet has nothing to reach: it is bound
             // when the control goes online to a device.
             if (id->XgetDevicePhysicalID() == 0)
