@@ -399,19 +399,27 @@ link_lit() {
     r=$((0x$(echo "$hex" | cut -c1-2))); g=$((0x$(echo "$hex" | cut -c3-4))); b=$((0x$(echo "$hex" | cut -c5-6)))
     [ $((g - r)) -gt 50 ] && [ $((g - b)) -gt 50 ]
 }
-# Fails unless exactly the buttons given as "channel:group" are lit.
-links_shown() {
+# True when exactly the buttons given as "channel:group" are lit in a fresh
+# screenshot; LINKS_WHY says what differed.
+links_as() {
+    shot
     for c in 0 1 2 3; do
         for j in 0 1 2 3; do
             want=""
             for lit in "$@"; do [ "$lit" = "$c:$j" ] && want=yes; done
             if link_lit "$c" "$j"; then
-                [ -n "$want" ] || fail "link button $((j + 1)) of input $c is lit ($hex), not set"
+                [ -n "$want" ] || { LINKS_WHY="link button $((j + 1)) of input $c is lit ($hex), not set"; return 1; }
             else
-                [ -z "$want" ] || fail "link button $((j + 1)) of input $c is not lit ($hex)"
+                [ -z "$want" ] || { LINKS_WHY="link button $((j + 1)) of input $c is not lit ($hex)"; return 1; }
             fi
         done
     done
+}
+# Fails unless exactly those buttons are lit within 5 s (the buttons are
+# repainted from the message loop, late on a loaded machine).
+links_shown() {
+    LINKS_WHY=""
+    wait_for 50 links_as "$@" || fail "$LINKS_WHY"
 }
 
 show_page "Inputs" 159
