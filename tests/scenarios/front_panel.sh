@@ -344,18 +344,31 @@ mapped && fail "the Import To box shows a channel before one was chosen"
 done_mapping=""
 for attempt in 1 2 3 4 5 6; do
     xdotool mousemove --window "$w" 385 72 sleep 0.2 click 1
-    wait_for 30 list_open || { echo "attempt $attempt: the list did not open"; continue; }
+    if ! wait_for 30 list_open; then
+        # A list whose choice was missed can leave the box without its list
+        # (seen on a loaded machine); the box keeps the keyboard focus from
+        # the click, and its arrow keys choose as well.
+        echo "attempt $attempt: the list did not open; the box's arrow keys"
+        xdotool key Escape
+        sleep 0.3
+        xdotool mousemove --window "$w" 385 72 sleep 0.2 click 1 sleep 0.5
+        list_open && { xdotool key Escape; sleep 0.5; }
+        xdotool key --delay 300 Down Down Down
+        wait_for 60 mapped && { done_mapping=yes; break; }
+        continue
+    fi
     sleep 0.5
     list_open || { echo "attempt $attempt: the list closed as it opened"; continue; }
     [ -n "$done_mapping" ] || { step "speaker channel list"; done_mapping=listed; }
     if [ $((attempt % 2)) -eq 1 ]; then
+        # The list's keys first: its mouse presses are read from a timer,
+        # which a loaded machine starves.
+        xdotool key --delay 300 Down Down Down Return
+        how="the keys"
+    else
         xdotool mousemove --window "$w" 400 146 sleep 0.2 mousemove --window "$w" 403 144 sleep 0.3 \
             mousedown 1 sleep 1 mouseup 1
         how="a press on item 3"
-    else
-        # A starved timer can miss the press: the list's keys choose as well.
-        xdotool key --delay 300 Down Down Down Return
-        how="the keys"
     fi
     if ! wait_for 30 list_closed; then
         echo "attempt $attempt: the list stayed open after $how"
