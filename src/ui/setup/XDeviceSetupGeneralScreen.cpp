@@ -7,11 +7,13 @@
 #include "devices/XHalvorinPhysicalDevice.h"
 #include "proxies/XDorvanDSPDeviceProxy.h"
 #include "proxies/XDorvanDeviceProxy.h"
+#include "proxies/XProxyRecordGuard.h"
 #include "proxies/XRemoteCommands.h"
 #include "records/XDeviceID.h"
 #include "text/XLocalisedText.h"
 #include "ui/kit/XMessageBoxes.h"
 #include "ui/setup/XDeviceSetupNameCheck.h"
+#include <optional>
 
 namespace
 {
@@ -171,12 +173,19 @@ juce::StringArray XDeviceSetupGeneralScreen::XgetIdentityValues() const
 {
     auto* device = XgetPhysicalDevice();
     auto* record = device != nullptr ? device->XgetDeviceIDRecord() : nullptr;
+    auto* proxy = device != nullptr ? device->XgetProxy() : nullptr;
     juce::StringArray values;
     if (hasSerialNumber)
         values.add (device->XgetSerialNumber());
+    // A proxy worker rewrites the record when the device reports (after a
+    // password or a name is set, for one): its texts are copied under the
+    // record's guard, as every other reader does.
+    std::optional<juce::ScopedLock> guard;
+    if (proxy != nullptr)
+        guard.emplace (XgetRecordGuard (*proxy));
     values.add (record != nullptr ? XUtility::XmacAddressToString (record->XgetMACAddress()) : juce::String());
     values.add (record != nullptr ? record->XgetModelName() : juce::String());
-    values.add (device != nullptr && device->XgetProxy() != nullptr ? device->XgetFirmwareVersion() : juce::String());
+    values.add (proxy != nullptr ? device->XgetFirmwareVersion() : juce::String());
     return values;
 }
 
