@@ -184,33 +184,20 @@ online_face() {
     shoot
     [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 5)))" = "FF0000" ] && ! same "$SHOT" "$WORK/design.png" "$LIBRARY"
 }
-# The online button in the middle of the panel's title bar.
-click_until $((CX + 639)) $((CY + 17)) "" online_face || fail "the online button did not take the project online"
+# The online button in the middle of the panel's title bar: online at once;
+# the project is new, so the question whether to save it first follows.
+QUESTION='^Please Select$'
+went_online() { online_face || shown "$QUESTION"; }
+pv_online_button_until went_online || fail "the online button did not take the project online"
+wait_for 100 online_face || fail "the project panel did not turn to online mode (title bar $(pixel "$SHOT" $((CX + 262)) $((CY + 5))))"
 shoot online
 
-# The project is new: the question whether to save it first (Yes, at 146, 127 of the box).
-QUESTION='^Please Select$'
+# Yes, at 146, 127 of the box.
 wait_for 100 shown "$QUESTION" || fail "no question whether to save before going online"
 shoot save_question
 click_until 146 127 "$QUESTION" gone "$QUESTION" || fail "Yes did not close the question"
-CHOOSER='^Please select the project file to save to\.$'
-wait_for 100 shown "$CHOOSER" || fail "no file chooser for saving the new project"
-# The chooser opens in HOME: the name into the file name box at its foot
-# (300, 437), then Return, or the Save button (545, 475) when Return is missed.
-typed=""
-for attempt in 1 2 3; do
-    w=$(visible "$CHOOSER")
-    [ -n "$w" ] || break
-    xdotool mousemove --window "$w" 300 437 sleep 0.3 click 1 sleep 0.3 key ctrl+a type --delay 20 NewUser.pjxml
-    sleep 0.3
-    shoot file_chooser
-    xdotool key Return
-    wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
-    w=$(visible "$CHOOSER")
-    [ -n "$w" ] && xdotool mousemove --window "$w" 545 475 sleep 0.3 click 1
-    wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
-done
-[ -n "$typed" ] || fail "the file chooser did not save"
+# The chooser opens in HOME.
+pv_chooser_save NewUser.pjxml file_chooser
 
 # Then the go-online dialog, or the mapping's warning.
 DIALOG='^Load Design to Device\(s\)$'

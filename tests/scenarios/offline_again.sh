@@ -76,22 +76,13 @@ done
 step "design value edited"
 [ "$(frames_of dsp1 control "Set $GAIN:")" -eq 0 ] || fail "a design-mode edit was sent to dsp1"
 # The project changed: going online asks to save it first (Yes).
-DIALOG='^Load Design to Device\(s\)$'
-QUESTION='^Please Select$'
-either() { shown "$DIALOG" || shown "$QUESTION"; }
-click_until $((CX + 639)) $((CY + 17)) "" either || fail "the online button opened nothing"
-sleep 0.5
-if shown "$QUESTION"; then
-    step "save first?"
-    click_until 146 127 "$QUESTION" shown "$DIALOG" || fail "Yes did not lead to the go-online dialog"
-fi
-sleep 1
+pv_open_go_online_dialog
 step "go-online dialog again"
 uploads=$(grep -cE " dsp1 (control|update) \\\\x1B(Upload|UploadFile) " "$SITE/frames.log")
 click_until 378 461 "$DIALOG" gone "$DIALOG" || fail "Ok did not close the go-online dialog"
 pushed() { [ "$(grep -cE " dsp1 (control|update) \\\\x1B(Upload|UploadFile) " "$SITE/frames.log")" -gt "$uploads" ]; }
 wait_secs 60 pushed || fail "no second push to dsp1 within 60 s"
-online() { shoot; live_online_bar; }
+online() { shoot; pv_online_bar; }
 wait_secs 30 online || fail "the project panel not online again"
 sleep 3
 step "online again"

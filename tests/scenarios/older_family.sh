@@ -163,26 +163,14 @@ online_face() {
     shoot
     [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 5)))" = "FF0000" ] && ! same "$SHOT" "$WORK/design.png" "$LIBRARY"
 }
-click_until $((CX + 639)) $((CY + 17)) "" online_face || fail "the online button did not take the project online"
 QUESTION='^Please Select$'
+went_online() { online_face || shown "$QUESTION"; }
+pv_online_button_until went_online || fail "the online button did not take the project online"
+wait_for 100 online_face || fail "the project panel did not turn to online mode"
 wait_for 100 shown "$QUESTION" || fail "no question whether to save before going online"
 step "save question"
 click_until 146 127 "$QUESTION" gone "$QUESTION" || fail "Yes did not close the question"
-CHOOSER='^Please select the project file to save to\.$'
-wait_for 100 shown "$CHOOSER" || fail "no file chooser for saving the new project"
-typed=""
-for attempt in 1 2 3; do
-    w=$(visible "$CHOOSER")
-    [ -n "$w" ] || break
-    xdotool mousemove --window "$w" 300 437 sleep 0.3 click 1 sleep 0.3 key ctrl+a type --delay 20 OldHall.pjxml
-    sleep 0.3
-    xdotool key Return
-    wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
-    w=$(visible "$CHOOSER")
-    [ -n "$w" ] && xdotool mousemove --window "$w" 545 475 sleep 0.3 click 1
-    wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
-done
-[ -n "$typed" ] || fail "the file chooser did not save"
+pv_chooser_save OldHall.pjxml
 SAVED="$HOME/OldHall.pjxml"
 
 DIALOG='^Load Design to Device\(s\)$'

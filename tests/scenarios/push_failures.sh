@@ -86,22 +86,13 @@ CHOOSER='^Please select the project file to save to\.$'
 
 # The online button, the saving of a new project, the go-online dialog's Ok.
 go_online() {
-    click_until $((CX + 639)) $((CY + 17)) "" online_face || fail "the online button did not take the project online"
+    went_online() { online_face || shown "$QUESTION"; }
+    pv_online_button_until went_online || fail "the online button did not take the project online"
+    wait_for 100 online_face || fail "the project panel did not turn to online mode"
     if wait_for 30 shown "$QUESTION"; then
         step "save question"
         click_until 146 127 "$QUESTION" gone "$QUESTION" || fail "Yes did not close the question"
-        wait_for 100 shown "$CHOOSER" || fail "no file chooser for saving the new project"
-        typed=""
-        for attempt in 1 2 3; do
-            w=$(visible "$CHOOSER")
-            [ -n "$w" ] || break
-            xdotool mousemove --window "$w" 300 437 sleep 0.3 click 1 sleep 0.3 key ctrl+a type --delay 20 Pushes.pjxml
-            sleep 0.3
-            xdotool key Return
-            wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
-        done
-        [ -n "$typed" ] || fail "the file chooser did not save"
-        wait_for 50 test -s "$HOME/Pushes.pjxml" || fail "the project was not saved"
+        pv_chooser_save Pushes.pjxml
         cp "$HOME/Pushes.pjxml" "$OUT/${SCENARIO}_saved.pjxml"
     fi
     wait_for 300 shown "$DIALOG" || fail "no go-online dialog within 30 s"

@@ -138,23 +138,14 @@ step "control IP set"
 
 # --- 2. online ---------------------------------------------------------------------------------
 
-DIALOG='^Load Design to Device\(s\)$'
-QUESTION='^Please Select$'
-either() { shown "$DIALOG" || shown "$QUESTION"; }
-click_until $((CX + 639)) $((CY + 17)) "" either || fail "the online button did not open the go-online dialog"
-sleep 0.5
-if shown "$QUESTION"; then
-    step "save first?"
-    click_until 146 127 "$QUESTION" shown "$DIALOG" || fail "Yes did not lead to the go-online dialog"
-fi
-sleep 1
+pv_open_go_online_dialog
 step "go-online dialog"
 click_until 378 461 "$DIALOG" gone "$DIALOG" || fail "Ok did not close the go-online dialog"
 started() { [ -n "$(received)" ]; }
 wait_secs 30 started || fail "nothing reached the device within 30 s of going online"
 three() { [ "$(requests)" -ge 3 ]; }
 wait_secs 20 three || fail "fewer than three status requests within 20 s of the first bytes: $(received)"
-online() { shoot; live_online_bar; }
+online() { shoot; pv_online_bar; }
 wait_secs 20 online || fail "the project panel not online"
 step "online"
 first=$(received | cut -c 1-14)

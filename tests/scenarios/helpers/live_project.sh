@@ -41,8 +41,6 @@ live_mapped() {
     [ "$(pixel "$SHOT" $((CX + 300)) $((CY + 38)))" = "000000" ] \
         && [ "$(colours "$SHOT" "$(region 1 500 335 108)")" -le 3 ]
 }
-# The project panel's title bar is red while online.
-live_online_bar() { [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 5)))" = "FF0000" ]; }
 
 # The project (projects/$LIVE_PROJECT.pjxml, level_to_meter by default)
 # mapped to dsp1's id (its MAC's 48 bits) in HOME. Sets DSP1, PROJECT.
@@ -74,23 +72,14 @@ live_start_on_project() {
 }
 
 live_go_online() {
-    DIALOG='^Load Design to Device\(s\)$'
     uploads=$(grep -cE " dsp1 (control|update) \\\\x1B(Upload|UploadFile) " "$SITE/frames.log")
-    QUESTION='^Please Select$'
-    either() { shown "$DIALOG" || shown "$QUESTION"; }
-    click_until $((CX + 639)) $((CY + 17)) "" either || fail "the online button did not open the go-online dialog"
-    sleep 0.5
     # A project changed since it was opened is saved first (Yes).
-    if shown "$QUESTION"; then
-        step "save first?"
-        click_until 146 127 "$QUESTION" shown "$DIALOG" || fail "Yes did not lead to the go-online dialog"
-    fi
-    sleep 1
+    pv_open_go_online_dialog
     step "go-online dialog"
     click_until 378 461 "$DIALOG" gone "$DIALOG" || fail "Ok did not close the go-online dialog"
     pushed() { [ "$(grep -cE " dsp1 (control|update) \\\\x1B(Upload|UploadFile) " "$SITE/frames.log")" -gt "$uploads" ]; }
     wait_secs 60 pushed || fail "no upload to dsp1 within 60 s of going online"
-    online() { shoot; live_online_bar; }
+    online() { shoot; pv_online_bar; }
     wait_secs 30 online || fail "the project panel not online"
     sleep 3
     step "online"
@@ -119,10 +108,10 @@ live_open_level_panel() {
 
 live_back_to_design() {
     QUESTION='^Please Select$'
-    click_until $((CX + 639)) $((CY + 17)) "" shown "$QUESTION" || fail "going back to design mode asked nothing"
+    pv_online_button_until shown "$QUESTION" || fail "going back to design mode asked nothing"
     sleep 0.5
     step "keep the device's values?"
-    design_mode() { shoot; ! live_online_bar; }
+    design_mode() { shoot; ! pv_online_bar; }
     # Discard (the middle one of three buttons): the project keeps the design's values.
     click_until 189 140 "$QUESTION" design_mode || fail "Discard did not return to design mode"
     sleep 1

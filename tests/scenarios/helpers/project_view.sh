@@ -113,17 +113,20 @@ pv_library_done() {
     sleep 0.3
 }
 
-# A new project saved with the title bar's save button: the file chooser,
-# the name typed, Return (or its save button). The file is HOME/<name>.
-pv_save_new() {
+# The file chooser of a save, once it shows: the name typed into its file
+# name box, Return (or its save button when Return is missed). The file is
+# HOME/<name>. With a second argument, the chooser with the name typed is
+# kept as a step of that name.
+pv_chooser_save() {
     CHOOSER='^Please select the project file to save to\.$'
-    click_until $((CX + 995)) $((CY + 16)) "" shown "$CHOOSER" || fail "the save button did not ask for the file"
+    wait_for 100 shown "$CHOOSER" || fail "no file chooser for saving the project"
     typed=""
     for attempt in 1 2 3; do
         w=$(visible "$CHOOSER")
         [ -n "$w" ] || break
         xdotool mousemove --window "$w" 300 437 sleep 0.3 click 1 sleep 0.3 key ctrl+a type --delay 20 "$1"
         sleep 0.3
+        [ -z "${2:-}" ] || shoot "$2"
         xdotool key Return
         wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
         w=$(visible "$CHOOSER")
@@ -132,6 +135,14 @@ pv_save_new() {
     done
     [ -n "$typed" ] || fail "the file chooser did not save"
     wait_for 100 test -s "$HOME/$1" || fail "no $HOME/$1 after the save"
+}
+
+# A new project saved with the title bar's save button: the file chooser,
+# the name typed, Return (or its save button). The file is HOME/<name>.
+pv_save_new() {
+    CHOOSER='^Please select the project file to save to\.$'
+    click_until $((CX + 995)) $((CY + 16)) "" shown "$CHOOSER" || fail "the save button did not ask for the file"
+    pv_chooser_save "$1"
     # A click of the save button repeated while a loaded machine was slow to
     # show the first chooser opens a second one once the save is done: it
     # is cancelled (Escape), so that nothing is left open over the project.
@@ -142,6 +153,44 @@ pv_save_new() {
         wait_for 30 gone "$CHOOSER"
     done
     gone "$CHOOSER" || fail "a second file chooser stays open after the save"
+}
+
+# --- going online ----------------------------------------------------------------------------------
+
+# The project panel's title bar is red while online (in $SHOT).
+pv_online_bar() { [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 5)))" = "FF0000" ]; }
+
+# The online button in the middle of the project panel's title bar, until a
+# condition holds (30 s). The button switches the mode each time: it is
+# clicked again only when the click left no trace at all (the bar not red, no
+# question, dialog or warning open), never when a loaded machine was only
+# slow to answer the first.
+pv_online_button_until() {
+    for attempt in 1 2 3; do
+        xdotool mousemove $((CX + 639)) $((CY + 17)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
+        wait_for 300 "$@" && return 0
+        shoot
+        if pv_online_bar || shown '^Please Select$' || shown '^Load Design to Device\(s\)$' \
+            || shown '^Warning Detected\.$'; then
+            return 1
+        fi
+    done
+    return 1
+}
+
+# A project with a file: the online button, Yes to the question whether to
+# save a changed project first, then the go-online dialog showing.
+pv_open_go_online_dialog() {
+    DIALOG='^Load Design to Device\(s\)$'
+    QUESTION='^Please Select$'
+    either() { shown "$DIALOG" || shown "$QUESTION"; }
+    pv_online_button_until either || fail "the online button did not open the go-online dialog"
+    sleep 0.5
+    if shown "$QUESTION"; then
+        step "save first?"
+        click_until 146 127 "$QUESTION" shown "$DIALOG" || fail "Yes did not lead to the go-online dialog"
+    fi
+    sleep 1
 }
 
 # --- popup menus and the processor's tile ---------------------------------------------------------
@@ -246,14 +295,16 @@ tile_foot_into_view() {
 # dropped on the canvas, its option dialog closed with Ok (it takes the
 # project's scheduler and controller roles). Sets TX TY, a point on the
 # tile's title bar (the device's corner on the grid at the drop).
-# The open option dialog's Ok, at its foot (the framework may map its window anew).
+# The open option dialog's Ok, at its foot (the framework may map its window
+# anew). A loaded machine may take seconds to draw the dialog and to take the
+# click: 10 s for each.
 pv_option_dialog_ok() {
     for attempt in 1 2 3 4 5 6; do
         w=$(visible "$OPTIONS")
         [ -n "$w" ] || { sleep 0.5; gone "$OPTIONS" && break; continue; }
         eval "$(xdotool getwindowgeometry --shell "$w")"
         xdotool mousemove --window "$w" $((WIDTH / 2)) $((HEIGHT - 25)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
-        wait_for 30 gone "$OPTIONS" && break
+        wait_for 100 gone "$OPTIONS" && break
     done
     gone "$OPTIONS" || fail "Ok did not close the option dialog"
 }
