@@ -383,20 +383,35 @@ TEST_F (DorvanDSPTest, ADeviceBackFromAnUpgradeHasItsNewVersionRead)
     }
 }
 
-TEST_F (DorvanDSPTest, OfflineCommandReleasesConnectionsAndTheFlags)
+// An online device as the offline command finds it: its report file read,
+// status bit 5 set and a live value (the Gain) online. The files the device
+// holds besides the report are given.
+class DorvanDSPOfflineTest : public DorvanDSPTest
 {
-    fake.setFile (0, "/root/report", "r");
-    fake.setFile (0, "/root/tmp/bernow_runtime.log", "l");
-    bool changed = false;
-    dsp->xreadDeviceFileStatus (changed);
-    ASSERT_TRUE (dsp->XhasReportFile());
-    dsp->XsetDeviceStatusFlags (0x20);
-    auto& manager = XDSPProxyManager::getInstance();
-    const auto id = textId (kGain);
-    ASSERT_NE (id, nullptr);
-    auto* proxy = manager.XobtainDSPProxy (deviceId(), id.get());
+protected:
+    XDSPProxy* onlineWithAReportAndALiveValue (std::initializer_list<const char*> otherFiles)
+    {
+        fake.setFile (0, "/root/report", "r");
+        for (const auto* path : otherFiles)
+            fake.setFile (0, path, "l");
+        bool changed = false;
+        dsp->xreadDeviceFileStatus (changed);
+        dsp->XsetDeviceStatusFlags (0x20);
+        auto& manager = XDSPProxyManager::getInstance();
+        gain = textId (kGain);
+        auto* proxy = gain != nullptr ? manager.XobtainDSPProxy (deviceId(), gain.get()) : nullptr;
+        manager.XsetDeviceOnlineState (deviceId(), true);
+        return proxy;
+    }
+
+    std::unique_ptr<XDSPBernowParameterID> gain;
+};
+
+TEST_F (DorvanDSPOfflineTest, OfflineCommandReleasesConnectionsAndTheFlags)
+{
+    auto* proxy = onlineWithAReportAndALiveValue ({ "/root/tmp/bernow_runtime.log" });
     ASSERT_NE (proxy, nullptr);
-    manager.XsetDeviceOnlineState (deviceId(), true);
+    ASSERT_TRUE (dsp->XhasReportFile());
     ASSERT_TRUE (proxy->XisOnline());
 
     const auto first = frameCount();
@@ -417,19 +432,11 @@ TEST_F (DorvanDSPTest, OfflineCommandReleasesConnectionsAndTheFlags)
 // check go to workers of their own. An offline command that comes to run
 // only after the device is back finds it online and leaves it as the online
 // check has it: its live values on, its connection, its status and files.
-TEST_F (DorvanDSPTest, AnOfflineCommandRunAfterTheDeviceCameBackLeavesItOnline)
+TEST_F (DorvanDSPOfflineTest, AnOfflineCommandRunAfterTheDeviceCameBackLeavesItOnline)
 {
-    fake.setFile (0, "/root/report", "r");
-    bool changed = false;
-    dsp->xreadDeviceFileStatus (changed);
-    ASSERT_TRUE (dsp->XhasReportFile());
-    dsp->XsetDeviceStatusFlags (0x20);
-    auto& manager = XDSPProxyManager::getInstance();
-    const auto id = textId (kGain);
-    ASSERT_NE (id, nullptr);
-    auto* proxy = manager.XobtainDSPProxy (deviceId(), id.get());
+    auto* proxy = onlineWithAReportAndALiveValue ({});
     ASSERT_NE (proxy, nullptr);
-    manager.XsetDeviceOnlineState (deviceId(), true);
+    ASSERT_TRUE (dsp->XhasReportFile());
     dsp->XsetOnlineFlag (true);
     auto* control = t->service.XgetControlClient();
     ASSERT_TRUE (control->XlookupConnection (deviceId(), "127.0.0.1", fake.controlPort()));
