@@ -20,7 +20,8 @@
 //     values give maps back to any one of them;
 //   - a process proxy's id byte is its position in the written message;
 //   - field attributes written only under a condition (PARAM_NUM, the
-//     terminator settings, CS_TYPE, a negative STRING_LOOKUP_TABLE) and a
+//     terminator settings, CS_TYPE outside the checksum field and the fields
+//     in it, a negative STRING_LOOKUP_TABLE) and a
 //     negative NUM_DECIMAL or LOOKUP_TABLE come back at their absent values.
 // In both modes every link of the second (process list, out messages, the
 // fields' string tables) must point into the second itself.
@@ -297,7 +298,8 @@ namespace morixtest
             same (type, y.XgetDataType(), what + " FIELD_D_TYPE");
             same (x.XgetValueNumDecimals(), y.XgetValueNumDecimals(), what + " VALUE_NUM_DEC");
             same (x.XisInChecksum(), y.XisInChecksum(), what + " CS_REQ");
-            same (copy || type == 100 ? x.XgetChecksumType() : 0, y.XgetChecksumType(), what + " CS_TYPE");
+            const bool checksumTypeWritten = type == 100 || (x.XisInChecksum() && x.XgetChecksumType() != 0);
+            same (copy || checksumTypeWritten ? x.XgetChecksumType() : 0, y.XgetChecksumType(), what + " CS_TYPE");
             same (x.XgetValidate(), y.XgetValidate(), what + " VALIDATE");
             same (copy || x.XgetStringTableID() >= 0 ? x.XgetStringTableID() : -1, y.XgetStringTableID(), what + " STRING_LOOKUP_TABLE");
             same (x.XgetDefinedText(), y.XgetDefinedText(), what + " DEFINED_V");

@@ -138,12 +138,20 @@ void XGenericMessageField::XresolveStringLookupTable (const juce::HashMap<int, X
 //   IS_DEVICE_KEY when 0 or more; WIDTH when not -1; BYTE_ORDER_LE when set;
 //   WRITE_TERM and READ_TERM (when set) and TERM_BYTE (two lower-case hex
 //   digits) only on a variable-width field of types 30 to 35; STR_FORMAT when
-//   not empty (escaped); FIELD_D_TYPE always; CS_REQ when set; CS_TYPE only on
-//   type 100; VALUE_NUM_DEC when not 0; VALIDATE when set; STRING_LOOKUP_TABLE
-//   when 0 or more; DEFINED_V when not empty (escaped).
+//   not empty (escaped); FIELD_D_TYPE always; CS_REQ when set; CS_TYPE on
+//   type 100, and on a field with CS_REQ when it is not 0; VALUE_NUM_DEC when
+//   not 0; VALIDATE when set; STRING_LOOKUP_TABLE when 0 or more; DEFINED_V
+//   when not empty (escaped).
+//
+// A field in the checksum feeds it by its own CS_TYPE (a CRC-16 or an XOR
+// is fed only by the fields of that type), so its CS_TYPE is written too:
+// without it the field came back as a part of the normal sum, and a CRC-16
+// or XOR checksum of a saved protocol was computed over none of its bytes.
+// A field of the normal sum writes none, as before.
 bool XGenericMessageField::XwriteXML (juce::OutputStream& stream) const
 {
     const bool terminated = isTextLike (dataType) && ! fixedWidth;
+    const bool checksumTypeWritten = dataType == X_FIELD_CHECKSUM || (inChecksum && checksumType != X_CS_NORMAL);
     const auto flag = [&stream] (bool set, const char* name)
     {
         return ! set || XGenericXml::XwriteAttribute (stream, name, "TRUE");
@@ -167,7 +175,7 @@ bool XGenericMessageField::XwriteXML (juce::OutputStream& stream) const
     if ((stringFormat.isNotEmpty() && ! XGenericXml::XwriteAttribute (stream, "STR_FORMAT", XUtility::XescapeXMLText (stringFormat)))
         || ! XGenericXml::XwriteAttribute (stream, "FIELD_D_TYPE", juce::String (dataType))
         || ! flag (inChecksum, "CS_REQ")
-        || (dataType == X_FIELD_CHECKSUM && ! XGenericXml::XwriteAttribute (stream, "CS_TYPE", juce::String (checksumType)))
+        || (checksumTypeWritten && ! XGenericXml::XwriteAttribute (stream, "CS_TYPE", juce::String (checksumType)))
         || (valueNumDecimals != 0 && ! XGenericXml::XwriteAttribute (stream, "VALUE_NUM_DEC", juce::String (valueNumDecimals)))
         || ! flag (validate, "VALIDATE")
         || (stringTableId >= 0 && ! XGenericXml::XwriteAttribute (stream, "STRING_LOOKUP_TABLE", juce::String (stringTableId)))

@@ -139,6 +139,9 @@ public:
     void XsetWidth (int newWidth, bool fixed) { width = newWidth; fixedWidth = fixed; }
     void XsetByteOrderLE (bool littleEndian) { byteOrderLE = littleEndian; }
     void XsetInChecksum (bool included) { inChecksum = included; }
+    // CS_TYPE: what the field's bytes feed (and, on the checksum field, what
+    // it holds); the width of a checksum field stays.
+    void XsetChecksumType (int type) { checksumType = type; }
     void XsetReadTerm (bool on) { readTerm = on; }
     void XsetWriteTerm (bool on) { writeTerm = on; }
     void XsetStringFormat (const juce::String& format) { stringFormat = format; }

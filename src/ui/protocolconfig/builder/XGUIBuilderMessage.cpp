@@ -157,11 +157,18 @@ void XGUIBuilderMessage::XsetFieldsDirection()
 void XGUIBuilderMessage::XupdateChecksumPresence()
 {
     messageHasChecksum = false;
+    messageChecksumType = XGenericMessageField::X_CS_NORMAL;
     for (auto* row : fieldRows)
         if (row->XgetField() != nullptr && row->XgetField()->XgetDataType() == XGenericMessageField::X_FIELD_CHECKSUM)
+        {
             messageHasChecksum = true;
+            messageChecksumType = row->XgetField()->XgetChecksumType();   // the last one receives the checksum
+        }
     for (auto* row : fieldRows)
+    {
+        row->XsetMessageChecksumType (messageChecksumType);
         row->XsetMessageHasChecksum (messageHasChecksum);   // also clears CS_REQ without one; lays the row out
+    }
 }
 
 void XGUIBuilderMessage::XcheckProcessingReferences()
@@ -262,6 +269,7 @@ void XGUIBuilderMessage::addField()
     fieldIds.add (field->XgetID());
     message->XaddField (field);
     auto* row = makeFieldRow (field);
+    row->XsetMessageChecksumType (messageChecksumType);
     row->XsetMessageHasChecksum (messageHasChecksum);
     XcheckProcessingReferences();
     sizeChanged();

@@ -129,6 +129,7 @@ private:
     juce::OwnedArray<juce::TextButton> processingDeleteButtons;
     Numbers fieldIds, ruleIds;
     bool messageHasChecksum = false;
+    int messageChecksumType = 0;
     int lastFieldId = -1;
     int lastRuleId = -1;
     bool layingOut = false;

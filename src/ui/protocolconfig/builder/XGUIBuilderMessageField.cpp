@@ -318,7 +318,11 @@ void XGUIBuilderMessageField::buttonClicked (juce::Button* button)
     else if (button == &byteOrderToggle)
         field->XsetByteOrderLE (on);
     else if (button == &checksumToggle)
+    {
         field->XsetInChecksum (on);
+        if (on)
+            field->XsetChecksumType (messageChecksumType);
+    }
 }
 
 void XGUIBuilderMessageField::commitHardcoded()

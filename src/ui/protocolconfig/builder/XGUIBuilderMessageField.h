@@ -58,6 +58,12 @@ public:
     void XsetMessageDirection (int direction);
     // Without a checksum field in the message CS_REQ is cleared.
     void XsetMessageHasChecksum (bool hasChecksum);
+    // The CS_TYPE of the message's checksum field (the last one). A field
+    // taken into the checksum with the toggle takes it too: its bytes feed
+    // the checksum by its own CS_TYPE, which this row offers no choice of,
+    // and a field left at the normal sum would be missing from a CRC-16 or
+    // XOR checksum.
+    void XsetMessageChecksumType (int type) { messageChecksumType = type; }
     void XsetFieldTitle (const juce::String& title);
     const juce::String& XgetFieldTitle() const { return titleText; }
     XGenericMessageField* XgetField() const { return field; }
@@ -132,6 +138,7 @@ private:
     const Numbers* stringTableIds;
     bool editable;
     bool messageHasChecksum = false;
+    int messageChecksumType = 0;
     juce::String titleText;
 
     bool loading = false;

@@ -1,5 +1,7 @@
 #include "BuilderLibraryFixture.h"
 #include "definitions/XGenericProtocolDefinitionLibrary.h"
+#include "protocols/generic/XDSPGenericParameterID.h"
+#include "protocols/generic/XGenericMessage.h"
 #include "protocols/generic/XGenericValueChecks.h"
 #include "text/XLocalisedText.h"
 #include "ui/protocolconfig/builder/XConsole3rdPartyProtocolDetailScreen.h"
@@ -529,4 +531,140 @@ TEST_F (ProtocolDetailScreen, AFailedWriteLeavesTheOldFileAsItWas)
     EXPECT_EQ (fileBytes (customFile()), before);
     // The library holds the new definition all the same.
     EXPECT_EQ (protocol (2500003)->XgetDescription(), "changed");
+}
+
+// --- checksum types through the builder's save and reopen ---------------------------------------
+
+namespace
+{
+    // One message per case: a start byte 02, the text abc in the checksum with
+    // the case's CS_TYPE, the checksum field of that type (before the text
+    // where the case says so) and a stop byte 03. The frames are worked by
+    // hand: the bytes 61 62 63 sum to 0x126, their XOR is 0x60, their CRC-16
+    // (reflected polynomial 0xA001 from 0) is 0x9738, and the YV byte is
+    // 0x26 mod 96 + 32 = 0x46.
+    struct ChecksumCase
+    {
+        const char* name;
+        int type, width;
+        bool checksumFirst;
+        std::vector<int> frame;
+    };
+
+    const ChecksumCase checksumCases[] = {
+        { "Sum", 0, 1, false, { 0x02, 'a', 'b', 'c', 0x26, 0x03 } },
+        { "WideSum", 0, 2, false, { 0x02, 'a', 'b', 'c', 0x01, 0x26, 0x03 } },
+        { "YV", 1, 1, false, { 0x02, 'a', 'b', 'c', 0x46, 0x03 } },
+        // Here the text's own type is the last one seen, and it decides.
+        { "YVFirst", 1, 1, true, { 0x02, 0x46, 'a', 'b', 'c', 0x03 } },
+        { "CRC16", 2, 2, false, { 0x02, 'a', 'b', 'c', 0x97, 0x38, 0x03 } },
+        { "XOR", 3, 1, false, { 0x02, 'a', 'b', 'c', 0x60, 0x03 } },
+    };
+
+    juce::String checksumMessage (int id, const ChecksumCase& c)
+    {
+        const juce::String type (c.type);
+        const juce::String covered = "<FIELD ID=\"_\" WIDTH=\"3\" FIELD_D_TYPE=\"30\" CS_REQ=\"TRUE\" CS_TYPE=\"" + type
+                                   + "\" DEFINED_V=\"abc\"/>";
+        const juce::String sum = "<FIELD ID=\"_\" WIDTH=\"" + juce::String (c.width) + "\" FIELD_D_TYPE=\"100\" CS_TYPE=\""
+                               + type + "\"/>";
+        juce::String fields = "<FIELD ID=\"0\" WIDTH=\"1\" FIELD_D_TYPE=\"0\" DEFINED_V=\"02\"/>"
+                            + (c.checksumFirst ? sum + covered : covered + sum)
+                            + "<FIELD ID=\"3\" WIDTH=\"1\" FIELD_D_TYPE=\"0\" DEFINED_V=\"03\"/>";
+        fields = fields.replaceFirstOccurrenceOf ("\"_\"", "\"1\"").replaceFirstOccurrenceOf ("\"_\"", "\"2\"");
+        return "<MSG ID=\"" + juce::String (id) + "\" NAME=\"" + c.name + "\" DESC=\"\" IN_OUT=\"0\">" + fields + "</MSG>";
+    }
+}
+
+class ProtocolChecksums : public BuilderLibraryFixture
+{
+protected:
+    static constexpr int sumsId = 2500004;
+
+    static juce::String sumsProtocol()
+    {
+        juce::String messages;
+        int id = 0;
+        for (const auto& c : checksumCases)
+            messages << checksumMessage (++id, c);
+        return "<DEFINITION ID=\"2500004\" NAME=\"Sums\" DESC=\"checksums\" MANUFACTURER=\"User Defined\" CUSTOM=\"TRUE\""
+               " REMOTE_PORT=\"23\" TRANSPORT=\"0\" FRAME_TYPE=\"0\">"
+               + messages + "</DEFINITION>\n";
+    }
+
+    // The bytes message `id` of the protocol generates.
+    static std::vector<int> frame (const XGenericProtocolDefinition& protocol, int id)
+    {
+        const auto* description = protocol.XgetProtocolDescription().XgetMessage (id);
+        if (description == nullptr)
+            return {};
+        XGenericMessage message (description);
+        XDSPGenericParameterID parameter;
+        int sequence = 0, length = 0;
+        EXPECT_TRUE (message.XloadMessageParamID (&parameter, nullptr, {}, {}, sequence));
+        const auto* bytes = message.XgenerateMessageBuffer (length);
+        return bytes == nullptr ? std::vector<int>() : std::vector<int> (bytes, bytes + length);
+    }
+
+    // The libraries emptied and the user file read again, as at a new start.
+    void reopen()
+    {
+        XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
+        loadLibrary ({}, false);
+    }
+
+    Screen screen;
+};
+
+TEST_F (ProtocolChecksums, EveryChecksumTypeSurvivesTheBuildersSaveAndReopen)
+{
+    loadLibrary (sumsProtocol(), false);
+    ASSERT_NE (protocol (sumsId), nullptr);
+    int id = 0;
+    for (const auto& c : checksumCases)
+        EXPECT_EQ (frame (*protocol (sumsId), ++id), c.frame) << c.name << " as the user wrote it";
+
+    screen.XsetProtocol (protocol (sumsId), true, true, false);
+    ASSERT_TRUE (screen.XsaveProtocol());
+    EXPECT_EQ (boxes, juce::StringArray { "Protocol saved successfully." });
+    const auto saved = customFile().loadFileAsString();
+
+    reopen();
+    auto* back = protocol (sumsId);
+    ASSERT_NE (back, nullptr);
+    id = 0;
+    for (const auto& c : checksumCases)
+    {
+        const auto* m = back->XgetProtocolDescription().XgetMessage (++id);
+        ASSERT_NE (m, nullptr) << c.name;
+        ASSERT_EQ (m->XgetName(), c.name);
+        const auto* covered = m->XgetField (c.checksumFirst ? 2 : 1);
+        const auto* sum = m->XgetField (c.checksumFirst ? 1 : 2);
+        EXPECT_EQ (covered->XgetChecksumType(), c.type) << c.name;
+        EXPECT_TRUE (covered->XisInChecksum()) << c.name;
+        EXPECT_EQ (sum->XgetDataType(), XGenericMessageField::X_FIELD_CHECKSUM) << c.name;
+        EXPECT_EQ (sum->XgetChecksumType(), c.type) << c.name;
+        EXPECT_EQ (frame (*back, id), c.frame) << c.name << " saved and reopened";
+    }
+
+    // The file's form: CS_TYPE beside CS_REQ, unless the field feeds the normal sum.
+    EXPECT_TRUE (saved.contains ("\n<MSG ID=\"5\" NAME=\"CRC16\" DESC=\"\" IN_OUT=\"0\">"
+                                 "\n<FIELD ID=\"0\" WIDTH=\"1\" FIELD_D_TYPE=\"0\" DEFINED_V=\"02\"></FIELD>"
+                                 "\n<FIELD ID=\"1\" WIDTH=\"3\" FIELD_D_TYPE=\"30\" CS_REQ=\"TRUE\" CS_TYPE=\"2\" DEFINED_V=\"abc\"></FIELD>"
+                                 "\n<FIELD ID=\"2\" WIDTH=\"2\" FIELD_D_TYPE=\"100\" CS_TYPE=\"2\"></FIELD>"
+                                 "\n<FIELD ID=\"3\" WIDTH=\"1\" FIELD_D_TYPE=\"0\" DEFINED_V=\"03\"></FIELD>"
+                                 "\n</MSG>"))
+        << saved;
+    EXPECT_TRUE (saved.contains ("\n<MSG ID=\"1\" NAME=\"Sum\" DESC=\"\" IN_OUT=\"0\">"
+                                 "\n<FIELD ID=\"0\" WIDTH=\"1\" FIELD_D_TYPE=\"0\" DEFINED_V=\"02\"></FIELD>"
+                                 "\n<FIELD ID=\"1\" WIDTH=\"3\" FIELD_D_TYPE=\"30\" CS_REQ=\"TRUE\" DEFINED_V=\"abc\"></FIELD>"
+                                 "\n<FIELD ID=\"2\" WIDTH=\"1\" FIELD_D_TYPE=\"100\" CS_TYPE=\"0\"></FIELD>"))
+        << saved;
+
+    // Opened in the builder again and saved, the file stays as it was.
+    boxes.clear();
+    screen.XsetProtocol (back, true, true, false);
+    ASSERT_TRUE (screen.XsaveProtocol());
+    EXPECT_EQ (boxes, juce::StringArray { "Protocol saved successfully." });
+    EXPECT_EQ (customFile().loadFileAsString(), saved);
 }

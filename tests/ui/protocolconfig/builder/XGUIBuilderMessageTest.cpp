@@ -220,6 +220,42 @@ TEST_F (BuilderMessage, ChecksumFieldsMatchTheReferenceComputations)
     EXPECT_EQ (hex (ex->XgetTestBuffer()), "0a0b0c" + juce::String::toHexString (0x0a ^ 0x0b ^ 0x0c).paddedLeft ('0', 2));
 }
 
+// A field ticked into the checksum feeds the message's kind of checksum: the
+// row offers no choice of a field's own CS_TYPE, and a field left at the
+// normal sum would be missing from a CRC-16 or XOR checksum. The frames are
+// worked by hand over the bytes 61 62 63 (sum 0x126, XOR 0x60, CRC-16 0x9738).
+TEST_F (BuilderMessage, AFieldTickedIntoTheChecksumFeedsTheMessagesChecksumType)
+{
+    struct Case { int type, width; const char* frame; };
+    const Case cases[] = {
+        { 0, 1, "61626326" },
+        { 1, 1, "61626346" },   // 0x26 mod 96 + 32
+        { 2, 2, "6162639738" },
+        { 3, 1, "61626360" },
+    };
+    for (const auto& c : cases)
+    {
+        const juce::String type (c.type);
+        auto m = message ("<MSG ID=\"0\" IN_OUT=\"0\"><FIELD ID=\"0\" DEFINED_V=\"61 62 63\" FIELD_D_TYPE=\"0\" WIDTH=\"3\"/>"
+                          "<FIELD ID=\"1\" FIELD_D_TYPE=\"100\" WIDTH=\"" + juce::String (c.width) + "\" CS_TYPE=\"" + type + "\"/></MSG>");
+        auto e = editor (*m);
+        auto* row = e->XgetFieldRows()[0];
+        ASSERT_TRUE (row->checksumToggle.isVisible()) << c.type;
+        press (row->checksumToggle);
+        EXPECT_TRUE (m->XgetField (0)->XisInChecksum()) << c.type;
+        EXPECT_EQ (m->XgetField (0)->XgetChecksumType(), c.type);
+        press (e->testButton);
+        EXPECT_EQ (hex (e->XgetTestBuffer()), c.frame) << c.type;
+
+        // Ticked off, the field is out of the checksum again.
+        press (row->checksumToggle);
+        press (e->testButton);
+        EXPECT_EQ (hex (e->XgetTestBuffer()).substring (0, 6), "616263") << c.type;
+        EXPECT_EQ (hex (e->XgetTestBuffer()).substring (6), c.type == 1 ? "20" : juce::String::repeatedString ("00", c.width))
+            << c.type;
+    }
+}
+
 TEST_F (BuilderMessage, InterpretingTypedBytes)
 {
     auto m = message ("<MSG ID=\"9\" IN_OUT=\"1\"><FIELD ID=\"0\" VALIDATE=\"TRUE\" IS_SEQUENCE_NUMBER=\"TRUE\" DEFINED_V=\"AA\" FIELD_D_TYPE=\"0\" WIDTH=\"1\"/>"
