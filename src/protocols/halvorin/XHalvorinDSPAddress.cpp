@@ -1,8 +1,10 @@
 #include "protocols/halvorin/XHalvorinDSPAddress.h"
 #include "core/util/XUtility.h"
+#include "records/XDSPBernowParameterID.h"
 #include "records/XDSPParameterID.h"
 #include <array>
 #include <cstring>
+#include <typeinfo>
 
 namespace
 {
@@ -33,6 +35,18 @@ namespace
         }
         return entry.text;
     }
+
+    // The name's UTF-8 bytes, cut at 8, zero-filled. A text ends at its first
+    // zero byte, so no more than the field's 8 bytes of it are ever looked at.
+    void writeNameField (juce::uint8* field, const juce::String& name)
+    {
+        const char* text = name.toRawUTF8();
+        int n = 0;
+        while (n < kNameSize && text[n] != 0)
+            ++n;
+        std::memcpy (field, text, (size_t) n);
+        std::memset (field + n, 0, (size_t) (kNameSize - n));
+    }
 }
 
 void XwriteDSPAddress (juce::uint8*& position, const XDSPParameterID* parameterId, bool writeFlag)
@@ -40,14 +54,34 @@ void XwriteDSPAddress (juce::uint8*& position, const XDSPParameterID* parameterI
     if (parameterId == nullptr || position == nullptr)
         return;
     auto* p = position;
-    XUtility::XcopyTextToFixedField (reinterpret_cast<char*> (p), kNameSize, parameterId->XgetModuleName());
-    p[8] = parameterId->XgetModuleType();
-    const juce::uint16 word = (juce::uint16) ((parameterId->XgetModuleID() & 0x7FFF) | (writeFlag ? 0x8000 : 0));
+    juce::uint16 moduleId = 0;
+    if (typeid (*parameterId) == typeid (XDSPBernowParameterID))
+    {
+        // The maker's own ids, which nearly every frame carries (a multi frame
+        // up to 70 of them): their fields are read where they are kept,
+        // without a copy of the name per entry.
+        const auto& id = static_cast<const XDSPBernowParameterID&> (*parameterId);
+        const auto& module = id.XgetModuleAddress();
+        const auto& address = id.XgetParameterAddress();
+        writeNameField (p, module.XgetModuleName());
+        p[8] = address.XgetModuleType();
+        moduleId = module.XgetModuleID();
+        p[11] = address.XgetChannelID();
+        p[12] = address.XgetAuxID();
+        p[13] = address.XgetParameterNumber();
+    }
+    else
+    {
+        writeNameField (p, parameterId->XgetModuleName());
+        p[8] = parameterId->XgetModuleType();
+        moduleId = parameterId->XgetModuleID();
+        p[11] = parameterId->XgetChannelID();
+        p[12] = parameterId->XgetAuxID();
+        p[13] = parameterId->XgetParameterNumber();
+    }
+    const juce::uint16 word = (juce::uint16) ((moduleId & 0x7FFF) | (writeFlag ? 0x8000 : 0));
     p[9] = (juce::uint8) (word >> 8);
     p[10] = (juce::uint8) word;
-    p[11] = parameterId->XgetChannelID();
-    p[12] = parameterId->XgetAuxID();
-    p[13] = parameterId->XgetParameterNumber();
     position += XDSP_ADDRESS_SIZE;
 }
 

@@ -127,12 +127,15 @@ juce::uint8 XHalvorinMessage::XcomputeChecksum (const juce::uint8* frame, juce::
 {
     if (frame == nullptr)
         return 0;
-    juce::uint32 sum = 0;
+    // Only the low 8 bits of the sum count: the bytes are added in 8 bits,
+    // which the compiler does sixteen at a time (a 32-bit sum widens every
+    // byte first). Every frame sent and every frame received is summed.
+    juce::uint8 sum = 0;
     for (juce::uint32 i = 1; i <= last; ++i)
-        sum += frame[i];
+        sum = (juce::uint8) (sum + frame[i]);
     if (last >= kChecksumOffset)
-        sum -= frame[kChecksumOffset];
-    return (juce::uint8) sum;
+        sum = (juce::uint8) (sum - frame[kChecksumOffset]);
+    return sum;
 }
 
 juce::uint16 XHalvorinMessage::XupdateMessageLengthAndCRC()

@@ -76,6 +76,39 @@ TEST (HalvorinDSP, ModuleNameIsCutToEightBytesAndZeroFilled)
     }
 }
 
+// A kind of id that answers its own fields: the frame carries what its
+// getters answer, not what the maker's id it derives from keeps.
+namespace
+{
+    class RenamedParameterID : public XDSPBernowParameterID
+    {
+    public:
+        juce::String XgetModuleName() const override { return "MIXER_2"; }
+        juce::uint16 XgetModuleID() const override { return 77; }
+        juce::uint8 XgetChannelID() const override { return 6; }
+    };
+}
+
+TEST (HalvorinDSP, AnIdOfADerivedKindIsWrittenWithWhatItsOwnGettersAnswer)
+{
+    RenamedParameterID renamed;
+    renamed.XsetModuleName ("GAIN_1");
+    renamed.XsetModuleType (3);
+    renamed.XsetModuleID (12);
+    renamed.XsetChannelID (1);
+    renamed.XsetParameterNumber (2);
+
+    XHalvorinDSPMultiWriteMessage m;
+    initOwn (m);
+    m.XloadParameterCount (2);
+    const auto plain = parameter ("GAIN_1", 3, 12, 1, 0, 2);
+    m.XloadParameterValue (0, plain.get(), 1);
+    m.XloadParameterValue (1, &renamed, 2);
+    const auto buffer = wholeBuffer (m);
+    EXPECT_EQ (Bytes (buffer.begin() + 21, buffer.begin() + 35), hex ("47 41 49 4E 5F 31 00 00 03 00 0C 01 00 02"));
+    EXPECT_EQ (Bytes (buffer.begin() + 39, buffer.begin() + 53), hex ("4D 49 58 45 52 5F 32 00 03 00 4D 06 00 02"));
+}
+
 TEST (HalvorinDSP, WriteFlagIsBit15OnlyInASingleWriteAndDecodesAwayBothWays)
 {
     const auto id = parameter ("EQ", 2, 0x8001, 0, 0, 0);
