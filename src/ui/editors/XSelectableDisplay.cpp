@@ -228,19 +228,22 @@ void XSelectableDisplay::XperformDisplayPopupAction (int actionId)
 void XSelectableDisplay::XdeselectAll()
 {
     // The arrays are emptied first: the views' own notices find nothing left to remove.
-    auto components = xselectedComponents;
-    auto points = xselectedIOs;
-    auto links = xselectedLinks;
+    const auto components = xselectedComponents.XgetViews();
+    const auto points = xselectedIOs.XgetViews();
+    const auto links = xselectedLinks.XgetViews();
     xselectedComponents.clear();
     xselectedIOs.clear();
     xselectedLinks.clear();
     xstartEndLinks.clear();
-    for (auto* v : components)
-        v->XsetSelected (false);
-    for (auto* v : points)
-        v->XsetSelected (false);
-    for (auto* v : links)
-        v->XsetSelected (false);
+    // Last selected first: the thumbs a view put on the canvas when it was
+    // selected lie on top of those of the views selected before it, so each
+    // view takes its own off the top of the canvas's child list.
+    for (int i = components.size(); --i >= 0;)
+        components.getUnchecked (i)->XsetSelected (false);
+    for (int i = points.size(); --i >= 0;)
+        points.getUnchecked (i)->XsetSelected (false);
+    for (int i = links.size(); --i >= 0;)
+        links.getUnchecked (i)->XsetSelected (false);
     // A component view deselected tells its points, which may have been re-added meanwhile.
     xselectedIOs.clear();
     xstartEndLinks.clear();
@@ -255,7 +258,7 @@ void XSelectableDisplay::XdeleteSelectedComponents()
 {
     if (xcontainer == nullptr)
         return;
-    auto selected = xselectedComponents;
+    const auto selected = xselectedComponents.XgetViews();
     XdeselectAll();
     for (auto* view : selected)
         xcontainer->XremoveChildByCompID (view->XgetComponentID());

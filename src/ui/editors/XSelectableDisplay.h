@@ -3,6 +3,7 @@
 #include "project/XBaseContainer.h"
 #include "project/XContainerListener.h"
 #include "ui/editors/XSelectableDisplayListener.h"
+#include "ui/editors/XViewSelection.h"
 #include "ui/kit/XMouseMoveEventFilter.h"
 #include "ui/views/XGUICanvas.h"
 #include "ui/views/XGUIComponentListener.h"
@@ -83,10 +84,10 @@ public:
     // edited container (the views go through the container's notice).
     void XdeleteSelectedComponents();
 
-    const juce::Array<XGUISizableComponent*>& XgetSelectedComponents() const { return xselectedComponents; }
-    const juce::Array<XGUIIO*>& XgetSelectedIOs() const { return xselectedIOs; }
-    const juce::Array<XGUILink*>& XgetSelectedLinks() const { return xselectedLinks; }
-    const juce::Array<XGUILink*>& XgetStartEndLinks() const { return xstartEndLinks; }
+    const juce::Array<XGUISizableComponent*>& XgetSelectedComponents() const { return xselectedComponents.XgetViews(); }
+    const juce::Array<XGUIIO*>& XgetSelectedIOs() const { return xselectedIOs.XgetViews(); }
+    const juce::Array<XGUILink*>& XgetSelectedLinks() const { return xselectedLinks.XgetViews(); }
+    const juce::Array<XGUILink*>& XgetStartEndLinks() const { return xstartEndLinks.XgetViews(); }
 
     // --- listeners, scale, state -----------------------------------------------------------
     void XaddSelectableDisplayListener (XSelectableDisplayListener* listener);
@@ -203,10 +204,10 @@ protected:
     bool xeditingFlag = false;
     bool xselectAddedViews = false;
     bool xlinksShown = true;
-    juce::Array<XGUISizableComponent*> xselectedComponents;
-    juce::Array<XGUIIO*> xselectedIOs;
-    juce::Array<XGUILink*> xselectedLinks;
-    juce::Array<XGUILink*> xstartEndLinks;
+    XViewSelection<XGUISizableComponent> xselectedComponents;
+    XViewSelection<XGUIIO> xselectedIOs;
+    XViewSelection<XGUILink> xselectedLinks;
+    XViewSelection<XGUILink> xstartEndLinks;
     bool xtiledBackground = false;
     bool xalternateTile = false;
     bool xplainBackground = false;

@@ -37,7 +37,7 @@ void XSelectableDisplay::xlogWrongClass (const char* handler)
 
 // One selection array by kind; the view is checked against the class the array holds.
 template <class View>
-static bool xinArray (juce::Array<View*>& array, XGUIComponent* view, View*& typed)
+static bool xinArray (const XViewSelection<View>& array, XGUIComponent* view, View*& typed)
 {
     typed = dynamic_cast<View*> (view);
     return typed != nullptr && array.contains (typed);

@@ -629,8 +629,7 @@ void XGUILink::xdeleteThumbs()
     for (auto& thumb : xthumbs)
         if (thumb != nullptr)
         {
-            if (auto* parent = thumb->getParentComponent())
-                parent->removeChildComponent (thumb.get());
+            XGUIThumb::XremoveFromParent (*thumb);
             thumb.reset();
         }
 }
@@ -640,8 +639,7 @@ void XGUILink::xdeleteTagLabels()
     for (auto& label : xtagLabels)
         if (label != nullptr)
         {
-            if (auto* parent = label->getParentComponent())
-                parent->removeChildComponent (label.get());
+            XGUIThumb::XremoveFromParent (*label);
             label.reset();
         }
 }
@@ -684,8 +682,7 @@ void XGUILink::xsetThumbVisible (bool visible)
         {
             if (thumb != nullptr)
             {
-                if (auto* parent = thumb->getParentComponent())
-                    parent->removeChildComponent (thumb.get());
+                XGUIThumb::XremoveFromParent (*thumb);
                 thumb.reset();
             }
             continue;

@@ -512,8 +512,7 @@ void XGUISizableComponent::xdeleteThumbs()
         auto& thumb = xthumbs[(size_t) corner];
         if (thumb == nullptr)
             continue;
-        if (auto* parent = thumb->getParentComponent())
-            parent->removeChildComponent (thumb.get());
+        XGUIThumb::XremoveFromParent (*thumb);
         thumb.reset();
     }
 }

@@ -36,6 +36,20 @@ void XGUIThumb::XsetThumbPosition (int x, int y)
     setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> ((float) x, (float) y, (float) xwidth, (float) xheight)));
 }
 
+void XGUIThumb::XremoveFromParent (juce::Component& child)
+{
+    auto* parent = child.getParentComponent();
+    if (parent == nullptr)
+        return;
+    const auto& children = parent->getChildren();
+    for (int i = children.size(); --i >= 0;)
+        if (children.getUnchecked (i) == &child)
+        {
+            parent->removeChildComponent (i);
+            return;
+        }
+}
+
 void XGUIThumb::mouseDown (const juce::MouseEvent& e)
 {
     if (xowner != nullptr && e.mods.isLeftButtonDown())

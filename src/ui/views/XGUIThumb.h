@@ -30,6 +30,12 @@ public:
     // Link views number their bend points with it; -1 otherwise.
     void XsetThumbIndex (int index) { xthumbIndex = index; }
 
+    // Takes a child that lies on top of a canvas (a thumb, a link's label)
+    // off its parent. The parent's child list is searched from its top, where
+    // such children are, the newest last: a canvas holds thousands of views
+    // below them, and a search from the bottom walked all of them per child.
+    static void XremoveFromParent (juce::Component& child);
+
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
