@@ -45,17 +45,7 @@ public:
     void XsetDevicePhysicalID (juce::int64 id) { xdevicePhysicalID = id; }
     void XsetDevicePermID (juce::uint16 id) { xdevicePermID = id; }
     void XsetModuleID (juce::uint16 id) { xmoduleID = id; }
-    // Ids are filled from received frames entry by entry (a multi frame up
-    // to 70 names): the text already held is not taken again, and a new one
-    // is swapped in, which costs one locked count operation less than an
-    // assignment.
-    void XsetModuleName (const juce::String& name)
-    {
-        if (xmoduleName.getCharPointer() == name.getCharPointer())
-            return;
-        juce::String taken (name);
-        xmoduleName.swapWith (taken);
-    }
+    void XsetModuleName (const juce::String& name) { xmoduleName = name; }
     // The module name from 8-bit bytes, as device data carries it in fixed
     // 8-byte fields: the text runs to the first zero byte (or the end); a
     // text of at most 8 bytes is taken whole, a longer one up to its first
