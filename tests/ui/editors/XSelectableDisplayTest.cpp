@@ -23,6 +23,14 @@ namespace
     }
 
     juce::Array<XGUISizableComponent*> selectionOf (const XSelectableDisplay& d) { return d.XgetSelectedComponents(); }
+
+    int countThumbs (const juce::Component& canvas)
+    {
+        int n = 0;
+        for (auto* child : canvas.getChildren())
+            n += dynamic_cast<XGUIThumb*> (child) != nullptr ? 1 : 0;
+        return n;
+    }
 }
 
 TEST_F (EditorCanvas, views_follow_the_display_order_and_a_gap_hides_no_later_child)
@@ -249,6 +257,59 @@ TEST_F (EditorCanvas, the_rubber_band_through_the_window)
     EXPECT_EQ (selected.size(), 2);
     EXPECT_TRUE (editor->XgetSelectedLinks().contains (linkViewOf (*model)));
     EXPECT_FALSE (editor->getChildren().contains (const_cast<XGUIRectangle*> (&editor->XgetRubberBand())));
+}
+
+TEST_F (EditorCanvas, a_band_over_a_linked_grid_selects_each_view_and_point_once_and_deselecting_takes_every_thumb_away)
+{
+    // 4 x 3 modules, each linked to its right neighbour (straight) and to the
+    // one below (with bends, so its link view has corner thumbs of its own).
+    std::vector<TestModule*> grid;
+    for (int i = 0; i < 12; ++i)
+        grid.push_back (&module (40 + (i % 4) * 200, 40 + (i / 4) * 160));
+    for (int i = 0; i < 12; ++i)
+    {
+        if (i % 4 != 3)
+            link (*grid[(size_t) i], 0, *grid[(size_t) i + 1], 0);
+        if (i < 8)
+            link (*grid[(size_t) i], 1, *grid[(size_t) i + 4], 1);
+    }
+    open (false);
+    auto& d = *editor;
+    const auto childrenBefore = d.getChildren();
+
+    const auto band = juce::Rectangle<int>::leftTopRightBottom (0, 0, 2000, 2000);
+    for (int round = 0; round < 2; ++round)
+    {
+        d.XdeselectAll();
+        for (auto* child : juce::Array<XBaseObject*> (d.XgetChildren()))
+            if (auto* view = dynamic_cast<XGUIComponent*> (child))
+                view->XselectIfInRectangle (band, true);
+
+        // Each view once, in the order of the canvas; each of its four points once.
+        juce::Array<XGUISizableComponent*> expected;
+        for (auto* m : grid)
+            expected.add (viewOf (*m));
+        EXPECT_EQ (selectionOf (d), expected);
+        EXPECT_EQ (d.XgetSelectedIOs().size(), 12 * 4);
+        for (auto* m : grid)
+            for (int k = 0; k < 2; ++k)
+            {
+                EXPECT_TRUE (d.XgetSelectedIOs().contains (viewOf (*m)->XgetInputPointView (k)));
+                EXPECT_TRUE (d.XgetSelectedIOs().contains (viewOf (*m)->XgetOutputPointView (k)));
+            }
+        EXPECT_EQ (d.XgetSelectedLinks().size(), 3 * 3 + 8);
+        EXPECT_EQ (d.getNumChildComponents(), childrenBefore.size() + countThumbs (d));
+        EXPECT_GT (countThumbs (d), 12 * 4);
+    }
+
+    // Every thumb leaves the canvas, and nothing else does.
+    d.XdeselectAll();
+    EXPECT_EQ (countThumbs (d), 0);
+    EXPECT_EQ (d.getChildren(), childrenBefore);
+    for (auto* m : grid)
+        EXPECT_EQ (viewOf (*m)->XgetThumb (0), nullptr);
+    EXPECT_TRUE (d.XgetSelectedIOs().isEmpty());
+    EXPECT_TRUE (d.XgetSelectedLinks().isEmpty());
 }
 
 TEST_F (EditorCanvas, the_band_is_drawn_blue_one_pixel_wide_while_dragging)
