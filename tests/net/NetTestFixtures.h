@@ -7,13 +7,41 @@
 #include "support/net/NetTestSupport.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace nettest
 {
-    // Notes the thread count once the network singletons exist, so that a test
+    // The ids of this process's threads now, from /proc/self/task.
+    inline std::set<int> threadIds()
+    {
+        std::set<int> ids;
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            ids.insert (task.getFileName().getIntValue());
+        return ids;
+    }
+
+    // Waits (bounded) until every thread that was not among the given ones
+    // has ended. A framework thread's system thread ends a moment after its
+    // run() (much later under ThreadSanitizer), so threads of an earlier test
+    // may still be ending when the ids are taken; they neither count nor
+    // hide a thread of this test that is left over, as a bare count would.
+    inline bool waitForThreadsEndedSince (const std::set<int>& before, int timeoutMs = 5000)
+    {
+        return waitUntil ([&] {
+            for (int id : threadIds())
+                if (before.count (id) == 0)
+                    return false;
+            return true;
+        }, timeoutMs);
+    }
+
+    // Notes the threads once the network singletons exist, so that a test
     // can check every thread it caused has ended.
     class ThreadCountFixture : public testing::Test
     {
@@ -22,18 +50,41 @@ namespace nettest
         {
             XNetworkTimerManager::getInstance();
             XNetworkThreadCleanupManager::getInstance();
-            baseline = threadCount();
+            threadsBefore = threadIds();
         }
 
-        // Waits for the clean-up manager to finish and the count to return.
+        // Waits for the clean-up manager to finish and every thread started
+        // since SetUp to end.
         bool everythingStopped (int timeoutMs = 5000)
         {
             return waitUntil ([] { return XNetworkThreadCleanupManager::getInstance()->XgetNumPending() == 0; }, timeoutMs)
-                && waitForThreadCount (baseline, timeoutMs);
+                && waitForThreadsEndedSince (threadsBefore, timeoutMs);
         }
 
-        int baseline = 0;
+        std::set<int> threadsBefore;
     };
+
+    // Whether a TCP connection of this machine to the loopback port has seen
+    // its peer close (the socket waits in CLOSE_WAIT), read from /proc/net/tcp.
+    // A test whose peer hangs up waits for this before it sends again, instead
+    // of guessing how long the close takes to arrive.
+    inline bool peerClosedConnectionTo (int port)
+    {
+        std::ifstream table ("/proc/net/tcp");
+        char remote[16];
+        std::snprintf (remote, sizeof (remote), "0100007F:%04X", port);
+        std::string line;
+        std::getline (table, line);     // the heading
+        while (std::getline (table, line))
+        {
+            std::istringstream fields (line);
+            std::string slot, local, peer, state;
+            fields >> slot >> local >> peer >> state;
+            if (peer == remote && state == "08")
+                return true;
+        }
+        return false;
+    }
 
     // The least UDP server: the receive loop of a protocol server without
     // framing (takes whole datagrams of up to 64 KiB from the reader's queue).

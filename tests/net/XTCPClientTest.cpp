@@ -163,7 +163,7 @@ TEST_F (TCPClientTest, sendRetriesReconnectToAPeerThatClosed)
         EXPECT_EQ (request (c.client, peer.port(), { "a", 1 }), "A");
         ASSERT_TRUE (peer.waitForSteps (1));
         ASSERT_TRUE (waitUntil ([&] { return peer.numConnections() == 1; }));
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));   // the close reaches the client
+        ASSERT_TRUE (waitUntil ([&] { return peerClosedConnectionTo (peer.port()); }));   // the close reached the client
 
         EXPECT_EQ (request (c.client, peer.port(), { "b", 1 }), "B");
         EXPECT_EQ (log.count (1, "XTCPClientConnection->XsendMessage: Error writing TCP message to " + target (peer.port())
@@ -183,7 +183,7 @@ TEST_F (TCPClientTest, sendFailsForGoodWhenThePeerCannotBeReached)
         StartedClient c;
         EXPECT_EQ (request (c.client, port, { "a", 1 }), "A");
         peer.reset();                               // closed and gone: the reconnect is refused
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        ASSERT_TRUE (waitUntil ([&] { return peerClosedConnectionTo (port); }));
 
         int result = 0;
         EXPECT_EQ (request (c.client, port, { "b", 1 }, &result), "<-1>");

@@ -199,12 +199,15 @@ TEST_F (TCPDorvanClientTest, aReplySplitOverSlowSegmentsIsReceivedWhole)
 {
     Peer peer;
     StartedClient c;
-    c.client.XsetReplyTimeout (300);
+    // A limit far above the gap: the caller's polls go on counting while this
+    // thread waits for the peer and pauses, however loaded the machine.
+    c.client.XsetReplyTimeout (20000);
     std::string reply;
     std::thread caller ([&] { reply = request (c.client, peer.port(), frame ("Get /Dev/Name:0")); });
     ASSERT_TRUE (peer.waitForReceived ("Get"));
     peer.push (ESC + "Ok /Dev/");
-    juce::Thread::sleep (100);          // more than one 20 ms poll, less than the silence limit
+    EXPECT_TRUE (peer.waitForPushed());
+    juce::Thread::sleep (100);          // the device's gap: several 20 ms polls find nothing
     peer.push ("Name:x" + CR);
     caller.join();
     EXPECT_EQ (reply, frame ("Ok /Dev/Name:x"));
@@ -403,9 +406,9 @@ TEST_F (TCPDorvanClientTest, failuresNameTheirTarget)
     auto* again = c.client.xgetConnection (kDevice + 1, kLoopback, goes.port(), false, true);
     ASSERT_NE (again, nullptr);
     ASSERT_TRUE (goes.waitForConnections (1));
-    juce::Thread::sleep (30);      // the peer clears a drop request when it starts serving a connection
-    goes.dropConnection();
-    juce::Thread::sleep (50);      // the drop is served within one 10 ms poll of the peer
+    // The peer forgets a drop asked for before it began serving the
+    // connection: asked again until the close has reached this side.
+    ASSERT_TRUE (waitUntil ([&] { goes.dropConnection(); return peerClosedConnectionTo (goes.port()); }));
     EXPECT_TRUE (again->XsendMessage (m.data(), (int) m.size()));
     EXPECT_TRUE (goes.waitForConnections (2));
     EXPECT_EQ (log.countStartingWith ("XTCPDorvanClientConnection->XsendMessage: Error writing TCP message to "

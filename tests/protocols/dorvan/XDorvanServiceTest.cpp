@@ -1,4 +1,5 @@
 #include "DorvanServiceFixture.h"
+#include "net/NetTestFixtures.h"
 #include "net/XThreadStop.h"
 #include "support/FakeClock.h"
 #include "support/net/RecordingUdpPeer.h"
@@ -233,7 +234,7 @@ TEST (XDorvanService, startAndStop)
 {
     XNetworkTimerManager::getInstance();
     XNetworkThreadCleanupManager::getInstance();
-    const int baseline = nettest::threadCount();
+    const auto before = nettest::threadIds();
     {
         nettest::RecordingUdpPeer taken;         // a plain socket without address reuse
         auto e = TestService::endpoints (9, 19150, 1000);
@@ -256,7 +257,7 @@ TEST (XDorvanService, startAndStop)
         EXPECT_TRUE (XThreadStop::XstopBounded (t.service, 2000));
     }
     EXPECT_TRUE (nettest::waitUntil ([] { return XNetworkThreadCleanupManager::getInstance()->XgetNumPending() == 0; }));
-    EXPECT_TRUE (nettest::waitForThreadCount (baseline));
+    EXPECT_TRUE (nettest::waitForThreadsEndedSince (before));
 }
 
 TEST (XDorvanService, requestsSucceedOnlyOnOk)
@@ -267,7 +268,8 @@ TEST (XDorvanService, requestsSucceedOnlyOnOk)
     auto record = recordOf (device.identity());
 
     EXPECT_TRUE (t.service.XsendTCPCommand (record.get(), "/Dev/Mute", "1"));
-    EXPECT_EQ (device.controlFrames (0).back(), ESC + "Set /Dev/Mute:1" + CR);
+    // The connection's first keep-alive may follow the command at once.
+    EXPECT_EQ (withoutKeepAlives (device.controlFrames (0)).back(), ESC + "Set /Dev/Mute:1" + CR);
     EXPECT_EQ (device.value (0, "/Dev/Mute"), "1");
 
     device.setMode (0, FakeDorvanFarm::Mode::error);
@@ -418,19 +420,26 @@ TEST (XDorvanService, keepAliveAnswersOnTheControlConnectionOpenTheUpdateConnect
     TestService t (9, device.controlPort());
     auto record = recordOf (device.identity());
     EXPECT_TRUE (t.service.XsendTCPCommand (record.get(), "/Dev/Mute", "1"));
-    // The control connection's keep-alive went out at once; its answer reports
-    // the status (the device now muted: bit 4) and opens the update connection.
+    // The control connection's keep-alive went out at once, before or after
+    // the command as its thread came to run; its answer reports the status
+    // and opens the update connection.
     ASSERT_TRUE (t.listener.waitForCount (1));
-    EXPECT_EQ (t.listener.events()[0], "4 4");
+    EXPECT_TRUE (t.listener.events()[0] == "4 0" || t.listener.events()[0] == "4 4") << t.listener.events()[0];
     ASSERT_TRUE (device.waitForUpdateFrames (0, 1));
     EXPECT_EQ (device.updateFrames (0)[0], ESC + "KeepAlive " + CR);
+    // The next keep-alive, 5000 ms later, finds the device muted (bit 4).
+    clock.advance (5001);
+    ASSERT_TRUE (nettest::waitUntil ([&] { return t.listener.events().back() == "4 4"; }));
 }
 
 TEST (XDorvanService, aFarmOfAHundredDevicesIsReported)
 {
     FakeDorvanFarm farm (100);
     farm.setPCMac (kPCMac);
-    TestService t;
+    // One thread of the farm answers all hundred devices and their keep-alives:
+    // on a loaded machine an answer may take longer than the suite's usual
+    // 1000 ms of silence, which is not what this test is about.
+    TestService t (9, 19150, 20000);
     t.listener.answerNew = t.listener.answerRefresh = true;
     std::vector<std::thread> senders;
     for (int part = 0; part < 4; ++part)

@@ -2,6 +2,7 @@
 // their refusals, start and periodic messages, received data and the YV
 // frames, the commands over TCP and UDP, the reset and the thread's end.
 #include "GenericServiceTestSupport.h"
+#include "net/NetTestFixtures.h"
 #include "net/XNetworkTimerManager.h"
 #include "net/XTCPGenericClient.h"
 #include "net/XThreadStop.h"
@@ -453,7 +454,7 @@ TEST (GenericServiceThread, RunsItsLoopAndLeavesNoThreadBehind)
 {
     // The network tick's watchdog, made by the first client of the process, lives on.
     XNetworkTimerManager::getInstance();
-    const int before = threadCount();
+    const auto before = nettest::threadIds();
     {
         RecordingUdpPeer device;
         XGenericDSPService service ("127.0.0.1");
@@ -474,5 +475,5 @@ TEST (GenericServiceThread, RunsItsLoopAndLeavesNoThreadBehind)
         service.XresetGenericProtocolProcessing();
         EXPECT_FALSE (service.isThreadRunning());
     }
-    EXPECT_TRUE (waitForThreadCount (before, 10000)) << threadCount() << " threads, " << before << " before";
+    EXPECT_TRUE (nettest::waitForThreadsEndedSince (before, 10000)) << threadCount() << " threads, " << before.size() << " before";
 }
