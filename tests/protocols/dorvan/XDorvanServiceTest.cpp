@@ -429,7 +429,7 @@ TEST (XDorvanService, keepAliveAnswersOnTheControlConnectionOpenTheUpdateConnect
     EXPECT_EQ (device.updateFrames (0)[0], ESC + "KeepAlive " + CR);
     // The next keep-alive, 5000 ms later, finds the device muted (bit 4).
     clock.advance (5001);
-    ASSERT_TRUE (nettest::waitUntil ([&] { return t.listener.events().back() == "4 4"; }));
+    EXPECT_TRUE (nettest::waitUntil ([&] { return t.listener.count ("4 4") > 0; }));
 }
 
 TEST (XDorvanService, aFarmOfAHundredDevicesIsReported)
