@@ -668,3 +668,62 @@ TEST_F (ProtocolChecksums, EveryChecksumTypeSurvivesTheBuildersSaveAndReopen)
     EXPECT_EQ (boxes, juce::StringArray { "Protocol saved successfully." });
     EXPECT_EQ (customFile().loadFileAsString(), saved);
 }
+
+// The shipped YV protocol, copied in the builder, saved and read back: every
+// message of the copy makes the frame the shipped one makes, and each field
+// keeps whether it is in the checksum and its checksum type.
+TEST_F (ProtocolChecksums, TheShippedYVProtocolsCopyMakesTheSameFramesAfterSaveAndReopen)
+{
+    loadLibrary ({}, true);
+    const auto* shipped = protocol ("GENERIC_PROTOCOL_YV_YW");
+    ASSERT_NE (shipped, nullptr);
+    ASSERT_FALSE (shipped->XisCustom());
+
+    screen.XsetProtocol (const_cast<XGenericProtocolDefinition*> (shipped), true, true, true);
+    ASSERT_TRUE (screen.XsaveProtocol());
+    const auto copyName = screen.XgetWorkingDefinition()->XgetName();
+    ASSERT_NE (copyName, shipped->XgetName());
+    EXPECT_EQ (boxes, juce::StringArray { "Protocol saved successfully." });
+
+    XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
+    loadLibrary ({}, true);
+    const auto* original = protocol ("GENERIC_PROTOCOL_YV_YW");
+    const auto* copy = protocol (copyName);
+    ASSERT_NE (original, nullptr);
+    ASSERT_NE (copy, nullptr);
+    ASSERT_TRUE (copy->XisCustom());
+
+    // The builder numbers the messages of what it saves anew: they are matched by name.
+    const auto ids = original->XgetProtocolDescription().XgetMessageIDs();
+    const auto copyIds = copy->XgetProtocolDescription().XgetMessageIDs();
+    ASSERT_FALSE (ids.isEmpty());
+    EXPECT_EQ (copyIds.size(), ids.size());
+    const auto copyOf = [&] (const juce::String& name) -> std::pair<int, const XGenericMessageDescription*>
+    {
+        for (const int id : copyIds)
+            if (const auto* m = copy->XgetProtocolDescription().XgetMessage (id); m != nullptr && m->XgetName() == name)
+                return { id, m };
+        return { 0, nullptr };
+    };
+    int checksummed = 0;
+    for (const int id : ids)
+    {
+        const auto* from = original->XgetProtocolDescription().XgetMessage (id);
+        const auto [backId, back] = copyOf (from->XgetName());
+        ASSERT_NE (back, nullptr) << from->XgetName();
+        ASSERT_EQ (back->XgetFieldCount(), from->XgetFieldCount()) << from->XgetName();
+        for (int f = 0; f < from->XgetFieldCount(); ++f)
+        {
+            EXPECT_EQ (back->XgetField (f)->XisInChecksum(), from->XgetField (f)->XisInChecksum()) << from->XgetName() << " field " << f;
+            EXPECT_EQ (back->XgetField (f)->XgetChecksumType(), from->XgetField (f)->XgetChecksumType()) << from->XgetName() << " field " << f;
+            checksummed += from->XgetField (f)->XgetDataType() == XGenericMessageField::X_FIELD_CHECKSUM ? 1 : 0;
+        }
+        if (from->XgetInOut() == XGenericMessageDescription::X_MESSAGE_OUT)
+        {
+            const auto shippedFrame = frame (*original, id);
+            EXPECT_FALSE (shippedFrame.empty()) << from->XgetName();
+            EXPECT_EQ (frame (*copy, backId), shippedFrame) << from->XgetName();
+        }
+    }
+    EXPECT_GT (checksummed, 0) << "the shipped YV protocol has messages with a checksum";
+}
