@@ -3,6 +3,7 @@
 #include "core/app/XDialogs.h"
 #include "core/app/XResources.h"
 #include "core/constants/XStartupObjects.h"
+#include "definitions/lua/XLuaDeviceDriverManager.h"
 #include "net/XNetworkThreadCleanupManager.h"
 #include "net/XNetworkTimerManager.h"
 #include "proxies/XDSPProxyManager.h"
@@ -66,7 +67,7 @@ namespace
     };
 
     // Ends the network singletons after the last test, as the console does at
-    // shutdown: the DSP proxy manager, the timer manager (its watchdog thread must not outlive
+    // shutdown: the DSP proxy manager, the Lua driver registry, the timer manager (its watchdog thread must not outlive
     // the process's static objects), then the clean-up manager. Every test
     // that queues a proxy command makes the timer manager through the pool.
     class NetShutdownEnvironment : public testing::Environment
@@ -80,7 +81,9 @@ namespace
 
             // The DSP proxy manager (and the proxies it holds) first, as the
             // console does; its maps must not outlive the framework's leak counters.
+            // Then the Lua driver registry, which starting a proxy manager makes.
             XDSPProxyManager::deleteInstance();
+            XLuaDeviceDriverManager::XdeleteInstance();
             XNetworkTimerManager::XdeleteInstance();
             XNetworkThreadCleanupManager::XdeleteInstance();
         }
