@@ -79,7 +79,7 @@ step "design value edited"
 pv_open_go_online_dialog
 step "go-online dialog again"
 uploads=$(grep -cE " dsp1 (control|update) \\\\x1B(Upload|UploadFile) " "$SITE/frames.log")
-click_until 378 461 "$DIALOG" gone "$DIALOG" || fail "Ok did not close the go-online dialog"
+pv_go_online_ok
 pushed() { [ "$(grep -cE " dsp1 (control|update) \\\\x1B(Upload|UploadFile) " "$SITE/frames.log")" -gt "$uploads" ]; }
 wait_secs 60 pushed || fail "no second push to dsp1 within 60 s"
 online() { shoot; pv_online_bar; }

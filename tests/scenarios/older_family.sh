@@ -181,7 +181,7 @@ sleep 0.5
 step "go-online dialog"
 shown "$DIALOG" || fail "a warning instead of the go-online dialog"
 # Ok: (900 - 4 - 210) / 2 + 35, 490 - 44 + 15 in the dialog.
-click_until 378 461 "$DIALOG" gone "$DIALOG" || fail "Ok did not close the go-online dialog"
+pv_go_online_ok
 step "loading"
 # Loaded: the site holds a netlist for hv (its dump, with the blocks beside it).
 held() { sed -n "s/^hv\.$1=\([0-9]*\) .*/\1/p" "$SITE/state.txt"; }

@@ -75,7 +75,7 @@ step "design mode"
 
 pv_open_go_online_dialog
 step "go-online dialog"
-click_until 378 461 "$DIALOG" gone "$DIALOG" || fail "Ok did not close the go-online dialog"
+pv_go_online_ok
 connected() { received tcp | grep -q "^$CONNECT"; }
 wait_secs 30 connected || fail "no connection start reached the device within 30 s of going online: $(received tcp | head -n 3)"
 online() { shoot; pv_online_bar; }

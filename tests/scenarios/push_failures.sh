@@ -99,7 +99,7 @@ go_online() {
     sleep 0.5
     step "go-online dialog $1"
     # Ok: (900 - 4 - 210) / 2, 490 - 44, 70 x 30 in the dialog.
-    click_until 378 461 "$DIALOG" gone "$DIALOG" || fail "Ok did not close the go-online dialog"
+    pv_go_online_ok
     PUSHED=$(date +%s)
 }
 

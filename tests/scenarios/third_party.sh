@@ -140,7 +140,7 @@ step "control IP set"
 
 pv_open_go_online_dialog
 step "go-online dialog"
-click_until 378 461 "$DIALOG" gone "$DIALOG" || fail "Ok did not close the go-online dialog"
+pv_go_online_ok
 started() { [ -n "$(received)" ]; }
 wait_secs 30 started || fail "nothing reached the device within 30 s of going online"
 three() { [ "$(requests)" -ge 3 ]; }

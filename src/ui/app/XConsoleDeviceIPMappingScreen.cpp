@@ -270,8 +270,11 @@ void XConsoleDeviceIPMappingScreen::XrefreshEditors()
 
 bool XConsoleDeviceIPMappingScreen::XcommitIPText (const juce::String& text)
 {
+    // Text that is the kept address already is no edit: leaving the editor
+    // after Ok was pressed on it (the focus moves when the dialog closes or a
+    // box opens) must not ask about it a second time.
     bool accepted = true;
-    if (text.isNotEmpty())
+    if (text.isNotEmpty() && text != controlIP)
     {
         juce::uint8 address[4] {};
         accepted = XUtility::XparseIPAddress (text, address)

@@ -76,7 +76,7 @@ live_go_online() {
     # A project changed since it was opened is saved first (Yes).
     pv_open_go_online_dialog
     step "go-online dialog"
-    click_until 378 461 "$DIALOG" gone "$DIALOG" || fail "Ok did not close the go-online dialog"
+    pv_go_online_ok
     pushed() { [ "$(grep -cE " dsp1 (control|update) \\\\x1B(Upload|UploadFile) " "$SITE/frames.log")" -gt "$uploads" ]; }
     wait_secs 60 pushed || fail "no upload to dsp1 within 60 s of going online"
     online() { shoot; pv_online_bar; }

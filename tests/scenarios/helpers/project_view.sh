@@ -193,6 +193,22 @@ pv_open_go_online_dialog() {
     sleep 1
 }
 
+# Ok of the go-online dialog. Its buttons sit 44 px above its bottom edge,
+# and the dialog is not always the same height (on a loaded machine it was
+# seen 30 px taller), so the point is taken from its size on every try.
+pv_go_online_ok() {
+    for attempt in 1 2 3 4 5; do
+        w=$(visible "$DIALOG")
+        [ -n "$w" ] || return 0
+        geo=$(xdotool getwindowgeometry --shell "$w")
+        dw=$(echo "$geo" | sed -n 's/^WIDTH=//p')
+        dh=$(echo "$geo" | sed -n 's/^HEIGHT=//p')
+        xdotool mousemove --window "$w" $(( (dw - 214) / 2 + 35 )) $((dh - 29)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
+        wait_for 50 gone "$DIALOG" && return 0
+    done
+    fail "Ok did not close the go-online dialog"
+}
+
 # --- popup menus and the processor's tile ---------------------------------------------------------
 
 # The framework's popup menus are windows named "menu"; a submenu is the one

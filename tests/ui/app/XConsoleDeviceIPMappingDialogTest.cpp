@@ -336,6 +336,17 @@ TEST_F (DeviceIPMappingDialogTest, editors_commit_on_return_and_focus_loss_and_e
         }
         EXPECT_EQ (boxes, std::vector<std::string> (3, XgetMessageText (53).toStdString()));
 
+        // Leaving the editor on the address it was given asks nothing: Ok
+        // checks that one, and the focus moving away while it does (the box,
+        // the dialog closing) must not show the same box a second time.
+        screen->XbindDevice ("300.1.1.1", &driver.store, &driver.list);
+        ASSERT_TRUE (window->focus (ip));
+        window->unfocus();
+        EXPECT_EQ (boxes.size(), 3u);
+        EXPECT_EQ (screen->XgetControlIP(), "300.1.1.1");
+        screen->XbindDevice ("10.0.0.5", &driver.store, &driver.list);
+        ASSERT_TRUE (window->focus (ip));
+
         ip.setText ("192.168.1.20", false);
         window->pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
         EXPECT_EQ (d.XgetControlIP(), "192.168.1.20");
