@@ -152,12 +152,16 @@ first=$(received | cut -c 1-14)
 [ "$first" = "$CONNECT" ] || fail "the device's first frame was '$first', not the connection start '$CONNECT'"
 exact_since 0 || fail "after going online"
 [ "$(received | grep -o "$CONNECT" | wc -l)" -eq 1 ] || fail "the connection start reached the device more than once: $(received)"
-# About one a second: over ten seconds, from 5 to 15 more.
-before=$(requests)
-sleep 10
-after=$(requests)
-echo "status requests in 10 s: $((after - before))"
-[ $((after - before)) -ge 5 ] && [ $((after - before)) -le 15 ] || fail "$((after - before)) status requests in 10 s"
+# About one a second: in the ten seconds of the site's clock before the last
+# bytes the device received, from 5 to 15 of them. (The site's times, not
+# two counts taken ten seconds apart here: on a loaded machine each count
+# takes seconds itself and the window grows with it.)
+sleep 12
+rate=$($FRAMES received "$SITE/frames.log" third tcp | awk -v s="$STATUS" '
+    { t = $1; sub(/:$/, "", t); sub(/^[0-9]+: /, ""); at[NR] = t + 0; n[NR] = gsub(s, "&") }
+    END { c = 0; for (i = 1; i <= NR; i++) if (at[i] > at[NR] - 10000) c += n[i]; print c }')
+echo "status requests in the last 10 s: $rate"
+[ "$rate" -ge 5 ] && [ "$rate" -le 15 ] || fail "$rate status requests in 10 s"
 $FRAMES received "$SITE/frames.log" third tcp | head -n 6
 
 # --- 3. a device that fails ------------------------------------------------------------------------
