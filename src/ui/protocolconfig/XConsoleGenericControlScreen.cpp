@@ -56,7 +56,13 @@ XConsoleGenericControlScreen::XConsoleGenericControlScreen()
     for (int i = 0; i < 4; ++i)
         decimalsBox.addItem (juce::String (i), i + 1);
 
-    // Built once: the protocols of the library as they are now.
+    xfillProtocolList();
+    setSize (765, 370);
+}
+
+void XConsoleGenericControlScreen::xfillProtocolList()
+{
+    protocolBox.clear (juce::dontSendNotification);
     protocolBox.addItem (XgetUIText (453), XNONE_PROTOCOL_ITEM);
     if (auto* manager = XDefinitionLibraryManager::getInstance())
     {
@@ -67,7 +73,6 @@ XConsoleGenericControlScreen::XConsoleGenericControlScreen()
             if (ids[i] != 0 && descriptions[i].isNotEmpty())
                 protocolBox.addItem (descriptions[i], ids[i]);
     }
-    setSize (765, 370);
 }
 
 XConsoleGenericControlScreen::~XConsoleGenericControlScreen()
@@ -142,6 +147,10 @@ void XConsoleGenericControlScreen::XsetControlObject (XControlBaseComponent* con
     parameterId = id;
     if (id != nullptr)
         working.XcopyFrom (id);
+    // The dialog lives as long as the console, while the protocol builder
+    // creates, renames and deletes protocols: each binding (each opening)
+    // lists the library as it is now.
+    xfillProtocolList();
 
     if (working.XgetProtocolID() == 0)
     {

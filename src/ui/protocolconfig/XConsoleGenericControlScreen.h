@@ -15,8 +15,9 @@ class XGenericProtocolDefinition;
 //
 // The rows follow the screen's own copy of the protocol's key parameter
 // definitions, so that the protocol builder may save or delete protocols
-// while the screen lives. The protocol list is built once, when the screen
-// is made. Four sections at the tops 10, 75, 165 and 330; 765 x 370 when
+// while the screen lives. The protocol list is filled when the screen is made
+// and again at every binding, so that a protocol the builder saved, renamed
+// or deleted since shows as it is now. Four sections at the tops 10, 75, 165 and 330; 765 x 370 when
 // made, 360 + 25 x rows high once bound. Message thread only.
 class XConsoleGenericControlScreen : public juce::Component,
                                      public juce::Button::Listener,
@@ -103,6 +104,8 @@ private:
     static const XGenericProtocolDefinition* xfindProtocol (int protocolId);
     // Takes a copy of the protocol's key parameters (none for null).
     void xtakeKeyParameters (const XGenericProtocolDefinition* protocol);
+    // "None" (1), then every protocol of the library with a description.
+    void xfillProtocolList();
     // Each message list: "None" (-1), then the protocol's messages.
     void xfillMessageLists (const XGenericProtocolDefinition& protocol);
     // Each message list: only this entry, with id -1.

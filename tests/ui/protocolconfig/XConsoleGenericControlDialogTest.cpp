@@ -8,6 +8,7 @@
 #include "ui/kit/XScrollWindow.h"
 #include "ui/protocolconfig/XConsoleGenericControlDialog.h"
 #include "ui/protocolconfig/XConsoleGenericControlScreen.h"
+#include "ui/protocolconfig/builder/XConsole3rdPartyProtocolDetailScreen.h"
 
 using morixtest::settle;
 using Control = XControlBaseComponent;
@@ -143,7 +144,7 @@ protected:
     std::unique_ptr<morixtest::fakes::FakeControl> control;
 };
 
-TEST_F (GenericControlDialog, ProtocolListHoldsNoneThenEveryDescribedProtocolInLibraryOrderBuiltOnce)
+TEST_F (GenericControlDialog, ProtocolListHoldsNoneThenEveryDescribedProtocolInLibraryOrder)
 {
     auto& s = dialog().XgetScreen();
     juce::StringArray expected { "None=1" };
@@ -160,10 +161,46 @@ TEST_F (GenericControlDialog, ProtocolListHoldsNoneThenEveryDescribedProtocolInL
     EXPECT_EQ (s.getWidth(), 825);
     EXPECT_EQ (s.getHeight(), 370);
 
-    // Built once: a library emptied later leaves the list as it was.
+    // The next binding lists the library as it is then: emptied, only "None".
     XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
     bind();
-    EXPECT_EQ (items (s.protocolBox), expected);
+    EXPECT_EQ (items (s.protocolBox), juce::StringArray { "None=1" });
+}
+
+TEST_F (GenericControlDialog, AProtocolTheBuilderSavesOrRenamesWhileTheDialogLivesIsListedAtTheNextOpening)
+{
+    bindToMine();
+    auto& s = bind();
+    ASSERT_TRUE (items (s.protocolBox).contains ("about Mine=2500003"));
+
+    // In the builder: "Mine" gets a new description, and a new protocol is made.
+    XConsole3rdPartyProtocolDetailScreen builder;
+    builder.XsetProtocol (protocol (kMine), true, true, false);
+    builder.descriptionEditor.setText ("Mine renamed", false);
+    builder.XcommitTextEditor (builder.descriptionEditor);
+    ASSERT_TRUE (builder.XsaveProtocol());
+    auto* fresh = new XGenericProtocolDefinition();
+    fresh->XsetCustom (true);
+    fresh->XsetID ((int) XGenericProtocolDefinition::XgetHighestCustomID() + 1);
+    builder.XsetProtocol (fresh, true, false, true);
+    builder.descriptionEditor.setText ("made just now", false);
+    builder.XcommitTextEditor (builder.descriptionEditor);
+    ASSERT_TRUE (builder.XsaveProtocol());
+    const int freshId = builder.XgetWorkingDefinition()->XgetID();
+    ASSERT_NE (protocol (freshId), nullptr);
+
+    // The dialog opened again on the same control.
+    bind();
+    const auto listed = items (s.protocolBox);
+    EXPECT_TRUE (listed.contains ("Mine renamed=2500003")) << listed.joinIntoString (",");
+    EXPECT_FALSE (listed.contains ("about Mine=2500003"));
+    EXPECT_TRUE (listed.contains ("made just now=" + juce::String (freshId))) << listed.joinIntoString (",");
+    EXPECT_EQ (s.protocolBox.getSelectedId(), kMine);
+    EXPECT_EQ (s.protocolBox.getText(), "Mine renamed");
+
+    // The new protocol can be chosen; the working copy takes it.
+    pick (s.protocolBox, freshId);
+    EXPECT_EQ (s.XgetWorkingCopy().XgetProtocolID(), freshId);
 }
 
 TEST_F (GenericControlDialog, BindingShowsTheProtocolItsMessagesAndKeyRows)
