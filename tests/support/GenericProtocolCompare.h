@@ -298,7 +298,7 @@ namespace morixtest
             same (type, y.XgetDataType(), what + " FIELD_D_TYPE");
             same (x.XgetValueNumDecimals(), y.XgetValueNumDecimals(), what + " VALUE_NUM_DEC");
             same (x.XisInChecksum(), y.XisInChecksum(), what + " CS_REQ");
-            const bool checksumTypeWritten = type == 100 || (x.XisInChecksum() && x.XgetChecksumType() != 0);
+            const bool checksumTypeWritten = type == 100 || x.XisInChecksum();
             same (copy || checksumTypeWritten ? x.XgetChecksumType() : 0, y.XgetChecksumType(), what + " CS_TYPE");
             same (x.XgetValidate(), y.XgetValidate(), what + " VALIDATE");
             same (copy || x.XgetStringTableID() >= 0 ? x.XgetStringTableID() : -1, y.XgetStringTableID(), what + " STRING_LOOKUP_TABLE");

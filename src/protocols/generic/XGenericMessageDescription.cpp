@@ -22,9 +22,28 @@ int XGenericMessageDescription::XloadXML (const juce::XmlElement& element)
     lookupTable = XGenericXml::XreadInteger (element, "LOOKUP_TABLE", -1);
     inOut = XGenericXml::XreadInteger (element, "IN_OUT", X_MESSAGE_OUT);
 
+    // A field in the checksum feeds it by its own CS_TYPE. Files written
+    // before the writer kept that type carry it only on the checksum field,
+    // and so do files written by hand after this library's own description:
+    // a field in the checksum without a CS_TYPE of its own takes the one of
+    // the message's checksum field (the last one, which receives the sum).
+    // Read as the normal sum instead, its bytes would be missing from a
+    // CRC-16 or XOR checksum.
+    juce::Array<XGenericMessageField*> untypedInChecksum;
+    const XGenericMessageField* checksumField = nullptr;
     for (auto* child : element.getChildIterator())
         if (XGenericXml::XisTag (*child, "FIELD"))
-            fields.add (new XGenericMessageField())->XloadXML (*child);
+        {
+            auto* field = fields.add (new XGenericMessageField());
+            field->XloadXML (*child);
+            if (field->XgetDataType() == XGenericMessageField::X_FIELD_CHECKSUM)
+                checksumField = field;
+            else if (field->XisInChecksum() && ! child->hasAttribute ("CS_TYPE"))
+                untypedInChecksum.add (field);
+        }
+    if (checksumField != nullptr)
+        for (auto* field : untypedInChecksum)
+            field->XsetChecksumType (checksumField->XgetChecksumType());
 
     // Every child element counts, fields included.
     int position = 0;

@@ -33,7 +33,9 @@ public:
     ~XGenericMessageDescription();
 
     // Reads the attributes, the fields and the process proxies (call on a
-    // new message) and returns the ID, whatever the children held.
+    // new message) and returns the ID, whatever the children held. A field
+    // in the checksum without a CS_TYPE of its own takes the CS_TYPE of the
+    // message's (last) checksum field.
     int XloadXML (const juce::XmlElement& element);
 
     // MSG with ID, NAME and DESC (escaped, also when empty), LOOKUP_TABLE

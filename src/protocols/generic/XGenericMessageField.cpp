@@ -139,19 +139,21 @@ void XGenericMessageField::XresolveStringLookupTable (const juce::HashMap<int, X
 //   WRITE_TERM and READ_TERM (when set) and TERM_BYTE (two lower-case hex
 //   digits) only on a variable-width field of types 30 to 35; STR_FORMAT when
 //   not empty (escaped); FIELD_D_TYPE always; CS_REQ when set; CS_TYPE on
-//   type 100, and on a field with CS_REQ when it is not 0; VALUE_NUM_DEC when
-//   not 0; VALIDATE when set; STRING_LOOKUP_TABLE when 0 or more; DEFINED_V
-//   when not empty (escaped).
+//   type 100 and on every field with CS_REQ; VALUE_NUM_DEC when not 0;
+//   VALIDATE when set; STRING_LOOKUP_TABLE when 0 or more; DEFINED_V when not
+//   empty (escaped).
 //
 // A field in the checksum feeds it by its own CS_TYPE (a CRC-16 or an XOR
 // is fed only by the fields of that type), so its CS_TYPE is written too:
 // without it the field came back as a part of the normal sum, and a CRC-16
 // or XOR checksum of a saved protocol was computed over none of its bytes.
-// A field of the normal sum writes none, as before.
+// It is written even when it is 0: a field in the checksum without a CS_TYPE
+// is read as one of a file written before, and takes the type of the
+// message's checksum field (XGenericMessageDescription::XloadXML).
 bool XGenericMessageField::XwriteXML (juce::OutputStream& stream) const
 {
     const bool terminated = isTextLike (dataType) && ! fixedWidth;
-    const bool checksumTypeWritten = dataType == X_FIELD_CHECKSUM || (inChecksum && checksumType != X_CS_NORMAL);
+    const bool checksumTypeWritten = dataType == X_FIELD_CHECKSUM || inChecksum;
     const auto flag = [&stream] (bool set, const char* name)
     {
         return ! set || XGenericXml::XwriteAttribute (stream, name, "TRUE");

@@ -16,7 +16,8 @@ class XGenericStringToValueTable;
 // PARAM_NUM (-1, a signed byte: 128 to 255 read as negative), WIDTH (-1; 0 or
 // less means variable width), BYTE_ORDER_LE, WRITE_TERM, READ_TERM (flags),
 // TERM_BYTE (hex, low 8 bits), STR_FORMAT (text), FIELD_D_TYPE (1000),
-// VALUE_NUM_DEC (0), CS_REQ (flag), CS_TYPE (0), VALIDATE (flag),
+// VALUE_NUM_DEC (0), CS_REQ (flag), CS_TYPE (0; a field in the checksum
+// without one takes its message's checksum field's type), VALIDATE (flag),
 // STRING_LOOKUP_TABLE (-1), DEFINED_V (text); one FIELD_PROXY child, read
 // only with IS_PROXY.
 //

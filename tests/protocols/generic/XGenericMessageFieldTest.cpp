@@ -67,13 +67,14 @@ TEST (XGenericMessageField, the_writer_writes_each_attribute_under_its_condition
         { "FIELD_D_TYPE=\"40\" READ_TERM=\"TRUE\" TERM_BYTE=\"0D\"", " ID=\"0\" FIELD_D_TYPE=\"40\">" },
         { "STR_FORMAT=\"%03d &lt;&amp;&quot;\" FIELD_D_TYPE=\"35\" WIDTH=\"3\"",
           " ID=\"0\" WIDTH=\"3\" STR_FORMAT=\"%03d &lt;&amp;&quot;\" FIELD_D_TYPE=\"35\">" },
-        // CS_TYPE on the checksum type, and on a field in the checksum that
-        // feeds another than the normal sum (a field's own type decides what
-        // its bytes feed).
+        // CS_TYPE on the checksum type, and on every field in the checksum
+        // (a field's own type decides what its bytes feed; one written
+        // without it is read as a file of before, which takes the checksum
+        // field's type).
         { "CS_REQ=\"TRUE\" CS_TYPE=\"2\" FIELD_D_TYPE=\"10\"", " ID=\"0\" FIELD_D_TYPE=\"10\" CS_REQ=\"TRUE\" CS_TYPE=\"2\">" },
         { "CS_TYPE=\"3\" CS_REQ=\"TRUE\" VALUE_NUM_DEC=\"1\" FIELD_D_TYPE=\"0\"",
           " ID=\"0\" FIELD_D_TYPE=\"0\" CS_REQ=\"TRUE\" CS_TYPE=\"3\" VALUE_NUM_DEC=\"1\">" },
-        { "CS_REQ=\"TRUE\" CS_TYPE=\"0\" FIELD_D_TYPE=\"10\"", " ID=\"0\" FIELD_D_TYPE=\"10\" CS_REQ=\"TRUE\">" },
+        { "CS_REQ=\"TRUE\" CS_TYPE=\"0\" FIELD_D_TYPE=\"10\"", " ID=\"0\" FIELD_D_TYPE=\"10\" CS_REQ=\"TRUE\" CS_TYPE=\"0\">" },
         { "CS_TYPE=\"2\" FIELD_D_TYPE=\"10\"", " ID=\"0\" FIELD_D_TYPE=\"10\">" },
         { "CS_TYPE=\"2\" FIELD_D_TYPE=\"100\" WIDTH=\"2\"", " ID=\"0\" WIDTH=\"2\" FIELD_D_TYPE=\"100\" CS_TYPE=\"2\">" },
         { "FIELD_D_TYPE=\"100\"", " ID=\"0\" FIELD_D_TYPE=\"100\" CS_TYPE=\"0\">" },

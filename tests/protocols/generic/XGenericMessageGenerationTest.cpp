@@ -212,6 +212,48 @@ TEST (XGenericMessageGeneration, Checksums)
     }
 }
 
+// Files written before a field in the checksum kept its CS_TYPE carry the
+// type only on the checksum field (the shipped library's YV messages too): a
+// field in the checksum without one takes the type of the message's checksum
+// field, the last one when there are several. A CS_TYPE of the field's own
+// stays, 0 included. The frames are worked by hand: abc gives the CRC-16
+// 0x9738; FF A6 sum to 0x1A5, which makes the YV byte 0xA5 mod 96 + 32 = 0x65;
+// 0F F0 11 XOR to 0xEE.
+TEST (XGenericMessageGeneration, AFieldInTheChecksumWithoutItsOwnTypeTakesTheChecksumFieldsType)
+{
+    const std::string abc = "<FIELD WIDTH=\"3\" FIELD_D_TYPE=\"30\" DEFINED_V=\"abc\" CS_REQ=\"TRUE\"/>";
+    const std::string crc = "<FIELD WIDTH=\"2\" FIELD_D_TYPE=\"100\" CS_TYPE=\"2\"/>";
+    struct Case { const char* what; std::string fields; std::vector<int> expected; };
+    const Case cases[] = {
+        { "CRC-16 after the field", abc + crc, { 'a', 'b', 'c', 0x97, 0x38 } },
+        { "CRC-16 before the field", crc + abc, { 0x97, 0x38, 'a', 'b', 'c' } },
+        { "XOR", "<FIELD WIDTH=\"3\" FIELD_D_TYPE=\"0\" DEFINED_V=\"0F F0 11\" CS_REQ=\"TRUE\"/>"
+                 "<FIELD WIDTH=\"1\" FIELD_D_TYPE=\"100\" CS_TYPE=\"3\"/>",
+          { 0x0F, 0xF0, 0x11, 0xEE } },
+        // Read as the normal sum, the field's type would be the last one seen
+        // and the byte 0xA5.
+        { "YV before the field", "<FIELD WIDTH=\"1\" FIELD_D_TYPE=\"100\" CS_TYPE=\"1\"/>"
+                                 "<FIELD WIDTH=\"2\" FIELD_D_TYPE=\"0\" DEFINED_V=\"FF A6\" CS_REQ=\"TRUE\"/>",
+          { 0x65, 0xFF, 0xA6 } },
+        { "the last of two checksum fields", abc + "<FIELD WIDTH=\"1\" FIELD_D_TYPE=\"100\" CS_TYPE=\"0\"/>" + crc,
+          { 'a', 'b', 'c', 0, 0x97, 0x38 } },
+        // Its own type 0 kept: a CRC-16 over nothing.
+        { "an own CS_TYPE of 0", "<FIELD WIDTH=\"3\" FIELD_D_TYPE=\"30\" DEFINED_V=\"abc\" CS_REQ=\"TRUE\" CS_TYPE=\"0\"/>" + crc,
+          { 'a', 'b', 'c', 0, 0 } },
+    };
+    XDSPGenericParameterID id;
+    for (const auto& c : cases)
+    {
+        const auto p = MessageProtocol::withFields (c.fields);
+        EXPECT_EQ (generated (p.message(), id), c.expected) << c.what;
+    }
+
+    // Without a checksum field the field keeps the absent type.
+    const auto none = MessageProtocol::withFields (abc);
+    ASSERT_NE (none.message(), nullptr);
+    EXPECT_EQ (none.message()->XgetField (0)->XgetChecksumType(), 0);
+}
+
 // The CRC against the CRC-16/ARC of python3-crcmod ('crc-16'): "123456789"
 // gives 0xBB3D, the bytes 0 to 255 give 0xBAD3.
 TEST (XGenericMessageGeneration, CrcAgreesWithAnIndependentImplementation)

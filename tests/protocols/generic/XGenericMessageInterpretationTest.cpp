@@ -85,6 +85,14 @@ TEST (XGenericMessageInterpretation, FieldsAreReadValidatedAndStored)
           std::string ("A\r\0\x4E", 4), true, { { 'A' }, none }, { 2, 2 } },
         { "CS_TYPE 3", "<FIELD WIDTH=\"3\" FIELD_D_TYPE=\"0\" CS_REQ=\"TRUE\" CS_TYPE=\"3\"/><FIELD FIELD_D_TYPE=\"100\" WIDTH=\"1\" CS_TYPE=\"3\"/>",
           "\x0F\xF0\x11\xEF", false, { { 0x0F, 0xF0, 0x11 }, none }, { 3, 1 } },
+        // A field in the checksum without a CS_TYPE of its own (a file written
+        // before fields kept it) feeds the checksum field's kind.
+        { "CRC-16 over a field without its own CS_TYPE",
+          "<FIELD WIDTH=\"3\" FIELD_D_TYPE=\"30\" CS_REQ=\"TRUE\"/><FIELD WIDTH=\"2\" FIELD_D_TYPE=\"100\" CS_TYPE=\"2\" BYTE_ORDER_LE=\"TRUE\"/>",
+          "abc\x38\x97", true, { textBytes ("abc"), none }, { 3, 2 } },
+        { "XOR over a field without its own CS_TYPE",
+          "<FIELD WIDTH=\"3\" FIELD_D_TYPE=\"0\" CS_REQ=\"TRUE\"/><FIELD FIELD_D_TYPE=\"100\" WIDTH=\"1\" CS_TYPE=\"3\"/>",
+          "\x0F\xF0\x11\xEE", true, { { 0x0F, 0xF0, 0x11 }, none }, { 3, 1 } },
         { "a number running past the bytes", "<FIELD FIELD_D_TYPE=\"10\"/><FIELD FIELD_D_TYPE=\"12\"/>", "\x01\x02\x03", false,
           { { 1 }, none }, { 1, 0 } },
         { "a fixed text running past the bytes", "<FIELD WIDTH=\"5\" FIELD_D_TYPE=\"30\"/>", "abc", false, { none }, { 0 } },

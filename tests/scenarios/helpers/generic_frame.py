@@ -58,6 +58,12 @@ def frame(definition, message_id, device_values, key_values=None, value=None):
     checksum_at = None
     checksum_width = 0
     checksum_type = 0
+    # A field in the checksum without a CS_TYPE of its own feeds the kind of
+    # the message's (last) checksum field.
+    message_checksum_type = 0
+    for field in message.iter("FIELD"):
+        if int(field.get("FIELD_D_TYPE", "1000")) == 100:
+            message_checksum_type = int(field.get("CS_TYPE", "0"))
     for field in message.iter("FIELD"):
         kind = int(field.get("FIELD_D_TYPE", "1000"))
         width = int(field.get("WIDTH", "-1"))
@@ -102,7 +108,7 @@ def frame(definition, message_id, device_values, key_values=None, value=None):
             raise SystemExit("field kind %d is not worked out here" % kind)
         if field.get("CS_REQ") == "TRUE":
             covered += written
-            checksum_type = int(field.get("CS_TYPE", "0"))
+            checksum_type = int(field.get("CS_TYPE", str(message_checksum_type)))
         out += written
     if checksum_at is not None:
         width = checksum_width

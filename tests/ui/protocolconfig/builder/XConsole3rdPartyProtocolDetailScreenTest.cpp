@@ -647,7 +647,7 @@ TEST_F (ProtocolChecksums, EveryChecksumTypeSurvivesTheBuildersSaveAndReopen)
         EXPECT_EQ (frame (*back, id), c.frame) << c.name << " saved and reopened";
     }
 
-    // The file's form: CS_TYPE beside CS_REQ, unless the field feeds the normal sum.
+    // The file's form: CS_TYPE beside CS_REQ, that of the normal sum too.
     EXPECT_TRUE (saved.contains ("\n<MSG ID=\"5\" NAME=\"CRC16\" DESC=\"\" IN_OUT=\"0\">"
                                  "\n<FIELD ID=\"0\" WIDTH=\"1\" FIELD_D_TYPE=\"0\" DEFINED_V=\"02\"></FIELD>"
                                  "\n<FIELD ID=\"1\" WIDTH=\"3\" FIELD_D_TYPE=\"30\" CS_REQ=\"TRUE\" CS_TYPE=\"2\" DEFINED_V=\"abc\"></FIELD>"
@@ -657,7 +657,7 @@ TEST_F (ProtocolChecksums, EveryChecksumTypeSurvivesTheBuildersSaveAndReopen)
         << saved;
     EXPECT_TRUE (saved.contains ("\n<MSG ID=\"1\" NAME=\"Sum\" DESC=\"\" IN_OUT=\"0\">"
                                  "\n<FIELD ID=\"0\" WIDTH=\"1\" FIELD_D_TYPE=\"0\" DEFINED_V=\"02\"></FIELD>"
-                                 "\n<FIELD ID=\"1\" WIDTH=\"3\" FIELD_D_TYPE=\"30\" CS_REQ=\"TRUE\" DEFINED_V=\"abc\"></FIELD>"
+                                 "\n<FIELD ID=\"1\" WIDTH=\"3\" FIELD_D_TYPE=\"30\" CS_REQ=\"TRUE\" CS_TYPE=\"0\" DEFINED_V=\"abc\"></FIELD>"
                                  "\n<FIELD ID=\"2\" WIDTH=\"1\" FIELD_D_TYPE=\"100\" CS_TYPE=\"0\"></FIELD>"))
         << saved;
 
@@ -667,6 +667,49 @@ TEST_F (ProtocolChecksums, EveryChecksumTypeSurvivesTheBuildersSaveAndReopen)
     ASSERT_TRUE (screen.XsaveProtocol());
     EXPECT_EQ (boxes, juce::StringArray { "Protocol saved successfully." });
     EXPECT_EQ (customFile().loadFileAsString(), saved);
+}
+
+// A user file as the builder wrote it before a field in the checksum kept its
+// CS_TYPE: the FIELD elements below are in that writer's form, CS_TYPE only on
+// the checksum field. Read now, every message makes the frame worked by hand,
+// and saved again the fields in the checksum carry the type.
+TEST_F (ProtocolChecksums, AFileTheBuilderWroteBeforeFieldsKeptTheirChecksumTypeMakesTheRightFrames)
+{
+    juce::String messages;
+    int id = 0;
+    for (const auto& c : checksumCases)
+    {
+        const juce::String covered = "\n<FIELD ID=\"_\" WIDTH=\"3\" FIELD_D_TYPE=\"30\" CS_REQ=\"TRUE\" DEFINED_V=\"abc\"></FIELD>";
+        const juce::String sum = "\n<FIELD ID=\"_\" WIDTH=\"" + juce::String (c.width) + "\" FIELD_D_TYPE=\"100\" CS_TYPE=\""
+                               + juce::String (c.type) + "\"></FIELD>";
+        juce::String fields = "\n<FIELD ID=\"0\" WIDTH=\"1\" FIELD_D_TYPE=\"0\" DEFINED_V=\"02\"></FIELD>"
+                            + (c.checksumFirst ? sum + covered : covered + sum)
+                            + "\n<FIELD ID=\"3\" WIDTH=\"1\" FIELD_D_TYPE=\"0\" DEFINED_V=\"03\"></FIELD>";
+        fields = fields.replaceFirstOccurrenceOf ("\"_\"", "\"1\"").replaceFirstOccurrenceOf ("\"_\"", "\"2\"");
+        messages << "\n<MSG ID=\"" << ++id << "\" NAME=\"" << c.name << "\" DESC=\"\" IN_OUT=\"0\">" << fields << "\n</MSG>";
+    }
+    loadLibrary ("<DEFINITION ID=\"2500004\" NAME=\"Sums\" DESC=\"checksums\" MANUFACTURER=\"User Defined\" CUSTOM=\"TRUE\""
+                 " REMOTE_PORT=\"23\" TRANSPORT=\"0\" FRAME_TYPE=\"0\">" + messages + "\n</DEFINITION>\n", false);
+    ASSERT_NE (protocol (sumsId), nullptr);
+    id = 0;
+    for (const auto& c : checksumCases)
+    {
+        EXPECT_EQ (frame (*protocol (sumsId), ++id), c.frame) << c.name << " as the builder wrote it before";
+        const auto* m = protocol (sumsId)->XgetProtocolDescription().XgetMessage (id);
+        ASSERT_NE (m, nullptr) << c.name;
+        EXPECT_EQ (m->XgetField (c.checksumFirst ? 2 : 1)->XgetChecksumType(), c.type) << c.name;
+    }
+
+    screen.XsetProtocol (protocol (sumsId), true, true, false);
+    ASSERT_TRUE (screen.XsaveProtocol());
+    EXPECT_TRUE (customFile().loadFileAsString().contains (
+        "\n<FIELD ID=\"1\" WIDTH=\"3\" FIELD_D_TYPE=\"30\" CS_REQ=\"TRUE\" CS_TYPE=\"2\" DEFINED_V=\"abc\"></FIELD>"
+        "\n<FIELD ID=\"2\" WIDTH=\"2\" FIELD_D_TYPE=\"100\" CS_TYPE=\"2\"></FIELD>"));
+    reopen();
+    ASSERT_NE (protocol (sumsId), nullptr);
+    id = 0;
+    for (const auto& c : checksumCases)
+        EXPECT_EQ (frame (*protocol (sumsId), ++id), c.frame) << c.name << " saved again and reopened";
 }
 
 // The shipped YV protocol, copied in the builder, saved and read back: every
