@@ -78,7 +78,7 @@ ACTIVE=$(region 40 20 700 6)
 
 live_go_online
 # Online, the bar is pink: the text's picture is taken again.
-cp "$SHOT" "$WORK/no_active.png"
+cp "$SHOT" "$WORK/no_active.xwd"
 
 # --- 4. the preset recalled from the title bar's list --------------------------------------------------
 
@@ -107,7 +107,7 @@ wait_for 100 gone "$INFO" || fail "Return did not close the message"
 sleep 1
 park
 step "active preset"
-! same "$SHOT" "$WORK/no_active.png" "$ACTIVE" || fail "after the recall the bar still says \"No Active Preset :\""
+! same "$SHOT" "$WORK/no_active.xwd" "$ACTIVE" || fail "after the recall the bar still says \"No Active Preset :\""
 
 # --- 5. -------------------------------------------------------------------------------------------
 

@@ -84,9 +84,9 @@ panel_library || fail "the library does not offer the panel control components b
 
 # --- 4. the schematic and the Level panel ----------------------------------------------------------
 
-cp "$SHOT" "$WORK/page.png"
+cp "$SHOT" "$WORK/page.xwd"
 # The schematic editor opens where the CAN editor is, over its New Panel button.
-schematic() { shoot; [ "$(pixel "$SHOT" $((CX + 305)) $((CY + 69)))" != "$(pixel "$WORK/page.png" $((CX + 305)) $((CY + 69)))" ]; }
+schematic() { shoot; [ "$(pixel "$SHOT" $((CX + 305)) $((CY + 69)))" != "$(pixel "$WORK/page.xwd" $((CX + 305)) $((CY + 69)))" ]; }
 # The tile's body left of its buttons (the canvas may have scrolled to its end: found from the foot).
 double_click_until $((FOOTX - 89)) $((FOOTY - 40)) schematic || fail "no schematic editor after three double clicks on the processor"
 sleep 1
@@ -100,8 +100,8 @@ for attempt in 1 2 3; do
 done
 moved || fail "the schematic editor did not move off the knob"
 step "schematic moved"
-cp "$SHOT" "$WORK/schematic.png"
-level_panel() { shoot; [ "$(pixel "$SHOT" $((CX + 700)) $((CY + 385)))" != "$(pixel "$WORK/schematic.png" $((CX + 700)) $((CY + 385)))" ]; }
+cp "$SHOT" "$WORK/schematic.xwd"
+level_panel() { shoot; [ "$(pixel "$SHOT" $((CX + 700)) $((CY + 385)))" != "$(pixel "$WORK/schematic.xwd" $((CX + 700)) $((CY + 385)))" ]; }
 double_click_until $((CX + 770)) $((CY + 357)) level_panel || fail "no parameter panel after three double clicks on Level"
 sleep 1
 park

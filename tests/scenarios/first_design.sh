@@ -104,13 +104,15 @@ sleep 0.5
 step "processor with cards"
 # The property panel's slot rows: slots 1 and 2 name their cards, slot 3 says None as slot 4 does.
 slot_row() { echo "120x16+$((CX + 1135))+$((CY + 426 + 20 * ($1 - 1)))"; }
+# Two pictures cut out of screenshots, the same in a region.
+crops_same() { [ "$(compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1)" = "0" ]; }
 convert "$SHOT" -crop "$(slot_row 3)" +repage "$WORK/slot3.png"
 for n in 1 2; do
     convert "$SHOT" -crop "$(slot_row $n)" +repage "$WORK/slot$n.png"
-    ! same "$WORK/slot$n.png" "$WORK/slot3.png" "120x16+0+0" || fail "the property panel shows no card in slot $n"
+    ! crops_same "$WORK/slot$n.png" "$WORK/slot3.png" "120x16+0+0" || fail "the property panel shows no card in slot $n"
 done
 convert "$SHOT" -crop "$(slot_row 4)" +repage "$WORK/slot4.png"
-same "$WORK/slot4.png" "$WORK/slot3.png" "120x16+0+0" || fail "slots 3 and 4 differ though neither holds a card"
+crops_same "$WORK/slot4.png" "$WORK/slot3.png" "120x16+0+0" || fail "slots 3 and 4 differ though neither holds a card"
 
 # --- 4. saved, the cards in the file ---------------------------------------------------------------
 
@@ -128,9 +130,9 @@ P=/BERNOW/PROJECT/DORVAN_DSP_DEVICE
 
 # A double click on the tile's title opens the processor's schematic in a
 # panel at the tile's place; its maximise button fills the project view.
-cp "$SHOT" "$WORK/before_schematic.png"
+cp "$SHOT" "$WORK/before_schematic.xwd"
 xdotool mousemove $((CX + 470)) $((CY + 208)) sleep 0.4 click --repeat 2 --delay 120 1
-schematic_shown() { shoot; ! same "$SHOT" "$WORK/before_schematic.png" "$(region 380 380 330 250)"; }
+schematic_shown() { shoot; ! same "$SHOT" "$WORK/before_schematic.xwd" "$(region 380 380 330 250)"; }
 wait_for 100 schematic_shown || fail "no schematic panel within 10 s of the double click"
 sleep 1
 step "schematic editor"
@@ -140,9 +142,9 @@ park
 step "schematic maximised"
 # The library offers the DSP modules now (its first row, "DSP Modules").
 LIBROWS=$(region 240 300 0 45)
-convert "$WORK/before_schematic.png" -crop "$LIBROWS" +repage "$WORK/library_before.png"
+convert "$WORK/before_schematic.xwd" -crop "$LIBROWS" +repage "$WORK/library_before.png"
 convert "$SHOT" -crop "$LIBROWS" +repage "$WORK/library_after.png"
-! same "$WORK/library_before.png" "$WORK/library_after.png" "240x300+0+0" || fail "the library still offers devices in the schematic"
+! crops_same "$WORK/library_before.png" "$WORK/library_after.png" "240x300+0+0" || fail "the library still offers devices in the schematic"
 
 
 # --- 6. the wiring --------------------------------------------------------------------------------
@@ -171,7 +173,7 @@ wheel() {
 scroll_far() {
     for k in 1 2 3 4 5 6 7 8 9 10 11 12; do
         shoot
-        cp "$SHOT" "$WORK/before_wheel.png"
+        cp "$SHOT" "$WORK/before_wheel.xwd"
         wheel "$@"
         wait_for 30 wheel_moved || return 0
     done
@@ -179,7 +181,7 @@ scroll_far() {
 }
 wheel_moved() {
     shoot
-    ! same "$SHOT" "$WORK/before_wheel.png" "$HBAR" || ! same "$SHOT" "$WORK/before_wheel.png" "$VBAR"
+    ! same "$SHOT" "$WORK/before_wheel.xwd" "$HBAR" || ! same "$SHOT" "$WORK/before_wheel.xwd" "$VBAR"
 }
 # The title bar of a module, by its colour, in the visible part: sets BX BY BW BH.
 title_box() { shoot; box_of "$SHOT" "$CANVAS" "$1"; }
@@ -248,13 +250,13 @@ link 600 80 1 650 330 1
 xdotool mousemove $((SX + 700)) $((SY + 600)) sleep 0.2 click 1 sleep 0.3 key Escape
 park
 step "wired"
-cp "$SHOT" "$WORK/wired.png"
+cp "$SHOT" "$WORK/wired.xwd"
 
 # --- 7. the PEQ's level -----------------------------------------------------------------------------
 
 # A double click on the PEQ's body opens its parameter panel below it; its
 # EQ Level dial (band 1) with the value under it.
-peq_panel() { shoot; ! same "$SHOT" "$WORK/wired.png" "$(region 420 390 350 317)"; }
+peq_panel() { shoot; ! same "$SHOT" "$WORK/wired.xwd" "$(region 420 390 350 317)"; }
 open_peq_panel() {
     for attempt in 1 2 3; do
         xdotool mousemove $((SX + 410 + ${DX:-0})) $((SY + 290 + ${DY:-0})) sleep 0.3 click --repeat 2 --delay 100 1
@@ -267,8 +269,8 @@ sleep 1
 step "PEQ panel"
 DIALX=$((CX + 762)); DIALY=$((CY + 475))
 EQLEVEL=$(region 90 75 720 453)
-cp "$SHOT" "$WORK/peq_before.png"
-turned() { shoot; ! same "$SHOT" "$WORK/peq_before.png" "$EQLEVEL"; }
+cp "$SHOT" "$WORK/peq_before.xwd"
+turned() { shoot; ! same "$SHOT" "$WORK/peq_before.xwd" "$EQLEVEL"; }
 for attempt in 1 2 3; do
     drag "$DIALX" "$DIALY" "$DIALX" $((DIALY - 5))
     park
@@ -277,7 +279,7 @@ done
 turned || fail "the EQ Level dial did not turn"
 sleep 0.5
 step "PEQ level changed"
-cp "$SHOT" "$WORK/peq_after.png"
+cp "$SHOT" "$WORK/peq_after.xwd"
 
 # --- 8. saved, ended, started again on the file ---------------------------------------------------
 
@@ -340,8 +342,8 @@ wait_for 600 tile_back || fail "the processor's tile not back within 60 s of ope
 sleep 1
 park
 step "opened again"
-cp "$SHOT" "$WORK/before_schematic.png"
-reopened() { shoot; ! same "$SHOT" "$WORK/before_schematic.png" "$(region 380 380 330 250)"; }
+cp "$SHOT" "$WORK/before_schematic.xwd"
+reopened() { shoot; ! same "$SHOT" "$WORK/before_schematic.xwd" "$(region 380 380 330 250)"; }
 for attempt in 1 2 3; do
     xdotool mousemove $((BX + BW / 2 + 50)) $((BY + BH / 2)) sleep 0.4 click --repeat 2 --delay 120 1
     wait_for 100 reopened && break
@@ -359,7 +361,7 @@ step "schematic again"
 # part of the canvas as wired is looked for at each small shift (the
 # schematic is not scrolled either time).
 INNER="740x630+$((SX + 8))+$((SY + 52))"
-convert "$WORK/wired.png" -crop "$INNER" +repage "$WORK/wired_inner.png"
+convert "$WORK/wired.xwd" -crop "$INNER" +repage "$WORK/wired_inner.png"
 shifted_same() {
     for dy in 0 -1 1 -2 2; do
         for dx in 0 -1 1 -2 2 -3 3 -4 4; do
@@ -379,7 +381,7 @@ echo "the schematic shows as wired, shifted by $DX $DY"
 open_peq_panel || fail "no parameter panel of the reopened PEQ"
 sleep 1
 step "PEQ panel again"
-convert "$WORK/peq_after.png" -crop "$EQLEVEL" +repage "$WORK/level_before.png"
+convert "$WORK/peq_after.xwd" -crop "$EQLEVEL" +repage "$WORK/level_before.png"
 convert "$SHOT" -crop "90x75+$((CX + 720 + DX))+$((CY + 453 + DY))" +repage "$WORK/level_after.png"
 # (anti-aliased text again: the same level differs by a few pixels, another by hundreds)
 [ "$(compare -metric AE "$WORK/level_before.png" "$WORK/level_after.png" null: 2>&1)" -le 60 ] || fail "the PEQ's level is not back"

@@ -55,7 +55,7 @@ console_start_app "$BIN"
 console_wait_main_window
 
 # Screen places, image checks, clicks and drags (helpers/project_view.sh).
-SHOT="$WORK/shot.png"
+SHOT="$WORK/shot.xwd"
 
 # --- 1. the start-up dialog -------------------------------------------------------------------
 
@@ -91,7 +91,7 @@ DOTX=$((BX % 10)); DOTY=$((BY % 10))
 # The title block: a white block with its texts in the lower right of the canvas.
 title_block() { box_of "$SHOT" "$CANVAS" "#FFFFFF" && [ "$BW" -ge 250 ] && [ "$BH" -ge 150 ] || { shoot; false; }; }
 wait_for 50 title_block || fail "no title block on the canvas"
-cp "$SHOT" "$OUT/${SCENARIO}_project_view_title_block.png"
+convert "$SHOT" "$OUT/${SCENARIO}_project_view_title_block.png"
 echo "title block: ${BW}x${BH} at $BX,$BY"
 [ $((BX + BW)) -ge $((CX + 950)) ] && [ $((BY + BH)) -ge $((CY + 700)) ] || fail "title block not in the lower right"
 [ "$(colours "$SHOT" "${BW}x${BH}+${BX}+${BY}")" -gt 2 ] || fail "the title block has no text"
@@ -108,10 +108,10 @@ PROPERTIES=$(region 238 300 1036 237)
 # (the third): the first device leaf is the fourth row.
 park
 shoot
-cp "$SHOT" "$WORK/before.png"
-tree_changed() { park; shoot; ! same "$SHOT" "$WORK/before.png" "$LIBRARY"; }
+cp "$SHOT" "$WORK/before.xwd"
+tree_changed() { park; shoot; ! same "$SHOT" "$WORK/before.xwd" "$LIBRARY"; }
 click_until $((CX + 14)) $((CY + 71)) "" tree_changed || fail "the library branch did not open"
-cp "$SHOT" "$WORK/before.png"
+cp "$SHOT" "$WORK/before.xwd"
 click_until $((CX + 24)) $((CY + 89)) "" tree_changed || fail "the library's sub-branch did not open"
 sleep 0.3
 shoot library_open
@@ -140,7 +140,7 @@ box_of "$SHOT" "$DEVICES" "#000000" || fail "the device has no title bar"
 BAR="${BW}x${BH}+${BX}+${BY}"
 # Its properties shown.
 [ "$(colours "$SHOT" "$PROPERTIES")" -gt 5 ] || fail "no properties shown for the dropped device"
-cp "$SHOT" "$WORK/dropped.png"
+cp "$SHOT" "$WORK/dropped.xwd"
 
 # --- 4. moved ---------------------------------------------------------------------------------
 
@@ -158,7 +158,7 @@ shoot device_moved
 moved || fail "the moved device went elsewhere"
 [ "$BW" -eq "$DW" ] && [ "$BH" -eq "$DH" ] || fail "the moved device is ${BW}x${BH}, not ${DW}x${DH}"
 # The position group of the properties (X and Y) changed with it.
-! same "$SHOT" "$WORK/dropped.png" "$(region 238 100 1036 185)" || fail "the properties did not follow the move"
+! same "$SHOT" "$WORK/dropped.xwd" "$(region 238 100 1036 185)" || fail "the properties did not follow the move"
 
 # --- 5. Ctrl+Z --------------------------------------------------------------------------------
 
@@ -179,10 +179,10 @@ bar_at "$BAR" || fail "the device went elsewhere after Ctrl+Z"
 # --- 6. online, and back with Cancel ----------------------------------------------------------
 
 MODE=$(region 138 28 252 3)
-cp "$SHOT" "$WORK/design.png"
+cp "$SHOT" "$WORK/design.xwd"
 online_face() {
     shoot
-    [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 5)))" = "FF0000" ] && ! same "$SHOT" "$WORK/design.png" "$LIBRARY"
+    [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 5)))" = "FF0000" ] && ! same "$SHOT" "$WORK/design.xwd" "$LIBRARY"
 }
 # The online button in the middle of the panel's title bar: online at once;
 # the project is new, so the question whether to save it first follows.
@@ -221,7 +221,7 @@ else
     gone "$WARNING" || fail "the mapping's warning stayed"
 fi
 
-design_face() { shoot; same "$SHOT" "$WORK/design.png" "$MODE" && same "$SHOT" "$WORK/design.png" "$LIBRARY"; }
+design_face() { shoot; same "$SHOT" "$WORK/design.xwd" "$MODE" && same "$SHOT" "$WORK/design.xwd" "$LIBRARY"; }
 wait_for 50 design_face || fail "not back in design mode"
 sleep 0.3
 shoot back_in_design

@@ -55,13 +55,13 @@ shown() { [ -n "$(visible "$1")" ]; }
 gone() { [ -z "$(visible "$1")" ]; }
 # The screen box of the pixels of one colour in a region: BW BH BX BY.
 box_of() {
-    b=$(convert "$1" -crop "$2" +repage -fill white +opaque "$3" -format %@ info: 2>/dev/null) || return 1
+    b=$(screen_read box "$1" "$2" "$3" white 2>/dev/null) || return 1
     [ -n "$b" ] || return 1
     set -- $(echo "$b $2" | tr 'x+' '  ')
     BW=$1; BH=$2; BX=$(($3 + $7)); BY=$(($4 + $8))
     [ "$BW" -gt 0 ] && [ "$BH" -gt 0 ]
 }
-same() { [ "$(compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1)" = "0" ]; }
+same() { screen_read same "$1" "$2" "$3"; }
 click() { xdotool mousemove "$1" "$2" sleep 0.2 mousedown 1 sleep 0.1 mouseup 1; }
 park() { xdotool mousemove 1270 5; }
 # A drag in small steps, so that the framework sees the pointer move.
@@ -143,8 +143,8 @@ PAGE="$((BW))x$((BH - 65))+$PX+$PY"
 
 # Page buttons: centres at (x + w/2, 40) of the editor.
 show_page() {
-    cp "$SHOT" "$WORK/before.png"
-    changed() { shot; ! same "$SHOT" "$WORK/before.png" "$PAGE"; }
+    cp "$SHOT" "$WORK/before.xwd"
+    changed() { shot; ! same "$SHOT" "$WORK/before.xwd" "$PAGE"; }
     click $((EX + $2)) $((EY + 40))
     park
     wait_for 30 changed || fail "the page button '$1' changed nothing"
@@ -199,9 +199,9 @@ show_page "Inputs" 159
 METER_B=/DSP/RMSMtr_0/918/1/1/0/0
 METER_REGION="40x180+$((PX + 180))+$((PY + 130))"
 shot
-cp "$SHOT" "$WORK/meter_before.png"
+cp "$SHOT" "$WORK/meter_before.xwd"
 site_command "set ostra $METER_B 30000"
-meter_moved() { shot; ! same "$SHOT" "$WORK/meter_before.png" "$METER_REGION"; }
+meter_moved() { shot; ! same "$SHOT" "$WORK/meter_before.xwd" "$METER_REGION"; }
 wait_for 50 meter_moved || fail "input B's meter did not show the value set at the device"
 step "meter set at the device"
 
@@ -219,7 +219,7 @@ looks_as_a() { convert "$SHOT" -crop "$(mute_box 1)" +repage "$WORK/mute_b.png" 
     && convert "$SHOT" -crop "$(mute_box 0)" +repage "$WORK/mute_a.png" \
     && [ "$(compare -metric AE "$WORK/mute_b.png" "$WORK/mute_a.png" null: 2>&1)" = "0" ]; }
 shot
-cp "$SHOT" "$WORK/mute_b_before.png"
+cp "$SHOT" "$WORK/mute_b_before.xwd"
 ! looks_as_a || fail "input B's mute button looks lit as input A's before the change at the device"
 reads() { sent 'Download /Dev/CurrentValue:'; }
 # Changed at the device, the value shows with the first read that begins
@@ -237,7 +237,7 @@ device_change_shows() {
         || fail "input B's mute set to $1 at the device showed after $n reads of the device's current values"
 }
 b_lit() { shot; looks_as_a; }
-b_unlit() { shot; same "$SHOT" "$WORK/mute_b_before.png" "$(mute_box 1)"; }
+b_unlit() { shot; same "$SHOT" "$WORK/mute_b_before.xwd" "$(mute_box 1)"; }
 device_change_shows 1 b_lit
 step "mute set at the device"
 device_change_shows 0 b_unlit

@@ -43,7 +43,7 @@ live_open_level_panel
 # --- 4. the dial sends ---------------------------------------------------------------------------------
 
 [ "$(frames_of dsp1 control "Set $GAIN:")" -eq 0 ] || fail "the Gain was set before the dial moved"
-cp "$SHOT" "$WORK/before_drag.png"
+cp "$SHOT" "$WORK/before_drag.xwd"
 sets() { [ "$(frames_of dsp1 control "Set $GAIN:")" -gt 0 ]; }
 for attempt in 1 2 3; do
     drag "$DIALX" "$DIALY" "$DIALX" $((DIALY - 40))
@@ -53,7 +53,7 @@ sets || fail "no Set of the Gain after three drags on the dial"
 sleep 2
 park
 step "dial dragged"
-! same "$SHOT" "$WORK/before_drag.png" "$DIAL" || fail "the dial looks as before the drag"
+! same "$SHOT" "$WORK/before_drag.xwd" "$DIAL" || fail "the dial looks as before the drag"
 # The values sent, in order; dsp1 holds the last one.
 SENT=$(grep -F " dsp1 control " "$SITE/frames.log" | sed -n "s|.*Set $GAIN:\\(-*[0-9]*\\).*|\\1|p")
 echo "Gain values sent: $(echo $SENT)"
@@ -65,10 +65,10 @@ held=$(sed -n "${SITE_COMMANDS}p" "$SITE/answers" | sed 's/.* //')
 
 # --- 5. the device changes it: the dial follows ---------------------------------------------------------
 
-cp "$SHOT" "$WORK/after_drag.png"
+cp "$SHOT" "$WORK/after_drag.xwd"
 reads=$(frames_of dsp1 control "Download /Dev/CurrentValue")
 site_command "set dsp1 $GAIN -6000"
-dial_moved() { shoot; ! same "$SHOT" "$WORK/after_drag.png" "$DIAL"; }
+dial_moved() { shoot; ! same "$SHOT" "$WORK/after_drag.xwd" "$DIAL"; }
 # The re-sync every 5 + 2 network ticks, and its read.
 wait_secs 15 dial_moved || fail "the dial did not follow the device's value within 15 s"
 [ "$(frames_of dsp1 control "Download /Dev/CurrentValue")" -gt "$reads" ] || fail "the dial moved without a read of the device's values"
@@ -82,14 +82,14 @@ METER=/DSP/RMSMtr_0/13/1/0/0/0
 site_command "meter dsp1 $METER -60000 0"
 [ "$(frames_of dsp1 update "Subscribe")" -eq 0 ] || fail "a meter was subscribed before its panel opened"
 # The Level panel closed (its cross) uncovers the meter module.
-cp "$SHOT" "$WORK/level_open.png"
-level_closed() { shoot; ! same "$SHOT" "$WORK/level_open.png" "$DIAL"; }
+cp "$SHOT" "$WORK/level_open.xwd"
+level_closed() { shoot; ! same "$SHOT" "$WORK/level_open.xwd" "$DIAL"; }
 click_until $((CX + 667)) $((CY + 271)) "" level_closed || fail "the Level panel's cross did not close it"
 sleep 1
 park
 shoot
-cp "$SHOT" "$WORK/before_meter.png"
-meter_panel() { shoot; ! same "$SHOT" "$WORK/before_meter.png" "$(region 1280 700 0 0)"; }
+cp "$SHOT" "$WORK/before_meter.xwd"
+meter_panel() { shoot; ! same "$SHOT" "$WORK/before_meter.xwd" "$(region 1280 700 0 0)"; }
 # The meter module's body, right of Level and below it.
 double_click_until $((CX + 610)) $((CY + 385)) meter_panel || fail "no panel after three double clicks on the meter"
 sleep 2
@@ -108,23 +108,23 @@ while [ $k -lt 8 ] && [ $DISTINCT -lt 3 ]; do
     k=$((k + 1))
     sleep 1.5
     shoot
-    cp "$SHOT" "$WORK/meter_$k.png"
+    cp "$SHOT" "$WORK/meter_$k.xwd"
     # What the device held at that moment, for the message below.
     site_command "value dsp1 $METER"
     HELD="$HELD ${answer##* }"
     new=yes
     n=1
     while [ $n -le $DISTINCT ]; do
-        ! same "$WORK/meter_$k.png" "$WORK/distinct_$n.png" "$METERVIEW" || new=""
+        ! same "$WORK/meter_$k.xwd" "$WORK/distinct_$n.xwd" "$METERVIEW" || new=""
         n=$((n + 1))
     done
-    if [ -n "$new" ]; then DISTINCT=$((DISTINCT + 1)); cp "$SHOT" "$WORK/distinct_$DISTINCT.png"; fi
+    if [ -n "$new" ]; then DISTINCT=$((DISTINCT + 1)); cp "$SHOT" "$WORK/distinct_$DISTINCT.xwd"; fi
 done
-cp "$WORK/meter_$k.png" "$WORK/meter_3.png"
+cp "$WORK/meter_$k.xwd" "$WORK/meter_3.xwd"
 step "meter moving"
 [ $DISTINCT -ge 3 ] || fail "the meter showed only $DISTINCT different readings in $k (the device held:$HELD)"
 # Closed, the panel no longer shows the level: the device is told to stop sending it.
-meter_closed() { shoot; ! same "$SHOT" "$WORK/meter_3.png" "$(region 300 12 290 266)"; }
+meter_closed() { shoot; ! same "$SHOT" "$WORK/meter_3.xwd" "$(region 300 12 290 266)"; }
 click_until $((CX + 667)) $((CY + 271)) "" meter_closed || fail "the meter panel's cross did not close it"
 unsubscribed() { grep -aF " dsp1 update " "$SITE/frames.log" | grep -aF "Unsubscribe" | grep -qaF "$METER:"; }
 wait_secs 10 unsubscribed || fail "closing the meter's panel left the meter subscribed at dsp1"

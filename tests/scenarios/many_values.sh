@@ -52,13 +52,13 @@ step "processor mapped"
 
 # --- 2. the mixer's panel in design mode -------------------------------------------------------------------
 
-cp "$SHOT" "$WORK/project.png"
-editor() { shoot; ! same "$SHOT" "$WORK/project.png" "$(region 500 500 510 40)"; }
+cp "$SHOT" "$WORK/project.xwd"
+editor() { shoot; ! same "$SHOT" "$WORK/project.xwd" "$(region 500 500 510 40)"; }
 double_click_until $((CX + 335)) $((CY + 558)) editor || fail "no schematic editor after three double clicks"
 sleep 3
 step "schematic"
-cp "$SHOT" "$WORK/schematic.png"
-changed() { shoot; ! same "$SHOT" "$WORK/schematic.png" "$(region 1280 700 0 0)"; }
+cp "$SHOT" "$WORK/schematic.xwd"
+changed() { shoot; ! same "$SHOT" "$WORK/schematic.xwd" "$(region 1280 700 0 0)"; }
 double_click_until $((CX + 453)) $((CY + 226)) changed || fail "no panel after three double clicks on the mixer"
 sleep 3
 park
@@ -68,7 +68,7 @@ step "mixer's panel"
 # for across): its controls in design mode, as they must look again once
 # online with every control available.
 PANEL=$(region 370 345 292 66)
-cp "$SHOT" "$WORK/design_panel.png"
+cp "$SHOT" "$WORK/design_panel.xwd"
 scroll_panel() {
     xdotool mousemove $((CX + 480)) $((CY + 250)) sleep 0.3 click --repeat 40 --delay 30 "$1" \
         sleep 0.3 keydown shift click --repeat 40 --delay 30 "$1" keyup shift
@@ -78,8 +78,8 @@ scroll_panel 5
 step "mixer's panel, its last inputs and outputs"
 park
 shoot
-cp "$SHOT" "$WORK/design_corner.png"
-same "$SHOT" "$WORK/design_panel.png" "$PANEL" && fail "the mixer's panel did not scroll"
+cp "$SHOT" "$WORK/design_corner.xwd"
+same "$SHOT" "$WORK/design_panel.xwd" "$PANEL" && fail "the mixer's panel did not scroll"
 
 # --- 3. online: every control available ----------------------------------------------------------------
 
@@ -89,7 +89,7 @@ live_go_online
 # to the next; a value text, the knob's pointer or the white cover of a
 # blocked control differ by far more.
 alike() { [ "$(compare -fuzz 10% -metric AE "$1[$3]" "$2[$3]" null: 2>&1)" = "0" ]; }
-available() { shoot; alike "$SHOT" "$WORK/$1.png" "$PANEL"; }
+available() { shoot; alike "$SHOT" "$WORK/$1.xwd" "$PANEL"; }
 wait_secs 60 available design_corner || fail "the mixer's last inputs and outputs do not look as in design mode within 60 s of going online"
 step "mixer's panel online, its last inputs and outputs"
 scroll_panel 4
@@ -107,7 +107,7 @@ DIAL=$(region 66 62 420 271)
 [ "$(frames_of dsp1 control "Set $GAIN:")" -eq 0 ] || fail "the gain was set before the dial moved"
 park
 shoot
-cp "$SHOT" "$WORK/before_drag.png"
+cp "$SHOT" "$WORK/before_drag.xwd"
 # The pointer one pixel a step, 7.5 ms apart (with the time xdotool takes
 # for a move, about 10 ms a step): up to 10 above the press, then
 # 19 strokes between 10 above and 41 below (the knob's range is about 35
@@ -151,7 +151,7 @@ resynced() { tail -n +"$((${LASTSET:-0} + 1))" "$SITE/frames.log" | grep -F " ds
 wait_secs 20 resynced || fail "no re-sync of dsp1's values within 20 s of the last Set"
 sleep 2
 step "dial turned"
-! alike "$SHOT" "$WORK/before_drag.png" "$DIAL" || fail "the dial looks as before the drag"
+! alike "$SHOT" "$WORK/before_drag.xwd" "$DIAL" || fail "the dial looks as before the drag"
 
 # --- 5. judged from the frame log -------------------------------------------------------------------------
 
@@ -187,16 +187,16 @@ held=$(sed -n "${SITE_COMMANDS}p" "$SITE/answers" | sed 's/.* //')
 # The dial shows that value: dsp1 set to another value, the dial shows that
 # one at the next re-sync; set back to the last value sent, the dial looks as
 # it did after the drag. Nothing more is sent meanwhile.
-cp "$SHOT" "$WORK/rest.png"
+cp "$SHOT" "$WORK/rest.xwd"
 OTHER=-9000
 [ "$LAST" != "$OTHER" ] || OTHER=-8000
 site_command "set dsp1 $GAIN $OTHER"
-other_shown() { shoot; ! alike "$SHOT" "$WORK/rest.png" "$DIAL"; }
+other_shown() { shoot; ! alike "$SHOT" "$WORK/rest.xwd" "$DIAL"; }
 wait_secs 20 other_shown || fail "the dial did not follow dsp1's $OTHER within 20 s"
 sleep 1
 step "dsp1 set to another value"
 site_command "set dsp1 $GAIN $LAST"
-last_shown() { shoot; alike "$SHOT" "$WORK/rest.png" "$DIAL"; }
+last_shown() { shoot; alike "$SHOT" "$WORK/rest.xwd" "$DIAL"; }
 wait_secs 20 last_shown || fail "with dsp1 at the last value sent ($LAST) again the dial does not look as after the drag"
 step "dsp1 at the last value again"
 [ "$(sets_now)" -eq "$SENT" ] || fail "the application sent the gain again while dsp1 was set"

@@ -32,16 +32,16 @@ live_go_online
 live_open_level_panel
 park
 shoot
-cp "$SHOT" "$WORK/live.png"
+cp "$SHOT" "$WORK/live.xwd"
 
 # --- 2. dsp1 goes away -------------------------------------------------------------------------------------
 
 site_command "kill dsp1"
-offline() { shoot; ! same "$SHOT" "$WORK/live.png" "$DIAL"; }
+offline() { shoot; ! same "$SHOT" "$WORK/live.xwd" "$DIAL"; }
 wait_secs 30 offline || fail "the dial shows no change within 30 s of dsp1 going away"
 sleep 5
 step "dsp1 gone"
-cp "$SHOT" "$WORK/offline.png"
+cp "$SHOT" "$WORK/offline.xwd"
 
 # --- 3. changed at the device, back: re-read -------------------------------------------------------------
 
@@ -50,7 +50,7 @@ FRAMES=$(wc -l <"$SITE/frames.log")
 site_command "revive dsp1"
 reread() { tail -n +"$((FRAMES + 1))" "$SITE/frames.log" | grep -F " dsp1 control " | grep -qF "Download /Dev/CurrentValue"; }
 wait_secs 60 reread || fail "dsp1's values not read within 60 s of its return"
-back() { shoot; ! same "$SHOT" "$WORK/live.png" "$DIAL" && ! same "$SHOT" "$WORK/offline.png" "$DIAL"; }
+back() { shoot; ! same "$SHOT" "$WORK/live.xwd" "$DIAL" && ! same "$SHOT" "$WORK/offline.xwd" "$DIAL"; }
 wait_secs 30 back || fail "the dial shows no new value within 30 s of the read"
 sleep 3
 step "dsp1 back, values read"
@@ -64,15 +64,15 @@ live_back_to_design
 
 # --- 5. offline the dial edits the design; online again the push sends it --------------------------------
 
-cp "$SHOT" "$WORK/design.png"
+cp "$SHOT" "$WORK/design.xwd"
 for attempt in 1 2 3; do
     drag "$DIALX" "$DIALY" "$DIALX" $((DIALY - 40))
     park
     sleep 1
     shoot
-    ! same "$SHOT" "$WORK/design.png" "$DIAL" && break
+    ! same "$SHOT" "$WORK/design.xwd" "$DIAL" && break
 done
-! same "$SHOT" "$WORK/design.png" "$DIAL" || fail "the dial did not move in design mode"
+! same "$SHOT" "$WORK/design.xwd" "$DIAL" || fail "the dial did not move in design mode"
 step "design value edited"
 [ "$(frames_of dsp1 control "Set $GAIN:")" -eq 0 ] || fail "a design-mode edit was sent to dsp1"
 # The project changed: going online asks to save it first (Yes).

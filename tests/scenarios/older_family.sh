@@ -120,8 +120,8 @@ xdotool mousemove "$HVX" "$HVY" sleep 0.3 click 1
 sleep 0.5
 step "hv selected"
 EMPTYX=$((CX + 640)); EMPTYY=$((CY + 600))
-project_shown() { shoot; ! same "$SHOT" "$WORK/network.png" "$(region 200 200 500 300)"; }
-cp "$SHOT" "$WORK/network.png"
+project_shown() { shoot; ! same "$SHOT" "$WORK/network.xwd" "$(region 200 200 500 300)"; }
+cp "$SHOT" "$WORK/network.xwd"
 made=""
 for attempt in 1 2 3; do
     xdotool mousemove "$EMPTYX" "$EMPTYY" sleep 0.3 click 3 sleep 0.8
@@ -155,13 +155,13 @@ step "preset made"
 
 # --- 3. push ----------------------------------------------------------------------------------
 
-cp "$SHOT" "$WORK/design.png"
+cp "$SHOT" "$WORK/design.xwd"
 LIBRARY=$(region 245 650 0 45)
 MODE=$(region 138 28 252 3)
-design_face() { shoot; same "$SHOT" "$WORK/design.png" "$MODE" && same "$SHOT" "$WORK/design.png" "$LIBRARY"; }
+design_face() { shoot; same "$SHOT" "$WORK/design.xwd" "$MODE" && same "$SHOT" "$WORK/design.xwd" "$LIBRARY"; }
 online_face() {
     shoot
-    [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 5)))" = "FF0000" ] && ! same "$SHOT" "$WORK/design.png" "$LIBRARY"
+    [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 5)))" = "FF0000" ] && ! same "$SHOT" "$WORK/design.xwd" "$LIBRARY"
 }
 QUESTION='^Please Select$'
 went_online() { online_face || shown "$QUESTION"; }

@@ -51,7 +51,7 @@ MUTE=/DSP/Mute___0/14/0/0/0/0
 # --- 4. the dial sends ---------------------------------------------------------------------------------
 
 [ "$(frames_of dsp1 control "Set $GAIN:")" -eq 0 ] || fail "the Gain was set before the dial moved"
-cp "$SHOT" "$WORK/before_drag.png"
+cp "$SHOT" "$WORK/before_drag.xwd"
 sets() { [ "$(frames_of dsp1 control "Set $GAIN:")" -gt 0 ]; }
 for attempt in 1 2 3; do
     drag "$DIALX" "$DIALY" "$DIALX" $((DIALY - 40))
@@ -61,7 +61,7 @@ sets || fail "no Set of the Gain after three drags on the page's dial"
 sleep 2
 park
 step "dial dragged"
-! same "$SHOT" "$WORK/before_drag.png" "$DIAL" || fail "the page's dial looks as before the drag"
+! same "$SHOT" "$WORK/before_drag.xwd" "$DIAL" || fail "the page's dial looks as before the drag"
 # The values sent, in order; dsp1 holds the last one.
 SENT=$(grep -F " dsp1 control " "$SITE/frames.log" | sed -n "s|.*Set $GAIN:\\(-*[0-9]*\\).*|\\1|p")
 echo "Gain values sent: $(echo $SENT)"
@@ -84,9 +84,9 @@ site_command "value dsp1 $MUTE"
 
 # --- 6. the device changes the Gain: the page's dial follows ---------------------------------------------
 
-cp "$SHOT" "$WORK/after_drag.png"
+cp "$SHOT" "$WORK/after_drag.xwd"
 site_command "set dsp1 $GAIN -6000"
-dial_moved() { shoot; ! same "$SHOT" "$WORK/after_drag.png" "$DIAL"; }
+dial_moved() { shoot; ! same "$SHOT" "$WORK/after_drag.xwd" "$DIAL"; }
 # The re-sync every 5 s + 2 network ticks, and its read.
 wait_secs 15 dial_moved || fail "the page's dial did not follow the device's value within 15 s"
 sleep 1

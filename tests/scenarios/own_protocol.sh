@@ -82,8 +82,8 @@ online() { shoot; pv_online_bar; }
 wait_secs 20 online || fail "the project panel not online"
 step "online"
 
-cp "$SHOT" "$WORK/project.png"
-opened() { shoot; ! same "$SHOT" "$WORK/project.png" "$(region 700 420 0 160)"; }
+cp "$SHOT" "$WORK/project.xwd"
+opened() { shoot; ! same "$SHOT" "$WORK/project.xwd" "$(region 700 420 0 160)"; }
 double_click_until $((CX + 375)) $((CY + 100)) opened || fail "no control panel after three double clicks on the device"
 park
 # Columns through the two sliders' caps, beside the tracks' lines: "Stage

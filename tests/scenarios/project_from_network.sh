@@ -58,7 +58,7 @@ T1=$1; T2=$2
 
 # --- 2. both selected ------------------------------------------------------------------------------
 
-cp "$SHOT" "$WORK/unselected.png"
+cp "$SHOT" "$WORK/unselected.xwd"
 TILEROW=$(region 1000 100 0 60)
 xdotool mousemove "$T1" "$ROW" sleep 0.3 click 1
 sleep 0.5
@@ -66,7 +66,7 @@ xdotool mousemove "$T2" "$ROW" sleep 0.3 keydown ctrl sleep 0.2 click 1 sleep 0.
 sleep 0.5
 park
 step "both tiles selected"
-! same "$SHOT" "$WORK/unselected.png" "$TILEROW" || fail "the tiles look the same after selecting them"
+! same "$SHOT" "$WORK/unselected.xwd" "$TILEROW" || fail "the tiles look the same after selecting them"
 
 # --- 3. the popup of the view's background ---------------------------------------------------------
 
@@ -75,7 +75,7 @@ xdotool mousemove "$MENUX" "$MENUY" sleep 0.3 click 3
 sleep 1
 step "network view popup"
 # The menu: a box of its own by the pointer (the framework may open it above).
-! same "$SHOT" "$WORK/unselected.png" "400x300+$((MENUX - 50))+$((MENUY - 150))" || fail "no popup menu by the pointer"
+! same "$SHOT" "$WORK/unselected.xwd" "400x300+$((MENUX - 50))+$((MENUY - 150))" || fail "no popup menu by the pointer"
 # Its first item: "Create New Project from Selected Device(s)".
 xdotool key Down sleep 0.3 key Return
 

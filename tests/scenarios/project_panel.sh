@@ -57,13 +57,13 @@ for attempt in 1 2 3; do
 done
 page_moved || fail "the page editor did not move right"
 step "page moved"
-cp "$SHOT" "$WORK/page.png"
+cp "$SHOT" "$WORK/page.xwd"
 schematic() { shoot; pp_title_bar_at 450; }
 double_click_until $((FOOTX - 89)) $((FOOTY - 40)) schematic || fail "no schematic editor after three double clicks on the processor"
 sleep 1
 step "schematic"
-cp "$SHOT" "$WORK/schematic.png"
-level_panel() { shoot; ! same "$SHOT" "$WORK/schematic.png" "$(region 900 700 0 0)"; }
+cp "$SHOT" "$WORK/schematic.xwd"
+level_panel() { shoot; ! same "$SHOT" "$WORK/schematic.xwd" "$(region 900 700 0 0)"; }
 double_click_until $((CX + 440)) $((CY + 357)) level_panel || fail "no parameter panel after three double clicks on Level"
 sleep 1
 park
@@ -73,8 +73,8 @@ step "Level's panel"
 
 # The page's canvas right of its page list (it shows the empty page's hint so far).
 PAGE=$(region 230 340 760 100)
-cp "$SHOT" "$WORK/empty_page.png"
-page_changed() { shoot; ! same "$SHOT" "$WORK/empty_page.png" "$PAGE"; }
+cp "$SHOT" "$WORK/empty_page.xwd"
+page_changed() { shoot; ! same "$SHOT" "$WORK/empty_page.xwd" "$PAGE"; }
 # The Gain dial, Ctrl held: a drag of the control's view, not a turn.
 for attempt in 1 2 3; do
     xdotool keydown ctrl
@@ -86,14 +86,14 @@ done
 page_changed || fail "the page is unchanged after three drags of the Gain dial onto it"
 sleep 1
 step "Gain dropped on the page"
-cp "$SHOT" "$WORK/gain_page.png"
-mute_panel() { shoot; ! same "$SHOT" "$WORK/gain_page.png" "$(region 420 500 250 30)"; }
+cp "$SHOT" "$WORK/gain_page.xwd"
+mute_panel() { shoot; ! same "$SHOT" "$WORK/gain_page.xwd" "$(region 420 500 250 30)"; }
 double_click_until $((CX + 450)) $((CY + 242)) mute_panel || fail "no parameter panel after three double clicks on Mute"
 sleep 1
 park
 step "Mute's panel"
-cp "$SHOT" "$WORK/mute_panel.png"
-button_dropped() { shoot; ! same "$SHOT" "$WORK/mute_panel.png" "$(region 120 100 860 150)"; }
+cp "$SHOT" "$WORK/mute_panel.xwd"
+button_dropped() { shoot; ! same "$SHOT" "$WORK/mute_panel.xwd" "$(region 120 100 860 150)"; }
 # Its button, Ctrl held, beside the dial.
 for attempt in 1 2 3; do
     xdotool keydown ctrl
@@ -118,7 +118,7 @@ xdotool mousemove $((CX + 900)) $((CY + 380)) sleep 0.3 click 1
 park
 sleep 1
 step "page bound"
-cp "$SHOT" "$WORK/page_bound.png"
+cp "$SHOT" "$WORK/page_bound.xwd"
 
 # --- 5. saved ------------------------------------------------------------------------------------------
 
@@ -158,7 +158,7 @@ park
 # text; its knob is drawn a little larger after a load than after the drop).
 differ() { compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1; }
 looks_saved() {
-    [ "$(($(differ "$SHOT" "$WORK/page_bound.png" "$1") * 3))" -lt "$(differ "$WORK/empty_page.png" "$WORK/page_bound.png" "$1")" ]
+    [ "$(($(differ "$SHOT" "$WORK/page_bound.xwd" "$1") * 3))" -lt "$(differ "$WORK/empty_page.xwd" "$WORK/page_bound.xwd" "$1")" ]
 }
 DIAL_FOOT=$(region 60 24 792 231)
 BUTTON=$(region 60 30 872 197)

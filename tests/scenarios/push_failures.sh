@@ -75,9 +75,9 @@ step "project of the processor"
 
 LIBRARY=$(region 245 650 0 45)
 MODE=$(region 138 28 252 3)
-cp "$SHOT" "$WORK/design.png"
+cp "$SHOT" "$WORK/design.xwd"
 online_face() { shoot; [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 5)))" = "FF0000" ]; }
-design_face() { shoot; same "$SHOT" "$WORK/design.png" "$MODE"; }
+design_face() { shoot; same "$SHOT" "$WORK/design.xwd" "$MODE"; }
 
 DIALOG='^Load Design to Device\(s\)$'
 WARNING='^Warning Detected\.$'

@@ -32,7 +32,7 @@ scenario_write_settings 'DISPLAY_STARTUP="TRUE" LOG_TO_FILE="TRUE"'
 
 console_start_app "$BIN"
 console_wait_main_window
-SHOT="$WORK/shot.png"
+SHOT="$WORK/shot.xwd"
 
 # --- 1. the project view -------------------------------------------------------------------------
 
@@ -48,8 +48,8 @@ windows_shown() {
         xwininfo -id "$w" | grep -q 'Map State: IsViewable' && echo "$w"
     done | wc -l
 }
-# The canvas's region as it was before (in $WORK/before.png).
-canvas_as_before() { shot; same "$SHOT" "$WORK/before.png" "$1"; }
+# The canvas's region as it was before (in $WORK/before.xwd).
+canvas_as_before() { shot; same "$SHOT" "$WORK/before.xwd" "$1"; }
 
 # What was not painted again: the steps, for the failure at the end (the
 # other checks still run, each from the display as the last one left it).
@@ -63,12 +63,12 @@ close_with_escape() {
     park
     sleep 0.5
     shot
-    cp "$SHOT" "$WORK/before.png"
+    cp "$SHOT" "$WORK/before.xwd"
     eval "$2"
     wait_for 50 eval "$3" || fail "no $what"
     sleep 0.5
     step "$what open"
-    same "$SHOT" "$WORK/before.png" "$CANVAS" && fail "the $what does not cover the canvas"
+    same "$SHOT" "$WORK/before.xwd" "$CANVAS" && fail "the $what does not cover the canvas"
     xdotool keydown Escape
     wait_for 30 eval "! ( $3 )" || fail "Escape did not close the $what"
     wait_for 30 canvas_as_before "$CANVAS"
@@ -99,16 +99,16 @@ done
 LIBRARY=$(region 245 650 0 45)
 park
 shot
-cp "$SHOT" "$WORK/tree.png"
-tree_changed() { park; shot; ! same "$SHOT" "$WORK/tree.png" "$LIBRARY"; }
+cp "$SHOT" "$WORK/tree.xwd"
+tree_changed() { park; shot; ! same "$SHOT" "$WORK/tree.xwd" "$LIBRARY"; }
 click_until $((CX + 14)) $((CY + 71)) "" tree_changed || fail "the library branch did not open"
-cp "$SHOT" "$WORK/tree.png"
+cp "$SHOT" "$WORK/tree.xwd"
 click_until $((CX + 24)) $((CY + 89)) "" tree_changed || fail "the library's sub-branch did not open"
 sleep 0.3
 park
 sleep 0.3
 shot
-cp "$SHOT" "$WORK/before.png"
+cp "$SHOT" "$WORK/before.xwd"
 
 # The drag by hand (as drag does), with a screenshot before letting go: the
 # drag image's box is what changed on the canvas.
@@ -122,7 +122,7 @@ while [ $s -le 8 ]; do
 done
 sleep 0.5
 step "dragging"
-changed=$(convert "$WORK/before.png" "$SHOT" -compose difference -composite -crop "$CANVAS" +repage -threshold 0 -format %@ info:)
+changed=$(convert "$WORK/before.xwd" "$SHOT" -compose difference -composite -crop "$CANVAS" +repage -threshold 0 -format %@ info:)
 xdotool mouseup 1
 set -- $(echo "$changed" | tr 'x+' '  ')
 [ $# -eq 4 ] && [ "$1" -gt 0 ] && [ "$2" -gt 0 ] || fail "no drag image on the canvas"
@@ -140,7 +140,7 @@ echo "dropped device at $DX,$DY"
 [ $((DX - 2)) -gt "$IX" ] && [ $((DY - 2)) -gt "$IY" ] || fail "the drag image lies within the device's place"
 LEFT="$((DX - 2 - IX))x${IH}+${IX}+${IY}"
 ABOVE="${IW}x$((DY - 2 - IY))+${IX}+${IY}"
-wait_for 30 eval 'canvas_as_before "$LEFT" && same "$SHOT" "$WORK/before.png" "$ABOVE"'
+wait_for 30 eval 'canvas_as_before "$LEFT" && same "$SHOT" "$WORK/before.xwd" "$ABOVE"'
 painted=$?
 step "device dropped"
 [ $painted -eq 0 ] || not_painted

@@ -65,6 +65,14 @@ fail() {
     exit 1
 }
 
+# The screen is dumped as the X server holds it (xwd, a few milliseconds)
+# and read there by helpers/screen.py; only the screenshots that are kept
+# become PNG. ImageMagick reads the dumps too (by their .xwd name) for the
+# rarer reads screen.py does not make.
+SCENARIO_PYTHON=python3
+[ -x /usr/bin/python3 ] && SCENARIO_PYTHON=/usr/bin/python3
+screen_read() { "$SCENARIO_PYTHON" -I -S "$SCENARIO_DIR/helpers/screen.py" "$@"; }
+
 SHOTS=0
 # A new step: its name, and a screenshot of the display as it is now.
 step() {
@@ -73,12 +81,13 @@ step() {
     echo "step $SHOTS: $STEP"
     shot "$(printf '%02d' $SHOTS)_$(echo "$STEP" | tr ' /' '__')"
 }
-# The whole display into $SHOT; with a name, also kept as <scenario>_<name>.png.
+# The whole display into $SHOT (a screen dump); with a name, also kept as
+# <scenario>_<name>.png.
 SHOT=""
 shot() {
-    SHOT="$WORK/shot.png"
-    import -window root "$SHOT" 2>/dev/null || fail "no screenshot of the display"
-    [ -z "${1:-}" ] || cp "$SHOT" "$OUT/${SCENARIO}_$1.png"
+    SHOT="$WORK/shot.xwd"
+    xwd -root -silent -out "$SHOT" 2>/dev/null || fail "no screenshot of the display"
+    [ -z "${1:-}" ] || convert "$SHOT" "$OUT/${SCENARIO}_$1.png" || fail "the screenshot $1 not kept"
 }
 
 # The site in its own namespace, the virtual link between the two, the

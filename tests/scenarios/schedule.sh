@@ -118,7 +118,7 @@ done
 # face has not changed.
 combo_keys() {
     face=$(region 28 11 $(($1 - CX - 25)) 160)
-    shoot; cp "$SHOT" "$WORK/combo_before.png"
+    shoot; cp "$SHOT" "$WORK/combo_before.xwd"
     for attempt in 1 2 3; do
         xdotool mousemove "$1" $((CY + 165)) sleep 0.3 click 1
         wait_for 30 shown '^menu$' || continue
@@ -127,7 +127,7 @@ combo_keys() {
         xdotool key "$2" sleep 0.3 key "$2" sleep 0.3 key "$2"
         sleep 0.5
         park; shoot
-        same "$SHOT" "$WORK/combo_before.png" "$face" || return 0
+        same "$SHOT" "$WORK/combo_before.xwd" "$face" || return 0
     done
     return 1
 }

@@ -85,17 +85,17 @@ responds() {
     park
     sleep 1
     shoot
-    cp "$SHOT" "$WORK/plain_tile.png"
+    cp "$SHOT" "$WORK/plain_tile.xwd"
     # The right edge of the tile: its border and handles, not the points it shows.
     TILE=$(region 20 130 488 30)
     xdotool mousemove $((CX + 375)) $((CY + 120)) sleep 0.2 click 1
     park
-    selected() { shoot; ! same "$SHOT" "$WORK/plain_tile.png" "$TILE"; }
+    selected() { shoot; ! same "$SHOT" "$WORK/plain_tile.xwd" "$TILE"; }
     wait_secs 10 selected || fail "the tile not selected within 10 s of a click: the application does not answer ($1)"
     step "$1: the application answers"
     xdotool mousemove $((CX + 700)) $((CY + 400)) sleep 0.2 click 1
     park
-    plain() { shoot; same "$SHOT" "$WORK/plain_tile.png" "$TILE"; }
+    plain() { shoot; same "$SHOT" "$WORK/plain_tile.xwd" "$TILE"; }
     wait_secs 10 plain || fail "the tile still selected 10 s after a click beside it ($1)"
 }
 

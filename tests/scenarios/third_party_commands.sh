@@ -157,7 +157,7 @@ read_test() {
     }
     status_is "$2" "Test Read Command" || fail "the read test's status line is not $2 ($1)"
     step "read test, $1"
-    cp "$SHOT" "$WORK/$1.png"
+    cp "$SHOT" "$WORK/$1.xwd"
     read_sent || fail "the device received '$(since "$MARK")' after the read command '$READ' ($1)"
     close_test "Test Read Command"
 }
@@ -167,7 +167,7 @@ read_test "value 98" black
 site_command "forget-replies third"
 site_command "reply third $(nospace "$READ") $(nospace "$OTHER")"
 read_test "value 12" black
-same "$WORK/value 98.png" "$WORK/value 12.png" "$STATUS" && fail "the status line is the same for the values 98 and 12"
+same "$WORK/value 98.xwd" "$WORK/value 12.xwd" "$STATUS" && fail "the status line is the same for the values 98 and 12"
 
 # --- 4. a device answering garbage -------------------------------------------------------------------------
 

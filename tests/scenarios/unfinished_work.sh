@@ -37,9 +37,9 @@ pv_option_dialog_ok
 park
 sleep 1
 shoot
-cp "$SHOT" "$WORK/before_schematic.png"
+cp "$SHOT" "$WORK/before_schematic.xwd"
 xdotool mousemove $((CX + 470)) $((CY + 208)) sleep 0.4 click --repeat 2 --delay 120 1
-schematic_shown() { shoot; ! same "$SHOT" "$WORK/before_schematic.png" "$(region 380 380 330 250)"; }
+schematic_shown() { shoot; ! same "$SHOT" "$WORK/before_schematic.xwd" "$(region 380 380 330 250)"; }
 wait_for 100 schematic_shown || fail "no schematic panel within 10 s of the double click"
 xdotool mousemove $((CX + 696)) $((CY + 208)) sleep 0.3 click 1
 sleep 2

@@ -87,15 +87,15 @@ live_go_online() {
 
 live_open_level_panel() {
     # The schematic editor opens over the project panel.
-    cp "$SHOT" "$WORK/project.png"
-    editor() { shoot; ! same "$SHOT" "$WORK/project.png" "$(region 500 500 510 40)"; }
+    cp "$SHOT" "$WORK/project.xwd"
+    editor() { shoot; ! same "$SHOT" "$WORK/project.xwd" "$(region 500 500 510 40)"; }
     # Low on the processor's body, below where the editor opens (a second try
     # must not land on a module of the opened schematic).
     double_click_until $((CX + 335)) $((CY + 558)) editor || fail "no schematic editor after three double clicks"
     sleep 3
     step "schematic"
-    cp "$SHOT" "$WORK/schematic.png"
-    changed() { shoot; ! same "$SHOT" "$WORK/schematic.png" "$(region 1280 700 0 0)"; }
+    cp "$SHOT" "$WORK/schematic.xwd"
+    changed() { shoot; ! same "$SHOT" "$WORK/schematic.xwd" "$(region 1280 700 0 0)"; }
     # The Level module's body, below its title.
     double_click_until $((CX + 440)) $((CY + 350)) changed || fail "no parameter panel after three double clicks on Level"
     sleep 3

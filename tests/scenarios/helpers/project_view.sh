@@ -17,18 +17,18 @@ console_origin() {
 }
 # A region "WxH+X+Y" given in console coordinates, on the screen.
 region() { echo "$1x$2+$((CX + $3))+$((CY + $4))"; }
-# How many colours a region of an image has.
-colours() { convert "$1" -crop "$2" +repage -format %k info:; }
+# On screen dumps (shot): how many colours a region has.
+colours() { screen_read colours "$1" "$2"; }
 # The hex colour of a screen pixel.
-pixel() { convert "$1" -crop "1x1+$2+$3" +repage -format "%[hex:p{0,0}]" info:; }
-# True when a region is the same in two images.
-same() { [ "$(compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1)" = "0" ]; }
+pixel() { screen_read pixel "$1" "$2" "$3"; }
+# True when a region is the same in two dumps.
+same() { screen_read same "$1" "$2" "$3"; }
 # The screen box of the pixels of one colour in a region (whose top-left
 # pixel is not of that colour): sets BW BH BX BY; false when there are none.
 box_of() {
     fill=white
     [ "$3" = "#FFFFFF" ] && fill=black
-    b=$(convert "$1" -crop "$2" +repage -fill "$fill" +opaque "$3" -format %@ info: 2>/dev/null) || return 1
+    b=$(screen_read box "$1" "$2" "$3" "$fill" 2>/dev/null) || return 1
     [ -n "$b" ] || return 1
     set -- $(echo "$b $2" | tr 'x+' '  ')
     BW=$1; BH=$2; BX=$(($3 + $7)); BY=$(($4 + $8))
