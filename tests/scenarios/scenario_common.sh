@@ -86,7 +86,10 @@ step() {
 SHOT=""
 shot() {
     SHOT="$WORK/shot.xwd"
-    xwd -root -silent -out "$SHOT" 2>/dev/null || fail "no screenshot of the display"
+    # xwd reads the windows of each visual apart; a dump can fail while
+    # windows come and go (a menu closing): the next one is taken.
+    xwd -root -silent -out "$SHOT" 2>"$WORK/xwd.log" || xwd -root -silent -out "$SHOT" 2>>"$WORK/xwd.log" \
+        || xwd -root -silent -out "$SHOT" 2>>"$WORK/xwd.log" || fail "no screenshot of the display: $(tail -n 3 "$WORK/xwd.log")"
     [ -z "${1:-}" ] || convert "$SHOT" "$OUT/${SCENARIO}_$1.png" || fail "the screenshot $1 not kept"
 }
 
