@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <netinet/in.h>
 #include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -155,13 +156,16 @@ FakeDorvanFarm::FakeDorvanFarm (int numDevices, int firstMacByte, const Binding&
     ::getsockname (udpSocket, (sockaddr*) &a, &len);
     udpBoundPort = ntohs (a.sin_port);
 
+    wakeFd = ::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);
     server = std::thread ([this] { serve(); });
 }
 
 FakeDorvanFarm::~FakeDorvanFarm()
 {
     stopping = true;
+    wakeServer();
     server.join();
+    ::close (wakeFd);
     for (auto& c : connections)
         ::close (c.fd);
     for (auto& d : devices)
@@ -238,6 +242,7 @@ void FakeDorvanFarm::setAlive (int i, bool alive)
             d.dropConnections = true;
         }
     }
+    wakeServer();
     waitFor ([&] { std::lock_guard<std::mutex> l (lock); auto& d = *devices[(size_t) i];
                    return ! d.closeListeners && ! d.reopenListeners && ! d.dropConnections; }, 5000);
 }
@@ -523,11 +528,18 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
     }
 }
 
+void FakeDorvanFarm::wakeServer()
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write (wakeFd, &one, sizeof (one));
+}
+
 void FakeDorvanFarm::serve()
 {
     // One epoll set for every listener, the UDP socket and the accepted
     // connections, so that a wake costs what is ready, not what is open (a
-    // farm of a thousand devices holds four thousand sockets).
+    // farm of a thousand devices holds four thousand sockets). Between
+    // frames it sleeps: another thread's change comes with a wake (wakeServer).
     const int epoll = ::epoll_create1 (EPOLL_CLOEXEC);
     const auto watch = [epoll] (int fd, std::uint64_t key)
     {
@@ -546,12 +558,14 @@ void FakeDorvanFarm::serve()
         watch (devices[i]->updateListener, i * 2 + 1);
     }
     watch (udpSocket, udpKey);
+    const std::uint64_t wakeKey = udpKey + 1;
+    watch (wakeFd, wakeKey);
 
     char buffer[65536];
     epoll_event ready[256];
     while (! stopping)
     {
-        const int count = std::max (0, ::epoll_wait (epoll, ready, 256, 10));
+        const int count = std::max (0, ::epoll_wait (epoll, ready, 256, -1));
 
         std::vector<int> closed;
         for (int r = 0; r < count; ++r)
@@ -577,6 +591,12 @@ void FakeDorvanFarm::serve()
                 continue;
             }
 
+            if (key == wakeKey)
+            {
+                std::uint64_t wakes = 0;
+                [[maybe_unused]] const auto drained = ::read (wakeFd, &wakes, sizeof (wakes));
+                continue;
+            }
             if (key == udpKey)
             {
                 sockaddr_in from {};
@@ -976,6 +996,7 @@ void FakeDorvanFarm::stopListening (int i)
         std::lock_guard<std::mutex> l (lock);
         devices[(size_t) i]->closeListeners = true;
     }
+    wakeServer();
     waitFor ([&] { std::lock_guard<std::mutex> l (lock); return devices[(size_t) i]->controlListener < 0; }, 5000);
 }
 

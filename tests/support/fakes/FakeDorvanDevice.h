@@ -218,6 +218,9 @@ private:
     };
 
     void serve();
+    // Wakes the serving loop for a change another thread asked for (the
+    // listeners' flags, stopping); it otherwise sleeps until a socket is ready.
+    void wakeServer();
     void handleFrame (Connection& c, const std::string& frame);
     void pushUpdates (int device, const std::vector<std::string>& changed);
     std::string deviceInfo (int i) const;
@@ -234,6 +237,7 @@ private:
     std::vector<Connection> connections;      // serving thread only
     Binding binding;
     int udpSocket = -1;
+    int wakeFd = -1;                          // an eventfd the serving loop watches
     int udpBoundPort = 0;
     int pcUdpPort = 19153;
     FrameObserver observer;

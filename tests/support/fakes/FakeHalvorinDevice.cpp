@@ -8,6 +8,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -81,6 +82,8 @@ FakeHalvorinDevice::FakeHalvorinDevice (const Binding& binding)
     int size = 1 << 21;
     if (udpFd >= 0)
         ::setsockopt (udpFd, SOL_SOCKET, SO_RCVBUF, &size, sizeof (size));
+    udpWake = ::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);
+    tcpWake = ::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);
     udpThread = std::thread ([this] { udpLoop(); });
     tcpThread = std::thread ([this] { tcpLoop(); });
 }
@@ -88,6 +91,7 @@ FakeHalvorinDevice::FakeHalvorinDevice (const Binding& binding)
 FakeHalvorinDevice::~FakeHalvorinDevice()
 {
     stopping = true;
+    wake();
     if (udpThread.joinable())
         udpThread.join();
     if (tcpThread.joinable())
@@ -96,6 +100,35 @@ FakeHalvorinDevice::~FakeHalvorinDevice()
         ::close (udpFd);
     if (tcpFd >= 0)
         ::close (tcpFd);
+    ::close (udpWake);
+    ::close (tcpWake);
+}
+
+void FakeHalvorinDevice::setSilent (bool silent)
+{
+    silentAll = silent;
+    if (silent)
+        wake();
+}
+
+void FakeHalvorinDevice::wake()
+{
+    const std::uint64_t one = 1;
+    for (const int fd : { udpWake, tcpWake })
+        [[maybe_unused]] const auto written = ::write (fd, &one, sizeof (one));
+}
+
+bool FakeHalvorinDevice::waitReadable (int fd, int wakeFd) const
+{
+    pollfd p[2] { { fd, POLLIN, 0 }, { wakeFd, POLLIN, 0 } };
+    if (::poll (p, 2, -1) <= 0)
+        return false;
+    if ((p[1].revents & POLLIN) != 0)
+    {
+        std::uint64_t wakes = 0;
+        [[maybe_unused]] const auto drained = ::read (wakeFd, &wakes, sizeof (wakes));
+    }
+    return (p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 int FakeHalvorinDevice::addDevice (const std::string& macText, const std::string& name, const std::string& ip)
@@ -412,8 +445,7 @@ void FakeHalvorinDevice::udpLoop()
     std::vector<juce::uint8> buffer (65536);
     while (! stopping && udpFd >= 0)
     {
-        pollfd p { udpFd, POLLIN, 0 };
-        if (::poll (&p, 1, 20) <= 0)
+        if (! waitReadable (udpFd, udpWake))
             continue;
         sockaddr_in from {};
         socklen_t size = sizeof (from);
@@ -934,8 +966,7 @@ void FakeHalvorinDevice::serveConnection (int client)
     std::vector<juce::uint8> chunk (8192);
     while (! stopping && ! silentAll)
     {
-        pollfd p { client, POLLIN, 0 };
-        if (::poll (&p, 1, 20) <= 0)
+        if (! waitReadable (client, tcpWake))
             continue;
         const auto n = ::recv (client, chunk.data(), chunk.size(), 0);
         if (n <= 0)
@@ -974,8 +1005,7 @@ void FakeHalvorinDevice::tcpLoop()
 {
     while (! stopping && tcpFd >= 0)
     {
-        pollfd p { tcpFd, POLLIN, 0 };
-        if (::poll (&p, 1, 20) <= 0)
+        if (! waitReadable (tcpFd, tcpWake))
             continue;
         const int client = ::accept (tcpFd, nullptr, nullptr);
         if (client < 0)

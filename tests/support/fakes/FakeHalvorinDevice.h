@@ -72,7 +72,7 @@ public:
     void setFrameObserver (std::function<void (const Frame&)> observer);
     // A killed device takes and answers nothing until revived; its frames
     // are not recorded.
-    void setSilent (bool silent) { silentAll = silent; }
+    void setSilent (bool silent);
     // The pause between the answers of several devices to one broadcast.
     void setAnswerSpacing (int microseconds) { answerSpacingMicroseconds = microseconds; }
     // Whether the devices answer a UDP test (0x0037) by themselves; off, a
@@ -218,6 +218,13 @@ private:
     Answer nextAnswer();
 
     int udpFd = -1, tcpFd = -1;
+    // Eventfds the receiving threads watch beside their sockets, so that they
+    // sleep until a datagram, a connection or a frame comes, or they are
+    // woken (wake()) to stop or to drop a connection of a device gone silent.
+    int udpWake = -1, tcpWake = -1;
+    void wake();
+    // Waits until the socket is readable (true) or the thread is woken (false).
+    bool waitReadable (int fd, int wakeFd) const;
     int udpBoundPort = 0, tcpBoundPort = 0;
     std::atomic<int> servicePort { 0 };
     std::atomic<juce::uint32> peerAddress { 0x7F000001 };    // host order
