@@ -7,9 +7,9 @@
 
 namespace
 {
-    using Base = XCTLModuleComponent;
+    using BaseCTLCompilableComponent = XCTLModuleComponent;
 
-    void logError (const char* text)
+    void logErrorCTLCompilableComponent (const char* text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -40,17 +40,17 @@ void XCTLCompilableComponent::XobjectInitialize()
 {
     xinputBuffers.fill (0);
     xoutputBuffers.fill (0);
-    Base::XobjectInitialize();
+    BaseCTLCompilableComponent::XobjectInitialize();
     xmoduleDefinition = XgetDSPModuleDefinition();
 }
 
 void XCTLCompilableComponent::XobjectClone (XBaseObject* target, bool deep)
 {
-    Base::XobjectClone (target, deep);
+    BaseCTLCompilableComponent::XobjectClone (target, deep);
     auto* other = dynamic_cast<XCTLCompilableComponent*> (target);
     if (other == nullptr)
     {
-        logError ("XCTLCompilableComponent::XobjectClone: Invalid object type!");
+        logErrorCTLCompilableComponent ("XCTLCompilableComponent::XobjectClone: Invalid object type!");
         return;
     }
     const int count = juce::jmin (XMAX_BUFFERS, juce::jmax (xnumInputs, xnumOutputs));
@@ -63,7 +63,7 @@ void XCTLCompilableComponent::XobjectClone (XBaseObject* target, bool deep)
 
 bool XCTLCompilableComponent::XloadXMLAttribute (const juce::XmlElement& element)
 {
-    if (! Base::XloadXMLAttribute (element))
+    if (! BaseCTLCompilableComponent::XloadXMLAttribute (element))
         return false;
     XsetDynamicID ((juce::uint16) XModelXml::XreadInt (element, "DYNAMIC_ID", 0));
     xinputBuffers.fill (0);
@@ -77,7 +77,7 @@ bool XCTLCompilableComponent::XloadXMLAttribute (const juce::XmlElement& element
 
 bool XCTLCompilableComponent::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
 {
-    if (! Base::XwriteXMLAttributes (out, optionValue, optionFlag)
+    if (! BaseCTLCompilableComponent::XwriteXMLAttributes (out, optionValue, optionFlag)
         || ! XModelXml::XwriteAttribute (out, "DYNAMIC_ID", (int) XgetDynamicID()))
         return false;
     for (int i = 0; i < XMAX_BUFFERS && i < xnumInputs; ++i)
@@ -109,7 +109,7 @@ juce::uint16 XCTLCompilableComponent::XgetNextIOBuffer (int pointType, juce::uin
 {
     if (! isControlLogicType (pointType))
     {
-        logError ("XCTLCompilableComponent::XgetNextIOBuffer: Invalid point type!");
+        logErrorCTLCompilableComponent ("XCTLCompilableComponent::XgetNextIOBuffer: Invalid point type!");
         return 0;
     }
     const auto id = XUniqueLogicIOBufferID::XgetNextIOBufferID();
@@ -120,14 +120,14 @@ juce::uint16 XCTLCompilableComponent::XgetNextIOBuffer (int pointType, juce::uin
 void XCTLCompilableComponent::XreleaseIOBuffer (int pointType, juce::uint16)
 {
     if (! isControlLogicType (pointType))
-        logError ("XCTLCompilableComponent::XreleaseIOBuffer: Invalid point type!");
+        logErrorCTLCompilableComponent ("XCTLCompilableComponent::XreleaseIOBuffer: Invalid point type!");
 }
 
 juce::uint16 XCTLCompilableComponent::XgetEmptyInputIOBuffer (int pointType, juce::uint16&, juce::uint16& largestLogicId)
 {
     if (! isControlLogicType (pointType))
     {
-        logError ("XCTLCompilableComponent::XgetEmptyInputIOBuffer: Invalid point type!");
+        logErrorCTLCompilableComponent ("XCTLCompilableComponent::XgetEmptyInputIOBuffer: Invalid point type!");
         return 0;
     }
     auto* logic = XUniqueLogicIOBufferID::XgetCurrent();
@@ -140,7 +140,7 @@ juce::uint16 XCTLCompilableComponent::XgetEmptyOutputIOBuffer (int pointType, ju
 {
     if (! isControlLogicType (pointType))
     {
-        logError ("XCTLCompilableComponent::XgetEmptyOutputIOBuffer: Invalid point type!");
+        logErrorCTLCompilableComponent ("XCTLCompilableComponent::XgetEmptyOutputIOBuffer: Invalid point type!");
         return 0;
     }
     auto* logic = XUniqueLogicIOBufferID::XgetCurrent();
@@ -168,7 +168,7 @@ bool XCTLCompilableComponent::XcompileInitialization (juce::uint16& moduleCount)
     xmoduleDefinition = XgetDSPModuleDefinition();
     if (xmoduleDefinition == nullptr)
     {
-        logError ("XCTLCompilableComponent::XcompileInitialization: Connot obtain module definition!");
+        logErrorCTLCompilableComponent ("XCTLCompilableComponent::XcompileInitialization: Connot obtain module definition!");
         return false;
     }
     ++moduleCount;
@@ -180,7 +180,7 @@ bool XCTLCompilableComponent::XcompileInitialization (juce::uint16& moduleCount)
     if (xnumInputs > 0)
     {
         if (xnumInputs != xinputPoints.size())
-            logError ("XCTLCompilableComponent::XcompileInitialization: Input point array size invalid");
+            logErrorCTLCompilableComponent ("XCTLCompilableComponent::XcompileInitialization: Input point array size invalid");
         for (auto* point : xinputPoints)
             if (auto* compilable = xasPoint (point))
                 if (! compilable->XcompileInitialization())
@@ -189,7 +189,7 @@ bool XCTLCompilableComponent::XcompileInitialization (juce::uint16& moduleCount)
     if (xnumOutputs > 0)
     {
         if (xnumOutputs != xoutputPoints.size())
-            logError ("XCTLCompilableComponent::XcompileInitialization: Output point array size invalid");
+            logErrorCTLCompilableComponent ("XCTLCompilableComponent::XcompileInitialization: Output point array size invalid");
         for (auto* point : xoutputPoints)
             if (auto* compilable = xasPoint (point))
                 if (! compilable->XcompileInitialization())

@@ -11,7 +11,7 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorCTLCompilableNetlist (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -29,7 +29,7 @@ bool XCTLCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
     auto* dorvan = dynamic_cast<XDSPDorvanNetlist*> (netlist);
     if (dorvan == nullptr || definition == nullptr)
     {
-        logError ("XCTLCompilableComponent::XwriteNetlistParam: Cannot obtain Module Definition. Netlist build failed");
+        logErrorCTLCompilableNetlist ("XCTLCompilableComponent::XwriteNetlistParam: Cannot obtain Module Definition. Netlist build failed");
         return false;
     }
 
@@ -45,7 +45,7 @@ bool XCTLCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
                 auto* parameter = dynamic_cast<XCTLParameterDefinition*> (definition->XgetParameterDefinition (p));
                 if (parameter == nullptr)
                 {
-                    logError ("XCTLCompilableComponent::XwriteNetlistParam: Not able to locate parameter Definition for ID:"
+                    logErrorCTLCompilableNetlist ("XCTLCompilableComponent::XwriteNetlistParam: Not able to locate parameter Definition for ID:"
                               + juce::String (p));
                     continue;
                 }

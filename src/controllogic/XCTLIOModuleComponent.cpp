@@ -10,7 +10,7 @@
 
 namespace
 {
-    using Base = XCTLCompilableComponent;
+    using BaseCTLIOModuleComponent = XCTLCompilableComponent;
 
     // The framework's text of the number when it reads back as the same
     // number, else the shortest text that does (its six significant digits
@@ -45,12 +45,12 @@ void XCTLIOModuleComponent::XobjectInitialize()
     xuiMax = XUNSET_MAX;
     xuiMin = XUNSET_MIN;
     xuiStep = XUNSET_MAX;
-    Base::XobjectInitialize();
+    BaseCTLIOModuleComponent::XobjectInitialize();
 }
 
 void XCTLIOModuleComponent::XobjectClone (XBaseObject* target, bool deep)
 {
-    Base::XobjectClone (target, deep);
+    BaseCTLIOModuleComponent::XobjectClone (target, deep);
     auto* other = dynamic_cast<XCTLIOModuleComponent*> (target);
     if (other == nullptr)
     {
@@ -62,7 +62,7 @@ void XCTLIOModuleComponent::XobjectClone (XBaseObject* target, bool deep)
 
 bool XCTLIOModuleComponent::XloadXMLAttribute (const juce::XmlElement& element)
 {
-    if (! Base::XloadXMLAttribute (element))
+    if (! BaseCTLIOModuleComponent::XloadXMLAttribute (element))
         return false;
     xuiMax = readDouble (element, "UI_MAX", XUNSET_MAX);
     xuiMin = readDouble (element, "UI_MIN", XUNSET_MIN);
@@ -74,7 +74,7 @@ bool XCTLIOModuleComponent::XloadXMLAttribute (const juce::XmlElement& element)
 
 bool XCTLIOModuleComponent::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
 {
-    return Base::XwriteXMLAttributes (out, optionValue, optionFlag)
+    return BaseCTLIOModuleComponent::XwriteXMLAttributes (out, optionValue, optionFlag)
         && XModelXml::XwriteAttribute (out, "UI_MAX", doubleText (xuiMax))
         && XModelXml::XwriteAttribute (out, "UI_MIN", doubleText (xuiMin))
         && XModelXml::XwriteAttribute (out, "UI_STEP", doubleText (xuiStep))

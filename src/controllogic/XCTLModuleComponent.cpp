@@ -11,9 +11,9 @@
 
 namespace
 {
-    using Base = XCompilableComponent;
+    using BaseCTLModuleComponent = XCompilableComponent;
 
-    void logError (const juce::String& text)
+    void logErrorCTLModuleComponent (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -88,18 +88,18 @@ void XCTLModuleComponent::XobjectInitialize()
     xcompiledId = 0;
     xbinding.reset();
     xprocessRequired = false;
-    Base::XobjectInitialize();
+    BaseCTLModuleComponent::XobjectInitialize();
     xsetObjectKindBits (XgetObjectKindBits() | XKIND_BIT);
     XsetTagTables (XinputTags, XoutputTags, XinOutTags, 3);
 }
 
 void XCTLModuleComponent::XobjectClone (XBaseObject* target, bool deep)
 {
-    Base::XobjectClone (target, deep);
+    BaseCTLModuleComponent::XobjectClone (target, deep);
     auto* other = dynamic_cast<XCTLModuleComponent*> (target);
     if (other == nullptr)
     {
-        logError ("XCTLModuleComponent::XobjectClone: Invalid object type!");
+        logErrorCTLModuleComponent ("XCTLModuleComponent::XobjectClone: Invalid object type!");
         return;
     }
     other->xcompiledId = xcompiledId;
@@ -110,7 +110,7 @@ void XCTLModuleComponent::XobjectClone (XBaseObject* target, bool deep)
 
 bool XCTLModuleComponent::XloadXMLAttribute (const juce::XmlElement& element)
 {
-    if (! Base::XloadXMLAttribute (element))
+    if (! BaseCTLModuleComponent::XloadXMLAttribute (element))
         return false;
     xcompiledId = (juce::uint16) XModelXml::XreadInt (element, "COMPILED_ID", 0);
     return true;
@@ -118,13 +118,13 @@ bool XCTLModuleComponent::XloadXMLAttribute (const juce::XmlElement& element)
 
 bool XCTLModuleComponent::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
 {
-    return Base::XwriteXMLAttributes (out, optionValue, optionFlag)
+    return BaseCTLModuleComponent::XwriteXMLAttributes (out, optionValue, optionFlag)
         && XModelXml::XwriteAttribute (out, "COMPILED_ID", (int) xcompiledId);
 }
 
 bool XCTLModuleComponent::XloadXML (const juce::XmlElement& element)
 {
-    if (! Base::XloadXML (element))
+    if (! BaseCTLModuleComponent::XloadXML (element))
         return false;
     for (const auto& kind : bindingTags)
         for (auto* child : element.getChildWithTagNameIterator (kind.tag))
@@ -132,7 +132,7 @@ bool XCTLModuleComponent::XloadXML (const juce::XmlElement& element)
             auto id = kind.make();
             if (! id->XloadXML (*child))
             {
-                logError (kind.failure);
+                logErrorCTLModuleComponent (kind.failure);
                 return false;
             }
             xbinding = std::move (id);
@@ -143,7 +143,7 @@ bool XCTLModuleComponent::XloadXML (const juce::XmlElement& element)
 bool XCTLModuleComponent::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
     return XwriteXmlBytes (out, "\n<COMPONENT")
-        && Base::XsaveXML (out, withSubRecords, optionValue, optionFlag)
+        && BaseCTLModuleComponent::XsaveXML (out, withSubRecords, optionValue, optionFlag)
         && (xbinding == nullptr || xbinding->XsaveXML (out))
         && XwriteXmlBytes (out, "\n</COMPONENT>");
 }

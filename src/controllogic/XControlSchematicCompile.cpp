@@ -18,7 +18,7 @@ namespace
     constexpr int kMeterCountText = 66;
     constexpr int kReachedMaximumText = 164;
 
-    void logError (const juce::String& text)
+    void logErrorControlSchematicCompile (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -57,7 +57,7 @@ namespace
                     auto* point = input ? module->XgetInputPoint (i) : module->XgetOutputPoint (i);
                     if (point != nullptr && point->XisConnected())
                     {
-                        logError ("XControlSchematicContainer::xpreCompileSchematic: Linked point beyond the IO buffer table. Module: "
+                        logErrorControlSchematicCompile ("XControlSchematicContainer::xpreCompileSchematic: Linked point beyond the IO buffer table. Module: "
                                   + module->XgetName() + " (" + juce::String (module->XgetComponentID()) + ") "
                                   + (input ? "input " : "output ") + juce::String (i));
                         return true;
@@ -119,7 +119,7 @@ bool XControlSchematicContainer::xpreCompileSchematic (juce::Array<XCTLCompilabl
     if (placed == moduleCount && order.size() == moduleCount)
         return true;
 
-    logError ("XControlSchematicContainer::xpreCompileSchematic: Invalid Sequence!");
+    logErrorControlSchematicCompile ("XControlSchematicContainer::xpreCompileSchematic: Invalid Sequence!");
     return fail();
 }
 
@@ -202,21 +202,21 @@ bool XControlSchematicContainer::XgenerateNetlistParam (juce::uint32& parameterC
             continue;
         if (parameterCount > 100)
         {
-            logError ("XControlSchematicContainer::XgenerateNetlistParam: Parameter count exceed system limit. Count is:"
+            logErrorControlSchematicCompile ("XControlSchematicContainer::XgenerateNetlistParam: Parameter count exceed system limit. Count is:"
                       + juce::String (parameterCount));
             errorText << XgetMessageText (kParameterCountText) << juce::String (parameterCount) << "\n"
                       << XgetMessageText (kReachedMaximumText) << "100" << "\n";
         }
         else if (meterCount > 100)
         {
-            logError ("XControlSchematicContainer::XgenerateNetlistParam: Meter count exceed system limit. Count is:"
+            logErrorControlSchematicCompile ("XControlSchematicContainer::XgenerateNetlistParam: Meter count exceed system limit. Count is:"
                       + juce::String (meterCount));
             errorText << XgetMessageText (kMeterCountText) << juce::String (meterCount) << "\n"
                       << XgetMessageText (kReachedMaximumText) << "100" << "\n";
         }
         else
         {
-            logError ("XControlSchematicContainer::XgenerateNetlistParam: Unknown compile error!");
+            logErrorControlSchematicCompile ("XControlSchematicContainer::XgenerateNetlistParam: Unknown compile error!");
             appendInternalError (errorText, "SCH0006");
         }
         errorCode = 2;

@@ -11,11 +11,11 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XControlSchematicContainer> (XClassKey::XControlSchematicContainer);
+    const bool registeredControlSchematicContainer = XObjectFactory::XregisterClass<XControlSchematicContainer> (XClassKey::XControlSchematicContainer);
 
     const char* const childTags[] = { "COMPONENT" };
 
-    void logError (const juce::String& text)
+    void logErrorControlSchematicContainer (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -32,7 +32,7 @@ namespace
 
 XControlSchematicContainer::XControlSchematicContainer()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredControlSchematicContainer);
     XsetAcceptedChildTags (childTags, 1);
     xsetGrowableCanvas (true);
 }
@@ -124,7 +124,7 @@ bool XControlSchematicContainer::XsaveControlSchematicXML (const juce::File& tar
     const auto folder = XSystemSettings::XgetSystemSettings().dataFolder.get();
     if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
     {
-        logError (juce::String (kSaveLine) + "Error creating temp file");
+        logErrorControlSchematicContainer (juce::String (kSaveLine) + "Error creating temp file");
         return false;
     }
     const juce::File temp (folder + "/" + "temp_" + XFILE_NAME);
@@ -134,7 +134,7 @@ bool XControlSchematicContainer::XsaveControlSchematicXML (const juce::File& tar
         temp.create();
     if (! temp.existsAsFile())
     {
-        logError (juce::String (kSaveLine) + "Error creating temp file");
+        logErrorControlSchematicContainer (juce::String (kSaveLine) + "Error creating temp file");
         return false;
     }
 
@@ -158,17 +158,17 @@ bool XControlSchematicContainer::XsaveControlSchematicXML (const juce::File& tar
         case Result::saved:
             break;
         case Result::temporaryFileFailed:
-            logError (juce::String (kSaveLine) + "Error creating temp file");
+            logErrorControlSchematicContainer (juce::String (kSaveLine) + "Error creating temp file");
             return false;
         case Result::streamFailed:
             return false;
         case Result::bodyFailed:
-            logError (juce::String (kSaveLine) + (failure != nullptr ? failure : "Error writing schematic XML"));
+            logErrorControlSchematicContainer (juce::String (kSaveLine) + (failure != nullptr ? failure : "Error writing schematic XML"));
             return false;
         case Result::diskFailed:
         case Result::checkFailed:
         case Result::replaceFailed:
-            logError (juce::String (kSaveLine) + "Error copying temp file");
+            logErrorControlSchematicContainer (juce::String (kSaveLine) + "Error copying temp file");
             return false;
     }
 

@@ -6,7 +6,7 @@ namespace
 {
     using Member = XDefinitionLibraryManager::Member;
 
-    const bool registered = XStartupObjects::XregisterMaker (XStartupObjects::Step::definitionLibraries, []
+    const bool registeredDefinitionLibraryManager = XStartupObjects::XregisterMaker (XStartupObjects::Step::definitionLibraries, []
     {
         return std::make_unique<XStartupObjects::HolderOf<XDefinitionLibraryManager>>();
     });
@@ -27,7 +27,7 @@ XDefinitionLibraryManager::XDefinitionLibraryManager()
                   &dorvanDeviceLibrary, &thirdPartyControlLibrary, &genericControlLibrary,
                   &genericProtocolLibrary, &luaDriverLibrary }
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDefinitionLibraryManager);
 }
 
 XDefinitionLibraryManager::~XDefinitionLibraryManager() = default;

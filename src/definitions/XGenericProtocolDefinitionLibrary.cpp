@@ -9,7 +9,7 @@ namespace
     const char* const libraryStartTag = "\n<LIBRARY>\n";
     const char* const libraryEndTag = "\n</LIBRARY>\n";
 
-    void logError (const char* text)
+    void logErrorGenericProtocolDefinitionLibrary (const char* text)
     {
         XUtility::XwriteLog (1, text);
     }
@@ -81,7 +81,7 @@ bool XGenericProtocolDefinitionLibrary::XexportGenericProtocolXMLHeader (juce::O
         return false;
     if (writeHeader (*stream))
         return true;
-    logError ("XGenericProtocolDefinitionLibrary::XexportGenericProtocolXMLHeader: Error writing header");
+    logErrorGenericProtocolDefinitionLibrary ("XGenericProtocolDefinitionLibrary::XexportGenericProtocolXMLHeader: Error writing header");
     return false;
 }
 
@@ -97,7 +97,7 @@ bool XGenericProtocolDefinitionLibrary::XexportGenericProtocolXML (juce::OutputS
         return true;
     if (protocol->XwriteXMLAttributes (*stream))
         return true;
-    logError ("XGenericProtocolDefinitionLibrary::XexportGenericProtocolXML: Error writing protocol XML");
+    logErrorGenericProtocolDefinitionLibrary ("XGenericProtocolDefinitionLibrary::XexportGenericProtocolXML: Error writing protocol XML");
     return false;
 }
 
@@ -108,12 +108,12 @@ bool XGenericProtocolDefinitionLibrary::XexportGenericProtocolXMLFooter (juce::O
     // The stream is the caller's: a failure is reported, never deleted here.
     if (! XUtility::XwriteStringToStream (*stream, libraryEndTag))
     {
-        logError ("XGenericProtocolDefinitionLibrary::XexportGenericProtocolXMLFooter: Error writing end tag");
+        logErrorGenericProtocolDefinitionLibrary ("XGenericProtocolDefinitionLibrary::XexportGenericProtocolXMLFooter: Error writing end tag");
         return false;
     }
     if (! XUtility::XwriteXMLFileFooter (*stream))
     {
-        logError ("XGenericProtocolDefinitionLibrary::XexportGenericProtocolXMLFooter: Error writing footer");
+        logErrorGenericProtocolDefinitionLibrary ("XGenericProtocolDefinitionLibrary::XexportGenericProtocolXMLFooter: Error writing footer");
         return false;
     }
     return true;
@@ -123,7 +123,7 @@ bool XGenericProtocolDefinitionLibrary::XwriteCustomGenericProtocolXML (juce::Ou
 {
     if (! writeHeader (stream))
     {
-        logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error writing header");
+        logErrorGenericProtocolDefinitionLibrary ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error writing header");
         return false;
     }
 
@@ -134,19 +134,19 @@ bool XGenericProtocolDefinitionLibrary::XwriteCustomGenericProtocolXML (juce::Ou
             continue;
         if (! protocol->XwriteXMLAttributes (stream))
         {
-            logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error writing protocol XML");
+            logErrorGenericProtocolDefinitionLibrary ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error writing protocol XML");
             return false;
         }
     }
 
     if (! XUtility::XwriteStringToStream (stream, libraryEndTag))
     {
-        logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error writing end tag");
+        logErrorGenericProtocolDefinitionLibrary ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error writing end tag");
         return false;
     }
     if (! XUtility::XwriteXMLFileFooter (stream))
     {
-        logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error writing footer");
+        logErrorGenericProtocolDefinitionLibrary ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error writing footer");
         return false;
     }
     return true;
@@ -160,7 +160,7 @@ bool XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML() const
     // Without a data folder the paths would name the root of the file system.
     if (dataFolder.isEmpty() || ! juce::File::isAbsolutePath (dataFolder))
     {
-        logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error creating temp file");
+        logErrorGenericProtocolDefinitionLibrary ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error creating temp file");
         return false;
     }
     const juce::File temp (folder + "/" + "temp_" + kCustomFileName);
@@ -174,14 +174,14 @@ bool XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML() const
     switch (result)
     {
         case Result::temporaryFileFailed:
-            logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error creating temp file");
+            logErrorGenericProtocolDefinitionLibrary ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error creating temp file");
             break;
         case Result::diskFailed:
-            logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error writing footer");
+            logErrorGenericProtocolDefinitionLibrary ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error writing footer");
             break;
         case Result::checkFailed:
         case Result::replaceFailed:
-            logError ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error copying temp file");
+            logErrorGenericProtocolDefinitionLibrary ("XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error copying temp file");
             break;
         case Result::saved:
         case Result::streamFailed:

@@ -5,7 +5,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<X3rdPartyDevice, XPhysicalDevice> (XClassKey::X3rdPartyDevice);
+    const bool registeredX3rdPartyDevice = XObjectFactory::XregisterClassWithCreator<X3rdPartyDevice, XPhysicalDevice> (XClassKey::X3rdPartyDevice);
 }
 
 X3rdPartyDevice::X3rdPartyDevice (XPhysicalDevice* physicalDevice) : XDorvanBaseDevice (physicalDevice)

@@ -7,10 +7,10 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredCorvindaleDSPDevice
         = XObjectFactory::XregisterClassWithCreator<XCorvindaleDSPDevice, XPhysicalDevice> (XClassKey::XCorvindaleDSPDevice);
 
-    void logError (const char* text)
+    void logErrorCorvindaleDSPDevice (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -37,7 +37,7 @@ void XCorvindaleBasedDevice::XobjectClone (XBaseObject* target, bool deep)
 {
     XModuleConnectivityComponent::XobjectClone (target, deep);
     if (dynamic_cast<XCorvindaleBasedDevice*> (target) == nullptr)
-        logError ("XCorvindaleBasedDevice::XobjectClone: Invalid object type!");
+        logErrorCorvindaleDSPDevice ("XCorvindaleBasedDevice::XobjectClone: Invalid object type!");
 }
 
 bool XCorvindaleBasedDevice::XloadXML (const juce::XmlElement& element)
@@ -96,14 +96,14 @@ bool XCorvindaleBasedDevice::XisConfigMappable()
 
 XCorvindaleDSPDevice::XCorvindaleDSPDevice (XPhysicalDevice* physicalDevice) : XCorvindaleBasedDevice (physicalDevice)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredCorvindaleDSPDevice);
 }
 
 void XCorvindaleDSPDevice::XobjectClone (XBaseObject* target, bool deep)
 {
     XCorvindaleBasedDevice::XobjectClone (target, deep);
     if (dynamic_cast<XCorvindaleDSPDevice*> (target) == nullptr)
-        logError ("XCorvindaleDSPDevice::XobjectClone: Invalid object type!");
+        logErrorCorvindaleDSPDevice ("XCorvindaleDSPDevice::XobjectClone: Invalid object type!");
 }
 
 bool XCorvindaleDSPDevice::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
@@ -121,7 +121,7 @@ XBaseObject* XCorvindaleDSPDevice::XcreateDefaultChild()
                                                                                            : juce::String());
     if (object == nullptr)
     {
-        logError ("XCorvindaleDSPDevice::XcreateDefaultChild: Error creating child schematic");
+        logErrorCorvindaleDSPDevice ("XCorvindaleDSPDevice::XcreateDefaultChild: Error creating child schematic");
         return nullptr;
     }
     auto* schematic = object.release();

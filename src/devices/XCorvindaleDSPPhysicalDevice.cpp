@@ -4,7 +4,7 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredCorvindaleDSPPhysicalDevice
         = XObjectFactory::XregisterClassWithCreator<XCorvindaleDSPPhysicalDevice, XDeviceProxy> (XClassKey::XCorvindaleDSPPhysicalDevice);
 }
 

@@ -6,7 +6,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDanteConnectionDetailDevice, XPhysicalDevice> (
+    const bool registeredDanteConnectionDetailDevice = XObjectFactory::XregisterClassWithCreator<XDanteConnectionDetailDevice, XPhysicalDevice> (
         XClassKey::XDanteConnectionDetailDevice);
 
     // The card type index of Dante detail points.
@@ -22,7 +22,7 @@ namespace
 
 XDanteConnectionDetailDevice::XDanteConnectionDetailDevice (XPhysicalDevice* physicalDevice) : XDanteDevice (physicalDevice)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDanteConnectionDetailDevice);
 }
 
 XDanteConnectionDetailDevice::~XDanteConnectionDetailDevice() = default;

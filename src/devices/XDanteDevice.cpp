@@ -16,7 +16,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDanteDevice, XPhysicalDevice> (XClassKey::XDanteDevice);
+    const bool registeredDanteDevice = XObjectFactory::XregisterClassWithCreator<XDanteDevice, XPhysicalDevice> (XClassKey::XDanteDevice);
 
     const char* const kPanelFolder = "ThirdPartyControlScreen";
 
@@ -24,7 +24,7 @@ namespace
     constexpr size_t kDanteType = 1;
     constexpr size_t kNetworkType = 6;
 
-    void logError (const juce::String& text)
+    void logErrorDanteDevice (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -55,7 +55,7 @@ namespace
 
 XDanteDevice::XDanteDevice (XPhysicalDevice* physicalDevice) : XDorvanBaseDevice (physicalDevice)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDanteDevice);
     XsetSize (kWidth, kHeight);
 }
 
@@ -176,7 +176,7 @@ XBaseObject* XDanteDevice::xcreatePanelsFromConfig (const XDorvanDeviceDefinitio
         // out of the panel folder.
         if (! XPanelDeviceSupport::XstaysInFolder (child))
         {
-            logError ("XDanteDevice::XcreateDefaultChild: Panel file outside the panel folder refused: " + child);
+            logErrorDanteDevice ("XDanteDevice::XcreateDefaultChild: Panel file outside the panel folder refused: " + child);
             return nullptr;
         }
         const auto file = XPanelDeviceSupport::XdataFolderFile (juce::String (kPanelFolder) + "/" + child);
@@ -185,7 +185,7 @@ XBaseObject* XDanteDevice::xcreatePanelsFromConfig (const XDorvanDeviceDefinitio
         if (file == juce::File() || ! file.existsAsFile()
             || XUtility::XcheckXMLFileHeader (file, application, version, edition) != kPanelFileType)
         {
-            logError ("XDanteDevice::XcreateDefaultChild: Cannot locate panel config. Aborted!");
+            logErrorDanteDevice ("XDanteDevice::XcreateDefaultChild: Cannot locate panel config. Aborted!");
             return nullptr;
         }
         document = XUtility::XreadXmlFile (file);
@@ -199,7 +199,7 @@ XBaseObject* XDanteDevice::xcreatePanelsFromConfig (const XDorvanDeviceDefinitio
         auto* panel = xaddPanel (*element);
         if (panel == nullptr)
         {
-            logError ("XDanteDevice::XcreateDefaultChild: Error loading panel. Aborted!");
+            logErrorDanteDevice ("XDanteDevice::XcreateDefaultChild: Error loading panel. Aborted!");
             return nullptr;
         }
         last = panel;
@@ -233,7 +233,7 @@ XBaseObject* XDanteDevice::xcreatePanelsFromLuaDriver (const XDorvanDeviceDefini
                 auto* panel = xaddPanel (*element);
                 if (panel == nullptr)
                 {
-                    logError ("XDanteDevice::XcreateDefaultChild: Error loading Lua driver panel. Aborted!");
+                    logErrorDanteDevice ("XDanteDevice::XcreateDefaultChild: Error loading Lua driver panel. Aborted!");
                     return nullptr;
                 }
                 last = panel;
@@ -344,7 +344,7 @@ bool XDanteDevice::XpushDeviceDesign (juce::Array<XProjectPhysicalDeviceInterfac
             return true;
         if (service == nullptr)
         {
-            logError ("XDanteDevice::XpushDeviceDesign: No generic protocol service");
+            logErrorDanteDevice ("XDanteDevice::XpushDeviceDesign: No generic protocol service");
             return false;
         }
         registeredNow = service->XregisterGenericProtocolProcessing (XgetControlIP(), &protocol->XgetProtocolDescription(),

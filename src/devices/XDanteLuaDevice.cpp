@@ -11,7 +11,7 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredDanteLuaDevice
         = XObjectFactory::XregisterClassWithCreator<XDanteLuaDevice, XPhysicalDevice> (XClassKey::XDanteLuaDevice);
 
     // Point type indexes of the master card.
@@ -39,7 +39,7 @@ namespace
 
 XDanteLuaDevice::XDanteLuaDevice (XPhysicalDevice* physicalDevice) : XDanteDevice (physicalDevice)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDanteLuaDevice);
 }
 
 bool XDanteLuaDevice::XloadXMLAttribute (const juce::XmlElement& element)

@@ -5,7 +5,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDantePhysicalDevice, XDeviceProxy> (XClassKey::XDantePhysicalDevice);
+    const bool registeredDantePhysicalDevice = XObjectFactory::XregisterClassWithCreator<XDantePhysicalDevice, XDeviceProxy> (XClassKey::XDantePhysicalDevice);
 
     // The makers' ids, read from the least significant byte: some hold the
     // name in the opposite byte order, and Ashly is here in both.

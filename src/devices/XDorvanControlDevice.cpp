@@ -16,10 +16,10 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredDorvanControlDevice
         = XObjectFactory::XregisterClassWithCreator<XDorvanControlDevice, XPhysicalDevice> (XClassKey::XDorvanControlDevice);
 
-    const char* const childTags[] = { "DORVAN_PANEL" };
+    const char* const childTagsDorvanControlDevice[] = { "DORVAN_PANEL" };
 
     enum Property { PASSWORD = 69, LOAD_PASSWORD = 173, ACCESS_PASSWORD = 174, ACCESS_TIMEOUT = 175, SCREEN_MENU = 200 };
 
@@ -28,7 +28,7 @@ namespace
         return dynamic_cast<XDorvanControlPanelContainer*> (child) != nullptr;
     }
 
-    void logError (const juce::String& text)
+    void logErrorDorvanControlDevice (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -72,8 +72,8 @@ XDorvanControlDevice::XDorvanControlDevice (XPhysicalDevice* physicalDevice)
     : XDorvanBaseDevice (physicalDevice),
       XPanelControlLists (*this, [] (const XBaseObject& child) { return dynamic_cast<const XControlPanelContainer*> (&child) != nullptr; })
 {
-    juce::ignoreUnused (registered);
-    XsetAcceptedChildTags (childTags, 1);
+    juce::ignoreUnused (registeredDorvanControlDevice);
+    XsetAcceptedChildTags (childTagsDorvanControlDevice, 1);
 }
 
 XDorvanControlDevice::~XDorvanControlDevice()
@@ -99,7 +99,7 @@ void XDorvanControlDevice::XobjectClone (XBaseObject* target, bool deep)
     auto* other = dynamic_cast<XDorvanControlDevice*> (target);
     if (other == nullptr)
     {
-        logError ("XDorvanControlDevice::XobjectClone: Invalid object type!");
+        logErrorDorvanControlDevice ("XDorvanControlDevice::XobjectClone: Invalid object type!");
         return;
     }
     other->xpassword = xpassword;
@@ -220,7 +220,7 @@ XBaseObject* XDorvanControlDevice::XcreateDefaultChild()
     auto* panel = XBaseObject::XcreateObject (kPanelObjectID, static_cast<XCardConnectivityComponent*> (this));
     if (panel == nullptr)
     {
-        logError ("XDorvanControlDevice::XcreateDefaultChild: Error creating child touch panel");
+        logErrorDorvanControlDevice ("XDorvanControlDevice::XcreateDefaultChild: Error creating child touch panel");
         return nullptr;
     }
     if (auto* named = dynamic_cast<XNamedComponent*> (panel))

@@ -11,7 +11,7 @@ using namespace XPanelDeviceSupport;
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorDorvanControlDevicePush (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -37,7 +37,7 @@ bool XDorvanControlDevice::XloadDorvanControlDeviceXML (const juce::File& file)
 {
     if (file == juce::File() || ! file.existsAsFile())
     {
-        logError ("XDorvanControlDevice::XloadDorvanControlDeviceXML: Panel Device file does not exists!");
+        logErrorDorvanControlDevicePush ("XDorvanControlDevice::XloadDorvanControlDeviceXML: Panel Device file does not exists!");
         return false;
     }
     auto document = XUtility::XreadXmlFile (file);

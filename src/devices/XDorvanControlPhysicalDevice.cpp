@@ -6,7 +6,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDorvanControlPhysicalDevice, XDeviceProxy> (XClassKey::XDorvanControlPhysicalDevice);
+    const bool registeredDorvanControlPhysicalDevice = XObjectFactory::XregisterClassWithCreator<XDorvanControlPhysicalDevice, XDeviceProxy> (XClassKey::XDorvanControlPhysicalDevice);
 }
 
 XDorvanControlPhysicalDevice::XDorvanControlPhysicalDevice (XDeviceProxy* proxy) : XHalvorinPhysicalDevice (proxy)

@@ -13,15 +13,15 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredDorvanDSPDevice
         = XObjectFactory::XregisterClassWithCreator<XDorvanDSPDevice, XPhysicalDevice> (XClassKey::XDorvanDSPDevice);
 
     // The device's schematic is its only child element.
-    const char* const childTags[] = { "SCHEMATIC" };
+    const char* const childTagsDorvanDSPDevice[] = { "SCHEMATIC" };
 
     constexpr int kNoObjectID = 9999999;
 
-    void logError (const juce::String& text)
+    void logErrorDorvanDSPDevice (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -29,8 +29,8 @@ namespace
 
 XDorvanDSPDevice::XDorvanDSPDevice (XPhysicalDevice* physicalDevice) : XDorvanDevice (physicalDevice)
 {
-    juce::ignoreUnused (registered);
-    XsetAcceptedChildTags (childTags, 1);
+    juce::ignoreUnused (registeredDorvanDSPDevice);
+    XsetAcceptedChildTags (childTagsDorvanDSPDevice, 1);
 }
 
 XDorvanDSPDevice::~XDorvanDSPDevice()
@@ -77,7 +77,7 @@ void XDorvanDSPDevice::XobjectClone (XBaseObject* target, bool deep)
     auto* device = dynamic_cast<XDorvanDSPDevice*> (target);
     if (device == nullptr)
     {
-        logError ("XDorvanDSPDevice::XobjectClone: Invalid object type!");
+        logErrorDorvanDSPDevice ("XDorvanDSPDevice::XobjectClone: Invalid object type!");
         return;
     }
 

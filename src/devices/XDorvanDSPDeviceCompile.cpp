@@ -37,7 +37,7 @@ namespace
     constexpr int kNoDesignMessage = 69;
     constexpr int kCannotSaveMessage = 70;
 
-    void logError (const juce::String& text)
+    void logErrorDorvanDSPDeviceCompile (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -245,7 +245,7 @@ bool XDorvanDSPDevice::xwriteTouchPanelFile (const juce::File& file, const juce:
     {
         if (! XUtility::XwriteXMLFileHeader (out, kTouchPanelFileType))
         {
-            logError ("XDorvanDSPDevice::XgenericCompileDSPDevice: Error writing header");
+            logErrorDorvanDSPDeviceCompile ("XDorvanDSPDevice::XgenericCompileDSPDevice: Error writing header");
             return false;
         }
         // A controller element that is not written whole would reach the
@@ -259,7 +259,7 @@ bool XDorvanDSPDevice::xwriteTouchPanelFile (const juce::File& file, const juce:
                 }
         if (! XUtility::XwriteXMLFileFooter (out))
         {
-            logError ("XDorvanDSPDevice::XgenericCompileDSPDevice: Error writing footer");
+            logErrorDorvanDSPDeviceCompile ("XDorvanDSPDevice::XgenericCompileDSPDevice: Error writing footer");
             return false;
         }
         return true;

@@ -25,7 +25,7 @@ namespace
     constexpr int kExportSaveOption = 1;
     constexpr int kNoCard = 9999999;
 
-    void logError (const juce::String& text)
+    void logErrorDorvanDSPDeviceSchematic (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -57,7 +57,7 @@ XDSPSchematicInterface* XDorvanDSPDevice::xcreateTemplateSchematic (const char* 
     auto* schematic = dynamic_cast<XDSPSchematicInterface*> (object.get());
     if (schematic == nullptr)
     {
-        logError (logLine);
+        logErrorDorvanDSPDeviceSchematic (logLine);
         return nullptr;
     }
     XaddChild (object.release());
@@ -216,7 +216,7 @@ bool XDorvanDSPDevice::XexportSchematic (const juce::File& target)
     const juce::File folder (juce::File::isAbsolutePath (folderText) ? folderText : juce::String());
     if (! juce::File::isAbsolutePath (folderText) || ! folder.createDirectory())
     {
-        logError ("XDorvanDSPDevice::XexportSchematic: Error creating temp file");
+        logErrorDorvanDSPDeviceSchematic ("XDorvanDSPDevice::XexportSchematic: Error creating temp file");
         return false;
     }
 
@@ -228,7 +228,7 @@ bool XDorvanDSPDevice::XexportSchematic (const juce::File& target)
     auto* copyContainer = dynamic_cast<XBaseContainer*> (object.get());
     if (copy == nullptr || copyContainer == nullptr)
     {
-        logError ("XDorvanDSPDevice::XexportSchematic: Error writing schematic XML");
+        logErrorDorvanDSPDeviceSchematic ("XDorvanDSPDevice::XexportSchematic: Error writing schematic XML");
         return false;
     }
     source->XcloneChildren (copyContainer);
@@ -248,19 +248,19 @@ bool XDorvanDSPDevice::XexportSchematic (const juce::File& target)
         case Result::saved:
             return true;
         case Result::temporaryFileFailed:
-            logError ("XDorvanDSPDevice::XexportSchematic: Error creating temp file");
+            logErrorDorvanDSPDeviceSchematic ("XDorvanDSPDevice::XexportSchematic: Error creating temp file");
             return false;
         case Result::streamFailed:
             return false;
         case Result::bodyFailed:
-            logError ("XDorvanDSPDevice::XexportSchematic: Error writing schematic XML");
+            logErrorDorvanDSPDeviceSchematic ("XDorvanDSPDevice::XexportSchematic: Error writing schematic XML");
             return false;
         case Result::diskFailed:
         case Result::checkFailed:
         case Result::replaceFailed:
             break;
     }
-    logError ("XDorvanDSPDevice::XexportSchematic: Error copying temp file");
+    logErrorDorvanDSPDeviceSchematic ("XDorvanDSPDevice::XexportSchematic: Error copying temp file");
     return false;
 }
 

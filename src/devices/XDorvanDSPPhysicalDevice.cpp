@@ -9,10 +9,10 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDorvanDSPPhysicalDevice, XDeviceProxy> (XClassKey::XDorvanDSPPhysicalDevice);
+    const bool registeredDorvanDSPPhysicalDevice = XObjectFactory::XregisterClassWithCreator<XDorvanDSPPhysicalDevice, XDeviceProxy> (XClassKey::XDorvanDSPPhysicalDevice);
 
-    constexpr int messageOffline = 210;
-    constexpr int messageLoadError = 214;
+    constexpr int messageOfflineDorvanDSPPhysicalDevice = 210;
+    constexpr int messageLoadErrorDorvanDSPPhysicalDevice = 214;
 }
 
 XDorvanDSPPhysicalDevice::XDorvanDSPPhysicalDevice (XDeviceProxy* proxy) : XDorvanPhysicalDevice (proxy)
@@ -30,7 +30,7 @@ bool XDorvanDSPPhysicalDevice::XupgradeFirmware (int kind, int option, const juc
         return false;
     if (! XgetProxy()->XisOnline())
     {
-        error = XgetMessageText (messageOffline);
+        error = XgetMessageText (messageOfflineDorvanDSPPhysicalDevice);
         return false;
     }
 
@@ -65,7 +65,7 @@ bool XDorvanDSPPhysicalDevice::XupgradeFirmware (int kind, int option, const juc
                 // A package that was checked but cannot be loaded is refused rather than sent empty.
                 if (! image->XloadFirmwarePackage (bootId, XBernowFirmware::XFIRMWARE_TYPE_DORVAN, 2, file))
                 {
-                    error = XgetMessageText (messageLoadError);
+                    error = XgetMessageText (messageLoadErrorDorvanDSPPhysicalDevice);
                     return refuse();
                 }
                 if (! image->XvalidateFirmwareType (bootId, 0, error))
@@ -82,7 +82,7 @@ bool XDorvanDSPPhysicalDevice::XupgradeFirmware (int kind, int option, const juc
             break;
         default:
             // Nothing would be loaded into the image: refused rather than sent empty.
-            error = XgetMessageText (messageLoadError);
+            error = XgetMessageText (messageLoadErrorDorvanDSPPhysicalDevice);
             return refuse();
     }
     return xqueueCurrentFirmware (23, error);

@@ -5,13 +5,13 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDorvanDraskIODevice, XPhysicalDevice> (
+    const bool registeredDorvanDraskIODevice = XObjectFactory::XregisterClassWithCreator<XDorvanDraskIODevice, XPhysicalDevice> (
         XClassKey::XDorvanDraskIODevice);
 }
 
 XBaseObject* XDorvanDraskIODevice::XcreateDefaultChild()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDorvanDraskIODevice);
     auto* schematic = xcreateTemplateSchematic ("XDorvanDraskIODevice::XcreateDefaultChild: Error creating child schematic");
     return dynamic_cast<XBaseObject*> (schematic);
 }

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDorvanDraskIOPhysicalDevice, XDeviceProxy> (XClassKey::XDorvanDraskIOPhysicalDevice);
+    const bool registeredDorvanDraskIOPhysicalDevice = XObjectFactory::XregisterClassWithCreator<XDorvanDraskIOPhysicalDevice, XDeviceProxy> (XClassKey::XDorvanDraskIOPhysicalDevice);
 }
 
 XDorvanDraskIOPhysicalDevice::XDorvanDraskIOPhysicalDevice (XDeviceProxy* proxy) : XDorvanDSPPhysicalDevice (proxy)

@@ -8,9 +8,9 @@
 
 namespace
 {
-    constexpr int messageOffline = 210;
+    constexpr int messageOfflineDorvanPhysicalDevice = 210;
     constexpr int messageInvalidType = 213;
-    constexpr int messageLoadError = 214;
+    constexpr int messageLoadErrorDorvanPhysicalDevice = 214;
     constexpr int messageBootIDNotSupported = 301;
 
     bool skipsHardwareCheck (int kind)
@@ -46,7 +46,7 @@ bool XDorvanPhysicalDevice::XupgradeFirmware (int kind, int, const juce::String&
         return false;
     if (! proxy->XisOnline())
     {
-        error = XgetMessageText (messageOffline);
+        error = XgetMessageText (messageOfflineDorvanPhysicalDevice);
         return false;
     }
     xsetCurrentFirmware (xcreateDorvanFirmware());
@@ -75,7 +75,7 @@ bool XDorvanPhysicalDevice::XstartNetworkRecovery (int kind, const juce::String&
         return false;
     if (! proxy->XisOnline())
     {
-        error = XgetMessageText (messageOffline);
+        error = XgetMessageText (messageOfflineDorvanPhysicalDevice);
         return false;
     }
     const auto bootId = XgetBootID();
@@ -93,7 +93,7 @@ bool XDorvanPhysicalDevice::XstartNetworkRecovery (int kind, const juce::String&
                                                                             : image->XprepareBreltNetworkRecoveryBuffer());
     if (! prepared)
     {
-        error = XgetMessageText (messageLoadError);
+        error = XgetMessageText (messageLoadErrorDorvanPhysicalDevice);
         xdropCurrentFirmware();
         return false;
     }
@@ -110,7 +110,7 @@ bool XDorvanPhysicalDevice::XstartUSBRecovery (int kind, const juce::String& tar
     const auto bootId = XgetBootID();
     if (bootId == 0 || ! image->XloadRecoveryFile (XDorvanRecoveryFirmware::XKIND_DORVAN, file))
     {
-        error = XgetMessageText (messageLoadError);
+        error = XgetMessageText (messageLoadErrorDorvanPhysicalDevice);
         xdropCurrentFirmware();
         return false;
     }
@@ -133,7 +133,7 @@ bool XDorvanPhysicalDevice::xupgradePackageFirmware (int kind, int option, const
         return false;
     if (! XgetProxy()->XisOnline())
     {
-        error = XgetMessageText (messageOffline);
+        error = XgetMessageText (messageOfflineDorvanPhysicalDevice);
         return false;
     }
     auto* image = xcreateDorvanFirmware();
@@ -142,7 +142,7 @@ bool XDorvanPhysicalDevice::xupgradePackageFirmware (int kind, int option, const
     if (kind != XBernowFirmware::XFIRMWARE_TYPE_DORVAN || ! image->XcheckFirmwareFiles (bootId, file, error)
         || ! image->XloadFirmwarePackage (bootId, XBernowFirmware::XFIRMWARE_TYPE_DORVAN, option, file))
     {
-        error = XgetMessageText (messageLoadError);
+        error = XgetMessageText (messageLoadErrorDorvanPhysicalDevice);
         xdropCurrentFirmware();
         return false;
     }

@@ -156,7 +156,7 @@ bool XDorvanDSPPhysicalDevice::XsendCommand37 (const juce::String& text) { retur
 namespace
 {
     // The current-family record of a DSP proxy; null without.
-    XDorvanDeviceID* recordOf (XDorvanDSPDeviceProxy* proxy)
+    XDorvanDeviceID* recordOfDorvanPhysicalDeviceRemote (XDorvanDSPDeviceProxy* proxy)
     {
         return proxy != nullptr ? dynamic_cast<XDorvanDeviceID*> (proxy->XgetDeviceID()) : nullptr;
     }
@@ -164,7 +164,7 @@ namespace
 
 int XDorvanDSPPhysicalDevice::XgetDeviceIDWord()
 {
-    auto* record = recordOf (xgetDorvanDSPProxy());
+    auto* record = recordOfDorvanPhysicalDeviceRemote (xgetDorvanDSPProxy());
     if (record == nullptr)
         return 0;
     const juce::ScopedLock copy (XgetRecordGuard (*xgetDorvanDSPProxy()));
@@ -173,55 +173,55 @@ int XDorvanDSPPhysicalDevice::XgetDeviceIDWord()
 
 bool XDorvanDSPPhysicalDevice::XhasDanteCard()
 {
-    auto* record = recordOf (xgetDorvanDSPProxy());
+    auto* record = recordOfDorvanPhysicalDeviceRemote (xgetDorvanDSPProxy());
     return record != nullptr && record->XgetDanteCardID() != 0;
 }
 
 juce::String XDorvanDSPPhysicalDevice::XgetXTHash()
 {
-    auto* record = recordOf (xgetDorvanDSPProxy());
+    auto* record = recordOfDorvanPhysicalDeviceRemote (xgetDorvanDSPProxy());
     return record != nullptr ? record->XgetXTHash() : juce::String();
 }
 
 juce::String XDorvanDSPPhysicalDevice::XgetCTLHash()
 {
-    auto* record = recordOf (xgetDorvanDSPProxy());
+    auto* record = recordOfDorvanPhysicalDeviceRemote (xgetDorvanDSPProxy());
     return record != nullptr ? record->XgetControllerHash() : juce::String();
 }
 
 juce::String XDorvanDSPPhysicalDevice::XgetSCHHash()
 {
-    auto* record = recordOf (xgetDorvanDSPProxy());
+    auto* record = recordOfDorvanPhysicalDeviceRemote (xgetDorvanDSPProxy());
     return record != nullptr ? record->XgetSchedulerHash() : juce::String();
 }
 
 juce::String XDorvanDSPPhysicalDevice::XgetNetlistHash()
 {
-    auto* record = recordOf (xgetDorvanDSPProxy());
+    auto* record = recordOfDorvanPhysicalDeviceRemote (xgetDorvanDSPProxy());
     return record != nullptr ? record->XgetNetlistHash() : juce::String();
 }
 
 juce::String XDorvanDSPPhysicalDevice::XgetSchematicHash()
 {
-    auto* record = recordOf (xgetDorvanDSPProxy());
+    auto* record = recordOfDorvanPhysicalDeviceRemote (xgetDorvanDSPProxy());
     return record != nullptr ? record->XgetSchematicHash() : juce::String();
 }
 
 bool XDorvanDSPPhysicalDevice::XhasController()
 {
-    auto* record = recordOf (xgetDorvanDSPProxy());
+    auto* record = recordOfDorvanPhysicalDeviceRemote (xgetDorvanDSPProxy());
     return record != nullptr && record->XgetController();
 }
 
 bool XDorvanDSPPhysicalDevice::XhasScheduler()
 {
-    auto* record = recordOf (xgetDorvanDSPProxy());
+    auto* record = recordOfDorvanPhysicalDeviceRemote (xgetDorvanDSPProxy());
     return record != nullptr && record->XgetScheduler();
 }
 
 juce::String XDorvanDSPPhysicalDevice::XgetPresetHash (juce::uint16 presetNumber)
 {
-    auto* record = recordOf (xgetDorvanDSPProxy());
+    auto* record = recordOfDorvanPhysicalDeviceRemote (xgetDorvanDSPProxy());
     return record != nullptr ? record->XgetPresetNameByID (presetNumber) : juce::String();
 }
 
@@ -236,7 +236,7 @@ void XDorvanDSPPhysicalDevice::XgetIdentityValues (juce::int32& dataCore1, juce:
                                                    juce::int32& programCore1, juce::int32& programCore2,
                                                    juce::int32& externalCore1, juce::int32& externalCore2)
 {
-    auto* record = recordOf (xgetDorvanDSPProxy());
+    auto* record = recordOfDorvanPhysicalDeviceRemote (xgetDorvanDSPProxy());
     if (record == nullptr)
         return;
     const juce::ScopedLock copy (XgetRecordGuard (*xgetDorvanDSPProxy()));
@@ -251,7 +251,7 @@ void XDorvanDSPPhysicalDevice::XgetIdentityValues (juce::int32& dataCore1, juce:
 
 juce::int32 XDorvanDSPPhysicalDevice::XgetIdentityValueA()
 {
-    auto* record = recordOf (xgetDorvanDSPProxy());
+    auto* record = recordOfDorvanPhysicalDeviceRemote (xgetDorvanDSPProxy());
     if (record == nullptr)
         return 0;
     const juce::ScopedLock copy (XgetRecordGuard (*xgetDorvanDSPProxy()));
@@ -260,7 +260,7 @@ juce::int32 XDorvanDSPPhysicalDevice::XgetIdentityValueA()
 
 juce::int32 XDorvanDSPPhysicalDevice::XgetIdentityValueB()
 {
-    auto* record = recordOf (xgetDorvanDSPProxy());
+    auto* record = recordOfDorvanPhysicalDeviceRemote (xgetDorvanDSPProxy());
     if (record == nullptr)
         return 0;
     const juce::ScopedLock copy (XgetRecordGuard (*xgetDorvanDSPProxy()));

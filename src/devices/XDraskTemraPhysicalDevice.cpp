@@ -5,7 +5,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDraskTemraPhysicalDevice, XDeviceProxy> (XClassKey::XDraskTemraPhysicalDevice);
+    const bool registeredDraskTemraPhysicalDevice = XObjectFactory::XregisterClassWithCreator<XDraskTemraPhysicalDevice, XDeviceProxy> (XClassKey::XDraskTemraPhysicalDevice);
 }
 
 XDraskTemraPhysicalDevice::XDraskTemraPhysicalDevice (XDeviceProxy* proxy) : XKelpoPhysicalDevice (proxy)

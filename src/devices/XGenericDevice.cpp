@@ -8,7 +8,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGenericDevice, XPhysicalDevice> (XClassKey::XGenericDevice);
+    const bool registeredGenericDevice = XObjectFactory::XregisterClassWithCreator<XGenericDevice, XPhysicalDevice> (XClassKey::XGenericDevice);
 
     constexpr int kControlPanelObjectID = 130020;
     const char* const kPanelFolder = "ThirdPartyControlScreen";

@@ -17,7 +17,7 @@ namespace
     constexpr int kProjectDeviceKind = 0x1;
     constexpr juce::uint32 kBoxColour = 0xFF000000;
 
-    void logError (const char* text)
+    void logErrorHalvorinBaseDevice (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -87,7 +87,7 @@ void XHalvorinBaseDevice::XobjectClone (XBaseObject* target, bool deep)
 {
     XModuleConnectivityComponent::XobjectClone (target, deep);
     if (dynamic_cast<XHalvorinBaseDevice*> (target) == nullptr)
-        logError ("XHalvorinBaseDevice::XobjectClone: Invalid object type!");
+        logErrorHalvorinBaseDevice ("XHalvorinBaseDevice::XobjectClone: Invalid object type!");
 }
 
 bool XHalvorinBaseDevice::XloadXML (const juce::XmlElement& element)
@@ -138,7 +138,7 @@ void XHalvorinBaseDevice::XfillBOMList (XBOMData* bomData, bool add, bool& added
 {
     if (bomData == nullptr)
     {
-        logError ("XHalvorinBaseDevice::XfillBOMList: null bomData");
+        logErrorHalvorinBaseDevice ("XHalvorinBaseDevice::XfillBOMList: null bomData");
         return;
     }
     xsetMakerTexts (*bomData);
@@ -209,7 +209,7 @@ bool XHalvorinBaseDevice::XcreateObjectEditor (void* first, void* second, void* 
                     keep (third, editor);
         return true;
     }
-    logError ("XHalvorinBaseDevice::XcreateObjectEditor: Not able to obtain child for device");
+    logErrorHalvorinBaseDevice ("XHalvorinBaseDevice::XcreateObjectEditor: Not able to obtain child for device");
     setKind (0);
     return false;
 }
@@ -219,7 +219,7 @@ XBaseObject* XHalvorinBaseDevice::XcreateObjectEditorForChild (void* first, void
     auto* child = static_cast<XBaseObject*> (second);
     if (child == nullptr || ! XgetChildren().contains (child))
     {
-        logError ("XHalvorinBaseDevice->XcreateObjectEditorForChild: Child not found!");
+        logErrorHalvorinBaseDevice ("XHalvorinBaseDevice->XcreateObjectEditorForChild: Child not found!");
         return nullptr;
     }
     switch (kindOf (child))
@@ -232,7 +232,7 @@ XBaseObject* XHalvorinBaseDevice::XcreateObjectEditorForChild (void* first, void
         case ChildKind::web: return makeEditor (kWebPanelEditorID, first, child);
         case ChildKind::none: break;
     }
-    logError ("XHalvorinBaseDevice::XcreateObjectEditorForChild: Not able to obtain child for device");
+    logErrorHalvorinBaseDevice ("XHalvorinBaseDevice::XcreateObjectEditorForChild: Not able to obtain child for device");
     return nullptr;
 }
 

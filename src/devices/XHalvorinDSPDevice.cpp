@@ -14,15 +14,15 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredHalvorinDSPDevice
         = XObjectFactory::XregisterClassWithCreator<XHalvorinDSPDevice, XPhysicalDevice> (XClassKey::XHalvorinDSPDevice);
 
     // The device's schematic is its only child element.
-    const char* const childTags[] = { "SCHEMATIC" };
+    const char* const childTagsHalvorinDSPDevice[] = { "SCHEMATIC" };
 
     constexpr int kExportSaveOption = 1;
 
-    void logError (const juce::String& text)
+    void logErrorHalvorinDSPDevice (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -30,8 +30,8 @@ namespace
 
 XHalvorinDSPDevice::XHalvorinDSPDevice (XPhysicalDevice* physicalDevice) : XHalvorinDevice (physicalDevice)
 {
-    juce::ignoreUnused (registered);
-    XsetAcceptedChildTags (childTags, 1);
+    juce::ignoreUnused (registeredHalvorinDSPDevice);
+    XsetAcceptedChildTags (childTagsHalvorinDSPDevice, 1);
 }
 
 XHalvorinDSPDevice::~XHalvorinDSPDevice() = default;
@@ -104,7 +104,7 @@ XBaseObject* XHalvorinDSPDevice::XcreateDefaultChild()
                                                                      definition != nullptr ? definition->XgetChild() : juce::String());
     if (object == nullptr)
     {
-        logError ("XHalvorinDSPDevice::XcreateDefaultChild: Error creating child schematic");
+        logErrorHalvorinDSPDevice ("XHalvorinDSPDevice::XcreateDefaultChild: Error creating child schematic");
         return nullptr;
     }
     auto* schematic = object.release();

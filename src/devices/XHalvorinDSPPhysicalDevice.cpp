@@ -8,7 +8,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XHalvorinDSPPhysicalDevice, XDeviceProxy> (XClassKey::XHalvorinDSPPhysicalDevice);
+    const bool registeredHalvorinDSPPhysicalDevice = XObjectFactory::XregisterClassWithCreator<XHalvorinDSPPhysicalDevice, XDeviceProxy> (XClassKey::XHalvorinDSPPhysicalDevice);
 }
 
 XHalvorinDSPPhysicalDevice::XHalvorinDSPPhysicalDevice (XDeviceProxy* proxy) : XHalvorinPhysicalDevice (proxy)
@@ -40,7 +40,7 @@ bool XHalvorinDSPPhysicalDevice::XloadDesignToDevice (XDSPBernowNetlist* netlist
 
 namespace
 {
-    XHalvorinDeviceID* recordOf (XHalvorinDSPDeviceProxy* proxy)
+    XHalvorinDeviceID* recordOfHalvorinDSPPhysicalDevice (XHalvorinDSPDeviceProxy* proxy)
     {
         return proxy != nullptr ? dynamic_cast<XHalvorinDeviceID*> (proxy->XgetDeviceID()) : nullptr;
     }
@@ -55,13 +55,13 @@ juce::String XHalvorinDSPPhysicalDevice::XgetPresetHash (juce::uint16 presetNumb
 
 juce::String XHalvorinDSPPhysicalDevice::XgetSchematicHash()
 {
-    auto* record = recordOf (xgetHalvorinDSPProxy());
+    auto* record = recordOfHalvorinDSPPhysicalDevice (xgetHalvorinDSPProxy());
     return record != nullptr ? record->XgetSchematicHash() : juce::String();
 }
 
 juce::String XHalvorinDSPPhysicalDevice::XgetNetlistHash()
 {
-    auto* record = recordOf (xgetHalvorinDSPProxy());
+    auto* record = recordOfHalvorinDSPPhysicalDevice (xgetHalvorinDSPProxy());
     return record != nullptr ? record->XgetNetlistHash() : juce::String();
 }
 

@@ -8,13 +8,13 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredHalvorinMiniDevice
         = XObjectFactory::XregisterClassWithCreator<XHalvorinMiniDevice, XPhysicalDevice> (XClassKey::XHalvorinMiniDevice);
 
-    const char* const childTags[] = { "MINI_PANEL" };
+    const char* const childTagsHalvorinMiniDevice[] = { "MINI_PANEL" };
     constexpr int kMiniFileType = 6;
 
-    void logError (const juce::String& text)
+    void logErrorHalvorinMiniDevice (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -24,8 +24,8 @@ using namespace XPanelDeviceSupport;
 
 XHalvorinMiniDevice::XHalvorinMiniDevice (XPhysicalDevice* physicalDevice) : XHalvorinDevice (physicalDevice)
 {
-    juce::ignoreUnused (registered);
-    XsetAcceptedChildTags (childTags, 1);
+    juce::ignoreUnused (registeredHalvorinMiniDevice);
+    XsetAcceptedChildTags (childTagsHalvorinMiniDevice, 1);
 }
 
 XHalvorinMiniDevice::~XHalvorinMiniDevice()
@@ -54,7 +54,7 @@ bool XHalvorinMiniDevice::XcreateObjectEditor (void* first, void* second, void* 
         *static_cast<int*> (second) = 0;
     if (page == nullptr)
     {
-        logError ("XHalvorinMiniDevice::XcreateObjectEditor: Not able to obtain mini panel for device");
+        logErrorHalvorinMiniDevice ("XHalvorinMiniDevice::XcreateObjectEditor: Not able to obtain mini panel for device");
         return false;
     }
     auto* editor = XBaseObject::XcreateObject (kEditorObjectID, static_cast<XBaseObject*> (first),
@@ -73,7 +73,7 @@ XBaseObject* XHalvorinMiniDevice::XcreateObjectEditorForChild (void* first, void
     auto* child = static_cast<XBaseObject*> (second);
     if (child == nullptr || ! XgetChildren().contains (child) || dynamic_cast<XControlPanelMiniContainer*> (child) == nullptr)
     {
-        logError ("XHalvorinMiniDevice->XcreateObjectEditorForChild: Child not found!");
+        logErrorHalvorinMiniDevice ("XHalvorinMiniDevice->XcreateObjectEditorForChild: Child not found!");
         return nullptr;
     }
     return XBaseObject::XcreateObject (kEditorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
@@ -87,7 +87,7 @@ XBaseObject* XHalvorinMiniDevice::XcreateDefaultChild()
     const auto resource = definition != nullptr ? definition->XgetChild() : juce::String();
     if (page == nullptr || resource.isEmpty() || ! page->XloadContainerXMLFromResource (resource))
     {
-        logError ("XHalvorinMiniDevice::XcreateDefaultChild: Error creating child mini panel");
+        logErrorHalvorinMiniDevice ("XHalvorinMiniDevice::XcreateDefaultChild: Error creating child mini panel");
         return nullptr;
     }
     XaddChild (object.release());

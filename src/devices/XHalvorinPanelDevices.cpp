@@ -9,7 +9,7 @@
 namespace
 {
     using F = XObjectFactory;
-    const bool registered = F::XregisterClassWithCreator<XHalvorinTouchDevice, XPhysicalDevice> (XClassKey::XHalvorinTouchDevice)
+    const bool registeredHalvorinPanelDevices = F::XregisterClassWithCreator<XHalvorinTouchDevice, XPhysicalDevice> (XClassKey::XHalvorinTouchDevice)
                             && F::XregisterClassWithCreator<XHalvorinPCDevice, XPhysicalDevice> (XClassKey::XHalvorinPCDevice);
 
     const char* const touchTags[] = { "TOUCH_PANEL" };
@@ -22,7 +22,7 @@ namespace
 
     constexpr int kPanelFileType = 3;
 
-    void logError (const juce::String& text)
+    void logErrorHalvorinPanelDevices (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -33,7 +33,7 @@ using namespace XPanelDeviceSupport;
 XHalvorinPanelDevice::XHalvorinPanelDevice (XPhysicalDevice* physicalDevice, const XKind& kind)
     : XHalvorinDevice (physicalDevice), xkind (kind)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredHalvorinPanelDevices);
     XsetAcceptedChildTags (kind.childTag, 1);
 }
 
@@ -74,7 +74,7 @@ XBaseObject* XHalvorinPanelDevice::XcreateDefaultChild()
     auto* page = XBaseObject::XcreateObject (xkind.pageObjectID, static_cast<XCardConnectivityComponent*> (this));
     if (page == nullptr)
     {
-        logError (juce::String (xkind.className) + "::XcreateDefaultChild: Error creating child " + xkind.pageWord + " panel");
+        logErrorHalvorinPanelDevices (juce::String (xkind.className) + "::XcreateDefaultChild: Error creating child " + xkind.pageWord + " panel");
         return nullptr;
     }
     if (auto* named = dynamic_cast<XNamedComponent*> (page))

@@ -11,7 +11,7 @@
 namespace
 {
     using F = XObjectFactory;
-    const bool registered = F::XregisterClassWithCreator<XHalvorinMiniPhysicalDevice, XDeviceProxy> (XClassKey::XHalvorinMiniPhysicalDevice)
+    const bool registeredHalvorinPanelPhysicalDevices = F::XregisterClassWithCreator<XHalvorinMiniPhysicalDevice, XDeviceProxy> (XClassKey::XHalvorinMiniPhysicalDevice)
                             && F::XregisterClassWithCreator<XHalvorinTouchPhysicalDevice, XDeviceProxy> (XClassKey::XHalvorinTouchPhysicalDevice)
                             && F::XregisterClassWithCreator<XHalvorinPCPhysicalDevice, XDeviceProxy> (XClassKey::XHalvorinPCPhysicalDevice)
                             && F::XregisterClassWithCreator<XHalvorinSMPhysicalDevice, XDeviceProxy> (XClassKey::XHalvorinSMPhysicalDevice);

@@ -12,7 +12,7 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredHalvorinPhysicalDevice
         = XObjectFactory::XregisterClassWithCreator<XHalvorinPhysicalDevice, XDeviceProxy> (XClassKey::XHalvorinPhysicalDevice);
 
     constexpr int messageOffline = 210;

@@ -12,10 +12,10 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredHalvorinSMDevice
         = XObjectFactory::XregisterClassWithCreator<XHalvorinSMDevice, XPhysicalDevice> (XClassKey::XHalvorinSMDevice);
 
-    const char* const childTags[] = { "WEB_SERVER", "SCHEDULER", "THIRD_PARTY_CONTROL" };
+    const char* const childTagsHalvorinSMDevice[] = { "WEB_SERVER", "SCHEDULER", "THIRD_PARTY_CONTROL" };
 
     const char* const xmlDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
     const char* const entryFailure = "\nError generating config file.";
@@ -32,7 +32,7 @@ namespace
         return writer;
     }
 
-    void logError (const juce::String& text)
+    void logErrorHalvorinSMDevice (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -49,7 +49,7 @@ namespace
         const auto target = XPanelDeviceSupport::XdataFolderFile (fileName);
         if (target == juce::File() || target.isDirectory())
         {
-            logError (openLine);
+            logErrorHalvorinSMDevice (openLine);
             return false;
         }
         if (target.existsAsFile())
@@ -73,7 +73,7 @@ namespace
         }
         catch (const std::exception&)
         {
-            logError (throwLine);
+            logErrorHalvorinSMDevice (throwLine);
             return false;
         }
         if (entryFailed)
@@ -82,7 +82,7 @@ namespace
             errorText << entryFailure;
             return false;
         }
-        logError (openLine);
+        logErrorHalvorinSMDevice (openLine);
         return false;
     }
 }
@@ -95,8 +95,8 @@ void XHalvorinSMDevice::XsetWebSiteWriter (XCompileWebPanels compile, XPushWebPa
 
 XHalvorinSMDevice::XHalvorinSMDevice (XPhysicalDevice* physicalDevice) : XHalvorinDevice (physicalDevice)
 {
-    juce::ignoreUnused (registered);
-    XsetAcceptedChildTags (childTags, 3);
+    juce::ignoreUnused (registeredHalvorinSMDevice);
+    XsetAcceptedChildTags (childTagsHalvorinSMDevice, 3);
 }
 
 XHalvorinSMDevice::~XHalvorinSMDevice()
@@ -145,7 +145,7 @@ XBaseObject* XHalvorinSMDevice::XcreateDefaultChild()
     auto* webServer = dynamic_cast<XProjectWebServerContainer*> (server.get());
     if (webServer == nullptr || schedules == nullptr || controls == nullptr)
     {
-        logError ("XHalvorinSMDevice::XcreateDefaultChild: Error creating child web panel");
+        logErrorHalvorinSMDevice ("XHalvorinSMDevice::XcreateDefaultChild: Error creating child web panel");
         return nullptr;
     }
     webServer->XcreateDefaultChild();

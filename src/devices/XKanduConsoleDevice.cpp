@@ -14,7 +14,7 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredKanduConsoleDevice
         = XObjectFactory::XregisterClassWithCreator<XKanduConsoleDevice, XPhysicalDevice> (XClassKey::XKanduConsoleDevice);
 
     using D = XHalvorinDeviceDefinition;
@@ -34,7 +34,7 @@ namespace
     constexpr int kNetworkIOKind = 2;
     constexpr int kLogicIOKind = 5;
 
-    void logError (const char* text)
+    void logErrorKanduConsoleDevice (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -42,7 +42,7 @@ namespace
 
 XKanduConsoleDevice::XKanduConsoleDevice (XPhysicalDevice* physicalDevice) : XHalvorinBaseDevice (physicalDevice)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredKanduConsoleDevice);
     XsetSize (kWidth, kHeight);
 }
 
@@ -153,7 +153,7 @@ XBaseObject* XKanduConsoleDevice::XcreateDefaultChild()
         auto* page = XBaseObject::XcreateObject (objectId, creator);
         if (page == nullptr)
         {
-            logError (failure);
+            logErrorKanduConsoleDevice (failure);
             return nullptr;
         }
         if (auto* named = dynamic_cast<XNamedComponent*> (page))
@@ -169,7 +169,7 @@ XBaseObject* XKanduConsoleDevice::XcreateDefaultChild()
             auto object = XDSPDeviceCompileSupport::XloadSchematicTemplate (creator, child);
             if (object == nullptr)
             {
-                logError ("XKanduConsoleDevice::XcreateDefaultChild: Error creating child schematic");
+                logErrorKanduConsoleDevice ("XKanduConsoleDevice::XcreateDefaultChild: Error creating child schematic");
                 return nullptr;
             }
             auto* schematic = object.release();
@@ -185,7 +185,7 @@ XBaseObject* XKanduConsoleDevice::XcreateDefaultChild()
             auto* container = dynamic_cast<XBaseContainer*> (page.get());
             if (container == nullptr || child.isEmpty() || ! container->XloadContainerXMLFromResource (child))
             {
-                logError ("XKanduConsoleDevice::XcreateDefaultChild: Error creating child mini panel");
+                logErrorKanduConsoleDevice ("XKanduConsoleDevice::XcreateDefaultChild: Error creating child mini panel");
                 return nullptr;
             }
             XaddChild (page.get());
@@ -203,7 +203,7 @@ XBaseObject* XKanduConsoleDevice::XcreateDefaultChild()
             auto* webServer = dynamic_cast<XBaseContainer*> (server.get());
             if (webServer == nullptr || controls == nullptr || scheduler == nullptr)
             {
-                logError ("XKanduConsoleDevice::XcreateDefaultChild: Error creating child web panel");
+                logErrorKanduConsoleDevice ("XKanduConsoleDevice::XcreateDefaultChild: Error creating child web panel");
                 return nullptr;
             }
             webServer->XcreateDefaultChild();

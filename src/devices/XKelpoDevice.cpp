@@ -15,16 +15,16 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XKelpoDevice, XPhysicalDevice> (XClassKey::XKelpoDevice);
+    const bool registeredKelpoDevice = XObjectFactory::XregisterClassWithCreator<XKelpoDevice, XPhysicalDevice> (XClassKey::XKelpoDevice);
     const bool temraRegistered
         = XObjectFactory::XregisterClassWithCreator<XDraskTemraDevice, XPhysicalDevice> (XClassKey::XDraskTemraDevice);
 
-    const char* const childTags[] = { "KELPO_PANEL" };
+    const char* const childTagsKelpoDevice[] = { "KELPO_PANEL" };
 
     enum Property { PASSWORD = 69, CTRL_PASSWORD = 70 };
     enum TextId { passwordRule = 424, warningTitle = 341 };
 
-    void logError (const juce::String& text)
+    void logErrorKelpoDevice (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -34,8 +34,8 @@ XKelpoDevice::XKelpoDevice (XPhysicalDevice* physicalDevice)
     : XDorvanBaseDevice (physicalDevice),
       XPanelControlLists (*this, [] (const XBaseObject& child) { return dynamic_cast<const XKelpoPanelContainer*> (&child) != nullptr; })
 {
-    juce::ignoreUnused (registered, temraRegistered);
-    XsetAcceptedChildTags (childTags, 1);
+    juce::ignoreUnused (registeredKelpoDevice, temraRegistered);
+    XsetAcceptedChildTags (childTagsKelpoDevice, 1);
 }
 
 XKelpoDevice::~XKelpoDevice()
@@ -72,7 +72,7 @@ void XKelpoDevice::XobjectClone (XBaseObject* target, bool deep)
     auto* other = dynamic_cast<XKelpoDevice*> (target);
     if (other == nullptr)
     {
-        logError ("XKelpoDevice::XobjectClone: Invalid object type!");
+        logErrorKelpoDevice ("XKelpoDevice::XobjectClone: Invalid object type!");
         return;
     }
     other->xpassword = xpassword;
@@ -170,7 +170,7 @@ bool XKelpoDevice::XcreateObjectEditor (void* first, void* second, void* third)
     auto* panel = XgetNumChildren() > 0 ? dynamic_cast<XKelpoPanelContainer*> (XgetChildren().getFirst()) : nullptr;
     if (panel == nullptr)
     {
-        logError ("XKelpoDevice::XcreateObjectEditor: Not able to obtain Kelpo panel for device");
+        logErrorKelpoDevice ("XKelpoDevice::XcreateObjectEditor: Not able to obtain Kelpo panel for device");
         return false;
     }
     auto* editor = XBaseObject::XcreateObject (kEditorObjectID, static_cast<XBaseObject*> (first),
@@ -189,7 +189,7 @@ XBaseObject* XKelpoDevice::XcreateObjectEditorForChild (void* first, void* secon
     auto* child = static_cast<XBaseObject*> (second);
     if (child == nullptr || ! XgetChildren().contains (child) || dynamic_cast<XKelpoPanelContainer*> (child) == nullptr)
     {
-        logError ("XKelpoDevice->XcreateObjectEditorForChild: Child not found!");
+        logErrorKelpoDevice ("XKelpoDevice->XcreateObjectEditorForChild: Child not found!");
         return nullptr;
     }
     return XBaseObject::XcreateObject (kEditorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
@@ -203,7 +203,7 @@ XBaseObject* XKelpoDevice::XcreateDefaultChild()
     if (panel == nullptr || definition == nullptr || definition->XgetChild().isEmpty()
         || ! panel->XloadContainerXMLFromResource (definition->XgetChild()))
     {
-        logError ("XKelpoDevice::XcreateDefaultChild: Error creating child Kelpo panel");
+        logErrorKelpoDevice ("XKelpoDevice::XcreateDefaultChild: Error creating child Kelpo panel");
         return nullptr;
     }
     XaddChild (object.release());

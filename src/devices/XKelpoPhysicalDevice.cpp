@@ -7,7 +7,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XKelpoPhysicalDevice, XDeviceProxy> (XClassKey::XKelpoPhysicalDevice);
+    const bool registeredKelpoPhysicalDevice = XObjectFactory::XregisterClassWithCreator<XKelpoPhysicalDevice, XDeviceProxy> (XClassKey::XKelpoPhysicalDevice);
 }
 
 XKelpoPhysicalDevice::XKelpoPhysicalDevice (XDeviceProxy* proxy) : XDorvanPhysicalDevice (proxy)

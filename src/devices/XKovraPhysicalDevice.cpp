@@ -6,7 +6,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XKovraPhysicalDevice, XDeviceProxy> (XClassKey::XKovraPhysicalDevice);
+    const bool registeredKovraPhysicalDevice = XObjectFactory::XregisterClassWithCreator<XKovraPhysicalDevice, XDeviceProxy> (XClassKey::XKovraPhysicalDevice);
 }
 
 XKovraPhysicalDevice::XKovraPhysicalDevice (XDeviceProxy* proxy) : XPhysicalDevice (proxy)

@@ -14,7 +14,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XPhysicalDevice, XDeviceProxy> (XClassKey::XPhysicalDevice);
+    const bool registeredPhysicalDevice = XObjectFactory::XregisterClassWithCreator<XPhysicalDevice, XDeviceProxy> (XClassKey::XPhysicalDevice);
 
     template <class Listener>
     void addUnlessPresent (juce::Array<Listener*>& list, Listener* listener)

@@ -8,7 +8,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XVistapPhysicalDevice, XDeviceProxy> (XClassKey::XVistapPhysicalDevice);
+    const bool registeredVistapPhysicalDevice = XObjectFactory::XregisterClassWithCreator<XVistapPhysicalDevice, XDeviceProxy> (XClassKey::XVistapPhysicalDevice);
 }
 
 XVistapPhysicalDevice::XVistapPhysicalDevice (XDeviceProxy* proxy) : XDorvanPhysicalDevice (proxy)

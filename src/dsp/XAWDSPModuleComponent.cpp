@@ -6,26 +6,26 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XAWDSPModuleComponent> (XClassKey::XAWDSPModuleComponent);
-    using Base = XCompilableComponent;
+    const bool registeredAWDSPModuleComponent = XObjectFactory::XregisterClass<XAWDSPModuleComponent> (XClassKey::XAWDSPModuleComponent);
+    using BaseAWDSPModuleComponent = XCompilableComponent;
 }
 
 XAWDSPModuleComponent::XAWDSPModuleComponent()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredAWDSPModuleComponent);
 }
 
 XAWDSPModuleComponent::~XAWDSPModuleComponent() = default;
 
 void XAWDSPModuleComponent::XobjectInitialize()
 {
-    Base::XobjectInitialize();
+    BaseAWDSPModuleComponent::XobjectInitialize();
     xchannelCount = 1;
 }
 
 void XAWDSPModuleComponent::XobjectClone (XBaseObject* target, bool deep)
 {
-    Base::XobjectClone (target, deep);
+    BaseAWDSPModuleComponent::XobjectClone (target, deep);
     auto* other = dynamic_cast<XAWDSPModuleComponent*> (target);
     if (other == nullptr)
     {
@@ -37,7 +37,7 @@ void XAWDSPModuleComponent::XobjectClone (XBaseObject* target, bool deep)
 
 bool XAWDSPModuleComponent::XloadXMLAttribute (const juce::XmlElement& element)
 {
-    if (! Base::XloadXMLAttribute (element))
+    if (! BaseAWDSPModuleComponent::XloadXMLAttribute (element))
         return false;
     xchannelCount = XModelXml::XreadInt (element, "NUM_CH", 1);
     return true;
@@ -45,13 +45,13 @@ bool XAWDSPModuleComponent::XloadXMLAttribute (const juce::XmlElement& element)
 
 bool XAWDSPModuleComponent::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    return XUtility::XwriteStringToStream (out, "\n<COMPONENT") && Base::XsaveXML (out, withSubRecords, optionValue, optionFlag)
+    return XUtility::XwriteStringToStream (out, "\n<COMPONENT") && BaseAWDSPModuleComponent::XsaveXML (out, withSubRecords, optionValue, optionFlag)
         && XUtility::XwriteStringToStream (out, "\n</COMPONENT>");
 }
 
 bool XAWDSPModuleComponent::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
 {
-    return Base::XwriteXMLAttributes (out, optionValue, optionFlag)
+    return BaseAWDSPModuleComponent::XwriteXMLAttributes (out, optionValue, optionFlag)
         && (xchannelCount == 1 || XModelXml::XwriteAttribute (out, "NUM_CH", xchannelCount));
 }
 

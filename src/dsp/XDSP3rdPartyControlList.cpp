@@ -10,9 +10,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XDSP3rdPartyControlList> (XClassKey::XDSP3rdPartyControlList);
+    const bool registeredDSP3rdPartyControlList = XObjectFactory::XregisterClass<XDSP3rdPartyControlList> (XClassKey::XDSP3rdPartyControlList);
 
-    void logError (const juce::String& text)
+    void logErrorDSP3rdPartyControlList (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -48,7 +48,7 @@ void XDSP3rdPartyControlList::XobjectClone (XBaseObject* target, bool deep)
     auto* other = dynamic_cast<XDSP3rdPartyControlList*> (target);
     if (other == nullptr)
     {
-        logError ("XDSP3rdPartyControlList::XobjectClone: Invalid object type!");
+        logErrorDSP3rdPartyControlList ("XDSP3rdPartyControlList::XobjectClone: Invalid object type!");
         return;
     }
     other->xmaxConfig = xmaxConfig;
@@ -56,7 +56,7 @@ void XDSP3rdPartyControlList::XobjectClone (XBaseObject* target, bool deep)
     {
         if (entry == nullptr)
         {
-            logError ("XDSP3rdPartyControlList::XobjectClone: Error cloning key: " + juce::String::formatted ("%08x", key));
+            logErrorDSP3rdPartyControlList ("XDSP3rdPartyControlList::XobjectClone: Error cloning key: " + juce::String::formatted ("%08x", key));
             continue;
         }
         other->XaddConfigCopy (*entry);
@@ -109,7 +109,7 @@ bool XDSP3rdPartyControlList::xaddConfig (std::unique_ptr<XDSP3rdPartyEntry>& en
 {
     if (entry == nullptr || xentries.count (mapKey (entry->XgetKey())) != 0)
     {
-        logError ("XDSP3rdPartyControlList::xaddConfig: Error adding 3rd party config to list");
+        logErrorDSP3rdPartyControlList ("XDSP3rdPartyControlList::xaddConfig: Error adding 3rd party config to list");
         return false;
     }
     const auto key = mapKey (entry->XgetKey());
@@ -128,7 +128,7 @@ bool XDSP3rdPartyControlList::xremoveConfig (XDSP3rdPartyEntry* entry)
                 return true;
             }
     }
-    logError ("XDSP3rdPartyControlList::xremoveConfig: Error removing 3rd party config from list");
+    logErrorDSP3rdPartyControlList ("XDSP3rdPartyControlList::xremoveConfig: Error removing 3rd party config from list");
     return false;
 }
 

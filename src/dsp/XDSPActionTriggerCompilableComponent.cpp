@@ -3,11 +3,11 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XDSPActionTriggerCompilableComponent> (
+    const bool registeredDSPActionTriggerCompilableComponent = XObjectFactory::XregisterClass<XDSPActionTriggerCompilableComponent> (
         XClassKey::XDSPActionTriggerCompilableComponent);
 }
 
 XDSPActionTriggerCompilableComponent::XDSPActionTriggerCompilableComponent()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDSPActionTriggerCompilableComponent);
 }

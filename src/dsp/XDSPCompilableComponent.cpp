@@ -8,11 +8,11 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XDSPCompilableComponent> (XClassKey::XDSPCompilableComponent);
+    const bool registeredDSPCompilableComponent = XObjectFactory::XregisterClass<XDSPCompilableComponent> (XClassKey::XDSPCompilableComponent);
 
-    using Base = XDSPModuleComponent;
+    using BaseDSPCompilableComponent = XDSPModuleComponent;
 
-    void logError (const juce::String& text)
+    void logErrorDSPCompilableComponent (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -32,17 +32,17 @@ void XDSPCompilableComponent::XobjectInitialize()
     xmemoryShares.fill (0.0);
     xmicPreChannels = xhardwareLogicOutputs = 0;
     xvalid = true;
-    Base::XobjectInitialize();
+    BaseDSPCompilableComponent::XobjectInitialize();
     xmoduleDefinition = XgetDSPModuleDefinition();
 }
 
 void XDSPCompilableComponent::XobjectClone (XBaseObject* target, bool deep)
 {
-    Base::XobjectClone (target, deep);
+    BaseDSPCompilableComponent::XobjectClone (target, deep);
     auto* other = dynamic_cast<XDSPCompilableComponent*> (target);
     if (other == nullptr)
     {
-        logError ("XDSPCompilableComponent::XobjectClone: Invalid object type!");
+        logErrorDSPCompilableComponent ("XDSPCompilableComponent::XobjectClone: Invalid object type!");
         return;
     }
     other->xcore = xcore;
@@ -52,7 +52,7 @@ void XDSPCompilableComponent::XobjectClone (XBaseObject* target, bool deep)
 
 bool XDSPCompilableComponent::XloadXMLAttribute (const juce::XmlElement& element)
 {
-    if (! Base::XloadXMLAttribute (element))
+    if (! BaseDSPCompilableComponent::XloadXMLAttribute (element))
         return false;
     xcore = XModelXml::XreadInt (element, "CORE", 0);
     xmipsShare = XModelXml::XreadDouble (element, "MIPS", 0.0);
@@ -66,7 +66,7 @@ bool XDSPCompilableComponent::XloadXMLAttribute (const juce::XmlElement& element
 
 bool XDSPCompilableComponent::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
 {
-    if (! Base::XwriteXMLAttributes (out, optionValue, optionFlag))
+    if (! BaseDSPCompilableComponent::XwriteXMLAttributes (out, optionValue, optionFlag))
         return false;
     juce::String memory;
     for (double share : xmemoryShares)
@@ -78,7 +78,7 @@ bool XDSPCompilableComponent::XwriteXMLAttributes (juce::OutputStream& out, int 
 
 bool XDSPCompilableComponent::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
 {
-    if (! Base::XgetPropertyList (list, flagA, flagB))
+    if (! BaseDSPCompilableComponent::XgetPropertyList (list, flagA, flagB))
         return false;
     list.XaddProperty (60, true, xcore + 1);
     list.XaddProperty (61, true, xmipsShare);
@@ -89,7 +89,7 @@ bool XDSPCompilableComponent::XgetPropertyList (XPropertyListInterface& list, bo
 
 bool XDSPCompilableComponent::XreConstructIOPointsFromDefinition()
 {
-    const bool rebuilt = Base::XreConstructIOPointsFromDefinition();
+    const bool rebuilt = BaseDSPCompilableComponent::XreConstructIOPointsFromDefinition();
     XnotifyModuleListeners();
     return rebuilt;
 }
@@ -153,7 +153,7 @@ bool XDSPCompilableComponent::XcompileInitialization (int& moduleCount, int& ent
     xmoduleDefinition = XgetDSPModuleDefinition();
     if (xmoduleDefinition == nullptr)
     {
-        logError ("XDSPCompilableComponent::XcompileInitialization: Connot obtain module definition!");
+        logErrorDSPCompilableComponent ("XDSPCompilableComponent::XcompileInitialization: Connot obtain module definition!");
         return false;
     }
     moduleCount += 1;
@@ -169,13 +169,13 @@ bool XDSPCompilableComponent::XcompileInitialization (int& moduleCount, int& ent
     xmemoryShares.fill (0.0);
 
     if (xnumInputs != xinputPoints.size())
-        logError ("XDSPCompilableComponent::XcompileInitialization: Input point array size invalid");
+        logErrorDSPCompilableComponent ("XDSPCompilableComponent::XcompileInitialization: Input point array size invalid");
     for (auto* point : xinputPoints)
         if (auto* compilable = xasPoint (point))
             if (! compilable->XcompileInitialization())
                 return false;
     if (xnumOutputs != xoutputPoints.size())
-        logError ("XDSPCompilableComponent::XcompileInitialization: Output point array size invalid");
+        logErrorDSPCompilableComponent ("XDSPCompilableComponent::XcompileInitialization: Output point array size invalid");
     for (auto* point : xoutputPoints)
         if (auto* compilable = xasPoint (point))
             if (! compilable->XcompileInitialization())
@@ -211,7 +211,7 @@ void XDSPCompilableComponent::xremapOutputs (bool interCoreOnly, IdMap& audioMap
             continue;
         if (output->XgetDirection() != XIO::XOUTPUT)
         {
-            logError ("XCompilableIO::XisConnectedToDifferentCore: Invalid IO point behaviour!");
+            logErrorDSPCompilableComponent ("XCompilableIO::XisConnectedToDifferentCore: Invalid IO point behaviour!");
             continue;
         }
         if (interCoreOnly && ! output->XisConnectedToDifferentCore (xcore))
@@ -220,7 +220,7 @@ void XDSPCompilableComponent::xremapOutputs (bool interCoreOnly, IdMap& audioMap
         IdMap* map = type == 0 ? &audioMap : (type == 1 || type == 6) ? &logicMap : nullptr;
         if (map == nullptr)
         {
-            logError (interCoreOnly ? "XDSPCompilableComponent::XreMapInterCoreIOBuffers: Invalid point type!"
+            logErrorDSPCompilableComponent (interCoreOnly ? "XDSPCompilableComponent::XreMapInterCoreIOBuffers: Invalid point type!"
                                     : "XDSPCompilableComponent::XreMapAllOutputIOBuffers: Invalid point type!");
             continue;
         }

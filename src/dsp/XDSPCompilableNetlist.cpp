@@ -16,7 +16,7 @@ namespace
     constexpr juce::uint16 logicBit = 0x8000;
     constexpr int pointTypes[] = { 0, 1, 6 };
 
-    void logError (const juce::String& text)
+    void logErrorDSPCompilableNetlist (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -65,13 +65,13 @@ juce::uint16 XDSPCompilableComponent::XwriteNetlistData (XDSPBernowNetlist* netl
 {
     if (netlist == nullptr)
     {
-        logError ("XDSPCompilableComponent::XwriteNetlistData: null netlist parameter");
+        logErrorDSPCompilableNetlist ("XDSPCompilableComponent::XwriteNetlistData: null netlist parameter");
         return 0;
     }
     auto* definition = XgetDSPModuleDefinition();
     if (definition == nullptr)
     {
-        logError ("XDSPCompilableComponent::XwriteNetlistData: Connot obtain module definition!");
+        logErrorDSPCompilableNetlist ("XDSPCompilableComponent::XwriteNetlistData: Connot obtain module definition!");
         return 0;
     }
     const auto core = (juce::uint32) xcore;
@@ -139,7 +139,7 @@ juce::uint16 XDSPCompilableComponent::XwriteNetlistData (XDSPBernowNetlist* netl
             write (type == 0 ? id : (id | logicBit));
             return;
         }
-        logError ("XDSPCompilableComponent::XwriteNetlistData: Invalid DSP device Type:" + juce::String (xdspType));
+        logErrorDSPCompilableNetlist ("XDSPCompilableComponent::XwriteNetlistData: Invalid DSP device Type:" + juce::String (xdspType));
     };
 
     int inputCursor = 0, outputCursor = 0;
@@ -161,7 +161,7 @@ juce::uint16 XDSPCompilableComponent::XwriteNetlistData (XDSPBernowNetlist* netl
                     if (point != nullptr && point->XgetPointType() == type)
                         write (bufferWord (*point, type));
                     else
-                        logError ("XDSPCompilableComponent::XwriteNetlistData: unmatch Input point type:" + juce::String (type));
+                        logErrorDSPCompilableNetlist ("XDSPCompilableComponent::XwriteNetlistData: unmatch Input point type:" + juce::String (type));
                     if (g == 1 && physical)
                         physicalWord (true, type, n, r);
                 }
@@ -179,7 +179,7 @@ juce::uint16 XDSPCompilableComponent::XwriteNetlistData (XDSPBernowNetlist* netl
                     if (point != nullptr && point->XgetPointType() == type)
                         write (bufferWord (*point, type));
                     else
-                        logError ("XDSPCompilableComponent::XwriteNetlistData: unmatch Output point type:" + juce::String (type));
+                        logErrorDSPCompilableNetlist ("XDSPCompilableComponent::XwriteNetlistData: unmatch Output point type:" + juce::String (type));
                 }
             }
         }

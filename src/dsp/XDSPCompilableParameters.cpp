@@ -13,7 +13,7 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorDSPCompilableParameters (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -73,7 +73,7 @@ bool XDSPCompilableComponent::xforEachParameterInstance (int channels, int auxes
                 auto* parameter = dynamic_cast<const XDSPParameterDefinition*> (definition->XgetParameterDefinition (p));
                 if (parameter == nullptr)
                 {
-                    logError (juce::String (missingLine) + juce::String (p));
+                    logErrorDSPCompilableParameters (juce::String (missingLine) + juce::String (p));
                     continue;
                 }
                 if (! parameter->XisCurrentValue())
@@ -116,7 +116,7 @@ bool XDSPCompilableComponent::XwriteNetlistParam (int& parameterCount, int& mete
     auto* definition = XgetDSPModuleDefinition();
     if (definition == nullptr || netlist == nullptr)
     {
-        logError (netlistFailed);
+        logErrorDSPCompilableParameters (netlistFailed);
         return false;
     }
     int channels = 0, auxes = 1, parameterLimit = 0, meterLimit = 0;
@@ -163,7 +163,7 @@ bool XDSPCompilableComponent::XwriteNetlistParam (int& parameterCount, int& mete
             }
             else
             {
-                logError (unknownNetlist);
+                logErrorDSPCompilableParameters (unknownNetlist);
                 return false;
             }
             if (isMeter (moduleType) && ++meterCount > meterLimit)
@@ -175,12 +175,12 @@ bool XDSPCompilableComponent::XwriteNetlistParam (int& parameterCount, int& mete
 
     if (! netlist->XaddPermID (compId) || ! netlist->XaddDynamicID (xdynamicId))
     {
-        logError (moduleEntryFailed);
+        logErrorDSPCompilableParameters (moduleEntryFailed);
         return false;
     }
     if (xdspType == 0 && older != nullptr && ! older->XaddModuleName (definition->XgetName()))
     {
-        logError (moduleEntryFailed);
+        logErrorDSPCompilableParameters (moduleEntryFailed);
         return false;
     }
     return true;
@@ -191,7 +191,7 @@ bool XDSPCompilableComponent::XwritePresetData (int presetId, XDSPBernowPreset* 
     auto* definition = XgetDSPModuleDefinition();
     if (definition == nullptr || preset == nullptr)
     {
-        logError ("XDSPCompilableComponent::XwritePresetData: Cannot obtain Module Definition. Preset build failed");
+        logErrorDSPCompilableParameters ("XDSPCompilableComponent::XwritePresetData: Cannot obtain Module Definition. Preset build failed");
         return false;
     }
     int channels = 0, auxes = 1, parameterLimit = 0, meterLimit = 0;
@@ -225,7 +225,7 @@ bool XDSPCompilableComponent::Xwrite3rdPartyControlConfigData (XDSPBernow3rdPart
     auto* definition = XgetDSPModuleDefinition();
     if (definition == nullptr || config == nullptr)
     {
-        logError ("XDSPCompilableComponent::Xwrite3rdPartyControlConfigData: Cannot obtain Module Definition. "
+        logErrorDSPCompilableParameters ("XDSPCompilableComponent::Xwrite3rdPartyControlConfigData: Cannot obtain Module Definition. "
                   "3rd party control config build failed");
         return false;
     }

@@ -4,7 +4,7 @@
 
 namespace
 {
-    const bool registered =
+    const bool registeredDSPComponentEditingAttributes =
         XObjectFactory::XregisterClass<XDSPComponentEditingAttributes> (XClassKey::XDSPComponentEditingAttributes);
 }
 

@@ -6,12 +6,12 @@
 
 namespace
 {
-    const bool registered =
+    const bool registeredDSPFeedbackModuleComponent =
         XObjectFactory::XregisterClass<XDSPFeedbackModuleComponent> (XClassKey::XDSPFeedbackModuleComponent);
 
-    using Base = XDSPCompilableComponent;
+    using BaseDSPFeedbackModuleComponent = XDSPCompilableComponent;
 
-    void logError (const char* text)
+    void logErrorDSPFeedbackModuleComponent (const char* text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -19,10 +19,10 @@ namespace
 
 bool XDSPFeedbackModuleComponent::XcompileInitialization (int& moduleCount, int& entryCount)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDSPFeedbackModuleComponent);
     xcountToggle = true;
     xwriteToggle = true;
-    return Base::XcompileInitialization (moduleCount, entryCount) && Base::XcompileInitialization (moduleCount, entryCount);
+    return BaseDSPFeedbackModuleComponent::XcompileInitialization (moduleCount, entryCount) && BaseDSPFeedbackModuleComponent::XcompileInitialization (moduleCount, entryCount);
 }
 
 bool XDSPFeedbackModuleComponent::XcountPerCore (int* modules, int* entries)
@@ -44,7 +44,7 @@ bool XDSPFeedbackModuleComponent::XcompileObject()
             auto* point = xconnectedInput (i);
             if (point != nullptr && point->XgetDirection() != XIO::XINPUT)
             {
-                logError ("XCompilableIO::XgetInputHopCount: Invalid IO point behaviour!");
+                logErrorDSPFeedbackModuleComponent ("XCompilableIO::XgetInputHopCount: Invalid IO point behaviour!");
                 xinputsKnown = false;
                 return false;
             }
@@ -76,19 +76,19 @@ void XDSPFeedbackModuleComponent::XassignIOBufferAtHop (int hop, juce::Array<XDS
         XassignIOBuffer (hop, highestAudio, highestLogic);
         return;
     }
-    Base::XassignIOBufferAtHop (hop, order, count, highestAudio, highestLogic);
+    BaseDSPFeedbackModuleComponent::XassignIOBufferAtHop (hop, order, count, highestAudio, highestLogic);
 }
 
 void XDSPFeedbackModuleComponent::XassignIOBuffer (int hopCount, juce::uint16& highestAudio, juce::uint16& highestLogic)
 {
     if (hopCount != 1 && hopCount != xmoduleHopCount)
     {
-        logError ("XDSPFeedbackModuleComponent::XassignIOBuffer: coding logic issue. Calling assign IO buffer at wrong hop count!");
+        logErrorDSPFeedbackModuleComponent ("XDSPFeedbackModuleComponent::XassignIOBuffer: coding logic issue. Calling assign IO buffer at wrong hop count!");
         return;
     }
     if (! xreadyForAssignment)
     {
-        logError ("XDSPFeedbackModuleComponent::XassignIOBuffer: Module not ready for assignment");
+        logErrorDSPFeedbackModuleComponent ("XDSPFeedbackModuleComponent::XassignIOBuffer: Module not ready for assignment");
         return;
     }
     if (hopCount == 1)
@@ -130,7 +130,7 @@ juce::uint16 XDSPFeedbackModuleComponent::XwriteNetlistData (XDSPBernowNetlist* 
 {
     if (netlist == nullptr)
     {
-        logError ("XDSPFeedbackModuleComponent::XwriteNetlistData: null netlist parameter");
+        logErrorDSPFeedbackModuleComponent ("XDSPFeedbackModuleComponent::XwriteNetlistData: null netlist parameter");
         return 0;
     }
     const juce::uint32 core = xwriteToggle ? 0u : 1u;
@@ -155,7 +155,7 @@ juce::uint16 XDSPFeedbackModuleComponent::XwriteNetlistData (XDSPBernowNetlist* 
             auto* point = xasPoint (XgetOutputPoint (i));
             if (point == nullptr)
             {
-                logError ("XDSPFeedbackModuleComponent::XwriteNetlistData: null output point. logic error!");
+                logErrorDSPFeedbackModuleComponent ("XDSPFeedbackModuleComponent::XwriteNetlistData: null output point. logic error!");
                 continue;
             }
             write (XFIRST_CHANNEL_WORD + i);
@@ -166,7 +166,7 @@ juce::uint16 XDSPFeedbackModuleComponent::XwriteNetlistData (XDSPBernowNetlist* 
             auto* point = xasPoint (XgetInputPoint (i));
             if (point == nullptr)
             {
-                logError ("XDSPFeedbackModuleComponent::XwriteNetlistData: null input point. logic error!");
+                logErrorDSPFeedbackModuleComponent ("XDSPFeedbackModuleComponent::XwriteNetlistData: null input point. logic error!");
                 continue;
             }
             write (bufferOf (*point));

@@ -9,28 +9,28 @@
 namespace
 {
     using K = XClassKey;
-    const bool registered =
+    const bool registeredDSPIOModuleComponent =
         XObjectFactory::XregisterClass<XDSPAudioIOModuleComponent> (K::XDSPAudioIOModuleComponent)
         && XObjectFactory::XregisterClass<XDSPNetworkIOModuleComponent> (K::XDSPNetworkIOModuleComponent)
         && XObjectFactory::XregisterClass<XDSPLogicIOModuleComponent> (K::XDSPLogicIOModuleComponent)
         && XObjectFactory::XregisterClass<XDSPControlIOModuleComponent> (K::XDSPControlIOModuleComponent);
 
-    using Base = XDSPCompilableComponent;
-    constexpr int kDanteEmptyLabelMessage = 224;
-    constexpr int kDanteDuplicateLabelMessage = 225;
+    using BaseDSPIOModuleComponent = XDSPCompilableComponent;
+    constexpr int kDanteEmptyLabelMessageDSPIOModuleComponent = 224;
+    constexpr int kDanteDuplicateLabelMessageDSPIOModuleComponent = 225;
 }
 
 void XDSPIOModuleComponent::XobjectInitialize()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDSPIOModuleComponent);
     xactiveOutputs = 0;
     xactiveInputs = 0;
-    Base::XobjectInitialize();
+    BaseDSPIOModuleComponent::XobjectInitialize();
 }
 
 void XDSPIOModuleComponent::XobjectClone (XBaseObject* target, bool deep)
 {
-    Base::XobjectClone (target, deep);
+    BaseDSPIOModuleComponent::XobjectClone (target, deep);
     auto* other = dynamic_cast<XDSPIOModuleComponent*> (target);
     if (other == nullptr)
     {
@@ -43,7 +43,7 @@ void XDSPIOModuleComponent::XobjectClone (XBaseObject* target, bool deep)
 
 bool XDSPIOModuleComponent::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
 {
-    if (! Base::XgetPropertyList (list, flagA, flagB))
+    if (! BaseDSPIOModuleComponent::XgetPropertyList (list, flagA, flagB))
         return false;
     if (xdspType == 0)
         if (auto* table = dynamic_cast<XPropertyList*> (&list))
@@ -63,7 +63,7 @@ bool XDSPIOModuleComponent::XpropagateConnection (bool forward, XComponent* entr
     {
         if (text.isEmpty())
         {
-            message = XgetMessageText (kDanteEmptyLabelMessage);
+            message = XgetMessageText (kDanteEmptyLabelMessageDSPIOModuleComponent);
             return false;
         }
         if (point->XgetPointType() == 0)
@@ -73,12 +73,12 @@ bool XDSPIOModuleComponent::XpropagateConnection (bool forward, XComponent* entr
                     continue;
                 if (other->XgetDisplayLabel() == text)
                 {
-                    message = XgetMessageText (kDanteDuplicateLabelMessage) + text;
+                    message = XgetMessageText (kDanteDuplicateLabelMessageDSPIOModuleComponent) + text;
                     return false;
                 }
             }
     }
-    return Base::XpropagateConnection (forward, entryPoint, originPoint, text, message);
+    return BaseDSPIOModuleComponent::XpropagateConnection (forward, entryPoint, originPoint, text, message);
 }
 
 bool XDSPIOModuleComponent::XpropagateCheck (bool, XComponent* entryPoint, XComponent*, const juce::String& text)
@@ -118,7 +118,7 @@ bool XDSPIOModuleComponent::XsaveDXF (juce::OutputStream& out, juce::Point<int>&
     for (int i = 0; i < juce::jmin (xactiveInputs, xoutputPoints.size()); ++i)
         if (auto* point = xoutputPoints.getUnchecked (i))
             point->XsetDXFMarkColour();
-    if (! Base::XsaveDXF (out, origin, size, handleCounter))
+    if (! BaseDSPIOModuleComponent::XsaveDXF (out, origin, size, handleCounter))
         return false;
 
     const int count = juce::jmax (xactiveOutputs, xactiveInputs);

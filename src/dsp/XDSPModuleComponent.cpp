@@ -11,9 +11,9 @@
 
 namespace
 {
-    using Base = XCompilableComponent;
+    using BaseDSPModuleComponent = XCompilableComponent;
 
-    void logError (const juce::String& text)
+    void logErrorDSPModuleComponent (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -49,7 +49,7 @@ void XDSPModuleComponent::XobjectInitialize()
     xvalid = true;
     xbandCount = 0;
     xthirdPartyList.reset();
-    Base::XobjectInitialize();
+    BaseDSPModuleComponent::XobjectInitialize();
     XsetTagTables (XinputTags, XoutputTags, XinOutTags, 9);
     if (auto* definition = XgetDSPModuleDefinition())
         if (definition->XisMultiFrequency() && ! definition->XgetFrequencyBands().isEmpty())
@@ -58,11 +58,11 @@ void XDSPModuleComponent::XobjectInitialize()
 
 void XDSPModuleComponent::XobjectClone (XBaseObject* target, bool deep)
 {
-    Base::XobjectClone (target, deep);
+    BaseDSPModuleComponent::XobjectClone (target, deep);
     auto* other = dynamic_cast<XDSPModuleComponent*> (target);
     if (other == nullptr)
     {
-        logError ("XDSPModuleComponent::XobjectClone: Invalid object type!");
+        logErrorDSPModuleComponent ("XDSPModuleComponent::XobjectClone: Invalid object type!");
         return;
     }
     other->xvalid = xvalid;
@@ -78,7 +78,7 @@ void XDSPModuleComponent::XobjectClone (XBaseObject* target, bool deep)
 
 bool XDSPModuleComponent::XloadXMLAttribute (const juce::XmlElement& element)
 {
-    if (! Base::XloadXMLAttribute (element))
+    if (! BaseDSPModuleComponent::XloadXMLAttribute (element))
         return false;
     XsetBandCount ((juce::uint16) XModelXml::XreadInt (element, "NUM_FRQ", 0));
     xvalid = XModelXml::XreadText (element, "INVALID", {}) != "TRUE";
@@ -87,14 +87,14 @@ bool XDSPModuleComponent::XloadXMLAttribute (const juce::XmlElement& element)
 
 bool XDSPModuleComponent::XloadXML (const juce::XmlElement& element)
 {
-    if (! Base::XloadXML (element))
+    if (! BaseDSPModuleComponent::XloadXML (element))
         return false;
     if (auto* child = element.getChildByName ("DSP_3RDPARTY_LIST"))
     {
         auto* list = XcreateThirdPartyList();
         if (list == nullptr || ! list->XloadXML (*child))
         {
-            logError ("XDSPModuleComponent->XloadXML: Error loading 3rd Party Config data!");
+            logErrorDSPModuleComponent ("XDSPModuleComponent->XloadXML: Error loading 3rd Party Config data!");
             XdeleteThirdPartyList();
             return false;
         }
@@ -104,7 +104,7 @@ bool XDSPModuleComponent::XloadXML (const juce::XmlElement& element)
 
 bool XDSPModuleComponent::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
 {
-    return Base::XwriteXMLAttributes (out, optionValue, optionFlag)
+    return BaseDSPModuleComponent::XwriteXMLAttributes (out, optionValue, optionFlag)
         && XModelXml::XwriteAttribute (out, "NUM_FRQ", (int) xbandCount)
         && (xvalid || XModelXml::XwriteAttribute (out, "INVALID", "TRUE"));
 }
@@ -112,14 +112,14 @@ bool XDSPModuleComponent::XwriteXMLAttributes (juce::OutputStream& out, int opti
 bool XDSPModuleComponent::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
     return XwriteXmlBytes (out, "\n<COMPONENT")
-        && Base::XsaveXML (out, withSubRecords, optionValue, optionFlag)
+        && BaseDSPModuleComponent::XsaveXML (out, withSubRecords, optionValue, optionFlag)
         && (xthirdPartyList == nullptr || xthirdPartyList->XsaveXML (out, withSubRecords, optionValue, optionFlag))
         && XwriteXmlBytes (out, "\n</COMPONENT>");
 }
 
 bool XDSPModuleComponent::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
 {
-    if (! Base::XgetPropertyList (list, flagA, flagB))
+    if (! BaseDSPModuleComponent::XgetPropertyList (list, flagA, flagB))
         return false;
     auto* definition = XgetDSPModuleDefinition();
     if (definition == nullptr || ! definition->XisMultiFrequency())
@@ -159,7 +159,7 @@ bool XDSPModuleComponent::XgetPropertyList (XPropertyListInterface& list, bool f
 
 bool XDSPModuleComponent::XsetPropertyValue (int propertyId, const juce::var& value)
 {
-    if (Base::XsetPropertyValue (propertyId, value))
+    if (BaseDSPModuleComponent::XsetPropertyValue (propertyId, value))
         return true;
     if (propertyId != 12 && propertyId != 168 && propertyId != 180)
         return false;
@@ -194,7 +194,7 @@ juce::uint16 XDSPModuleComponent::XgetNextIOBuffer (int pointType, juce::uint16&
         raise (highestLogic, id);
         return id;
     }
-    logError ("XDSPModuleComponent::XgetNextIOBuffer: Invalid point type!");
+    logErrorDSPModuleComponent ("XDSPModuleComponent::XgetNextIOBuffer: Invalid point type!");
     return 0;
 }
 
@@ -205,7 +205,7 @@ void XDSPModuleComponent::XreleaseIOBuffer (int pointType, juce::uint16 bufferId
     else if (isLogicType (pointType))
         XUniqueLogicIOBufferID::XreleaseIOBufferID (bufferId);
     else
-        logError ("XDSPModuleComponent::XreleaseIOBuffer: Invalid point type!");
+        logErrorDSPModuleComponent ("XDSPModuleComponent::XreleaseIOBuffer: Invalid point type!");
 }
 
 juce::uint16 XDSPModuleComponent::XgetEmptyInputIOBuffer (int pointType, juce::uint16& highestAudio,
@@ -225,7 +225,7 @@ juce::uint16 XDSPModuleComponent::XgetEmptyInputIOBuffer (int pointType, juce::u
         raise (highestLogic, id);
         return id;
     }
-    logError ("XDSPModuleComponent::XgetEmptyInputIOBuffer: Invalid point type!");
+    logErrorDSPModuleComponent ("XDSPModuleComponent::XgetEmptyInputIOBuffer: Invalid point type!");
     return 0;
 }
 
@@ -246,7 +246,7 @@ juce::uint16 XDSPModuleComponent::XgetEmptyOutputIOBuffer (int pointType, juce::
         raise (highestLogic, id);
         return id;
     }
-    logError ("XDSPModuleComponent::XgetEmptyOutputIOBuffer: Invalid point type!");
+    logErrorDSPModuleComponent ("XDSPModuleComponent::XgetEmptyOutputIOBuffer: Invalid point type!");
     return 0;
 }
 

@@ -15,11 +15,11 @@ const XDSPPhysicalIO::XKind XDSPPhysicalIO::XcontrolKind { 16, 290006, "PC_IN", 
 namespace
 {
     using K = XClassKey;
-    const bool registered = XObjectFactory::XregisterClass<XDSPPhysicalAudioIO> (K::XDSPPhysicalAudioIO)
+    const bool registeredDSPPhysicalIO = XObjectFactory::XregisterClass<XDSPPhysicalAudioIO> (K::XDSPPhysicalAudioIO)
                             && XObjectFactory::XregisterClass<XDSPPhysicalLogicIO> (K::XDSPPhysicalLogicIO)
                             && XObjectFactory::XregisterClass<XDSPPhysicalControlIO> (K::XDSPPhysicalControlIO);
 
-    bool write (juce::OutputStream& out, const juce::String& text)
+    bool writeDSPPhysicalIO (juce::OutputStream& out, const juce::String& text)
     {
         return XUtility::XwriteStringToStream (out, text);
     }
@@ -27,7 +27,7 @@ namespace
 
 void XDSPPhysicalIO::XobjectInitialize()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDSPPhysicalIO);
     XIO::XobjectInitialize();
     xpointType = xkind.pointType;
 }
@@ -40,8 +40,8 @@ juce::String XDSPPhysicalIO::XgetElementName() const
 bool XDSPPhysicalIO::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
     const auto name = XgetElementName();
-    return write (out, "\n<" + name) && XIO::XsaveXML (out, withSubRecords, optionValue, optionFlag)
-        && write (out, "</" + name + ">");
+    return writeDSPPhysicalIO (out, "\n<" + name) && XIO::XsaveXML (out, withSubRecords, optionValue, optionFlag)
+        && writeDSPPhysicalIO (out, "</" + name + ">");
 }
 
 bool XDSPPhysicalIO::XloadXML (const juce::XmlElement& element)

@@ -7,12 +7,12 @@
 
 namespace
 {
-    using Base = XDSPModuleComponent;
+    using BaseDSPPhysicalIOCardComponent = XDSPModuleComponent;
 
-    constexpr int kDanteEmptyLabelMessage = 224;
-    constexpr int kDanteDuplicateLabelMessage = 225;
+    constexpr int kDanteEmptyLabelMessageDSPPhysicalIOCardComponent = 224;
+    constexpr int kDanteDuplicateLabelMessageDSPPhysicalIOCardComponent = 225;
 
-    void logError (const juce::String& text)
+    void logErrorDSPPhysicalIOCardComponent (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -34,18 +34,18 @@ XDSPPhysicalIOCardComponent::XDSPPhysicalIOCardComponent() = default;
 
 void XDSPPhysicalIOCardComponent::XobjectInitialize()
 {
-    Base::XobjectInitialize();
+    BaseDSPPhysicalIOCardComponent::XobjectInitialize();
     xinputCard = XisInputHalfID (xobjectID);
     xcardLabel = xlabelFor (xinputCard);
 }
 
 void XDSPPhysicalIOCardComponent::XobjectClone (XBaseObject* target, bool deep)
 {
-    Base::XobjectClone (target, deep);
+    BaseDSPPhysicalIOCardComponent::XobjectClone (target, deep);
     auto* other = dynamic_cast<XDSPPhysicalIOCardComponent*> (target);
     if (other == nullptr)
     {
-        logError ("XDSPPhysicalIOCardComponent::XobjectClone: Invalid object type!");
+        logErrorDSPPhysicalIOCardComponent ("XDSPPhysicalIOCardComponent::XobjectClone: Invalid object type!");
         return;
     }
     other->xcardPointType = xcardPointType;
@@ -61,7 +61,7 @@ void XDSPPhysicalIOCardComponent::XobjectClone (XBaseObject* target, bool deep)
 
 bool XDSPPhysicalIOCardComponent::XloadXMLAttribute (const juce::XmlElement& element)
 {
-    if (! Base::XloadXMLAttribute (element))
+    if (! BaseDSPPhysicalIOCardComponent::XloadXMLAttribute (element))
         return false;
     xslot = XModelXml::XreadInt (element, "Slot", 0);
     xpointsPerCard = XModelXml::XreadInt (element, "PointsPerCard", 0);
@@ -72,7 +72,7 @@ bool XDSPPhysicalIOCardComponent::XloadXMLAttribute (const juce::XmlElement& ele
 
 bool XDSPPhysicalIOCardComponent::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
 {
-    return Base::XwriteXMLAttributes (out, optionValue, optionFlag) && XModelXml::XwriteAttribute (out, "Slot", xslot)
+    return BaseDSPPhysicalIOCardComponent::XwriteXMLAttributes (out, optionValue, optionFlag) && XModelXml::XwriteAttribute (out, "Slot", xslot)
         && XModelXml::XwriteAttribute (out, "PointsPerCard", xpointsPerCard)
         && XModelXml::XwriteEscapedAttribute (out, "NameOverride", xnameOverride)
         && XModelXml::XwriteAttribute (out, "TypeOrder", xtypeOrder);
@@ -86,7 +86,7 @@ bool XDSPPhysicalIOCardComponent::XpropagateConnection (bool forward, XComponent
     {
         if (text.isEmpty())
         {
-            message = XgetMessageText (kDanteEmptyLabelMessage);
+            message = XgetMessageText (kDanteEmptyLabelMessageDSPPhysicalIOCardComponent);
             return false;
         }
         // Only system-audio inputs take part; the card's own points are
@@ -97,12 +97,12 @@ bool XDSPPhysicalIOCardComponent::XpropagateConnection (bool forward, XComponent
                 continue;
             if (other->XgetDisplayLabel() == text)
             {
-                message = XgetMessageText (kDanteDuplicateLabelMessage) + text;
+                message = XgetMessageText (kDanteDuplicateLabelMessageDSPPhysicalIOCardComponent) + text;
                 return false;
             }
         }
     }
-    return Base::XpropagateConnection (forward, entryPoint, originPoint, text, message);
+    return BaseDSPPhysicalIOCardComponent::XpropagateConnection (forward, entryPoint, originPoint, text, message);
 }
 
 bool XDSPPhysicalIOCardComponent::XpropagateCheck (bool forward, XComponent* entryPoint, XComponent*,
@@ -164,7 +164,7 @@ void XDSPPhysicalIOCardComponent::XsetPointsPerCard (int pointsPerCard)
 
 juce::uint16 XDSPPhysicalIOCardComponent::XgetIOBufferForPhysicalPoint (int) const
 {
-    logError ("XDSPPhysicalIOCardComponent::XgetIOBufferForPhysicalPoint: Not handled by child. Error!");
+    logErrorDSPPhysicalIOCardComponent ("XDSPPhysicalIOCardComponent::XgetIOBufferForPhysicalPoint: Not handled by child. Error!");
     return 0xFFFF;
 }
 

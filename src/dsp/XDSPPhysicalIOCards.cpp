@@ -7,7 +7,7 @@
 namespace
 {
     using K = XClassKey;
-    const bool registered =
+    const bool registeredDSPPhysicalIOCards =
         XObjectFactory::XregisterClass<XDSPAudioPhysicalIOCardComponent> (K::XDSPAudioPhysicalIOCardComponent)
         && XObjectFactory::XregisterClass<XDSPLogicPhysicalIOCardComponent> (K::XDSPLogicPhysicalIOCardComponent)
         && XObjectFactory::XregisterClass<XDSPControlPhysicalIOCardComponent> (K::XDSPControlPhysicalIOCardComponent)
@@ -31,7 +31,7 @@ namespace
 
 XDSPAudioPhysicalIOCardComponent::XDSPAudioPhysicalIOCardComponent()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDSPPhysicalIOCards);
     xcardPointType = 4;
 }
 

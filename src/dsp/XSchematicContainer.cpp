@@ -9,9 +9,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XSchematicContainer> (XClassKey::XSchematicContainer);
+    const bool registeredSchematicContainer = XObjectFactory::XregisterClass<XSchematicContainer> (XClassKey::XSchematicContainer);
 
-    void logError (const juce::String& text)
+    void logErrorSchematicContainer (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -37,7 +37,7 @@ const char* const XSchematicContainer::XsamplingRateTexts[3] = { "48KHz", "96KHz
 
 XSchematicContainer::XSchematicContainer()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredSchematicContainer);
     static const char* const childTags[] = { "COMPONENT" };
     XsetAcceptedChildTags (childTags, 1);
     xsetGrowableCanvas (true);
@@ -98,7 +98,7 @@ XBaseObject* XSchematicContainer::XcreateObjectEditorForChild (void* first, void
 {
     if (! XgetChildren().contains (static_cast<XBaseObject*> (second)))
     {
-        logError ("XSchematicContainer->XcreateObjectEditorForChild: Child not found!");
+        logErrorSchematicContainer ("XSchematicContainer->XcreateObjectEditorForChild: Child not found!");
         return nullptr;
     }
     return XBaseObject::XcreateObject (XEDITOR_OBJECT_ID, static_cast<XBaseObject*> (first),

@@ -6,7 +6,7 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorSchematicContainerCards (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -88,7 +88,7 @@ bool XSchematicContainer::xcreateCardModule (int definitionId, int slot, int cha
     if (card == nullptr)
     {
         delete made;
-        logError ("XSchematicContainer::xcreateCardModule: Not a card module definition: " + juce::String (definitionId));
+        logErrorSchematicContainerCards ("XSchematicContainer::xcreateCardModule: Not a card module definition: " + juce::String (definitionId));
         return false;
     }
     card->XsetCardSlot (slot, channelCount);
@@ -102,12 +102,12 @@ bool XSchematicContainer::xclearCardModuleFromSchematic (int slot)
 {
     if (xdspType != 1)
     {
-        logError ("XSchematicContainer::xclearCardModuleFromSchematic: Not supported for NON Dorvan system. Abort!");
+        logErrorSchematicContainerCards ("XSchematicContainer::xclearCardModuleFromSchematic: Not supported for NON Dorvan system. Abort!");
         return false;
     }
     if (! isCardSlot (slot))
     {
-        logError ("XSchematicContainer::xclearCardModuleFromSchematic: Slot number larger than system max slot "
+        logErrorSchematicContainerCards ("XSchematicContainer::xclearCardModuleFromSchematic: Slot number larger than system max slot "
                   + juce::String (slot));
         return false;
     }
@@ -145,12 +145,12 @@ bool XSchematicContainer::XreplaceCardModuleToSchematic (int definitionId, int s
     }
     if (xdspType != 1)
     {
-        logError ("XSchematicContainer::XreplaceCardModuleToSchematic: Not supported for NON Dorvan system. Abort!");
+        logErrorSchematicContainerCards ("XSchematicContainer::XreplaceCardModuleToSchematic: Not supported for NON Dorvan system. Abort!");
         return false;
     }
     if (slot > 24 && slot != 32)
     {
-        logError ("XSchematicContainer::XreplaceCardModuleToSchematic: Slot number larger than system max slot "
+        logErrorSchematicContainerCards ("XSchematicContainer::XreplaceCardModuleToSchematic: Slot number larger than system max slot "
                   + juce::String (slot));
         return false;
     }
@@ -187,12 +187,12 @@ bool XSchematicContainer::XreplaceNetworkCardModuleToSchematic (int definitionId
     }
     if (xdspType != 1)
     {
-        logError ("XSchematicContainer::XreplaceNetworkCardModuleToSchematic: Not supported for NON Dorvan system. Abort!");
+        logErrorSchematicContainerCards ("XSchematicContainer::XreplaceNetworkCardModuleToSchematic: Not supported for NON Dorvan system. Abort!");
         return false;
     }
     if (slot != 31 && slot != 33 && slot != 34)
     {
-        logError ("XSchematicContainer::XreplaceNetworkCardModuleToSchematic: Invalid slot number for network IO slots"
+        logErrorSchematicContainerCards ("XSchematicContainer::XreplaceNetworkCardModuleToSchematic: Invalid slot number for network IO slots"
                   + juce::String (slot));
         return false;
     }
@@ -228,7 +228,7 @@ void XSchematicContainer::xreOrderCardModulesInSchematic()
 {
     if (xdspType != 1)
     {
-        logError ("XSchematicContainer::xreOrderCardModulesInSchematic: Invalid Schematic type");
+        logErrorSchematicContainerCards ("XSchematicContainer::xreOrderCardModulesInSchematic: Invalid Schematic type");
         return;
     }
     using Kind = XDSPModuleTraits::XModuleKind;

@@ -14,12 +14,12 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorSchematicContainerCompile (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
 
-    juce::String errorLine (const char* code)
+    juce::String errorLineSchematicContainerCompile (const char* code)
     {
         return XgetMessageText (71) + code + "\n";
     }
@@ -27,8 +27,8 @@ namespace
     // A run that cannot start: the log line, "SCH0003" and code 2.
     bool refuseRun (const juce::String& logLine, int& errorCode, juce::String& errorText)
     {
-        logError (logLine);
-        errorText << errorLine ("SCH0003");
+        logErrorSchematicContainerCompile (logLine);
+        errorText << errorLineSchematicContainerCompile ("SCH0003");
         errorCode = 2;
         return false;
     }
@@ -111,8 +111,8 @@ bool XSchematicContainer::XvalidateDSPModules (XBaseDevice* device, juce::String
 {
     if (device == nullptr)
     {
-        logError ("XSchematicContainer::XvalidateDSPModules: Null device passed in. Abort!");
-        errorText << errorLine ("SCH0007");
+        logErrorSchematicContainerCompile ("XSchematicContainer::XvalidateDSPModules: Null device passed in. Abort!");
+        errorText << errorLineSchematicContainerCompile ("SCH0007");
         return false;
     }
     return xcheckModules (device->XgetProcessorName(), false, errorText);

@@ -7,7 +7,7 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorSchematicContainerLayout (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -30,14 +30,14 @@ bool XSchematicContainer::XimportModuleLayout (const void* data, size_t length)
 {
     if (length > XMAX_LAYOUT_BYTES)
     {
-        logError ("XSchematicContainer::XimportModuleLayout: Module layout refused: " + juce::String ((juce::int64) length)
+        logErrorSchematicContainerLayout ("XSchematicContainer::XimportModuleLayout: Module layout refused: " + juce::String ((juce::int64) length)
                   + " bytes, more than " + juce::String ((juce::int64) XMAX_LAYOUT_BYTES));
         return false;
     }
     // Bytes that are not UTF-8 would make a text the framework reads past its end.
     if (data != nullptr && ! XUtilityJson::XisStrictUTF8 (data, length))
     {
-        logError ("XSchematicContainer::XimportModuleLayout: Module layout refused: not UTF-8 text");
+        logErrorSchematicContainerLayout ("XSchematicContainer::XimportModuleLayout: Module layout refused: not UTF-8 text");
         return false;
     }
     auto text = data != nullptr ? juce::String::fromUTF8 (static_cast<const char*> (data), (int) length) : juce::String();
@@ -46,7 +46,7 @@ bool XSchematicContainer::XimportModuleLayout (const void* data, size_t length)
 
     if (const auto refusal = XUtilityJson::XrefusalOfJson (text, XMAX_LAYOUT_DEPTH); refusal.isNotEmpty())
     {
-        logError ("XSchematicContainer::XimportModuleLayout: Module layout refused: " + refusal);
+        logErrorSchematicContainerLayout ("XSchematicContainer::XimportModuleLayout: Module layout refused: " + refusal);
         return false;
     }
 

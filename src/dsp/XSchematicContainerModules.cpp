@@ -12,7 +12,7 @@ namespace
 {
     constexpr int kPresetLimit = 200;
 
-    void logError (const juce::String& text)
+    void logErrorSchematicContainerModules (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -209,7 +209,7 @@ void XSchematicContainer::XsetPhysicalIOCardModulePointLabel (int cardIndex, int
 {
     if (xdspType != 1)
     {
-        logError ("XSchematicContainer::XsetPhysicalIOCardModulePointLabel: Invalid Schematic type");
+        logErrorSchematicContainerModules ("XSchematicContainer::XsetPhysicalIOCardModulePointLabel: Invalid Schematic type");
         return;
     }
     // Direction 0 (physical inputs) labels the outputs of a source card,
@@ -250,7 +250,7 @@ void XSchematicContainer::XsetIOModulePointLabel (int cardIndex, int direction, 
 {
     if (xdspType != 0)
     {
-        logError ("XSchematicContainer::XsetIOModulePointLabel: Invalid Schematic type");
+        logErrorSchematicContainerModules ("XSchematicContainer::XsetIOModulePointLabel: Invalid Schematic type");
         return;
     }
     for (auto* child : XgetChildren())

@@ -13,7 +13,7 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorSchematicContainerOutput (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -41,19 +41,19 @@ namespace
     {
         if (parameterCount > limits.parameters)
         {
-            logError ("XSchematicContainer::xgenerateSchematicNetlist: Parameter count exceed system limit. Count is:"
+            logErrorSchematicContainerOutput ("XSchematicContainer::xgenerateSchematicNetlist: Parameter count exceed system limit. Count is:"
                       + juce::String (parameterCount));
             errorText << XgetMessageText (65) << parameterCount << "\n" << XgetMessageText (164) << limits.parameters << "\n";
         }
         else if (meterCount > limits.meters)
         {
-            logError ("XSchematicContainer::xgenerateSchematicNetlist: Meter count exceed system limit. Count is:"
+            logErrorSchematicContainerOutput ("XSchematicContainer::xgenerateSchematicNetlist: Meter count exceed system limit. Count is:"
                       + juce::String (meterCount));
             errorText << XgetMessageText (66) << meterCount << "\n" << XgetMessageText (164) << limits.meters << "\n";
         }
         else
         {
-            logError ("XSchematicContainer::xgenerateSchematicNetlist: Unknown compile error!");
+            logErrorSchematicContainerOutput ("XSchematicContainer::xgenerateSchematicNetlist: Unknown compile error!");
             errorText << XgetMessageText (71) << code << "\n";
         }
         errorCode = 2;
@@ -91,7 +91,7 @@ bool XSchematicContainer::xgenerateSchematicNetlist (XBaseDevice* device, const 
             continue;
         if (module->XwriteNetlistData (netlist, perCore, audioMap, logicMap) >= limits.position)
         {
-            logError ("XSchematicContainer::xgenerateSchematicNetlist: Netlist overflow");
+            logErrorSchematicContainerOutput ("XSchematicContainer::xgenerateSchematicNetlist: Netlist overflow");
             errorText << XgetMessageText (64) << "\n";
             errorCode = 2;
             return false;
@@ -110,7 +110,7 @@ bool XSchematicContainer::xgenerateSchematicNetlist (XBaseDevice* device, const 
         if (auto* trigger = dynamic_cast<XDSPActionTriggerCompilableComponent*> (XgetCPUComponent()))
             if (! trigger->XgenerateActionTriggerParameter (netlist))
             {
-                logError ("XSchematicContainer::xgenerateSchematicNetlist: error generating action trigger parameter!");
+                logErrorSchematicContainerOutput ("XSchematicContainer::xgenerateSchematicNetlist: error generating action trigger parameter!");
                 errorText << XgetMessageText (71) << "SCH0008\n";
                 errorCode = 2;
                 return false;
@@ -126,7 +126,7 @@ bool XSchematicContainer::xgenerateSchematicNetlist (XBaseDevice* device, const 
     for (int core = 0; core < cores; ++core)
         if (wordCounts[core] > XWORD_LIMIT)
         {
-            logError ("XSchematicContainer::xgenerateSchematicNetlist: Maximum # of IO pin has reached per core limit!");
+            logErrorSchematicContainerOutput ("XSchematicContainer::xgenerateSchematicNetlist: Maximum # of IO pin has reached per core limit!");
             errorText << XgetMessageText (399) << wordCounts[core] << "\n" << XgetMessageText (164) << XWORD_LIMIT << "\n";
             errorCode = 2;
             return false;
@@ -166,7 +166,7 @@ bool XSchematicContainer::xgeneratePresetData (const juce::Array<XDSPCompilableC
         for (auto* component : systemComponents)
             if (! component->XwritePresetData (presetId, presets))
             {
-                logError ("XSchematicContainer::xgeneratePresetData: Error generating system module preset");
+                logErrorSchematicContainerOutput ("XSchematicContainer::xgeneratePresetData: Error generating system module preset");
                 errorText << XgetMessageText (94);
                 errorCode = 2;
                 return false;
@@ -174,7 +174,7 @@ bool XSchematicContainer::xgeneratePresetData (const juce::Array<XDSPCompilableC
         for (auto* module : sorted)
             if (! module->XwritePresetData (presetId, presets))
             {
-                logError ("XSchematicContainer::xgeneratePresetData: Error generating DSP  module preset");
+                logErrorSchematicContainerOutput ("XSchematicContainer::xgeneratePresetData: Error generating DSP  module preset");
                 errorText << XgetMessageText (94);
                 errorCode = 2;
                 return false;
@@ -190,7 +190,7 @@ bool XSchematicContainer::xgenerate3rdPartyConfigData (const juce::Array<XDSPCom
     for (auto* component : xgetSystemComponentsForOutput())
         if (! component->Xwrite3rdPartyControlConfigData (config))
         {
-            logError ("XSchematicContainer::xgenerate3rdPartyConfigData: Error generating system module config");
+            logErrorSchematicContainerOutput ("XSchematicContainer::xgenerate3rdPartyConfigData: Error generating system module config");
             errorText << XgetMessageText (157);
             errorCode = 2;
             return false;
@@ -198,7 +198,7 @@ bool XSchematicContainer::xgenerate3rdPartyConfigData (const juce::Array<XDSPCom
     for (auto* module : sorted)
         if (! module->Xwrite3rdPartyControlConfigData (config))
         {
-            logError ("XSchematicContainer::xgenerate3rdPartyConfigData: Error generating DSP  module config");
+            logErrorSchematicContainerOutput ("XSchematicContainer::xgenerate3rdPartyConfigData: Error generating DSP  module config");
             errorText << XgetMessageText (157);
             errorCode = 2;
             return false;

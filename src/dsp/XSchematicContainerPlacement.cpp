@@ -15,7 +15,7 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorSchematicContainerPlacement (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -40,7 +40,7 @@ namespace
         return juce::String (stream.str());
     }
 
-    juce::String errorLine (const char* code)
+    juce::String errorLineSchematicContainerPlacement (const char* code)
     {
         return XgetMessageText (71) + code + "\n";
     }
@@ -141,7 +141,7 @@ void XSchematicContainer::xassignObjectPerCoreLimit (XDSPCompilableComponent& mo
             bookkeeping.kindCounter.set (id, left - 1);
         else
         {
-            logError ("XSchematicContainer::xassignObjectPerCoreLimit: ***** Should not hit this case. Program error!");
+            logErrorSchematicContainerPlacement ("XSchematicContainer::xassignObjectPerCoreLimit: ***** Should not hit this case. Program error!");
             bookkeeping.kindCounter.set (id, limit - 1);
         }
     }
@@ -339,8 +339,8 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, juce::Array
     juce::ignoreUnused (netlist);
     if (device == nullptr)
     {
-        logError ("XSchematicContainer::xpreCompileSchematic: Null device passed in. Abort!");
-        errorText << errorLine ("SCH0001");
+        logErrorSchematicContainerPlacement ("XSchematicContainer::xpreCompileSchematic: Null device passed in. Abort!");
+        errorText << errorLineSchematicContainerPlacement ("SCH0001");
         errorCode = 2;
         return false;
     }
@@ -379,9 +379,9 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, juce::Array
 
     if (placed != n || order.size() != n)
     {
-        logError ("XSchematicContainer::xpreCompileSchematic: Invalid Sequence!");
+        logErrorSchematicContainerPlacement ("XSchematicContainer::xpreCompileSchematic: Invalid Sequence!");
         XCompilableComponent::XclearAllocators();
-        errorText << errorLine ("SCH0002");
+        errorText << errorLineSchematicContainerPlacement ("SCH0002");
         errorCode = 2;
         return false;
     }

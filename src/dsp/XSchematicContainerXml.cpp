@@ -28,12 +28,12 @@ namespace
         { "SYS_COMP_CORE2", 4, "XSchematicContainer::XloadXML: Error loading in system module core2." },
     };
 
-    void logError (const juce::String& text)
+    void logErrorSchematicContainerXml (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
 
-    bool write (juce::OutputStream& out, const juce::String& text)
+    bool writeSchematicContainerXml (juce::OutputStream& out, const juce::String& text)
     {
         return XUtility::XwriteStringToStream (out, text);
     }
@@ -94,7 +94,7 @@ bool XSchematicContainer::XwriteXMLAttributes (juce::OutputStream& out, int opti
 
 bool XSchematicContainer::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    if (! write (out, "\n<SCHEMATIC") || ! XDocumentContainer::XsaveXML (out, withSubRecords, optionValue, optionFlag))
+    if (! writeSchematicContainerXml (out, "\n<SCHEMATIC") || ! XDocumentContainer::XsaveXML (out, withSubRecords, optionValue, optionFlag))
         return false;
     for (const auto& wrapper : wrappers)
     {
@@ -102,11 +102,11 @@ bool XSchematicContainer::XsaveXML (juce::OutputStream& out, bool withSubRecords
         if (component == nullptr)
             continue;
         const juce::String tag (wrapper.tag);
-        if (! write (out, "\n<" + tag + ">") || ! component->XsaveXML (out, withSubRecords, optionValue, optionFlag)
-            || ! write (out, "\n</" + tag + ">"))
+        if (! writeSchematicContainerXml (out, "\n<" + tag + ">") || ! component->XsaveXML (out, withSubRecords, optionValue, optionFlag)
+            || ! writeSchematicContainerXml (out, "\n</" + tag + ">"))
             return false;
     }
-    return write (out, "\n</SCHEMATIC>");
+    return writeSchematicContainerXml (out, "\n</SCHEMATIC>");
 }
 
 bool XSchematicContainer::XloadXMLAttribute (const juce::XmlElement& element)
@@ -164,14 +164,14 @@ bool XSchematicContainer::XloadXML (const juce::XmlElement& element)
                     if (dynamic_cast<XCompilableComponent*> (made) == nullptr)
                     {
                         delete made;
-                        logError (wrapper.failure);
+                        logErrorSchematicContainerXml (wrapper.failure);
                         return false;
                     }
                     XsetSystemComponent (wrapper.componentId, made);
                 }
                 if (! xsystemSlot (wrapper.componentId)->XloadXML (*item))
                 {
-                    logError (wrapper.failure);
+                    logErrorSchematicContainerXml (wrapper.failure);
                     return false;
                 }
             }
@@ -189,7 +189,7 @@ bool XSchematicContainer::xloadFromElement (const juce::XmlElement* root, const 
     auto* schematic = root != nullptr ? root->getChildByName ("SCHEMATIC") : nullptr;
     if (schematic == nullptr)
     {
-        logError (notFoundLine);
+        logErrorSchematicContainerXml (notFoundLine);
         return false;
     }
     return XloadXML (*schematic);
@@ -202,7 +202,7 @@ bool XSchematicContainer::XloadContainerXMLFromResource (const juce::String& res
     auto root = XUtility::XreadXmlData (data.getData(), data.getSize(), resourceName, error);
     if (root == nullptr)
     {
-        logError ("XSchematicContainer->XloadContainerXMLFromResource: Cannot Parse XML from resource:" + resourceName
+        logErrorSchematicContainerXml ("XSchematicContainer->XloadContainerXMLFromResource: Cannot Parse XML from resource:" + resourceName
                   + " *** Error : " + error);
         return false;
     }
@@ -213,14 +213,14 @@ bool XSchematicContainer::XloadContainerXMLFromDataBuffer (const juce::MemoryBlo
 {
     if (data.isEmpty())
     {
-        logError ("XSchematicContainer->XloadContainerXMLFromDataBuffer: No data.");
+        logErrorSchematicContainerXml ("XSchematicContainer->XloadContainerXMLFromDataBuffer: No data.");
         return false;
     }
     juce::String error;
     auto root = XUtility::XreadXmlData (data.getData(), data.getSize(), "XSchematicContainer", error);
     if (root == nullptr)
     {
-        logError ("XSchematicContainer->XloadContainerXMLFromDataBuffer: Cannot Parse XML from buffer. Buffer size:"
+        logErrorSchematicContainerXml ("XSchematicContainer->XloadContainerXMLFromDataBuffer: Cannot Parse XML from buffer. Buffer size:"
                   + juce::String ((juce::int64) data.getSize()) + " *** Error : " + error);
         return false;
     }
@@ -235,7 +235,7 @@ bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, int saveO
     const juce::File folder (juce::File::isAbsolutePath (folderText) ? folderText : juce::String());
     if (folderText.isEmpty() || ! juce::File::isAbsolutePath (folderText) || ! folder.createDirectory())
     {
-        logError ("XSchematicContainer::XsaveSchematicXML: Error creating temp file");
+        logErrorSchematicContainerXml ("XSchematicContainer::XsaveSchematicXML: Error creating temp file");
         return false;
     }
     const auto temp = folder.getChildFile (kTempFileName);
@@ -269,19 +269,19 @@ bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, int saveO
             XsetModifiedAll (false);
             return true;
         case Result::temporaryFileFailed:
-            logError ("XSchematicContainer::XsaveSchematicXML: Error creating temp file");
+            logErrorSchematicContainerXml ("XSchematicContainer::XsaveSchematicXML: Error creating temp file");
             return false;
         case Result::streamFailed:
             return false;
         case Result::bodyFailed:
-            logError (failure);
+            logErrorSchematicContainerXml (failure);
             return false;
         case Result::diskFailed:
         case Result::checkFailed:
         case Result::replaceFailed:
             break;
     }
-    logError ("XSchematicContainer::XsaveSchematicXML: Error copying temp file");
+    logErrorSchematicContainerXml ("XSchematicContainer::XsaveSchematicXML: Error copying temp file");
     return false;
 }
 
@@ -289,7 +289,7 @@ bool XSchematicContainer::XloadSchematicXML (const juce::File& source)
 {
     if (source.getFullPathName().isEmpty() || ! source.existsAsFile())
     {
-        logError ("XSchematicContainer::XloadSchematicXML: Schematic file does not exists!");
+        logErrorSchematicContainerXml ("XSchematicContainer::XloadSchematicXML: Schematic file does not exists!");
         return false;
     }
     auto root = XUtility::XreadXmlFile (source);

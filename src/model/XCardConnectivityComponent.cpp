@@ -9,21 +9,21 @@
 
 namespace
 {
-    constexpr int none = XBaseObject::XOBJECT_ID_NONE;
+    constexpr int noneCardConnectivityComponent = XBaseObject::XOBJECT_ID_NONE;
     constexpr int anyRate = XIOBoardDefinition::kEveryRateMode;
     constexpr int pointClassBase = 280000;
 
-    void logError (const juce::String& text)
+    void logErrorCardConnectivityComponent (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
 
-    bool isSlot (int slot)
+    bool isSlotCardConnectivityComponent (int slot)
     {
         return juce::isPositiveAndBelow (slot, XCardConnectivityComponent::XNUM_SLOTS);
     }
 
-    bool supportsMode (const XDeviceIOCard& card, int mode)
+    bool supportsModeCardConnectivityComponent (const XDeviceIOCard& card, int mode)
     {
         return card.XgetSupportRate() == anyRate || card.XgetSupportRate() == mode;
     }
@@ -33,7 +33,7 @@ namespace
         return std::min (std::max (count, minimum), maximum);
     }
 
-    XDorvanDeviceDefinition* dorvanDefinitionOf (XObjectDefinition* definition)
+    XDorvanDeviceDefinition* dorvanDefinitionOfCardConnectivityComponent (XObjectDefinition* definition)
     {
         return dynamic_cast<XDorvanDeviceDefinition*> (definition);
     }
@@ -98,7 +98,7 @@ juce::Array<XDeviceIOCard*> XCardConnectivityComponent::xallCards() const
 
 void XCardConnectivityComponent::xreadNetworkNames()
 {
-    auto* dorvan = dorvanDefinitionOf (xdefinition);
+    auto* dorvan = dorvanDefinitionOfCardConnectivityComponent (xdefinition);
     if (dorvan == nullptr || ! dorvan->XisNetworkGPIOAvailable())
         return;
     xnetworkLogicName = dorvan->XgetNetworkLogicType();
@@ -129,7 +129,7 @@ void XCardConnectivityComponent::XobjectInitialize()
             if (auto* card = xfindCard (master))
                 xmasterCard = xcreateCard (card);
             else
-                logError ("XCardConnectivityComponent::XobjectInitialize: Unknown master card definition :" + master);
+                logErrorCardConnectivityComponent ("XCardConnectivityComponent::XobjectInitialize: Unknown master card definition :" + master);
         }
 
         xdanteName = definition->XisDanteOptionAvailable() ? juce::String() : definition->XgetDefaultDanteCard (xgetMode());
@@ -148,13 +148,13 @@ void XCardConnectivityComponent::XobjectInitialize()
                 if (auto* card = xfindCard (name))
                     xslotCards[(size_t) i] = xcreateCard (card);
                 else
-                    logError ("XCardConnectivityComponent::XobjectInitialize: Unknown IO card definition :" + name + " for IO Slot #:"
+                    logErrorCardConnectivityComponent ("XCardConnectivityComponent::XobjectInitialize: Unknown IO card definition :" + name + " for IO Slot #:"
                               + juce::String (i));
             }
     }
     else
     {
-        logError ("XCardConnectivityComponent::XobjectInitialize: Cannot obtain Device Definition for ID :" + juce::String (xobjectID));
+        logErrorCardConnectivityComponent ("XCardConnectivityComponent::XobjectInitialize: Cannot obtain Device Definition for ID :" + juce::String (xobjectID));
     }
 
     xreGenerateIOOptionCardObject();
@@ -179,7 +179,7 @@ void XCardConnectivityComponent::xreGenerateIOOptionCardObject()
             if (auto* definition = xfindCard (option.name))
                 option.card = xcreateCard (definition);
             else
-                logError ("XCardConnectivityComponent::xreGenerateIOOptionCardObject: Unknown " + juce::String (option.kind)
+                logErrorCardConnectivityComponent ("XCardConnectivityComponent::xreGenerateIOOptionCardObject: Unknown " + juce::String (option.kind)
                           + " option card definition :" + option.name);
         }
         // The limits of the card fitted, whether made now or before: left
@@ -199,7 +199,7 @@ void XCardConnectivityComponent::xreGenerateIOOptionCardObject()
         if (auto* definition = xfindCard (name))
             xslotCards[(size_t) slot] = xcreateCard (definition);
         else
-            logError ("XCardConnectivityComponent::xreGenerateIOOptionCardObject: Unknown IO card definition :" + name
+            logErrorCardConnectivityComponent ("XCardConnectivityComponent::xreGenerateIOOptionCardObject: Unknown IO card definition :" + name
                       + " for IO Slot #:" + juce::String (slot));
     }
 }
@@ -249,7 +249,7 @@ void XCardConnectivityComponent::XobjectClone (XBaseObject* target, bool deep)
     }
     else
     {
-        logError ("XCardConnectivityComponent::XobjectClone: Invalid object type!");
+        logErrorCardConnectivityComponent ("XCardConnectivityComponent::XobjectClone: Invalid object type!");
     }
     XConnectivityComponent::XobjectClone (target, deep);
 }
@@ -464,7 +464,7 @@ bool XCardConnectivityComponent::XreConstructIOPointsFromDefinition()
 
         if (failure.isNotEmpty())
         {
-            logError (failure);
+            logErrorCardConnectivityComponent (failure);
             ok = false;
             break;
         }
@@ -506,19 +506,19 @@ bool XCardConnectivityComponent::XreConstructIOPointsFromDefinition()
 void XCardConnectivityComponent::xnotifySlot (int slot)
 {
     auto* card = xslotCards[(size_t) slot].get();
-    XslotCardChanged (slot + 1, card != nullptr ? card->XgetCardModuleID() : none, card != nullptr ? card->XgetNumOfPoints() : 0);
+    XslotCardChanged (slot + 1, card != nullptr ? card->XgetCardModuleID() : noneCardConnectivityComponent, card != nullptr ? card->XgetNumOfPoints() : 0);
 }
 
 void XCardConnectivityComponent::xnotifyDante()
 {
-    XdanteCardChanged (xdanteCard != nullptr ? xdanteCard->XgetCardModuleID() : none, xdanteCount);
+    XdanteCardChanged (xdanteCard != nullptr ? xdanteCard->XgetCardModuleID() : noneCardConnectivityComponent, xdanteCount);
 }
 
 bool XCardConnectivityComponent::XsetSlotCard (int slot, int cardId)
 {
-    if (XgetCardBasedDefinition() == nullptr || ! isSlot (slot))
+    if (XgetCardBasedDefinition() == nullptr || ! isSlotCardConnectivityComponent (slot))
         return false;
-    auto* definition = cardId > 0 && cardId != none ? xfindCard (cardId) : nullptr;
+    auto* definition = cardId > 0 && cardId != noneCardConnectivityComponent ? xfindCard (cardId) : nullptr;
     if (definition != nullptr)
     {
         xslotNames[(size_t) slot] = definition->XgetName();
@@ -539,7 +539,7 @@ bool XCardConnectivityComponent::XsetDanteCard (int cardId)
 {
     if (XgetCardBasedDefinition() == nullptr)
         return false;
-    auto* definition = cardId > 0 && cardId != none ? xfindCard (cardId) : nullptr;
+    auto* definition = cardId > 0 && cardId != noneCardConnectivityComponent ? xfindCard (cardId) : nullptr;
     if (definition != nullptr)
     {
         xdanteName = definition->XgetName();
@@ -565,14 +565,14 @@ bool XCardConnectivityComponent::XsetDanteCard (int cardId)
 bool XCardConnectivityComponent::XselectSlotCard (int slot, const juce::String& displayName)
 {
     auto* definition = XgetCardBasedDefinition();
-    if (definition == nullptr || ! isSlot (slot))
+    if (definition == nullptr || ! isSlotCardConnectivityComponent (slot))
         return false;
     const int mode = xgetMode();
     const int position = definition->XgetSlotCardTexts (slot, mode).indexOf (displayName);
     if (position < 0)
         return false;
     auto* card = xfindCard (definition->XgetSlotCardNames (slot, mode)[position]);
-    return XsetSlotCard (slot, card != nullptr ? card->XgetID() : none);
+    return XsetSlotCard (slot, card != nullptr ? card->XgetID() : noneCardConnectivityComponent);
 }
 
 bool XCardConnectivityComponent::XselectDanteCard (const juce::String& displayName)
@@ -585,7 +585,7 @@ bool XCardConnectivityComponent::XselectDanteCard (const juce::String& displayNa
     if (position < 0)
         return false;
     auto* card = xfindCard (definition->XgetDanteCardNames (mode)[position]);
-    return XsetDanteCard (card != nullptr ? card->XgetID() : none);
+    return XsetDanteCard (card != nullptr ? card->XgetID() : noneCardConnectivityComponent);
 }
 
 void XCardConnectivityComponent::XsetCardMode (int mode)
@@ -594,12 +594,12 @@ void XCardConnectivityComponent::XsetCardMode (int mode)
     if (definition == nullptr)
         return;
     for (int slot = 0; slot < XNUM_SLOTS; ++slot)
-        if (auto* card = xslotCards[(size_t) slot].get(); card != nullptr && ! supportsMode (*card, mode))
-            XsetSlotCard (slot, none);
-    if (xdanteCard != nullptr && ! supportsMode (*xdanteCard, mode))
+        if (auto* card = xslotCards[(size_t) slot].get(); card != nullptr && ! supportsModeCardConnectivityComponent (*card, mode))
+            XsetSlotCard (slot, noneCardConnectivityComponent);
+    if (xdanteCard != nullptr && ! supportsModeCardConnectivityComponent (*xdanteCard, mode))
     {
         auto* replacement = definition->XisDanteOptionAvailable() ? nullptr : xfindCard (definition->XgetDefaultDanteCard (mode));
-        XsetDanteCard (replacement != nullptr ? replacement->XgetID() : none);
+        XsetDanteCard (replacement != nullptr ? replacement->XgetID() : noneCardConnectivityComponent);
     }
     XmarkModified (true);
 }
@@ -611,14 +611,14 @@ bool XCardConnectivityComponent::XsetCustomMasterCardConfig (const XDeviceIOCard
     auto* definition = xfindCard (XCUSTOM_MASTER_CARD_ID);
     if (definition == nullptr)
     {
-        logError ("XCardConnectivityComponent::XsetCustomMasterCardConfig: Cannot obtain custom master card definition");
+        logErrorCardConnectivityComponent ("XCardConnectivityComponent::XsetCustomMasterCardConfig: Cannot obtain custom master card definition");
         return false;
     }
     xmasterCard = xcreateCard (definition);
     if (xmasterCard == nullptr || ! xmasterCard->XsetCustomCardConfig (inputs, inOuts, outputs)
         || ! XreConstructIOPointsFromDefinition())
     {
-        logError ("XCardConnectivityComponent::XsetCustomMasterCardConfig: Error re-constructing IO points");
+        logErrorCardConnectivityComponent ("XCardConnectivityComponent::XsetCustomMasterCardConfig: Error re-constructing IO points");
         return false;
     }
     return true;

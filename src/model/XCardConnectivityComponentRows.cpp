@@ -13,15 +13,15 @@
 
 namespace
 {
-    constexpr int none = XBaseObject::XOBJECT_ID_NONE;
+    constexpr int noneCardConnectivityComponentRows = XBaseObject::XOBJECT_ID_NONE;
     constexpr int slotRowBase = 114;
 
-    bool isSlot (int slot)
+    bool isSlotCardConnectivityComponentRows (int slot)
     {
         return juce::isPositiveAndBelow (slot, XCardConnectivityComponent::XNUM_SLOTS);
     }
 
-    bool supportsMode (const XDeviceIOCard& card, int mode)
+    bool supportsModeCardConnectivityComponentRows (const XDeviceIOCard& card, int mode)
     {
         return card.XgetSupportRate() == XIOBoardDefinition::kEveryRateMode || card.XgetSupportRate() == mode;
     }
@@ -42,7 +42,7 @@ namespace
         return nullptr;
     }
 
-    XDorvanDeviceDefinition* dorvanDefinitionOf (XObjectDefinition* definition)
+    XDorvanDeviceDefinition* dorvanDefinitionOfCardConnectivityComponentRows (XObjectDefinition* definition)
     {
         return dynamic_cast<XDorvanDeviceDefinition*> (definition);
     }
@@ -62,9 +62,9 @@ bool XCardConnectivityComponent::XcheckCardsForSampleRate (int mode, juce::Strin
         result << "    " << card.XgetDefinitionName() << "\n";
     };
     for (auto& card : xslotCards)
-        if (card != nullptr && ! supportsMode (*card, mode))
+        if (card != nullptr && ! supportsModeCardConnectivityComponentRows (*card, mode))
             list (*card);
-    if (xdanteCard != nullptr && ! supportsMode (*xdanteCard, mode))
+    if (xdanteCard != nullptr && ! supportsModeCardConnectivityComponentRows (*xdanteCard, mode))
     {
         auto* definition = XgetCardBasedDefinition();
         if (definition != nullptr && definition->XisDanteOptionAvailable())
@@ -99,7 +99,7 @@ bool XCardConnectivityComponent::XcheckPointLimit (int typeIndex, int direction,
 bool XCardConnectivityComponent::XcheckAnalogLimits (juce::String& text)
 {
     auto* definition = XgetCardBasedDefinition();
-    auto* dorvan = dorvanDefinitionOf (xdefinition);
+    auto* dorvan = dorvanDefinitionOfCardConnectivityComponentRows (xdefinition);
     if (definition == nullptr || dorvan == nullptr)
         return true;
     int inputs = 0, outputs = 0;
@@ -126,8 +126,8 @@ bool XCardConnectivityComponent::XcheckAnalogLimits (juce::String& text)
 bool XCardConnectivityComponent::XcheckSlotCardChoice (int slot, const juce::String& displayName, juce::String& text)
 {
     auto* definition = XgetCardBasedDefinition();
-    auto* dorvan = dorvanDefinitionOf (xdefinition);
-    if (definition == nullptr || dorvan == nullptr || ! isSlot (slot))
+    auto* dorvan = dorvanDefinitionOfCardConnectivityComponentRows (xdefinition);
+    if (definition == nullptr || dorvan == nullptr || ! isSlotCardConnectivityComponentRows (slot))
         return true;
     const int mode = xgetMode();
     const int position = definition->XgetSlotCardTexts (slot, mode).indexOf (displayName);
@@ -164,23 +164,23 @@ bool XCardConnectivityComponent::XcheckSlotCardChoice (int slot, const juce::Str
 
 XDeviceIOCard* XCardConnectivityComponent::XgetSlotCard (int slot) const
 {
-    return isSlot (slot) ? xslotCards[(size_t) slot].get() : nullptr;
+    return isSlotCardConnectivityComponentRows (slot) ? xslotCards[(size_t) slot].get() : nullptr;
 }
 
 int XCardConnectivityComponent::XgetDanteCardID() const
 {
-    return xdanteCard != nullptr ? xdanteCard->XgetObjectID() : none;
+    return xdanteCard != nullptr ? xdanteCard->XgetObjectID() : noneCardConnectivityComponentRows;
 }
 
 int XCardConnectivityComponent::XgetSlotCardID (int slot) const
 {
     auto* card = XgetSlotCard (slot);
-    return card != nullptr ? card->XgetObjectID() : none;
+    return card != nullptr ? card->XgetObjectID() : noneCardConnectivityComponentRows;
 }
 
 juce::String XCardConnectivityComponent::XgetSlotName (int slot) const
 {
-    return isSlot (slot) ? xslotNames[(size_t) slot] : juce::String();
+    return isSlotCardConnectivityComponentRows (slot) ? xslotNames[(size_t) slot] : juce::String();
 }
 
 bool XCardConnectivityComponent::XhasSlotCards() const

@@ -13,14 +13,14 @@
 
 namespace
 {
-    using Base = XModuleConnectivityComponent;
+    using BaseCompilableComponent = XModuleConnectivityComponent;
 
-    void logError (const juce::String& text)
+    void logErrorCompilableComponent (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
 
-    bool isSlot (int index)
+    bool isSlotCompilableComponent (int index)
     {
         return index >= 0 && index < XCompilableComponent::XNUM_PRESETS;
     }
@@ -50,16 +50,16 @@ void XCompilableComponent::XobjectInitialize()
     xcurrentValues.reset();
     for (auto& preset : xpresets)
         preset.reset();
-    Base::XobjectInitialize();
+    BaseCompilableComponent::XobjectInitialize();
 }
 
 void XCompilableComponent::XobjectClone (XBaseObject* target, bool deep)
 {
-    Base::XobjectClone (target, deep);
+    BaseCompilableComponent::XobjectClone (target, deep);
     auto* other = dynamic_cast<XCompilableComponent*> (target);
     if (other == nullptr)
     {
-        logError ("XCompilableComponent::XobjectClone: Invalid object type!");
+        logErrorCompilableComponent ("XCompilableComponent::XobjectClone: Invalid object type!");
         return;
     }
     other->xauxCount = xauxCount;
@@ -86,7 +86,7 @@ void XCompilableComponent::XobjectClone (XBaseObject* target, bool deep)
 
 bool XCompilableComponent::XloadXMLAttribute (const juce::XmlElement& element)
 {
-    if (! Base::XloadXMLAttribute (element))
+    if (! BaseCompilableComponent::XloadXMLAttribute (element))
         return false;
     xdspType = XModelXml::XreadInt (element, "DSP_TYPE", 0);
     return true;
@@ -94,12 +94,12 @@ bool XCompilableComponent::XloadXMLAttribute (const juce::XmlElement& element)
 
 bool XCompilableComponent::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)
 {
-    return Base::XwriteXMLAttributes (out, optionValue, optionFlag) && XModelXml::XwriteAttribute (out, "DSP_TYPE", xdspType);
+    return BaseCompilableComponent::XwriteXMLAttributes (out, optionValue, optionFlag) && XModelXml::XwriteAttribute (out, "DSP_TYPE", xdspType);
 }
 
 bool XCompilableComponent::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    if (! Base::XsaveXML (out, withSubRecords, optionValue, optionFlag))
+    if (! BaseCompilableComponent::XsaveXML (out, withSubRecords, optionValue, optionFlag))
         return false;
     if (! withSubRecords)
         return true;
@@ -115,7 +115,7 @@ bool XCompilableComponent::XsaveXML (juce::OutputStream& out, bool withSubRecord
 
 bool XCompilableComponent::XloadXML (const juce::XmlElement& element)
 {
-    if (! Base::XloadXML (element))
+    if (! BaseCompilableComponent::XloadXML (element))
         return false;
 
     for (auto* child : element.getChildWithTagNameIterator ("PRESET"))
@@ -123,7 +123,7 @@ bool XCompilableComponent::XloadXML (const juce::XmlElement& element)
         auto preset = newPreset (this);
         if (preset == nullptr || ! preset->XloadXML (*child))
         {
-            logError ("XCompilableComponent->XloadXML: Error loading Preset data!");
+            logErrorCompilableComponent ("XCompilableComponent->XloadXML: Error loading Preset data!");
             return false;
         }
         const int id = preset->XgetPresetID();
@@ -136,9 +136,9 @@ bool XCompilableComponent::XloadXML (const juce::XmlElement& element)
         {
             xcurrentValues = std::move (preset);
         }
-        else if (! isSlot (id))
+        else if (! isSlotCompilableComponent (id))
         {
-            logError ("XCompilableComponent->XloadXML: Invalid Preset id:" + juce::String (id));
+            logErrorCompilableComponent ("XCompilableComponent->XloadXML: Invalid Preset id:" + juce::String (id));
             return false;
         }
         else
@@ -159,7 +159,7 @@ bool XCompilableComponent::XloadXML (const juce::XmlElement& element)
         xeditingAttributes.reset();
         if (attributes == nullptr || ! attributes->XloadXMLAttribute (*child))
         {
-            logError ("XCompilableComponent->XloadXML: Error loading Editing Attriubte!");
+            logErrorCompilableComponent ("XCompilableComponent->XloadXML: Error loading Editing Attriubte!");
             return false;
         }
         xeditingAttributes = std::move (attributes);
@@ -169,7 +169,7 @@ bool XCompilableComponent::XloadXML (const juce::XmlElement& element)
 
 bool XCompilableComponent::XreConstructIOPointsFromDefinition()
 {
-    if (! Base::XreConstructIOPointsFromDefinition())
+    if (! BaseCompilableComponent::XreConstructIOPointsFromDefinition())
         return false;
     xreGenerateCurrentValueList (false, false, 0);
     if (auto* definition = XgetDSPModuleDefinition())
@@ -239,9 +239,9 @@ int XCompilableComponent::XgetProcessorType (int)
 
 void XCompilableComponent::xcreateEmptyPreset (int presetId)
 {
-    if (! isSlot (presetId))
+    if (! isSlotCompilableComponent (presetId))
     {
-        logError ("XCompilableComponent::xcreateEmptyPreset: Invalid Preset ID:" + juce::String (presetId));
+        logErrorCompilableComponent ("XCompilableComponent::xcreateEmptyPreset: Invalid Preset ID:" + juce::String (presetId));
         return;
     }
     auto& slot = xpresets[(size_t) presetId];
@@ -249,7 +249,7 @@ void XCompilableComponent::xcreateEmptyPreset (int presetId)
     slot = newPreset (this);
     if (slot == nullptr)
     {
-        logError ("XCompilableComponent::xcreateEmptyPreset: Error creating Preset ID:" + juce::String (presetId));
+        logErrorCompilableComponent ("XCompilableComponent::xcreateEmptyPreset: Error creating Preset ID:" + juce::String (presetId));
         return;
     }
     slot->XsetPresetID (presetId);
@@ -257,7 +257,7 @@ void XCompilableComponent::xcreateEmptyPreset (int presetId)
 
 void XCompilableComponent::XdeletePreset (int index)
 {
-    if (isSlot (index))
+    if (isSlotCompilableComponent (index))
         xpresets[(size_t) index].reset();
 }
 
@@ -269,18 +269,18 @@ bool XCompilableComponent::XdeletePresetAt (int index)
 
 bool XCompilableComponent::XhasPreset (int index) const
 {
-    return isSlot (index) && xpresets[(size_t) index] != nullptr;
+    return isSlotCompilableComponent (index) && xpresets[(size_t) index] != nullptr;
 }
 
 XModulePreset* XCompilableComponent::XgetPreset (int index) const
 {
-    return isSlot (index) ? xpresets[(size_t) index].get() : nullptr;
+    return isSlotCompilableComponent (index) ? xpresets[(size_t) index].get() : nullptr;
 }
 
 bool XCompilableComponent::XsetPresetValue (int index, juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux,
                                             juce::uint8 parameter, const juce::var& value)
 {
-    if (! isSlot (index))
+    if (! isSlotCompilableComponent (index))
         return false;
     if (! XhasPreset (index))
         xcreateEmptyPreset (index);
@@ -291,7 +291,7 @@ bool XCompilableComponent::XsetPresetValue (int index, juce::uint8 moduleType, j
 bool XCompilableComponent::XsetPresetValueByKey (int index, int key)
 {
     juce::var value;
-    if (xcurrentValues == nullptr || ! xcurrentValues->XgetValueByKey (key, value) || ! isSlot (index))
+    if (xcurrentValues == nullptr || ! xcurrentValues->XgetValueByKey (key, value) || ! isSlotCompilableComponent (index))
         return false;
     if (! XhasPreset (index))
         xcreateEmptyPreset (index);
@@ -330,7 +330,7 @@ bool XCompilableComponent::XcopyPreset (int sourceIndex, int targetIndex)
             target->XcopyPreset (*source);
             return true;
         }
-        logError ("XDSPModuleComponent::XcopyPreset: Error copying Preset to ID:" + juce::String (targetIndex));
+        logErrorCompilableComponent ("XDSPModuleComponent::XcopyPreset: Error copying Preset to ID:" + juce::String (targetIndex));
         return false;
     }
     XdeletePreset (targetIndex);
@@ -344,7 +344,7 @@ bool XCompilableComponent::XsetCurrentValueToPreset (int index)
         return true;
     if (xcurrentValues == nullptr)
     {
-        logError ("XCompilableComponent::XsetCurrentValueToPreset: Current value does not exists!");
+        logErrorCompilableComponent ("XCompilableComponent::XsetCurrentValueToPreset: Current value does not exists!");
         return false;
     }
     if (index >= XNUM_PRESETS)
@@ -359,7 +359,7 @@ bool XCompilableComponent::XsetCurrentValueToPreset (int index)
         preset->XcopyPreset (*xcurrentValues);
         return true;
     }
-    logError ("XCompilableComponent::XsetCurrentValueToPreset: Error copying Preset ID:" + juce::String (index));
+    logErrorCompilableComponent ("XCompilableComponent::XsetCurrentValueToPreset: Error copying Preset ID:" + juce::String (index));
     return false;
 }
 
@@ -505,13 +505,13 @@ void XCompilableComponent::XsetComponentInputIOBuffer (int index, juce::uint16 b
 {
     if (index < 0 || index >= xnumInputs)
     {
-        logError ("XCompilableComponent::XsetComponentInputIOBuffer: Invalid Input point index!");
+        logErrorCompilableComponent ("XCompilableComponent::XsetComponentInputIOBuffer: Invalid Input point index!");
         return;
     }
     auto* point = xconnectedInput (index);
     if (point == nullptr)
     {
-        logError ("XCompilableComponent::XsetComponentInputIOBuffer: Invalid Input point or non connected input point!");
+        logErrorCompilableComponent ("XCompilableComponent::XsetComponentInputIOBuffer: Invalid Input point or non connected input point!");
         return;
     }
     point->XsetOutputIOBuffer (bufferId);
@@ -521,13 +521,13 @@ void XCompilableComponent::XsetComponentInputHopCount (int index, int hopCount)
 {
     if (index < 0 || index >= xnumInputs)
     {
-        logError ("XCompilableComponent::XsetComponentInputHopCount: Invalid Input point index!");
+        logErrorCompilableComponent ("XCompilableComponent::XsetComponentInputHopCount: Invalid Input point index!");
         return;
     }
     auto* point = xconnectedInput (index);
     if (point == nullptr)
     {
-        logError ("XCompilableComponent::XsetComponentInputHopCount: Invalid Input point or non connected input point!");
+        logErrorCompilableComponent ("XCompilableComponent::XsetComponentInputHopCount: Invalid Input point or non connected input point!");
         return;
     }
     point->XsetInputHopCount (hopCount);
@@ -563,7 +563,7 @@ void XCompilableComponent::XassignIOBuffer (int hopCount, juce::uint16& largestA
         return;
     if (! xreadyForAssignment)
     {
-        logError ("XCompilableComponent::XassignIOBuffer: Module not ready for assignment");
+        logErrorCompilableComponent ("XCompilableComponent::XassignIOBuffer: Module not ready for assignment");
         return;
     }
     for (int i = 0; i < xnumInputs; ++i)

@@ -6,9 +6,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCompilableIO> (XClassKey::XCompilableIO);
+    const bool registeredCompilableIO = XObjectFactory::XregisterClass<XCompilableIO> (XClassKey::XCompilableIO);
 
-    void logError (const char* text)
+    void logErrorCompilableIO (const char* text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -39,7 +39,7 @@ bool XCompilableIO::XcompileInitialization()
         auto* compilable = xasLink (link);
         if (compilable == nullptr)
         {
-            logError ("XCompilableIO::XcompileInitialization: Error initialize link object");
+            logErrorCompilableIO ("XCompilableIO::XcompileInitialization: Error initialize link object");
             return false;
         }
         compilable->XsetReleased();
@@ -51,7 +51,7 @@ void XCompilableIO::XsetOutputHopCount (int hopCount)
 {
     if (xdirection != XOUTPUT)
     {
-        logError ("XCompilableIO::XsetOutputHopCount: Invalid IO point behaviour!");
+        logErrorCompilableIO ("XCompilableIO::XsetOutputHopCount: Invalid IO point behaviour!");
         return;
     }
     xhopCount = hopCount;
@@ -64,7 +64,7 @@ void XCompilableIO::XsetInputHopCount (int hopCount)
 {
     if (xdirection != XINPUT)
     {
-        logError ("XCompilableIO::XsetInputHopCount: Invalid IO point behaviour!");
+        logErrorCompilableIO ("XCompilableIO::XsetInputHopCount: Invalid IO point behaviour!");
         return;
     }
     xhopCount = hopCount;
@@ -74,7 +74,7 @@ int XCompilableIO::XgetInputHopCount()
 {
     if (xdirection != XINPUT)
     {
-        logError ("XCompilableIO::XgetInputHopCount: Invalid IO point behaviour!");
+        logErrorCompilableIO ("XCompilableIO::XgetInputHopCount: Invalid IO point behaviour!");
         return -1;
     }
     return xhopCount;
@@ -95,7 +95,7 @@ bool XCompilableIO::XisAllOutputLinkReleased()
 {
     if (xdirection != XOUTPUT)
     {
-        logError ("XCompilableIO::XisAllOutputLinkReleased: Invalid IO point behaviour!");
+        logErrorCompilableIO ("XCompilableIO::XisAllOutputLinkReleased: Invalid IO point behaviour!");
         return true;
     }
     for (auto* link : xoutputLinks)
@@ -109,7 +109,7 @@ bool XCompilableIO::XisConnectedToDifferentCore (int core)
 {
     if (xdirection != XOUTPUT)
     {
-        logError ("XCompilableIO::XisConnectedToDifferentCore: Invalid IO point behaviour!");
+        logErrorCompilableIO ("XCompilableIO::XisConnectedToDifferentCore: Invalid IO point behaviour!");
         return false;
     }
     for (auto* link : xoutputLinks)

@@ -7,9 +7,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCompilableLink> (XClassKey::XCompilableLink);
+    const bool registeredCompilableLink = XObjectFactory::XregisterClass<XCompilableLink> (XClassKey::XCompilableLink);
 
-    void logError (const char* text)
+    void logErrorCompilableLink (const char* text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -40,18 +40,18 @@ XCompilableIO* XCompilableLink::xfindDestinationInput (const char* missingLine, 
     destinationFound = destination != nullptr;
     if (destination == nullptr)
     {
-        logError (missingLine);
+        logErrorCompilableLink (missingLine);
         return nullptr;
     }
     if (xdestinationIndex < 0 || xdestinationIndex >= destination->XgetNumberOfInputs())
     {
-        logError (indexLine);
+        logErrorCompilableLink (indexLine);
         return nullptr;
     }
     auto* point = xasPoint (destination->XgetInputPoint (xdestinationIndex));
     if (point == nullptr || ! point->XisConnected())
     {
-        logError (pointLine);
+        logErrorCompilableLink (pointLine);
         return nullptr;
     }
     return point;
@@ -87,7 +87,7 @@ bool XCompilableLink::XcompileDestinationObject()
     auto* destination = XgetCompilableDestination();
     if (destination == nullptr)
     {
-        logError ("XCompilableLink::XcompileDestinationObject: Non compilable destionation object");
+        logErrorCompilableLink ("XCompilableLink::XcompileDestinationObject: Non compilable destionation object");
         return true;
     }
     return destination->XcompileObject();

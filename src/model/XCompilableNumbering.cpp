@@ -13,7 +13,7 @@
 
 namespace
 {
-    void logError (const char* text)
+    void logErrorCompilableNumbering (const char* text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -98,7 +98,7 @@ private:
                     continue;
                 if (point->XgetDirection() != XIO::XINPUT)
                 {
-                    logError ("XCompilableIO::XgetInputHopCount: Invalid IO point behaviour!");
+                    logErrorCompilableNumbering ("XCompilableIO::XgetInputHopCount: Invalid IO point behaviour!");
                     m.xinputsKnown = false;
                     answer = false;
                     return false;
@@ -164,7 +164,7 @@ private:
         auto* destination = link->XgetCompilableDestination();
         if (destination == nullptr)
         {
-            logError ("XCompilableLink::XcompileDestinationObject: Non compilable destionation object");
+            logErrorCompilableNumbering ("XCompilableLink::XcompileDestinationObject: Non compilable destionation object");
             return nullptr;
         }
         return destination;
@@ -235,7 +235,7 @@ private:
                 continue;
             if (point->XgetDirection() != XIO::XOUTPUT)
             {
-                logError ("XCompilableIO::XisAllOutputLinkReleased: Invalid IO point behaviour!");
+                logErrorCompilableNumbering ("XCompilableIO::XisAllOutputLinkReleased: Invalid IO point behaviour!");
             }
             else if (! point->XisAllOutputLinkReleased())
             {

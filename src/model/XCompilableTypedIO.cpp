@@ -20,7 +20,7 @@ const XCompilableKind XCompilableKinds::ctlByteStream { 19, 290016, "CB_IN", "CB
 namespace
 {
     using K = XClassKey;
-    const bool registered = XObjectFactory::XregisterClass<XLocalAudioIO> (K::XLocalAudioIO)
+    const bool registeredCompilableTypedIO = XObjectFactory::XregisterClass<XLocalAudioIO> (K::XLocalAudioIO)
                             && XObjectFactory::XregisterClass<XLocalLogicIO> (K::XLocalLogicIO)
                             && XObjectFactory::XregisterClass<XLocalControlIO> (K::XLocalControlIO)
                             && XObjectFactory::XregisterClass<XCtlLogicIO> (K::XCtlLogicIO)

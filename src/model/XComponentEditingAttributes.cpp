@@ -6,7 +6,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XComponentEditingAttributes> (XClassKey::XComponentEditingAttributes);
+    const bool registeredComponentEditingAttributes = XObjectFactory::XregisterClass<XComponentEditingAttributes> (XClassKey::XComponentEditingAttributes);
 }
 
 bool XComponentEditingAttributes::XloadXMLAttribute (const juce::XmlElement& element)

@@ -9,7 +9,7 @@
 
 namespace
 {
-    void logAt (int level, const juce::String& text)
+    void logAtConnectivityComponent (int level, const juce::String& text)
     {
         XUtility::XwriteLogString (level, text);
     }
@@ -86,7 +86,7 @@ void XConnectivityComponent::XobjectClone (XBaseObject* target, bool deep)
     auto* other = dynamic_cast<XConnectivityComponent*> (target);
     if (other == nullptr)
     {
-        logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XobjectClone: Invalid object type!");
+        logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XobjectClone: Invalid object type!");
         return;
     }
     other->XsetTagTables (xinputTags, xoutputTags, xinOutTags, xnumKinds);
@@ -160,7 +160,7 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
                 if (point == nullptr || ! point->XloadXML (*child)
                     || (outputs ? point->XgetDirection() != XIO::XOUTPUT : point->XgetDirection() == XIO::XOUTPUT))
                 {
-                    logAt (XUtility::XLOG_ERROR, juce::String (errorText) + juce::String (n));
+                    logAtConnectivityComponent (XUtility::XLOG_ERROR, juce::String (errorText) + juce::String (n));
                     return false;
                 }
                 point->XsetNumber (n);
@@ -168,7 +168,7 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
             }
             if (n != count)
             {
-                logAt (XUtility::XLOG_ERROR, juce::String (mismatchText) + juce::String (count) + " vs " + juce::String (n));
+                logAtConnectivityComponent (XUtility::XLOG_ERROR, juce::String (mismatchText) + juce::String (count) + " vs " + juce::String (n));
                 return false;
             }
             return true;
@@ -213,7 +213,7 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
                 || (point->XasCompilableIO() != nullptr && point->XgetElementName().isEmpty()))
             {
                 delete object;
-                logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XloadXML: Cannot create IO point of DEF_ID "
+                logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XloadXML: Cannot create IO point of DEF_ID "
                                                  + juce::String (objectId));
                 return false;
             }
@@ -227,7 +227,7 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
             // wrong ends, and it would be written back under another element.
             if (point->XgetDirection() != direction)
             {
-                logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XloadXML: IO point direction does not match its element "
+                logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XloadXML: IO point direction does not match its element "
                                                  + tag);
                 point->XdisconnectAll();
                 delete point;
@@ -236,7 +236,7 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
             // Nor may a point that names its own element come from another one.
             if (const auto own = point->XgetElementName(); own.isNotEmpty() && own != tag)
             {
-                logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XloadXML: IO point of DEF_ID " + juce::String (objectId)
+                logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XloadXML: IO point of DEF_ID " + juce::String (objectId)
                                                  + " is written as " + own + ", not " + tag);
                 point->XdisconnectAll();
                 delete point;
@@ -307,7 +307,7 @@ void XConnectivityComponent::xnumberNetworkAudioPoints (bool stopAtMissing)
 
 bool XConnectivityComponent::XreConstructIOPointsFromDefinition()
 {
-    logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XreConstructIOPointsFromDefinition: Function NOT IMPLEMENTED");
+    logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XreConstructIOPointsFromDefinition: Function NOT IMPLEMENTED");
     return false;
 }
 
@@ -344,7 +344,7 @@ bool XConnectivityComponent::XconnectInputPoint (int index, XLink* link)
 {
     if (auto* point = XgetInputPoint (index))
         return point->XaddInputLink (link);
-    logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XconnectInputPoint: Error conencting Input Point index:" + juce::String (index)
+    logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XconnectInputPoint: Error conencting Input Point index:" + juce::String (index)
                                      + " Available Points:" + juce::String (xinputPoints.size()));
     return false;
 }
@@ -354,7 +354,7 @@ bool XConnectivityComponent::XconnectInOutDestPoint (int index, XLink* link)
     auto* point = XgetInputPoint (index);
     if (point != nullptr && point->XgetDirection() == XIO::XINOUT)
         return point->XaddInOutDestLink (link);
-    logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XconnectInOutDestPoint: Error conencting Output Point index:" + juce::String (index));
+    logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XconnectInOutDestPoint: Error conencting Output Point index:" + juce::String (index));
     return false;
 }
 
@@ -363,7 +363,7 @@ bool XConnectivityComponent::XdisconnectInputPoint (int index, XLink* link)
     auto* point = XgetInputPoint (index);
     if (point != nullptr && point->XremoveInputLink (link))
         return true;
-    logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XdisconnectInputPoint: Error disconnecting Input Point index:" + juce::String (index));
+    logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XdisconnectInputPoint: Error disconnecting Input Point index:" + juce::String (index));
     return false;
 }
 
@@ -372,7 +372,7 @@ bool XConnectivityComponent::XdisconnectOutputPoint (int index, XLink* link)
     auto* point = XgetOutputPoint (index);
     if (point != nullptr && point->XremoveOutputLink (link))
         return true;
-    logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XdisconnectOutputPoint: Error disconnecting Output Point index:" + juce::String (index));
+    logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XdisconnectOutputPoint: Error disconnecting Output Point index:" + juce::String (index));
     return false;
 }
 
@@ -381,7 +381,7 @@ bool XConnectivityComponent::XdisconnectInOutSourcePoint (int index, XLink* link
     auto* point = XgetInputPoint (index);
     if (point != nullptr && point->XgetDirection() == XIO::XINOUT && point->XremoveInOutSourceLink (link))
         return true;
-    logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XdisconnectInOutSourcePoint: Error disconnecting InOut Source Point index:"
+    logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XdisconnectInOutSourcePoint: Error disconnecting InOut Source Point index:"
                                      + juce::String (index));
     return false;
 }
@@ -391,7 +391,7 @@ bool XConnectivityComponent::XdisconnectInOutDestPoint (int index, XLink* link)
     auto* point = XgetInputPoint (index);
     if (point != nullptr && point->XgetDirection() == XIO::XINOUT && point->XremoveInOutDestLink (link))
         return true;
-    logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XdisconnectInOutDestPoint: Error disconnecting InOut Dest Point index:"
+    logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XdisconnectInOutDestPoint: Error disconnecting InOut Dest Point index:"
                                      + juce::String (index));
     return false;
 }
@@ -403,14 +403,14 @@ bool XConnectivityComponent::XreConnectComponentLinks()
         if (auto* point = xoutputPoints.getUnchecked (i))
             if (! point->XreConnectIOLinks())
             {
-                logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XreConnectComponentLinks: Error conencting Output Point index:" + juce::String (i));
+                logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XreConnectComponentLinks: Error conencting Output Point index:" + juce::String (i));
                 result = false;
             }
     for (int i = 0; i < juce::jmin (xnumInputs, xinputPoints.size()); ++i)
         if (auto* point = xinputPoints.getUnchecked (i))
             if (! point->XreConnectIOLinks())
             {
-                logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XreConnectComponentLinks: Error conencting Input Point index:" + juce::String (i));
+                logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XreConnectComponentLinks: Error conencting Input Point index:" + juce::String (i));
                 result = false;
             }
     return result;
@@ -430,7 +430,7 @@ bool XConnectivityComponent::XreConnectComponentLinksFromPastedObjects (XConnect
         auto* to = xoutputPoints.getUnchecked (i);
         if (from != nullptr && to != nullptr && from->XisConnected() && ! to->XreConnectIOLinksFromPastedObjects (from, oldIds, newIds, dx, dy))
         {
-            logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XreConnectComponentLinksFromPastedObjects: Error conencting Output Point index:" + juce::String (i));
+            logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XreConnectComponentLinksFromPastedObjects: Error conencting Output Point index:" + juce::String (i));
             result = false;
         }
     }
@@ -441,7 +441,7 @@ bool XConnectivityComponent::XreConnectComponentLinksFromPastedObjects (XConnect
         auto* to = xinputPoints.getUnchecked (i);
         if (from != nullptr && to != nullptr && from->XisConnected() && ! to->XreConnectIOLinksFromPastedObjects (from, oldIds, newIds, dx, dy))
         {
-            logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XreConnectComponentLinksFromPastedObjects: Error conencting Input Point index:" + juce::String (i));
+            logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XreConnectComponentLinksFromPastedObjects: Error conencting Input Point index:" + juce::String (i));
             result = false;
         }
     }
@@ -475,7 +475,7 @@ bool XConnectivityComponent::XcheckLinkTagName (const juce::String& name, XIO* a
             continue;
         if (point->XgetDirection() != XIO::XOUTPUT)
         {
-            logAt (XUtility::XLOG_ERROR, "XIO::XcheckLinkTagName: Trying to check name tag for an input point");
+            logAtConnectivityComponent (XUtility::XLOG_ERROR, "XIO::XcheckLinkTagName: Trying to check name tag for an input point");
             return false;
         }
         if (! point->XcheckLinkTagName (name))
@@ -513,7 +513,7 @@ void XConnectivityComponent::XfillBOMList (XBOMData* bomData, bool add, bool& ad
 {
     if (bomData == nullptr)
     {
-        logAt (XUtility::XLOG_ERROR, "XConnectivityComponent::XfillBOMList: null bomData");
+        logAtConnectivityComponent (XUtility::XLOG_ERROR, "XConnectivityComponent::XfillBOMList: null bomData");
         return;
     }
     XNamedComponent::XfillBOMList (bomData, add, added, list, countPrimary, primaryCounter, secondaryCounter);

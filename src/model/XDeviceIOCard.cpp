@@ -6,14 +6,14 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDeviceIOCard, XIOBoardDefinition> (XClassKey::XDeviceIOCard);
+    const bool registeredDeviceIOCard = XObjectFactory::XregisterClassWithCreator<XDeviceIOCard, XIOBoardDefinition> (XClassKey::XDeviceIOCard);
 
     constexpr int pointTypes[XDeviceIOCard::XNUM_CARD_TYPES] = { 4, 2, 5, 3, 8, 7, 9, 10, 11, 12, 13, 20 };
     // The group of a card definition's IO dimensions that describes the card's points.
     constexpr int cardGroup = 3;
     const char* const directionSuffixes[] = { "_IN", "_OUT", "_INOUT" };
 
-    void logError (const juce::String& text)
+    void logErrorDeviceIOCard (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -78,7 +78,7 @@ void XDeviceIOCard::XobjectClone (XBaseObject* target, bool deep)
     auto* other = dynamic_cast<XDeviceIOCard*> (target);
     if (other == nullptr)
     {
-        logError ("XDeviceIOCard::XobjectClone: Invalid object type!");
+        logErrorDeviceIOCard ("XDeviceIOCard::XobjectClone: Invalid object type!");
         return;
     }
     other->xcardDefinition = xcardDefinition;
@@ -112,7 +112,7 @@ bool XDeviceIOCard::XloadXMLAttribute (const juce::XmlElement& element)
             (d == 1 ? outputSide : inputSide) += juce::jmax (0, count);
             if (inputSide > XMAX_LOADED_POINTS || outputSide > XMAX_LOADED_POINTS)
             {
-                logError ("XDeviceIOCard::XreadXMLAttributes: " + key + "=" + juce::String (count) + " asks for more than "
+                logErrorDeviceIOCard ("XDeviceIOCard::XreadXMLAttributes: " + key + "=" + juce::String (count) + " asks for more than "
                           + juce::String (XMAX_LOADED_POINTS) + " points, load refused");
                 return false;
             }
@@ -150,7 +150,7 @@ bool XDeviceIOCard::xsetCount (const char* operation, const char* exceedText, in
 {
     if (xcardDefinition == nullptr || xcardDefinition->XisIOFixed())
     {
-        logError (juce::String ("XDeviceIOCard::") + operation + ": Card NON-Configurable");
+        logErrorDeviceIOCard (juce::String ("XDeviceIOCard::") + operation + ": Card NON-Configurable");
         return false;
     }
     if (! isTypeIndex (typeIndex))
@@ -160,7 +160,7 @@ bool XDeviceIOCard::xsetCount (const char* operation, const char* exceedText, in
     const juce::int64 newTotal = (juce::int64) total - counts[(size_t) typeIndex] + count;
     if (newTotal > XMAX_CARD_POINTS)
     {
-        logError (juce::String ("XDeviceIOCard::") + operation + ": " + exceedText);
+        logErrorDeviceIOCard (juce::String ("XDeviceIOCard::") + operation + ": " + exceedText);
         return false;
     }
     counts[(size_t) typeIndex] = count;
@@ -187,7 +187,7 @@ bool XDeviceIOCard::XsetCustomCardConfig (const XCounts& inputs, const XCounts& 
 {
     if (xcardDefinition != nullptr && xcardDefinition->XisIOFixed())
     {
-        logError ("XDeviceIOCard->XsetCustomCardConfig: Trying to set custom config to fixed architecture card.");
+        logErrorDeviceIOCard ("XDeviceIOCard->XsetCustomCardConfig: Trying to set custom config to fixed architecture card.");
         return false;
     }
     xinputs = inputs;

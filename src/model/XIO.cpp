@@ -12,9 +12,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XIO> (XClassKey::XIO);
+    const bool registeredIO = XObjectFactory::XregisterClass<XIO> (XClassKey::XIO);
 
-    void logAt (int level, const juce::String& text)
+    void logAtIO (int level, const juce::String& text)
     {
         XUtility::XwriteLogString (level, text);
     }
@@ -51,7 +51,7 @@ void XIO::XobjectClone (XBaseObject* target, bool deep)
     auto* point = dynamic_cast<XIO*> (target);
     if (point == nullptr)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XobjectClone: Invalid object type!");
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XobjectClone: Invalid object type!");
         return;
     }
     point->xpointType = xpointType;
@@ -112,14 +112,14 @@ bool XIO::XloadXML (const juce::XmlElement& element)
         if (link == nullptr || ! link->XloadXML (*child))
         {
             delete object;
-            logAt (XUtility::XLOG_ERROR, "XIO::XloadXML: Error loading OLD Link for point #" + juce::String (xnumber));
+            logAtIO (XUtility::XLOG_ERROR, "XIO::XloadXML: Error loading OLD Link for point #" + juce::String (xnumber));
             return false;
         }
         const bool added = xdirection == XOUTPUT ? XaddOutputLink (link) : XaddInOutSourceLink (link);
         if (! added)
         {
             delete link;
-            logAt (XUtility::XLOG_ERROR, "XIO::XloadXML: Error Adding OLD Link for point #" + juce::String (xnumber));
+            logAtIO (XUtility::XLOG_ERROR, "XIO::XloadXML: Error Adding OLD Link for point #" + juce::String (xnumber));
             return false;
         }
     }
@@ -272,19 +272,19 @@ bool XIO::XaddOutputLink (XLink* link)
     const juce::String n (xnumber);
     if (xdirection != XOUTPUT)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XaddOutputLink: Wrong point type cannot add output to input point: " + n);
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XaddOutputLink: Wrong point type cannot add output to input point: " + n);
         return false;
     }
     // A link marked as an in-out connection resolves its source among the
     // in-out points: kept here it would be registered at the wrong ends.
     if (link == nullptr || link->XgetInOut() != 0)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XaddOutputLink: In-out link cannot be added to output point: " + n);
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XaddOutputLink: In-out link cannot be added to output point: " + n);
         return false;
     }
     if (xoutputLinks.contains (link))
     {
-        logAt (XUtility::XLOG_WARNING, "XIO::XaddOutputLink: IO point already has the link added to point: " + n);
+        logAtIO (XUtility::XLOG_WARNING, "XIO::XaddOutputLink: IO point already has the link added to point: " + n);
         return true;
     }
     xrecordAdded (link);
@@ -298,13 +298,13 @@ bool XIO::XaddInOutSourceLink (XLink* link)
     const juce::String n (xnumber);
     if (xdirection != XINOUT)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XaddInOutSourceLink: Wrong point type cannot add INOUT link to point: " + n);
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XaddInOutSourceLink: Wrong point type cannot add INOUT link to point: " + n);
         return false;
     }
 
     if (xinOutSourceLinks.contains (link))
     {
-        logAt (XUtility::XLOG_WARNING, "XIO::XaddInOutSourceLink: IO point already has the link added to point: " + n);
+        logAtIO (XUtility::XLOG_WARNING, "XIO::XaddInOutSourceLink: IO point already has the link added to point: " + n);
         return true;
     }
     xrecordAdded (link);
@@ -318,12 +318,12 @@ bool XIO::XaddInputLink (XLink* link)
     const juce::String n (xnumber);
     if (xdirection == XOUTPUT)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XaddInputLink: Wrong point type cannot add input link pointer to point: " + n);
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XaddInputLink: Wrong point type cannot add input link pointer to point: " + n);
         return false;
     }
     if (xinputLink != nullptr && xinputLink != link)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XaddInputLink: Input alrady connected, cannot add link: " + n);
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XaddInputLink: Input alrady connected, cannot add link: " + n);
         return false;
     }
     xinputLink = link;
@@ -336,12 +336,12 @@ bool XIO::XaddInOutDestLink (XLink* link)
     const juce::String n (xnumber);
     if (xdirection != XINOUT)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XaddInOutDestLink: Wrong point type cannot add INOUT link to point: " + n);
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XaddInOutDestLink: Wrong point type cannot add INOUT link to point: " + n);
         return false;
     }
     if (xinOutDestLinks.contains (link))
     {
-        logAt (XUtility::XLOG_WARNING, "XIO::XaddInOutDestLink: IO point already has the link added to point: " + n);
+        logAtIO (XUtility::XLOG_WARNING, "XIO::XaddInOutDestLink: IO point already has the link added to point: " + n);
         return true;
     }
     xinOutDestLinks.add (link);
@@ -354,12 +354,12 @@ bool XIO::XremoveOutputLink (XLink* link)
     const juce::String n (xnumber);
     if (xdirection != XOUTPUT)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XremoveOutputLink: Wrong point type cannot remote output to input point: " + n);
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XremoveOutputLink: Wrong point type cannot remote output to input point: " + n);
         return false;
     }
     if (! xoutputLinks.contains (link))
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XremoveOutputLink: Cannot remove output link for point: " + n);
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XremoveOutputLink: Cannot remove output link for point: " + n);
         return false;
     }
     xrecordRemoved (link);
@@ -373,12 +373,12 @@ bool XIO::XremoveInOutSourceLink (XLink* link)
     const juce::String n (xnumber);
     if (xdirection != XINOUT)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XremoveInOutSourceLink: Wrong point type cannot remote output to input point: " + n);
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XremoveInOutSourceLink: Wrong point type cannot remote output to input point: " + n);
         return false;
     }
     if (! xinOutSourceLinks.contains (link))
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XremoveInOutSourceLink: Cannot remove output link for point: " + n);
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XremoveInOutSourceLink: Cannot remove output link for point: " + n);
         return false;
     }
     xrecordRemoved (link);
@@ -392,12 +392,12 @@ bool XIO::XremoveInputLink (XLink* link)
     const juce::String n (xnumber);
     if (xdirection == XOUTPUT)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XremoveInputLink: Wrong point type cannot remove input to output point: " + n);
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XremoveInputLink: Wrong point type cannot remove input to output point: " + n);
         return false;
     }
     if (xinputLink == nullptr || xinputLink != link)
     {
-        logAt (XUtility::XLOG_WARNING, "XIO::XremoveInputLink: Cannot remove input link for point : " + n);
+        logAtIO (XUtility::XLOG_WARNING, "XIO::XremoveInputLink: Cannot remove input link for point : " + n);
         return false;
     }
     xinputLink = nullptr;
@@ -410,12 +410,12 @@ bool XIO::XremoveInOutDestLink (XLink* link)
     const juce::String n (xnumber);
     if (xdirection != XINOUT)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XremoveInOutDestLink: Wrong point type cannot remote output to input point: " + n);
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XremoveInOutDestLink: Wrong point type cannot remote output to input point: " + n);
         return false;
     }
     if (! xinOutDestLinks.contains (link))
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XremoveInOutDestLink: Cannot remove output link for point: " + n);
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XremoveInOutDestLink: Cannot remove output link for point: " + n);
         return false;
     }
     xinOutDestLinks.removeAllInstancesOf (link);
@@ -503,7 +503,7 @@ bool XIO::XhasLinkTag (juce::String& name)
 {
     if (xdirection != XOUTPUT)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XhasLinkTag: Trying to check name tag for an input point");
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XhasLinkTag: Trying to check name tag for an input point");
         return false;
     }
     for (auto* link : xoutputLinks)
@@ -519,7 +519,7 @@ bool XIO::XapplyLinkTagName (const juce::String& name)
 {
     if (xdirection != XOUTPUT)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XapplyLinkTagName: Trying to modify name tag for an input point");
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XapplyLinkTagName: Trying to modify name tag for an input point");
         return false;
     }
     for (auto* link : xoutputLinks)
@@ -532,7 +532,7 @@ bool XIO::XcheckLinkTagName (const juce::String& name)
 {
     if (xdirection != XOUTPUT)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XcheckLinkTagName: Trying to check name tag for an input point");
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XcheckLinkTagName: Trying to check name tag for an input point");
         return false;
     }
     for (auto* link : xoutputLinks)
@@ -579,7 +579,7 @@ void XIO::XfillBOMList (XBOMData* bomData, bool create, bool& added, juce::Array
 {
     if (create && bomData != nullptr)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XfillBOMList: bomData should be null");
+        logAtIO (XUtility::XLOG_ERROR, "XIO::XfillBOMList: bomData should be null");
         return;
     }
     juce::Array<XLink*> incoming;

@@ -6,7 +6,7 @@
 
 namespace
 {
-    void logAt (int level, const juce::String& text)
+    void logAtIOLinking (int level, const juce::String& text)
     {
         XUtility::XwriteLogString (level, text);
     }
@@ -19,7 +19,7 @@ XLink* XIO::xcreate (const char* operation, int inOut, juce::uint16 sourceId, in
     auto* parent = XgetParent();
     if (parent == nullptr || parent->XgetComponentID() != sourceId)
     {
-        logAt (XUtility::XLOG_ERROR, op + ": Cannot Add link. Expected Comp ID : " + juce::String (sourceId));
+        logAtIOLinking (XUtility::XLOG_ERROR, op + ": Cannot Add link. Expected Comp ID : " + juce::String (sourceId));
         return nullptr;
     }
     auto* source = dynamic_cast<XLink*> (templateLink);
@@ -33,7 +33,7 @@ XLink* XIO::xcreate (const char* operation, int inOut, juce::uint16 sourceId, in
     }
     if (link == nullptr)
     {
-        logAt (XUtility::XLOG_ERROR, op + ": Cannot create link object");
+        logAtIOLinking (XUtility::XLOG_ERROR, op + ": Cannot create link object");
         return nullptr;
     }
 
@@ -97,7 +97,7 @@ bool XIO::XcheckLinkAlreadyExists (juce::uint16 sourceId, int sourceIndex, juce:
 {
     if (XgetParentComponentID() != sourceId)
     {
-        logAt (XUtility::XLOG_ERROR, "XIO::XcheckLinkAlreadyExists: Cannot Add link. Expected Comp ID : " + juce::String (sourceId));
+        logAtIOLinking (XUtility::XLOG_ERROR, "XIO::XcheckLinkAlreadyExists: Cannot Add link. Expected Comp ID : " + juce::String (sourceId));
         return false;
     }
     for (auto* link : xoutputLinks)
@@ -114,12 +114,12 @@ XLink* XIO::xreConnectRemoved (const char* operation, XLink* link, bool inOut)
     const juce::String op (operation);
     if (link == nullptr || XgetParent() == nullptr || link->XgetSourceID() != XgetParentComponentID())
     {
-        logAt (XUtility::XLOG_ERROR, op + ": Cannot Add link. Unexpected Comp ID ");
+        logAtIOLinking (XUtility::XLOG_ERROR, op + ": Cannot Add link. Unexpected Comp ID ");
         return nullptr;
     }
     if (! link->XreConnectLinks() || ! (inOut ? XaddInOutSourceLink (link) : XaddOutputLink (link)))
     {
-        logAt (XUtility::XLOG_ERROR, op + ": Cannot Add link.");
+        logAtIOLinking (XUtility::XLOG_ERROR, op + ": Cannot Add link.");
         return nullptr;
     }
     juce::uint16 sourceId, destinationId;
@@ -193,7 +193,7 @@ bool XIO::XreConnectIOLinks()
         for (int i = 0; i < list.size(); ++i)
             if (! list.getUnchecked (i)->XreConnectLinks())
             {
-                logAt (XUtility::XLOG_ERROR, "XIO::XreConnectIOLinks: Error reconnecting output link number:" + juce::String (i));
+                logAtIOLinking (XUtility::XLOG_ERROR, "XIO::XreConnectIOLinks: Error reconnecting output link number:" + juce::String (i));
                 result = false;
             }
     };
@@ -221,7 +221,7 @@ bool XIO::XremoveDuplicateOutputLinks()
     {
         xoutputLinks.removeAllInstancesOf (link);
         delete link;
-        logAt (XUtility::XLOG_ERROR, "XIO::XremoveDuplicateOutputLinks: Detected duplicate links! Removing duplicates");
+        logAtIOLinking (XUtility::XLOG_ERROR, "XIO::XremoveDuplicateOutputLinks: Detected duplicate links! Removing duplicates");
     }
     xupdateConnected();
     return duplicates.isEmpty();
@@ -251,7 +251,7 @@ bool XIO::XreConnectIOLinksFromPastedObjects (XIO* copied, const juce::Array<juc
                                                                               link->XgetDestinationIndex(), link, dx, dy);
             if (created == nullptr || ! created->XreConnectLinks())
             {
-                logAt (XUtility::XLOG_ERROR, "XIO::XreConnectIOLinksFromPastedObjects: Error reconnecting output link number:"
+                logAtIOLinking (XUtility::XLOG_ERROR, "XIO::XreConnectIOLinksFromPastedObjects: Error reconnecting output link number:"
                                                  + juce::String (i));
                 result = false;
             }

@@ -13,7 +13,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XLink> (XClassKey::XLink);
+    const bool registeredLink = XObjectFactory::XregisterClass<XLink> (XClassKey::XLink);
 
     // The attribute names of the six bend points, x and y.
     const char* const bendNames[6][2] = { { "P0X", "P0Y" }, { "P1X", "P1Y" }, { "P2X", "P2Y" },

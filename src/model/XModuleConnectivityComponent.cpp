@@ -7,7 +7,7 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorModuleConnectivityComponent (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -59,7 +59,7 @@ namespace
             if (inputs <= XModuleConnectivityComponent::XMAX_LOADED_POINTS
                 && outputs <= XModuleConnectivityComponent::XMAX_LOADED_POINTS)
                 return true;
-            logError ("XModuleConnectivityComponent::XreadXMLAttributes: " + attribute + "=" + juce::String (count)
+            logErrorModuleConnectivityComponent ("XModuleConnectivityComponent::XreadXMLAttributes: " + attribute + "=" + juce::String (count)
                       + " asks for more than " + juce::String (XModuleConnectivityComponent::XMAX_LOADED_POINTS)
                       + " points, load refused");
             return false;
@@ -101,7 +101,7 @@ void XModuleConnectivityComponent::XobjectClone (XBaseObject* target, bool deep)
     }
     else
     {
-        logError ("XModuleConnectivityComponent::XobjectClone: Invalid object type!");
+        logErrorModuleConnectivityComponent ("XModuleConnectivityComponent::XobjectClone: Invalid object type!");
     }
     XConnectivityComponent::XobjectClone (target, deep);
 }
@@ -301,7 +301,7 @@ bool XModuleConnectivityComponent::XreConstructIOPointsFromDefinition()
     auto* definition = XgetConnectivityDefinition();
     if (definition == nullptr)
     {
-        logError ("XModuleConnectivityComponent::XreConstructIOPointsFromDefinition: no defintion found!");
+        logErrorModuleConnectivityComponent ("XModuleConnectivityComponent::XreConstructIOPointsFromDefinition: no defintion found!");
         return false;
     }
 

@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XStartupObjects::XregisterMaker (XStartupObjects::Step::moduleParamCopyBuffer, []
+    const bool registeredModuleParamCopyBuffer = XStartupObjects::XregisterMaker (XStartupObjects::Step::moduleParamCopyBuffer, []
     {
         return std::make_unique<XStartupObjects::HolderOf<XModuleParamCopyBuffer>>();
     });
@@ -11,7 +11,7 @@ namespace
 
 XModuleParamCopyBuffer::XModuleParamCopyBuffer()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredModuleParamCopyBuffer);
     XobjectInitialize();
 }
 

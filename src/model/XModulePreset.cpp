@@ -8,14 +8,14 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XModulePreset> (XClassKey::XModulePreset);
+    const bool registeredModulePreset = XObjectFactory::XregisterClass<XModulePreset> (XClassKey::XModulePreset);
 
     juce::String keyText (int key)
     {
         return juce::String::toHexString ((juce::uint32) key).paddedLeft ('0', 8);
     }
 
-    void logError (const juce::String& text)
+    void logErrorModulePreset (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -23,7 +23,7 @@ namespace
 
 XModulePreset::XModulePreset()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredModulePreset);
 }
 
 XModulePreset::~XModulePreset()
@@ -52,7 +52,7 @@ void XModulePreset::XobjectClone (XBaseObject* target, bool deep)
     auto* other = dynamic_cast<XModulePreset*> (target);
     if (other == nullptr)
     {
-        logError ("XModulePreset::XobjectClone: Invalid object type!");
+        logErrorModulePreset ("XModulePreset::XobjectClone: Invalid object type!");
         return;
     }
     if (other == this)
@@ -63,7 +63,7 @@ void XModulePreset::XobjectClone (XBaseObject* target, bool deep)
     {
         if (i.getValue() == nullptr)
         {
-            logError ("XModulePreset::XobjectClone: Error cloning key: " + keyText (i.getKey()));
+            logErrorModulePreset ("XModulePreset::XobjectClone: Error cloning key: " + keyText (i.getKey()));
             continue;
         }
         other->XaddValueCopy (*i.getValue());
@@ -124,7 +124,7 @@ void XModulePreset::XsetPresetID (int id)
     if ((id >= 0 && id < kNumPresets) || id == kCurrentValuesID)
         presetID = (juce::uint16) id;
     else
-        logError ("XModulePreset::XsetPresetID: Error Setting preset ID:" + juce::String (id));
+        logErrorModulePreset ("XModulePreset::XsetPresetID: Error Setting preset ID:" + juce::String (id));
 }
 
 // --- values ---------------------------------------------------------------------------------
@@ -133,7 +133,7 @@ bool XModulePreset::XaddValue (std::unique_ptr<XModulePresetValue>& record)
 {
     if (record == nullptr || values.contains (record->XgetKey()))
     {
-        logError ("XModulePreset::XaddValue: Error adding DSP value to preset");
+        logErrorModulePreset ("XModulePreset::XaddValue: Error adding DSP value to preset");
         return false;
     }
     const int key = record->XgetKey();
@@ -152,7 +152,7 @@ bool XModulePreset::XremoveValue (int key)
 {
     if (! values.contains (key))
     {
-        logError ("XModulePreset::XremoveValue: Error removing DSP value from preset");
+        logErrorModulePreset ("XModulePreset::XremoveValue: Error removing DSP value from preset");
         return false;
     }
     delete values[key];
@@ -271,6 +271,6 @@ void XModulePreset::XapplyPreset (XModulePreset& target) const
         if (record != nullptr && target.XhasKey (i.getKey()))
             target.XsetValue (i.getKey(), record->XgetValue());
         else
-            logError ("XModulePreset::XapplyPreset: Error applying preset value key:" + keyText (i.getKey()));
+            logErrorModulePreset ("XModulePreset::XapplyPreset: Error applying preset value key:" + keyText (i.getKey()));
     }
 }

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XSystemComponent> (XClassKey::XSystemComponent);
+    const bool registeredSystemComponent = XObjectFactory::XregisterClass<XSystemComponent> (XClassKey::XSystemComponent);
 
     constexpr int kProjectDeviceKind = 0x1;
 }

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XSystemIO> (XClassKey::XSystemIO);
+    const bool registeredSystemIO = XObjectFactory::XregisterClass<XSystemIO> (XClassKey::XSystemIO);
 
     constexpr int kNoDefinition = 9999999;
     constexpr int kMarkerWidth = 13;

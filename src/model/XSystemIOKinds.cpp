@@ -48,7 +48,7 @@ namespace
         return XObjectFactory::XregisterClass<T> (key);
     }
 
-    const bool registered = registerPoint<XSystemNetworkAudioIO> (XClassKey::XSystemNetworkAudioIO)
+    const bool registeredSystemIOKinds = registerPoint<XSystemNetworkAudioIO> (XClassKey::XSystemNetworkAudioIO)
                             && registerPoint<XSystemNetworkLogicIO> (XClassKey::XSystemNetworkLogicIO)
                             && registerPoint<XSystemAudioIO> (XClassKey::XSystemAudioIO)
                             && registerPoint<XSystemLogicIO> (XClassKey::XSystemLogicIO)

@@ -8,7 +8,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XSystemLink> (XClassKey::XSystemLink);
+    const bool registeredSystemLink = XObjectFactory::XregisterClass<XSystemLink> (XClassKey::XSystemLink);
 
     constexpr juce::uint32 kDefaultCableColour = 0xFF2020A0;
     constexpr int kLabelBoxColour = 0xFFFF00;

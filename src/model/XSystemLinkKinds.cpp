@@ -11,7 +11,7 @@ namespace
         return XObjectFactory::XregisterClass<T> (key);
     }
 
-    const bool registered = registerLink<XSystemNetworkAudioLink> (XClassKey::XSystemNetworkAudioLink)
+    const bool registeredSystemLinkKinds = registerLink<XSystemNetworkAudioLink> (XClassKey::XSystemNetworkAudioLink)
                             && registerLink<XSystemNetworkLogicLink> (XClassKey::XSystemNetworkLogicLink)
                             && registerLink<XSystemAudioLink> (XClassKey::XSystemAudioLink)
                             && registerLink<XSystemLogicLink> (XClassKey::XSystemLogicLink)

@@ -5,7 +5,7 @@
 namespace
 {
     constexpr int messageInvalidSize = 211;
-    constexpr int messageInvalidType = 213;
+    constexpr int messageInvalidTypeBernowFirmware = 213;
 
     constexpr int trailerLength = 6;        // four hex digits of hardware id, two of subtype
     constexpr int hardwareIdDigits = 4;
@@ -147,13 +147,13 @@ bool XBernowFirmware::XvalidateFirmwareType (juce::uint16 hardwareId, juce::uint
     // message reads as its label: expected (the device) -> actual (the file).
     if (foundSubtype.getHexValue32() != (int) subtype)
     {
-        error = XgetMessageText (messageInvalidType) + juce::String::toHexString ((int) subtype) + "->" + foundSubtype;
+        error = XgetMessageText (messageInvalidTypeBernowFirmware) + juce::String::toHexString ((int) subtype) + "->" + foundSubtype;
         return false;
     }
 
     if (foundId.getHexValue32() != (int) hardwareId)
     {
-        error = XgetMessageText (messageInvalidType) + juce::String::toHexString ((int) hardwareId) + "->" + foundId;
+        error = XgetMessageText (messageInvalidTypeBernowFirmware) + juce::String::toHexString ((int) hardwareId) + "->" + foundId;
         return false;
     }
 

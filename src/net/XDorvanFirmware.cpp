@@ -5,7 +5,7 @@
 
 namespace
 {
-    constexpr int messageInvalidType = 213;
+    constexpr int messageInvalidTypeDorvanFirmware = 213;
     constexpr int messageFileNotFound = 450;
     constexpr int messageNoCPUFirmware = 451;
     constexpr int messageNoMainBoardFirmware = 452;
@@ -206,7 +206,7 @@ bool XDorvanFirmware::XvalidateFirmwareType (juce::uint16 hardwareId, juce::uint
         return true;
 
     // As the message's label reads: what the device expects, then what the file is for.
-    error = XgetMessageText (messageInvalidType) + hexWithoutLeadingZeros (hardwareId) + "->"
+    error = XgetMessageText (messageInvalidTypeDorvanFirmware) + hexWithoutLeadingZeros (hardwareId) + "->"
             + hexWithoutLeadingZeros (hardwareTypeHigh).paddedLeft (' ', 2) + hexWithoutLeadingZeros (hardwareTypeLow).paddedLeft (' ', 2);
     return false;
 }

@@ -12,7 +12,7 @@ namespace
         return m;
     }
 
-    XNetworkThreadCleanupManager* instance = nullptr;   // guarded by creationLock
+    XNetworkThreadCleanupManager* instanceNetworkThreadCleanupManager = nullptr;   // guarded by creationLock
 }
 
 XNetworkThreadCleanupManager::XNetworkThreadCleanupManager (int stopTimeout)
@@ -31,12 +31,12 @@ XNetworkThreadCleanupManager* XNetworkThreadCleanupManager::getInstance()
 {
     std::lock_guard<std::mutex> l (creationLock());
 
-    if (instance == nullptr)
+    if (instanceNetworkThreadCleanupManager == nullptr)
     {
-        instance = new XNetworkThreadCleanupManager();
-        instance->startThread();
+        instanceNetworkThreadCleanupManager = new XNetworkThreadCleanupManager();
+        instanceNetworkThreadCleanupManager->startThread();
     }
-    return instance;
+    return instanceNetworkThreadCleanupManager;
 }
 
 void XNetworkThreadCleanupManager::XdeleteInstance()
@@ -44,8 +44,8 @@ void XNetworkThreadCleanupManager::XdeleteInstance()
     XNetworkThreadCleanupManager* manager = nullptr;
     {
         std::lock_guard<std::mutex> l (creationLock());
-        manager = instance;
-        instance = nullptr;
+        manager = instanceNetworkThreadCleanupManager;
+        instanceNetworkThreadCleanupManager = nullptr;
     }
 
     if (manager == nullptr)

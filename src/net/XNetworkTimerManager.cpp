@@ -6,10 +6,10 @@
 
 namespace
 {
-    XNetworkTimerManager* instance = nullptr;   // guarded by the creation lock
+    XNetworkTimerManager* instanceNetworkTimerManager = nullptr;   // guarded by the creation lock
     std::atomic<bool> exited { false };          // set for good when the process instance's watchdog ends
 
-    juce::CriticalSection& creationLock()
+    juce::CriticalSection& creationLockNetworkTimerManager()
     {
         // The start-up sequence builds the lock; a process that never ran it
         // (a fuzz or bench program) gets one of its own.
@@ -47,34 +47,34 @@ XNetworkTimerManager::~XNetworkTimerManager()
 
 XNetworkTimerManager* XNetworkTimerManager::getInstance()
 {
-    const juce::ScopedLock sl (creationLock());
+    const juce::ScopedLock sl (creationLockNetworkTimerManager());
 
     if (exited.load())
         return nullptr;
 
-    if (instance == nullptr)
+    if (instanceNetworkTimerManager == nullptr)
     {
-        instance = new XNetworkTimerManager();
-        instance->isProcessInstance = true;
-        instance->XstartManager();
+        instanceNetworkTimerManager = new XNetworkTimerManager();
+        instanceNetworkTimerManager->isProcessInstance = true;
+        instanceNetworkTimerManager->XstartManager();
     }
 
-    return instance;
+    return instanceNetworkTimerManager;
 }
 
 XNetworkTimerManager* XNetworkTimerManager::XgetInstanceIfExists()
 {
-    const juce::ScopedLock sl (creationLock());
-    return exited.load() ? nullptr : instance;
+    const juce::ScopedLock sl (creationLockNetworkTimerManager());
+    return exited.load() ? nullptr : instanceNetworkTimerManager;
 }
 
 void XNetworkTimerManager::XdeleteInstance()
 {
     XNetworkTimerManager* manager = nullptr;
     {
-        const juce::ScopedLock sl (creationLock());
-        manager = instance;
-        instance = nullptr;
+        const juce::ScopedLock sl (creationLockNetworkTimerManager());
+        manager = instanceNetworkTimerManager;
+        instanceNetworkTimerManager = nullptr;
     }
 
     if (manager == nullptr)
@@ -95,8 +95,8 @@ void XNetworkTimerManager::XdeleteInstance()
 
 void XNetworkTimerManager::xallowNewInstanceForTests()
 {
-    const juce::ScopedLock sl (creationLock());
-    if (instance == nullptr)
+    const juce::ScopedLock sl (creationLockNetworkTimerManager());
+    if (instanceNetworkTimerManager == nullptr)
         exited = false;
 }
 

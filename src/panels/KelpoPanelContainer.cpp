@@ -4,12 +4,12 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XKelpoPanelContainer> (XClassKey::KelpoPanelContainer);
+    const bool registeredKelpoPanelContainer = XObjectFactory::XregisterClass<XKelpoPanelContainer> (XClassKey::KelpoPanelContainer);
 }
 
 XKelpoPanelContainer::XKelpoPanelContainer() : XControlPanelContainer (XControlPanelKinds::kelpo)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredKelpoPanelContainer);
 }
 
 bool XKelpoPanelContainer::XloadXML (const juce::XmlElement& element)

@@ -7,11 +7,11 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCANControllerContainer> (XClassKey::XCANControllerContainer);
+    const bool registeredCANControllerContainer = XObjectFactory::XregisterClass<XCANControllerContainer> (XClassKey::XCANControllerContainer);
 
     const char* const childTags[] = { "CAN_PANEL" };
 
-    void logError (const juce::String& text)
+    void logErrorCANControllerContainer (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -24,7 +24,7 @@ namespace
 
 XCANControllerContainer::XCANControllerContainer()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredCANControllerContainer);
     XsetAcceptedChildTags (childTags, 1);
 }
 
@@ -47,7 +47,7 @@ XBaseObject* XCANControllerContainer::XcreateObjectEditorForChild (void* first, 
 
 XBaseObject* XCANControllerContainer::XcreateDefaultChild()
 {
-    logError ("XCANControllerContainer::XcreateDefaultChild: CAN Controller does not support create default child");
+    logErrorCANControllerContainer ("XCANControllerContainer::XcreateDefaultChild: CAN Controller does not support create default child");
     return nullptr;
 }
 
@@ -80,7 +80,7 @@ XControlPanelCANContainer* XCANControllerContainer::XcreateSpecificChild (const 
     }
     if (page == nullptr || ! page->XloadContainerXMLFromResource (resourceName))
     {
-        logError ("XCANControllerContainer::XcreateSpecificChild: Error creating child web panel :" + resourceName + " ID :"
+        logErrorCANControllerContainer ("XCANControllerContainer::XcreateSpecificChild: Error creating child web panel :" + resourceName + " ID :"
                   + juce::String (busId));
         return nullptr;
     }

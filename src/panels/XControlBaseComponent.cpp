@@ -17,12 +17,12 @@ namespace
 {
     const char* const elementName = "COMPONENT";
 
-    void logError (const juce::String& text)
+    void logErrorControlBaseComponent (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
 
-    bool writeFlag (juce::OutputStream& out, const char* name, bool on)
+    bool writeFlagControlBaseComponent (juce::OutputStream& out, const char* name, bool on)
     {
         return ! on || XModelXml::XwriteAttribute (out, name, "TRUE");
     }
@@ -108,7 +108,7 @@ void XControlBaseComponent::XobjectClone (XBaseObject* target, bool deep)
     auto* other = dynamic_cast<XControlBaseComponent*> (target);
     if (other == nullptr)
     {
-        logError ("XControlBaseComponent::XobjectClone: Invalid object type!");
+        logErrorControlBaseComponent ("XControlBaseComponent::XobjectClone: Invalid object type!");
         return;
     }
     other->xmeter = xmeter;
@@ -142,7 +142,7 @@ void XControlBaseComponent::XobjectClone (XBaseObject* target, bool deep)
         auto copy = other->xcreateParameterID();
         if (copy == nullptr)
         {
-            logError ("XControlBaseComponent::XobjectClone: Invalid Control Type");
+            logErrorControlBaseComponent ("XControlBaseComponent::XobjectClone: Invalid Control Type");
             break;
         }
         copy->XcopyFrom (id);
@@ -174,7 +174,7 @@ void XControlBaseComponent::XcloneDynamicDisplayNames (XBaseObject* target)
     }
     else
     {
-        logError ("XExpandableComponent::XcloneDynamicDisplayNames: Invalid object type!");
+        logErrorControlBaseComponent ("XExpandableComponent::XcloneDynamicDisplayNames: Invalid object type!");
     }
 }
 
@@ -236,7 +236,7 @@ bool XControlBaseComponent::XloadXMLAttribute (const juce::XmlElement& element)
         auto id = std::make_unique<XDSPBernowParameterID>();
         if (! id->XloadXML (element))
         {
-            logError ("XControlBaseComponent->XloadXMLAttribute: Error loading old version parameter ID from XML. XML read aborted!");
+            logErrorControlBaseComponent ("XControlBaseComponent->XloadXMLAttribute: Error loading old version parameter ID from XML. XML read aborted!");
             return false;
         }
         xobtainDSPParameterCache (id.get());
@@ -263,7 +263,7 @@ bool XControlBaseComponent::xloadParameterChildren (const juce::XmlElement& elem
         auto id = std::make_unique<XDSPBernowParameterID>();
         if (! id->XloadXML (*child))
         {
-            logError ("XControlBaseComponent->XloadXML: Error loading parameter ID from XML. XML read aborted!");
+            logErrorControlBaseComponent ("XControlBaseComponent->XloadXML: Error loading parameter ID from XML. XML read aborted!");
             return false;
         }
         if (first)
@@ -285,7 +285,7 @@ bool XControlBaseComponent::xloadParameterChildren (const juce::XmlElement& elem
             auto id = std::make_unique<XDSP3rdPartyParameterID>();
             if (! id->XloadXML (*child))
             {
-                logError ("XControlBaseComponent->XloadXML: Error loading 3rd party parameter ID from XML. XML read aborted!");
+                logErrorControlBaseComponent ("XControlBaseComponent->XloadXML: Error loading 3rd party parameter ID from XML. XML read aborted!");
                 return false;
             }
             auto* held = xappendParameterID (std::move (id));
@@ -299,7 +299,7 @@ bool XControlBaseComponent::xloadParameterChildren (const juce::XmlElement& elem
         auto id = std::make_unique<XDSPGenericParameterID>();
         if (! id->XloadXML (*child))
         {
-            logError ("XControlBaseComponent->XloadXML: Error loading generic parameter ID from XML. XML read aborted!");
+            logErrorControlBaseComponent ("XControlBaseComponent->XloadXML: Error loading generic parameter ID from XML. XML read aborted!");
             return false;
         }
         if (id->XgetDescriptionName().isEmpty())
@@ -322,7 +322,7 @@ bool XControlBaseComponent::xloadParameterChildren (const juce::XmlElement& elem
         auto id = std::make_unique<XDSPCorvindaleParameterID>();
         if (! id->XloadXML (*child))
         {
-            logError ("XControlBaseComponent->XloadXML: Error loading corvindale parameter ID from XML. XML read aborted!");
+            logErrorControlBaseComponent ("XControlBaseComponent->XloadXML: Error loading corvindale parameter ID from XML. XML read aborted!");
             return false;
         }
         id->XupdateControlPath();
@@ -341,12 +341,12 @@ bool XControlBaseComponent::xloadGraphChildren (const juce::XmlElement& element)
         auto graph = std::make_unique<XGraphControlID>();
         if (! graph->XloadXML (*child))
         {
-            logError ("XControlBaseComponent->XloadXML: Error loading graph ID from XML. XML read aborted!");
+            logErrorControlBaseComponent ("XControlBaseComponent->XloadXML: Error loading graph ID from XML. XML read aborted!");
             return false;
         }
         auto& slot = xgraphTypes[(size_t) graph->XgetGraphType()];
         if (slot != nullptr)
-            logError ("XControlBaseComponent->XloadXML: Duplicate graph type definition ID:" + juce::String (graph->XgetGraphType()));
+            logErrorControlBaseComponent ("XControlBaseComponent->XloadXML: Duplicate graph type definition ID:" + juce::String (graph->XgetGraphType()));
         else
             slot = std::move (graph);
     }
@@ -362,7 +362,7 @@ bool XControlBaseComponent::xloadGraphChildren (const juce::XmlElement& element)
         // descriptors are read from the element itself.
         if (xgraphTypes[7] != nullptr || xgraphTypes[5] != nullptr || xgraphTypes[6] != nullptr)
         {
-            logError ("XControlBaseComponent->XloadXML: Error loading KanduConsole LoudSpeaker Graph ID: Duplicate ID");
+            logErrorControlBaseComponent ("XControlBaseComponent->XloadXML: Error loading KanduConsole LoudSpeaker Graph ID: Duplicate ID");
             return false;
         }
         juce::String moduleName;
@@ -372,7 +372,7 @@ bool XControlBaseComponent::xloadGraphChildren (const juce::XmlElement& element)
             graph->XsetGraphType (type);
             if (! graph->XloadXML (element))
             {
-                logError ("XControlBaseComponent->XloadXML: Error loading KanduConsole LoudSpeaker Graph ID:");
+                logErrorControlBaseComponent ("XControlBaseComponent->XloadXML: Error loading KanduConsole LoudSpeaker Graph ID:");
                 return false;
             }
             if (type == 0)
@@ -387,13 +387,13 @@ bool XControlBaseComponent::xloadGraphChildren (const juce::XmlElement& element)
     auto graph = std::make_unique<XGraphControlID>();
     if (! graph->XloadXML (element))
     {
-        logError ("XControlBaseComponent->XloadXML: Error loading KanduConsole graph ID from XML. XML read aborted!");
+        logErrorControlBaseComponent ("XControlBaseComponent->XloadXML: Error loading KanduConsole graph ID from XML. XML read aborted!");
         return false;
     }
     auto& slot = xgraphTypes[(size_t) graph->XgetGraphType()];
     if (slot != nullptr)
     {
-        logError ("XControlBaseComponent->XloadXML: Duplicate KanduConsole graph type definition ID:" + juce::String (graph->XgetGraphType()));
+        logErrorControlBaseComponent ("XControlBaseComponent->XloadXML: Duplicate KanduConsole graph type definition ID:" + juce::String (graph->XgetGraphType()));
         return true;
     }
     graph->XsetModuleID (moduleId);
@@ -438,9 +438,9 @@ bool XControlBaseComponent::XwriteXMLAttributes (juce::OutputStream& out, int op
     // Escaped: a description holding a quote, "<" or "&" would break the file.
     if (xdescription.isNotEmpty() && ! XModelXml::XwriteEscapedAttribute (out, "CTRL_DESC", xdescription))
         return false;
-    if (! writeFlag (out, "NON_CONTROLLABLE", xnotControllable) || ! writeFlag (out, "ONLINE_DISABLE", xonlineDisable)
-        || ! writeFlag (out, "USE_AUX", xuseAux) || ! writeFlag (out, "ALWAYS_ONLINE", xalwaysOnline)
-        || ! writeUnlessEqual (out, "NET_DELAY", xnetworkDelay, -1) || ! writeFlag (out, "TO_ALL_DEVICES", xtoAllDevices))
+    if (! writeFlagControlBaseComponent (out, "NON_CONTROLLABLE", xnotControllable) || ! writeFlagControlBaseComponent (out, "ONLINE_DISABLE", xonlineDisable)
+        || ! writeFlagControlBaseComponent (out, "USE_AUX", xuseAux) || ! writeFlagControlBaseComponent (out, "ALWAYS_ONLINE", xalwaysOnline)
+        || ! writeUnlessEqual (out, "NET_DELAY", xnetworkDelay, -1) || ! writeFlagControlBaseComponent (out, "TO_ALL_DEVICES", xtoAllDevices))
         return false;
 
     if (xtoAllDevices)

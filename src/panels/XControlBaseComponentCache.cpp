@@ -16,7 +16,7 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorControlBaseComponentCache (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -34,7 +34,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
 {
     if (id == nullptr)
     {
-        logError ("XControlBaseComponent->xobtainDSPParameterCache: Error obtaining parameter definition");
+        logErrorControlBaseComponentCache ("XControlBaseComponent->xobtainDSPParameterCache: Error obtaining parameter definition");
         xdefinitionCache = nullptr;
         return nullptr;
     }
@@ -46,7 +46,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
             auto* third = dynamic_cast<XDSP3rdPartyParameterID*> (id);
             if (third == nullptr)
             {
-                logError ("XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
+                logErrorControlBaseComponentCache ("XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
                 return nullptr;
             }
             xthirdPartyCache = third;
@@ -64,7 +64,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
             auto* generic = dynamic_cast<XDSPGenericParameterID*> (id);
             if (generic == nullptr)
             {
-                logError ("XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
+                logErrorControlBaseComponentCache ("XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
                 return nullptr;
             }
             xgenericCache = generic;
@@ -86,7 +86,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
             found = module->XgetParameterDefinitionByHandle (corvindale->XgetHandle());
         if (found == nullptr)
         {
-            logError ("XControlBaseComponent->xobtainDSPParameterCache: Error obtaining Corvindale parameter cache");
+            logErrorControlBaseComponentCache ("XControlBaseComponent->xobtainDSPParameterCache: Error obtaining Corvindale parameter cache");
             return nullptr;
         }
     }
@@ -112,7 +112,7 @@ void XControlBaseComponent::XupdateDSPParameterCache()
 {
     if (xparameterIDs.isEmpty())
     {
-        logError ("XControlBaseComponent::XupdateDSPParameterCache: Parameter ID not found");
+        logErrorControlBaseComponentCache ("XControlBaseComponent::XupdateDSPParameterCache: Parameter ID not found");
         return;
     }
     xobtainDSPParameterCache (xparameterIDs.getFirst());

@@ -14,7 +14,7 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorControlBaseComponentParameters (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -168,7 +168,7 @@ void XControlBaseComponent::XsetDSPParameterAuxID (int aux)
 {
     if (xparameterIDs.size() > 1)
     {
-        logError ("XControlBaseComponent::XsetDSPParameterAuxID: Cannot setup Aux ID for multiple DSP paremeter");
+        logErrorControlBaseComponentParameters ("XControlBaseComponent::XsetDSPParameterAuxID: Cannot setup Aux ID for multiple DSP paremeter");
         return;
     }
     if (auto* id = xparameterIDs.getFirst())
@@ -183,7 +183,7 @@ void XControlBaseComponent::XsetDSPParameterChannelID (int channel)
 {
     if (xparameterIDs.size() > 1)
     {
-        logError ("XControlBaseComponent::XsetDSPParameterChannelID: Cannot setup Channel ID for multiple DSP paremeter");
+        logErrorControlBaseComponentParameters ("XControlBaseComponent::XsetDSPParameterChannelID: Cannot setup Channel ID for multiple DSP paremeter");
         return;
     }
     if (auto* id = xparameterIDs.getFirst())

@@ -20,7 +20,7 @@
 
 namespace
 {
-    void logError (const char* text)
+    void logErrorControlBaseComponentValues (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -153,7 +153,7 @@ bool XControlBaseComponent::XupdateNetworkDSPValue (const juce::String& text)
         return true;
     if (! xhasDefinitionKind() && ! xhasGenericKind())
     {
-        logError ("XControlBaseComponent->XupdateNetworkDSPValue: String type not supported other than Generic parameter");
+        logErrorControlBaseComponentValues ("XControlBaseComponent->XupdateNetworkDSPValue: String type not supported other than Generic parameter");
         return false;
     }
     xcurrentValue = 0;
@@ -170,7 +170,7 @@ bool XControlBaseComponent::XupdateNetworkDSPValue (double value)
         return true;
     if (! xhasDefinitionKind() && ! xhasGenericKind())
     {
-        logError ("XControlBaseComponent->XupdateNetworkDSPValue: Double type not supported other than Generic parameter");
+        logErrorControlBaseComponentValues ("XControlBaseComponent->XupdateNetworkDSPValue: Double type not supported other than Generic parameter");
         return false;
     }
     xcurrentVariant = value;
@@ -190,7 +190,7 @@ bool XControlBaseComponent::XupdateNetworkDSPValue (const juce::MemoryBlock& byt
         return true;
     if (! xhasDefinitionKind())
     {
-        logError ("XControlBaseComponent->XupdateNetworkDSPValue: String type not supported other than Generic parameter");
+        logErrorControlBaseComponentValues ("XControlBaseComponent->XupdateNetworkDSPValue: String type not supported other than Generic parameter");
         return false;
     }
     xcurrentValue = 0;
@@ -216,7 +216,7 @@ void XControlBaseComponent::xdeliverValue (bool withLinkedChannels)
         {
             if (xboundModule == nullptr)
             {
-                logError ("XControlBaseComponent->XupdateNetworkDSPValue: Error DSP module object null under offline edit mode");
+                logErrorControlBaseComponentValues ("XControlBaseComponent->XupdateNetworkDSPValue: Error DSP module object null under offline edit mode");
                 return;
             }
             auto* module = xboundModule;   // a listener may unbind the control
@@ -234,7 +234,7 @@ void XControlBaseComponent::xdeliverValue (bool withLinkedChannels)
             return;
         }
         default:
-            logError ("XControlBaseComponent->XupdateNetworkDSPValue: Invalid Data Value Mode");
+            logErrorControlBaseComponentValues ("XControlBaseComponent->XupdateNetworkDSPValue: Invalid Data Value Mode");
             return;
     }
 }

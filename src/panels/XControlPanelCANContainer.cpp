@@ -5,12 +5,12 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XControlPanelCANContainer> (XClassKey::XControlPanelCANContainer);
+    const bool registeredControlPanelCANContainer = XObjectFactory::XregisterClass<XControlPanelCANContainer> (XClassKey::XControlPanelCANContainer);
 }
 
 XControlPanelCANContainer::XControlPanelCANContainer() : XControlPanelContainer (XControlPanelKinds::can)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredControlPanelCANContainer);
     XupdateBusIDSuffix();
 }
 

@@ -17,12 +17,12 @@ namespace
 
     const char* const controlTags[] = { "COMPONENT" };
 
-    void logError (const juce::String& text)
+    void logErrorControlPanelContainer (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
 
-    bool writeFlag (juce::OutputStream& out, const char* name, bool on)
+    bool writeFlagControlPanelContainer (juce::OutputStream& out, const char* name, bool on)
     {
         return ! on || XModelXml::XwriteAttribute (out, name, "TRUE");
     }
@@ -68,7 +68,7 @@ XBaseObject* XControlPanelContainer::XcreateObjectEditorForChild (void* first, v
     auto* child = static_cast<XBaseObject*> (second);
     if (child == nullptr || ! XgetChildren().contains (child))
     {
-        logError ("XControlPanelContainer->XcreateObjectEditorForChild: Child not found!");
+        logErrorControlPanelContainer ("XControlPanelContainer->XcreateObjectEditorForChild: Child not found!");
         return nullptr;
     }
     return XBaseObject::XcreateObject (XPAGE_EDITOR_ID, static_cast<XBaseObject*> (first), XObjectCreator (this));
@@ -101,7 +101,7 @@ void XControlPanelContainer::XobjectClone (XBaseObject* target, bool deep)
     auto* other = dynamic_cast<XControlPanelContainer*> (target);
     if (other == nullptr)
     {
-        logError ("XControlPanelContainer::XobjectClone: Invalid object type!");
+        logErrorControlPanelContainer ("XControlPanelContainer::XobjectClone: Invalid object type!");
         return;
     }
     other->xpassword = xpassword;
@@ -154,15 +154,15 @@ bool XControlPanelContainer::XwriteXMLAttributes (juce::OutputStream& out, int o
     // The colour is escaped like every text: a quote in a hand-edited name
     // would otherwise break the next saved file.
     return writeText (out, "PASSWORD", xpassword)
-        && writeFlag (out, "AUTO_LOGOUT", withPassword && xautoLogout)
-        && writeFlag (out, "TIMEOUT_LOGOUT", withPassword && xtimeoutLogout)
-        && writeFlag (out, "TIMEOUT_HOME", xtimeoutHome)
+        && writeFlagControlPanelContainer (out, "AUTO_LOGOUT", withPassword && xautoLogout)
+        && writeFlagControlPanelContainer (out, "TIMEOUT_LOGOUT", withPassword && xtimeoutLogout)
+        && writeFlagControlPanelContainer (out, "TIMEOUT_HOME", xtimeoutHome)
         && (xtimeoutTime == XDEFAULT_TIMEOUT || XModelXml::XwriteAttribute (out, "TIMEOUT_TIME", xtimeoutTime))
         && writeText (out, "BG_COLOR", xbackgroundColour)
         && writeText (out, "BG_IMAGE", xbackgroundImageName)
         && (XResources::XhasResource (xbackgroundImageName) || xbackgroundImageData.isEmpty()
             || XModelXml::XwriteAttribute (out, "BG_IMAGE_DATA", XPictureDataText::XencodePicture (xbackgroundImageData)))
-        && writeFlag (out, "SYS", xsystemImage);
+        && writeFlagControlPanelContainer (out, "SYS", xsystemImage);
 }
 
 // --- property rows -------------------------------------------------------------------------------------------

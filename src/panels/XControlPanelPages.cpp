@@ -8,7 +8,7 @@
 namespace
 {
     using F = XObjectFactory;
-    const bool registered = F::XregisterClass<XControlPanelTouchContainer> (XClassKey::XControlPanelTouchContainer)
+    const bool registeredControlPanelPages = F::XregisterClass<XControlPanelTouchContainer> (XClassKey::XControlPanelTouchContainer)
                             && F::XregisterClass<XControlPanelPCContainer> (XClassKey::XControlPanelPCContainer)
                             && F::XregisterClass<XControlPanelWebContainer> (XClassKey::XControlPanelWebContainer)
                             && F::XregisterClass<XControlPanelMiniContainer> (XClassKey::XControlPanelMiniContainer);
@@ -18,7 +18,7 @@ namespace
 
 XControlPanelTouchContainer::XControlPanelTouchContainer() : XControlPanelContainer (XControlPanelKinds::touch)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredControlPanelPages);
 }
 
 XControlPanelPCContainer::XControlPanelPCContainer() : XControlPanelContainer (XControlPanelKinds::pc) {}

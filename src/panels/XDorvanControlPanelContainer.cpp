@@ -4,13 +4,13 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredDorvanControlPanelContainer
         = XObjectFactory::XregisterClass<XDorvanControlPanelContainer> (XClassKey::XDorvanControlPanelContainer);
 }
 
 XDorvanControlPanelContainer::XDorvanControlPanelContainer() : XControlPanelContainer (XControlPanelKinds::dorvan)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDorvanControlPanelContainer);
 }
 
 bool XDorvanControlPanelContainer::XloadXML (const juce::XmlElement& element)

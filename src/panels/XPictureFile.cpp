@@ -7,7 +7,7 @@
 
 namespace
 {
-    enum Message { FILE_NOT_FOUND = 80, NO_IMAGE_NAME = 83 };
+    enum MessagePictureFile { FILE_NOT_FOUND = 80, NO_IMAGE_NAME = 83 };
 }
 
 XPictureFile::XResult XPictureFile::XreadFile (const juce::String& nameOrPath, juce::MemoryBlock& bytes, juce::int64& size)

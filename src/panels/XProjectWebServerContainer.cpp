@@ -6,11 +6,11 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XProjectWebServerContainer> (XClassKey::XProjectWebServerContainer);
+    const bool registeredProjectWebServerContainer = XObjectFactory::XregisterClass<XProjectWebServerContainer> (XClassKey::XProjectWebServerContainer);
 
     const char* const childTags[] = { "WEB_PANEL" };
 
-    void logError (const juce::String& text)
+    void logErrorProjectWebServerContainer (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -23,7 +23,7 @@ namespace
 
 XProjectWebServerContainer::XProjectWebServerContainer()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredProjectWebServerContainer);
     XsetAcceptedChildTags (childTags, 1);
 }
 
@@ -39,7 +39,7 @@ XBaseObject* XProjectWebServerContainer::XcreateDefaultChild()
     auto* page = XBaseObject::XcreateObject (kWebPageObjectID, this);
     if (page == nullptr)
     {
-        logError ("XProjectWebServerContainer::XcreateDefaultChild: Error creating child web panel");
+        logErrorProjectWebServerContainer ("XProjectWebServerContainer::XcreateDefaultChild: Error creating child web panel");
         return nullptr;
     }
     XaddChild (page);

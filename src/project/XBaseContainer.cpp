@@ -14,7 +14,7 @@
 
 namespace
 {
-    const bool registered = []
+    const bool registeredBaseContainer = []
     {
         XObjectFactory::XregisterContainerKind<XBaseContainer>();
         return true;
@@ -25,7 +25,7 @@ namespace
         return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
     }
 
-    void logError (const juce::String& text)
+    void logErrorBaseContainer (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -123,7 +123,7 @@ bool XBaseContainer::XloadContainerXML (const juce::XmlElement& element)
             && std::find (xacceptedObjectIds, xacceptedObjectIds + xacceptedObjectIdCount, objectId)
                    == xacceptedObjectIds + xacceptedObjectIdCount)
         {
-            logError ("XBaseContainer->XloadContainerXML: Object type not accepted in this container. Object ID:"
+            logErrorBaseContainer ("XBaseContainer->XloadContainerXML: Object type not accepted in this container. Object ID:"
                       + juce::String (objectId));
             return false;
         }
@@ -131,14 +131,14 @@ bool XBaseContainer::XloadContainerXML (const juce::XmlElement& element)
         auto* object = XBaseObject::XcreateObject (objectId, self);
         if (object == nullptr)
         {
-            logError ("XBaseContainer->XloadContainerXML: Object not created. Object ID:" + juce::String (objectId));
+            logErrorBaseContainer ("XBaseContainer->XloadContainerXML: Object not created. Object ID:" + juce::String (objectId));
             return false;
         }
 
         // A file may name any class; only components are children.
         if (dynamic_cast<XComponent*> (object) == nullptr)
         {
-            logError ("XBaseContainer->XloadContainerXML: Object is not a component. Object ID:" + juce::String (objectId));
+            logErrorBaseContainer ("XBaseContainer->XloadContainerXML: Object is not a component. Object ID:" + juce::String (objectId));
             delete object;
             return false;
         }
@@ -170,7 +170,7 @@ bool XBaseContainer::XloadContainerXML (const juce::XmlElement& element)
             XBaseObject::XcreateObject (XContainerEditingAttributes::XOBJECT_ID, self)));
         if (xeditingAttributes == nullptr || ! xeditingAttributes->XloadXMLAttribute (*child))
         {
-            logError ("XBaseContainer->XloadXML: Error loading Editing Attriubte!");
+            logErrorBaseContainer ("XBaseContainer->XloadXML: Error loading Editing Attriubte!");
             xeditingAttributes.reset();
             return false;
         }
@@ -198,31 +198,31 @@ bool XBaseContainer::XsaveContainerXML (juce::OutputStream& out, bool withSubRec
 
 bool XBaseContainer::XloadContainerXMLFromResource (const juce::String& resourceName)
 {
-    logError ("XBaseContainer->XloadContainerXMLFromResource: Not implemented for resource:" + resourceName);
+    logErrorBaseContainer ("XBaseContainer->XloadContainerXMLFromResource: Not implemented for resource:" + resourceName);
     return false;
 }
 
 bool XBaseContainer::XloadContainerXMLFromDataBuffer (const juce::MemoryBlock&)
 {
-    logError ("XBaseContainer->XloadContainerXMLFromDataBuffer: Not implemented");
+    logErrorBaseContainer ("XBaseContainer->XloadContainerXMLFromDataBuffer: Not implemented");
     return false;
 }
 
 bool XBaseContainer::XcreateObjectEditor (void*, void*, void*)
 {
-    logError ("XBaseContainer->XcreateObjectEditor: No Editor defined for object!");
+    logErrorBaseContainer ("XBaseContainer->XcreateObjectEditor: No Editor defined for object!");
     return false;
 }
 
 bool XBaseContainer::XcreateObjectControlPanel (void*, void*, void*)
 {
-    logError ("XBaseContainer->XcreateObjectControlPanel: No Control Panel defined for object!");
+    logErrorBaseContainer ("XBaseContainer->XcreateObjectControlPanel: No Control Panel defined for object!");
     return false;
 }
 
 XBaseObject* XBaseContainer::XcreateObjectEditorForChild (void*, void*)
 {
-    logError ("XBaseContainer->XcreateObjectEditorForChild: No Editor defined for object!");
+    logErrorBaseContainer ("XBaseContainer->XcreateObjectEditorForChild: No Editor defined for object!");
     return nullptr;
 }
 
@@ -256,7 +256,7 @@ void XBaseContainer::XaddChild (XBaseObject* child)
 {
     if (child == nullptr)
     {
-        logError ("XBaseContainer::XaddChild: trying to add null child");
+        logErrorBaseContainer ("XBaseContainer::XaddChild: trying to add null child");
         return;
     }
 
@@ -274,7 +274,7 @@ void XBaseContainer::XaddChild (XBaseObject* child)
     if (n != 0)
     {
         if (xids.XisIDTaken (n, child))
-            logError ("XBaseContainer::XaddChild: duplicate child compID. Cannot add to ID list :" + juce::String (n));
+            logErrorBaseContainer ("XBaseContainer::XaddChild: duplicate child compID. Cannot add to ID list :" + juce::String (n));
         else
             xids.XaddID (n, child);
     }
@@ -285,7 +285,7 @@ void XBaseContainer::XaddChild (XBaseObject* child)
 
     const int id = child->XgetComponentID();
     if (xindex.contains (id))
-        logError ("XBaseContainer::XaddChild: duplicate child compID :" + juce::String (id));
+        logErrorBaseContainer ("XBaseContainer::XaddChild: duplicate child compID :" + juce::String (id));
     else
         xindex.set (id, child);
 
@@ -317,7 +317,7 @@ void XBaseContainer::XremoveChild (XBaseObject* child)
 {
     if (child == nullptr)
     {
-        logError ("XBaseContainer::XremoveChild: trying to remove null child");
+        logErrorBaseContainer ("XBaseContainer::XremoveChild: trying to remove null child");
         return;
     }
 
@@ -597,7 +597,7 @@ void XBaseContainer::XupdateChildParentContainer()
     auto* owner = xgetContainerComponent();
     if (owner == nullptr)
     {
-        logError ("XBaseContainer::XupdateChildParentContainer: Invalid parent container object!");
+        logErrorBaseContainer ("XBaseContainer::XupdateChildParentContainer: Invalid parent container object!");
         return;
     }
     for (auto* child : xchildren)
@@ -612,7 +612,7 @@ bool XBaseContainer::XreConnectChildComponentLinks()
         if (auto* component = dynamic_cast<XConnectivityComponent*> (child))
             if (! component->XreConnectComponentLinks())
             {
-                logError ("XBaseContainer::XreConnectChildComponentLinks: Error connecting component ID:"
+                logErrorBaseContainer ("XBaseContainer::XreConnectChildComponentLinks: Error connecting component ID:"
                           + juce::String (component->XgetComponentID()) + " Component Name:" + component->XgetName());
                 result = false;
             }

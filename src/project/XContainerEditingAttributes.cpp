@@ -3,5 +3,5 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XContainerEditingAttributes> (XClassKey::XContainerEditingAttributes);
+    const bool registeredContainerEditingAttributes = XObjectFactory::XregisterClass<XContainerEditingAttributes> (XClassKey::XContainerEditingAttributes);
 }

@@ -8,9 +8,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XLuaDriverContainer> (XClassKey::XLuaDriverContainer);
+    const bool registeredLuaDriverContainer = XObjectFactory::XregisterClass<XLuaDriverContainer> (XClassKey::XLuaDriverContainer);
 
-    const char* const childTags[] = { "LUA_PANEL" };
+    const char* const childTagsLuaDriverContainer[] = { "LUA_PANEL" };
     // Its pages are Lua panel containers only.
     const int childObjectIds[] = { XLuaDriverContainer::kLuaPanelObjectID };
     const char* const libraryTag = "LIBRARY";
@@ -19,12 +19,12 @@ namespace
     const char* const interfaceTag = "LUA_INTERFACE_DEF";
     constexpr int summaryRow = 203;
 
-    void logError (const juce::String& text)
+    void logErrorLuaDriverContainer (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
 
-    bool write (juce::OutputStream& out, const juce::String& text)
+    bool writeLuaDriverContainer (juce::OutputStream& out, const juce::String& text)
     {
         return XUtility::XwriteStringToStream (out, text);
     }
@@ -35,8 +35,8 @@ namespace
 
 XLuaDriverContainer::XLuaDriverContainer()
 {
-    juce::ignoreUnused (registered);
-    XsetAcceptedChildTags (childTags, 1);
+    juce::ignoreUnused (registeredLuaDriverContainer);
+    XsetAcceptedChildTags (childTagsLuaDriverContainer, 1);
     XsetAcceptedChildObjectIDs (childObjectIds, 1);
 }
 
@@ -86,7 +86,7 @@ XBaseObject* XLuaDriverContainer::XcreateObjectEditorForChild (void* first, void
                         && dynamic_cast<XControlPanelInterface*> (child) != nullptr;
     if (! isPage)
     {
-        logError ("XLuaDriverContainer::XcreateObjectEditorForChild: Child object not found!");
+        logErrorLuaDriverContainer ("XLuaDriverContainer::XcreateObjectEditorForChild: Child object not found!");
         return nullptr;
     }
     return XBaseObject::XcreateObject (kPanelEditorObjectID, static_cast<XBaseObject*> (first), XObjectCreator (child));
@@ -97,7 +97,7 @@ XBaseObject* XLuaDriverContainer::XcreateDefaultChild()
     auto* page = XBaseObject::XcreateObject (kLuaPanelObjectID, this);
     if (page == nullptr)
     {
-        logError ("XLuaDriverContainer::XcreateDefaultChild: Error creating child panel");
+        logErrorLuaDriverContainer ("XLuaDriverContainer::XcreateDefaultChild: Error creating child panel");
         return nullptr;
     }
     if (auto* named = dynamic_cast<XNamedComponent*> (page))
@@ -124,7 +124,7 @@ bool XLuaDriverContainer::XloadXML (const juce::XmlElement& element)
     }
     if (! definitionLoaded)
     {
-        logError ("XLuaDriverContainer::XloadXML: Driver tag not found!");
+        logErrorLuaDriverContainer ("XLuaDriverContainer::XloadXML: Driver tag not found!");
         return false;
     }
 
@@ -137,7 +137,7 @@ bool XLuaDriverContainer::XloadXML (const juce::XmlElement& element)
         }
     if (! interfaceLoaded)
     {
-        logError ("XLuaDriverContainer::XloadXML: Interface tag not found!");
+        logErrorLuaDriverContainer ("XLuaDriverContainer::XloadXML: Interface tag not found!");
         return false;
     }
 
@@ -147,12 +147,12 @@ bool XLuaDriverContainer::XloadXML (const juce::XmlElement& element)
 
 bool XLuaDriverContainer::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    return write (out, openTag (driverTag))
+    return writeLuaDriverContainer (out, openTag (driverTag))
         && xdefinition.XwriteXMLAttributes (out)
-        && write (out, closeTag (driverTag))
-        && write (out, juce::String ("\n<") + interfaceTag)
+        && writeLuaDriverContainer (out, closeTag (driverTag))
+        && writeLuaDriverContainer (out, juce::String ("\n<") + interfaceTag)
         && XNamedContainer::XsaveXML (out, withSubRecords, optionValue, optionFlag)
-        && write (out, closeTag (interfaceTag));
+        && writeLuaDriverContainer (out, closeTag (interfaceTag));
 }
 
 bool XLuaDriverContainer::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
@@ -174,19 +174,19 @@ bool XLuaDriverContainer::XwriteDriverFile (juce::OutputStream& out)
             panel->XbindControlsToLuaDriver (xdefinition.XgetID());
 
     if (! XUtility::XwriteXMLFileHeader (out, XLuaDeviceDriverDefinition::kDriverFileType)
-        || ! write (out, openTag (libraryTag)))
+        || ! writeLuaDriverContainer (out, openTag (libraryTag)))
     {
-        logError ("XLuaDriverContainer::XsaveDriverXML: Error writing header");
+        logErrorLuaDriverContainer ("XLuaDriverContainer::XsaveDriverXML: Error writing header");
         return false;
     }
     if (! XsaveXML (out, true, 0, false))
     {
-        logError ("XLuaDriverContainer::XsaveDriverXML: Error writing container data");
+        logErrorLuaDriverContainer ("XLuaDriverContainer::XsaveDriverXML: Error writing container data");
         return false;
     }
-    if (! write (out, closeTag (libraryTag)) || ! XUtility::XwriteXMLFileFooter (out))
+    if (! writeLuaDriverContainer (out, closeTag (libraryTag)) || ! XUtility::XwriteXMLFileFooter (out))
     {
-        logError ("XLuaDriverContainer::XsaveDriverXML: Error writing end tag and footer");
+        logErrorLuaDriverContainer ("XLuaDriverContainer::XsaveDriverXML: Error writing end tag and footer");
         return false;
     }
     return true;
@@ -196,7 +196,7 @@ bool XLuaDriverContainer::XsaveDriverXML (const juce::File& target)
 {
     const auto copyFailed = []
     {
-        logError ("XLuaDriverContainer::XsaveDriverXML: Error copying temp file");
+        logErrorLuaDriverContainer ("XLuaDriverContainer::XsaveDriverXML: Error copying temp file");
         return false;
     };
 
@@ -231,7 +231,7 @@ bool XLuaDriverContainer::XloadDriverXML (const juce::String& path)
 {
     if (! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
     {
-        logError ("XLuaDriverContainer::XloadDriverXML: Driver file does not exists :" + path);
+        logErrorLuaDriverContainer ("XLuaDriverContainer::XloadDriverXML: Driver file does not exists :" + path);
         return false;
     }
 
@@ -240,7 +240,7 @@ bool XLuaDriverContainer::XloadDriverXML (const juce::String& path)
     auto root = XUtility::XreadXmlFile (file, errorText);
     if (root == nullptr)
     {
-        logError ("XLuaDriverContainer::XloadDriverXML: Cannot Parse XML from file:"
+        logErrorLuaDriverContainer ("XLuaDriverContainer::XloadDriverXML: Cannot Parse XML from file:"
                   + path.fromLastOccurrenceOf (juce::File::getSeparatorString(), false, false)
                   + " *** Error : " + errorText);
         return false;

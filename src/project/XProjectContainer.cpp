@@ -11,10 +11,10 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XProjectContainer> (XClassKey::XProjectContainer);
+    const bool registeredProjectContainer = XObjectFactory::XregisterClass<XProjectContainer> (XClassKey::XProjectContainer);
 
     // The element names of the project's children, in this order.
-    const char* const childTags[] = { "COMPONENT",
+    const char* const childTagsProjectContainer[] = { "COMPONENT",
                                       "HALVORIN_DEVICE",
                                       "KANDUPANEL_MINI_DEVICE",
                                       "KANDUPANEL_TOUCH_DEVICE",
@@ -35,7 +35,7 @@ namespace
 
     constexpr int presetObjectID = 78101;
 
-    bool write (juce::OutputStream& out, const juce::String& text)
+    bool writeProjectContainer (juce::OutputStream& out, const juce::String& text)
     {
         return XUtility::XwriteStringToStream (out, text);
     }
@@ -65,8 +65,8 @@ namespace
 
 XProjectContainer::XProjectContainer()
 {
-    juce::ignoreUnused (registered);
-    XsetAcceptedChildTags (childTags, (int) std::size (childTags));
+    juce::ignoreUnused (registeredProjectContainer);
+    XsetAcceptedChildTags (childTagsProjectContainer, (int) std::size (childTagsProjectContainer));
     xsetGrowableCanvas (true);
     xsetSheet (true);
 
@@ -237,7 +237,7 @@ bool XProjectContainer::XloadXMLAttribute (const juce::XmlElement& element)
 
 bool XProjectContainer::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    if (! write (out, "\n<PROJECT") || ! XDocumentContainer::XsaveXML (out, withSubRecords, optionValue, optionFlag))
+    if (! writeProjectContainer (out, "\n<PROJECT") || ! XDocumentContainer::XsaveXML (out, withSubRecords, optionValue, optionFlag))
         return false;
     if (xpresetContainer != nullptr && ! xpresetContainer->XsaveXML (out, withSubRecords, optionValue, optionFlag))
         return false;
@@ -245,7 +245,7 @@ bool XProjectContainer::XsaveXML (juce::OutputStream& out, bool withSubRecords, 
         return false;
     if (xcontrolSchematic != nullptr && ! xcontrolSchematic->XsaveXML (out, withSubRecords, optionValue, optionFlag))
         return false;
-    return write (out, "\n</PROJECT>");
+    return writeProjectContainer (out, "\n</PROJECT>");
 }
 
 bool XProjectContainer::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag)

@@ -20,7 +20,7 @@ namespace
     constexpr int firstLuaDeviceID = 4000000;
     constexpr int lastLuaDeviceID = 5999999;
 
-    void logError (const juce::String& text)
+    void logErrorProjectFile (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -149,7 +149,7 @@ bool XProjectContainer::XsaveProjectXML (const juce::File& target)
 
     if (temp == juce::File())
     {
-        logError ("XProjectContainer::XsaveProjectXML: Error creating temp file");
+        logErrorProjectFile ("XProjectContainer::XsaveProjectXML: Error creating temp file");
         return false;
     }
 
@@ -183,17 +183,17 @@ bool XProjectContainer::XsaveProjectXML (const juce::File& target)
     {
         if (! XUtility::XwriteXMLFileHeader (out, projectFileType))
         {
-            logError ("XProjectContainer::XsaveProjectXML: Error writing header");
+            logErrorProjectFile ("XProjectContainer::XsaveProjectXML: Error writing header");
             return false;
         }
         if (! XsaveXML (out, true, 0, false))
         {
-            logError ("XProjectContainer::XsaveProjectXML: Error writing project XML");
+            logErrorProjectFile ("XProjectContainer::XsaveProjectXML: Error writing project XML");
             return false;
         }
         if (! XUtility::XwriteXMLFileFooter (out))
         {
-            logError ("XProjectContainer::XsaveProjectXML: Error writing footer");
+            logErrorProjectFile ("XProjectContainer::XsaveProjectXML: Error writing footer");
             return false;
         }
         return true;
@@ -204,16 +204,16 @@ bool XProjectContainer::XsaveProjectXML (const juce::File& target)
             XsetModifiedRecursive (false);
             return true;
         case Result::temporaryFileFailed:
-            logError ("XProjectContainer::XsaveProjectXML: Error creating temp file");
+            logErrorProjectFile ("XProjectContainer::XsaveProjectXML: Error creating temp file");
             break;
         // A full disk shows only when the buffered bytes go out: the file must
         // hold every byte written before it may replace anything.
         case Result::diskFailed:
-            logError ("XProjectContainer::XsaveProjectXML: Error writing temp file to disk");
+            logErrorProjectFile ("XProjectContainer::XsaveProjectXML: Error writing temp file to disk");
             break;
         case Result::checkFailed:
         case Result::replaceFailed:
-            logError ("XProjectContainer::XsaveProjectXML: Error copying temp file");
+            logErrorProjectFile ("XProjectContainer::XsaveProjectXML: Error copying temp file");
             break;
         case Result::streamFailed:
         case Result::bodyFailed:   // the body has logged its line
@@ -226,7 +226,7 @@ bool XProjectContainer::XsaveProject()
 {
     if (! juce::File::isAbsolutePath (xfilePath))
     {
-        logError ("XProjectContainer::XsaveProjectXML: Error copying temp file");
+        logErrorProjectFile ("XProjectContainer::XsaveProjectXML: Error copying temp file");
         return false;
     }
     return XsaveProjectXML (juce::File (xfilePath));
@@ -238,7 +238,7 @@ bool XProjectContainer::XloadProjectXML (const juce::String& path, juce::String&
 {
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
     {
-        logError ("XProjectContainer::XloadProjectXML: Project file does not exists!");
+        logErrorProjectFile ("XProjectContainer::XloadProjectXML: Project file does not exists!");
         return false;
     }
     xfilePath = path;
@@ -247,14 +247,14 @@ bool XProjectContainer::XloadProjectXML (const juce::String& path, juce::String&
     auto root = XUtility::XreadXmlFile (juce::File (path), error);
     if (root == nullptr)
     {
-        logError ("XProjectContainer::XloadProjectXML: Cannot parse project file: " + error);
+        logErrorProjectFile ("XProjectContainer::XloadProjectXML: Cannot parse project file: " + error);
         return false;
     }
 
     const auto* projectElement = root->getChildByName ("PROJECT");
     if (projectElement == nullptr)
     {
-        logError ("XProjectContainer::XloadProjectXML: Project Node not found, Invalid XML file!");
+        logErrorProjectFile ("XProjectContainer::XloadProjectXML: Project Node not found, Invalid XML file!");
         return false;
     }
     if (! XcheckCustomLuaDrivers (*projectElement, message))

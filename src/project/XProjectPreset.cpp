@@ -5,12 +5,12 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XProjectPreset> (XClassKey::XProjectPreset);
+    const bool registeredProjectPreset = XObjectFactory::XregisterClass<XProjectPreset> (XClassKey::XProjectPreset);
 }
 
 void XProjectPreset::XobjectInitialize()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredProjectPreset);
     name = {};
     presetID = kNoneID;
     noMute = true;

@@ -6,13 +6,13 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XProjectPresetContainer> (XClassKey::XProjectPresetContainer);
+    const bool registeredProjectPresetContainer = XObjectFactory::XregisterClass<XProjectPresetContainer> (XClassKey::XProjectPresetContainer);
 
-    const char* const childTags[] = { "PROJECT_PRESET" };
+    const char* const childTagsProjectPresetContainer[] = { "PROJECT_PRESET" };
     constexpr int noneTextID = 696;      // "Last Power Off Value"
     constexpr int invalidTextID = 652;   // "Invalid Preset"
 
-    void logError (const juce::String& text)
+    void logErrorProjectPresetContainer (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -20,8 +20,8 @@ namespace
 
 XProjectPresetContainer::XProjectPresetContainer()
 {
-    juce::ignoreUnused (registered);
-    XsetAcceptedChildTags (childTags, 1);
+    juce::ignoreUnused (registeredProjectPresetContainer);
+    XsetAcceptedChildTags (childTagsProjectPresetContainer, 1);
     XrebuildPresetLists();
 }
 
@@ -79,7 +79,7 @@ void XProjectPresetContainer::XaddChild (XBaseObject* child)
         if (preset->XgetPresetID() < kNumPresets && preset->XgetName().isNotEmpty())
             table[preset->XgetPresetID()] = preset;
         else
-            logError ("XProjectPresetContainer::XaddChild: Invalid preset ID or name");
+            logErrorProjectPresetContainer ("XProjectPresetContainer::XaddChild: Invalid preset ID or name");
     }
 }
 
@@ -89,7 +89,7 @@ void XProjectPresetContainer::XremoveChild (XBaseObject* child)
     {
         if (preset->XgetPresetID() >= kNumPresets)
         {
-            logError ("XProjectPresetContainer::XremoveChild: Invalid preset ID");
+            logErrorProjectPresetContainer ("XProjectPresetContainer::XremoveChild: Invalid preset ID");
             return;
         }
         if (table[preset->XgetPresetID()] == preset)
@@ -102,19 +102,19 @@ bool XProjectPresetContainer::XaddProjectPresetData (int id, const juce::String&
 {
     if (id < 0 || id >= kNumPresets)
     {
-        logError ("XProjectPresetContainer::XaddProjectPresetData: Invalid preset ID:" + juce::String (id));
+        logErrorProjectPresetContainer ("XProjectPresetContainer::XaddProjectPresetData: Invalid preset ID:" + juce::String (id));
         return false;
     }
     if (name.isEmpty())
     {
-        logError ("XProjectPresetContainer::XaddProjectPresetData: Preset name cannot be empty string.");
+        logErrorProjectPresetContainer ("XProjectPresetContainer::XaddProjectPresetData: Preset name cannot be empty string.");
         return false;
     }
     for (auto* child : XgetChildren())
         if (auto* preset = dynamic_cast<XProjectPreset*> (child))
             if (preset->XgetPresetID() == id || preset->XgetName() == name)
             {
-                logError ("XProjectPresetContainer::XaddProjectPresetData: Duplicate ID or name");
+                logErrorProjectPresetContainer ("XProjectPresetContainer::XaddProjectPresetData: Duplicate ID or name");
                 return false;
             }
 
@@ -123,7 +123,7 @@ bool XProjectPresetContainer::XaddProjectPresetData (int id, const juce::String&
     if (preset == nullptr)
     {
         delete object;
-        logError ("XProjectPresetContainer::XaddProjectPresetData: Error creating preset.");
+        logErrorProjectPresetContainer ("XProjectPresetContainer::XaddProjectPresetData: Error creating preset.");
         return false;
     }
     preset->XsetPresetID ((juce::uint16) id);
@@ -140,7 +140,7 @@ bool XProjectPresetContainer::XremoveProjectPresetData (int id)
     auto* preset = XgetPresetByID (id);
     if (preset == nullptr)
     {
-        logError ("XProjectPresetContainer::XremoveProjectPresetData: Cannot locate preset:" + juce::String (id));
+        logErrorProjectPresetContainer ("XProjectPresetContainer::XremoveProjectPresetData: Cannot locate preset:" + juce::String (id));
         return false;
     }
     XremoveChild (preset);
@@ -154,7 +154,7 @@ bool XProjectPresetContainer::XmodifyProjectPresetName (int id, const juce::Stri
     auto* preset = XgetPresetByID (id);
     if (preset == nullptr)
     {
-        logError ("XProjectPresetContainer::XmodifyProjectPresetName: Cannot locate preset:" + juce::String (id));
+        logErrorProjectPresetContainer ("XProjectPresetContainer::XmodifyProjectPresetName: Cannot locate preset:" + juce::String (id));
         return false;
     }
     preset->XsetName (name);
@@ -172,7 +172,7 @@ juce::String XProjectPresetContainer::XgetPresetName (int id) const
         return XgetUIText (noneTextID);
     if (auto* preset = XgetPresetByID (id))
         return preset->XgetName();
-    logError ("XProjectPresetContainer::XgetPresetName: Cannot locate preset:" + juce::String (id));
+    logErrorProjectPresetContainer ("XProjectPresetContainer::XgetPresetName: Cannot locate preset:" + juce::String (id));
     return XgetUIText (invalidTextID);
 }
 

@@ -6,7 +6,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XProjectScheduleComponent> (
+    const bool registeredProjectScheduleComponent = XObjectFactory::XregisterClass<XProjectScheduleComponent> (
         XClassKey::XProjectScheduleComponent);
 
     const char* const typeNames[] = { "OneTime", "Daily", "Weekly", "Monthly", "Yearly" };
@@ -30,7 +30,7 @@ juce::String XProjectScheduleComponent::XgetTypeName (int value)
 
 void XProjectScheduleComponent::XobjectInitialize()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredProjectScheduleComponent);
     presetID = 1000;
     start = XClock::XgetCurrentTime().toMilliseconds();
     endDate = start;

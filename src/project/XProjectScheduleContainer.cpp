@@ -7,11 +7,11 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XProjectScheduleContainer> (
+    const bool registeredProjectScheduleContainer = XObjectFactory::XregisterClass<XProjectScheduleContainer> (
         XClassKey::XProjectScheduleContainer);
 
-    const char* const childTags[] = { "SCHEDULE_OBJECT" };
-    constexpr int editorObjectID = 220015;
+    const char* const childTagsProjectScheduleContainer[] = { "SCHEDULE_OBJECT" };
+    constexpr int editorObjectIDProjectScheduleContainer = 220015;
 
     enum Message
     {
@@ -21,7 +21,7 @@ namespace
         nameUsed = 279
     };
 
-    void logError (const juce::String& text)
+    void logErrorProjectScheduleContainer (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -29,8 +29,8 @@ namespace
 
 XProjectScheduleContainer::XProjectScheduleContainer()
 {
-    juce::ignoreUnused (registered);
-    XsetAcceptedChildTags (childTags, 1);
+    juce::ignoreUnused (registeredProjectScheduleContainer);
+    XsetAcceptedChildTags (childTagsProjectScheduleContainer, 1);
 }
 
 bool XProjectScheduleContainer::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
@@ -44,7 +44,7 @@ bool XProjectScheduleContainer::XcreateObjectEditor (void* first, void* second, 
 {
     if (second != nullptr)
         *static_cast<int*> (second) = 3;
-    auto* editor = XBaseObject::XcreateObject (editorObjectID, static_cast<XBaseObject*> (first),
+    auto* editor = XBaseObject::XcreateObject (editorObjectIDProjectScheduleContainer, static_cast<XBaseObject*> (first),
                                                XObjectCreator (static_cast<XBaseObject*> (this)));
     if (editor == nullptr)
         return false;
@@ -128,7 +128,7 @@ bool XProjectScheduleContainer::XcompileScheduler (juce::String& hash, int& erro
     const auto file = XgetSchedulerFile();
     if (! juce::File::isAbsolutePath (folder) || file.isDirectory() || ! juce::File (folder).createDirectory())
     {
-        logError ("XProjectScheduleContainer::XcompileScheduler: Cannot create config files. Scheduler NOT saved!");
+        logErrorProjectScheduleContainer ("XProjectScheduleContainer::XcompileScheduler: Cannot create config files. Scheduler NOT saved!");
         return false;
     }
 
@@ -155,7 +155,7 @@ bool XProjectScheduleContainer::XcompileScheduler (juce::String& hash, int& erro
     }
     if (! saved)
     {
-        logError ("XProjectScheduleContainer::XcompileScheduler: Cannot schedule config files. Data NOT saved!");
+        logErrorProjectScheduleContainer ("XProjectScheduleContainer::XcompileScheduler: Cannot schedule config files. Data NOT saved!");
         return false;
     }
     hash = XUtility::XreadFileAsString (file);

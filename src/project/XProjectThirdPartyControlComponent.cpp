@@ -5,13 +5,13 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XProjectThirdPartyControlComponent> (
+    const bool registeredProjectThirdPartyControlComponent = XObjectFactory::XregisterClass<XProjectThirdPartyControlComponent> (
         XClassKey::XProjectThirdPartyControlComponent);
 }
 
 void XProjectThirdPartyControlComponent::XobjectClone (XBaseObject* target, bool deep)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredProjectThirdPartyControlComponent);
     XNamedComponent::XobjectClone (target, deep);
     auto* other = dynamic_cast<XProjectThirdPartyControlComponent*> (target);
     if (other == nullptr)

@@ -5,13 +5,13 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XProjectThirdPartyControlContainer> (
+    const bool registeredProjectThirdPartyControlContainer = XObjectFactory::XregisterClass<XProjectThirdPartyControlContainer> (
         XClassKey::XProjectThirdPartyControlContainer);
 
-    const char* const childTags[] = { "THIRD_PARTY_CONTROL_OBJECT" };
-    constexpr int editorObjectID = 220014;
+    const char* const childTagsProjectThirdPartyControlContainer[] = { "THIRD_PARTY_CONTROL_OBJECT" };
+    constexpr int editorObjectIDProjectThirdPartyControlContainer = 220014;
 
-    enum Message
+    enum MessageProjectThirdPartyControlContainer
     {
         notSupported = 270,
         alreadyExists = 271,
@@ -24,8 +24,8 @@ namespace
 
 XProjectThirdPartyControlContainer::XProjectThirdPartyControlContainer()
 {
-    juce::ignoreUnused (registered);
-    XsetAcceptedChildTags (childTags, 1);
+    juce::ignoreUnused (registeredProjectThirdPartyControlContainer);
+    XsetAcceptedChildTags (childTagsProjectThirdPartyControlContainer, 1);
 }
 
 bool XProjectThirdPartyControlContainer::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue,
@@ -40,7 +40,7 @@ bool XProjectThirdPartyControlContainer::XcreateObjectEditor (void* first, void*
 {
     if (second != nullptr)
         *static_cast<int*> (second) = 0;
-    auto* editor = XBaseObject::XcreateObject (editorObjectID, static_cast<XBaseObject*> (first),
+    auto* editor = XBaseObject::XcreateObject (editorObjectIDProjectThirdPartyControlContainer, static_cast<XBaseObject*> (first),
                                                XObjectCreator (static_cast<XBaseObject*> (this)));
     if (editor == nullptr)
         return false;

@@ -6,7 +6,7 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorUndoableContainer (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -98,7 +98,7 @@ void XUndoableContainer::XpushUndoBuffer (int action, XBaseObject* object)
                     }
                     else
                     {
-                        logError ("XUndoableContainer::XpushUndoBuffer: Unhandled object type! Abort push!");
+                        logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Unhandled object type! Abort push!");
                         return;
                     }
                 }
@@ -107,7 +107,7 @@ void XUndoableContainer::XpushUndoBuffer (int action, XBaseObject* object)
             auto* copy = XBaseObject::XcreateObject (object->XgetObjectID(), object->XgetParent());
             if (copy == nullptr)
             {
-                logError ("XUndoableContainer::XpushUndoBuffer: Error creating a copy of the object! Abort push!");
+                logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Error creating a copy of the object! Abort push!");
                 return;
             }
             object->XobjectClone (copy, false);
@@ -123,7 +123,7 @@ void XUndoableContainer::XpushUndoBuffer (int action, XBaseObject* object)
             xpush (XUNDO_REMOVED, object, true);
             return;
         default:
-            logError ("XUndoableContainer::XpushUndoBuffer: Invalid Type :" + juce::String (action));
+            logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Invalid Type :" + juce::String (action));
             return;
     }
 }
@@ -138,7 +138,7 @@ void XUndoableContainer::XperformUndoAction()
     {
         if (xundoStack.back() == nullptr)
         {
-            logError ("XUndoableContainer::xpopUndoStart: Null undo entry detected");
+            logErrorUndoableContainer ("XUndoableContainer::xpopUndoStart: Null undo entry detected");
             xundoStack.pop_back();
             break;
         }
@@ -156,7 +156,7 @@ void XUndoableContainer::XperformUndoAction()
         auto entry = std::move (xundoStack.back());
         if (entry == nullptr)
         {
-            logError ("XUndoableContainer::XpopUndoBuffer: Null undo entry detected");
+            logErrorUndoableContainer ("XUndoableContainer::XpopUndoBuffer: Null undo entry detected");
             xundoStack.pop_back();
             break;
         }
@@ -180,7 +180,7 @@ void XUndoableContainer::XperformUndoAction()
         }
         else
         {
-            logError ("XUndoableContainer::XperformUndoAction: Undo Pop operation. Unknown object type :"
+            logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Undo Pop operation. Unknown object type :"
                       + juce::String (entry->object->XgetObjectID()));
             // Nothing else holds an object the buffer owned.
             if (entry->owned)
@@ -202,7 +202,7 @@ void XUndoableContainer::XperformUndoAction()
                 }
                 else
                 {
-                    logError ("XUndoableContainer::XperformUndoAction: Cannot obtain object to undo. Object ID:"
+                    logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Cannot obtain object to undo. Object ID:"
                               + juce::String (object->XgetComponentID()));
                 }
                 // The copy is the buffer's: nothing else holds it.
@@ -215,7 +215,7 @@ void XUndoableContainer::XperformUndoAction()
             case XUNDO_ADDED:
                 break;
             default:
-                logError ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (action));
+                logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (action));
                 break;
         }
     }
@@ -228,7 +228,7 @@ void XUndoableContainer::XperformUndoAction()
         if (action == XUNDO_ADDED)
             XremoveChild (object);
         else if (action != XUNDO_MODIFIED && action != XUNDO_REMOVED)
-            logError ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (action));
+            logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (action));
     }
 
     xnotifyChangeListeners ([] (XContainerListener& l) { l.XcontainerUndoFinished(); });
@@ -249,7 +249,7 @@ void XUndoableContainer::xundoLink (int action, XLink* link)
                 point->XreleaseLink (link);
             else
             {
-                logError (point != nullptr ? "XUndoableContainer::XperformUndoAction: Error deleting link object. Inavlid IO type. Abort undo"
+                logErrorUndoableContainer (point != nullptr ? "XUndoableContainer::XperformUndoAction: Error deleting link object. Inavlid IO type. Abort undo"
                                            : "XUndoableContainer::XperformUndoAction: Error delete link object. Abort undo");
                 link->XdisconnectAll();
                 delete link;
@@ -275,7 +275,7 @@ void XUndoableContainer::xundoLink (int action, XLink* link)
             }
             else
             {
-                logError (point != nullptr ? "XUndoableContainer::XperformUndoAction: Error modify link object. Inavlid IO type. Abort undo"
+                logErrorUndoableContainer (point != nullptr ? "XUndoableContainer::XperformUndoAction: Error modify link object. Inavlid IO type. Abort undo"
                                            : "XUndoableContainer::XperformUndoAction: Error modify link object. Abort undo");
             }
             delete link;
@@ -288,13 +288,13 @@ void XUndoableContainer::xundoLink (int action, XLink* link)
                 point->XreConnectRemovedInputAndOutputLink (link);
             else
             {
-                logError (point != nullptr ? "XUndoableContainer::XperformUndoAction: Error add link object. Inavlid IO type. Abort undo"
+                logErrorUndoableContainer (point != nullptr ? "XUndoableContainer::XperformUndoAction: Error add link object. Inavlid IO type. Abort undo"
                                            : "XUndoableContainer::XperformUndoAction: Error add link object. Abort undo");
                 delete link;
             }
             return;
         default:
-            logError ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (action));
+            logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (action));
             return;
     }
 }
@@ -345,5 +345,5 @@ bool XUndoableContainer::xnewestIsGroupStart() const
 
 void XUndoableContainer::xlogEmptyPush()
 {
-    logError ("XUndoableContainer::XpushUndoBuffer: Trying to push in empty object. Ignored!");
+    logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Trying to push in empty object. Ignored!");
 }

@@ -13,10 +13,10 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredCorvindaleDSPDeviceProxy
         = XObjectFactory::XregisterClassWithCreator<XCorvindaleDSPDeviceProxy, XDeviceID> (XClassKey::XCorvindaleDSPDeviceProxy);
 
-    void logError (const juce::String& text)
+    void logErrorCorvindaleDSPDeviceProxy (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -82,7 +82,7 @@ bool XCorvindaleDSPDeviceProxy::xperformOnlineCheckWithRetries()
         }
         XClock::XsleepMs (XRETRY_PAUSE_MS);
     }
-    logError ("XCorvindaleDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry.");
+    logErrorCorvindaleDSPDeviceProxy ("XCorvindaleDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry.");
     return false;
 }
 
@@ -95,18 +95,18 @@ bool XCorvindaleDSPDeviceProxy::xcheckDSPDeviceOnlineAction()
     juce::var list;
     if (service == nullptr || ! service->XrequestDSPModuleControlList (XgetDeviceID(), reply, list))
     {
-        logError (kListReadFailed);
+        logErrorCorvindaleDSPDeviceProxy (kListReadFailed);
         return false;
     }
     if (! xbuildDSPProxies (list))
     {
-        logError (kListReadFailed);
+        logErrorCorvindaleDSPDeviceProxy (kListReadFailed);
         return false;
     }
     xstoreControlList (reply);
     if (! XupdateAllDSPValueFromNetwork())
     {
-        logError ("XCorvindaleDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading or applying Current Value from Device!");
+        logErrorCorvindaleDSPDeviceProxy ("XCorvindaleDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading or applying Current Value from Device!");
         return false;
     }
     return true;
@@ -161,7 +161,7 @@ void XCorvindaleDSPDeviceProxy::XvisitControlList (const juce::var& list, XDSPCo
             auto count = XreadControlSize (control.getProperty ("size", {}).toString());
             if (count > XMAX_CONTROL_ELEMENTS)
             {
-                logError ("XCorvindaleDSPDeviceProxy->XvisitControlList: control \"" + id.XgetModule() + "/" + id.XgetHandle()
+                logErrorCorvindaleDSPDeviceProxy ("XCorvindaleDSPDeviceProxy->XvisitControlList: control \"" + id.XgetModule() + "/" + id.XgetHandle()
                           + "\" claims more than " + juce::String (XMAX_CONTROL_ELEMENTS) + " elements, only "
                           + juce::String (XMAX_CONTROL_ELEMENTS) + " taken");
                 count = XMAX_CONTROL_ELEMENTS;
@@ -207,7 +207,7 @@ bool XCorvindaleDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
     auto* service = XDSPCorvindaleProxy::XgetService();
     if (service == nullptr)
     {
-        logError ("XCorvindaleDSPDeviceProxy->XupdateAllDSPValueFromNetwork: Cannot obtian DSP Proxy manager or Corvindale Service");
+        logErrorCorvindaleDSPDeviceProxy ("XCorvindaleDSPDeviceProxy->XupdateAllDSPValueFromNetwork: Cannot obtian DSP Proxy manager or Corvindale Service");
         return false;
     }
     auto& manager = XDSPProxyManager::getInstance();
@@ -229,7 +229,7 @@ bool XCorvindaleDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
         if (service->XsendDSPRequest (XgetDeviceID(), id.XgetControlPath(), value))
             manager.XapplyDSPValueString (&id, value);
         else
-            logError ("XCorvindaleDSPDeviceProxy->XupdateAllDSPValueFromNetwork: error reading or applying Target : " + id.XgetControlPath());
+            logErrorCorvindaleDSPDeviceProxy ("XCorvindaleDSPDeviceProxy->XupdateAllDSPValueFromNetwork: error reading or applying Target : " + id.XgetControlPath());
     }
     xupdateRunning = false;
     return true;

@@ -8,11 +8,11 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XDSP3rdPartyProxy> (XClassKey::XDSP3rdPartyProxy);
+    const bool registeredDSP3rdPartyProxy = XObjectFactory::XregisterClass<XDSP3rdPartyProxy> (XClassKey::XDSP3rdPartyProxy);
 
-    std::atomic<X3rdPartyService*> serviceForTests { nullptr };
+    std::atomic<X3rdPartyService*> serviceForTestsDSP3rdPartyProxy { nullptr };
 
-    void logError (const char* text)
+    void logErrorDSP3rdPartyProxy (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -20,21 +20,21 @@ namespace
 
 XDSP3rdPartyProxy::XDSP3rdPartyProxy()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDSP3rdPartyProxy);
 }
 
 XDSP3rdPartyProxy::~XDSP3rdPartyProxy() = default;
 
 X3rdPartyService* XDSP3rdPartyProxy::XgetService()
 {
-    if (auto* service = serviceForTests.load())
+    if (auto* service = serviceForTestsDSP3rdPartyProxy.load())
         return service;
     return X3rdPartyService::getInstance();
 }
 
 void XDSP3rdPartyProxy::xuseServiceForTests (X3rdPartyService* service)
 {
-    serviceForTests = service;
+    serviceForTestsDSP3rdPartyProxy = service;
 }
 
 XDSP3rdPartyParameterID* XDSP3rdPartyProxy::xownId() const
@@ -48,7 +48,7 @@ void XDSP3rdPartyProxy::XinitializeDSPProxyObject (const XDSPParameterID* id)
     const auto* thirdParty = dynamic_cast<const XDSP3rdPartyParameterID*> (id);
     if (thirdParty == nullptr)
     {
-        logError ("XDSP3rdPartyProxy->XinitializeDSPProxyObject: Invalid DSP 3rd party Parameter.");
+        logErrorDSP3rdPartyProxy ("XDSP3rdPartyProxy->XinitializeDSPProxyObject: Invalid DSP 3rd party Parameter.");
         return;
     }
     auto copy = std::make_unique<XDSP3rdPartyParameterID>();
@@ -80,7 +80,7 @@ bool XDSP3rdPartyProxy::xDSPWrite()
     auto* own = xownId();
     if (own == nullptr)
     {
-        logError ("XDSP3rdPartyProxy->xDSPWrite: Null parameter ID.");
+        logErrorDSP3rdPartyProxy ("XDSP3rdPartyProxy->xDSPWrite: Null parameter ID.");
         return false;
     }
     juce::var pending;
@@ -91,7 +91,7 @@ bool XDSP3rdPartyProxy::xDSPWrite()
     if (! XbuildWriteCommand (*own, true, (int) pending, command))
     {
         // Sent without it, the device would take whatever the command holds at the value's place.
-        logError ("XDSP3rdPartyProxy->xDSPWrite: Cannot encode the value into the write command. Send Aborted!");
+        logErrorDSP3rdPartyProxy ("XDSP3rdPartyProxy->xDSPWrite: Cannot encode the value into the write command. Send Aborted!");
         return false;   // state stays 3: the next user value queues a new job
     }
     {
@@ -99,7 +99,7 @@ bool XDSP3rdPartyProxy::xDSPWrite()
         auto* service = XgetService();
         if (service == nullptr || ! service->XsendDSPWriteCommand (own, command))
         {
-            logError ("XDSP3rdPartyProxy->xDSPWrite: Error sending DSP write command");
+            logErrorDSP3rdPartyProxy ("XDSP3rdPartyProxy->xDSPWrite: Error sending DSP write command");
             return false;
         }
     }
@@ -114,7 +114,7 @@ bool XDSP3rdPartyProxy::xDSPRead()
     auto* own = xownId();
     if (own == nullptr)
     {
-        logError ("XDSP3rdPartyProxy->xDSPRead: Null parameter ID.");
+        logErrorDSP3rdPartyProxy ("XDSP3rdPartyProxy->xDSPRead: Null parameter ID.");
         return false;
     }
     if (! own->XisReadEnabled())
@@ -132,10 +132,10 @@ bool XDSP3rdPartyProxy::xDSPRead()
         // The service writes the first line of a failure (a transport other
         // than TCP, no client, no reply, a reply off the pattern).
         const bool done = service != nullptr ? service->XsendDSPReadCommand (own, command, read)
-                                             : (logError ("X3rdPartyService->XsendDSPReadCommand: Error sending DSP read command. Send Aborted!"), false);
+                                             : (logErrorDSP3rdPartyProxy ("X3rdPartyService->XsendDSPReadCommand: Error sending DSP read command. Send Aborted!"), false);
         if (! done)
         {
-            logError ("XDSP3rdPartyProxy->xDSPRead: Error sending DSP read command");
+            logErrorDSP3rdPartyProxy ("XDSP3rdPartyProxy->xDSPRead: Error sending DSP read command");
             return false;
         }
     }

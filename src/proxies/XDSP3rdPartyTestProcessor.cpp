@@ -10,7 +10,7 @@ namespace
     // A test waits for the device's answer at most as long as the TCP client's reply limit.
     constexpr int stopTimeoutMs = 60000;
 
-    void logError (const char* text)
+    void logErrorDSP3rdPartyTestProcessor (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -81,12 +81,12 @@ void XDSP3rdPartyTestProcessor::xreadTest()
     auto* service = XDSP3rdPartyProxy::XgetService();
     if (service == nullptr && id->XgetTransport() == 0)
     {
-        logError ("X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP read command. Null value. Send Aborted!");
+        logErrorDSP3rdPartyTestProcessor ("X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP read command. Null value. Send Aborted!");
         return;
     }
     if (service == nullptr)
     {
-        logError ("X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP Test read command. Does not support NON-TCP Read. Send Aborted!");
+        logErrorDSP3rdPartyTestProcessor ("X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP Test read command. Does not support NON-TCP Read. Send Aborted!");
         return;
     }
     // The request shows while the reply is awaited.
@@ -112,7 +112,7 @@ void XDSP3rdPartyTestProcessor::xwriteTest()
         xpublish (id->XgetTestCommandBytes(), id->XgetTestReplyBytes());
     }
     else
-        logError ("X3rdPartyService->XsendDSPTestWriteCommand: Error sending DSP Test write command. Send Aborted!");
+        logErrorDSP3rdPartyTestProcessor ("X3rdPartyService->XsendDSPTestWriteCommand: Error sending DSP Test write command. Send Aborted!");
 }
 
 void XDSP3rdPartyTestProcessor::xconnectionTest()

@@ -11,9 +11,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XDSPBernowProxy> (XClassKey::XDSPBernowProxy);
+    const bool registeredDSPBernowProxy = XObjectFactory::XregisterClass<XDSPBernowProxy> (XClassKey::XDSPBernowProxy);
 
-    void logError (const char* text)
+    void logErrorDSPBernowProxy (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -48,7 +48,7 @@ void XDSPBernowProxy::XinitializeDSPProxyObject (const XDSPParameterID* id)
     }
     else
     {
-        logError ("XDSPBernowProxy->XinitializeDSPProxyObject: Invalid DSP Parameter.");
+        logErrorDSPBernowProxy ("XDSPBernowProxy->XinitializeDSPProxyObject: Invalid DSP Parameter.");
     }
 
     int code = 0;
@@ -84,7 +84,7 @@ bool XDSPBernowProxy::xsendValue (const juce::var& pending)
     auto* device = own != nullptr ? XobtainDeviceID() : nullptr;
     if (own == nullptr || device == nullptr)
     {
-        logError ("XDSPBernowProxy->xDSPWrite: Null device ID object or Null parameter ID.");
+        logErrorDSPBernowProxy ("XDSPBernowProxy->xDSPWrite: Null device ID object or Null parameter ID.");
         return false;
     }
 
@@ -97,7 +97,7 @@ bool XDSPBernowProxy::xsendValue (const juce::var& pending)
             auto* service = XDSPProxyManager::XgetHalvorinService();
             if (service == nullptr || ! service->XsendDSPWriteCommand (device, own, (juce::int32) (int) pending))
             {
-                logError ("XDSPBernowProxy->xDSPWrite: Error sending Halvorin DSP write command");
+                logErrorDSPBernowProxy ("XDSPBernowProxy->xDSPWrite: Error sending Halvorin DSP write command");
                 return false;
             }
             return true;
@@ -110,7 +110,7 @@ bool XDSPBernowProxy::xsendValue (const juce::var& pending)
                 case XKIND_DSP:
                     if (service == nullptr || ! service->XsendTCPCommand (device, path, juce::String ((int) pending)))
                     {
-                        logError ("XDSPBernowProxy->xDSPWrite: Error sending Dorvan DSP write command");
+                        logErrorDSPBernowProxy ("XDSPBernowProxy->xDSPWrite: Error sending Dorvan DSP write command");
                         return false;
                     }
                     return true;
@@ -120,14 +120,14 @@ bool XDSPBernowProxy::xsendValue (const juce::var& pending)
                     const auto text = XUtility::XconvertVarToString (dataType, pending);
                     if (service == nullptr || ! service->XsendTCPStringCommand (device, XCOMMAND_SET_STR, path, text))
                     {
-                        logError (own->XgetProcessorType() == XKIND_CTL ? "XDSPBernowProxy->xDSPWrite: Error sending Dorvan CLT write command"
+                        logErrorDSPBernowProxy (own->XgetProcessorType() == XKIND_CTL ? "XDSPBernowProxy->xDSPWrite: Error sending Dorvan CLT write command"
                                                                         : "XDSPBernowProxy->xDSPWrite: Error sending Dorvan DSP_BIN write command");
                         return false;
                     }
                     return true;
                 }
                 default:
-                    logError ("XDSPBernowProxy->xDSPWrite: Invalid processor type. Operation aborted!");
+                    logErrorDSPBernowProxy ("XDSPBernowProxy->xDSPWrite: Invalid processor type. Operation aborted!");
                     return false;
             }
         }
@@ -147,7 +147,7 @@ bool XDSPBernowProxy::xDSPRead()
     auto* device = own != nullptr ? XobtainDeviceID() : nullptr;
     if (own == nullptr || device == nullptr)
     {
-        logError ("XDSPBernowProxy->xDSPRead: Null device ID object or Null parameter ID.");
+        logErrorDSPBernowProxy ("XDSPBernowProxy->xDSPRead: Null device ID object or Null parameter ID.");
         return false;
     }
 
@@ -165,7 +165,7 @@ bool XDSPBernowProxy::xDSPRead()
                 auto* service = XDSPProxyManager::XgetHalvorinService();
                 if (service == nullptr || ! service->XsendDSPReadCommand (device, own, number))
                 {
-                    logError ("XDSPBernowProxy->xDSPRead: Error sending Halvorin DSP read command");
+                    logErrorDSPBernowProxy ("XDSPBernowProxy->xDSPRead: Error sending Halvorin DSP read command");
                     return false;
                 }
                 readValue = (int) number;
@@ -181,7 +181,7 @@ bool XDSPBernowProxy::xDSPRead()
                         juce::int32 number = 0;
                         if (service == nullptr || ! service->XsendDSPRead (device, path, key, number))
                         {
-                            logError ("XDSPBernowProxy->xDSPRead: Error sending Dorvan DSP read command");
+                            logErrorDSPBernowProxy ("XDSPBernowProxy->xDSPRead: Error sending Dorvan DSP read command");
                             return false;
                         }
                         readValue = (int) number;
@@ -193,7 +193,7 @@ bool XDSPBernowProxy::xDSPRead()
                         juce::String text;
                         if (service == nullptr || ! service->XsendCTLRead (device, path, key, text))
                         {
-                            logError (own->XgetProcessorType() == XKIND_CTL ? "XDSPBernowProxy->xDSPRead: Error sending Dorvan CLT read command"
+                            logErrorDSPBernowProxy (own->XgetProcessorType() == XKIND_CTL ? "XDSPBernowProxy->xDSPRead: Error sending Dorvan CLT read command"
                                                                             : "XDSPBernowProxy->xDSPRead: Error sending Dorvan DSP_BIN read command");
                             return false;
                         }
@@ -201,7 +201,7 @@ bool XDSPBernowProxy::xDSPRead()
                         break;
                     }
                     default:
-                        logError ("XDSPBernowProxy->xDSPRead: Invalid processor type. Operation aborted!");
+                        logErrorDSPBernowProxy ("XDSPBernowProxy->xDSPRead: Invalid processor type. Operation aborted!");
                         return false;
                 }
                 break;
@@ -226,7 +226,7 @@ void XDSPBernowProxy::XobtainDSPWriteCommandString (const juce::var& value, juce
     auto* device = own != nullptr ? XobtainDeviceID() : nullptr;
     if (own == nullptr || device == nullptr)
     {
-        logError ("XDSPBernowProxy->XobtainDSPWriteCommandString: Null device ID object or Null parameter ID.");
+        logErrorDSPBernowProxy ("XDSPBernowProxy->XobtainDSPWriteCommandString: Null device ID object or Null parameter ID.");
         return;
     }
     if (own->XgetDSPType() == XFAMILY_OLDER)
@@ -247,7 +247,7 @@ void XDSPBernowProxy::XobtainDSPReadCommandString (juce::String& text)
     auto* device = own != nullptr ? XobtainDeviceID() : nullptr;
     if (own == nullptr || device == nullptr)
     {
-        logError ("XDSPBernowProxy->XobtainDSPReadCommandString: Null device ID object or Null parameter ID.");
+        logErrorDSPBernowProxy ("XDSPBernowProxy->XobtainDSPReadCommandString: Null device ID object or Null parameter ID.");
         return;
     }
     if (own->XgetDSPType() == XFAMILY_OLDER)

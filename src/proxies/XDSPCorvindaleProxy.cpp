@@ -9,11 +9,11 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XDSPCorvindaleProxy> (XClassKey::XDSPCorvindaleProxy);
+    const bool registeredDSPCorvindaleProxy = XObjectFactory::XregisterClass<XDSPCorvindaleProxy> (XClassKey::XDSPCorvindaleProxy);
 
-    std::atomic<XCorvindaleService*> serviceForTests { nullptr };
+    std::atomic<XCorvindaleService*> serviceForTestsDSPCorvindaleProxy { nullptr };
 
-    void logError (const char* text)
+    void logErrorDSPCorvindaleProxy (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -21,21 +21,21 @@ namespace
 
 XDSPCorvindaleProxy::XDSPCorvindaleProxy()
 {
-    juce::ignoreUnused (registered, unused);
+    juce::ignoreUnused (registeredDSPCorvindaleProxy, unused);
 }
 
 XDSPCorvindaleProxy::~XDSPCorvindaleProxy() = default;
 
 XCorvindaleService* XDSPCorvindaleProxy::XgetService()
 {
-    if (auto* service = serviceForTests.load())
+    if (auto* service = serviceForTestsDSPCorvindaleProxy.load())
         return service;
     return XCorvindaleService::getInstance();
 }
 
 void XDSPCorvindaleProxy::xuseServiceForTests (XCorvindaleService* service)
 {
-    serviceForTests = service;
+    serviceForTestsDSPCorvindaleProxy = service;
 }
 
 const XDSPCorvindaleParameterID* XDSPCorvindaleProxy::xownId() const
@@ -49,7 +49,7 @@ void XDSPCorvindaleProxy::XinitializeDSPProxyObject (const XDSPParameterID* id)
     const auto* corvindale = dynamic_cast<const XDSPCorvindaleParameterID*> (id);
     if (corvindale == nullptr)
     {
-        logError ("XDSPCorvindaleProxy->XinitializeDSPProxyObject: Invalid DSP Parameter.");
+        logErrorDSPCorvindaleProxy ("XDSPCorvindaleProxy->XinitializeDSPProxyObject: Invalid DSP Parameter.");
         return;
     }
     auto copy = std::make_unique<XDSPCorvindaleParameterID>();
@@ -75,14 +75,14 @@ XDeviceID* XDSPCorvindaleProxy::XobtainDeviceID()
 void XDSPCorvindaleProxy::XobtainDSPWriteCommandString (const juce::var&, juce::String& text)
 {
     if (xownId() == nullptr || XobtainDeviceID() == nullptr)
-        logError ("XDSPCorvindaleProxy->XobtainDSPWriteCommandString: Null device ID object or Null parameter ID.");
+        logErrorDSPCorvindaleProxy ("XDSPCorvindaleProxy->XobtainDSPWriteCommandString: Null device ID object or Null parameter ID.");
     text = {};
 }
 
 void XDSPCorvindaleProxy::XobtainDSPReadCommandString (juce::String& text)
 {
     if (xownId() == nullptr || XobtainDeviceID() == nullptr)
-        logError ("XDSPCorvindaleProxy->XobtainDSPReadCommandString: Null device ID object or Null parameter ID.");
+        logErrorDSPCorvindaleProxy ("XDSPCorvindaleProxy->XobtainDSPReadCommandString: Null device ID object or Null parameter ID.");
     text = {};
 }
 
@@ -94,14 +94,14 @@ bool XDSPCorvindaleProxy::xDSPWrite()
         auto* record = XobtainDeviceID();
         if (own == nullptr || record == nullptr)
         {
-            logError ("XDSPCorvindaleProxy->xDSPWrite: Null device ID object or Null parameter ID.");
+            logErrorDSPCorvindaleProxy ("XDSPCorvindaleProxy->xDSPWrite: Null device ID object or Null parameter ID.");
             return false;
         }
         const juce::ScopedLock sl (sendLock);
         auto* service = XgetService();
         if (service == nullptr || ! service->XsendDSPWriteRequest (record, own->XgetControlPath(), (int) pending))
         {
-            logError ("XDSPCorvindaleProxy->xDSPWrite: Error sending Corvindale DSP write command");
+            logErrorDSPCorvindaleProxy ("XDSPCorvindaleProxy->xDSPWrite: Error sending Corvindale DSP write command");
             return false;
         }
         return true;
@@ -114,7 +114,7 @@ bool XDSPCorvindaleProxy::xDSPRead()
     auto* record = XobtainDeviceID();
     if (own == nullptr || record == nullptr)
     {
-        logError ("XDSPCorvindaleProxy->xDSPRead: Null device ID object or Null parameter ID.");
+        logErrorDSPCorvindaleProxy ("XDSPCorvindaleProxy->xDSPRead: Null device ID object or Null parameter ID.");
         return false;
     }
     juce::String reply;
@@ -123,7 +123,7 @@ bool XDSPCorvindaleProxy::xDSPRead()
         auto* service = XgetService();
         if (service == nullptr || ! service->XsendDSPRequest (record, own->XgetControlPath(), reply))
         {
-            logError ("XDSPCorvindaleProxy->xDSPRead: Error sending Corvindale DSP read command");
+            logErrorDSPCorvindaleProxy ("XDSPCorvindaleProxy->xDSPRead: Error sending Corvindale DSP read command");
             return false;
         }
     }

@@ -15,9 +15,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XDSPGenericProxy> (XClassKey::XDSPGenericProxy);
+    const bool registeredDSPGenericProxy = XObjectFactory::XregisterClass<XDSPGenericProxy> (XClassKey::XDSPGenericProxy);
 
-    void logError (const char* text)
+    void logErrorDSPGenericProxy (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -35,7 +35,7 @@ namespace
 
 XDSPGenericProxy::XDSPGenericProxy()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDSPGenericProxy);
 }
 
 XDSPGenericProxy::~XDSPGenericProxy() = default;
@@ -60,7 +60,7 @@ void XDSPGenericProxy::XinitializeDSPProxyObject (const XDSPParameterID* id)
     const auto* generic = dynamic_cast<const XDSPGenericParameterID*> (id);
     if (generic == nullptr)
     {
-        logError ("XDSPGenericProxy->XinitializeDSPProxyObject: Invalid DSP Generic Parameter.");
+        logErrorDSPGenericProxy ("XDSPGenericProxy->XinitializeDSPProxyObject: Invalid DSP Generic Parameter.");
         return;
     }
 
@@ -146,7 +146,7 @@ void XDSPGenericProxy::xfillProxyValues()
         auto* other = XDSPProxyManager::getInstance().XobtainDSPProxy (id->XgetDevicePhysicalID(), id);
         if (other == nullptr)
         {
-            logError ("Cannot obtain dynamic DSP Proxy for the following proxy object");
+            logErrorDSPGenericProxy ("Cannot obtain dynamic DSP Proxy for the following proxy object");
             continue;
         }
         const auto current = other->XcopyValue();   // the other proxy's lock, alone
@@ -179,7 +179,7 @@ bool XDSPGenericProxy::xDSPWrite()
     const auto* own = xownId();
     if (own == nullptr)
     {
-        logError ("XDSPGenericProxy->xDSPWrite: Null parameter ID.");
+        logErrorDSPGenericProxy ("XDSPGenericProxy->xDSPWrite: Null parameter ID.");
         return false;
     }
     if (isProtocolId (protocolId))
@@ -187,13 +187,13 @@ bool XDSPGenericProxy::xDSPWrite()
         // Nothing can carry the value: it is dropped, so that the proxy takes device values again.
         if (protocolDescription == nullptr)
         {
-            logError ("XDSPGenericProxy->xDSPWrite: Invalid protocol.");
+            logErrorDSPGenericProxy ("XDSPGenericProxy->xDSPWrite: Invalid protocol.");
             xdropPendingValue();
             return false;
         }
         if (writeMessage == nullptr)
         {
-            logError ("XDSPGenericProxy->xDSPWrite: No write message. Value dropped.");
+            logErrorDSPGenericProxy ("XDSPGenericProxy->xDSPWrite: No write message. Value dropped.");
             xdropPendingValue();
             return true;
         }
@@ -228,14 +228,14 @@ bool XDSPGenericProxy::xDSPWrite()
             case XGenericProtocolDescription::X_TRANSPORT_TCP:
                 if (service == nullptr || ! service->XsendDSPTCPCommand (protocolDescription, writeMessage, writeReplyMessage, own, &values, pending))
                 {
-                    logError ("XDSPGenericProxy->xDSPWrite: Error sending Generic DSP TCP write command");
+                    logErrorDSPGenericProxy ("XDSPGenericProxy->xDSPWrite: Error sending Generic DSP TCP write command");
                     return false;
                 }
                 break;
             case XGenericProtocolDescription::X_TRANSPORT_UDP:
                 if (service == nullptr || ! service->XsendDSPUDPCommand (protocolDescription, writeMessage, own, &values, pending))
                 {
-                    logError ("XDSPGenericProxy->xDSPWrite: Error sending Generic DSP UDP write command");
+                    logErrorDSPGenericProxy ("XDSPGenericProxy->xDSPWrite: Error sending Generic DSP UDP write command");
                     return false;
                 }
                 break;
@@ -255,7 +255,7 @@ bool XDSPGenericProxy::xDSPRead()
 {
     if (isLuaDriverId (protocolId))
     {
-        logError ("XDSPGenericProxy->xDSPRead: Does not support DSP read for Lua Driver parameters");
+        logErrorDSPGenericProxy ("XDSPGenericProxy->xDSPRead: Does not support DSP read for Lua Driver parameters");
         return false;
     }
     if (readMessage == nullptr)
@@ -263,12 +263,12 @@ bool XDSPGenericProxy::xDSPRead()
     const auto* own = xownId();
     if (own == nullptr)
     {
-        logError ("XDSPGenericProxy->xDSPRead: Null parameter ID.");
+        logErrorDSPGenericProxy ("XDSPGenericProxy->xDSPRead: Null parameter ID.");
         return false;
     }
     if (protocolDescription == nullptr)
     {
-        logError ("XDSPGenericProxy->xDSPRead: Invalid protocol.");
+        logErrorDSPGenericProxy ("XDSPGenericProxy->xDSPRead: Invalid protocol.");
         return false;
     }
 
@@ -284,14 +284,14 @@ bool XDSPGenericProxy::xDSPRead()
         case XGenericProtocolDescription::X_TRANSPORT_TCP:
             if (service == nullptr || ! service->XsendDSPTCPCommand (protocolDescription, readMessage, readReplyMessage, own, &values, current))
             {
-                logError ("XDSPGenericProxy->xDSPRead: Error sending Generic DSP TCP read command");
+                logErrorDSPGenericProxy ("XDSPGenericProxy->xDSPRead: Error sending Generic DSP TCP read command");
                 return false;
             }
             return true;
         case XGenericProtocolDescription::X_TRANSPORT_UDP:
             if (service == nullptr || ! service->XsendDSPUDPCommand (protocolDescription, readMessage, own, &values, current))
             {
-                logError ("XDSPGenericProxy->xDSPRead: Error sending Generic DSP UDP read command");
+                logErrorDSPGenericProxy ("XDSPGenericProxy->xDSPRead: Error sending Generic DSP UDP read command");
                 return false;
             }
             return true;

@@ -6,7 +6,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDanteDeviceProxy, XDeviceID> (XClassKey::XDanteDeviceProxy);
+    const bool registeredDanteDeviceProxy = XObjectFactory::XregisterClassWithCreator<XDanteDeviceProxy, XDeviceID> (XClassKey::XDanteDeviceProxy);
 
     void logInvalid (const char* query, const char* what, int number)
     {

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDeviceProxy, XDeviceID> (XClassKey::XDeviceProxy);
+    const bool registeredDeviceProxy = XObjectFactory::XregisterClassWithCreator<XDeviceProxy, XDeviceID> (XClassKey::XDeviceProxy);
 }
 
 XDeviceProxy::XDeviceProxy (XDeviceID* identity) : xidentity (identity)

@@ -8,9 +8,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDorvanControlDeviceProxy, XDeviceID> (XClassKey::XDorvanControlDeviceProxy);
+    const bool registeredDorvanControlDeviceProxy = XObjectFactory::XregisterClassWithCreator<XDorvanControlDeviceProxy, XDeviceID> (XClassKey::XDorvanControlDeviceProxy);
 
-    bool fails (const char* text)
+    bool failsDorvanControlDeviceProxy (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
         return false;
@@ -52,15 +52,15 @@ bool XDorvanControlDeviceProxy::xloadDevicePanelConfig (XHalvorinPanelConfig& pa
     auto* record = xgetHalvorinRecord();
     auto* service = xgetHalvorinService();
     if (record == nullptr || service == nullptr)
-        return fails ("XDorvanControlDeviceProxy::xloadDevicePanelConfig: Invalid Device ID object");
+        return failsDorvanControlDeviceProxy ("XDorvanControlDeviceProxy::xloadDevicePanelConfig: Invalid Device ID object");
     if (! service->XloadPCPanelConfigToDevice (record, "ControlPanelConfig.xml", panel.XgetData(), panel.XgetDataSize()))
-        return fails ("XDorvanControlDeviceProxy::xloadDevicePanelConfig: error updating device Panel Config!");
+        return failsDorvanControlDeviceProxy ("XDorvanControlDeviceProxy::xloadDevicePanelConfig: error updating device Panel Config!");
     panel.XsetDeviceID (record->XgetDeviceID());
     if (! panel.XwriteToCacheFile())
-        return fails ("XDorvanControlDeviceProxy->xloadDevicePanelConfig: error writing panel config to cache file!");
+        return failsDorvanControlDeviceProxy ("XDorvanControlDeviceProxy->xloadDevicePanelConfig: error writing panel config to cache file!");
     if (! service->XsendDeviceNameChangeRequest (record, name))
-        return fails ("XDorvanControlDeviceProxy::xloadDevicePanelConfig: error setting device name!");
+        return failsDorvanControlDeviceProxy ("XDorvanControlDeviceProxy::xloadDevicePanelConfig: error setting device name!");
     if (! service->XsendRemoteResetRequest (record, false))
-        return fails ("XDorvanControlDeviceProxy::xloadDevicePanelConfig: error remote reset device!");
+        return failsDorvanControlDeviceProxy ("XDorvanControlDeviceProxy::xloadDevicePanelConfig: error remote reset device!");
     return true;
 }

@@ -17,11 +17,11 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDorvanDSPDeviceProxy, XDeviceID> (XClassKey::XDorvanDSPDeviceProxy);
+    const bool registeredDorvanDSPDeviceProxy = XObjectFactory::XregisterClassWithCreator<XDorvanDSPDeviceProxy, XDeviceID> (XClassKey::XDorvanDSPDeviceProxy);
 
     constexpr int kTextProtocol = 1;
 
-    void logError (const char* text)
+    void logErrorDorvanDSPDeviceProxy (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -195,7 +195,7 @@ bool XDorvanDSPDeviceProxy::xperformOnlineCheckWithRetries()
     const int mode = XProxyModes::XdorvanOnlineCheckMode().load();
     if (mode != 0 && mode != 1)
     {
-        logError ("XDorvanDSPDeviceProxy->XperformRemoteCommand: Unknown proxy behaviour");
+        logErrorDorvanDSPDeviceProxy ("XDorvanDSPDeviceProxy->XperformRemoteCommand: Unknown proxy behaviour");
         return false;
     }
     // A device back from an upgrade has its information read first in each
@@ -216,10 +216,10 @@ bool XDorvanDSPDeviceProxy::xperformOnlineCheckWithRetries()
         XClock::XsleepMs (XRETRY_PAUSE_MS);
     }
     if (XisUpgradeInfoDue())
-        logError ("XDorvanDSPDeviceProxy->XperformRemoteCommand: device information not read after the firmware upgrade");
+        logErrorDorvanDSPDeviceProxy ("XDorvanDSPDeviceProxy->XperformRemoteCommand: device information not read after the firmware upgrade");
     if (checked)
         return true;
-    logError (mode == 0 ? "XDorvanDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry."
+    logErrorDorvanDSPDeviceProxy (mode == 0 ? "XDorvanDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry."
                         : "XDorvanDSPDeviceProxy->XperformRemoteCommand: Online Partial Read action failed after all retry.");
     return false;
 }
@@ -255,7 +255,7 @@ bool XDorvanDSPDeviceProxy::xperformOfflineAction()
     xreportFile = false;
     XsetRuntimeLog (false);
     if (! released)
-        logError ("XDorvanDSPDeviceProxy->XperformRemoteCommand: Error performing device offline action");
+        logErrorDorvanDSPDeviceProxy ("XDorvanDSPDeviceProxy->XperformRemoteCommand: Error performing device offline action");
     return released;
 }
 
@@ -267,7 +267,7 @@ bool XDorvanDSPDeviceProxy::xreadResourceInfo()
     if (record == nullptr || service == nullptr
         || ! service->XreadDeviceResourceInfo (record, temperature, program1, data1, external1, program2, data2, external2, errors))
     {
-        logError ("XDorvanDSPDeviceProxy->XperformRemoteCommand: Error reading device usage info");
+        logErrorDorvanDSPDeviceProxy ("XDorvanDSPDeviceProxy->XperformRemoteCommand: Error reading device usage info");
         return false;
     }
     {
@@ -369,7 +369,7 @@ void XDorvanDSPDeviceProxy::timerCallback()
         {
             xresyncCounter = 0;
             if (! XprocessRemoteCommand (XMODE_QUEUE, XRemoteCommands::XREAD_CURRENT_VALUES))
-                logError ("XDorvanDSPDeviceProxy::timerCallback: Error trying to sync DSP data!");
+                logErrorDorvanDSPDeviceProxy ("XDorvanDSPDeviceProxy::timerCallback: Error trying to sync DSP data!");
         }
         else
         {

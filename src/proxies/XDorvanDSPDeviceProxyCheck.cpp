@@ -15,7 +15,7 @@ namespace
     constexpr const char* kPrefix = "XDorvanDSPDeviceProxy->xcheckDSPDeviceOnlineAction: ";
     constexpr int kNumSlots = XDorvanService::XNUM_PRESETS;
 
-    void logError (const char* text)
+    void logErrorDorvanDSPDeviceProxyCheck (const char* text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, juce::String (kPrefix) + text);
     }
@@ -31,7 +31,7 @@ bool XDorvanDSPDeviceProxy::xendOnlineCheck (bool announce, bool result)
 
 bool XDorvanDSPDeviceProxy::xrefuseDeviceSize (const char* text, bool announce)
 {
-    logError (text);
+    logErrorDorvanDSPDeviceProxyCheck (text);
     XsetStatusValue (2);
     return xendOnlineCheck (announce, false);
 }
@@ -50,7 +50,7 @@ bool XDorvanDSPDeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurrentVal
     auto* service = xgetDorvanService();
     if (record == nullptr || service == nullptr)
     {
-        logError ("Invalid Device ID object");
+        logErrorDorvanDSPDeviceProxyCheck ("Invalid Device ID object");
         return xendOnlineCheck (false, false);
     }
 
@@ -75,7 +75,7 @@ bool XDorvanDSPDeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurrentVal
     const auto schematicSize = (juce::uint32) schematicSizeRead;
     if (! configRead || netlistSize == XNO_DATA_SIZE || schematicSize == XNO_DATA_SIZE)
     {
-        logError ("error reading device config!");
+        logErrorDorvanDSPDeviceProxyCheck ("error reading device config!");
         XsetStatusValue (2);
         return xendOnlineCheck (cachesChanged, false);
     }
@@ -119,7 +119,7 @@ bool XDorvanDSPDeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurrentVal
         if (xnetlist.XgetBuffer() == nullptr
             || ! service->XreadDeviceNetlist (record, xnetlist.XgetBuffer(), (juce::int32) xnetlist.XgetBufferSize()))
         {
-            logError ("error reading Netlist Data from Device!");
+            logErrorDorvanDSPDeviceProxyCheck ("error reading Netlist Data from Device!");
             return xendOnlineCheck (cachesChanged, false);
         }
         xnetlist.XsetNetlistSize (netlistSize);
@@ -130,7 +130,7 @@ bool XDorvanDSPDeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurrentVal
             record->XsetNetlistSize (netlistSize);
             cachesChanged = true;
             if (! xnetlist.XwriteToCacheFile())
-                logError ("error writing Netlist to cache file!");
+                logErrorDorvanDSPDeviceProxyCheck ("error writing Netlist to cache file!");
         }
     }
     record->XsetNetlistHash (netlistHash);
@@ -146,7 +146,7 @@ bool XDorvanDSPDeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurrentVal
                           && (! writeCache || xschematicRecord.XwriteToCacheFile());
         if (! read)
         {
-            logError ("error reading Schematic Data from Device!");
+            logErrorDorvanDSPDeviceProxyCheck ("error reading Schematic Data from Device!");
             return xendOnlineCheck (cachesChanged, false);
         }
         xschematicRecord.XgenerateHash();
@@ -159,7 +159,7 @@ bool XDorvanDSPDeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurrentVal
             cachesChanged = true;
             if (! xschematicRecord.XwriteToCacheFile())
             {
-                logError ("error writing Schematic to cache file!");
+                logErrorDorvanDSPDeviceProxyCheck ("error writing Schematic to cache file!");
                 return xendOnlineCheck (true, false);
             }
         }
@@ -182,7 +182,7 @@ bool XDorvanDSPDeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurrentVal
     std::array<juce::String, kNumSlots> names, hashes;
     if (! service->XreadDevicePresetInfo (record, status.data(), sizes.data(), names.data(), hashes.data()))
     {
-        logError ("error reading preset info!");
+        logErrorDorvanDSPDeviceProxyCheck ("error reading preset info!");
         return xendOnlineCheck (cachesChanged, false);
     }
     for (int slot = 0; slot < kNumSlots; ++slot)
@@ -214,7 +214,7 @@ bool XDorvanDSPDeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurrentVal
         auto* buffer = presets->XgetEntirePresetBuffer (id, capacity);
         if (buffer == nullptr || ! service->XreadDevicePresetData (record, id, buffer, (juce::int32) capacity))
         {
-            logError ("error reading preset data!");
+            logErrorDorvanDSPDeviceProxyCheck ("error reading preset data!");
             return xendOnlineCheck (cachesChanged || presetsChanged, false);
         }
         presets->XupdatePresetDataSize (id, size);
@@ -231,7 +231,7 @@ bool XDorvanDSPDeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurrentVal
 
     if (readCurrentValues && ! xreadDeviceCurrentValue())
     {
-        logError ("error reading or applying Current Value from Device!");
+        logErrorDorvanDSPDeviceProxyCheck ("error reading or applying Current Value from Device!");
         return xendOnlineCheck (cachesChanged || presetsChanged, false);
     }
     return xendOnlineCheck (cachesChanged || presetsChanged, true);

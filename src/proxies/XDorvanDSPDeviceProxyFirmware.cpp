@@ -41,7 +41,7 @@ namespace
     constexpr const char* kCPUValidation = "CPU FW Validation error at positoin :";
     constexpr const char* kMainBoardValidation = "Main board Validation error at positoin :";
 
-    bool hasBytes (const void* data, juce::int64 length)
+    bool hasBytesDorvanDSPDeviceProxyFirmware (const void* data, juce::int64 length)
     {
         return data != nullptr && length > 0;
     }
@@ -131,7 +131,7 @@ bool XDorvanDSPDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     bool cpuSent = false, mainBoardSent = false;
     if (packageType == kCPUOnly || packageType == kCPUAndMainBoard)
     {
-        if (! hasBytes (package->XgetImageData(), package->XgetImageSize()))
+        if (! hasBytesDorvanDSPDeviceProxyFirmware (package->XgetImageData(), package->XgetImageSize()))
             return failFirmware ("Invalid CPU firmware buffer size!");
         images.push_back ({ XFIRMWARE_UPLOAD_PATH, package->XgetImageData(), package->XgetImageSize(), kCPUValidation });
         cpuSent = true;
@@ -141,7 +141,7 @@ bool XDorvanDSPDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
         && baseVersion != package->XgetMainBoardVersion())
     {
         const auto& image = package->XgetMainBoardImage();
-        if (! hasBytes (image.getData(), (juce::int64) image.getSize()))
+        if (! hasBytesDorvanDSPDeviceProxyFirmware (image.getData(), (juce::int64) image.getSize()))
             return failFirmware ("Invalid main board firmware buffer size!");
         images.push_back ({ XMAIN_BOARD_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(), kMainBoardValidation });
         mainBoardSent = true;
@@ -150,14 +150,14 @@ bool XDorvanDSPDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     if (packageType == kPanelOrIOCard)
     {
         const auto& image = package->XgetPanelImage();
-        if (! hasBytes (image.getData(), (juce::int64) image.getSize()))
+        if (! hasBytesDorvanDSPDeviceProxyFirmware (image.getData(), (juce::int64) image.getSize()))
             return failFirmware ("Invalid Front Panel or IO card firmware buffer size!");
         images.push_back ({ XIO_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(), kCPUValidation });
         steps += 2;
     }
     if (packageType == kAllIOCards)
     {
-        if (! hasBytes (package->XgetImageData(), package->XgetImageSize()))
+        if (! hasBytesDorvanDSPDeviceProxyFirmware (package->XgetImageData(), package->XgetImageSize()))
             return failFirmware ("Invalid All IO card firmware buffer size!");
         images.push_back ({ XALL_IO_FIRMWARE_PATH, package->XgetImageData(), package->XgetImageSize(), kCPUValidation });
         steps += 2;

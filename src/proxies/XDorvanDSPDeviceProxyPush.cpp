@@ -25,7 +25,7 @@ namespace
     constexpr const char* kPrefix = "XDorvanDSPDeviceProxy->xloadDeviceNetlistPresetSchematic: ";
     constexpr int kNumSlots = XDorvanService::XNUM_PRESETS;
     // A hash field blanked while a new design is being written.
-    const juce::String kBlankHash = juce::String::repeatedString (" ", 32);
+    const juce::String kBlankHashDorvanDSPDeviceProxyPush = juce::String::repeatedString (" ", 32);
 
     // The gate's count; changed only under the gate lock.
     int runningPushes = 0;
@@ -262,7 +262,7 @@ bool XDorvanDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPBernowNetlist
     if (sendNetlist)
     {
         const bool sent = service->XsendTCPStringCommand (record, XDorvanVocabulary::XCMD_RUN, "/Dev/NetlistInit", "1")
-                          && service->XsetDeviceNetlistSchematicInfo (record, {}, kBlankHash, 0, kBlankHash, 0)
+                          && service->XsetDeviceNetlistSchematicInfo (record, {}, kBlankHashDorvanDSPDeviceProxyPush, 0, kBlankHashDorvanDSPDeviceProxyPush, 0)
                           && netlistData != nullptr && service->XloadDeviceNetlist (record, netlistData, (juce::int32) netlistLength)
                           && schematicData != nullptr && service->XloadDeviceSchematic (record, schematicData, (juce::int32) schematicSize)
                           && service->XsetDeviceNetlistSchematicInfo (record, schematic->XgetProjectID(), newNetlistHash,

@@ -15,7 +15,7 @@ namespace
     // The image kinds taken here: the current family's and the touch panels' packages.
     constexpr int kTouchPanelPackage = 3;
 
-    void logError (const juce::String& text)
+    void logErrorDorvanDeviceProxyFirmware (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, "XDorvanDeviceProxy::xloadDeviceFirmware: " + text);
     }
@@ -33,24 +33,24 @@ bool XDorvanDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
 {
     if (firmware == nullptr)
     {
-        logError ("Null firmware data passed in!");
+        logErrorDorvanDeviceProxyFirmware ("Null firmware data passed in!");
         return false;
     }
     if (firmware->XgetType() != XBernowFirmware::XFIRMWARE_TYPE_DORVAN && firmware->XgetType() != kTouchPanelPackage)
     {
-        logError ("Invalid firmware type.");
+        logErrorDorvanDeviceProxyFirmware ("Invalid firmware type.");
         return false;
     }
     auto* record = xgetDorvanRecord();
     if (record == nullptr)
     {
-        logError ("Invalid Device ID object");
+        logErrorDorvanDeviceProxyFirmware ("Invalid Device ID object");
         return false;
     }
     const auto length = (juce::int32) firmware->XgetImageSize();
     if (length <= 0)
     {
-        logError ("Invalid buffer size!");
+        logErrorDorvanDeviceProxyFirmware ("Invalid buffer size!");
         return false;
     }
 
@@ -60,7 +60,7 @@ bool XDorvanDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     auto* service = xgetDorvanService();
     if (service == nullptr)
     {
-        logError ("error loading device firmware!");
+        logErrorDorvanDeviceProxyFirmware ("error loading device firmware!");
         return false;
     }
     const auto failure = xsendFirmwareImages (*service, record,
@@ -68,13 +68,13 @@ bool XDorvanDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
                                                   "Validation error at positoin :" } });
     if (failure.isNotEmpty())
     {
-        logError (failure);
+        logErrorDorvanDeviceProxyFirmware (failure);
         return false;
     }
 
     if (! service->XrunDeviceFirmwareUpgrade (record))
     {
-        logError ("error sending upgrade run command!");
+        logErrorDorvanDeviceProxyFirmware ("error sending upgrade run command!");
         return false;
     }
     xsendAction (XACTION_UPGRADING);

@@ -15,15 +15,15 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDorvanDraskIODeviceProxy, XDeviceID> (XClassKey::XDorvanDraskIODeviceProxy);
+    const bool registeredDorvanDraskIODeviceProxy = XObjectFactory::XregisterClassWithCreator<XDorvanDraskIODeviceProxy, XDeviceID> (XClassKey::XDorvanDraskIODeviceProxy);
 
     constexpr const char* kCheck = "XDorvanDraskIODeviceProxy->xcheckDSPDeviceOnlineAction: ";
     constexpr const char* kReload = "XDorvanDraskIODeviceProxy->xreloadDefaultNetlistSchematic: ";
     constexpr const char* kPush = "XDorvanDraskIODeviceProxy->xloadDeviceNetlistPresetSchematic: ";
     constexpr juce::uint32 kNoData = 0xFFFFFFFFu;
-    const juce::String kBlankHash = juce::String::repeatedString (" ", 32);
+    const juce::String kBlankHashDorvanDraskIODeviceProxy = juce::String::repeatedString (" ", 32);
 
-    void logError (const juce::String& text)
+    void logErrorDorvanDraskIODeviceProxy (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -81,17 +81,17 @@ bool XDorvanDraskIODeviceProxy::XperformRemoteCommand (int command)
         case R::XREAD_BLUETOOTH_INFO:
             if (xreadDeviceBluetoothInfo())
                 return true;
-            logError ("XDorvanDraskIODeviceProxy->XperformRemoteCommand: Error reading device bluetooth info");
+            logErrorDorvanDraskIODeviceProxy ("XDorvanDraskIODeviceProxy->XperformRemoteCommand: Error reading device bluetooth info");
             return false;
         case R::XREAD_USB_INFO:
             if (xreadDeviceUSBInfo())
                 return true;
-            logError ("XDorvanDraskIODeviceProxy->XperformRemoteCommand: Error reading device usb info");
+            logErrorDorvanDraskIODeviceProxy ("XDorvanDraskIODeviceProxy->XperformRemoteCommand: Error reading device usb info");
             return false;
         case R::XREAD_AMP_INFO:
             if (xreadDeviceAmpInfo())
                 return true;
-            logError ("XDorvanDraskIODeviceProxy->XperformRemoteCommand: Error reading device Amp info");
+            logErrorDorvanDraskIODeviceProxy ("XDorvanDraskIODeviceProxy->XperformRemoteCommand: Error reading device Amp info");
             return false;
         default:
             return XDorvanDSPDeviceProxy::XperformRemoteCommand (command);
@@ -173,7 +173,7 @@ void XDorvanDraskIODeviceProxy::XsetDeviceDefinitionCache (XDorvanDeviceDefiniti
             model = &m;
     if (model == nullptr)
     {
-        logError ("XDorvanDraskIODeviceProxy->XDorvanDraskIODeviceProxy: Unexpected model name : " + record->XgetModelName());
+        logErrorDorvanDraskIODeviceProxy ("XDorvanDraskIODeviceProxy->XDorvanDraskIODeviceProxy: Unexpected model name : " + record->XgetModelName());
         return;
     }
     xusbModel = model->flag == 1;
@@ -222,7 +222,7 @@ bool XDorvanDraskIODeviceProxy::xreadConfig (juce::String& netlistHash, juce::ui
     if (service == nullptr || ! service->XreadDeviceConfigInfo (record, projectId, netlistHash, netlistRead, schematicHash, schematicRead)
         || (juce::uint32) netlistRead == kNoData)
     {
-        logError (juce::String (kCheck) + "error reading device config!");
+        logErrorDorvanDraskIODeviceProxy (juce::String (kCheck) + "error reading device config!");
         XsetStatusValue (2);
         return false;
     }
@@ -236,7 +236,7 @@ bool XDorvanDraskIODeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurren
     auto* service = xgetDorvanService();
     if (record == nullptr || service == nullptr)
     {
-        logError (juce::String (kCheck) + "Invalid Device ID object");
+        logErrorDorvanDraskIODeviceProxy (juce::String (kCheck) + "Invalid Device ID object");
         return xendOnlineCheck (false, false);
     }
     juce::String netlistHash;
@@ -265,7 +265,7 @@ bool XDorvanDraskIODeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurren
         if (netlistSize > local.XgetBufferSize() || local.XgetBuffer() == nullptr
             || ! service->XreadDeviceNetlist (record, local.XgetBuffer(), (juce::int32) netlistSize))
         {
-            logError (juce::String (kCheck) + "error reading Netlist Data from Device!");
+            logErrorDorvanDraskIODeviceProxy (juce::String (kCheck) + "error reading Netlist Data from Device!");
             return xendOnlineCheck (true, false);
         }
         local.XsetNetlistSize (netlistSize);
@@ -276,7 +276,7 @@ bool XDorvanDraskIODeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurren
             record->XsetNetlistSize (netlistSize);
             changed = true;
             if (! local.XwriteToCacheFile())
-                logError (juce::String (kCheck) + "error writing Netlist to cache file!");
+                logErrorDorvanDraskIODeviceProxy (juce::String (kCheck) + "error writing Netlist to cache file!");
         }
     }
     record->XsetNetlistHash (netlistHash);
@@ -302,7 +302,7 @@ bool XDorvanDraskIODeviceProxy::xrunOnlineCheck (bool forceRead, bool readCurren
         record->XclearPresetHashes();
         if (readCurrentValues && ! xreadDeviceCurrentValue())
         {
-            logError (juce::String (kCheck) + "error reading or applying Current Value from Device!");
+            logErrorDorvanDraskIODeviceProxy (juce::String (kCheck) + "error reading or applying Current Value from Device!");
             return xendOnlineCheck (changed, false);
         }
         return xendOnlineCheck (changed, true);
@@ -322,7 +322,7 @@ bool XDorvanDraskIODeviceProxy::xreloadDefaultNetlistSchematic()
     auto* service = xgetDorvanService();
     if (record == nullptr || service == nullptr)
     {
-        logError (juce::String (kReload) + "Invalid Device ID object");
+        logErrorDorvanDraskIODeviceProxy (juce::String (kReload) + "Invalid Device ID object");
         return false;
     }
     // Nothing reaches the device unless there is a default design to give it:
@@ -344,13 +344,13 @@ bool XDorvanDraskIODeviceProxy::xreloadDefaultNetlistSchematic()
     XsetProgressSteps (XgetProgressStepTotal(), 0);
     XsetPushInProgress (true);
     const bool sent = service->XinitDeviceNetlist (record)
-                      && service->XsetDeviceNetlistSchematicInfo (record, {}, kBlankHash, 0, kBlankHash, 0)
+                      && service->XsetDeviceNetlistSchematicInfo (record, {}, kBlankHashDorvanDraskIODeviceProxy, 0, kBlankHashDorvanDraskIODeviceProxy, 0)
                       && service->XloadDeviceNetlist (record, data, (juce::int32) xdefaultNetlistLength)
                       && service->XsetDeviceNetlistSchematicInfo (record, {}, xdefaultNetlistHash, xdefaultNetlistLength,
                                                                   xdefaultSchematicHash, xdefaultSchematicSize);
     if (! sent)
     {
-        logError (juce::String (kReload) + "error updating device Netlist!");
+        logErrorDorvanDraskIODeviceProxy (juce::String (kReload) + "error updating device Netlist!");
         XsetPushInProgress (false);
         return false;
     }
@@ -359,7 +359,7 @@ bool XDorvanDraskIODeviceProxy::xreloadDefaultNetlistSchematic()
     xsendLocalDesignAction();
     if (! service->XrunDeviceNetlist (record))
     {
-        logError (juce::String (kReload) + "error issuing netlist run command to device!");
+        logErrorDorvanDraskIODeviceProxy (juce::String (kReload) + "error issuing netlist run command to device!");
         return false;
     }
     XsetPushInProgress (false);
@@ -383,7 +383,7 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPBernowNet
 {
     const auto fail = [this] (const char* text, bool clearProgress)
     {
-        logError (juce::String (kPush) + text);
+        logErrorDorvanDraskIODeviceProxy (juce::String (kPush) + text);
         if (auto* id = XgetDeviceID())
             XPushResults::XnoteFailureReason (id->XgetDeviceID(), text);
         if (clearProgress)
@@ -422,7 +422,7 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPBernowNet
         XsetProgressSteps (3, 0);
         XsetPushInProgress (true);
         const bool sent = service->XinitDeviceNetlist (record)
-                          && service->XsetDeviceNetlistSchematicInfo (record, {}, kBlankHash, 0, kBlankHash, 0)
+                          && service->XsetDeviceNetlistSchematicInfo (record, {}, kBlankHashDorvanDraskIODeviceProxy, 0, kBlankHashDorvanDraskIODeviceProxy, 0)
                           && data != nullptr && service->XloadDeviceNetlist (record, data, (juce::int32) length)
                           && service->XsetDeviceNetlistSchematicInfo (record, schematic->XgetProjectID(), hash, length,
                                                                       schematicHash, schematicSize);

@@ -17,13 +17,13 @@ namespace
     constexpr const char* kFirmware = "XDorvanDraskIODeviceProxy::xloadDeviceFirmware: ";
     constexpr const char* kUSB = "XDorvanDraskIODeviceProxy::xloadDeviceUSBFirmware: ";
 
-    bool fail (const char* prefix, const juce::String& text)
+    bool failDorvanDraskIODeviceProxyFirmware (const char* prefix, const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, prefix + text);
         return false;
     }
 
-    bool hasBytes (const void* data, juce::int64 length)
+    bool hasBytesDorvanDraskIODeviceProxyFirmware (const void* data, juce::int64 length)
     {
         return data != nullptr && length > 0 && length <= std::numeric_limits<juce::int32>::max();
     }
@@ -38,11 +38,11 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     auto* definition = XgetDeviceDefinition();
     auto* service = xgetDorvanService();
     if (record == nullptr || service == nullptr || definition == nullptr || definition->XgetBootID() == 0)
-        return fail (kFirmware, "Invalid Device ID object");
+        return failDorvanDraskIODeviceProxyFirmware (kFirmware, "Invalid Device ID object");
 
     std::vector<XFirmwareImage> images;
-    if (! hasBytes (package->XgetImageData(), package->XgetImageSize()))
-        return fail (kFirmware, "Invalid CPU firmware buffer size!");
+    if (! hasBytesDorvanDraskIODeviceProxyFirmware (package->XgetImageData(), package->XgetImageSize()))
+        return failDorvanDraskIODeviceProxyFirmware (kFirmware, "Invalid CPU firmware buffer size!");
     images.push_back ({ XFIRMWARE_UPLOAD_PATH, package->XgetImageData(), (juce::int32) package->XgetImageSize(),
                         "CPU FW Validation error at positoin :" });
 
@@ -51,8 +51,8 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     if (mainVersion.isNotEmpty() && mainVersion != XgetBaseVersion (*record))
     {
         const auto& image = package->XgetMainBoardImage();
-        if (! hasBytes (image.getData(), (juce::int64) image.getSize()))
-            return fail (kFirmware, "Invalid main board firmware buffer size!");
+        if (! hasBytesDorvanDraskIODeviceProxyFirmware (image.getData(), (juce::int64) image.getSize()))
+            return failDorvanDraskIODeviceProxyFirmware (kFirmware, "Invalid main board firmware buffer size!");
         images.push_back ({ XMAIN_BOARD_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(),
                             "Main board Validation error at positoin :" });
         mainBoardSent = true;
@@ -61,8 +61,8 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     if (panelVersion.isNotEmpty() && panelVersion != record->XgetMainVersionSuffix())
     {
         const auto& image = package->XgetThirdComponentImage();
-        if (! hasBytes (image.getData(), (juce::int64) image.getSize()))
-            return fail (kFirmware, "Invalid front panel firmware buffer size!");
+        if (! hasBytesDorvanDraskIODeviceProxyFirmware (image.getData(), (juce::int64) image.getSize()))
+            return failDorvanDraskIODeviceProxyFirmware (kFirmware, "Invalid front panel firmware buffer size!");
         images.push_back ({ XFRONT_PANEL_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(),
                             "Front Panel FW Validation error at positoin :" });
         panelSent = true;
@@ -73,7 +73,7 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     const auto failClearing = [this] (const juce::String& text)
     {
         XsetPushInProgress (false);
-        return fail (kFirmware, text);
+        return failDorvanDraskIODeviceProxyFirmware (kFirmware, text);
     };
     if (const auto failure = xsendFirmwareImages (*service, record, images); failure.isNotEmpty())
         return failClearing (failure);
@@ -89,12 +89,12 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceUSBFirmware (XBernowFirmware* firmwar
 {
     auto* image = dynamic_cast<XDorvanRecoveryFirmware*> (firmware);
     if (image == nullptr || image->XgetFirmwareFilePath().isEmpty())
-        return fail (kUSB, "Null firmware data or null serial port passed in!");
+        return failDorvanDraskIODeviceProxyFirmware (kUSB, "Null firmware data or null serial port passed in!");
     const int type = image->XgetRecoverySubtype();
     if (type < 10 || type > 13)
-        return fail (kUSB, "Invalid recovery type! Operation aborted");
+        return failDorvanDraskIODeviceProxyFirmware (kUSB, "Invalid recovery type! Operation aborted");
     // The hardware code of the model the image is for; the image carries no index.
     if (! image->XreplaceTemraFirmwareInfo ((juce::uint16) (0x6121 + (type - 10))))
-        return fail (kUSB, "Error replacing data to FW file!");
+        return failDorvanDraskIODeviceProxyFirmware (kUSB, "Error replacing data to FW file!");
     return xrunDraskUSBUpgrade (*image, kUSB);
 }

@@ -9,16 +9,16 @@
 
 namespace
 {
-    bool fails (const XDorvanPanelConfigPush::XPaths& paths, const char* separator, const char* text)
+    bool failsDorvanPanelConfigPush (const XDorvanPanelConfigPush::XPaths& paths, const char* separator, const char* text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR,
                                    juce::String (paths.className) + separator + "xloadDevicePanelConfig: " + text);
         return false;
     }
 
-    bool fails (const XDorvanPanelConfigPush::XPaths& paths, const char* text)
+    bool failsDorvanPanelConfigPush (const XDorvanPanelConfigPush::XPaths& paths, const char* text)
     {
-        return fails (paths, "::", text);
+        return failsDorvanPanelConfigPush (paths, "::", text);
     }
 
     // Sizes the service takes are 32-bit signed.
@@ -44,23 +44,23 @@ bool XDorvanPanelConfigPush::XpushPanelConfig (const XPaths& paths, XDorvanServi
                                                const juce::String& name)
 {
     if (config == nullptr)
-        return fails (paths, "Null panel config  passed in!");
+        return failsDorvanPanelConfigPush (paths, "Null panel config  passed in!");
     if (record == nullptr || service == nullptr)
-        return fails (paths, "Invalid Device ID object");
+        return failsDorvanPanelConfigPush (paths, "Invalid Device ID object");
 
     if (! service->XloadDeviceFile (record, paths.panelPath, config->XgetData(), (juce::int32) config->XgetDataSize()))
-        return fails (paths, "error updating device Panel Config!");
+        return failsDorvanPanelConfigPush (paths, "error updating device Panel Config!");
 
     // A project without generic protocols leaves no old definitions behind.
     if (config->XgetProtocolDataSize() > 0)
     {
         if (! service->XloadDeviceFile (record, paths.protocolPath, config->XgetProtocolData(),
                                         (juce::int32) config->XgetProtocolDataSize()))
-            return fails (paths, "error updating device generic protocol definition!");
+            return failsDorvanPanelConfigPush (paths, "error updating device generic protocol definition!");
     }
     else if (! service->XdeleteDeviceFile (record, paths.protocolPath))
     {
-        return fails (paths, "error deleting device generic protocol definition!");
+        return failsDorvanPanelConfigPush (paths, "error deleting device generic protocol definition!");
     }
 
     for (const int id : XparseDriverList (driverList))
@@ -71,14 +71,14 @@ bool XDorvanPanelConfigPush::XpushPanelConfig (const XPaths& paths, XDorvanServi
             continue;
         const auto devicePath = juce::String (paths.driverFolder) + XLuaDeviceDriverDefinition::XgetDriverFileName (id);
         if (! service->XloadDeviceFile (record, devicePath, bytes.get(), (juce::int32) size))
-            fails (paths, "error updating Lua device driver definition!");
+            failsDorvanPanelConfigPush (paths, "error updating Lua device driver definition!");
     }
 
     if (! config->XwriteToCacheFile())
-        return fails (paths, "->", "error writing Schematic to cache file!");
+        return failsDorvanPanelConfigPush (paths, "->", "error writing Schematic to cache file!");
     if (! service->XsetDeviceName (record, name))
-        return fails (paths, "error setting device name!");
+        return failsDorvanPanelConfigPush (paths, "error setting device name!");
     if (! service->XrunDeviceNetlist (record))
-        return fails (paths, "error sending netwlist run command to device!");
+        return failsDorvanPanelConfigPush (paths, "error sending netwlist run command to device!");
     return true;
 }

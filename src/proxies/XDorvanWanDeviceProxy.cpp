@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredDorvanWanDeviceProxy
         = XObjectFactory::XregisterClassWithCreator<XDorvanWanDeviceProxy, XDeviceID> (XClassKey::XDorvanWanDeviceProxy);
 }
 

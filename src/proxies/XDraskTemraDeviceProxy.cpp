@@ -13,18 +13,18 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDraskTemraDeviceProxy, XDeviceID> (XClassKey::XDraskTemraDeviceProxy);
+    const bool registeredDraskTemraDeviceProxy = XObjectFactory::XregisterClassWithCreator<XDraskTemraDeviceProxy, XDeviceID> (XClassKey::XDraskTemraDeviceProxy);
 
     constexpr const char* kFirmware = "XDraskTemraDeviceProxy::xloadDeviceFirmware: ";
     constexpr const char* kUSB = "XDraskTemraDeviceProxy::xloadDeviceUSBFirmware: ";
 
-    bool fail (const char* prefix, const juce::String& text)
+    bool failDraskTemraDeviceProxy (const char* prefix, const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, prefix + text);
         return false;
     }
 
-    bool hasBytes (const void* data, juce::int64 length)
+    bool hasBytesDraskTemraDeviceProxy (const void* data, juce::int64 length)
     {
         return data != nullptr && length > 0 && length <= std::numeric_limits<juce::int32>::max();
     }
@@ -57,12 +57,12 @@ bool XDraskTemraDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     const auto* definition = XgetDeviceDefinition();
     auto* service = xgetDorvanService();
     if (record == nullptr || service == nullptr || definition == nullptr || definition->XgetBootID() == 0)
-        return fail (kFirmware, "Invalid Device ID object");
+        return failDraskTemraDeviceProxy (kFirmware, "Invalid Device ID object");
 
     XsetProgressSteps (0, XgetProgressStepsDone());
     std::vector<XFirmwareImage> images;
-    if (! hasBytes (package->XgetImageData(), package->XgetImageSize()))
-        return fail (kFirmware, "Invalid CPU firmware buffer size!");
+    if (! hasBytesDraskTemraDeviceProxy (package->XgetImageData(), package->XgetImageSize()))
+        return failDraskTemraDeviceProxy (kFirmware, "Invalid CPU firmware buffer size!");
     images.push_back ({ XFIRMWARE_UPLOAD_PATH, package->XgetImageData(), (juce::int32) package->XgetImageSize(),
                         "CPU FW Validation error at positoin :" });
 
@@ -71,8 +71,8 @@ bool XDraskTemraDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     if (mainBoard)
     {
         const auto& image = package->XgetMainBoardImage();
-        if (! hasBytes (image.getData(), (juce::int64) image.getSize()))
-            return fail (kFirmware, "Invalid main board firmware buffer size!");
+        if (! hasBytesDraskTemraDeviceProxy (image.getData(), (juce::int64) image.getSize()))
+            return failDraskTemraDeviceProxy (kFirmware, "Invalid main board firmware buffer size!");
         images.push_back ({ XMAIN_BOARD_FIRMWARE_PATH, image.getData(), (juce::int32) image.getSize(),
                             "Main board Validation error at positoin :" });
     }
@@ -82,7 +82,7 @@ bool XDraskTemraDeviceProxy::xloadDeviceFirmware (XBernowFirmware* firmware)
     const auto failClearing = [this] (const juce::String& text)
     {
         XsetPushInProgress (false);
-        return fail (kFirmware, text);
+        return failDraskTemraDeviceProxy (kFirmware, text);
     };
     if (const auto failure = xsendFirmwareImages (*service, record, images); failure.isNotEmpty())
         return failClearing (failure);
@@ -96,9 +96,9 @@ bool XDraskTemraDeviceProxy::xloadDeviceUSBFirmware (XBernowFirmware* firmware)
 {
     auto* image = dynamic_cast<XDorvanRecoveryFirmware*> (firmware);
     if (image == nullptr || image->XgetFirmwareFilePath().isEmpty())
-        return fail (kUSB, "Null firmware data or null serial port passed in!");
+        return failDraskTemraDeviceProxy (kUSB, "Null firmware data or null serial port passed in!");
     // An image without the boot id segment logs its own line first.
     if (! image->XreplaceTemraFirmwareInfo (XTEMRA_BOOT_ID))
-        return fail (kUSB, "Error replacing data to FW file!");
+        return failDraskTemraDeviceProxy (kUSB, "Error replacing data to FW file!");
     return xrunDraskUSBUpgrade (*image, kUSB);
 }

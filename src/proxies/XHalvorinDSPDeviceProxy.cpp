@@ -21,12 +21,12 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XHalvorinDSPDeviceProxy, XDeviceID> (XClassKey::XHalvorinDSPDeviceProxy);
+    const bool registeredHalvorinDSPDeviceProxy = XObjectFactory::XregisterClassWithCreator<XHalvorinDSPDeviceProxy, XDeviceID> (XClassKey::XHalvorinDSPDeviceProxy);
 
-    const char* const checkPrefix = "XHalvorinDSPDeviceProxy->xcheckDSPDeviceOnlineAction: ";
+    const char* const checkPrefixHalvorinDSPDeviceProxy = "XHalvorinDSPDeviceProxy->xcheckDSPDeviceOnlineAction: ";
     const char* const cachePrefix = "XHalvorinDSPDeviceProxy::XsetDeviceDefinitionCache: ";
 
-    void logError (const juce::String& text) { XUtility::XwriteLogString (XUtility::XLOG_ERROR, text); }
+    void logErrorHalvorinDSPDeviceProxy (const juce::String& text) { XUtility::XwriteLogString (XUtility::XLOG_ERROR, text); }
 
     // The check guard of the proxy for the rest of a scope.
     struct CheckMark
@@ -213,7 +213,7 @@ bool XHalvorinDSPDeviceProxy::xrecallPreset (int preset)
 
 bool XHalvorinDSPDeviceProxy::xcheckFails (const char* text, int status)
 {
-    logError (juce::String (checkPrefix) + text);
+    logErrorHalvorinDSPDeviceProxy (juce::String (checkPrefixHalvorinDSPDeviceProxy) + text);
     if (status != 0)
         XsetStatusValue (status);
     return false;
@@ -224,7 +224,7 @@ bool XHalvorinDSPDeviceProxy::xreadSchematic (XHalvorinService& service, const X
 {
     if (size > XMAX_SCHEMATIC_BYTES)
     {
-        logError ("XHalvorinDSPDeviceProxy->xreadSchematic: Schematic size too large:" + juce::String ((juce::int64) size));
+        logErrorHalvorinDSPDeviceProxy ("XHalvorinDSPDeviceProxy->xreadSchematic: Schematic size too large:" + juce::String ((juce::int64) size));
         return false;
     }
     auto* data = schematic.XallocateData (size);
@@ -241,7 +241,7 @@ bool XHalvorinDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool forceNetlistRead
     auto* service = xgetHalvorinService();
     if (record == nullptr || service == nullptr)
     {
-        logError (juce::String (checkPrefix) + "Invalid Device ID object");
+        logErrorHalvorinDSPDeviceProxy (juce::String (checkPrefixHalvorinDSPDeviceProxy) + "Invalid Device ID object");
         return false;
     }
 
@@ -253,7 +253,7 @@ bool XHalvorinDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool forceNetlistRead
 
     if (netlistSize == XNO_DESIGN || schematicSize == XNO_DESIGN)
     {
-        XUtility::XwriteLogString (XUtility::XLOG_INFO, juce::String (checkPrefix) + "Empty Netlist and Schematic");
+        XUtility::XwriteLogString (XUtility::XLOG_INFO, juce::String (checkPrefixHalvorinDSPDeviceProxy) + "Empty Netlist and Schematic");
         XsetStatusValue (3);
         return false;
     }
@@ -279,7 +279,7 @@ bool XHalvorinDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool forceNetlistRead
             record->XsetNetlistSize (XDEVICE_NETLIST_SIZE);
             cachesChanged = true;
             if (! netlist->XwriteToCacheFile())
-                logError (juce::String (checkPrefix) + "error writing Netlist to cache file!");
+                logErrorHalvorinDSPDeviceProxy (juce::String (checkPrefixHalvorinDSPDeviceProxy) + "error writing Netlist to cache file!");
         }
     }
 
@@ -387,12 +387,12 @@ bool XHalvorinDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const juce::ui
     XDSPBernowParameterID probe;
     if (netlist == nullptr || record == nullptr || netlist->XobtainNextParamID (0, probe) < 0)
     {
-        logError (prefix + "Invalid Netlist Data");
+        logErrorHalvorinDSPDeviceProxy (prefix + "Invalid Netlist Data");
         return false;
     }
     if (block == nullptr || block[0] != 0)
     {
-        logError (prefix + "Current Preset Value not enabled");
+        logErrorHalvorinDSPDeviceProxy (prefix + "Current Preset Value not enabled");
         return false;
     }
 
@@ -454,8 +454,8 @@ void XHalvorinDSPDeviceProxy::xloadLocalCaches (int numCores)
         netlist->XgenerateHash();
     if (! netlistLoaded || netlist->XgetHash() != record->XgetNetlistHash())
     {
-        logError (juce::String (cachePrefix) + "netlist local cache and hash mismatch");
-        logError (juce::String (cachePrefix) + "clearing device ID hash value");
+        logErrorHalvorinDSPDeviceProxy (juce::String (cachePrefix) + "netlist local cache and hash mismatch");
+        logErrorHalvorinDSPDeviceProxy (juce::String (cachePrefix) + "clearing device ID hash value");
         record->XsetNetlistHash ({});
     }
 
@@ -469,14 +469,14 @@ void XHalvorinDSPDeviceProxy::xloadLocalCaches (int numCores)
     if (! schematicLoaded || schematic->XgetHash() != record->XgetSchematicHash()
         || schematic->XgetDataSize() != record->XgetSchematicSize())
     {
-        logError (juce::String (cachePrefix) + "schematic local cache and hash mismatch");
-        logError (juce::String (cachePrefix) + "clearing device ID schematic hash value");
+        logErrorHalvorinDSPDeviceProxy (juce::String (cachePrefix) + "schematic local cache and hash mismatch");
+        logErrorHalvorinDSPDeviceProxy (juce::String (cachePrefix) + "clearing device ID schematic hash value");
         record->XsetSchematicHash ({});
     }
 
     presets->XsetDeviceID (id);
     if (! presets->XloadFromCacheFile())
-        logError (juce::String (cachePrefix) + "Error loading preset local cache");
+        logErrorHalvorinDSPDeviceProxy (juce::String (cachePrefix) + "Error loading preset local cache");
     presets->XgenerateAllHashes();
 
     config->XsetDeviceID (id);

@@ -13,7 +13,7 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredHalvorinDeviceProxy
         = XObjectFactory::XregisterClassWithCreator<XHalvorinDeviceProxy, XDeviceID> (XClassKey::XHalvorinDeviceProxy);
 
     std::atomic<XHalvorinService*> serviceForTests { nullptr };

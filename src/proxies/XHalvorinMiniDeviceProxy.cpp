@@ -11,10 +11,10 @@
 namespace
 {
     const char* const loadPrefix = "XHalvorinMiniDeviceProxy::xloadDeviceMiniPanelConfig: ";
-    const char* const checkPrefix = "XHalvorinMiniDeviceProxy::xcheckMiniDeviceOnlineAction: ";
+    const char* const checkPrefixHalvorinMiniDeviceProxy = "XHalvorinMiniDeviceProxy::xcheckMiniDeviceOnlineAction: ";
     constexpr juce::uint32 noDesign = 0xFFFFFFFF;
 
-    void logError (const juce::String& text) { XUtility::XwriteLogString (XUtility::XLOG_ERROR, text); }
+    void logErrorHalvorinMiniDeviceProxy (const juce::String& text) { XUtility::XwriteLogString (XUtility::XLOG_ERROR, text); }
 
     struct ScopeExit
     {
@@ -35,9 +35,9 @@ XHalvorinMiniDeviceProxy::XHalvorinMiniDeviceProxy (XDeviceID* identity) : XHalv
         xconfig->XgenerateHash();
     if (! loaded || xconfig->XgetHash() != record->XgetNetlistHash())
     {
-        logError ("XHalvorinMiniDeviceProxy::XHalvorinMiniDeviceProxy: panel mini local cache and hash mismatch");
-        logError ("Cache File Hash:" + xconfig->XgetHash());
-        logError ("DeviceID Hash:" + record->XgetNetlistHash());
+        logErrorHalvorinMiniDeviceProxy ("XHalvorinMiniDeviceProxy::XHalvorinMiniDeviceProxy: panel mini local cache and hash mismatch");
+        logErrorHalvorinMiniDeviceProxy ("Cache File Hash:" + xconfig->XgetHash());
+        logErrorHalvorinMiniDeviceProxy ("DeviceID Hash:" + record->XgetNetlistHash());
     }
     xschematic->XsetSchematicData (record->XgetDeviceID(), {}, XDSPBernowSchematic::kNoPowerOnPreset);
 }
@@ -70,14 +70,14 @@ bool XHalvorinMiniDeviceProxy::xloadDeviceMiniPanelConfig (XHalvorinMiniPanelCon
 {
     if (config == nullptr || schematic == nullptr)
     {
-        logError (juce::String (loadPrefix) + "Null panel config passed in!");
+        logErrorHalvorinMiniDeviceProxy (juce::String (loadPrefix) + "Null panel config passed in!");
         return false;
     }
     auto* record = xgetHalvorinRecord();
     auto* service = xgetHalvorinService();
     if (record == nullptr || service == nullptr)
     {
-        logError (juce::String (loadPrefix) + "Invalid Device ID object");
+        logErrorHalvorinMiniDeviceProxy (juce::String (loadPrefix) + "Invalid Device ID object");
         return false;
     }
 
@@ -92,7 +92,7 @@ bool XHalvorinMiniDeviceProxy::xloadDeviceMiniPanelConfig (XHalvorinMiniPanelCon
         if (! service->XsendNetlistInfoRequest (record, size, hash)
             || ! service->XsendSchematicInfoRequest (record, schematicSize, deviceSchematicHash))
         {
-            logError (juce::String (loadPrefix) + "error reading Config or Schematic info!");
+            logErrorHalvorinMiniDeviceProxy (juce::String (loadPrefix) + "error reading Config or Schematic info!");
             return false;
         }
         if (size == padded && hash == configHash && schematicSize == schematic->XgetDataSize() && deviceSchematicHash == schematicHash)
@@ -106,7 +106,7 @@ bool XHalvorinMiniDeviceProxy::xloadDeviceMiniPanelConfig (XHalvorinMiniPanelCon
     XsetPushInProgress (true);
     const auto fail = [this] (const juce::String& line)
     {
-        logError (line);
+        logErrorHalvorinMiniDeviceProxy (line);
         XsetPushInProgress (false);
         return false;
     };
@@ -150,7 +150,7 @@ bool XHalvorinMiniDeviceProxy::xcheckMiniDeviceOnlineAction()
     auto* service = xgetHalvorinService();
     if (record == nullptr || service == nullptr)
     {
-        logError (juce::String (checkPrefix) + "Invalid Device ID object");
+        logErrorHalvorinMiniDeviceProxy (juce::String (checkPrefixHalvorinMiniDeviceProxy) + "Invalid Device ID object");
         return false;
     }
 
@@ -158,31 +158,31 @@ bool XHalvorinMiniDeviceProxy::xcheckMiniDeviceOnlineAction()
     juce::String hash, schematicHash;
     if (! service->XsendNetlistInfoRequest (record, size, hash) || ! service->XsendSchematicInfoRequest (record, schematicSize, schematicHash))
     {
-        logError (juce::String (checkPrefix) + "error reading Config or Schematic info!");
+        logErrorHalvorinMiniDeviceProxy (juce::String (checkPrefixHalvorinMiniDeviceProxy) + "error reading Config or Schematic info!");
         return false;
     }
     if (size == noDesign || schematicSize == noDesign)
     {
-        XUtility::XwriteLogString (XUtility::XLOG_INFO, juce::String (checkPrefix) + "Empty Config and Schematic");
+        XUtility::XwriteLogString (XUtility::XLOG_INFO, juce::String (checkPrefixHalvorinMiniDeviceProxy) + "Empty Config and Schematic");
         XsetStatusValue (3);
         return false;
     }
     // The local configuration holds 15,360 bytes; a device announcing more is refused.
     if (size > XHalvorinMiniPanelConfig::kDataSize)
     {
-        logError (juce::String (checkPrefix) + "Config size too large:" + juce::String ((juce::int64) size));
+        logErrorHalvorinMiniDeviceProxy (juce::String (checkPrefixHalvorinMiniDeviceProxy) + "Config size too large:" + juce::String ((juce::int64) size));
         return false;
     }
     if (schematicSize > XMAX_SCHEMATIC_BYTES)
     {
-        logError (juce::String (checkPrefix) + "Schematic size too large:" + juce::String ((juce::int64) schematicSize));
+        logErrorHalvorinMiniDeviceProxy (juce::String (checkPrefixHalvorinMiniDeviceProxy) + "Schematic size too large:" + juce::String ((juce::int64) schematicSize));
         return false;
     }
 
     juce::HeapBlock<juce::uint8> block (juce::jmax<size_t> (1, size), true);
     if (! service->XreadMiniPanelConfigFromDevice (record, block.get(), size))
     {
-        logError (juce::String (checkPrefix) + "error reading Config Data from Device!");
+        logErrorHalvorinMiniDeviceProxy (juce::String (checkPrefixHalvorinMiniDeviceProxy) + "error reading Config Data from Device!");
         return false;
     }
     juce::MemoryInputStream in (block.get(), size, false);
@@ -193,7 +193,7 @@ bool XHalvorinMiniDeviceProxy::xcheckMiniDeviceOnlineAction()
     auto* data = xschematic->XallocateData (schematicSize);
     if (data == nullptr || ! service->XreadSchematicFromDevice (record, data, schematicSize))
     {
-        logError (juce::String (checkPrefix) + "error reading Schematic Data from Device!");
+        logErrorHalvorinMiniDeviceProxy (juce::String (checkPrefixHalvorinMiniDeviceProxy) + "error reading Schematic Data from Device!");
         return false;
     }
     xschematic->XgenerateHash();

@@ -16,13 +16,13 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredHalvorinPanelDeviceProxies
         = XObjectFactory::XregisterClassWithCreator<XHalvorinTouchDeviceProxy, XDeviceID> (XClassKey::XHalvorinTouchDeviceProxy)
           && XObjectFactory::XregisterClassWithCreator<XHalvorinPCDeviceProxy, XDeviceID> (XClassKey::XHalvorinPCDeviceProxy)
           && XObjectFactory::XregisterClassWithCreator<XHalvorinSMDeviceProxy, XDeviceID> (XClassKey::XHalvorinSMDeviceProxy)
           && XObjectFactory::XregisterClassWithCreator<XHalvorinMiniDeviceProxy, XDeviceID> (XClassKey::XHalvorinMiniDeviceProxy);
 
-    void logError (const juce::String& text) { XUtility::XwriteLogString (XUtility::XLOG_ERROR, text); }
+    void logErrorHalvorinPanelDeviceProxies (const juce::String& text) { XUtility::XwriteLogString (XUtility::XLOG_ERROR, text); }
 
     // The bytes of image entry i: the picture bytes it was added with, or a
     // decoded image as PNG; empty when the entry holds neither.
@@ -78,14 +78,14 @@ bool XHalvorinPanelFileDeviceProxy::xloadDevicePanelConfig (XHalvorinPanelConfig
     const juce::String arrow = juce::String (xclassName) + "->xloadDevicePanelConfig: ";
     if (panel == nullptr)
     {
-        logError (prefix + "Null panel config  passed in!");
+        logErrorHalvorinPanelDeviceProxies (prefix + "Null panel config  passed in!");
         return false;
     }
     auto* record = xgetHalvorinRecord();
     auto* service = xgetHalvorinService();
     if (record == nullptr || service == nullptr)
     {
-        logError (prefix + "Invalid Device ID object");
+        logErrorHalvorinPanelDeviceProxies (prefix + "Invalid Device ID object");
         return false;
     }
 
@@ -94,7 +94,7 @@ bool XHalvorinPanelFileDeviceProxy::xloadDevicePanelConfig (XHalvorinPanelConfig
     XsetPushInProgress (true);
     const auto fail = [this] (const juce::String& line)
     {
-        logError (line);
+        logErrorHalvorinPanelDeviceProxies (line);
         XsetPushInProgress (false);
         return false;
     };
@@ -170,14 +170,14 @@ bool XHalvorinSMDeviceProxy::xsendWhenDifferent (XHalvorinService& service, cons
     juce::uint32 deviceSize = 0;
     if (! service.XreadFileInfoFromDevice (&record, deviceName, deviceHash, deviceSize))
     {
-        logError (juce::String (smPrefix) + infoFailure);
+        logErrorHalvorinPanelDeviceProxies (juce::String (smPrefix) + infoFailure);
         return false;
     }
     if ((size_t) deviceSize == size && deviceHash == hash)
         return true;
     if (size > 0xFFFFFFFFu || ! service.XloadFileToDevice (&record, deviceName, hash, (const juce::uint8*) data, (juce::uint32) size))
     {
-        logError (juce::String (smPrefix) + loadFailure);
+        logErrorHalvorinPanelDeviceProxies (juce::String (smPrefix) + loadFailure);
         return false;
     }
     return true;
@@ -188,14 +188,14 @@ bool XHalvorinSMDeviceProxy::xloadDeviceSMConfig (XHalvorinWebFileListConfig* fi
 {
     if (files == nullptr || images == nullptr)
     {
-        logError (juce::String (smPrefix) + "Null config  passed in!");
+        logErrorHalvorinPanelDeviceProxies (juce::String (smPrefix) + "Null config  passed in!");
         return false;
     }
     auto* record = xgetHalvorinRecord();
     auto* service = xgetHalvorinService();
     if (record == nullptr || service == nullptr)
     {
-        logError (juce::String (smPrefix) + "Invalid Device ID object");
+        logErrorHalvorinPanelDeviceProxies (juce::String (smPrefix) + "Invalid Device ID object");
         return false;
     }
 
@@ -209,7 +209,7 @@ bool XHalvorinSMDeviceProxy::xloadDeviceSMConfig (XHalvorinWebFileListConfig* fi
 
     if (! service->XsendDeviceSiteManagerClearConfigRequest (record))
     {
-        logError (juce::String (smPrefix) + "error sending config clear command!");
+        logErrorHalvorinPanelDeviceProxies (juce::String (smPrefix) + "error sending config clear command!");
         return fail();
     }
 
@@ -234,7 +234,7 @@ bool XHalvorinSMDeviceProxy::xloadDeviceSMConfig (XHalvorinWebFileListConfig* fi
         int size = 0;
         const char* data = XResources::XgetNamedResource (resourceName, size);
         if (data == nullptr || size <= 0)
-            logError (juce::String (smPrefix) + "resource not embedded, skipped: " + resourceName);
+            logErrorHalvorinPanelDeviceProxies (juce::String (smPrefix) + "resource not embedded, skipped: " + resourceName);
         else if (! xsendWhenDifferent (*service, *record, resourceNames[i], data, (size_t) size,
                                        "error reading resources info from device!", "error loading resources to device!"))
             return fail();
@@ -254,12 +254,12 @@ bool XHalvorinSMDeviceProxy::xloadDeviceSMConfig (XHalvorinWebFileListConfig* fi
     XsetPushInProgress (false);
     if (! service->XsendDeviceNameChangeRequest (record, name))
     {
-        logError (juce::String (smPrefix) + "error setting device name!");
+        logErrorHalvorinPanelDeviceProxies (juce::String (smPrefix) + "error setting device name!");
         return false;
     }
     if (! service->XsendDeviceSiteManagerConfigReloadRequest (record))
     {
-        logError (juce::String (smPrefix) + "error sending config reload command!");
+        logErrorHalvorinPanelDeviceProxies (juce::String (smPrefix) + "error sending config reload command!");
         return false;
     }
     XsetStatusValue (1);

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XKelpoDeviceProxy, XDeviceID> (XClassKey::XKelpoDeviceProxy);
+    const bool registeredKelpoDeviceProxy = XObjectFactory::XregisterClassWithCreator<XKelpoDeviceProxy, XDeviceID> (XClassKey::XKelpoDeviceProxy);
 
     const XDorvanPanelConfigPush::XPaths kelpoPaths { "XKelpoDeviceProxy", XKelpoDeviceProxy::XPANEL_CONFIG_PATH,
                                                       XKelpoDeviceProxy::XGENERIC_PROTOCOL_PATH,

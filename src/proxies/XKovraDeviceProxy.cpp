@@ -9,7 +9,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XKovraDeviceProxy, XDeviceID> (XClassKey::XKovraDeviceProxy);
+    const bool registeredKovraDeviceProxy = XObjectFactory::XregisterClassWithCreator<XKovraDeviceProxy, XDeviceID> (XClassKey::XKovraDeviceProxy);
 
     std::atomic<XKovraService*>& testService()
     {

@@ -8,7 +8,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XVistapDeviceProxy, XDeviceID> (XClassKey::XVistapDeviceProxy);
+    const bool registeredVistapDeviceProxy = XObjectFactory::XregisterClassWithCreator<XVistapDeviceProxy, XDeviceID> (XClassKey::XVistapDeviceProxy);
     constexpr int messageFirmwareLoadError = 214;
 
     const XDorvanPanelConfigPush::XPaths vistapPaths { "XVistapDeviceProxy", XVistapDeviceProxy::XPANEL_CONFIG_PATH,

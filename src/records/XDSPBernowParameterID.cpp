@@ -10,7 +10,7 @@
 
 namespace
 {
-    const char* const elementName = "DSP_CONTROL";
+    const char* const elementNameDSPBernowParameterID = "DSP_CONTROL";
     const char* const keyProtocolType = "DSP_TYPE";
     const char* const keyProcessorType = "DVN_PROC_T";
 
@@ -46,7 +46,7 @@ bool XDSPBernowParameterID::XloadXMLAttributes (const juce::XmlElement& element)
 
 bool XDSPBernowParameterID::XsaveXML (juce::OutputStream& out)
 {
-    return xsaveElement (out, elementName);
+    return xsaveElement (out, elementNameDSPBernowParameterID);
 }
 
 // DVN_PROC_T (only when not 0), DSP_TYPE, the module address, then MT C A P.

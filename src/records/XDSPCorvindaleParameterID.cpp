@@ -6,7 +6,7 @@
 
 namespace
 {
-    const char* const elementName = "CORVINDALE_CONTROL";
+    const char* const elementNameDSPCorvindaleParameterID = "CORVINDALE_CONTROL";
     const char* const keyInstance = "INST";
     const char* const keyModule = "MOD";
     const char* const keyHandle = "HANDLE";
@@ -15,7 +15,7 @@ namespace
     const char* const pathSeparator = "/";
     const char* const pathEnd = "/1";
 
-    const XDSPCorvindaleParameterID* asOwnKind (const XDSPParameterID* other)
+    const XDSPCorvindaleParameterID* asOwnKindDSPCorvindaleParameterID (const XDSPParameterID* other)
     {
         return dynamic_cast<const XDSPCorvindaleParameterID*> (other);
     }
@@ -37,7 +37,7 @@ bool XDSPCorvindaleParameterID::XloadXMLAttributes (const juce::XmlElement& elem
 
 bool XDSPCorvindaleParameterID::XsaveXML (juce::OutputStream& out)
 {
-    return xsaveElement (out, elementName);
+    return xsaveElement (out, elementNameDSPCorvindaleParameterID);
 }
 
 // INST, MOD, HANDLE, OFFSET, then the module address.
@@ -54,21 +54,21 @@ bool XDSPCorvindaleParameterID::XsaveXMLAttributes (juce::OutputStream& out)
 
 bool XDSPCorvindaleParameterID::XisEqual (const XDSPParameterID* other) const
 {
-    const auto* o = asOwnKind (other);
+    const auto* o = asOwnKindDSPCorvindaleParameterID (other);
     return o != nullptr && xmodule == o->xmodule && xhandle == o->xhandle && xoffset == o->xoffset
         && xmoduleAddress.XisEqual (&o->xmoduleAddress);
 }
 
 bool XDSPCorvindaleParameterID::XisSameDevice (const XDSPParameterID* other) const
 {
-    const auto* o = asOwnKind (other);
+    const auto* o = asOwnKindDSPCorvindaleParameterID (other);
     return o != nullptr && xmoduleAddress.XisSameDevice (&o->xmoduleAddress);
 }
 
 void XDSPCorvindaleParameterID::XcopyFrom (const XDSPParameterID* other)
 {
     XDSPParameterID::XcopyFrom (other);
-    const auto* o = asOwnKind (other);
+    const auto* o = asOwnKindDSPCorvindaleParameterID (other);
     if (o == nullptr || o == this)
         return;
     xinstance = o->xinstance;

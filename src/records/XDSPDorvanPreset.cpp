@@ -7,10 +7,10 @@
 namespace
 {
     constexpr juce::uint32 lengthOffset = 2;
-    constexpr juce::uint32 noMuteOffset = 6;
-    constexpr juce::uint32 nameOffset = 7;
-    constexpr juce::uint32 hashOffset = 39;
-    constexpr juce::uint32 nameSize = 32;
+    constexpr juce::uint32 noMuteOffsetDSPDorvanPreset = 6;
+    constexpr juce::uint32 nameOffsetDSPDorvanPreset = 7;
+    constexpr juce::uint32 hashOffsetDSPDorvanPreset = 39;
+    constexpr juce::uint32 nameSizeDSPDorvanPreset = 32;
     constexpr juce::uint32 maxPosition = 0xFFFFF;
 
     void writeLong (juce::uint8* at, juce::uint32 value)
@@ -44,8 +44,8 @@ bool XDSPDorvanPreset::XenablePreset (juce::uint16 presetId, const juce::String&
     slot[0] = (juce::uint8) (presetId >> 8);
     slot[1] = (juce::uint8) presetId;
     writeLong (slot + lengthOffset, 0);
-    slot[noMuteOffset] = noMute ? 0xFF : 0x00;
-    xwriteNameField (slot + nameOffset, name);
+    slot[noMuteOffsetDSPDorvanPreset] = noMute ? 0xFF : 0x00;
+    xwriteNameField (slot + nameOffsetDSPDorvanPreset, name);
     return true;
 }
 
@@ -64,7 +64,7 @@ juce::String XDSPDorvanPreset::XgenerateHash (juce::uint16 presetId)
         xhashes[presetId] = {};
         return {};
     }
-    return xstoreHash (presetId, hashOffset, kHeaderSize + length);
+    return xstoreHash (presetId, hashOffsetDSPDorvanPreset, kHeaderSize + length);
 }
 
 juce::String XDSPDorvanPreset::XgetPresetName (juce::uint16 presetId)
@@ -73,8 +73,8 @@ juce::String XDSPDorvanPreset::XgetPresetName (juce::uint16 presetId)
         return {};
     if (xbuffers[presetId] == nullptr)
         return {};
-    const juce::uint8* field = xbuffers[presetId].get() + nameOffset;
-    return XRecordText::XtextFromBytes (field, (size_t) XUtility::XgetFixedFieldTextLength (field, (int) nameSize));
+    const juce::uint8* field = xbuffers[presetId].get() + nameOffsetDSPDorvanPreset;
+    return XRecordText::XtextFromBytes (field, (size_t) XUtility::XgetFixedFieldTextLength (field, (int) nameSizeDSPDorvanPreset));
 }
 
 bool XDSPDorvanPreset::XwriteNextPresetValue (juce::uint16 presetId, const juce::String& target, int value)

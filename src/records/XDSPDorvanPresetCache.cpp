@@ -6,7 +6,7 @@
 
 namespace
 {
-    const XDeviceCacheFile::Messages presetMessages {
+    const XDeviceCacheFile::Messages presetMessagesDSPDorvanPresetCache {
         "XDSPDorvanPreset->XwriteToCacheFile: Cannot read, device ID 0",
         "XDSPDorvanPreset->XwriteToCacheFile: error removing old preset File:",
         "XDSPDorvanPreset->XloadFromCacheFile: Cannot load, device ID 0",
@@ -17,7 +17,7 @@ namespace
 
 bool XDSPDorvanPreset::XwriteToCacheFile()
 {
-    return XDeviceCacheFile::XwriteCacheFile (xdeviceId, XDeviceCacheFile::kPresetSuffix, presetMessages,
+    return XDeviceCacheFile::XwriteCacheFile (xdeviceId, XDeviceCacheFile::kPresetSuffix, presetMessagesDSPDorvanPresetCache,
                                               [this] (juce::OutputStream& out)
     {
         for (int i = 0; i < xslotCount && i < kMaxSlots; ++i)
@@ -35,7 +35,7 @@ bool XDSPDorvanPreset::XwriteToCacheFile()
 
 bool XDSPDorvanPreset::XloadFromCacheFile()
 {
-    auto in = XDeviceCacheFile::XopenCacheFile (xdeviceId, XDeviceCacheFile::kPresetSuffix, presetMessages);
+    auto in = XDeviceCacheFile::XopenCacheFile (xdeviceId, XDeviceCacheFile::kPresetSuffix, presetMessagesDSPDorvanPresetCache);
     if (in == nullptr)
         return false;
     XloadFromCacheStream (*in);

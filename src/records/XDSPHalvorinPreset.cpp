@@ -4,10 +4,10 @@
 
 namespace
 {
-    constexpr juce::uint32 nameOffset = 1;
-    constexpr juce::uint32 hashOffset = 33;
-    constexpr juce::uint32 noMuteOffset = 65;
-    constexpr int nameSize = 32;
+    constexpr juce::uint32 nameOffsetDSPHalvorinPreset = 1;
+    constexpr juce::uint32 hashOffsetDSPHalvorinPreset = 33;
+    constexpr juce::uint32 noMuteOffsetDSPHalvorinPreset = 65;
+    constexpr int nameSizeDSPHalvorinPreset = 32;
 }
 
 XDSPHalvorinPreset::XDSPHalvorinPreset()
@@ -31,8 +31,8 @@ bool XDSPHalvorinPreset::XenablePreset (juce::uint16 presetId, const juce::Strin
         return false;
     juce::uint8* slot = xbuffers[presetId].get();
     slot[0] = 0x00;
-    xwriteNameField (slot + nameOffset, name);
-    slot[noMuteOffset] = noMute ? 0xFF : 0x00;
+    xwriteNameField (slot + nameOffsetDSPHalvorinPreset, name);
+    slot[noMuteOffsetDSPHalvorinPreset] = noMute ? 0xFF : 0x00;
     return true;
 }
 
@@ -50,7 +50,7 @@ juce::String XDSPHalvorinPreset::XgenerateHash (juce::uint16 presetId)
         xhashes[presetId] = {};
         return {};
     }
-    return xstoreHash (presetId, hashOffset, kSlotSize);
+    return xstoreHash (presetId, hashOffsetDSPHalvorinPreset, kSlotSize);
 }
 
 juce::String XDSPHalvorinPreset::XgetPresetName (juce::uint16 presetId)
@@ -60,7 +60,7 @@ juce::String XDSPHalvorinPreset::XgetPresetName (juce::uint16 presetId)
     const juce::uint8* slot = xbuffers[presetId].get();
     if (slot == nullptr || slot[0] == 0xFF)
         return {};
-    return XRecordText::XtextFromBytes (slot + nameOffset, (size_t) XUtility::XgetFixedFieldTextLength (slot + nameOffset, nameSize));
+    return XRecordText::XtextFromBytes (slot + nameOffsetDSPHalvorinPreset, (size_t) XUtility::XgetFixedFieldTextLength (slot + nameOffsetDSPHalvorinPreset, nameSizeDSPHalvorinPreset));
 }
 
 bool XDSPHalvorinPreset::xadvance (juce::uint16 presetId, bool enabled, int value)

@@ -6,7 +6,7 @@
 
 namespace
 {
-    const XDeviceCacheFile::Messages presetMessages {
+    const XDeviceCacheFile::Messages presetMessagesDSPHalvorinPresetCache {
         "XDSPHalvorinPreset->XwriteToCacheFile: Cannot read, device ID 0",
         "XDSPHalvorinPreset->XwriteToCacheFile: error removing old preset File:",
         "XDSPHalvorinPreset->XloadFromCacheFile: Cannot load, device ID 0",
@@ -17,7 +17,7 @@ namespace
 
 bool XDSPHalvorinPreset::XwriteToCacheFile()
 {
-    return XDeviceCacheFile::XwriteCacheFile (xdeviceId, XDeviceCacheFile::kPresetSuffix, presetMessages,
+    return XDeviceCacheFile::XwriteCacheFile (xdeviceId, XDeviceCacheFile::kPresetSuffix, presetMessagesDSPHalvorinPresetCache,
                                               [this] (juce::OutputStream& out)
     {
         juce::HeapBlock<juce::uint8> empty (kSlotSize);
@@ -34,7 +34,7 @@ bool XDSPHalvorinPreset::XwriteToCacheFile()
 
 bool XDSPHalvorinPreset::XloadFromCacheFile()
 {
-    auto in = XDeviceCacheFile::XopenCacheFile (xdeviceId, XDeviceCacheFile::kPresetSuffix, presetMessages);
+    auto in = XDeviceCacheFile::XopenCacheFile (xdeviceId, XDeviceCacheFile::kPresetSuffix, presetMessagesDSPHalvorinPresetCache);
     if (in == nullptr)
         return false;
     XloadFromCacheStream (*in);

@@ -7,12 +7,12 @@ namespace
 
     enum { analogIn, networkIn, analogOut, networkOut };
 
-    juce::uint16 firstReservedOf (juce::uint16 a, juce::uint16 n, juce::uint16 x)
+    juce::uint16 firstReservedOfUniqueAudioIOBufferID (juce::uint16 a, juce::uint16 n, juce::uint16 x)
     {
         return (juce::uint16) (2 * a + 2 * n + x);
     }
 
-    std::vector<XIOBufferIDAllocator::XRange> halvorinRanges (juce::uint16 a, juce::uint16 n)
+    std::vector<XIOBufferIDAllocator::XRange> halvorinRangesUniqueAudioIOBufferID (juce::uint16 a, juce::uint16 n)
     {
         using R = XIOBufferIDAllocator::XRange;
         return { R::XfromCount (0, a),
@@ -113,9 +113,9 @@ juce::uint16 XUniqueDorvanAudioIOBufferID::XgetNextNetworkOutputID()
 
 XUniqueHalvorinAudioIOBufferID::XUniqueHalvorinAudioIOBufferID (juce::uint16 analogCount, juce::uint16 networkCount,
                                                                 juce::uint16 extraCount)
-    : XUniqueAudioIOBufferID (halvorinRanges (analogCount, networkCount),
-                              firstReservedOf (analogCount, networkCount, extraCount),
-                              (juce::uint16) (firstReservedOf (analogCount, networkCount, extraCount) + 2))
+    : XUniqueAudioIOBufferID (halvorinRangesUniqueAudioIOBufferID (analogCount, networkCount),
+                              firstReservedOfUniqueAudioIOBufferID (analogCount, networkCount, extraCount),
+                              (juce::uint16) (firstReservedOfUniqueAudioIOBufferID (analogCount, networkCount, extraCount) + 2))
 {
 }
 

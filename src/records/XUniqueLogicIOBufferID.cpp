@@ -8,12 +8,12 @@ namespace
     // Ranges in the order of the typed getters.
     enum { logicIn, controlIn, logicOut, controlOut, triggerOut };
 
-    juce::uint16 firstReservedOf (juce::uint16 l, juce::uint16 c, juce::uint16 t)
+    juce::uint16 firstReservedOfUniqueLogicIOBufferID (juce::uint16 l, juce::uint16 c, juce::uint16 t)
     {
         return (juce::uint16) (2 * l + 2 * c + t);
     }
 
-    std::vector<XIOBufferIDAllocator::XRange> halvorinRanges (juce::uint16 l, juce::uint16 c, juce::uint16 t)
+    std::vector<XIOBufferIDAllocator::XRange> halvorinRangesUniqueLogicIOBufferID (juce::uint16 l, juce::uint16 c, juce::uint16 t)
     {
         using R = XIOBufferIDAllocator::XRange;
         return { R::XfromCount (0, l),
@@ -121,9 +121,9 @@ juce::uint16 XUniqueDorvanLogicIOBufferID::XgetNextTriggerOutputID()
 
 XUniqueHalvorinLogicIOBufferID::XUniqueHalvorinLogicIOBufferID (juce::uint16 logicCount, juce::uint16 controlCount,
                                                                 juce::uint16 triggerCount)
-    : XUniqueLogicIOBufferID (halvorinRanges (logicCount, controlCount, triggerCount),
-                              firstReservedOf (logicCount, controlCount, triggerCount),
-                              (juce::uint16) (firstReservedOf (logicCount, controlCount, triggerCount) + 2))
+    : XUniqueLogicIOBufferID (halvorinRangesUniqueLogicIOBufferID (logicCount, controlCount, triggerCount),
+                              firstReservedOfUniqueLogicIOBufferID (logicCount, controlCount, triggerCount),
+                              (juce::uint16) (firstReservedOfUniqueLogicIOBufferID (logicCount, controlCount, triggerCount) + 2))
 {
 }
 

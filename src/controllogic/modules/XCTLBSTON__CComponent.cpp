@@ -4,7 +4,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLBSTON__CComponent> (XClassKey::XCTLBSTON__CComponent);
+    const bool registeredCTLBSTON__CComponent = XObjectFactory::XregisterClass<XCTLBSTON__CComponent> (XClassKey::XCTLBSTON__CComponent);
     using V = XCTLRuntimeValues;
 
     // The bytes up to the first zero byte, one character each.

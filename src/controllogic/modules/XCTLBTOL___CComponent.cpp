@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLBTOL___CComponent> (XClassKey::XCTLBTOL___CComponent);
+    const bool registeredCTLBTOL___CComponent = XObjectFactory::XregisterClass<XCTLBTOL___CComponent> (XClassKey::XCTLBTOL___CComponent);
     using V = XCTLRuntimeValues;
 }
 

@@ -4,7 +4,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLBTON___CComponent> (XClassKey::XCTLBTON___CComponent);
+    const bool registeredCTLBTON___CComponent = XObjectFactory::XregisterClass<XCTLBTON___CComponent> (XClassKey::XCTLBTON___CComponent);
     using V = XCTLRuntimeValues;
 
     // The first `count` bytes as an unsigned number, the first byte least

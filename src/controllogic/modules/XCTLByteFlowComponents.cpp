@@ -7,7 +7,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLBDELAY_CComponent> (XClassKey::XCTLBDELAY_CComponent)
+    const bool registeredCTLByteFlowComponents = XObjectFactory::XregisterClass<XCTLBDELAY_CComponent> (XClassKey::XCTLBDELAY_CComponent)
                             && XObjectFactory::XregisterClass<XCTLBBUFFERCComponent> (XClassKey::XCTLBBUFFERCComponent)
                             && XObjectFactory::XregisterClass<XCTLBQUEUE_CComponent> (XClassKey::XCTLBQUEUE_CComponent)
                             && XObjectFactory::XregisterClass<XCTLBINSEL_CComponent> (XClassKey::XCTLBINSEL_CComponent)
@@ -15,7 +15,7 @@ namespace
     using V = XCTLRuntimeValues;
     using XCTLValueKinds::XcopyValue;
 
-    void writeBytes (V::XStep& step, int buffer, const juce::String& key, const juce::MemoryBlock& bytes)
+    void writeBytesCTLByteFlowComponents (V::XStep& step, int buffer, const juce::String& key, const juce::MemoryBlock& bytes)
     {
         step.Xemit (buffer, juce::var (bytes), key, V::XbytesText (bytes));
     }
@@ -36,7 +36,7 @@ namespace
         step.Xreport (key, V::XbytesText (b));
     }
 
-    juce::int64 dueTime (juce::int64 now, int delay)
+    juce::int64 dueTimeCTLByteFlowComponents (juce::int64 now, int delay)
     {
         constexpr auto top = std::numeric_limits<juce::int64>::max();
         constexpr auto bottom = std::numeric_limits<juce::int64>::min();
@@ -47,7 +47,7 @@ namespace
         return now + delay;
     }
 
-    int countOf (int n) { return juce::jmax (0, n); }
+    int countOfCTLByteFlowComponents (int n) { return juce::jmax (0, n); }
 
     // The selection input of a selector: whether it was read, its unsigned
     // form, and whether that differs from the stored one (which it then replaces).
@@ -88,7 +88,7 @@ void XCTLBDELAY_CComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    const int n = countOf (XgetNumberOfInputs());
+    const int n = countOfCTLByteFlowComponents (XgetNumberOfInputs());
     xdelay = V::XstoredInt (*this, V::XSETTING, V::XMODULE_CHANNEL, 2);
     xlastInputs.resize ((size_t) n);
     xpending.resize ((size_t) n);
@@ -133,14 +133,14 @@ void XCTLBDELAY_CComponent::XprocessControlModule (ValueTable& values, FlagTable
         {
             noteInput (step, *b, xlastInputs[i], xinKeys[i]);
             if (required || step.XisUpdated (in))
-                xpending[i].push_back ({ dueTime (now, xdelay), copyOf (*b) });
+                xpending[i].push_back ({ dueTimeCTLByteFlowComponents (now, xdelay), copyOf (*b) });
         }
         auto& list = xpending[i];
         for (auto entry = list.begin(); entry != list.end(); ++entry)
         {
             if (entry->due > now)
                 continue;
-            writeBytes (step, V::XStep::XoutputBuffer (*this, (int) i), xoutKeys[i], entry->bytes);
+            writeBytesCTLByteFlowComponents (step, V::XStep::XoutputBuffer (*this, (int) i), xoutKeys[i], entry->bytes);
             list.erase (entry);
             break;
         }
@@ -169,7 +169,7 @@ void XCTLBBUFFERCComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    const int n = countOf (XgetNumberOfInputs() - 1);
+    const int n = countOfCTLByteFlowComponents (XgetNumberOfInputs() - 1);
     xenable = V::XstoredInt (*this, V::XREPORTED, V::XMODULE_CHANNEL, 0) == 1;
     xlevel = V::XstoredInt (*this, V::XSETTING, V::XMODULE_CHANNEL, 3) == 1;
     xlastInputs.resize ((size_t) n);
@@ -211,7 +211,7 @@ void XCTLBBUFFERCComponent::XprocessControlModule (ValueTable& values, FlagTable
             continue;
         noteInput (step, *b, xlastInputs[k], xinKeys[k]);
         if (pass)
-            writeBytes (step, V::XStep::XoutputBuffer (*this, (int) k), xoutKeys[k], *b);
+            writeBytesCTLByteFlowComponents (step, V::XStep::XoutputBuffer (*this, (int) k), xoutKeys[k], *b);
     }
     xsetProcessRequired (false);
 }
@@ -267,7 +267,7 @@ void XCTLBQUEUE_CComponent::XprocessControlModule (ValueTable& values, FlagTable
     }
     if (! xqueue.empty())
     {
-        writeBytes (step, V::XStep::XoutputBuffer (*this, 0), xoutKey, xqueue.front());
+        writeBytesCTLByteFlowComponents (step, V::XStep::XoutputBuffer (*this, 0), xoutKey, xqueue.front());
         xqueue.pop_front();
     }
     xsetProcessRequired (false);
@@ -293,7 +293,7 @@ void XCTLBINSEL_CComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    const int n = countOf (XgetNumberOfInputs() - 1);
+    const int n = countOfCTLByteFlowComponents (XgetNumberOfInputs() - 1);
     xlastInputs.resize ((size_t) n);
     xselectKey = V::XkeyText (*this, V::XREPORTED, V::XMODULE_CHANNEL, 0);
     xinKeys = V::XchannelKeys (*this, n, 1);
@@ -331,7 +331,7 @@ void XCTLBINSEL_CComponent::XprocessControlModule (ValueTable& values, FlagTable
     if (! step.XisValid (chosen))
         return;
     if (selection.changed || step.XisUpdated (chosen))
-        writeBytes (step, V::XStep::XoutputBuffer (*this, 0), xoutKey, xlastInputs[s - 1]);
+        writeBytesCTLByteFlowComponents (step, V::XStep::XoutputBuffer (*this, 0), xoutKey, xlastInputs[s - 1]);
     xsetProcessRequired (false);
 }
 
@@ -354,7 +354,7 @@ void XCTLBOUTSELCComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    const int n = countOf (XgetNumberOfOutputs());
+    const int n = countOfCTLByteFlowComponents (XgetNumberOfOutputs());
     xselectKey = V::XkeyText (*this, V::XREPORTED, V::XMODULE_CHANNEL, 0);
     xinKey = V::XkeyText (*this, V::XREPORTED, V::XMODULE_CHANNEL, 1);
     xoutKeys = V::XchannelKeys (*this, n, 2);
@@ -386,7 +386,7 @@ void XCTLBOUTSELCComponent::XprocessControlModule (ValueTable& values, FlagTable
     if (s < 1 || s > xoutKeys.size())
         return;   // nothing selected: the module stays required
     if (b != nullptr && (selection.changed || step.XisUpdated (in)))
-        writeBytes (step, V::XStep::XoutputBuffer (*this, (int) s - 1), xoutKeys[s - 1], *b);
+        writeBytesCTLByteFlowComponents (step, V::XStep::XoutputBuffer (*this, (int) s - 1), xoutKeys[s - 1], *b);
     xsetProcessRequired (false);
 }
 

@@ -4,7 +4,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLBCONST_CComponent> (XClassKey::XCTLBCONST_CComponent)
+    const bool registeredCTLByteShapingComponents = XObjectFactory::XregisterClass<XCTLBCONST_CComponent> (XClassKey::XCTLBCONST_CComponent)
                             && XObjectFactory::XregisterClass<XCTLBEXTRA_CComponent> (XClassKey::XCTLBEXTRA_CComponent)
                             && XObjectFactory::XregisterClass<XCTLBEXVAR_CComponent> (XClassKey::XCTLBEXVAR_CComponent)
                             && XObjectFactory::XregisterClass<XCTLBCOMB__CComponent> (XClassKey::XCTLBCOMB__CComponent)
@@ -21,7 +21,7 @@ namespace
     }
 
     // Writes the stream to the output and reports it.
-    void writeBytes (V::XStep& step, int buffer, const juce::String& key, const juce::MemoryBlock& bytes)
+    void writeBytesCTLByteShapingComponents (V::XStep& step, int buffer, const juce::String& key, const juce::MemoryBlock& bytes)
     {
         step.Xemit (buffer, juce::var (bytes), key, V::XbytesText (bytes));
     }
@@ -46,7 +46,7 @@ namespace
         return b;
     }
 
-    int countOf (int n) { return juce::jmax (0, n); }
+    int countOfCTLByteShapingComponents (int n) { return juce::jmax (0, n); }
 }
 
 // --- BCONST ------------------------------------------------------------------------------------------
@@ -60,7 +60,7 @@ void XCTLBCONST_CComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    const int n = countOf (XgetNumberOfOutputs());
+    const int n = countOfCTLByteShapingComponents (XgetNumberOfOutputs());
     for (int i = 0; i < n; ++i)
         xconstants.push_back (V::XstoredBytes (*this, V::XREPORTED, i, 0));
     xkeys = V::XchannelKeys (*this, n, 0);
@@ -85,7 +85,7 @@ void XCTLBCONST_CComponent::XprocessControlModule (ValueTable& values, FlagTable
         const int out = V::XStep::XoutputBuffer (*this, (int) i);
         if (out < 0 || (step.XisValid (out) && ! required))
             continue;
-        writeBytes (step, out, xkeys[i], xconstants[i]);
+        writeBytesCTLByteShapingComponents (step, out, xkeys[i], xconstants[i]);
     }
     xsetProcessRequired (false);
 }
@@ -111,7 +111,7 @@ void XCTLBEXTRA_CComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    const int n = countOf (XgetNumberOfOutputs());
+    const int n = countOfCTLByteShapingComponents (XgetNumberOfOutputs());
     for (int i = 0; i < n; ++i)
     {
         xfrom.push_back (V::XstoredInt (*this, V::XSETTING, i, 2));
@@ -151,7 +151,7 @@ void XCTLBEXTRA_CComponent::XprocessControlModule (ValueTable& values, FlagTable
                 c = t < s ? t + 1 - f : s - f;
             const auto part = c < 1 ? juce::MemoryBlock() : slice (*b, (size_t) f, (size_t) c);
             const int out = V::XStep::XoutputBuffer (*this, (int) i);
-            writeBytes (step, out, xoutKeys[i], part);
+            writeBytesCTLByteShapingComponents (step, out, xoutKeys[i], part);
         }
     }
     xsetProcessRequired (false);
@@ -178,7 +178,7 @@ void XCTLBEXVAR_CComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    const int n = countOf (XgetNumberOfOutputs());
+    const int n = countOfCTLByteShapingComponents (XgetNumberOfOutputs());
     for (int i = 0; i < n; ++i)
     {
         xvariable.push_back (V::XstoredBool (*this, V::XSETTING, i, 2) ? 1 : 0);
@@ -229,7 +229,7 @@ void XCTLBEXVAR_CComponent::XprocessControlModule (ValueTable& values, FlagTable
             }
             const auto field = slice (*b, p, c);
             p += c;
-            writeBytes (step, V::XStep::XoutputBuffer (*this, (int) i), xoutKeys[i], field);
+            writeBytesCTLByteShapingComponents (step, V::XStep::XoutputBuffer (*this, (int) i), xoutKeys[i], field);
         }
     }
     xsetProcessRequired (false);
@@ -292,7 +292,7 @@ void XCTLBCOMB__CComponent::XprocessControlModule (ValueTable& values, FlagTable
             combined.append (b->getData(), b->getSize());
     }
     if (allValid && anyNew)
-        writeBytes (step, V::XStep::XoutputBuffer (*this, 0), xoutKey, combined);
+        writeBytesCTLByteShapingComponents (step, V::XStep::XoutputBuffer (*this, 0), xoutKey, combined);
     xsetProcessRequired (false);
 }
 
@@ -308,7 +308,7 @@ void XCTLBIF____CComponent::XinitializeProcessControl()
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
     // Output 0 is "Condition #"; output j the state of channel j - 1.
-    const int n = countOf (XgetNumberOfOutputs() - 1);
+    const int n = countOfCTLByteShapingComponents (XgetNumberOfOutputs() - 1);
     for (int i = 0; i < n; ++i)
         xconstants.push_back (V::XstoredBytes (*this, V::XSETTING, i, 3));
     xinKey = V::XkeyText (*this, V::XREPORTED, V::XMODULE_CHANNEL, 0);

@@ -5,14 +5,14 @@ using namespace XCTLRuntime;
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLLFB____CComponent> (XClassKey::XCTLLFB____CComponent)
+    const bool registeredCTLFeedbackStorageComponents = XObjectFactory::XregisterClass<XCTLLFB____CComponent> (XClassKey::XCTLLFB____CComponent)
                             && XObjectFactory::XregisterClass<XCTLNFB____CComponent> (XClassKey::XCTLNFB____CComponent)
                             && XObjectFactory::XregisterClass<XCTLBFB____CComponent> (XClassKey::XCTLBFB____CComponent)
                             && XObjectFactory::XregisterClass<XCTLLSTORE_CComponent> (XClassKey::XCTLLSTORE_CComponent)
                             && XObjectFactory::XregisterClass<XCTLNSTORE_CComponent> (XClassKey::XCTLNSTORE_CComponent)
                             && XObjectFactory::XregisterClass<XCTLBSTORE_CComponent> (XClassKey::XCTLBSTORE_CComponent);
 
-    constexpr int kValueType = 9;
+    constexpr int kValueTypeCTLFeedbackStorageComponents = 9;
     constexpr int kSettingType = 0;
     constexpr int kStoredType = 5;
     constexpr int kInput = 0;
@@ -45,8 +45,8 @@ void XCTLFeedbackKindComponent<Kind>::XinitializeProcessControl()
     const int count = XgetNumberOfInputs();
     for (int i = 0; i < count; ++i)
     {
-        xinputKeys.push_back (XmakeKey (*this, kValueType, i, kInput));
-        xinputValues.push_back (Kind::XfromStored (*this, kValueType, i, kInput));
+        xinputKeys.push_back (XmakeKey (*this, kValueTypeCTLFeedbackStorageComponents, i, kInput));
+        xinputValues.push_back (Kind::XfromStored (*this, kValueTypeCTLFeedbackStorageComponents, i, kInput));
         xinitialValues.push_back (Kind::XfromStoredSetting (*this, kSettingType, i, kSetting));
     }
     xpending.assign ((size_t) count, 0);
@@ -133,9 +133,9 @@ void XCTLStorageKindComponent<Kind>::XinitializeProcessControl()
     const int count = XgetNumberOfInputs();
     for (int i = 0; i < count; ++i)
     {
-        xinputKeys.push_back (XmakeKey (*this, kValueType, i, kInput));
+        xinputKeys.push_back (XmakeKey (*this, kValueTypeCTLFeedbackStorageComponents, i, kInput));
         xstoredKeys.push_back (XmakeKey (*this, kStoredType, i, kSetting));
-        xinputValues.push_back (Kind::XfromStored (*this, kValueType, i, kInput));
+        xinputValues.push_back (Kind::XfromStored (*this, kValueTypeCTLFeedbackStorageComponents, i, kInput));
         xstoredValues.push_back (Kind::XfromStoredSetting (*this, kStoredType, i, kSetting));
     }
     xprocessRequired = true;

@@ -11,12 +11,12 @@ using namespace XCTLRuntime;
 
 namespace
 {
-    const bool registered =
+    const bool registeredCTLIOBridgeComponents =
         XObjectFactory::XregisterClass<XCTLLogicIOModuleComponent> (XClassKey::XCTLLogicIOModuleComponent)
         && XObjectFactory::XregisterClass<XCTLNumericIOModuleComponent> (XClassKey::XCTLNumericIOModuleComponent)
         && XObjectFactory::XregisterClass<XCTLBinaryIOModuleComponent> (XClassKey::XCTLBinaryIOModuleComponent);
 
-    constexpr int kValueType = 9;
+    constexpr int kValueTypeCTLIOBridgeComponents = 9;
     constexpr int kModule = 255;
 
     // A double as a 32-bit value, truncated toward zero and clamped.
@@ -49,8 +49,8 @@ namespace
 void XCTLLogicIOModuleComponent::XinitializeProcessControl()
 {
     const juce::ScopedLock lock (xmoduleLock);
-    xkey = XmakeKey (*this, kValueType, kModule, 0);
-    xstate = XstoredBool (*this, kValueType, kModule, 0);
+    xkey = XmakeKey (*this, kValueTypeCTLIOBridgeComponents, kModule, 0);
+    xstate = XstoredBool (*this, kValueTypeCTLIOBridgeComponents, kModule, 0);
     xprocessRequired = true;
 }
 
@@ -117,8 +117,8 @@ bool XCTLLogicIOModuleComponent::XsetRangesFromControl (XControlBaseComponent* c
 void XCTLNumericIOModuleComponent::XinitializeProcessControl()
 {
     const juce::ScopedLock lock (xmoduleLock);
-    xkey = XmakeKey (*this, kValueType, kModule, 0);
-    xstate = XstoredDouble (*this, kValueType, kModule, 0);
+    xkey = XmakeKey (*this, kValueTypeCTLIOBridgeComponents, kModule, 0);
+    xstate = XstoredDouble (*this, kValueTypeCTLIOBridgeComponents, kModule, 0);
     xprocessRequired = true;
 }
 
@@ -222,7 +222,7 @@ void XCTLBinaryIOModuleComponent::XreleaseProcessControl()
 void XCTLBinaryIOModuleComponent::XinitializeProcessControl()
 {
     const juce::ScopedLock lock (xmoduleLock);
-    xkey = XmakeKey (*this, kValueType, kModule, 0);
+    xkey = XmakeKey (*this, kValueTypeCTLIOBridgeComponents, kModule, 0);
     xstate.reset();
     xprocessRequired = true;
 }

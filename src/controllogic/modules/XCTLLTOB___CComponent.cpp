@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLLTOB___CComponent> (XClassKey::XCTLLTOB___CComponent);
+    const bool registeredCTLLTOB___CComponent = XObjectFactory::XregisterClass<XCTLLTOB___CComponent> (XClassKey::XCTLLTOB___CComponent);
     using V = XCTLRuntimeValues;
 }
 

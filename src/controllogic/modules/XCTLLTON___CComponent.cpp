@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLLTON___CComponent> (XClassKey::XCTLLTON___CComponent);
+    const bool registeredCTLLTON___CComponent = XObjectFactory::XregisterClass<XCTLLTON___CComponent> (XClassKey::XCTLLTON___CComponent);
     using V = XCTLRuntimeValues;
 }
 

@@ -6,15 +6,15 @@ using namespace XCTLRuntime;
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLAND____CComponent> (XClassKey::XCTLAND____CComponent)
+    const bool registeredCTLLogicGateComponents = XObjectFactory::XregisterClass<XCTLAND____CComponent> (XClassKey::XCTLAND____CComponent)
                             && XObjectFactory::XregisterClass<XCTLOR_____CComponent> (XClassKey::XCTLOR_____CComponent)
                             && XObjectFactory::XregisterClass<XCTLXOR____CComponent> (XClassKey::XCTLXOR____CComponent)
                             && XObjectFactory::XregisterClass<XCTLNOT____CComponent> (XClassKey::XCTLNOT____CComponent);
 
     constexpr int kInState = 0;
     constexpr int kOutState = 1;
-    constexpr int kValueType = 9;
-    constexpr int kModule = 255;
+    constexpr int kValueTypeCTLLogicGateComponents = 9;
+    constexpr int kModuleCTLLogicGateComponents = 255;
 }
 
 // --- AND, OR, XOR -------------------------------------------------------------------------------------
@@ -40,11 +40,11 @@ void XCTLLogicGateComponent::XinitializeProcessControl()
     const int count = XgetNumberOfInputs();
     for (int i = 0; i < count; ++i)
     {
-        xinputKeys.push_back (XmakeKey (*this, kValueType, i, kInState));
-        xinputStates.push_back (XstoredBool (*this, kValueType, i, kInState) ? 1 : 0);
+        xinputKeys.push_back (XmakeKey (*this, kValueTypeCTLLogicGateComponents, i, kInState));
+        xinputStates.push_back (XstoredBool (*this, kValueTypeCTLLogicGateComponents, i, kInState) ? 1 : 0);
     }
-    xoutputKey = XmakeKey (*this, kValueType, kModule, kOutState);
-    xoutputState = XstoredBool (*this, kValueType, kModule, kOutState);
+    xoutputKey = XmakeKey (*this, kValueTypeCTLLogicGateComponents, kModuleCTLLogicGateComponents, kOutState);
+    xoutputState = XstoredBool (*this, kValueTypeCTLLogicGateComponents, kModuleCTLLogicGateComponents, kOutState);
     xprocessRequired = true;
 }
 
@@ -108,10 +108,10 @@ void XCTLNOT____CComponent::XinitializeProcessControl()
     const int count = XgetNumberOfInputs();
     for (int i = 0; i < count; ++i)
     {
-        xinputKeys.push_back (XmakeKey (*this, kValueType, i, kInState));
-        xoutputKeys.push_back (XmakeKey (*this, kValueType, i, kOutState));
-        xinputStates.push_back (XstoredBool (*this, kValueType, i, kInState) ? 1 : 0);
-        xoutputStates.push_back (XstoredBool (*this, kValueType, i, kOutState) ? 1 : 0);
+        xinputKeys.push_back (XmakeKey (*this, kValueTypeCTLLogicGateComponents, i, kInState));
+        xoutputKeys.push_back (XmakeKey (*this, kValueTypeCTLLogicGateComponents, i, kOutState));
+        xinputStates.push_back (XstoredBool (*this, kValueTypeCTLLogicGateComponents, i, kInState) ? 1 : 0);
+        xoutputStates.push_back (XstoredBool (*this, kValueTypeCTLLogicGateComponents, i, kOutState) ? 1 : 0);
     }
     xprocessRequired = true;
 }

@@ -6,16 +6,16 @@ using namespace XCTLRuntime;
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLLDELAY_CComponent> (XClassKey::XCTLLDELAY_CComponent)
+    const bool registeredCTLLogicTimingComponents = XObjectFactory::XregisterClass<XCTLLDELAY_CComponent> (XClassKey::XCTLLDELAY_CComponent)
                             && XObjectFactory::XregisterClass<XCTLLTIMER_CComponent> (XClassKey::XCTLLTIMER_CComponent)
                             && XObjectFactory::XregisterClass<XCTLLTRIG__CComponent> (XClassKey::XCTLLTRIG__CComponent)
                             && XObjectFactory::XregisterClass<XCTLLFLICK_CComponent> (XClassKey::XCTLLFLICK_CComponent)
                             && XObjectFactory::XregisterClass<XCTLLFLIPF_CComponent> (XClassKey::XCTLLFLIPF_CComponent);
 
-    constexpr int kValueType = 9;     // run-time values
+    constexpr int kValueTypeCTLLogicTimingComponents = 9;     // run-time values
     constexpr int kSettingType = 0;   // settings
     constexpr int kStateType = 5;     // kept in non-volatile memory
-    constexpr int kModule = 255;
+    constexpr int kModuleCTLLogicTimingComponents = 255;
 
     // Removes the entries due at or before now in one pass; calls due(t) for
     // each, in list order.
@@ -40,8 +40,8 @@ namespace
     {
         for (int i = 0; i < count; ++i)
         {
-            keys.push_back (XmakeKey (module, kValueType, i, parameter));
-            states.push_back (XstoredBool (module, kValueType, i, parameter) ? 1 : 0);
+            keys.push_back (XmakeKey (module, kValueTypeCTLLogicTimingComponents, i, parameter));
+            states.push_back (XstoredBool (module, kValueTypeCTLLogicTimingComponents, i, parameter) ? 1 : 0);
         }
     }
 
@@ -84,8 +84,8 @@ void XCTLLDELAY_CComponent::XinitializeProcessControl()
     setUpChannelStates (*this, count, 1, xoutputKeys, xoutputStates);
     xonQueues.resize ((size_t) count);
     xoffQueues.resize ((size_t) count);
-    xonTime = XstoredInt (*this, kSettingType, kModule, 2);
-    xoffTime = XstoredInt (*this, kSettingType, kModule, 3);
+    xonTime = XstoredInt (*this, kSettingType, kModuleCTLLogicTimingComponents, 2);
+    xoffTime = XstoredInt (*this, kSettingType, kModuleCTLLogicTimingComponents, 3);
     xprocessRequired = true;
 }
 
@@ -168,7 +168,7 @@ void XCTLLDELAY_CComponent::XsetControlParameterValue (juce::uint8 channel, juce
         }
         case 2:
         case 3:
-            if (channel != kModule)
+            if (channel != kModuleCTLLogicTimingComponents)
                 return;
             (parameterId == 2 ? xonTime : xoffTime) = XtextToInt (value);
             break;
@@ -200,10 +200,10 @@ void XCTLLTIMER_CComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    xoutputKey = XmakeKey (*this, kValueType, kModule, 0);
-    xoutputState = XstoredIsOne (*this, kValueType, kModule, 0);
-    xrunning = XstoredIsOne (*this, kSettingType, kModule, 1);
-    xtriggerTime = XstoredInt (*this, kSettingType, kModule, 2);
+    xoutputKey = XmakeKey (*this, kValueTypeCTLLogicTimingComponents, kModuleCTLLogicTimingComponents, 0);
+    xoutputState = XstoredIsOne (*this, kValueTypeCTLLogicTimingComponents, kModuleCTLLogicTimingComponents, 0);
+    xrunning = XstoredIsOne (*this, kSettingType, kModuleCTLLogicTimingComponents, 1);
+    xtriggerTime = XstoredInt (*this, kSettingType, kModuleCTLLogicTimingComponents, 2);
     xprocessRequired = true;
 }
 
@@ -257,7 +257,7 @@ void XCTLLTIMER_CComponent::XprocessControlModule (ValueTable& values, FlagTable
 void XCTLLTIMER_CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8 parameterId,
                                                        const juce::String& value)
 {
-    if (channel != kModule)
+    if (channel != kModuleCTLLogicTimingComponents)
         return;
     const juce::ScopedLock lock (xmoduleLock);
     switch (parameterId)
@@ -295,9 +295,9 @@ void XCTLLTRIG__CComponent::XinitializeProcessControl()
     const juce::ScopedLock lock (xmoduleLock);
     const int count = XgetNumberOfInputs();
     setUpChannelStates (*this, count, 0, xinputKeys, xinputStates);
-    xoutputKey = XmakeKey (*this, kValueType, kModule, 1);
-    xoutputState = XstoredBool (*this, kValueType, kModule, 1);
-    xpulseWidth = XstoredInt (*this, kSettingType, kModule, 2);
+    xoutputKey = XmakeKey (*this, kValueTypeCTLLogicTimingComponents, kModuleCTLLogicTimingComponents, 1);
+    xoutputState = XstoredBool (*this, kValueTypeCTLLogicTimingComponents, kModuleCTLLogicTimingComponents, 1);
+    xpulseWidth = XstoredInt (*this, kSettingType, kModuleCTLLogicTimingComponents, 2);
     xprocessRequired = true;
 }
 
@@ -368,7 +368,7 @@ void XCTLLTRIG__CComponent::XprocessControlModule (ValueTable& values, FlagTable
 void XCTLLTRIG__CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8 parameterId,
                                                        const juce::String& value)
 {
-    if (channel != kModule || parameterId != 2)
+    if (channel != kModuleCTLLogicTimingComponents || parameterId != 2)
         return;
     const juce::ScopedLock lock (xmoduleLock);
     xpulseWidth = XtextToInt (value);
@@ -403,7 +403,7 @@ void XCTLLFLICK_CComponent::XinitializeProcessControl()
     setUpChannelStates (*this, count, 1, xoutputKeys, xoutputStates);
     xdeadlines.assign ((size_t) count, 0);
     xpendingStates.assign ((size_t) count, 0);
-    xfilterDelay = XstoredInt (*this, kSettingType, kModule, 2);
+    xfilterDelay = XstoredInt (*this, kSettingType, kModuleCTLLogicTimingComponents, 2);
     xprocessRequired = true;
 }
 
@@ -452,7 +452,7 @@ void XCTLLFLICK_CComponent::XprocessControlModule (ValueTable& values, FlagTable
 void XCTLLFLICK_CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8 parameterId,
                                                        const juce::String& value)
 {
-    if (channel != kModule || parameterId != 2)
+    if (channel != kModuleCTLLogicTimingComponents || parameterId != 2)
         return;
     const juce::ScopedLock lock (xmoduleLock);
     xfilterDelay = XtextToInt (value);
@@ -476,14 +476,14 @@ void XCTLLFLIPF_CComponent::XinitializeProcessControl()
 {
     XreleaseProcessControl();
     const juce::ScopedLock lock (xmoduleLock);
-    xsetKey = XmakeKey (*this, kValueType, kModule, 0);
-    xresetKey = XmakeKey (*this, kValueType, kModule, 1);
-    xtriggerKey = XmakeKey (*this, kValueType, kModule, 2);
-    xstateKey = XmakeKey (*this, kStateType, kModule, 4);
-    xsetLevel = XstoredBool (*this, kValueType, kModule, 0);
-    xresetLevel = XstoredBool (*this, kValueType, kModule, 1);
-    xtriggerLevel = XstoredBool (*this, kValueType, kModule, 2);
-    xstate = XstoredBool (*this, kStateType, kModule, 4);
+    xsetKey = XmakeKey (*this, kValueTypeCTLLogicTimingComponents, kModuleCTLLogicTimingComponents, 0);
+    xresetKey = XmakeKey (*this, kValueTypeCTLLogicTimingComponents, kModuleCTLLogicTimingComponents, 1);
+    xtriggerKey = XmakeKey (*this, kValueTypeCTLLogicTimingComponents, kModuleCTLLogicTimingComponents, 2);
+    xstateKey = XmakeKey (*this, kStateType, kModuleCTLLogicTimingComponents, 4);
+    xsetLevel = XstoredBool (*this, kValueTypeCTLLogicTimingComponents, kModuleCTLLogicTimingComponents, 0);
+    xresetLevel = XstoredBool (*this, kValueTypeCTLLogicTimingComponents, kModuleCTLLogicTimingComponents, 1);
+    xtriggerLevel = XstoredBool (*this, kValueTypeCTLLogicTimingComponents, kModuleCTLLogicTimingComponents, 2);
+    xstate = XstoredBool (*this, kStateType, kModuleCTLLogicTimingComponents, 4);
     xprocessRequired = true;
 }
 
@@ -527,7 +527,7 @@ void XCTLLFLIPF_CComponent::XprocessControlModule (ValueTable& values, FlagTable
 void XCTLLFLIPF_CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8 parameterId,
                                                        const juce::String& value)
 {
-    if (channel != kModule || parameterId != 4)
+    if (channel != kModuleCTLLogicTimingComponents || parameterId != 4)
         return;
     const juce::ScopedLock lock (xmoduleLock);
     xstate = XtextToInt (value) == 1;

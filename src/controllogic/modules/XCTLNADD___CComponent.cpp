@@ -3,5 +3,5 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNADD___CComponent> (XClassKey::XCTLNADD___CComponent);
+    const bool registeredCTLNADD___CComponent = XObjectFactory::XregisterClass<XCTLNADD___CComponent> (XClassKey::XCTLNADD___CComponent);
 }

@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNBUFFERCComponent> (XClassKey::XCTLNBUFFERCComponent);
+    const bool registeredCTLNBUFFERCComponent = XObjectFactory::XregisterClass<XCTLNBUFFERCComponent> (XClassKey::XCTLNBUFFERCComponent);
     using V = XCTLRuntimeValues;
 }
 

@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNCONST_CComponent> (XClassKey::XCTLNCONST_CComponent);
+    const bool registeredCTLNCONST_CComponent = XObjectFactory::XregisterClass<XCTLNCONST_CComponent> (XClassKey::XCTLNCONST_CComponent);
     using V = XCTLRuntimeValues;
 }
 

@@ -5,10 +5,10 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNDELAY_CComponent> (XClassKey::XCTLNDELAY_CComponent);
+    const bool registeredCTLNDELAY_CComponent = XObjectFactory::XregisterClass<XCTLNDELAY_CComponent> (XClassKey::XCTLNDELAY_CComponent);
     using V = XCTLRuntimeValues;
 
-    juce::int64 dueTime (juce::int64 now, int delay)
+    juce::int64 dueTimeCTLNDELAY_CComponent (juce::int64 now, int delay)
     {
         constexpr auto top = std::numeric_limits<juce::int64>::max();
         constexpr auto bottom = std::numeric_limits<juce::int64>::min();
@@ -81,7 +81,7 @@ void XCTLNDELAY_CComponent::XprocessControlModule (ValueTable& values, FlagTable
                 step.Xreport (xinKeys[i], V::XnumberText (x));
             }
             if (required || step.XisUpdated (in))
-                xpending[i].push_back ({ dueTime (now, xdelay), x });
+                xpending[i].push_back ({ dueTimeCTLNDELAY_CComponent (now, xdelay), x });
         }
         auto& list = xpending[i];
         for (auto entry = list.begin(); entry != list.end(); ++entry)

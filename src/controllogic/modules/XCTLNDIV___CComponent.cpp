@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNDIV___CComponent> (XClassKey::XCTLNDIV___CComponent);
+    const bool registeredCTLNDIV___CComponent = XObjectFactory::XregisterClass<XCTLNDIV___CComponent> (XClassKey::XCTLNDIV___CComponent);
     using V = XCTLRuntimeValues;
 }
 

@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNIF____CComponent> (XClassKey::XCTLNIF____CComponent);
+    const bool registeredCTLNIF____CComponent = XObjectFactory::XregisterClass<XCTLNIF____CComponent> (XClassKey::XCTLNIF____CComponent);
     using V = XCTLRuntimeValues;
 
     bool matches (int op, int x, int c)

@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNINC___CComponent> (XClassKey::XCTLNINC___CComponent);
+    const bool registeredCTLNINC___CComponent = XObjectFactory::XregisterClass<XCTLNINC___CComponent> (XClassKey::XCTLNINC___CComponent);
     using V = XCTLRuntimeValues;
 
     enum Input { reset, increment, decrement };

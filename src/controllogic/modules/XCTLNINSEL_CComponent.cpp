@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNINSEL_CComponent> (XClassKey::XCTLNINSEL_CComponent);
+    const bool registeredCTLNINSEL_CComponent = XObjectFactory::XregisterClass<XCTLNINSEL_CComponent> (XClassKey::XCTLNINSEL_CComponent);
     using V = XCTLRuntimeValues;
 }
 

@@ -3,5 +3,5 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNMULT__CComponent> (XClassKey::XCTLNMULT__CComponent);
+    const bool registeredCTLNMULT__CComponent = XObjectFactory::XregisterClass<XCTLNMULT__CComponent> (XClassKey::XCTLNMULT__CComponent);
 }

@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNOUTSELCComponent> (XClassKey::XCTLNOUTSELCComponent);
+    const bool registeredCTLNOUTSELCComponent = XObjectFactory::XregisterClass<XCTLNOUTSELCComponent> (XClassKey::XCTLNOUTSELCComponent);
     using V = XCTLRuntimeValues;
 }
 

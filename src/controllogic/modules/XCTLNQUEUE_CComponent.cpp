@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNQUEUE_CComponent> (XClassKey::XCTLNQUEUE_CComponent);
+    const bool registeredCTLNQUEUE_CComponent = XObjectFactory::XregisterClass<XCTLNQUEUE_CComponent> (XClassKey::XCTLNQUEUE_CComponent);
     using V = XCTLRuntimeValues;
 }
 

@@ -4,7 +4,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNRCONV_CComponent> (XClassKey::XCTLNRCONV_CComponent);
+    const bool registeredCTLNRCONV_CComponent = XObjectFactory::XregisterClass<XCTLNRCONV_CComponent> (XClassKey::XCTLNRCONV_CComponent);
     using V = XCTLRuntimeValues;
 }
 

@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNSUB___CComponent> (XClassKey::XCTLNSUB___CComponent);
+    const bool registeredCTLNSUB___CComponent = XObjectFactory::XregisterClass<XCTLNSUB___CComponent> (XClassKey::XCTLNSUB___CComponent);
     using V = XCTLRuntimeValues;
 }
 

@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNTOBS__CComponent> (XClassKey::XCTLNTOBS__CComponent);
+    const bool registeredCTLNTOBS__CComponent = XObjectFactory::XregisterClass<XCTLNTOBS__CComponent> (XClassKey::XCTLNTOBS__CComponent);
     using V = XCTLRuntimeValues;
 }
 

@@ -4,7 +4,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNTOB___CComponent> (XClassKey::XCTLNTOB___CComponent);
+    const bool registeredCTLNTOB___CComponent = XObjectFactory::XregisterClass<XCTLNTOB___CComponent> (XClassKey::XCTLNTOB___CComponent);
     using V = XCTLRuntimeValues;
 
     // The low `count` bytes of the bits, least significant first unless swapped.

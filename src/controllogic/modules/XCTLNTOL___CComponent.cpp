@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLNTOL___CComponent> (XClassKey::XCTLNTOL___CComponent);
+    const bool registeredCTLNTOL___CComponent = XObjectFactory::XregisterClass<XCTLNTOL___CComponent> (XClassKey::XCTLNTOL___CComponent);
     using V = XCTLRuntimeValues;
 
     bool compare (int op, int x, int k)

@@ -8,7 +8,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLBTCPIN_CComponent> (XClassKey::XCTLBTCPIN_CComponent)
+    const bool registeredCTLTCPNetworkComponents = XObjectFactory::XregisterClass<XCTLBTCPIN_CComponent> (XClassKey::XCTLBTCPIN_CComponent)
                             && XObjectFactory::XregisterClass<XCTLBTCPOUTCComponent> (XClassKey::XCTLBTCPOUTCComponent);
     using V = XCTLRuntimeValues;
 

@@ -7,7 +7,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLBUDPIN_CComponent> (XClassKey::XCTLBUDPIN_CComponent)
+    const bool registeredCTLUDPNetworkComponents = XObjectFactory::XregisterClass<XCTLBUDPIN_CComponent> (XClassKey::XCTLBUDPIN_CComponent)
                             && XObjectFactory::XregisterClass<XCTLBUDPOUTCComponent> (XClassKey::XCTLBUDPOUTCComponent)
                             && XObjectFactory::XregisterClass<XCTLBUDPIO_CComponent> (XClassKey::XCTLBUDPIO_CComponent);
     using V = XCTLRuntimeValues;

@@ -7,14 +7,14 @@ using namespace XCTLRuntime;
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLUIBTN__CComponent> (XClassKey::XCTLUIBTN__CComponent)
+    const bool registeredCTLUIComponents = XObjectFactory::XregisterClass<XCTLUIBTN__CComponent> (XClassKey::XCTLUIBTN__CComponent)
                             && XObjectFactory::XregisterClass<XCTLUISLID_CComponent> (XClassKey::XCTLUISLID_CComponent)
                             && XObjectFactory::XregisterClass<XCTLUIMBTN_CComponent> (XClassKey::XCTLUIMBTN_CComponent)
                             && XObjectFactory::XregisterClass<XCTLUIRBTN_CComponent> (XClassKey::XCTLUIRBTN_CComponent);
 
     constexpr int kValueType = 9;
     constexpr int kSettingType = 0;
-    constexpr int kModule = 255;
+    constexpr int kModuleCTLUIComponents = 255;
 }
 
 // --- toggle button ------------------------------------------------------------------------------------
@@ -22,14 +22,14 @@ namespace
 void XCTLUIBTN__CComponent::XinitializeProcessControl()
 {
     const juce::ScopedLock lock (xmoduleLock);
-    xinState = XstoredBool (*this, kValueType, kModule, 0);
-    xoutState = XstoredBool (*this, kValueType, kModule, 1);
-    xcurrentState = XstoredBool (*this, kValueType, kModule, 3);
-    xbuttonType = XstoredInt (*this, kSettingType, kModule, 2);
-    xpassThrough = XstoredInt (*this, kSettingType, kModule, 4) == 1;
-    xinKey = XmakeKey (*this, kValueType, kModule, 0);
-    xoutKey = XmakeKey (*this, kValueType, kModule, 1);
-    xcurrentKey = XmakeKey (*this, kValueType, kModule, 3);
+    xinState = XstoredBool (*this, kValueType, kModuleCTLUIComponents, 0);
+    xoutState = XstoredBool (*this, kValueType, kModuleCTLUIComponents, 1);
+    xcurrentState = XstoredBool (*this, kValueType, kModuleCTLUIComponents, 3);
+    xbuttonType = XstoredInt (*this, kSettingType, kModuleCTLUIComponents, 2);
+    xpassThrough = XstoredInt (*this, kSettingType, kModuleCTLUIComponents, 4) == 1;
+    xinKey = XmakeKey (*this, kValueType, kModuleCTLUIComponents, 0);
+    xoutKey = XmakeKey (*this, kValueType, kModuleCTLUIComponents, 1);
+    xcurrentKey = XmakeKey (*this, kValueType, kModuleCTLUIComponents, 3);
     xprocessRequired = true;
 }
 
@@ -71,7 +71,7 @@ void XCTLUIBTN__CComponent::XprocessControlModule (ValueTable& values, FlagTable
 void XCTLUIBTN__CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8 parameterId,
                                                        const juce::String& value)
 {
-    if (channel != kModule)
+    if (channel != kModuleCTLUIComponents)
         return;
     const juce::ScopedLock lock (xmoduleLock);
     switch (parameterId)
@@ -91,10 +91,10 @@ void XCTLUIBTN__CComponent::XsetControlParameterValue (juce::uint8 channel, juce
 void XCTLUIMBTN_CComponent::XinitializeProcessControl()
 {
     const juce::ScopedLock lock (xmoduleLock);
-    xoutState = XstoredBool (*this, kValueType, kModule, 0);
-    xcurrentState = XstoredBool (*this, kValueType, kModule, 1);
-    xoutKey = XmakeKey (*this, kValueType, kModule, 0);
-    xcurrentKey = XmakeKey (*this, kValueType, kModule, 1);
+    xoutState = XstoredBool (*this, kValueType, kModuleCTLUIComponents, 0);
+    xcurrentState = XstoredBool (*this, kValueType, kModuleCTLUIComponents, 1);
+    xoutKey = XmakeKey (*this, kValueType, kModuleCTLUIComponents, 0);
+    xcurrentKey = XmakeKey (*this, kValueType, kModuleCTLUIComponents, 1);
     xprocessRequired = true;
 }
 
@@ -114,7 +114,7 @@ void XCTLUIMBTN_CComponent::XprocessControlModule (ValueTable& values, FlagTable
 void XCTLUIMBTN_CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8 parameterId,
                                                        const juce::String& value)
 {
-    if (channel != kModule || parameterId > 1)
+    if (channel != kModuleCTLUIComponents || parameterId > 1)
         return;
     const juce::ScopedLock lock (xmoduleLock);
     (parameterId == 0 ? xoutState : xcurrentState) = XtextIsTrue (value);
@@ -142,15 +142,15 @@ double XCTLUISliderComponent::XvalueOf (int position, double lo, double hi)
 void XCTLUISliderComponent::XinitializeProcessControl()
 {
     const juce::ScopedLock lock (xmoduleLock);
-    xinValue = XstoredDouble (*this, kValueType, kModule, 0);
-    xoutValue = XstoredDouble (*this, kValueType, kModule, 1);
-    xlo = XstoredDouble (*this, kSettingType, kModule, 2);
-    xhi = XstoredDouble (*this, kSettingType, kModule, 3);
-    xcurrentValue = XstoredInt (*this, kValueType, kModule, 4);
-    xpassThrough = XstoredInt (*this, kSettingType, kModule, 5) == 1;
-    xinKey = XmakeKey (*this, kValueType, kModule, 0);
-    xoutKey = XmakeKey (*this, kValueType, kModule, 1);
-    xcurrentKey = XmakeKey (*this, kValueType, kModule, 4);
+    xinValue = XstoredDouble (*this, kValueType, kModuleCTLUIComponents, 0);
+    xoutValue = XstoredDouble (*this, kValueType, kModuleCTLUIComponents, 1);
+    xlo = XstoredDouble (*this, kSettingType, kModuleCTLUIComponents, 2);
+    xhi = XstoredDouble (*this, kSettingType, kModuleCTLUIComponents, 3);
+    xcurrentValue = XstoredInt (*this, kValueType, kModuleCTLUIComponents, 4);
+    xpassThrough = XstoredInt (*this, kSettingType, kModuleCTLUIComponents, 5) == 1;
+    xinKey = XmakeKey (*this, kValueType, kModuleCTLUIComponents, 0);
+    xoutKey = XmakeKey (*this, kValueType, kModuleCTLUIComponents, 1);
+    xcurrentKey = XmakeKey (*this, kValueType, kModuleCTLUIComponents, 4);
     xprocessRequired = true;
 }
 
@@ -190,7 +190,7 @@ void XCTLUISliderComponent::XprocessControlModule (ValueTable& values, FlagTable
 void XCTLUISliderComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8 parameterId,
                                                        const juce::String& value)
 {
-    if (channel != kModule)
+    if (channel != kModuleCTLUIComponents)
         return;
     const juce::ScopedLock lock (xmoduleLock);
     switch (parameterId)

@@ -7,9 +7,9 @@ using namespace XCTLRuntime;
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XCTLULUA___CComponent> (XClassKey::XCTLULUA___CComponent);
+    const bool registeredCTLULUA___CComponent = XObjectFactory::XregisterClass<XCTLULUA___CComponent> (XClassKey::XCTLULUA___CComponent);
 
-    constexpr int kModule = 255;
+    constexpr int kModuleCTLULUA___CComponent = 255;
 
     // Names count on from `number` over one kind's pins.
     void addNames (juce::StringArray& names, int& number, int count, const char* suffix)
@@ -72,9 +72,9 @@ void XCTLULUA___CComponent::XinitializeProcessControl()
     addNames (xoutputNames, number, xnumNumericOut, "_Numeric");
     addNames (xoutputNames, number, xnumBinaryOut, "_Binary");
 
-    xerrorKey = XmakeKey (*this, 9, kModule, 1);
-    xdebugKey = XmakeKey (*this, 9, kModule, 2);
-    xscript = XexpandCarriageReturns (XstoredValue (*this, 0, kModule, 0).toString());
+    xerrorKey = XmakeKey (*this, 9, kModuleCTLULUA___CComponent, 1);
+    xdebugKey = XmakeKey (*this, 9, kModuleCTLULUA___CComponent, 2);
+    xscript = XexpandCarriageReturns (XstoredValue (*this, 0, kModuleCTLULUA___CComponent, 0).toString());
     xscriptError = false;
     xdebugLog.clear();
     xprocessRequired = true;
@@ -125,7 +125,7 @@ void XCTLULUA___CComponent::XprocessControlModule (ValueTable& values, FlagTable
 void XCTLULUA___CComponent::XsetControlParameterValue (juce::uint8 channel, juce::uint8, juce::uint8 parameterId,
                                                        const juce::String& value)
 {
-    if (channel != kModule || parameterId != 0)
+    if (channel != kModuleCTLULUA___CComponent || parameterId != 0)
         return;
     const juce::ScopedLock lock (xmoduleLock);
     xscript = XexpandCarriageReturns (value);

@@ -42,7 +42,7 @@ namespace
             stream.write (data, (size_t) size);
     }
 
-    void logError (const char* text)
+    void logErrorDXFExport (const char* text)
     {
         XUtilityLog::XwriteLog (XUtilityLog::XLOG_ERROR, text);
     }
@@ -150,17 +150,17 @@ bool XDXFWriter::XsaveDXF (const juce::Array<XDXFPage*>& pages, const juce::Stri
     switch (result)
     {
         case Result::temporaryFileFailed:
-            logError ("XProjectContainer::XsaveDXF: Error creating temp file");
+            logErrorDXFExport ("XProjectContainer::XsaveDXF: Error creating temp file");
             break;
         // A refused write or a short file: the drawing is damaged and must
         // not replace the target.
         case Result::bodyFailed:
         case Result::diskFailed:
-            logError ("XProjectContainer::XsaveDXF: Error writing temp file");
+            logErrorDXFExport ("XProjectContainer::XsaveDXF: Error writing temp file");
             break;
         case Result::checkFailed:
         case Result::replaceFailed:
-            logError ("XProjectContainer::XsaveDXF: Error copying temp file");
+            logErrorDXFExport ("XProjectContainer::XsaveDXF: Error copying temp file");
             break;
         case Result::saved:
         case Result::streamFailed:

@@ -9,17 +9,17 @@ const juce::String XMSExcel3rdPartyDocWriter::XCONTROL_DIMENSION_MARKER ("<dimen
 namespace
 {
     // A heading from the text table, escaped like every text in the workbook.
-    juce::String heading (int uiTextId)
+    juce::String headingMSExcel3rdPartyDocWriter (int uiTextId)
     {
         return XUtility::XescapeXMLText (XgetUIText (uiTextId));
     }
 
     const char* const XCONTROL_SHEET_PART = "xl/worksheets/sheet1.xml";
-    const char* const XSHARED_STRINGS_PART = "xl/sharedStrings.xml";
+    const char* const XSHARED_STRINGS_PARTMSExcel3rdPartyDocWriter = "xl/sharedStrings.xml";
 
     XMSExcelDocWriter::XSheetState controlSheet;
 
-    void logError (const juce::String& text)
+    void logErrorMSExcel3rdPartyDocWriter (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -38,17 +38,17 @@ bool XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument (const juce::String
 
     if (! sheetFile.existsAsFile())
     {
-        logError ("XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument: Cannot locate sheet file");
+        logErrorMSExcel3rdPartyDocWriter ("XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument: Cannot locate sheet file");
         return false;
     }
 
     switch (XMSExcelDocWriter::xsplitSheet (sheetFile, XCONTROL_DIMENSION_MARKER, controlSheet))
     {
         case XMSExcelDocWriter::XSplitResult::noDimension:
-            logError ("XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument: Cannot locate sheet dimension");
+            logErrorMSExcel3rdPartyDocWriter ("XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument: Cannot locate sheet dimension");
             return false;
         case XMSExcelDocWriter::XSplitResult::noSheetData:
-            logError ("XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument: Cannot locate sheet data");
+            logErrorMSExcel3rdPartyDocWriter ("XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument: Cannot locate sheet data");
             return false;
         case XMSExcelDocWriter::XSplitResult::ok:
             break;
@@ -56,16 +56,16 @@ bool XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument (const juce::String
 
     // Indices 0 to 21, which the template's heading cells name.
     const juce::String fixedTexts[] = {
-        heading (298),
-        heading (569),
+        headingMSExcel3rdPartyDocWriter (298),
+        headingMSExcel3rdPartyDocWriter (569),
         XUtility::XescapeXMLText (projectName),
         companyName.isEmpty() ? juce::String ("N/A") : XUtility::XescapeXMLText (companyName),
-        heading (401),
+        headingMSExcel3rdPartyDocWriter (401),
         author.isEmpty() ? juce::String ("Unknown") : XUtility::XescapeXMLText (author),
-        heading (564), heading (131), heading (506), heading (547), heading (548),
-        heading (549), heading (550), heading (493), heading (494), heading (159),
-        heading (474), heading (475), heading (495), heading (496), heading (497),
-        heading (498),
+        headingMSExcel3rdPartyDocWriter (564), headingMSExcel3rdPartyDocWriter (131), headingMSExcel3rdPartyDocWriter (506), headingMSExcel3rdPartyDocWriter (547), headingMSExcel3rdPartyDocWriter (548),
+        headingMSExcel3rdPartyDocWriter (549), headingMSExcel3rdPartyDocWriter (550), headingMSExcel3rdPartyDocWriter (493), headingMSExcel3rdPartyDocWriter (494), headingMSExcel3rdPartyDocWriter (159),
+        headingMSExcel3rdPartyDocWriter (474), headingMSExcel3rdPartyDocWriter (475), headingMSExcel3rdPartyDocWriter (495), headingMSExcel3rdPartyDocWriter (496), headingMSExcel3rdPartyDocWriter (497),
+        headingMSExcel3rdPartyDocWriter (498),
     };
 
     for (const auto& text : fixedTexts)
@@ -101,20 +101,20 @@ bool XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (const juce::String& 
 
     if (folder == juce::File() || ! folder.isDirectory())
     {
-        logError ("XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile: directory does not exists: "
+        logErrorMSExcel3rdPartyDocWriter ("XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile: directory does not exists: "
                   + XTEMP_FOLDER_NAME);
         return false;
     }
 
-    if (! XMSExcelDocWriter::xwritePart (folder.getChildFile (XSHARED_STRINGS_PART), XMSExcelDocWriter::XwriteSharedStringFile))
+    if (! XMSExcelDocWriter::xwritePart (folder.getChildFile (XSHARED_STRINGS_PARTMSExcel3rdPartyDocWriter), XMSExcelDocWriter::XwriteSharedStringFile))
     {
-        logError ("XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile: cannot create share string file");
+        logErrorMSExcel3rdPartyDocWriter ("XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile: cannot create share string file");
         return false;
     }
 
     if (! XMSExcelDocWriter::xwritePart (folder.getChildFile (XCONTROL_SHEET_PART), XwriteControlSheet))
     {
-        logError ("XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile: cannot create equipment file");
+        logErrorMSExcel3rdPartyDocWriter ("XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile: cannot create equipment file");
         return false;
     }
 

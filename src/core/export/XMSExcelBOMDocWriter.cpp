@@ -10,19 +10,19 @@ const juce::String XMSExcelBOMDocWriter::XCABLE_DIMENSION_MARKER ("<dimension re
 namespace
 {
     // A heading from the text table, escaped like every text in the workbook.
-    juce::String heading (int uiTextId)
+    juce::String headingMSExcelBOMDocWriter (int uiTextId)
     {
         return XUtility::XescapeXMLText (XgetUIText (uiTextId));
     }
 
     const char* const XEQUIPMENT_SHEET_PART = "xl/worksheets/sheet1.xml";
     const char* const XCABLE_SHEET_PART = "xl/worksheets/sheet2.xml";
-    const char* const XSHARED_STRINGS_PART = "xl/sharedStrings.xml";
+    const char* const XSHARED_STRINGS_PARTMSExcelBOMDocWriter = "xl/sharedStrings.xml";
 
     XMSExcelDocWriter::XSheetState equipmentSheet;
     XMSExcelDocWriter::XSheetState cableSheet;
 
-    void logError (const juce::String& text)
+    void logErrorMSExcelBOMDocWriter (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -34,10 +34,10 @@ namespace
         switch (XMSExcelDocWriter::xsplitSheet (sheetFile, dimensionMarker, sheet))
         {
             case XMSExcelDocWriter::XSplitResult::noDimension:
-                logError (noDimensionMessage);
+                logErrorMSExcelBOMDocWriter (noDimensionMessage);
                 return false;
             case XMSExcelDocWriter::XSplitResult::noSheetData:
-                logError ("XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate sheet data");
+                logErrorMSExcelBOMDocWriter ("XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate sheet data");
                 return false;
             case XMSExcelDocWriter::XSplitResult::ok:
                 break;
@@ -67,7 +67,7 @@ bool XMSExcelBOMDocWriter::XprepareBOMTempDocument (const juce::String& projectN
 
     if (! equipmentFile.existsAsFile() || ! cableFile.existsAsFile())
     {
-        logError ("XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate sheet file");
+        logErrorMSExcelBOMDocWriter ("XMSExcelBOMDocWriter::XprepareBOMTempDocument: Cannot locate sheet file");
         return false;
     }
 
@@ -79,11 +79,11 @@ bool XMSExcelBOMDocWriter::XprepareBOMTempDocument (const juce::String& projectN
 
     // Indices 0 to 19, which the template's heading cells name.
     const juce::String fixedTexts[] = {
-        heading (566), heading (506), heading (131), heading (111), heading (152),
-        heading (555), heading (567), heading (568), heading (556), heading (557),
-        heading (147), heading (558), heading (559), heading (298), heading (569),
-        orFiller (projectName, " "), orFiller (companyName, "  "), heading (401), orFiller (author, "   "),
-        heading (831),
+        headingMSExcelBOMDocWriter (566), headingMSExcelBOMDocWriter (506), headingMSExcelBOMDocWriter (131), headingMSExcelBOMDocWriter (111), headingMSExcelBOMDocWriter (152),
+        headingMSExcelBOMDocWriter (555), headingMSExcelBOMDocWriter (567), headingMSExcelBOMDocWriter (568), headingMSExcelBOMDocWriter (556), headingMSExcelBOMDocWriter (557),
+        headingMSExcelBOMDocWriter (147), headingMSExcelBOMDocWriter (558), headingMSExcelBOMDocWriter (559), headingMSExcelBOMDocWriter (298), headingMSExcelBOMDocWriter (569),
+        orFiller (projectName, " "), orFiller (companyName, "  "), headingMSExcelBOMDocWriter (401), orFiller (author, "   "),
+        headingMSExcelBOMDocWriter (831),
     };
 
     for (const auto& text : fixedTexts)
@@ -125,25 +125,25 @@ bool XMSExcelBOMDocWriter::XgenerateBOMExcelFile (const juce::String& targetPath
 
     if (folder == juce::File() || ! folder.isDirectory())
     {
-        logError ("XMSExcelBOMDocWriter::XgenerateBOMExcelFile: directory does not exists: " + XTEMP_FOLDER_NAME);
+        logErrorMSExcelBOMDocWriter ("XMSExcelBOMDocWriter::XgenerateBOMExcelFile: directory does not exists: " + XTEMP_FOLDER_NAME);
         return false;
     }
 
-    if (! XMSExcelDocWriter::xwritePart (folder.getChildFile (XSHARED_STRINGS_PART), XMSExcelDocWriter::XwriteSharedStringFile))
+    if (! XMSExcelDocWriter::xwritePart (folder.getChildFile (XSHARED_STRINGS_PARTMSExcelBOMDocWriter), XMSExcelDocWriter::XwriteSharedStringFile))
     {
-        logError ("XMSExcelBOMDocWriter::XgenerateBOMExcelFile: cannot create share string file");
+        logErrorMSExcelBOMDocWriter ("XMSExcelBOMDocWriter::XgenerateBOMExcelFile: cannot create share string file");
         return false;
     }
 
     if (! XMSExcelDocWriter::xwritePart (folder.getChildFile (XEQUIPMENT_SHEET_PART), XwriteEquipmentSheet))
     {
-        logError ("XMSExcelBOMDocWriter::XgenerateBOMExcelFile: cannot create equipment file");
+        logErrorMSExcelBOMDocWriter ("XMSExcelBOMDocWriter::XgenerateBOMExcelFile: cannot create equipment file");
         return false;
     }
 
     if (! XMSExcelDocWriter::xwritePart (folder.getChildFile (XCABLE_SHEET_PART), XwriteCableSheet))
     {
-        logError ("XMSExcelBOMDocWriter::XgenerateBOMExcelFile: cannot create cable file");
+        logErrorMSExcelBOMDocWriter ("XMSExcelBOMDocWriter::XgenerateBOMExcelFile: cannot create cable file");
         return false;
     }
 

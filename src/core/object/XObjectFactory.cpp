@@ -4,7 +4,7 @@
 
 namespace
 {
-    constexpr size_t classKeyCount = 0
+    constexpr size_t classKeyCountObjectFactory = 0
 #define XOBJECT_CLASS_KEY_COUNT(name) + 1
         XOBJECT_CLASS_KEYS (XOBJECT_CLASS_KEY_COUNT)
 #undef XOBJECT_CLASS_KEY_COUNT
@@ -18,7 +18,7 @@ namespace
     struct XRegistry
     {
         std::shared_mutex lock;
-        std::array<XObjectFactory::XClassConstructor, classKeyCount> constructors {};
+        std::array<XObjectFactory::XClassConstructor, classKeyCountObjectFactory> constructors {};
         std::array<XObjectFactory::XRegistryMaker, maxKinds> registryMakers {};
         std::array<XObjectFactory::XViewCheck, maxKinds> viewChecks {};
     };
@@ -31,7 +31,7 @@ namespace
 
     bool isValidKey (XClassKey key)
     {
-        return (size_t) key < classKeyCount;
+        return (size_t) key < classKeyCountObjectFactory;
     }
 
     // The creator use of the key's rows; false when the map has no row for it.
@@ -103,7 +103,7 @@ std::vector<XClassKey> XObjectFactory::XgetClassKeysWithoutConstructor()
     std::vector<XClassKey> keys;
     auto& r = registry();
     std::shared_lock<std::shared_mutex> l (r.lock);
-    for (size_t i = 0; i < classKeyCount; ++i)
+    for (size_t i = 0; i < classKeyCountObjectFactory; ++i)
         if (! r.constructors[i].XisSet())
             keys.push_back ((XClassKey) i);
     return keys;

@@ -459,7 +459,7 @@ namespace
 #undef XOBJECT_CLASS_KEY_NAME
     };
 
-    constexpr int classKeyCount = (int) (sizeof (classKeyNames) / sizeof (classKeyNames[0]));
+    constexpr int classKeyCountObjectTypeIdMap = (int) (sizeof (classKeyNames) / sizeof (classKeyNames[0]));
 
     bool isNumber (const juce::String& text)
     {
@@ -530,20 +530,20 @@ namespace
 
 int XObjectTypeIdMap::XgetClassKeyCount()
 {
-    return classKeyCount;
+    return classKeyCountObjectTypeIdMap;
 }
 
 juce::String XObjectTypeIdMap::XgetClassKeyName (XClassKey key)
 {
     const auto index = (int) key;
-    if (index < 0 || index >= classKeyCount)
+    if (index < 0 || index >= classKeyCountObjectTypeIdMap)
         return {};
     return classKeyNames[index];
 }
 
 bool XObjectTypeIdMap::XfindClassKey (const juce::String& name, XClassKey& key)
 {
-    for (int i = 0; i < classKeyCount; ++i)
+    for (int i = 0; i < classKeyCountObjectTypeIdMap; ++i)
     {
         if (name == classKeyNames[i])
         {

@@ -7,7 +7,7 @@ namespace
 {
     using Registers = XLuaDeviceDriverDefinitionLibrary::NameRegisters;
 
-    const bool registered = XStartupObjects::XregisterMaker (XStartupObjects::Step::luaDriverMaps, []
+    const bool registeredLuaDeviceDriverDefinitionLibrary = XStartupObjects::XregisterMaker (XStartupObjects::Step::luaDriverMaps, []
     {
         return std::make_unique<XStartupObjects::HolderOf<Registers>>();
     });
@@ -25,7 +25,7 @@ namespace
 
 XLuaDeviceDriverDefinitionLibrary::NameRegisters& XLuaDeviceDriverDefinitionLibrary::XgetNameRegisters()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredLuaDeviceDriverDefinitionLibrary);
     if (auto* shared = XStartupObjects::XgetProcessObjects().XgetObject<Registers> (XStartupObjects::Step::luaDriverMaps))
         return *shared;
     static Registers own;

@@ -8,9 +8,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XControlButtonComponent> (XClassKey::XControlButtonComponent);
+    const bool registeredControlButtonComponent = XObjectFactory::XregisterClass<XControlButtonComponent> (XClassKey::XControlButtonComponent);
 
-    struct TypeRow
+    struct TypeRowControlButtonComponent
     {
         const char* panelName;
         const char* definitionName;   // null: not mapped from DEF_NAME
@@ -18,7 +18,7 @@ namespace
     };
 
     // Row t - 1 describes button type t.
-    const TypeRow typeRows[XControlButtonComponent::XNUM_BUTTON_TYPES] = {
+    const TypeRowControlButtonComponent typeRowsControlButtonComponent[XControlButtonComponent::XNUM_BUTTON_TYPES] = {
         { "Push/Action Button", "ActionButton", "ActionButton" },
         { "Colour Push/Action Button", "ActionColourButton", "ActionColorButton" },
         { "Round Colour Push/Action Button", "ActionRoundButton", "ActionRoundButton" },
@@ -34,9 +34,9 @@ namespace
         { "Custom Momentary ON/OFF Button", nullptr, "ToggleSimpleButton" },
     };
 
-    const TypeRow* rowOf (int type)
+    const TypeRowControlButtonComponent* rowOfControlButtonComponent (int type)
     {
-        return type >= 1 && type <= XControlButtonComponent::XNUM_BUTTON_TYPES ? &typeRows[type - 1] : nullptr;
+        return type >= 1 && type <= XControlButtonComponent::XNUM_BUTTON_TYPES ? &typeRowsControlButtonComponent[type - 1] : nullptr;
     }
 
     enum Property
@@ -63,20 +63,20 @@ namespace
 
 juce::String XControlButtonComponent::XgetButtonTypeName (int type)
 {
-    auto* row = rowOf (type);
+    auto* row = rowOfControlButtonComponent (type);
     return row != nullptr ? juce::String (row->panelName) : juce::String();
 }
 
 juce::String XControlButtonComponent::XgetWebObjectType (int type)
 {
-    auto* row = rowOf (type);
+    auto* row = rowOfControlButtonComponent (type);
     return row != nullptr ? juce::String (row->webType) : juce::String();
 }
 
 int XControlButtonComponent::XgetButtonTypeFromName (const juce::String& definitionName)
 {
     for (int type = 1; type <= XNUM_BUTTON_TYPES; ++type)
-        if (typeRows[type - 1].definitionName != nullptr && definitionName == typeRows[type - 1].definitionName)
+        if (typeRowsControlButtonComponent[type - 1].definitionName != nullptr && definitionName == typeRowsControlButtonComponent[type - 1].definitionName)
             return type;
     return 0;
 }

@@ -10,9 +10,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XControlDialComponent> (XClassKey::XControlDialComponent);
+    const bool registeredControlDialComponent = XObjectFactory::XregisterClass<XControlDialComponent> (XClassKey::XControlDialComponent);
 
-    struct TypeRow
+    struct TypeRowControlDialComponent
     {
         const char* panelName;
         const char* definitionName;   // null: not mapped from DEF_NAME
@@ -20,7 +20,7 @@ namespace
     };
 
     // Row t - 1 describes dial type t.
-    const TypeRow typeRows[XControlDialComponent::XNUM_DIAL_TYPES] = {
+    const TypeRowControlDialComponent typeRowsControlDialComponent[XControlDialComponent::XNUM_DIAL_TYPES] = {
         { "Round Dial", "Dial", "Dial" },
         { "Vertical Slider", "VerticalSlider", "VerticalSlider" },
         { "Horizontal Slider", "HorizontalSlider", "HorizontalSlider" },
@@ -35,9 +35,9 @@ namespace
         { "Radio Button", nullptr, "OptionDial" },
     };
 
-    const TypeRow* rowOf (int type)
+    const TypeRowControlDialComponent* rowOfControlDialComponent (int type)
     {
-        return type >= 1 && type <= XControlDialComponent::XNUM_DIAL_TYPES ? &typeRows[type - 1] : nullptr;
+        return type >= 1 && type <= XControlDialComponent::XNUM_DIAL_TYPES ? &typeRowsControlDialComponent[type - 1] : nullptr;
     }
 
     // A whole attribute that is a finite decimal number (exponent allowed, as
@@ -80,20 +80,20 @@ namespace
 
 juce::String XControlDialComponent::XgetDialTypeName (int type)
 {
-    auto* row = rowOf (type);
+    auto* row = rowOfControlDialComponent (type);
     return row != nullptr ? juce::String (row->panelName) : juce::String();
 }
 
 juce::String XControlDialComponent::XgetWebObjectType (int type)
 {
-    auto* row = rowOf (type);
+    auto* row = rowOfControlDialComponent (type);
     return row != nullptr ? juce::String (row->webType) : juce::String();
 }
 
 int XControlDialComponent::XgetDialTypeFromName (const juce::String& definitionName)
 {
     for (int type = 1; type <= XNUM_DIAL_TYPES; ++type)
-        if (typeRows[type - 1].definitionName != nullptr && definitionName == typeRows[type - 1].definitionName)
+        if (typeRowsControlDialComponent[type - 1].definitionName != nullptr && definitionName == typeRowsControlDialComponent[type - 1].definitionName)
             return type;
     return XNO_TYPE;
 }

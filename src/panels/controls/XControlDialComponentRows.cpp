@@ -7,7 +7,7 @@
 
 namespace
 {
-    enum Property
+    enum PropertyControlDialComponentRows
     {
         ACTION_VALUE = 26, ACTION_CHOICE = 27, DIAL_TYPE = 86, MAX_LABEL = 90, MIN_LABEL = 91, OPTION_LABEL = 92,
         KNOB_COLOUR = 93, RAIL_COLOUR = 94, NO_TEXT_INPUT = 164, REMAP_MAX = 169, REMAP_MIN = 170, REMAP_DECIMALS = 171,
@@ -25,7 +25,7 @@ namespace
         return std::isfinite (number);
     }
 
-    juce::String colourOf (const juce::var& value)
+    juce::String colourOfControlDialComponentRows (const juce::var& value)
     {
         const auto text = value.toString();
         return text == "DEFAULT" ? juce::String() : text;
@@ -178,8 +178,8 @@ bool XControlDialComponent::XsetPropertyValue (int propertyId, const juce::var& 
         case MIN_LABEL: changed = store (xminLabel, value.toString()); break;
         case OPTION_LABEL: changed = store (xoptionLabel, value.toString()); break;
         case RADIO_LABEL: changed = store (xradioLabel, value.toString()); break;
-        case KNOB_COLOUR: changed = store (xknobColour, colourOf (value)); break;
-        case RAIL_COLOUR: changed = store (xrailColour, colourOf (value)); break;
+        case KNOB_COLOUR: changed = store (xknobColour, colourOfControlDialComponentRows (value)); break;
+        case RAIL_COLOUR: changed = store (xrailColour, colourOfControlDialComponentRows (value)); break;
         case NO_TEXT_INPUT: changed = store (xnoTextInput, (bool) value); break;
         case REMAP_MAX:
         {

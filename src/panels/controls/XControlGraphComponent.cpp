@@ -10,19 +10,19 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XControlGraphComponent> (XClassKey::XControlGraphComponent);
+    const bool registeredControlGraphComponent = XObjectFactory::XregisterClass<XControlGraphComponent> (XClassKey::XControlGraphComponent);
 
     // Per graph type: band range and the roles present (bit r for role r:
     // 0 gain, 1 frequency, 2 bandwidth, 3 slope, 4 angle, 5 bypass, 6 filter
     // type, 7 to 11 the fixed parameter numbers 0, 1, 3, 4 and 6).
-    struct TypeRow
+    struct TypeRowControlGraphComponent
     {
         int minBands;
         int maxBands;
         unsigned roles;
     };
     constexpr unsigned bit (int role) { return 1u << role; }
-    constexpr TypeRow typeRows[XControlGraphComponent::XNUM_TYPES] = {
+    constexpr TypeRowControlGraphComponent typeRowsControlGraphComponent[XControlGraphComponent::XNUM_TYPES] = {
         { 1, 8, bit (0) | bit (1) | bit (2) | bit (5) },            // parametric EQ
         { 1, 1, bit (0) | bit (1) | bit (2) | bit (5) },            // high shelf
         { 1, 1, bit (0) | bit (1) | bit (2) | bit (5) },            // low shelf
@@ -38,7 +38,7 @@ namespace
     constexpr juce::uint8 noChannel = 255;
     constexpr int customFirType = 9;
 
-    void logError (const juce::String& text)
+    void logErrorControlGraphComponent (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -46,18 +46,18 @@ namespace
 
 int XControlGraphComponent::XgetMinBands (int graphType)
 {
-    return graphType >= 0 && graphType < XNUM_TYPES ? typeRows[graphType].minBands : 0;
+    return graphType >= 0 && graphType < XNUM_TYPES ? typeRowsControlGraphComponent[graphType].minBands : 0;
 }
 
 int XControlGraphComponent::XgetMaxBands (int graphType)
 {
-    return graphType >= 0 && graphType < XNUM_TYPES ? typeRows[graphType].maxBands : 0;
+    return graphType >= 0 && graphType < XNUM_TYPES ? typeRowsControlGraphComponent[graphType].maxBands : 0;
 }
 
 bool XControlGraphComponent::XhasRole (int graphType, int role)
 {
     return graphType >= 0 && graphType < XNUM_TYPES && role >= 0 && role < XNUM_ROLES
-           && (typeRows[graphType].roles & bit (role)) != 0;
+           && (typeRowsControlGraphComponent[graphType].roles & bit (role)) != 0;
 }
 
 bool XControlGraphComponent::xisCell (int graphType, int role, int band)
@@ -89,7 +89,7 @@ void XControlGraphComponent::XobjectClone (XBaseObject* target, bool expand)
     auto* other = dynamic_cast<XControlGraphComponent*> (target);
     if (other == nullptr)
     {
-        logError ("XControlGraphComponent::XobjectClone: Invalid object type!");
+        logErrorControlGraphComponent ("XControlGraphComponent::XobjectClone: Invalid object type!");
         return;
     }
     for (int t = 0; t < XNUM_TYPES; ++t)
@@ -143,7 +143,7 @@ bool XControlGraphComponent::xhasTemplate() const
 {
     if (XhasParameterIDs())
         return true;
-    logError ("XControlGraphComponent::xexpandDSPParameterBasedOnBand: NO Control Parameter detected! ignore controlling of graph");
+    logErrorControlGraphComponent ("XControlGraphComponent::xexpandDSPParameterBasedOnBand: NO Control Parameter detected! ignore controlling of graph");
     return false;
 }
 
@@ -174,14 +174,14 @@ void XControlGraphComponent::xfillType (int t)
         return;
     if (descriptor->XgetGraphType() != t)
     {
-        logError ("XControlGraphComponent->xexpandDSPParameterBasedOnBand: Invalid mismatch graphType:"
+        logErrorControlGraphComponent ("XControlGraphComponent->xexpandDSPParameterBasedOnBand: Invalid mismatch graphType:"
                   + juce::String (descriptor->XgetGraphType()));
         return;
     }
 
     auto* templateId = XgetFirstParameterID();
     const auto* own = dynamic_cast<const XDSPBernowParameterID*> (templateId);
-    const int bands = juce::jmin (typeRows[t].maxBands, (int) descriptor->XgetNumberOfBands());
+    const int bands = juce::jmin (typeRowsControlGraphComponent[t].maxBands, (int) descriptor->XgetNumberOfBands());
     for (int r = 0; r < XNUM_ROLES; ++r)
     {
         if (! XhasRole (t, r))
@@ -241,7 +241,7 @@ void XControlGraphComponent::XsetBandCount (juce::uint8 n)
         auto* descriptor = xgraphTypes[(size_t) t].get();
         if (descriptor == nullptr)
             continue;
-        const auto count = (juce::uint8) juce::jlimit ((unsigned) typeRows[t].minBands, (unsigned) typeRows[t].maxBands, (unsigned) n);
+        const auto count = (juce::uint8) juce::jlimit ((unsigned) typeRowsControlGraphComponent[t].minBands, (unsigned) typeRowsControlGraphComponent[t].maxBands, (unsigned) n);
         xbandCounts[t] = count;
         descriptor->XsetNumberOfBands (count);
     }
@@ -265,7 +265,7 @@ bool XControlGraphComponent::XsetFirInfo (juce::uint16 moduleNumber)
     auto& slot = xgraphTypes[(size_t) customFirType];
     if (slot != nullptr)
     {
-        logError ("XControlGraphComponent::XsetFirInfo: Duplicate graph type definition ID:" + juce::String (customFirType));
+        logErrorControlGraphComponent ("XControlGraphComponent::XsetFirInfo: Duplicate graph type definition ID:" + juce::String (customFirType));
         return false;
     }
     // Read from the element a template would carry: the record's own table

@@ -18,7 +18,7 @@
 
 namespace
 {
-    void logError (const char* text)
+    void logErrorControlGraphComponentValues (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -109,7 +109,7 @@ bool XControlGraphComponent::xremapAllDSPProxy()
                 auto* proxy = XDSPProxyManager::getInstance().XobtainDSPProxy (id->XgetDevicePhysicalID(), id);
                 if (proxy == nullptr)
                 {
-                    logError ("XControlGraphComponent::xremapAllDSPProxy: Cannot obtain DSP Proxy");
+                    logErrorControlGraphComponentValues ("XControlGraphComponent::xremapAllDSPProxy: Cannot obtain DSP Proxy");
                     return false;
                 }
                 proxy->addChangeListener (this);   // once: the list ignores a second add
@@ -193,7 +193,7 @@ void XControlGraphComponent::changeListenerCallback (juce::ChangeBroadcaster* so
 {
     if (xdataValueMode != 1)
     {
-        logError ("XControlGraphComponent::changeListenerCallback: Received DSP proxy update while NOT in online mode!");
+        logErrorControlGraphComponentValues ("XControlGraphComponent::changeListenerCallback: Received DSP proxy update while NOT in online mode!");
         return;
     }
 
@@ -256,7 +256,7 @@ void XControlGraphComponent::XcurrentValueUpdatedHandler (int key, bool forced)
     auto* module = xboundModule;
     if (xdataValueMode == 1 || module == nullptr)
     {
-        logError ("XControlGraphComponent::XcurrentValueUpdatedHandler: Received data update while NOT in offline mode!");
+        logErrorControlGraphComponentValues ("XControlGraphComponent::XcurrentValueUpdatedHandler: Received data update while NOT in offline mode!");
         return;
     }
 
@@ -318,10 +318,10 @@ bool XControlGraphComponent::XupdateNetworkDSPValue (int t, int r, int k, juce::
             if (xboundModule != nullptr && k < xbandIDs[t][r].size())
                 xboundModule->XsetCurrentValueByKey (xbandKeys[t][r][k], value);
             else
-                logError ("XControlGraphComponent->XupdateNetworkDSPValue: Error DSP module object null under offline edit mode");
+                logErrorControlGraphComponentValues ("XControlGraphComponent->XupdateNetworkDSPValue: Error DSP module object null under offline edit mode");
             break;
         default:
-            logError ("XControlGraphComponent->XupdateNetworkDSPValue: Invalid Data Value Mode");
+            logErrorControlGraphComponentValues ("XControlGraphComponent->XupdateNetworkDSPValue: Invalid Data Value Mode");
             break;
     }
     return true;

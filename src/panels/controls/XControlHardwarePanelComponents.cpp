@@ -11,7 +11,7 @@
 namespace
 {
     using F = XObjectFactory;
-    const bool registered = F::XregisterClass<XControlCANButtonComponent> (XClassKey::XControlCANButtonComponent)
+    const bool registeredControlHardwarePanelComponents = F::XregisterClass<XControlCANButtonComponent> (XClassKey::XControlCANButtonComponent)
                             && F::XregisterClass<XControlCANDialComponent> (XClassKey::XControlCANDialComponent)
                             && F::XregisterClass<XControlMiniButtonComponent> (XClassKey::XControlMiniButtonComponent)
                             && F::XregisterClass<XControlMiniDialComponent> (XClassKey::XControlMiniDialComponent);
@@ -31,7 +31,7 @@ namespace
                 table->XresetRow (row);
     }
 
-    void logError (const char* text)
+    void logErrorControlHardwarePanelComponents (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -103,12 +103,12 @@ bool XHardwareControlRows::XapplyActionValue (XControlBaseComponent& control, in
 
 void XControlCANControlComponent::XobjectClone (XBaseObject* target, bool deep)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredControlHardwarePanelComponents);
     XControlBaseComponent::XobjectClone (target, deep);
     auto* other = dynamic_cast<XControlCANControlComponent*> (target);
     if (other == nullptr)
     {
-        logError ("XControlCANControlComponent::XobjectClone: Invalid object type!");
+        logErrorControlHardwarePanelComponents ("XControlCANControlComponent::XobjectClone: Invalid object type!");
         return;
     }
     other->xcontrolID = xcontrolID;
@@ -151,7 +151,7 @@ void XControlMiniControlComponent::XobjectClone (XBaseObject* target, bool deep)
     auto* other = dynamic_cast<XControlMiniControlComponent*> (target);
     if (other == nullptr)
     {
-        logError ("XControlMiniControlComponent::XobjectClone: Invalid object type!");
+        logErrorControlHardwarePanelComponents ("XControlMiniControlComponent::XobjectClone: Invalid object type!");
         return;
     }
     other->xreverse = xreverse;

@@ -5,16 +5,16 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XControlMeterComponent> (XClassKey::XControlMeterComponent)
+    const bool registeredControlIndicatorComponents = XObjectFactory::XregisterClass<XControlMeterComponent> (XClassKey::XControlMeterComponent)
                             && XObjectFactory::XregisterClass<XControlLedComponent> (XClassKey::XControlLedComponent);
 
-    enum Property
+    enum PropertyControlIndicatorComponents
     {
         LED_THRESHOLD = 29, LED_COLOUR = 30, INVERT = 32,
         NUM_LEDS = 75, METER_LED_COLOUR = 76, METER_LED_OFF_COLOUR = 77, METER_TYPE = 87, MAX_LABEL = 90, MIN_LABEL = 91
     };
 
-    juce::String colourOf (const juce::var& value)
+    juce::String colourOfControlIndicatorComponents (const juce::var& value)
     {
         const auto text = value.toString();
         return text == "DEFAULT" ? juce::String() : text;
@@ -30,7 +30,7 @@ namespace
         return true;
     }
 
-    bool writeText (juce::OutputStream& out, const char* name, const juce::String& text)
+    bool writeTextControlIndicatorComponents (juce::OutputStream& out, const char* name, const juce::String& text)
     {
         return text.isEmpty() || XModelXml::XwriteEscapedAttribute (out, name, text);
     }
@@ -108,9 +108,9 @@ bool XControlMeterComponent::XwriteXMLAttributes (juce::OutputStream& out, int o
     return XControlBaseComponent::XwriteXMLAttributes (out, optionValue, withDefinitionData)
            && (xnumLEDs == 16 || XModelXml::XwriteAttribute (out, "NUM_LED", xnumLEDs))
            && (xmeterType == 0 || XModelXml::XwriteAttribute (out, "METER_TYPE", xmeterType))
-           && writeText (out, "LED_COLOR", xledColour) && writeText (out, "LED_OFF_COLOR", xledOffColour)
-           && writeText (out, "MAX_LABEL", xmaxLabel) && writeText (out, "MIN_LABEL", xminLabel)
-           && writeText (out, "DEF_NAME", xdefinitionName);
+           && writeTextControlIndicatorComponents (out, "LED_COLOR", xledColour) && writeTextControlIndicatorComponents (out, "LED_OFF_COLOR", xledOffColour)
+           && writeTextControlIndicatorComponents (out, "MAX_LABEL", xmaxLabel) && writeTextControlIndicatorComponents (out, "MIN_LABEL", xminLabel)
+           && writeTextControlIndicatorComponents (out, "DEF_NAME", xdefinitionName);
 }
 
 bool XControlMeterComponent::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
@@ -134,8 +134,8 @@ bool XControlMeterComponent::XsetPropertyValue (int propertyId, const juce::var&
     switch (propertyId)
     {
         case NUM_LEDS: xnumLEDs = (int) value; break;
-        case METER_LED_COLOUR: xledColour = colourOf (value); break;
-        case METER_LED_OFF_COLOUR: xledOffColour = colourOf (value); break;
+        case METER_LED_COLOUR: xledColour = colourOfControlIndicatorComponents (value); break;
+        case METER_LED_OFF_COLOUR: xledOffColour = colourOfControlIndicatorComponents (value); break;
         case METER_TYPE:
             if (! storeIfDifferent (xmeterType, (int) value))
                 return false;
@@ -231,7 +231,7 @@ bool XControlLedComponent::XwriteXMLAttributes (juce::OutputStream& out, int opt
 {
     return XControlBaseComponent::XwriteXMLAttributes (out, optionValue, withDefinitionData)
            && (xthreshold == 0 || XModelXml::XwriteAttribute (out, "THRESHOLD", xthreshold))
-           && writeText (out, "LED_COLOR", xledColour) && (! xreverse || XModelXml::XwriteAttribute (out, "REVERSE", "TRUE"));
+           && writeTextControlIndicatorComponents (out, "LED_COLOR", xledColour) && (! xreverse || XModelXml::XwriteAttribute (out, "REVERSE", "TRUE"));
 }
 
 bool XControlLedComponent::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)
@@ -252,7 +252,7 @@ bool XControlLedComponent::XsetPropertyValue (int propertyId, const juce::var& v
     switch (propertyId)
     {
         case LED_THRESHOLD: xthreshold = (int) value; break;
-        case LED_COLOUR: xledColour = colourOf (value); break;
+        case LED_COLOUR: xledColour = colourOfControlIndicatorComponents (value); break;
         case INVERT: xreverse = (bool) value; break;
         default: return false;
     }

@@ -10,9 +10,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XControlKelpoControlComponent> (XClassKey::XControlKelpoControlComponent);
+    const bool registeredControlKelpoControlComponent = XObjectFactory::XregisterClass<XControlKelpoControlComponent> (XClassKey::XControlKelpoControlComponent);
 
-    enum Property
+    enum PropertyControlKelpoControlComponent
     {
         UI_MAX = 23, UI_MIN = 24, UI_STEP = 25, ACTION_VALUE = 26, ACTION_CHOICE = 27, INVERT = 32, LABEL = 33,
         ON_LABEL = 78, OFF_LABEL = 79, SHOW_UNIT = 95, CONTROL_TYPE = 178, TIMEOUT = 179, ADVANCE_ONLY = 183
@@ -28,7 +28,7 @@ namespace
         return ! on || XModelXml::XwriteAttribute (out, name, "TRUE");
     }
 
-    bool writeText (juce::OutputStream& out, const char* name, const juce::String& text)
+    bool writeTextControlKelpoControlComponent (juce::OutputStream& out, const char* name, const juce::String& text)
     {
         return text.isEmpty() || XModelXml::XwriteEscapedAttribute (out, name, text);
     }
@@ -50,7 +50,7 @@ namespace
 
 void XControlKelpoControlComponent::XobjectInitialize()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredControlKelpoControlComponent);
     xcontrollerID = 0;
     xlabel.clear();
     xreverse = 0;
@@ -123,14 +123,14 @@ bool XControlKelpoControlComponent::XwriteXMLAttributes (juce::OutputStream& out
     if (! XControlBaseComponent::XwriteXMLAttributes (out, optionValueFlag, withDefinitionData))
         return false;
     return writeNumber (out, "CONTROLLER_ID", xcontrollerID, xcontrollerID != 0)
-        && writeText (out, "KELPO_LABEL", xlabel)
+        && writeTextControlKelpoControlComponent (out, "KELPO_LABEL", xlabel)
         && writeNumber (out, "REVERSE", xreverse, xreverse == 1)
         && writeNumber (out, "ACTION_TYPE", xactionType, xactionType != 0)
-        && writeText (out, "TOGGLE_ON_TEXT", xonText)
-        && writeText (out, "TOGGLE_OFF_TEXT", xoffText)
+        && writeTextControlKelpoControlComponent (out, "TOGGLE_ON_TEXT", xonText)
+        && writeTextControlKelpoControlComponent (out, "TOGGLE_OFF_TEXT", xoffText)
         && writeFlag (out, "ADVANCE", xadvance)
         && writeFlag (out, "LABEL_IMAGE", xlabelImage)
-        && writeText (out, "IMAGE", ximageName)
+        && writeTextControlKelpoControlComponent (out, "IMAGE", ximageName)
         && (ximageData.isEmpty() || XModelXml::XwriteAttribute (out, "IMAGE_DATA", XPictureDataText::XencodePicture (ximageData)))
         && writeNumber (out, "SLIDER_TIMEOUT", xsliderTimeout, xsliderTimeout != 0)
         && (xoptions.isEmpty() || XModelXml::XwriteAttribute (out, "OPT_STR", optionValue (xoptions)));

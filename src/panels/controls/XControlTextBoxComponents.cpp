@@ -11,7 +11,7 @@ namespace
     const bool registeredCTLTextEditor =
         XObjectFactory::XregisterClass<XControlCTLTextEditorComponent> (XClassKey::XControlCTLTextEditorComponent);
 
-    void logError (const char* text)
+    void logErrorControlTextBoxComponents (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -30,7 +30,7 @@ void XControlTextBoxComponent::XobjectClone (XBaseObject* target, bool deep)
 {
     XControlBaseComponent::XobjectClone (target, deep);
     if (dynamic_cast<XControlTextBoxComponent*> (target) == nullptr)
-        logError ("XControlTextBoxComponent::XobjectClone: Invalid object type!");
+        logErrorControlTextBoxComponents ("XControlTextBoxComponent::XobjectClone: Invalid object type!");
 }
 
 bool XControlTextBoxComponent::XloadXMLAttribute (const juce::XmlElement& element)
@@ -96,7 +96,7 @@ void XControlCTLTextBoxComponent::XobjectClone (XBaseObject* target, bool deep)
     auto* other = dynamic_cast<XControlCTLTextBoxComponent*> (target);
     if (other == nullptr)
     {
-        logError ("XControlCTLTextBoxComponent::XobjectClone: Invalid object type!");
+        logErrorControlTextBoxComponents ("XControlCTLTextBoxComponent::XobjectClone: Invalid object type!");
         return;
     }
     other->xvalueKind = xvalueKind;
@@ -141,7 +141,7 @@ void XControlCTLTextEditorComponent::XobjectClone (XBaseObject* target, bool dee
     auto* other = dynamic_cast<XControlCTLTextEditorComponent*> (target);
     if (other == nullptr)
     {
-        logError ("XControlCTLTextEditorComponent::XobjectClone: Invalid object type!");
+        logErrorControlTextBoxComponents ("XControlCTLTextEditorComponent::XobjectClone: Invalid object type!");
         return;
     }
     other->xloadFromFile = xloadFromFile;

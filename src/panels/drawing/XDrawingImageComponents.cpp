@@ -15,7 +15,7 @@
 
 namespace
 {
-    const bool registered =
+    const bool registeredDrawingImageComponents =
         XObjectFactory::XregisterClass<XDrawingImageComponent> (XClassKey::XDrawingImageComponent)
         && XObjectFactory::XregisterClass<XDrawingPageButtonComponent> (XClassKey::XDrawingPageButtonComponent)
         && XObjectFactory::XregisterClass<XDrawingPageLogoutButtonComponent> (XClassKey::XDrawingPageLogoutButtonComponent)

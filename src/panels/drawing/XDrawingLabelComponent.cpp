@@ -6,9 +6,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XDrawingLabelComponent> (XClassKey::XDrawingLabelComponent);
+    const bool registeredDrawingLabelComponent = XObjectFactory::XregisterClass<XDrawingLabelComponent> (XClassKey::XDrawingLabelComponent);
 
-    enum Property { LABEL_TEXT = 33 };
+    enum PropertyDrawingLabelComponent { LABEL_TEXT = 33 };
 
     const char* const bandLabels[XDrawingLabelComponent::XNUM_BAND_LABELS] = {
         "20",  "25",  "31.5", "40",   "50",  "63",   "80",  "100", "125", "160", "200",  "250", "315", "400",  "500", "630",

@@ -7,11 +7,11 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XDrawingRectangleComponent> (XClassKey::XDrawingRectangleComponent)
+    const bool registeredDrawingShapeComponents = XObjectFactory::XregisterClass<XDrawingRectangleComponent> (XClassKey::XDrawingRectangleComponent)
                             && XObjectFactory::XregisterClass<XDrawingEllipseComponent> (XClassKey::XDrawingEllipseComponent)
                             && XObjectFactory::XregisterClass<XDrawingLineComponent> (XClassKey::XDrawingLineComponent);
 
-    enum Property { LINE_THICKNESS = 71, FILL_AREA = 72, LINE_TYPE = 89 };
+    enum PropertyDrawingShapeComponents { LINE_THICKNESS = 71, FILL_AREA = 72, LINE_TYPE = 89 };
 
     // The attributes of a rectangle or an ellipse.
     bool writeOutline (juce::OutputStream& out, int thickness, bool fill)

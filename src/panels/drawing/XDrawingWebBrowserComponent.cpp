@@ -5,9 +5,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XDrawingWebBrowserComponent> (XClassKey::XDrawingWebBrowserComponent);
+    const bool registeredDrawingWebBrowserComponent = XObjectFactory::XregisterClass<XDrawingWebBrowserComponent> (XClassKey::XDrawingWebBrowserComponent);
 
-    enum Property { HOME_URL = 147, MENU = 148, BACK = 149, FORWARD = 150, RELOAD = 151 };
+    enum PropertyDrawingWebBrowserComponent { HOME_URL = 147, MENU = 148, BACK = 149, FORWARD = 150, RELOAD = 151 };
 
     bool writeFlag (juce::OutputStream& out, const char* name, bool on)
     {

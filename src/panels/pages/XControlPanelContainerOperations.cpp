@@ -20,7 +20,7 @@ namespace
 {
     enum Message { FILE_NOT_FOUND = 80, FILE_TOO_LARGE = 81, OPEN_FAILED = 82, NO_IMAGE_NAME = 83 };
 
-    void logError (const juce::String& text)
+    void logErrorControlPanelContainerOperations (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -118,14 +118,14 @@ bool XControlPanelContainer::xloadFromResource (const juce::String& resourceName
     auto document = data != nullptr ? XUtility::XreadXmlData (data, (size_t) size, resourceName, errorText) : nullptr;
     if (document == nullptr)
     {
-        logError (className + "->XloadContainerXMLFromResource: Cannot Parse XML from resource:" + resourceName + " *** Error : "
+        logErrorControlPanelContainerOperations (className + "->XloadContainerXMLFromResource: Cannot Parse XML from resource:" + resourceName + " *** Error : "
                   + errorText);
         return false;
     }
     const auto* element = document->hasTagName (xkind.element) ? document.get() : document->getChildByName (xkind.element);
     if (element == nullptr)
     {
-        logError (className + "->XloadContainerXMLFromResource: Node NOT found:" + resourceName);
+        logErrorControlPanelContainerOperations (className + "->XloadContainerXMLFromResource: Node NOT found:" + resourceName);
         return false;
     }
     return XloadXML (*element);

@@ -7,12 +7,12 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XControlPanelLuaContainer> (XClassKey::XControlPanelLuaContainer);
+    const bool registeredControlPanelLuaContainer = XObjectFactory::XregisterClass<XControlPanelLuaContainer> (XClassKey::XControlPanelLuaContainer);
 }
 
 XControlPanelLuaContainer::XControlPanelLuaContainer() : XControlPanelContainer (XControlPanelKinds::lua)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredControlPanelLuaContainer);
 }
 
 void XControlPanelLuaContainer::XcollectLuaUINames (juce::StringArray& sortedNames) const

@@ -12,7 +12,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClass<XExpandableControlPanelContainer> (
+    const bool registeredExpandableControlPanelContainer = XObjectFactory::XregisterClass<XExpandableControlPanelContainer> (
         XClassKey::XExpandableControlPanelContainer);
 
     constexpr int kAllChannels = 255;
@@ -72,7 +72,7 @@ struct XExpandableControlPanelContainer::Counts
 
 XExpandableControlPanelContainer::XExpandableControlPanelContainer() : XControlPanelContainer (XControlPanelKinds::expandable)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredExpandableControlPanelContainer);
 }
 
 bool XExpandableControlPanelContainer::XloadContainerXMLFromResource (const juce::String& resourceName)

@@ -15,7 +15,7 @@ namespace
     const char* const familyScripts[] = { "XSlider.js",  "XLabel.js",    "XButton.js",       "XMeter.js",      "XImage.js",
                                           "XOption.js",  "XTextDial.js", "XPresetButton.js", "XRectangle.js", "XLed.js" };
 
-    void logError (const juce::String& text)
+    void logErrorWebPageWriter (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, pagePrefix + text);
     }
@@ -29,7 +29,7 @@ namespace
         stream.write (kept.getData(), kept.getSize());
     }
 
-    bool save (const juce::File& target, const juce::MemoryBlock& bytes)
+    bool saveWebPageWriter (const juce::File& target, const juce::MemoryBlock& bytes)
     {
         return XApplicationFolders::XsaveThroughTemporaryFile (
             target.getSiblingFile ("temp_" + target.getFileName()), target,
@@ -43,7 +43,7 @@ bool XControlPanelWebContainer::XgenerateContainerWebFiles (XParameterPageMap* p
     const auto fileName = XWebSite::XpageFileName (pageName);
     if (fileName.isEmpty())
     {
-        logError ("Web page name is null or empty string. Web Panel NOT saved!");
+        logErrorWebPageWriter ("Web page name is null or empty string. Web Panel NOT saved!");
         return false;
     }
 
@@ -61,7 +61,7 @@ bool XControlPanelWebContainer::XgenerateContainerWebFiles (XParameterPageMap* p
     if (webFolder.isEmpty() || pageFile.isDirectory() || scriptFile.isDirectory()
         || ! scriptFile.getParentDirectory().createDirectory().wasOk())
     {
-        logError ("Cannot create web files. Web Panel NOT saved!");
+        logErrorWebPageWriter ("Cannot create web files. Web Panel NOT saved!");
         return false;
     }
 
@@ -123,17 +123,17 @@ bool XControlPanelWebContainer::XgenerateContainerWebFiles (XParameterPageMap* p
                                                       + html (settings.applicationName.get()) + "\" to setup web control page</p></div>\n");
         XUtility::XwriteStringToStream (page, "</div>\n</body>\n</html>\n");
 
-        if (! save (pageFile, page.getMemoryBlock()) || ! save (scriptFile, script.getMemoryBlock()))
+        if (! saveWebPageWriter (pageFile, page.getMemoryBlock()) || ! saveWebPageWriter (scriptFile, script.getMemoryBlock()))
         {
             removeBoth();
-            logError ("Cannot create web files. Web Panel NOT saved!");
+            logErrorWebPageWriter ("Cannot create web files. Web Panel NOT saved!");
             return false;
         }
     }
     catch (const std::exception&)
     {
         removeBoth();
-        logError ("Exception detected");
+        logErrorWebPageWriter ("Exception detected");
         return false;
     }
     ++pageIndex;

@@ -81,7 +81,7 @@ namespace
         return {};
     }
 
-    bool save (const juce::File& target, const juce::MemoryOutputStream& bytes)
+    bool saveWebSite (const juce::File& target, const juce::MemoryOutputStream& bytes)
     {
         const auto block = bytes.getMemoryBlock();
         return XApplicationFolders::XsaveThroughTemporaryFile (
@@ -219,7 +219,7 @@ bool XWebSite::XgenericCompileWebPanels (const XBaseDevice::XDeviceTargets& devi
         }
         server << "</DSP_DATA>\n</BERNOW>";
 
-        if (! save (indexFile, index) || ! save (serverFile, server) || ! save (passwordFile, password))
+        if (! saveWebSite (indexFile, index) || ! saveWebSite (serverFile, server) || ! saveWebSite (passwordFile, password))
         {
             removeSiteFiles();
             return cannotCreate();

@@ -8,7 +8,7 @@
 
 namespace
 {
-    const bool registered = XStartupObjects::XregisterMaker (XStartupObjects::Step::dorvan3rdPartyControlService, []
+    const bool registeredDorvan3rdPartyControlService = XStartupObjects::XregisterMaker (XStartupObjects::Step::dorvan3rdPartyControlService, []
     {
         return std::make_unique<XStartupObjects::HolderOf<XDorvan3rdPartyControlService>>();
     });
@@ -19,7 +19,7 @@ namespace
 XDorvan3rdPartyControlService::XDorvan3rdPartyControlService()
     : juce::Thread ("Dorvan 3rd Party Control Service")
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDorvan3rdPartyControlService);
 }
 
 XDorvan3rdPartyControlService::~XDorvan3rdPartyControlService()

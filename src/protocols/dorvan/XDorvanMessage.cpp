@@ -13,7 +13,7 @@ namespace
     // The largest frame: a multiple of the step that fits a 32-bit count.
     constexpr size_t maxCapacity = (size_t) (INT_MAX / frameStep) * frameStep;
 
-    void logError (const char* text)
+    void logErrorDorvanMessage (const char* text)
     {
         XUtilityLog::XwriteLog (XUtilityLog::XLOG_ERROR, text);
     }
@@ -25,7 +25,7 @@ bool XDorvanMessage::xacceptCommand (int commandIndex, int valueType, const char
 {
     if (commandIndex == XDorvanVocabulary::XCMD_NONE)
     {
-        logError (invalidCommandLine);
+        logErrorDorvanMessage (invalidCommandLine);
         return false;
     }
     if (commandIndex == XDorvanVocabulary::XCMD_OK)
@@ -77,7 +77,7 @@ bool XDorvanMessage::XresetMessage (int commandIndex)
 {
     if (commandIndex != command)
     {
-        logError ("XDorvanMessage::XresetMessage: reset a message to a different command is invalid");
+        logErrorDorvanMessage ("XDorvanMessage::XresetMessage: reset a message to a different command is invalid");
         return false;
     }
     if (reuseCountdown == 0 || frame == nullptr || capacity == 0)
@@ -130,7 +130,7 @@ int XDorvanMessage::xaddSegment (int commandIndex, const char* name, int nameLen
 
     if (! written)
     {
-        logError ("XDorvanMessage::XaddSegment: error writing data value");
+        logErrorDorvanMessage ("XDorvanMessage::XaddSegment: error writing data value");
         return segmentCount;
     }
     return ++segmentCount;
@@ -244,7 +244,7 @@ bool XDorvanMessage::XinterpretMessageBuffer (const void* bytes, int byteCount)
         ++end;
     if (end >= readLength || readBuffer[end] != '>')
     {
-        logError ("XDorvanMessage::XinterpretMessageBuffer: cannot find message ID termination char");
+        logErrorDorvanMessage ("XDorvanMessage::XinterpretMessageBuffer: cannot find message ID termination char");
         return false;
     }
 
@@ -287,7 +287,7 @@ bool XDorvanMessage::XinterpretNextSegment (const char*& name, int& nameLength, 
     {
         value = nullptr;
         valueLength = 0;
-        logError ("XDorvanMessage::XinterpretNextSegment: Found target, but cannot find data");
+        logErrorDorvanMessage ("XDorvanMessage::XinterpretNextSegment: Found target, but cannot find data");
         return false;
     }
 
@@ -302,7 +302,7 @@ int XDorvanMessage::XdetermineTargetID (const char* name, int nameLength)
 {
     if (name == nullptr || nameLength < 1 || nameLength > maxTargetNameLength)
     {
-        logError ("XDorvanMessage::XdetermineTargetID: Invalid Target Parsing");
+        logErrorDorvanMessage ("XDorvanMessage::XdetermineTargetID: Invalid Target Parsing");
         return XDorvanVocabulary::kUnknownSegment;
     }
     return XDorvanVocabulary::XfindSegment (name, nameLength);

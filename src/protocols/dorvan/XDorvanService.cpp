@@ -12,7 +12,7 @@
 
 namespace
 {
-    const bool registered = XStartupObjects::XregisterMaker (XStartupObjects::Step::dorvanService, []
+    const bool registeredDorvanService = XStartupObjects::XregisterMaker (XStartupObjects::Step::dorvanService, []
     {
         return std::make_unique<XStartupObjects::HolderOf<XDorvanService>>();
     });
@@ -47,7 +47,7 @@ XDorvanService::XDorvanService (XEndpoints e)
     : juce::Thread ("Dorvan Network Service"),
       endpoints (std::move (e))
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDorvanService);
 }
 
 XDorvanService::~XDorvanService()

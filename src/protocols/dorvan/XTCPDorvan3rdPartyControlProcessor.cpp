@@ -3,7 +3,7 @@
 
 namespace
 {
-    const bool registered = XTCPServer::XregisterProcessorType (XTCPServer::XPROCESSOR_3RD_PARTY_CONTROL,
+    const bool registeredTCPDorvan3rdPartyControlProcessor = XTCPServer::XregisterProcessorType (XTCPServer::XPROCESSOR_3RD_PARTY_CONTROL,
         [] (juce::StreamingSocket* connection, XServerProcessListener* server, int port, XHandlerGatePtr gate) -> XTCPProcessor*
         {
             return new XTCPDorvan3rdPartyControlProcessor (connection, server, port, std::move (gate));
@@ -13,7 +13,7 @@ namespace
 XDorvan3rdPartyLineFramer::XDorvan3rdPartyLineFramer()
     : XTCPCRTerminatedFramer (XBASE_BUFFER_BYTES, XBASE_BUFFER_BYTES, XMAX_LINE_BYTES)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredTCPDorvan3rdPartyControlProcessor);
 }
 
 int XDorvan3rdPartyLineFramer::xfindMessageStart() const

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const bool registered = XStartupObjects::XregisterMaker (XStartupObjects::Step::thirdPartyService, []
+    const bool registeredX3rdPartyService = XStartupObjects::XregisterMaker (XStartupObjects::Step::thirdPartyService, []
     {
         return std::make_unique<XStartupObjects::HolderOf<X3rdPartyService>>();
     });
@@ -17,13 +17,13 @@ namespace
     constexpr int transportTCP = 0;
     constexpr int transportUDP = 1;
 
-    void logError (const char* text)
+    void logErrorX3rdPartyService (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
 
     // (The framework's assignment copies even an empty block with memcpy from null.)
-    void copyBlock (juce::MemoryBlock& target, const juce::MemoryBlock& source)
+    void copyBlockX3rdPartyService (juce::MemoryBlock& target, const juce::MemoryBlock& source)
     {
         target.replaceAll (source.getData(), source.getSize());
     }
@@ -31,7 +31,7 @@ namespace
 
 X3rdPartyService* X3rdPartyService::getInstance()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredX3rdPartyService);
     return XStartupObjects::XgetProcessObjects().XgetObject<X3rdPartyService> (XStartupObjects::Step::thirdPartyService);
 }
 
@@ -129,7 +129,7 @@ bool X3rdPartyService::xtcpSendCommandAndGetReply (const juce::String& ip, int p
                                                                         (int) reply.getSize(), true, stopAtEndByte, endByte);
     if (received < 0)
     {
-        logError ("X3rdPartyService::xtcpSendCommandAndGetReply: Error writing TCP message to remote.");
+        logErrorX3rdPartyService ("X3rdPartyService::xtcpSendCommandAndGetReply: Error writing TCP message to remote.");
         reply.reset();
         return false;
     }
@@ -143,7 +143,7 @@ bool X3rdPartyService::xudpSendCommand (const juce::String& ip, int port, const 
     if (udp == nullptr || ! udp->XsendMessage (ip, port, command.getData(), (int) command.getSize()))
     {
         // The class name is the one this line has always carried.
-        logError ("XHalvorinService->xudpSendCommand: Error writing 3rd party UDP message to remote");
+        logErrorX3rdPartyService ("XHalvorinService->xudpSendCommand: Error writing 3rd party UDP message to remote");
         return false;
     }
     return true;
@@ -155,7 +155,7 @@ bool X3rdPartyService::XsendDSPWriteCommand (XDSP3rdPartyParameterID* id, const 
 {
     if (id == nullptr)
     {
-        logError ("X3rdPartyService->XsendDSPWriteCommand: Error sending DSP write command. Send Aborted!");
+        logErrorX3rdPartyService ("X3rdPartyService->XsendDSPWriteCommand: Error sending DSP write command. Send Aborted!");
         return false;
     }
     if (id->XgetTransport() == transportTCP)
@@ -165,7 +165,7 @@ bool X3rdPartyService::XsendDSPWriteCommand (XDSP3rdPartyParameterID* id, const 
             || ! xtcpSendCommandAndGetReply (id->XgetIPAddress(), id->XgetPort(), id->XisTCPKeepAlive(), command,
                                              noReply, false, 0))
         {
-            logError ("X3rdPartyService->XsendDSPWriteCommand: Error sending TCP DSP write command. Send Aborted!");
+            logErrorX3rdPartyService ("X3rdPartyService->XsendDSPWriteCommand: Error sending TCP DSP write command. Send Aborted!");
             return false;
         }
         return true;
@@ -174,12 +174,12 @@ bool X3rdPartyService::XsendDSPWriteCommand (XDSP3rdPartyParameterID* id, const 
     {
         if (xudp() == nullptr || ! xudpSendCommand (id->XgetIPAddress(), id->XgetPort(), command))
         {
-            logError ("X3rdPartyService->XsendDSPWriteCommand: Error sending UDP DSP write command. Send Aborted!");
+            logErrorX3rdPartyService ("X3rdPartyService->XsendDSPWriteCommand: Error sending UDP DSP write command. Send Aborted!");
             return false;
         }
         return true;
     }
-    logError ("X3rdPartyService->XsendDSPWriteCommand: Invalid transport type. Send Aborted!");
+    logErrorX3rdPartyService ("X3rdPartyService->XsendDSPWriteCommand: Invalid transport type. Send Aborted!");
     return false;
 }
 
@@ -202,12 +202,12 @@ bool X3rdPartyService::XsendDSPReadCommand (XDSP3rdPartyParameterID* id, const j
 {
     if (id == nullptr)
     {
-        logError ("X3rdPartyService->XsendDSPReadCommand: Error sending DSP read command. Null param ID Send Aborted!");
+        logErrorX3rdPartyService ("X3rdPartyService->XsendDSPReadCommand: Error sending DSP read command. Null param ID Send Aborted!");
         return false;
     }
     if (id->XgetTransport() != transportTCP)
     {
-        logError ("X3rdPartyService->XsendDSPReadCommand: Error sending DSP read command. Does not support NON-TCP Read. Send Aborted!");
+        logErrorX3rdPartyService ("X3rdPartyService->XsendDSPReadCommand: Error sending DSP read command. Does not support NON-TCP Read. Send Aborted!");
         return false;
     }
 
@@ -219,7 +219,7 @@ bool X3rdPartyService::XsendDSPReadCommand (XDSP3rdPartyParameterID* id, const j
         xtellListeners (id, reply);
         return true;
     }
-    logError ("X3rdPartyService->XsendDSPReadCommand: Error sending DSP read command. Send Aborted!");
+    logErrorX3rdPartyService ("X3rdPartyService->XsendDSPReadCommand: Error sending DSP read command. Send Aborted!");
     return false;
 }
 
@@ -227,14 +227,14 @@ bool X3rdPartyService::XsendDSPTestWriteCommand (XDSP3rdPartyParameterID* id, co
 {
     if (id == nullptr)
     {
-        logError ("X3rdPartyService->XsendDSPTestWriteCommand: Error sending DSP Test write command. Send Aborted!");
+        logErrorX3rdPartyService ("X3rdPartyService->XsendDSPTestWriteCommand: Error sending DSP Test write command. Send Aborted!");
         return false;
     }
     if (id->XgetTransport() == transportTCP)
     {
         if (! XhasTCPClient())
         {
-            logError ("X3rdPartyService->XsendDSPTestWriteCommand: Error sending TCP DSP Test write command. null value. Send Aborted!");
+            logErrorX3rdPartyService ("X3rdPartyService->XsendDSPTestWriteCommand: Error sending TCP DSP Test write command. null value. Send Aborted!");
             return false;
         }
         const bool expectsReply = id->XgetEndType() != 0;
@@ -243,26 +243,26 @@ bool X3rdPartyService::XsendDSPTestWriteCommand (XDSP3rdPartyParameterID* id, co
             reply.ensureSize (XTEST_REPLY_ROOM, true);
         else
             reply.reset();
-        copyBlock (id->XgetTestCommandBytes(), command);
+        copyBlockX3rdPartyService (id->XgetTestCommandBytes(), command);
         if (! xtcpSendCommandAndGetReply (id->XgetIPAddress(), id->XgetPort(), false, command, reply, expectsReply,
                                           id->XgetEndByte()))
         {
-            logError ("X3rdPartyService->XsendDSPTestWriteCommand: Error sending TCP DSP Test write command. Send Aborted!");
+            logErrorX3rdPartyService ("X3rdPartyService->XsendDSPTestWriteCommand: Error sending TCP DSP Test write command. Send Aborted!");
             return false;
         }
         return true;
     }
     if (id->XgetTransport() == transportUDP)
     {
-        copyBlock (id->XgetTestCommandBytes(), command);
+        copyBlockX3rdPartyService (id->XgetTestCommandBytes(), command);
         if (xudp() == nullptr)
         {
-            logError ("X3rdPartyService->XsendDSPTestWriteCommand: Error sending UDP DSP Test write command. null value. Send Aborted!");
+            logErrorX3rdPartyService ("X3rdPartyService->XsendDSPTestWriteCommand: Error sending UDP DSP Test write command. null value. Send Aborted!");
             return false;
         }
         if (! xudpSendCommand (id->XgetIPAddress(), id->XgetPort(), command))
         {
-            logError ("X3rdPartyService->XsendDSPTestWriteCommand: Error sending UDP DSP Test write command. Send Aborted!");
+            logErrorX3rdPartyService ("X3rdPartyService->XsendDSPTestWriteCommand: Error sending UDP DSP Test write command. Send Aborted!");
             return false;
         }
         return true;
@@ -274,29 +274,29 @@ bool X3rdPartyService::XsendDSPTestReadCommand (XDSP3rdPartyParameterID* id, con
 {
     if (id == nullptr)
     {
-        logError ("X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP Test read command. Null param ID Send Aborted!");
+        logErrorX3rdPartyService ("X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP Test read command. Null param ID Send Aborted!");
         return false;
     }
     if (id->XgetTransport() != transportTCP)
     {
-        logError ("X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP Test read command. Does not support NON-TCP Read. Send Aborted!");
+        logErrorX3rdPartyService ("X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP Test read command. Does not support NON-TCP Read. Send Aborted!");
         return false;
     }
     juce::MemoryBlock reply;
     bool noReplyBuffer = false;
     const bool hasClient = XhasTCPClient();
     if (hasClient)
-        copyBlock (id->XgetTestCommandBytes(), command);
+        copyBlockX3rdPartyService (id->XgetTestCommandBytes(), command);
     if (! hasClient || ! xreadOverTCP (id, command, reply, false, noReplyBuffer))
     {
         if (! hasClient || noReplyBuffer)
-            logError ("X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP read command. Null value. Send Aborted!");
+            logErrorX3rdPartyService ("X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP read command. Null value. Send Aborted!");
         else
-            logError ("X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP Test read command. Send Aborted!");
+            logErrorX3rdPartyService ("X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP Test read command. Send Aborted!");
         return false;
     }
     id->XextractReadResultValue (reply, value);
-    copyBlock (id->XgetTestReplyBytes(), reply);
+    copyBlockX3rdPartyService (id->XgetTestReplyBytes(), reply);
     return true;
 }
 

@@ -10,7 +10,7 @@
 
 namespace
 {
-    const bool registered = XStartupObjects::XregisterMaker (XStartupObjects::Step::corvindaleService, []
+    const bool registeredCorvindaleService = XStartupObjects::XregisterMaker (XStartupObjects::Step::corvindaleService, []
     {
         return std::make_unique<XStartupObjects::HolderOf<XCorvindaleService>>();
     });
@@ -30,7 +30,7 @@ namespace
 
 XCorvindaleService* XCorvindaleService::getInstance()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredCorvindaleService);
     return XStartupObjects::XgetProcessObjects().XgetObject<XCorvindaleService> (XStartupObjects::Step::corvindaleService);
 }
 

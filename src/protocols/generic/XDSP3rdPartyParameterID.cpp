@@ -5,7 +5,7 @@
 
 namespace
 {
-    const char* const elementName = "THIRD_PARTY_CONTROL";
+    const char* const elementNameDSP3rdPartyParameterID = "THIRD_PARTY_CONTROL";
 
     const XDSP3rdPartyParameterID* asOwnKind (const XDSPParameterID* other)
     {
@@ -33,7 +33,7 @@ namespace
     }
 
     // (The framework's assignment copies even an empty block with memcpy from null.)
-    void copyBlock (juce::MemoryBlock& target, const juce::MemoryBlock& source)
+    void copyBlockDSP3rdPartyParameterID (juce::MemoryBlock& target, const juce::MemoryBlock& source)
     {
         target.replaceAll (source.getData(), source.getSize());
     }
@@ -78,7 +78,7 @@ bool XDSP3rdPartyParameterID::XloadXMLAttributes (const juce::XmlElement& elemen
 
 bool XDSP3rdPartyParameterID::XsaveXML (juce::OutputStream& out)
 {
-    return xsaveElement (out, elementName);
+    return xsaveElement (out, elementNameDSP3rdPartyParameterID);
 }
 
 bool XDSP3rdPartyParameterID::XsaveXMLAttributes (juce::OutputStream& out)
@@ -176,9 +176,9 @@ void XDSP3rdPartyParameterID::XcopyFrom (const XDSPParameterID* other)
     xwriteRaw = o->xwriteRaw;
     xreadRaw = o->xreadRaw;
     xreadResultRaw = o->xreadResultRaw;
-    copyBlock (xwriteBytes, o->xwriteBytes);
-    copyBlock (xreadBytes, o->xreadBytes);
-    copyBlock (xreadResultBytes, o->xreadResultBytes);
+    copyBlockDSP3rdPartyParameterID (xwriteBytes, o->xwriteBytes);
+    copyBlockDSP3rdPartyParameterID (xreadBytes, o->xreadBytes);
+    copyBlockDSP3rdPartyParameterID (xreadResultBytes, o->xreadResultBytes);
 }
 
 // --- keys -----------------------------------------------------------------------------------------

@@ -8,12 +8,12 @@
 
 namespace
 {
-    bool isBlank (char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-    bool isDigit (char c) { return c >= '0' && c <= '9'; }
+    bool isBlankDSP3rdPartyParameterIDFraming (char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+    bool isDigitDSP3rdPartyParameterIDFraming (char c) { return c >= '0' && c <= '9'; }
 
     int hexDigit (char c)
     {
-        if (isDigit (c))
+        if (isDigitDSP3rdPartyParameterIDFraming (c))
             return c - '0';
         if (c >= 'a' && c <= 'f')
             return c - 'a' + 10;
@@ -41,13 +41,13 @@ namespace
     int decimalTokenValue (const char* begin, const char* end)
     {
         auto* p = begin;
-        while (p != end && isBlank (*p))
+        while (p != end && isBlankDSP3rdPartyParameterIDFraming (*p))
             ++p;
         bool negative = false;
         if (p != end && (*p == '+' || *p == '-'))
             negative = *p++ == '-';
         int value = 0;
-        for (; p != end && isDigit (*p); ++p)
+        for (; p != end && isDigitDSP3rdPartyParameterIDFraming (*p); ++p)
         {
             value = value * 10 + (*p - '0');
             if (value > 255)
@@ -63,7 +63,7 @@ namespace
     // the 32-bit range.
     int decimalTextValue (const char* p, const char* end, int decimals)
     {
-        while (p != end && isBlank (*p))
+        while (p != end && isBlankDSP3rdPartyParameterIDFraming (*p))
             ++p;
         bool negative = false;
         if (p != end && (*p == '+' || *p == '-'))
@@ -71,14 +71,14 @@ namespace
         constexpr juce::int64 limit = (juce::int64) std::numeric_limits<int>::max() + 1;
         juce::int64 value = 0;
         const auto add = [&value, limit] (int digit) { value = std::min (limit, value * 10 + digit); };
-        for (; p != end && isDigit (*p); ++p)
+        for (; p != end && isDigitDSP3rdPartyParameterIDFraming (*p); ++p)
             add (*p - '0');
         if (decimals > 0)
         {
             if (p != end && *p == '.')
                 ++p;
             for (int i = 0; i < decimals; ++i)
-                add (p != end && isDigit (*p) ? *p++ - '0' : 0);
+                add (p != end && isDigitDSP3rdPartyParameterIDFraming (*p) ? *p++ - '0' : 0);
         }
         if (negative)
             value = -value;
@@ -110,7 +110,7 @@ namespace
     }
 
     int blockSize (const juce::MemoryBlock& block) { return (int) block.getSize(); }
-    const juce::uint8* bytesOf (const juce::MemoryBlock& block) { return static_cast<const juce::uint8*> (block.getData()); }
+    const juce::uint8* bytesOfDSP3rdPartyParameterIDFraming (const juce::MemoryBlock& block) { return static_cast<const juce::uint8*> (block.getData()); }
 
     // The checksum bytes of kinds 1 and 2 lie inside the block: the start
     // byte before them, the end bytes after them.
@@ -422,7 +422,7 @@ void XDSP3rdPartyParameterID::XgetReplyEndByte (bool& usesEndByte, juce::uint8& 
 
 bool XDSP3rdPartyParameterID::XextractReadResultValue (const juce::MemoryBlock& reply, int& value) const
 {
-    return XextractReadResultValue (bytesOf (reply), blockSize (reply), value);
+    return XextractReadResultValue (bytesOfDSP3rdPartyParameterIDFraming (reply), blockSize (reply), value);
 }
 
 bool XDSP3rdPartyParameterID::XextractReadResultValue (const juce::uint8* reply, int n, int& value) const
@@ -432,7 +432,7 @@ bool XDSP3rdPartyParameterID::XextractReadResultValue (const juce::uint8* reply,
         return false;
 
     // Outside the checksum and value bytes the reply is the pattern.
-    const auto* pattern = bytesOf (xreadResultBytes);
+    const auto* pattern = bytesOfDSP3rdPartyParameterIDFraming (xreadResultBytes);
     const auto inChecksum = [&] (int position)
     {
         if (xcheckSumType == 3)

@@ -8,10 +8,10 @@
 
 namespace
 {
-    const char* const elementName = "GENERIC_CONTROL";
+    const char* const elementNameDSPGenericParameterID = "GENERIC_CONTROL";
     const char* const keyValueTag = "KEY_ATTR";
 
-    const XDSPGenericParameterID* asOwnKind (const XDSPParameterID* other)
+    const XDSPGenericParameterID* asOwnKindDSPGenericParameterID (const XDSPParameterID* other)
     {
         return dynamic_cast<const XDSPGenericParameterID*> (other);
     }
@@ -46,14 +46,14 @@ bool XDSPGenericParameterID::XloadXMLAttributes (const juce::XmlElement& element
 
 bool XDSPGenericParameterID::XsaveXML (juce::OutputStream& out)
 {
-    if (! XUtility::XwriteStringToStream (out, juce::String ("\n<") + elementName) || ! XDSPParameterID::XsaveXML (out))
+    if (! XUtility::XwriteStringToStream (out, juce::String ("\n<") + elementNameDSPGenericParameterID) || ! XDSPParameterID::XsaveXML (out))
         return false;
     for (int i = 0; i < xkeyValues.XgetValueCount(); ++i)
         if (! XUtility::XwriteStringToStream (out, juce::String ("\n<") + keyValueTag + " T=\"" + juce::String (xkeyValues.XgetValueType (i))
                                                        + "\" V=\"" + XUtility::XescapeXMLText (xkeyValues.XgetValueText (i))
                                                        + "\" > </" + keyValueTag + ">"))
             return false;
-    return xdeviceValues.XwriteXML (out) && XUtility::XwriteStringToStream (out, juce::String ("\n</") + elementName + ">");
+    return xdeviceValues.XwriteXML (out) && XUtility::XwriteStringToStream (out, juce::String ("\n</") + elementNameDSPGenericParameterID + ">");
 }
 
 bool XDSPGenericParameterID::XsaveXMLAttributes (juce::OutputStream& out)
@@ -77,13 +77,13 @@ bool XDSPGenericParameterID::XsaveXMLAttributes (juce::OutputStream& out)
 
 bool XDSPGenericParameterID::XisSameParameter (const XDSPParameterID* other) const
 {
-    const auto* o = asOwnKind (other);
+    const auto* o = asOwnKindDSPGenericParameterID (other);
     return o != nullptr && o->xcachedKey == xcachedKey;
 }
 
 bool XDSPGenericParameterID::XisSameParameterType (const XDSPParameterID* other) const
 {
-    const auto* o = asOwnKind (other);
+    const auto* o = asOwnKindDSPGenericParameterID (other);
     return o != nullptr && o->xprotocolID == xprotocolID && o->xwriteMessageID == xwriteMessageID
         && o->xwriteReplyID == xwriteReplyID && o->xreadMessageID == xreadMessageID && o->xreadReplyID == xreadReplyID
         && xisSameRange (*o);
@@ -91,7 +91,7 @@ bool XDSPGenericParameterID::XisSameParameterType (const XDSPParameterID* other)
 
 bool XDSPGenericParameterID::XisEqual (const XDSPParameterID* other) const
 {
-    const auto* o = asOwnKind (other);
+    const auto* o = asOwnKindDSPGenericParameterID (other);
     if (o == nullptr || o->xip != xip || ! XisSameParameterType (o)
         || o->xkeyValues.XgetUsedBytes() != xkeyValues.XgetUsedBytes())
         return false;
@@ -101,14 +101,14 @@ bool XDSPGenericParameterID::XisEqual (const XDSPParameterID* other) const
 
 bool XDSPGenericParameterID::XisSameDevice (const XDSPParameterID* other) const
 {
-    const auto* o = asOwnKind (other);
+    const auto* o = asOwnKindDSPGenericParameterID (other);
     return o != nullptr && o->xip == xip;
 }
 
 void XDSPGenericParameterID::XcopyFrom (const XDSPParameterID* other)
 {
     XDSPParameterID::XcopyFrom (other);
-    const auto* o = asOwnKind (other);
+    const auto* o = asOwnKindDSPGenericParameterID (other);
     if (o == nullptr || o == this)
         return;
     xip = o->xip;

@@ -17,12 +17,12 @@
 
 namespace
 {
-    const bool registered = XStartupObjects::XregisterMaker (XStartupObjects::Step::genericDSPService, []
+    const bool registeredGenericDSPService = XStartupObjects::XregisterMaker (XStartupObjects::Step::genericDSPService, []
     {
         return std::make_unique<XStartupObjects::HolderOf<XGenericDSPService>>();
     });
 
-    void logError (const juce::String& text)
+    void logErrorGenericDSPService (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -41,7 +41,7 @@ namespace
 
 XGenericDSPService* XGenericDSPService::getInstance()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredGenericDSPService);
     return XStartupObjects::XgetProcessObjects().XgetObject<XGenericDSPService> (XStartupObjects::Step::genericDSPService);
 }
 
@@ -238,7 +238,7 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const juce::String&
             const auto known = tcpProtocols.find (tcpKey);
             if (known != tcpProtocols.end() && known->second != protocol)
             {
-                logError ("XGenericDSPService::XregisterGenericProtocolProcessing: *** multiple TCP protocol registered to same IP address:" + tcpKey);
+                logErrorGenericDSPService ("XGenericDSPService::XregisterGenericProtocolProcessing: *** multiple TCP protocol registered to same IP address:" + tcpKey);
                 errorText = XgetMessageText (236) + deviceIP;
                 return false;
             }
@@ -273,7 +273,7 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const juce::String&
     }
     if (! startSent)
     {
-        logError ("XGenericDSPService->XregisterGenericProtocolProcessing: Error sending TCP Startup message! Skipping");
+        logErrorGenericDSPService ("XGenericDSPService->XregisterGenericProtocolProcessing: Error sending TCP Startup message! Skipping");
         errorText = XgetMessageText (237) + tcpKey + XgetMessageText (238);
         if (auto tcp = XgetTCPClient())
             tcp->XdeactivateConnection (deviceIP, protocol->XgetRemotePort(), protocol);
@@ -296,7 +296,7 @@ bool XGenericDSPService::xstartUDPServerLocked (const juce::String& deviceIP, co
     const juce::ScopedLock sl (serverLock);
     if (udpServers.count (key) != 0 || udpServerPorts.count (key) != 0)
     {
-        logError ("XGenericDSPService::xstartUDPServer: *** UDP port already used" + juce::String (protocol->XgetUDPServerPort()));
+        logErrorGenericDSPService ("XGenericDSPService::xstartUDPServer: *** UDP port already used" + juce::String (protocol->XgetUDPServerPort()));
         return false;
     }
     bool bound = false;

@@ -14,7 +14,7 @@
 
 namespace
 {
-    void logError (const char* text)
+    void logErrorGenericDSPServiceTraffic (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -148,7 +148,7 @@ bool XGenericDSPService::XsendDSPUDPCommand (const XGenericProtocolDescription* 
 {
     if (parameterId == nullptr)
     {
-        logError ("XGenericDSPService->XsendDSPUDPCommand: Error sending DSP command. Null param ID Send Aborted!");
+        logErrorGenericDSPServiceTraffic ("XGenericDSPService->XsendDSPUDPCommand: Error sending DSP command. Null param ID Send Aborted!");
         return false;
     }
 
@@ -176,7 +176,7 @@ bool XGenericDSPService::XsendDSPUDPCommand (const XGenericProtocolDescription* 
     }
     if (bytes == nullptr || length <= 0)
     {
-        logError ("XGenericDSPService->XsendDSPUDPCommand: Error preparing out Message. Aborted!");
+        logErrorGenericDSPServiceTraffic ("XGenericDSPService->XsendDSPUDPCommand: Error preparing out Message. Aborted!");
         return false;
     }
 
@@ -190,7 +190,7 @@ bool XGenericDSPService::XsendDSPUDPCommand (const XGenericProtocolDescription* 
             sent = udp->XsendMessage (ip, protocol->XgetRemotePort(), localPort, bytes, length);
     }
     if (! sent)
-        logError ("XGenericDSPService->XsendDSPUDPCommand: Error sending DSP outGoing UDP command. Send Aborted!");
+        logErrorGenericDSPServiceTraffic ("XGenericDSPService->XsendDSPUDPCommand: Error sending DSP outGoing UDP command. Send Aborted!");
     return sent;
 }
 
@@ -201,13 +201,13 @@ bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* 
 {
     if (parameterId == nullptr)
     {
-        logError ("XGenericDSPService->XsendDSPTCPCommand: Error sending DSP command. Null param ID Send Aborted!");
+        logErrorGenericDSPServiceTraffic ("XGenericDSPService->XsendDSPTCPCommand: Error sending DSP command. Null param ID Send Aborted!");
         return false;
     }
     auto tcp = XgetTCPClient();
     if (tcp == nullptr)
     {
-        logError ("XGenericDSPService->XsendDSPTCPCommand: TCP Client not started yet!");
+        logErrorGenericDSPServiceTraffic ("XGenericDSPService->XsendDSPTCPCommand: TCP Client not started yet!");
         return false;
     }
 
@@ -223,7 +223,7 @@ bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* 
         const auto registeredProtocol = tcpProtocols.find (key);
         if (protocol == nullptr || registeredProtocol == tcpProtocols.end())
         {
-            logError ("XGenericDSPService->XsendDSPTCPCommand: Protocol not registered yet, skipping TCP out message!");
+            logErrorGenericDSPServiceTraffic ("XGenericDSPService->XsendDSPTCPCommand: Protocol not registered yet, skipping TCP out message!");
             return false;
         }
         hasStartList = tcpStart.count (key) != 0;
@@ -233,20 +233,20 @@ bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* 
     }
     if (bytes == nullptr || length <= 0)
     {
-        logError ("XGenericDSPService->XsendDSPTCPCommand: Error preparing out Message. Aborted!");
+        logErrorGenericDSPServiceTraffic ("XGenericDSPService->XsendDSPTCPCommand: Error preparing out Message. Aborted!");
         return false;
     }
 
     // The start messages go only when this opens a new connection.
     if (hasStartList && ! xsendStartMessages (key, ip, protocol))
-        logError ("XGenericDSPService->XsendDSPReadCommand: Error sending TCP Startup message! Skipping");
+        logErrorGenericDSPServiceTraffic ("XGenericDSPService->XsendDSPReadCommand: Error sending TCP Startup message! Skipping");
 
     const bool closeWhenIdle = ! protocol->XgetTCPKeep();
     if (replyDescription == nullptr)
     {
         if (tcp->XsendMessage (ip, remotePort, protocol, closeWhenIdle, bytes, length))
             return true;
-        logError ("XGenericDSPService->XsendDSPReadCommand: Error sending DSP outGoing TCP command. Send Aborted!");
+        logErrorGenericDSPServiceTraffic ("XGenericDSPService->XsendDSPReadCommand: Error sending DSP outGoing TCP command. Send Aborted!");
         return false;
     }
 
@@ -271,6 +271,6 @@ bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* 
             return true;
         }
     }
-    logError ("XGenericDSPService->XsendDSPTCPCommand: Error reading back message. Aborted!");
+    logErrorGenericDSPServiceTraffic ("XGenericDSPService->XsendDSPTCPCommand: Error reading back message. Aborted!");
     return false;
 }

@@ -7,14 +7,14 @@
 namespace
 {
     template <typename Number>
-    juce::MemoryBlock bytesOf (Number value)
+    juce::MemoryBlock bytesOfGenericMessageField (Number value)
     {
         return juce::MemoryBlock (&value, sizeof (value));
     }
 
     juce::MemoryBlock flagBytes (const juce::String& text, const char* trueWord)
     {
-        return bytesOf<juce::int32> (text.equalsIgnoreCase (trueWord) ? 1 : 0);
+        return bytesOfGenericMessageField<juce::int32> (text.equalsIgnoreCase (trueWord) ? 1 : 0);
     }
 
     bool isTextLike (int dataType)
@@ -78,27 +78,27 @@ void XGenericMessageField::XparseDefinedValue (const juce::String& text)
         case X_FIELD_UINT8:
         case X_FIELD_INT8:
         case X_FIELD_ASCII_HEX_BYTE:
-            definedBytes = bytesOf ((juce::uint8) integer());
+            definedBytes = bytesOfGenericMessageField ((juce::uint8) integer());
             break;
         case X_FIELD_UINT16:
         case X_FIELD_INT16:
-            definedBytes = bytesOf ((juce::uint16) integer());
+            definedBytes = bytesOfGenericMessageField ((juce::uint16) integer());
             break;
         case X_FIELD_UINT32:
         case X_FIELD_INT32:
         case X_FIELD_ASCII_INT32:
-            definedBytes = bytesOf ((juce::uint32) integer());
+            definedBytes = bytesOfGenericMessageField ((juce::uint32) integer());
             break;
         case X_FIELD_UINT64:
         case X_FIELD_INT64:
-            definedBytes = bytesOf (integer());
+            definedBytes = bytesOfGenericMessageField (integer());
             break;
         case X_FIELD_DOUBLE:
         case X_FIELD_ASCII_DOUBLE:
-            definedBytes = bytesOf (text.getDoubleValue());
+            definedBytes = bytesOfGenericMessageField (text.getDoubleValue());
             break;
         case X_FIELD_FLOAT:
-            definedBytes = bytesOf (text.getFloatValue());
+            definedBytes = bytesOfGenericMessageField (text.getFloatValue());
             break;
         case X_FIELD_BOOL_TRUE_FALSE:
             definedBytes = flagBytes (text, "TRUE");

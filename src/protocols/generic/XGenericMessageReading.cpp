@@ -14,21 +14,21 @@ using namespace XGenericMessageCodec;
 
 namespace
 {
-    bool isBlank (juce::uint8 c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-    bool isDigit (juce::uint8 c) { return c >= '0' && c <= '9'; }
+    bool isBlankGenericMessageReading (juce::uint8 c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    bool isDigitGenericMessageReading (juce::uint8 c) { return c >= '0' && c <= '9'; }
 
     // Leading white space, a sign, decimal digits up to the first other
     // byte (none give 0); stops at the ends of the 32-bit range.
     juce::int32 textInteger (const juce::uint8* p, const juce::uint8* end)
     {
-        while (p != end && isBlank (*p))
+        while (p != end && isBlankGenericMessageReading (*p))
             ++p;
         bool negative = false;
         if (p != end && (*p == '+' || *p == '-'))
             negative = *p++ == '-';
         constexpr juce::int64 limit = (juce::int64) std::numeric_limits<juce::int32>::max() + 1;
         juce::int64 value = 0;
-        for (; p != end && isDigit (*p); ++p)
+        for (; p != end && isDigitGenericMessageReading (*p); ++p)
             value = juce::jmin (limit, value * 10 + (*p - '0'));
         if (negative)
             value = -value;
@@ -39,7 +39,7 @@ namespace
     // as it goes; none gives 0.
     double textDouble (const juce::uint8* p, const juce::uint8* end)
     {
-        while (p != end && isBlank (*p))
+        while (p != end && isBlankGenericMessageReading (*p))
             ++p;
         return XUtility::XparseDecimalNumber (reinterpret_cast<const char*> (p), reinterpret_cast<const char*> (end));
     }

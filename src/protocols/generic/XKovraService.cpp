@@ -10,7 +10,7 @@
 
 namespace
 {
-    const bool registered = XStartupObjects::XregisterMaker (XStartupObjects::Step::kovraService, []
+    const bool registeredKovraService = XStartupObjects::XregisterMaker (XStartupObjects::Step::kovraService, []
     {
         return std::make_unique<XStartupObjects::HolderOf<XKovraService>>();
     });
@@ -54,7 +54,7 @@ namespace
 
 XKovraService* XKovraService::getInstance()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredKovraService);
     return XStartupObjects::XgetProcessObjects().XgetObject<XKovraService> (XStartupObjects::Step::kovraService);
 }
 

@@ -4,7 +4,7 @@
 namespace
 {
     template <typename Payload>
-    Payload* as (XHalvorinPayload* payload)
+    Payload* asHalvorinCPUMessages (XHalvorinPayload* payload)
     {
         return dynamic_cast<Payload*> (payload);
     }
@@ -24,7 +24,7 @@ XHalvorinCPULoadBeginMessage::XHalvorinCPULoadBeginMessage()
 
 void XHalvorinCPULoadBeginMessage::XloadLoadType()
 {
-    auto* p = as<XHalvorinCPULoadBeginPayload> (XgetPayload());
+    auto* p = asHalvorinCPUMessages<XHalvorinCPULoadBeginPayload> (XgetPayload());
     if (p == nullptr)
     {
         XUtility::XwriteLog (1, "XHalvorinCPULoadBeginMessage->XloadLoadType: Null payload. Command aborted!");
@@ -42,13 +42,13 @@ XHalvorinCPUFileLoadBeginMessage::XHalvorinCPUFileLoadBeginMessage()
 
 void XHalvorinCPUFileLoadBeginMessage::XloadFileLoadInfo (const juce::String& path, juce::uint32 size, const juce::String& hash)
 {
-    if (auto* p = as<XHalvorinCPUFileLoadBeginPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUFileLoadBeginPayload> (XgetPayload()))
         p->XloadFileLoadInfo (path, size, hash);
 }
 
 void XHalvorinCPUFileLoadBeginMessage::XreadFileLoadInfo (juce::String& path, juce::uint32& size, juce::String& hash) const
 {
-    if (auto* p = as<XHalvorinCPUFileLoadBeginPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUFileLoadBeginPayload> (XgetPayload()))
         p->XreadFileLoadInfo (path, size, hash);
 }
 
@@ -59,13 +59,13 @@ XHalvorinCPUFileInfoReadMessage::XHalvorinCPUFileInfoReadMessage()
 
 void XHalvorinCPUFileInfoReadMessage::XloadFilePath (const juce::String& path)
 {
-    if (auto* p = as<XHalvorinCPUFileInfoReadPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUFileInfoReadPayload> (XgetPayload()))
         p->XloadFilePath (path);
 }
 
 void XHalvorinCPUFileInfoReadMessage::XreadFilePath (juce::String& path) const
 {
-    if (auto* p = as<XHalvorinCPUFileInfoReadPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUFileInfoReadPayload> (XgetPayload()))
         p->XreadFilePath (path);
 }
 
@@ -76,13 +76,13 @@ XHalvorinCPUFileInfoMessage::XHalvorinCPUFileInfoMessage()
 
 void XHalvorinCPUFileInfoMessage::XloadFileInfo (juce::uint32 size, const juce::String& hash)
 {
-    if (auto* p = as<XHalvorinCPUFileInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUFileInfoPayload> (XgetPayload()))
         p->XloadFileInfo (size, hash);
 }
 
 void XHalvorinCPUFileInfoMessage::XreadFileInfo (juce::uint32& size, juce::String& hash) const
 {
-    if (auto* p = as<XHalvorinCPUFileInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUFileInfoPayload> (XgetPayload()))
         p->XreadFileInfo (size, hash);
 }
 
@@ -95,13 +95,13 @@ XHalvorinCPUSchematicInfoMessage::XHalvorinCPUSchematicInfoMessage()
 
 void XHalvorinCPUSchematicInfoMessage::XloadSchematicInfo (juce::uint32 size, const juce::String& hash)
 {
-    if (auto* p = as<XHalvorinCPUSchematicInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUSchematicInfoPayload> (XgetPayload()))
         p->XloadSizeAndHash (size, hash);
 }
 
 void XHalvorinCPUSchematicInfoMessage::XreadSchematicInfo (juce::uint32& size, juce::String& hash) const
 {
-    if (auto* p = as<XHalvorinCPUSchematicInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUSchematicInfoPayload> (XgetPayload()))
         p->XreadSizeAndHash (size, hash);
 }
 
@@ -112,13 +112,13 @@ XHalvorinCPUNetlistInfoMessage::XHalvorinCPUNetlistInfoMessage()
 
 void XHalvorinCPUNetlistInfoMessage::XloadNetlistInfo (juce::uint32 size, const juce::String& hash)
 {
-    if (auto* p = as<XHalvorinCPUNetlistInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUNetlistInfoPayload> (XgetPayload()))
         p->XloadSizeAndHash (size, hash);
 }
 
 void XHalvorinCPUNetlistInfoMessage::XreadNetlistInfo (juce::uint32& size, juce::String& hash) const
 {
-    if (auto* p = as<XHalvorinCPUNetlistInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUNetlistInfoPayload> (XgetPayload()))
         p->XreadSizeAndHash (size, hash);
 }
 
@@ -131,13 +131,13 @@ XHalvorinCPUDeviceInfoMessage::XHalvorinCPUDeviceInfoMessage()
 
 void XHalvorinCPUDeviceInfoMessage::XloadDeviceInfo (const XHalvorinDeviceID& record)
 {
-    if (auto* p = as<XHalvorinCPUDeviceInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUDeviceInfoPayload> (XgetPayload()))
         p->XloadDeviceInfo (record);
 }
 
 bool XHalvorinCPUDeviceInfoMessage::XreadDeviceInfo (XHalvorinDeviceID& record) const
 {
-    auto* p = as<XHalvorinCPUDeviceInfoPayload> (XgetPayload());
+    auto* p = asHalvorinCPUMessages<XHalvorinCPUDeviceInfoPayload> (XgetPayload());
     return p != nullptr && p->XreadDeviceInfo (record);
 }
 
@@ -148,20 +148,20 @@ XHalvorinCPUDeviceKestumInfoMessage::XHalvorinCPUDeviceKestumInfoMessage()
 
 void XHalvorinCPUDeviceKestumInfoMessage::XreadNTPSetting (bool& ntpOn, juce::String& timeZone) const
 {
-    if (auto* p = as<XHalvorinCPUDeviceKestumInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUDeviceKestumInfoPayload> (XgetPayload()))
         p->XreadNTPSetting (ntpOn, timeZone);
 }
 
 void XHalvorinCPUDeviceKestumInfoMessage::XreadDNSServer (juce::uint8* address) const
 {
-    if (auto* p = as<XHalvorinCPUDeviceKestumInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUDeviceKestumInfoPayload> (XgetPayload()))
         p->XreadDNSServer (address);
 }
 
 void XHalvorinCPUDeviceKestumInfoMessage::XreadKestumTexts (juce::String& text1, juce::String& text2, juce::String& text3,
                                                             juce::String& text4, juce::String& text5, juce::String& text6) const
 {
-    if (auto* p = as<XHalvorinCPUDeviceKestumInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUDeviceKestumInfoPayload> (XgetPayload()))
         p->XreadKestumTexts (text1, text2, text3, text4, text5, text6);
 }
 
@@ -175,28 +175,28 @@ XHalvorinCPUEthernetInfoMessage::XHalvorinCPUEthernetInfoMessage()
 void XHalvorinCPUEthernetInfoMessage::XloadNetworkSetting (const juce::uint8* ip, const juce::uint8* gateway,
                                                            const juce::uint8* subnetMask, bool dhcp)
 {
-    if (auto* p = as<XHalvorinCPUEthernetInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUEthernetInfoPayload> (XgetPayload()))
         p->XloadSet (0, ip, gateway, subnetMask, dhcp);
 }
 
 void XHalvorinCPUEthernetInfoMessage::XloadDanteNetworkSetting1 (const juce::uint8* ip, const juce::uint8* gateway,
                                                                  const juce::uint8* subnetMask, bool dhcp)
 {
-    if (auto* p = as<XHalvorinCPUEthernetInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUEthernetInfoPayload> (XgetPayload()))
         p->XloadSet (1, ip, gateway, subnetMask, dhcp);
 }
 
 void XHalvorinCPUEthernetInfoMessage::XloadDanteNetworkSetting2 (const juce::uint8* ip, const juce::uint8* gateway,
                                                                  const juce::uint8* subnetMask, bool dhcp)
 {
-    if (auto* p = as<XHalvorinCPUEthernetInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUEthernetInfoPayload> (XgetPayload()))
         p->XloadSet (2, ip, gateway, subnetMask, dhcp);
 }
 
 void XHalvorinCPUEthernetInfoMessage::XreadNetworkSetting (int set, juce::uint8* ip, juce::uint8* gateway,
                                                            juce::uint8* subnetMask, bool& dhcp) const
 {
-    if (auto* p = as<XHalvorinCPUEthernetInfoPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUEthernetInfoPayload> (XgetPayload()))
         p->XreadSet (set, ip, gateway, subnetMask, dhcp);
 }
 
@@ -207,13 +207,13 @@ XHalvorinCPUDeviceNameMessage::XHalvorinCPUDeviceNameMessage()
 
 void XHalvorinCPUDeviceNameMessage::XloadDeviceName (const juce::String& name)
 {
-    if (auto* p = as<XHalvorinCPUDeviceNamePayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUDeviceNamePayload> (XgetPayload()))
         p->XloadDeviceName (name);
 }
 
 void XHalvorinCPUDeviceNameMessage::XreadDeviceName (juce::String& name) const
 {
-    if (auto* p = as<XHalvorinCPUDeviceNamePayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUDeviceNamePayload> (XgetPayload()))
         p->XreadDeviceName (name);
 }
 
@@ -224,7 +224,7 @@ XHalvorinCPUPasswordMessage::XHalvorinCPUPasswordMessage()
 
 void XHalvorinCPUPasswordMessage::XloadPassword (const juce::String& password)
 {
-    if (auto* p = as<XHalvorinCPUPasswordPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUPasswordPayload> (XgetPayload()))
         p->XloadPassword (password);
 }
 
@@ -235,13 +235,13 @@ XHalvorinCPURTCMessage::XHalvorinCPURTCMessage()
 
 void XHalvorinCPURTCMessage::XloadRTClock (const juce::String& text)
 {
-    if (auto* p = as<XHalvorinCPURTCPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPURTCPayload> (XgetPayload()))
         p->XloadRTClock (text);
 }
 
 void XHalvorinCPURTCMessage::XreadRTClock (juce::String& text) const
 {
-    if (auto* p = as<XHalvorinCPURTCPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPURTCPayload> (XgetPayload()))
         p->XreadRTClock (text);
 }
 
@@ -252,7 +252,7 @@ XHalvorinCPUDeviceTimeZoneSetupMessage::XHalvorinCPUDeviceTimeZoneSetupMessage()
 
 void XHalvorinCPUDeviceTimeZoneSetupMessage::XloadTimeZone (bool ntpFlag, const juce::String& timeZone)
 {
-    if (auto* p = as<XHalvorinCPUDeviceTimeZoneSetupPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUDeviceTimeZoneSetupPayload> (XgetPayload()))
         p->XloadTimeZone (ntpFlag, timeZone);
 }
 
@@ -263,7 +263,7 @@ XHalvorinCPUDeviceDNSSetupMessage::XHalvorinCPUDeviceDNSSetupMessage()
 
 void XHalvorinCPUDeviceDNSSetupMessage::XloadDNSAddress (const juce::uint8* address)
 {
-    if (auto* p = as<XHalvorinCPUDeviceDNSSetupPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUDeviceDNSSetupPayload> (XgetPayload()))
         p->XloadDNSAddress (address);
 }
 
@@ -274,7 +274,7 @@ XHalvorinCPUPresetEnableMaskMessage::XHalvorinCPUPresetEnableMaskMessage()
 
 void XHalvorinCPUPresetEnableMaskMessage::XloadPresetEnableMask (const juce::uint8* mask)
 {
-    if (auto* p = as<XHalvorinCPUPresetEnableMaskPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUPresetEnableMaskPayload> (XgetPayload()))
         p->XloadPresetEnableMask (mask);
 }
 
@@ -285,12 +285,12 @@ XHalvorinCPUActionMessage::XHalvorinCPUActionMessage()
 
 void XHalvorinCPUActionMessage::XloadAction (juce::uint8 action)
 {
-    if (auto* p = as<XHalvorinCPUActionPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUActionPayload> (XgetPayload()))
         p->XloadAction (action);
 }
 
 void XHalvorinCPUActionMessage::XreadAction (juce::uint8& action) const
 {
-    if (auto* p = as<XHalvorinCPUActionPayload> (XgetPayload()))
+    if (auto* p = asHalvorinCPUMessages<XHalvorinCPUActionPayload> (XgetPayload()))
         p->XreadAction (action);
 }

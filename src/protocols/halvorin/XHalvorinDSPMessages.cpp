@@ -7,7 +7,7 @@ namespace
     // frame goes through here: the exact class is one compare of the type,
     // only another class (a derived one) takes the full cast.
     template <typename Payload>
-    Payload* as (XHalvorinPayload* payload)
+    Payload* asHalvorinDSPMessages (XHalvorinPayload* payload)
     {
         if (payload != nullptr && typeid (*payload) == typeid (Payload))
             return static_cast<Payload*> (payload);
@@ -30,13 +30,13 @@ XHalvorinDSPReadMessage::XHalvorinDSPReadMessage()
 
 void XHalvorinDSPReadMessage::XloadParameterID (const XDSPParameterID* parameterId)
 {
-    if (auto* p = as<XHalvorinDSPReadPayload> (XgetPayload()))
+    if (auto* p = asHalvorinDSPMessages<XHalvorinDSPReadPayload> (XgetPayload()))
         p->XloadParameterID (parameterId);
 }
 
 void XHalvorinDSPReadMessage::XreadParameterID (XDSPParameterID* parameterId) const
 {
-    if (auto* p = as<XHalvorinDSPReadPayload> (XgetPayload()))
+    if (auto* p = asHalvorinDSPMessages<XHalvorinDSPReadPayload> (XgetPayload()))
         p->XreadParameterID (parameterId);
 }
 
@@ -47,13 +47,13 @@ XHalvorinDSPWriteMessage::XHalvorinDSPWriteMessage()
 
 void XHalvorinDSPWriteMessage::XloadParameterValue (const XDSPParameterID* parameterId, juce::int32 value)
 {
-    if (auto* p = as<XHalvorinDSPWritePayload> (XgetPayload()))
+    if (auto* p = asHalvorinDSPMessages<XHalvorinDSPWritePayload> (XgetPayload()))
         p->XloadParameterValue (parameterId, value);
 }
 
 void XHalvorinDSPWriteMessage::XreadParameterValue (XDSPParameterID* parameterId, juce::int32& value) const
 {
-    if (auto* p = as<XHalvorinDSPWritePayload> (XgetPayload()))
+    if (auto* p = asHalvorinDSPMessages<XHalvorinDSPWritePayload> (XgetPayload()))
         p->XreadParameterValue (parameterId, value);
 }
 
@@ -72,31 +72,31 @@ void XHalvorinDSPMultiReadMessage::XinitializeMessage (juce::uint16& offset, juc
 
 void XHalvorinDSPMultiReadMessage::XloadParameterCount (juce::uint16 count)
 {
-    if (auto* p = as<XHalvorinDSPMultiReadPayload> (XgetPayload()))
+    if (auto* p = asHalvorinDSPMessages<XHalvorinDSPMultiReadPayload> (XgetPayload()))
         p->XloadParameterCount (count);
 }
 
 void XHalvorinDSPMultiReadMessage::XloadParameterID (int index, const XDSPParameterID* parameterId)
 {
-    if (auto* p = as<XHalvorinDSPMultiReadPayload> (XgetPayload()))
+    if (auto* p = asHalvorinDSPMessages<XHalvorinDSPMultiReadPayload> (XgetPayload()))
         p->XloadParameterID (index, parameterId);
 }
 
 void XHalvorinDSPMultiReadMessage::XreadParameterID (int index, XDSPParameterID* parameterId) const
 {
-    if (auto* p = as<XHalvorinDSPMultiReadPayload> (XgetPayload()))
+    if (auto* p = asHalvorinDSPMessages<XHalvorinDSPMultiReadPayload> (XgetPayload()))
         p->XreadParameterID (index, parameterId);
 }
 
 juce::uint16 XHalvorinDSPMultiReadMessage::XgetParameterCount() const
 {
-    auto* p = as<XHalvorinDSPMultiReadPayload> (XgetPayload());
+    auto* p = asHalvorinDSPMessages<XHalvorinDSPMultiReadPayload> (XgetPayload());
     return p != nullptr ? p->XgetParameterCount() : 0;
 }
 
 int XHalvorinDSPMultiReadMessage::XgetNumEntriesPresent() const
 {
-    auto* p = as<XHalvorinDSPMultiReadPayload> (XgetPayload());
+    auto* p = asHalvorinDSPMessages<XHalvorinDSPMultiReadPayload> (XgetPayload());
     return p != nullptr ? p->XgetNumEntriesPresent() : 0;
 }
 
@@ -113,30 +113,30 @@ void XHalvorinDSPMultiWriteMessage::XinitializeMessage (juce::uint16& offset, ju
 
 void XHalvorinDSPMultiWriteMessage::XloadParameterCount (juce::uint16 count)
 {
-    if (auto* p = as<XHalvorinDSPMultiWritePayload> (XgetPayload()))
+    if (auto* p = asHalvorinDSPMessages<XHalvorinDSPMultiWritePayload> (XgetPayload()))
         p->XloadParameterCount (count);
 }
 
 juce::uint16 XHalvorinDSPMultiWriteMessage::XgetParameterCount() const
 {
-    auto* p = as<XHalvorinDSPMultiWritePayload> (XgetPayload());
+    auto* p = asHalvorinDSPMessages<XHalvorinDSPMultiWritePayload> (XgetPayload());
     return p != nullptr ? p->XgetParameterCount() : 0;
 }
 
 int XHalvorinDSPMultiWriteMessage::XgetNumEntriesPresent() const
 {
-    auto* p = as<XHalvorinDSPMultiWritePayload> (XgetPayload());
+    auto* p = asHalvorinDSPMessages<XHalvorinDSPMultiWritePayload> (XgetPayload());
     return p != nullptr ? p->XgetNumEntriesPresent() : 0;
 }
 
 void XHalvorinDSPMultiWriteMessage::XloadParameterValue (int index, const XDSPParameterID* parameterId, juce::int32 value)
 {
-    if (auto* p = as<XHalvorinDSPMultiWritePayload> (XgetPayload()))
+    if (auto* p = asHalvorinDSPMessages<XHalvorinDSPMultiWritePayload> (XgetPayload()))
         p->XloadParameterValue (index, parameterId, value);
 }
 
 void XHalvorinDSPMultiWriteMessage::XreadParameterValue (int index, XDSPParameterID* parameterId, juce::int32& value) const
 {
-    if (auto* p = as<XHalvorinDSPMultiWritePayload> (XgetPayload()))
+    if (auto* p = asHalvorinDSPMessages<XHalvorinDSPMultiWritePayload> (XgetPayload()))
         p->XreadParameterValue (index, parameterId, value);
 }

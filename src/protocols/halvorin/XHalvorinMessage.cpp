@@ -9,7 +9,7 @@ namespace
     constexpr juce::uint32 kLengthOffset = 1;
     constexpr juce::uint32 kChecksumOffset = 3;
     constexpr juce::uint32 kTransportOffset = 4;
-    constexpr juce::uint32 kSourceOffset = 5;
+    constexpr juce::uint32 kSourceOffsetHalvorinMessage = 5;
     constexpr juce::uint32 kDestinationOffset = 11;
     constexpr juce::uint32 kPayloadTypeOffset = 17;
     constexpr juce::uint32 kResultOffset = 18;
@@ -244,9 +244,9 @@ void XHalvorinMessage::XloadMACAddresses (const juce::uint8* deviceMac)
 
     const auto* local = localInterface.load();
     if (local != nullptr)
-        std::memcpy (xbuffer + kSourceOffset, local->XgetMACAddress(), 6);
+        std::memcpy (xbuffer + kSourceOffsetHalvorinMessage, local->XgetMACAddress(), 6);
     else
-        std::memset (xbuffer + kSourceOffset, 0, 6);
+        std::memset (xbuffer + kSourceOffsetHalvorinMessage, 0, 6);
 }
 
 void XHalvorinMessage::XloadTransportType (juce::uint8 value)
@@ -281,7 +281,7 @@ juce::uint32 XHalvorinMessage::XreadExtendedMessageLength() const
 
 juce::uint8* XHalvorinMessage::XgetSourceMACAddress() const
 {
-    return xbuffer != nullptr ? xbuffer + kSourceOffset : nullptr;
+    return xbuffer != nullptr ? xbuffer + kSourceOffsetHalvorinMessage : nullptr;
 }
 
 juce::uint8* XHalvorinMessage::XgetMessageBuffer (juce::uint32& size) const
@@ -315,7 +315,7 @@ bool XHalvorinMessage::XisMessageFromLocalInterface (const juce::uint8* bytes)
 {
     const auto* local = localInterface.load();
     return local != nullptr && bytes != nullptr
-        && std::memcmp (bytes + kSourceOffset, local->XgetMACAddress(), 6) == 0;
+        && std::memcmp (bytes + kSourceOffsetHalvorinMessage, local->XgetMACAddress(), 6) == 0;
 }
 
 juce::uint8 XHalvorinMessage::XgetResultCode (const juce::uint8* bytes, juce::uint32 length)
@@ -345,7 +345,7 @@ juce::uint64 XHalvorinMessage::XgetDeviceID (const juce::uint8* bytes, juce::uin
         logShort ("XHalvorinMessage->XgetDeviceID: Message length too short %", length);
         return 0;
     }
-    return XUtility::XmacAddressToUInt64 (bytes + kSourceOffset);
+    return XUtility::XmacAddressToUInt64 (bytes + kSourceOffsetHalvorinMessage);
 }
 
 // --- CPU branch ---------------------------------------------------------------------------------

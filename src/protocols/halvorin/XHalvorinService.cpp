@@ -15,7 +15,7 @@ namespace
 {
     using C = XHalvorinCPUCommands;
 
-    const bool registered = XStartupObjects::XregisterMaker (XStartupObjects::Step::halvorinService, []
+    const bool registeredHalvorinService = XStartupObjects::XregisterMaker (XStartupObjects::Step::halvorinService, []
     {
         return std::make_unique<XStartupObjects::HolderOf<XHalvorinService>>();
     });
@@ -25,13 +25,13 @@ namespace
     constexpr juce::uint8 kBroadcastMac[6] { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
 
     // Frame sizes below which a handler's message is not there (N + 2).
-    constexpr int kMinFrame = XHalvorinMessage::XFRAME_OVERHEAD;
+    constexpr int kMinFrameHalvorinService = XHalvorinMessage::XFRAME_OVERHEAD;
     constexpr int kMinCPUFrame = XHalvorinMessage::XFRAME_OVERHEAD + XHalvorinCPUPayload::XWORDS_SIZE;
     constexpr int kMinDSPValueFrame = XHalvorinMessage::XFRAME_OVERHEAD + XDSP_ADDRESS_AND_VALUE_SIZE;
-    constexpr int kMinDSPMultiFrame = XHalvorinMessage::XFRAME_OVERHEAD + 2;
+    constexpr int kMinDSPMultiFrameHalvorinService = XHalvorinMessage::XFRAME_OVERHEAD + 2;
     constexpr int kMinDeviceInfoFrame = XHalvorinMessage::XFRAME_OVERHEAD + (int) XHalvorinCPUDeviceInfoPayload::XSIZE;
 
-    void logDropped (const char* what, int length, int needed, const char* handler = "XudpMessageHandler")
+    void logDroppedHalvorinService (const char* what, int length, int needed, const char* handler = "XudpMessageHandler")
     {
         XUtility::XwriteLogString (4, juce::String ("XHalvorinService->") + handler + ": " + what + " frame of "
                                           + juce::String (length) + " bytes shorter than " + juce::String (needed)
@@ -41,7 +41,7 @@ namespace
 
 XHalvorinService* XHalvorinService::getInstance()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredHalvorinService);
     return XStartupObjects::XgetProcessObjects().XgetObject<XHalvorinService> (XStartupObjects::Step::halvorinService);
 }
 
@@ -479,9 +479,9 @@ void XHalvorinService::XfilterMessage (int source, const void* data, int length,
 
 int XHalvorinService::XhandleUDPFrame (juce::uint8* data, int length)
 {
-    if (data == nullptr || length < kMinFrame)
+    if (data == nullptr || length < kMinFrameHalvorinService)
     {
-        logDropped ("A", length, kMinFrame);
+        logDroppedHalvorinService ("A", length, kMinFrameHalvorinService);
         return XRESULT_NONE;
     }
     if (XHalvorinMessage::XisMessageFromLocalInterface (data))
@@ -494,7 +494,7 @@ int XHalvorinService::XhandleUDPFrame (juce::uint8* data, int length)
         case XHalvorinMessage::XPAYLOAD_DSP:
             if (length < kMinDSPValueFrame)
             {
-                logDropped ("DSP value", length, kMinDSPValueFrame);
+                logDroppedHalvorinService ("DSP value", length, kMinDSPValueFrame);
                 return XRESULT_NONE;
             }
             xhandleDSPValue (data, length, deviceId);
@@ -503,15 +503,15 @@ int XHalvorinService::XhandleUDPFrame (juce::uint8* data, int length)
         case XHalvorinMessage::XPAYLOAD_CPU:
             if (length < kMinCPUFrame)
             {
-                logDropped ("CPU", length, kMinCPUFrame);
+                logDroppedHalvorinService ("CPU", length, kMinCPUFrame);
                 return XRESULT_NONE;
             }
             return xhandleUDPCPUMessage (data, length);
 
         case XHalvorinMessage::XPAYLOAD_DSP_MULTI:
-            if (length < kMinDSPMultiFrame)
+            if (length < kMinDSPMultiFrameHalvorinService)
             {
-                logDropped ("DSP multi", length, kMinDSPMultiFrame);
+                logDroppedHalvorinService ("DSP multi", length, kMinDSPMultiFrameHalvorinService);
                 return XRESULT_NONE;
             }
             xhandleDSPMultiValues (data, length, deviceId);
@@ -562,7 +562,7 @@ void XHalvorinService::xhandleDSPMultiValues (juce::uint8* data, int length, juc
     const int count = juce::jmin ((int) message.XgetParameterCount(), XHalvorinDSPMultiPayload::XMAX_ENTRIES);
     const int present = message.XgetNumEntriesPresent();
     if (present < count)
-        logDropped ("DSP multi entries of a", length, XHalvorinMessage::XFRAME_OVERHEAD + 2 + XDSP_ADDRESS_AND_VALUE_SIZE * count,
+        logDroppedHalvorinService ("DSP multi entries of a", length, XHalvorinMessage::XFRAME_OVERHEAD + 2 + XDSP_ADDRESS_AND_VALUE_SIZE * count,
                     handler);
 
     for (int index = 0; index < present; ++index)
@@ -630,7 +630,7 @@ int XHalvorinService::xhandleUDPCPUMessage (juce::uint8* data, int length)
         {
             if (length < kMinDeviceInfoFrame)
             {
-                logDropped ("Device information", length, kMinDeviceInfoFrame);
+                logDroppedHalvorinService ("Device information", length, kMinDeviceInfoFrame);
                 return XRESULT_NONE;
             }
             XHalvorinCPUDeviceInfoMessage message;

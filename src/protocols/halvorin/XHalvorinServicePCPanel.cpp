@@ -24,11 +24,11 @@ namespace
 {
     using C = XHalvorinCPUCommands;
 
-    constexpr int kSourceOffset = 5;
-    constexpr int kMinFrame = XHalvorinMessage::XFRAME_OVERHEAD;
+    constexpr int kSourceOffsetHalvorinServicePCPanel = 5;
+    constexpr int kMinFrameHalvorinServicePCPanel = XHalvorinMessage::XFRAME_OVERHEAD;
     // Frame sizes (N + 2) below which a request's message is not there.
     constexpr int kMinDSPWriteFrame = XHalvorinMessage::XFRAME_OVERHEAD + XDSP_ADDRESS_AND_VALUE_SIZE;
-    constexpr int kMinDSPMultiFrame = XHalvorinMessage::XFRAME_OVERHEAD + 2;
+    constexpr int kMinDSPMultiFrameHalvorinServicePCPanel = XHalvorinMessage::XFRAME_OVERHEAD + 2;
     constexpr int kMinNameFrame = XHalvorinMessage::XFRAME_OVERHEAD + 38;
     constexpr int kMinActionFrame = XHalvorinMessage::XFRAME_OVERHEAD + 7;
 
@@ -78,12 +78,12 @@ namespace
         }
     }
 
-    juce::String hexCommand (juce::uint16 command)
+    juce::String hexCommandHalvorinServicePCPanel (juce::uint16 command)
     {
         return juce::String::formatted ("0x%4x", (unsigned int) command);
     }
 
-    void logDropped (const char* what, int frameSize, int needed)
+    void logDroppedHalvorinServicePCPanel (const char* what, int frameSize, int needed)
     {
         XUtility::XwriteLogString (4, juce::String ("XHalvorinService->XtcpMessageHandler: ") + what + " frame of "
                                           + juce::String (frameSize) + " bytes shorter than " + juce::String (needed)
@@ -128,7 +128,7 @@ namespace
     int completeReply (XHalvorinMessage& reply, const juce::uint8* request, int result)
     {
         reply.XloadResultCode ((juce::uint8) result);
-        reply.XloadMACAddresses (request + kSourceOffset);
+        reply.XloadMACAddresses (request + kSourceOffsetHalvorinServicePCPanel);
         reply.XloadTransportType (XHalvorinMessage::XTRANSPORT_TCP);
         const auto length = reply.XupdateMessageLengthAndCRC();
         return length != 0 ? (int) length + 2 : 0;
@@ -164,9 +164,9 @@ int XHalvorinService::XhandleTCPFrame (juce::uint8* data, int length, juce::uint
 {
     const int capacity = reply != nullptr ? replyLength : 0;
     replyLength = 0;
-    if (data == nullptr || length + 2 < kMinFrame)
+    if (data == nullptr || length + 2 < kMinFrameHalvorinServicePCPanel)
     {
-        logDropped ("A", length + 2, kMinFrame);
+        logDroppedHalvorinServicePCPanel ("A", length + 2, kMinFrameHalvorinServicePCPanel);
         return XRESULT_NONE;
     }
 
@@ -195,7 +195,7 @@ int XHalvorinService::xhandleTCPDSPWriteMessage (juce::uint8* data, int length, 
     replyLength = 0;
     if (length + 2 < kMinDSPWriteFrame)
     {
-        logDropped ("DSP write", length + 2, kMinDSPWriteFrame);
+        logDroppedHalvorinServicePCPanel ("DSP write", length + 2, kMinDSPWriteFrame);
         return XRESULT_NONE;
     }
 
@@ -223,9 +223,9 @@ int XHalvorinService::xhandleTCPDSPMultiWriteMessage (juce::uint8* data, int len
 {
     const int capacity = replyLength;
     replyLength = 0;
-    if (length + 2 < kMinDSPMultiFrame)
+    if (length + 2 < kMinDSPMultiFrameHalvorinServicePCPanel)
     {
-        logDropped ("DSP multi", length + 2, kMinDSPMultiFrame);
+        logDroppedHalvorinServicePCPanel ("DSP multi", length + 2, kMinDSPMultiFrameHalvorinServicePCPanel);
         return XRESULT_NONE;
     }
 
@@ -267,7 +267,7 @@ int XHalvorinService::xhandleTCPCPUMessage (juce::uint8* data, int length, juce:
     {
         if (length + 2 < kMinNameFrame)
         {
-            logDropped ("Device name", length + 2, kMinNameFrame);
+            logDroppedHalvorinServicePCPanel ("Device name", length + 2, kMinNameFrame);
             return XRESULT_NONE;
         }
         XHalvorinCPUDeviceNameMessage request;
@@ -285,7 +285,7 @@ int XHalvorinService::xhandleTCPCPUMessage (juce::uint8* data, int length, juce:
     {
         if (length + 2 < kMinActionFrame)
         {
-            logDropped ("Action", length + 2, kMinActionFrame);
+            logDroppedHalvorinServicePCPanel ("Action", length + 2, kMinActionFrame);
             return XRESULT_NONE;
         }
         XHalvorinCPUActionMessage request;
@@ -306,7 +306,7 @@ int XHalvorinService::xhandleTCPCPUMessage (juce::uint8* data, int length, juce:
     }
     else
     {
-        XUtility::XwriteLogString (1, "XHalvorinService->xhandleTCPCPUMessage: Unexpected CPU command received :" + hexCommand (command));
+        XUtility::XwriteLogString (1, "XHalvorinService->xhandleTCPCPUMessage: Unexpected CPU command received :" + hexCommandHalvorinServicePCPanel (command));
         return XRESULT_UNEXPECTED_COMMAND;
     }
 
@@ -489,7 +489,7 @@ int XHalvorinService::xhandleTCPPCConfigMessage (juce::uint8* data, int length, 
         case C::XPC_PANEL_IMAGE:     removeText = "error removing old iamge File:"; break;
         case C::XPC_PANEL_FIRMWARE:  fileName = "DorvanControlFW.zip"; removeText = "error removing old firmware File:"; firmware = true; break;
         default:
-            XUtility::XwriteLogString (1, "XHalvorinService->xhandleTCPPCConfigMessage: Unexpected CPU command received :" + hexCommand (command));
+            XUtility::XwriteLogString (1, "XHalvorinService->xhandleTCPPCConfigMessage: Unexpected CPU command received :" + hexCommandHalvorinServicePCPanel (command));
             return XRESULT_UNEXPECTED_COMMAND;
     }
 

@@ -12,7 +12,7 @@ namespace
     using C = XHalvorinCPUCommands;
 
     // Own buffer, the three words.
-    void prepare (XHalvorinCPUMessage& m, juce::uint16 command, juce::uint16 presetNumber = 0)
+    void prepareHalvorinServiceRequests (XHalvorinCPUMessage& m, juce::uint16 command, juce::uint16 presetNumber = 0)
     {
         juce::uint16 offset = 0;
         m.XinitializeMessage (offset, nullptr, 0);
@@ -38,7 +38,7 @@ bool XHalvorinService::xrequest (const char* operation, const char* failure, con
 bool XHalvorinService::XsendRemoteResetRequest (const XDeviceID* device, bool alsoUDP)
 {
     XHalvorinCPUCommandMessage request, reply;
-    prepare (request, C::XRESET_DEVICE);
+    prepareHalvorinServiceRequests (request, C::XRESET_DEVICE);
     prepareReply (reply);
     bool ok = xrequest ("XsendRemoteResetRequest", "Error sending TCP remote reset message to device!", device, request, reply);
     if (alsoUDP)
@@ -57,7 +57,7 @@ bool XHalvorinService::XsendDevicePasswordChangeRequest (const XDeviceID* device
 {
     XHalvorinCPUPasswordMessage request;
     XHalvorinCPUCommandMessage reply;
-    prepare (request, C::XSET_PASSWORD);
+    prepareHalvorinServiceRequests (request, C::XSET_PASSWORD);
     prepareReply (reply);
     request.XloadPassword (password);
     return xrequest ("XsendDevicePasswordChangeRequest", "Error sending TCP password change message to device!", device, request, reply);
@@ -67,7 +67,7 @@ bool XHalvorinService::XsendDeviceNameChangeRequest (const XDeviceID* device, co
 {
     XHalvorinCPUDeviceNameMessage request;
     XHalvorinCPUCommandMessage reply;
-    prepare (request, C::XSET_DEVICE_NAME);
+    prepareHalvorinServiceRequests (request, C::XSET_DEVICE_NAME);
     prepareReply (reply);
     request.XloadDeviceName (name);
     return xrequest ("XsendDeviceNameChangeRequest", "Error sending TCP name change message to device!", device, request, reply);
@@ -80,7 +80,7 @@ bool XHalvorinService::XsendDeviceEthernetSetupRequest (const XDeviceID* device,
 {
     XHalvorinCPUEthernetInfoMessage request;
     XHalvorinCPUCommandMessage reply;
-    prepare (request, C::XSET_ETHERNET);
+    prepareHalvorinServiceRequests (request, C::XSET_ETHERNET);
     prepareReply (reply);
     request.XloadNetworkSetting (ip, gateway, mask, dhcp != 0);
     request.XloadDanteNetworkSetting1 (ip1, gateway1, mask1, dhcp1 != 0);
@@ -92,7 +92,7 @@ bool XHalvorinService::XloadPresetMaskToDevice (const XDeviceID* device, const j
 {
     XHalvorinCPUPresetEnableMaskMessage request;
     XHalvorinCPUCommandMessage reply;
-    prepare (request, C::XSET_PRESET_ENABLE_MASK);
+    prepareHalvorinServiceRequests (request, C::XSET_PRESET_ENABLE_MASK);
     prepareReply (reply);
     request.XloadPresetEnableMask (mask);
     return xrequest ("XloadPresetMaskToDevice", "Error writing Preset mask to device!", device, request, reply);
@@ -102,7 +102,7 @@ bool XHalvorinService::XsendNetlistInfoRequest (const XDeviceID* device, juce::u
 {
     XHalvorinCPUCommandMessage request;
     XHalvorinCPUNetlistInfoMessage reply;
-    prepare (request, C::XREAD_NETLIST_INFO);
+    prepareHalvorinServiceRequests (request, C::XREAD_NETLIST_INFO);
     prepareReply (reply);
     if (! xrequest ("XsendNetlistInfoRequest", "Error sending Netlist Info Request to device!", device, request, reply))
         return false;
@@ -114,7 +114,7 @@ bool XHalvorinService::XloadNetlistInfoToDevice (const XDeviceID* device, juce::
 {
     XHalvorinCPUNetlistInfoMessage request;
     XHalvorinCPUCommandMessage reply;
-    prepare (request, C::XWRITE_NETLIST_INFO);
+    prepareHalvorinServiceRequests (request, C::XWRITE_NETLIST_INFO);
     prepareReply (reply);
     request.XloadNetlistInfo (size, hash);
     return xrequest ("XloadNetlistInfoToDevice", "Error sending Netlist Info Load Request to device!", device, request, reply);
@@ -124,7 +124,7 @@ bool XHalvorinService::XsendSchematicInfoRequest (const XDeviceID* device, juce:
 {
     XHalvorinCPUCommandMessage request;
     XHalvorinCPUSchematicInfoMessage reply;
-    prepare (request, C::XREAD_SCHEMATIC_INFO);
+    prepareHalvorinServiceRequests (request, C::XREAD_SCHEMATIC_INFO);
     prepareReply (reply);
     if (! xrequest ("XsendSchematicInfoRequest", "Error sending Schematic Info Request to device!", device, request, reply))
         return false;
@@ -136,7 +136,7 @@ bool XHalvorinService::XloadSchematicInfoToDevice (const XDeviceID* device, juce
 {
     XHalvorinCPUSchematicInfoMessage request;
     XHalvorinCPUCommandMessage reply;
-    prepare (request, C::XWRITE_SCHEMATIC_INFO);
+    prepareHalvorinServiceRequests (request, C::XWRITE_SCHEMATIC_INFO);
     prepareReply (reply);
     request.XloadSchematicInfo (size, hash);
     return xrequest ("XloadSchematicInfoToDevice", "Error sending Schematic Info Load Request to device!", device, request, reply);
@@ -146,7 +146,7 @@ bool XHalvorinService::XloadSchematicInfoToDevice (const XDeviceID* device, juce
     bool XHalvorinService::Name (const XDeviceID* device)                                   \
     {                                                                                       \
         XHalvorinCPUCommandMessage request, reply;                                          \
-        prepare (request, command);                                                         \
+        prepareHalvorinServiceRequests (request, command);                                                         \
         prepareReply (reply);                                                               \
         return xrequest (#Name, failure, device, request, reply);                           \
     }
@@ -160,7 +160,7 @@ XHALVORIN_COMMAND_REQUEST (XsendDeviceSiteManagerClearConfigRequest, C::XCLEAR_S
 bool XHalvorinService::XsendDeviceFirmwareUpgradeRunRequest (const XDeviceID* device)
 {
     XHalvorinCPUCommandMessage request;
-    prepare (request, C::XRUN_FIRMWARE_UPGRADE);
+    prepareHalvorinServiceRequests (request, C::XRUN_FIRMWARE_UPGRADE);
     if (xtcpClient() != nullptr && xtcpSendCommandWithNoReply (device, request))
         return true;
     XUtility::XwriteLog (1, "XHalvorinService->XsendDeviceFirmwareUpgradeRunRequest: Error sending firmware upgrade run command to device");
@@ -185,7 +185,7 @@ bool XHalvorinService::XsendDeviceInitializeRequest (const XDeviceID* device)
 bool XHalvorinService::XsendDevicePresetRecallRequest (const XDeviceID* device, juce::uint16 preset)
 {
     XHalvorinCPUCommandMessage request, reply;
-    prepare (request, C::XRECALL_PRESET, preset);
+    prepareHalvorinServiceRequests (request, C::XRECALL_PRESET, preset);
     prepareReply (reply);
     return xrequest ("XsendDevicePresetRecallRequest", "Error sending TCP preset recall message to device!", device, request, reply);
 }
@@ -193,7 +193,7 @@ bool XHalvorinService::XsendDevicePresetRecallRequest (const XDeviceID* device, 
 bool XHalvorinService::XsendDeviceCommand36Request (const XDeviceID* device)
 {
     XHalvorinCPUCommandMessage request, reply;
-    prepare (request, C::XPROXY_COMMAND);
+    prepareHalvorinServiceRequests (request, C::XPROXY_COMMAND);
     prepareReply (reply);
     return xtcpSendCommandAndGetReply (device, request, reply);
 }
@@ -207,7 +207,7 @@ bool XHalvorinService::XreadFileInfoFromDevice (const XDeviceID* device, const j
 {
     XHalvorinCPUFileInfoReadMessage request;
     XHalvorinCPUFileInfoMessage reply;
-    prepare (request, C::XREAD_FILE_INFO);
+    prepareHalvorinServiceRequests (request, C::XREAD_FILE_INFO);
     prepareReply (reply);
     request.XloadFilePath (name);
     if (! xrequest ("XreadFileInfoFromDevice", "Error sending File Info Request to device!", device, request, reply))
@@ -220,7 +220,7 @@ bool XHalvorinService::XloadRTClockToDevice (const XDeviceID* device, const juce
 {
     XHalvorinCPURTCMessage request;
     XHalvorinCPUCommandMessage reply;
-    prepare (request, C::XSET_RTC);
+    prepareHalvorinServiceRequests (request, C::XSET_RTC);
     prepareReply (reply);
     request.XloadRTClock (time);
     return xrequest ("XloadRTClockToDevice", "Error sending Read Time Clock to device!", device, request, reply);
@@ -230,7 +230,7 @@ bool XHalvorinService::XreadDeviceRTClock (const XDeviceID* device, juce::String
 {
     XHalvorinCPUCommandMessage request;
     XHalvorinCPURTCMessage reply;
-    prepare (request, C::XREAD_RTC);
+    prepareHalvorinServiceRequests (request, C::XREAD_RTC);
     prepareReply (reply);
     if (! xrequest ("XreadDeviceRTClock", "Error sending read RTC Request to device!", device, request, reply))
         return false;
@@ -242,7 +242,7 @@ bool XHalvorinService::XloadDNSIPToDevice (const XDeviceID* device, const juce::
 {
     XHalvorinCPUDeviceDNSSetupMessage request;
     XHalvorinCPUCommandMessage reply;
-    prepare (request, C::XSET_DNS);
+    prepareHalvorinServiceRequests (request, C::XSET_DNS);
     prepareReply (reply);
     request.XloadDNSAddress (dnsServer);
     return xrequest ("XloadDNSIPToDevice", "Error sending DNS ip to device!", device, request, reply);
@@ -252,7 +252,7 @@ bool XHalvorinService::XloadTimeZoneToDevice (const XDeviceID* device, const juc
 {
     XHalvorinCPUDeviceTimeZoneSetupMessage request;
     XHalvorinCPUCommandMessage reply;
-    prepare (request, C::XSET_TIME_ZONE);
+    prepareHalvorinServiceRequests (request, C::XSET_TIME_ZONE);
     prepareReply (reply);
     request.XloadTimeZone (ntpOn == 1, timeZone);
     return xrequest ("XloadTimeZoneToDevice", "Error sending timeZone to device!", device, request, reply);
@@ -264,7 +264,7 @@ bool XHalvorinService::XreadDeviceKestumInfo (const XDeviceID* device, juce::uin
 {
     XHalvorinCPUCommandMessage request;
     XHalvorinCPUDeviceKestumInfoMessage reply;
-    prepare (request, C::XREAD_KESTUM_INFO);
+    prepareHalvorinServiceRequests (request, C::XREAD_KESTUM_INFO);
     prepareReply (reply);
     if (! xrequest ("XreadDeviceKestumInfo", "Error sending read Kestum Request to device!", device, request, reply))
         return false;
@@ -318,7 +318,7 @@ bool XHalvorinService::XperformUdpTest (const XDeviceID* device)
         return false;
     }
     XHalvorinCPUCommandMessage request;
-    prepare (request, C::XUDP_TEST);
+    prepareHalvorinServiceRequests (request, C::XUDP_TEST);
     if (! xudpSendCommandToAllInterfaces (device, request))
         XUtility::XwriteLog (1, "XHalvorinService->XperformUdpTest: Error writing UDP message to remote");
     return true;
@@ -332,7 +332,7 @@ bool XHalvorinService::XperformUdpTest (const XDeviceID* device, const juce::Str
         return false;
     }
     XHalvorinCPUCommandMessage request;
-    prepare (request, C::XUDP_TEST);
+    prepareHalvorinServiceRequests (request, C::XUDP_TEST);
     if (! xudpSendBroadcastCommandToSpecificInterfaces (device, interfaceAddress, request))
         XUtility::XwriteLog (1, "XHalvorinService->XperformUdpTest: Error writing UDP message to remote");
     return true;

@@ -21,7 +21,7 @@ namespace
     }
 
     // The data message with its own buffer and its first two words.
-    void prepare (XHalvorinCPUDataLoadMessage& data, juce::uint16 w0, juce::uint16 w1)
+    void prepareHalvorinServiceSequences (XHalvorinCPUDataLoadMessage& data, juce::uint16 w0, juce::uint16 w1)
     {
         juce::uint16 offset = 0;
         data.XinitializeMessage (offset, nullptr, 0);
@@ -213,7 +213,7 @@ bool XHalvorinService::xtcpSendFileLoadCommandSequenceAndGetReply (const XDevice
     bool XHalvorinService::Name (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size)          \
     {                                                                                                            \
         Message data;                                                                                            \
-        prepare (data, w0, 0);                                                                                   \
+        prepareHalvorinServiceSequences (data, w0, 0);                                                                                   \
         return xtcpSendCommandSequenceAndGetReply (device, XSEQUENCE_LOAD, begin, end, segment, data,             \
                                                    const_cast<juce::uint8*> (buffer), size, false, text);         \
     }
@@ -221,7 +221,7 @@ bool XHalvorinService::xtcpSendFileLoadCommandSequenceAndGetReply (const XDevice
     bool XHalvorinService::Name (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size)                \
     {                                                                                                            \
         Message data;                                                                                            \
-        prepare (data, w0, 0);                                                                                   \
+        prepareHalvorinServiceSequences (data, w0, 0);                                                                                   \
         return xtcpSendCommandSequenceAndGetReply (device, XSEQUENCE_READ, begin, end, segment, data, buffer,    \
                                                    size, false, text);                                           \
     }
@@ -241,7 +241,7 @@ XHALVORIN_READ (Xread3rdPartyConfigFromDevice, XHalvorinCPU3rdPartyConfigLoadMes
 bool XHalvorinService::XloadPresetToDevice (const XDeviceID* device, juce::uint16 preset, const juce::uint8* buffer, juce::uint32 size)
 {
     XHalvorinCPUPresetLoadMessage data;
-    prepare (data, C::XPRESET_LOAD_DATA, preset);
+    prepareHalvorinServiceSequences (data, C::XPRESET_LOAD_DATA, preset);
     return xtcpSendCommandSequenceAndGetReply (device, XSEQUENCE_LOAD, C::XPRESET_LOAD_BEGIN, C::XPRESET_LOAD_END, 512, data,
                                                const_cast<juce::uint8*> (buffer), size, false, 261);
 }
@@ -249,7 +249,7 @@ bool XHalvorinService::XloadPresetToDevice (const XDeviceID* device, juce::uint1
 bool XHalvorinService::XreadPresetFromDevice (const XDeviceID* device, juce::uint16 preset, juce::uint8* buffer, juce::uint32 size)
 {
     XHalvorinCPUPresetLoadMessage data;
-    prepare (data, C::XPRESET_READ_DATA, preset);
+    prepareHalvorinServiceSequences (data, C::XPRESET_READ_DATA, preset);
     return xtcpSendCommandSequenceAndGetReply (device, XSEQUENCE_READ, C::XPRESET_READ_BEGIN, C::XPRESET_READ_END, 512, data,
                                                buffer, size, false, 262);
 }
@@ -257,7 +257,7 @@ bool XHalvorinService::XreadPresetFromDevice (const XDeviceID* device, juce::uin
 bool XHalvorinService::XreadCurrentValueFromDevice (const XDeviceID* device, juce::uint8* buffer)
 {
     XHalvorinCPUPresetLoadMessage data;
-    prepare (data, C::XPRESET_READ_DATA, C::XCURRENT_VALUES_PRESET);
+    prepareHalvorinServiceSequences (data, C::XPRESET_READ_DATA, C::XCURRENT_VALUES_PRESET);
     return xtcpSendCommandSequenceAndGetReply (device, XSEQUENCE_READ, C::XPRESET_READ_BEGIN, C::XPRESET_READ_END, 512, data,
                                                buffer, XCURRENT_VALUES_SIZE, false, 256);
 }
@@ -265,7 +265,7 @@ bool XHalvorinService::XreadCurrentValueFromDevice (const XDeviceID* device, juc
 bool XHalvorinService::XloadZipFirmwareToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size, juce::uint16 segmentLength)
 {
     XHalvorinCPUZipFirmwareLoadMessage data;
-    prepare (data, C::XFIRMWARE_LOAD_DATA, 0);
+    prepareHalvorinServiceSequences (data, C::XFIRMWARE_LOAD_DATA, 0);
     return xtcpSendCommandSequenceAndGetReply (device, XSEQUENCE_LOAD, C::XFIRMWARE_LOAD_BEGIN, C::XFIRMWARE_LOAD_END, segmentLength,
                                                data, const_cast<juce::uint8*> (buffer), size, false, 623);
 }
@@ -273,7 +273,7 @@ bool XHalvorinService::XloadZipFirmwareToDevice (const XDeviceID* device, const 
 bool XHalvorinService::XreadZipFirmwareFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size, juce::uint16 segmentLength)
 {
     XHalvorinCPUZipFirmwareLoadMessage data;
-    prepare (data, C::XFIRMWARE_READ_DATA, 0);
+    prepareHalvorinServiceSequences (data, C::XFIRMWARE_READ_DATA, 0);
     return xtcpSendCommandSequenceAndGetReply (device, XSEQUENCE_READ, C::XFIRMWARE_READ_BEGIN, C::XFIRMWARE_READ_END, segmentLength,
                                                data, buffer, size, true, 623);
 }
@@ -281,7 +281,7 @@ bool XHalvorinService::XreadZipFirmwareFromDevice (const XDeviceID* device, juce
 bool XHalvorinService::XloadFirmwareToDevice (const XDeviceID* device, const juce::uint8* buffer, juce::uint32 size, juce::uint16 segmentLength)
 {
     XHalvorinCPUFirmwareLoadMessage data;
-    prepare (data, C::XFIRMWARE_LOAD_DATA, 0);
+    prepareHalvorinServiceSequences (data, C::XFIRMWARE_LOAD_DATA, 0);
     return xtcpSendCommandSequenceAndGetReply (device, XSEQUENCE_LOAD, C::XFIRMWARE_LOAD_BEGIN, C::XFIRMWARE_LOAD_END, segmentLength,
                                                data, const_cast<juce::uint8*> (buffer), size, false, 623);
 }
@@ -289,7 +289,7 @@ bool XHalvorinService::XloadFirmwareToDevice (const XDeviceID* device, const juc
 bool XHalvorinService::XreadFirmwareFromDevice (const XDeviceID* device, juce::uint8* buffer, juce::uint32 size, juce::uint16 segmentLength)
 {
     XHalvorinCPUFirmwareLoadMessage data;
-    prepare (data, C::XFIRMWARE_READ_DATA, 0);
+    prepareHalvorinServiceSequences (data, C::XFIRMWARE_READ_DATA, 0);
     return xtcpSendCommandSequenceAndGetReply (device, XSEQUENCE_READ, C::XFIRMWARE_READ_BEGIN, C::XFIRMWARE_READ_END, segmentLength,
                                                data, buffer, size, false, 623);
 }
@@ -298,6 +298,6 @@ bool XHalvorinService::XloadFileToDevice (const XDeviceID* device, const juce::S
                                           const juce::uint8* buffer, juce::uint32 size)
 {
     XHalvorinCPUFileLoadMessage data;
-    prepare (data, C::XFILE_LOAD_DATA, 0);
+    prepareHalvorinServiceSequences (data, C::XFILE_LOAD_DATA, 0);
     return xtcpSendFileLoadCommandSequenceAndGetReply (device, fileName, fileHash, data, buffer, size);
 }

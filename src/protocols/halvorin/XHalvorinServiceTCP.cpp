@@ -9,7 +9,7 @@
 
 namespace
 {
-    juce::String hexCommand (juce::uint16 command)
+    juce::String hexCommandHalvorinServiceTCP (juce::uint16 command)
     {
         return juce::String::formatted ("0x%4x", (unsigned int) command);
     }
@@ -193,7 +193,7 @@ bool XHalvorinService::xtcpSendSimpleCPUActionCommandMessage (const XDeviceID* d
     if (xtcpClient() == nullptr || ! xtcpSendCommandAndGetReply (device, request, reply))
     {
         XUtility::XwriteLogString (1, "XHalvorinService->xtcpSendSimpleCPUActionCommandMessage: Error sending TCP action message to device! Command:"
-                                          + hexCommand (command));
+                                          + hexCommandHalvorinServiceTCP (command));
         return false;
     }
     return true;
@@ -211,7 +211,7 @@ bool XHalvorinService::xtcpSendSimpleCPUCommandMessage (const XDeviceID* device)
     if (xtcpClient() == nullptr || ! xtcpSendCommandAndGetReply (device, request, reply))
     {
         XUtility::XwriteLogString (1, "XHalvorinService->xtcpSendSimpleCPUCommandMessage: Error sending simple command request to device! Command:"
-                                          + hexCommand (command));
+                                          + hexCommandHalvorinServiceTCP (command));
         return false;
     }
     return true;

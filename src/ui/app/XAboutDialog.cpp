@@ -2,25 +2,25 @@
 
 namespace
 {
-    XAboutDialog* instance = nullptr;
+    XAboutDialog* instanceAboutDialog = nullptr;
 }
 
 XAboutDialog* XAboutDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XAboutDialog();
-    return instance;
+    if (instanceAboutDialog == nullptr)
+        instanceAboutDialog = new XAboutDialog();
+    return instanceAboutDialog;
 }
 
 XAboutDialog* XAboutDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceAboutDialog;
 }
 
 void XAboutDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceAboutDialog;
+    instanceAboutDialog = nullptr;
 }
 
 XAboutDialog::XAboutDialog()

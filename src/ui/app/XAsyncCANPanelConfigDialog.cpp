@@ -7,36 +7,36 @@
 
 namespace
 {
-    XAsyncCANPanelConfigDialog* instance = nullptr;
+    XAsyncCANPanelConfigDialog* instanceAsyncCANPanelConfigDialog = nullptr;
 
-    constexpr int kTitle = 869;
+    constexpr int kTitleAsyncCANPanelConfigDialog = 869;
     constexpr int kName = 114;
     constexpr int kType = 115;
     constexpr int kBusId = 870;
-    constexpr int kOk = 79;
-    constexpr int kCancel = 80;
+    constexpr int kOkAsyncCANPanelConfigDialog = 79;
+    constexpr int kCancelAsyncCANPanelConfigDialog = 80;
     constexpr int kNumBusIds = 16;
 }
 
 XAsyncCANPanelConfigDialog* XAsyncCANPanelConfigDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XAsyncCANPanelConfigDialog();
-    return instance;
+    if (instanceAsyncCANPanelConfigDialog == nullptr)
+        instanceAsyncCANPanelConfigDialog = new XAsyncCANPanelConfigDialog();
+    return instanceAsyncCANPanelConfigDialog;
 }
 
 XAsyncCANPanelConfigDialog* XAsyncCANPanelConfigDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceAsyncCANPanelConfigDialog;
 }
 
 void XAsyncCANPanelConfigDialog::XdeleteInstance()
 {
-    delete std::exchange (instance, nullptr);
+    delete std::exchange (instanceAsyncCANPanelConfigDialog, nullptr);
 }
 
 XAsyncCANPanelConfigDialog::XAsyncCANPanelConfigDialog()
-    : nameEditor ("CANPanelName"), okButton (XgetUIText (kOk)), cancelButton (XgetUIText (kCancel))
+    : nameEditor ("CANPanelName"), okButton (XgetUIText (kOkAsyncCANPanelConfigDialog)), cancelButton (XgetUIText (kCancelAsyncCANPanelConfigDialog))
 {
     setName ("CANPanelConfigDialog");
     nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (XEDITABLE_FIELD_COLOUR));
@@ -185,7 +185,7 @@ std::vector<XAsyncCANPanelConfigDialog::XPaintedText> XAsyncCANPanelConfigDialog
     const float small = XFontSizes::XgetFontSizes().height15;
     const auto right = juce::Justification::centredRight;
     return {
-        { XgetUIText (kTitle), { 75, 20, width - 150, 20 }, juce::Justification::centred, XgetStandardFontHeight() },
+        { XgetUIText (kTitleAsyncCANPanelConfigDialog), { 75, 20, width - 150, 20 }, juce::Justification::centred, XgetStandardFontHeight() },
         { XgetUIText (kName), { 75, 70, 120, 20 }, right, small },
         { XgetUIText (kType), { 75, 95, 120, 20 }, right, small },
         { XgetUIText (kBusId), { 75, 120, 120, 20 }, right, small },

@@ -3,38 +3,38 @@
 
 namespace
 {
-    XAsyncControlPageSizeDialog* instance = nullptr;
+    XAsyncControlPageSizeDialog* instanceAsyncControlPageSizeDialog = nullptr;
 
-    constexpr int kTitle = 423;
+    constexpr int kTitleAsyncControlPageSizeDialog = 423;
     constexpr int kCustom = 424;
     constexpr int kWidth = 118;
     constexpr int kHeight = 119;
-    constexpr int kOk = 79;
-    constexpr int kCancel = 80;
+    constexpr int kOkAsyncControlPageSizeDialog = 79;
+    constexpr int kCancelAsyncControlPageSizeDialog = 80;
 }
 
 XAsyncControlPageSizeDialog* XAsyncControlPageSizeDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XAsyncControlPageSizeDialog();
-    return instance;
+    if (instanceAsyncControlPageSizeDialog == nullptr)
+        instanceAsyncControlPageSizeDialog = new XAsyncControlPageSizeDialog();
+    return instanceAsyncControlPageSizeDialog;
 }
 
 XAsyncControlPageSizeDialog* XAsyncControlPageSizeDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceAsyncControlPageSizeDialog;
 }
 
 void XAsyncControlPageSizeDialog::XdeleteInstance()
 {
-    delete std::exchange (instance, nullptr);
+    delete std::exchange (instanceAsyncControlPageSizeDialog, nullptr);
 }
 
 XAsyncControlPageSizeDialog::XAsyncControlPageSizeDialog()
-    : widthEditor ("PageWidth"), heightEditor ("PageHeight"), okButton (XgetUIText (kOk)), cancelButton (XgetUIText (kCancel))
+    : widthEditor ("PageWidth"), heightEditor ("PageHeight"), okButton (XgetUIText (kOkAsyncControlPageSizeDialog)), cancelButton (XgetUIText (kCancelAsyncControlPageSizeDialog))
 {
     setName ("ControlPageSizeDialog");
-    titleLabel.setText (XgetUIText (kTitle), juce::dontSendNotification);
+    titleLabel.setText (XgetUIText (kTitleAsyncControlPageSizeDialog), juce::dontSendNotification);
     titleLabel.setFont (juce::Font (XgetStandardFontHeight()));
     widthLabel.setText (XgetUIText (kWidth), juce::dontSendNotification);
     heightLabel.setText (XgetUIText (kHeight), juce::dontSendNotification);

@@ -4,25 +4,25 @@
 
 namespace
 {
-    XAsyncUserInputDialog* instance = nullptr;
+    XAsyncUserInputDialog* instanceAsyncUserInputDialog = nullptr;
 }
 
 XAsyncUserInputDialog* XAsyncUserInputDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XAsyncUserInputDialog();
-    return instance;
+    if (instanceAsyncUserInputDialog == nullptr)
+        instanceAsyncUserInputDialog = new XAsyncUserInputDialog();
+    return instanceAsyncUserInputDialog;
 }
 
 XAsyncUserInputDialog* XAsyncUserInputDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceAsyncUserInputDialog;
 }
 
 void XAsyncUserInputDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceAsyncUserInputDialog;
+    instanceAsyncUserInputDialog = nullptr;
 }
 
 XAsyncUserInputDialog::XAsyncUserInputDialog()

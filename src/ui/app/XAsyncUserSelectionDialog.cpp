@@ -5,7 +5,7 @@
 
 namespace
 {
-    XAsyncUserSelectionDialog* instance = nullptr;
+    XAsyncUserSelectionDialog* instanceAsyncUserSelectionDialog = nullptr;
 
     // The network-view tiles' serial-port choice reaches the dialog through here.
     juce::Component* fillForTile (const juce::String& prompt, const juce::StringArray& choices)
@@ -21,25 +21,25 @@ namespace
         return dialog != nullptr ? dialog->XgetSelectedIndex() : -1;
     }
 
-    const bool registered = XregisterNVSelectionDialog ({ &fillForTile, &selectedIndexForTile });
+    const bool registeredAsyncUserSelectionDialog = XregisterNVSelectionDialog ({ &fillForTile, &selectedIndexForTile });
 }
 
 XAsyncUserSelectionDialog* XAsyncUserSelectionDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XAsyncUserSelectionDialog();
-    return instance;
+    if (instanceAsyncUserSelectionDialog == nullptr)
+        instanceAsyncUserSelectionDialog = new XAsyncUserSelectionDialog();
+    return instanceAsyncUserSelectionDialog;
 }
 
 XAsyncUserSelectionDialog* XAsyncUserSelectionDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceAsyncUserSelectionDialog;
 }
 
 void XAsyncUserSelectionDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceAsyncUserSelectionDialog;
+    instanceAsyncUserSelectionDialog = nullptr;
 }
 
 XAsyncUserSelectionDialog::XAsyncUserSelectionDialog()

@@ -6,12 +6,12 @@
 
 namespace
 {
-    XConsoleDeviceIPMappingDialog* instance = nullptr;
+    XConsoleDeviceIPMappingDialog* instanceConsoleDeviceIPMappingDialog = nullptr;
 
-    constexpr int kOk = 79;
-    constexpr int kCancel = 80;
+    constexpr int kOkConsoleDeviceIPMappingDialog = 79;
+    constexpr int kCancelConsoleDeviceIPMappingDialog = 80;
 
-    juce::Component* bindForTile (const juce::String& controlIP, XDeviceGenericParameterID* values,
+    juce::Component* bindForTileConsoleDeviceIPMappingDialog (const juce::String& controlIP, XDeviceGenericParameterID* values,
                                   juce::Array<XGenericParamDefinition*>* definitions)
     {
         auto* dialog = XConsoleDeviceIPMappingDialog::XgetInstance();
@@ -31,32 +31,32 @@ namespace
         return dialog != nullptr && dialog->XendedWithOk();
     }
 
-    const bool registered = XregisterControlIPDialog ({ &bindForTile, &controlIPForTile, &endedWithOkForTile });
+    const bool registeredConsoleDeviceIPMappingDialog = XregisterControlIPDialog ({ &bindForTileConsoleDeviceIPMappingDialog, &controlIPForTile, &endedWithOkForTile });
 }
 
 XConsoleDeviceIPMappingDialog* XConsoleDeviceIPMappingDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XConsoleDeviceIPMappingDialog();
-    return instance;
+    if (instanceConsoleDeviceIPMappingDialog == nullptr)
+        instanceConsoleDeviceIPMappingDialog = new XConsoleDeviceIPMappingDialog();
+    return instanceConsoleDeviceIPMappingDialog;
 }
 
 XConsoleDeviceIPMappingDialog* XConsoleDeviceIPMappingDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsoleDeviceIPMappingDialog;
 }
 
 void XConsoleDeviceIPMappingDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceConsoleDeviceIPMappingDialog;
+    instanceConsoleDeviceIPMappingDialog = nullptr;
 }
 
 XConsoleDeviceIPMappingDialog::XConsoleDeviceIPMappingDialog()
     : screen (std::make_unique<XConsoleDeviceIPMappingScreen>()),
       scrollWindow (std::make_unique<XScrollWindow>()),
-      okButton (XgetUIText (kOk)),
-      cancelButton (XgetUIText (kCancel))
+      okButton (XgetUIText (kOkConsoleDeviceIPMappingDialog)),
+      cancelButton (XgetUIText (kCancelConsoleDeviceIPMappingDialog))
 {
     setName ("DeviceIPMappingDialog");
     scrollWindow->setViewedComponent (screen.get(), false);

@@ -7,9 +7,9 @@
 
 namespace
 {
-    XConsoleDeviceUSBUpgradeDialog* instance = nullptr;
+    XConsoleDeviceUSBUpgradeDialog* instanceConsoleDeviceUSBUpgradeDialog = nullptr;
 
-    constexpr float kFontHeight = 18.0f;
+    constexpr float kFontHeightConsoleDeviceUSBUpgradeDialog = 18.0f;
     constexpr int kTitleFirmwareRecovery = 678;   // "USB Firmware Recovery"
     constexpr int kTextOk = 79;
     constexpr int kTextCancel = 80;
@@ -18,14 +18,14 @@ namespace
     constexpr int kMessageAbortQuestion = 246;
 
     // How the network-view tiles reach the dialog (they sit below this folder).
-    juce::Component* bindForTile (XPhysicalDevice& device)
+    juce::Component* bindForTileConsoleDeviceUSBUpgradeDialog (XPhysicalDevice& device)
     {
         auto* dialog = XConsoleDeviceUSBUpgradeDialog::XgetInstance();
         dialog->XsetPhysicalDevice (&device, 0);
         return dialog->XgetContent();
     }
 
-    const bool registered = XregisterNVSetupDialog (XNVSetupDialog::XUSB_RECOVERY, &bindForTile);
+    const bool registeredConsoleDeviceUSBUpgradeDialog = XregisterNVSetupDialog (XNVSetupDialog::XUSB_RECOVERY, &bindForTileConsoleDeviceUSBUpgradeDialog);
 
     XHalvorinDeviceProxy* familyProxy (XPhysicalDevice* device)
     {
@@ -35,20 +35,20 @@ namespace
 
 XConsoleDeviceUSBUpgradeDialog* XConsoleDeviceUSBUpgradeDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XConsoleDeviceUSBUpgradeDialog();
-    return instance;
+    if (instanceConsoleDeviceUSBUpgradeDialog == nullptr)
+        instanceConsoleDeviceUSBUpgradeDialog = new XConsoleDeviceUSBUpgradeDialog();
+    return instanceConsoleDeviceUSBUpgradeDialog;
 }
 
 XConsoleDeviceUSBUpgradeDialog* XConsoleDeviceUSBUpgradeDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsoleDeviceUSBUpgradeDialog;
 }
 
 void XConsoleDeviceUSBUpgradeDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceConsoleDeviceUSBUpgradeDialog;
+    instanceConsoleDeviceUSBUpgradeDialog = nullptr;
 }
 
 XConsoleDeviceUSBUpgradeDialog::XConsoleDeviceUSBUpgradeDialog() : xbutton (XgetUIText (kTextOk))
@@ -56,7 +56,7 @@ XConsoleDeviceUSBUpgradeDialog::XConsoleDeviceUSBUpgradeDialog() : xbutton (Xget
     setName ("DeviceUSBUpgradeDialog");
     for (auto* label : { &xtitleLabel, &xstatusLabel })
     {
-        label->setFont (juce::Font (kFontHeight));
+        label->setFont (juce::Font (kFontHeightConsoleDeviceUSBUpgradeDialog));
         label->setJustificationType (juce::Justification::centred);
         addAndMakeVisible (label);
     }

@@ -5,34 +5,34 @@
 
 namespace
 {
-    XConsoleDocumentDataDialog* instance = nullptr;
+    XConsoleDocumentDataDialog* instanceConsoleDocumentDataDialog = nullptr;
 
-    constexpr int kOk = 79;
-    constexpr int kCancel = 80;
+    constexpr int kOkConsoleDocumentDataDialog = 79;
+    constexpr int kCancelConsoleDocumentDataDialog = 80;
 }
 
 XConsoleDocumentDataDialog* XConsoleDocumentDataDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XConsoleDocumentDataDialog();
-    return instance;
+    if (instanceConsoleDocumentDataDialog == nullptr)
+        instanceConsoleDocumentDataDialog = new XConsoleDocumentDataDialog();
+    return instanceConsoleDocumentDataDialog;
 }
 
 XConsoleDocumentDataDialog* XConsoleDocumentDataDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsoleDocumentDataDialog;
 }
 
 void XConsoleDocumentDataDialog::XdeleteInstance()
 {
-    delete std::exchange (instance, nullptr);
+    delete std::exchange (instanceConsoleDocumentDataDialog, nullptr);
 }
 
 XConsoleDocumentDataDialog::XConsoleDocumentDataDialog()
     : screen (std::make_unique<XConsoleDocumentDataScreen>()),
       scrollWindow (std::make_unique<XScrollWindow>()),
-      okButton (XgetUIText (kOk)),
-      cancelButton (XgetUIText (kCancel))
+      okButton (XgetUIText (kOkConsoleDocumentDataDialog)),
+      cancelButton (XgetUIText (kCancelConsoleDocumentDataDialog))
 {
     setName ("DocumentDataDialog");
     screen->setSize (480, 0);

@@ -8,7 +8,7 @@ namespace
 {
     constexpr int kProjectCaption = 410;
     constexpr int kDocumentCaption = 394;
-    constexpr float kFontHeight = 15.0f;
+    constexpr float kFontHeightConsoleDocumentDataScreen = 15.0f;
     constexpr float kCaptionFontHeight = 12.0f;
 }
 
@@ -20,14 +20,14 @@ XConsoleDocumentDataScreen::XConsoleDocumentDataScreen()
         const auto& row = XFIELDS[i];
         auto& label = labels[i];
         label = std::make_unique<juce::Label> (juce::String(), XgetUIText (row.labelText));
-        label->setFont (juce::Font (kFontHeight));
+        label->setFont (juce::Font (kFontHeightConsoleDocumentDataScreen));
         label->setJustificationType (juce::Justification::centredRight);
         label->setColour (juce::Label::textColourId, juce::Colour (XBaseDialog::XTEXT_COLOUR));
         addChildComponent (*label);
 
         auto& editor = editors[i];
         editor = std::make_unique<XTextEditor> (row.attribute);
-        editor->setFont (juce::Font (kFontHeight));
+        editor->setFont (juce::Font (kFontHeightConsoleDocumentDataScreen));
         editor->setColour (juce::TextEditor::backgroundColourId, juce::Colour (XBaseDialog::XEDITABLE_FIELD_COLOUR));
         editor->setColour (juce::TextEditor::textColourId, juce::Colour (XEDITOR_TEXT_COLOUR));
         if (row.multiLine)

@@ -5,25 +5,25 @@
 
 namespace
 {
-    XConsoleGoOnlineDialog* instance = nullptr;
+    XConsoleGoOnlineDialog* instanceConsoleGoOnlineDialog = nullptr;
 }
 
 XConsoleGoOnlineDialog* XConsoleGoOnlineDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XConsoleGoOnlineDialog();
-    return instance;
+    if (instanceConsoleGoOnlineDialog == nullptr)
+        instanceConsoleGoOnlineDialog = new XConsoleGoOnlineDialog();
+    return instanceConsoleGoOnlineDialog;
 }
 
 XConsoleGoOnlineDialog* XConsoleGoOnlineDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsoleGoOnlineDialog;
 }
 
 void XConsoleGoOnlineDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceConsoleGoOnlineDialog;
+    instanceConsoleGoOnlineDialog = nullptr;
 }
 
 void XConsoleGoOnlineDialog::XsetGoOnlineData (XGoOnlineLists* lists, bool* skipDanteConfiguration)

@@ -8,7 +8,7 @@
 
 namespace
 {
-    XConsoleGoOnlineScreen* instance = nullptr;
+    XConsoleGoOnlineScreen* instanceConsoleGoOnlineScreen = nullptr;
 
     juce::Font standardFont() { return juce::Font (XFontSizes::XgetFontSizes().height18); }
     juce::Font smallFont() { return juce::Font (XFontSizes::XgetFontSizes().height15); }
@@ -37,8 +37,8 @@ namespace
 XConsoleGoOnlineScreen::XConsoleGoOnlineScreen()
 {
     setName ("GoOnlineScreen");
-    if (instance == nullptr)
-        instance = this;
+    if (instanceConsoleGoOnlineScreen == nullptr)
+        instanceConsoleGoOnlineScreen = this;
 
     place (*this, instructionLabel, XgetMessageText (287), { 50, 10, 750, 55 }, juce::Justification::centred,
            XBaseDialog::XTEXT_COLOUR, standardFont());
@@ -69,19 +69,19 @@ XConsoleGoOnlineScreen::XConsoleGoOnlineScreen()
 XConsoleGoOnlineScreen::~XConsoleGoOnlineScreen()
 {
     XclearDeviceRows();
-    if (instance == this)
-        instance = nullptr;
+    if (instanceConsoleGoOnlineScreen == this)
+        instanceConsoleGoOnlineScreen = nullptr;
 }
 
 XConsoleGoOnlineScreen* XConsoleGoOnlineScreen::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsoleGoOnlineScreen;
 }
 
 void XConsoleGoOnlineScreen::XsetGoOnlineDataOnScreen (XGoOnlineLists* lists, bool* skipDanteConfiguration)
 {
-    if (instance != nullptr)
-        instance->XsetGoOnlineData (lists, skipDanteConfiguration);
+    if (instanceConsoleGoOnlineScreen != nullptr)
+        instanceConsoleGoOnlineScreen->XsetGoOnlineData (lists, skipDanteConfiguration);
 }
 
 void XConsoleGoOnlineScreen::XsetGoOnlineData (XGoOnlineLists* newLists, bool* skipDanteConfiguration)

@@ -9,10 +9,10 @@
 
 namespace
 {
-    XConsoleNewPresetDialog* instance = nullptr;
+    XConsoleNewPresetDialog* instanceConsoleNewPresetDialog = nullptr;
 
-    constexpr int kOk = 79;
-    constexpr int kCancel = 80;
+    constexpr int kOkConsoleNewPresetDialog = 79;
+    constexpr int kCancelConsoleNewPresetDialog = 80;
     constexpr int kMuteToggle = 300;
     constexpr int kSelectNumber = 301;
     constexpr int kEnterName = 302;
@@ -21,7 +21,7 @@ namespace
     constexpr int kDuplicateName = 88;
     constexpr int kAddFailed = 89;
 
-    void prepareLabel (juce::Label& label)
+    void prepareLabelConsoleNewPresetDialog (juce::Label& label)
     {
         label.setFont (juce::Font (XFontSizes::XgetFontSizes().height15));
         label.setJustificationType (juce::Justification::centredLeft);
@@ -37,35 +37,35 @@ namespace
         return dialog->XgetContent();
     }
 
-    const bool registered = XregisterNewPresetDialog (&prepareForTile);
+    const bool registeredConsoleNewPresetDialog = XregisterNewPresetDialog (&prepareForTile);
 }
 
 XConsoleNewPresetDialog* XConsoleNewPresetDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XConsoleNewPresetDialog();
-    return instance;
+    if (instanceConsoleNewPresetDialog == nullptr)
+        instanceConsoleNewPresetDialog = new XConsoleNewPresetDialog();
+    return instanceConsoleNewPresetDialog;
 }
 
 XConsoleNewPresetDialog* XConsoleNewPresetDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsoleNewPresetDialog;
 }
 
 void XConsoleNewPresetDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceConsoleNewPresetDialog;
+    instanceConsoleNewPresetDialog = nullptr;
 }
 
 XConsoleNewPresetDialog::XConsoleNewPresetDialog()
-    : nameEditor ("PresetName"), okButton (XgetUIText (kOk)), cancelButton (XgetUIText (kCancel))
+    : nameEditor ("PresetName"), okButton (XgetUIText (kOkConsoleNewPresetDialog)), cancelButton (XgetUIText (kCancelConsoleNewPresetDialog))
 {
     setName ("NewPresetDialog");
 
     for (auto* label : { &captionLabel, &numberLabel, &nameLabel })
     {
-        prepareLabel (*label);
+        prepareLabelConsoleNewPresetDialog (*label);
         addAndMakeVisible (*label);
     }
     numberLabel.setText (XgetUIText (kSelectNumber), juce::dontSendNotification);

@@ -6,7 +6,7 @@
 
 namespace
 {
-    XConsoleStartUpDialog* instance = nullptr;
+    XConsoleStartUpDialog* instanceConsoleStartUpDialog = nullptr;
 
     // The results of the four choice buttons, top to bottom.
     constexpr int choiceResults[XConsoleStartUpDialog::XNUM_CHOICES] {
@@ -14,7 +14,7 @@ namespace
         XConsoleStartUpDialog::XRESULT_NETWORK_VIEW, XConsoleStartUpDialog::XRESULT_DANTE_VIEW
     };
 
-    void prepareLabel (juce::Label& label, float fontHeight)
+    void prepareLabelConsoleStartUpDialog (juce::Label& label, float fontHeight)
     {
         label.setFont (juce::Font (fontHeight));
         label.setInterceptsMouseClicks (false, false);
@@ -25,20 +25,20 @@ namespace
 
 XConsoleStartUpDialog* XConsoleStartUpDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XConsoleStartUpDialog();
-    return instance;
+    if (instanceConsoleStartUpDialog == nullptr)
+        instanceConsoleStartUpDialog = new XConsoleStartUpDialog();
+    return instanceConsoleStartUpDialog;
 }
 
 XConsoleStartUpDialog* XConsoleStartUpDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsoleStartUpDialog;
 }
 
 void XConsoleStartUpDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceConsoleStartUpDialog;
+    instanceConsoleStartUpDialog = nullptr;
 }
 
 XConsoleStartUpDialog::XConsoleStartUpDialog()
@@ -46,12 +46,12 @@ XConsoleStartUpDialog::XConsoleStartUpDialog()
     setName ("StartUpDialog");
     const auto& fonts = XFontSizes::XgetFontSizes();
 
-    prepareLabel (titleLabel, fonts.height30);
+    prepareLabelConsoleStartUpDialog (titleLabel, fonts.height30);
     addAndMakeVisible (titleLabel);
 
     for (int i = 0; i < XNUM_CHOICES; ++i)
     {
-        prepareLabel (descriptionLabels[i], fonts.height18);
+        prepareLabelConsoleStartUpDialog (descriptionLabels[i], fonts.height18);
         descriptionLabels[i].setText (XgetUIText (520 + i), juce::dontSendNotification);
         addAndMakeVisible (descriptionLabels[i]);
 
@@ -60,7 +60,7 @@ XConsoleStartUpDialog::XConsoleStartUpDialog()
         addAndMakeVisible (choiceButtons[i]);
     }
 
-    prepareLabel (choiceLabel, fonts.height15);
+    prepareLabelConsoleStartUpDialog (choiceLabel, fonts.height15);
     choiceLabel.setText (XgetUIText (519), juce::dontSendNotification);
     addAndMakeVisible (choiceLabel);
 

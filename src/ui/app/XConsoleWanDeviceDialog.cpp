@@ -3,30 +3,30 @@
 
 namespace
 {
-    XConsoleWanDeviceDialog* instance = nullptr;
+    XConsoleWanDeviceDialog* instanceConsoleWanDeviceDialog = nullptr;
 }
 
 XConsoleWanDeviceDialog* XConsoleWanDeviceDialog::XgetInstance()
 {
-    if (instance == nullptr)
+    if (instanceConsoleWanDeviceDialog == nullptr)
     {
-        instance = new XConsoleWanDeviceDialog();
-        instance->screen = new XConsoleWanDeviceScreen();
-        instance->screen->XaddScreenListener (instance);
-        instance->addAndMakeVisible (instance->screen);
-        instance->setSize (XWIDTH, XHEIGHT);
+        instanceConsoleWanDeviceDialog = new XConsoleWanDeviceDialog();
+        instanceConsoleWanDeviceDialog->screen = new XConsoleWanDeviceScreen();
+        instanceConsoleWanDeviceDialog->screen->XaddScreenListener (instanceConsoleWanDeviceDialog);
+        instanceConsoleWanDeviceDialog->addAndMakeVisible (instanceConsoleWanDeviceDialog->screen);
+        instanceConsoleWanDeviceDialog->setSize (XWIDTH, XHEIGHT);
     }
-    return instance;
+    return instanceConsoleWanDeviceDialog;
 }
 
 XConsoleWanDeviceDialog* XConsoleWanDeviceDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsoleWanDeviceDialog;
 }
 
 void XConsoleWanDeviceDialog::XdeleteInstance()
 {
-    delete std::exchange (instance, nullptr);
+    delete std::exchange (instanceConsoleWanDeviceDialog, nullptr);
 }
 
 XConsoleWanDeviceDialog::XConsoleWanDeviceDialog()

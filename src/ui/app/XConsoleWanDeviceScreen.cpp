@@ -12,7 +12,7 @@
 
 namespace
 {
-    XConsoleWanDeviceScreen* instance = nullptr;
+    XConsoleWanDeviceScreen* instanceConsoleWanDeviceScreen = nullptr;
 
     const char* const kEnterAddress = "Please enter the IP address of remote device.";
 
@@ -34,8 +34,8 @@ XConsoleWanDeviceScreen::XConsoleWanDeviceScreen()
       connectButton (XgetUIText (XCONNECT_TEXT)),
       cancelButton (XgetUIText (XCANCEL_TEXT))
 {
-    jassert (instance == nullptr);
-    instance = this;
+    jassert (instanceConsoleWanDeviceScreen == nullptr);
+    instanceConsoleWanDeviceScreen = this;
     setName ("WanDeviceScreen");
 
     titleLabel.setText (XgetUIText (XTITLE_TEXT), juce::dontSendNotification);
@@ -68,18 +68,18 @@ XConsoleWanDeviceScreen::~XConsoleWanDeviceScreen()
     for (auto* b : { &searchButton, &connectButton, &cancelButton })
         b->removeListener (this);
     xreleaseQueryProxy();
-    if (instance == this)
-        instance = nullptr;
+    if (instanceConsoleWanDeviceScreen == this)
+        instanceConsoleWanDeviceScreen = nullptr;
 }
 
 XConsoleWanDeviceScreen* XConsoleWanDeviceScreen::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsoleWanDeviceScreen;
 }
 
 void XConsoleWanDeviceScreen::XresetWanDeviceScreen()
 {
-    auto* screen = instance;
+    auto* screen = instanceConsoleWanDeviceScreen;
     if (screen == nullptr)
         return;
     screen->addressEditor.clear();

@@ -2,25 +2,25 @@
 
 namespace
 {
-    XNetworkInterfaceSelectionDialog* instance = nullptr;
+    XNetworkInterfaceSelectionDialog* instanceNetworkInterfaceSelectionDialog = nullptr;
 }
 
 XNetworkInterfaceSelectionDialog* XNetworkInterfaceSelectionDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XNetworkInterfaceSelectionDialog();
-    return instance;
+    if (instanceNetworkInterfaceSelectionDialog == nullptr)
+        instanceNetworkInterfaceSelectionDialog = new XNetworkInterfaceSelectionDialog();
+    return instanceNetworkInterfaceSelectionDialog;
 }
 
 XNetworkInterfaceSelectionDialog* XNetworkInterfaceSelectionDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceNetworkInterfaceSelectionDialog;
 }
 
 void XNetworkInterfaceSelectionDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceNetworkInterfaceSelectionDialog;
+    instanceNetworkInterfaceSelectionDialog = nullptr;
 }
 
 XNetworkInterfaceSelectionDialog::XNetworkInterfaceSelectionDialog()

@@ -5,14 +5,14 @@
 
 namespace
 {
-    XNetworkInterfaceSelectionScreen* instance = nullptr;
+    XNetworkInterfaceSelectionScreen* instanceNetworkInterfaceSelectionScreen = nullptr;
 }
 
 XNetworkInterfaceSelectionScreen::XNetworkInterfaceSelectionScreen()
 {
     setName ("NetworkInterfaceSelectionScreen");
-    if (instance == nullptr)
-        instance = this;
+    if (instanceNetworkInterfaceSelectionScreen == nullptr)
+        instanceNetworkInterfaceSelectionScreen = this;
 
     promptLabel.setJustificationType (juce::Justification::centred);
     promptLabel.setFont (juce::Font (XFontSizes::XgetFontSizes().height15));
@@ -31,13 +31,13 @@ XNetworkInterfaceSelectionScreen::XNetworkInterfaceSelectionScreen()
 
 XNetworkInterfaceSelectionScreen::~XNetworkInterfaceSelectionScreen()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (instanceNetworkInterfaceSelectionScreen == this)
+        instanceNetworkInterfaceSelectionScreen = nullptr;
 }
 
 XNetworkInterfaceSelectionScreen* XNetworkInterfaceSelectionScreen::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceNetworkInterfaceSelectionScreen;
 }
 
 void XNetworkInterfaceSelectionScreen::XsetInterfaces (const juce::String& prompt, const juce::StringArray& interfaces)

@@ -5,13 +5,13 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XControlDisplay, XBaseObject> (XClassKey::XControlDisplay);
+    const bool registeredControlDisplay = XObjectFactory::XregisterClassWithCreator<XControlDisplay, XBaseObject> (XClassKey::XControlDisplay);
 }
 
 XControlDisplay::XControlDisplay (XBaseObject* page)
     : XSelectableDisplay (dynamic_cast<XBaseContainer*> (page)), xpanel (page)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredControlDisplay);
     if (xcontainer != nullptr)
     {
         xstoredWidth = xcontainer->XgetContainerWidth();

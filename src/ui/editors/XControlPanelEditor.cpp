@@ -18,7 +18,7 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredControlPanelEditor
         = XObjectFactory::XregisterClassWithCreator<XControlPanelEditor, XBaseContainer> (XClassKey::XControlPanelEditor);
 
     constexpr int kDragPanelControl = 6;
@@ -47,7 +47,7 @@ namespace
 
 XControlPanelEditor::XControlPanelEditor (XBaseContainer* container) : XBaseEditor (container)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredControlPanelEditor);
     // The library offers the panel controls, or the Lua UI controls beside a Lua page.
     xsetLibraryFlag (true);
     XsetLibraryMode (dynamic_cast<XControlPanelLuaContainer*> (container) != nullptr ? 6 : 4);

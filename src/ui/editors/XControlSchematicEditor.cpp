@@ -17,7 +17,7 @@ namespace
     // The parameter value type of raw data blocks.
     constexpr int kRawDataValueType = 4;
 
-    const bool registered
+    const bool registeredControlSchematicEditor
         = XregisterEditorClass<XControlSchematicEditor, XBaseContainer> (XClassKey::XControlSchematicEditor);
 
     // The dragged views of a kind-7 drag, when there is exactly one.
@@ -33,7 +33,7 @@ namespace
 
 XControlSchematicEditor::XControlSchematicEditor (XBaseContainer* schematic) : XDocumentEditor (schematic)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredControlSchematicEditor);
     xsetLibraryFlag (true);
     XsetLibraryMode (3);    // the library offers the control-logic modules
 }

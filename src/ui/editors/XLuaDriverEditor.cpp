@@ -8,10 +8,10 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredLuaDriverEditor
         = XObjectFactory::XregisterClassWithCreator<XLuaDriverEditor, XBaseContainer> (XClassKey::XLuaDriverEditor);
 
-    constexpr int kTitleText = 909;
+    constexpr int kTitleTextLuaDriverEditor = 909;
     constexpr int kSectionText = 913;
     constexpr int kNameHeaderText = 114;
     constexpr int kDefaultHeaderText = 914;
@@ -34,7 +34,7 @@ namespace
     const char* const kDuplicateDescription
         = "Detected duplicated Lua Device description.\n\nDo you want to use the following suggested description instead.\n\n    - ";
 
-    void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight,
+    void setUpLabelLuaDriverEditor (juce::Label& label, const juce::String& text, float fontHeight,
                      juce::Justification justification = juce::Justification::centredLeft)
     {
         label.setText (text, juce::dontSendNotification);
@@ -55,17 +55,17 @@ namespace
 XLuaDriverEditor::XLuaDriverEditor (XBaseContainer* container)
     : XBaseEditor (container)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredLuaDriverEditor);
 
-    setUpLabel (xtitle, XgetUIText (kTitleText), 18.0f);
-    setUpLabel (xsectionLabel, XgetUIText (kSectionText), 18.0f);
-    setUpLabel (xnameHeader, XgetUIText (kNameHeaderText), 15.0f);
-    setUpLabel (xdefaultHeader, XgetUIText (kDefaultHeaderText), 15.0f);
-    setUpLabel (xtypeHeader, XgetUIText (kTypeHeaderText), 15.0f);
+    setUpLabelLuaDriverEditor (xtitle, XgetUIText (kTitleTextLuaDriverEditor), 18.0f);
+    setUpLabelLuaDriverEditor (xsectionLabel, XgetUIText (kSectionText), 18.0f);
+    setUpLabelLuaDriverEditor (xnameHeader, XgetUIText (kNameHeaderText), 15.0f);
+    setUpLabelLuaDriverEditor (xdefaultHeader, XgetUIText (kDefaultHeaderText), 15.0f);
+    setUpLabelLuaDriverEditor (xtypeHeader, XgetUIText (kTypeHeaderText), 15.0f);
     for (size_t i = 0; i < xrowLabels.size(); ++i)
-        setUpLabel (xrowLabels[i], XgetUIText (kRowTexts[i]), 15.0f);
+        setUpLabelLuaDriverEditor (xrowLabels[i], XgetUIText (kRowTexts[i]), 15.0f);
     for (auto* value : { &xidValue, &xcreateDate, &xmodifiedDate })
-        setUpLabel (*value, {}, 15.0f);
+        setUpLabelLuaDriverEditor (*value, {}, 15.0f);
     xaddButton.setButtonText (XgetUIText (kAddText));
 
     for (juce::Component* part : { static_cast<juce::Component*> (&xtitle), static_cast<juce::Component*> (&xsectionLabel),
@@ -152,7 +152,7 @@ void XLuaDriverEditor::xupdateControls()
 void XLuaDriverEditor::xmakeRow()
 {
     auto row = std::make_unique<Row>();
-    setUpLabel (row->index, {}, 15.0f, juce::Justification::centredRight);
+    setUpLabelLuaDriverEditor (row->index, {}, 15.0f, juce::Justification::centredRight);
     for (auto* field : { &row->name, &row->defaultValue })
     {
         setUpField (*field);

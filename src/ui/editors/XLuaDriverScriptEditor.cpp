@@ -5,16 +5,16 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredLuaDriverScriptEditor
         = XObjectFactory::XregisterClassWithCreator<XLuaDriverScriptEditor, XBaseContainer> (XClassKey::XLuaDriverScriptEditor);
 
-    constexpr int kTitleText = 905;
+    constexpr int kTitleTextLuaDriverScriptEditor = 905;
     constexpr int kScriptLabelText = 906;
     constexpr int kLogLabelText = 907;
     constexpr int kApplyText = 908;
     constexpr int kClearText = 35;
 
-    void setUpLabel (juce::Label& label, int textId, float fontHeight, juce::Justification justification)
+    void setUpLabelLuaDriverScriptEditor (juce::Label& label, int textId, float fontHeight, juce::Justification justification)
     {
         label.setText (XgetUIText (textId), juce::dontSendNotification);
         label.setFont (juce::Font (fontHeight, juce::Font::plain));
@@ -32,12 +32,12 @@ namespace
 XLuaDriverScriptEditor::XLuaDriverScriptEditor (XBaseContainer* container)
     : XBaseEditor (container)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredLuaDriverScriptEditor);
     xsetPlainBackgroundOnly();
 
-    setUpLabel (xtitleLabel, kTitleText, 18.0f, juce::Justification::centred);
-    setUpLabel (xscriptLabel, kScriptLabelText, 15.0f, juce::Justification::centredLeft);
-    setUpLabel (xlogLabel, kLogLabelText, 15.0f, juce::Justification::centredLeft);
+    setUpLabelLuaDriverScriptEditor (xtitleLabel, kTitleTextLuaDriverScriptEditor, 18.0f, juce::Justification::centred);
+    setUpLabelLuaDriverScriptEditor (xscriptLabel, kScriptLabelText, 15.0f, juce::Justification::centredLeft);
+    setUpLabelLuaDriverScriptEditor (xlogLabel, kLogLabelText, 15.0f, juce::Justification::centredLeft);
     setUpButton (xapplyButton, kApplyText);
     setUpButton (xclearButton, kClearText);
 

@@ -55,7 +55,7 @@ namespace
         return std::make_unique<XBasePercentageBar>();
     }
 
-    bool validRow (int row) { return row >= 0 && row < XPropertyTable::XNUM_ROWS; }
+    bool validRowObjectPropertyDisplay (int row) { return row >= 0 && row < XPropertyTable::XNUM_ROWS; }
 }
 
 XObjectPropertyDisplay::XObjectPropertyDisplay()
@@ -258,7 +258,7 @@ void XObjectPropertyDisplay::XrefreshProperties()
 
 void XObjectPropertyDisplay::XupdatePropertyEditor (int row, const XPropertyRow& propertyRow)
 {
-    if (! validRow (row))
+    if (! validRowObjectPropertyDisplay (row))
         return;
     const auto& spec = XPropertyTable::XgetRow (row);
     auto& state = xrows[(size_t) row];
@@ -425,7 +425,7 @@ void XObjectPropertyDisplay::paint (juce::Graphics& g)
 
 void XObjectPropertyDisplay::XpropertyDataChangedHandler (int row, const juce::var& value)
 {
-    if (! validRow (row))
+    if (! validRowObjectPropertyDisplay (row))
         return;
 
     // One undo group for the whole edit; group starts that the objects'
@@ -459,17 +459,17 @@ void XObjectPropertyDisplay::XpropertyDataChangedHandler (int row, const juce::v
 
 XPropertyInputBox* XObjectPropertyDisplay::XgetEditor (int row) const
 {
-    return validRow (row) ? xrows[(size_t) row].editor : nullptr;
+    return validRowObjectPropertyDisplay (row) ? xrows[(size_t) row].editor : nullptr;
 }
 
 juce::Label* XObjectPropertyDisplay::XgetLabel (int row) const
 {
-    return validRow (row) ? xrows[(size_t) row].label.get() : nullptr;
+    return validRowObjectPropertyDisplay (row) ? xrows[(size_t) row].label.get() : nullptr;
 }
 
 bool XObjectPropertyDisplay::XisRowShown (int row) const
 {
-    return validRow (row) && xrows[(size_t) row].shown;
+    return validRowObjectPropertyDisplay (row) && xrows[(size_t) row].shown;
 }
 
 bool XObjectPropertyDisplay::XisGroupShown (int group) const
@@ -479,12 +479,12 @@ bool XObjectPropertyDisplay::XisGroupShown (int group) const
 
 int XObjectPropertyDisplay::XgetRowTop (int row) const
 {
-    return validRow (row) ? xrows[(size_t) row].top : -1;
+    return validRowObjectPropertyDisplay (row) ? xrows[(size_t) row].top : -1;
 }
 
 int XObjectPropertyDisplay::XgetRowHeight (int row) const
 {
-    return validRow (row) ? xrows[(size_t) row].height : 0;
+    return validRowObjectPropertyDisplay (row) ? xrows[(size_t) row].height : 0;
 }
 
 int XObjectPropertyDisplay::XgetGroupHeight (int group) const
@@ -494,5 +494,5 @@ int XObjectPropertyDisplay::XgetGroupHeight (int group) const
 
 bool XObjectPropertyDisplay::XisRowEditable (int row) const
 {
-    return validRow (row) && xrows[(size_t) row].editable;
+    return validRowObjectPropertyDisplay (row) && xrows[(size_t) row].editable;
 }

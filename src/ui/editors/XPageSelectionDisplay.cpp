@@ -21,7 +21,7 @@ namespace
     // The border takes any vertical size; only its right edge is dragged.
     constexpr int kAnyHeight = 0x3fffffff;
 
-    juce::Image loadImage (const char* name)
+    juce::Image loadImagePageSelectionDisplay (const char* name)
     {
         int size = 0;
         const char* data = XResources::XgetNamedResource (name, size);
@@ -32,7 +32,7 @@ namespace
 
     void setUpArrow (juce::ImageButton& button, const char* imageName)
     {
-        const auto image = loadImage (imageName);
+        const auto image = loadImagePageSelectionDisplay (imageName);
         const auto none = juce::Colours::transparentBlack;
         button.setImages (false, true, true, image, 1.0f, none, image, 0.8f, none, image, 0.8f, none);
     }

@@ -19,13 +19,13 @@ namespace
     constexpr int kDeviceOptionConfiguration = 674;
     constexpr int kCardDialogId = 2;
 
-    const bool registered
+    const bool registeredProjectEditor
         = XregisterEditorClass<XProjectEditor, XProjectContainer> (XClassKey::XProjectEditor);
 }
 
 XProjectEditor::XProjectEditor (XProjectContainer* project) : XDocumentEditor (project)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredProjectEditor);
     setName ("ProjectEditor");
     xsetZoomable (true);
     if (project != nullptr)

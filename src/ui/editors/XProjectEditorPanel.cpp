@@ -50,7 +50,7 @@ namespace
 
     constexpr float statusFontHeight = 18.0f;
 
-    void logError (const juce::String& text)
+    void logErrorProjectEditorPanel (const juce::String& text)
     {
         XUtility::XwriteLogString (1, text);
     }
@@ -307,7 +307,7 @@ void XProjectEditorPanel::XtitleComboBoxActionHandler (int itemId)
     const auto presetId = (juce::uint16) (itemId - 1);
     if (presetId > XNONE_PRESET_ID)
     {
-        logError ("XProjectEditorPanel::XtitleComboBoxActionHandler: Invalid presetID :" + juce::String (presetId));
+        logErrorProjectEditorPanel ("XProjectEditorPanel::XtitleComboBoxActionHandler: Invalid presetID :" + juce::String (presetId));
         return;
     }
     auto* project = xproject();
@@ -387,7 +387,7 @@ void XProjectEditorPanel::xgoOnline (bool goOnline, bool ask)
 {
     if (goOnline == online)
     {
-        logError (juce::String ("XProjectEditorPanel::xgoOnline: Already in the same mode. Abort! Mode is :")
+        logErrorProjectEditorPanel (juce::String ("XProjectEditorPanel::xgoOnline: Already in the same mode. Abort! Mode is :")
                   + (online ? "Online" : "Offline"));
         return;
     }
@@ -640,7 +640,7 @@ void XProjectEditorPanel::xstartMonitorDevieList()
 {
     if (monitoring)
     {
-        logError ("XProjectEditorPanel::xstartMonitorDevieList: Monitoring already started! Error!");
+        logErrorProjectEditorPanel ("XProjectEditorPanel::xstartMonitorDevieList: Monitoring already started! Error!");
         return;
     }
     const juce::ScopedLock sl (monitorLock);
@@ -654,7 +654,7 @@ void XProjectEditorPanel::xstopMonitorDevieList()
 {
     if (! monitoring)
     {
-        logError ("XProjectEditorPanel::xstopMonitorDevieList: Monitoring NOT started! Error!");
+        logErrorProjectEditorPanel ("XProjectEditorPanel::xstopMonitorDevieList: Monitoring NOT started! Error!");
         return;
     }
     {
@@ -671,7 +671,7 @@ void XProjectEditorPanel::xclearDeviceMonitorList()
 {
     if (monitoring)
     {
-        logError ("XProjectEditorPanel::xclearDeviceMonitorList: Monitoring in progress! Cannot clear list! Error!");
+        logErrorProjectEditorPanel ("XProjectEditorPanel::xclearDeviceMonitorList: Monitoring in progress! Cannot clear list! Error!");
         return;
     }
     const juce::ScopedLock sl (monitorLock);
@@ -692,7 +692,7 @@ bool XProjectEditorPanel::xcheckMonitoredDeviceReady()
 {
     if (! monitoring)
     {
-        logError ("XProjectEditorPanel::xcheckMonitoredDeviceReady: Monitoring NOT started! Error!");
+        logErrorProjectEditorPanel ("XProjectEditorPanel::xcheckMonitoredDeviceReady: Monitoring NOT started! Error!");
         return true;
     }
     {
@@ -790,7 +790,7 @@ bool XProjectEditorPanel::xendFailedLoad()
     if (failures.isEmpty())
         return false;
 
-    logError ("XProjectEditorPanel::xendFailedLoad: the load failed on " + juce::String (failures.size()) + " device(s): "
+    logErrorProjectEditorPanel ("XProjectEditorPanel::xendFailedLoad: the load failed on " + juce::String (failures.size()) + " device(s): "
               + failures.joinIntoString ("; "));
     xstopMonitorDevieList();
     xclearDeviceMonitorList();

@@ -147,12 +147,12 @@ namespace
         return lists;
     }
 
-    bool validRow (int row) { return row >= 0 && row < XPropertyTable::XNUM_ROWS; }
+    bool validRowPropertyTable (int row) { return row >= 0 && row < XPropertyTable::XNUM_ROWS; }
 }
 
 const XPropertyTable::XRow& XPropertyTable::XgetRow (int row)
 {
-    return rows[validRow (row) ? row : 0];
+    return rows[validRowPropertyTable (row) ? row : 0];
 }
 
 const XPropertyTable::XGroup& XPropertyTable::XgetGroup (int group)

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const bool registered
+    const bool registeredSchedulerEditor
         = XObjectFactory::XregisterClassWithCreator<XSchedulerEditor, XBaseContainer> (XClassKey::XSchedulerEditor);
 
     constexpr const char* kNewScheduleName = "Schedule_1";
@@ -23,7 +23,7 @@ namespace
 XSchedulerEditor::XSchedulerEditor (XBaseContainer* container)
     : XBaseEditor (container)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredSchedulerEditor);
     XsetLibraryMode (5);    // the library offers the project's presets
     addChildComponent (table);
     if (auto* list = XgetScheduleList())

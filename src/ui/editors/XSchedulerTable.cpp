@@ -33,7 +33,7 @@ namespace
                   proceedQuestion = 36;
     constexpr float fontHeight = 15.0f;
 
-    void logError (const char* text)
+    void logErrorSchedulerTable (const char* text)
     {
         XUtility::XwriteLog (1, text);
     }
@@ -175,12 +175,12 @@ void XSchedulerTable::paintCell (juce::Graphics& g, int row, int columnId, int w
         return;
     if (xschedule (row) == nullptr)
     {
-        logError ("XSchedulerTable::paintCell: Invalid row number");
+        logErrorSchedulerTable ("XSchedulerTable::paintCell: Invalid row number");
         return;
     }
     if (columnId < 1 || columnId > 4)
     {
-        logError ("XSchedulerTable::paintCell: Invalid Column ID");
+        logErrorSchedulerTable ("XSchedulerTable::paintCell: Invalid Column ID");
         return;
     }
     g.setColour (juce::Colours::black);
@@ -209,7 +209,7 @@ juce::Component* XSchedulerTable::refreshComponentForCell (int row, int columnId
     auto* schedule = xschedule (row);
     if (schedule == nullptr)
     {
-        logError ("XSchedulerTable::refreshComponentForCell: Invalid row number");
+        logErrorSchedulerTable ("XSchedulerTable::refreshComponentForCell: Invalid row number");
         delete existing;
         return nullptr;
     }

@@ -26,7 +26,7 @@ namespace
     constexpr int kNotSupportedAtRate = 373;
     constexpr int kFixedArchitecture = 381;
 
-    const bool registered = XregisterEditorClass<XSchematicEditor, XBaseContainer> (XClassKey::XSchematicEditor);
+    const bool registeredSchematicEditor = XregisterEditorClass<XSchematicEditor, XBaseContainer> (XClassKey::XSchematicEditor);
 
     juce::String quoted (const juce::String& text)
     {
@@ -36,7 +36,7 @@ namespace
 
 XSchematicEditor::XSchematicEditor (XBaseContainer* schematic) : XDocumentEditor (schematic)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredSchematicEditor);
     xsetLibraryFlag (true);
     XsetLibraryMode (2);    // the library offers the DSP modules
 }

@@ -11,7 +11,7 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorSelectableDisplay (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -96,7 +96,7 @@ void XSelectableDisplay::XaddChild (XBaseObject* object)
         }
         return;
     }
-    logError ("XBaseEditor::XaddChild: Invalid GUI component type to add! Skipped!");
+    logErrorSelectableDisplay ("XBaseEditor::XaddChild: Invalid GUI component type to add! Skipped!");
 }
 
 void XSelectableDisplay::XremoveChild (XBaseObject* object)
@@ -120,7 +120,7 @@ void XSelectableDisplay::XremoveChild (XBaseObject* object)
         link->XremoveComponentListener (this);
         return;
     }
-    logError ("XBaseEditor::XremoveChild: Invalid GUI component type to remove! Skipped!");
+    logErrorSelectableDisplay ("XBaseEditor::XremoveChild: Invalid GUI component type to remove! Skipped!");
 }
 
 void XSelectableDisplay::XinstantiateContainerGUIComponent()
@@ -154,7 +154,7 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
         if (auto* sizable = dynamic_cast<XGUISizableComponent*> (view))
         {
             if (dynamic_cast<XSizableComponent*> (child) == nullptr)
-                logError ("XGUIComponent->XobtainSizePositionFromDataModel : Null data model");
+                logErrorSelectableDisplay ("XGUIComponent->XobtainSizePositionFromDataModel : Null data model");
             else
                 sizable->XobtainSizePositionFromDataModel();
             sizable->XrefreshFromModel();
@@ -182,10 +182,10 @@ bool XSelectableDisplay::XreConnectGUIChildComponentLinks()
         allConnected = false;
         juce::String name;
         if (view->XgetDataModel() == nullptr)
-            logError ("XGUINamedComponent::XgetComponentName : Null data model");
+            logErrorSelectableDisplay ("XGUINamedComponent::XgetComponentName : Null data model");
         else if (auto* named = dynamic_cast<XNamedComponent*> (view->XgetDataModel()))
             name = named->XgetName();
-        logError ("XSelectableDisplay::XreConnectGUIChildComponentLinks: Error connecting component ID:"
+        logErrorSelectableDisplay ("XSelectableDisplay::XreConnectGUIChildComponentLinks: Error connecting component ID:"
                   + juce::String (view->XgetComponentID()) + " Component Name:" + name);
     }
     // The links are taken onto the canvas as their point views make them.
@@ -220,7 +220,7 @@ bool XSelectableDisplay::XcreateDisplayPopupMenu (juce::PopupMenu&)
 void XSelectableDisplay::XperformDisplayPopupAction (int actionId)
 {
     if (actionId != 0)
-        logError ("XGUIComponent->XperformDisplayPopupAction : Invalid Popup menu action ID=" + juce::String (actionId));
+        logErrorSelectableDisplay ("XGUIComponent->XperformDisplayPopupAction : Invalid Popup menu action ID=" + juce::String (actionId));
 }
 
 // --- selection -----------------------------------------------------------------------------------

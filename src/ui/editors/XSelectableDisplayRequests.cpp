@@ -17,7 +17,7 @@ namespace
 {
     enum Kind { kComponent = 0, kIO = 1, kLink = 2 };
 
-    void logError (const juce::String& text)
+    void logErrorSelectableDisplayRequests (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -32,7 +32,7 @@ namespace
 
 void XSelectableDisplay::xlogWrongClass (const char* handler)
 {
-    logError (juce::String ("XBaseEditor::") + handler + ": Trying to handle non-GUI object. Skipped!");
+    logErrorSelectableDisplayRequests (juce::String ("XBaseEditor::") + handler + ": Trying to handle non-GUI object. Skipped!");
 }
 
 // One selection array by kind; the view is checked against the class the array holds.
@@ -312,12 +312,12 @@ void XSelectableDisplay::XcopyValueToPreset (int presetNumber)
             if (auto* device = dynamic_cast<XDSPBaseDevice*> (model))
                 device->XsetCurrentValueToPreset (presetNumber);
             else
-                logError ("XDorvanDSPDeviceGUIComponent::XcopyValueToPreset: Invalid data model");
+                logErrorSelectableDisplayRequests ("XDorvanDSPDeviceGUIComponent::XcopyValueToPreset: Invalid data model");
         }
         else if (dynamic_cast<XHalvorinDeviceGUIComponent*> (view) != nullptr)
         {
             if (model == nullptr)
-                logError ("XHalvorinDeviceGUIComponent::XcopyValueToPreset: Invalid data model");
+                logErrorSelectableDisplayRequests ("XHalvorinDeviceGUIComponent::XcopyValueToPreset: Invalid data model");
             // Only devices with presets answer the query: the DSP devices.
             else if (auto* device = dynamic_cast<XDSPBaseDevice*> (model))
                 device->XsetCurrentValueToPreset (presetNumber);
@@ -327,7 +327,7 @@ void XSelectableDisplay::XcopyValueToPreset (int presetNumber)
             if (auto* module = dynamic_cast<XCompilableComponent*> (model))
                 module->XsetCurrentValueToPreset (presetNumber);
             else if (model == nullptr)
-                logError ("XGUIDSPModuleComponent->XcopyValueToPreset: Invalid data model");
+                logErrorSelectableDisplayRequests ("XGUIDSPModuleComponent->XcopyValueToPreset: Invalid data model");
         }
     }
     xforEachDisplayListener ([preset] (XSelectableDisplayListener& l) { l.XpresetDataChanged (preset); });
@@ -343,14 +343,14 @@ void XSelectableDisplay::XremovePreset (int presetNumber)
         if (auto* control = dynamic_cast<XGUIControlComponent*> (view))
         {
             if (model == nullptr)
-                logError ("XGUIControlComponent->XremovePreset: Invalid data model");
+                logErrorSelectableDisplayRequests ("XGUIControlComponent->XremovePreset: Invalid data model");
             else if (modulePreset)
                 control->XremovePreset (preset);
         }
         else if (dynamic_cast<XHalvorinDSPDeviceGUIComponent*> (view) != nullptr)
         {
             if (model == nullptr)
-                logError ("XHalvorinDeviceGUIComponent::XremovePreset: Invalid data model");
+                logErrorSelectableDisplayRequests ("XHalvorinDeviceGUIComponent::XremovePreset: Invalid data model");
             else if (auto* device = dynamic_cast<XDSPBaseDevice*> (model))
                 device->XremovePreset (presetNumber);
         }
@@ -359,7 +359,7 @@ void XSelectableDisplay::XremovePreset (int presetNumber)
             if (auto* device = dynamic_cast<XDSPBaseDevice*> (model))
                 device->XremovePreset (presetNumber);
             else
-                logError ("XDorvanDSPDeviceGUIComponent::XremovePreset: Invalid data model");
+                logErrorSelectableDisplayRequests ("XDorvanDSPDeviceGUIComponent::XremovePreset: Invalid data model");
         }
         else if (isModuleView (view))
         {
@@ -370,7 +370,7 @@ void XSelectableDisplay::XremovePreset (int presetNumber)
             }
             else if (model == nullptr)
             {
-                logError ("XGUIDSPModuleComponent->XremovePreset: Invalid data model");
+                logErrorSelectableDisplayRequests ("XGUIDSPModuleComponent->XremovePreset: Invalid data model");
             }
         }
     }

@@ -24,7 +24,7 @@ namespace
         }
     };
 
-    juce::Image loadImage (const char* name)
+    juce::Image loadImageSidePanelFrame (const char* name)
     {
         int size = 0;
         const char* data = XResources::XgetNamedResource (name, size);
@@ -91,7 +91,7 @@ void XSidePanelFrame::xaddFrameParts()
 
 void XSidePanelFrame::xsetUpButton (juce::ImageButton& button, const char* imageName)
 {
-    const auto image = loadImage (imageName);
+    const auto image = loadImageSidePanelFrame (imageName);
     const auto none = juce::Colours::transparentBlack;
     button.setImages (false, true, true, image, 1.0f, none, image, 0.8f, none, image, 0.8f, none);
     button.addListener (this);

@@ -7,7 +7,7 @@
 // factory.
 namespace
 {
-    const bool registered = []
+    const bool registeredLookAndFeelRegistration = []
     {
         XLookAndFeelCreators creators;
         creators.application = [] { return std::shared_ptr<XApplicationLookAndFeel> (std::make_shared<XLookAndFeel>()); };

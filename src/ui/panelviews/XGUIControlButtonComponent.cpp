@@ -9,7 +9,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIControlButtonComponent, XComponent> (
+    const bool registeredGUIControlButtonComponent = XObjectFactory::XregisterClassWithCreator<XGUIControlButtonComponent, XComponent> (
         XClassKey::XGUIControlButtonComponent);
 
     constexpr juce::int64 kMaxPictureBytes = 2097152;

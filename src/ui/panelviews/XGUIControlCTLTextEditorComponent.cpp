@@ -9,7 +9,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIControlCTLTextEditorComponent, XComponent> (
+    const bool registeredGUIControlCTLTextEditorComponent = XObjectFactory::XregisterClassWithCreator<XGUIControlCTLTextEditorComponent, XComponent> (
         XClassKey::XGUIControlCTLTextEditorComponent);
 
     constexpr int buttonWidth = 130;
@@ -23,7 +23,7 @@ namespace
 
 XGUIControlCTLTextEditorComponent::XGUIControlCTLTextEditorComponent (XComponent* model) : XGUIControlComponent (model)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredGUIControlCTLTextEditorComponent);
     xbaseMinWidth = xminWidth = XMIN_SIZE;
     xbaseMinHeight = xminHeight = XMIN_SIZE;
     xdocument.addListener (this);

@@ -6,10 +6,10 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIControlDialComponent, XComponent> (
+    const bool registeredGUIControlDialComponent = XObjectFactory::XregisterClassWithCreator<XGUIControlDialComponent, XComponent> (
         XClassKey::XGUIControlDialComponent);
 
-    juce::Colour colourOrDefault (const juce::String& name, juce::uint32 fallback)
+    juce::Colour colourOrDefaultGUIControlDialComponent (const juce::String& name, juce::uint32 fallback)
     {
         return name.isEmpty() ? juce::Colour (fallback) : XGUISizableComponent::XcolourFromName (name, juce::Colour (fallback));
     }
@@ -126,8 +126,8 @@ void XGUIControlDialComponent::XobjectInitialize()
     xlabelBounds = xarea = xknobBounds = {};
     if (auto* dial = xgetDialModel())
     {
-        xknobColour = colourOrDefault (dial->XgetKnobColour(), XDEFAULT_KNOB_COLOUR);
-        xtrackColour = colourOrDefault (dial->XgetRailColour(), XDEFAULT_TRACK_COLOUR);
+        xknobColour = colourOrDefaultGUIControlDialComponent (dial->XgetKnobColour(), XDEFAULT_KNOB_COLOUR);
+        xtrackColour = colourOrDefaultGUIControlDialComponent (dial->XgetRailColour(), XDEFAULT_TRACK_COLOUR);
     }
 }
 
@@ -149,8 +149,8 @@ void XGUIControlDialComponent::XobtainDataFromModel()
             xlistTexts = XsplitListTexts (xlistSource);
         }
         xlabelLocked = dial->XisNoTextInput();
-        xknobColour = colourOrDefault (dial->XgetKnobColour(), XDEFAULT_KNOB_COLOUR);
-        xtrackColour = colourOrDefault (dial->XgetRailColour(), XDEFAULT_TRACK_COLOUR);
+        xknobColour = colourOrDefaultGUIControlDialComponent (dial->XgetKnobColour(), XDEFAULT_KNOB_COLOUR);
+        xtrackColour = colourOrDefaultGUIControlDialComponent (dial->XgetRailColour(), XDEFAULT_TRACK_COLOUR);
         if (xdialType == 7
             && (dial->XisInputMaximum() || dial->XisOutputMaximum() || dial->XisFrequencyMaximum() || dial->XisInputLabel()
                 || dial->XisOutputLabel()))

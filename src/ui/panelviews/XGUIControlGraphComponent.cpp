@@ -7,7 +7,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIControlGraphComponent, XComponent> (
+    const bool registeredGUIControlGraphComponent = XObjectFactory::XregisterClassWithCreator<XGUIControlGraphComponent, XComponent> (
         XClassKey::XGUIControlGraphComponent);
 
     const juce::Colour pink (0xFFFFC0CB);

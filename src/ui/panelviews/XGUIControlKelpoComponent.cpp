@@ -14,7 +14,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIControlKelpoComponent, XComponent> (
+    const bool registeredGUIControlKelpoComponent = XObjectFactory::XregisterClassWithCreator<XGUIControlKelpoComponent, XComponent> (
         XClassKey::XGUIControlKelpoComponent);
 
     using Item = XControlKelpoControlComponent;
@@ -61,7 +61,7 @@ namespace
 
 XGUIControlKelpoComponent::XGUIControlKelpoComponent (XComponent* model) : XGUIControlComponent (model)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredGUIControlKelpoComponent);
 }
 
 XControlKelpoControlComponent* XGUIControlKelpoComponent::xgetKelpoModel() const

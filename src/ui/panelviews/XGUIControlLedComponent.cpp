@@ -4,7 +4,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIControlLedComponent, XComponent> (
+    const bool registeredGUIControlLedComponent = XObjectFactory::XregisterClassWithCreator<XGUIControlLedComponent, XComponent> (
         XClassKey::XGUIControlLedComponent);
 }
 

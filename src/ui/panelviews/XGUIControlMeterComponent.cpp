@@ -4,10 +4,10 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIControlMeterComponent, XComponent> (
+    const bool registeredGUIControlMeterComponent = XObjectFactory::XregisterClassWithCreator<XGUIControlMeterComponent, XComponent> (
         XClassKey::XGUIControlMeterComponent);
 
-    juce::Colour colourOrDefault (const juce::String& name, juce::uint32 fallback)
+    juce::Colour colourOrDefaultGUIControlMeterComponent (const juce::String& name, juce::uint32 fallback)
     {
         return name.isEmpty() ? juce::Colour (fallback) : XGUISizableComponent::XcolourFromName (name, juce::Colour (fallback));
     }
@@ -51,8 +51,8 @@ void XGUIControlMeterComponent::XobtainDataFromModel()
         changed = meter->XgetNumLEDs() != xmodelSegmentCount || meter->XgetMeterType() != xmeterType;
         xmodelSegmentCount = meter->XgetNumLEDs();
         xmeterType = meter->XgetMeterType();
-        xlitColour = colourOrDefault (meter->XgetLEDColour(), XDEFAULT_LIT_COLOUR);
-        xunlitColour = colourOrDefault (meter->XgetLEDOffColour(), XDEFAULT_UNLIT_COLOUR);
+        xlitColour = colourOrDefaultGUIControlMeterComponent (meter->XgetLEDColour(), XDEFAULT_LIT_COLOUR);
+        xunlitColour = colourOrDefaultGUIControlMeterComponent (meter->XgetLEDOffColour(), XDEFAULT_UNLIT_COLOUR);
         xmaxText = meter->XgetMaxLabel();
         xminText = meter->XgetMinLabel();
     }

@@ -8,13 +8,13 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIDrawingImageComponent, XComponent> (
+    const bool registeredGUIDrawingImageComponent = XObjectFactory::XregisterClassWithCreator<XGUIDrawingImageComponent, XComponent> (
         XClassKey::XGUIDrawingImageComponent);
 }
 
 XGUIDrawingImageComponent::XGUIDrawingImageComponent (XComponent* model) : XGUIDrawingInactiveComponent (model)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredGUIDrawingImageComponent);
     setBufferedToImage (true);
 }
 

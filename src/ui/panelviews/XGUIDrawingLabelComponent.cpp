@@ -4,13 +4,13 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIDrawingLabelComponent, XComponent> (
+    const bool registeredGUIDrawingLabelComponent = XObjectFactory::XregisterClassWithCreator<XGUIDrawingLabelComponent, XComponent> (
         XClassKey::XGUIDrawingLabelComponent);
 }
 
 XGUIDrawingLabelComponent::XGUIDrawingLabelComponent (XComponent* model) : XGUIDrawingInactiveComponent (model)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredGUIDrawingLabelComponent);
     xlabel = std::make_unique<XClickableLabel>();
     xlabel->setInterceptsMouseClicks (false, false);
     xlabel->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (0xffffffff));

@@ -6,7 +6,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIDrawingWebBrowserComponent, XComponent> (
+    const bool registeredGUIDrawingWebBrowserComponent = XObjectFactory::XregisterClassWithCreator<XGUIDrawingWebBrowserComponent, XComponent> (
         XClassKey::XGUIDrawingWebBrowserComponent);
 
     const char* const buttonPictures[] = { "WebHome_png", "WebBack_png", "WebForward_png", "WebRefresh_png" };
@@ -16,7 +16,7 @@ namespace
 
 XGUIDrawingWebBrowserComponent::XGUIDrawingWebBrowserComponent (XComponent* model) : XGUIDrawingComponent (model)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredGUIDrawingWebBrowserComponent);
 }
 
 XGUIDrawingWebBrowserComponent::~XGUIDrawingWebBrowserComponent()

@@ -6,25 +6,25 @@
 
 namespace
 {
-    XConsole3rdPartyControlConfigDialog* instance = nullptr;
+    XConsole3rdPartyControlConfigDialog* instanceConsole3rdPartyControlConfigDialog = nullptr;
 }
 
 XConsole3rdPartyControlConfigDialog* XConsole3rdPartyControlConfigDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XConsole3rdPartyControlConfigDialog();
-    return instance;
+    if (instanceConsole3rdPartyControlConfigDialog == nullptr)
+        instanceConsole3rdPartyControlConfigDialog = new XConsole3rdPartyControlConfigDialog();
+    return instanceConsole3rdPartyControlConfigDialog;
 }
 
 XConsole3rdPartyControlConfigDialog* XConsole3rdPartyControlConfigDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsole3rdPartyControlConfigDialog;
 }
 
 void XConsole3rdPartyControlConfigDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceConsole3rdPartyControlConfigDialog;
+    instanceConsole3rdPartyControlConfigDialog = nullptr;
 }
 
 XConsole3rdPartyControlConfigDialog::XConsole3rdPartyControlConfigDialog()
@@ -120,5 +120,5 @@ namespace
         return dialog->XgetContent();
     }
 
-    const bool registeredWithControlViews = XControlViewDialogs::XregisterThirdPartyNameDialog (&bindNameForControlViews);
+    const bool registeredWithControlViewsConsole3rdPartyControlConfigDialog = XControlViewDialogs::XregisterThirdPartyNameDialog (&bindNameForControlViews);
 }

@@ -12,11 +12,11 @@ namespace
 {
     // "Control Name", then the labels of the eight fields in their order.
     constexpr int labelTexts[] = { 493, 494, 159, 474, 475, 495, 496, 497, 498 };
-    constexpr int dataTypeTexts[] = { 453, 492, 491, 490 };   // None, Boolean, String, Number
+    constexpr int dataTypeTextsConsole3rdPartyControlConfigScreen[] = { 453, 492, 491, 490 };   // None, Boolean, String, Number
     constexpr int nameHeading = 502;                          // "3rd Party Control Object Name"
     constexpr int propertyHeading = 477;                      // "3rd Party Control Configuration"
-    constexpr int readWrite = 503, readOnly = 504, yes = 81, no = 82;
-    constexpr int nameInUse = 155, removeFailed = 153, limitReached = 156, setFailed = 152;
+    constexpr int readWriteConsole3rdPartyControlConfigScreen = 503, readOnlyConsole3rdPartyControlConfigScreen = 504, yesConsole3rdPartyControlConfigScreen = 81, noConsole3rdPartyControlConfigScreen = 82;
+    constexpr int nameInUseConsole3rdPartyControlConfigScreen = 155, removeFailed = 153, limitReached = 156, setFailedConsole3rdPartyControlConfigScreen = 152;
     constexpr int labelX = 70, labelWidth = 100, fieldX = 175, rowHeight = 20, rowStep = 25;
 }
 
@@ -98,24 +98,24 @@ void XConsole3rdPartyControlConfigScreen::xfillFields()
                            ? dynamic_cast<XDSPParameterDefinition*> (control->XgetDefinitionCache())
                            : nullptr;
 
-    juce::String dataType = XgetUIText (dataTypeTexts[0]);
+    juce::String dataType = XgetUIText (dataTypeTextsConsole3rdPartyControlConfigScreen[0]);
     if (definition != nullptr)
     {
         const int type = (int) definition->XgetThirdPartyType();
-        if (type >= 0 && type < (int) std::size (dataTypeTexts))
-            dataType = XgetUIText (dataTypeTexts[type]);
+        if (type >= 0 && type < (int) std::size (dataTypeTextsConsole3rdPartyControlConfigScreen))
+            dataType = XgetUIText (dataTypeTextsConsole3rdPartyControlConfigScreen[type]);
     }
     const int maximum = definition != nullptr ? juce::jmin (definition->XgetMax(), control->XgetMax()) : control->XgetMax();
     const int minimum = definition != nullptr ? juce::jmax (definition->XgetMin(), control->XgetMin()) : control->XgetMin();
 
     fields[XDATA_TYPE].setText (dataType, false);
-    fields[XCAPABILITY].setText (XgetUIText (definition != nullptr && definition->XgetModuleType() != 1 ? readWrite : readOnly), false);
+    fields[XCAPABILITY].setText (XgetUIText (definition != nullptr && definition->XgetModuleType() != 1 ? readWriteConsole3rdPartyControlConfigScreen : readOnlyConsole3rdPartyControlConfigScreen), false);
     fields[XCONTROL_MAX].setText (control->XgetRawValueText (maximum), false);
     fields[XCONTROL_MIN].setText (control->XgetRawValueText (minimum), false);
     fields[XRAW_MAX].setText (juce::String (maximum), false);
     fields[XRAW_MIN].setText (juce::String (minimum), false);
-    fields[XTOGGLE].setText (XgetUIText (definition != nullptr && ! definition->XisThirdPartyToggle() ? no : yes), false);
-    fields[XINCREMENT].setText (XgetUIText (definition != nullptr && ! definition->XisThirdPartyIncrement() ? no : yes), false);
+    fields[XTOGGLE].setText (XgetUIText (definition != nullptr && ! definition->XisThirdPartyToggle() ? noConsole3rdPartyControlConfigScreen : yesConsole3rdPartyControlConfigScreen), false);
+    fields[XINCREMENT].setText (XgetUIText (definition != nullptr && ! definition->XisThirdPartyIncrement() ? noConsole3rdPartyControlConfigScreen : yesConsole3rdPartyControlConfigScreen), false);
 }
 
 int XConsole3rdPartyControlConfigScreen::XgetNameLimit() const
@@ -155,7 +155,7 @@ void XConsole3rdPartyControlConfigScreen::textEditorReturnKeyPressed (juce::Text
         xtellListeners (XCODE_OK);
         return;
     }
-    xrefuse (XgetMessageText (nameInUse));
+    xrefuse (XgetMessageText (nameInUseConsole3rdPartyControlConfigScreen));
 }
 
 void XConsole3rdPartyControlConfigScreen::textEditorEscapeKeyPressed (juce::TextEditor&)
@@ -204,7 +204,7 @@ bool XConsole3rdPartyControlConfigScreen::XapplyName()
 
     if (! nameable || ! module->XrelayDeviceCommand (key, 0, module->XgetComponentID(), typedName))
     {
-        xrefuse (XgetMessageText (setFailed));
+        xrefuse (XgetMessageText (setFailedConsole3rdPartyControlConfigScreen));
         return false;
     }
     storedName = typedName;

@@ -5,25 +5,25 @@
 
 namespace
 {
-    XConsole3rdPartyControlManagerDialog* instance = nullptr;
+    XConsole3rdPartyControlManagerDialog* instanceConsole3rdPartyControlManagerDialog = nullptr;
 }
 
 XConsole3rdPartyControlManagerDialog* XConsole3rdPartyControlManagerDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XConsole3rdPartyControlManagerDialog();
-    return instance;
+    if (instanceConsole3rdPartyControlManagerDialog == nullptr)
+        instanceConsole3rdPartyControlManagerDialog = new XConsole3rdPartyControlManagerDialog();
+    return instanceConsole3rdPartyControlManagerDialog;
 }
 
 XConsole3rdPartyControlManagerDialog* XConsole3rdPartyControlManagerDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsole3rdPartyControlManagerDialog;
 }
 
 void XConsole3rdPartyControlManagerDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceConsole3rdPartyControlManagerDialog;
+    instanceConsole3rdPartyControlManagerDialog = nullptr;
 }
 
 XConsole3rdPartyControlManagerDialog::XConsole3rdPartyControlManagerDialog()

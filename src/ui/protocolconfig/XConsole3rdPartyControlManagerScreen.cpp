@@ -27,21 +27,21 @@ namespace
         { 16, 498, 60, 40, true },
     };
 
-    constexpr int dataTypeTexts[] = { 453, 492, 491, 490 };   // None, Boolean, String, Number
-    constexpr int notApplicable = 551, readWrite = 503, readOnly = 504, yes = 81, no = 82, deleteText = 89;
+    constexpr int dataTypeTextsConsole3rdPartyControlManagerScreen[] = { 453, 492, 491, 490 };   // None, Boolean, String, Number
+    constexpr int notApplicable = 551, readWriteConsole3rdPartyControlManagerScreen = 503, readOnlyConsole3rdPartyControlManagerScreen = 504, yesConsole3rdPartyControlManagerScreen = 81, noConsole3rdPartyControlManagerScreen = 82, deleteText = 89;
     constexpr int exportText = 565;
     constexpr int noteWithRows = 183, noteWithoutRows = 184;
-    constexpr int nameInUse = 155, setFailed = 152, removeQuestion = 185, proceedQuestion = 36;
+    constexpr int nameInUseConsole3rdPartyControlManagerScreen = 155, setFailedConsole3rdPartyControlManagerScreen = 152, removeQuestion = 185, proceedQuestion = 36;
     constexpr int chooserTitle = 189, saved = 190, saveFailed = 191;
 
     juce::String dataTypeText (int type)
     {
-        return type >= 0 && type < (int) std::size (dataTypeTexts) ? XgetUIText (dataTypeTexts[type]) : juce::String();
+        return type >= 0 && type < (int) std::size (dataTypeTextsConsole3rdPartyControlManagerScreen) ? XgetUIText (dataTypeTextsConsole3rdPartyControlManagerScreen[type]) : juce::String();
     }
 
     juce::String yesNo (bool flag)
     {
-        return XgetUIText (flag ? yes : no);
+        return XgetUIText (flag ? yesConsole3rdPartyControlManagerScreen : noConsole3rdPartyControlManagerScreen);
     }
 }
 
@@ -126,7 +126,7 @@ juce::String XConsole3rdPartyControlManagerScreen::XgetCellText (int row, int co
         case 5: return e->aux < 0 ? XgetUIText (notApplicable) : juce::String (e->aux + 1);
         case 6: return e->parameterName;
         case 9: return dataTypeText (e->thirdPartyType);
-        case 10: return XgetUIText (e->readOnly ? readOnly : readWrite);
+        case 10: return XgetUIText (e->readOnly ? readOnlyConsole3rdPartyControlManagerScreen : readWriteConsole3rdPartyControlManagerScreen);
         case 11: return e->maximumText;
         case 12: return e->minimumText;
         case 13: return juce::String (e->maximum);
@@ -216,12 +216,12 @@ bool XConsole3rdPartyControlManagerScreen::XtextCellModifiedHandler (int row, in
     }
     if (! project->XrelayDeviceQuery (entry->deviceObjectId, text))
     {
-        XshowWarningOkCancelBox (XgetMessageText (nameInUse));
+        XshowWarningOkCancelBox (XgetMessageText (nameInUseConsole3rdPartyControlManagerScreen));
         return false;
     }
     if (! project->XrelayDeviceCommand (entry->XgetKey(), entry->deviceObjectId, entry->moduleObjectId, text))
     {
-        XshowWarningOkCancelBox (XgetMessageText (setFailed));
+        XshowWarningOkCancelBox (XgetMessageText (setFailedConsole3rdPartyControlManagerScreen));
         return false;
     }
     return true;
@@ -238,7 +238,7 @@ bool XConsole3rdPartyControlManagerScreen::XbuttonCellClickedHandler (int row, i
         return false;
     if (! project->XrelayDeviceSetting (entry->XgetKey(), entry->deviceObjectId, entry->moduleObjectId))
     {
-        XshowWarningOkCancelBox (XgetMessageText (setFailed));
+        XshowWarningOkCancelBox (XgetMessageText (setFailedConsole3rdPartyControlManagerScreen));
         return false;
     }
     // The entry is gone: collect at once, and let the table drop its cells
@@ -271,7 +271,7 @@ bool XConsole3rdPartyControlManagerScreen::XexportToExcel()
             xisNewDevice (row) ? e->deviceName : juce::String (" "), juce::String (e->number),
             xisNewModule (row) ? e->moduleName : juce::String (" "), juce::String (e->channel + 1),
             juce::String (e->aux + 1), e->parameterName.isEmpty() ? juce::String (" ") : e->parameterName, e->name,
-            dataTypeText (e->thirdPartyType), XgetUIText (e->readOnly ? readOnly : readWrite), e->maximumText,
+            dataTypeText (e->thirdPartyType), XgetUIText (e->readOnly ? readOnlyConsole3rdPartyControlManagerScreen : readWriteConsole3rdPartyControlManagerScreen), e->maximumText,
             e->minimumText, juce::String (e->maximum), juce::String (e->minimum), yesNo (e->toggle),
             yesNo (e->increment));
     }

@@ -6,25 +6,25 @@
 
 namespace
 {
-    XConsole3rdPartyDialog* instance = nullptr;
+    XConsole3rdPartyDialog* instanceConsole3rdPartyDialog = nullptr;
 }
 
 XConsole3rdPartyDialog* XConsole3rdPartyDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XConsole3rdPartyDialog();
-    return instance;
+    if (instanceConsole3rdPartyDialog == nullptr)
+        instanceConsole3rdPartyDialog = new XConsole3rdPartyDialog();
+    return instanceConsole3rdPartyDialog;
 }
 
 XConsole3rdPartyDialog* XConsole3rdPartyDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsole3rdPartyDialog;
 }
 
 void XConsole3rdPartyDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceConsole3rdPartyDialog;
+    instanceConsole3rdPartyDialog = nullptr;
 }
 
 XConsole3rdPartyDialog::XConsole3rdPartyDialog()
@@ -99,5 +99,5 @@ namespace
         return dialog->XgetContent();
     }
 
-    const bool registeredWithControlViews = XControlViewDialogs::XregisterThirdPartyControlDialog (&bindThirdPartyForControlViews);
+    const bool registeredWithControlViewsConsole3rdPartyDialog = XControlViewDialogs::XregisterThirdPartyControlDialog (&bindThirdPartyForControlViews);
 }

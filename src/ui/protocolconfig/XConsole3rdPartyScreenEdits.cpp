@@ -10,7 +10,7 @@
 
 namespace
 {
-    void warn (int messageId)
+    void warnConsole3rdPartyScreenEdits (int messageId)
     {
         XshowWarningOkCancelBox (XgetMessageText (messageId));
     }
@@ -73,7 +73,7 @@ void XConsole3rdPartyScreen::xcommitCommand (juce::TextEditor& editor)
     else
         built = working.XsetReadResultRawString (editor.getText(), changed);
     if (! built)
-        warn (147);   // "Invalid command string format. Please retry."
+        warnConsole3rdPartyScreenEdits (147);   // "Invalid command string format. Please retry."
     if (changed)
         xrebuild();
     else
@@ -91,9 +91,9 @@ void XConsole3rdPartyScreen::xcommitRange (juce::TextEditor& editor)
     const int raw = (int) working.XconvertDisplayToRaw (text.getDoubleValue());
     bool changed = false;
     if (&editor == &maxEditor && ! working.XsetDSPMax (raw, changed))
-        warn (145);   // "Max value cannot be smaller than the min value"
+        warnConsole3rdPartyScreenEdits (145);   // "Max value cannot be smaller than the min value"
     else if (&editor == &minEditor && ! working.XsetDSPMin (raw, changed))
-        warn (146);   // "Min value cannot be larger than the max value"
+        warnConsole3rdPartyScreenEdits (146);   // "Min value cannot be larger than the max value"
     if (changed)
         xrebuild();
     else
@@ -119,7 +119,7 @@ void XConsole3rdPartyScreen::xcommitEditor (juce::TextEditor& editor, bool focus
                     working.XsetTestStatus (0);
             }
             else
-                warn (53);   // "Invalid IP address format. Please retry."
+                warnConsole3rdPartyScreenEdits (53);   // "Invalid IP address format. Please retry."
         }
         xrefresh();
     }
@@ -135,7 +135,7 @@ void XConsole3rdPartyScreen::xcommitEditor (juce::TextEditor& editor, bool focus
                     working.XsetTestStatus (0);
             }
             else
-                warn (143);   // "Invalid TCP/UDP port: must be between 1 - 65535. Please retry."
+                warnConsole3rdPartyScreenEdits (143);   // "Invalid TCP/UDP port: must be between 1 - 65535. Please retry."
         }
         xrefresh();
     }
@@ -295,7 +295,7 @@ void XConsole3rdPartyScreen::xstartConnectionTest()
     connectionStatusLabel.setColour (juce::Label::textColourId, juce::Colours::blue);
     if (XisConnectionTestRunning())
     {
-        warn (158);   // "Previous network test running. Please wait a while before retry."
+        warnConsole3rdPartyScreenEdits (158);   // "Previous network test running. Please wait a while before retry."
         return;
     }
     worker.reset();

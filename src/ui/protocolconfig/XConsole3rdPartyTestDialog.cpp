@@ -5,25 +5,25 @@
 
 namespace
 {
-    XConsole3rdPartyTestDialog* instance = nullptr;
+    XConsole3rdPartyTestDialog* instanceConsole3rdPartyTestDialog = nullptr;
 }
 
 XConsole3rdPartyTestDialog* XConsole3rdPartyTestDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XConsole3rdPartyTestDialog();
-    return instance;
+    if (instanceConsole3rdPartyTestDialog == nullptr)
+        instanceConsole3rdPartyTestDialog = new XConsole3rdPartyTestDialog();
+    return instanceConsole3rdPartyTestDialog;
 }
 
 XConsole3rdPartyTestDialog* XConsole3rdPartyTestDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsole3rdPartyTestDialog;
 }
 
 void XConsole3rdPartyTestDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceConsole3rdPartyTestDialog;
+    instanceConsole3rdPartyTestDialog = nullptr;
 }
 
 XConsole3rdPartyTestDialog::XConsole3rdPartyTestDialog()

@@ -6,25 +6,25 @@
 
 namespace
 {
-    XConsoleGenericControlDialog* instance = nullptr;
+    XConsoleGenericControlDialog* instanceConsoleGenericControlDialog = nullptr;
 }
 
 XConsoleGenericControlDialog* XConsoleGenericControlDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XConsoleGenericControlDialog();
-    return instance;
+    if (instanceConsoleGenericControlDialog == nullptr)
+        instanceConsoleGenericControlDialog = new XConsoleGenericControlDialog();
+    return instanceConsoleGenericControlDialog;
 }
 
 XConsoleGenericControlDialog* XConsoleGenericControlDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsoleGenericControlDialog;
 }
 
 void XConsoleGenericControlDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceConsoleGenericControlDialog;
+    instanceConsoleGenericControlDialog = nullptr;
 }
 
 XConsoleGenericControlDialog::XConsoleGenericControlDialog()
@@ -97,5 +97,5 @@ namespace
         return dialog->XgetContent();
     }
 
-    const bool registeredWithControlViews = XControlViewDialogs::XregisterGenericControlDialog (&bindGenericForControlViews);
+    const bool registeredWithControlViewsConsoleGenericControlDialog = XControlViewDialogs::XregisterGenericControlDialog (&bindGenericForControlViews);
 }

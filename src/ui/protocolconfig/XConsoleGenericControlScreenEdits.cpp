@@ -12,7 +12,7 @@ namespace
 {
     using Store = XDeviceGenericParameterID;
 
-    void warn (int messageId)
+    void warnConsoleGenericControlScreenEdits (int messageId)
     {
         XshowWarningOkCancelBox (XgetMessageText (messageId));
     }
@@ -286,9 +286,9 @@ void XConsoleGenericControlScreen::xcommitRange (juce::TextEditor& editor)
                                           (double) std::numeric_limits<int>::max(), rounded);
     bool changed = false;
     if (&editor == &maxEditor && ! working.XsetDSPMax (value, changed))
-        warn (145);   // "Max value cannot be smaller than the min value"
+        warnConsoleGenericControlScreenEdits (145);   // "Max value cannot be smaller than the min value"
     else if (&editor == &minEditor && ! working.XsetDSPMin (value, changed))
-        warn (146);   // "Min value cannot be larger than the max value"
+        warnConsoleGenericControlScreenEdits (146);   // "Min value cannot be larger than the max value"
     if (changed)
         XupdateSelections();
 }
@@ -351,7 +351,7 @@ void XConsoleGenericControlScreen::xcommitEditor (juce::TextEditor& editor)
             if (XUtility::XipAddressToUInt32 (text) != 0)
                 working.XsetIPAddress (text);
             else
-                warn (53);   // "Invalid IP address format. Please retry."
+                warnConsoleGenericControlScreenEdits (53);   // "Invalid IP address format. Please retry."
         }
     }
     else if (&editor == &maxEditor || &editor == &minEditor)

@@ -6,25 +6,25 @@
 
 namespace
 {
-    XConsoleNativeControlStringDialog* instance = nullptr;
+    XConsoleNativeControlStringDialog* instanceConsoleNativeControlStringDialog = nullptr;
 }
 
 XConsoleNativeControlStringDialog* XConsoleNativeControlStringDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XConsoleNativeControlStringDialog();
-    return instance;
+    if (instanceConsoleNativeControlStringDialog == nullptr)
+        instanceConsoleNativeControlStringDialog = new XConsoleNativeControlStringDialog();
+    return instanceConsoleNativeControlStringDialog;
 }
 
 XConsoleNativeControlStringDialog* XConsoleNativeControlStringDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceConsoleNativeControlStringDialog;
 }
 
 void XConsoleNativeControlStringDialog::XdeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instanceConsoleNativeControlStringDialog;
+    instanceConsoleNativeControlStringDialog = nullptr;
 }
 
 XConsoleNativeControlStringDialog::XConsoleNativeControlStringDialog()
@@ -82,5 +82,5 @@ namespace
         return dialog->XgetContent();
     }
 
-    const bool registeredWithControlViews = XControlViewDialogs::XregisterNativeControlStringDialog (&bindNativeStringForControlViews);
+    const bool registeredWithControlViewsConsoleNativeControlStringDialog = XControlViewDialogs::XregisterNativeControlStringDialog (&bindNativeStringForControlViews);
 }

@@ -15,7 +15,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XSM3rdPartyControlEditor, XBaseObject> (
+    const bool registeredSM3rdPartyControlEditor = XObjectFactory::XregisterClassWithCreator<XSM3rdPartyControlEditor, XBaseObject> (
         XClassKey::XSM3rdPartyControlEditor);
 
     constexpr int entryObjectID = 78105;
@@ -36,7 +36,7 @@ namespace
 XSM3rdPartyControlEditor::XSM3rdPartyControlEditor (XBaseObject* edited)
     : XBaseEditor (dynamic_cast<XBaseContainer*> (edited))
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredSM3rdPartyControlEditor);
     addChildComponent (table);
     if (auto* list = XgetList())
     {

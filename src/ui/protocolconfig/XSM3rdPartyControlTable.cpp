@@ -25,7 +25,7 @@ namespace
     constexpr int sortByNameText = 709, sortByDeviceText = 711, notApplicable = 551, deleteText = 89;
     constexpr int hint = 269, removeQuestion = 185, proceedQuestion = 36;
 
-    void logError (const char* text)
+    void logErrorSM3rdPartyControlTable (const char* text)
     {
         XUtility::XwriteLog (1, text);
     }
@@ -140,7 +140,7 @@ void XSM3rdPartyControlTable::paintCell (juce::Graphics& g, int row, int columnI
     g.fillRect (0, height - 1, width, 1);
     if (xentry (row) == nullptr)
     {
-        logError ("XSM3rdPartyControlTable::paintCell: Invalid row number");
+        logErrorSM3rdPartyControlTable ("XSM3rdPartyControlTable::paintCell: Invalid row number");
         return;
     }
     const auto text = XgetCellText (row, columnId);
@@ -157,7 +157,7 @@ juce::Component* XSM3rdPartyControlTable::refreshComponentForCell (int row, int 
     auto* entry = xentry (row);
     if (entry == nullptr)
     {
-        logError ("XSM3rdPartyControlTable::refreshComponentForCell: Invalid row number");
+        logErrorSM3rdPartyControlTable ("XSM3rdPartyControlTable::refreshComponentForCell: Invalid row number");
         delete existing;
         return nullptr;
     }

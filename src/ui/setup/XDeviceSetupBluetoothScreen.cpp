@@ -5,8 +5,8 @@
 
 namespace
 {
-    constexpr float kLabelFont = 15.0f;
-    constexpr float kTitleFont = 12.0f;
+    constexpr float kLabelFontDeviceSetupBluetoothScreen = 15.0f;
+    constexpr float kTitleFontDeviceSetupBluetoothScreen = 12.0f;
 
     juce::String stateText (bool on) { return XgetUIText (on ? 940 : 941); }
 
@@ -35,7 +35,7 @@ XDeviceSetupBluetoothScreen::XDeviceSetupBluetoothScreen()
     pinEditor.setPasswordCharacter (XPIN_MASK);
     for (auto* e : { &nameEditor, &pinEditor })
     {
-        e->setFont (juce::Font (kLabelFont));
+        e->setFont (juce::Font (kLabelFontDeviceSetupBluetoothScreen));
         e->addListener (this);
     }
     const std::pair<juce::TextButton*, const char*> toggles[] {
@@ -262,10 +262,10 @@ void XDeviceSetupBluetoothScreen::paint (juce::Graphics& g)
     g.drawRoundedRectangle (juce::Rectangle<int> (50, 10, w - 100, 280).toFloat(), 5.0f, 1.0f);
     g.drawRoundedRectangle (juce::Rectangle<int> (70, 50, w - 170, 140).toFloat(), 5.0f, 1.0f);
     g.setColour (juce::Colour (XTITLE));
-    g.setFont (juce::Font (kTitleFont));
+    g.setFont (juce::Font (kTitleFontDeviceSetupBluetoothScreen));
     g.drawText ("Bluetooth Configuration", 55, 12, 200, 15, juce::Justification::centredLeft);
     g.setColour (juce::Colour (XLABEL));
-    g.setFont (juce::Font (kLabelFont));
+    g.setFont (juce::Font (kLabelFontDeviceSetupBluetoothScreen));
     const int captions[] { 966, 968, 970 };
     for (int k = 0; k < 3; ++k)
         g.drawText (XgetUIText (captions[k]), 75, 55 + 25 * k, 118, 18, juce::Justification::centredLeft);

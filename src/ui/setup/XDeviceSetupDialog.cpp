@@ -13,7 +13,7 @@ namespace
         return dialog;
     }
 
-    const bool registered = XregisterNVSetupDialog (XNVSetupDialog::XDEVICE, &bind);
+    const bool registeredDeviceSetupDialog = XregisterNVSetupDialog (XNVSetupDialog::XDEVICE, &bind);
 }
 
 XDeviceSetupDialog* XDeviceSetupDialog::XgetInstance()

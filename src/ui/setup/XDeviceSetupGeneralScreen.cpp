@@ -17,11 +17,11 @@
 
 namespace
 {
-    constexpr float kLabelFont = 15.0f;
-    constexpr float kTitleFont = 12.0f;
+    constexpr float kLabelFontDeviceSetupGeneralScreen = 15.0f;
+    constexpr float kTitleFontDeviceSetupGeneralScreen = 12.0f;
     constexpr int kSectionStep = 65;
 
-    juce::String message (int id) { return XgetMessageText (id); }
+    juce::String messageDeviceSetupGeneralScreen (int id) { return XgetMessageText (id); }
 }
 
 XDeviceSetupGeneralScreen::XDeviceSetupGeneralScreen()
@@ -35,7 +35,7 @@ XDeviceSetupGeneralScreen::XDeviceSetupGeneralScreen()
       logButton (XgetUIText (980)),
       rebootButton (XgetUIText (218))
 {
-    nameEditor.setFont (juce::Font (kLabelFont));
+    nameEditor.setFont (juce::Font (kLabelFontDeviceSetupGeneralScreen));
     nameEditor.setEnabled (false);
     nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (XREADONLY));
     backupButton.setTooltip (XgetDeviceMessageText (186));
@@ -191,7 +191,7 @@ juce::StringArray XDeviceSetupGeneralScreen::XgetIdentityValues() const
 
 juce::String XDeviceSetupGeneralScreen::XgetSecurityText() const
 {
-    return message (hasPassword ? 39 : 38);
+    return messageDeviceSetupGeneralScreen (hasPassword ? 39 : 38);
 }
 
 // --- buttons ---------------------------------------------------------------------------------------
@@ -236,7 +236,7 @@ void XDeviceSetupGeneralScreen::xreboot()
     auto* family = xfamilyDevice();
     if (family == nullptr)
         return;
-    if (XshowQuestionOkCancelBox (message (31) + family->XgetDeviceName() + message (477) + message (36)))
+    if (XshowQuestionOkCancelBox (messageDeviceSetupGeneralScreen (31) + family->XgetDeviceName() + messageDeviceSetupGeneralScreen (477) + messageDeviceSetupGeneralScreen (36)))
         family->XrunRemoteCommand0();
 }
 
@@ -249,7 +249,7 @@ void XDeviceSetupGeneralScreen::xdownload (int command, int titleText, const juc
                                                                      : dynamic_cast<XDorvanDSPDeviceProxy*> (proxy) != nullptr;
     if (! fits)
         return;
-    if (ask && ! XshowQuestionOkCancelBox (message (354)))
+    if (ask && ! XshowQuestionOkCancelBox (messageDeviceSetupGeneralScreen (354)))
         return;
     auto& settings = XSystemSettings::XgetSystemSettings();
     XDialogs::FileRequest request;
@@ -285,16 +285,16 @@ bool XDeviceSetupGeneralScreen::XapplyDeviceName()
     if (! XcheckNewDeviceName (nameEditor, xrecordName()))
         return false;
     bool sent = false;
-    if (XshowQuestionYesNoBox (message (103) + "\"" + newName + "\"" + message (36)))
+    if (XshowQuestionYesNoBox (messageDeviceSetupGeneralScreen (103) + "\"" + newName + "\"" + messageDeviceSetupGeneralScreen (36)))
     {
         if (family->XsendCommand1 (newName))
         {
-            XshowInformationBox (message (49));
+            XshowInformationBox (messageDeviceSetupGeneralScreen (49));
             sent = true;
         }
         else
         {
-            XshowInformationBox (message (50));
+            XshowInformationBox (messageDeviceSetupGeneralScreen (50));
             nameEditor.setText (family->XgetDeviceName(), false);
         }
     }
@@ -344,11 +344,11 @@ bool XDeviceSetupGeneralScreen::xcheckCurrentPassword()
     if (! hasPassword)
         return true;
     juce::String entered;
-    if (! XshowUserInputBox (XgetUIText (223), message (40), entered, true))
+    if (! XshowUserInputBox (XgetUIText (223), messageDeviceSetupGeneralScreen (40), entered, true))
         return false;
     if (entered != family->XgetDevicePassword())
     {
-        XshowWarningOkCancelBox (message (47));
+        XshowWarningOkCancelBox (messageDeviceSetupGeneralScreen (47));
         return false;
     }
     return true;
@@ -359,17 +359,17 @@ void XDeviceSetupGeneralScreen::xsetPassword (const juce::String& password, int 
     auto* family = xfamilyDevice();
     if (! family->XsendCommand4 (password))
     {
-        XshowInformationBox (message (44));
+        XshowInformationBox (messageDeviceSetupGeneralScreen (44));
         return;
     }
-    XshowInformationBox (message (family->XupdateProxyAndSaveDeviceList (password, true) ? successMessage : 44));
+    XshowInformationBox (messageDeviceSetupGeneralScreen (family->XupdateProxyAndSaveDeviceList (password, true) ? successMessage : 44));
 }
 
 void XDeviceSetupGeneralScreen::xclearPassword()
 {
     if (xfamilyDevice() == nullptr || ! xcheckCurrentPassword())
         return;
-    if (! XshowQuestionYesNoBox (message (48)))
+    if (! XshowQuestionYesNoBox (messageDeviceSetupGeneralScreen (48)))
         return;
     xsetPassword ({}, 45);
 }
@@ -379,13 +379,13 @@ void XDeviceSetupGeneralScreen::xchangePassword()
     if (xfamilyDevice() == nullptr || ! xcheckCurrentPassword())
         return;
     juce::String first, second;
-    if (! XshowUserInputBox (XgetUIText (223), message (41), first, true))
+    if (! XshowUserInputBox (XgetUIText (223), messageDeviceSetupGeneralScreen (41), first, true))
         return;
-    if (! XshowUserInputBox (XgetUIText (223), message (42), second, true))
+    if (! XshowUserInputBox (XgetUIText (223), messageDeviceSetupGeneralScreen (42), second, true))
         return;
     if (first != second)
     {
-        XshowInformationBox (message (46));
+        XshowInformationBox (messageDeviceSetupGeneralScreen (46));
         return;
     }
     xsetPassword (first, 43);
@@ -421,11 +421,11 @@ void XDeviceSetupGeneralScreen::paint (juce::Graphics& g)
         g.setColour (juce::Colour (XFRAME));
         g.drawRoundedRectangle (juce::Rectangle<int> (50, y, w - 100, XgetSectionHeight ((XSection) s)).toFloat(), 5.0f, 1.0f);
         g.setColour (juce::Colour (XTITLE));
-        g.setFont (juce::Font (kTitleFont));
+        g.setFont (juce::Font (kTitleFontDeviceSetupGeneralScreen));
         g.drawText (XgetUIText (XSECTION_TITLES[s]), 55, y + 2, 400, 15, juce::Justification::centredLeft);
     }
     g.setColour (juce::Colour (XLABEL));
-    g.setFont (juce::Font (kLabelFont));
+    g.setFont (juce::Font (kLabelFontDeviceSetupGeneralScreen));
     if (shown[XNAME])
         g.drawText (XgetUIText (188), 75, tops[XNAME] + 20, 120, 20, juce::Justification::centredLeft);
     if (shown[XIDENTITY])

@@ -16,13 +16,13 @@
 
 namespace
 {
-    constexpr float kLabelFont = 15.0f;
-    constexpr float kTitleFont = 12.0f;
+    constexpr float kLabelFontDeviceSetupNetworkScreen = 15.0f;
+    constexpr float kTitleFontDeviceSetupNetworkScreen = 12.0f;
     constexpr float kSmallFont = 11.0f;
     constexpr int kNetworkFrame = 180;
     constexpr int kConnectivityFrame = 240;
 
-    juce::String message (int id) { return XgetMessageText (id); }
+    juce::String messageDeviceSetupNetworkScreen (int id) { return XgetMessageText (id); }
 
     // A text centred on a box and drawn whole: where it is wider than the box
     // it spreads evenly over both sides (drawText alone would cut it short).
@@ -56,7 +56,7 @@ XDeviceSetupNetworkScreen::XDeviceSetupNetworkScreen()
     daylightToggle.setEnabled (false);
     for (auto* e : { &timeDNSEditor, &customZoneEditor })
     {
-        e->setFont (juce::Font (kLabelFont));
+        e->setFont (juce::Font (kLabelFontDeviceSetupNetworkScreen));
         e->addListener (this);
     }
     for (auto* b : { (juce::Button*) &ntpToggle, (juce::Button*) &changeTimeButton, (juce::Button*) &applyTimeButton,
@@ -64,7 +64,7 @@ XDeviceSetupNetworkScreen::XDeviceSetupNetworkScreen()
         b->addListener (this);
     for (auto* e : { &ipEditor, &maskEditor, &gatewayEditor, &dnsEditor })
     {
-        e->setFont (juce::Font (kLabelFont));
+        e->setFont (juce::Font (kLabelFontDeviceSetupNetworkScreen));
         e->addListener (this);
     }
     for (auto* b : { (juce::Button*) &dhcpToggle, (juce::Button*) &changeButton, (juce::Button*) &applyButton,
@@ -328,7 +328,7 @@ void XDeviceSetupNetworkScreen::xapplyTime()
     {
         if (! XUtility::XparseIPAddress (timeDNSEditor.getText(), dns))
         {
-            XshowWarningOkCancelBox (message (53));
+            XshowWarningOkCancelBox (messageDeviceSetupNetworkScreen (53));
             if (const auto* current = family->XgetProxyNetworkSetting())
                 std::copy_n (current, 4, dns);
             timeDNSEditor.setText (XUtility::XipAddressToString (dns), false);
@@ -343,10 +343,10 @@ void XDeviceSetupNetworkScreen::xapplyTime()
         timeZone = customZoneEditor.getText();
     queued = family->XsendCommand27 (ntp, timeZone) && queued;
     if (queued)
-        XshowInformationBox (message (486));
+        XshowInformationBox (messageDeviceSetupNetworkScreen (486));
     else
     {
-        XshowInformationBox (message (55));
+        XshowInformationBox (messageDeviceSetupNetworkScreen (55));
         timeEditing = false;
         xrestoreTime();
     }
@@ -405,7 +405,7 @@ void XDeviceSetupNetworkScreen::xapply()
     {
         if (! XUtility::XparseIPAddress (editor->getText(), value))
         {
-            XshowWarningOkCancelBox (message (53));
+            XshowWarningOkCancelBox (messageDeviceSetupNetworkScreen (53));
             if (record != nullptr)
             {
                 const juce::uint8* current = editor == &ipEditor ? record->XgetIPAddress()
@@ -420,7 +420,7 @@ void XDeviceSetupNetworkScreen::xapply()
     dhcp = dhcpToggle.getToggleState();
     if (dnsInNetworkSection && ! XUtility::XparseIPAddress (dnsEditor.getText(), dns))
     {
-        XshowWarningOkCancelBox (message (53));
+        XshowWarningOkCancelBox (messageDeviceSetupNetworkScreen (53));
         if (const auto* current = family->XgetProxyNetworkSetting())
             std::copy_n (current, 4, dns);
         dnsEditor.setText (XUtility::XipAddressToString (dns), false);
@@ -437,10 +437,10 @@ void XDeviceSetupNetworkScreen::xapply()
         if (const auto* current = family->XgetProxyNetworkSetting())
             std::copy_n (current, 4, dns);
     if (family->XsetControlNetworkConfig (ip, mask, gateway, dhcp, dns))
-        XshowInformationBox (message (54));
+        XshowInformationBox (messageDeviceSetupNetworkScreen (54));
     else
     {
-        XshowInformationBox (message (55));
+        XshowInformationBox (messageDeviceSetupNetworkScreen (55));
         networkEditing = false;
         xrestoreNetwork();
     }
@@ -515,7 +515,7 @@ void XDeviceSetupNetworkScreen::buttonClicked (juce::Button* button)
         else if (localAddresses.size() > 1)
         {
             auto* dialog = XNetworkInterfaceSelectionDialog::XgetInstance();
-            dialog->XgetScreen()->XsetInterfaces (message (366), localAddresses);
+            dialog->XgetScreen()->XsetInterfaces (messageDeviceSetupNetworkScreen (366), localAddresses);
             XaddModalDialogResultListener (this);
             XlaunchDialogWindow (dialog->XgetContent(), XgetUIText (206), true, false, XINTERFACE_DIALOG_ID);
         }
@@ -549,7 +549,7 @@ void XDeviceSetupNetworkScreen::XmodalDialogResultCallback (int dialogId, int re
         xshowStatisticText();
     }
     else
-        XshowQuestionOkCancelBox (message (365));
+        XshowQuestionOkCancelBox (messageDeviceSetupNetworkScreen (365));
 }
 
 void XDeviceSetupNetworkScreen::textEditorReturnKeyPressed (juce::TextEditor& editor)
@@ -563,7 +563,7 @@ void XDeviceSetupNetworkScreen::textEditorReturnKeyPressed (juce::TextEditor& ed
     juce::uint8* value = &editor == &ipEditor ? ip : &editor == &maskEditor ? mask : &editor == &gatewayEditor ? gateway : dns;
     if (XUtility::XparseIPAddress (editor.getText(), value))
         return;
-    XshowWarningOkCancelBox (message (53));
+    XshowWarningOkCancelBox (messageDeviceSetupNetworkScreen (53));
     auto* device = XgetPhysicalDevice();
     auto* record = device != nullptr ? device->XgetDeviceIDRecord() : nullptr;
     const juce::uint8* current = nullptr;
@@ -591,13 +591,13 @@ void XDeviceSetupNetworkScreen::actionListenerCallback (const juce::String& text
 juce::String XDeviceSetupNetworkScreen::XgetTCPTestText() const
 {
     auto* family = xfamilyDevice();
-    return message (family != nullptr ? family->XgetNetworkTestStateTextID() : 59);
+    return messageDeviceSetupNetworkScreen (family != nullptr ? family->XgetNetworkTestStateTextID() : 59);
 }
 
 juce::String XDeviceSetupNetworkScreen::XgetUDPTestText() const
 {
     auto* family = xfamilyDevice();
-    return message (family != nullptr ? family->XgetUDPTestStateTextID() : 59);
+    return messageDeviceSetupNetworkScreen (family != nullptr ? family->XgetUDPTestStateTextID() : 59);
 }
 
 juce::String XDeviceSetupNetworkScreen::XgetStatisticText() const
@@ -646,10 +646,10 @@ void XDeviceSetupNetworkScreen::paint (juce::Graphics& g)
         g.setColour (juce::Colour (XFRAME));
         g.drawRoundedRectangle (juce::Rectangle<int> (50, top, w - 100, height).toFloat(), 5.0f, 1.0f);
         g.setColour (juce::Colour (XTITLE));
-        g.setFont (juce::Font (kTitleFont));
+        g.setFont (juce::Font (kTitleFontDeviceSetupNetworkScreen));
         g.drawText (XgetUIText (title), 55, top + 2, 400, 15, juce::Justification::centredLeft);
         g.setColour (juce::Colour (XLABEL));
-        g.setFont (juce::Font (kLabelFont));
+        g.setFont (juce::Font (kLabelFontDeviceSetupNetworkScreen));
         int k = 0;
         for (int id : labels)
             g.drawText (XgetUIText (id), 75, top + 20 + 25 * k++, 120, 20, juce::Justification::centredLeft);
@@ -682,7 +682,7 @@ void XDeviceSetupNetworkScreen::paint (juce::Graphics& g)
         return;
     const int y = connectivityTop;
     g.setColour (juce::Colour (XLABEL));
-    g.setFont (juce::Font (kLabelFont));
+    g.setFont (juce::Font (kLabelFontDeviceSetupNetworkScreen));
     g.drawText (XgetTCPTestText(), 195, y + 20, w - 265, 20, juce::Justification::centredLeft);
     g.drawText (XgetUDPTestText(), 195, y + 45, w - 265, 20, juce::Justification::centredLeft);
     if (statisticRunning)
@@ -697,7 +697,7 @@ void XDeviceSetupNetworkScreen::xpaintChart (juce::Graphics& g, int y, int w)
     const int q = b / 13;
     const int sent = proxy != nullptr ? proxy->XgetProbesSent() : 0;
     g.setColour (juce::Colour (XLABEL));
-    g.setFont (juce::Font (kLabelFont));
+    g.setFont (juce::Font (kLabelFontDeviceSetupNetworkScreen));
     g.drawText (XgetStatisticText(), 195, y + 70, b, 20, juce::Justification::centredLeft);
     g.setColour (juce::Colours::white);
     g.fillRect (195, y + 95, b, 115);

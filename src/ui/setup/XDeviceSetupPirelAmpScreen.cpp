@@ -5,8 +5,8 @@
 
 namespace
 {
-    constexpr float kLabelFont = 15.0f;
-    constexpr float kTitleFont = 12.0f;
+    constexpr float kLabelFontDeviceSetupPirelAmpScreen = 15.0f;
+    constexpr float kTitleFontDeviceSetupPirelAmpScreen = 12.0f;
     constexpr float kMarkFont = 11.0f;
     constexpr int kFrameHeights[3] { 80, 320, 55 };
     constexpr const char* kSectionTitles[3] { "Microphone", "Loudspeakers", "Speaker Test" };
@@ -25,7 +25,7 @@ XDeviceSetupPirelAmpScreen::XDeviceSetupPirelAmpScreen()
 {
     for (size_t i = 0; i < XNUM_NAMES; ++i)
     {
-        nameEditors[i].setFont (juce::Font (kLabelFont));
+        nameEditors[i].setFont (juce::Font (kLabelFontDeviceSetupPirelAmpScreen));
         nameEditors[i].addListener (this);
         modifyButtons[i].setButtonText (XgetUIText (220));
         applyButtons[i].setButtonText (XgetUIText (225));
@@ -395,7 +395,7 @@ void XDeviceSetupPirelAmpScreen::xpaintState (juce::Graphics& g, int index, int 
     if (caption.isNotEmpty())
     {
         g.setColour (textColour);
-        g.setFont (juce::Font (kLabelFont));
+        g.setFont (juce::Font (kLabelFontDeviceSetupPirelAmpScreen));
         g.drawText (caption, text, juce::Justification::centredLeft);
     }
 }
@@ -409,11 +409,11 @@ void XDeviceSetupPirelAmpScreen::paint (juce::Graphics& g)
         g.setColour (juce::Colour (XFRAME));
         g.drawRoundedRectangle (juce::Rectangle<int> (50, sectionTops[s], w - 100, kFrameHeights[s]).toFloat(), 5.0f, 1.0f);
         g.setColour (juce::Colour (XTITLE));
-        g.setFont (juce::Font (kTitleFont));
+        g.setFont (juce::Font (kTitleFontDeviceSetupPirelAmpScreen));
         g.drawText (kSectionTitles[s], 55, sectionTops[s] + 2, 200, 15, juce::Justification::centredLeft);
     }
     g.setColour (juce::Colour (XLABEL));
-    g.setFont (juce::Font (kLabelFont));
+    g.setFont (juce::Font (kLabelFontDeviceSetupPirelAmpScreen));
     g.drawText ("Microphone Name :", 55, sectionTops[0] + 20, 135, 20, juce::Justification::centredRight);
     xpaintState (g, 0, settings.inputStatus);
 
@@ -421,7 +421,7 @@ void XDeviceSetupPirelAmpScreen::paint (juce::Graphics& g)
     {
         const int row = xchannelRowTop (c);
         g.setColour (juce::Colour (XLABEL));
-        g.setFont (juce::Font (kLabelFont));
+        g.setFont (juce::Font (kLabelFontDeviceSetupPirelAmpScreen));
         g.drawText ("Channel " + juce::String (c) + " :", 55, row, 135, 20, juce::Justification::centredRight);
         xpaintState (g, c, settings.outputStatus[(size_t) c - 1]);
         g.setColour (juce::Colour (XFRAME));
@@ -429,7 +429,7 @@ void XDeviceSetupPirelAmpScreen::paint (juce::Graphics& g)
     }
     const int toneRow = xchannelRowTop (XNUM_CHANNELS + 1);
     g.setColour (juce::Colour (XLABEL));
-    g.setFont (juce::Font (kLabelFont));
+    g.setFont (juce::Font (kLabelFontDeviceSetupPirelAmpScreen));
     g.drawText ("Test Tone :", 55, toneRow, 135, 20, juce::Justification::centredRight);
     g.drawText ("Test Volume :", 55, toneRow + 30, 135, 20, juce::Justification::centredRight);
     g.drawText (XgetVolumeText(), 400, toneRow + 30, 60, 20, juce::Justification::centredLeft);

@@ -7,7 +7,7 @@
 namespace
 {
     constexpr float kCaptionFont = 15.0f;
-    constexpr float kTitleFont = 12.0f;
+    constexpr float kTitleFontDeviceSetupResourceScreen = 12.0f;
 
     constexpr int kNotice = 807;
     constexpr int kInformation = 802;
@@ -129,7 +129,7 @@ void XDeviceSetupResourceScreen::paint (juce::Graphics& g)
         g.setColour (juce::Colour (XFRAME));
         g.drawRoundedRectangle (50.0f, (float) s.top, (float) width, (float) s.height, 5.0f, 1.0f);
         g.setColour (juce::Colour (XTITLE));
-        g.setFont (kTitleFont);
+        g.setFont (kTitleFontDeviceSetupResourceScreen);
         g.drawText (XgetUIText (s.title), 55, s.top + 2, 400, 15, juce::Justification::centredLeft);
     }
 

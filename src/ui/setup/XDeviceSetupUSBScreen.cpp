@@ -5,8 +5,8 @@
 
 namespace
 {
-    constexpr float kLabelFont = 15.0f;
-    constexpr float kTitleFont = 12.0f;
+    constexpr float kLabelFontDeviceSetupUSBScreen = 15.0f;
+    constexpr float kTitleFontDeviceSetupUSBScreen = 12.0f;
 
     juce::String portText (bool on) { return "USB port " + XgetUIText (on ? 940 : 941); }
 }
@@ -22,7 +22,7 @@ XDeviceSetupUSBScreen::XDeviceSetupUSBScreen()
     typeComboBox.addItem ("Speakerphone: Enabled Computer AEC", 2);
     typeComboBox.addItem ("Line In/Out", 3);
     typeComboBox.addListener (this);
-    nameEditor.setFont (juce::Font (kLabelFont));
+    nameEditor.setFont (juce::Font (kLabelFontDeviceSetupUSBScreen));
     nameEditor.addListener (this);
     portButton.setColour (juce::TextButton::buttonColourId, juce::Colour (XPORT));
     portButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (XPORT));
@@ -177,10 +177,10 @@ void XDeviceSetupUSBScreen::paint (juce::Graphics& g)
     g.drawRoundedRectangle (juce::Rectangle<int> (50, 10, w - 100, 155).toFloat(), 5.0f, 1.0f);
     g.drawRoundedRectangle (juce::Rectangle<int> (65, 27, w - 170, 90).toFloat(), 5.0f, 1.0f);
     g.setColour (juce::Colour (XTITLE));
-    g.setFont (juce::Font (kTitleFont));
+    g.setFont (juce::Font (kTitleFontDeviceSetupUSBScreen));
     g.drawText ("USB Configuration", 55, 12, 200, 14, juce::Justification::centredLeft);
     g.setColour (juce::Colour (XLABEL));
-    g.setFont (juce::Font (kLabelFont));
+    g.setFont (juce::Font (kLabelFontDeviceSetupUSBScreen));
     g.drawText ("USB Device Name", 70, 30, 123, 18, juce::Justification::centredLeft);
     g.drawText ("Connection Type", 70, 55, 123, 18, juce::Justification::centredLeft);
     g.drawText ("USB Port Enable", 70, 130, 123, 18, juce::Justification::centredLeft);

@@ -6,13 +6,13 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XCorvindaleDSPDeviceGUIComponent, XComponent> (
+    const bool registeredCorvindaleDSPDeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XCorvindaleDSPDeviceGUIComponent, XComponent> (
         XClassKey::XCorvindaleDSPDeviceGUIComponent);
 }
 
 bool XCorvindaleDSPDeviceGUIComponent::XfillPopupMenu (juce::PopupMenu& menu)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredCorvindaleDSPDeviceGUIComponent);
     auto* device = XgetProjectDevice();
     if (xdisplayMode != 1 && device != nullptr && device->XisConfigMappable())
         xaddMappingSubmenu (

@@ -7,12 +7,12 @@
 
 namespace
 {
-    using F = XObjectFactory;
-    const bool registered = F::XregisterClassWithCreator<XDVDanteOverviewGUIComponent, XComponent> (XClassKey::XDVDanteOverviewGUIComponent)
-                            && F::XregisterClassWithCreator<XDVDanteDetailGUIComponent, XComponent> (XClassKey::XDVDanteDetailGUIComponent)
-                            && F::XregisterClassWithCreator<XDVDanteHorTransmitterGUIComponent, XComponent> (
+    using FDVDanteGUIComponents = XObjectFactory;
+    const bool registeredDVDanteGUIComponents = FDVDanteGUIComponents::XregisterClassWithCreator<XDVDanteOverviewGUIComponent, XComponent> (XClassKey::XDVDanteOverviewGUIComponent)
+                            && FDVDanteGUIComponents::XregisterClassWithCreator<XDVDanteDetailGUIComponent, XComponent> (XClassKey::XDVDanteDetailGUIComponent)
+                            && FDVDanteGUIComponents::XregisterClassWithCreator<XDVDanteHorTransmitterGUIComponent, XComponent> (
                                 XClassKey::XDVDanteHorTransmitterGUIComponent)
-                            && F::XregisterClassWithCreator<XDVDanteVerReceiverGUIComponent, XComponent> (
+                            && FDVDanteGUIComponents::XregisterClassWithCreator<XDVDanteVerReceiverGUIComponent, XComponent> (
                                 XClassKey::XDVDanteVerReceiverGUIComponent);
 
     XDanteProjectSetupOpener& setupOpener()
@@ -34,7 +34,7 @@ bool XregisterDanteProjectSetupOpener (XDanteProjectSetupOpener opener)
 
 XDVDanteGUIComponent::XDVDanteGUIComponent (XComponent* model) : XGUIConnectivityComponent (model)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDVDanteGUIComponents);
     xnamePosition = 0;
 }
 

@@ -12,11 +12,11 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDanteDeviceGUIComponent, XComponent> (
+    const bool registeredDanteDeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XDanteDeviceGUIComponent, XComponent> (
         XClassKey::XDanteDeviceGUIComponent);
 
-    constexpr int kMapPhysicalDevice = 246;
-    constexpr int kNoDeviceAvailable = 255;
+    constexpr int kMapPhysicalDeviceDanteDeviceGUIComponent = 246;
+    constexpr int kNoDeviceAvailableDanteDeviceGUIComponent = 255;
     constexpr int kDanteDeviceMapping = 637;
     constexpr int kControlIPSetting = 638;
     constexpr int kSetupIPAddress = 639;
@@ -25,7 +25,7 @@ namespace
     // The point kind whose counts are the Dante channels.
     constexpr int kDantePoints = 2;
 
-    using F = XDeviceGUIComponent::XMappingFamily;
+    using FDanteDeviceGUIComponent = XDeviceGUIComponent::XMappingFamily;
 }
 
 XDanteDeviceGUIComponent::XDanteDeviceGUIComponent (XComponent* model) : XDeviceGUIComponent (model)
@@ -61,7 +61,7 @@ bool XDanteDeviceGUIComponent::XfillPopupMenu (juce::PopupMenu& menu)
                                        id == device->XgetMappedDeviceID());
             }
             if (xmappingCandidates.isEmpty())
-                danteMenu.addItem (XMENU_NO_DEVICE, XgetUIText (kNoDeviceAvailable), false, false);
+                danteMenu.addItem (XMENU_NO_DEVICE, XgetUIText (kNoDeviceAvailableDanteDeviceGUIComponent), false, false);
             mapMenu.addSubMenu (XgetUIText (kDanteDeviceMapping), danteMenu, true);
         }
         if (device->XisControlMappable())
@@ -75,7 +75,7 @@ bool XDanteDeviceGUIComponent::XfillPopupMenu (juce::PopupMenu& menu)
         }
         if (mapMenu.getNumItems() > 0)
         {
-            menu.addSubMenu (XgetUIText (kMapPhysicalDevice), mapMenu, true);
+            menu.addSubMenu (XgetUIText (kMapPhysicalDeviceDanteDeviceGUIComponent), mapMenu, true);
             menu.addSeparator();
         }
     }
@@ -88,7 +88,7 @@ void XDanteDeviceGUIComponent::XperformPopupAction (int actionId)
     if (actionId >= XMENU_NO_DEVICE)
     {
         auto* device = XgetProjectDevice();
-        xperformMappingAction (actionId, F::dante, false, [device] (juce::uint64 candidate) {
+        xperformMappingAction (actionId, FDanteDeviceGUIComponent::dante, false, [device] (juce::uint64 candidate) {
             return device != nullptr && device->XgetMappedDeviceID() == candidate;
         });
         return;

@@ -11,11 +11,11 @@
 
 namespace
 {
-    const bool registered =
+    const bool registeredDeviceGUIComponent =
         XObjectFactory::XregisterClassWithCreator<XDeviceGUIComponent, XComponent> (XClassKey::XDeviceGUIComponent);
 
-    constexpr int kMapPhysicalDevice = 246;
-    constexpr int kNoDeviceAvailable = 255;
+    constexpr int kMapPhysicalDeviceDeviceGUIComponent = 246;
+    constexpr int kNoDeviceAvailableDeviceGUIComponent = 255;
 
     // The class whose name begins each family's mapping log lines.
     const char* familyClassName (XDeviceGUIComponent::XMappingFamily family)
@@ -233,9 +233,9 @@ void XDeviceGUIComponent::xaddMappingSubmenu (juce::PopupMenu& menu, const XCand
         submenu.addItem (XMENU_FIRST_CANDIDATE + index, item.text, true, item.ticked);
     }
     if (xmappingCandidates.isEmpty())
-        submenu.addItem (XMENU_NO_DEVICE, XgetUIText (kNoDeviceAvailable), false, false);
+        submenu.addItem (XMENU_NO_DEVICE, XgetUIText (kNoDeviceAvailableDeviceGUIComponent), false, false);
 
-    menu.addSubMenu (XgetUIText (kMapPhysicalDevice), submenu, true);
+    menu.addSubMenu (XgetUIText (kMapPhysicalDeviceDeviceGUIComponent), submenu, true);
     menu.addSeparator();
 }
 

@@ -11,7 +11,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDorvanControlDeviceGUIComponent, XComponent> (
+    const bool registeredDorvanControlDeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XDorvanControlDeviceGUIComponent, XComponent> (
         XClassKey::XDorvanControlDeviceGUIComponent);
 
     enum UIText { mapPhysicalDevice = 246, physicalDevices = 827, associate = 828 };
@@ -20,7 +20,7 @@ namespace
 
 bool XDorvanControlDeviceGUIComponent::XfillPopupMenu (juce::PopupMenu& menu)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDorvanControlDeviceGUIComponent);
     if (xdisplayMode != 1)
     {
         if (xoffersMapping())

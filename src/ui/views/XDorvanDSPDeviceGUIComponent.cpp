@@ -6,7 +6,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XDorvanDSPDeviceGUIComponent, XComponent> (
+    const bool registeredDorvanDSPDeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XDorvanDSPDeviceGUIComponent, XComponent> (
         XClassKey::XDorvanDSPDeviceGUIComponent);
 
     using B = XDorvanDSPDeviceGUIComponent::XButton;
@@ -75,7 +75,7 @@ void XDorvanDSPDeviceGUIComponent::xapplyOptions (const std::array<bool, XNUM_BU
 
 void XDorvanDSPDeviceGUIComponent::XobjectInitialize()
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDorvanDSPDeviceGUIComponent);
     const auto options = xreadOptions();
     for (size_t i = 0; i < xbuttons.size(); ++i)
     {

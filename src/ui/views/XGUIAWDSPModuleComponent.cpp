@@ -5,7 +5,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIAWDSPModuleComponent, XComponent> (
+    const bool registeredGUIAWDSPModuleComponent = XObjectFactory::XregisterClassWithCreator<XGUIAWDSPModuleComponent, XComponent> (
         XClassKey::XGUIAWDSPModuleComponent);
 }
 

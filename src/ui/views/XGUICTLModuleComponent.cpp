@@ -10,25 +10,25 @@
 namespace
 {
     template <class View, class Model>
-    bool registerView (XClassKey key)
+    bool registerViewGUICTLModuleComponent (XClassKey key)
     {
         return XObjectFactory::XregisterClassWithCreator<View, Model> (key);
     }
 
-    const bool registered =
-        registerView<XGUICTLModuleComponent, XComponent> (XClassKey::XGUICTLModuleComponent)
-        && registerView<XGUICTLIOModuleComponent, XComponent> (XClassKey::XGUICTLIOModuleComponent)
-        && registerView<XGUICTLFeedbackModuleComponent, XComponent> (XClassKey::XGUICTLFeedbackModuleComponent)
-        && registerView<XGUICTLIO, XIO> (XClassKey::XGUICTLIO)
-        && registerView<XGUICTLLogicIO, XIO> (XClassKey::XGUICTLLogicIO)
-        && registerView<XGUICTLNumericIO, XIO> (XClassKey::XGUICTLNumericIO)
-        && registerView<XGUICTLByteStreamIO, XIO> (XClassKey::XGUICTLByteStreamIO)
-        && registerView<XGUICTLLink, XLink> (XClassKey::XGUICTLLink)
-        && registerView<XGUICTLLogicLink, XLink> (XClassKey::XGUICTLLogicLink)
-        && registerView<XGUICTLNumericLink, XLink> (XClassKey::XGUICTLNumericLink)
-        && registerView<XGUICTLByteStreamLink, XLink> (XClassKey::XGUICTLByteStreamLink);
+    const bool registeredGUICTLModuleComponent =
+        registerViewGUICTLModuleComponent<XGUICTLModuleComponent, XComponent> (XClassKey::XGUICTLModuleComponent)
+        && registerViewGUICTLModuleComponent<XGUICTLIOModuleComponent, XComponent> (XClassKey::XGUICTLIOModuleComponent)
+        && registerViewGUICTLModuleComponent<XGUICTLFeedbackModuleComponent, XComponent> (XClassKey::XGUICTLFeedbackModuleComponent)
+        && registerViewGUICTLModuleComponent<XGUICTLIO, XIO> (XClassKey::XGUICTLIO)
+        && registerViewGUICTLModuleComponent<XGUICTLLogicIO, XIO> (XClassKey::XGUICTLLogicIO)
+        && registerViewGUICTLModuleComponent<XGUICTLNumericIO, XIO> (XClassKey::XGUICTLNumericIO)
+        && registerViewGUICTLModuleComponent<XGUICTLByteStreamIO, XIO> (XClassKey::XGUICTLByteStreamIO)
+        && registerViewGUICTLModuleComponent<XGUICTLLink, XLink> (XClassKey::XGUICTLLink)
+        && registerViewGUICTLModuleComponent<XGUICTLLogicLink, XLink> (XClassKey::XGUICTLLogicLink)
+        && registerViewGUICTLModuleComponent<XGUICTLNumericLink, XLink> (XClassKey::XGUICTLNumericLink)
+        && registerViewGUICTLModuleComponent<XGUICTLByteStreamLink, XLink> (XClassKey::XGUICTLByteStreamLink);
 
-    enum UIText { copyText = 87, deleteText = 89, numericText = 133, binaryText = 137, logicText = 331 };
+    enum UITextGUICTLModuleComponent { copyText = 87, deleteText = 89, numericText = 133, binaryText = 137, logicText = 331 };
 }
 
 // --- block --------------------------------------------------------------------------------------------

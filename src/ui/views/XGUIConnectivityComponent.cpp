@@ -5,7 +5,7 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorGUIConnectivityComponent (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -140,7 +140,7 @@ bool XGUIConnectivityComponent::xreConstructIOPoints (int behaviour, int count, 
         auto* point = modelPoint (i);
         if (point == nullptr)
         {
-            logError ("XGUIConnectivityComponent::xreConstructIOPoints: Datamodel array has nullpot");
+            logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::xreConstructIOPoints: Datamodel array has nullpot");
             retireUpTo (old.size());
             return false;
         }
@@ -169,7 +169,7 @@ bool XGUIConnectivityComponent::xreConstructIOPoints (int behaviour, int count, 
         }
         auto* view = xmakePointView (point);
         if (view == nullptr)
-            logError ("XGUIConnectivityComponent::xreConstructIOPoints: Error creating GUI IO object");
+            logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::xreConstructIOPoints: Error creating GUI IO object");
         else
             changed.add (view);
         points.add (view);
@@ -187,13 +187,13 @@ void XGUIConnectivityComponent::XobtainDataFromModel()
         if (xinputLayout != 0
             && ! xreConstructIOPoints (XIO::XINPUT, model->XgetNumberOfInputs(), xinputPoints, changed, anyChanged))
         {
-            logError ("XGUIConnectivityComponent::XobtainDataFromModel: Error reconstructing input array");
+            logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XobtainDataFromModel: Error reconstructing input array");
             return;
         }
         if (xoutputLayout != 0
             && ! xreConstructIOPoints (XIO::XOUTPUT, model->XgetNumberOfOutputs(), xoutputPoints, changed, anyChanged))
         {
-            logError ("XGUIConnectivityComponent::XobtainDataFromModel: Error reconstructing output array");
+            logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XobtainDataFromModel: Error reconstructing output array");
             return;
         }
         xnumInputs = xinputLayout != 0 ? xinputPoints.size() : 0;
@@ -331,7 +331,7 @@ bool XGUIConnectivityComponent::XgetInputPointContainerPosition (int index, int&
     auto* point = XgetInputPointView (index);
     if (point == nullptr)
     {
-        logError ("XGUIConnectivityComponent::XgetInputPointContainerPosition: Error getting input Point index:" + juce::String (index));
+        logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XgetInputPointContainerPosition: Error getting input Point index:" + juce::String (index));
         return false;
     }
     x = XgetComponentX() + point->XgetPointX();
@@ -344,7 +344,7 @@ bool XGUIConnectivityComponent::XgetOutputPointContainerPosition (int index, int
     auto* point = XgetOutputPointView (index);
     if (point == nullptr)
     {
-        logError ("XGUIConnectivityComponent::XgetOutputPointContainerPosition: Error getting Output Point index:" + juce::String (index));
+        logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XgetOutputPointContainerPosition: Error getting Output Point index:" + juce::String (index));
         return false;
     }
     x = XgetComponentX() + point->XgetPointX() + point->XgetPointWidth() + 8;
@@ -357,7 +357,7 @@ bool XGUIConnectivityComponent::XgetInputPointContainerStartPosition (int index,
     auto* point = XgetInputPointView (index);
     if (point == nullptr)
     {
-        logError ("XGUIConnectivityComponent::XgetInputPointContainerStartPosition: Error getting input Point index:" + juce::String (index));
+        logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XgetInputPointContainerStartPosition: Error getting input Point index:" + juce::String (index));
         return false;
     }
     x = XgetComponentX() + point->XgetPointX();
@@ -370,7 +370,7 @@ bool XGUIConnectivityComponent::XgetOutputPointContainerStartPosition (int index
     auto* point = XgetOutputPointView (index);
     if (point == nullptr)
     {
-        logError ("XGUIConnectivityComponent::XgetOutputPointContainerStartPosition: Error getting Output Point index:" + juce::String (index));
+        logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XgetOutputPointContainerStartPosition: Error getting Output Point index:" + juce::String (index));
         return false;
     }
     x = XgetComponentX() + point->XgetPointX();
@@ -383,7 +383,7 @@ bool XGUIConnectivityComponent::XconnectInputPoint (int index, XGUILink* link)
     auto* point = XgetInputPointView (index);
     if (point == nullptr)
     {
-        logError ("XGUIConnectivityComponent::XconnectInputPoint: Error conencting Input Point index:" + juce::String (index)
+        logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XconnectInputPoint: Error conencting Input Point index:" + juce::String (index)
                   + " Available points:" + juce::String (xinputPoints.size()));
         return false;
     }
@@ -395,7 +395,7 @@ bool XGUIConnectivityComponent::XconnectInOutDestPoint (int index, XGUILink* lin
     auto* point = XgetInputPointView (index);
     if (point == nullptr)
     {
-        logError ("XGUIConnectivityComponent::XconnectInOutDestPoint: Error conencting INOUT Point index:" + juce::String (index));
+        logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XconnectInOutDestPoint: Error conencting INOUT Point index:" + juce::String (index));
         return false;
     }
     return point->XaddInOutDestLink (link);
@@ -406,7 +406,7 @@ bool XGUIConnectivityComponent::XdisconnectInputPoint (int index, XGUILink* link
     auto* point = XgetInputPointView (index);
     if (point == nullptr)
     {
-        logError ("XGUIConnectivityComponent::XdisconnectInputPoint: Error disconnecting Input Point index:" + juce::String (index));
+        logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XdisconnectInputPoint: Error disconnecting Input Point index:" + juce::String (index));
         return false;
     }
     return point->XremoveInputLink (link);
@@ -417,7 +417,7 @@ bool XGUIConnectivityComponent::XdisconnectOutputPoint (int index, XGUILink* lin
     auto* point = XgetOutputPointView (index);
     if (point == nullptr)
     {
-        logError ("XGUIConnectivityComponent::XdisconnectOutputPoint: Error disconnecting Output Point index:" + juce::String (index));
+        logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XdisconnectOutputPoint: Error disconnecting Output Point index:" + juce::String (index));
         return false;
     }
     return point->XremoveOutputLink (link);
@@ -428,7 +428,7 @@ bool XGUIConnectivityComponent::XdisconnectInOutSourcePoint (int index, XGUILink
     auto* point = XgetInputPointView (index);
     if (point == nullptr)
     {
-        logError ("XGUIConnectivityComponent::XdisconnectInOutSourcePoint: Error disconnecting Output Point index:" + juce::String (index));
+        logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XdisconnectInOutSourcePoint: Error disconnecting Output Point index:" + juce::String (index));
         return false;
     }
     return point->XremoveInOutSourceLink (link);
@@ -439,7 +439,7 @@ bool XGUIConnectivityComponent::XdisconnectInOutDestPoint (int index, XGUILink* 
     auto* point = XgetInputPointView (index);
     if (point == nullptr)
     {
-        logError ("XGUIConnectivityComponent::XdisconnectInOutDestPoint: Error disconnecting Output Point index:" + juce::String (index));
+        logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XdisconnectInOutDestPoint: Error disconnecting Output Point index:" + juce::String (index));
         return false;
     }
     return point->XremoveInOutDestLink (link);
@@ -471,7 +471,7 @@ bool XGUIConnectivityComponent::XgetSelectedIOPointInfo (int behaviour, juce::Ar
         side = &xoutputPoints;
     else
     {
-        logError ("XGUIConnectivityComponent::XgetSelectedIOPointInfo: Error invalid IO Behavior :" + juce::String (behaviour));
+        logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XgetSelectedIOPointInfo: Error invalid IO Behavior :" + juce::String (behaviour));
         return false;
     }
     int first = -1;
@@ -492,13 +492,13 @@ bool XGUIConnectivityComponent::XreConnectGUIComponentLinks()
     for (int i = 0; i < juce::jmin (XMAX_POINTS, xoutputPoints.size()); ++i)
         if (auto* point = xoutputPoints.getUnchecked (i); point != nullptr && ! point->XreConnectGUIIOLinks())
         {
-            logError ("XGUIConnectivityComponent::XreConnectGUIComponentLinks: Error conencting GUI Output Point index:" + juce::String (i));
+            logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XreConnectGUIComponentLinks: Error conencting GUI Output Point index:" + juce::String (i));
             result = false;
         }
     for (int i = 0; i < juce::jmin (XMAX_POINTS, xinputPoints.size()); ++i)
         if (auto* point = xinputPoints.getUnchecked (i); point != nullptr && ! point->XreConnectGUIIOLinks())
         {
-            logError ("XGUIConnectivityComponent::XreConnectGUIComponentLinks: Error conencting Input Point index:" + juce::String (i));
+            logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XreConnectGUIComponentLinks: Error conencting Input Point index:" + juce::String (i));
             result = false;
         }
     return result;

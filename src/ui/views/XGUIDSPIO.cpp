@@ -18,7 +18,7 @@ namespace
         return XObjectFactory::XregisterClassWithCreator<View, XLink> (key);
     }
 
-    const bool registered = registerPoint<XGUIDSPIO> (XClassKey::XGUIDSPIO)
+    const bool registeredGUIDSPIO = registerPoint<XGUIDSPIO> (XClassKey::XGUIDSPIO)
                             && registerPoint<XGUIDSPLocalAudioIO> (XClassKey::XGUIDSPLocalAudioIO)
                             && registerPoint<XGUIDSPLocalLogicIO> (XClassKey::XGUIDSPLocalLogicIO)
                             && registerPoint<XGUIDSPLocalControlIO> (XClassKey::XGUIDSPLocalControlIO)

@@ -13,7 +13,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIDSPModuleComponent, XComponent> (
+    const bool registeredGUIDSPModuleComponent = XObjectFactory::XregisterClassWithCreator<XGUIDSPModuleComponent, XComponent> (
         XClassKey::XGUIDSPModuleComponent);
 
     enum UIText

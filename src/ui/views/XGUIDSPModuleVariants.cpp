@@ -6,7 +6,7 @@
 
 namespace
 {
-    const bool registered =
+    const bool registeredGUIDSPModuleVariants =
         XObjectFactory::XregisterClassWithCreator<XGUIDSPFeedbackModuleComponent, XComponent> (
             XClassKey::XGUIDSPFeedbackModuleComponent)
         && XObjectFactory::XregisterClassWithCreator<XGUIDSPIOModuleComponent, XComponent> (
@@ -14,7 +14,7 @@ namespace
         && XObjectFactory::XregisterClassWithCreator<XGUIDSPPhysicalIOCardComponent, XComponent> (
             XClassKey::XGUIDSPPhysicalIOCardComponent);
 
-    enum UIText { noPhysicalIO = 240, activePhysicalIO = 441 };
+    enum UITextGUIDSPModuleVariants { noPhysicalIO = 240, activePhysicalIO = 441 };
     enum DeviceMessage { triggerTip = 179, audioTip = 180, danteTip = 181, logicTip = 182 };
 
     using Kind = XDSPModuleTraits::XModuleKind;

@@ -8,9 +8,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUIIO, XIO> (XClassKey::XGUIIO);
+    const bool registeredGUIIO = XObjectFactory::XregisterClassWithCreator<XGUIIO, XIO> (XClassKey::XGUIIO);
 
-    void logError (const juce::String& text)
+    void logErrorGUIIO (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -72,7 +72,7 @@ void XGUIIO::XobjectInitialize()
             if (view == nullptr || ! XaddOutputLink (view))
             {
                 delete view;
-                logError ("XGUIIO::XobjectInitialize: Error adding output GUI link number:" + juce::String (i));
+                logErrorGUIIO ("XGUIIO::XobjectInitialize: Error adding output GUI link number:" + juce::String (i));
             }
         }
     }
@@ -85,7 +85,7 @@ void XGUIIO::XobjectInitialize()
             if (view == nullptr || ! XaddInOutSourceLink (view))
             {
                 delete view;
-                logError ("XGUIIO::XobjectInitialize: Error adding output GUI link number:" + juce::String (i));
+                logErrorGUIIO ("XGUIIO::XobjectInitialize: Error adding output GUI link number:" + juce::String (i));
             }
         }
     }
@@ -94,17 +94,17 @@ void XGUIIO::XobjectInitialize()
 
 void XGUIIO::XobjectClone (XBaseObject*, bool)
 {
-    logError ("XGUIIO::XobjectClone: Does NOT support object clone for GUI IO!");
+    logErrorGUIIO ("XGUIIO::XobjectClone: Does NOT support object clone for GUI IO!");
 }
 
 void XGUIIO::XtriggerContainerAutoSelectNewComponent (bool)
 {
-    logError ("XGUIIO::XtriggerContainerAutoSelectNewComponent: Should not be called. Programming error!");
+    logErrorGUIIO ("XGUIIO::XtriggerContainerAutoSelectNewComponent: Should not be called. Programming error!");
 }
 
 void XGUIIO::XtriggerContainerMultiObjectUndo (bool)
 {
-    logError ("XGUIIO::XtriggerContainerMultiObjectUndo: Should not be called. Programming error!");
+    logErrorGUIIO ("XGUIIO::XtriggerContainerMultiObjectUndo: Should not be called. Programming error!");
 }
 
 void XGUIIO::xforEachIOListener (const std::function<void (XGUIIOListener&)>& call)
@@ -331,7 +331,7 @@ bool XGUIIO::XremoveOutputLink (XGUILink* link)
 {
     if (! xoutputLinks.contains (link))
     {
-        logError ("XGUIIO::XremoveOutputLink: Cannot remove output link");
+        logErrorGUIIO ("XGUIIO::XremoveOutputLink: Cannot remove output link");
         return false;
     }
     xoutputLinks.removeFirstMatchingValue (link);
@@ -343,7 +343,7 @@ bool XGUIIO::XremoveInOutSourceLink (XGUILink* link)
 {
     if (! xinOutSourceLinks.contains (link))
     {
-        logError ("XGUIIO::XremoveInOutSourceLink: Cannot remove input and output link");
+        logErrorGUIIO ("XGUIIO::XremoveInOutSourceLink: Cannot remove input and output link");
         return false;
     }
     xinOutSourceLinks.removeFirstMatchingValue (link);
@@ -355,7 +355,7 @@ bool XGUIIO::XremoveInOutDestLink (XGUILink* link)
 {
     if (! xinOutDestLinks.contains (link))
     {
-        logError ("XGUIIO::XremoveInOutDestLink: Cannot remove input and output link");
+        logErrorGUIIO ("XGUIIO::XremoveInOutDestLink: Cannot remove input and output link");
         return false;
     }
     xinOutDestLinks.removeFirstMatchingValue (link);
@@ -380,7 +380,7 @@ bool XGUIIO::XreConnectGUIIOLinks()
         for (int i = 0; i < list->size(); ++i)
             if (! list->getUnchecked (i)->XreConnectGUILinks())
             {
-                logError ("XGUIIO::XreConnectGUIIOLinks: Error reconnecting GUI link number:" + juce::String (i));
+                logErrorGUIIO ("XGUIIO::XreConnectGUIIOLinks: Error reconnecting GUI link number:" + juce::String (i));
                 result = false;
             }
     return result;
@@ -400,7 +400,7 @@ bool XGUIIO::XcreateNewOutputLink (juce::uint16 sourceId, int sourceNumber, juce
     auto* model = XgetIOModel();
     if (model == nullptr || model->XcreateNewOutputLink (sourceId, sourceNumber, destinationId, destinationNumber) == nullptr)
     {
-        logError ("XGUIIO::XcreateNewOutputLink: Error adding output GUI link! Data Model or Editor does not exists");
+        logErrorGUIIO ("XGUIIO::XcreateNewOutputLink: Error adding output GUI link! Data Model or Editor does not exists");
         return false;
     }
     return true;
@@ -413,7 +413,7 @@ bool XGUIIO::XcreateNewInputAndOutputSourceLink (juce::uint16 sourceId, int sour
     if (model == nullptr
         || model->XcreateNewInputAndOutputSourceLink (sourceId, sourceNumber, destinationId, destinationNumber) == nullptr)
     {
-        logError ("XGUIIO::XcreateNewInputAndOutputSourceLink: Error adding output GUI link! Data Model or Editor does not exists");
+        logErrorGUIIO ("XGUIIO::XcreateNewInputAndOutputSourceLink: Error adding output GUI link! Data Model or Editor does not exists");
         return false;
     }
     return true;
@@ -448,14 +448,14 @@ void XGUIIO::xnewLinkCreated (XLink* link, bool inOut)
     auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
     if (XgetIOModel() == nullptr || canvas == nullptr)
     {
-        logError (name + ": Error adding output GUI link! Data Model or Editor does not exists");
+        logErrorGUIIO (name + ": Error adding output GUI link! Data Model or Editor does not exists");
         return;
     }
     auto* view = xmakeLinkView (link);
     if (view == nullptr || ! (inOut ? XaddInOutSourceLink (view) : XaddOutputLink (view)))
     {
         delete view;
-        logError (name + ": Error adding output GUI link!");
+        logErrorGUIIO (name + ": Error adding output GUI link!");
         return;
     }
     view->XreConnectGUILinks();
@@ -475,7 +475,7 @@ void XGUIIO::xlinkDeleted (XLink* link, bool inOut)
         }
     if (view == nullptr)
     {
-        logError (juce::String (inOut ? "XGUIIO::XIOInputAndOutputSourceLinkDeletedHandler"
+        logErrorGUIIO (juce::String (inOut ? "XGUIIO::XIOInputAndOutputSourceLinkDeletedHandler"
                                       : "XGUIIO::XIOOutputSourceLinkDeletedHandler")
                   + ": Error deleting Output GUI link object!");
         return;

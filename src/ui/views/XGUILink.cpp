@@ -10,9 +10,9 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XGUILink, XLink> (XClassKey::XGUILink);
+    const bool registeredGUILink = XObjectFactory::XregisterClassWithCreator<XGUILink, XLink> (XClassKey::XGUILink);
 
-    void logError (const juce::String& text)
+    void logErrorGUILink (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -127,7 +127,7 @@ void XGUILink::XobjectInitialize()
 
 void XGUILink::XobjectClone (XBaseObject*, bool)
 {
-    logError ("XGUILink::XobjectClone: Does NOT support object clone for GUI Link!");
+    logErrorGUILink ("XGUILink::XobjectClone: Does NOT support object clone for GUI Link!");
 }
 
 bool XGUILink::XsetPropertyValue (int propertyId, const juce::var& value)
@@ -150,12 +150,12 @@ bool XGUILink::XsetPropertyValue (int propertyId, const juce::var& value)
 
 void XGUILink::XtriggerContainerAutoSelectNewComponent (bool)
 {
-    logError ("XGUILink::XtriggerContainerAutoSelectNewComponent: Should not be called. Programming error!");
+    logErrorGUILink ("XGUILink::XtriggerContainerAutoSelectNewComponent: Should not be called. Programming error!");
 }
 
 void XGUILink::XtriggerContainerMultiObjectUndo (bool)
 {
-    logError ("XGUILink::XtriggerContainerMultiObjectUndo: Should not be called. Programming error!");
+    logErrorGUILink ("XGUILink::XtriggerContainerMultiObjectUndo: Should not be called. Programming error!");
 }
 
 void XGUILink::XtriggerContainerSelect()
@@ -382,7 +382,7 @@ void XGUILink::XperformThumbAction (int, int action, int dx, int dy, int)
             xforEachListener ([&] (XGUIComponentListener& l) { l.XguiMoveResizeHandler (this, dx, dy, 0, 0); });
             break;
         default:
-            logError ("XGUILink->XperformThumbAction : Invalid Thumb action:" + juce::String (action));
+            logErrorGUILink ("XGUILink->XperformThumbAction : Invalid Thumb action:" + juce::String (action));
             break;
     }
 }
@@ -527,7 +527,7 @@ bool XGUILink::XreConnectGUILinks()
     auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
     if (canvas == nullptr)
     {
-        logError ("XGUILink::XreConnectGUILinks: Error connecting GUI link. No editor found!");
+        logErrorGUILink ("XGUILink::XreConnectGUILinks: Error connecting GUI link. No editor found!");
         return false;
     }
     XobtainDataFromModel();
@@ -545,7 +545,7 @@ bool XGUILink::XreConnectGUILinks()
     auto* point = destination != nullptr ? destination->XgetInputPointView (xdestinationIndex) : nullptr;
     if (point == nullptr)
     {
-        logError ("XGUILink::XreConnectGUILinks: Input point index Not found for ID :" + juce::String (xdestinationId));
+        logErrorGUILink ("XGUILink::XreConnectGUILinks: Input point index Not found for ID :" + juce::String (xdestinationId));
         return false;
     }
     switch (point->XgetBehaviour())
@@ -553,7 +553,7 @@ bool XGUILink::XreConnectGUILinks()
         case XIO::XINPUT:
             if (! destination->XconnectInputPoint (xdestinationIndex, this))
             {
-                logError ("XGUILink::XreConnectGUILinks: Error connecting inputs for destination object :"
+                logErrorGUILink ("XGUILink::XreConnectGUILinks: Error connecting inputs for destination object :"
                           + juce::String (xdestinationId));
                 return false;
             }
@@ -561,13 +561,13 @@ bool XGUILink::XreConnectGUILinks()
         case XIO::XINOUT:
             if (! destination->XconnectInOutDestPoint (xdestinationIndex, this))
             {
-                logError ("XGUILink::XreConnectGUILinks: Error connecting inout for destination object :"
+                logErrorGUILink ("XGUILink::XreConnectGUILinks: Error connecting inout for destination object :"
                           + juce::String (xdestinationId));
                 return false;
             }
             return true;
         default:
-            logError ("XGUILink::XreConnectGUILinks: Invlid type. Error connecting inputs for destination ID :"
+            logErrorGUILink ("XGUILink::XreConnectGUILinks: Invlid type. Error connecting inputs for destination ID :"
                       + juce::String (xdestinationId));
             return false;
     }
@@ -659,7 +659,7 @@ void XGUILink::xsetThumbVisible (bool visible)
     auto* canvas = xgetCanvasComponent();
     if (canvas == nullptr)
     {
-        logError ("XGUILink->xsetThumbVisible : Null container to show Thumb");
+        logErrorGUILink ("XGUILink->xsetThumbVisible : Null container to show Thumb");
         return;
     }
     if (xtagMode)
@@ -704,7 +704,7 @@ void XGUILink::XupdatePathPosition()
     auto* canvas = xgetCanvasComponent();
     if (canvas == nullptr)
     {
-        logError ("XGUILink->XupdatePathPosition : Null container to show label");
+        logErrorGUILink ("XGUILink->XupdatePathPosition : Null container to show label");
         return;
     }
     xcomputeOrigin();

@@ -12,7 +12,7 @@ namespace
     constexpr int kTagPickWidth = 60;
     constexpr int kDragThreshold = 5;
 
-    int roundTo10 (int v)
+    int roundTo10GUILinkMouse (int v)
     {
         return (v + 5) / 10 * 10;
     }
@@ -85,8 +85,8 @@ void XGUILink::mouseDown (const juce::MouseEvent& e)
     const auto at = e.getPosition() + getPosition();
     xpressRawX = at.x;
     xpressRawY = at.y;
-    xpressX = roundTo10 (at.x);
-    xpressY = roundTo10 (at.y);
+    xpressX = roundTo10GUILinkMouse (at.x);
+    xpressY = roundTo10GUILinkMouse (at.y);
     xinsertDx = xinsertDy = 0;
 
     if (e.mods.isRightButtonDown())
@@ -149,7 +149,7 @@ void XGUILink::mouseDrag (const juce::MouseEvent& e)
     if (! xisEditing() || xrouteKind == 0 || xrouteKind == 4 || e.getDistanceFromDragStart() <= kDragThreshold
         || xnearEnd (xpressRawX, xpressRawY, kCornerPick) || xcornerNear (xpressRawX, xpressRawY, kCornerPick) >= 0)
         return;
-    if (! xinsertBend (xpressX, xpressY, roundTo10 (xpressX + offset.x), roundTo10 (xpressY + offset.y)))
+    if (! xinsertBend (xpressX, xpressY, roundTo10GUILinkMouse (xpressX + offset.x), roundTo10GUILinkMouse (xpressY + offset.y)))
         return;
     // Later drags move the new corner on from where it was put. The new
     // corners are a change of the design even when the drag ends here.

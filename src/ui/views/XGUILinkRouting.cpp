@@ -13,7 +13,7 @@ namespace
         return v / 10 * 10;
     }
 
-    int roundTo10 (int v)
+    int roundTo10GUILinkRouting (int v)
     {
         return (v + 5) / 10 * 10;
     }
@@ -296,8 +296,8 @@ void XGUILink::xautoRoute()
     }
     for (int i = 0; i < xcornerCount; ++i)
     {
-        xcornerX[i] = roundTo10 (xcornerX[i]);
-        xcornerY[i] = roundTo10 (xcornerY[i]);
+        xcornerX[i] = roundTo10GUILinkRouting (xcornerX[i]);
+        xcornerY[i] = roundTo10GUILinkRouting (xcornerY[i]);
     }
     XstoreGeometryToModel();
 }

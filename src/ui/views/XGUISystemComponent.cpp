@@ -5,7 +5,7 @@
 
 namespace
 {
-    const bool registered =
+    const bool registeredGUISystemComponent =
         XObjectFactory::XregisterClassWithCreator<XGUISystemComponent, XComponent> (XClassKey::XGUISystemComponent);
 }
 

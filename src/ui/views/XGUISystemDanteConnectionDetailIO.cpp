@@ -4,7 +4,7 @@
 
 namespace
 {
-    const bool registered =
+    const bool registeredGUISystemDanteConnectionDetailIO =
         XObjectFactory::XregisterClassWithCreator<XGUISystemDanteConnectionDetailIO, XIO> (XClassKey::XGUISystemDanteConnectionDetailIO)
         && XObjectFactory::XregisterClassWithCreator<XGUISystemDanteConnectionDetailLink, XLink> (
             XClassKey::XGUISystemDanteConnectionDetailLink);
@@ -12,7 +12,7 @@ namespace
 
 XGUISystemDanteConnectionDetailIO::XGUISystemDanteConnectionDetailIO (XIO* model) : XGUISystemIO (model)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredGUISystemDanteConnectionDetailIO);
 }
 
 XGUISystemDanteConnectionDetailIO::~XGUISystemDanteConnectionDetailIO()

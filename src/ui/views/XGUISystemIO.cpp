@@ -6,23 +6,23 @@
 namespace
 {
     template <class View>
-    bool registerView (XClassKey key)
+    bool registerViewGUISystemIO (XClassKey key)
     {
         return XObjectFactory::XregisterClassWithCreator<View, XIO> (key);
     }
 
-    const bool registered = registerView<XGUISystemIO> (XClassKey::XGUISystemIO)
-                            && registerView<XGUISystemAudioIO> (XClassKey::XGUISystemAudioIO)
-                            && registerView<XGUISystemLogicIO> (XClassKey::XGUISystemLogicIO)
-                            && registerView<XGUISystemControlIO> (XClassKey::XGUISystemControlIO)
-                            && registerView<XGUISystemNetworkAudioIO> (XClassKey::XGUISystemNetworkAudioIO)
-                            && registerView<XGUISystemNetworkLogicIO> (XClassKey::XGUISystemNetworkLogicIO)
-                            && registerView<XGUISystemNetworkControlIO> (XClassKey::XGUISystemNetworkControlIO)
-                            && registerView<XGUISystemRS232IO> (XClassKey::XGUISystemRS232IO)
-                            && registerView<XGUISystemRS485IO> (XClassKey::XGUISystemRS485IO)
-                            && registerView<XGUISystemPotIO> (XClassKey::XGUISystemPotIO)
-                            && registerView<XGUISystemEthernetIO> (XClassKey::XGUISystemEthernetIO)
-                            && registerView<XGUISystemUSBIO> (XClassKey::XGUISystemUSBIO);
+    const bool registeredGUISystemIO = registerViewGUISystemIO<XGUISystemIO> (XClassKey::XGUISystemIO)
+                            && registerViewGUISystemIO<XGUISystemAudioIO> (XClassKey::XGUISystemAudioIO)
+                            && registerViewGUISystemIO<XGUISystemLogicIO> (XClassKey::XGUISystemLogicIO)
+                            && registerViewGUISystemIO<XGUISystemControlIO> (XClassKey::XGUISystemControlIO)
+                            && registerViewGUISystemIO<XGUISystemNetworkAudioIO> (XClassKey::XGUISystemNetworkAudioIO)
+                            && registerViewGUISystemIO<XGUISystemNetworkLogicIO> (XClassKey::XGUISystemNetworkLogicIO)
+                            && registerViewGUISystemIO<XGUISystemNetworkControlIO> (XClassKey::XGUISystemNetworkControlIO)
+                            && registerViewGUISystemIO<XGUISystemRS232IO> (XClassKey::XGUISystemRS232IO)
+                            && registerViewGUISystemIO<XGUISystemRS485IO> (XClassKey::XGUISystemRS485IO)
+                            && registerViewGUISystemIO<XGUISystemPotIO> (XClassKey::XGUISystemPotIO)
+                            && registerViewGUISystemIO<XGUISystemEthernetIO> (XClassKey::XGUISystemEthernetIO)
+                            && registerViewGUISystemIO<XGUISystemUSBIO> (XClassKey::XGUISystemUSBIO);
 
     constexpr float kOutlineThickness = 2.0f;
 }

@@ -5,7 +5,7 @@
 
 namespace
 {
-    const bool registered =
+    const bool registeredGUISystemLink =
         XObjectFactory::XregisterClassWithCreator<XGUISystemLink, XLink> (XClassKey::XGUISystemLink)
         && XObjectFactory::XregisterClassWithCreator<XGUISystemNetworkLink, XLink> (XClassKey::XGUISystemNetworkLink);
 

@@ -15,10 +15,10 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XHalvorinDeviceGUIComponent, XComponent> (
+    const bool registeredHalvorinDeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XHalvorinDeviceGUIComponent, XComponent> (
         XClassKey::XHalvorinDeviceGUIComponent);
 
-    enum UIText
+    enum UITextHalvorinDeviceGUIComponent
     {
         createNewPreset = 299,
         copyToPreset = 311,
@@ -84,7 +84,7 @@ void XHalvorinDeviceGUIComponent::XgetDesignCards (juce::Array<int>& slots, int&
 
 bool XHalvorinDeviceGUIComponent::XfillPopupMenu (juce::PopupMenu& menu)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredHalvorinDeviceGUIComponent);
     xaddHalvorinItems (menu);
     XDeviceGUIComponent::XfillPopupMenu (menu);
     return true;

@@ -7,7 +7,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XKelpoDeviceGUIComponent, XComponent> (
+    const bool registeredKelpoDeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XKelpoDeviceGUIComponent, XComponent> (
         XClassKey::XKelpoDeviceGUIComponent);
 
     constexpr int kTop = 18;
@@ -22,7 +22,7 @@ juce::Rectangle<int> XKelpoDeviceGUIComponent::XgetDisplayArea (int width, int h
 
 bool XKelpoDeviceGUIComponent::XgetPropertyList (XPropertyListInterface& list, bool editAllowed, bool editingAllowed)
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredKelpoDeviceGUIComponent);
     if (! XSeriesDeviceGUIComponent::XgetPropertyList (list, editAllowed, editingAllowed))
         return false;
     if (auto* device = dynamic_cast<XKelpoDevice*> (xmodel))

@@ -5,7 +5,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XNVCorvindaleDSPDeviceGUIComponent, XComponent> (
+    const bool registeredNVCorvindaleDSPDeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XNVCorvindaleDSPDeviceGUIComponent, XComponent> (
         XClassKey::XNVCorvindaleDSPDeviceGUIComponent);
 }
 

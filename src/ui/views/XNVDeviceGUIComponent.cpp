@@ -10,7 +10,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XNVDeviceGUIComponent, XComponent> (XClassKey::XNVDeviceGUIComponent);
+    const bool registeredNVDeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XNVDeviceGUIComponent, XComponent> (XClassKey::XNVDeviceGUIComponent);
 
     constexpr juce::uint32 kBusy = 0x1, kFlashing = 0x2, kMuted = 0x4, kLoading = 0x20, kRecovery = 0x800,
                            kSampleRate = 0x1000, kUpgradeFailed = 0x2000, kAmpWarnings = 0xbc000, kAmpErrors = 0x140000;

@@ -8,7 +8,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XNVDorvanControlDeviceGUIComponent, XComponent> (
+    const bool registeredNVDorvanControlDeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XNVDorvanControlDeviceGUIComponent, XComponent> (
         XClassKey::XNVDorvanControlDeviceGUIComponent);
 
     namespace M = XNVTileMenus;

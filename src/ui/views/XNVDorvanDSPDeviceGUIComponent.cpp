@@ -10,7 +10,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XNVDorvanDSPDeviceGUIComponent, XComponent> (
+    const bool registeredNVDorvanDSPDeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XNVDorvanDSPDeviceGUIComponent, XComponent> (
         XClassKey::XNVDorvanDSPDeviceGUIComponent);
 
     namespace M = XNVTileMenus;

@@ -7,7 +7,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XNVDorvanDraskIODeviceGUIComponent, XComponent> (
+    const bool registeredNVDorvanDraskIODeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XNVDorvanDraskIODeviceGUIComponent, XComponent> (
         XClassKey::XNVDorvanDraskIODeviceGUIComponent);
 }
 

@@ -14,7 +14,7 @@ namespace
     constexpr int kRecoveryQuestion = 328;
     constexpr int kAndroidType = 3;
 
-    void debugLine (const juce::String& text)
+    void debugLineNVFirmwareActions (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_DEBUG, text);
     }
@@ -53,17 +53,17 @@ namespace XNVFirmwareActions
         juce::String pattern;
         if (type == 0)
         {
-            debugLine (prefix + "FW Type NONE. Skip operation");
+            debugLineNVFirmwareActions (prefix + "FW Type NONE. Skip operation");
             return;
         }
         if (type == 4 && ! acceptsType4)
         {
-            debugLine (prefix + "Invalid firmware type. Skip operation");
+            debugLineNVFirmwareActions (prefix + "Invalid firmware type. Skip operation");
             return;
         }
         if (type > 4 || type < 0)
         {
-            debugLine (prefix + "Unknow fw type : " + juce::String (type));
+            debugLineNVFirmwareActions (prefix + "Unknow fw type : " + juce::String (type));
             return;
         }
         pattern = type == 1 ? "*.img" : "*.zip";
@@ -73,7 +73,7 @@ namespace XNVFirmwareActions
             return;
         if (! chosen->existsAsFile())
         {
-            debugLine (prefix + "Cannot locate firmware file: " + chosen->getFileName());
+            debugLineNVFirmwareActions (prefix + "Cannot locate firmware file: " + chosen->getFileName());
             return;
         }
         juce::String error;
@@ -89,7 +89,7 @@ namespace XNVFirmwareActions
             return;
         if (! chosen->existsAsFile())
         {
-            debugLine ("XNVDorvanDSPDeviceGUIComponent->XmodalDialogResultCallback Cannot locate firmware file: " + chosen->getFileName());
+            debugLineNVFirmwareActions ("XNVDorvanDSPDeviceGUIComponent->XmodalDialogResultCallback Cannot locate firmware file: " + chosen->getFileName());
             return;
         }
         juce::String error;
@@ -106,7 +106,7 @@ namespace XNVFirmwareActions
             return;
         if (! chosen->existsAsFile())
         {
-            debugLine (logPrefix + "Cannot locate firmware recovery file: " + chosen->getFileName());
+            debugLineNVFirmwareActions (logPrefix + "Cannot locate firmware recovery file: " + chosen->getFileName());
             return;
         }
         juce::String error;

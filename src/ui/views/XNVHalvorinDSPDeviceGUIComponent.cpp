@@ -10,7 +10,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XNVHalvorinDSPDeviceGUIComponent, XComponent> (
+    const bool registeredNVHalvorinDSPDeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XNVHalvorinDSPDeviceGUIComponent, XComponent> (
         XClassKey::XNVHalvorinDSPDeviceGUIComponent);
 
     namespace M = XNVTileMenus;

@@ -23,7 +23,7 @@ namespace
     constexpr int kProgressTitle = 681;    // "Device USB Firmware Recovery"
     constexpr const char* kCallbackPrefix = "XNVHalvorinDeviceGUIComponent->XmodalDialogResultCallback ";
 
-    void debugLine (const juce::String& text)
+    void debugLineNVHalvorinDeviceFirmware (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_DEBUG, text);
     }
@@ -78,14 +78,14 @@ void XNVHalvorinDeviceGUIComponent::xcontinueUSBRecovery()
 
     if (xrecoveryFilePath.isEmpty() || ! juce::File (xrecoveryFilePath).existsAsFile())
     {
-        debugLine (kCallbackPrefix + juce::String ("Cannot locate firmware file: ") + xrecoveryFilePath);
+        debugLineNVHalvorinDeviceFirmware (kCallbackPrefix + juce::String ("Cannot locate firmware file: ") + xrecoveryFilePath);
         return;
     }
     // The load erases whatever device sits on the port: one that has gone
     // since it was offered is not replaced by another.
     if (port.isEmpty() || ! listPorts().contains (port))
     {
-        debugLine (kCallbackPrefix + juce::String ("Serial port no longer available: ") + port);
+        debugLineNVHalvorinDeviceFirmware (kCallbackPrefix + juce::String ("Serial port no longer available: ") + port);
         return;
     }
 

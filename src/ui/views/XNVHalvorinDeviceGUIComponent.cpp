@@ -11,7 +11,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XNVHalvorinDeviceGUIComponent, XComponent> (
+    const bool registeredNVHalvorinDeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XNVHalvorinDeviceGUIComponent, XComponent> (
         XClassKey::XNVHalvorinDeviceGUIComponent);
 
     namespace M = XNVTileMenus;

@@ -4,7 +4,7 @@
 namespace
 {
     using F = XObjectFactory;
-    const bool registered = F::XregisterClassWithCreator<XNVHalvorinMiniDeviceGUIComponent, XComponent> (XClassKey::XNVHalvorinMiniDeviceGUIComponent)
+    const bool registeredNVHalvorinPanelDeviceGUIComponents = F::XregisterClassWithCreator<XNVHalvorinMiniDeviceGUIComponent, XComponent> (XClassKey::XNVHalvorinMiniDeviceGUIComponent)
                             && F::XregisterClassWithCreator<XNVHalvorinTouchDeviceGUIComponent, XComponent> (XClassKey::XNVHalvorinTouchDeviceGUIComponent)
                             && F::XregisterClassWithCreator<XNVHalvorinPCDeviceGUIComponent, XComponent> (XClassKey::XNVHalvorinPCDeviceGUIComponent)
                             && F::XregisterClassWithCreator<XNVHalvorinSMDeviceGUIComponent, XComponent> (XClassKey::XNVHalvorinSMDeviceGUIComponent);

@@ -7,7 +7,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreator<XNVKelpoDeviceGUIComponent, XComponent> (
+    const bool registeredNVKelpoDeviceGUIComponent = XObjectFactory::XregisterClassWithCreator<XNVKelpoDeviceGUIComponent, XComponent> (
         XClassKey::XNVKelpoDeviceGUIComponent);
 }
 

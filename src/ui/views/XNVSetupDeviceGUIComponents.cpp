@@ -8,7 +8,7 @@
 namespace
 {
     using F = XObjectFactory;
-    const bool registered = F::XregisterClassWithCreator<XNVKovraDeviceGUIComponent, XComponent> (XClassKey::XNVKovraDeviceGUIComponent)
+    const bool registeredNVSetupDeviceGUIComponents = F::XregisterClassWithCreator<XNVKovraDeviceGUIComponent, XComponent> (XClassKey::XNVKovraDeviceGUIComponent)
                             && F::XregisterClassWithCreator<XNVDanteDeviceGUIComponent, XComponent> (XClassKey::XNVDanteDeviceGUIComponent);
 }
 

@@ -14,7 +14,7 @@ namespace
     const char* const kChannelElement = "CHANNEL";
     constexpr int kSpeakerNameKind = 16;
 
-    int readNumber (const juce::XmlElement& element, const char* name, int fallback)
+    int readNumberControlDSPDataFiles (const juce::XmlElement& element, const char* name, int fallback)
     {
         if (! element.hasAttribute (name))
             return fallback;
@@ -109,7 +109,7 @@ bool XControlDSPData::XloadPresetXML (juce::int64 deviceId, const juce::String& 
 
     for (auto* io : root->getChildWithTagNameIterator (kIOElement))
     {
-        const int mark = readNumber (*io, "MARK", -1);
+        const int mark = readNumberControlDSPDataFiles (*io, "MARK", -1);
         if (mark != 0 && mark != 1)
             continue;
         if (const auto* set = XgetParameterSet (mark))
@@ -149,7 +149,7 @@ int XControlDSPData::XreadSpeakParameterChannels (const juce::String& path, juce
 
     for (auto* io : root->getChildWithTagNameIterator (kIOElement))
     {
-        const int mark = readNumber (*io, "MARK", -1);
+        const int mark = readNumberControlDSPDataFiles (*io, "MARK", -1);
         if (mark == 0)
             return 0;
         if (mark != 1)
@@ -158,7 +158,7 @@ int XControlDSPData::XreadSpeakParameterChannels (const juce::String& path, juce
         int count = 0;
         for (auto* channel : io->getChildWithTagNameIterator (kChannelElement))
         {
-            const int number = readNumber (*channel, "MARK", -1);
+            const int number = readNumberControlDSPDataFiles (*channel, "MARK", -1);
             if (number < 0)
                 continue;
             channels.add (number);
@@ -168,7 +168,7 @@ int XControlDSPData::XreadSpeakParameterChannels (const juce::String& path, juce
             // without one.
             juce::String name;
             for (auto* function : channel->getChildWithTagNameIterator ("FUNCTION"))
-                if (readNumber (*function, "MARK", -1) == kSpeakerNameKind)
+                if (readNumberControlDSPDataFiles (*function, "MARK", -1) == kSpeakerNameKind)
                 {
                     name = speakerName (*function);
                     break;
@@ -190,7 +190,7 @@ bool XControlDSPData::XloadSpeakParameter (juce::int64 deviceId, const juce::Str
     int position = 0;
     for (auto* io : root->getChildWithTagNameIterator (kIOElement))
     {
-        const int mark = readNumber (*io, "MARK", -1);
+        const int mark = readNumberControlDSPDataFiles (*io, "MARK", -1);
         for (auto* channel : io->getChildWithTagNameIterator (kChannelElement))
         {
             if (position >= mapping.size())

@@ -14,7 +14,7 @@ namespace
 
     // An attribute of a file element read as a decimal integer, or the
     // fallback when it is absent; values past the int range saturate.
-    int readNumber (const juce::XmlElement& element, const char* name, int fallback)
+    int readNumberControlParameterSetFiles (const juce::XmlElement& element, const char* name, int fallback)
     {
         if (! element.hasAttribute (name))
             return fallback;
@@ -80,10 +80,10 @@ void XControlParameterSet::xapplyFunctions (juce::int64 deviceId, const juce::Xm
 
     for (auto* function : parent.getChildWithTagNameIterator (kFunctionElement))
     {
-        const int kind = readNumber (*function, "MARK", -1);
+        const int kind = readNumberControlParameterSetFiles (*function, "MARK", -1);
         if (kind < 0 || kind >= XKIND_COUNT)
             continue;
-        const auto index = (juce::uint8) (readNumber (*function, "INDEX", 0) & 0xFF);
+        const auto index = (juce::uint8) (readNumberControlParameterSetFiles (*function, "INDEX", 0) & 0xFF);
         int occurrence = seen[{ kind, index }]++;
 
         for (auto& group : groups[(size_t) kind])

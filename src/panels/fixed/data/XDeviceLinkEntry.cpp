@@ -3,7 +3,7 @@
 
 namespace
 {
-    int readNumber (const juce::XmlElement& element, const char* name, int fallback)
+    int readNumberDeviceLinkEntry (const juce::XmlElement& element, const char* name, int fallback)
     {
         if (! element.hasAttribute (name))
             return fallback;
@@ -32,9 +32,9 @@ namespace
 bool XDeviceLinkEntry::XloadXML (const juce::XmlElement& element)
 {
     deviceId = readDeviceID (element.getStringAttribute ("ID"));
-    direction = readNumber (element, "IO", 0);
-    linkGroup = readNumber (element, "LINK_CH", -1);
-    channel = (juce::uint8) (readNumber (element, "CH", 0) & 0xFF);
+    direction = readNumberDeviceLinkEntry (element, "IO", 0);
+    linkGroup = readNumberDeviceLinkEntry (element, "LINK_CH", -1);
+    channel = (juce::uint8) (readNumberDeviceLinkEntry (element, "CH", 0) & 0xFF);
     return linkGroup >= 0;
 }
 

@@ -6,7 +6,7 @@
 
 namespace
 {
-    std::unique_ptr<XDeviceLinks>& instance()
+    std::unique_ptr<XDeviceLinks>& instanceDeviceLinks()
     {
         static std::unique_ptr<XDeviceLinks> links;
         return links;
@@ -20,7 +20,7 @@ namespace
 
 XDeviceLinks& XDeviceLinks::getInstance()
 {
-    auto& links = instance();
+    auto& links = instanceDeviceLinks();
     if (links == nullptr)
         links = std::make_unique<XDeviceLinks>();
     return *links;
@@ -28,7 +28,7 @@ XDeviceLinks& XDeviceLinks::getInstance()
 
 void XDeviceLinks::deleteInstance()
 {
-    instance().reset();
+    instanceDeviceLinks().reset();
 }
 
 // --- the file ---------------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 
 namespace
 {
-    const bool registered = XObjectFactory::XregisterClassWithCreatorAndTwoZeros<XProcessorControlPanelEditorOstra,
+    const bool registeredProcessorControlPanelEditorOstra = XObjectFactory::XregisterClassWithCreatorAndTwoZeros<XProcessorControlPanelEditorOstra,
                                                                                   XBaseObject> (
         XClassKey::XProcessorControlPanelEditorOstra);
 

@@ -7,8 +7,8 @@
 
 namespace
 {
-    const juce::String darkGrey ("DarkGrey");
-    const juce::String white ("White");
+    const juce::String darkGreyProcessorControlPanelOstraChannelParts ("DarkGrey");
+    const juce::String whiteProcessorControlPanelOstraChannelParts ("White");
 
     constexpr juce::uint32 OWN_CHANNEL_COLOUR = 0xff708090;
     constexpr juce::uint32 OTHER_CHANNEL_COLOUR = 0xff6495ed;
@@ -18,7 +18,7 @@ namespace
 
 void XProcessorControlPanelOstra::xaddPlainLabel (const juce::String& text, juce::Rectangle<int> bounds)
 {
-    XaddLabel (text, bounds, darkGrey, white, white);
+    XaddLabel (text, bounds, darkGreyProcessorControlPanelOstraChannelParts, whiteProcessorControlPanelOstraChannelParts, whiteProcessorControlPanelOstraChannelParts);
 }
 
 XControlBaseComponent* XProcessorControlPanelOstra::xaddStyledControl (const XAddress& address, int objectId,
@@ -26,7 +26,7 @@ XControlBaseComponent* XProcessorControlPanelOstra::xaddStyledControl (const XAd
                                                                        const XProperties& extra, bool withAddress,
                                                                        bool subscribed)
 {
-    XProperties properties { { XCOMP_COLOR, darkGrey }, { XBORDER_COLOR, white }, { XTEXT_COLOR, white } };
+    XProperties properties { { XCOMP_COLOR, darkGreyProcessorControlPanelOstraChannelParts }, { XBORDER_COLOR, whiteProcessorControlPanelOstraChannelParts }, { XTEXT_COLOR, whiteProcessorControlPanelOstraChannelParts } };
     properties.insert (properties.end(), extra.begin(), extra.end());
     return xaddControl (address, { objectId, bounds, type, properties, withAddress, subscribed });
 }
@@ -42,7 +42,7 @@ XProcessorControlPanelOstra::XControlSpec XProcessorControlPanelOstra::xtoggleSp
                                                                                     const juce::String& offText,
                                                                                     bool reverse)
 {
-    XProperties properties { { XBUTTON_OFF_COLOR, "Grey" }, { XCOMP_COLOR, "Red" }, { XBORDER_COLOR, white } };
+    XProperties properties { { XBUTTON_OFF_COLOR, "Grey" }, { XCOMP_COLOR, "Red" }, { XBORDER_COLOR, whiteProcessorControlPanelOstraChannelParts } };
     if (onText.isNotEmpty() || offText.isNotEmpty())
         properties.insert (properties.end(), { { XBUTTON_ON_TEXT, onText }, { XBUTTON_TEXT, offText } });
     if (reverse)

@@ -23,7 +23,7 @@ namespace
     constexpr int OK_TEXT = 79;              // "Ok"
 
     // The chosen file; the settings' last-used folder follows a choice.
-    std::optional<juce::File> chooseFile (const juce::String& title, const juce::String& pattern, bool save)
+    std::optional<juce::File> chooseFileProcessorControlPanelOstraFileActions (const juce::String& title, const juce::String& pattern, bool save)
     {
         auto& settings = XSystemSettings::XgetSystemSettings();
         XDialogs::FileRequest request;
@@ -42,7 +42,7 @@ namespace
         return XDorvanDeviceProxyManager::getInstance()->XgetDeviceIDByID (deviceId);
     }
 
-    void setMute (XDeviceID* record, const char* value)
+    void setMuteProcessorControlPanelOstraFileActions (XDeviceID* record, const char* value)
     {
         if (record == nullptr)
             return;
@@ -53,7 +53,7 @@ namespace
 
 void XProcessorControlPanelOstra::XloadFirCoefficients (const juce::String& path)
 {
-    const auto chosen = chooseFile (XgetUIText (COEFFICIENT_TITLE), "*", false);
+    const auto chosen = chooseFileProcessorControlPanelOstraFileActions (XgetUIText (COEFFICIENT_TITLE), "*", false);
     if (! chosen.has_value())
         return;
 
@@ -73,14 +73,14 @@ void XProcessorControlPanelOstra::XloadFirCoefficients (const juce::String& path
 
 void XProcessorControlPanelOstra::XimportPreset()
 {
-    const auto chosen = chooseFile ("Please select a preset file", "*.dpr", false);
+    const auto chosen = chooseFileProcessorControlPanelOstraFileActions ("Please select a preset file", "*.dpr", false);
     if (! chosen.has_value() || data == nullptr)
         return;
 
     auto* record = recordOf (deviceId);
-    setMute (record, "1");
+    setMuteProcessorControlPanelOstraFileActions (record, "1");
     const bool applied = data->XloadPresetXML ((juce::int64) deviceId, chosen->getFullPathName());
-    setMute (record, "0");
+    setMuteProcessorControlPanelOstraFileActions (record, "0");
 
     // Only a file that was applied is reported as imported.
     if (! applied)
@@ -98,7 +98,7 @@ void XProcessorControlPanelOstra::XimportPreset()
 
 void XProcessorControlPanelOstra::XsavePreset()
 {
-    const auto chosen = chooseFile ("Please select a preset file to save to.", "*.dpr", true);
+    const auto chosen = chooseFileProcessorControlPanelOstraFileActions ("Please select a preset file to save to.", "*.dpr", true);
     if (! chosen.has_value() || data == nullptr)
         return;
     // Failures are logged by the writer; the name is used as chosen.

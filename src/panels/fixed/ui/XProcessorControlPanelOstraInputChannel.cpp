@@ -14,12 +14,12 @@ namespace
 
     constexpr int INPUTS = 0;
     constexpr int INPUT_CHANNELS = 4;
-    constexpr int EQ_BANDS = 8;
-    constexpr juce::uint8 BYPASS = 61;
+    constexpr int EQ_BANDSProcessorControlPanelOstraInputChannel = 8;
+    constexpr juce::uint8 BYPASSProcessorControlPanelOstraInputChannel = 61;
     constexpr juce::uint8 READING = 4;   // the compressor's gain-reduction reading
 
     // Type fields the pages set.
-    constexpr int DIAL = 1, OPTION_DIAL = 7, VERTICAL_SIMPLE_SLIDER = 9, HORIZONTAL_SIMPLE_SLIDER = 10;
+    constexpr int DIALProcessorControlPanelOstraInputChannel = 1, OPTION_DIAL = 7, VERTICAL_SIMPLE_SLIDERProcessorControlPanelOstraInputChannel = 9, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraInputChannel = 10;
 
     // Where the equaliser section starts: 10 pixels above the bottom of the
     // last compressor row (ratio and LED end at 480), or of the threshold row
@@ -44,9 +44,9 @@ void XProcessorControlPanelOstra::xbuildInputChannelPage()
 
     // Level, delay and mute.
     xaddPlainLabel ("Gain", { 10, 280, 60, 50 });
-    xaddStyledControl (at (GAIN, 0), XHORIZONTAL_SLIDER, { 70, 280, 150, 50 }, HORIZONTAL_SIMPLE_SLIDER);
+    xaddStyledControl (at (GAIN, 0), XHORIZONTAL_SLIDER, { 70, 280, 150, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraInputChannel);
     xaddPlainLabel ("Delay", { 10, 330, 60, 50 });
-    xaddStyledControl (at (DELAY, 0), XDIAL, { 70, 330, 150, 50 }, HORIZONTAL_SIMPLE_SLIDER);
+    xaddStyledControl (at (DELAY, 0), XDIAL, { 70, 330, 150, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraInputChannel);
     xaddPlainLabel ("Mute", { 10, 380, 60, 30 });
     xaddToggle (at (MUTE, 0, 1), { 70, 380, 150, 30 }, {});
 
@@ -55,26 +55,26 @@ void XProcessorControlPanelOstra::xbuildInputChannelPage()
     for (const auto& pass : passes)
     {
         const int x = pass.x;
-        xaddToggle (at (pass.kind, BYPASS), { x, 280, 60, 20 }, "Bypass");
+        xaddToggle (at (pass.kind, BYPASSProcessorControlPanelOstraInputChannel), { x, 280, 60, 20 }, "Bypass");
         xaddPlainLabel ("Type", { x, 300, 60, 30 });
         xaddPlainLabel ("Freq", { x, 330, 60, 90 });
         xaddPlainLabel ("Slope", { x, 420, 60, 30 });
         xaddPlainLabel (pass.caption, { x + 60, 280, 80, 20 });
         xaddStyledControl (at (pass.kind, 0), XDIAL, { x + 60, 300, 80, 30 }, OPTION_DIAL);
-        xaddStyledControl (at (pass.kind, 1), XDIAL, { x + 60, 330, 80, 90 }, DIAL);
+        xaddStyledControl (at (pass.kind, 1), XDIAL, { x + 60, 330, 80, 90 }, DIALProcessorControlPanelOstraInputChannel);
         xaddStyledControl (at (pass.kind, 2), XDIAL, { x + 60, 420, 80, 30 }, OPTION_DIAL);
     }
 
     // The compressor with its reading (meter and LED, without address: they
     // never take part in linking).
-    xaddToggle (at (COMPRESSOR, BYPASS), { 600, 280, 60, 20 }, "Bypass");
+    xaddToggle (at (COMPRESSOR, BYPASSProcessorControlPanelOstraInputChannel), { 600, 280, 60, 20 }, "Bypass");
     xaddPlainLabel ("Threshold", { 600, 300, 60, 50 });
     xaddPlainLabel ("Attack", { 600, 350, 60, 50 });
     xaddPlainLabel ("Release", { 600, 400, 60, 50 });
     xaddPlainLabel ("Ratio", { 600, 450, 60, 30 });
     xaddPlainLabel ("Comprossor", { 660, 280, 180, 20 });
     for (juce::uint8 p = 0; p < 3; ++p)
-        xaddStyledControl (at (COMPRESSOR, p), XDIAL, { 660, 300 + 50 * p, 120, 50 }, HORIZONTAL_SIMPLE_SLIDER);
+        xaddStyledControl (at (COMPRESSOR, p), XDIAL, { 660, 300 + 50 * p, 120, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraInputChannel);
     xaddStyledControl (at (COMPRESSOR, 3), XDIAL, { 660, 450, 120, 30 }, OPTION_DIAL);
     xaddStyledControl (at (COMPRESSOR, READING), XVERTICAL_METER, { 780, 300, 60, 150 }, 0, {}, false, true);
     xaddStyledControl (at (COMPRESSOR, READING), XLED, { 780, 450, 60, 30 }, 0,
@@ -86,21 +86,21 @@ void XProcessorControlPanelOstra::xbuildInputChannelPage()
 
     // The equaliser: module bypass, row labels, caption, then band by band
     // its label and its four controls.
-    xaddToggle (at (EQ, BYPASS), { 10, top, 60, 20 }, "Bypass");
+    xaddToggle (at (EQ, BYPASSProcessorControlPanelOstraInputChannel), { 10, top, 60, 20 }, "Bypass");
     xaddPlainLabel ("Band", { 10, top + 20, 60, 20 });
     xaddPlainLabel ("Level", { 10, top + 40, 60, 110 });
     xaddPlainLabel ("Freq", { 10, top + 150, 60, 80 });
     xaddPlainLabel ("BW(Oct)", { 10, top + 230, 60, 80 });
     xaddPlainLabel ("Bypass", { 10, top + 310, 60, 20 });
     xaddPlainLabel ("PEQ", { 70, top, 480, 20 });
-    for (int b = 0; b < EQ_BANDS; ++b)
+    for (int b = 0; b < EQ_BANDSProcessorControlPanelOstraInputChannel; ++b)
     {
         const int x = 70 + 60 * b;
         const auto band = (juce::uint8) b;
         xaddPlainLabel (juce::String (b + 1), { x, top + 20, 60, 20 });
-        xaddStyledControl (at (EQ, 0, 0, band), XVERTICAL_SLIDER, { x, top + 40, 60, 110 }, VERTICAL_SIMPLE_SLIDER);
-        xaddStyledControl (at (EQ, 1, 0, band), XDIAL, { x, top + 150, 60, 80 }, DIAL);
-        xaddStyledControl (at (EQ, 2, 0, band), XDIAL, { x, top + 230, 60, 80 }, DIAL);
+        xaddStyledControl (at (EQ, 0, 0, band), XVERTICAL_SLIDER, { x, top + 40, 60, 110 }, VERTICAL_SIMPLE_SLIDERProcessorControlPanelOstraInputChannel);
+        xaddStyledControl (at (EQ, 1, 0, band), XDIAL, { x, top + 150, 60, 80 }, DIALProcessorControlPanelOstraInputChannel);
+        xaddStyledControl (at (EQ, 2, 0, band), XDIAL, { x, top + 230, 60, 80 }, DIALProcessorControlPanelOstraInputChannel);
         xaddToggle (at (EQ, 3, 0, band), { x, top + 310, 60, 20 }, {});
     }
 
@@ -110,10 +110,10 @@ void XProcessorControlPanelOstra::xbuildInputChannelPage()
     const struct { int kind; int x; } shelves[] = { { LOW_SHELF, 550 }, { HIGH_SHELF, 610 } };
     for (const auto& shelf : shelves)
     {
-        xaddStyledControl (at (shelf.kind, 0), XVERTICAL_SLIDER, { shelf.x, top + 40, 60, 110 }, VERTICAL_SIMPLE_SLIDER);
-        xaddStyledControl (at (shelf.kind, 1), XDIAL, { shelf.x, top + 150, 60, 80 }, DIAL);
-        xaddStyledControl (at (shelf.kind, 2), XDIAL, { shelf.x, top + 230, 60, 80 }, DIAL);
-        xaddToggle (at (shelf.kind, BYPASS), { shelf.x, top + 310, 60, 20 }, {});
+        xaddStyledControl (at (shelf.kind, 0), XVERTICAL_SLIDER, { shelf.x, top + 40, 60, 110 }, VERTICAL_SIMPLE_SLIDERProcessorControlPanelOstraInputChannel);
+        xaddStyledControl (at (shelf.kind, 1), XDIAL, { shelf.x, top + 150, 60, 80 }, DIALProcessorControlPanelOstraInputChannel);
+        xaddStyledControl (at (shelf.kind, 2), XDIAL, { shelf.x, top + 230, 60, 80 }, DIALProcessorControlPanelOstraInputChannel);
+        xaddToggle (at (shelf.kind, BYPASSProcessorControlPanelOstraInputChannel), { shelf.x, top + 310, 60, 20 }, {});
     }
 
     // The reading column's right edge and 10 more; wider without a reading.
@@ -132,14 +132,14 @@ void XProcessorControlPanelOstra::xbuildCompressorsPage()
         };
 
         xaddPlainLabel ("CH " + letterOf (h), { x, y, 240, 20 });
-        xaddToggle (at (BYPASS), { x, y + 20, 60, 20 }, "Bypass");
+        xaddToggle (at (BYPASSProcessorControlPanelOstraInputChannel), { x, y + 20, 60, 20 }, "Bypass");
         xaddPlainLabel ("Threshold", { x, y + 40, 60, 50 });
         xaddPlainLabel ("Attack", { x, y + 90, 60, 50 });
         xaddPlainLabel ("Release", { x, y + 140, 60, 50 });
         xaddPlainLabel ("Ratio", { x, y + 190, 60, 30 });
         xaddPlainLabel ("Comprossor", { x + 60, y + 20, 180, 20 });
         for (juce::uint8 p = 0; p < 3; ++p)
-            xaddStyledControl (at (p), XDIAL, { x + 60, y + 40 + 50 * p, 120, 50 }, HORIZONTAL_SIMPLE_SLIDER);
+            xaddStyledControl (at (p), XDIAL, { x + 60, y + 40 + 50 * p, 120, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraInputChannel);
         xaddStyledControl (at (3), XDIAL, { x + 60, y + 190, 120, 30 }, OPTION_DIAL);
         xaddStyledControl (at (READING), XVERTICAL_METER, { x + 180, y + 40, 60, 150 }, 0, {}, false, true);
         xaddStyledControl (at (READING), XLED, { x + 180, y + 190, 60, 30 }, 0, { { XF_SIZE, 10 }, { XREVERSE, true } },

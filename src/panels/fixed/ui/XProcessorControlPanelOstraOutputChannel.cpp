@@ -9,15 +9,15 @@
 
 namespace
 {
-    enum Kind { GAIN = 0, MUTE = 1, DELAY = 3, LOW_SHELF = 4, HIGH_SHELF = 5, EQ = 6, ALLPASS = 15 };
+    enum KindProcessorControlPanelOstraOutputChannel { GAIN = 0, MUTE = 1, DELAY = 3, LOW_SHELF = 4, HIGH_SHELF = 5, EQ = 6, ALLPASS = 15 };
 
     constexpr int OUTPUTS = 1;
     constexpr int OUTPUT_CHANNELS = 8;
-    constexpr int EQ_BANDS = 4;
-    constexpr juce::uint8 BYPASS = 61;
+    constexpr int EQ_BANDSProcessorControlPanelOstraOutputChannel = 4;
+    constexpr juce::uint8 BYPASSProcessorControlPanelOstraOutputChannel = 61;
     constexpr juce::uint8 ALLPASS_BYPASS = 2;
 
-    constexpr int DIAL = 1, VERTICAL_SIMPLE_SLIDER = 9, HORIZONTAL_SIMPLE_SLIDER = 10;
+    constexpr int DIALProcessorControlPanelOstraOutputChannel = 1, VERTICAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputChannel = 9, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputChannel = 10;
 }
 
 void XProcessorControlPanelOstra::xbuildOutputChannelPage()
@@ -32,9 +32,9 @@ void XProcessorControlPanelOstra::xbuildOutputChannelPage()
 
     // Left column.
     xaddPlainLabel ("Gain", { 10, 280, 60, 50 });
-    xaddStyledControl (at (GAIN, 0, 0), XHORIZONTAL_SLIDER, { 70, 280, 120, 50 }, HORIZONTAL_SIMPLE_SLIDER);
+    xaddStyledControl (at (GAIN, 0, 0), XHORIZONTAL_SLIDER, { 70, 280, 120, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputChannel);
     xaddPlainLabel ("Delay", { 10, 330, 60, 50 });
-    xaddStyledControl (at (DELAY, 0, 0), XDIAL, { 70, 330, 120, 50 }, HORIZONTAL_SIMPLE_SLIDER);
+    xaddStyledControl (at (DELAY, 0, 0), XDIAL, { 70, 330, 120, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputChannel);
     xaddPlainLabel ("Mute", { 10, 380, 60, 30 });
     xaddToggle (at (MUTE, 0, 0), { 70, 380, 120, 30 }, {});
 
@@ -49,10 +49,10 @@ void XProcessorControlPanelOstra::xbuildOutputChannelPage()
     for (juce::uint8 index = 0; index < 2; ++index)
     {
         const int x = 260 + 100 * index;
-        xaddStyledControl (at (HIGH_SHELF, index, 0), XVERTICAL_SLIDER, { x, 320, 100, 50 }, HORIZONTAL_SIMPLE_SLIDER);
-        xaddStyledControl (at (HIGH_SHELF, index, 1), XDIAL, { x, 370, 100, 50 }, HORIZONTAL_SIMPLE_SLIDER);
-        xaddStyledControl (at (HIGH_SHELF, index, 2), XDIAL, { x, 420, 100, 50 }, HORIZONTAL_SIMPLE_SLIDER);
-        xaddToggle (at (HIGH_SHELF, index, BYPASS), { x, 470, 100, 20 }, {});
+        xaddStyledControl (at (HIGH_SHELF, index, 0), XVERTICAL_SLIDER, { x, 320, 100, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputChannel);
+        xaddStyledControl (at (HIGH_SHELF, index, 1), XDIAL, { x, 370, 100, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputChannel);
+        xaddStyledControl (at (HIGH_SHELF, index, 2), XDIAL, { x, 420, 100, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputChannel);
+        xaddToggle (at (HIGH_SHELF, index, BYPASSProcessorControlPanelOstraOutputChannel), { x, 470, 100, 20 }, {});
     }
     xaddPlainLabel ("Freq", { 470, 320, 60, 50 });
     xaddPlainLabel ("BW(Oct)", { 470, 370, 60, 50 });
@@ -62,28 +62,28 @@ void XProcessorControlPanelOstra::xbuildOutputChannelPage()
     for (juce::uint8 index = 0; index < 2; ++index)
     {
         const int x = 530 + 100 * index;
-        xaddStyledControl (at (ALLPASS, index, 0), XDIAL, { x, 320, 100, 50 }, HORIZONTAL_SIMPLE_SLIDER);
-        xaddStyledControl (at (ALLPASS, index, 1), XDIAL, { x, 370, 100, 50 }, HORIZONTAL_SIMPLE_SLIDER);
+        xaddStyledControl (at (ALLPASS, index, 0), XDIAL, { x, 320, 100, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputChannel);
+        xaddStyledControl (at (ALLPASS, index, 1), XDIAL, { x, 370, 100, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputChannel);
         xaddToggle (at (ALLPASS, index, ALLPASS_BYPASS), { x, 420, 100, 20 }, {});
     }
 
     // "System Settings": the equaliser's bands 0 to 3, then the shelves.
     xaddPlainLabel ("System Settings", { 10, 500, 660, 20 });
-    xaddToggle (at (EQ, 0, BYPASS), { 10, 520, 60, 20 }, "Bypass");
+    xaddToggle (at (EQ, 0, BYPASSProcessorControlPanelOstraOutputChannel), { 10, 520, 60, 20 }, "Bypass");
     xaddPlainLabel ("Band", { 10, 540, 60, 20 });
     xaddPlainLabel ("Level", { 10, 560, 60, 110 });
     xaddPlainLabel ("Freq", { 10, 670, 60, 80 });
     xaddPlainLabel ("BW(Oct)", { 10, 750, 60, 80 });
     xaddPlainLabel ("Bypass", { 10, 830, 60, 20 });
     xaddPlainLabel ("PEQ", { 70, 520, 240, 20 });
-    for (int b = 0; b < EQ_BANDS; ++b)
+    for (int b = 0; b < EQ_BANDSProcessorControlPanelOstraOutputChannel; ++b)
     {
         const int x = 70 + 60 * b;
         const auto band = (juce::uint8) b;
         xaddPlainLabel (juce::String (b + 1), { x, 540, 60, 20 });
-        xaddStyledControl (at (EQ, 0, 0, band), XVERTICAL_SLIDER, { x, 560, 60, 110 }, VERTICAL_SIMPLE_SLIDER);
-        xaddStyledControl (at (EQ, 0, 1, band), XDIAL, { x, 670, 60, 80 }, DIAL);
-        xaddStyledControl (at (EQ, 0, 2, band), XDIAL, { x, 750, 60, 80 }, DIAL);
+        xaddStyledControl (at (EQ, 0, 0, band), XVERTICAL_SLIDER, { x, 560, 60, 110 }, VERTICAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputChannel);
+        xaddStyledControl (at (EQ, 0, 1, band), XDIAL, { x, 670, 60, 80 }, DIALProcessorControlPanelOstraOutputChannel);
+        xaddStyledControl (at (EQ, 0, 2, band), XDIAL, { x, 750, 60, 80 }, DIALProcessorControlPanelOstraOutputChannel);
         xaddToggle (at (EQ, 0, 3, band), { x, 830, 60, 20 }, {});
     }
 
@@ -101,10 +101,10 @@ void XProcessorControlPanelOstra::xbuildOutputChannelPage()
     {
         const int x = 370 + 60 * s;
         const auto& shelf = shelves[s];
-        xaddStyledControl (at (shelf.kind, shelf.index, 0), XVERTICAL_SLIDER, { x, 560, 60, 110 }, VERTICAL_SIMPLE_SLIDER);
-        xaddStyledControl (at (shelf.kind, shelf.index, 1), XDIAL, { x, 670, 60, 80 }, DIAL);
-        xaddStyledControl (at (shelf.kind, shelf.index, 2), XDIAL, { x, 750, 60, 80 }, DIAL);
-        xaddToggle (at (shelf.kind, shelf.index, BYPASS), { x, 830, 60, 20 }, {});
+        xaddStyledControl (at (shelf.kind, shelf.index, 0), XVERTICAL_SLIDER, { x, 560, 60, 110 }, VERTICAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputChannel);
+        xaddStyledControl (at (shelf.kind, shelf.index, 1), XDIAL, { x, 670, 60, 80 }, DIALProcessorControlPanelOstraOutputChannel);
+        xaddStyledControl (at (shelf.kind, shelf.index, 2), XDIAL, { x, 750, 60, 80 }, DIALProcessorControlPanelOstraOutputChannel);
+        xaddToggle (at (shelf.kind, shelf.index, BYPASSProcessorControlPanelOstraOutputChannel), { x, 830, 60, 20 }, {});
     }
 
     // 10 pixels below the equaliser's "Bypass" row.

@@ -16,19 +16,19 @@ namespace
 {
     enum Kind { COMPRESSOR = 9, FIR = 12, DYMEQ = 13, LIMITER = 14 };
 
-    constexpr int OUTPUTS = 1;
+    constexpr int OUTPUTSProcessorControlPanelOstraOutputDynamics = 1;
     constexpr int BLOCK_CHANNELS = 8;   // the compressor and limiter pages show outputs 1 to 8
-    constexpr juce::uint8 BYPASS = 61;
+    constexpr juce::uint8 BYPASSProcessorControlPanelOstraOutputDynamics = 61;
     constexpr juce::uint8 MODULE_BYPASS = 62;
     constexpr juce::uint8 CHANNEL_BYPASS = 1;
     constexpr juce::uint8 COEFFICIENTS = 6;
     constexpr juce::uint8 COMPRESSOR_READING = 4;
     constexpr juce::uint8 LIMITER_READING = 2;
 
-    constexpr int DIAL = 1, OPTION_DIAL = 7, HORIZONTAL_SIMPLE_SLIDER = 10;
+    constexpr int DIALProcessorControlPanelOstraOutputDynamics = 1, OPTION_DIALProcessorControlPanelOstraOutputDynamics = 7, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputDynamics = 10;
     constexpr int FIR_BANDS = 6;
 
-    const juce::String white ("White");
+    const juce::String whiteProcessorControlPanelOstraOutputDynamics ("White");
 
     juce::String captionOf (int channel)
     {
@@ -42,7 +42,7 @@ void XProcessorControlPanelOstra::xbuildDynamicEqualiserPage()
 {
     if (data == nullptr)
         return;
-    xaddChannelButtons (xgetOutputCount(), OUTPUTS);
+    xaddChannelButtons (xgetOutputCount(), OUTPUTSProcessorControlPanelOstraOutputDynamics);
     xbuildDynamicEqualiserBlock (0, 10);
     const int d = xbuildDynamicEqualiserBlock (1, 410);
     getViewedComponent()->setSize (760, d + 960);
@@ -53,9 +53,9 @@ int XProcessorControlPanelOstra::xbuildDynamicEqualiserBlock (juce::uint8 index,
     const auto ch = channel;
     auto at = [ch, index] (juce::uint8 parameter, juce::uint8 band = 0)
     {
-        return XAddress { OUTPUTS, DYMEQ, index, parameter, ch, band };
+        return XAddress { OUTPUTSProcessorControlPanelOstraOutputDynamics, DYMEQ, index, parameter, ch, band };
     };
-    auto* group = dynamic_cast<XParameterDymeq*> (data->XgetParameterGroup (OUTPUTS, DYMEQ, index));
+    auto* group = dynamic_cast<XParameterDymeq*> (data->XgetParameterGroup (OUTPUTSProcessorControlPanelOstraOutputDynamics, DYMEQ, index));
     const int d = group != nullptr ? 100 : 60;
 
     // The module's and the channel's bypass.
@@ -88,19 +88,19 @@ int XProcessorControlPanelOstra::xbuildDynamicEqualiserBlock (juce::uint8 index,
             {
                 case 2:
                 case 15:
-                    xaddStyledControl (address, XDIAL, bounds, OPTION_DIAL);
+                    xaddStyledControl (address, XDIAL, bounds, OPTION_DIALProcessorControlPanelOstraOutputDynamics);
                     break;
                 case 11:
                     // The active ratio is only read; it takes no part in
                     // linking and keeps its subscription whatever the page does.
-                    xaddControl (address, { XVERTICAL_METER, bounds, 0, { { XCOMP_COLOR, "DarkGrey" }, { XBORDER_COLOR, white } },
+                    xaddControl (address, { XVERTICAL_METER, bounds, 0, { { XCOMP_COLOR, "DarkGrey" }, { XBORDER_COLOR, whiteProcessorControlPanelOstraOutputDynamics } },
                                             false, false });
                     break;
                 case 6:
                     xaddControl (address, xtoggleSpec (bounds, "Filter In", "Filter Out", true));
                     break;
                 default:
-                    xaddStyledControl (address, XDIAL, bounds, DIAL);
+                    xaddStyledControl (address, XDIAL, bounds, DIALProcessorControlPanelOstraOutputDynamics);
                     break;
             }
         }
@@ -123,19 +123,19 @@ void XProcessorControlPanelOstra::XbuildCompressorPage()
             const auto index = row.index;
             auto at = [ch, index] (juce::uint8 parameter)
             {
-                return XAddress { OUTPUTS, COMPRESSOR, index, parameter, (juce::uint8) ch, 0 };
+                return XAddress { OUTPUTSProcessorControlPanelOstraOutputDynamics, COMPRESSOR, index, parameter, (juce::uint8) ch, 0 };
             };
 
             xaddPlainLabel (captionOf (ch), { x0, y0, 240, 20 });
-            xaddToggle (at (BYPASS), { x0, y0 + 20, 60, 20 }, "Bypass");
+            xaddToggle (at (BYPASSProcessorControlPanelOstraOutputDynamics), { x0, y0 + 20, 60, 20 }, "Bypass");
             xaddPlainLabel ("Threshold", { x0, y0 + 40, 60, 50 });
             xaddPlainLabel ("Attack", { x0, y0 + 90, 60, 50 });
             xaddPlainLabel ("Release", { x0, y0 + 140, 60, 50 });
             xaddPlainLabel ("Ratio", { x0, y0 + 190, 60, 30 });
             xaddPlainLabel (row.title, { x0 + 60, y0 + 20, 180, 20 });
             for (juce::uint8 p = 0; p < 3; ++p)
-                xaddStyledControl (at (p), XDIAL, { x0 + 60, y0 + 40 + 50 * p, 120, 50 }, HORIZONTAL_SIMPLE_SLIDER);
-            xaddStyledControl (at (3), XDIAL, { x0 + 60, y0 + 190, 120, 30 }, OPTION_DIAL);
+                xaddStyledControl (at (p), XDIAL, { x0 + 60, y0 + 40 + 50 * p, 120, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputDynamics);
+            xaddStyledControl (at (3), XDIAL, { x0 + 60, y0 + 190, 120, 30 }, OPTION_DIALProcessorControlPanelOstraOutputDynamics);
             xaddReading (at (COMPRESSOR_READING), { x0 + 180, y0 + 40, 60, 150 }, { x0 + 180, y0 + 190, 60, 30 });
         }
     getViewedComponent()->setSize (2020, 550);
@@ -150,16 +150,16 @@ void XProcessorControlPanelOstra::XbuildLimiterPage()
         const int x0 = 20 + 250 * (ch % 4), y0 = 50 + 160 * (ch / 4);
         auto at = [ch] (juce::uint8 parameter)
         {
-            return XAddress { OUTPUTS, LIMITER, 0, parameter, (juce::uint8) ch, 0 };
+            return XAddress { OUTPUTSProcessorControlPanelOstraOutputDynamics, LIMITER, 0, parameter, (juce::uint8) ch, 0 };
         };
 
         xaddPlainLabel (captionOf (ch), { x0, y0, 240, 20 });
         xaddPlainLabel ("Threshold", { x0, y0 + 20, 60, 50 });
         xaddPlainLabel ("Release", { x0, y0 + 70, 60, 50 });
         xaddPlainLabel ("Bypass", { x0, y0 + 120, 60, 20 });
-        xaddStyledControl (at (0), XDIAL, { x0 + 60, y0 + 20, 120, 50 }, HORIZONTAL_SIMPLE_SLIDER);
-        xaddStyledControl (at (1), XDIAL, { x0 + 60, y0 + 70, 120, 50 }, HORIZONTAL_SIMPLE_SLIDER);
-        xaddToggle (at (BYPASS), { x0 + 60, y0 + 120, 120, 20 }, {});
+        xaddStyledControl (at (0), XDIAL, { x0 + 60, y0 + 20, 120, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputDynamics);
+        xaddStyledControl (at (1), XDIAL, { x0 + 60, y0 + 70, 120, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputDynamics);
+        xaddToggle (at (BYPASSProcessorControlPanelOstraOutputDynamics), { x0 + 60, y0 + 120, 120, 20 }, {});
         xaddReading (at (LIMITER_READING), { x0 + 180, y0 + 20, 60, 100 }, { x0 + 180, y0 + 120, 60, 20 });
     }
     getViewedComponent()->setSize (1020, 360);
@@ -171,7 +171,7 @@ void XProcessorControlPanelOstra::XbuildFIRPage()
 {
     if (data == nullptr)
         return;
-    xaddChannelButtons (xgetOutputCount(), OUTPUTS);
+    xaddChannelButtons (xgetOutputCount(), OUTPUTSProcessorControlPanelOstraOutputDynamics);
 
     // The response graph of the coefficients: a block parameter ("/D_B/"),
     // drawn as the custom FIR of its module; the coefficient load sends to
@@ -193,10 +193,10 @@ void XProcessorControlPanelOstra::XbuildFIRPage()
         path = XcreateDSPParameterID (XDSP_DATA_BLOCK, id->XgetModuleName(), id->XgetModuleID(), id->XgetModuleType(),
                                       id->XgetChannelID(), id->XgetAuxID(), id->XgetParameterNumber());
     };
-    xaddControl ({ OUTPUTS, FIR, 0, COEFFICIENTS, channel, 0 }, graph);
+    xaddControl ({ OUTPUTSProcessorControlPanelOstraOutputDynamics, FIR, 0, COEFFICIENTS, channel, 0 }, graph);
 
     xaddPlainLabel ("Module Bypass", { 10, 430, 150, 30 });
-    xaddToggle ({ OUTPUTS, FIR, 0, MODULE_BYPASS, channel, 0 }, { 170, 430, 150, 30 }, {});
+    xaddToggle ({ OUTPUTSProcessorControlPanelOstraOutputDynamics, FIR, 0, MODULE_BYPASS, channel, 0 }, { 170, 430, 150, 30 }, {});
 
     xsetFileButton (firLoadButton, "Load FIR Coeffcients", { 330, 430, 130, 30 });
     firLoadButton->setDescription (path);

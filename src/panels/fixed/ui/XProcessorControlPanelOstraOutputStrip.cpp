@@ -13,15 +13,15 @@
 
 namespace
 {
-    enum Kind { GAIN = 0, POLARITY = 2, DELAY = 3, LOW_SHELF = 4, HIGH_SHELF = 5, EQ = 6, HPF = 7, LPF = 8, ALLPASS = 15 };
+    enum KindProcessorControlPanelOstraOutputStrip { GAIN = 0, POLARITY = 2, DELAY = 3, LOW_SHELF = 4, HIGH_SHELF = 5, EQ = 6, HPF = 7, LPF = 8, ALLPASS = 15 };
 
-    constexpr int OUTPUTS = 1;
+    constexpr int OUTPUTSProcessorControlPanelOstraOutputStrip = 1;
     constexpr int EQ_BANDS = 8;
-    constexpr juce::uint8 BYPASS = 61;
+    constexpr juce::uint8 BYPASSProcessorControlPanelOstraOutputStrip = 61;
     constexpr juce::uint8 ALLPASS_BYPASS = 2;
     constexpr juce::uint8 BAND_BYPASS = 3;
 
-    constexpr int DIAL = 1, OPTION_DIAL = 7, VERTICAL_SIMPLE_SLIDER = 9, HORIZONTAL_SIMPLE_SLIDER = 10, TOGGLE = 10;
+    constexpr int DIALProcessorControlPanelOstraOutputStrip = 1, OPTION_DIALProcessorControlPanelOstraOutputStrip = 7, VERTICAL_SIMPLE_SLIDER = 9, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputStrip = 10, TOGGLE = 10;
 
     // How far the rows from the equaliser down move up when the page's last
     // all-pass filter is missing.
@@ -50,16 +50,16 @@ void XProcessorControlPanelOstra::xbuildOutputStripPage (int kind)
     const auto ch = channel;
     auto at = [ch] (int groupKind, juce::uint8 index, juce::uint8 parameter, juce::uint8 band = 0)
     {
-        return XAddress { OUTPUTS, groupKind, index, parameter, ch, band };
+        return XAddress { OUTPUTSProcessorControlPanelOstraOutputStrip, groupKind, index, parameter, ch, band };
     };
 
-    xaddChannelButtons (xgetOutputCount(), OUTPUTS);
+    xaddChannelButtons (xgetOutputCount(), OUTPUTSProcessorControlPanelOstraOutputStrip);
 
     // Gain, delay, polarity.
     xaddPlainLabel ("Gain", { 10, 280, 60, 50 });
-    xaddStyledControl (at (GAIN, chain.gain, 0), XHORIZONTAL_SLIDER, { 70, 280, 140, 50 }, HORIZONTAL_SIMPLE_SLIDER);
+    xaddStyledControl (at (GAIN, chain.gain, 0), XHORIZONTAL_SLIDER, { 70, 280, 140, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputStrip);
     xaddPlainLabel ("Delay", { 10, 330, 60, 50 });
-    xaddStyledControl (at (DELAY, chain.delay, 0), XDIAL, { 70, 330, 140, 50 }, HORIZONTAL_SIMPLE_SLIDER);
+    xaddStyledControl (at (DELAY, chain.delay, 0), XDIAL, { 70, 330, 140, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputStrip);
     xaddPlainLabel ("Polarity", { 10, 380, 60, 30 });
     xaddControl (at (POLARITY, chain.polarity, 0),
                  { XTOGGLE_BUTTON, { 70, 380, 140, 30 }, TOGGLE,
@@ -70,14 +70,14 @@ void XProcessorControlPanelOstra::xbuildOutputStripPage (int kind)
     for (const auto& pass : passes)
     {
         const int x = pass.x;
-        xaddToggle (at (pass.kind, chain.filters, BYPASS), { x, 280, 60, 20 }, "Bypass");
+        xaddToggle (at (pass.kind, chain.filters, BYPASSProcessorControlPanelOstraOutputStrip), { x, 280, 60, 20 }, "Bypass");
         xaddPlainLabel ("Type", { x, 300, 60, 30 });
         xaddPlainLabel ("Freq", { x, 330, 60, 90 });
         xaddPlainLabel ("Slope", { x, 420, 60, 30 });
         xaddPlainLabel (pass.caption, { x + 60, 280, 80, 20 });
-        xaddStyledControl (at (pass.kind, chain.filters, 0), XDIAL, { x + 60, 300, 80, 30 }, OPTION_DIAL);
-        xaddStyledControl (at (pass.kind, chain.filters, 1), XDIAL, { x + 60, 330, 80, 90 }, DIAL);
-        xaddStyledControl (at (pass.kind, chain.filters, 2), XDIAL, { x + 60, 420, 80, 30 }, OPTION_DIAL);
+        xaddStyledControl (at (pass.kind, chain.filters, 0), XDIAL, { x + 60, 300, 80, 30 }, OPTION_DIALProcessorControlPanelOstraOutputStrip);
+        xaddStyledControl (at (pass.kind, chain.filters, 1), XDIAL, { x + 60, 330, 80, 90 }, DIALProcessorControlPanelOstraOutputStrip);
+        xaddStyledControl (at (pass.kind, chain.filters, 2), XDIAL, { x + 60, 420, 80, 30 }, OPTION_DIALProcessorControlPanelOstraOutputStrip);
     }
 
     // The all-pass filters: their headings, the row labels, then a column
@@ -95,18 +95,18 @@ void XProcessorControlPanelOstra::xbuildOutputStripPage (int kind)
     bool lastAllPass = false;
     for (const auto& [index, x] : chain.allPasses)
     {
-        lastAllPass = dynamic_cast<XParameterAllPassSecond*> (data->XgetParameterGroup (OUTPUTS, ALLPASS, index)) != nullptr;
+        lastAllPass = dynamic_cast<XParameterAllPassSecond*> (data->XgetParameterGroup (OUTPUTSProcessorControlPanelOstraOutputStrip, ALLPASS, index)) != nullptr;
         if (! lastAllPass)
             continue;
-        xaddStyledControl (at (ALLPASS, index, 0), XDIAL, { x, 300, 100, 50 }, HORIZONTAL_SIMPLE_SLIDER);
-        xaddStyledControl (at (ALLPASS, index, 1), XDIAL, { x, 350, 100, 50 }, HORIZONTAL_SIMPLE_SLIDER);
+        xaddStyledControl (at (ALLPASS, index, 0), XDIAL, { x, 300, 100, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputStrip);
+        xaddStyledControl (at (ALLPASS, index, 1), XDIAL, { x, 350, 100, 50 }, HORIZONTAL_SIMPLE_SLIDERProcessorControlPanelOstraOutputStrip);
         xaddToggle (at (ALLPASS, index, ALLPASS_BYPASS), { x, 400, 100, 20 }, {});
     }
     const int dy = lastAllPass ? 0 : -WITHOUT_LAST_ALLPASS;
 
     // The equaliser: module bypass, row labels, caption, then band by band
     // its number and its four controls.
-    xaddToggle (at (EQ, chain.eq, BYPASS), { 10, 460 + dy, 60, 20 }, "Bypass");
+    xaddToggle (at (EQ, chain.eq, BYPASSProcessorControlPanelOstraOutputStrip), { 10, 460 + dy, 60, 20 }, "Bypass");
     xaddPlainLabel ("Band", { 10, 480 + dy, 60, 20 });
     xaddPlainLabel ("Level", { 10, 500 + dy, 60, 110 });
     xaddPlainLabel ("Freq", { 10, 610 + dy, 60, 80 });
@@ -119,8 +119,8 @@ void XProcessorControlPanelOstra::xbuildOutputStripPage (int kind)
         const auto band = (juce::uint8) b;
         xaddPlainLabel (juce::String (b + 1), { x, 480 + dy, 60, 20 });
         xaddStyledControl (at (EQ, chain.eq, 0, band), XVERTICAL_SLIDER, { x, 500 + dy, 60, 110 }, VERTICAL_SIMPLE_SLIDER);
-        xaddStyledControl (at (EQ, chain.eq, 1, band), XDIAL, { x, 610 + dy, 60, 80 }, DIAL);
-        xaddStyledControl (at (EQ, chain.eq, 2, band), XDIAL, { x, 690 + dy, 60, 80 }, DIAL);
+        xaddStyledControl (at (EQ, chain.eq, 1, band), XDIAL, { x, 610 + dy, 60, 80 }, DIALProcessorControlPanelOstraOutputStrip);
+        xaddStyledControl (at (EQ, chain.eq, 2, band), XDIAL, { x, 690 + dy, 60, 80 }, DIALProcessorControlPanelOstraOutputStrip);
         xaddToggle (at (EQ, chain.eq, BAND_BYPASS, band), { x, 770 + dy, 60, 20 }, {});
     }
 
@@ -134,9 +134,9 @@ void XProcessorControlPanelOstra::xbuildOutputStripPage (int kind)
     {
         xaddStyledControl (at (shelf.kind, shelf.index, 0), XVERTICAL_SLIDER, { shelf.x, 500 + dy, 60, 110 },
                            VERTICAL_SIMPLE_SLIDER);
-        xaddStyledControl (at (shelf.kind, shelf.index, 1), XDIAL, { shelf.x, 610 + dy, 60, 80 }, DIAL);
-        xaddStyledControl (at (shelf.kind, shelf.index, 2), XDIAL, { shelf.x, 690 + dy, 60, 80 }, DIAL);
-        xaddToggle (at (shelf.kind, shelf.index, BYPASS), { shelf.x, 770 + dy, 60, 20 }, {});
+        xaddStyledControl (at (shelf.kind, shelf.index, 1), XDIAL, { shelf.x, 610 + dy, 60, 80 }, DIALProcessorControlPanelOstraOutputStrip);
+        xaddStyledControl (at (shelf.kind, shelf.index, 2), XDIAL, { shelf.x, 690 + dy, 60, 80 }, DIALProcessorControlPanelOstraOutputStrip);
+        xaddToggle (at (shelf.kind, shelf.index, BYPASSProcessorControlPanelOstraOutputStrip), { shelf.x, 770 + dy, 60, 20 }, {});
     }
 
     // The pages of the modules of the second chain.

@@ -8,7 +8,7 @@
 
 namespace
 {
-    enum Kind { GAIN = 0, MUTE = 1, DELAY = 3, METER = 10 };
+    enum KindProcessorControlPanelOstraOverview { GAIN = 0, MUTE = 1, DELAY = 3, METER = 10 };
 
     // What tells the two pages apart.
     struct Variant

@@ -14,11 +14,11 @@
 
 namespace
 {
-    constexpr int OUTPUTS = 1;
-    constexpr int SPEAKER_CH_NAME = 16;
+    constexpr int OUTPUTSProcessorControlPanelOstraPreset = 1;
+    constexpr int SPEAKER_CH_NAMEProcessorControlPanelOstraPreset = 16;
     constexpr juce::uint32 BUTTON_COLOUR = 0xff708090;
-    constexpr int TEXT_BYTES = 4;         // TEXT_VT: a block of bytes
-    constexpr int HEX_AS_TEXT = 3;        // HEX_CONV: shown and entered as text
+    constexpr int TEXT_BYTESProcessorControlPanelOstraPreset = 4;         // TEXT_VT: a block of bytes
+    constexpr int HEX_AS_TEXTProcessorControlPanelOstraPreset = 3;        // HEX_CONV: shown and entered as text
     constexpr int LEFT_CENTRED = juce::Justification::centredLeft;   // flags 33
 
     const char* const TRANSPARENT = "TransparentBlack";
@@ -51,8 +51,8 @@ void XProcessorControlPanelOstra::xbuildPresetPage()
     {
         const int outputs = data->XgetOutputNumber();
         XParameterCtlChName* names = nullptr;
-        if (auto* set = data->XgetParameterSet (OUTPUTS))
-            names = dynamic_cast<XParameterCtlChName*> (set->XfindParameterGroup (SPEAKER_CH_NAME, 0));
+        if (auto* set = data->XgetParameterSet (OUTPUTSProcessorControlPanelOstraPreset))
+            names = dynamic_cast<XParameterCtlChName*> (set->XfindParameterGroup (SPEAKER_CH_NAMEProcessorControlPanelOstraPreset, 0));
 
         for (int c = 0; c < outputs; ++c)
         {
@@ -79,8 +79,8 @@ void XProcessorControlPanelOstra::xbuildPresetPage()
             box->XsetPropertyValue (XBORDER_COLOR, TRANSPARENT);
             box->XsetPropertyValue (XTEXT_COLOR, WHITE);
             box->XsetPropertyValue (XNON_CONTROLLABLE, true);
-            box->XsetHexConversion (HEX_AS_TEXT);
-            box->XsetValueKind (TEXT_BYTES);
+            box->XsetHexConversion (HEX_AS_TEXTProcessorControlPanelOstraPreset);
+            box->XsetValueKind (TEXT_BYTESProcessorControlPanelOstraPreset);
 
             std::unique_ptr<XBaseObject> view (box->XcreateViewObject (nullptr));
             auto* component = dynamic_cast<juce::Component*> (view.get());

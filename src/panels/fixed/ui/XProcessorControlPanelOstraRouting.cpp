@@ -9,7 +9,7 @@
 
 namespace
 {
-    enum Kind { METER = 10, MIXER = 11 };
+    enum KindProcessorControlPanelOstraRouting { METER = 10, MIXER = 11 };
     constexpr juce::uint8 CONNECT = 5;   // P of a crosspoint's "Connect/Mute"
 
     // Grid geometry: a row is 41 pixels, a column 61, and each block of rows
@@ -79,7 +79,7 @@ namespace
                               { { "Routing To Physical Output", 8, 1 }, { "Dante Output", 16, 1 } },
                               { 0, 0, 1635, 732 } };
 
-    const juce::String darkGrey ("DarkGrey"), whiteSmoke ("WhiteSmoke");
+    const juce::String darkGreyProcessorControlPanelOstraRouting ("DarkGrey"), whiteSmoke ("WhiteSmoke");
 }
 
 void XProcessorControlPanelOstra::xaddCaption (const juce::String& text, juce::Rectangle<int> bounds)
@@ -122,7 +122,7 @@ void XProcessorControlPanelOstra::xbuildRoutingGrid (const XRoutingGrid& grid, s
     }
 
     // One button per crosspoint that the mixer holds, row by row.
-    const XProperties button { { XBUTTON_OFF_COLOR, darkGrey }, { XCOMP_COLOR, "Green" },
+    const XProperties button { { XBUTTON_OFF_COLOR, darkGreyProcessorControlPanelOstraRouting }, { XCOMP_COLOR, "Green" },
                                { XBORDER_COLOR, whiteSmoke }, { XREVERSE, true } };
     for (size_t r = 0; r < rowYs.size(); ++r)
         for (size_t c = 0; c < columnXs.size(); ++c)
@@ -142,7 +142,7 @@ void XProcessorControlPanelOstra::XbuildInputSelectPage (int kind)
     for (size_t r = 0; r < rowYs.size(); ++r)
         xaddControl ({ 0, METER, 0, 0, (juce::uint8) r, 0 },
                      { XHORIZONTAL_PEAK_METER, { 647, rowYs[r], 120, 40 }, 0,
-                       { { XCOMP_COLOR, darkGrey }, { XBORDER_COLOR, whiteSmoke }, { XMETER_TYPE, 4 } }, false, true });
+                       { { XCOMP_COLOR, darkGreyProcessorControlPanelOstraRouting }, { XBORDER_COLOR, whiteSmoke }, { XMETER_TYPE, 4 } }, false, true });
 
     getViewedComponent()->setBounds (grid.content);
 }
@@ -167,7 +167,7 @@ void XProcessorControlPanelOstra::XbuildOutputSelectPage()
     for (size_t c = 0; c < columnXs.size(); ++c)
         xaddControl ({ 1, METER, 0, 0, (juce::uint8) c, 0 },
                      { XVERTICAL_PEAK_METER, { columnXs[c], 592, 60, 120 }, 0,
-                       { { XCOMP_COLOR, darkGrey }, { XBORDER_COLOR, whiteSmoke } }, false, true });
+                       { { XCOMP_COLOR, darkGreyProcessorControlPanelOstraRouting }, { XBORDER_COLOR, whiteSmoke } }, false, true });
 
     getViewedComponent()->setBounds (outputSelect.content);
 }

@@ -14,17 +14,17 @@
 
 namespace
 {
-    constexpr int OUTPUTS = 1;
-    constexpr int SPEAKER_CH_NAME = 16;
+    constexpr int OUTPUTSSpeakerParameterDialog = 1;
+    constexpr int SPEAKER_CH_NAMESpeakerParameterDialog = 16;
     constexpr int CTL_TEXT_BOX = 116005;
     constexpr int COMP_COLOR = 7, BORDER_COLOR = 8, TEXT_COLOR = 9;
-    constexpr int TEXT_BYTES = 4, HEX_AS_TEXT = 3;
+    constexpr int TEXT_BYTESSpeakerParameterDialog = 4, HEX_AS_TEXTSpeakerParameterDialog = 3;
     constexpr float LABEL_FONT_HEIGHT = 18.0f;
 
     XSpeakerParameterDialog* instance = nullptr;
 
     // The device's output mute, around an import.
-    void setMute (XDeviceID* record, const char* value)
+    void setMuteSpeakerParameterDialog (XDeviceID* record, const char* value)
     {
         if (record == nullptr)
             return;
@@ -33,7 +33,7 @@ namespace
     }
 
     // The chosen file, the settings' last-used folder moved to its folder.
-    std::optional<juce::File> chooseFile (const juce::String& title, bool save)
+    std::optional<juce::File> chooseFileSpeakerParameterDialog (const juce::String& title, bool save)
     {
         auto& settings = XSystemSettings::XgetSystemSettings();
         XDialogs::FileRequest request;
@@ -162,8 +162,8 @@ void XSpeakerParameterDialog::xlayoutSavePage()
 
 void XSpeakerParameterDialog::xaddNameBox (int channel, int y)
 {
-    auto* set = data->XgetParameterSet (OUTPUTS);
-    auto* names = set != nullptr ? dynamic_cast<XParameterCtlChName*> (set->XfindParameterGroup (SPEAKER_CH_NAME, 0))
+    auto* set = data->XgetParameterSet (OUTPUTSSpeakerParameterDialog);
+    auto* names = set != nullptr ? dynamic_cast<XParameterCtlChName*> (set->XfindParameterGroup (SPEAKER_CH_NAMESpeakerParameterDialog, 0))
                                  : nullptr;
     auto* entry = names != nullptr ? names->XgetEntry ((juce::uint8) channel) : nullptr;
     if (entry == nullptr)
@@ -183,8 +183,8 @@ void XSpeakerParameterDialog::xaddNameBox (int channel, int y)
     box->XsetPropertyValue (COMP_COLOR, "TransparentBlack");
     box->XsetPropertyValue (BORDER_COLOR, "Grey");
     box->XsetPropertyValue (TEXT_COLOR, "White");
-    box->XsetValueKind (TEXT_BYTES);
-    box->XsetHexConversion (HEX_AS_TEXT);
+    box->XsetValueKind (TEXT_BYTESSpeakerParameterDialog);
+    box->XsetHexConversion (HEX_AS_TEXTSpeakerParameterDialog);
     nameBoxes.push_back (std::move (made));
 
     std::unique_ptr<XBaseObject> view (box->XcreateViewObject (nullptr));
@@ -223,7 +223,7 @@ void XSpeakerParameterDialog::ximportFile()
     rowLabels.clear();
     targetBoxes.clear();
 
-    const auto chosen = chooseFile ("Please select a speaker preset file", false);
+    const auto chosen = chooseFileSpeakerParameterDialog ("Please select a speaker preset file", false);
     if (! chosen.has_value())
         return;
     speakerFile = chosen->getFullPathName();
@@ -264,12 +264,12 @@ void XSpeakerParameterDialog::xapplyImport()
         return;
 
     auto* record = XDorvanDeviceProxyManager::getInstance()->XgetDeviceIDByID (deviceId);
-    setMute (record, "1");
+    setMuteSpeakerParameterDialog (record, "1");
     if (data->XloadSpeakParameter ((juce::int64) deviceId, speakerFile, mapping))
         XshowInformationBox ("Successfully imported speaker parameters.");
     else
         XshowWarningOkCancelBox ("Failed to import speaker parameters.");
-    setMute (record, "0");
+    setMuteSpeakerParameterDialog (record, "0");
 }
 
 void XSpeakerParameterDialog::xapplySave()
@@ -279,7 +279,7 @@ void XSpeakerParameterDialog::xapplySave()
         if (saveToggles[i]->getToggleState())
             ticked.add ((int) i);
 
-    const auto chosen = chooseFile ("Please select a preset file to save to.", true);
+    const auto chosen = chooseFileSpeakerParameterDialog ("Please select a preset file to save to.", true);
     if (! chosen.has_value() || data == nullptr)
         return;
     data->XsaveSpeakParameter ((juce::int64) deviceId, ticked, chosen->getFullPathName());

@@ -12,7 +12,7 @@ namespace
         return (value + 9) / 10 * 10;
     }
 
-    void logError (const char* text)
+    void logErrorDanteDetailConnectionEditor (const char* text)
     {
         XUtility::XwriteLog (XUtility::XLOG_ERROR, text);
     }
@@ -109,7 +109,7 @@ void XDanteDetailConnectionEditor::XguiComponentDanteLocateIOObjectRequestHandle
     auto* point = dynamic_cast<XGUIIO*> (pointView);
     if (point == nullptr)
     {
-        logError ("XDanteDetailConnectionEditor::XguiComponentDanteLocateIOObjectRequestHandler: invalid IO object. Skipped!");
+        logErrorDanteDetailConnectionEditor ("XDanteDetailConnectionEditor::XguiComponentDanteLocateIOObjectRequestHandler: invalid IO object. Skipped!");
         found = nullptr;
         return;
     }
@@ -121,7 +121,7 @@ void XDanteDetailConnectionEditor::XguiComponentDanteConnectionRequestHandler (X
     auto* point = dynamic_cast<XGUIIO*> (pointView);
     if (point == nullptr)
     {
-        logError ("XDanteDetailConnectionEditor::XguiComponentDanteConnectionRequestHandler: invalid IO object. Skipped!");
+        logErrorDanteDetailConnectionEditor ("XDanteDetailConnectionEditor::XguiComponentDanteConnectionRequestHandler: invalid IO object. Skipped!");
         return;
     }
     auto* counterpart = xlocate (*point, x, y);

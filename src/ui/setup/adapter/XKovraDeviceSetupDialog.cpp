@@ -20,7 +20,7 @@ namespace
         return dialog;
     }
 
-    const bool registered = XregisterNVSetupDialog (XNVSetupDialog::XKOVRA, &bind);
+    const bool registeredKovraDeviceSetupDialog = XregisterNVSetupDialog (XNVSetupDialog::XKOVRA, &bind);
 }
 
 XKovraDeviceSetupDialog* XKovraDeviceSetupDialog::XgetInstance()

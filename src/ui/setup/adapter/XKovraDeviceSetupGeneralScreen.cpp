@@ -9,7 +9,7 @@
 
 namespace
 {
-    constexpr float kLabelFont = 15.0f;
+    constexpr float kLabelFontKovraDeviceSetupGeneralScreen = 15.0f;
     constexpr int kNameHeight = 55;
     constexpr int kIdentityHeight = 105;
     constexpr int kModify = 220;
@@ -19,7 +19,7 @@ namespace
 XKovraDeviceSetupGeneralScreen::XKovraDeviceSetupGeneralScreen()
     : XDeviceSetupScreen ("General"), modifyButton (XgetUIText (kModify)), cancelButton (XgetUIText (80))
 {
-    nameEditor.setFont (juce::Font (kLabelFont));
+    nameEditor.setFont (juce::Font (kLabelFontKovraDeviceSetupGeneralScreen));
     xsetFieldsEditable ({ &nameEditor }, false);
     modifyButton.addListener (this);
     cancelButton.addListener (this);

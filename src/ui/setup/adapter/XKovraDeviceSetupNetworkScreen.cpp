@@ -9,10 +9,10 @@
 
 namespace
 {
-    constexpr float kLabelFont = 15.0f;
+    constexpr float kLabelFontKovraDeviceSetupNetworkScreen = 15.0f;
     constexpr int kSectionHeight = 155;
-    constexpr int kInvalidAddress = 53;
-    constexpr int kInvalidPort = 143;
+    constexpr int kInvalidAddressKovraDeviceSetupNetworkScreen = 53;
+    constexpr int kInvalidPortKovraDeviceSetupNetworkScreen = 143;
 
     void copyAddress (const juce::uint8* from, juce::uint8* to)
     {
@@ -31,7 +31,7 @@ XKovraDeviceSetupNetworkScreen::XKovraDeviceSetupNetworkScreen()
 {
     for (auto* e : { &ipEditor, &portEditor, &maskEditor, &gatewayEditor })
     {
-        e->setFont (juce::Font (kLabelFont));
+        e->setFont (juce::Font (kLabelFontKovraDeviceSetupNetworkScreen));
         e->addListener (this);
     }
     for (auto* b : { &changeButton, &applyButton, &cancelButton })
@@ -117,14 +117,14 @@ bool XKovraDeviceSetupNetworkScreen::xcheckField (juce::TextEditor& editor)
             port = value;
             return true;
         }
-        XshowWarningOkCancelBox (XgetMessageText (kInvalidPort));
+        XshowWarningOkCancelBox (XgetMessageText (kInvalidPortKovraDeviceSetupNetworkScreen));
         editor.setText (juce::String (port), false);
         return false;
     }
     juce::uint8* value = &editor == &ipEditor ? ip : &editor == &maskEditor ? mask : gateway;
     if (XUtility::XparseIPAddress (editor.getText(), value))
         return true;
-    XshowWarningOkCancelBox (XgetMessageText (kInvalidAddress));
+    XshowWarningOkCancelBox (XgetMessageText (kInvalidAddressKovraDeviceSetupNetworkScreen));
     const juce::uint8* current = nullptr;
     if (adapter != nullptr)
         current = value == ip ? adapter->XgetIPAddress() : value == mask ? adapter->XgetNetworkSettingA() : adapter->XgetNetworkSettingB();

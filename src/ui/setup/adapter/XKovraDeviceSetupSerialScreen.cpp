@@ -10,13 +10,13 @@
 
 namespace
 {
-    constexpr float kLabelFont = 15.0f;
+    constexpr float kLabelFontKovraDeviceSetupSerialScreen = 15.0f;
     constexpr int kModeHeight = 105;
     constexpr int kSerialHeight = 130;
     constexpr int kTargetHeight = 80;
     constexpr int kTargetStep = 90;
-    constexpr int kInvalidAddress = 53;
-    constexpr int kInvalidPort = 143;
+    constexpr int kInvalidAddressKovraDeviceSetupSerialScreen = 53;
+    constexpr int kInvalidPortKovraDeviceSetupSerialScreen = 143;
 
     constexpr int kBaudRates[] { 600, 1200, 2400, 9600, 14400, 19200, 38400, 56000, 57600, 115200 };
 
@@ -60,7 +60,7 @@ XKovraDeviceSetupSerialScreen::XKovraDeviceSetupSerialScreen()
     modeBox.addListener (this);
     for (auto* e : { &targetIPEditor, &targetPortEditor })
     {
-        e->setFont (juce::Font (kLabelFont));
+        e->setFont (juce::Font (kLabelFontKovraDeviceSetupSerialScreen));
         e->addListener (this);
     }
     for (auto* b : { &modifyButton, &applyButton, &cancelButton })
@@ -167,7 +167,7 @@ bool XKovraDeviceSetupSerialScreen::xcheckTargetAddress()
         std::copy_n (address, 4, targetIP);
         return true;
     }
-    XshowWarningOkCancelBox (XgetMessageText (kInvalidAddress));
+    XshowWarningOkCancelBox (XgetMessageText (kInvalidAddressKovraDeviceSetupSerialScreen));
     // The stored target address, as the port field gets the stored port.
     if (auto* adapter = xadapter())
     {
@@ -183,7 +183,7 @@ bool XKovraDeviceSetupSerialScreen::xcheckTargetPort (bool store)
     const auto value = XKovraSetupRecord::XreadPort (targetPortEditor.getText());
     if (value == 0)
     {
-        XshowWarningOkCancelBox (XgetMessageText (kInvalidPort));
+        XshowWarningOkCancelBox (XgetMessageText (kInvalidPortKovraDeviceSetupSerialScreen));
         targetPortEditor.setText (juce::String (targetPort), false);
         return false;
     }

@@ -3,7 +3,7 @@
 
 namespace
 {
-    constexpr float kCaptionFont = 15.0f;
+    constexpr float kCaptionFontCardScreenDrawing = 15.0f;
     constexpr float kTitleFont = 12.0f;
     constexpr int kNoOptions = 677;
     constexpr juce::uint32 kRed = 0xffff0000;
@@ -22,13 +22,13 @@ void XCardScreenDrawing::XdrawSection (juce::Graphics& g, int width, int top, in
 void XCardScreenDrawing::XdrawCaption (juce::Graphics& g, const juce::String& text, int x, int y, juce::Colour colour)
 {
     g.setColour (colour);
-    g.setFont (kCaptionFont);
+    g.setFont (kCaptionFontCardScreenDrawing);
     g.drawText (text, x, y, 120, 20, juce::Justification::centredLeft);
 }
 
 void XCardScreenDrawing::XdrawNoOptionsNotice (juce::Graphics& g)
 {
     g.setColour (juce::Colour (kRed));
-    g.setFont (kCaptionFont);
+    g.setFont (kCaptionFontCardScreenDrawing);
     g.drawText (XgetUIText (kNoOptions), 55, 22, 400, 15, juce::Justification::centredLeft);
 }

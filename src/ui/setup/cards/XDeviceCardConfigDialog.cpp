@@ -12,17 +12,17 @@
 
 namespace
 {
-    XDeviceCardConfigDialog* instance = nullptr;
+    XDeviceCardConfigDialog* instanceDeviceCardConfigDialog = nullptr;
 
-    constexpr float kCaptionFont = 15.0f;
+    constexpr float kCaptionFontDeviceCardConfigDialog = 15.0f;
 
-    constexpr int kOk = 79;
+    constexpr int kOkDeviceCardConfigDialog = 79;
     constexpr int kExplanation = 346;
     constexpr int kSchedulerText = 347;
     constexpr int kControllerText = 348;
-    constexpr int kCardSection = 337;
-    constexpr int kCardSlot = 338;
-    constexpr int kDanteSection = 657;
+    constexpr int kCardSectionDeviceCardConfigDialog = 337;
+    constexpr int kCardSlotDeviceCardConfigDialog = 338;
+    constexpr int kDanteSectionDeviceCardConfigDialog = 657;
     constexpr int kSystemSection = 717;
     constexpr int kScheduler = 719;
     constexpr int kController = 720;
@@ -42,7 +42,7 @@ XDeviceCardConfigScreen::XDeviceCardConfigScreen()
         label.setText (text, juce::dontSendNotification);
         label.setColour (juce::Label::textColourId, juce::Colour (XBLACK));
         label.setJustificationType (juce::Justification::centredTop);
-        label.setFont (juce::Font (kCaptionFont));
+        label.setFont (juce::Font (kCaptionFontDeviceCardConfigDialog));
         addChildComponent (label);
     };
     prepareText (explanation, XgetMessageText (kExplanation));
@@ -253,14 +253,14 @@ void XDeviceCardConfigScreen::paint (juce::Graphics& g)
     const auto caption = [&g] (const juce::String& text, int y) { XdrawCaption (g, text, 75, y, juce::Colour (XLABEL)); };
     if (cardSection.shown)
     {
-        frame (cardSection, kCardSection);
+        frame (cardSection, kCardSectionDeviceCardConfigDialog);
         for (int n = 1; n <= numSlots; ++n)
-            caption (XgetUIText (kCardSlot) + juce::String (n), cardSection.top + XROW * n);
+            caption (XgetUIText (kCardSlotDeviceCardConfigDialog) + juce::String (n), cardSection.top + XROW * n);
     }
     if (danteSection.shown)
     {
-        frame (danteSection, kDanteSection);
-        caption (XgetUIText (kDanteSection), danteSection.top + 25);
+        frame (danteSection, kDanteSectionDeviceCardConfigDialog);
+        caption (XgetUIText (kDanteSectionDeviceCardConfigDialog), danteSection.top + 25);
     }
     if (systemSection.shown)
     {
@@ -276,23 +276,23 @@ void XDeviceCardConfigScreen::paint (juce::Graphics& g)
 
 XDeviceCardConfigDialog* XDeviceCardConfigDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XDeviceCardConfigDialog();
-    return instance;
+    if (instanceDeviceCardConfigDialog == nullptr)
+        instanceDeviceCardConfigDialog = new XDeviceCardConfigDialog();
+    return instanceDeviceCardConfigDialog;
 }
 
 XDeviceCardConfigDialog* XDeviceCardConfigDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceDeviceCardConfigDialog;
 }
 
 void XDeviceCardConfigDialog::XdeleteInstance()
 {
-    delete std::exchange (instance, nullptr);
+    delete std::exchange (instanceDeviceCardConfigDialog, nullptr);
 }
 
 XDeviceCardConfigDialog::XDeviceCardConfigDialog()
-    : scrollWindow (std::make_unique<XScrollWindow>()), okButton (XgetUIText (kOk))
+    : scrollWindow (std::make_unique<XScrollWindow>()), okButton (XgetUIText (kOkDeviceCardConfigDialog))
 {
     setName ("DeviceCardConfigDialog");
     scrollWindow->setViewedComponent (&screen, false);

@@ -12,16 +12,16 @@
 
 namespace
 {
-    XDeviceCardConfigWarningDialog* instance = nullptr;
+    XDeviceCardConfigWarningDialog* instanceDeviceCardConfigWarningDialog = nullptr;
 
-    constexpr float kCaptionFont = 15.0f;
+    constexpr float kCaptionFontDeviceCardConfigWarningDialog = 15.0f;
 
     constexpr int kMismatchNotice = 263;
-    constexpr int kOk = 79;
-    constexpr int kCardSection = 337;
-    constexpr int kCardSlot = 338;
-    constexpr int kDanteSection = 657;
-    constexpr int kEmptySlot = 676;
+    constexpr int kOkDeviceCardConfigWarningDialog = 79;
+    constexpr int kCardSectionDeviceCardConfigWarningDialog = 337;
+    constexpr int kCardSlotDeviceCardConfigWarningDialog = 338;
+    constexpr int kDanteSectionDeviceCardConfigWarningDialog = 657;
+    constexpr int kEmptySlotDeviceCardConfigWarningDialog = 676;
     constexpr int kPhysicalColumn = 698;
     constexpr int kDesignColumn = 699;
 
@@ -32,7 +32,7 @@ namespace
         return dialog;
     }
 
-    const bool registered = XregisterCardWarningDialog (&bindForTile);
+    const bool registeredDeviceCardConfigWarningDialog = XregisterCardWarningDialog (&bindForTile);
 
     const XIOBoardDefinition* boardOf (int cardId)
     {
@@ -59,7 +59,7 @@ XDeviceCardConfigWarningScreen::XDeviceCardConfigWarningScreen()
     for (auto* column : { &physicalFields, &designFields })
         for (auto& field : *column)
         {
-            field.setFont (juce::Font (kCaptionFont));
+            field.setFont (juce::Font (kCaptionFontDeviceCardConfigWarningDialog));
             field.setReadOnly (true);
             field.setEnabled (false);
             addChildComponent (field);
@@ -86,7 +86,7 @@ void XDeviceCardConfigWarningScreen::xshowRow (int row, int physicalId, int desi
     auto& right = designFields[(size_t) row];
     for (auto* field : { &left, &right })
     {
-        field->setText (XgetUIText (kEmptySlot), juce::dontSendNotification);
+        field->setText (XgetUIText (kEmptySlotDeviceCardConfigWarningDialog), juce::dontSendNotification);
         field->setEnabled (false);
         field->setColour (juce::TextEditor::backgroundColourId, juce::Colour (XREADONLY));
     }
@@ -192,14 +192,14 @@ void XDeviceCardConfigWarningScreen::paint (juce::Graphics& g)
     };
     if (cardSection.shown)
     {
-        frame (cardSection, kCardSection);
+        frame (cardSection, kCardSectionDeviceCardConfigWarningDialog);
         for (int n = 1; n <= numSlots; ++n)
-            caption (XgetUIText (kCardSlot) + juce::String (n), 75, cardSection.top + 50 + XROW * (n - 1), ! matches[(size_t) n - 1]);
+            caption (XgetUIText (kCardSlotDeviceCardConfigWarningDialog) + juce::String (n), 75, cardSection.top + 50 + XROW * (n - 1), ! matches[(size_t) n - 1]);
     }
     if (danteSection.shown)
     {
-        frame (danteSection, kDanteSection);
-        caption (XgetUIText (kDanteSection), 75, danteSection.top + 50, ! matches[XDANTE_ROW]);
+        frame (danteSection, kDanteSectionDeviceCardConfigWarningDialog);
+        caption (XgetUIText (kDanteSectionDeviceCardConfigWarningDialog), 75, danteSection.top + 50, ! matches[XDANTE_ROW]);
     }
 }
 
@@ -207,31 +207,31 @@ void XDeviceCardConfigWarningScreen::paint (juce::Graphics& g)
 
 XDeviceCardConfigWarningDialog* XDeviceCardConfigWarningDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XDeviceCardConfigWarningDialog();
-    return instance;
+    if (instanceDeviceCardConfigWarningDialog == nullptr)
+        instanceDeviceCardConfigWarningDialog = new XDeviceCardConfigWarningDialog();
+    return instanceDeviceCardConfigWarningDialog;
 }
 
 XDeviceCardConfigWarningDialog* XDeviceCardConfigWarningDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceDeviceCardConfigWarningDialog;
 }
 
 void XDeviceCardConfigWarningDialog::XdeleteInstance()
 {
-    delete std::exchange (instance, nullptr);
+    delete std::exchange (instanceDeviceCardConfigWarningDialog, nullptr);
 }
 
 XDeviceCardConfigWarningDialog::XDeviceCardConfigWarningDialog()
-    : scrollWindow (std::make_unique<XScrollWindow>()), okButton (XgetUIText (kOk))
+    : scrollWindow (std::make_unique<XScrollWindow>()), okButton (XgetUIText (kOkDeviceCardConfigWarningDialog))
 {
-    juce::ignoreUnused (registered);
+    juce::ignoreUnused (registeredDeviceCardConfigWarningDialog);
     setName ("DeviceCardConfigWarningDialog");
     scrollWindow->setViewedComponent (&screen, false);
     addAndMakeVisible (*scrollWindow);
     notice.setText (XgetMessageText (kMismatchNotice), juce::dontSendNotification);
     notice.setJustificationType (juce::Justification::centred);
-    notice.setFont (juce::Font (kCaptionFont));
+    notice.setFont (juce::Font (kCaptionFontDeviceCardConfigWarningDialog));
     notice.setColour (juce::Label::textColourId, juce::Colour (XNOTICE_COLOUR));
     addAndMakeVisible (notice);
     okButton.addListener (this);

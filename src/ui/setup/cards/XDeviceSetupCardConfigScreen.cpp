@@ -12,12 +12,12 @@
 
 namespace
 {
-    constexpr float kCaptionFont = 15.0f;
+    constexpr float kCaptionFontDeviceSetupCardConfigScreen = 15.0f;
 
-    constexpr int kCardSection = 337;
-    constexpr int kCardSlot = 338;
-    constexpr int kDanteSection = 657;
-    constexpr int kEmptySlot = 676;
+    constexpr int kCardSectionDeviceSetupCardConfigScreen = 337;
+    constexpr int kCardSlotDeviceSetupCardConfigScreen = 338;
+    constexpr int kDanteSectionDeviceSetupCardConfigScreen = 657;
+    constexpr int kEmptySlotDeviceSetupCardConfigScreen = 676;
     constexpr int kOldBIOS = 873;
     constexpr int kRateSection = 816;
     constexpr int kRateCaption = 200;
@@ -42,7 +42,7 @@ XDeviceSetupCardConfigScreen::XDeviceSetupCardConfigScreen() : XDeviceSetupScree
 {
     const auto prepare = [] (juce::TextEditor& field)
     {
-        field.setFont (juce::Font (kCaptionFont));
+        field.setFont (juce::Font (kCaptionFontDeviceSetupCardConfigScreen));
         field.setReadOnly (true);
         field.setEnabled (false);
     };
@@ -126,7 +126,7 @@ void XDeviceSetupCardConfigScreen::XupdateCardConfig()
     const bool hasRecord = device != nullptr && device->XhasCardInformation();
     const auto show = [] (juce::TextEditor& field, const juce::String& text, bool fitted, bool shown)
     {
-        field.setText (fitted ? text : XgetUIText (kEmptySlot), juce::dontSendNotification);
+        field.setText (fitted ? text : XgetUIText (kEmptySlotDeviceSetupCardConfigScreen), juce::dontSendNotification);
         field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (fitted ? XREADONLY : XEDITABLE));
         field.setEnabled (false);
         field.setVisible (shown);
@@ -225,21 +225,21 @@ void XDeviceSetupCardConfigScreen::paint (juce::Graphics& g)
 
     if (cardSection.shown)
     {
-        frame (cardSection, kCardSection);
+        frame (cardSection, kCardSectionDeviceSetupCardConfigScreen);
         if (XshowsOldBIOSWarning())
         {
             g.setColour (juce::Colour (XRED));
-            g.setFont (kCaptionFont);
+            g.setFont (kCaptionFontDeviceSetupCardConfigScreen);
             g.drawFittedText (XgetUIText (kOldBIOS), XFIELD_X, cardSection.top + 2, juce::jmax (0, getWidth() - 100 - XFIELD_X), 35,
                               juce::Justification::topLeft, 2);
         }
         for (int n = 1; n <= numSlots; ++n)
-            caption (XgetUIText (kCardSlot) + juce::String (n), cardSection.top + 45 + XROW * (n - 1));
+            caption (XgetUIText (kCardSlotDeviceSetupCardConfigScreen) + juce::String (n), cardSection.top + 45 + XROW * (n - 1));
     }
     if (danteSection.shown)
     {
-        frame (danteSection, kDanteSection);
-        caption (XgetUIText (kDanteSection), danteSection.top + 25);
+        frame (danteSection, kDanteSectionDeviceSetupCardConfigScreen);
+        caption (XgetUIText (kDanteSectionDeviceSetupCardConfigScreen), danteSection.top + 25);
     }
     if (rateSection.shown)
     {

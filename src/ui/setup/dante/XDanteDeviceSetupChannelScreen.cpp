@@ -5,7 +5,7 @@
 
 namespace
 {
-    void logError (const juce::String& text)
+    void logErrorDanteDeviceSetupChannelScreen (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
@@ -146,7 +146,7 @@ void XDanteDeviceSetupChannelScreen::XpropertyDataChangedHandler (int propertyIn
     const bool transmit = propertyIndex >= XFIRST_TRANSMIT_INDEX && propertyIndex < XFIRST_TRANSMIT_INDEX + XMAX_CHANNELS;
     if (! receive && ! transmit)
     {
-        logError ("XDanteDeviceSetupChannelScreen::XpropertyDataChangedHandler: Invalid Property ID:" + juce::String (propertyIndex));
+        logErrorDanteDeviceSetupChannelScreen ("XDanteDeviceSetupChannelScreen::XpropertyDataChangedHandler: Invalid Property ID:" + juce::String (propertyIndex));
         return;
     }
     const auto text = value.toString();
@@ -195,7 +195,7 @@ void XDanteDeviceSetupChannelScreen::XdanteConnectionInputModifiedHandler (int k
 {
     if (! juce::isPositiveAndBelow (channel, XMAX_CHANNELS))
     {
-        logError ("XDanteDeviceSetupChannelScreen::XdanteConnectionInputModifiedHandler: channel number too large:" + juce::String (channel));
+        logErrorDanteDeviceSetupChannelScreen ("XDanteDeviceSetupChannelScreen::XdanteConnectionInputModifiedHandler: channel number too large:" + juce::String (channel));
         return;
     }
     if (kind != 0 && kind != 4)
@@ -208,7 +208,7 @@ void XDanteDeviceSetupChannelScreen::XdanteConnectionOutputModifiedHandler (int 
 {
     if (! juce::isPositiveAndBelow (channel, XMAX_CHANNELS))
     {
-        logError ("XDanteDeviceSetupChannelScreen::XdanteConnectionOutputModifiedHandler: channel number too large:" + juce::String (channel));
+        logErrorDanteDeviceSetupChannelScreen ("XDanteDeviceSetupChannelScreen::XdanteConnectionOutputModifiedHandler: channel number too large:" + juce::String (channel));
         return;
     }
     auto* physical = device != nullptr ? device->XgetMappedPhysicalDevice() : nullptr;

@@ -8,9 +8,9 @@
 
 namespace
 {
-    XDanteDeviceSetupDialog* instance = nullptr;
+    XDanteDeviceSetupDialog* instanceDanteDeviceSetupDialog = nullptr;
 
-    juce::Component* bind (XPhysicalDevice& device)
+    juce::Component* bindDanteDeviceSetupDialog (XPhysicalDevice& device)
     {
         auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
         dialog->XsetPhysicalDevice (&device);
@@ -28,25 +28,25 @@ namespace
         XlaunchDialogWindow (dialog, XgetUIText (185), true, true, 0);
     }
 
-    const bool registered = XregisterNVSetupDialog (XNVSetupDialog::XDANTE, &bind)
+    const bool registeredDanteDeviceSetupDialog = XregisterNVSetupDialog (XNVSetupDialog::XDANTE, &bindDanteDeviceSetupDialog)
                             && XregisterDanteProjectSetupOpener (&openOnProjectDevice);
 }
 
 XDanteDeviceSetupDialog* XDanteDeviceSetupDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XDanteDeviceSetupDialog();
-    return instance;
+    if (instanceDanteDeviceSetupDialog == nullptr)
+        instanceDanteDeviceSetupDialog = new XDanteDeviceSetupDialog();
+    return instanceDanteDeviceSetupDialog;
 }
 
 XDanteDeviceSetupDialog* XDanteDeviceSetupDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceDanteDeviceSetupDialog;
 }
 
 void XDanteDeviceSetupDialog::XdeleteInstance()
 {
-    delete std::exchange (instance, nullptr);
+    delete std::exchange (instanceDanteDeviceSetupDialog, nullptr);
 }
 
 XDanteDeviceSetupDialog::XDanteDeviceSetupDialog()

@@ -9,11 +9,11 @@ namespace
 {
     constexpr int kModify = 220;
     constexpr int kApply = 225;
-    constexpr int kRowGap = 25;
+    constexpr int kRowGapDanteDeviceSetupGeneralScreen = 25;
     // The identity rows: caption UI texts.
     constexpr int kIdentityCaptions[6] { 24, 343, 344, 353, 191, 192 };
 
-    juce::String message (int id) { return XgetMessageText (id); }
+    juce::String messageDanteDeviceSetupGeneralScreen (int id) { return XgetMessageText (id); }
     juce::String quoted (const juce::String& text) { return "\"" + text + "\""; }
 }
 
@@ -140,16 +140,16 @@ bool XDanteDeviceSetupGeneralScreen::XrenameDevice()
     const juce::String wanted = nameEditor.getText();
     if (wanted == current)
     {
-        XshowWarningOkCancelBox (message (101));
+        XshowWarningOkCancelBox (messageDanteDeviceSetupGeneralScreen (101));
         return false;
     }
     juce::String invalid;
     if (! XUtility::XfindInvalidHostNameCharacters (wanted, invalid))
     {
-        XshowWarningOkCancelBox (message (102) + invalid);
+        XshowWarningOkCancelBox (messageDanteDeviceSetupGeneralScreen (102) + invalid);
         return false;
     }
-    if (! XshowQuestionYesNoBox (message (99) + quoted (current) + message (100) + quoted (wanted) + message (36)))
+    if (! XshowQuestionYesNoBox (messageDanteDeviceSetupGeneralScreen (99) + quoted (current) + messageDanteDeviceSetupGeneralScreen (100) + quoted (wanted) + messageDanteDeviceSetupGeneralScreen (36)))
         return false;
 
     xsetFieldEditable (nameEditor, false);
@@ -206,14 +206,14 @@ void XDanteDeviceSetupGeneralScreen::buttonClicked (juce::Button* button)
     {
         // The note appears only when the request left.
         if (XisDanteCapable() && XgetPhysicalDevice()->XidentifyDanteDevice())
-            XshowInformationBox (message (222));
+            XshowInformationBox (messageDanteDeviceSetupGeneralScreen (222));
         repaint();
     }
     else if (button == &softResetButton)
     {
-        if (XshowQuestionYesNoBox (message (104) + quoted (xdanteName())))
+        if (XshowQuestionYesNoBox (messageDanteDeviceSetupGeneralScreen (104) + quoted (xdanteName())))
             if (XisDanteCapable() && XgetPhysicalDevice()->XsoftResetDanteDevice())
-                XshowInformationBox (message (105));
+                XshowInformationBox (messageDanteDeviceSetupGeneralScreen (105));
         repaint();
     }
 }
@@ -243,7 +243,7 @@ juce::String XDanteDeviceSetupGeneralScreen::XgetResetNotice() const
         return {};
     auto* p = XgetPhysicalDevice();
     const bool canReboot = p != nullptr && (p->XgetDanteCapabilityMask() & 2u) != 0;
-    return message (canReboot ? 109 : 110);
+    return messageDanteDeviceSetupGeneralScreen (canReboot ? 109 : 110);
 }
 
 // --- layout and painting ----------------------------------------------------------------------------
@@ -255,7 +255,7 @@ void XDanteDeviceSetupGeneralScreen::resized()
     nameEditor.setBounds (195, nameRow, juce::jmax (0, w - 175 - 195), 25);
     modifyButton.setBounds (w - 170, nameRow, 50, 25);
     cancelButton.setBounds (w - 115, nameRow, 50, 25);
-    identifyButton.setBounds (195, tops[XIDENTITY_GROUP] + 20 + 6 * kRowGap, 200, 25);
+    identifyButton.setBounds (195, tops[XIDENTITY_GROUP] + 20 + 6 * kRowGapDanteDeviceSetupGeneralScreen, 200, 25);
     softResetButton.setBounds ((w - 150) / 2, tops[XRESET_GROUP] + 20, 150, 25);
 }
 
@@ -282,7 +282,7 @@ void XDanteDeviceSetupGeneralScreen::paint (juce::Graphics& g)
     const auto labels = XgetIdentityLabels();
     const auto values = XgetIdentityValues();
     int y = tops[XIDENTITY_GROUP] + 20;
-    for (int i = 0; i < labels.size(); ++i, y += kRowGap)
+    for (int i = 0; i < labels.size(); ++i, y += kRowGapDanteDeviceSetupGeneralScreen)
     {
         xdrawCaption (g, labels[i], y);
         g.drawText (values[i], 195, y, juce::jmax (0, w - 245), 20, juce::Justification::centredLeft);
@@ -290,7 +290,7 @@ void XDanteDeviceSetupGeneralScreen::paint (juce::Graphics& g)
     xdrawCaption (g, XgetUIText (629), y + 2);
     g.setColour (juce::Colour (XLABEL));
     g.setFont (juce::Font (XTITLE_FONT));
-    g.drawFittedText (message (223), 75, y + 30, juce::jmax (0, w - 150), 30, juce::Justification::topLeft, 2);
+    g.drawFittedText (messageDanteDeviceSetupGeneralScreen (223), 75, y + 30, juce::jmax (0, w - 150), 30, juce::Justification::topLeft, 2);
 
     const auto notice = XgetResetNotice();
     if (notice.isNotEmpty())

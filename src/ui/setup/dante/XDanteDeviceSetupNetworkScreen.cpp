@@ -8,9 +8,9 @@
 
 namespace
 {
-    constexpr int kRowGap = 25;
+    constexpr int kRowGapDanteDeviceSetupNetworkScreen = 25;
 
-    juce::String message (int id) { return XgetMessageText (id); }
+    juce::String messageDanteDeviceSetupNetworkScreen (int id) { return XgetMessageText (id); }
 
     // What the device holds for a field of an interface; zeros when it gives none.
     const juce::uint8* orZeros (const juce::uint8* address)
@@ -194,7 +194,7 @@ void XDanteDeviceSetupNetworkScreen::textEditorReturnKeyPressed (juce::TextEdito
         for (const auto& f : xfieldsOf (i))
             if (f.editor == &editor && ! XUtility::XparseIPAddress (editor.getText(), f.value))
             {
-                XshowWarningOkCancelBox (message (53));
+                XshowWarningOkCancelBox (messageDanteDeviceSetupNetworkScreen (53));
                 std::copy_n (f.current, 4, f.value);
                 editor.setText (XUtility::XipAddressToString (f.value), false);
             }
@@ -204,7 +204,7 @@ void XDanteDeviceSetupNetworkScreen::xapply()
 {
     auto* physical = XgetPhysicalDevice();
     const juce::String name = physical != nullptr ? physical->XgetDanteDeviceName() : juce::String();
-    if (! XshowQuestionOkCancelBox (message (108) + name + message (36)))
+    if (! XshowQuestionOkCancelBox (messageDanteDeviceSetupNetworkScreen (108) + name + messageDanteDeviceSetupNetworkScreen (36)))
     {
         xleaveEditing();
         return;
@@ -219,7 +219,7 @@ void XDanteDeviceSetupNetworkScreen::xapply()
         for (const auto& f : xfieldsOf (i))
             if (! XUtility::XparseIPAddress (f.editor->getText(), f.value))
             {
-                XshowWarningOkCancelBox (message (53));
+                XshowWarningOkCancelBox (messageDanteDeviceSetupNetworkScreen (53));
                 std::copy_n (f.current, 4, f.value);
                 f.editor->setText (XUtility::XipAddressToString (f.value), false);
                 xleaveEditing();
@@ -247,7 +247,7 @@ void XDanteDeviceSetupNetworkScreen::xapply()
         const auto& b = columns[1];
         const bool queued = family->XsetNetworkConfig (a.ipValue, a.maskValue, a.gatewayValue, a.dhcp, b.ipValue, b.maskValue,
                                                        b.gatewayValue, b.dhcp);
-        XshowInformationBox (message (queued ? 231 : 55));
+        XshowInformationBox (messageDanteDeviceSetupNetworkScreen (queued ? 231 : 55));
     }
     else
     {
@@ -272,7 +272,7 @@ void XDanteDeviceSetupNetworkScreen::xapply()
         }
         // Only a request that left is reported as done.
         if (left)
-            XshowInformationBox (message (231));
+            XshowInformationBox (messageDanteDeviceSetupNetworkScreen (231));
     }
     xleaveEditing();
 }
@@ -356,22 +356,22 @@ void XDanteDeviceSetupNetworkScreen::resized()
 {
     const int w = getWidth();
     const int columnWidth = (w - 265) / 2;
-    const int first = networkTop + 20 + 2 * kRowGap;   // under the header and the MAC row
+    const int first = networkTop + 20 + 2 * kRowGapDanteDeviceSetupNetworkScreen;   // under the header and the MAC row
     for (int i = 0; i < XNUM_COLUMNS; ++i)
     {
         auto& c = columns[(size_t) i];
         const int x = 195 + i * columnWidth;
         const int width = juce::jmax (0, columnWidth - 5);
         c.ip.setBounds (x, first, width, 20);
-        c.mask.setBounds (x, first + kRowGap, width, 20);
-        c.gateway.setBounds (x, first + 2 * kRowGap, width, 20);
-        c.dhcpToggle.setBounds (x, first + 3 * kRowGap, width, 20);
+        c.mask.setBounds (x, first + kRowGapDanteDeviceSetupNetworkScreen, width, 20);
+        c.gateway.setBounds (x, first + 2 * kRowGapDanteDeviceSetupNetworkScreen, width, 20);
+        c.dhcpToggle.setBounds (x, first + 3 * kRowGapDanteDeviceSetupNetworkScreen, width, 20);
     }
-    const int buttons = first + 4 * kRowGap + 5;
+    const int buttons = first + 4 * kRowGapDanteDeviceSetupNetworkScreen + 5;
     changeButton.setBounds ((w - 150) / 2, buttons, 150, 25);
     applyButton.setBounds (w / 2 - 130, buttons, 80, 25);
     cancelButton.setBounds (w / 2 + 50, buttons, 80, 25);
-    resetButton.setBounds ((w - 150) / 2, statisticTop + 20 + 2 * kRowGap + 5, 150, 20);
+    resetButton.setBounds ((w - 150) / 2, statisticTop + 20 + 2 * kRowGapDanteDeviceSetupNetworkScreen + 5, 150, 20);
 }
 
 void XDanteDeviceSetupNetworkScreen::paint (juce::Graphics& g)
@@ -391,24 +391,24 @@ void XDanteDeviceSetupNetworkScreen::paint (juce::Graphics& g)
     {
         const int x = 195 + i * columnWidth;
         g.drawText (XgetUIText (168) + juce::String (i + 1), x, y, textWidth, 20, juce::Justification::centredLeft);
-        g.drawText (XgetMacText (i), x, y + kRowGap, textWidth, 20, juce::Justification::centredLeft);
+        g.drawText (XgetMacText (i), x, y + kRowGapDanteDeviceSetupNetworkScreen, textWidth, 20, juce::Justification::centredLeft);
     }
     const int captions[] { 21, 22, 231, 232, 233 };
     for (int id : captions)
-        xdrawCaption (g, XgetUIText (id), y += kRowGap);
+        xdrawCaption (g, XgetUIText (id), y += kRowGapDanteDeviceSetupNetworkScreen);
 
     if (! statisticShown)
         return;
     xdrawSection (g, statisticTop, XSTATISTIC_FRAME, XgetUIText (358));
     y = statisticTop + 20;
     xdrawCaption (g, XgetUIText (355), y);
-    xdrawCaption (g, XgetUIText (356), y + kRowGap);
+    xdrawCaption (g, XgetUIText (356), y + kRowGapDanteDeviceSetupNetworkScreen);
     g.setColour (juce::Colour (XLABEL));
     g.setFont (juce::Font (XLABEL_FONT));
     for (int i = 0; i < XgetNumColumns(); ++i)
     {
         const int x = 195 + i * columnWidth;
         g.drawText (XgetTransmitText (i), x, y, textWidth, 20, juce::Justification::centredLeft);
-        g.drawText (XgetReceiveText (i), x, y + kRowGap, textWidth, 20, juce::Justification::centredLeft);
+        g.drawText (XgetReceiveText (i), x, y + kRowGapDanteDeviceSetupNetworkScreen, textWidth, 20, juce::Justification::centredLeft);
     }
 }

@@ -9,38 +9,38 @@
 
 namespace
 {
-    XDeviceForceDanteSetupDialog* instance = nullptr;
+    XDeviceForceDanteSetupDialog* instanceDeviceForceDanteSetupDialog = nullptr;
 
     constexpr int kGeneral = 214;
     constexpr int kNetwork = 215;
     constexpr int kCardConfig = 674;
     constexpr int kResource = 102;
 
-    juce::Component* bind (XPhysicalDevice& device)
+    juce::Component* bindDeviceForceDanteSetupDialog (XPhysicalDevice& device)
     {
         auto* dialog = XDeviceForceDanteSetupDialog::XgetInstance();
         dialog->XsetPhysicalDevice (&device);
         return dialog;
     }
 
-    const bool registered = XregisterNVSetupDialog (XNVSetupDialog::XFORCE_DANTE, &bind);
+    const bool registeredDeviceForceDanteSetupDialog = XregisterNVSetupDialog (XNVSetupDialog::XFORCE_DANTE, &bindDeviceForceDanteSetupDialog);
 }
 
 XDeviceForceDanteSetupDialog* XDeviceForceDanteSetupDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XDeviceForceDanteSetupDialog();
-    return instance;
+    if (instanceDeviceForceDanteSetupDialog == nullptr)
+        instanceDeviceForceDanteSetupDialog = new XDeviceForceDanteSetupDialog();
+    return instanceDeviceForceDanteSetupDialog;
 }
 
 XDeviceForceDanteSetupDialog* XDeviceForceDanteSetupDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceDeviceForceDanteSetupDialog;
 }
 
 void XDeviceForceDanteSetupDialog::XdeleteInstance()
 {
-    delete std::exchange (instance, nullptr);
+    delete std::exchange (instanceDeviceForceDanteSetupDialog, nullptr);
 }
 
 XDeviceForceDanteSetupDialog::XDeviceForceDanteSetupDialog() : XBaseSetupDialog ("ForceDanteSetupDialog", XCARD_CONFIG)

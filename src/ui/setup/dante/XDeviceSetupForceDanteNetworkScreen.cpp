@@ -13,7 +13,7 @@ namespace
     constexpr int kSectionHeight = 180;
     constexpr int kInvalidAddress = 53;
 
-    juce::String message (int id) { return XgetMessageText (id); }
+    juce::String messageDeviceSetupForceDanteNetworkScreen (int id) { return XgetMessageText (id); }
 
     void copyAddress (const juce::uint8* from, juce::uint8* to)
     {
@@ -146,7 +146,7 @@ bool XDeviceSetupForceDanteNetworkScreen::xreadField (juce::TextEditor& editor)
     juce::uint8* value = &editor == &ipEditor ? ip : &editor == &maskEditor ? mask : gateway;
     if (XUtility::XparseIPAddress (editor.getText(), value))
         return true;
-    XshowWarningOkCancelBox (message (kInvalidAddress));
+    XshowWarningOkCancelBox (messageDeviceSetupForceDanteNetworkScreen (kInvalidAddress));
     copyAddress (xcurrentOf (value), value);
     editor.setText (XUtility::XipAddressToString (value), false);
     return false;
@@ -186,7 +186,7 @@ void XDeviceSetupForceDanteNetworkScreen::xapply()
 {
     auto* device = XgetPhysicalDevice();
     auto* family = dynamic_cast<XHalvorinPhysicalDevice*> (device);
-    if (family == nullptr || ! XshowQuestionOkCancelBox (message (108) + device->XgetDanteDeviceName() + message (36)))
+    if (family == nullptr || ! XshowQuestionOkCancelBox (messageDeviceSetupForceDanteNetworkScreen (108) + device->XgetDanteDeviceName() + messageDeviceSetupForceDanteNetworkScreen (36)))
     {
         xleaveEditing();
         return;
@@ -203,7 +203,7 @@ void XDeviceSetupForceDanteNetworkScreen::xapply()
     dhcp = dhcpToggle.getToggleState();
     const juce::uint8 none[4] {};
     const bool queued = family->XsetNetworkConfig (ip, mask, gateway, dhcp, none, none, none, true);
-    XshowInformationBox (message (queued ? 231 : 55));
+    XshowInformationBox (messageDeviceSetupForceDanteNetworkScreen (queued ? 231 : 55));
     xleaveEditing();
 }
 

@@ -5,33 +5,33 @@
 
 namespace
 {
-    XDeviceWithDanteSetupDialog* instance = nullptr;
+    XDeviceWithDanteSetupDialog* instanceDeviceWithDanteSetupDialog = nullptr;
 
-    juce::Component* bind (XPhysicalDevice& device)
+    juce::Component* bindDeviceWithDanteSetupDialog (XPhysicalDevice& device)
     {
         auto* dialog = XDeviceWithDanteSetupDialog::XgetInstance();
         dialog->XsetPhysicalDevice (&device);
         return dialog;
     }
 
-    const bool registered = XregisterNVSetupDialog (XNVSetupDialog::XDEVICE_WITH_DANTE, &bind);
+    const bool registeredDeviceWithDanteSetupDialog = XregisterNVSetupDialog (XNVSetupDialog::XDEVICE_WITH_DANTE, &bindDeviceWithDanteSetupDialog);
 }
 
 XDeviceWithDanteSetupDialog* XDeviceWithDanteSetupDialog::XgetInstance()
 {
-    if (instance == nullptr)
-        instance = new XDeviceWithDanteSetupDialog();
-    return instance;
+    if (instanceDeviceWithDanteSetupDialog == nullptr)
+        instanceDeviceWithDanteSetupDialog = new XDeviceWithDanteSetupDialog();
+    return instanceDeviceWithDanteSetupDialog;
 }
 
 XDeviceWithDanteSetupDialog* XDeviceWithDanteSetupDialog::XgetInstanceIfExists()
 {
-    return instance;
+    return instanceDeviceWithDanteSetupDialog;
 }
 
 void XDeviceWithDanteSetupDialog::XdeleteInstance()
 {
-    delete std::exchange (instance, nullptr);
+    delete std::exchange (instanceDeviceWithDanteSetupDialog, nullptr);
 }
 
 XDeviceWithDanteSetupDialog::XDeviceWithDanteSetupDialog()
