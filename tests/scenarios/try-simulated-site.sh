@@ -13,6 +13,10 @@
 #
 # usage: try-simulated-site.sh [<MorixConsole> [<morix_site_sim>]]
 #        (default: the binaries of build-tests/ beside tests/)
+# SITE_OPTIONS adds devices the site leaves out by default, as the scenarios
+# do: SITE_OPTIONS="--with ostra" (the fixed-panel processor at 10.77.0.17),
+# SITE_OPTIONS="--with third --third-ports 10001,10001" (another maker's
+# device at 10.77.0.18).
 set -u
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 if [ "${1:-}" != "--inside" ]; then
@@ -30,7 +34,9 @@ SIM=$3
 SITE=$(mktemp -d /tmp/morix-site.XXXXXX)
 echo "site folder: $SITE"
 ip link set lo up
-unshare -n sh "$ROOT/tests/scenarios/site_namespace.sh" "$SIM" "$SITE" >"$SITE/site.log" 2>&1 &
+# Word-split on purpose: the options are separate arguments of the site.
+# shellcheck disable=SC2086
+unshare -n sh "$ROOT/tests/scenarios/site_namespace.sh" "$SIM" "$SITE" ${SITE_OPTIONS:-} >"$SITE/site.log" 2>&1 &
 SITEPID=$!
 trap 'kill $SITEPID 2>/dev/null || true' EXIT INT TERM
 # The link's far end goes once the site's process has its own namespace.
