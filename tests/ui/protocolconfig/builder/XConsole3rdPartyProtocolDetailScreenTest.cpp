@@ -10,6 +10,7 @@
 #include "ui/protocolconfig/builder/XGUIBuilderMessagePolling.h"
 #include "ui/protocolconfig/builder/XGUIBuilderParameterKey.h"
 #include "ui/protocolconfig/builder/XGUIBuilderStringLookupTable.h"
+#include <regex>
 
 using morixtest::settle;
 using Screen = XConsole3rdPartyProtocolDetailScreen;
@@ -769,4 +770,52 @@ TEST_F (ProtocolChecksums, TheShippedYVProtocolsCopyMakesTheSameFramesAfterSaveA
         }
     }
     EXPECT_GT (checksummed, 0) << "the shipped YV protocol has messages with a checksum";
+}
+
+// The shipped YV protocol's copy as the builder wrote it before a field in the
+// checksum kept its CS_TYPE (the type on the checksum fields only): read
+// again, every outgoing message makes the frame the shipped protocol makes.
+// Its fields in a checksum now take the checksum field's type: this holds the
+// shipped data to that rule. (The fault the rule mends shows on CRC-16 and XOR
+// checksums, which only a user's own protocol has: the test above.)
+TEST_F (ProtocolChecksums, TheShippedYVProtocolsCopyInTheOldWritersFormMakesTheShippedFrames)
+{
+    loadLibrary ({}, true);
+    const auto* shipped = protocol ("GENERIC_PROTOCOL_YV_YW");
+    ASSERT_NE (shipped, nullptr);
+    screen.XsetProtocol (const_cast<XGenericProtocolDefinition*> (shipped), true, true, true);
+    ASSERT_TRUE (screen.XsaveProtocol());
+    const auto copyName = screen.XgetWorkingDefinition()->XgetName();
+
+    // The old writer's form: no CS_TYPE beside a field's CS_REQ.
+    const auto saved = customFile().loadFileAsString().toStdString();
+    const std::regex coveredType ("(<FIELD [^>]*CS_REQ=\"TRUE\") CS_TYPE=\"[0-9]+\"");
+    const auto old = std::regex_replace (saved, coveredType, "$1");
+    ASSERT_NE (old, saved) << "the copy has fields in a checksum";
+    ASSERT_TRUE (customFile().replaceWithText (juce::String (old)));
+
+    XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
+    loadLibrary ({}, true);
+    const auto* original = protocol ("GENERIC_PROTOCOL_YV_YW");
+    const auto* copy = protocol (copyName);
+    ASSERT_NE (original, nullptr);
+    ASSERT_NE (copy, nullptr);
+
+    // The builder numbers the messages of what it saves anew: they are matched by name.
+    int compared = 0;
+    for (const int id : original->XgetProtocolDescription().XgetMessageIDs())
+    {
+        const auto* from = original->XgetProtocolDescription().XgetMessage (id);
+        if (from->XgetInOut() != XGenericMessageDescription::X_MESSAGE_OUT)
+            continue;
+        for (const int copyId : copy->XgetProtocolDescription().XgetMessageIDs())
+            if (const auto* m = copy->XgetProtocolDescription().XgetMessage (copyId); m != nullptr && m->XgetName() == from->XgetName())
+            {
+                const auto shippedFrame = frame (*original, id);
+                EXPECT_FALSE (shippedFrame.empty()) << from->XgetName();
+                EXPECT_EQ (frame (*copy, copyId), shippedFrame) << from->XgetName();
+                ++compared;
+            }
+    }
+    EXPECT_GT (compared, 0);
 }
