@@ -11,6 +11,7 @@
 #include "proxies/XDeviceProxy.h"
 #include "proxies/XHalvorinDeviceProxy.h"
 #include "proxies/XProxyListener.h"
+#include "proxies/XProxyRecordGuard.h"
 #include "records/XDeviceID.h"
 
 XDeviceProxyManager::XDeviceProxyManager (const char* className) : xclassName (className)
@@ -288,6 +289,33 @@ void XDeviceProxyManager::xremoveReplacedProxy (juce::uint64 deviceId)
     const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
     if (mml.lockWasGained())
         xremoveDeviceProxy (deviceId);
+}
+
+bool XDeviceProxyManager::xdiffersFromHeld (XDeviceProxy& proxy, const XDeviceID& record)
+{
+    const juce::ScopedLock copy (XgetRecordGuard (proxy));
+    const auto* held = proxy.XgetDeviceID();
+    return held != nullptr && ! held->XisEqual (record);
+}
+
+void XDeviceProxyManager::xstoreKeptReport (juce::uint64 deviceId, XKeptReport kept)
+{
+    const juce::ScopedLock sl (xlock);
+    if (kept.record != nullptr)
+        xkeptReports[deviceId] = std::move (kept);
+    else
+        xkeptReports.erase (deviceId);
+}
+
+bool XDeviceProxyManager::xtakeKeptReport (juce::uint64 deviceId, XKeptReport& kept)
+{
+    const juce::ScopedLock sl (xlock);
+    const auto found = xkeptReports.find (deviceId);
+    if (found == xkeptReports.end())
+        return false;
+    kept = std::move (found->second);
+    xkeptReports.erase (found);
+    return true;
 }
 
 XDeviceProxyManager::XDeviceInfoOutcome XDeviceProxyManager::xapplyDeviceInfo (juce::uint64 deviceId, const XDeviceID& record)

@@ -2,6 +2,7 @@
 #include "core/Juce.h"
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 
 class XDeviceID;
@@ -157,6 +158,31 @@ protected:
     // Whether a removal resets the parameter proxies' device references.
     virtual bool xresetsParameterReferences() const { return true; }
 
+    // A report a held proxy did not take because a command on another
+    // thread read its record then (XupdateDeviceID returned false while the
+    // proxy holds another record): kept, the newest only, and handed back by
+    // xtakeKeptReport (the families do so at the device's next heartbeat).
+    // A report taken, or one equal to the proxy's record, drops a kept one.
+    struct XKeptReport
+    {
+        std::shared_ptr<XDeviceID> record;
+        bool online = false, remote = false;
+    };
+    template <class Record>
+    void xkeepUnlessTaken (juce::uint64 deviceId, XDeviceProxy& proxy, const Record& record, bool online, bool remote, bool taken)
+    {
+        std::shared_ptr<XDeviceID> copy;
+        if (! taken && xdiffersFromHeld (proxy, record))
+        {
+            auto kept = std::make_shared<Record>();
+            kept->XcopyFrom (record, false);
+            copy = std::move (kept);
+        }
+        xstoreKeptReport (deviceId, { std::move (copy), online, remote });
+    }
+    // The report kept for the id (and forgotten here); false: none.
+    bool xtakeKeptReport (juce::uint64 deviceId, XKeptReport& kept);
+
     const juce::String xclassName;
     // Re-entrant; guards the maps (the families' own maps too).
     juce::CriticalSection xlock;
@@ -167,6 +193,11 @@ private:
     // Removes a proxy of another model that went offline; the manager lock is not held.
     void xremoveReplacedProxy (juce::uint64 deviceId);
 
+    static bool xdiffersFromHeld (XDeviceProxy& proxy, const XDeviceID& record);
+    // Files the report (a null record drops the one kept for the id).
+    void xstoreKeptReport (juce::uint64 deviceId, XKeptReport kept);
+
+    std::map<juce::uint64, XKeptReport> xkeptReports;                 // under xlock
     juce::HashMap<juce::uint64, XDeviceProxy*> xproxies { 101 };   // owned
     // Devices of a model no definition knows, logged once each (their
     // information arrives with every heartbeat).

@@ -61,15 +61,8 @@ void XDorvanDeviceProxyManager::XDeviceHeartBeatReceived (juce::uint64 id, bool&
         return;
     // A report the proxy could not take while a command read its record.
     XKeptReport kept;
-    {
-        const juce::ScopedLock sl (xlock);
-        const auto found = xkeptReports.find (id);
-        if (found == xkeptReports.end())
-            return;
-        kept = found->second;
-        xkeptReports.erase (found);
-    }
-    XDeviceInfoReceived (id, *kept.record, kept.online, kept.remote);
+    if (xtakeKeptReport (id, kept))
+        XDeviceInfoReceived (id, static_cast<XDorvanDeviceID&> (*kept.record), kept.online, kept.remote);
 }
 
 // --- device information ---------------------------------------------------------------------------
@@ -85,30 +78,6 @@ XDeviceID* XDorvanDeviceProxyManager::xcopyRecordForNewProxy (const XDeviceID& r
     copy->XcopyFrom (record, false);
     XDorvanDeviceProxy::XfillCardIDs (*copy, dynamic_cast<XDorvanDeviceDefinition*> (&definition));
     return copy;
-}
-
-void XDorvanDeviceProxyManager::xkeepUnlessTaken (juce::uint64 deviceId, XDeviceProxy& proxy, const XDorvanDeviceID& record,
-                                                  bool online, bool remote, bool taken)
-{
-    bool keep = false;
-    if (! taken)
-    {
-        const juce::ScopedLock copy (XgetRecordGuard (proxy));
-        const auto* held = proxy.XgetDeviceID();
-        keep = held != nullptr && ! held->XisEqual (record);
-    }
-    std::shared_ptr<XDorvanDeviceID> copy;
-    if (keep)
-    {
-        copy = std::make_shared<XDorvanDeviceID>();
-        copy->XcopyFrom (record, false);
-    }
-    // Only the newest report counts: an older one kept is dropped.
-    const juce::ScopedLock sl (xlock);
-    if (keep)
-        xkeptReports[deviceId] = { copy, online, remote };
-    else
-        xkeptReports.erase (deviceId);
 }
 
 void XDorvanDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XDorvanDeviceID& record, bool online, bool remote)

@@ -1,7 +1,6 @@
 #pragma once
 #include "protocols/dorvan/XDorvanServiceListeners.h"
 #include "proxies/XDeviceProxyManager.h"
-#include <map>
 #include <memory>
 
 class XDorvanDeviceID;
@@ -97,16 +96,5 @@ protected:
     void xproxyListenerAdded() override;
 
 private:
-    // After a held proxy was given a report: kept when the proxy did not
-    // take it and holds another record; otherwise a kept one is dropped.
-    void xkeepUnlessTaken (juce::uint64 deviceId, XDeviceProxy& proxy, const XDorvanDeviceID& record, bool online, bool remote,
-                           bool taken);
-
-    struct XKeptReport
-    {
-        std::shared_ptr<XDorvanDeviceID> record;
-        bool online = false, remote = false;
-    };
     juce::HashMap<juce::uint64, juce::int64> xreportTimes { 101 };   // under xlock
-    std::map<juce::uint64, XKeptReport> xkeptReports;                // under xlock
 };

@@ -44,7 +44,7 @@ void XHalvorinDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XH
         if (mml.lockWasGained())
         {
             if (outcome.existing)
-                proxy->XupdateDeviceID (record);
+                xkeepUnlessTaken (deviceId, *proxy, record, online, false, proxy->XupdateDeviceID (record));
             if (outcome.added)
                 xtellProxyAdded (proxy);
         }
@@ -82,6 +82,12 @@ void XHalvorinDeviceProxyManager::XDeviceHeartBeatReceived (juce::uint64 deviceI
     }
     proxy->XsetDeviceStatusFlags (status);
     proxy->XsetDeviceOnlineStatus (true);
+    // A report the proxy could not take while a command read its record
+    // (such as the one a device sends once when it is back from a firmware
+    // upgrade: it is not sent again unasked).
+    XKeptReport kept;
+    if (xtakeKeptReport (deviceId, kept))
+        XDeviceInfoReceived (deviceId, static_cast<XHalvorinDeviceID&> (*kept.record), kept.online);
 }
 
 int XHalvorinDeviceProxyManager::XgetMissedHeartbeats (juce::uint64 deviceId) const

@@ -26,13 +26,15 @@ public:
 
     // A device's information (the record lives for the call only); online
     // false for a device read from the devices list. A held proxy takes the
-    // record (XupdateDeviceID; listeners are not told); a new device gets
+    // record (XupdateDeviceID; listeners are not told; kept for the next
+    // heartbeat while a command reads the proxy's record); a new device gets
     // the proxy of its model (or the unknown-model line and nothing) and the
     // added listeners are told. Then the proxy's online state follows.
     void XDeviceInfoReceived (juce::uint64 deviceId, XHalvorinDeviceID& record, bool online) override;
 
     // A heartbeat with the device's status flags (see above for missed ones):
-    // the flags are stored and the proxy is online.
+    // the flags are stored and the proxy is online; then a report the proxy
+    // could not take while a command read its record is given again.
     void XDeviceHeartBeatReceived (juce::uint64 deviceId, juce::uint16 status) override;
     // The proxy's progress (the first flag has no effect); an unknown
     // device logs an error line.

@@ -20,6 +20,7 @@
 #include "proxies/XKovraDeviceProxyManager.h"
 #include "records/XCorvindaleDeviceID.h"
 #include "records/XDorvanDeviceID.h"
+#include "records/XHalvorinDeviceID.h"
 #include "records/XKovraDeviceID.h"
 #include "support/FakeClock.h"
 #include "support/fakes/FakeDSPProxies.h"
@@ -27,6 +28,7 @@
 #include "support/fakes/FakeProxyListener.h"
 #include "support/net/RecordingUdpPeer.h"
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace halvorinproxytest;
@@ -635,68 +637,113 @@ TEST_F (ProxyManagerReports, AnAdaptersStatusValueMirrorsItsOnlineFlag)
 // A report that meets a proxy while a command on another thread reads its
 // record (the proxy cannot take it then) is not lost: it is taken with the
 // device's next heartbeat once the command ended. A newer report taken in
-// between is not undone by the one kept before it.
+// between is not undone by the one kept before it. Both families: an
+// older-family processor sends its information unasked only once, when it
+// is back from a firmware upgrade.
+namespace
+{
+    template <class FakeProxy>
+    struct BusyProxy : FakeProxy
+    {
+        using FakeProxy::FakeProxy;
+        juce::ReadWriteLock& identityLock() { return this->xgetIdentityLock(); }
+    };
+
+    // report (ip) gives the manager a report of the device with that address;
+    // heartbeat() the device's next heartbeat.
+    template <class Proxy>
+    void expectReportsMetWhileBusyAreTakenLater (Proxy& proxy, const std::function<void (const char*)>& report,
+                                                  const std::function<void()>& heartbeat)
+    {
+        const auto ipOf = [&] { return proxy.XgetDeviceID()->XgetIPAddressText(); };
+
+        // A command holds the record on a worker until released.
+        std::atomic<bool> holding { false }, release { false };
+        std::thread command;
+        const auto commandRuns = [&]
+        {
+            holding = false;
+            release = false;
+            command = std::thread ([&] { proxy.identityLock().enterRead(); holding = true;
+                                         while (! release) std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                                         proxy.identityLock().exitRead(); });
+            while (! holding)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        };
+        const auto commandEnds = [&] { release = true; command.join(); };
+
+        report ("10.77.0.11");
+        ASSERT_EQ (ipOf(), "10.77.0.11");
+
+        commandRuns();
+        report ("10.77.0.21");
+        EXPECT_EQ (ipOf(), "10.77.0.11") << "taken while a command read the record";
+        heartbeat();
+        EXPECT_EQ (ipOf(), "10.77.0.11") << "taken while a command read the record";
+        commandEnds();
+        heartbeat();
+        EXPECT_EQ (ipOf(), "10.77.0.21") << "the report met while busy was lost";
+
+        commandRuns();
+        report ("10.77.0.22");
+        commandEnds();
+        report ("10.77.0.23");
+        EXPECT_EQ (ipOf(), "10.77.0.23");
+        heartbeat();
+        EXPECT_EQ (ipOf(), "10.77.0.23") << "an older kept report undid a newer one";
+    }
+
+    template <class Record>
+    void setAddress (Record& record, const char* ip)
+    {
+        juce::uint8 address[4];
+        EXPECT_TRUE (XUtility::XparseIPAddress (ip, address));
+        record.XsetIPAddress (address);
+    }
+}
+
 TEST_F (ProxyManagerReports, AReportMetWhileACommandReadsTheRecordIsTakenWithTheNextHeartbeat)
 {
-    struct BusyProxy : FakeDorvanDSPDeviceProxy
-    {
-        using FakeDorvanDSPDeviceProxy::FakeDorvanDSPDeviceProxy;
-        juce::ReadWriteLock& identityLock() { return xgetIdentityLock(); }
-    };
     auto& manager = dorvan;
     auto* held = NotingProxy::makeRecord (9, "Rack");
     held->XsetModelName ("DVN-1");
-    auto* proxy = new BusyProxy (held);
+    auto* proxy = new BusyProxy<FakeDorvanDSPDeviceProxy> (held);
     ASSERT_TRUE (manager.xaddDeviceProxy (9, "Rack", proxy));
-    const auto ipOf = [&] { return proxy->XgetDeviceID()->XgetIPAddressText(); };
+    expectReportsMetWhileBusyAreTakenLater (
+        *proxy,
+        [&] (const char* ip)
+        {
+            auto r = reportOf<XDorvanDeviceID> (9, "Rack", "DVN-1");
+            setAddress (*r, ip);
+            manager.XDeviceInfoReceived (9, *r, false, false);
+        },
+        [&]
+        {
+            clock.advance (1000);
+            bool dropped = true, newDevice = true, refresh = true;
+            manager.XDeviceHeartBeatReceived (9, dropped, newDevice, refresh);
+            EXPECT_FALSE (dropped);
+        });
+}
 
-    // A command holds the record on a worker until released.
-    std::atomic<bool> holding { false }, release { false };
-    std::thread command;
-    const auto commandRuns = [&]
-    {
-        holding = false;
-        release = false;
-        command = std::thread ([&] { proxy->identityLock().enterRead(); holding = true;
-                                     while (! release) std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                                     proxy->identityLock().exitRead(); });
-        while (! holding)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    };
-    const auto commandEnds = [&] { release = true; command.join(); };
-    const auto report = [&] (const char* ip)
-    {
-        auto r = reportOf<XDorvanDeviceID> (9, "Rack", "DVN-1");
-        juce::uint8 address[4];
-        EXPECT_TRUE (XUtility::XparseIPAddress (ip, address));
-        r->XsetIPAddress (address);
-        manager.XDeviceInfoReceived (9, *r, false, false);
-    };
-    const auto heartbeat = [&]
-    {
-        clock.advance (1000);
-        bool dropped = true, newDevice = true, refresh = true;
-        manager.XDeviceHeartBeatReceived (9, dropped, newDevice, refresh);
-        EXPECT_FALSE (dropped);
-    };
-
-    report ("10.77.0.11");
-    ASSERT_EQ (ipOf(), "10.77.0.11");
-
-    commandRuns();
-    report ("10.77.0.21");
-    EXPECT_EQ (ipOf(), "10.77.0.11") << "taken while a command read the record";
-    heartbeat();
-    EXPECT_EQ (ipOf(), "10.77.0.11") << "taken while a command read the record";
-    commandEnds();
-    heartbeat();
-    EXPECT_EQ (ipOf(), "10.77.0.21") << "the report met while busy was lost";
-
-    commandRuns();
-    report ("10.77.0.22");
-    commandEnds();
-    report ("10.77.0.23");
-    EXPECT_EQ (ipOf(), "10.77.0.23");
-    heartbeat();
-    EXPECT_EQ (ipOf(), "10.77.0.23") << "an older kept report undid a newer one";
+TEST_F (ProxyManagerReports, AnOlderFamilyReportMetWhileACommandReadsTheRecordIsTakenWithTheNextHeartbeat)
+{
+    ShippedDefinitions shipped;
+    auto& manager = halvorin;
+    auto* held = new XHalvorinDeviceID();
+    held->XsetDeviceID (21);
+    held->XsetName ("Hal");
+    held->XsetModelName ("OLD_HV46900");
+    auto* proxy = new BusyProxy<FakeHalvorinDSPDeviceProxy> (held);
+    ASSERT_TRUE (manager.xaddDeviceProxy (21, "Hal", proxy));
+    expectReportsMetWhileBusyAreTakenLater (
+        *proxy,
+        [&] (const char* ip)
+        {
+            auto r = reportOf<XHalvorinDeviceID> (21, "Hal", "OLD_HV46900");
+            setAddress (*r, ip);
+            manager.XDeviceInfoReceived (21, *r, true);
+        },
+        [&] { manager.XDeviceHeartBeatReceived (21, 0); });
+    EXPECT_TRUE (proxy->XisOnline());
 }
