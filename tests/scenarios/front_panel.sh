@@ -337,34 +337,60 @@ list_closed() { ! list_open; }
 # chosen channel writes its name there.
 mapped() { shot; [ "$(convert "$SHOT" -crop "56x15+$((WX + 344))+$((WY + 65))" +repage -format %k info:)" -gt 10 ]; }
 mapped && fail "the Import To box shows a channel before one was chosen"
+# The list opens with the box's current choice highlighted (#RRGGBB other
+# than white at the right end of its row; items 23 high, the first at 98):
+# its keys move from there, and the list wraps at its ends.
+highlighted_row() {
+    shot
+    for k in 1 2 3 4 5 6 7 8; do
+        [ "$(convert "$SHOT" -crop "1x1+$((WX + 455))+$((WY + 98 + 23 * (k - 1)))" +repage -format "%[hex:p{0,0}]" info:)" != "FFFFFF" ] \
+            && { echo "$k"; return; }
+    done
+    echo 0
+}
+# Down presses that take the list's highlight from row $1 (0: none) to row 3.
+downs_to_3() { n=$(((3 - $1 + 8) % 8)); [ "$1" -eq 0 ] && n=3; keys=""; while [ "$n" -gt 0 ]; do keys="$keys Down"; n=$((n - 1)); done; echo "$keys"; }
 # The list reads the button's state from a timer: the press on item 3 is
-# held a second, so that a slow timer sees it down and then up. On a loaded machine the list may close by itself as it
-# opens (the click's release read as a release outside it): then it is
-# opened again.
+# held a second, so that a slow timer sees it down and then up. On a loaded
+# machine the list may close by itself as it opens (the click's release read
+# as a release outside it), or miss some of the keys sent to it: each
+# attempt starts from the choice the box holds then, and a choice is checked
+# by opening the list again (the highlight on row 3), closed with Escape.
 done_mapping=""
-for attempt in 1 2 3 4 5 6; do
+for attempt in 1 2 3 4 5 6 7 8; do
     xdotool mousemove --window "$w" 385 72 sleep 0.2 click 1
     if ! wait_for 30 list_open; then
         # A list whose choice was missed can leave the box without its list
         # (seen on a loaded machine); the box keeps the keyboard focus from
-        # the click, and its arrow keys choose as well.
+        # the click, and its arrow keys choose as well. They stop at the
+        # box's ends: one down (a choice, if none), to the first, two down.
         echo "attempt $attempt: the list did not open; the box's arrow keys"
         xdotool key Escape
         sleep 0.3
         xdotool mousemove --window "$w" 385 72 sleep 0.2 click 1 sleep 0.5
         list_open && { xdotool key Escape; sleep 0.5; }
-        xdotool key --delay 300 Down Down Down
+        xdotool key --delay 300 Down Up Up Up Up Up Up Up Up Down Down
         wait_for 60 mapped && { done_mapping=yes; break; }
         continue
     fi
     sleep 0.5
     list_open || { echo "attempt $attempt: the list closed as it opened"; continue; }
+    row=$(highlighted_row)
+    if [ "$done_mapping" = chosen ]; then
+        # The check of a choice made.
+        xdotool key Escape
+        wait_for 30 list_closed || { xdotool mousemove --window "$w" 200 300 sleep 0.2 click 1; wait_for 30 list_closed; }
+        [ "$row" -eq 3 ] && { done_mapping=yes; break; }
+        echo "attempt $attempt: the box holds channel $row, not 3"
+        done_mapping=listed
+        continue
+    fi
     [ -n "$done_mapping" ] || { step "speaker channel list"; done_mapping=listed; }
     if [ $((attempt % 2)) -eq 1 ]; then
         # The list's keys first: its mouse presses are read from a timer,
         # which a loaded machine starves.
-        xdotool key --delay 300 Down Down Down Return
-        how="the keys"
+        xdotool key --delay 300 $(downs_to_3 "$row") Return
+        how="the keys (from row $row)"
     else
         xdotool mousemove --window "$w" 400 146 sleep 0.2 mousemove --window "$w" 403 144 sleep 0.3 \
             mousedown 1 sleep 1 mouseup 1
@@ -376,7 +402,7 @@ for attempt in 1 2 3 4 5 6; do
         continue
     fi
     # The box is repainted from the message loop, late on a loaded machine.
-    wait_for 60 mapped && { done_mapping=yes; break; }
+    wait_for 60 mapped && { done_mapping=chosen; continue; }
     echo "attempt $attempt: the list closed after $how, no channel shown in the box"
 done
 [ "$done_mapping" = yes ] || fail "output channel 3 not chosen in the Import To box (the list ${done_mapping:-never stayed open})"

@@ -141,15 +141,24 @@ grown() { bar_fill; [ "$FILL" -gt "$FIRST" ]; }
 wait_for 100 grown || fail "hv's progress bar did not grow from $FIRST pixels"
 echo "progress bar fill: $FIRST, then $FILL pixels"
 step "loading further"
-# Loaded, read back and run: the site restarts hv into the image.
-ran() { site_command "dump"; [ "$(command_count 0029)" = "1" ]; }
+# Loaded, read back and run: the site restarts hv into the image. The
+# tile's upgrading face (its body neither the online green nor the offline
+# grey) shows from the run until hv is back, a few seconds: it is looked for
+# while the site's record of commands is read, which a loaded machine makes
+# slow enough to miss it otherwise.
+upgrading() { shot; p=$(pixel "$SHOT" "$HVX" "$HVY"); [ "$p" != "008000" ] && [ "$p" != "808080" ]; }
+FACE=""
+ran() {
+    [ -n "$FACE" ] || ! upgrading || { FACE=yes; step "upgrading"; }
+    site_command "dump"
+    [ "$(command_count 0029)" = "1" ]
+}
 wait_for 600 ran || fail "no upgrade-run command within 60 s"
 echo "image loaded and verified in $(elapsed_ms "$STARTED") ms"
-# The tile's upgrading face: its body neither the online green nor the
-# offline grey while hv runs the upgrade.
-upgrading() { shot; p=$(pixel "$SHOT" "$HVX" "$HVY"); [ "$p" != "008000" ] && [ "$p" != "808080" ]; }
-wait_for 50 upgrading || fail "hv's tile did not show the upgrade running (its body $p)"
-step "upgrading"
+if [ -z "$FACE" ]; then
+    wait_for 50 upgrading || fail "hv's tile did not show the upgrade running (its body $p)"
+    step "upgrading"
+fi
 grep '^hv\.' "$SITE/state.txt"
 cmp "$SITE/hv.firmware.bin" "$HOME/hv.img" || fail "hv holds other bytes than the image"
 # 1 MiB in 512-byte segments, each way; one end of each sequence.
