@@ -37,11 +37,12 @@ std::unique_ptr<XEditorControlPanel> XEditorControlPanel::XcreateForDevice (XBas
     }
     panel->setVisible (true);
     panel->XsetTitle (title);
+    // Its whole size where the parent has room for it, else the parent's area; at (x, y)
+    // when it fits there, else moved left and up just enough to lie wholly in the parent.
+    // (Cut to what is left right of and below (x, y), a panel opened near the parent's
+    // right or bottom edge would be a sliver of its front panel.)
     panel->XsetPanelBounds (x, y, XPANEL_WIDTH, XPANEL_HEIGHT);
     panel->XfitIntoParent();
-    if (auto* area = panel->getParentComponent())
-        panel->XsetPanelBounds (x, y, juce::jmin (XPANEL_WIDTH, area->getWidth() - x),
-                                juce::jmin (XPANEL_HEIGHT, area->getHeight() - y));
     panel->XsetMode (1, deviceIdLow, deviceIdHigh, 0);
     panel->Xrefresh();
     return panel;

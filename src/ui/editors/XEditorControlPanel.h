@@ -7,7 +7,8 @@ class XProcessorControlPanelEditor;
 // fixed front panel: instead of a canvas it hosts the processor's fixed
 // front-panel editor, built for the device, below its title bar (at (3, 18),
 // 6 narrower and 21 lower than the panel). It starts online (mode 1) with the
-// device's id, 860 x 900 at most, inside its parent.
+// device's id, 860 x 900 or as much of that as its parent's area holds, at
+// (x, y) or moved left and up just as far as it must to lie wholly inside.
 //
 //   auto panel = XEditorControlPanel::XcreateForDevice (networkPanel, "Rack 1", low, high, 40, 60, design);
 //

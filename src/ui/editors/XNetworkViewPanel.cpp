@@ -271,6 +271,17 @@ void XNetworkViewPanel::resized()
         display->XsetDisplayArea (w, h);
     for (auto& [id, panel] : designPanels)
         panel->XfitIntoParent();
+    // A control panel too stays wholly in the smaller panel.
+    for (auto& [id, panel] : controlPanels)
+        panel->XfitIntoParent();
+}
+
+juce::Point<int> XNetworkViewPanel::xpositionOnPanel (int x, int y) const
+{
+    const juce::Point<int> onCanvas (x, y);
+    if (display == nullptr || ! isParentOf (display))
+        return onCanvas;
+    return getLocalPoint (display, onCanvas);
 }
 
 // --- lookups ---------------------------------------------------------------------------------------
@@ -292,12 +303,12 @@ void XNetworkViewPanel::XnetworkViewShowDesignRequest (XPhysicalDevice* device, 
         if (hasFixedControlPanel (*device))
             XnetworkViewOpenControlPanelRequest (device, x, y);
         else
-            xshowCorvindaleDesign (*device, x, y);
+            xshowCorvindaleDesign (*device, xpositionOnPanel (x, y));
         return;
     }
     if (dynamic_cast<XHalvorinDSPPhysicalDevice*> (device) != nullptr
         || dynamic_cast<XDorvanDSPPhysicalDevice*> (device) != nullptr)
-        xshowFamilyDesign (*device, x, y);
+        xshowFamilyDesign (*device, xpositionOnPanel (x, y));
 }
 
 std::unique_ptr<XBaseObject> XNetworkViewPanel::xloadDesign (XPhysicalDevice& device)
@@ -323,7 +334,7 @@ void XNetworkViewPanel::xkeepDesign (juce::uint64 id, std::unique_ptr<XEditorPan
     designContainers[id] = std::move (object);
 }
 
-void XNetworkViewPanel::xshowFamilyDesign (XPhysicalDevice& device, int x, int y)
+void XNetworkViewPanel::xshowFamilyDesign (XPhysicalDevice& device, juce::Point<int> at)
 {
     auto object = xloadDesign (device);
     auto* schematic = dynamic_cast<XDSPSchematicInterface*> (object.get());
@@ -331,11 +342,11 @@ void XNetworkViewPanel::xshowFamilyDesign (XPhysicalDevice& device, int x, int y
         return;
     applyProcessorFigures (device, *schematic);
     const auto id = device.XgetDeviceID64();
-    auto panel = xcreateFamilyDesignPanel (device.XgetDeviceName(), id, x, y, *object);
+    auto panel = xcreateFamilyDesignPanel (device.XgetDeviceName(), id, at.x, at.y, *object);
     xkeepDesign (id, std::move (panel), std::move (object));
 }
 
-void XNetworkViewPanel::xshowCorvindaleDesign (XPhysicalDevice& device, int x, int y)
+void XNetworkViewPanel::xshowCorvindaleDesign (XPhysicalDevice& device, juce::Point<int> at)
 {
     auto object = xloadDesign (device);
     if (object == nullptr)
@@ -344,7 +355,7 @@ void XNetworkViewPanel::xshowCorvindaleDesign (XPhysicalDevice& device, int x, i
     auto panel = XEditorPanel::XcreateDevicePanel (this, this, XSCHEMATIC_EDITOR_OBJECT_ID,
                                                    dynamic_cast<XBaseContainer*> (object.get()),
                                                    device.XgetDeviceName(), device.XgetModelName(), {},
-                                                   lowHalf (id), highHalf (id), x, y);
+                                                   lowHalf (id), highHalf (id), at.x, at.y);
     xkeepDesign (id, std::move (panel), std::move (object));
 }
 
@@ -411,7 +422,8 @@ void XNetworkViewPanel::XnetworkViewOpenControlPanelRequest (XPhysicalDevice* de
     panel->XsetDisplay (controlDisplay);
     panel->XaddPanelListener (this);
     panel->XsetTitle (device->XgetDeviceName());
-    panel->XsetPanelBounds (x, y, container->XgetContainerWidth() + 4, container->XgetContainerHeight() + 27);
+    const auto at = xpositionOnPanel (x, y);
+    panel->XsetPanelBounds (at.x, at.y, container->XgetContainerWidth() + 4, container->XgetContainerHeight() + 27);
     panel->XsetZoom (1.0);
     panel->XsetMode (kOnlineMode, lowHalf (id), highHalf (id), 0);
 

@@ -28,7 +28,9 @@ class XPhysicalDevice;
 // panel owns the container it shows (the schematic read from the device, or
 // the control-panel container built from the "Bernow_" template) and, for a
 // control panel, the project device built for it; closing a panel deletes
-// all three, and so does the panel's own deletion.
+// all three, and so does the panel's own deletion. A device panel opens
+// where the device's tile shows on this panel, moved only as far as it must
+// to lie wholly inside it, and is fitted in again when this panel shrinks.
 //
 // The console is told of new-project requests through its own listener list
 // (not owned, each added once, the last added first). Message thread only.
@@ -119,8 +121,13 @@ private:
     std::unique_ptr<XBaseObject> xloadDesign (XPhysicalDevice& device);
     void xkeepDesign (juce::uint64 id, std::unique_ptr<XEditorPanel> panel, std::unique_ptr<XBaseObject> object);
     // The schematic of an older- or main-family processor, and the panel for it.
-    void xshowFamilyDesign (XPhysicalDevice& device, int x, int y);
-    void xshowCorvindaleDesign (XPhysicalDevice& device, int x, int y);
+    // A tile's position on the display's canvas as a position on this panel,
+    // where the device panels open: the canvas scrolls in the view area, so a
+    // tile below what the view shows has a canvas y beyond this panel's height.
+    juce::Point<int> xpositionOnPanel (int x, int y) const;
+    // (at: on this panel)
+    void xshowFamilyDesign (XPhysicalDevice& device, juce::Point<int> at);
+    void xshowCorvindaleDesign (XPhysicalDevice& device, juce::Point<int> at);
     // The panel that shows a family processor's design: the fixed front-panel editor.
     std::unique_ptr<XEditorPanel> xcreateFamilyDesignPanel (const juce::String& title, juce::uint64 deviceId, int x,
                                                             int y, XBaseObject& container);

@@ -344,18 +344,22 @@ TEST_F (XControlPanels, zoom_mode_and_deselection_reach_every_page)
 // --- the editor control panel --------------------------------------------------------------------
 
 // The panel over a processor's fixed front panel: 860 x 900 at most within
-// its parent, the fixed editor below the title, online with the device.
+// its parent, at the place asked for or moved in just far enough, the fixed
+// editor below the title, online with the device.
 TEST_F (XControlPanels, the_editor_control_panel_holds_the_fixed_editor_online)
 {
     struct Row
     {
         int parentWidth, parentHeight, x, y;
-        int width, height;
+        int placedX, placedY, width, height;
     };
+    // The parent's area is 4 narrower than it and 4 + 15 (its title) lower,
+    // below the title: children lie between y 17 and the parent's height - 2.
     const Row rows[] = {
-        { 1200, 1100, 20, 40, 860, 900 },
-        { 1000, 1100, 200, 40, 800, 900 },
-        { 1200, 800, 20, 100, 860, 700 },
+        { 1200, 1100, 20, 40, 20, 40, 860, 900 },
+        { 1000, 1100, 200, 40, 136, 40, 860, 900 },    // moved left: 996 - 860
+        { 1200, 800, 20, 100, 20, 17, 860, 781 },      // as high as the area: up to just below the title
+        { 500, 300, 300, 200, 0, 17, 496, 281 },       // the whole area of a parent smaller than the panel
     };
     TestDocument design;
     for (const auto& row : rows)
@@ -368,8 +372,7 @@ TEST_F (XControlPanels, the_editor_control_panel_holds_the_fixed_editor_online)
         EXPECT_EQ (made->getParentComponent(), panel.get());
         EXPECT_TRUE (made->isVisible());
         EXPECT_EQ (made->XgetTitle(), "Rack");
-        EXPECT_EQ (made->getWidth(), row.width);
-        EXPECT_EQ (made->getHeight(), row.height);
+        EXPECT_EQ (made->getBounds(), Rect (row.placedX, row.placedY, row.width, row.height));
         EXPECT_TRUE (panel->getLocalBounds().contains (made->getBounds()));
         EXPECT_TRUE (made->XhasPanelListener (panel.get()));
         EXPECT_EQ (made->XgetMode(), 1);

@@ -18,6 +18,7 @@
 #include "ui/editors/XNetworkViewPanel.h"
 #include "ui/editors/XSchematicEditor.h"
 #include "ui/kit/XScrollWindow.h"
+#include "ui/kit/XTitleBar.h"
 #include "ui/app/XConsoleWanDeviceDialog.h"
 #include "core/app/XDialogs.h"
 #include "text/XLocalisedText.h"
@@ -34,6 +35,10 @@ using morixtest::fakes::FakeHalvorinDSPDeviceProxy;
 namespace
 {
     constexpr juce::uint64 kDeviceId = 0x0000001200000034ull;
+    // The display shows in the view area, 2 right of the panel's left edge and
+    // at its top (the panel has no title bar): a point of the unscrolled canvas
+    // lies this far right on the panel.
+    constexpr int kViewLeft = 2;
     const std::string kDesign = "<BERNOW><SCHEMATIC CONTAINER_WIDTH=\"1200\" CONTAINER_HEIGHT=\"800\"/></BERNOW>";
 
     class NetworkViewPanel : public NetworkViewFixture
@@ -138,7 +143,7 @@ TEST_F (NetworkViewPanel, a_corvindale_design_opens_a_read_only_schematic_once_a
     ASSERT_NE (design, nullptr);
     EXPECT_EQ (design->getParentComponent(), panel.get());
     EXPECT_EQ (design->XgetTitle(), "Corvin");
-    EXPECT_EQ (design->XgetNormalBounds(), juce::Rectangle<int> (40, 60, 500, 400));
+    EXPECT_EQ (design->XgetNormalBounds(), juce::Rectangle<int> (40 + kViewLeft, 60, 500, 400));
     EXPECT_DOUBLE_EQ (design->XgetZoom(), 0.7);
     EXPECT_EQ (design->XgetMode(), 1);
     EXPECT_EQ (design->XgetModeValues(), (std::array<int, 3> { 0x34, 0x12, 0 }));
@@ -170,11 +175,11 @@ TEST_F (NetworkViewPanel, a_family_processors_design_opens_the_fixed_front_panel
     {
         const char* name;
         int x, y;
-        juce::Point<int> size;   // in the 1200 x 800 panel
+        juce::Rectangle<int> bounds;   // in the 1200 x 800 panel, whose area is 1196 x 796 below y 2
     };
     const std::vector<Case> cases {
-        { "room enough", 40, 60, { 860, 740 } },     // 900 high does not fit below 60
-        { "near the corner", 700, 500, { 500, 300 } },
+        { "room enough across", 40, 60, { 40 + kViewLeft, 2, 860, 796 } },   // 900 high does not fit: as high as the area
+        { "near the corner", 700, 500, { 1196 - 860, 2, 860, 796 } },
     };
     for (const auto& c : cases)
     {
@@ -191,12 +196,9 @@ TEST_F (NetworkViewPanel, a_family_processors_design_opens_the_fixed_front_panel
         EXPECT_NE (design->XgetFixedEditor(), nullptr);
         EXPECT_EQ (design->getParentComponent(), panel.get());
         EXPECT_EQ (design->XgetTitle(), "Hall DSP");
-        // The size the room allows, kept inside the network view's area (4 less than its size).
-        EXPECT_EQ (design->getBounds().getWidth(), c.size.x);
-        EXPECT_EQ (design->getBounds().getHeight(), c.size.y);
-        EXPECT_TRUE (juce::Rectangle<int> (0, 0, 1196, 800).contains (design->getBounds())) << design->getBounds().toString();
-        EXPECT_LE (std::abs (design->getX() - c.x), 4);
-        EXPECT_LE (std::abs (design->getY() - c.y), 4);
+        // Its whole size as far as the room allows, moved in just enough to
+        // lie inside the network view's area.
+        EXPECT_EQ (design->getBounds(), c.bounds);
         EXPECT_EQ (design->XgetMode(), 1);
         EXPECT_EQ (design->XgetModeValues(), (std::array<int, 3> { 0x34, 0x12, 0 }));
         EXPECT_TRUE (design->XhasPanelListener (panel.get()));
@@ -213,6 +215,125 @@ TEST_F (NetworkViewPanel, a_family_processors_design_opens_the_fixed_front_panel
         morixtest::runMessageLoopFor (20);
         XPhysicalDeviceManager::getInstance()->xremoveDevice (kDeviceId);
         morixtest::runMessageLoopFor (20);
+    }
+}
+
+// "Open Device Panel" on a tile: the processor's front panel opens where its
+// tile shows, and when it does not fit there it moves left and up just far
+// enough to lie wholly in the window; a window smaller than the panel gives
+// it the whole area, its top-left corner and title bar within reach.
+TEST_F (NetworkViewPanel, a_front_panel_opened_from_any_tile_lies_wholly_in_the_window)
+{
+    // Rows of 220 wide tiles from x 20, 15 apart: four to a row in a 1200
+    // wide window (the last at 725), two in a 700 wide one (the last at 255).
+    struct Case
+    {
+        const char* name;
+        int width, height;     // the window
+        int tilesBefore;       // the tiles laid out before the processor's
+        juce::Rectangle<int> bounds;
+    };
+    const std::vector<Case> cases {
+        { "first tile, room for all of it", 1200, 1000, 0, { 20 + kViewLeft, 35, 860, 900 } },
+        { "last tile of the first row", 1200, 1000, 3, { 1196 - 860, 35, 860, 900 } },
+        { "last tile of the second row, no room below", 1200, 700, 7, { 1196 - 860, 2, 860, 696 } },
+        { "window smaller than the panel", 700, 400, 0, { 0, 2, 696, 396 } },
+        { "last tile of a row, window smaller than the panel", 700, 400, 1, { 0, 2, 696, 396 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        window.setBounds (0, 0, c.width, c.height);
+        panel->setBounds (0, 0, c.width, c.height);
+        std::vector<Placed> others;
+        for (int i = 0; i < c.tilesBefore; ++i)
+            others.push_back (place<XHalvorinDSPPhysicalDevice, FakeHalvorinDSPDeviceProxy> (0x100 + (juce::uint64) i, "Other"));
+        const auto placed = olderProcessor (kDesign);
+        auto* tile = tileOf (placed);
+        ASSERT_NE (tile, nullptr);
+        const int perRow = c.width == 1200 ? 4 : 2;
+        ASSERT_EQ (tile->getX(), 20 + (c.tilesBefore % perRow) * 235) << "the tile's place in its row";
+
+        display->XdeviceOpenPanelRequestHandler (placed.device, tile->getX(), tile->getY());
+        auto* design = dynamic_cast<XEditorControlPanel*> (panel->XgetDesignPanel (kDeviceId));
+        ASSERT_NE (design, nullptr);
+        EXPECT_EQ (design->getBounds(), c.bounds);
+        EXPECT_TRUE (panel->getLocalBounds().contains (design->getBounds())) << design->getBounds().toString();
+        EXPECT_EQ (design->XgetTitleBar()->getScreenBounds().getIntersection (window.getScreenBounds()),
+                   design->XgetTitleBar()->getScreenBounds());
+
+        design->XtitleButtonActionHandler (XBaseTitleBarPanel::XBUTTON_CLOSE);
+        morixtest::runMessageLoopFor (20);
+        XPhysicalDeviceManager::getInstance()->xremoveDevice (kDeviceId);
+        for (int i = 0; i < c.tilesBefore; ++i)
+            XPhysicalDeviceManager::getInstance()->xremoveDevice (0x100 + (juce::uint64) i);
+        morixtest::runMessageLoopFor (20);
+        ASSERT_EQ (display->XgetNumTiles(), 0);
+    }
+}
+
+// The canvas scrolls: a tile further down than the window shows has a canvas
+// position below the window. Its panel opens where the tile shows, not where
+// the canvas position would put it on the window.
+TEST_F (NetworkViewPanel, a_panel_opens_where_the_tile_shows_on_a_scrolled_canvas)
+{
+    window.setBounds (0, 0, 1200, 600);
+    panel->setBounds (0, 0, 1200, 600);
+    // Ten rows of four; the processor's tile is the last of the sixth.
+    std::vector<Placed> others;
+    for (int i = 0; i < 23; ++i)
+        others.push_back (place<XHalvorinDSPPhysicalDevice, FakeHalvorinDSPDeviceProxy> (0x100 + (juce::uint64) i, "Other"));
+    const auto placed = corvindale (kDesign);
+    for (int i = 23; i < 39; ++i)
+        others.push_back (place<XHalvorinDSPPhysicalDevice, FakeHalvorinDSPDeviceProxy> (0x100 + (juce::uint64) i, "Other"));
+    auto* tile = tileOf (placed);
+    ASSERT_NE (tile, nullptr);
+    ASSERT_EQ (tile->getX(), 725);
+    ASSERT_GT (tile->getY(), 600) << "below the window on the canvas";
+
+    // Scrolled so that the tile shows 35 below the window's top.
+    panel->XgetViewArea()->setViewPosition (0, tile->getY() - 35);
+    ASSERT_EQ (panel->XgetViewArea()->getViewPositionY(), tile->getY() - 35);
+    display->XdeviceOpenPanelRequestHandler (placed.device, tile->getX(), tile->getY());
+    auto* design = panel->XgetDesignPanel (kDeviceId);
+    ASSERT_NE (design, nullptr);
+    // 500 x 400 at the tile's height, moved left just enough to end at the area's edge.
+    EXPECT_EQ (design->getBounds(), juce::Rectangle<int> (1196 - 500, 35, 500, 400));
+}
+
+// A device's fixed control panel, like its design panel, is fitted into the
+// window again when the window becomes smaller.
+TEST_F (NetworkViewPanel, a_control_panel_stays_in_the_window_when_it_shrinks)
+{
+    FakeFixedControlDevice::Registration fake;
+    const auto placed = corvindale (kDesign, 1);
+    auto* tile = tileOf (placed);
+    ASSERT_NE (tile, nullptr);
+    display->XdeviceOpenPanelRequestHandler (placed.device, tile->getX(), tile->getY());
+    auto* control = panel->XgetControlPanel (kDeviceId);
+    ASSERT_NE (control, nullptr);
+    ASSERT_EQ (control->getPosition(), juce::Point<int> (tile->getX() + kViewLeft, tile->getY()));
+    const auto opened = control->getBounds();
+    ASSERT_GT (opened.getWidth(), 396) << "wider than the smallest window's area";
+
+    struct Case
+    {
+        const char* name;
+        juce::Point<int> window;
+        juce::Rectangle<int> bounds;
+    };
+    const std::vector<Case> cases {
+        // The area ends 4 left of the window's edge.
+        { "10 narrower than its right edge", { opened.getRight() - 10, 600 }, opened.translated (-14, 0) },
+        { "the smallest window", { 400, 300 }, { 0, opened.getY(), 396, opened.getHeight() } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        window.setBounds (0, 0, c.window.x, c.window.y);
+        panel->setBounds (0, 0, c.window.x, c.window.y);
+        EXPECT_EQ (control->getBounds(), c.bounds);
+        EXPECT_TRUE (panel->getLocalBounds().contains (control->getBounds())) << control->getBounds().toString();
     }
 }
 
@@ -292,7 +413,7 @@ TEST_F (NetworkViewPanel, a_corvindale_fixed_panel_opens_from_its_template_onlin
     EXPECT_TRUE (control->isVisible());
     EXPECT_EQ (control->XgetTitle(), "Corvin");
     EXPECT_EQ (control->XgetNormalBounds(),
-               juce::Rectangle<int> (50, 70, container->XgetContainerWidth() + 4, container->XgetContainerHeight() + 27));
+               juce::Rectangle<int> (50 + kViewLeft, 70, container->XgetContainerWidth() + 4, container->XgetContainerHeight() + 27));
     EXPECT_DOUBLE_EQ (control->XgetZoom(), 1.0);
     EXPECT_EQ (control->XgetMode(), 1);
     EXPECT_EQ (control->XgetModeValues(), (std::array<int, 3> { 0x34, 0x12, 0 }));
