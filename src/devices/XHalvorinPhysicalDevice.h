@@ -111,10 +111,11 @@ public:
     // USB load is busy, asks it to stop (it ends at its next poll): true;
     // otherwise false.
     bool XsetProxyStopRequest();
-    // Hands the password to the proxy (stored as LOCAL_PASS; accepted with
-    // the force flag, without a device password, or when it matches), then
-    // has the physical device manager rewrite the devices list, also without
-    // proxy. The proxy's answer; false without proxy.
+    // Hands the password to the proxy (kept as LOCAL_PASS while the console
+    // runs; accepted with the force flag, without a device password, or when
+    // it matches), then has the physical device manager rewrite the devices
+    // list, also without proxy (the list holds no password). The proxy's
+    // answer; false without proxy.
     bool XupdateProxyAndSaveDeviceList (const juce::String& password, bool force);
     // The device password (PASSWORD0); empty without a family proxy.
     juce::String XgetDevicePassword();

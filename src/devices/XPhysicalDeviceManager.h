@@ -97,7 +97,8 @@ public:
     // --- the devices list file ------------------------------------------------------------------
     // Rewrites "Devices.xml" through "temp_Devices.xml" and an atomic
     // replace: true when the file holds the new list; on failure the old file
-    // stays as it was.
+    // stays as it was. The file is readable by its owner only and holds no
+    // password (the records write none).
     bool xupdateDeviceListXML();
     bool XsaveDeviceList() { return xupdateDeviceListXML(); }
     // Reads "Devices.xml" and hands each stored device to its family's proxy

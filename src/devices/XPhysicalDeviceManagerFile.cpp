@@ -17,6 +17,7 @@
 #include "records/XDorvanDeviceID.h"
 #include "records/XHalvorinDeviceID.h"
 #include "records/XKovraDeviceID.h"
+#include <filesystem>
 
 namespace
 {
@@ -31,6 +32,23 @@ namespace
     juce::String dataFolder()
     {
         return XSystemSettings::XgetSystemSettings().dataFolder.get();
+    }
+
+    // The list tells which devices this user reaches and how: it is made
+    // readable and writable by its owner alone before its first byte is
+    // written, and the rename carries that over to "Devices.xml".
+    std::unique_ptr<juce::OutputStream> openDevicesListOwnerOnly (const juce::File& temp)
+    {
+        std::error_code error;
+        std::filesystem::permissions (std::filesystem::path (temp.getFullPathName().toStdString()),
+                                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                      std::filesystem::perm_options::replace, error);
+        if (error)
+            return {};
+        auto file = std::make_unique<juce::FileOutputStream> (temp);
+        if (! (file->openedOk() && file->setPosition (0) && file->truncate().wasOk()))
+            return {};
+        return file;
     }
 }
 
@@ -68,7 +86,9 @@ bool XPhysicalDeviceManager::xupdateDeviceListXML()
     };
 
     using Result = XApplicationFolders::XSaveResult;
-    switch (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, {}, writeBody))
+    XApplicationFolders::XSaveOptions options;
+    options.openStream = openDevicesListOwnerOnly;
+    switch (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, writeBody))
     {
         case Result::saved:
             return true;

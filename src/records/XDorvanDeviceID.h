@@ -14,8 +14,9 @@
 //
 // Copies with keep-design-state set take fresh device information but keep
 // the target's design state and preset hashes; neither the local password nor
-// the design state makes two records unequal. Passwords never go into a log.
-// The fields both families keep come with XFamilyDeviceFields.
+// the design state makes two records unequal. Passwords never go into a log
+// nor into the element (an earlier version's element that holds them still
+// reads them). The fields both families keep come with XFamilyDeviceFields.
 class XDorvanDeviceID : public XDeviceID, public XFamilyDeviceFields
 {
 public:

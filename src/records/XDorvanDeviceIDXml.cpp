@@ -26,8 +26,6 @@ bool XDorvanDeviceID::XsaveXMLAttributes (juce::OutputStream& out)
         return false;
     if (xserialNumber.isNotEmpty() && ! A::XwriteEscapedAttribute (out, "SERIAL_NO", xserialNumber))
         return false;
-    if (! xwritePasswordAttributes (out))
-        return false;
     if (xmainVersion.isNotEmpty() && ! A::XwriteEscapedAttribute (out, "MAIN_VER", xmainVersion))
         return false;
 

@@ -52,13 +52,6 @@ void XFamilyDeviceFields::XsetDNSAddress (const juce::uint8* address)
 
 // --- attributes ----------------------------------------------------------------------------------
 
-bool XFamilyDeviceFields::xwritePasswordAttributes (juce::OutputStream& out) const
-{
-    if (xlocalPassword.isNotEmpty() && ! A::XwriteEscapedAttribute (out, "LOCAL_PASS", xlocalPassword))
-        return false;
-    return xdevicePassword.isEmpty() || A::XwriteEscapedAttribute (out, "PASSWORD0", xdevicePassword);
-}
-
 bool XFamilyDeviceFields::xwritePresetStateAttributes (juce::OutputStream& out) const
 {
     return A::XwriteAttribute (out, "LAST_RECALLED_PRESET", juce::String ((int) xlastRecalledPreset))
@@ -92,6 +85,7 @@ bool XFamilyDeviceFields::xwriteDesignSizeAttributes (juce::OutputStream& out) c
 
 void XFamilyDeviceFields::xreadSharedAttributes (const juce::XmlElement& element, bool withMAC)
 {
+    // Only an earlier version's element holds these.
     xlocalPassword = element.getStringAttribute ("LOCAL_PASS");
     xdevicePassword = element.getStringAttribute ("PASSWORD0");
     xlastRecalledPreset = (juce::uint8) A::XreadDecimal (element, "LAST_RECALLED_PRESET");

@@ -8,7 +8,11 @@
 // the sizes and hashes of the netlist and schematic stored on it and the
 // upgrading flag, with their attributes. Each record writes them in its own
 // attribute order through the helpers below; which of them it compares and
-// copies is its own too. Passwords never go into a log.
+// copies is its own too. Passwords never go into a log, and no record writes
+// them: the device password is read from the device again, and the local
+// (unlock) password lasts until the console ends. An element written by an
+// earlier version may still hold both in the clear; they are read back, so
+// that such a file loads as before, and are gone at the next write.
 class XFamilyDeviceFields
 {
 public:
@@ -82,8 +86,6 @@ protected:
         std::copy (std::begin (source), std::end (source), std::begin (target));
     }
 
-    // LOCAL_PASS and PASSWORD0, each only when not empty.
-    bool xwritePasswordAttributes (juce::OutputStream& out) const;
     // LAST_RECALLED_PRESET and UNINIT.
     bool xwritePresetStateAttributes (juce::OutputStream& out) const;
     // DANTE_MAC_n (only withMAC), DANTE_IP_n, DANTE_GATEWAY_n, DANTE_SUBNET_n
@@ -91,8 +93,9 @@ protected:
     bool xwriteDanteAttributes (juce::OutputStream& out, bool withMAC) const;
     // NETLIST_SIZE, NETLIST_HASH, SCHEMATIC_SIZE and SCHEMATIC_HASH.
     bool xwriteDesignSizeAttributes (juce::OutputStream& out) const;
-    // Every attribute above, and DNS_IP, NTP, TIMEZONE and UPGRADING; missing
-    // ones read 0, empty, 0.0.0.0 or off (a missing DANTE_DHCP_n reads off).
+    // Every attribute above, and DNS_IP, NTP, TIMEZONE and UPGRADING, and the
+    // LOCAL_PASS and PASSWORD0 of an earlier version's element; missing ones
+    // read 0, empty, 0.0.0.0 or off (a missing DANTE_DHCP_n reads off).
     void xreadSharedAttributes (const juce::XmlElement& element, bool withMAC);
 
     // The interfaces (MAC only withMAC), the device password, DNS, NTP,

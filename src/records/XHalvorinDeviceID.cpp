@@ -21,7 +21,7 @@ bool XHalvorinDeviceID::XsaveXML (juce::OutputStream& out)
 
 bool XHalvorinDeviceID::XsaveXMLAttributes (juce::OutputStream& out)
 {
-    if (! (XDeviceID::XsaveXMLAttributes (out) && xwritePasswordAttributes (out)))
+    if (! XDeviceID::XsaveXMLAttributes (out))
         return false;
 
     if (! (A::XwriteAttribute (out, "BOOT_ID", juce::String ((unsigned int) xbootID))

@@ -14,8 +14,9 @@
 //
 // A copy with keep-design-state set keeps the target's local password but
 // takes the netlist and schematic state (the main family does the opposite).
-// Passwords never go into a log. The fields both families keep come with
-// XFamilyDeviceFields.
+// Passwords never go into a log nor into the element (an earlier version's
+// element that holds them still reads them). The fields both families keep
+// come with XFamilyDeviceFields.
 class XHalvorinDeviceID : public XDeviceID, public XFamilyDeviceFields
 {
 public:
@@ -29,9 +30,9 @@ public:
     bool XloadXMLAttributes (const juce::XmlElement& element) override;
     // "\n<DEVICE_HALVORIN" attributes ">\n</DEVICE_HALVORIN>".
     bool XsaveXML (juce::OutputStream& out) override;
-    // The base attributes, then this family's in their fixed order; the
-    // passwords and the time zone only when not empty, the two upgrade flags
-    // only when set. False at the first failed write.
+    // The base attributes, then this family's in their fixed order; neither
+    // password, the time zone only when not empty, the two upgrade flags only
+    // when set. False at the first failed write.
     bool XsaveXMLAttributes (juce::OutputStream& out) override;
     // False for a record of another class; otherwise the base fields and the
     // reported settings. The local password, the two reported bytes, the preset

@@ -3,9 +3,11 @@
 #include "PhysicalDeviceManagerFixture.h"
 #include "core/util/XUtility.h"
 #include "records/XCorvindaleDeviceID.h"
+#include "records/XFamilyDeviceFields.h"
 #include "records/XKovraDeviceID.h"
 #include "support/FileSizeLimit.h"
 #include <cstdlib>
+#include <filesystem>
 
 using namespace physicaltest;
 using namespace morixtest::fakes;
@@ -211,4 +213,46 @@ TEST_F (DevicesListReadTest, FilesThatHoldNothingUsableAddNothing)
     ASSERT_TRUE (devicesFile().deleteFile());
     manager->xloadDeviceListXML();
     EXPECT_EQ (manager->XgetNumDevices(), 0);
+}
+
+TEST_F (DevicesListReadTest, AnEarlierVersionsFileWithPasswordsLoadsAndIsRewrittenWithoutThemOwnerOnly)
+{
+    // As an earlier version wrote it: both passwords in the clear, and a file
+    // every user could read.
+    writeDevicesFile (devicesFile(),
+                      "\n<DEVICE_DORVAN ID=\"20\" NAME=\"Rack\" MODEL_NAME=\"FAKE_DSP\" LOCAL_PASS=\"Rack-PW1\""
+                      " PASSWORD0=\"Rack-PW1\">\n</DEVICE_DORVAN>"
+                      "\n<DEVICE_HALVORIN ID=\"10\" NAME=\"Older\" MODEL_NAME=\"OLD_DSP\" LOCAL_PASS=\"Typed-PW3\""
+                      " PASSWORD0=\"Desk-PW2\">\n</DEVICE_HALVORIN>");
+    namespace fs = std::filesystem;
+    const fs::path path (devicesFile().getFullPathName().toStdString());
+    fs::permissions (path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+
+    manager->XregisterWithProxyManagers();
+    EXPECT_EQ (managers.journal.take(), (Lines { "halvorin 10 online=0", "dorvan 20 online=0 remote=0" }));
+
+    // The devices come back as they were: protected, and the one whose typed
+    // password matched still unlocked for this run.
+    const struct { juce::uint64 id; const char* password; bool loggedIn; } cases[] = {
+        { 20, "Rack-PW1", true },
+        { 10, "Desk-PW2", false },
+    };
+    for (const auto& c : cases)
+    {
+        auto* device = manager->XgetPhysicalDevice (c.id);
+        ASSERT_NE (device, nullptr) << c.id;
+        EXPECT_TRUE (device->XisPasswordProtected()) << c.id;
+        EXPECT_EQ (device->XisLoggedIn(), c.loggedIn) << c.id;
+        auto* fields = dynamic_cast<const XFamilyDeviceFields*> (device->XgetDeviceIDRecord());
+        ASSERT_NE (fields, nullptr) << c.id;
+        EXPECT_EQ (fields->XgetPassword(), c.password) << c.id;
+    }
+
+    // The file was written again on the way: the same devices, neither
+    // password, readable by its owner alone.
+    const auto rewritten = devicesFile().loadFileAsString();
+    EXPECT_TRUE (rewritten.contains ("NAME=\"Rack\"") && rewritten.contains ("NAME=\"Older\"")) << rewritten;
+    for (const char* secret : { "LOCAL_PASS", "PASSWORD0", "Rack-PW1", "Desk-PW2", "Typed-PW3" })
+        EXPECT_FALSE (rewritten.contains (secret)) << secret;
+    EXPECT_EQ (fs::status (path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }

@@ -14,6 +14,7 @@
 #include "support/fakes/FakeDeviceProxies.h"
 #include "support/fakes/FakeModelObjects.h"
 #include <gtest/gtest.h>
+#include <filesystem>
 
 using namespace physicaltest;
 using namespace morixtest::fakes;
@@ -475,6 +476,13 @@ namespace
 
         juce::String file() const { return devicesFile().loadFileAsString(); }
     };
+
+    constexpr auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+    std::filesystem::perms permissionsOf (const juce::File& file)
+    {
+        return std::filesystem::status (file.getFullPathName().toStdString()).permissions() & std::filesystem::perms::all;
+    }
 }
 
 TEST_F (PasswordTest, TheLocalPasswordIsStoredAndTheListRewrittenEveryTime)
@@ -486,9 +494,9 @@ TEST_F (PasswordTest, TheLocalPasswordIsStoredAndTheListRewrittenEveryTime)
     EXPECT_EQ (device->XgetDevicePassword(), "s3cret");
 
     const struct { const char* password; bool force; bool accepted; bool unlocked; } cases[] = {
-        { "wrong", false, false, false },
+        { "wr0ng-Pw", false, false, false },
         { "s3cret", false, true, true },
-        { "other", true, true, false },
+        { "0ther-Pw", true, true, false },
     };
     for (const auto& c : cases)
     {
@@ -496,8 +504,12 @@ TEST_F (PasswordTest, TheLocalPasswordIsStoredAndTheListRewrittenEveryTime)
         EXPECT_EQ (device->XupdateProxyAndSaveDeviceList (c.password, c.force), c.accepted) << c.password;
         EXPECT_EQ (device->XisDeviceUnlocked(), c.unlocked) << c.password;
         EXPECT_EQ (device->XisLoggedIn(), c.unlocked) << c.password;
-        EXPECT_TRUE (file().contains ("LOCAL_PASS=\"" + juce::String (c.password) + "\"")) << c.password;
-        EXPECT_TRUE (file().contains ("PASSWORD0=\"s3cret\"")) << c.password;
+        // The list is written again, owner-only and without either password.
+        const auto text = file();
+        EXPECT_TRUE (text.contains ("NAME=\"Locked\"")) << c.password;
+        for (const char* secret : { c.password, "s3cret", "LOCAL_PASS", "PASSWORD0" })
+            EXPECT_FALSE (text.contains (secret)) << c.password << ": " << secret;
+        EXPECT_EQ (permissionsOf (devicesFile()), ownerOnly) << c.password;
     }
     for (const auto& line : log.levelAndTextLines (false))
         EXPECT_EQ (line.find ("s3cret"), std::string::npos) << line;

@@ -98,8 +98,8 @@ TEST (XDorvanDeviceID, every_failed_write_stops_the_element)
         ASSERT_LT (taken, 200);
     }
     // One write per attribute: the open and end texts, 12 base attributes,
-    // 45 of this family (3 per occupied slot).
-    EXPECT_EQ (writes, 2 + 12 + 45);
+    // 43 of this family (3 per occupied slot).
+    EXPECT_EQ (writes, 2 + 12 + 43);
 }
 
 TEST (XDorvanDeviceID, a_written_record_reads_back_whole)
@@ -111,13 +111,15 @@ TEST (XDorvanDeviceID, a_written_record_reads_back_whole)
 
     XDorvanDeviceID back;
     EXPECT_TRUE (back.XloadXML (*element));
-    EXPECT_TRUE (back.XisEqual (*record));
     EXPECT_EQ (saved (back), text);
+    // Neither password comes back: the device reports its own again.
+    EXPECT_EQ (back.XgetPassword(), "");
+    EXPECT_EQ (back.XgetLocalPassword(), "");
+    back.XsetPassword (record->XgetPassword());
+    EXPECT_TRUE (back.XisEqual (*record));
 
     // Texts with the special characters come back unchanged.
     EXPECT_EQ (back.XgetName(), "Rack <A> & \"B\"");
-    EXPECT_EQ (back.XgetLocalPassword(), "l<p>");
-    EXPECT_EQ (back.XgetPassword(), "p&w");
     EXPECT_EQ (back.XgetTimeZone(), "UTC+01:00 'Berlin'");
     EXPECT_EQ (back.XgetCardVersion (2), "1.0<b>");
     EXPECT_EQ (back.XgetPresetHash (199), "c\"3");

@@ -23,7 +23,7 @@ namespace
         "\n<DEVICE_HALVORIN ID=\"112394521950\" NAME=\"Desk &amp; Rack\" MODEL_NAME=\"HV-4\" VERSION=\"1.9\""
         " MAC=\"00-1A-2B-3C-4D-5E\" IP=\"192.168.1.20\" GATEWAY=\"192.168.1.1\" SUBNET_MASK=\"255.255.255.0\""
         " DHCP=\"0\" PRESET_HASH_3=\"p3\""
-        " LOCAL_PASS=\"l&lt;p&gt;\" PASSWORD0=\"p&amp;w\" BOOT_ID=\"65535\""
+        " BOOT_ID=\"65535\""
         " ANALOG_ID=\"7\" ANALOG_VERSION=\"8\" PANEL_ID=\"9\" PANEL_VERSION=\"255\""
         " LAST_RECALLED_PRESET=\"12\" UNINIT=\"1\""
         " DANTE_IP_1=\"10.0.0.5\" DANTE_GATEWAY_1=\"10.0.0.1\" DANTE_SUBNET_1=\"255.0.0.0\" DANTE_DHCP_1=\"0\""
@@ -93,8 +93,8 @@ TEST (XHalvorinDeviceID, a_filled_record_writes_every_attribute_in_order_and_sto
 {
     auto record = filled();
     EXPECT_EQ (saved (*record), filledHalvorinGolden);
-    // The open and end texts, 10 base attributes and the 27 of this family.
-    EXPECT_EQ (expectEveryFailedWriteStops (*record, filledHalvorinGolden), 2 + 10 + 27);
+    // The open and end texts, 10 base attributes and the 25 of this family.
+    EXPECT_EQ (expectEveryFailedWriteStops (*record, filledHalvorinGolden), 2 + 10 + 25);
 }
 
 TEST (XHalvorinDeviceID, a_written_record_reads_back_whole)
@@ -105,11 +105,14 @@ TEST (XHalvorinDeviceID, a_written_record_reads_back_whole)
 
     XHalvorinDeviceID back;
     EXPECT_TRUE (back.XloadXML (*element));
-    EXPECT_TRUE (back.XisEqual (*record));
     EXPECT_EQ (saved (back), filledHalvorinGolden);
+    // Neither password comes back: the device reports its own again.
+    EXPECT_EQ (back.XgetPassword(), "");
+    EXPECT_EQ (back.XgetLocalPassword(), "");
+    back.XsetPassword (record->XgetPassword());
+    EXPECT_TRUE (back.XisEqual (*record));
 
     // Fields that take no part in equality come back too ...
-    EXPECT_EQ (back.XgetLocalPassword(), "l<p>");
     EXPECT_EQ (back.XgetLastRecalledPreset(), 12);
     EXPECT_EQ (back.XgetUninitialised(), 1);
     EXPECT_EQ (back.XgetNetlistSize(), 4000000000u);

@@ -263,4 +263,11 @@ sleep 0.5
 scenario_keep_frames
 console_interrupt_app
 step "ended"
+# The devices file keeps the processor, but not its password, and only its
+# owner may read it.
+DEVICES="$DATA/Devices.xml"
+[ -s "$DEVICES" ] || fail "no devices file"
+if grep -q "$PASSWORD" "$DEVICES"; then fail "the devices file holds the device's password"; fi
+if grep -q 'PASSWORD0\|LOCAL_PASS' "$DEVICES"; then fail "the devices file has a password attribute"; fi
+[ "$(stat -c %a "$DEVICES")" = "600" ] || fail "the devices file may be read by others: mode $(stat -c %a "$DEVICES")"
 echo "PASS"
