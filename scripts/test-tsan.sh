@@ -9,7 +9,7 @@
 # TCP blocks queue what their transport threads receive; tests/ui/protocolconfig:
 # the 3rd-party test workers hand their results to the screens)
 # with ThreadSanitizer in place of AddressSanitizer, in a build folder of their
-# own, and runs each binary whole. CI runs it after scripts/test.sh.
+# own, and runs each binary whole (cut into shards). CI runs it after scripts/test.sh.
 #   scripts/test-tsan.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,70 +31,113 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/s
 export MORIX_OWN_DISPLAY="$PWD/tests/support/own-display.sh"
 export MORIX_TEST=1
 
-# A process per test suite, several at once: starting an instrumented binary
-# costs more than most tests take. A suite that fails without a race report is
-# run again a test per process (tests that read the log exactly must not see
-# lines of another test's timers); a race report always fails the run.
+# A process per binary (a large binary cut into a few shards), the longest
+# first, two or more at once: starting an instrumented binary costs more than
+# most tests take, and the widget binaries start a display each time too. A
+# race report always fails the run. A unit that fails without one is run again
+# as before a suite per process, each failing suite then a test per process
+# (tests that read the log exactly must not see lines of another test's
+# timers): the suites of the failed tests when the process ended normally,
+# every suite of the binary when it did not (a crash or a time-out leaves the
+# tests after it unrun).
 LIST="$BUILD_DIR/tsan-tests.txt"
-SUITES="$BUILD_DIR/tsan-suites.txt"
+UNITS="$BUILD_DIR/tsan-units.txt"
 : > "$LIST"
 for target in "${targets[@]}"; do
     "$BUILD_DIR/tests/$target" --gtest_list_tests \
         | awk -v t="$target" '/^[^ ]/ { suite = $1; next } /^  / { print t " " suite $1 }' >> "$LIST"
 done
-awk '{ sub(/\.[^.]*$/, "", $2); print $1 " " $2 }' "$LIST" | sort -u > "$SUITES"
-echo "== $(wc -l < "$LIST") tests in $(wc -l < "$SUITES") suites of ${#targets[@]} binaries under ThreadSanitizer"
+# Shards: a binary's tests (gtest's own sharding, every test in exactly one
+# shard) in pieces of about MORIX_TSAN_SHARD_TESTS, so that no one process
+# holds the run's end alone. Heaviest first: the widget binaries' tests cost
+# several times a network test's.
+SHARD_TESTS="${MORIX_TSAN_SHARD_TESTS:-120}"
+awk -v per="$SHARD_TESTS" '
+    { n[$1]++ }
+    END {
+        for (b in n) {
+            w = n[b] * (b ~ /^test_(ui_|panels_fixed_ui)/ ? 4 : 1)
+            shards = int((w + per - 1) / per); if (shards < 1) shards = 1
+            for (i = 0; i < shards; i++) printf "%d %s %d %d\n", w / shards, b, i, shards
+        }
+    }' "$LIST" | sort -k1,1nr -k2,2 -k3,3n | cut -d' ' -f2- > "$UNITS"
+echo "== $(wc -l < "$LIST") tests of ${#targets[@]} binaries in $(wc -l < "$UNITS") processes under ThreadSanitizer"
 
-# One suite: binary and suite name on a line of the list. setarch -R: the
-# sanitizer's fixed memory layout needs address randomisation off on kernels
-# with many random mmap bits.
+# One unit: binary, shard index and shard count on a line of the list.
+# setarch -R: the sanitizer's fixed memory layout needs address randomisation
+# off on kernels with many random mmap bits.
 cat > "$BUILD_DIR/tsan-run-one.sh" <<'ONE'
 #!/usr/bin/env bash
 here="$(cd "$(dirname "$0")" && pwd)"
 list="$here/tsan-tests.txt"
 cd "$here/tests" || exit 1
-# Widget tests type through real windows: the suites of the ui binaries and
-# the fixed panel's page tests each get a display of their own, as under ctest,
+# Widget tests type through real windows: each process of the ui binaries and
+# of the fixed panel's page tests gets a display of its own, as under ctest,
 # so their windows never take each other's keyboard focus.
 run() {
     case "$1" in
-        test_ui_*|test_panels_fixed_ui) timeout 900 sh "$MORIX_OWN_DISPLAY" setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1 ;;
-        *) timeout 900 setarch "$(uname -m)" -R "./$1" --gtest_filter="$2" --gtest_brief=1 2>&1 ;;
+        test_ui_*|test_panels_fixed_ui) timeout 900 sh "$MORIX_OWN_DISPLAY" setarch "$(uname -m)" -R "./$@" 2>&1 ;;
+        *) timeout 900 setarch "$(uname -m)" -R "./$@" 2>&1 ;;
     esac
 }
-if out="$(run "$1" "$2.*")"; then
+# A suite per process; when that fails without a race report, its tests one by one.
+run_suite() {
+    local binary="$1" suite="$2" out status=0 ran=0 test one
+    if out="$(run "$binary" --gtest_filter="$suite.*" --gtest_brief=1)"; then
+        return 0
+    fi
+    if printf '%s\n' "$out" | grep -q "ThreadSanitizer"; then
+        printf '%s\n' "$out"
+        echo "FAILED under ThreadSanitizer: $binary $suite"
+        return 1
+    fi
+    echo "-- $binary $suite failed as a whole without a race report; its tests one by one:"
+    while read -r b test; do
+        [ "$b" = "$binary" ] && [ "${test%.*}" = "$suite" ] || continue
+        ran=$((ran + 1))
+        if ! one="$(run "$binary" --gtest_filter="$test" --gtest_brief=1)"; then
+            printf '%s\n' "$one"
+            echo "FAILED under ThreadSanitizer: $binary $test"
+            status=1
+        fi
+    done < "$list"
+    if [ "$ran" -eq 0 ]; then
+        printf '%s\n' "$out"
+        echo "FAILED under ThreadSanitizer: $binary $suite (no test of the suite found to run alone)"
+        return 1
+    fi
+    return "$status"
+}
+binary="$1" shard="$2" shards="$3"
+if out="$(GTEST_SHARD_INDEX="$shard" GTEST_TOTAL_SHARDS="$shards" run "$binary")"; then
     exit 0
 fi
 if printf '%s\n' "$out" | grep -q "ThreadSanitizer"; then
     printf '%s\n' "$out"
-    echo "FAILED under ThreadSanitizer: $1 $2"
+    echo "FAILED under ThreadSanitizer: $binary (shard $((shard + 1)) of $shards)"
     exit 1
 fi
-echo "-- $1 $2 failed as a whole without a race report; its tests one by one:"
-status=0
-ran=0
-while read -r binary test; do
-    [ "$binary" = "$1" ] || continue
-    case "$test" in "$2".*) ;; *) continue ;; esac
-    [ "${test%.*}" = "$2" ] || continue
-    ran=$((ran + 1))
-    if ! one="$(run "$binary" "$test")"; then
-        printf '%s\n' "$one"
-        echo "FAILED under ThreadSanitizer: $binary $test"
-        status=1
-    fi
-done < "$list"
-if [ "$ran" -eq 0 ]; then
+if printf '%s\n' "$out" | grep -qE '^\[==========\] [0-9]+ tests? from [0-9]+ test suites? ran'; then
+    suites="$(printf '%s\n' "$out" | sed -n 's/^\[  FAILED  \] \([^ .]*\)\.[^ ]*.*/\1/p' | sort -u)"
+else
+    suites="$(awk -v b="$binary" '$1 == b { sub(/\.[^.]*$/, "", $2); print $2 }' "$list" | sort -u)"
+fi
+if [ -z "$suites" ]; then
     printf '%s\n' "$out"
-    echo "FAILED under ThreadSanitizer: $1 $2 (no test of the suite found to run alone)"
+    echo "FAILED under ThreadSanitizer: $binary (shard $((shard + 1)) of $shards; no failed suite named)"
     exit 1
 fi
+echo "-- $binary (shard $((shard + 1)) of $shards) failed without a race report; its suites apart:" $suites
+status=0
+for suite in $suites; do
+    run_suite "$binary" "$suite" || status=1
+done
 exit "$status"
 ONE
 chmod +x "$BUILD_DIR/tsan-run-one.sh"
 
 status=0
 ci_step "ThreadSanitizer tests" xvfb-run -a -s "-noreset -screen 0 1920x1080x24" \
-    xargs -P "$JOBS" -L 1 "$BUILD_DIR/tsan-run-one.sh" < "$SUITES" || status=$?
+    xargs -P "$JOBS" -L 1 "$BUILD_DIR/tsan-run-one.sh" < "$UNITS" || status=$?
 [ "$status" -eq 0 ] && echo "ThreadSanitizer run clean"
 exit "$status"
