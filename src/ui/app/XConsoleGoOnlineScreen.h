@@ -40,6 +40,8 @@ public:
     void XsetGoOnlineData (XGoOnlineLists* lists, bool* skipDanteConfiguration);
     // The same on the single screen, when it exists.
     static void XsetGoOnlineDataOnScreen (XGoOnlineLists* lists, bool* skipDanteConfiguration);
+    // The lists shown (null: none).
+    const XGoOnlineLists* XgetGoOnlineLists() const { return lists; }
 
     void XbuildDeviceRows();
     void XupdateDeviceRow (int row);

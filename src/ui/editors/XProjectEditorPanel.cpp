@@ -82,7 +82,7 @@ XProjectEditorPanel::XProjectEditorPanel() : XEditorPanel (nullptr, XKIND_PROJEC
 XProjectEditorPanel::~XProjectEditorPanel()
 {
     stopTimer();
-    XremoveModalDialogResultListener (this);
+    xcloseGoOnlineDialog();
     {
         const juce::ScopedLock sl (monitorLock);
         if (monitoring)
@@ -409,8 +409,11 @@ void XProjectEditorPanel::xgoOnline (bool goOnline, bool ask)
     }
     else
     {
-        // A preparation still pending would open the go-online dialog in design mode.
+        // A preparation still pending would open the go-online dialog in
+        // design mode, and one already open would ask to load a design while
+        // offline: neither stays.
         stopTimer();
+        xcloseGoOnlineDialog();
         bool saveParameters = false;
         if (monitoring)
             xstopMonitorDevieList();
@@ -502,6 +505,22 @@ bool XProjectEditorPanel::xprepareGoOnline()
         screen->XsetGoOnlineData (&goOnlineLists, &skipDante);
     XlaunchDialogWindow (dialog->XgetContent(), XgetUIText (dialogTitleText), false, false, XGO_ONLINE_DIALOG_ID);
     return true;
+}
+
+void XProjectEditorPanel::xcloseGoOnlineDialog()
+{
+    // Nothing of the dialog reaches this panel any more; its screen lets go of
+    // the lists, which are this panel's.
+    XremoveModalDialogResultListener (this);
+    auto* dialog = XConsoleGoOnlineDialog::XgetInstanceIfExists();
+    if (dialog == nullptr)
+        return;
+    auto* screen = dialog->XgetScreen();
+    if (screen == nullptr || screen->XgetGoOnlineLists() != &goOnlineLists)
+        return;
+    screen->XsetGoOnlineData (nullptr, nullptr);
+    if (auto* window = dialog->findParentComponentOfClass<juce::DialogWindow>(); window != nullptr && window->isCurrentlyModal (false))
+        window->exitModalState (0);
 }
 
 void XProjectEditorPanel::xfillGoOnlineLists()

@@ -96,6 +96,9 @@ public:
     // --- going online ---------------------------------------------------------------------------
     // The delayed preparation: false (the project returns offline) when it failed.
     bool xprepareGoOnline();
+    // Closes the go-online dialog this panel opened, when it still shows (its
+    // result then reaches nobody): going offline, or the panel going.
+    void xcloseGoOnlineDialog();
     // Releases the online resources; with save the run-time values are kept in the design.
     bool xswitchDevicesOffline (bool saveParameters, int& status, juce::String& errorText);
     void xsetStatusDisplayVisible (bool show);

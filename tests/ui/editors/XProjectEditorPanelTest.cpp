@@ -143,6 +143,36 @@ TEST_F (ProjectPanel, the_dialog_rows_come_from_the_compiled_mapping)
     EXPECT_EQ (XConsoleGoOnlineDialog::XgetInstance()->XgetScreen()->XgetNumRows(), 2);
 }
 
+// The dialog's screen shows the panel's own lists: going offline, or the
+// panel going, while it is open closes it (it would otherwise ask to load a
+// design in design mode, over lists that may be gone) and no result of it
+// reaches the panel.
+TEST_F (ProjectPanel, going_offline_or_the_panel_going_closes_an_open_go_online_dialog)
+{
+    device ("Amp", 0x21);
+    for (const bool panelGoes : { false, true })
+    {
+        SCOPED_TRACE (panelGoes ? "the panel goes" : "offline");
+        panel->xgoOnline (true, true);
+        panel->XfirePrepareTimer();
+        ASSERT_NE (openDialog(), nullptr);
+        auto* screen = XConsoleGoOnlineDialog::XgetInstance()->XgetScreen();
+        ASSERT_EQ (screen->XgetGoOnlineLists(), &panel->XgetGoOnlineLists());
+        if (panelGoes)
+            panel.reset();
+        else
+            panel->xgoOnline (false);
+        EXPECT_TRUE (morixtest::runMessageLoopUntil ([this] { return openDialog() == nullptr; }, 2000));
+        EXPECT_EQ (screen->XgetGoOnlineLists(), nullptr);
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+        if (! panelGoes)
+        {
+            EXPECT_FALSE (panel->XisOnline());
+            EXPECT_TRUE (journalWith ("push").empty()) << "a load began after the dialog closed";
+        }
+    }
+}
+
 TEST_F (ProjectPanel, a_started_load_is_monitored_until_every_proxy_is_ready)
 {
     auto& first = device ("First", 0x31);
