@@ -14,12 +14,6 @@
 # (Every binary's file is included into one scope: nothing here may keep a
 # value from the binary before.)
 set(_group_tests 40)
-# The widget binaries keep a process per suite: their suites leave windows
-# and modal state behind that a later suite in the same process would meet
-# (an about-box test found another suite's modal component).
-if(_own_display)
-    set(_group_tests 1)
-endif()
 
 if(NOT EXISTS "${_binary}")
     add_test("${_name}_NOT_BUILT" "${_binary}")
