@@ -149,7 +149,7 @@ done
 shown "$PRESET_DIALOG" || fail "no new-preset dialog from the tile's popup"
 sleep 0.5
 step "new preset dialog"
-click_until 165 236 "$PRESET_DIALOG" gone "$PRESET_DIALOG" || fail "Ok did not close the new-preset dialog"
+new_preset_ok "$PRESET_DIALOG" || fail "Ok did not close the new-preset dialog"
 sleep 0.5
 step "preset made"
 

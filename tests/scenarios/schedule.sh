@@ -58,7 +58,7 @@ for made in 1 2; do
     }
     wait_for 50 dialog_painted || fail "the new-preset dialog for preset $made is not painted"
     step "new preset $made"
-    click_until 165 235 "$NEWPRESET" gone "$NEWPRESET" || fail "Ok did not make preset $made"
+    new_preset_ok "$NEWPRESET" || fail "Ok did not make preset $made"
 done
 park
 sleep 0.5

@@ -193,6 +193,21 @@ pv_open_go_online_dialog() {
     sleep 1
 }
 
+# The Ok of a new-preset dialog (title pattern $1), 25 above the dialog's
+# bottom: shown while the machine is loaded, the dialog can come out taller
+# than its content (the framework's own frame kept), its buttons lower.
+# Returns 0 once the dialog has gone.
+new_preset_ok() {
+    for attempt in 1 2 3 4 5; do
+        w=$(visible "$1")
+        [ -n "$w" ] || return 0
+        dh=$(xdotool getwindowgeometry --shell "$w" | sed -n 's/^HEIGHT=//p')
+        xdotool mousemove --window "$w" 165 $((dh - 25)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
+        wait_for 50 gone "$1" && return 0
+    done
+    return 1
+}
+
 # Ok of the go-online dialog. Its buttons sit 44 px above its bottom edge,
 # and the dialog is not always the same height (on a loaded machine it was
 # seen 30 px taller), so the point is taken from its size on every try.
