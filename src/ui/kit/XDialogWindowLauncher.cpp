@@ -19,15 +19,20 @@ void XlaunchDialogWindow (juce::Component* content, const juce::String& title,
 
     // The framework sizes the window around the content with its own frame
     // before it switches to the native title bar, which leaves the content
-    // that frame larger than it was made: give it back its size.
+    // that frame larger than it was made. Give it back its size before the
+    // window is shown: resized once mapped, the window manager may still
+    // report the first size after the second and leave the content taller.
     const auto contentWidth = content->getWidth();
     const auto contentHeight = content->getHeight();
-    auto* window = options.launchAsync();
-    if (window != nullptr && (content->getWidth() != contentWidth || content->getHeight() != contentHeight))
+    auto* window = options.create();
+    if (window == nullptr)
+        return;
+    if (content->getWidth() != contentWidth || content->getHeight() != contentHeight)
     {
         window->setContentComponentSize (contentWidth, contentHeight);
         window->centreWithSize (window->getWidth(), window->getHeight());
     }
+    window->enterModalState (true, nullptr, true);
     if (dialogId > 0)
         juce::ModalComponentManager::getInstance()->attachCallback (
             window, juce::ModalCallbackFunction::create ([dialogId] (int result)

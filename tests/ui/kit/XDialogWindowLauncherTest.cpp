@@ -100,6 +100,36 @@ TEST_F (XlaunchDialogWindow_, shows_the_content_in_a_centred_dialog_window)
     EXPECT_TRUE (endAndWait (fixed, [] (juce::DialogWindow& w) { w.exitModalState (0); }));
 }
 
+// The window is shown with the content at its own size and not resized after:
+// a resize once the window is mapped can cross the window manager's report of
+// the first size and leave the content taller than it was made, its buttons
+// lower.
+TEST_F (XlaunchDialogWindow_, the_window_is_shown_at_its_size_and_not_resized_after)
+{
+    struct Recording : Content
+    {
+        void resized() override
+        {
+            if (isShowing())
+                shownSizes.push_back ({ getWidth(), getHeight() });
+        }
+        std::vector<std::pair<int, int>> shownSizes;
+    };
+    for (const bool resizable : { false, true })
+    {
+        Recording content;
+        XlaunchDialogWindow (&content, "Sizes", resizable, false, 0);
+        ASSERT_NE (windowOf (content), nullptr);
+        morixtest::runMessageLoopFor (200);
+        // Once shown, nothing resizes it: the first size mapped is the last.
+        for (const auto& [w, h] : content.shownSizes)
+            ADD_FAILURE() << "resized to " << w << "x" << h << " while showing (resizable " << resizable << ")";
+        EXPECT_EQ (content.getWidth(), 300);
+        EXPECT_EQ (content.getHeight(), 200);
+        EXPECT_TRUE (endAndWait (content, [] (juce::DialogWindow& w) { w.exitModalState (0); }));
+    }
+}
+
 // The content is the caller's: it survives the window and can be shown again;
 // it is asked to take the keyboard focus.
 TEST_F (XlaunchDialogWindow_, content_survives_the_window_and_takes_the_focus)
