@@ -17,7 +17,6 @@
 #include "records/XDorvanDeviceID.h"
 #include "records/XHalvorinDeviceID.h"
 #include "records/XKovraDeviceID.h"
-#include <filesystem>
 
 namespace
 {
@@ -32,23 +31,6 @@ namespace
     juce::String dataFolder()
     {
         return XSystemSettings::XgetSystemSettings().dataFolder.get();
-    }
-
-    // The list tells which devices this user reaches and how: it is made
-    // readable and writable by its owner alone before its first byte is
-    // written, and the rename carries that over to "Devices.xml".
-    std::unique_ptr<juce::OutputStream> openDevicesListOwnerOnly (const juce::File& temp)
-    {
-        std::error_code error;
-        std::filesystem::permissions (std::filesystem::path (temp.getFullPathName().toStdString()),
-                                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                      std::filesystem::perm_options::replace, error);
-        if (error)
-            return {};
-        auto file = std::make_unique<juce::FileOutputStream> (temp);
-        if (! (file->openedOk() && file->setPosition (0) && file->truncate().wasOk()))
-            return {};
-        return file;
     }
 }
 
@@ -87,7 +69,9 @@ bool XPhysicalDeviceManager::xupdateDeviceListXML()
 
     using Result = XApplicationFolders::XSaveResult;
     XApplicationFolders::XSaveOptions options;
-    options.openStream = openDevicesListOwnerOnly;
+    // The list tells which devices this user reaches and how: only its owner
+    // reads it.
+    options.ownerOnly = true;
     switch (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, writeBody))
     {
         case Result::saved:

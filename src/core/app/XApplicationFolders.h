@@ -52,6 +52,11 @@ public:
             kept              // kept always: the target is replaced by a link to it or a checked copy
         };
         XTemporaryFile temporaryFile = XTemporaryFile::moved;
+        // Made readable and writable by its owner alone before its first byte
+        // is written: the temporary file, any copy put next to the target, and
+        // so the target the rename makes of them. Permissions that cannot be
+        // set fail the save before anything is written.
+        bool ownerOnly = false;
     };
 
     // The step at which a save ended; saved when the target holds the new file.

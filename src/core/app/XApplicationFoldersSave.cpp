@@ -30,11 +30,24 @@ namespace
         return ! error;
     }
 
-    // The whole file copied to another, flushed to disk and checked.
-    bool copyFlushed (const juce::File& from, const juce::File& to)
+    // Leaves the file readable and writable by its owner alone.
+    bool makeOwnerOnly (const juce::File& file)
+    {
+        std::error_code error;
+        std::filesystem::permissions (std::filesystem::path (file.getFullPathName().toStdString()),
+                                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                      std::filesystem::perm_options::replace, error);
+        return ! error;
+    }
+
+    // The whole file copied to another, flushed to disk and checked; an owner-
+    // only copy is made so before the bytes go in.
+    bool copyFlushed (const juce::File& from, const juce::File& to, bool ownerOnly)
     {
         juce::FileInputStream in (from);
         if (! in.openedOk())
+            return false;
+        if (ownerOnly && ! (to.create().wasOk() && makeOwnerOnly (to)))
             return false;
         juce::int64 written = 0;
         {
@@ -70,7 +83,7 @@ XApplicationFolders::XSaveResult XApplicationFolders::XsaveThroughTemporaryFile 
     if (temp.existsAsFile())
         temp.deleteFile();
     temp.create();   // with any missing folder
-    if (! temp.existsAsFile())
+    if (! temp.existsAsFile() || (options.ownerOnly && ! makeOwnerOnly (temp)))
         return XSaveResult::temporaryFileFailed;
 
     juce::int64 written = 0;
@@ -128,7 +141,7 @@ XApplicationFolders::XSaveResult XApplicationFolders::XsaveThroughTemporaryFile 
     const bool linked = options.temporaryFile == Temporary::kept
                         && (std::filesystem::create_hard_link (std::filesystem::path (temp.getFullPathName().toStdString()), stagedPath, linkError),
                             ! linkError);
-    if ((! linked && ! copyFlushed (temp, staged.getFile())) || ! renameOver (staged.getFile(), target, error))
+    if ((! linked && ! copyFlushed (temp, staged.getFile(), options.ownerOnly)) || ! renameOver (staged.getFile(), target, error))
         return XSaveResult::replaceFailed;
     if (options.temporaryFile == Temporary::moved)
         temp.deleteFile();

@@ -6,6 +6,7 @@
 #include "records/XHalvorinDeviceID.h"
 #include "text/XLocalisedText.h"
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -572,6 +573,55 @@ TEST_F (XApplicationFolders_, save_steps_are_told_and_each_failure_keeps_the_tar
     EXPECT_EQ (XApplicationFolders::XsaveThroughTemporaryFile (temp, blocked, {}, writes (true)), Result::replaceFailed);
     EXPECT_TRUE (blocked.getChildFile ("inside").existsAsFile());
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*Blocked*").size(), 0) << "no copy left beside";
+}
+
+// An owner-only save: the bytes are never readable by others, not while they
+// are written and not once they replace the target (here or on another file
+// system), whatever the target's permissions were.
+TEST_F (XApplicationFolders_, an_owner_only_save_is_never_readable_by_others)
+{
+    using Options = XApplicationFolders::XSaveOptions;
+    const auto folder = useDataFolder();
+    const auto modeOf = [] (const juce::File& f)
+    {
+        struct stat st {};
+        return ::stat (f.getFullPathName().toRawUTF8(), &st) == 0 ? int (st.st_mode & 0777) : -1;
+    };
+    const auto previousMask = ::umask (022);
+    std::vector<juce::File> targets { folder.getChildFile ("Secret.xml") };
+    const juce::File shm ("/dev/shm");
+    struct stat here {}, there {};
+    const auto remote = shm.getChildFile ("morix_test_" + juce::String::toHexString (juce::Random().nextInt64()));
+    if (shm.isDirectory() && ::stat (folder.getFullPathName().toRawUTF8(), &here) == 0
+        && ::stat ("/dev/shm", &there) == 0 && here.st_dev != there.st_dev && remote.createDirectory().wasOk())
+        targets.push_back (remote.getChildFile ("Secret.xml"));
+
+    for (const auto& target : targets)
+    {
+        SCOPED_TRACE (target.getFullPathName());
+        ASSERT_TRUE (target.replaceWithText ("old"));
+        ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0644), 0);
+        const auto temp = folder.getChildFile ("temp_Secret.xml");
+        Options options;
+        options.ownerOnly = true;
+        int modeWhileWritten = -1;
+        EXPECT_EQ (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, [&] (juce::OutputStream& out)
+                   {
+                       modeWhileWritten = modeOf (temp);
+                       return out.writeText ("secret", false, false, nullptr);
+                   }),
+                   XApplicationFolders::XSaveResult::saved);
+        EXPECT_EQ (modeWhileWritten, 0600);
+        EXPECT_EQ (target.loadFileAsString(), "secret");
+        EXPECT_EQ (modeOf (target), 0600);
+
+        // Without the option the file keeps the usual permissions.
+        EXPECT_TRUE (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, [] (juce::OutputStream& out)
+                     { return out.writeText ("plain", false, false, nullptr); }));
+        EXPECT_EQ (modeOf (target), 0644);
+    }
+    ::umask (previousMask);
+    remote.deleteRecursively();
 }
 
 // A damaged or hostile "SystemDevice.xml" is read like a malformed one: the
