@@ -20,6 +20,10 @@ namespace
     constexpr int COMP_COLOR = 7, BORDER_COLOR = 8, TEXT_COLOR = 9;
     constexpr int TEXT_BYTESSpeakerParameterDialog = 4, HEX_AS_TEXTSpeakerParameterDialog = 3;
     constexpr float LABEL_FONT_HEIGHT = 18.0f;
+    // Wide enough for the application's look to show an output's whole name
+    // ("Channel 8") in an "Import To" box, where 90 cut it to "Chann...", and
+    // still clear of the buttons at 470.
+    constexpr int targetBoxWidth = 125;
 
     XSpeakerParameterDialog* instance = nullptr;
 
@@ -126,7 +130,7 @@ void XSpeakerParameterDialog::xlayoutImportPage()
 {
     pageComponents.push_back (xmakeLabel ("Index", { 20, 20, 50, 30 }, juce::Justification::centred));
     pageComponents.push_back (xmakeLabel ("Name", { 80, 20, 250, 30 }, juce::Justification::centred));
-    pageComponents.push_back (xmakeLabel ("Import To", { 340, 20, 90, 30 }, juce::Justification::centred));
+    pageComponents.push_back (xmakeLabel ("Import To", { 340, 20, targetBoxWidth, 30 }, juce::Justification::centred));
     importButton.setBounds (470, 70, 100, 30);
     importButton.setVisible (true);
     applyButton.setBounds (470, 120, 100, 30);
@@ -246,7 +250,7 @@ void XSpeakerParameterDialog::ximportFile()
         target->setJustificationType (juce::Justification::centredLeft);
         for (int n = 1; n <= outputs; ++n)
             target->addItem ("Channel " + juce::String (n), n);
-        target->setBounds (340, y, 90, 25);
+        target->setBounds (340, y, targetBoxWidth, 25);
         target->setVisible (true);
         addChildComponent (target.get());
         targetBoxes.push_back (std::move (target));

@@ -7,6 +7,7 @@
 #include "panels/fixed/data/XParameterCtlChName.h"
 #include "panels/fixed/ui/XSpeakerParameterDialog.h"
 #include "support/TestMessageLoop.h"
+#include "ui/kit/XLookAndFeel.h"
 #include "ui/kit/XModalDialogResults.h"
 
 using namespace frontpanel;
@@ -81,7 +82,7 @@ TEST_F (SpeakerDialog, TheImportPageListsTheFileChannelsAndACancelRemovesThem)
     ASSERT_EQ (dialog.XgetPageComponents().size(), 3u);
     expectLabel (dialog.XgetPageComponents()[0].get(), "Index", { 20, 20, 50, 30 }, juce::Justification::centred);
     expectLabel (dialog.XgetPageComponents()[1].get(), "Name", { 80, 20, 250, 30 }, juce::Justification::centred);
-    expectLabel (dialog.XgetPageComponents()[2].get(), "Import To", { 340, 20, 90, 30 }, juce::Justification::centred);
+    expectLabel (dialog.XgetPageComponents()[2].get(), "Import To", { 340, 20, 125, 30 }, juce::Justification::centred);
     EXPECT_EQ (dialog.XgetImportButton().getBounds(), juce::Rectangle<int> (470, 70, 100, 30));
     EXPECT_EQ (dialog.XgetApplyButton().getBounds(), juce::Rectangle<int> (470, 120, 100, 30));
     EXPECT_EQ (dialog.XgetExitButton().getBounds(), juce::Rectangle<int> (470, 170, 100, 30));
@@ -109,7 +110,7 @@ TEST_F (SpeakerDialog, TheImportPageListsTheFileChannelsAndACancelRemovesThem)
                      juce::Justification::centredLeft);
 
         auto& target = *dialog.XgetTargetBoxes()[(size_t) m];
-        EXPECT_EQ (target.getBounds(), juce::Rectangle<int> (340, y, 90, 25));
+        EXPECT_EQ (target.getBounds(), juce::Rectangle<int> (340, y, 125, 25));
         EXPECT_FALSE (target.isTextEditable());
         EXPECT_EQ (target.getSelectedId(), 0);
         ASSERT_EQ (target.getNumItems(), 8);
@@ -126,6 +127,31 @@ TEST_F (SpeakerDialog, TheImportPageListsTheFileChannelsAndACancelRemovesThem)
     EXPECT_TRUE (dialog.XgetRowLabels().empty());
     EXPECT_TRUE (dialog.XgetTargetBoxes().empty());
     EXPECT_EQ (dialog.getNumChildComponents(), 6) << "three buttons and three headings";
+}
+
+// The "Import To" box shows the whole name of the chosen output in the
+// application's look: a user sees where each stored channel goes.
+TEST_F (SpeakerDialog, TheImportToBoxShowsTheWholeChosenOutput)
+{
+    XLookAndFeel look;
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    auto& dialog = open (0);
+    importFile (dialog, speakerFile ({ 0 }));
+    ASSERT_EQ (dialog.XgetTargetBoxes().size(), 1u);
+    auto& target = *dialog.XgetTargetBoxes()[0];
+    target.sendLookAndFeelChange();
+    juce::Label* shown = nullptr;
+    for (auto* child : target.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            shown = label;
+    ASSERT_NE (shown, nullptr);
+    for (int n = 1; n <= target.getNumItems(); ++n)
+    {
+        target.setSelectedId (n, juce::dontSendNotification);
+        const auto room = shown->getBorderSize().subtractedFrom (shown->getLocalBounds()).getWidth();
+        EXPECT_LE (shown->getFont().getStringWidthFloat (shown->getText()), (float) room) << shown->getText();
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 TEST_F (SpeakerDialog, ApplyMutesImportsReportsAndUnmutesOnlyAfterTheBoxIsAnswered)
