@@ -614,6 +614,26 @@ protected:
         loadLibrary ({}, false);
     }
 
+    // The shipped libraries and the user file read again: the shipped YV
+    // protocol and the builder's copy of it by its name (null when missing).
+    std::pair<const XGenericProtocolDefinition*, const XGenericProtocolDefinition*> reopenShippedAndCopy (const juce::String& copyName)
+    {
+        XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
+        loadLibrary ({}, true);
+        return { protocol ("GENERIC_PROTOCOL_YV_YW"), protocol (copyName) };
+    }
+
+    // The builder numbers the messages of what it saves anew: a copy's message
+    // is found by its name. Answers its id and description, or 0 and null.
+    static std::pair<int, const XGenericMessageDescription*> messageNamed (const XGenericProtocolDefinition& protocol,
+                                                                          const juce::String& name)
+    {
+        for (const int id : protocol.XgetProtocolDescription().XgetMessageIDs())
+            if (const auto* m = protocol.XgetProtocolDescription().XgetMessage (id); m != nullptr && m->XgetName() == name)
+                return { id, m };
+        return { 0, nullptr };
+    }
+
     Screen screen;
 };
 
@@ -729,31 +749,19 @@ TEST_F (ProtocolChecksums, TheShippedYVProtocolsCopyMakesTheSameFramesAfterSaveA
     ASSERT_NE (copyName, shipped->XgetName());
     EXPECT_EQ (boxes, juce::StringArray { "Protocol saved successfully." });
 
-    XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
-    loadLibrary ({}, true);
-    const auto* original = protocol ("GENERIC_PROTOCOL_YV_YW");
-    const auto* copy = protocol (copyName);
+    const auto [original, copy] = reopenShippedAndCopy (copyName);
     ASSERT_NE (original, nullptr);
     ASSERT_NE (copy, nullptr);
     ASSERT_TRUE (copy->XisCustom());
 
-    // The builder numbers the messages of what it saves anew: they are matched by name.
     const auto ids = original->XgetProtocolDescription().XgetMessageIDs();
-    const auto copyIds = copy->XgetProtocolDescription().XgetMessageIDs();
     ASSERT_FALSE (ids.isEmpty());
-    EXPECT_EQ (copyIds.size(), ids.size());
-    const auto copyOf = [&] (const juce::String& name) -> std::pair<int, const XGenericMessageDescription*>
-    {
-        for (const int id : copyIds)
-            if (const auto* m = copy->XgetProtocolDescription().XgetMessage (id); m != nullptr && m->XgetName() == name)
-                return { id, m };
-        return { 0, nullptr };
-    };
+    EXPECT_EQ (copy->XgetProtocolDescription().XgetMessageIDs().size(), ids.size());
     int checksummed = 0;
     for (const int id : ids)
     {
         const auto* from = original->XgetProtocolDescription().XgetMessage (id);
-        const auto [backId, back] = copyOf (from->XgetName());
+        const auto [backId, back] = messageNamed (*copy, from->XgetName());
         ASSERT_NE (back, nullptr) << from->XgetName();
         ASSERT_EQ (back->XgetFieldCount(), from->XgetFieldCount()) << from->XgetName();
         for (int f = 0; f < from->XgetFieldCount(); ++f)
@@ -794,28 +802,23 @@ TEST_F (ProtocolChecksums, TheShippedYVProtocolsCopyInTheOldWritersFormMakesTheS
     ASSERT_NE (old, saved) << "the copy has fields in a checksum";
     ASSERT_TRUE (customFile().replaceWithText (juce::String (old)));
 
-    XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
-    loadLibrary ({}, true);
-    const auto* original = protocol ("GENERIC_PROTOCOL_YV_YW");
-    const auto* copy = protocol (copyName);
+    const auto [original, copy] = reopenShippedAndCopy (copyName);
     ASSERT_NE (original, nullptr);
     ASSERT_NE (copy, nullptr);
 
-    // The builder numbers the messages of what it saves anew: they are matched by name.
     int compared = 0;
     for (const int id : original->XgetProtocolDescription().XgetMessageIDs())
     {
         const auto* from = original->XgetProtocolDescription().XgetMessage (id);
         if (from->XgetInOut() != XGenericMessageDescription::X_MESSAGE_OUT)
             continue;
-        for (const int copyId : copy->XgetProtocolDescription().XgetMessageIDs())
-            if (const auto* m = copy->XgetProtocolDescription().XgetMessage (copyId); m != nullptr && m->XgetName() == from->XgetName())
-            {
-                const auto shippedFrame = frame (*original, id);
-                EXPECT_FALSE (shippedFrame.empty()) << from->XgetName();
-                EXPECT_EQ (frame (*copy, copyId), shippedFrame) << from->XgetName();
-                ++compared;
-            }
+        if (const auto [copyId, m] = messageNamed (*copy, from->XgetName()); m != nullptr)
+        {
+            const auto shippedFrame = frame (*original, id);
+            EXPECT_FALSE (shippedFrame.empty()) << from->XgetName();
+            EXPECT_EQ (frame (*copy, copyId), shippedFrame) << from->XgetName();
+            ++compared;
+        }
     }
     EXPECT_GT (compared, 0);
 }
