@@ -81,15 +81,47 @@ void XGUILink::xclear()
     xloopHighlight = false;
 }
 
+XGUICanvas* XGUILink::xfindCanvas() const
+{
+    auto& trail = xcanvasTrail;
+    if (trail.canvas != nullptr)
+    {
+        const XBaseObject* object = XgetParent();
+        for (int level = 0; object != nullptr && object == trail.objects[level] && &typeid (*object) == trail.classes[level];)
+        {
+            if (++level == trail.levels)
+                return trail.canvas;
+            object = object->XgetParent();
+        }
+    }
+    // The search of XGUICanvas::XfindCanvas, noting each level on the way.
+    trail = {};
+    XBaseObject* object = XgetParent();
+    for (int level = 0; object != nullptr && level < CanvasTrail::XMAX_LEVELS; ++level)
+    {
+        trail.objects[level] = object;
+        trail.classes[level] = &typeid (*object);
+        if (auto* canvas = dynamic_cast<XGUICanvas*> (object))
+        {
+            trail.levels = level + 1;
+            trail.canvas = canvas;
+            return canvas;
+        }
+        object = object->XgetParent();
+    }
+    trail = {};
+    return nullptr;
+}
+
 juce::Component* XGUILink::xgetCanvasComponent() const
 {
-    auto* canvas = XGUICanvas::XfindCanvas (const_cast<XGUILink*> (this)->XgetParent());
+    auto* canvas = xfindCanvas();
     return canvas != nullptr ? canvas->XgetEditorComponent() : nullptr;
 }
 
 bool XGUILink::xisEditing() const
 {
-    auto* canvas = XGUICanvas::XfindCanvas (const_cast<XGUILink*> (this)->XgetParent());
+    auto* canvas = xfindCanvas();
     return canvas != nullptr && canvas->XgetEditingState() == 1;
 }
 
@@ -524,7 +556,7 @@ void XGUILink::XdisconnectLinks()
 
 bool XGUILink::XreConnectGUILinks()
 {
-    auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
+    auto* canvas = xfindCanvas();
     if (canvas == nullptr)
     {
         logErrorGUILink ("XGUILink::XreConnectGUILinks: Error connecting GUI link. No editor found!");
@@ -708,13 +740,13 @@ void XGUILink::XupdatePathPosition()
         return;
     }
     xcomputeOrigin();
-    juce::Path path;
+    juce::Path route;
     if (xtagMode)
     {
-        path.startNewSubPath ((float) xstartX, (float) xstartY);
-        path.lineTo ((float) (xstartX + XTAG_STUB), (float) xstartY);
-        path.startNewSubPath ((float) (xendX - XTAG_STUB), (float) xendY);
-        path.lineTo ((float) xendX, (float) xendY);
+        route.startNewSubPath ((float) xstartX, (float) xstartY);
+        route.lineTo ((float) (xstartX + XTAG_STUB), (float) xstartY);
+        route.startNewSubPath ((float) (xendX - XTAG_STUB), (float) xendY);
+        route.lineTo ((float) xendX, (float) xendY);
         for (auto& label : xtagLabels)
             if (label == nullptr)
             {
@@ -733,17 +765,44 @@ void XGUILink::XupdatePathPosition()
     }
     else
     {
-        path.preallocateSpace (3 * (xcornerCount + 2));
-        path.startNewSubPath ((float) xstartX, (float) xstartY);
+        route.preallocateSpace (3 * (xcornerCount + 2));
+        route.startNewSubPath ((float) xstartX, (float) xstartY);
         for (int i = 0; i < xcornerCount; ++i)
-            path.lineTo ((float) xcornerX[i], (float) xcornerY[i]);
-        path.lineTo ((float) xendX, (float) xendY);
+            route.lineTo ((float) xcornerX[i], (float) xcornerY[i]);
+        route.lineTo ((float) xendX, (float) xendY);
         xdeleteTagLabels();
     }
     // A straight line has no corner to round.
-    setPath (xcornerCount > 0 ? path.createPathWithRoundedCorners (10.0f) : path);
+    xsetDrawnPath (xcornerCount > 0 ? route.createPathWithRoundedCorners (10.0f) : std::move (route));
     if (xlinkDragFlag || xthumbDragFlag)
         xpositionThumbs();
+}
+
+void XGUILink::xsetDrawnPath (juce::Path&& drawn)
+{
+    // The framework's setPath strokes the path (the link strokes it when
+    // painting, its own stroke stays empty) and asks the parent component
+    // whether it is a drawable group, a cross cast through the editor's
+    // classes at every refresh. Outside a group the path's place is what
+    // that gives: the component encloses the path, the path's origin at the
+    // canvas's.
+    if (xinDrawableGroup || ! drawableTransform.isIdentity())
+    {
+        setPath (std::move (drawn));
+        return;
+    }
+    path = std::move (drawn);
+    strokePath.clear();
+    const auto area = getDrawableBounds().getSmallestIntegerContainer();
+    originRelativeToComponent = -area.getPosition();
+    setBounds (area);
+    repaint();
+}
+
+void XGUILink::parentHierarchyChanged()
+{
+    xinDrawableGroup = getParent() != nullptr;
+    juce::DrawablePath::parentHierarchyChanged();
 }
 
 juce::Rectangle<float> XGUILink::getDrawableBounds() const

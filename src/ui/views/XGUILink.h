@@ -4,7 +4,9 @@
 #include "ui/views/XGUIThumb.h"
 #include <array>
 #include <memory>
+#include <typeinfo>
 
+class XGUICanvas;
 class XGUIConnectivityComponent;
 
 // The view of one link (an XLink) between an output or in-out point of one
@@ -168,6 +170,9 @@ public:
     // The path's box widened by the pick distances (and the tag boxes), so
     // that the mouse reaches the link a few pixels beside the line.
     juce::Rectangle<float> getDrawableBounds() const override;
+    // Notes whether the parent is a drawable group before the framework
+    // places the path again.
+    void parentHierarchyChanged() override;
 
 protected:
     // --- routing (XGUILinkRouting.cpp) -----------------------------------------------------------
@@ -192,8 +197,12 @@ protected:
     void xdeleteThumbs();
     void xdeleteTagLabels();
     void xcomputeOrigin();
+    // The editor above the link (see XGUICanvas::XfindCanvas), or null.
+    XGUICanvas* xfindCanvas() const;
     // The editor's component, or null.
     juce::Component* xgetCanvasComponent() const;
+    // Takes the path as the one drawn and places the component around it.
+    void xsetDrawnPath (juce::Path&& drawn);
     // True when the canvas is an editor in its editing state.
     bool xisEditing() const;
     void xsetAllCorners (bool selected);
@@ -267,4 +276,24 @@ protected:
 
 private:
     void xclear();
+
+    // Where the editor was last found: the parents walked up to it (the
+    // editor's own object last) and the class of each. A link asks for its
+    // editor at every refresh of its path, and each level of the search is a
+    // cross cast through the classes of point views, component views and
+    // editors; while the same objects of the same classes stand at the same
+    // places the search would find the same editor, so it is searched again
+    // only when any of them differs.
+    struct CanvasTrail
+    {
+        static constexpr int XMAX_LEVELS = 4;
+        const XBaseObject* objects[XMAX_LEVELS] {};
+        const std::type_info* classes[XMAX_LEVELS] {};
+        int levels = 0;
+        XGUICanvas* canvas = nullptr;
+    };
+    mutable CanvasTrail xcanvasTrail;
+    // The framework component holding the link is a drawable group (the
+    // path's place then depends on the group's origin).
+    bool xinDrawableGroup = false;
 };
