@@ -8,6 +8,7 @@
 #include "ui/views/XGUINamedComponent.h"
 #include "ui/views/XGUISizableComponent.h"
 #include "ui/views/XSharedViewResources.h"
+#include <unordered_set>
 
 namespace
 {
@@ -235,9 +236,8 @@ void XSelectableDisplay::XdeselectAll()
     xselectedIOs.clear();
     xselectedLinks.clear();
     xstartEndLinks.clear();
-    // Last selected first: the thumbs a view put on the canvas when it was
-    // selected lie on top of those of the views selected before it, so each
-    // view takes its own off the top of the canvas's child list.
+    // The thumbs first, all in one walk; then each view, the last selected first.
+    xtakeThumbsOff (components, links);
     for (int i = components.size(); --i >= 0;)
         components.getUnchecked (i)->XsetSelected (false);
     for (int i = points.size(); --i >= 0;)
@@ -247,6 +247,36 @@ void XSelectableDisplay::XdeselectAll()
     // A component view deselected tells its points, which may have been re-added meanwhile.
     xselectedIOs.clear();
     xstartEndLinks.clear();
+}
+
+void XSelectableDisplay::xtakeThumbsOff (const juce::Array<XGUISizableComponent*>& components,
+                                         const juce::Array<XGUILink*>& links)
+{
+    // The thumbs lie at the top of the canvas's child list (always on top,
+    // each above those put there before it), but a band selects component
+    // and link views in turns, so the thumbs of the two kinds lie mixed:
+    // were each view to take its own off, it would look for them from the
+    // top past the thumbs of every view of the other kind selected after it.
+    // All of them come off in one walk down from the top instead; the views
+    // then find theirs already off the canvas and only delete them.
+    std::unordered_set<const juce::Component*> thumbs;
+    const auto note = [this, &thumbs] (const juce::Component* thumb) {
+        if (thumb != nullptr && thumb->getParentComponent() == this)
+            thumbs.insert (thumb);
+    };
+    for (auto* view : components)
+        for (int corner = 0; corner < 4; ++corner)
+            note (view->XgetThumb (corner));
+    for (auto* link : links)
+        for (int corner = 0; corner < XGUILink::XMAX_CORNERS; ++corner)
+            note (link->XgetThumb (corner));
+    auto left = thumbs.size();
+    for (int i = getNumChildComponents(); --i >= 0 && left > 0;)
+        if (thumbs.count (getChildComponent (i)) != 0)
+        {
+            removeChildComponent (i);
+            --left;
+        }
 }
 
 void XSelectableDisplay::XnotifySelectionChanged()

@@ -197,6 +197,8 @@ protected:
     // The view of a child of the edited container, made, added and placed.
     void xcreateViewOfChild (XBaseObject* child);
     void xselectView (XGUIComponent* view, int kind);
+    // Takes the thumbs of the views off the canvas (XdeselectAll).
+    void xtakeThumbsOff (const juce::Array<XGUISizableComponent*>& components, const juce::Array<XGUILink*>& links);
     void xtoggleView (XGUIComponent* view, int kind);
 
     XBaseContainer* xcontainer = nullptr;    // not owned

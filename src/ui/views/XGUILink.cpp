@@ -31,7 +31,7 @@ namespace
     }
 }
 
-XGUILink::XGUILink (XLink* model) : XGUIComponent (model)
+XGUILink::XGUILink (XLink* model) : XGUIComponent (model), xlinkModel (model)
 {
 }
 
@@ -795,7 +795,13 @@ void XGUILink::xsetDrawnPath (juce::Path&& drawn)
     strokePath.clear();
     const auto area = getDrawableBounds().getSmallestIntegerContainer();
     originRelativeToComponent = -area.getPosition();
-    setBounds (area);
+    if (area != getBounds())
+    {
+        setBounds (area);
+        // Shown, it has repainted where it was and where it is now.
+        if (isShowing())
+            return;
+    }
     repaint();
 }
 

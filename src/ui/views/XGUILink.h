@@ -123,7 +123,8 @@ public:
     // --- state ---------------------------------------------------------------------------------
     XGUIConnectivityComponent* XgetSourceView() const { return xsourceView; }
     XGUIConnectivityComponent* XgetDestinationView() const { return xdestinationView; }
-    XLink* XgetLinkModel() const { return dynamic_cast<XLink*> (xmodel); }
+    // The model; null once it is gone.
+    XLink* XgetLinkModel() const { return xmodel != nullptr ? xlinkModel : nullptr; }
     int XgetSourceKind() const { return xsourceKind; }
     int XgetRouteKind() const { return xrouteKind; }
     juce::uint16 XgetSourceID() const { return xsourceId; }
@@ -276,6 +277,10 @@ protected:
 
 private:
     void xclear();
+
+    // The model as given, kept typed: the view reads and writes its route at
+    // every refresh.
+    XLink* const xlinkModel;
 
     // Where the editor was last found: the parents walked up to it (the
     // editor's own object last) and the class of each. A link asks for its

@@ -14,7 +14,8 @@ namespace
 XGUISizableComponent::XGUISizableComponent (XComponent* model)
     : XGUIComponent (model),
       xgeometryInModel (model != nullptr),
-      xsizeFromModel (model != nullptr)
+      xsizeFromModel (model != nullptr),
+      xsizableModel (dynamic_cast<XSizableComponent*> (model))
 {
     xresetColours();
 }
@@ -31,11 +32,6 @@ void XGUISizableComponent::xresetColours()
     xtextColour = juce::Colour (XViewPalette::XDEFAULT_TEXT);
     xbackgroundColour = juce::Colour (XViewPalette::XDEFAULT_BACKGROUND);
     xgradientColour = juce::Colour (XViewPalette::XDEFAULT_GRADIENT);
-}
-
-XSizableComponent* XGUISizableComponent::xgetSizableModel() const
-{
-    return dynamic_cast<XSizableComponent*> (xmodel);
 }
 
 juce::Component* XGUISizableComponent::xgetCanvasComponent() const

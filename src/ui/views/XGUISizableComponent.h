@@ -117,8 +117,8 @@ public:
     void resized() override;
 
 protected:
-    // The model as a sizable component, or null.
-    XSizableComponent* xgetSizableModel() const;
+    // The model as a sizable component, or null (also once the model is gone).
+    XSizableComponent* xgetSizableModel() const { return xmodel != nullptr ? xsizableModel : nullptr; }
     // The editor's component the thumbs lie on, or null.
     juce::Component* xgetCanvasComponent() const;
     void xsetScreenBounds();
@@ -157,6 +157,12 @@ protected:
     std::array<std::unique_ptr<XGUIThumb>, 4> xthumbs;
 
 private:
+    // The model's class is fixed for its life and the model is only ever
+    // dropped, never replaced: it is cast once, here, rather than at every
+    // read of the geometry (a cross cast, and moving a selection reads the
+    // position of each view for every link that ends at it).
+    XSizableComponent* const xsizableModel;
+
     void xresetColours();
     void xpaintBody (juce::Graphics& g, juce::Rectangle<int> clip, bool cornerRepaint);
     void xpaintBorder (juce::Graphics& g, juce::Rectangle<int> clip, bool cornerRepaint);

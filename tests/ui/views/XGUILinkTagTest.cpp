@@ -112,6 +112,48 @@ TEST_F (XGUILinkTag, a_wire_broken_into_a_tag_shows_two_stubs_with_labels)
     EXPECT_TRUE (errors().empty());
 }
 
+TEST_F (XGUILinkTag, the_tag_item_follows_the_editor_above_the_link_as_its_source_view_changes_hands)
+{
+    // The link finds its editor through its source point and that point's
+    // view: whatever the view is put under, the item goes with that editor's
+    // editing state.
+    ASSERT_NE (first, nullptr);
+    auto* source = first->XgetSourceView();
+    ASSERT_NE (source, nullptr);
+    morixtest::fakes::FakeViewCanvas viewer;
+    viewer.editingState = 0;
+    morixtest::fakes::FakeViewCanvas other;
+    other.editingState = 1;
+
+    const auto offersTag = [this] {
+        juce::PopupMenu menu;
+        EXPECT_TRUE (first->XfillPopupMenu (menu));
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().itemID == XGUILink::XMENU_BREAK_INTO_TAG)
+                return true;
+        return false;
+    };
+    struct Row
+    {
+        XBaseObject* parent;
+        int canvasEditing;
+        bool offered;
+    };
+    const Row rows[] = {
+        { &canvas, 1, true },  { &viewer, 1, false }, { &canvas, 1, true }, { &canvas, 0, false },
+        { nullptr, 1, false }, { &other, 0, true },   { &canvas, 1, true },
+    };
+    for (const auto& row : rows)
+    {
+        source->XsetParent (row.parent);
+        canvas.editingState = row.canvasEditing;
+        EXPECT_EQ (offersTag(), row.offered) << (row.parent == &canvas ? "canvas" : row.parent == &viewer ? "viewer" : row.parent == &other ? "other" : "none")
+                                             << " editing " << row.canvasEditing;
+    }
+    source->XsetParent (&canvas);
+    EXPECT_TRUE (errors().empty());
+}
+
 TEST_F (XGUILinkTag, a_second_wire_of_the_output_joins_the_tag_without_asking)
 {
     answer = "MAIN";
