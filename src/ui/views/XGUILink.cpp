@@ -781,12 +781,12 @@ void XGUILink::XupdatePathPosition()
 void XGUILink::xsetDrawnPath (juce::Path&& drawn)
 {
     // The framework's setPath strokes the path (the link strokes it when
-    // painting, its own stroke stays empty) and asks the parent component
-    // whether it is a drawable group, a cross cast through the editor's
-    // classes at every refresh. Outside a group the path's place is what
-    // that gives: the component encloses the path, the path's origin at the
-    // canvas's.
-    if (xinDrawableGroup || ! drawableTransform.isIdentity())
+    // painting, its own stroke has no thickness) and asks the parent
+    // component whether it is a drawable group, a cross cast through the
+    // editor's classes at every refresh. Outside a group the path's place is
+    // what that gives: the component encloses the path, the path's origin at
+    // the canvas's.
+    if (xinDrawableGroup || isStrokeVisible() || ! drawableTransform.isIdentity())
     {
         setPath (std::move (drawn));
         return;
