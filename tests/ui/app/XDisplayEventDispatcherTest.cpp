@@ -47,13 +47,24 @@ namespace
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkblue); }
     };
 
-    // The desktop windows showing other than the given one: their screen bounds.
-    juce::RectangleList<int> otherWindows (const juce::Component& except)
+    // The desktop windows showing.
+    juce::Array<juce::Component*> showingWindows()
     {
-        juce::RectangleList<int> result;
+        juce::Array<juce::Component*> result;
         auto& desktop = juce::Desktop::getInstance();
         for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent (i); c != &except && c->isShowing())
+            if (auto* c = desktop.getComponent (i); c->isShowing())
+                result.add (c);
+        return result;
+    }
+
+    // The desktop windows showing other than the given one and those already
+    // there (a dialog an earlier test of the process left open): their screen bounds.
+    juce::RectangleList<int> otherWindows (const juce::Component& except, const juce::Array<juce::Component*>& already)
+    {
+        juce::RectangleList<int> result;
+        for (auto* c : showingWindows())
+            if (c != &except && ! already.contains (c))
                 result.add (c->getScreenBounds());
         return result;
     }
@@ -107,19 +118,20 @@ TEST (DisplayEventDispatcher, the_window_below_a_closed_window_is_painted_again_
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
+        const auto already = showingWindows();
         PaintedWindow below;
         ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return below.painted.containsRectangle (below.getLocalBounds()); }, 5000));
 
         c.open();
-        ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return ! otherWindows (below).isEmpty(); }, 5000));
+        ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return ! otherWindows (below, already).isEmpty(); }, 5000));
         // Shown and painted, its exposures handled.
         morixtest::runMessageLoopFor (300);
-        const auto covered = otherWindows (below).getBounds().getIntersection (below.getScreenBounds()) - below.getScreenPosition();
+        const auto covered = otherWindows (below, already).getBounds().getIntersection (below.getScreenBounds()) - below.getScreenPosition();
         ASSERT_FALSE (covered.isEmpty());
         below.painted.clear();
 
         juce::MessageManager::callAsync (c.close);
-        ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return otherWindows (below).isEmpty(); }, 5000));
+        ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return otherWindows (below, already).isEmpty(); }, 5000));
         EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return below.painted.containsRectangle (covered); }, 2000))
             << "covered " << covered.toString() << ", painted again " << below.painted.getBounds().toString();
         morixtest::runMessageLoopFor (100);
