@@ -3,7 +3,12 @@
 # with those of another file of the same folder, which one translation unit
 # would see twice or find ambiguous. A file leaves this list once its names
 # are its own.
+#
+# tests/ui/app/XDisplayEventDispatcherTest.cpp is alone for another reason: it
+# includes the X11 headers, whose macros (None, Bool, Status) would reach the
+# files after it in a batch.
 set(MORIX_TEST_UNITY_EXCLUDE
+    "^tests/ui/app/XDisplayEventDispatcherTest\\.cpp$"
     "^tests/controllogic/modules/XCTLLogicModulesTest\\.cpp$"
     "^tests/core/export/XDXFExportTest\\.cpp$"
     "^tests/core/export/XDXFReaderCheckTest\\.cpp$"

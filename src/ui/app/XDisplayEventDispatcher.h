@@ -19,6 +19,9 @@
 // when events wait there, runs the framework's own handler of the
 // connection, which takes and dispatches them all. Without an
 // X display it does nothing. Message thread only.
+//
+// The first dispatcher also keeps a window manager's repeated configure
+// replies from closing a pop-up menu as it opens (see the .cpp).
 class XDisplayEventDispatcher : private juce::Timer
 {
 public:

@@ -5,6 +5,10 @@
 #include <memory>
 
 #if JUCE_LINUX
+ #include <X11/Xlib.h>
+ #undef KeyPress
+ #include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
+
 namespace
 {
     // A window that records the areas it has painted (its own coordinates).
@@ -136,5 +140,79 @@ TEST (DisplayEventDispatcher, the_window_below_a_closed_window_is_painted_again_
             << "covered " << covered.toString() << ", painted again " << below.painted.getBounds().toString();
         morixtest::runMessageLoopFor (100);
     }
+}
+
+namespace
+{
+    // A configure event as a window manager sends it to a window it manages
+    // (send_event set), with the given root geometry.
+    void sendConfigure (juce::Component& window, juce::Rectangle<int> area)
+    {
+        auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+        ASSERT_NE (system, nullptr);
+        ::Display* display = system->getDisplay();
+        const auto handle = (::Window) window.getPeer()->getNativeHandle();
+        XEvent event {};
+        event.xconfigure.type = ConfigureNotify;
+        event.xconfigure.event = handle;
+        event.xconfigure.window = handle;
+        event.xconfigure.x = area.getX();
+        event.xconfigure.y = area.getY();
+        event.xconfigure.width = area.getWidth();
+        event.xconfigure.height = area.getHeight();
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        XSendEvent (display, handle, False, StructureNotifyMask, &event);
+        XFlush (display);
+    }
+
+    bool popupIsModal()
+    {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        auto* peer = modal != nullptr ? modal->getPeer() : nullptr;
+        return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
+    }
+}
+
+// A window manager answers the activation the framework asks for at every
+// mouse press with a configure event of the window's unchanged geometry. On a
+// window with a title bar the framework took it for a title-bar drag and closed
+// the list the same press had opened (a combo box's first click after a
+// chooser, or on another box, showed nothing). A new geometry is a real drag,
+// which still closes the list.
+TEST (DisplayEventDispatcher, a_repeated_configure_reply_leaves_a_list_open_and_a_drag_closes_it)
+{
+    XDisplayEventDispatcher dispatcher;
+    juce::DocumentWindow window ("Titled", juce::Colours::grey, 0, true);
+    window.setUsingNativeTitleBar (true);
+    juce::Component content;
+    content.setSize (300, 200);
+    juce::ComboBox box;
+    box.addItem ("First channel", 1);
+    box.addItem ("Second channel", 2);
+    box.setBounds (20, 20, 160, 24);
+    content.addAndMakeVisible (box);
+    window.setContentNonOwned (&content, true);
+    window.setTopLeftPosition (200, 200);
+    window.setVisible (true);
+    ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return window.isShowing(); }, 5000));
+    ASSERT_NE (window.getPeer()->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar, 0);
+
+    const auto area = window.getScreenBounds();
+    sendConfigure (window, area);
+    morixtest::runMessageLoopFor (200);
+
+    box.showPopup();
+    ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return box.isPopupActive() && popupIsModal(); }, 5000));
+    morixtest::runMessageLoopFor (200);
+
+    sendConfigure (window, area);
+    morixtest::runMessageLoopFor (500);
+    EXPECT_TRUE (box.isPopupActive() && popupIsModal()) << "the list closed at a configure reply that moved nothing";
+
+    sendConfigure (window, area.translated (40, 0));
+    EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return ! box.isPopupActive(); }, 5000))
+        << "the list stayed open while the window was dragged";
+    juce::PopupMenu::dismissAllActiveMenus();
+    morixtest::runMessageLoopFor (100);
 }
 #endif
