@@ -174,12 +174,12 @@ namespace
 }
 
 // A window manager answers the activation the framework asks for at every
-// mouse press with a configure event of the window's unchanged geometry. On a
-// window with a title bar the framework took it for a title-bar drag and closed
-// the list the same press had opened (a combo box's first click after a
-// chooser, or on another box, showed nothing). A new geometry is a real drag,
-// which still closes the list.
-TEST (DisplayEventDispatcher, a_repeated_configure_reply_leaves_a_list_open_and_a_drag_closes_it)
+// mouse press with a configure event that moves nothing. On a window with a
+// title bar the framework took it for a title-bar drag and closed the list the
+// same press had opened (a combo box's first click in a dialog just shown, or
+// after a chooser, showed nothing). A new geometry is a real drag, which still
+// closes the list.
+TEST (DisplayEventDispatcher, a_configure_reply_that_moves_nothing_leaves_a_list_open_and_a_drag_closes_it)
 {
     XDisplayEventDispatcher dispatcher;
     juce::DocumentWindow window ("Titled", juce::Colours::grey, 0, true);
@@ -196,22 +196,46 @@ TEST (DisplayEventDispatcher, a_repeated_configure_reply_leaves_a_list_open_and_
     window.setVisible (true);
     ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return window.isShowing(); }, 5000));
     ASSERT_NE (window.getPeer()->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar, 0);
+    // The dispatcher's first pass (its timer's, in the application) sets up
+    // its reading of configure events once the display is open.
+    dispatcher.XdispatchQueuedEvents();
 
+    // The window manager's own idea of the window, a few pixels off the
+    // framework's (as a frame's border can make it), sent before the list opens.
     const auto area = window.getScreenBounds();
-    sendConfigure (window, area);
+    const auto managersArea = area.translated (3, 0);
+    sendConfigure (window, managersArea);
     morixtest::runMessageLoopFor (200);
 
     box.showPopup();
     ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return box.isPopupActive() && popupIsModal(); }, 5000));
     morixtest::runMessageLoopFor (200);
 
-    sendConfigure (window, area);
-    morixtest::runMessageLoopFor (500);
-    EXPECT_TRUE (box.isPopupActive() && popupIsModal()) << "the list closed at a configure reply that moved nothing";
-
-    sendConfigure (window, area.translated (40, 0));
-    EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return ! box.isPopupActive(); }, 5000))
-        << "the list stayed open while the window was dragged";
+    const struct
+    {
+        const char* what;
+        juce::Rectangle<int> sent;
+        bool staysOpen;
+    } steps[] {
+        { "the window manager's last geometry again", managersArea, true },
+        { "the geometry the window has", area, true },
+        { "a new geometry: the window dragged", area.translated (40, 0), false },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        sendConfigure (window, step.sent);
+        if (step.staysOpen)
+        {
+            morixtest::runMessageLoopFor (500);
+            EXPECT_TRUE (box.isPopupActive() && popupIsModal()) << "the list closed at a configure event that moved nothing";
+        }
+        else
+        {
+            EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return ! box.isPopupActive(); }, 5000))
+                << "the list stayed open while the window was dragged";
+        }
+    }
     juce::PopupMenu::dismissAllActiveMenus();
     morixtest::runMessageLoopFor (100);
 }
