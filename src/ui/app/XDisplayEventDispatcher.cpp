@@ -23,9 +23,9 @@ namespace
     // window with a title bar as the title bar being dragged and closes the
     // pop-up menu showing: a combo box's list opened by the same press closed
     // again before it was seen. So while a pop-up is the modal component, a
-    // sent configure event that moves nothing (the geometry the window has,
-    // or the one the window manager sent last) is dropped as Xlib reads it;
-    // one with a new geometry (a real drag) still closes the pop-up.
+    // sent configure event that repeats the window's last sent geometry is
+    // dropped as Xlib reads it; one with a new geometry (a real drag) still
+    // closes the pop-up.
     using WireToEvent = Bool (*) (::Display*, XEvent*, xEvent*);
     WireToEvent previousConfigureReader = nullptr;
     std::once_flag configureReaderInstalled;
@@ -51,21 +51,6 @@ namespace
         return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
     }
 
-    // Whether the window is where the framework has it already, at that size
-    // (in the display's pixels). Message thread only.
-    bool isWindowsOwnGeometry (::Window window, const std::array<int, 4>& geometry)
-    {
-        for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
-        {
-            auto* peer = juce::ComponentPeer::getPeer (i);
-            if ((::Window) (juce::pointer_sized_uint) peer->getNativeHandle() != window)
-                continue;
-            const auto area = (peer->getBounds().toDouble() * peer->getPlatformScaleFactor()).toNearestInt();
-            return std::array<int, 4> { area.getX(), area.getY(), area.getWidth(), area.getHeight() } == geometry;
-        }
-        return false;
-    }
-
     Bool readConfigureEvent (::Display* display, XEvent* event, xEvent* wire)
     {
         if (previousConfigureReader == nullptr || ! previousConfigureReader (display, event, wire))
@@ -82,8 +67,7 @@ namespace
             repeated = ! added && entry->second == geometry;
             entry->second = geometry;
         }
-        const bool movesNothing = repeated || (popupIsModal() && isWindowsOwnGeometry (configure.window, geometry));
-        return movesNothing && popupIsModal() ? False : True;
+        return repeated && popupIsModal() ? False : True;
     }
 
     void installConfigureReader (::Display* display)

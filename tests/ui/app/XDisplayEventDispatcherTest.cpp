@@ -174,12 +174,12 @@ namespace
 }
 
 // A window manager answers the activation the framework asks for at every
-// mouse press with a configure event that moves nothing. On a window with a
-// title bar the framework took it for a title-bar drag and closed the list the
-// same press had opened (a combo box's first click in a dialog just shown, or
-// after a chooser, showed nothing). A new geometry is a real drag, which still
-// closes the list.
-TEST (DisplayEventDispatcher, a_configure_reply_that_moves_nothing_leaves_a_list_open_and_a_drag_closes_it)
+// mouse press with a configure event that repeats the geometry it sent last.
+// On a window with a title bar the framework took it for a title-bar drag and
+// closed the list the same press had opened (a combo box's first click after
+// a chooser showed nothing). A new geometry is a real drag, which still closes
+// the list.
+TEST (DisplayEventDispatcher, a_repeated_configure_reply_leaves_a_list_open_and_a_drag_closes_it)
 {
     XDisplayEventDispatcher dispatcher;
     juce::DocumentWindow window ("Titled", juce::Colours::grey, 0, true);
@@ -218,7 +218,6 @@ TEST (DisplayEventDispatcher, a_configure_reply_that_moves_nothing_leaves_a_list
         bool staysOpen;
     } steps[] {
         { "the window manager's last geometry again", managersArea, true },
-        { "the geometry the window has", area, true },
         { "a new geometry: the window dragged", area.translated (40, 0), false },
     };
     for (const auto& step : steps)
@@ -228,7 +227,7 @@ TEST (DisplayEventDispatcher, a_configure_reply_that_moves_nothing_leaves_a_list
         if (step.staysOpen)
         {
             morixtest::runMessageLoopFor (500);
-            EXPECT_TRUE (box.isPopupActive() && popupIsModal()) << "the list closed at a configure event that moved nothing";
+            EXPECT_TRUE (box.isPopupActive() && popupIsModal()) << "the list closed at a repeated configure reply";
         }
         else
         {
