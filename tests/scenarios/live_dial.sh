@@ -122,7 +122,13 @@ while [ $k -lt 8 ] && [ $DISTINCT -lt 3 ]; do
 done
 cp "$WORK/meter_$k.xwd" "$WORK/meter_3.xwd"
 step "meter moving"
-[ $DISTINCT -ge 3 ] || fail "the meter showed only $DISTINCT different readings in $k (the device held:$HELD)"
+# As many different readings as the device held different levels, up to
+# three: a meter whose level only jumps between two values (the device's
+# pattern for some meters) can show no third.
+HELD_LEVELS=$(printf '%s\n' $HELD | sort -u | grep -c .)
+NEEDED=$((HELD_LEVELS < 3 ? HELD_LEVELS : 3))
+[ "$HELD_LEVELS" -ge 2 ] || fail "the device's meter did not move (it held:$HELD)"
+[ $DISTINCT -ge $NEEDED ] || fail "the meter showed only $DISTINCT different readings in $k (the device held:$HELD)"
 # Closed, the panel no longer shows the level: the device is told to stop sending it.
 meter_closed() { shoot; ! same "$SHOT" "$WORK/meter_3.xwd" "$(region 300 12 290 266)"; }
 click_until $((CX + 667)) $((CY + 271)) "" meter_closed || fail "the meter panel's cross did not close it"
