@@ -332,7 +332,7 @@ echo "PEQ level in the file: $PEQLEVEL"
 
 # Started again on the file (as a double click on it starts the application).
 mv "$WORK/app.log" "$WORK/app_first.log"
-"$BIN" "$SAVED" >"$WORK/app.log" 2>&1 &
+$TIED "$BIN" "$SAVED" >"$WORK/app.log" 2>&1 &
 APP=$!
 console_wait_main_window
 console_origin

@@ -268,7 +268,7 @@ reopen() {
     # tooltip there ("Save Project", black text) reaches into the canvas
     # region where the title bar is looked for.
     park
-    "$BIN" "$SAVED" >"$WORK/app.log" 2>&1 &
+    $TIED "$BIN" "$SAVED" >"$WORK/app.log" 2>&1 &
     APP=$!
     console_wait_main_window
     console_origin

@@ -105,7 +105,7 @@ scenario_start_site() {
     [ -n "$WORK" ] && [ "$HOME" != "${SCENARIO_REAL_HOME:-}" ] || { echo "FAIL: scenario_start_site before console_start_display" >&2; exit 1; }
     trap 'kill $APP $WM $XVFB $SITEPID 2>/dev/null || true; rm -rf "$HOME" "$WORK"' EXIT
     # shellcheck disable=SC2086
-    unshare -n sh "$SCENARIO_DIR/site_namespace.sh" "$SIM" "$SITE" ${SITE_OPTIONS:-} >"$WORK/site.log" 2>&1 &
+    $TIED unshare -n sh "$SCENARIO_DIR/site_namespace.sh" "$SIM" "$SITE" ${SITE_OPTIONS:-} >"$WORK/site.log" 2>&1 &
     SITEPID=$!
     # The link's far end goes once the site's process has its own namespace.
     i=0

@@ -103,7 +103,7 @@ cp "$SAVED" "$OUT/${SCENARIO}_with_loop.pjxml"
 
 reopen() {
     mv "$WORK/app.log" "$WORK/app_before_$1.log"
-    "$BIN" "$SAVED" >"$WORK/app.log" 2>&1 &
+    $TIED "$BIN" "$SAVED" >"$WORK/app.log" 2>&1 &
     APP=$!
     console_wait_main_window
     console_origin

@@ -56,7 +56,7 @@ live_write_project() {
 
 # The application on the project file, as a double click on the file starts it. Sets APP, CX, CY.
 live_start_app() {
-    "$BIN" "$PROJECT" >"$WORK/app.log" 2>&1 &
+    $TIED "$BIN" "$PROJECT" >"$WORK/app.log" 2>&1 &
     APP=$!
     console_wait_main_window
     console_origin

@@ -375,7 +375,7 @@ pv_drop_processor() {
 # (its black title bar left of TX TY).
 pv_reopen() {
     mv "$WORK/app.log" "$WORK/app_$(date +%s).log"
-    "$BIN" "$1" >"$WORK/app.log" 2>&1 &
+    $TIED "$BIN" "$1" >"$WORK/app.log" 2>&1 &
     APP=$!
     console_wait_main_window
     console_origin

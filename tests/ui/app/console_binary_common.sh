@@ -34,6 +34,13 @@ APP=""
 WM=""
 XVFB=""
 
+# A prefix for a command started in the background that ends with this
+# script's shell: it is killed when the shell goes, even when the shell itself
+# is killed (a test's time limit) and its exit trap never runs. A simple
+# command ("$TIED prog args &"), so that the script's shell is its parent; a
+# function or a subshell in between would be the parent instead.
+TIED="setpriv --pdeathsig KILL"
+
 # What the application, the X server and the window manager printed goes
 # with every failure, the reason last.
 fail() {
@@ -63,7 +70,7 @@ console_start_display() {
     # what was started goes, and the display is made again (three tries).
     for try in 1 2 3; do
         rm -f "$WORK/display"
-        Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ardelay 60000 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+        $TIED Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ardelay 60000 3>"$WORK/display" 2>"$WORK/xvfb.log" &
         XVFB=$!
         i=0
         while [ ! -s "$WORK/display" ]; do
@@ -81,7 +88,7 @@ console_start_display() {
         DISPLAY=":$(cat "$WORK/display")"
         export DISPLAY
 
-        openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+        $TIED openbox --sm-disable >"$WORK/wm.log" 2>&1 &
         WM=$!
         i=0
         # Bounded: a server that took the connection and never answers would hold xprop for ever.
@@ -101,7 +108,7 @@ console_start_display() {
 }
 
 console_start_app() {
-    "$1" >"$WORK/app.log" 2>&1 &
+    $TIED "$1" >"$WORK/app.log" 2>&1 &
     APP=$!
 }
 
