@@ -77,11 +77,17 @@ pv_library_search DORVAN_569_16S
 pv_drag_to_options $((CX + 300)) $((CY + 206))
 sleep 1
 step "option dialog"
-# A slot's list opens on its "None"; the cards follow in the library's
+# A slot's list opens on its "None" at the first click (its white rows then
+# cover the boxes of the slots below; the keys below would choose in a closed
+# box too, so the list is looked for); the cards follow in the library's
 # order: the 8 Channel Analog Input Card three rows below, the output card four.
 choose_card() {
     w=$(visible "$OPTIONS")
     xdotool mousemove --window "$w" 435 "$1" sleep 0.3 click 1 sleep 0.8
+    OX=$(xwininfo -id "$w" | awk '/Absolute upper-left X:/ { print $4 }')
+    OY=$(xwininfo -id "$w" | awk '/Absolute upper-left Y:/ { print $4 }')
+    list_open() { shoot; [ "$(pixel "$SHOT" $((OX + 600)) $((OY + 251)))" = "FFFFFF" ]; }
+    wait_for 30 list_open || { step "slot $2 list not open"; fail "slot $2's list did not open at the first click"; }
     step "slot $2 choices"
     n=0
     while [ $n -lt "$3" ]; do xdotool key Down sleep 0.15; n=$((n + 1)); done
