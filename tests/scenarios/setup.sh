@@ -130,7 +130,7 @@ for box in 1 2; do
     # The text field (it has no keyboard focus when the box opens), then "Ok".
     in_box "$PASSWORDBOX" 0 96
     xdotool type --delay 40 "$PASSWORD"
-    [ $box -eq 1 ] && step "password typed"
+    if [ $box -eq 1 ]; then step "password typed"; else step "password typed again"; fi
     box_press "$PASSWORDBOX" -45 160
 done
 wait_for 50 shown "$INFO" || fail "no answer to the password"
