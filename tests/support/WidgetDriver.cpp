@@ -15,7 +15,13 @@ namespace
         {
             static Desk* desk = nullptr;
             if (desk == nullptr)
+            {
+                // Things deleted at shutdown go in the reverse order of their
+                // making: the framework's desktop is made first, so that the
+                // desk leaves it before it goes.
+                juce::Desktop::getInstance();
                 desk = new Desk();
+            }
             return *desk;
         }
 
