@@ -741,9 +741,12 @@ void XGUILink::XupdatePathPosition()
         return;
     }
     xcomputeOrigin();
-    juce::Path route;
+    // Built into the spare path, whose storage the path drawn before leaves
+    // there: a drag step of many links allocates nothing.
+    auto& route = xspareRoute;
     if (xtagMode)
     {
+        route.clear();
         route.startNewSubPath ((float) xstartX, (float) xstartY);
         route.lineTo ((float) (xstartX + XTAG_STUB), (float) xstartY);
         route.startNewSubPath ((float) (xendX - XTAG_STUB), (float) xendY);
@@ -771,18 +774,15 @@ void XGUILink::XupdatePathPosition()
         for (int i = 0; i < xcornerCount; ++i)
             points[i + 1] = { (float) xcornerX[i], (float) xcornerY[i] };
         points[xcornerCount + 1] = { (float) xendX, (float) xendY };
-        // Built into the spare path, whose storage the path drawn before
-        // leaves there: a drag step of many links allocates nothing.
-        XbuildRoundedRoute (xspareRoute, points, xcornerCount + 2, XCORNER_RADIUS);
-        route.swapWithPath (xspareRoute);
+        XbuildRoundedRoute (route, points, xcornerCount + 2, XCORNER_RADIUS);
         xdeleteTagLabels();
     }
-    xsetDrawnPath (std::move (route));
+    xdrawSpareRoute();
     if (xlinkDragFlag || xthumbDragFlag)
         xpositionThumbs();
 }
 
-void XGUILink::xsetDrawnPath (juce::Path&& drawn)
+void XGUILink::xdrawSpareRoute()
 {
     // The framework's setPath strokes the path (the link strokes it when
     // painting, its own stroke has no thickness) and asks the parent
@@ -792,12 +792,11 @@ void XGUILink::xsetDrawnPath (juce::Path&& drawn)
     // the canvas's.
     if (xinDrawableGroup || isStrokeVisible() || ! drawableTransform.isIdentity())
     {
-        setPath (std::move (drawn));
+        setPath (xspareRoute);
         return;
     }
-    // The path drawn until now goes to the spare one, its storage kept for the next route.
-    path.swapWithPath (drawn);
-    xspareRoute.swapWithPath (drawn);
+    // The path drawn until now becomes the spare one, its storage kept for the next route.
+    path.swapWithPath (xspareRoute);
     strokePath.clear();
     const auto area = getDrawableBounds().getSmallestIntegerContainer();
     originRelativeToComponent = -area.getPosition();

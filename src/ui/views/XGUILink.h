@@ -209,8 +209,8 @@ protected:
     XGUICanvas* xfindCanvas() const;
     // The editor's component, or null.
     juce::Component* xgetCanvasComponent() const;
-    // Takes the path as the one drawn and places the component around it.
-    void xsetDrawnPath (juce::Path&& drawn);
+    // Takes the spare path as the one drawn and places the component around it.
+    void xdrawSpareRoute();
     // True when the canvas is an editor in its editing state.
     bool xisEditing() const;
     void xsetAllCorners (bool selected);
