@@ -138,7 +138,13 @@ XBaseObject* XBaseObject::XcreateObject (int objectId, XBaseObject* parent, XObj
     object->xparent = parent;
     object->XobjectInitialize();
     object->xviewTypeID = row->viewTypeId;
-    XObjectFactory::XcreateRegistries (*object, row->nameRegistry, row->idAllocator);
+    // Only a container of a row asking for a registry has one made: for
+    // every other object (the points, links and views made by the thousand
+    // when a design opens or a selection is recorded for undo) there is
+    // nothing to make, and asking each registered kind would cast the object
+    // to it.
+    if (row->nameRegistry || row->idAllocator)
+        XObjectFactory::XcreateRegistries (*object, row->nameRegistry, row->idAllocator);
     return object;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/views/XGUIConnectivityComponent.h"
 #include "ui/views/XGUIIO.h"
 #include "ui/views/XSharedViewResources.h"
+#include <cmath>
 
 namespace
 {
@@ -740,9 +741,12 @@ void XGUILink::XupdatePathPosition()
         return;
     }
     xcomputeOrigin();
-    juce::Path route;
+    // Built into the spare path, whose storage the path drawn before leaves
+    // there: a drag step of many links allocates nothing.
+    auto& route = xspareRoute;
     if (xtagMode)
     {
+        route.clear();
         route.startNewSubPath ((float) xstartX, (float) xstartY);
         route.lineTo ((float) (xstartX + XTAG_STUB), (float) xstartY);
         route.startNewSubPath ((float) (xendX - XTAG_STUB), (float) xendY);
@@ -765,20 +769,20 @@ void XGUILink::XupdatePathPosition()
     }
     else
     {
-        route.preallocateSpace (3 * (xcornerCount + 2));
-        route.startNewSubPath ((float) xstartX, (float) xstartY);
+        juce::Point<float> points[XMAX_CORNERS + 2];
+        points[0] = { (float) xstartX, (float) xstartY };
         for (int i = 0; i < xcornerCount; ++i)
-            route.lineTo ((float) xcornerX[i], (float) xcornerY[i]);
-        route.lineTo ((float) xendX, (float) xendY);
+            points[i + 1] = { (float) xcornerX[i], (float) xcornerY[i] };
+        points[xcornerCount + 1] = { (float) xendX, (float) xendY };
+        XbuildRoundedRoute (route, points, xcornerCount + 2, XCORNER_RADIUS);
         xdeleteTagLabels();
     }
-    // A straight line has no corner to round.
-    xsetDrawnPath (xcornerCount > 0 ? route.createPathWithRoundedCorners (10.0f) : std::move (route));
+    xdrawSpareRoute();
     if (xlinkDragFlag || xthumbDragFlag)
         xpositionThumbs();
 }
 
-void XGUILink::xsetDrawnPath (juce::Path&& drawn)
+void XGUILink::xdrawSpareRoute()
 {
     // The framework's setPath strokes the path (the link strokes it when
     // painting, its own stroke has no thickness) and asks the parent
@@ -788,10 +792,11 @@ void XGUILink::xsetDrawnPath (juce::Path&& drawn)
     // the canvas's.
     if (xinDrawableGroup || isStrokeVisible() || ! drawableTransform.isIdentity())
     {
-        setPath (std::move (drawn));
+        setPath (xspareRoute);
         return;
     }
-    path = std::move (drawn);
+    // The path drawn until now becomes the spare one, its storage kept for the next route.
+    path.swapWithPath (xspareRoute);
     strokePath.clear();
     const auto area = getDrawableBounds().getSmallestIntegerContainer();
     originRelativeToComponent = -area.getPosition();
@@ -803,6 +808,53 @@ void XGUILink::xsetDrawnPath (juce::Path&& drawn)
             return;
     }
     repaint();
+}
+
+void XGUILink::XbuildRoundedRoute (juce::Path& into, const juce::Point<float>* points, int count, float radius)
+{
+    // The path the framework's createPathWithRoundedCorners makes of the
+    // polyline through the points, element for element and with the same
+    // arithmetic, built straight into the given path (its storage reused):
+    // each inner point becomes a quadratic corner reaching along either
+    // segment the radius or half the segment, whichever is shorter.
+    into.clear();
+    if (count <= 0)
+        return;
+    into.preallocateSpace (3 + 3 * (count - 1) + 5 * juce::jmax (0, count - 2));
+    into.startNewSubPath (points[0]);
+    if (count == 1)
+        return;
+    const auto lengthOf = [] (juce::Point<float> a, juce::Point<float> b) {
+        // Level and upright segments (nearly all of a route) need no square root.
+        if (a.y == b.y)
+            return std::abs ((double) (a.x - b.x));
+        if (a.x == b.x)
+            return std::abs ((double) (a.y - b.y));
+        return std::hypot ((double) (a.x - b.x), (double) (a.y - b.y));
+    };
+    const bool rounded = radius > 0.01f;
+    auto lineEnd = points[1];
+    for (int i = 2; i < count && rounded; ++i)
+    {
+        const auto start = points[i - 2], join = points[i - 1], end = points[i];
+        if (const auto len1 = lengthOf (start, join); len1 > 0)
+        {
+            const auto propNeeded = juce::jmin (0.5, radius / len1);
+            lineEnd = { (float) (join.x - (join.x - start.x) * propNeeded), (float) (join.y - (join.y - start.y) * propNeeded) };
+        }
+        into.lineTo (lineEnd);
+        if (const auto len2 = lengthOf (end, join); len2 > 0)
+        {
+            const auto propNeeded = juce::jmin (0.5, radius / len2);
+            into.quadraticTo (join.x, join.y, (float) (join.x + (end.x - join.x) * propNeeded),
+                              (float) (join.y + (end.y - join.y) * propNeeded));
+        }
+        lineEnd = end;
+    }
+    if (! rounded)
+        for (int i = 1; i < count - 1; ++i)
+            into.lineTo (points[i]);
+    into.lineTo (rounded ? lineEnd : points[count - 1]);
 }
 
 void XGUILink::parentHierarchyChanged()

@@ -154,6 +154,13 @@ public:
     bool XisEndSelected() const { return xendSelected; }
     juce::Point<int> XgetPressPosition() const { return { xpressX, xpressY }; }
 
+    // Corners of a drawn route are rounded to this radius.
+    static constexpr float XCORNER_RADIUS = 10.0f;
+    // Fills the path with the polyline through the points (at least one),
+    // each inner corner rounded to the radius as the framework's
+    // createPathWithRoundedCorners rounds it, element for element.
+    static void XbuildRoundedRoute (juce::Path& into, const juce::Point<float>* points, int count, float radius);
+
     static bool XisLinkDragActive();
     static bool XisThumbDragActive();
 
@@ -202,8 +209,8 @@ protected:
     XGUICanvas* xfindCanvas() const;
     // The editor's component, or null.
     juce::Component* xgetCanvasComponent() const;
-    // Takes the path as the one drawn and places the component around it.
-    void xsetDrawnPath (juce::Path&& drawn);
+    // Takes the spare path as the one drawn and places the component around it.
+    void xdrawSpareRoute();
     // True when the canvas is an editor in its editing state.
     bool xisEditing() const;
     void xsetAllCorners (bool selected);
@@ -301,4 +308,6 @@ private:
     // The framework component holding the link is a drawable group (the
     // path's place then depends on the group's origin).
     bool xinDrawableGroup = false;
+    // The storage of the path drawn before the last, built into again at the next refresh.
+    juce::Path xspareRoute;
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -18,6 +19,12 @@ namespace
         std::map<juce::String, XSharedViewImage> images;
         std::unique_ptr<XSharedViewCursor> stopCursor;
         std::unique_ptr<XSharedViewCursor> copyingCursor;
+        // The framework's standard cursors the views and thumbs show, held so
+        // that the system cursor of each is made once: the framework lets a
+        // standard cursor go with the last component showing it and makes it
+        // again (reading the cursor theme) for the next, as at every opening
+        // of an editor or every selection that makes thumbs.
+        std::vector<juce::MouseCursor> standardCursors;
         bool created = false;
     };
 
@@ -219,6 +226,13 @@ void XcreateSharedViewResources()
 
     r.copyingCursor.reset (new XSharedViewCursor { juce::MouseCursor (drawCopyingArrow(), 1, 1), { 1, 1 } });
 
+    r.standardCursors.clear();
+    using C = juce::MouseCursor;
+    for (auto type : { C::PointingHandCursor, C::CrosshairCursor, C::UpDownLeftRightResizeCursor, C::TopLeftCornerResizeCursor,
+                       C::TopRightCornerResizeCursor, C::BottomLeftCornerResizeCursor, C::BottomRightCornerResizeCursor,
+                       C::LeftRightResizeCursor, C::UpDownResizeCursor })
+        r.standardCursors.emplace_back (type);
+
     XsetPanelBackgroundColour (juce::Colour (kPanelBackground));
     XsetLightPanelColour (juce::Colour (kLightPanel));
     r.created = true;
@@ -232,6 +246,7 @@ void XreleaseSharedViewResources()
     r.images.clear();
     r.stopCursor.reset();
     r.copyingCursor.reset();
+    r.standardCursors.clear();
     r.created = false;
 }
 

@@ -213,7 +213,10 @@ TEST_F (XObjectFactoryTest, odd_rows_of_the_map_make_their_class_with_their_valu
 
         auto* standIn = dynamic_cast<StandInObject*> (made.get());
         ASSERT_NE (standIn, nullptr);
-        const std::vector<std::pair<bool, bool>> registries { { c.nameRegistry, c.idAllocator } };
+        // A container is asked for the registries its row asks for; no row asking, nothing is asked.
+        std::vector<std::pair<bool, bool>> registries;
+        if (c.nameRegistry || c.idAllocator)
+            registries.emplace_back (c.nameRegistry, c.idAllocator);
         EXPECT_EQ (standIn->registryCalls, registries) << c.id;
         switch (c.creator)
         {

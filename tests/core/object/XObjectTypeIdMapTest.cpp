@@ -130,7 +130,10 @@ TEST (XObjectTypeIdMap, every_row_makes_its_class_ready_with_the_values_of_the_r
             EXPECT_EQ (standIn.initializeCount, 1) << id;
             EXPECT_EQ (standIn.idSeenByInitialize, id);
             EXPECT_EQ (standIn.parentSeenByInitialize, &parent);
-            const std::vector<std::pair<bool, bool>> registries { { row.nameRegistry, row.idAllocator } };
+            // A container is asked for the registries its row asks for; no row asking, nothing is asked.
+            std::vector<std::pair<bool, bool>> registries;
+            if (row.nameRegistry || row.idAllocator)
+                registries.emplace_back (row.nameRegistry, row.idAllocator);
             EXPECT_EQ (standIn.registryCalls, registries) << id;
 
             if (row.creatorUse == XCreatorUse::XNONE)

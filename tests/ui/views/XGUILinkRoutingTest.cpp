@@ -227,6 +227,14 @@ TEST_F (XGUILinkRouting, random_placements_and_moves_keep_every_route_sound_and_
             for (auto p : points)
                 EXPECT_GE (p.x, 0);
             EXPECT_EQ (routeOf (*l->XgetLinkModel()), r);
+            // The line drawn is the route with its corners rounded, as the framework rounds them.
+            juce::Path polyline;
+            polyline.startNewSubPath (points.front().toFloat());
+            for (size_t i = 1; i < points.size(); ++i)
+                polyline.lineTo (points[i].toFloat());
+            const auto rounded = polyline.createPathWithRoundedCorners (10.0f);
+            EXPECT_EQ (l->getPath().toString(), rounded.toString());
+            EXPECT_EQ (l->getPath().getBounds(), rounded.getBounds());
         }
     };
 
@@ -290,4 +298,43 @@ TEST_F (XGUILinkRouting, random_placements_and_moves_keep_every_route_sound_and_
     }
     EXPECT_EQ (after, before);
     EXPECT_TRUE (errors().empty());
+}
+
+TEST (XGUILinkRoundedRoute, is_the_frameworks_rounding_of_the_polyline_element_for_element)
+{
+    using P = juce::Point<float>;
+    struct Case
+    {
+        const char* what;
+        std::vector<P> points;
+        float radius;
+    };
+    const std::vector<Case> cases {
+        { "one point", { { 5, 5 } }, 10.0f },
+        { "straight", { { 10, 20 }, { 300, 20 } }, 10.0f },
+        { "two corners", { { 10, 20 }, { 120, 20 }, { 120, 300 }, { 400, 300 } }, 10.0f },
+        { "six corners, back and up",
+          { { 500, 200 }, { 520, 200 }, { 520, 60 }, { 80, 60 }, { 80, 400 }, { 40, 400 }, { 40, 420 }, { 20, 420 } },
+          10.0f },
+        { "segments shorter than two radii", { { 0, 0 }, { 15, 0 }, { 15, 6 }, { 40, 6 }, { 40, 19 } }, 10.0f },
+        { "a corner on the point before it", { { 0, 0 }, { 50, 0 }, { 50, 0 }, { 50, 80 }, { 90, 80 } }, 10.0f },
+        { "slanted segments", { { 0, 0 }, { 37.5f, 12.25f }, { 60, 70 }, { 13, 71 } }, 10.0f },
+        { "negative coordinates", { { -30, -40 }, { -30, 50 }, { 70, 50 } }, 10.0f },
+        { "no radius", { { 0, 0 }, { 50, 0 }, { 50, 50 } }, 0.0f },
+    };
+    // Built into a path already holding another route, as a link view builds its next one.
+    juce::Path built;
+    built.addRectangle (1000.0f, 1000.0f, 5.0f, 5.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::Path polyline;
+        polyline.startNewSubPath (c.points.front());
+        for (size_t i = 1; i < c.points.size(); ++i)
+            polyline.lineTo (c.points[i]);
+        const auto expected = polyline.createPathWithRoundedCorners (c.radius);
+        XGUILink::XbuildRoundedRoute (built, c.points.data(), (int) c.points.size(), c.radius);
+        EXPECT_TRUE (built == expected) << built.toString() << "\n" << expected.toString();
+        EXPECT_EQ (built.getBounds(), expected.getBounds());
+    }
 }
