@@ -9,17 +9,6 @@
 # files after it in a batch.
 set(MORIX_TEST_UNITY_EXCLUDE
     "^tests/ui/app/XDisplayEventDispatcherTest\\.cpp$"
-    "^tests/dsp/XDSPCompilableNetlistTest\\.cpp$"
-    "^tests/dsp/XDSPCompilableParametersTest\\.cpp$"
-    "^tests/dsp/XDSPCompilableResourcesTest\\.cpp$"
-    "^tests/dsp/XDSPModuleComponentTest\\.cpp$"
-    "^tests/dsp/XSchematicCompileGoldenTest\\.cpp$"
-    "^tests/dsp/XSchematicContainerCompileTest\\.cpp$"
-    "^tests/dsp/XSchematicContainerTest\\.cpp$"
-    "^tests/dsp/XSchematicOperationsTest\\.cpp$"
-    "^tests/model/XCompilableComponentXmlTest\\.cpp$"
-    "^tests/model/XComponentDXFTest\\.cpp$"
-    "^tests/model/XModulePresetTest\\.cpp$"
     "^tests/net/XDorvanFirmwareTest\\.cpp$"
     "^tests/net/XNetworkThreadCleanupManagerTest\\.cpp$"
     "^tests/net/XNetworkTimerManagerTest\\.cpp$"
