@@ -9,13 +9,6 @@
 # files after it in a batch.
 set(MORIX_TEST_UNITY_EXCLUDE
     "^tests/ui/app/XDisplayEventDispatcherTest\\.cpp$"
-    "^tests/net/XDorvanFirmwareTest\\.cpp$"
-    "^tests/net/XNetworkThreadCleanupManagerTest\\.cpp$"
-    "^tests/net/XNetworkTimerManagerTest\\.cpp$"
-    "^tests/net/XTCPClientTest\\.cpp$"
-    "^tests/net/XTCPDorvanClientTest\\.cpp$"
-    "^tests/net/XTCPGenericClientTest\\.cpp$"
-    "^tests/net/XTCPServerTest\\.cpp$"
     "^tests/panels/XControlLinkedChannelsTest\\.cpp$"
     "^tests/panels/fixed/data/XDeviceLinksTest\\.cpp$"
     "^tests/panels/fixed/data/XOstraModuleDefinitionsTest\\.cpp$"
