@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <set>
 
+namespace ctlmodulelibrarycontenttest
+{
+
 // The embedded control-logic module library: every kind, every parameter
 // with its value model and texts, the two long text lists, the Lua template
 // and the IO points of each kind.
@@ -362,3 +365,5 @@ TEST (XAWDSPModuleLibraryFile, is_well_formed_xml)
     const auto file = writeTemp ("aw.xml", juce::String::fromUTF8 (data, (int) strnlen (data, (size_t) size)));
     EXPECT_EQ (run ("xmllint --noout '" + file.getFullPathName().toStdString() + "'", output), 0) << output;
 }
+
+} // namespace ctlmodulelibrarycontenttest

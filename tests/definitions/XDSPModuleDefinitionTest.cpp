@@ -3,6 +3,9 @@
 #include "DefinitionTestSupport.h"
 #include <gtest/gtest.h>
 
+namespace dspmoduledefinitiontest
+{
+
 // DSP module definitions: parameter ids, cost records, band and delay
 // choices, the processor and sampling-rate tests, the library's refusal.
 namespace
@@ -184,3 +187,5 @@ TEST (XDSPModuleDefinition, LibraryRefusesAnInvalidDefinition)
     EXPECT_EQ (log.lines().back(),
                deftest::error ("XDSPDefinitionLibrary->xloadComponentDefinition: Invalid definition detected!! Skipping definition!"));
 }
+
+} // namespace dspmoduledefinitiontest

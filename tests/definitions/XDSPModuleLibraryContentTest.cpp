@@ -6,6 +6,9 @@
 #include <map>
 #include <set>
 
+namespace dspmodulelibrarycontenttest
+{
+
 // The embedded DSP module library, kind by kind: the table of kinds, every
 // parameter in order, every value-text list, the band and delay choices, the
 // cost records given for the telling kinds, and the consistency of the
@@ -562,3 +565,5 @@ TEST_F (DSPLibraryContent, NamesOfProcessorsAndCardsMatchThisLibrary)
                         << d->getStringAttribute ("NAME");
     }
 }
+
+} // namespace dspmodulelibrarycontenttest

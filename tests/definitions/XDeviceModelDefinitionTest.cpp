@@ -3,6 +3,9 @@
 #include "DefinitionTestSupport.h"
 #include <gtest/gtest.h>
 
+namespace devicemodeldefinitiontest
+{
+
 // Device model definitions, the boot id index and the embedded models.
 using Member = XDefinitionLibraryManager::Member;
 
@@ -109,3 +112,5 @@ TEST_F (XDeviceModelLibraryTest, an_element_without_id_stops_the_load)
     EXPECT_TRUE (library.XgetDefinitionIDList().isEmpty());
     EXPECT_EQ (manager->XgetDeviceModelDefinitionByBootID (0x2020), nullptr);
 }
+
+} // namespace devicemodeldefinitiontest

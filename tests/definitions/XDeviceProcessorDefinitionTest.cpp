@@ -3,6 +3,9 @@
 #include "DefinitionTestSupport.h"
 #include <gtest/gtest.h>
 
+namespace deviceprocessordefinitiontest
+{
+
 // Processor resource definitions: the reader's rules and the embedded rows.
 using Member = XDefinitionLibraryManager::Member;
 
@@ -158,3 +161,5 @@ TEST (XDeviceProcessorDefinition, the_embedded_rows_as_given)
     EXPECT_EQ (listOf (oem->XgetSampleRates()), std::vector<int> { 0 });
     EXPECT_EQ (oem->XgetMaxAudioIO(), 48);
 }
+
+} // namespace deviceprocessordefinitiontest

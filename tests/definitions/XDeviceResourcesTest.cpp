@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace deviceresourcestest
+{
+
 // The embedded device libraries of the current family, the older family and
 // other makers: they load silently over the model, processor and card
 // libraries, and hold the rows they are given with.
@@ -477,3 +480,5 @@ TEST_F (XDeviceResourcesTest, a_third_party_row_repeating_a_current_family_id_is
     EXPECT_EQ (library.XgetDefinition ("CLASH"), nullptr);
     EXPECT_NE (library.XgetDefinition (1009999), nullptr);
 }
+
+} // namespace deviceresourcestest

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+namespace dorvandevicedefinitiontest
+{
+
 // Current-family device definitions: fields, resolved processor and model,
 // in-place reloads and the install of Lua driver files.
 using Member = XDefinitionLibraryManager::Member;
@@ -283,3 +286,5 @@ TEST_F (XDorvanDeviceDefinitionTest, reinstall_walks_the_driver_definitions)
     EXPECT_EQ (log.lines(), std::vector<std::string> { deftest::error (
         "XDorvanDeviceDefinitionLibrary->XreInstallLuaDriverDeviceXML: Cannot obtain proper protocol ID for file : Lua_4000010.xml") });
 }
+
+} // namespace dorvandevicedefinitiontest

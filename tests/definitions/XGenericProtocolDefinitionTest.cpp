@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace genericprotocoldefinitiontest
+{
+
 namespace
 {
     // The embedded protocols: ID, NAME, DESC, MANUFACTURER, TRANSPORT, REMOTE_PORT, FRAME_TYPE.
@@ -415,3 +418,5 @@ TEST_F (XGenericProtocolDefinitionTest, an_element_without_id_is_skipped_with_th
         deftest::error ("XObjectDeifnition->XloadXML: Cannot find definition ID. Definition Skipped!"),
         deftest::error ("XGenericProtocolDefinitionLibrary->xloadComponentDefinition: Invalid definition detected!! Skipping definition!") }));
 }
+
+} // namespace genericprotocoldefinitiontest

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+namespace halvorindevicedefinitiontest
+{
+
 // Older-family device definitions: defaults, keywords, limits and the boot id.
 using Member = XDefinitionLibraryManager::Member;
 
@@ -161,3 +164,5 @@ TEST_F (XHalvorinDeviceDefinitionTest, an_invalid_element_stops_the_library)
     EXPECT_NE (library.XgetDefinition (200001), nullptr);
     EXPECT_EQ (library.XgetDefinition (200002), nullptr);
 }
+
+} // namespace halvorindevicedefinitiontest

@@ -3,6 +3,9 @@
 #include "DefinitionTestSupport.h"
 #include <gtest/gtest.h>
 
+namespace objectdefinitiontest
+{
+
 namespace
 {
     std::unique_ptr<juce::XmlElement> element (const juce::String& xml)
@@ -194,3 +197,5 @@ TEST (XObjectDefinition, a_custom_definition_gets_its_default_categories_and_is_
     EXPECT_EQ (d.XgetID(), 2000100);
     EXPECT_EQ (d.XgetName(), "MY_PROTOCOL");
 }
+
+} // namespace objectdefinitiontest

@@ -6,6 +6,9 @@
 #include <limits>
 #include <string>
 
+namespace parameterdefinitiontest
+{
+
 // The value model: loading, choices, number formats, conversions, texts,
 // snapping and the web range text.
 namespace
@@ -385,3 +388,5 @@ TEST (XParameterDefinition, TextsUnderAGermanLocale)
     EXPECT_EQ ((double) fromDouble->XgetDefaultValue(), 2.5);
     std::setlocale (LC_ALL, before.c_str());
 }
+
+} // namespace parameterdefinitiontest

@@ -11,7 +11,12 @@
 #include "model/XIO.h"
 #include "text/XLocalisedText.h"
 
+namespace corvindaledspdevicetest
+{
+
 using namespace moduledevicetest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using moduledevicetest::written;
 
 namespace
 {
@@ -331,3 +336,5 @@ TEST_F (CorvindaleDeviceTest, AProjectWithConsolesAndACorvindaleDeviceSavesItsFi
     ASSERT_TRUE (loaded->XsaveProjectXML (second)) << ::testing::PrintToString (log.levelAndTextLines (true));
     EXPECT_EQ (second.loadFileAsString(), text);
 }
+
+} // namespace corvindaledspdevicetest

@@ -12,6 +12,9 @@
 #include "records/XPropertyList.h"
 #include "support/ListenerWalkTable.h"
 
+namespace dantedevicetest
+{
+
 using namespace dantetest;
 using morixtest::fakes::FakeDeviceProxy;
 using morixtest::fakes::FakeDorvanPanel;
@@ -424,3 +427,5 @@ TEST_F (DanteDeviceTest, EachControllerPanelGetsADisplayInDisplayOrder)
     for (auto* display : opened)
         delete display;
 }
+
+} // namespace dantedevicetest

@@ -11,6 +11,9 @@
 #include "records/XDeviceGenericParameterID.h"
 #include "text/XLocalisedText.h"
 
+namespace danteluadevicetest
+{
+
 using namespace dantetest;
 
 namespace
@@ -298,3 +301,5 @@ TEST_F (DanteLuaDeviceTest, RetypingRebuildsThePointsAndBindsThePanels)
     EXPECT_EQ (master->XgetOutputCount (0), 7);
     EXPECT_EQ (master->XgetInputCount (1), 0);
 }
+
+} // namespace danteluadevicetest

@@ -23,6 +23,9 @@
 #include "support/fakes/FakeDXFPage.h"
 #include <algorithm>
 
+namespace dorvanbasedevicetest
+{
+
 using namespace projectdevicetest;
 
 namespace
@@ -811,3 +814,5 @@ TEST_F (ProjectDeviceTest, DanteChannelWritesAskTheMappedDeviceForWhatDiffers)
     EXPECT_TRUE (box->writes.empty());
 
 }
+
+} // namespace dorvanbasedevicetest

@@ -23,7 +23,12 @@
 #include "support/fakes/FakeProjectDevice.h"
 #include "text/XLocalisedText.h"
 
+namespace dorvandspdevicetest
+{
+
 using namespace dorvandsptest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using dorvandsptest::written;
 using morixtest::fakes::FakeEditor;
 using morixtest::fakes::FakeSchematic;
 using morixtest::fakes::ScopedClassRegistration;
@@ -576,3 +581,5 @@ TEST_F (DorvanDSPElementTest, AnOnlineRecallGoesToTheMappedProcessorsProxy)
     XPhysicalDeviceManager::deleteInstance();
     morixtest::runMessageLoopFor (10);
 }
+
+} // namespace dorvandspdevicetest

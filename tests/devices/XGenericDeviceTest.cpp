@@ -6,7 +6,12 @@
 #include "project/XProjectContainer.h"
 #include "support/fakes/FakeControlPanels.h"
 
+namespace genericdevicetest
+{
+
 using namespace projectdevicetest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using projectdevicetest::written;
 using morixtest::fakes::FakeDorvanPanel;
 
 namespace
@@ -183,3 +188,5 @@ TEST_F (ProjectDeviceTest, ProjectWithTheThreeKindsReadsBackToTheSameBytes)
     copy.reset();
     project.reset();
 }
+
+} // namespace genericdevicetest

@@ -18,7 +18,12 @@
 #include "support/DxfReadBack.h"
 #include "support/fakes/FakeDXFPage.h"
 
+namespace halvorinbasedevicetest
+{
+
 using namespace moduledevicetest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using moduledevicetest::written;
 using morixtest::fakes::addPage;
 
 namespace
@@ -428,3 +433,5 @@ TEST_F (HalvorinBaseDeviceTest, EditorsFollowTheFirstChild)
     EXPECT_EQ (lines ("XcreateObjectEditorForChild"),
                std::vector<std::string> { "ERROR|XHalvorinBaseDevice->XcreateObjectEditorForChild: Child not found!" });
 }
+
+} // namespace halvorinbasedevicetest

@@ -10,7 +10,12 @@
 #include "panels/controls/XControlButtonComponent.h"
 #include "text/XLocalisedText.h"
 
+namespace halvorinpaneldevicestest
+{
+
 using namespace paneldevicetest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using paneldevicetest::written;
 using morixtest::fakes::addControl;
 using morixtest::fakes::addPage;
 using morixtest::fakes::FakeHalvorinMiniDeviceProxy;
@@ -463,3 +468,5 @@ TEST_F (HalvorinPanelDeviceTest, MiniFailuresReleaseTheRecords)
     EXPECT_EQ (errorText, XgetMessageText (67) + "Desk\n");
     EXPECT_EQ (device->XgetMiniPanelRecord(), nullptr);
 }
+
+} // namespace halvorinpaneldevicestest

@@ -15,7 +15,12 @@
 #include "core/constants/XResourceNames.h"
 #include "support/TestMessageLoop.h"
 
+namespace halvorinsmdevicetest
+{
+
 using namespace paneldevicetest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using paneldevicetest::written;
 using morixtest::fakes::FakeHalvorinSMDeviceProxy;
 using morixtest::fakes::FakeNamedComponent;
 using morixtest::fakes::FakeWebSiteWriter;
@@ -408,3 +413,5 @@ TEST_F (HalvorinSMDeviceTest, TheWebExportWritesTheSiteAndQueuesItsUploadWithCom
     EXPECT_FALSE (XWebSite::XprepareWebSiteUpload (nullptr, "Site", {}, files, nullptr, pushed, errorText));
     EXPECT_EQ (errorText, XgetMessageText (12) + "Site" + XgetMessageText (15) + "\n");
 }
+
+} // namespace halvorinsmdevicetest

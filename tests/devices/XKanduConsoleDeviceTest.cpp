@@ -22,6 +22,9 @@
 #include "records/XHalvorinDeviceID.h"
 #include <set>
 
+namespace kanduconsoledevicetest
+{
+
 using namespace moduledevicetest;
 using morixtest::fakes::FakeDorvanControlDeviceProxy;
 using morixtest::fakes::FakeHalvorinMiniDeviceProxy;
@@ -743,3 +746,5 @@ TEST_F (ModuleDeviceTest, EveryDSPRowOfTheLegacyLibraryGetsItsSchematic)
         EXPECT_EQ (paneldevicetest::xmllint (data.getData(), data.getSize()), 0) << name;
     }
 }
+
+} // namespace kanduconsoledevicetest

@@ -12,7 +12,13 @@
 #include "records/XPropertyList.h"
 #include "text/XLocalisedText.h"
 
+namespace kelpodevicetest
+{
+
 using namespace dantetest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using dantetest::ServedResources;
+using dantetest::written;
 using morixtest::fakes::addControl;
 using morixtest::fakes::FakeDraskTemraDeviceProxy;
 using morixtest::fakes::FakeKelpoDeviceProxy;
@@ -372,3 +378,5 @@ TEST_F (KelpoDeviceTest, PushFailuresAppendTheirMessagesAndQueueNothing)
     EXPECT_TRUE (recorder.commands.empty());
     dataFolder().getChildFile ("temp_KelpoDevice.xml").deleteRecursively();
 }
+
+} // namespace kelpodevicetest

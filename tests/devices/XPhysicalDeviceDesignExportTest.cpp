@@ -18,6 +18,9 @@
 #include <map>
 #include <optional>
 
+namespace physicaldevicedesignexporttest
+{
+
 using physicaltest::dorvanRecord;
 using physicaltest::errorLines;
 using physicaltest::halvorinRecord;
@@ -348,3 +351,5 @@ TEST_F (CardCheckTest, WithoutACurrentFamilyRecordNothingCountsAsInstalled)
     XDorvanPhysicalDevice withOlderRecord (&older);
     EXPECT_TRUE (withOlderRecord.XcheckCardCompatibility (plan ({ { 2, cardB } }), cardA));
 }
+
+} // namespace physicaldevicedesignexporttest

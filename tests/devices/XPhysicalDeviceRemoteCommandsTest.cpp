@@ -30,6 +30,9 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace physicaldeviceremotecommandstest
+{
+
 using namespace physicaltest;
 using namespace morixtest::fakes;
 
@@ -357,3 +360,5 @@ TEST (XPhysicalDeviceRemoteCommands, TheControlRecordTakesTheDanteInterfacesTheD
     EXPECT_EQ (lone.XgetNetworkConfig()->ipAddress, (A { 192, 168, 5, 5 }));
     EXPECT_TRUE (other.commands.empty());
 }
+
+} // namespace physicaldeviceremotecommandstest

@@ -6,6 +6,9 @@
 #include "records/XDSPHalvorinNetlist.h"
 #include <gtest/gtest.h>
 
+namespace dspcompilablenetlisttest
+{
+
 using namespace dsptest;
 using morixtest::fakes::FakePhysicalIOCardModule;
 
@@ -237,3 +240,5 @@ TEST_F (NetlistFixture, InvalidTypeAndMissingNetlistAreLogged)
                                    error ("XDSPCompilableComponent::XwriteNetlistData: Invalid DSP device Type:2"),
                                    error ("XDSPCompilableComponent::XwriteNetlistData: null netlist parameter") }));
 }
+
+} // namespace dspcompilablenetlisttest

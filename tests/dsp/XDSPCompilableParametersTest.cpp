@@ -9,6 +9,9 @@
 #include "records/XUniqueName.h"
 #include <gtest/gtest.h>
 
+namespace dspcompilableparameterstest
+{
+
 using namespace dsptest;
 
 namespace
@@ -326,3 +329,5 @@ TEST_F (ParameterFixture, ThirdPartyConfigurationThroughTheModule)
                                    error ("XDSPCompilableComponent::Xwrite3rdPartyControlConfigData: Cannot obtain Module Definition. "
                                           "3rd party control config build failed") }));
 }
+
+} // namespace dspcompilableparameterstest

@@ -2,6 +2,9 @@
 #include "DSPTestSupport.h"
 #include <gtest/gtest.h>
 
+namespace dspcompilableresourcestest
+{
+
 using namespace dsptest;
 
 namespace
@@ -231,3 +234,5 @@ TEST_F (ResourceFixture, NoDefinitionLogsAndKeepsTheFigures)
     EXPECT_EQ (errorsOf (log), (std::vector<std::string> {
                                    error ("XDSPCompilableComponent::XcalculateModuleResource: Connot obtain module definition!") }));
 }
+
+} // namespace dspcompilableresourcestest

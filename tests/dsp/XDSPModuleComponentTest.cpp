@@ -8,6 +8,9 @@
 #include "records/XUniqueName.h"
 #include <gtest/gtest.h>
 
+namespace dspmodulecomponenttest
+{
+
 using namespace dsptest;
 
 namespace
@@ -399,3 +402,5 @@ TEST_F (ModuleFixture, AChangedBandCountRebuildsAndTellsListenersLastFirst)
         EXPECT_EQ (calls, (std::vector<std::string> { "schematic resources" }));
     }
 }
+
+} // namespace dspmodulecomponenttest

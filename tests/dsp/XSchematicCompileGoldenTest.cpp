@@ -22,7 +22,12 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace schematiccompilegoldentest
+{
+
 using namespace compiletest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using compiletest::errorsOf;
 
 namespace
 {
@@ -549,3 +554,5 @@ TEST_F (GoldenFixture, a_module_that_cannot_write_its_preset_gives_text_94)
         EXPECT_TRUE (netlist->XgetHash().isEmpty());
     }
 }
+
+} // namespace schematiccompilegoldentest

@@ -18,7 +18,12 @@
 #include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
 
+namespace schematiccontainercompiletest
+{
+
 using namespace compiletest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using compiletest::errorsOf;
 
 namespace
 {
@@ -873,3 +878,5 @@ TEST_F (CompileFixture, debug_files_are_written_when_the_setting_is_on)
     EXPECT_TRUE (home.getChildFile ("data").getChildFile ("DSP_debug_0.txt").existsAsFile());
     EXPECT_TRUE (home.getChildFile ("data").getChildFile ("DSP_paramDebug.txt").existsAsFile());
 }
+
+} // namespace schematiccontainercompiletest

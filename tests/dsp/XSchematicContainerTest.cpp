@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <locale>
 
+namespace schematiccontainertest
+{
+
 using namespace schematictest;
 
 namespace
@@ -445,3 +448,5 @@ TEST_F (SchematicFixture, memory_buffers_and_resources_load_with_their_lines)
                    0),
                0u);
 }
+
+} // namespace schematiccontainertest

@@ -8,6 +8,9 @@
 #include "records/XUniqueName.h"
 #include <gtest/gtest.h>
 
+namespace schematicoperationstest
+{
+
 using namespace schematictest;
 
 namespace
@@ -351,3 +354,5 @@ TEST_F (OperationsFixture, the_older_family_refuses_every_card_operation)
     EXPECT_EQ (errors.size(), 3u + 28u + 1u);   // clear-all tries its 28 slots
     EXPECT_TRUE (older->XgetChildren().isEmpty());
 }
+
+} // namespace schematicoperationstest

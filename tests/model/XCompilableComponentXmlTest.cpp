@@ -6,7 +6,12 @@
 #include "model/XCompilableTypedIO.h"
 #include <gtest/gtest.h>
 
+namespace compilablecomponentxmltest
+{
+
 using namespace compiletest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using compiletest::moduleDefinition;
 using morixtest::fakes::RecordingModuleListener;
 
 namespace
@@ -189,3 +194,5 @@ TEST (XCompilableComponentRebuild, PointsFromTheDefinitionOrFalseWithout)
     EXPECT_NE (dynamic_cast<XLocalAudioIO*> (m.XgetInputPoint (2)), nullptr);
     EXPECT_EQ (m.XgetOutputPoint (1)->XgetDefaultLabel(), "Out 2");
 }
+
+} // namespace compilablecomponentxmltest

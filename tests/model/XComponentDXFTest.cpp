@@ -7,6 +7,9 @@
 #include "support/DxfReadBack.h"
 #include <gtest/gtest.h>
 
+namespace componentdxftest
+{
+
 using namespace modeltest;
 using morixtest::fakes::FakeDrawingItem;
 using morixtest::fakes::FakeDSPModule;
@@ -163,3 +166,5 @@ TEST (XComponentDXF, a_sheet_draws_its_children_in_display_order_and_skips_sheet
     EXPECT_LT (text.indexOf ("\\U+0041"), text.indexOf ("\\U+0043"));
     EXPECT_EQ (handle, 1000 + 12);
 }
+
+} // namespace componentdxftest

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace modulepresettest
+{
+
 using namespace modeltest;
 
 // Module presets: keys, value types, the PRESET element, the operations on
@@ -355,3 +358,5 @@ TEST (XModuleParamCopyBuffer, IsOneStartUpObjectAndClearingKeepsItsInfo)
     EXPECT_EQ (local.XgetAuxCount(), 3);
     EXPECT_TRUE (local.XsetValueByAddress (1, 0, 0, 1, 8)) << "usable after clearing";
 }
+
+} // namespace modulepresettest

@@ -1,6 +1,9 @@
 #include "FirmwareTestSupport.h"
 #include "net/XDorvanFirmware.h"
 
+namespace dorvanfirmwaretest
+{
+
 using namespace firmwaretest;
 
 namespace
@@ -250,3 +253,5 @@ TEST (XDorvanFirmware, IOFileFillsThePanelImage)
     EXPECT_FALSE (shortRead.XloadIOFirmwareFile (3, pathOf ("panel.bin", content)));
     EXPECT_EQ (shortRead.XgetPanelImage().getSize(), 0u);
 }
+
+} // namespace dorvanfirmwaretest

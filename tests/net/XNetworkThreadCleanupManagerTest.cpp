@@ -1,7 +1,12 @@
 #include "NetTestFixtures.h"
 #include "support/FakeClock.h"
 
+namespace networkthreadcleanupmanagertest
+{
+
 using namespace nettest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using nettest::LogCapture;
 
 namespace
 {
@@ -152,3 +157,5 @@ TEST (XNetworkThreadCleanupManager, threadThatDoesNotStopInTimeIsKeptUntilItEnds
     EXPECT_EQ (manager.XgetNumPending(), 0);
     EXPECT_EQ (events.get(), (std::vector<std::string> { "S asked", "S ended", "S deleted" }));
 }
+
+} // namespace networkthreadcleanupmanagertest

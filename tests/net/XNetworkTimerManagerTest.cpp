@@ -2,7 +2,12 @@
 #include "support/TestMessageLoop.h"
 #include <condition_variable>
 
+namespace networktimermanagertest
+{
+
 using namespace nettest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using nettest::LogCapture;
 
 namespace
 {
@@ -270,3 +275,5 @@ TEST (XNetworkTimerManager, processInstanceIsNullAfterDeletion)
     XNetworkTimerManager::xallowNewInstanceForTests();
     EXPECT_NE (XNetworkTimerManager::getInstance(), nullptr);
 }
+
+} // namespace networktimermanagertest

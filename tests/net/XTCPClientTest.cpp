@@ -5,7 +5,12 @@
 #include "support/net/ScriptedTcpPeer.h"
 #include <thread>
 
+namespace tcpclienttest
+{
+
 using namespace nettest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using nettest::LogCapture;
 using Peer = ScriptedTcpPeer;
 
 namespace
@@ -349,3 +354,5 @@ TEST_F (TCPClientTest, keysWithEqualHashesKeepTheirOwnConnections)
     pool.xreleaseConnection (b);
     pool.XstopClient();
 }
+
+} // namespace tcpclienttest

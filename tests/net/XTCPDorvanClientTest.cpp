@@ -5,7 +5,12 @@
 #include "support/net/ScriptedTcpPeer.h"
 #include <thread>
 
+namespace tcpdorvanclienttest
+{
+
 using namespace nettest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using nettest::LogCapture;
 using Peer = ScriptedTcpPeer;
 
 namespace
@@ -461,3 +466,5 @@ TEST_F (TCPDorvanClientTest, answersOwedToSendsWithoutReplyAreNotTakenForTheNext
     c.client.xreleaseConnection (conn);
     EXPECT_EQ (peer.numConnections(), 1u);
 }
+
+} // namespace tcpdorvanclienttest

@@ -4,7 +4,12 @@
 #include "support/FakeClock.h"
 #include "support/net/ScriptedTcpPeer.h"
 
+namespace tcpgenericclienttest
+{
+
 using namespace nettest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using nettest::LogCapture;
 using Peer = ScriptedTcpPeer;
 
 namespace
@@ -371,3 +376,5 @@ TEST_F (TCPControllerClientTest, idleConnectionsAreRetiredByTheTick)
     }
     EXPECT_TRUE (everythingStopped());
 }
+
+} // namespace tcpgenericclienttest

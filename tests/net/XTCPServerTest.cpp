@@ -7,7 +7,12 @@
 #include "support/net/RecordingTcpListener.h"
 #include "support/net/ScriptedTcpPeer.h"
 
+namespace tcpservertest
+{
+
 using namespace nettest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using nettest::LogCapture;
 
 namespace
 {
@@ -389,3 +394,5 @@ TEST_F (TCPServerTest, sendsReachOneConnectionByIdOrAll)
     }
     EXPECT_TRUE (everythingStopped());
 }
+
+} // namespace tcpservertest

@@ -7,6 +7,9 @@
 #include "support/fakes/FakeControlComponents.h"
 #include <gtest/gtest.h>
 
+namespace controllinkedchannelstest
+{
+
 using namespace controldata;
 using morixtest::fakes::FakeControl;
 
@@ -133,3 +136,5 @@ TEST_F (LinkedChannels, IntegerSendsReachTheLinkedChannels)
     control.XupdateNetworkDSPValue (-20);
     EXPECT_EQ (device->handedCount(), 0);
 }
+
+} // namespace controllinkedchannelstest

@@ -8,6 +8,9 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+namespace projectscheduletest
+{
+
 using namespace projecttest;
 
 // Schedule entries, their list and the device file "systemScheduler.conf".
@@ -215,3 +218,5 @@ TEST (XProjectSchedule, EditorComesFromTheFactory)
     EXPECT_FALSE (list->XcreateObjectEditor (nullptr, &kind, &editors));
     EXPECT_TRUE (editors.isEmpty());
 }
+
+} // namespace projectscheduletest

@@ -4,6 +4,9 @@
 #include "text/XLocalisedText.h"
 #include <gtest/gtest.h>
 
+namespace projectthirdpartycontroltest
+{
+
 using namespace projecttest;
 
 // The 3rd-party control list: entry XML, the checks with their messages,
@@ -205,3 +208,5 @@ TEST (XProjectThirdPartyControl, EditorComesFromTheFactory)
     EXPECT_EQ (editor->shown, list.get());
     delete editor;
 }
+
+} // namespace projectthirdpartycontroltest

@@ -3,6 +3,9 @@
 #include "ProjectTestSupport.h"
 #include <gtest/gtest.h>
 
+namespace undoablecontainertest
+{
+
 using namespace projecttest;
 
 namespace
@@ -219,3 +222,5 @@ TEST_F (UndoTest, undoing_a_removal_of_a_renamed_twin_makes_its_name_unique)
     EXPECT_EQ (a->XgetName(), "Gain");
     EXPECT_TRUE (list->XgetNameRegistry()->XhasName ("Gain"));
 }
+
+} // namespace undoablecontainertest

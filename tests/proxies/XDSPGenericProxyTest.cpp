@@ -21,6 +21,9 @@
 #include "support/net/ScriptedTcpPeer.h"
 #include <gtest/gtest.h>
 
+namespace dspgenericproxytest
+{
+
 using namespace gentest;
 using namespace nettest;
 
@@ -295,3 +298,5 @@ TEST (CorvindaleProxy, WritesTheValuesIntegerAndStoresTheReadReplyAsText)
     EXPECT_EQ (log.count ("XDSPCorvindaleProxy->XobtainDSPWriteCommandString: Null device ID object or Null parameter ID."), 1);
     XDSPCorvindaleProxy::xuseServiceForTests (nullptr);
 }
+
+} // namespace dspgenericproxytest

@@ -21,6 +21,9 @@
 #include <array>
 #include <atomic>
 
+namespace dspproxymanagerroutingtest
+{
+
 using Lines = std::vector<std::string>;
 
 namespace
@@ -507,3 +510,5 @@ TEST_F (ManagerRouting, TheDataTypeCacheCoversBothModuleLibrariesAndTheFirstEntr
     manager.XDSPValueUpdateReceived ((juce::uint64) kCurrentDevice, flag->XgetTargetPath().hashCode64(), "0");
     EXPECT_EQ (proxy->XcopyValue(), juce::var (false));
 }
+
+} // namespace dspproxymanagerroutingtest

@@ -9,6 +9,9 @@
 #include <atomic>
 #include <thread>
 
+namespace dspproxymanagertest
+{
+
 using morixtest::fakes::FakeDSPProxy;
 using morixtest::fakes::ScopedFakeDSPProxies;
 
@@ -227,3 +230,5 @@ TEST (ScopedFakeDSPProxies, OtherMakersProxiesAreMadeByTheManagerAsRecordingOnes
         EXPECT_EQ (manager.XfindDSPProxy (device, id), nullptr);
     }
 }
+
+} // namespace dspproxymanagertest

@@ -16,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+namespace dspproxyclasstest
+{
+
 using morixtest::fakes::FakeDSPProxy;
 
 namespace
@@ -631,3 +634,5 @@ TEST (XDSPBernowProxy, WithoutADeviceRecordAWriteJobLogsAndLeavesTheValuePending
     EXPECT_EQ (proxy.XgetState(), XDSPProxy::XSTATE_SENDING);
     EXPECT_EQ (errorLines (log), std::vector<std::string> { "XDSPBernowProxy->xDSPWrite: Null device ID object or Null parameter ID." });
 }
+
+} // namespace dspproxyclasstest

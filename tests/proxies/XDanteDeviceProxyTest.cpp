@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+namespace dantedeviceproxytest
+{
+
 using morixtest::fakes::FakeDanteDeviceProxy;
 using morixtest::fakes::makeDanteRecord;
 
@@ -218,3 +221,5 @@ TEST (XDanteDeviceProxy, TheOnlineFlagKeepsTheProxyOnTheTickWhichDoesNothing)
     EXPECT_FALSE (timer->XhasTimerListener (&proxy));
     EXPECT_FALSE (proxy.XsetOnlineFlag (false));
 }
+
+} // namespace dantedeviceproxytest

@@ -31,6 +31,9 @@
 #include <functional>
 #include <thread>
 
+namespace deviceproxymanagerreportstest
+{
+
 using namespace halvorinproxytest;
 using namespace morixtest::fakes;
 using Lines = std::vector<std::string>;
@@ -747,3 +750,5 @@ TEST_F (ProxyManagerReports, AnOlderFamilyReportMetWhileACommandReadsTheRecordIs
         [&] { manager.XDeviceHeartBeatReceived (21, 0); });
     EXPECT_TRUE (proxy->XisOnline());
 }
+
+} // namespace deviceproxymanagerreportstest

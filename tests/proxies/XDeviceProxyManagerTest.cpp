@@ -18,6 +18,9 @@
 #include <memory>
 #include <thread>
 
+namespace deviceproxymanagertest
+{
+
 using namespace morixtest::fakes;
 using Lines = std::vector<std::string>;
 
@@ -209,3 +212,5 @@ TEST (XDeviceProxyManager, ACurrentFamilyProxyTakesNewInformationAndTheRemoteFla
     EXPECT_TRUE (proxy->XisOnline());
     EXPECT_EQ (journal, Lines { "updated 55" });
 }
+
+} // namespace deviceproxymanagertest

@@ -12,6 +12,9 @@
 #include <memory>
 #include <thread>
 
+namespace deviceproxytest
+{
+
 namespace
 {
     constexpr juce::uint64 kDevice = 18446744073709551000ull;   // above the signed range
@@ -385,3 +388,5 @@ TEST (XDeviceProxyOnlineCheck, ConcurrentStartsLetExactlyOneThrough)
     EXPECT_EQ (admitted.load(), 1);
     EXPECT_EQ (log.levelAndTextLines (true).size(), 7u);
 }
+
+} // namespace deviceproxytest

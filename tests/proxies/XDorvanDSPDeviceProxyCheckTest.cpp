@@ -6,6 +6,9 @@
 #include "core/constants/XCharacterConstants.h"
 #include "support/TestEnvironment.h"
 
+namespace dorvandspdeviceproxychecktest
+{
+
 using namespace dorvandsptest;
 
 TEST_F (DorvanDSPTest, CheckOverDeviceStates)
@@ -283,3 +286,5 @@ TEST_F (DorvanDSPTest, CommandSixModes)
     EXPECT_FALSE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XDEVICE_ONLINE));
     EXPECT_TRUE (hasLine (log, error (kCommand + "Unknown proxy behaviour")));
 }
+
+} // namespace dorvandspdeviceproxychecktest

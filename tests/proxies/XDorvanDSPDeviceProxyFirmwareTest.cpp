@@ -8,6 +8,9 @@
 #include "net/XDorvanFirmware.h"
 #include "support/TestEnvironment.h"
 
+namespace dorvandspdeviceproxyfirmwaretest
+{
+
 using namespace dorvandsptest;
 using R = XRemoteCommands;
 
@@ -293,3 +296,5 @@ TEST_F (DorvanDSPDefinitionTest, OtherImagesGoToTheFamilysUpgrade)
     EXPECT_TRUE (waitForLastFrame (run ("/Dev/FirmwareRun", "/root/tmp/Firmware.zip")));
     EXPECT_EQ (fake.file (0, "/root/tmp/Firmware.zip"), "plain image");
 }
+
+} // namespace dorvandspdeviceproxyfirmwaretest

@@ -4,6 +4,9 @@
 #include "DorvanProxyFixture.h"
 #include <map>
 
+namespace dorvandevicecardstest
+{
+
 using namespace dorvanproxytest;
 
 namespace
@@ -132,3 +135,5 @@ TEST_F (DorvanCardsTest, TheTableAndTotalsSumTheCardsAndADanteCardStandsForTheTa
     ASSERT_TRUE (proxy->XupdateDeviceID (*reportWith ({ { 0, 1 } }, 0)));
     EXPECT_EQ (proxy->XgetIODimension (2, 0), 64);
 }
+
+} // namespace dorvandevicecardstest

@@ -14,6 +14,9 @@
 #include "net/FirmwareTestSupport.h"
 #include "support/TestEnvironment.h"
 
+namespace dorvandraskiodeviceproxytest
+{
+
 using namespace dorvanpushtest;
 using R = XRemoteCommands;
 
@@ -472,3 +475,5 @@ TEST_F (DraskTest, FirmwareSendsTheImagesWhoseVersionsDifferWithTheirUpgradeType
     EXPECT_EQ (countFrom (first, ESC + "SetStr /Dev/FirmwareRun"), 0u);
     EXPECT_FALSE (drask->XisPushInProgress());
 }
+
+} // namespace dorvandraskiodeviceproxytest

@@ -4,6 +4,9 @@
 // loader checks every framed block's CRC-32 against python3's zlib.
 #include "DorvanUSBFixture.h"
 
+namespace dorvanusbflashtest
+{
+
 using namespace dorvanusbtest;
 
 namespace
@@ -283,3 +286,5 @@ TEST_F (DorvanUSBTest, TheWallPanelRefusesAShortImageAndEndsOnItsErrorAnswers)
         expectFailed (text (row.status), actions);
     }
 }
+
+} // namespace dorvanusbflashtest

@@ -3,6 +3,9 @@
 #include "records/XDSPTargetPath.h"
 #include "ParameterIDTestSupport.h"
 
+namespace dspaddressrecordstest
+{
+
 using paramtest::parse;
 using paramtest::written;
 
@@ -304,3 +307,5 @@ TEST (XcreateDSPParameterID, PrefixByProcessorTypeThenNameIdAndBytes)
     EXPECT_EQ (XcreateDSPParameterID (1, "LOGIC_01", 12, 3, 0, 1, 7), "/CTL/LOGIC_01/12/3/0/1/7");
     EXPECT_EQ (XcreateDSPParameterID (0, "", 65535, 255, 255, 0, 200), "/DSP//65535/255/255/0/200");
 }
+
+} // namespace dspaddressrecordstest

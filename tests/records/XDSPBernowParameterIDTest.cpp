@@ -2,6 +2,9 @@
 #include "ParameterIDTestSupport.h"
 #include <functional>
 
+namespace dspbernowparameteridtest
+{
+
 using paramtest::parse;
 using paramtest::written;
 
@@ -442,3 +445,5 @@ TEST (XDSPBernowParameterID, LogDescriptionLine)
     };
     EXPECT_EQ (log.lines(), expected);
 }
+
+} // namespace dspbernowparameteridtest

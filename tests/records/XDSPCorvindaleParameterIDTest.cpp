@@ -2,6 +2,9 @@
 #include "records/XDSPCorvindaleParameterID.h"
 #include "ParameterIDTestSupport.h"
 
+namespace dspcorvindaleparameteridtest
+{
+
 using paramtest::parse;
 using paramtest::written;
 
@@ -181,3 +184,5 @@ TEST (XDSPCorvindaleParameterID, CopyTakesEveryFieldButNoCache)
     copy.XcopyFrom (nullptr);
     EXPECT_EQ (copy.XgetDescriptionName(), "own");
 }
+
+} // namespace dspcorvindaleparameteridtest

@@ -2,6 +2,9 @@
 #include "records/XDSPParameterID.h"
 #include "ParameterIDTestSupport.h"
 
+namespace dspparameteridtest
+{
+
 using paramtest::parse;
 using paramtest::written;
 
@@ -266,3 +269,5 @@ TEST (XDSPParameterID, CopyTakesTheDescriptionFromAnyKindAndNoCache)
     EXPECT_FALSE (own.XisEqual (&plain));
     EXPECT_FALSE (plain.XisEqual (&own));
 }
+
+} // namespace dspparameteridtest

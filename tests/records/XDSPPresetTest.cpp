@@ -3,6 +3,9 @@
 #include "records/XDSPHalvorinPreset.h"
 #include "RecordBytesTestSupport.h"
 
+namespace dsppresettest
+{
+
 using namespace bytestest;
 using paramtest::LogCapture;
 
@@ -393,3 +396,5 @@ TEST (XDSPPresetTest, TheLastHoldersReleaseDeletesIt)
     second = nullptr;
     EXPECT_TRUE (deleted);
 }
+
+} // namespace dsppresettest

@@ -11,6 +11,9 @@
 #include "RecordBytesTestSupport.h"
 #include "support/FileSizeLimit.h"
 
+namespace devicecachefiletest
+{
+
 using namespace bytestest;
 using paramtest::LogCapture;
 
@@ -512,3 +515,5 @@ TEST_F (XDeviceCacheFileTest, CacheRecordsAreDeletedByTheLastHolder)
     second = nullptr;
     EXPECT_TRUE (deleted);
 }
+
+} // namespace devicecachefiletest

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <functional>
 
+namespace dorvandeviceidtest
+{
+
 using namespace recordtest;
 
 namespace
@@ -491,3 +494,5 @@ TEST (XDorvanDeviceID, same_card_configuration)
     XDorvanDeviceID empty;
     EXPECT_FALSE (empty.XisSameCardConfiguration (base));
 }
+
+} // namespace dorvandeviceidtest

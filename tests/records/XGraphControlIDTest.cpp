@@ -3,6 +3,9 @@
 #include <array>
 #include <functional>
 
+namespace graphcontrolidtest
+{
+
 using paramtest::parse;
 using paramtest::written;
 
@@ -204,3 +207,5 @@ TEST (XGraphControlID, CopyTakesEveryField)
     target.XcopyFrom (nullptr);
     EXPECT_EQ (target.XgetGraphType(), 8);
 }
+
+} // namespace graphcontrolidtest

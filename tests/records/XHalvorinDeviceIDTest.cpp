@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+namespace halvorindeviceidtest
+{
+
 using namespace recordtest;
 
 namespace
@@ -261,3 +264,5 @@ TEST (XHalvorinDeviceID, accessors)
     EXPECT_TRUE (a.XgetDanteDHCP (0));
     EXPECT_EQ (XUtility::XipAddressToString (a.XgetDanteIPAddress (3)), "0.0.0.0");
 }
+
+} // namespace halvorindeviceidtest

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+namespace kovradeviceidtest
+{
+
 using namespace recordtest;
 
 namespace
@@ -167,3 +170,5 @@ TEST (XKovraDeviceID, version_is_the_adapter_text_and_the_last_reference_deletes
     }
     EXPECT_EQ (deleted, 1);
 }
+
+} // namespace kovradeviceidtest

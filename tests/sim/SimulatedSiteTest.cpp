@@ -14,6 +14,9 @@
 #include <thread>
 #include <tuple>
 
+namespace simulatedsitetest
+{
+
 namespace
 {
     const std::string ESC = "\x1b", CR = "\r";
@@ -805,3 +808,5 @@ TEST (SimulatedSite, AProcessorReportsItsMuteAndFlashingInItsStatusWord)
     EXPECT_EQ (status(), word (4)) << "muted at the device";
     ::close (control);
 }
+
+} // namespace simulatedsitetest

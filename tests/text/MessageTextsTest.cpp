@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace messagetextstest
+{
+
 namespace
 {
     constexpr int english = 0, simplifiedChinese = 1, traditionalChinese = 2, german = 3, italian = 4,
@@ -291,3 +294,5 @@ TEST_F (MessageTexts, translations_stay_in_their_columns)
     }
     EXPECT_EQ (XgetMessageTextCell (61, simplifiedChinese), XgetMessageTextCell (61, english));
 }
+
+} // namespace messagetextstest

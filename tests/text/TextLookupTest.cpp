@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <climits>
 
+namespace textlookuptest
+{
+
 namespace
 {
     juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); }
@@ -194,3 +197,5 @@ TEST_F (TextLookup, ItalianRowAndLastRowOfTheUpperUITexts)
     EXPECT_EQ (XgetUIText (569), "Firma : ");
     EXPECT_EQ (XgetUIText (0), "Network View");
 }
+
+} // namespace textlookuptest

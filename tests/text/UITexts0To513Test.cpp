@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace uitexts0to513test
+{
+
 namespace
 {
     juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); }
@@ -196,3 +199,5 @@ TEST_F (UITexts0To513, TranslationsStayInTheirColumnsAndKeepTheirJoints)
         }
     }
 }
+
+} // namespace uitexts0to513test

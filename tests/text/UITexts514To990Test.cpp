@@ -4,6 +4,9 @@
 #include <set>
 #include <utility>
 
+namespace uitexts514to990test
+{
+
 using namespace texttest;
 
 namespace
@@ -217,3 +220,5 @@ TEST_F (UITexts514To990, LookupShowsEnglishWhereACellIsEmpty)
     EXPECT_EQ (XgetUIText (990), "Device Resource Usage");
     EXPECT_EQ (XgetUIText (991), "*** Unknown ***");
 }
+
+} // namespace uitexts514to990test

@@ -2,6 +2,9 @@
 // engine harness, under the fake clock (nothing waits).
 #include "CTLLogicModulesFixture.h"
 
+namespace ctllogicmodulestest
+{
+
 using namespace ctlmodules;
 
 namespace
@@ -254,3 +257,5 @@ TEST_F (CTLModules, RefusedParameterWritesDoNotMarkTheBlock)
             << c.id << " channel " << c.channel << " parameter " << c.parameter;
     }
 }
+
+} // namespace ctllogicmodulestest

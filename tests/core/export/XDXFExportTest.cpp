@@ -9,6 +9,9 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace dxfexporttest
+{
+
 namespace
 {
     using W = XDXFWriter;
@@ -485,3 +488,5 @@ TEST_F (XDXFExportTest, newlines_become_spaces)
 {
     EXPECT_EQ (XUtility::XreplaceNewlinesWithSpaces ("a\nb\n\nc\r"), "a b  c\r");
 }
+
+} // namespace dxfexporttest

@@ -6,6 +6,9 @@
 #include "support/fakes/FakeDXFPage.h"
 #include <gtest/gtest.h>
 
+namespace dxfreaderchecktest
+{
+
 namespace
 {
     using W = XDXFWriter;
@@ -150,3 +153,5 @@ TEST (XDXFReaderCheck, outside_reader_opens_and_audits_an_exported_drawing)
     // nothing to repair either: entities without owner go to model space silently
     EXPECT_EQ (result["fixes"].getArray()->size(), 0) << juce::JSON::toString (result["fixes"]);
 }
+
+} // namespace dxfreaderchecktest

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace objecttypeidmaptest
+{
+
 using namespace objecttest;
 
 namespace
@@ -228,3 +231,5 @@ TEST (XObjectTypeIdMap, class_keys_still_without_a_constructor)
     if (everyClassIsBuilt)
         EXPECT_TRUE (missing.empty());
 }
+
+} // namespace objecttypeidmaptest

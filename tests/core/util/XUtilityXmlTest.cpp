@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+namespace utilityxmltest
+{
+
 namespace
 {
     std::string repeat (const std::string& piece, int count)
@@ -286,3 +289,5 @@ TEST_F (XUtilityXmlLog, missingEmptyAndMalformedInputsGiveNullWithoutALine)
     EXPECT_EQ (XUtility::XreadXmlText ("<a><b>", "malformed"), nullptr);
     EXPECT_TRUE (logLines().isEmpty());
 }
+
+} // namespace utilityxmltest

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+namespace xmlplainreadertest
+{
+
 namespace
 {
     std::string repeat (const std::string& piece, int count)
@@ -248,3 +251,5 @@ TEST (XXmlPlainReader, takesEveryEmbeddedXmlResource)
     }
     EXPECT_GT (documents, 0);
 }
+
+} // namespace xmlplainreadertest

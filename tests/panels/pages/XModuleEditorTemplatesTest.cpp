@@ -8,6 +8,9 @@
 #include "support/fakes/FakeCompilableModules.h"
 #include <set>
 
+namespace moduleeditortemplatestest
+{
+
 using namespace pagetest;
 
 // The embedded page templates of the module editors against the embedded
@@ -241,3 +244,5 @@ TEST_F (ModuleEditorTemplatesTest, the_system_preset_page_holds_seventy_presets_
         }
     }
 }
+
+} // namespace moduleeditortemplatestest

@@ -4,7 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+namespace dorvanservicedatareadstest
+{
+
 using namespace dorvanservice;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using dorvanservice::CR;
+using dorvanservice::ESC;
+using dorvanservice::NUL;
 using nettest::LogCapture;
 using Report = ProgressListener::Report;
 
@@ -249,3 +256,5 @@ TEST_F (DataReadsTest, presetTable)
     EXPECT_EQ (presence[3], 0xFF);
     EXPECT_EQ (sizes[3], 0);
 }
+
+} // namespace dorvanservicedatareadstest

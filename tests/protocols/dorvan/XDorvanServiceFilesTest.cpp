@@ -3,7 +3,14 @@
 #include "text/XLocalisedText.h"
 #include <algorithm>
 
+namespace dorvanservicefilestest
+{
+
 using namespace dorvanservice;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using dorvanservice::CR;
+using dorvanservice::ESC;
+using dorvanservice::NUL;
 using nettest::LogCapture;
 using Report = ProgressListener::Report;
 
@@ -241,3 +248,5 @@ TEST_F (FilesTest, presetNumbersPastTheTableAreRefused)
     EXPECT_EQ (log.count (1, "XDorvanService->XloadDevicePreset: Error invalid preset number 65535"), 1);
     EXPECT_EQ (log.count (1, "XDorvanService->XreadDevicePresetData: Error invalid preset number 200"), 1);
 }
+
+} // namespace dorvanservicefilestest

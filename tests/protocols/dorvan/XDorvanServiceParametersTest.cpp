@@ -3,6 +3,9 @@
 #include "support/FakeClock.h"
 #include <algorithm>
 
+namespace dorvanserviceparameterstest
+{
+
 using namespace dorvanservice;
 using nettest::LogCapture;
 
@@ -234,3 +237,5 @@ TEST_F (ParameterTest, controlLogicMultipleReadIsOneFrame)
     EXPECT_EQ (requests (device).size(), 1u);
     EXPECT_TRUE (log.lines().empty());
 }
+
+} // namespace dorvanserviceparameterstest

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+namespace dorvanservicesettingstest
+{
+
 using namespace dorvanservice;
 using nettest::LogCapture;
 
@@ -301,3 +304,5 @@ TEST_F (SettingsTest, updateConnectionOpenAndRelease)
     EXPECT_TRUE (nettest::waitUntil ([&] { update->timerCallback(); return ! update->XlookupConnection (id, "127.0.0.1", updatePort); }, 5000));
     EXPECT_TRUE (nettest::waitUntil ([&] { control->timerCallback(); return ! control->XlookupConnection (id, "127.0.0.1", controlPort); }, 5000));
 }
+
+} // namespace dorvanservicesettingstest

@@ -1,6 +1,9 @@
 #include "DorvanServiceFixture.h"
 #include <algorithm>
 
+namespace dorvanservicestatustest
+{
+
 using namespace dorvanservice;
 using nettest::LogCapture;
 
@@ -218,3 +221,5 @@ TEST_F (StatusTest, aBluetoothPinCodeNeverReachesTheLog)
     for (auto& line : log.lines())
         EXPECT_EQ (line.find ("98765"), std::string::npos) << line;
 }
+
+} // namespace dorvanservicestatustest

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <thread>
 
+namespace dorvanservicetest
+{
+
 using namespace dorvanservice;
 using nettest::LogCapture;
 
@@ -495,3 +498,5 @@ TEST (XDorvanService, listenersMayBeAddedWhileDevicesReport)
         t.service.XremoveDSPServiceListener (l.get());
     }
 }
+
+} // namespace dorvanservicetest

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <functional>
 
+namespace dspgenericparameteridtest
+{
+
 namespace
 {
     using Id = XDSPGenericParameterID;
@@ -450,3 +453,5 @@ TEST (XDSPGenericParameterID, EscapedTextsStayWellFormed)
     plain.XaddKeyStringValue ("Gain 1");
     EXPECT_EQ (saved (plain), "\n<GENERIC_CONTROL IP=\"10.0.0.1\">\n<KEY_ATTR T=\"12\" V=\"Gain 1\" > </KEY_ATTR>\n</GENERIC_CONTROL>");
 }
+
+} // namespace dspgenericparameteridtest

@@ -10,6 +10,9 @@
 #include "protocols/generic/XGenericValueChecks.h"
 #include <gtest/gtest.h>
 
+namespace genericeditingtest
+{
+
 using namespace gentest;
 
 namespace
@@ -539,3 +542,5 @@ TEST (GenericDescriptionEditing, AddedRecordsAndNewIdsAreIndexedAgain)
     EXPECT_EQ (d->XgetTCPStartMessages()[0]->XgetMessage(), d->XgetMessage (1));
     EXPECT_EQ (d->XgetProcessMessages().size(), 2);   // every incoming message
 }
+
+} // namespace genericeditingtest

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <functional>
 
+namespace genericprotocoldescriptiontest
+{
+
 namespace
 {
     std::unique_ptr<juce::XmlElement> parse (const std::string& text)
@@ -525,3 +528,5 @@ TEST (XGenericProtocolDescription, the_record_comparison_finds_a_difference_anyw
         EXPECT_EQ (morixtest::XfirstDescriptionDifference (d, back, morixtest::XDescriptionCompare::XWrittenAndRead), c.difference);
     }
 }
+
+} // namespace genericprotocoldescriptiontest

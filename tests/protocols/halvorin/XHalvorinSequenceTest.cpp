@@ -4,6 +4,9 @@
 #include <functional>
 #include <thread>
 
+namespace halvorinsequencetest
+{
+
 using namespace halvorintest;
 using C = XHalvorinCPUCommands;
 using Fault = FakeHalvorinDevice::Fault;
@@ -314,3 +317,5 @@ TEST_F (HalvorinTCPTest, SequencesWithTwoDevicesAtOnce)
     EXPECT_EQ (fake.state (one).schematic, a);
     EXPECT_EQ (into, b);
 }
+
+} // namespace halvorinsequencetest

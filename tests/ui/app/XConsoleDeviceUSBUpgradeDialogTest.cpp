@@ -11,6 +11,9 @@
 #include "ui/kit/XModalDialogResults.h"
 #include <gtest/gtest.h>
 
+namespace consoledeviceusbupgradedialogtest
+{
+
 using namespace usbdialogtest;
 using Dialog = XConsoleDeviceUSBUpgradeDialog;
 
@@ -242,3 +245,5 @@ TEST_F (USBUpgradeDialogTest, the_release_deletes_the_dialog_and_leaves_the_devi
     EXPECT_EQ (Dialog::XgetInstanceIfExists(), nullptr);
     EXPECT_EQ (d.device->XgetNumStatusListeners(), 0);
 }
+
+} // namespace consoledeviceusbupgradedialogtest

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace consolenewpresetdialogtest
+{
+
 namespace
 {
     struct Results : XModalDialogResultListener
@@ -274,3 +277,5 @@ TEST_F (NewPresetDialogTest, cancel_no_container_and_the_toggle_kept_between_use
     EXPECT_EQ (d.XgetNameEditor().getText(), "Preset 5");
     EXPECT_EQ (XConsoleNewPresetDialog::XgetInstance(), &d);
 }
+
+} // namespace consolenewpresetdialogtest

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace consolestartupdialogtest
+{
+
 namespace
 {
     // PNGs served as resources: "wide_png" 300 x 200, "small_png" 100 x 20,
@@ -239,3 +242,5 @@ TEST_F (StartUpDialogTest, logo_is_fitted_into_one_hundred_fifty_by_fifty_and_li
     juce::FileOutputStream stream (out);
     juce::PNGImageFormat().writeImageToStream (content.createComponentSnapshot (content.getLocalBounds()), stream);
 }
+
+} // namespace consolestartupdialogtest

@@ -5,6 +5,9 @@
 #include "ui/protocolconfig/XConsole3rdPartyControlManagerDialog.h"
 #include "ui/protocolconfig/XConsole3rdPartyControlManagerScreen.h"
 
+namespace lumetconsolecontrolmanagercommandtest
+{
+
 using namespace consoletest;
 
 namespace
@@ -69,3 +72,5 @@ TEST_F (ConsoleProjectTest, the_control_manager_command_needs_a_project_and_open
     EXPECT_EQ (XConsole3rdPartyControlManagerDialog::XgetInstanceIfExists(), nullptr);
     EXPECT_EQ (XConsole3rdPartyControlConfigDialog::XgetInstanceIfExists(), nullptr);
 }
+
+} // namespace lumetconsolecontrolmanagercommandtest

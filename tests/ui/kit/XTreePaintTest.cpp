@@ -1,5 +1,8 @@
 #include "TreeFixture.h"
 
+namespace treepainttest
+{
+
 using morixtest::settle;
 using morixtest::TestWindow;
 
@@ -220,3 +223,5 @@ TEST_F (TreeFixture, TextScalesWithTheFontScale)
     ASSERT_GT (before, 0);
     EXPECT_NEAR ((float) after / (float) before, 1.3f, 0.2f);
 }
+
+} // namespace treepainttest

@@ -6,6 +6,9 @@
 #include "ui/panelviews/XControlSliderThumb.h"
 #include <cmath>
 
+namespace controlsliderthumbtest
+{
+
 using namespace panelviewtest;
 
 namespace
@@ -383,3 +386,5 @@ TEST_F (SliderThumb, the_list_box_sends_a_ctrl_press_to_the_owner_and_opens_othe
     morixtest::runMessageLoopFor (50);
     owner.removeChildComponent (&list);
 }
+
+} // namespace controlsliderthumbtest

@@ -2,6 +2,9 @@
 #include "PanelViewsFixture.h"
 #include "ui/kit/XDragAndDropData.h"
 
+namespace guicontroldroptest
+{
+
 using namespace panelviewtest;
 
 namespace
@@ -190,3 +193,5 @@ TEST_F (ControlDrop, a_refused_merge_ends_the_drop_with_false)
     EXPECT_FALSE (targetView->XacceptControlDrop (dragOf ({ sourceView.get() })));
     EXPECT_TRUE (canvas.callsOf (6).empty());
 }
+
+} // namespace guicontroldroptest

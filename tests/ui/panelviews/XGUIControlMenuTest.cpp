@@ -14,6 +14,9 @@
 #include "ui/protocolconfig/XConsoleGenericControlDialog.h"
 #include "ui/protocolconfig/XConsoleNativeControlStringDialog.h"
 
+namespace guicontrolmenutest
+{
+
 using namespace panelviewtest;
 
 namespace
@@ -589,3 +592,5 @@ TEST_F (ControlMenu, without_a_registered_dialog_nothing_opens_and_nothing_liste
         return dialog->XgetContent();
     });
 }
+
+} // namespace guicontrolmenutest

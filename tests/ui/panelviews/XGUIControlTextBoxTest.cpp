@@ -10,6 +10,9 @@
 #include "ui/panelviews/XGUIControlTextBoxComponents.h"
 #include "ui/panelviews/XTextBoxConversions.h"
 
+namespace guicontroltextboxtest
+{
+
 using namespace panelviewtest;
 
 namespace
@@ -312,3 +315,5 @@ TEST_F (TextBoxView, detail_config_for_a_generic_binding_of_the_super_user)
         }
     settings.superUser = saved;
 }
+
+} // namespace guicontroltextboxtest

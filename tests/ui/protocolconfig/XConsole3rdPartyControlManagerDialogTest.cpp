@@ -9,6 +9,9 @@
 #include "ui/protocolconfig/XConsole3rdPartyControlManagerDialog.h"
 #include "ui/protocolconfig/XConsole3rdPartyControlManagerScreen.h"
 
+namespace console3rdpartycontrolmanagerdialogtest
+{
+
 using namespace outsidecontrol;
 using Screen = XConsole3rdPartyControlManagerScreen;
 
@@ -374,3 +377,5 @@ TEST_F (ManagerDialog, ExportWritesTheListAsTextCells)
     EXPECT_EQ (messages(), std::vector<juce::String> { XgetMessageText (191) });
     EXPECT_EQ (XSystemSettings::XgetSystemSettings().browseFolder.get(), missing.getParentDirectory().getFullPathName());
 }
+
+} // namespace console3rdpartycontrolmanagerdialogtest

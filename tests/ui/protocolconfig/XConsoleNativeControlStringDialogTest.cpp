@@ -14,6 +14,9 @@
 #include "ui/protocolconfig/XConsoleNativeControlStringDialog.h"
 #include "ui/protocolconfig/XConsoleNativeControlStringScreen.h"
 
+namespace consolenativecontrolstringdialogtest
+{
+
 using morixtest::fakes::FakeControl;
 
 namespace
@@ -194,3 +197,5 @@ TEST_F (NativeControlStringDialog, StringsComeFromTheFirstProxyByFamily)
         EXPECT_EQ (countLogged (1, "XDSPProxy::XobtainDSPReadCommandString: obtain string method not defined yet!"), 1);
     }
 }
+
+} // namespace consolenativecontrolstringdialogtest

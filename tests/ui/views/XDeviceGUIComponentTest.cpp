@@ -8,6 +8,9 @@
 #include "ui/views/XDeviceGUIComponent.h"
 #include <algorithm>
 
+namespace deviceguicomponenttest
+{
+
 using namespace viewtest;
 using morixtest::fakes::FakeNetworkDevice;
 using morixtest::fakes::FakeProjectDevice;
@@ -539,3 +542,5 @@ TEST_F (XDeviceGUIComponentTest, choosing_a_candidate_maps_then_unmaps_and_bad_i
         EXPECT_EQ (device.XgetMappedDeviceID(), 0x1003u);
     }
 }
+
+} // namespace deviceguicomponenttest

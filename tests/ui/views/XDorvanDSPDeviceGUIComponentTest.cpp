@@ -6,7 +6,12 @@
 #include "devices/XDorvanControlDevice.h"
 #include "ui/views/XDorvanDSPDeviceGUIComponent.h"
 
+namespace dorvandspdeviceguicomponenttest
+{
+
 using namespace halvorintest;
+// Named here: the other files of the folder's batch see helpers of the same name.
+using halvorintest::describe;
 using B = XDorvanDSPDeviceGUIComponent::XButton;
 
 class DorvanDSPTileTest : public HalvorinTileFixture
@@ -201,3 +206,5 @@ TEST_F (DorvanDSPTileTest, a_click_on_the_vistap_button_opens_its_menu_only_whil
     morixtest::settle();
     EXPECT_TRUE (canvas.callsOf (20).empty()) << "dismissed: nothing chosen, nothing sent";
 }
+
+} // namespace dorvandspdeviceguicomponenttest

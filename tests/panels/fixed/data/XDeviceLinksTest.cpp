@@ -6,6 +6,9 @@
 #include <limits>
 #include <vector>
 
+namespace devicelinkstest
+{
+
 namespace
 {
     constexpr juce::int64 kDevice = 0x0102030405LL;
@@ -187,3 +190,5 @@ TEST_F (DeviceLinks, AFailedSaveLeavesTheFileAsItWas)
     EXPECT_TRUE (links().XsaveDeviceLinksXML());
     EXPECT_TRUE (file ("DeviceLinks.xml").loadFileAsString().contains ("<DEVICE ID=\"4328719365\" IO=\"0\" CH=\"1\" LINK_CH=\"1\">"));
 }
+
+} // namespace devicelinkstest

@@ -6,6 +6,9 @@
 #include "definitions/XParameterDefinition.h"
 #include <gtest/gtest.h>
 
+namespace ostramoduledefinitionstest
+{
+
 namespace
 {
     struct Row
@@ -237,3 +240,5 @@ TEST_F (OstraModuleDefinitions, ValuesShowInTheirEngineeringUnits)
         EXPECT_EQ (module->XgetParameterDefinition (c.parameter)->XgetValueText (c.raw), c.text) << c.module << " " << c.raw;
     }
 }
+
+} // namespace ostramoduledefinitionstest

@@ -5,6 +5,9 @@
 #include "panels/fixed/data/XParameterPEQ.h"
 #include <gtest/gtest.h>
 
+namespace parameterbandgroupstest
+{
+
 using namespace groups;
 using morixtest::fakes::FakeFixedPanelDevice;
 
@@ -327,3 +330,5 @@ TEST (XParameterBandGroups, ApplyingChoosesTheListByTypeAndBand)
         EXPECT_EQ (clock.totalSleptMs(), 20 * device.handedCount());
     }
 }
+
+} // namespace parameterbandgroupstest

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+namespace parametergroupstest
+{
+
 using namespace groups;
 using morixtest::fakes::FakeFixedPanelDevice;
 
@@ -432,3 +435,5 @@ TEST (XParameterGroups, AStoredElementWithoutAValueIsNotApplied)
     EXPECT_EQ (names.handedCount(), 0);
     EXPECT_EQ (clock.totalSleptMs(), 20);
 }
+
+} // namespace parametergroupstest

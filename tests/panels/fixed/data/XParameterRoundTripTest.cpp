@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+namespace parameterroundtriptest
+{
+
 using namespace groups;
 using morixtest::fakes::FakeFixedPanelDevice;
 
@@ -150,3 +153,5 @@ TEST (XParameterGroupRoundTrip, WrittenValuesAppliedToAnotherDeviceAreSentOnceAn
         EXPECT_EQ (clock.totalSleptMs(), 20 * differing);
     }
 }
+
+} // namespace parameterroundtriptest

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace presetfiletest
+{
+
 using namespace controldata;
 
 namespace
@@ -279,3 +282,5 @@ TEST_F (PresetFile, AFailedSaveKeepsTheOldFileAndSaysSo)
 
     EXPECT_EQ (logLines (log, "ERROR|XControlDSPData::XsavePresetXML: Error copying temp file"), 2);
 }
+
+} // namespace presetfiletest

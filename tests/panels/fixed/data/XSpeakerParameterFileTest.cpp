@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+namespace speakerparameterfiletest
+{
+
 using namespace controldata;
 
 namespace
@@ -281,3 +284,5 @@ TEST_F (SpeakerFile, MissingUnreadableAndUnwritableFiles)
     EXPECT_EQ (juce::File (path ("kept.spa")).loadFileAsString(), "old");
     EXPECT_EQ (logLines (log, "ERROR|XControlDSPData::XsaveSpeakParameter: Error copying temp file"), 1);
 }
+
+} // namespace speakerparameterfiletest

@@ -9,6 +9,9 @@
 #include "records/XGraphControlID.h"
 #include "support/WidgetDriver.h"
 
+namespace processorcontrolpaneloutputdynamicstest
+{
+
 using namespace channelpage;
 
 namespace
@@ -415,3 +418,5 @@ TEST_F (FirPage, WithoutCoefficientEntriesThereIsNoGraphAndNoPath)
     EXPECT_EQ (bare.XgetChannelButtons().size(), 8u);
     EXPECT_EQ (bare.XgetContent().getBounds(), juce::Rectangle<int> (0, 0, 850, 470));
 }
+
+} // namespace processorcontrolpaneloutputdynamicstest

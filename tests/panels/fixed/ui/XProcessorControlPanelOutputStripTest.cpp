@@ -5,6 +5,9 @@
 #include "ChannelPageSupport.h"
 #include "support/WidgetDriver.h"
 
+namespace processorcontrolpaneloutputstriptest
+{
+
 using namespace channelpage;
 
 namespace
@@ -233,3 +236,5 @@ TEST_F (OutputStrip, WithoutDataThePageStaysEmpty)
         EXPECT_EQ (page.XgetFirLoadButton(), nullptr) << kind;
     }
 }
+
+} // namespace processorcontrolpaneloutputstriptest

@@ -15,6 +15,9 @@
 #include "support/WidgetDriver.h"
 #include <tuple>
 
+namespace processorcontrolpaneloverviewtest
+{
+
 using namespace frontpanel;
 using morixtest::fakes::FakePanelView;
 
@@ -520,3 +523,5 @@ TEST_F (Overview, TheLinkButtonsShowAndChangeTheDeviceLinks)
     }
     EXPECT_EQ (device->handedCount(), 0);
 }
+
+} // namespace processorcontrolpaneloverviewtest

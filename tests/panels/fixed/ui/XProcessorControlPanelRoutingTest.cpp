@@ -14,6 +14,9 @@
 #include <set>
 #include <tuple>
 
+namespace processorcontrolpanelroutingtest
+{
+
 using namespace frontpanel;
 using morixtest::fakes::FakePanelView;
 
@@ -557,3 +560,5 @@ TEST_F (Routing, AMeterGroupWithFewerEntriesOrNoneLeavesThoseMetersOut)
     EXPECT_TRUE (outputSelect.XgetSubscribedControls().empty());
     EXPECT_EQ (objectsOf<XControlButtonComponent> (outputSelect).size(), 288u);
 }
+
+} // namespace processorcontrolpanelroutingtest

@@ -10,6 +10,9 @@
 #include "ui/kit/XLookAndFeel.h"
 #include "ui/kit/XModalDialogResults.h"
 
+namespace speakerparameterdialogtest
+{
+
 using namespace frontpanel;
 using morixtest::fakes::FakePanelView;
 
@@ -367,3 +370,5 @@ TEST_F (SpeakerDialog, IsDrawnDarkGreyWithALighterOutline)
     EXPECT_EQ (shot.getPixelAt (outline.x, outline.y).getARGB(), 0xff555555u);
     window.removeChildComponent (&dialog);
 }
+
+} // namespace speakerparameterdialogtest

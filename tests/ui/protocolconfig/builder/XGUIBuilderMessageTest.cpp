@@ -4,6 +4,9 @@
 #include "ui/protocolconfig/builder/XGUIBuilderMessageField.h"
 #include "ui/protocolconfig/builder/XGUIBuilderMessageProcessing.h"
 
+namespace guibuildermessagetest
+{
+
 using morixtest::settle;
 using Editor = XGUIBuilderMessage;
 
@@ -299,3 +302,5 @@ TEST_F (BuilderMessage, TheByteViewWidensWithALongBuffer)
     EXPECT_EQ (e->XgetByteViewWidth(), (50 + 11) * 20);
     EXPECT_EQ (e->getWidth(), (50 + 11) * 20);
 }
+
+} // namespace guibuildermessagetest

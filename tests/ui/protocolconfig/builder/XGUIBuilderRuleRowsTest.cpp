@@ -9,6 +9,9 @@
 #include <cstring>
 #include <limits>
 
+namespace guibuilderrulerowstest
+{
+
 using morixtest::settle;
 using Polling = XGUIBuilderMessagePolling;
 using Processing = XGUIBuilderMessageProcessing;
@@ -401,3 +404,5 @@ TEST_F (BuilderProcessing, PaintsItsPanelAndDisablesWhenNotEditable)
     EXPECT_LT (image.getPixelAt (1, 60).getPerceivedBrightness(), 0.8f);
     EXPECT_GT (image.getPixelAt (380, 8).getPerceivedBrightness(), 0.9f);
 }
+
+} // namespace guibuilderrulerowstest

@@ -3,6 +3,9 @@
 // mode, the target's checks, and what "Apply" makes the adapter take.
 #include "KovraSetupFixture.h"
 
+namespace kovradevicesetupserialscreentest
+{
+
 using namespace kovrasetuptest;
 using namespace setuptest;
 
@@ -336,3 +339,5 @@ TEST_F (KovraSetupTest, screenshot_of_the_serial_tab)
     EXPECT_TRUE (hasInk (image, { 195, 55, 300, 15 }));
     press (d.XgetDoneButton());
 }
+
+} // namespace kovradevicesetupserialscreentest

@@ -7,6 +7,9 @@
 #include "ui/setup/dante/XDeviceForceDanteSetupDialog.h"
 #include "ui/setup/dante/XDeviceSetupForceDanteNetworkScreen.h"
 
+namespace deviceforcedantesetupdialogtest
+{
+
 using namespace setuptest;
 
 namespace
@@ -302,3 +305,5 @@ TEST_F (ForceDanteTest, a_current_family_processor_cannot_change_the_dante_inter
     s.XsetPhysicalDevice (older.device.get());
     EXPECT_TRUE (s.XgetChangeButton().isEnabled());
 }
+
+} // namespace deviceforcedantesetupdialogtest
