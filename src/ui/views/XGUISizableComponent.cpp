@@ -44,8 +44,7 @@ juce::Component* XGUISizableComponent::xgetCanvasComponent() const
 
 juce::Colour XGUISizableComponent::XcolourFromName (const juce::String& name, juce::Colour fallback)
 {
-    if (name.isEmpty() || name.equalsIgnoreCase ("transparentBlack") || name.equalsIgnoreCase ("transparentWhite")
-        || name.equalsIgnoreCase ("transparent"))
+    if (name.isEmpty())
         return juce::Colours::transparentBlack;
 
     // A page of views names the same few colours over and over; the
@@ -65,14 +64,20 @@ juce::Colour XGUISizableComponent::XcolourFromName (const juce::String& name, ju
         if (k.name.isNotEmpty() && k.name == name)
             return k.found ? k.colour : fallback;
 
-    const auto trimmed = name.trim();
-    // Two fallbacks that differ tell whether the table knows the name.
-    const auto a = juce::Colours::findColourForName (trimmed, juce::Colour (0x00000000));
-    const bool found = a != juce::Colour (0x00000000)
-                    || juce::Colours::findColourForName (trimmed, juce::Colour (0x00000001)) == a;
-    kept[next] = { name, a, found };
+    juce::Colour colour = juce::Colours::transparentBlack;
+    bool found = true;
+    if (! (name.equalsIgnoreCase ("transparentBlack") || name.equalsIgnoreCase ("transparentWhite")
+           || name.equalsIgnoreCase ("transparent")))
+    {
+        const auto trimmed = name.trim();
+        // Two fallbacks that differ tell whether the table knows the name.
+        colour = juce::Colours::findColourForName (trimmed, juce::Colour (0x00000000));
+        found = colour != juce::Colour (0x00000000)
+             || juce::Colours::findColourForName (trimmed, juce::Colour (0x00000001)) == colour;
+    }
+    kept[next] = { name, colour, found };
     next = (next + 1) % kKept;
-    return found ? a : fallback;
+    return found ? colour : fallback;
 }
 
 void XGUISizableComponent::xreadColoursFromModel (XSizableComponent& model)

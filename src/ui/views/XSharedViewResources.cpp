@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -18,6 +19,11 @@ namespace
         std::map<juce::String, XSharedViewImage> images;
         std::unique_ptr<XSharedViewCursor> stopCursor;
         std::unique_ptr<XSharedViewCursor> copyingCursor;
+        // The framework's standard cursors the views set, held so that the
+        // framework keeps each one made: a standard cursor nothing holds is
+        // let go, and the next view to set it has the window system load it
+        // again (from the cursor theme's files).
+        std::vector<juce::MouseCursor> standardCursors;
         bool created = false;
     };
 
@@ -219,6 +225,11 @@ void XcreateSharedViewResources()
 
     r.copyingCursor.reset (new XSharedViewCursor { juce::MouseCursor (drawCopyingArrow(), 1, 1), { 1, 1 } });
 
+    r.standardCursors.clear();
+    for (auto type : { juce::MouseCursor::PointingHandCursor, juce::MouseCursor::UpDownLeftRightResizeCursor,
+                       juce::MouseCursor::LeftRightResizeCursor, juce::MouseCursor::UpDownResizeCursor })
+        r.standardCursors.emplace_back (type);
+
     XsetPanelBackgroundColour (juce::Colour (kPanelBackground));
     XsetLightPanelColour (juce::Colour (kLightPanel));
     r.created = true;
@@ -232,6 +243,7 @@ void XreleaseSharedViewResources()
     r.images.clear();
     r.stopCursor.reset();
     r.copyingCursor.reset();
+    r.standardCursors.clear();
     r.created = false;
 }
 
