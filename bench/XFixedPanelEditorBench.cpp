@@ -19,6 +19,7 @@
 #include "proxies/XDSPProxyManager.h"
 #include "records/XDSPBernowParameterID.h"
 #include "support/fakes/FakePanelViews.h"
+#include "ui/views/XSharedViewResources.h"
 #include <functional>
 #include <memory>
 #include <vector>
@@ -167,11 +168,15 @@ BENCHMARK (BM_ShowPlainComponentAndBack);
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
+    // As in the console, the views' shared resources are set up before any
+    // panel is made and released after the last.
+    XcreateSharedViewResources();
     setup = new Setup();
     const int result = XrunBenchmarksWithRatios (argc, argv,
                                                  { { "BM_ConstructEditor", "BM_PlainComponentsInOneParent", 30.0 },
                                                    { "BM_SwitchToOutputSelectAndBack", "BM_ShowPlainComponentAndBack", 15.0 } });
     delete setup;
+    XreleaseSharedViewResources();
     XDSPProxyManager::deleteInstance();
     XControlDSPData::deleteInstance();
     XDeviceLinks::deleteInstance();

@@ -3,10 +3,10 @@
 
 XControlSelectThumb::XControlSelectThumb (int kind, XGUIDragableComponent* owner) : xkind (kind), xowner (owner)
 {
-    // A drawable lets clicks through by default; the thumb takes them all.
     setInterceptsMouseClicks (true, false);
+    setPaintingIsUnclipped (true);
+    setAccessible (false);
     setMouseCursor (juce::MouseCursor::UpDownLeftRightResizeCursor);
-    setFill (juce::FillType (XgetColour()));
 }
 
 void XControlSelectThumb::XshowOver (std::unique_ptr<XControlSelectThumb>& thumb, int kind, XGUIDragableComponent& owner, int width,
@@ -44,7 +44,6 @@ void XControlSelectThumb::XsetThumbSize (int width, int height)
         return;
     xwidth = width;
     xheight = height;
-    setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height)));
     setBounds (0, 0, width, height);
 }
 
@@ -76,7 +75,6 @@ void XControlSelectThumb::xsetHovered (bool hovered)
     if (hovered == xhovered)
         return;
     xhovered = hovered;
-    setFill (juce::FillType (XgetColour()));
     repaint();
 }
 

@@ -18,8 +18,11 @@ class XGUIDragableComponent;
 // four-way move cursor. The owner is any draggable view (a control view, a
 // drawing element); only a control view takes drops, so a drop thumb of
 // another owner is never interested and a drop falls through to the canvas.
+// It paints itself and answers its own hit tests, so it is a plain component
+// (no drawable path to rebuild and re-enclose at every size or parent
+// change); like a drawable it paints unclipped and is not accessible.
 // Message thread only.
-class XControlSelectThumb : public juce::DrawableRectangle,
+class XControlSelectThumb : public juce::Component,
                             public juce::DragAndDropTarget
 {
 public:
@@ -46,7 +49,7 @@ public:
     // Taken off the owner (kept for later) when it is the owner's child.
     static void XdetachFrom (XControlSelectThumb* thumb, juce::Component& owner);
 
-    // Stores the size and makes the rectangle (0, 0, width, height); an equal
+    // Stores the size and takes the bounds (0, 0, width, height); an equal
     // size changes nothing.
     void XsetThumbSize (int width, int height);
 

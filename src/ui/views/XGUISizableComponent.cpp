@@ -2,6 +2,7 @@
 #include "core/util/XUtility.h"
 #include "ui/views/XGUICanvas.h"
 #include "ui/views/XSharedViewResources.h"
+#include <array>
 
 namespace
 {
@@ -43,10 +44,40 @@ juce::Component* XGUISizableComponent::xgetCanvasComponent() const
 
 juce::Colour XGUISizableComponent::XcolourFromName (const juce::String& name, juce::Colour fallback)
 {
-    if (name.isEmpty() || name.equalsIgnoreCase ("transparentBlack") || name.equalsIgnoreCase ("transparentWhite")
-        || name.equalsIgnoreCase ("transparent"))
+    if (name.isEmpty())
         return juce::Colours::transparentBlack;
-    return juce::Colours::findColourForName (name.trim(), fallback);
+
+    // A page of views names the same few colours over and over; the
+    // framework's lookup trims, lower-cases and hashes the name each time.
+    // The last names looked up on this thread are kept with what they gave
+    // (whether the table knows them, and the colour).
+    struct Known
+    {
+        juce::String name;
+        juce::Colour colour;
+        bool found = false;
+    };
+    static constexpr size_t kKept = 16;
+    thread_local std::array<Known, kKept> kept;
+    thread_local size_t next = 0;
+    for (const auto& k : kept)
+        if (k.name.isNotEmpty() && k.name == name)
+            return k.found ? k.colour : fallback;
+
+    juce::Colour colour = juce::Colours::transparentBlack;
+    bool found = true;
+    if (! (name.equalsIgnoreCase ("transparentBlack") || name.equalsIgnoreCase ("transparentWhite")
+           || name.equalsIgnoreCase ("transparent")))
+    {
+        const auto trimmed = name.trim();
+        // Two fallbacks that differ tell whether the table knows the name.
+        colour = juce::Colours::findColourForName (trimmed, juce::Colour (0x00000000));
+        found = colour != juce::Colour (0x00000000)
+             || juce::Colours::findColourForName (trimmed, juce::Colour (0x00000001)) == colour;
+    }
+    kept[next] = { name, colour, found };
+    next = (next + 1) % kKept;
+    return found ? colour : fallback;
 }
 
 void XGUISizableComponent::xreadColoursFromModel (XSizableComponent& model)

@@ -114,6 +114,9 @@ struct XSharedViewCursor
     juce::Point<int> hotSpot;
 };
 
+// While set up, the framework's pointing-hand, crosshair and resize cursors the views
+// set are held too, so that setting one is a look-up rather than a load.
+
 // The stop cursor; null when its picture is missing and while not set up.
 const XSharedViewCursor* XgetStopCursor();
 

@@ -92,6 +92,8 @@ TEST_F (XGUISizable, colour_names_follow_one_rule_for_the_three_colours)
         { "transparentBlack", 0x00000000 }, { "TRANSPARENTWHITE", 0x00000000 }, { "", 0x00000000 },
         { "red", 0xffff0000 }, { "  Lime ", 0xff00ff00 }, { "darkslategray", 0xff2f4f4f }, { "Orange", 0xffffa500 },
         { "nosuchcolour", std::nullopt }, { "DEFAULT", std::nullopt }, { "transparent black", std::nullopt },
+        // Spaces around it: not one of the transparent names, and not in the framework's table.
+        { " transparentBlack ", std::nullopt },
     };
     const juce::uint32 defaults[3] { 0xff000000, 0xff2f4f4f, 0xffffffff };
 

@@ -62,8 +62,9 @@ XDSPProxy* XDSPControlEntry::xobtainProxy (juce::int64 newDeviceId)
 
 XDSPBernowParameterID* XDSPControlEntry::XcreateParameterID()
 {
+    // The protocol is set last: setting it works out the key from the
+    // fields set so far, so set first it made a path of empty fields.
     auto* id = new XDSPBernowParameterID();
-    id->XsetDSPType (dspType);
     id->XsetProcessorType (processorType);
     id->XsetModuleName (moduleName);
     id->XsetModuleID (moduleId);
@@ -73,6 +74,7 @@ XDSPBernowParameterID* XDSPControlEntry::XcreateParameterID()
     id->XsetAuxID (a);
     id->XsetParameterNumber (p);
     id->XsetDevicePhysicalID (deviceId);
+    id->XsetDSPType (dspType);
     id->XgetPackedAddress();   // MT << 24 | C << 16 | A << 8 | P
     id->XgetPackedID();        // the path and key from the fields just set
     return id;
