@@ -3,7 +3,8 @@
 // proxies of one device) against bare lookups of the same keys in a
 // juce::HashMap, and one reaping pass over 50 devices of 2,000 proxies each
 // (all in use, so the pass only walks them under the manager's lock)
-// against a bare walk over maps of the same size.
+// against a bare walk over maps of the same size reading two counts of each
+// entry.
 #include "proxies/XDSPProxy.h"
 #include "proxies/XDSPProxyManager.h"
 #include "records/XDSPBernowParameterID.h"
@@ -94,22 +95,33 @@ namespace
     }
     BENCHMARK (ReapingPass)->Unit (benchmark::kMillisecond);
 
+    // Two use counts of an entry, each entry on the heap of its own as a
+    // proxy is (one counter shared by every entry would stay in the cache).
+    struct Counts
+    {
+        int held = 1;
+        int released = 0;
+    };
+
     void BareMapWalk (benchmark::State& state)
     {
-        std::vector<std::unique_ptr<juce::HashMap<juce::int64, int*>>> maps;
-        static int used = 1;
+        std::vector<std::unique_ptr<juce::HashMap<juce::int64, Counts*>>> maps;
+        std::vector<std::unique_ptr<Counts>> counts;
         for (int d = 0; d < kReapDevices; ++d)
         {
-            maps.push_back (std::make_unique<juce::HashMap<juce::int64, int*>> (101));
+            maps.push_back (std::make_unique<juce::HashMap<juce::int64, Counts*>> (101));
             for (int i = 0; i < kReapProxies; ++i)
-                maps.back()->set (idOf (kDevice + d, i)->XgetPackedID(), &used);
+            {
+                counts.push_back (std::make_unique<Counts>());
+                maps.back()->set (idOf (kDevice + d, i)->XgetPackedID(), counts.back().get());
+            }
         }
         for (auto _ : state)
         {
             int inUse = 0;
             for (auto& map : maps)
-                for (juce::HashMap<juce::int64, int*>::Iterator i (*map); i.next();)
-                    inUse += *i.getValue() > 0 ? 1 : 0;
+                for (juce::HashMap<juce::int64, Counts*>::Iterator i (*map); i.next();)
+                    inUse += i.getValue()->held > i.getValue()->released ? 1 : 0;
             benchmark::DoNotOptimize (inUse);
         }
     }
