@@ -4,7 +4,9 @@
 // The images, colours and shapes that every view shares. The console sets
 // them up once at start-up, before any panel or canvas exists, and releases
 // them at shutdown after the panels; in between they do not change. Views
-// read them directly. Message thread only.
+// read them directly. While set up, the framework's pointing-hand, crosshair
+// and resize cursors the views set are held too, so that setting one is a
+// look-up rather than a load. Message thread only.
 //
 //     if (auto* shape = XgetSharedViewPath (XVIEW_PATH_AUDIO_INPUT))
 //         g.fillPath (*shape, juce::AffineTransform::translation (x, y));
@@ -113,9 +115,6 @@ struct XSharedViewCursor
     juce::MouseCursor cursor;
     juce::Point<int> hotSpot;
 };
-
-// While set up, the framework's pointing-hand, crosshair and resize cursors the views
-// set are held too, so that setting one is a look-up rather than a load.
 
 // The stop cursor; null when its picture is missing and while not set up.
 const XSharedViewCursor* XgetStopCursor();

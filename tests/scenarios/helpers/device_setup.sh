@@ -40,12 +40,14 @@ one_online() { tiles; [ "$ONLINE" -eq 1 ] && [ "$OFFLINE" -eq 0 ]; }
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 shown() { [ -n "$(visible "$1")" ]; }
 gone() { ! shown "$1"; }
+# The framework may map a box's window anew just as it is looked for (a
+# loaded machine showed a box missing for a moment): a window about to be
+# clicked is waited for, 3 s at most.
+window_shown() { wait_for 30 shown "$1" || fail "no window '$1'"; }
 
-# A window's point, from its top left corner. The framework may map a box's
-# window anew just as it is looked for (a loaded machine showed a box missing
-# for a moment): it is waited for, 3 s at most.
+# A window's point, from its top left corner.
 in_window() {
-    wait_for 30 shown "$1" || fail "no window '$1'"
+    window_shown "$1"
     w=$(visible "$1")
     [ -n "$w" ] || fail "no window '$1'"
     wx=$(xwininfo -id "$w" | sed -n 's/.*Absolute upper-left X: *//p')
@@ -54,7 +56,7 @@ in_window() {
 }
 # A box's point, from its top middle (the boxes are as wide as their texts).
 in_box() {
-    wait_for 30 shown "$1" || fail "no window '$1'"
+    window_shown "$1"
     w=$(visible "$1")
     [ -n "$w" ] || fail "no window '$1'"
     ww=$(xwininfo -id "$w" | sed -n 's/.*Width: *//p')
@@ -64,7 +66,7 @@ in_box() {
 # made again). The box is let settle first (it is placed after it shows);
 # the last try is the return key, which the box's default button takes.
 box_press() {
-    wait_for 30 shown "$1" || fail "no window '$1'"
+    window_shown "$1"
     bw=$(visible "$1")
     [ -n "$bw" ] || fail "no window '$1'"
     box_left() { [ "$(visible "$1")" != "$bw" ]; }
