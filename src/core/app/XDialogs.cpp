@@ -24,7 +24,15 @@ namespace
         {
             window.addTextEditor (XDialogs::userInputEditorName, r.text, {}, r.password);
             if (auto* editor = window.getTextEditor (XDialogs::userInputEditorName))
+            {
                 editor->setPasswordCharacter (r.password ? (juce::juce_wchar) 0x2022 : 0);
+                // The framework puts the box's buttons first in the keyboard
+                // focus order, so the first button, not the field, took the
+                // focus when the box showed and what a user typed at once went
+                // nowhere. In the same place in the order as the buttons, the
+                // field comes first, being above them.
+                editor->setExplicitFocusOrder (1);
+            }
         }
 
         const auto captions = XDialogs::XgetButtons (r);

@@ -191,6 +191,29 @@ TEST_F (XMessageBoxes_, user_input_box_returns_the_typed_text_only_on_ok)
     saveScreenshot (answerer.seen().image, "masked_input_box");
 }
 
+// The input box's field is where the keyboard focus goes when the box
+// takes it, so the keys a user types at once reach the field.
+TEST_F (XMessageBoxes_, the_input_box_takes_what_is_typed_at_once)
+{
+    for (const bool password : { false, true })
+    {
+        SCOPED_TRACE (password ? "password" : "text");
+        juce::Component* first = nullptr;
+        juce::Component* field = nullptr;
+        morixtest::AlertWindowAnswerer answerer ([&] (juce::AlertWindow& w)
+        {
+            field = w.getTextEditor ("UserInput");
+            first = juce::KeyboardFocusTraverser().getDefaultComponent (&w);
+            morixtest::pressing (juce::KeyPress::escapeKey) (w);
+        });
+        juce::String text = "old";
+        XshowUserInputBox ("Change Password", "Please enter project password", text, password);
+        ASSERT_TRUE (answerer.answered());
+        ASSERT_NE (field, nullptr);
+        EXPECT_EQ (first, field);
+    }
+}
+
 // A script answers the input box through the seam and writes the text.
 TEST_F (XMessageBoxes_, a_script_answers_the_input_box)
 {
