@@ -262,8 +262,13 @@ cp "$SHOT" "$WORK/wired.xwd"
 
 # A double click on the PEQ's body opens its parameter panel below it; its
 # EQ Level dial (band 1) with the value under it.
-peq_panel() { shoot; ! same "$SHOT" "$WORK/wired.xwd" "$(region 420 390 350 317)"; }
+# The panel's place on the screen differs from what was there before the
+# double click (a reopened schematic may show a pixel or two off the wired
+# one, which alone differs from the wired screenshot everywhere).
+peq_panel() { shoot; ! same "$SHOT" "$WORK/before_peq.xwd" "$(region 420 390 350 317)"; }
 open_peq_panel() {
+    shoot
+    cp "$SHOT" "$WORK/before_peq.xwd"
     for attempt in 1 2 3; do
         xdotool mousemove $((SX + 410 + ${DX:-0})) $((SY + 290 + ${DY:-0})) sleep 0.3 click --repeat 2 --delay 100 1
         wait_for 100 peq_panel && return 0
