@@ -60,6 +60,13 @@ fail() {
         for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
             xdotool getwindowname "$id" 2>/dev/null
         done | sort | uniq -c | head -n 20 >&2
+        # The window manager's stacking order, the top last, and who has the
+        # focus: a window shown but covered shows here.
+        echo "--- stacking, bottom to top" >&2
+        for id in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*#//; s/,/ /g'); do
+            echo "$(xdotool getwindowname "$id" 2>/dev/null) $(xdotool getwindowgeometry "$id" 2>/dev/null | tr -s '\n ' ' ')"
+        done >&2
+        echo "focused: $(xdotool getwindowfocus getwindowname 2>/dev/null)" >&2
     fi
     echo "FAIL: step '$STEP': $*" >&2
     exit 1
