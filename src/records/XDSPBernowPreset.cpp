@@ -6,6 +6,10 @@ namespace
 {
     constexpr int nameFieldSize = 32;
     constexpr int hashFieldSize = 32;
+    // A new slot buffer is filled at once when it is small; of a larger one
+    // only the first bytes (the header) are.
+    constexpr juce::uint32 smallSlot = 0x8000;
+    constexpr juce::uint32 headerFill = 0x100;
 }
 
 XDSPBernowPreset::XDSPBernowPreset() = default;
@@ -25,10 +29,29 @@ juce::uint8* XDSPBernowPreset::xcreateBuffer (juce::uint16 presetId)
     if (buffer == nullptr)
     {
         buffer.malloc (xslotSize);
-        std::memset (buffer.get(), 0xFF, xslotSize);
+        xfilledTo[presetId] = 0;
+        xensureFilled (presetId, xslotSize <= smallSlot ? xslotSize : headerFill);
         xdataLengths[presetId] = 0;
     }
     return buffer.get();
+}
+
+void XDSPBernowPreset::xensureFilled (juce::uint16 presetId, juce::uint32 end)
+{
+    if (presetId >= kMaxSlots || xbuffers[presetId] == nullptr)
+        return;
+    end = juce::jmin (end, xslotSize);
+    if (end > xfilledTo[presetId])
+    {
+        std::memset (xbuffers[presetId].get() + xfilledTo[presetId], 0xFF, end - xfilledTo[presetId]);
+        xfilledTo[presetId] = end;
+    }
+}
+
+void XDSPBernowPreset::xmarkWritten (juce::uint16 presetId, juce::uint32 end)
+{
+    if (presetId < kMaxSlots && xbuffers[presetId] != nullptr)
+        xfilledTo[presetId] = juce::jmax (xfilledTo[presetId], juce::jmin (end, xslotSize));
 }
 
 void XDSPBernowPreset::XresetPresets (juce::uint64 deviceId)
@@ -38,7 +61,7 @@ void XDSPBernowPreset::XresetPresets (juce::uint64 deviceId)
     {
         xhashes[i] = {};
         if (xbuffers[i] != nullptr)
-            std::memset (xbuffers[i].get(), 0xFF, xslotSize);
+            std::memset (xbuffers[i].get(), 0xFF, xfilledTo[i]);
         xdataLengths[i] = 0;
     }
 }
@@ -83,6 +106,7 @@ void XDSPBernowPreset::XclearPreset (juce::uint16 presetId)
     if (! xcheckID (presetId, "XDSPBernowPreset->XclearPreset:"))
         return;
     xbuffers[presetId].free();
+    xfilledTo[presetId] = 0;
     xhashes[presetId] = {};
     xdataLengths[presetId] = 0;
 }
@@ -111,7 +135,9 @@ juce::uint8* XDSPBernowPreset::XgetEntirePresetBuffer (juce::uint16 presetId, ju
     if (! xcheckID (presetId, "XDSPBernowPreset->XgetEntirePresetBuffer:"))
         return nullptr;
     size = xslotSize;
-    return xcreateBuffer (presetId);
+    xcreateBuffer (presetId);
+    xensureFilled (presetId, xslotSize);
+    return xbuffers[presetId].get();
 }
 
 juce::uint8* XDSPBernowPreset::XgetFilledPresetBuffer (juce::uint16 presetId, juce::uint32& size)
@@ -124,6 +150,7 @@ juce::uint8* XDSPBernowPreset::XgetFilledPresetBuffer (juce::uint16 presetId, ju
         return nullptr;
     }
     size = XgetFilledPresetSize (presetId);
+    xensureFilled (presetId, size);
     return xbuffers[presetId].get();
 }
 
@@ -140,11 +167,14 @@ bool XDSPBernowPreset::XupdatePresetDataSize (juce::uint16 presetId, juce::uint3
         return false;
     }
     xdataLengths[presetId] = length;
+    if (xbuffers[presetId] != nullptr)
+        xensureFilled (presetId, XgetFilledPresetSize (presetId));
     return true;
 }
 
 juce::String XDSPBernowPreset::xstoreHash (juce::uint16 presetId, juce::uint32 hashOffset, juce::uint32 hashedBytes)
 {
+    xensureFilled (presetId, juce::jmax (hashedBytes, hashOffset + (juce::uint32) hashFieldSize));
     juce::uint8* buffer = xbuffers[presetId].get();
     std::memset (buffer + hashOffset, 0xFF, hashFieldSize);
     const auto hash = XUtility::XgetMD5String (buffer, hashedBytes);

@@ -65,7 +65,16 @@ protected:
     // False with the operation's "Invalid preset ID:" line for an id not below the slot count.
     bool xcheckID (juce::uint16 presetId, const char* operationText) const;
     juce::uint8* xbufferOf (juce::uint16 presetId) const { return presetId < kMaxSlots ? xbuffers[presetId].get() : nullptr; }
+    // Creates the slot buffer when missing (its data length 0) and returns it.
     juce::uint8* xcreateBuffer (juce::uint16 presetId);
+    // Makes the slot's bytes below the end hold what they mean: a large slot
+    // (the main family's takes a megabyte, most of it never written) is
+    // filled with 0xFF only as far as it is used, so a compile of many
+    // presets does not write and fault in hundreds of megabytes. Anything
+    // that reads or hands out bytes of a slot calls this first.
+    void xensureFilled (juce::uint16 presetId, juce::uint32 end);
+    // The slot's bytes below the end were written (appended) in full.
+    void xmarkWritten (juce::uint16 presetId, juce::uint32 end);
     // Fills the 32 hash bytes with 0xFF, hashes the given bytes, stores the
     // hash and copies it into the field zero-padded.
     juce::String xstoreHash (juce::uint16 presetId, juce::uint32 hashOffset, juce::uint32 hashedBytes);
@@ -76,6 +85,9 @@ protected:
     juce::String xhashes[kMaxSlots];
     juce::HeapBlock<juce::uint8> xbuffers[kMaxSlots];
     juce::uint32 xdataLengths[kMaxSlots] {};
+    // Per slot, the bytes from the start that hold their content; the rest
+    // of the buffer stands for 0xFF and is filled when needed.
+    juce::uint32 xfilledTo[kMaxSlots] {};
     int xslotCount = kMaxSlots;
     juce::uint32 xslotSize = 0x5200;
 

@@ -89,6 +89,7 @@ bool XDSPDorvanPreset::XwriteNextPresetValue (juce::uint16 presetId, const juce:
     if (! XUtility::XaddNextIntegerSegmentToBuffer (reinterpret_cast<char*> (slot + kHeaderSize), kDataCapacity,
                                                     position, target, value))
         return false;
+    xmarkWritten (presetId, kHeaderSize + position);
     xdataLengths[presetId] = position;
     writeLong (slot + lengthOffset, position);
     return true;
@@ -117,6 +118,7 @@ bool XDSPDorvanPreset::XobtainParamIDAndDateFromBuffer (juce::uint16 presetId, j
     const juce::uint32 length = juce::jmin (xdataLengths[presetId], kDataCapacity);
     if (xbuffers[presetId] == nullptr || length < 1)
         return false;
+    xensureFilled (presetId, kHeaderSize + length);
 
     const char* name = nullptr;
     const char* valueText = nullptr;

@@ -26,6 +26,7 @@ bool XDSPDorvanPreset::XwriteToCacheFile()
             const juce::uint32 length = xdataLengths[i];
             if (slot == nullptr || length == 0 || length > kDataCapacity || ((slot[0] << 8) | slot[1]) != i)
                 continue;
+            xensureFilled ((juce::uint16) i, kHeaderSize + length);
             if (! out.write (slot, kHeaderSize + length))
                 return false;
         }
@@ -58,8 +59,8 @@ void XDSPDorvanPreset::XloadFromCacheStream (juce::InputStream& in)
         if (presetId >= xslotCount || presetId >= kMaxSlots || length > kDataCapacity)
             continue;
 
+        // The slot's bytes after its data are filled with 0xFF when used.
         juce::HeapBlock<juce::uint8> slot (kSlotSize);
-        std::memset (slot.get(), 0xFF, kSlotSize);
         std::memcpy (slot.get(), header, kHeaderSize);
         if (! XDeviceCacheFile::XreadFully (in, slot.get() + kHeaderSize, length))
         {
@@ -68,6 +69,8 @@ void XDSPDorvanPreset::XloadFromCacheStream (juce::InputStream& in)
         }
 
         xbuffers[presetId].swapWith (slot);
+        xfilledTo[presetId] = 0;
+        xmarkWritten ((juce::uint16) presetId, kHeaderSize + length);
         xslotSize = kSlotSize;
         xdataLengths[presetId] = length;
         XgenerateHash ((juce::uint16) presetId);

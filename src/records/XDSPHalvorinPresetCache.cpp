@@ -55,10 +55,13 @@ void XDSPHalvorinPreset::XloadFromCacheStream (juce::InputStream& in)
             if (xbuffers[i] == nullptr)
                 xbuffers[i].malloc (kSlotSize);
             std::memcpy (xbuffers[i].get(), read.get(), kSlotSize);
+            xfilledTo[i] = 0;
+            xmarkWritten ((juce::uint16) i, kSlotSize);
         }
         else
         {
             xbuffers[i].free();
+            xfilledTo[i] = 0;
         }
     }
 }

@@ -2,6 +2,8 @@
 #include "records/XDSPDorvanPreset.h"
 #include "records/XDSPHalvorinPreset.h"
 #include "RecordBytesTestSupport.h"
+#include <cstring>
+#include <functional>
 
 namespace dsppresettest
 {
@@ -324,6 +326,84 @@ TEST (XDSPPresetTest, ResetRefillsExistingBuffersAndEmptiesHashesAndLengths)
     }
     for (juce::uint16 i = 0; i < 70; ++i)
         EXPECT_FALSE (older->XhasPreset (i));
+}
+
+// A main slot takes a megabyte; whatever wrote it, the bytes after its data
+// read 0xFF, and its hash and the bytes sent are those of the 0xFF-filled slot.
+TEST (XDSPPresetTest, MainSlotBytesAfterTheDataAreFFHoweverTheSlotWasFilled)
+{
+    constexpr juce::uint32 slotSize = 0x100050;
+    const auto writeMany = [] (XDSPBernowPreset& presets, juce::uint16 id, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE (presets.XwriteNextPresetValue (id, "/DSP/Mixer/12/1/0/0/" + juce::String (i), 100000 + i));
+    };
+    // The bytes of the slot sent to the device, as a fresh copy.
+    const auto sent = [] (XDSPBernowPreset& presets, juce::uint16 id)
+    {
+        juce::uint32 size = 0;
+        const auto* data = presets.XgetFilledPresetBuffer (id, size);
+        return data == nullptr ? std::vector<juce::uint8>() : std::vector<juce::uint8> (data, data + size);
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (XDSPDorvanPreset&)> fill;
+        juce::uint32 dataLength;
+    };
+    const std::vector<Case> cases {
+        { "values far past the first fill", [&] (XDSPDorvanPreset& p) { writeMany (p, 3, 4000); }, 0 },
+        { "reset after many values, then one", [&] (XDSPDorvanPreset& p) {
+              writeMany (p, 3, 4000);
+              p.XgenerateHash (3);
+              p.XresetPresets (kDevice);
+              p.XenablePreset (3, "Again", false);
+              writeMany (p, 3, 1);
+          }, 0 },
+        { "the data length set past the values", [&] (XDSPDorvanPreset& p) {
+              writeMany (p, 3, 2);
+              ASSERT_TRUE (p.XupdatePresetDataSize (3, 0x30000));
+          }, 0x30000 },
+        { "loaded from a cache over a fuller slot", [&] (XDSPDorvanPreset& p) {
+              writeMany (p, 3, 4000);
+              juce::MemoryOutputStream cache;
+              juce::uint8 header[80];
+              std::memset (header, 0xFF, sizeof (header));
+              const char segment[] = "/DSP/Mixer/12/1/0/0/0:7\r";
+              const juce::uint32 length = (juce::uint32) std::strlen (segment);
+              header[0] = 0;
+              header[1] = 3;
+              header[2] = header[3] = header[4] = 0;
+              header[5] = (juce::uint8) length;
+              cache.write (header, sizeof (header));
+              cache.write (segment, length);
+              juce::MemoryInputStream in (cache.getData(), cache.getDataSize(), false);
+              p.XloadFromCacheStream (in);
+          }, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        XDSPDorvanPreset::Ptr presets = new XDSPDorvanPreset();
+        presets->XenablePreset (3, "Full", false);
+        c.fill (*presets);
+        const auto length = presets->XgetDataLength (3);
+        ASSERT_GT (length, 0u);
+        if (c.dataLength > 0)
+            EXPECT_EQ (length, c.dataLength);
+
+        // The hash first, before anything asks for the whole slot.
+        const auto hash = presets->XgenerateHash (3);
+        const auto bytesSent = sent (*presets, 3);
+        ASSERT_EQ (bytesSent.size(), 80 + length);
+        EXPECT_EQ (hash.toStdString(), pythonHash (bytesSent.data(), bytesSent.size(), 39));
+        if (c.dataLength > 0)
+            EXPECT_TRUE (nonFF (bytesSent.data(), 80 + 0x100, bytesSent.size()).empty()); // past the two values
+
+        const auto* slot = slotOf (*presets, 3);
+        EXPECT_TRUE (nonFF (slot, 80 + length, slotSize).empty());
+    }
 }
 
 TEST (XDSPPresetTest, BuffersClearingAndTheBaseWriters)
