@@ -2,9 +2,11 @@
 // by a device routed to its parameter proxies (100,000 values into 10,000
 // proxies of one device) against bare lookups of the same keys in a
 // juce::HashMap, and one reaping pass over 50 devices of 2,000 proxies each
-// (all in use, so the pass only walks them under the manager's lock)
-// against a bare walk over maps of the same size reading two counts of each
-// entry.
+// (all in use: a pass has only the proxies noted as released since the one
+// before to look at, and the devices to check with the older-family
+// service) against a bare walk over maps of the same size reading two
+// counts of each entry, which is what a pass costs that looks at every
+// proxy.
 #include "proxies/XDSPProxy.h"
 #include "proxies/XDSPProxyManager.h"
 #include "records/XDSPBernowParameterID.h"
@@ -130,9 +132,8 @@ namespace
 
 // A pushed value takes the manager's lock, holds the proxy, converts the
 // text and applies it under the proxy's lock (a change message when it
-// changed); the baseline only looks the key up. The reaping pass also reads
-// each proxy's two counts and asks the older-family service about every
-// remaining device. The limits are a guide for a Release build (a Debug
+// changed); the baseline only looks the key up. The reaping pass asks the
+// older-family service about every remaining device. The limits are a guide for a Release build (a Debug
 // build with sanitizers measured about 15 and 1.4).
 int main (int argc, char** argv)
 {

@@ -155,6 +155,8 @@ void XPhysicalDevice::XdetachFromProxies()
         xdanteProxy->removeChangeListener (this);
         xdanteProxy->removeActionListener (this);
     }
+    if (xproxy != nullptr)
+        XDeviceProxy::XnoteUnannouncedProgressChange();   // its progress share is 0 from now on
     xproxy = nullptr;
     xdanteProxy = nullptr;
 }

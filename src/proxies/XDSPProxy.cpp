@@ -29,19 +29,45 @@ void XDSPProxy::XacquireProxy()
 
 void XDSPProxy::XreleaseProxy()
 {
-    if (--useCount <= 0)
+    // What the note needs is copied first: once the count is 0 a reaping
+    // pass on another thread may delete the proxy.
+    auto list = unusedList;
+    const auto device = filedDevice;
+    const auto key = filedKey;
+    int held = useCount.load();
+    while (! useCount.compare_exchange_weak (held, held > 1 ? held - 1 : 0))
     {
-        useCount = 0;
+    }
+    if (held <= 1)
+    {
         XDSPProxyManager::XsetProxyReleasedFlag();
+        if (list != nullptr)
+            list->XnoteProxy (device, key);
     }
 }
 
 void XDSPProxy::XgiveBackQueuedUse()
 {
     const bool unused = useCount.load() < 1;
+    std::shared_ptr<XDSPUnusedProxyList> list;
+    if (unused)
+        list = unusedList;
+    const auto device = filedDevice;
+    const auto key = filedKey;
     XBaseProxy::XgiveBackQueuedUse();   // the last touch of this proxy
     if (unused)
+    {
         XDSPProxyManager::XsetProxyReleasedFlag();
+        if (list != nullptr)
+            list->XnoteProxy (device, key);
+    }
+}
+
+void XDSPProxy::XsetUnusedList (std::shared_ptr<XDSPUnusedProxyList> list, juce::int64 deviceId, juce::int64 key)
+{
+    unusedList = std::move (list);
+    filedDevice = deviceId;
+    filedKey = key;
 }
 
 bool XDSPProxy::xrefuseRemoteCommand()

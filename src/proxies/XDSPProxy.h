@@ -5,6 +5,7 @@
 #include <memory>
 
 class XDSPParameterID;
+class XDSPUnusedProxyList;
 class XDeviceID;
 
 // The online counterpart of one device parameter: the value the device holds
@@ -56,14 +57,18 @@ public:
     void XobjectInitialize() override;
 
     // Counted holders (bound controls and running commands). A release that
-    // takes the count to 0 or below sets it to 0 and raises the DSP proxy
-    // manager's proxy-released flag.
+    // takes the count to 0 or below sets it to 0, raises the DSP proxy
+    // manager's proxy-released flag and notes the proxy in its unused list.
     void XacquireProxy() override;
     void XreleaseProxy() override;
     // A queued command or a value on its way gave the proxy back: when nobody
-    // holds the proxy, the released flag is raised again, since a reaping
-    // pass meanwhile had to leave the proxy filed.
+    // holds the proxy, the released flag is raised and the proxy noted again,
+    // since a reaping pass meanwhile had to leave the proxy filed.
     void XgiveBackQueuedUse() override;
+    // The manager, before it files the proxy (never afterwards): the list the
+    // proxy notes itself in whenever it may have fallen out of use, with the
+    // device and key it is filed under. An unfiled proxy notes nowhere.
+    void XsetUnusedList (std::shared_ptr<XDSPUnusedProxyList> list, juce::int64 deviceId, juce::int64 key);
 
     // Refused for every mode and argument count: "XDSPProxy->
     // XprocessRemoteCommand: DSPProxy does not support this calling method!", false.
@@ -194,6 +199,10 @@ private:
     bool xqueueJob (int command);
     static bool xrefuseRemoteCommand();
 
+    // Set once before filing, read by any thread after.
+    std::shared_ptr<XDSPUnusedProxyList> unusedList;
+    juce::int64 filedDevice = 0;
+    juce::int64 filedKey = 0;
     // Written by workers, service threads and the message thread without the lock.
     std::atomic<int> useCount { 0 };
     std::atomic<juce::int64> lastWriteTime { 0 };

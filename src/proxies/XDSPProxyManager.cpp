@@ -312,6 +312,12 @@ std::unique_ptr<XDSPProxy> XDSPProxyManager::xcreateProxy (int typeId)
     return std::unique_ptr<XDSPProxy> (static_cast<XDSPProxy*> (made.release()));
 }
 
+void XDSPProxyManager::xprepareFiling (XDSPProxy& proxy, juce::int64 deviceId, juce::int64 key)
+{
+    proxy.XsetUnusedList (unused, deviceId, key);
+    unused->XnoteProxy (deviceId, key);
+}
+
 XDSPProxy* XDSPProxyManager::XobtainDSPProxy (juce::int64 deviceId, XDSPParameterID* parameterId)
 {
     return xobtain (deviceId, parameterId, false);
@@ -408,6 +414,7 @@ XDSPProxy* XDSPProxyManager::xobtain (juce::int64 deviceId, XDSPParameterID* par
             filed->XtakeQueuedUse();
         return filed;
     }
+    xprepareFiling (*proxy, deviceId, key);
     parameters->set (key, newProxy.release());
     if (subscribable)
         if (auto* bernow = dynamic_cast<XDSPBernowProxy*> (proxy))
@@ -428,6 +435,7 @@ void XDSPProxyManager::XfileDSPProxy (juce::int64 deviceId, juce::int64 paramete
         auto* parameters = xensureDevice (deviceId);
         if (parameters->contains (parameterKey))
             replaced = (*parameters)[parameterKey];
+        xprepareFiling (*proxy, deviceId, parameterKey);
         parameters->set (parameterKey, proxy.release());
     }
     XBaseProxy::XdeleteWhenUnused (replaced);
@@ -645,7 +653,10 @@ void XDSPProxyManager::xgenericUpdate (const XDSPGenericParameterID* parameterId
         auto* parameters = xensureDevice (deviceId);
         filed = xfindUnlocked (deviceId, key);
         if (filed == nullptr)
+        {
+            xprepareFiling (*proxy, deviceId, key);
             parameters->set (key, proxy);
+        }
         (filed != nullptr ? filed : proxy)->XtakeQueuedUse();
     }
     if (filed != nullptr)
@@ -772,33 +783,32 @@ void XDSPProxyManager::xreap()
     juce::Array<PathList*> emptiedLists;
     {
         const juce::ScopedLock sl (lock);
+
+        // Only a noted proxy can have fallen out of use since the last pass.
+        // The pairs come in device order, so the collected proxies of a
+        // device stay together.
+        for (const auto& [deviceId, key] : unused->XtakeAll())
+        {
+            auto* proxy = xfindUnlocked (deviceId, key);
+            // Unused, and held by no queued command or value on its way.
+            if (proxy == nullptr || proxy->XgetUseCount() >= 1 || proxy->XgetQueuedUses() > 0)
+                continue;
+            devices[deviceId]->remove (key);
+            collected.push_back (proxy);
+            if (auto* bernow = dynamic_cast<XDSPBernowProxy*> (proxy))
+            {
+                if (subscriptions.contains (deviceId))
+                    subscriptions[deviceId]->removeAllInstancesOf (&bernow->XgetParameterPath());
+                bernow->XremoveListener (this);
+            }
+        }
+
         auto* halvorin = XgetHalvorinService();
         juce::Array<juce::int64> emptiedDevices;
         for (juce::HashMap<juce::int64, ParameterMap*>::Iterator device (devices); device.next();)
         {
             const auto deviceId = device.getKey();
-            auto* parameters = device.getValue();
-            auto* list = subscriptions.contains (deviceId) ? subscriptions[deviceId] : nullptr;
-
-            // Unused, and held by no queued command or value on its way.
-            juce::Array<juce::int64> keys;
-            for (ParameterMap::Iterator p (*parameters); p.next();)
-                if (p.getValue()->XgetUseCount() < 1 && p.getValue()->XgetQueuedUses() <= 0)
-                    keys.add (p.getKey());
-            for (auto key : keys)
-            {
-                auto* proxy = (*parameters)[key];
-                parameters->remove (key);
-                collected.push_back (proxy);
-                if (auto* bernow = dynamic_cast<XDSPBernowProxy*> (proxy))
-                {
-                    if (list != nullptr)
-                        list->removeAllInstancesOf (&bernow->XgetParameterPath());
-                    bernow->XremoveListener (this);
-                }
-            }
-
-            if (parameters->size() == 0)
+            if (device.getValue()->size() == 0)
             {
                 if (halvorin != nullptr)
                     halvorin->XremoveDSPDevice ((juce::uint64) deviceId);

@@ -9,12 +9,48 @@
 #include "proxies/XDSPBernowProxyListener.h"
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <utility>
 
 class XDSPProxy;
 class XDSPParameterID;
 class XDorvanService;
 class XGenericDSPService;
 class XHalvorinService;
+
+// The (device id, key) pairs of a manager's filed proxies that may have
+// fallen out of use since its last reaping pass: a proxy notes its pair when
+// it is filed (it starts unused), when its use count drops to 0 and when a
+// queued use comes back while nobody holds it. A pass looks only at the
+// pairs noted (a pair may meanwhile name another proxy or none; each is
+// judged by its counts as it stands). The manager and its filed proxies
+// share the list, so a proxy that outlives its manager (a queued command
+// finishing after the shutdown) notes into a list nobody reads any more.
+// Any thread; the list's own lock is taken last and held for nothing else.
+class XDSPUnusedProxyList
+{
+public:
+    using Pair = std::pair<juce::int64, juce::int64>;
+
+    void XnoteProxy (juce::int64 deviceId, juce::int64 key)
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        pairs.emplace (deviceId, key);
+    }
+    // Every pair noted so far, in device order; the list is left empty.
+    std::set<Pair> XtakeAll()
+    {
+        std::set<Pair> taken;
+        const std::lock_guard<std::mutex> l (lock);
+        taken.swap (pairs);
+        return taken;
+    }
+
+private:
+    std::mutex lock;
+    std::set<Pair> pairs;
+};
 
 // The process-wide hub of the DSP parameter proxies: one proxy per (device
 // id, parameter key), where the key is the parameter id's 64-bit packed key.
@@ -33,7 +69,8 @@ class XHalvorinService;
 // to read or write the device's value asks it, holds it (XacquireProxy) and
 // goes on offline when it answers null. A proxy whose use count fell to 0 is
 // deleted by the next reaping pass, unless a queued command or a value being
-// applied still holds it.
+// applied still holds it. A pass looks only at the proxies noted in the
+// manager's unused list since the one before, not at every filed proxy.
 //
 // Every access to the maps holds the manager's lock, so lookups may come from
 // any thread. Inside it the manager takes only the older-family service's
@@ -227,6 +264,9 @@ private:
     XDSPProxy* xfindAndHold (juce::int64 deviceId, juce::int64 key) const;
     // XobtainDSPProxy; with hold, the proxy comes back held (a queued use).
     XDSPProxy* xobtain (juce::int64 deviceId, XDSPParameterID* parameterId, bool hold);
+    // Before a proxy is filed under the device and key: it will note itself
+    // in the unused list, and is noted now, being unused until held.
+    void xprepareFiling (XDSPProxy& proxy, juce::int64 deviceId, juce::int64 key);
     void xgenericUpdate (const XDSPGenericParameterID* parameterId, const juce::var& value, bool createProxy, const char* invalidLine);
     // Applies a device's value text or number to a proxy: value, online, received.
     static void xapplyText (XDSPProxy& proxy, const juce::String& text);
@@ -240,6 +280,8 @@ private:
     juce::HashMap<juce::int64, ParameterMap*> devices { 101 };         // owned maps, owning their proxies
     juce::HashMap<juce::int64, PathList*> subscriptions { 101 };       // owned lists of the proxies' path texts
     juce::HashMap<juce::int64, int> dataTypes { 101 };
+    // The pairs a reaping pass looks at (its own lock; taken inside the manager's).
+    const std::shared_ptr<XDSPUnusedProxyList> unused = std::make_shared<XDSPUnusedProxyList>();
     std::atomic<bool> xonline { false };
     std::atomic<int> xgeneration { 0 };
     std::atomic<int> xcountdown { 0 };   // message thread (tick, start, online)

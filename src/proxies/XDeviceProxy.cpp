@@ -170,6 +170,21 @@ bool XDeviceProxy::XupdateLocalProgress (bool stepDone, const juce::String& text
     return true;
 }
 
+namespace
+{
+    std::atomic<juce::uint32> unannouncedProgressChanges { 0 };
+}
+
+juce::uint32 XDeviceProxy::XgetUnannouncedProgressChanges()
+{
+    return unannouncedProgressChanges.load();
+}
+
+void XDeviceProxy::XnoteUnannouncedProgressChange()
+{
+    ++unannouncedProgressChanges;
+}
+
 bool XDeviceProxy::XsetDeviceStatusBits (juce::uint32 bits, bool set)
 {
     if (xidentity == nullptr)

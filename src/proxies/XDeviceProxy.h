@@ -164,8 +164,13 @@ public:
     // no design); every change is announced with "b". True when it changed.
     bool XsetStatusValue (int status);
     int XgetStatusValue() const { return xstatus.load(); }
-    // Set while a firmware load or design push runs.
-    void XsetPushInProgress (bool running) { xpushInProgress = running; }
+    // Set while a firmware load or design push runs. A change moves a device's
+    // load progress without an "f", so it is counted (XgetUnannouncedProgressChanges).
+    void XsetPushInProgress (bool running)
+    {
+        if (xpushInProgress.exchange (running) != running)
+            XnoteUnannouncedProgressChange();
+    }
     bool XisPushInProgress() const { return xpushInProgress.load(); }
     // Seconds (network ticks) left before the device is taken as offline; -1 offline.
     void XsetHeartbeatCountdown (int seconds) { xcountdown = seconds; }
@@ -173,6 +178,14 @@ public:
     // Extra seconds added to the offline tolerance when the countdown is renewed.
     void XsetOnlineGrace (int seconds) { xgrace = seconds; }
     int XgetOnlineGrace() const { return xgrace.load(); }
+    // The changes so far, over every device, of what a device's load progress
+    // is read from that no "f" of its proxy announces: the push-in-progress
+    // flag, a physical device letting go of its proxy. (The record's progress
+    // and alert flags change only through the proxy, which sends "f".) Who
+    // keeps devices' progress and updates it at each device's "f" reads them
+    // all again when this count moved.
+    static juce::uint32 XgetUnannouncedProgressChanges();
+    static void XnoteUnannouncedProgressChange();
     // Steps of the running operation and those done, for the progress display.
     void XsetProgressSteps (int total, int done)
     {

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <array>
 #include <atomic>
+#include <thread>
+#include <vector>
 
 namespace dspproxymanagerroutingtest
 {
@@ -31,18 +33,31 @@ namespace
     constexpr juce::int64 kCurrentDevice = 0x001122334455;
     constexpr juce::int64 kOlderDevice = 0x001B2C000001;
 
-    // A parameter proxy of no family that counts its read jobs; a read can
-    // be made to wait at a gate (open unless a test closes it).
+    // A parameter proxy of no family that counts its read jobs; a read, and
+    // a device value being applied, can be made to wait at a gate of its own
+    // (open unless a test closes it).
     class CountingProxy : public XDSPProxy
     {
     public:
-        CountingProxy() { gate.signal(); }
+        CountingProxy()
+        {
+            gate.signal();
+            valueGate.signal();
+        }
         XDeviceID* XobtainDeviceID() override { return nullptr; }
         void XclearDeviceID() override {}
+        bool XsetValueFromNetwork (const juce::var& v) override
+        {
+            applying.signal();
+            valueGate.wait (10000);
+            return XDSPProxy::XsetValueFromNetwork (v);
+        }
 
         std::atomic<int> reads { 0 };
         juce::WaitableEvent gate { true };     // manual reset: open until reset
         juce::WaitableEvent reading;            // signalled when a read began
+        juce::WaitableEvent valueGate { true };
+        juce::WaitableEvent applying;           // signalled when a device value arrived
 
     protected:
         bool xDSPWrite() override { return true; }
@@ -392,6 +407,174 @@ TEST_F (ManagerRouting, AQueuedReadKeepsAnUnusedProxyUntilItHasRun)
     EXPECT_TRUE (XDSPProxyManager::XisProxyReleasedFlagSet());
     manager.timerCallback();
     EXPECT_EQ (manager.XfindDSPProxy (id->XgetDevicePhysicalID(), id.get()), nullptr);
+}
+
+TEST_F (ManagerRouting, AValueOnItsWayKeepsAnUnusedProxyUntilItIsApplied)
+{
+    auto id = genericId ("192.168.1.53", 4);
+    const auto device = id->XgetDevicePhysicalID();
+    auto* proxy = dynamic_cast<CountingProxy*> (manager.XobtainDSPProxy (device, id.get()));
+    ASSERT_NE (proxy, nullptr);
+    proxy->valueGate.reset();
+    std::thread service ([&] { manager.XDSPGenericDataUpdated (id.get(), juce::var (8), false); });
+    ASSERT_TRUE (proxy->applying.wait (10000));
+
+    XDSPProxyManager::XsetProxyReleasedFlag();
+    manager.timerCallback();
+    EXPECT_EQ (manager.XfindDSPProxy (device, id.get()), proxy);
+
+    // Applied and given back: the next pass takes it.
+    proxy->valueGate.signal();
+    service.join();
+    EXPECT_EQ (proxy->XcopyValue(), juce::var (8));
+    EXPECT_TRUE (XDSPProxyManager::XisProxyReleasedFlagSet());
+    manager.timerCallback();
+    EXPECT_EQ (manager.XfindDSPProxy (device, id.get()), nullptr);
+}
+
+TEST_F (ManagerRouting, AProxyHeldAgainBeforeThePassStaysAndGoesAfterItsNextRelease)
+{
+    auto id = genericId ("192.168.1.50", 1);
+    const auto device = id->XgetDevicePhysicalID();
+    auto* proxy = manager.XobtainDSPProxy (device, id.get());
+    ASSERT_NE (proxy, nullptr);
+    proxy->XacquireProxy();
+    proxy->XreleaseProxy();
+    proxy->XacquireProxy();   // bound again before the tick
+
+    manager.timerCallback();
+    EXPECT_EQ (manager.XfindDSPProxy (device, id.get()), proxy);
+    // Another proxy's release: the held one still stays.
+    XDSPProxyManager::XsetProxyReleasedFlag();
+    manager.timerCallback();
+    EXPECT_EQ (manager.XfindDSPProxy (device, id.get()), proxy);
+
+    // Passes that found it held do not forget it: its next release takes it.
+    proxy->XreleaseProxy();
+    manager.timerCallback();
+    EXPECT_EQ (manager.XfindDSPProxy (device, id.get()), nullptr);
+    EXPECT_EQ (manager.XgetNumDevices(), 0);
+}
+
+TEST_F (ManagerRouting, AKeyFiledAgainIsJudgedByTheProxyFiledUnderItAtThePass)
+{
+    auto id = genericId ("192.168.1.51", 2);
+    const auto device = id->XgetDevicePhysicalID();
+    const auto key = id->XgetCachedPackedID();
+
+    // Reaped, then obtained again and held: the new proxy stays.
+    ASSERT_NE (manager.XobtainDSPProxy (device, id.get()), nullptr);
+    XDSPProxyManager::XsetProxyReleasedFlag();
+    manager.timerCallback();
+    ASSERT_EQ (manager.XfindDSPProxy (device, key), nullptr);
+    auto* again = manager.XobtainDSPProxy (device, id.get());
+    ASSERT_NE (again, nullptr);
+    again->XacquireProxy();
+    XDSPProxyManager::XsetProxyReleasedFlag();
+    manager.timerCallback();
+    EXPECT_EQ (manager.XfindDSPProxy (device, key), again);
+
+    // Released and then replaced by a held proxy before the tick: the
+    // released one is gone with the filing, the held one stays.
+    again->XreleaseProxy();
+    auto replacement = std::make_unique<CountingProxy>();
+    auto* held = replacement.get();
+    held->XacquireProxy();
+    manager.XfileDSPProxy (device, key, std::move (replacement));
+    manager.timerCallback();
+    EXPECT_EQ (manager.XfindDSPProxy (device, key), held);
+
+    // Removed and filed again unheld: the unheld one goes at the next pass.
+    held->XreleaseProxy();
+    ASSERT_TRUE (manager.XremoveDSPProxy (device, key));
+    manager.XfileDSPProxy (device, key, std::make_unique<CountingProxy>());
+    ASSERT_TRUE (XDSPProxyManager::XisProxyReleasedFlagSet());
+    manager.timerCallback();
+    EXPECT_EQ (manager.XfindDSPProxy (device, key), nullptr);
+    EXPECT_EQ (manager.XgetNumDevices(), 0);
+}
+
+// Holders on several threads let go of their proxies at different times
+// while values arrive and reaping passes run: a proxy goes only once every
+// holder let go of it, and every proxy goes in the end.
+TEST_F (ManagerRouting, ProxiesReleasedOnOtherThreadsGoOnlyOnceNobodyHoldsThem)
+{
+    constexpr int kThreads = 4;
+    constexpr int kKeys = 48;
+    constexpr int kRounds = 40;
+    std::vector<std::unique_ptr<XDSPGenericParameterID>> ids;
+    std::vector<XDSPProxy*> proxies;
+    for (int k = 0; k < kKeys; ++k)
+    {
+        ids.push_back (genericId ("192.168.2." + juce::String (1 + k % 3), k));
+        auto* proxy = manager.XobtainDSPProxy (ids.back()->XgetDevicePhysicalID(), ids.back().get());
+        ASSERT_NE (proxy, nullptr);
+        for (int t = 0; t < kThreads; ++t)
+            proxy->XacquireProxy();
+        proxies.push_back (proxy);
+    }
+
+    std::atomic<int> lost { 0 };
+    std::atomic<int> running { kThreads };
+    std::vector<std::thread> holders;
+    for (int t = 0; t < kThreads; ++t)
+        holders.emplace_back ([&, t] {
+            for (int round = 0; round < kRounds; ++round)
+                for (int k = 0; k < kKeys; ++k)
+                {
+                    const auto device = ids[(size_t) k]->XgetDevicePhysicalID();
+                    const auto key = ids[(size_t) k]->XgetCachedPackedID();
+                    const int lastHeldRound = (k * 7 + t * 13) % kRounds;
+                    if (round <= lastHeldRound && manager.XfindDSPProxy (device, key) != proxies[(size_t) k])
+                        ++lost;
+                    manager.XDSPValueUpdateReceived ((juce::uint64) device, key, juce::String (round));
+                    if (round == lastHeldRound)
+                        proxies[(size_t) k]->XreleaseProxy();
+                }
+            --running;
+        });
+    while (running.load() > 0)
+    {
+        XDSPProxyManager::XsetProxyReleasedFlag();
+        manager.timerCallback();
+    }
+    for (auto& h : holders)
+        h.join();
+
+    EXPECT_EQ (lost.load(), 0);
+    XDSPProxyManager::XsetProxyReleasedFlag();
+    manager.timerCallback();
+    EXPECT_EQ (manager.XgetNumDevices(), 0);
+}
+
+// A queued read holds an unused proxy past its manager's end: giving the
+// proxy back afterwards touches nothing of the manager that is gone, and the
+// proxy is deleted once the read is done.
+TEST_F (ManagerRouting, AProxyGivenBackAfterItsManagerWentIsStillDeleted)
+{
+    struct Deleted : CountingProxy
+    {
+        explicit Deleted (std::atomic<int>& n) : deletions (n) {}
+        ~Deleted() override { ++deletions; }
+        std::atomic<int>& deletions;
+    };
+    std::atomic<int> deletions { 0 };
+    auto own = std::make_unique<XDSPProxyManager>();
+    auto made = std::make_unique<Deleted> (deletions);
+    auto* proxy = made.get();
+    own->XfileDSPProxy (kCurrentDevice, 5, std::move (made));
+    proxy->gate.reset();
+    ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
+    ASSERT_TRUE (proxy->reading.wait (10000));
+    own.reset();
+    EXPECT_EQ (deletions.load(), 0);
+
+    XDSPProxyManager::XclearProxyReleasedFlag();
+    proxy->gate.signal();
+    ASSERT_TRUE (morixtest::drainProxyPool());
+    XProxyProcessorPool::getInstance().timerCallback();
+    EXPECT_EQ (deletions.load(), 1);
+    EXPECT_TRUE (XDSPProxyManager::XisProxyReleasedFlagSet());
 }
 
 TEST_F (ManagerRouting, PeriodicReadsGoToThirdPartyProxiesEveryPeriod)

@@ -91,6 +91,7 @@ XProjectEditorPanel::~XProjectEditorPanel()
                     device->XremoveStatusListener (this);
         monitoring = false;
         monitoredDevices.clear();
+        shares.clear();
     }
     xleaveProject();
     xsetStatusDisplayVisible (false);
@@ -664,6 +665,7 @@ void XProjectEditorPanel::xstartMonitorDevieList()
     }
     const juce::ScopedLock sl (monitorLock);
     monitoring = true;
+    sharesStale = true;
     for (auto* device : monitoredDevices)
         if (device != nullptr && ! device->XhasStatusListener (this))
             device->XaddStatusListener (this);
@@ -695,6 +697,8 @@ void XProjectEditorPanel::xclearDeviceMonitorList()
     }
     const juce::ScopedLock sl (monitorLock);
     monitoredDevices.clear();
+    shares.clear();
+    sharesStale = true;
 }
 
 void XProjectEditorPanel::XaddMonitoredDevice (XPhysicalDevice* device)
@@ -703,6 +707,8 @@ void XProjectEditorPanel::XaddMonitoredDevice (XPhysicalDevice* device)
         return;
     const juce::ScopedLock sl (monitorLock);
     monitoredDevices.add (device);
+    shares.push_back (0.0);
+    sharesStale = true;
     if (monitoring && ! device->XhasStatusListener (this))
         device->XaddStatusListener (this);
 }
@@ -765,16 +771,33 @@ void XProjectEditorPanel::XphysicalDeviceStatusChanged (XPhysicalDevice*, int)
         xendFailedLoad();
 }
 
-void XProjectEditorPanel::XphysicalDeviceFlagsChanged (XPhysicalDevice*)
+void XProjectEditorPanel::XphysicalDeviceFlagsChanged (XPhysicalDevice* reporting)
 {
     {
         const juce::ScopedLock sl (monitorLock);
         // An empty list has no mean: the bar keeps what it shows.
         if (monitoredDevices.isEmpty())
             return;
+        // Read before the shares: a change meanwhile is seen at the next report.
+        const auto unannounced = XDeviceProxy::XgetUnannouncedProgressChanges();
+        if (sharesStale || ! monitoring || unannounced != sharesUnannounced)
+        {
+            for (int i = 0; i < monitoredDevices.size(); ++i)
+                shares[(size_t) i] = xprogressOf (monitoredDevices.getUnchecked (i));
+            sharesStale = false;
+            sharesUnannounced = unannounced;
+        }
+        else if (reporting != nullptr)
+        {
+            // Any other device's share changes only with a report of its own.
+            const auto share = xprogressOf (reporting);
+            for (int i = 0; i < monitoredDevices.size(); ++i)
+                if (monitoredDevices.getUnchecked (i) == reporting)
+                    shares[(size_t) i] = share;
+        }
         double sum = 0.0;
-        for (auto* device : monitoredDevices)
-            sum += xprogressOf (device);
+        for (auto share : shares)
+            sum += share;
         progress = sum / (double) monitoredDevices.size();
     }
     // A push's end is announced with its alert flags.
@@ -827,7 +850,10 @@ void XProjectEditorPanel::XphysicalDeviceDeleted (XPhysicalDevice* device)
     device->XremoveStatusListener (this);
     for (int i = monitoredDevices.size(); --i >= 0;)
         if (monitoredDevices.getUnchecked (i) == device)
+        {
             monitoredDevices.remove (i);
+            shares.erase (shares.begin() + i);
+        }
 }
 
 double XProjectEditorPanel::XgetProgress() const

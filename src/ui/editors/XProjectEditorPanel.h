@@ -7,6 +7,7 @@
 #include "ui/editors/XEditorPanel.h"
 #include "ui/kit/XModalDialogResults.h"
 #include <memory>
+#include <vector>
 
 class XPhysicalDevice;
 class XProjectEditor;
@@ -180,6 +181,14 @@ private:
     mutable juce::CriticalSection monitorLock;
     std::unique_ptr<juce::Label> statusLabel;
     XMonitoredDevices monitoredDevices;
+    // Each monitored device's share of the progress, in the list's order. A
+    // report reads again the share of the device that reports; all shares are
+    // read again after the list or the monitoring changed, while not
+    // monitoring, and when a device's progress changed unannounced
+    // (XDeviceProxy::XgetUnannouncedProgressChanges moved).
+    std::vector<double> shares;
+    bool sharesStale = true;
+    juce::uint32 sharesUnannounced = 0;
     double progress = 0.0;
     std::unique_ptr<juce::ProgressBar> progressBar;
     // The go-online mapping: the compile's nine per-device lists, its text

@@ -371,6 +371,45 @@ TEST_F (ProjectPanel, progress_is_the_mean_of_the_devices_shares)
     }
 }
 
+// While monitoring, a report reads again the share of the device that
+// reports; a share that changes with no report of its device (its load flag,
+// its proxy let go of) shows at the next report of any device.
+TEST_F (ProjectPanel, progress_follows_each_report_and_the_changes_no_report_announces)
+{
+    device ("A", 0x81);
+    device ("B", 0x82);
+    device ("C", 0x83);
+    goOnlineWith (0);
+    ASSERT_TRUE (panel->XisMonitoring());
+    ASSERT_EQ (panel->XgetMonitoredDevices().size(), 3);
+    auto load = [this] (int index, double fraction) {
+        proxyOf (index).XsetPushInProgress (true);
+        proxyOf (index).XgetDeviceID()->XsetStateMessage (fraction, "Loading");
+        panel->XphysicalDeviceFlagsChanged (physicalOf (index));
+    };
+    panel->XphysicalDeviceFlagsChanged (physicalOf (2));
+    EXPECT_DOUBLE_EQ (panel->XgetProgress(), 1.0);
+
+    load (0, 0.5);
+    EXPECT_DOUBLE_EQ (panel->XgetProgress(), (0.5 + 1.0 + 1.0) / 3.0);
+    load (1, 0.25);
+    EXPECT_DOUBLE_EQ (panel->XgetProgress(), (0.5 + 0.25 + 1.0) / 3.0);
+    load (0, 0.75);
+    EXPECT_DOUBLE_EQ (panel->XgetProgress(), (0.75 + 0.25 + 1.0) / 3.0);
+
+    // A's load ends without a report of A: B's next report counts A complete.
+    proxyOf (0).XsetPushInProgress (false);
+    panel->XphysicalDeviceFlagsChanged (physicalOf (1));
+    EXPECT_DOUBLE_EQ (panel->XgetProgress(), (1.0 + 0.25 + 1.0) / 3.0);
+
+    // C lets go of its proxy: it counts 0 from the next report, whoever sends it.
+    physicalOf (2)->XdetachFromProxies();
+    panel->XphysicalDeviceFlagsChanged (physicalOf (1));
+    EXPECT_DOUBLE_EQ (panel->XgetProgress(), (1.0 + 0.25 + 0.0) / 3.0);
+    panel->XphysicalDeviceFlagsChanged (nullptr);
+    EXPECT_DOUBLE_EQ (panel->XgetProgress(), (1.0 + 0.25 + 0.0) / 3.0);
+}
+
 TEST_F (ProjectPanel, every_ready_device_in_use_runs_its_online_ready_step_until_the_first_failure)
 {
     auto& a = device ("A", 0x71);
