@@ -108,14 +108,20 @@ namespace
         }
     }
 
+    // Polls until the condition holds: every 50 us at first, so that a frame
+    // that is a moment away is seen a moment later (a fixed 2 ms step made
+    // every wait for an asynchronous send last at least 2 ms), doubling up
+    // to 2 ms for the long waits.
     bool waitFor (const std::function<bool()>& f, int timeoutMs)
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+        auto step = std::chrono::microseconds (50);
         while (! f())
         {
             if (std::chrono::steady_clock::now() > until)
                 return false;
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            std::this_thread::sleep_for (step);
+            step = std::min (step * 2, std::chrono::microseconds (2000));
         }
         return true;
     }
