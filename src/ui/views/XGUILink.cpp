@@ -720,13 +720,18 @@ void XGUILink::xsetThumbVisible (bool visible)
             }
             continue;
         }
+        const int x = xcornerX[i] - XGUIThumb::XTHUMB_SIZE / 2, y = xcornerY[i] - XGUIThumb::XTHUMB_SIZE / 2;
         if (thumb == nullptr)
         {
+            // Placed and shown before it is added: the canvas is told of it once.
             thumb = std::make_unique<XGUIThumb> (XTHUMB_TYPE_MOVE, juce::Colour (XViewPalette::XTHUMB), this);
             thumb->XsetThumbIndex (i);
+            thumb->XsetThumbPosition (x, y);
+            thumb->setVisible (xcornerSelected[i]);
             canvas->addChildComponent (thumb.get());
+            continue;
         }
-        thumb->XsetThumbPosition (xcornerX[i] - XGUIThumb::XTHUMB_SIZE / 2, xcornerY[i] - XGUIThumb::XTHUMB_SIZE / 2);
+        thumb->XsetThumbPosition (x, y);
         thumb->setVisible (xcornerSelected[i]);
         thumb->toFront (false);
     }

@@ -523,12 +523,15 @@ void XGUISizableComponent::xcreateThumbs()
     if (canvas == nullptr)
         return;
     xdeleteThumbs();
+    // Placed and shown before they are added: the canvas is told of each once.
     for (int type = 0; type < 4; ++type)
-    {
         xthumbs[(size_t) type] = std::make_unique<XGUIThumb> (type, juce::Colour (XViewPalette::XTHUMB), this);
-        canvas->addAndMakeVisible (xthumbs[(size_t) type].get());
-    }
     xpositionThumbs();
+    for (auto& thumb : xthumbs)
+    {
+        thumb->setVisible (true);
+        canvas->addChildComponent (thumb.get());
+    }
 }
 
 void XGUISizableComponent::xdeleteThumbs()
