@@ -259,7 +259,7 @@ void XSelectableDisplay::xtakeThumbsOff (const juce::Array<XGUISizableComponent*
     // were each view to take its own off, it would look for them from the
     // top past the thumbs of every view of the other kind selected after it.
     // All of them come off in one walk down from the top instead; the views
-    // then find theirs already off the canvas and only delete them. The
+    // then find theirs already off the canvas and only put them aside. The
     // thumbs are looked up in a sorted list: a set would allocate a node for
     // each of the tens of thousands of thumbs of a band over a large page.
     std::vector<const juce::Component*> thumbs;

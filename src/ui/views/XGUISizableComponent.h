@@ -125,6 +125,7 @@ protected:
     void xreadColoursFromModel (XSizableComponent& model);
 
     void xcreateThumbs();
+    // Takes the thumbs off the canvas, kept as spares for the next selection.
     void xdeleteThumbs();
     void xpositionThumbs();
     void xsetThumbsVisible (bool visible);
