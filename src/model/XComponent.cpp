@@ -4,6 +4,7 @@
 #include "definitions/XControlDefinition.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "model/XModelXml.h"
+#include <algorithm>
 
 namespace
 {
@@ -17,11 +18,11 @@ namespace
 XComponent::~XComponent()
 {
     // A listener may remove itself (or others) while it is told.
-    for (int i = xdestroyedListeners.size(); --i >= 0;)
+    for (int i = (int) xdestroyedListeners.size(); --i >= 0;)
     {
-        if (i >= xdestroyedListeners.size())
+        if (i >= (int) xdestroyedListeners.size())
             continue;
-        if (auto* listener = xdestroyedListeners.getUnchecked (i))
+        if (auto* listener = xdestroyedListeners[(size_t) i])
             listener->XcomponentDestroyed (this);
     }
     xdestroyedListeners.clear();
@@ -232,15 +233,15 @@ void XComponent::XsendChangeMessage()
 
 void XComponent::XaddDestroyedListener (XComponentDestroyedListener* listener)
 {
-    if (listener != nullptr)
-        xdestroyedListeners.addIfNotAlreadyThere (listener);
+    if (listener != nullptr && std::find (xdestroyedListeners.begin(), xdestroyedListeners.end(), listener) == xdestroyedListeners.end())
+        xdestroyedListeners.push_back (listener);
 }
 
 void XComponent::XremoveDestroyedListener (XComponentDestroyedListener* listener)
 {
-    const int index = xdestroyedListeners.indexOf (listener);
-    if (index >= 0)
-        xdestroyedListeners.remove (index);
+    const auto found = std::find (xdestroyedListeners.begin(), xdestroyedListeners.end(), listener);
+    if (found != xdestroyedListeners.end())
+        xdestroyedListeners.erase (found);
 }
 
 XComponent* XComponent::XgetProjectContainer()

@@ -8,7 +8,8 @@
 #include "ui/views/XGUINamedComponent.h"
 #include "ui/views/XGUISizableComponent.h"
 #include "ui/views/XSharedViewResources.h"
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -258,11 +259,14 @@ void XSelectableDisplay::xtakeThumbsOff (const juce::Array<XGUISizableComponent*
     // were each view to take its own off, it would look for them from the
     // top past the thumbs of every view of the other kind selected after it.
     // All of them come off in one walk down from the top instead; the views
-    // then find theirs already off the canvas and only delete them.
-    std::unordered_set<const juce::Component*> thumbs;
+    // then find theirs already off the canvas and only put them aside. The
+    // thumbs are looked up in a sorted list: a set would allocate a node for
+    // each of the tens of thousands of thumbs of a band over a large page.
+    std::vector<const juce::Component*> thumbs;
+    thumbs.reserve ((size_t) (components.size() * 4 + links.size() * XGUILink::XMAX_CORNERS));
     const auto note = [this, &thumbs] (const juce::Component* thumb) {
         if (thumb != nullptr && thumb->getParentComponent() == this)
-            thumbs.insert (thumb);
+            thumbs.push_back (thumb);
     };
     for (auto* view : components)
         for (int corner = 0; corner < 4; ++corner)
@@ -270,9 +274,10 @@ void XSelectableDisplay::xtakeThumbsOff (const juce::Array<XGUISizableComponent*
     for (auto* link : links)
         for (int corner = 0; corner < XGUILink::XMAX_CORNERS; ++corner)
             note (link->XgetThumb (corner));
+    std::sort (thumbs.begin(), thumbs.end());
     auto left = thumbs.size();
     for (int i = getNumChildComponents(); --i >= 0 && left > 0;)
-        if (thumbs.count (getChildComponent (i)) != 0)
+        if (std::binary_search (thumbs.begin(), thumbs.end(), getChildComponent (i)))
         {
             removeChildComponent (i);
             --left;

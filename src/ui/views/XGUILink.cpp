@@ -40,6 +40,8 @@ XGUILink::~XGUILink()
 {
     xdeleteTagLabels();
     xdeleteThumbs();
+    for (auto& spare : xspareThumbs)
+        spare.reset();
 }
 
 bool XGUILink::XisLinkDragActive()
@@ -659,12 +661,17 @@ void XGUILink::xcomputeOrigin()
 
 void XGUILink::xdeleteThumbs()
 {
-    for (auto& thumb : xthumbs)
-        if (thumb != nullptr)
-        {
-            XGUIThumb::XremoveFromParent (*thumb);
-            thumb.reset();
-        }
+    for (int i = 0; i < XMAX_CORNERS; ++i)
+        xtakeThumbOff (i);
+}
+
+void XGUILink::xtakeThumbOff (int corner)
+{
+    auto& thumb = xthumbs[(size_t) corner];
+    if (thumb == nullptr)
+        return;
+    XGUIThumb::XremoveFromParent (*thumb);
+    xspareThumbs[(size_t) corner] = std::move (thumb);
 }
 
 void XGUILink::xdeleteTagLabels()
@@ -713,20 +720,24 @@ void XGUILink::xsetThumbVisible (bool visible)
         auto& thumb = xthumbs[(size_t) i];
         if (i >= xcornerCount)
         {
-            if (thumb != nullptr)
-            {
-                XGUIThumb::XremoveFromParent (*thumb);
-                thumb.reset();
-            }
+            xtakeThumbOff (i);
             continue;
         }
+        const int x = xcornerX[i] - XGUIThumb::XTHUMB_SIZE / 2, y = xcornerY[i] - XGUIThumb::XTHUMB_SIZE / 2;
         if (thumb == nullptr)
         {
-            thumb = std::make_unique<XGUIThumb> (XTHUMB_TYPE_MOVE, juce::Colour (XViewPalette::XTHUMB), this);
+            // Placed and shown before it is added: the canvas is told of it once.
+            if (auto& spare = xspareThumbs[(size_t) i]; spare != nullptr)
+                thumb = std::move (spare);
+            else
+                thumb = std::make_unique<XGUIThumb> (XTHUMB_TYPE_MOVE, juce::Colour (XViewPalette::XTHUMB), this);
             thumb->XsetThumbIndex (i);
+            thumb->XsetThumbPosition (x, y);
+            thumb->setVisible (xcornerSelected[i]);
             canvas->addChildComponent (thumb.get());
+            continue;
         }
-        thumb->XsetThumbPosition (xcornerX[i] - XGUIThumb::XTHUMB_SIZE / 2, xcornerY[i] - XGUIThumb::XTHUMB_SIZE / 2);
+        thumb->XsetThumbPosition (x, y);
         thumb->setVisible (xcornerSelected[i]);
         thumb->toFront (false);
     }

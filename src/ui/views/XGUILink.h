@@ -203,6 +203,8 @@ protected:
     void xsetThumbVisible (bool visible);
     void xpositionThumbs();
     void xdeleteThumbs();
+    // Takes the corner's thumb off the canvas and keeps it as a spare.
+    void xtakeThumbOff (int corner);
     void xdeleteTagLabels();
     void xcomputeOrigin();
     // The editor above the link (see XGUICanvas::XfindCanvas), or null.
@@ -242,6 +244,9 @@ protected:
     bool xendSelected = false;
     bool xcornerSelected[XMAX_CORNERS] {};
     std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> xthumbs;
+    // Thumbs taken off the canvas, put back when their corner shows one
+    // again (a band selects and deselects thousands of links at a time).
+    std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> xspareThumbs;
     std::array<std::unique_ptr<juce::Label>, 2> xtagLabels;
     int xoriginX = 0, xoriginY = 0;
     bool xrouteFixed = false;

@@ -24,6 +24,8 @@ XGUISizableComponent::XGUISizableComponent (XComponent* model)
 XGUISizableComponent::~XGUISizableComponent()
 {
     xdeleteThumbs();
+    for (int corner = 3; corner >= 0; --corner)
+        xspareThumbs[(size_t) corner].reset();
 }
 
 void XGUISizableComponent::xresetColours()
@@ -523,12 +525,19 @@ void XGUISizableComponent::xcreateThumbs()
     if (canvas == nullptr)
         return;
     xdeleteThumbs();
+    // Placed and shown before they are added: the canvas is told of each once.
     for (int type = 0; type < 4; ++type)
     {
-        xthumbs[(size_t) type] = std::make_unique<XGUIThumb> (type, juce::Colour (XViewPalette::XTHUMB), this);
-        canvas->addAndMakeVisible (xthumbs[(size_t) type].get());
+        auto& spare = xspareThumbs[(size_t) type];
+        xthumbs[(size_t) type] = spare != nullptr ? std::move (spare)
+                                                  : std::make_unique<XGUIThumb> (type, juce::Colour (XViewPalette::XTHUMB), this);
     }
     xpositionThumbs();
+    for (auto& thumb : xthumbs)
+    {
+        thumb->setVisible (true);
+        canvas->addChildComponent (thumb.get());
+    }
 }
 
 void XGUISizableComponent::xdeleteThumbs()
@@ -540,7 +549,7 @@ void XGUISizableComponent::xdeleteThumbs()
         if (thumb == nullptr)
             continue;
         XGUIThumb::XremoveFromParent (*thumb);
-        thumb.reset();
+        xspareThumbs[(size_t) corner] = std::move (thumb);
     }
 }
 

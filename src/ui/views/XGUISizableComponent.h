@@ -125,6 +125,7 @@ protected:
     void xreadColoursFromModel (XSizableComponent& model);
 
     void xcreateThumbs();
+    // Takes the thumbs off the canvas, kept as spares for the next selection.
     void xdeleteThumbs();
     void xpositionThumbs();
     void xsetThumbsVisible (bool visible);
@@ -155,6 +156,11 @@ protected:
     int xmoveStartWidth = 0;
     int xmoveStartHeight = 0;
     std::array<std::unique_ptr<XGUIThumb>, 4> xthumbs;
+    // The thumbs taken off the canvas at the last deselection, put back at
+    // the next selection: a band over a large page deselects and selects
+    // thousands of views, and making and deleting their thumbs each time
+    // was most of its work.
+    std::array<std::unique_ptr<XGUIThumb>, 4> xspareThumbs;
 
 private:
     // The model's class is fixed for its life and the model is only ever

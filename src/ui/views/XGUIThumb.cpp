@@ -4,11 +4,8 @@
 XGUIThumb::XGUIThumb (int thumbType, juce::Colour colour, XGUIComponent* owner)
     : xthumbType (thumbType), xowner (owner), xcolour (colour)
 {
-    setFill (juce::FillType (colour));
-    setStrokeFill (juce::FillType (juce::Colours::transparentBlack));
-    setStrokeThickness (0.0f);
-    // A drawable ignores the mouse by default; a thumb is there to be dragged.
     setInterceptsMouseClicks (true, false);
+    setOpaque (colour.isOpaque());
     setAlwaysOnTop (true);
     setMouseCursor (juce::MouseCursor (xcursorOfType (thumbType)));
     XsetThumbPosition (0, 0);
@@ -33,7 +30,12 @@ juce::MouseCursor::StandardCursorType XGUIThumb::xcursorOfType (int thumbType)
 
 void XGUIThumb::XsetThumbPosition (int x, int y)
 {
-    setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> ((float) x, (float) y, (float) xwidth, (float) xheight)));
+    setBounds (x, y, XTHUMB_SIZE, XTHUMB_SIZE);
+}
+
+void XGUIThumb::paint (juce::Graphics& g)
+{
+    g.fillAll (xcolour);
 }
 
 void XGUIThumb::XremoveFromParent (juce::Component& child)

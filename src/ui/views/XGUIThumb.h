@@ -13,7 +13,12 @@ class XGUIComponent;
 // The type chooses the mouse cursor: 0 top-left, 1 top-right, 2 bottom-left,
 // 3 bottom-right corner resize, 4 left-right, 5 up-down, 6 four-way move,
 // 17 pointing hand; other types keep the default cursor.
-class XGUIThumb : public juce::DrawableRectangle
+//
+// A plain component that fills its square in its colour: a band over a large
+// page selects thousands of views at once, each with its thumbs, and a
+// framework drawable rebuilds its shape and bounds at every step of being
+// made, placed and added.
+class XGUIThumb : public juce::Component
 {
 public:
     static constexpr int XTHUMB_SIZE = 8;
@@ -36,6 +41,7 @@ public:
     // below them, and a search from the bottom walked all of them per child.
     static void XremoveFromParent (juce::Component& child);
 
+    void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
@@ -46,8 +52,6 @@ private:
     int xthumbType;
     XGUIComponent* xowner;      // not owned
     juce::Colour xcolour;
-    int xwidth = XTHUMB_SIZE;
-    int xheight = XTHUMB_SIZE;
     int xthumbIndex = -1;
 
     JUCE_DECLARE_NON_COPYABLE (XGUIThumb)

@@ -147,6 +147,40 @@ TEST_F (XGUILinkBend, six_corners_take_no_more)
     EXPECT_EQ (l->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
 }
 
+TEST_F (XGUILinkBend, a_thumb_shown_again_after_a_deselection_lies_on_its_own_corner_and_drags_it)
+{
+    auto* l = fourCorners (1);
+    drag (l->XgetCorner (1), l->XgetCorner (1) + juce::Point<int> (20, -30));
+    ASSERT_EQ (routeOf (*l), (Route { 3, { 600, 490 }, { 100, 60 }, { { 650, 490 }, { 650, 410 }, { 70, 410 }, { 70, 60 } } }));
+    ASSERT_NE (l->XgetThumb (1), nullptr);
+
+    canvas.XguiLinkDeSelectRequestHandler (l);
+    ASSERT_FALSE (l->XisSelected());
+    for (int i = 0; i < l->XgetCornerCount(); ++i)
+        EXPECT_EQ (l->XgetThumb (i), nullptr);
+    EXPECT_EQ (under ({ 650, 410 }), static_cast<juce::Component*> (l));
+
+    // Another corner taken: its thumb, on it, carries its own number.
+    drag ({ 70, 410 }, { 50, 440 });
+    ASSERT_EQ (routeOf (*l), (Route { 3, { 600, 490 }, { 100, 60 }, { { 650, 490 }, { 650, 440 }, { 50, 440 }, { 50, 60 } } }));
+    auto* thumb = l->XgetThumb (2);
+    ASSERT_NE (thumb, nullptr);
+    EXPECT_EQ (thumb->getParentComponent(), &canvas.editorComponent);
+    EXPECT_TRUE (thumb->isVisible());
+    EXPECT_EQ (thumb->XgetThumbIndex(), 2);
+    EXPECT_EQ (thumb->getBounds(), juce::Rectangle<int> (46, 436, 8, 8));
+    EXPECT_TRUE (l->XgetThumb (1) == nullptr || ! l->XgetThumb (1)->isVisible());
+
+    // A press on it goes to the thumb, and the drag moves the corner with its partner.
+    ASSERT_EQ (under ({ 50, 440 }), thumb);
+    drag ({ 50, 440 }, { 50, 410 });
+    EXPECT_EQ (routeOf (*l), (Route { 3, { 600, 490 }, { 100, 60 }, { { 650, 490 }, { 650, 410 }, { 50, 410 }, { 50, 60 } } }));
+    EXPECT_EQ (routeOf (*l->XgetLinkModel()), routeOf (*l));
+    EXPECT_FALSE (XGUILink::XisThumbDragActive());
+    dropPair();
+    EXPECT_TRUE (errors().empty());
+}
+
 TEST_F (XGUILinkBend, a_dragged_corner_takes_its_partners_and_the_end_corners_keep_their_y)
 {
     struct Row

@@ -217,6 +217,39 @@ TEST_F (XGUISizable, selecting_puts_four_red_thumbs_on_the_canvas_once_and_desel
     EXPECT_EQ (orphan.XgetThumb (0), nullptr);
 }
 
+TEST_F (XGUISizable, thumbs_come_back_at_a_new_selection_shown_on_the_corners_where_the_view_is_now)
+{
+    FakeViewCanvas canvas;
+    auto m = model (100, 50, 80, 60);
+    auto view = addedView (m.get(), canvas);
+    canvas.editorComponent.setVisible (true);   // the mouse finds nothing on a hidden one
+    const int childrenBefore = canvas.editorComponent.getNumChildComponents();
+
+    // Deselected while a move had hidden them, then moved while not selected.
+    view->XsetSelected (true);
+    view->XbeginMove();
+    view->XsetSelected (false);
+    view->XendMove();
+    EXPECT_EQ (canvas.editorComponent.getNumChildComponents(), childrenBefore);
+    view->XsetComponentPosition (300, 200);
+
+    view->XsetSelected (true);
+    EXPECT_EQ (canvas.editorComponent.getNumChildComponents(), childrenBefore + 4);
+    const juce::Rectangle<int> expected[4] { { 300, 200, 8, 8 }, { 372, 200, 8, 8 }, { 300, 252, 8, 8 }, { 372, 252, 8, 8 } };
+    const auto picture = canvas.editorComponent.createComponentSnapshot (canvas.editorComponent.getLocalBounds(), true, 1.0f);
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        SCOPED_TRACE (corner);
+        auto* thumb = view->XgetThumb (corner);
+        ASSERT_NE (thumb, nullptr);
+        EXPECT_EQ (thumb->XgetThumbType(), corner);
+        EXPECT_EQ (thumb->getBounds(), expected[corner]);
+        EXPECT_TRUE (thumb->isVisible());
+        EXPECT_EQ (canvas.editorComponent.getComponentAt (expected[corner].getCentre()), thumb);
+        EXPECT_EQ (picture.getPixelAt (expected[corner].getCentreX(), expected[corner].getCentreY()).getARGB(), 0xffff0000u);
+    }
+}
+
 TEST (XGUIThumb, the_type_chooses_the_mouse_cursor)
 {
     using C = juce::MouseCursor;
