@@ -7,22 +7,25 @@ void XPreparedTextLine::XdrawText (juce::Graphics& g, const juce::String& text, 
         return;
 
     const auto font = g.getCurrentFont();
-    if (! xlaidOut || text != xtext || font != xfont || area != xarea || justification != xjustification
-        || useEllipsesIfTooBig != xuseEllipses)
+    auto* line = xlaidOut.get();
+    if (line == nullptr || text != line->text || font != line->font || area != line->area
+        || justification != line->justification || useEllipsesIfTooBig != line->useEllipses)
     {
-        xtext = text;
-        xfont = font;
-        xarea = area;
-        xjustification = justification;
-        xuseEllipses = useEllipsesIfTooBig;
-        if (xglyphs == nullptr)
-            xglyphs = std::make_unique<juce::GlyphArrangement>();
-        xglyphs->clear();
-        xglyphs->addCurtailedLineOfText (font, text, 0.0f, 0.0f, area.getWidth(), useEllipsesIfTooBig);
-        xglyphs->justifyGlyphs (0, xglyphs->getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                justification);
-        xlaidOut = true;
+        if (line == nullptr)
+        {
+            xlaidOut = std::make_unique<XLaidOut>();
+            line = xlaidOut.get();
+        }
+        line->text = text;
+        line->font = font;
+        line->area = area;
+        line->justification = justification;
+        line->useEllipses = useEllipsesIfTooBig;
+        line->glyphs.clear();
+        line->glyphs.addCurtailedLineOfText (font, text, 0.0f, 0.0f, area.getWidth(), useEllipsesIfTooBig);
+        line->glyphs.justifyGlyphs (0, line->glyphs.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(),
+                                    area.getHeight(), justification);
         ++xnumLayouts;
     }
-    xglyphs->draw (g);
+    line->glyphs.draw (g);
 }

@@ -26,15 +26,19 @@ public:
     int XgetNumLayouts() const { return xnumLayouts; }
 
 private:
-    juce::String xtext;
-    juce::Font xfont;
-    juce::Rectangle<float> xarea;
-    juce::Justification xjustification { 0 };
-    bool xuseEllipses = false;
-    bool xlaidOut = false;
+    struct XLaidOut
+    {
+        juce::String text;
+        juce::Font font;
+        juce::Rectangle<float> area;
+        juce::Justification justification { 0 };
+        bool useEllipses = false;
+        juce::GlyphArrangement glyphs;
+    };
+
+    // Made at the first layout: a font and an arrangement each take memory
+    // of their own when made, and most views are made and deleted far more
+    // often than they are painted.
+    std::unique_ptr<XLaidOut> xlaidOut;
     int xnumLayouts = 0;
-    // Made at the first layout: an empty arrangement already reserves room
-    // for many glyphs, and most views are made and deleted far more often
-    // than their texts are laid out.
-    std::unique_ptr<juce::GlyphArrangement> xglyphs;
 };
