@@ -239,10 +239,54 @@ void XBooleanComboBox::XsetValue (bool b)
 
 // --- colour -------------------------------------------------------------------------
 
-XColourThumb::XColourThumb (juce::Colour colour)
+namespace
 {
-    setRectangle (juce::Parallelogram<float> ({ 0.0f, 0.0f }, { 350.0f, 0.0f }, { 0.0f, 150.0f }));
-    setFill (colour);
+    // The outline every swatch fills.
+    const juce::Path& swatchOutline()
+    {
+        static const juce::Path outline = [] {
+            juce::Path p;
+            p.addRectangle (0.0f, 0.0f, 350.0f, 150.0f);
+            return p;
+        }();
+        return outline;
+    }
+}
+
+XColourThumb::XColourThumb (juce::Colour colour) : xcolour (colour)
+{
+    setBoundsToEnclose (getDrawableBounds());
+}
+
+std::unique_ptr<juce::Drawable> XColourThumb::createCopy() const
+{
+    return std::make_unique<XColourThumb> (xcolour);
+}
+
+juce::Rectangle<float> XColourThumb::getDrawableBounds() const
+{
+    return { 0.0f, 0.0f, 350.0f, 150.0f };
+}
+
+juce::Path XColourThumb::getOutlineAsPath() const
+{
+    return swatchOutline();
+}
+
+bool XColourThumb::replaceColour (juce::Colour originalColour, juce::Colour replacementColour)
+{
+    if (xcolour != originalColour)
+        return false;
+    xcolour = replacementColour;
+    repaint();
+    return true;
+}
+
+void XColourThumb::paint (juce::Graphics& g)
+{
+    transformContextToCorrectOrigin (g);
+    g.setColour (xcolour);
+    g.fillPath (swatchOutline());
 }
 
 juce::Colour XColorComboBox::XgetSwatchColour (const juce::String& name)

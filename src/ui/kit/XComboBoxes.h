@@ -120,10 +120,26 @@ private:
 };
 
 // A 350 x 150 rectangle filled with one colour: the swatch of a colour entry.
-class XColourThumb : public juce::DrawableRectangle
+// It draws as a framework rectangle drawable of that size and fill draws, but
+// holds only its colour: a colour box makes one for each of its 140 entries.
+class XColourThumb : public juce::Drawable
 {
 public:
     explicit XColourThumb (juce::Colour colour);
+
+    juce::Parallelogram<float> getRectangle() const { return getDrawableBounds(); }
+    juce::FillType getFill() const { return juce::FillType (xcolour); }
+
+    // --- juce::Drawable -----------------------------------------------------
+    std::unique_ptr<juce::Drawable> createCopy() const override;
+    juce::Rectangle<float> getDrawableBounds() const override;
+    juce::Path getOutlineAsPath() const override;
+    // Replaces the fill when it is the colour given.
+    bool replaceColour (juce::Colour originalColour, juce::Colour replacementColour) override;
+    void paint (juce::Graphics& g) override;
+
+private:
+    juce::Colour xcolour;
 };
 
 // The 140 colour names of the colour table (ids 1 to 140 in table order), each

@@ -57,7 +57,7 @@ XGUILink* XGUIIO::xmakeLinkView (XLink* link)
 
 void XGUIIO::XobjectInitialize()
 {
-    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setMouseCursor (XgetStandardCursor (juce::MouseCursor::PointingHandCursor));
     XdisconnectLinks();
     setSize (xpointWidth, xpointHeight);
 
@@ -215,7 +215,7 @@ void XGUIIO::XsetSelected (bool selected)
     for (auto* link : xinOutDestLinks)
         link->XsetEndSelected (selected);
     const auto* copying = XgetCopyingCursor();
-    setMouseCursor (selected && copying != nullptr ? copying->cursor : juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    setMouseCursor (selected && copying != nullptr ? copying->cursor : XgetStandardCursor (juce::MouseCursor::PointingHandCursor));
     repaint();
 }
 

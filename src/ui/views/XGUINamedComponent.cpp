@@ -58,7 +58,7 @@ void XGUINamedComponent::paint (juce::Graphics& g)
         g.fillRoundedRectangle (bar.toFloat(), 5.0f);
         g.setColour (xtextColour);
         g.setFont ((float) juce::jmax (1, model->XgetFontSize()));
-        g.drawText (model->XgetName(), bar, juce::Justification::centred, false);
+        xnameLine.XdrawText (g, model->XgetName(), bar, juce::Justification::centred, false);
     }
 
     if (hasIcon && ! smallIcon && ! xmoving)

@@ -1,6 +1,7 @@
 #pragma once
 #include "model/XNamedComponent.h"
 #include "ui/views/XGUISizableComponent.h"
+#include "ui/views/XPreparedTextLine.h"
 
 // A resizable view with a name bar and an optional icon: the base of the
 // connectable views. The name position says where the bar is: 1 across the
@@ -32,4 +33,7 @@ protected:
     XNamedComponent* xgetNamedModel() const { return dynamic_cast<XNamedComponent*> (xmodel); }
 
     int xnamePosition = 1;
+
+private:
+    XPreparedTextLine xnameLine;   // the name in the bar as last laid out
 };

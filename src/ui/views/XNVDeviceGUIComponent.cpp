@@ -544,9 +544,9 @@ void XNVDeviceGUIComponent::paint (juce::Graphics& g)
     {
         const int y = rowsTop + XIDENTITY_ROW_HEIGHT * row;
         g.setColour (juce::Colour (0xffd3d3d3));
-        g.drawText (captions[row], 3, y, 65, 15, juce::Justification::centredRight, true);
+        xcaptionLines[row].XdrawText (g, captions[row], juce::Rectangle<int> (3, y, 65, 15), juce::Justification::centredRight, true);
         g.setColour (juce::Colours::white);
-        g.drawText (values[row], 73, y, w - 72, 15, juce::Justification::centredLeft, true);
+        xvalueLines[row].XdrawText (g, values[row], juce::Rectangle<int> (73, y, w - 72, 15), juce::Justification::centredLeft, true);
     }
     xcontentBottom = xidentityRows.getBottom();
 }

@@ -2,6 +2,7 @@
 #include "devices/XPhysicalDeviceStatusListener.h"
 #include "ui/views/XGUINamedComponent.h"
 #include "ui/views/XNVDeviceGUIComponentListener.h"
+#include "ui/views/XPreparedTextLine.h"
 #include <memory>
 
 class XPhysicalDevice;
@@ -203,4 +204,7 @@ private:
     std::unique_ptr<juce::TextButton> xidentifyButton;
     juce::Image xdeviceImage;
     juce::Rectangle<int> xidentityRows;
+    // The captions and values of the identity rows as last laid out.
+    XPreparedTextLine xcaptionLines[XIDENTITY_ROWS];
+    XPreparedTextLine xvalueLines[XIDENTITY_ROWS];
 };

@@ -24,7 +24,7 @@ namespace
         // standard cursor go with the last component showing it and makes it
         // again (reading the cursor theme) for the next, as at every opening
         // of an editor or every selection that makes thumbs.
-        std::vector<juce::MouseCursor> standardCursors;
+        std::vector<std::pair<juce::MouseCursor::StandardCursorType, juce::MouseCursor>> standardCursors;
         bool created = false;
     };
 
@@ -231,7 +231,7 @@ void XcreateSharedViewResources()
     for (auto type : { C::PointingHandCursor, C::CrosshairCursor, C::UpDownLeftRightResizeCursor, C::TopLeftCornerResizeCursor,
                        C::TopRightCornerResizeCursor, C::BottomLeftCornerResizeCursor, C::BottomRightCornerResizeCursor,
                        C::LeftRightResizeCursor, C::UpDownResizeCursor })
-        r.standardCursors.emplace_back (type);
+        r.standardCursors.emplace_back (type, juce::MouseCursor (type));
 
     XsetPanelBackgroundColour (juce::Colour (kPanelBackground));
     XsetLightPanelColour (juce::Colour (kLightPanel));
@@ -287,4 +287,12 @@ const XSharedViewCursor* XgetStopCursor()
 const XSharedViewCursor* XgetCopyingCursor()
 {
     return shared().copyingCursor.get();
+}
+
+juce::MouseCursor XgetStandardCursor (juce::MouseCursor::StandardCursorType type)
+{
+    for (const auto& [held, cursor] : shared().standardCursors)
+        if (held == type)
+            return cursor;
+    return juce::MouseCursor (type);
 }

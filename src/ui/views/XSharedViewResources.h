@@ -124,3 +124,8 @@ const XSharedViewCursor* XgetStopCursor();
 // rather than taken from the framework, whose own copying cursor is decoded
 // from a picture its decoder reads out of bounds. Null while not set up.
 const XSharedViewCursor* XgetCopyingCursor();
+
+// A framework cursor of that type: the one held while set up (a copy of it
+// is a counted reference, where making one asks the framework's table under
+// its lock), else a new one.
+juce::MouseCursor XgetStandardCursor (juce::MouseCursor::StandardCursorType type);

@@ -237,6 +237,45 @@ TEST_F (XComboBoxesTest, ColourEntriesAndSwatches)
     XgetColourComboTexts().set (2, "AliceBlue");
 }
 
+TEST_F (XComboBoxesTest, ASwatchDrawsAsTheFrameworksRectangleOfItsSizeAndFill)
+{
+    const auto drawnWithin = [] (juce::Drawable& d, juce::Rectangle<float> area) {
+        juce::Image image (juce::Image::ARGB, 40, 24, true);
+        juce::Graphics g (image);
+        d.drawWithin (g, area, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+        return image;
+    };
+    // Menu icon areas: whole pixels, fractions, a translucent colour.
+    const struct
+    {
+        juce::Rectangle<float> area;
+        juce::uint32 argb;
+    } rows[] = { { { 2.0f, 3.0f, 30.0f, 18.0f }, 0xff8a2be2u },
+                 { { 1.5f, 2.25f, 21.3f, 17.7f }, 0xffffd700u },
+                 { { 0.0f, 0.0f, 40.0f, 24.0f }, 0x80ff0000u } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.area.toString());
+        XColourThumb swatch (juce::Colour (row.argb));
+        juce::DrawableRectangle rectangle;
+        rectangle.setRectangle (juce::Parallelogram<float> ({ 0.0f, 0.0f }, { 350.0f, 0.0f }, { 0.0f, 150.0f }));
+        rectangle.setFill (juce::Colour (row.argb));
+        const auto mine = drawnWithin (swatch, row.area);
+        const auto framework = drawnWithin (rectangle, row.area);
+        int painted = 0;
+        for (int y = 0; y < mine.getHeight(); ++y)
+            for (int x = 0; x < mine.getWidth(); ++x)
+            {
+                EXPECT_EQ (mine.getPixelAt (x, y).getARGB(), framework.getPixelAt (x, y).getARGB()) << x << "," << y;
+                painted += mine.getPixelAt (x, y).getAlpha() != 0 ? 1 : 0;
+            }
+        EXPECT_GT (painted, 0);
+        // A copy is the same swatch.
+        const auto copy = swatch.createCopy();
+        EXPECT_EQ (dynamic_cast<XColourThumb&> (*copy).getFill().colour, juce::Colour (row.argb));
+    }
+}
+
 TEST_F (XComboBoxesTest, PlacingAndEnablingMoveTheComponentOfEveryKind)
 {
     std::vector<std::unique_ptr<XPropertyInputBox>> boxes;

@@ -309,6 +309,31 @@ TEST_F (XNVDeviceTile, identity_rows_and_the_body_colour)
     EXPECT_EQ (at (image, 5, 190), 0xff008000u);
 }
 
+TEST_F (XNVDeviceTile, a_repaint_draws_the_identity_rows_and_the_name_as_they_are_now)
+{
+    auto& t = plainTile();
+    const auto same = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y).getARGB() != b.getPixelAt (x, y).getARGB())
+                    return false;
+        return true;
+    };
+    const auto fixedIP = paintTile();
+    const auto rows = t.XgetIdentityRowsArea();
+    record()->XsetDHCP (true);
+    const auto dhcp = paintTile();
+    EXPECT_FALSE (same (dhcp.getClippedImage (rows), fixedIP.getClippedImage (rows)));
+    record()->XsetDHCP (false);
+    EXPECT_TRUE (same (paintTile(), fixedIP));
+
+    const auto nameBar = juce::Rectangle<int> (0, 0, t.getWidth(), rows.getY());
+    device->XsetName ("Balcony left");
+    const auto renamed = paintTile();
+    EXPECT_FALSE (same (renamed.getClippedImage (nameBar), fixedIP.getClippedImage (nameBar)));
+    EXPECT_TRUE (same (renamed.getClippedImage (rows), fixedIP.getClippedImage (rows)));
+}
+
 TEST_F (XNVDeviceTile, a_remote_device_adds_remote_to_its_address_and_no_proxy_shows_a_new_records_address)
 {
     makeDevice<XDorvanDSPPhysicalDevice, morixtest::fakes::FakeDorvanDSPDeviceProxy> (dorvanRecord());
