@@ -2,15 +2,20 @@
 #include "core/util/XXmlBytes.h"
 #include "core/util/XUtilityAddress.h"
 #include "core/util/XUtilityText.h"
+#include <cstring>
 
 bool XRecordAttributes::XwriteAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
 {
-    return XwriteXmlAttributeBytes (out, name, value.toRawUTF8(), value.getNumBytesAsUTF8());
+    const char* bytes = value.toRawUTF8();
+    return XwriteXmlAttributeBytes (out, name, bytes, std::strlen (bytes));
 }
 
 bool XRecordAttributes::XwriteEscapedAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
 {
-    return XwriteAttribute (out, name, XUtilityText::XescapeXMLText (value));
+    // The text's bytes are UTF-8 up to the terminating zero: their length
+    // without a walk character by character.
+    const char* bytes = value.toRawUTF8();
+    return XwriteXmlEscapedAttributeBytes (out, name, bytes, std::strlen (bytes));
 }
 
 juce::uint64 XRecordAttributes::XreadDecimal (const juce::XmlElement& element, const char* name)

@@ -1,5 +1,6 @@
 #include "core/util/XXmlBytes.h"
 #include <cstring>
+#include <string>
 #include <vector>
 
 bool XwriteXmlPieces (juce::OutputStream& out, std::initializer_list<std::string_view> pieces)
@@ -29,6 +30,49 @@ bool XwriteXmlPieces (juce::OutputStream& out, std::initializer_list<std::string
 bool XwriteXmlAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes)
 {
     return XwriteXmlPieces (out, { " ", name, "=\"", { value, valueBytes }, "\"" });
+}
+
+bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes)
+{
+    const auto entity = [] (char c) -> std::string_view {
+        switch (c)
+        {
+            case '&':  return "&amp;";
+            case '"':  return "&quot;";
+            case '\'': return "&apos;";
+            case '<':  return "&lt;";
+            case '>':  return "&gt;";
+            default:   return {};
+        }
+    };
+
+    // Most values hold none of the characters: their bytes go out as they
+    // are. The test has no branch on the bytes (hashes mix digits and letters
+    // at random, which a branch per byte would mispredict), so that it runs
+    // over many bytes at once.
+    unsigned char found = 0;
+    for (size_t i = 0; i < valueBytes; ++i)
+    {
+        const auto c = (unsigned char) value[i];
+        found |= (unsigned char) ((c == '&') | (c == '"') | (c == '\'') | (c == '<') | (c == '>'));
+    }
+    if (found == 0)
+        return XwriteXmlAttributeBytes (out, name, value, valueBytes);
+
+    size_t first = 0;
+    while (entity (value[first]).empty())
+        ++first;
+    std::string escaped (value, first);
+    escaped.reserve (valueBytes + 16);
+    for (size_t i = first; i < valueBytes; ++i)
+    {
+        const auto replacement = entity (value[i]);
+        if (replacement.empty())
+            escaped.push_back (value[i]);
+        else
+            escaped.append (replacement);
+    }
+    return XwriteXmlAttributeBytes (out, name, escaped.data(), escaped.size());
 }
 
 bool XwriteXmlBytes (juce::OutputStream& out, const char* text)

@@ -21,5 +21,9 @@ inline std::string_view XxmlBytesOf (const juce::String& text)
 // quotes, all as given (no escaping).
 bool XwriteXmlAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes);
 
+// The same with the value XML-escaped: "&", double and single quotes, "<" and
+// ">" become their entities, every other byte is written as given.
+bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes);
+
 // The bytes of a text up to its terminating zero (a literal, mostly).
 bool XwriteXmlBytes (juce::OutputStream& out, const char* text);
