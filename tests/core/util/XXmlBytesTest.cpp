@@ -1,4 +1,5 @@
 #include "core/util/XXmlBytes.h"
+#include "core/util/XXmlChildAppender.h"
 #include "core/util/XUtility.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -65,4 +66,58 @@ TEST (XXmlBytes, an_escaped_attribute_stops_at_the_given_length)
     CountingStream out;
     EXPECT_TRUE (XwriteXmlEscapedAttributeBytes (out, "N", "ab<cd&", 3));
     EXPECT_EQ (out.bytes, " N=\"ab&lt;\"");
+}
+
+TEST (XXmlChildAppender, children_follow_the_element_s_own_in_the_order_they_were_made)
+{
+    struct Case
+    {
+        const char* name;
+        int before;   // children the element already holds
+        int made;
+    };
+    const Case cases[] = {
+        { "none made", 2, 0 },
+        { "into an empty element", 0, 3 },
+        { "behind children there", 2, 3 },
+        { "one behind one", 1, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        juce::XmlElement parent ("P");
+        for (int i = 0; i < c.before; ++i)
+            parent.createNewChildElement ("OLD")->setAttribute ("N", i);
+        {
+            XXmlChildAppender appender (parent);
+            for (int i = 0; i < c.made; ++i)
+                appender.XcreateNewChildElement (juce::Identifier ("NEW")).setAttribute ("N", i);
+            EXPECT_EQ (parent.getNumChildElements(), c.before) << c.name;   // not before the appender ends
+        }
+        juce::StringArray order;
+        for (auto* child : parent.getChildIterator())
+            order.add (child->getTagName() + child->getStringAttribute ("N"));
+        juce::StringArray expected;
+        for (int i = 0; i < c.before; ++i)
+            expected.add ("OLD" + juce::String (i));
+        for (int i = 0; i < c.made; ++i)
+            expected.add ("NEW" + juce::String (i));
+        EXPECT_EQ (order, expected) << c.name;
+    }
+}
+
+TEST (XXmlChildAppender, a_child_is_filled_by_its_own_appender_before_it_joins_the_parent)
+{
+    juce::XmlElement root ("ROOT");
+    {
+        XXmlChildAppender outer (root);
+        for (int f = 0; f < 2; ++f)
+        {
+            auto& function = outer.XcreateNewChildElement (juce::Identifier ("F"));
+            XXmlChildAppender inner (function);
+            for (int i = 0; i < 3; ++i)
+                inner.XcreateNewChildElement (juce::Identifier ("C")).setAttribute ("V", f * 10 + i);
+        }
+    }
+    EXPECT_EQ (root.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+               "<ROOT><F><C V=\"0\"/><C V=\"1\"/><C V=\"2\"/></F><F><C V=\"10\"/><C V=\"11\"/><C V=\"12\"/></F></ROOT>");
 }
