@@ -1,4 +1,5 @@
 #include "core/util/XXmlBytes.h"
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,6 +74,12 @@ bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, const char* name, 
             escaped.append (replacement);
     }
     return XwriteXmlAttributeBytes (out, name, escaped.data(), escaped.size());
+}
+
+size_t XformatXmlDouble (double value, char (&buffer)[32])
+{
+    const auto end = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::general, 6).ptr;
+    return (size_t) (end - buffer);
 }
 
 bool XwriteXmlBytes (juce::OutputStream& out, const char* text)

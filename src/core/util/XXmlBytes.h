@@ -25,5 +25,11 @@ bool XwriteXmlAttributeBytes (juce::OutputStream& out, const char* name, const c
 // ">" become their entities, every other byte is written as given.
 bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes);
 
+// A number as the framework's text of a double gives it (six significant
+// digits, trailing zeros dropped, an exponent for very large or small
+// values, the C locale), put at the buffer's start without making a string;
+// answers the number of characters.
+size_t XformatXmlDouble (double value, char (&buffer)[32]);
+
 // The bytes of a text up to its terminating zero (a literal, mostly).
 bool XwriteXmlBytes (juce::OutputStream& out, const char* text);

@@ -121,3 +121,15 @@ TEST (XXmlChildAppender, a_child_is_filled_by_its_own_appender_before_it_joins_t
     EXPECT_EQ (root.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
                "<ROOT><F><C V=\"0\"/><C V=\"1\"/><C V=\"2\"/></F><F><C V=\"10\"/><C V=\"11\"/><C V=\"12\"/></F></ROOT>");
 }
+
+TEST (XXmlBytes, a_number_reads_as_the_framework_s_text_of_the_double)
+{
+    const double values[] = { 0.0, -0.0, 1.0, -1.0, 0.5, 0.1, 1.0 / 3.0, 2.0 / 3.0, 12.5, 100.0, 123456.0, 1234567.0,
+                              999999.5, 0.0001, 0.00001, 1.0e-7, 1.5e20, -2.25e-300, 1.0e308, 33.333333333 };
+    for (const double value : values)
+    {
+        char buffer[32];
+        const auto length = XformatXmlDouble (value, buffer);
+        EXPECT_EQ (std::string (buffer, length), juce::String (value).toStdString()) << value;
+    }
+}
