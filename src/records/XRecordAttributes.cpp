@@ -60,7 +60,18 @@ void XRecordAttributes::XreadMAC (const juce::XmlElement& element, const char* n
 
 juce::String XRecordAttributes::XmacText (const juce::uint8* mac)
 {
-    return XUtilityAddress::XmacAddressToString (mac).toUpperCase();
+    if (mac == nullptr)
+        return {};
+    // Put together in place: every device record of the devices list writes one.
+    static constexpr char digits[] = "0123456789ABCDEF";
+    char text[6 * 3];
+    for (int i = 0; i < 6; ++i)
+    {
+        text[i * 3] = digits[mac[i] >> 4];
+        text[i * 3 + 1] = digits[mac[i] & 0x0F];
+        text[i * 3 + 2] = '-';
+    }
+    return juce::String (text, sizeof (text) - 1);
 }
 
 juce::String XRecordAttributes::XflagText (bool flag)

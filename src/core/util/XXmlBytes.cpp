@@ -1,4 +1,5 @@
 #include "core/util/XXmlBytes.h"
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -48,15 +49,18 @@ bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, const char* name, 
     };
 
     // Most values hold none of the characters: their bytes go out as they
-    // are. The test has no branch on the bytes (hashes mix digits and letters
-    // at random, which a branch per byte would mispredict), so that it runs
-    // over many bytes at once.
-    unsigned char found = 0;
+    // are. The test is a table look-up per byte with no branch on the bytes:
+    // hashes mix digits and letters at random, and a compare the compiler
+    // turns into a branch on the byte's range mispredicts on every other one.
+    static constexpr auto special = [] {
+        std::array<unsigned char, 256> table {};
+        for (const unsigned char c : { '&', '"', '\'', '<', '>' })
+            table[c] = 1;
+        return table;
+    }();
+    unsigned found = 0;
     for (size_t i = 0; i < valueBytes; ++i)
-    {
-        const auto c = (unsigned char) value[i];
-        found |= (unsigned char) ((c == '&') | (c == '"') | (c == '\'') | (c == '<') | (c == '>'));
-    }
+        found |= special[(unsigned char) value[i]];
     if (found == 0)
         return XwriteXmlAttributeBytes (out, name, value, valueBytes);
 
