@@ -5,6 +5,8 @@
 #include "model/XCompilableIO.h"
 #include "model/XCompilableLink.h"
 #include "model/XModelXml.h"
+#include "core/util/XXmlBytes.h"
+#include <string>
 
 namespace
 {
@@ -68,12 +70,18 @@ bool XDSPCompilableComponent::XwriteXMLAttributes (juce::OutputStream& out, int 
 {
     if (! BaseDSPCompilableComponent::XwriteXMLAttributes (out, optionValue, optionFlag))
         return false;
-    juce::String memory;
+    // The shares' texts put together in place: every module of a schematic
+    // writes them.
+    char number[32];
+    std::string memory;
     for (double share : xmemoryShares)
-        memory << " " << juce::String (share);
+    {
+        memory += ' ';
+        memory.append (number, XformatXmlDouble (share, number));
+    }
     return XModelXml::XwriteAttribute (out, "CORE", xcore)
-        && XModelXml::XwriteAttribute (out, "MIPS", juce::String (xmipsShare))
-        && XModelXml::XwriteAttribute (out, "Memory", memory);
+        && XwriteXmlAttributeBytes (out, "MIPS", number, XformatXmlDouble (xmipsShare, number))
+        && XwriteXmlAttributeBytes (out, "Memory", memory.data(), memory.size());
 }
 
 bool XDSPCompilableComponent::XgetPropertyList (XPropertyListInterface& list, bool flagA, bool flagB)

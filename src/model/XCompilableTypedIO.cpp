@@ -3,6 +3,8 @@
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "model/XModelXml.h"
+#include "core/util/XXmlBytes.h"
+#include <string_view>
 
 const XCompilableKind XCompilableKinds::localAudio { 0, 290000, "LA_IN", "LA_OUT", "LA_INOUT", "LA_LNK",
                                                      "XLocalAudioIO", XCompilableKind::XBAR };
@@ -32,11 +34,6 @@ namespace
                             && XObjectFactory::XregisterClass<XCtlLogicLink> (K::XCtlLogicLink)
                             && XObjectFactory::XregisterClass<XCtlNumericLink> (K::XCtlNumericLink)
                             && XObjectFactory::XregisterClass<XCtlByteStreamLink> (K::XCtlByteStreamLink);
-
-    bool write (juce::OutputStream& out, const juce::String& text)
-    {
-        return XUtility::XwriteStringToStream (out, text);
-    }
 }
 
 void XTypedCompilableIO::XobjectInitialize()
@@ -52,9 +49,10 @@ const char* XTypedCompilableIO::xelementName() const
 
 bool XTypedCompilableIO::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    const juce::String name (xelementName());
-    return write (out, "\n<" + name) && XCompilableIO::XsaveXML (out, withSubRecords, optionValue, optionFlag)
-        && write (out, "</" + name + ">");
+    // The tags as pieces of bytes: a schematic writes one element per point.
+    const std::string_view name (xelementName());
+    return XwriteXmlPieces (out, { "\n<", name }) && XCompilableIO::XsaveXML (out, withSubRecords, optionValue, optionFlag)
+        && XwriteXmlPieces (out, { "</", name, ">" });
 }
 
 bool XTypedCompilableIO::XloadXML (const juce::XmlElement& element)
@@ -136,7 +134,7 @@ bool XTypedCompilableIO::XwriteDXFEntities (juce::OutputStream& out, juce::Point
 
 bool XTypedCompilableLink::XsaveXML (juce::OutputStream& out, bool, int optionValue, bool optionFlag)
 {
-    const juce::String name (xtag);
-    return write (out, "\n<" + name) && XwriteXMLAttributes (out, optionValue, optionFlag) && write (out, ">")
-        && write (out, "\n</" + name + ">");
+    const std::string_view name (xtag);
+    return XwriteXmlPieces (out, { "\n<", name }) && XwriteXMLAttributes (out, optionValue, optionFlag) && XwriteXmlBytes (out, ">")
+        && XwriteXmlPieces (out, { "\n</", name, ">" });
 }

@@ -5,6 +5,7 @@
 #include "records/XRecordAttributes.h"
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 
 namespace
 {
@@ -90,10 +91,16 @@ bool XDeviceID::XsaveXMLAttributes (juce::OutputStream& out)
     // Hashes come from the devices: escaped like every other text, so that a
     // stray quote or "<" cannot break the devices list. Ordinary hashes
     // (hexadecimal digits) are written unchanged.
+    char name[32] = "PRESET_HASH_";
+    constexpr size_t prefixLength = 12;
     for (int n = 0; n < XNUM_PRESET_HASHES; ++n)
-        if (xpresetHashes.contains (n)
-            && ! A::XwriteEscapedAttribute (out, presetHashName (n).toRawUTF8(), xpresetHashes[n]))
+    {
+        if (! xpresetHashes.contains (n))
+            continue;
+        *std::to_chars (name + prefixLength, name + sizeof (name) - 1, n).ptr = 0;
+        if (! A::XwriteEscapedAttribute (out, name, xpresetHashes[n]))
             return false;
+    }
 
     return true;
 }

@@ -2,15 +2,20 @@
 #include "core/util/XXmlBytes.h"
 #include "core/util/XUtilityAddress.h"
 #include "core/util/XUtilityText.h"
+#include <cstring>
 
 bool XRecordAttributes::XwriteAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
 {
-    return XwriteXmlAttributeBytes (out, name, value.toRawUTF8(), value.getNumBytesAsUTF8());
+    const char* bytes = value.toRawUTF8();
+    return XwriteXmlAttributeBytes (out, name, bytes, std::strlen (bytes));
 }
 
 bool XRecordAttributes::XwriteEscapedAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
 {
-    return XwriteAttribute (out, name, XUtilityText::XescapeXMLText (value));
+    // The text's bytes are UTF-8 up to the terminating zero: their length
+    // without a walk character by character.
+    const char* bytes = value.toRawUTF8();
+    return XwriteXmlEscapedAttributeBytes (out, name, bytes, std::strlen (bytes));
 }
 
 juce::uint64 XRecordAttributes::XreadDecimal (const juce::XmlElement& element, const char* name)
@@ -55,7 +60,18 @@ void XRecordAttributes::XreadMAC (const juce::XmlElement& element, const char* n
 
 juce::String XRecordAttributes::XmacText (const juce::uint8* mac)
 {
-    return XUtilityAddress::XmacAddressToString (mac).toUpperCase();
+    if (mac == nullptr)
+        return {};
+    // Put together in place: every device record of the devices list writes one.
+    static constexpr char digits[] = "0123456789ABCDEF";
+    char text[6 * 3];
+    for (int i = 0; i < 6; ++i)
+    {
+        text[i * 3] = digits[mac[i] >> 4];
+        text[i * 3 + 1] = digits[mac[i] & 0x0F];
+        text[i * 3 + 2] = '-';
+    }
+    return juce::String (text, sizeof (text) - 1);
 }
 
 juce::String XRecordAttributes::XflagText (bool flag)

@@ -1,6 +1,7 @@
 #include "core/util/XUtilityAddress.h"
 #include "core/constants/XCharacterConstants.h"
 #include "text/XLocalisedText.h"
+#include <charconv>
 
 namespace
 {
@@ -128,9 +129,16 @@ juce::String XUtilityAddress::XipAddressToString (const juce::uint8* address)
     if (address == nullptr)
         return {};
 
-    return juce::String ((int) address[0]) + XCHARS_DECIMAL_POINT + juce::String ((int) address[1])
-         + XCHARS_DECIMAL_POINT + juce::String ((int) address[2]) + XCHARS_DECIMAL_POINT
-         + juce::String ((int) address[3]);
+    // Put together in place: the devices list writes several for every device.
+    char text[16];
+    char* at = text;
+    for (int i = 0; i < kIPv4Bytes; ++i)
+    {
+        if (i > 0)
+            *at++ = '.';
+        at = std::to_chars (at, text + sizeof (text), (int) address[i]).ptr;
+    }
+    return juce::String (text, (size_t) (at - text));
 }
 
 juce::String XUtilityAddress::XuInt32ToIPAddressString (juce::uint32 value)

@@ -1,5 +1,8 @@
 #include "core/util/XXmlBytes.h"
+#include <array>
+#include <charconv>
 #include <cstring>
+#include <string>
 #include <vector>
 
 bool XwriteXmlPieces (juce::OutputStream& out, std::initializer_list<std::string_view> pieces)
@@ -29,6 +32,58 @@ bool XwriteXmlPieces (juce::OutputStream& out, std::initializer_list<std::string
 bool XwriteXmlAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes)
 {
     return XwriteXmlPieces (out, { " ", name, "=\"", { value, valueBytes }, "\"" });
+}
+
+bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes)
+{
+    const auto entity = [] (char c) -> std::string_view {
+        switch (c)
+        {
+            case '&':  return "&amp;";
+            case '"':  return "&quot;";
+            case '\'': return "&apos;";
+            case '<':  return "&lt;";
+            case '>':  return "&gt;";
+            default:   return {};
+        }
+    };
+
+    // Most values hold none of the characters: their bytes go out as they
+    // are. The test is a table look-up per byte with no branch on the bytes:
+    // hashes mix digits and letters at random, and a compare the compiler
+    // turns into a branch on the byte's range mispredicts on every other one.
+    static constexpr auto special = [] {
+        std::array<unsigned char, 256> table {};
+        for (const unsigned char c : { '&', '"', '\'', '<', '>' })
+            table[c] = 1;
+        return table;
+    }();
+    unsigned found = 0;
+    for (size_t i = 0; i < valueBytes; ++i)
+        found |= special[(unsigned char) value[i]];
+    if (found == 0)
+        return XwriteXmlAttributeBytes (out, name, value, valueBytes);
+
+    size_t first = 0;
+    while (entity (value[first]).empty())
+        ++first;
+    std::string escaped (value, first);
+    escaped.reserve (valueBytes + 16);
+    for (size_t i = first; i < valueBytes; ++i)
+    {
+        const auto replacement = entity (value[i]);
+        if (replacement.empty())
+            escaped.push_back (value[i]);
+        else
+            escaped.append (replacement);
+    }
+    return XwriteXmlAttributeBytes (out, name, escaped.data(), escaped.size());
+}
+
+size_t XformatXmlDouble (double value, char (&buffer)[32])
+{
+    const auto end = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::general, 6).ptr;
+    return (size_t) (end - buffer);
 }
 
 bool XwriteXmlBytes (juce::OutputStream& out, const char* text)

@@ -21,5 +21,15 @@ inline std::string_view XxmlBytesOf (const juce::String& text)
 // quotes, all as given (no escaping).
 bool XwriteXmlAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes);
 
+// The same with the value XML-escaped: "&", double and single quotes, "<" and
+// ">" become their entities, every other byte is written as given.
+bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes);
+
+// A number as the framework's text of a double gives it (six significant
+// digits, trailing zeros dropped, an exponent for very large or small
+// values, the C locale), put at the buffer's start without making a string;
+// answers the number of characters.
+size_t XformatXmlDouble (double value, char (&buffer)[32]);
+
 // The bytes of a text up to its terminating zero (a literal, mostly).
 bool XwriteXmlBytes (juce::OutputStream& out, const char* text);

@@ -3,6 +3,7 @@
 // applied from their "FUNCTION" elements.
 #include "panels/fixed/data/XControlParameterSet.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlChildAppender.h"
 #include <map>
 #include <utility>
 
@@ -11,6 +12,13 @@ namespace
     constexpr int kMeterKind = 10;
     constexpr int kMixerKind = 11;
     const char* const kFunctionElement = "FUNCTION";
+
+    // The names a written function element takes, made once.
+    const juce::Identifier& functionTag()
+    {
+        static const juce::Identifier tag (kFunctionElement);
+        return tag;
+    }
 
     // An attribute of a file element read as a decimal integer, or the
     // fallback when it is absent; values past the int range saturate.
@@ -24,15 +32,16 @@ namespace
 
 bool XControlParameterSet::XsavePresetXML (juce::int64 deviceId, juce::XmlElement& io) const
 {
+    XXmlChildAppender functions (io);
     for (int kind = 0; kind < XKIND_COUNT; ++kind)
     {
         if (kind == kMeterKind)
             continue;
         for (auto& group : groups[(size_t) kind])
         {
-            auto* function = io.createNewChildElement (kFunctionElement);
-            function->setAttribute ("MARK", kind);
-            group->XwritePresetXML (deviceId, *function, -1);
+            auto& function = functions.XcreateNewChildElement (functionTag());
+            function.setAttribute ("MARK", kind);
+            group->XwritePresetXML (deviceId, function, -1);
         }
     }
     return true;
@@ -49,6 +58,7 @@ bool XControlParameterSet::XloadPresetXML (juce::int64 deviceId, const juce::Xml
 void XControlParameterSet::XsaveSpeakParameter (juce::int64 deviceId, juce::uint8 channel,
                                                 juce::XmlElement& channelElement) const
 {
+    XXmlChildAppender functions (channelElement);
     for (int kind = 0; kind < XKIND_COUNT; ++kind)
     {
         if (kind == kMeterKind || kind == kMixerKind)
@@ -57,9 +67,9 @@ void XControlParameterSet::XsaveSpeakParameter (juce::int64 deviceId, juce::uint
         {
             if (! group->XisFactory())
                 continue;
-            auto* function = channelElement.createNewChildElement (kFunctionElement);
-            function->setAttribute ("MARK", kind);
-            group->XwritePresetXML (deviceId, *function, channel);
+            auto& function = functions.XcreateNewChildElement (functionTag());
+            function.setAttribute ("MARK", kind);
+            group->XwritePresetXML (deviceId, function, channel);
         }
     }
 }

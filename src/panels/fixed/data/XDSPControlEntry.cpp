@@ -134,6 +134,7 @@ bool XDSPControlEntry::XsaveValueXML (juce::int64 newDeviceId, juce::XmlElement*
     {
         text = juce::String ((int) current);
     }
-    element->setAttribute ("V", text);
+    static const juce::Identifier valueName ("V");
+    element->setAttribute (valueName, text);
     return true;
 }

@@ -77,9 +77,16 @@ bool XParameterBase::xreadValue (const juce::XmlElement& control, bool byteBlock
     return true;
 }
 
-juce::XmlElement& XParameterBase::xaddControl (juce::XmlElement& group)
+const XParameterBase::XControlNames& XParameterBase::xcontrolNames()
 {
-    return *group.createNewChildElement (XCONTROL_ELEMENT);
+    static const XControlNames names;
+    return names;
+}
+
+juce::XmlElement& XParameterBase::xaddControl (XXmlChildAppender& controls)
+{
+    static const juce::Identifier tag (XCONTROL_ELEMENT);
+    return controls.XcreateNewChildElement (tag);
 }
 
 void XParameterBase::xwriteValue (juce::int64 deviceId, XDSPControlEntry& entry, juce::XmlElement& control)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/util/XXmlChildAppender.h"
 #include "panels/fixed/data/XDSPControlEntry.h"
 #include <functional>
 #include <memory>
@@ -83,9 +84,17 @@ protected:
     // be read when the file was written is not applied.
     static bool xreadValue (const juce::XmlElement& control, bool byteBlock, juce::var& value);
 
-    // A new "DSP_CONTROL" child of the group; the caller sets its attributes
-    // and then writes the value with xwriteValue.
-    static juce::XmlElement& xaddControl (juce::XmlElement& group);
+    // A new "DSP_CONTROL" child of the group the appender adds to (in order,
+    // when the appender ends); the caller sets its attributes and then writes
+    // the value with xwriteValue.
+    static juce::XmlElement& xaddControl (XXmlChildAppender& controls);
+    // The names of a control's attributes, made once: a name given as a text
+    // is looked up in the framework's pool of names at every use.
+    struct XControlNames
+    {
+        juce::Identifier ch { "CH" }, a { "A" }, parameterType { "PARAMETER_TYPE" };
+    };
+    static const XControlNames& xcontrolNames();
     // "V" from the device's current value; the element stays without it when
     // the value cannot be had.
     static void xwriteValue (juce::int64 deviceId, XDSPControlEntry& entry, juce::XmlElement& control);

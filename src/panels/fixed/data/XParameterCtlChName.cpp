@@ -28,12 +28,13 @@ bool XParameterCtlChName::XloadControlXML (const juce::XmlElement& element)
 bool XParameterCtlChName::XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel)
 {
     XParameterBase::XwritePresetXML (deviceId, group, channel);
+    XXmlChildAppender controls (group);
 
     auto write = [&] (XDSPControlEntry& entry)
     {
-        auto& control = xaddControl (group);
-        control.setAttribute ("CH", (int) entry.XgetChannel());
-        control.setAttribute ("PARAMETER_TYPE", 1);
+        auto& control = xaddControl (controls);
+        control.setAttribute (xcontrolNames().ch, (int) entry.XgetChannel());
+        control.setAttribute (xcontrolNames().parameterType, 1);
         xwriteValue (deviceId, entry, control);
     };
 

@@ -107,14 +107,14 @@ int XParameterListGroup::XgetChannelEntries (juce::uint8 channel, juce::Array<XD
 
 // --- writing ----------------------------------------------------------------------------------
 
-bool XParameterListGroup::xwriteEntry (juce::int64 deviceId, juce::XmlElement& group, XDSPControlEntry& entry,
+bool XParameterListGroup::xwriteEntry (juce::int64 deviceId, XXmlChildAppender& controls, XDSPControlEntry& entry,
                                        int parameter, int band)
 {
-    auto& control = xaddControl (group);
+    auto& control = xaddControl (controls);
     if (band >= 0)
-        control.setAttribute ("A", band);
-    control.setAttribute ("CH", (int) entry.XgetChannel());
-    control.setAttribute ("PARAMETER_TYPE", parameter);
+        control.setAttribute (xcontrolNames().a, band);
+    control.setAttribute (xcontrolNames().ch, (int) entry.XgetChannel());
+    control.setAttribute (xcontrolNames().parameterType, parameter);
     xwriteValue (deviceId, entry, control);
     return true;
 }
@@ -122,6 +122,7 @@ bool XParameterListGroup::xwriteEntry (juce::int64 deviceId, juce::XmlElement& g
 bool XParameterListGroup::XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel)
 {
     XParameterBase::XwritePresetXML (deviceId, group, channel);
+    XXmlChildAppender controls (group);
 
     // Writes the list whole, or its entry at the channel; false when the
     // channel lies beyond it.
@@ -130,13 +131,13 @@ bool XParameterListGroup::XwritePresetXML (juce::int64 deviceId, juce::XmlElemen
         if (channel < 0)
         {
             for (auto& entry : list)
-                xwriteEntry (deviceId, group, *entry, parameter, band);
+                xwriteEntry (deviceId, controls, *entry, parameter, band);
             return true;
         }
         auto* entry = xentryAt (list, channel & 0xFF);
         if (entry == nullptr)
             return false;
-        return xwriteEntry (deviceId, group, *entry, parameter, band);
+        return xwriteEntry (deviceId, controls, *entry, parameter, band);
     };
 
     for (int parameter : layout.writeBandOrder)

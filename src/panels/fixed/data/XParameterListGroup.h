@@ -47,7 +47,7 @@ private:
 
     const XControlEntryList* xfindList (int parameter, int band) const;
     void xadopt (std::unique_ptr<XDSPControlEntry> entry);
-    bool xwriteEntry (juce::int64 deviceId, juce::XmlElement& group, XDSPControlEntry& entry, int parameter, int band);
+    bool xwriteEntry (juce::int64 deviceId, XXmlChildAppender& controls, XDSPControlEntry& entry, int parameter, int band);
 
     XLayout layout;
     std::map<int, BandLists> bandLists;

@@ -63,13 +63,14 @@ XDSPControlEntry* XParameterMixer::XgetEntry (int c, int a, int parameter) const
 bool XParameterMixer::XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel)
 {
     XParameterBase::XwritePresetXML (deviceId, group, channel);
+    XXmlChildAppender controls (group);
     for (int parameter : { kGainList, kSecondList })
         for (auto& entry : *xlist (parameter))
         {
-            auto& control = xaddControl (group);
-            control.setAttribute ("CH", (int) entry->XgetC());
-            control.setAttribute ("A", (int) entry->XgetA());
-            control.setAttribute ("PARAMETER_TYPE", parameter);
+            auto& control = xaddControl (controls);
+            control.setAttribute (xcontrolNames().ch, (int) entry->XgetC());
+            control.setAttribute (xcontrolNames().a, (int) entry->XgetA());
+            control.setAttribute (xcontrolNames().parameterType, parameter);
             xwriteValue (deviceId, *entry, control);
         }
     return true;

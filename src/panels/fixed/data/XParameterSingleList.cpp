@@ -19,11 +19,12 @@ bool XParameterSingleList::XloadControlXML (const juce::XmlElement& element)
 bool XParameterSingleList::XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel)
 {
     XParameterBase::XwritePresetXML (deviceId, group, channel);
+    XXmlChildAppender controls (group);
 
     auto write = [&] (XDSPControlEntry& entry)
     {
-        auto& control = xaddControl (group);
-        control.setAttribute ("CH", (int) entry.XgetChannel());
+        auto& control = xaddControl (controls);
+        control.setAttribute (xcontrolNames().ch, (int) entry.XgetChannel());
         xwriteValue (deviceId, entry, control);
     };
 
