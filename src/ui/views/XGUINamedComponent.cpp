@@ -56,9 +56,16 @@ void XGUINamedComponent::paint (juce::Graphics& g)
     {
         g.setColour (xcomponentColour);
         g.fillRoundedRectangle (bar.toFloat(), 5.0f);
-        g.setColour (xtextColour);
         g.setFont ((float) juce::jmax (1, model->XgetFontSize()));
-        xnameLine.XdrawText (g, model->XgetName(), bar, juce::Justification::centred, false);
+        if (xkeepNameImage)
+        {
+            xnameLine.XdrawTextInColour (g, model->XgetName(), bar, juce::Justification::centred, false, xtextColour);
+        }
+        else
+        {
+            g.setColour (xtextColour);
+            xnameLine.XdrawText (g, model->XgetName(), bar, juce::Justification::centred, false);
+        }
     }
 
     if (hasIcon && ! smallIcon && ! xmoving)

@@ -33,6 +33,10 @@ protected:
     XNamedComponent* xgetNamedModel() const { return dynamic_cast<XNamedComponent*> (xmodel); }
 
     int xnamePosition = 1;
+    // The name drawn from an image of its glyphs (XPreparedTextLine::XdrawTextInColour),
+    // for views repainted often; off by default: the image costs memory and a
+    // first paint dearer than the glyphs.
+    bool xkeepNameImage = false;
 
 private:
     XPreparedTextLine xnameLine;   // the name in the bar as last laid out

@@ -630,6 +630,43 @@ namespace
     {
         return c == juce::Colours::transparentBlack || c == juce::Colours::transparentWhite;
     }
+
+    // The rounded outlines stroked lately, by rectangle, corner, thickness and
+    // pixel scale: the views of a canvas share few sizes, and stroking the
+    // outline (its curves flattened and offset to both sides) was most of
+    // painting a border. The same stroke the framework's drawRoundedRectangle
+    // makes, so the same pixels. Message thread only, as painting is.
+    const juce::Path& strokedRoundedRectangle (juce::Rectangle<float> r, float corner, float thickness, float scale)
+    {
+        struct Stroked
+        {
+            juce::Rectangle<float> r;
+            float corner = 0.0f, thickness = 0.0f, scale = 0.0f;
+            juce::Path stroke;
+        };
+        static std::array<Stroked, 8> recent;
+        static size_t next = 0;
+        for (auto& s : recent)
+            if (s.scale == scale && s.r == r && s.corner == corner && s.thickness == thickness)
+                return s.stroke;
+
+        auto& s = recent[next];
+        next = (next + 1) % recent.size();
+        s.r = r;
+        s.corner = corner;
+        s.thickness = thickness;
+        s.scale = scale;
+        juce::Path outline;
+        outline.addRoundedRectangle (r, corner);
+        s.stroke.clear();
+        juce::PathStrokeType (thickness).createStrokedPath (s.stroke, outline, {}, scale);
+        return s.stroke;
+    }
+
+    void drawRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> r, float corner, float thickness)
+    {
+        g.fillPath (strokedRoundedRectangle (r, corner, thickness, g.getInternalContext().getPhysicalPixelScaleFactor()));
+    }
 }
 
 void XGUISizableComponent::paint (juce::Graphics& g)
@@ -671,7 +708,7 @@ void XGUISizableComponent::paint (juce::Graphics& g)
     if (xselected || xhighlighted)
     {
         g.setColour (juce::Colour (xselected ? XViewPalette::XSELECTION_OUTLINE : XViewPalette::XHIGHLIGHT_OUTLINE));
-        g.drawRoundedRectangle (body, 5.0f, 5.0f);
+        drawRoundedRectangle (g, body, 5.0f, 5.0f);
         return;
     }
     xpaintBorder (g, clip, cornerRepaint);
@@ -700,5 +737,5 @@ void XGUISizableComponent::xpaintBorder (juce::Graphics& g, juce::Rectangle<int>
     if (! cornerRepaint && clipInside)
         return;
     g.setColour (xborderColour);
-    g.drawRoundedRectangle (1.0f, 1.0f, (float) (w - 2), (float) (h - 2), 3.0f, 1.0f);
+    drawRoundedRectangle (g, { 1.0f, 1.0f, (float) (w - 2), (float) (h - 2) }, 3.0f, 1.0f);
 }

@@ -14,6 +14,7 @@ XNVCorvindaleDSPDeviceGUIComponent::XNVCorvindaleDSPDeviceGUIComponent (XCompone
 {
     xopenPanelButton.setEnabled (false);
     xopenPanelButton.addListener (this);
+    xkeepPainted (xopenPanelButton);
     addAndMakeVisible (xopenPanelButton);
 }
 

@@ -7,6 +7,7 @@
 #include "records/XDeviceID.h"
 #include "text/XLocalisedText.h"
 #include "ui/views/XSharedViewResources.h"
+#include "ui/views/XUnscaledPaintCache.h"
 
 namespace
 {
@@ -68,7 +69,9 @@ XNVDeviceGUIComponent::XNVDeviceGUIComponent (XComponent* model) : XGUINamedComp
     xidentifyButton = std::make_unique<juce::TextButton> (XgetUIText (958));
     xidentifyButton->setTooltip (XgetDeviceMessageText (221));
     xidentifyButton->addListener (this);
+    xkeepPainted (*xidentifyButton);
     addAndMakeVisible (*xidentifyButton);
+    xkeepNameImage = true;
 
     if (auto* device = XgetPhysicalDevice())
     {
@@ -214,20 +217,24 @@ void XNVDeviceGUIComponent::XphysicalDeviceFlagsChanged (XPhysicalDevice*)
     if (condition != xconditionFlags)
     {
         XupdateConditionFlags (condition);
+        XupdateControlState();
+        repaint();
+        return;
     }
-    else if (xprogressBar != nullptr && (condition & kProgress) != 0)
+    if (xprogressBar != nullptr && (condition & kProgress) != 0)
     {
-        // The same word with a new progress step: the bar follows the record.
+        // The same word with a new progress step: the bar follows the record,
+        // and only the bar is painted again.
         if (auto* device = XgetPhysicalDevice())
             if (auto* record = device->XgetDeviceIDRecord())
             {
                 juce::String text;
                 record->XgetStateMessage (xprogressValue, text);
                 xprogressBar->setTextToDisplay (text);
+                xprogressBar->repaint();
             }
     }
     XupdateControlState();
-    repaint();
 }
 
 void XNVDeviceGUIComponent::XphysicalDeviceStatusChanged (XPhysicalDevice* device, int state)
@@ -303,6 +310,11 @@ void XNVDeviceGUIComponent::xshowIcon (std::unique_ptr<juce::ImageComponent>& ic
     }
     icon->setTooltip (tooltip);
     addAndMakeVisible (*icon);
+}
+
+void XNVDeviceGUIComponent::xkeepPainted (juce::Component& child)
+{
+    child.setCachedComponentImage (new XUnscaledPaintCache (child));
 }
 
 void XNVDeviceGUIComponent::xtakeOff (juce::Component* child)
@@ -543,10 +555,10 @@ void XNVDeviceGUIComponent::paint (juce::Graphics& g)
     for (int row = 0; row < XIDENTITY_ROWS; ++row)
     {
         const int y = rowsTop + XIDENTITY_ROW_HEIGHT * row;
-        g.setColour (juce::Colour (0xffd3d3d3));
-        xcaptionLines[row].XdrawText (g, captions[row], juce::Rectangle<int> (3, y, 65, 15), juce::Justification::centredRight, true);
-        g.setColour (juce::Colours::white);
-        xvalueLines[row].XdrawText (g, values[row], juce::Rectangle<int> (73, y, w - 72, 15), juce::Justification::centredLeft, true);
+        xcaptionLines[row].XdrawTextInColour (g, captions[row], juce::Rectangle<int> (3, y, 65, 15), juce::Justification::centredRight,
+                                              true, juce::Colour (0xffd3d3d3));
+        xvalueLines[row].XdrawTextInColour (g, values[row], juce::Rectangle<int> (73, y, w - 72, 15), juce::Justification::centredLeft,
+                                            true, juce::Colours::white);
     }
     xcontentBottom = xidentityRows.getBottom();
 }

@@ -118,7 +118,8 @@ public:
     void XphysicalDeviceStatusChanged (XPhysicalDevice* device, int state) override;
     // The status word changed: applied when it differs.
     void XphysicalDeviceStateChanged (XPhysicalDevice* device) override;
-    // The condition word changed: applied when it differs, then a repaint.
+    // The condition word changed: applied when it differs, then a repaint;
+    // the same word with a new progress step repaints only the progress bar.
     void XphysicalDeviceFlagsChanged (XPhysicalDevice* device) override;
 
     // The Identify button: an identify request to every listener.
@@ -172,6 +173,10 @@ protected:
     // An image icon of a shared picture with a tooltip, made on first use, put
     // on the tile and shown.
     void xshowIcon (std::unique_ptr<juce::ImageComponent>& icon, const juce::String& imageName, const juce::String& tooltip);
+    // The child's painting kept as an image until it repaints itself (its
+    // look changes), so that the tile's repaints do not paint it again: for
+    // the buttons, which a tile repaint would otherwise draw anew each time.
+    static void xkeepPainted (juce::Component& child);
     // Takes the child off the tile (it is kept).
     void xtakeOff (juce::Component* child);
     // The icons of the icon row, left to right; the families' icons join it.

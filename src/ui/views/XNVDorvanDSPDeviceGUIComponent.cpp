@@ -21,6 +21,7 @@ XNVDorvanDSPDeviceGUIComponent::XNVDorvanDSPDeviceGUIComponent (XComponent* mode
 {
     xopenPanelButton.setEnabled (false);
     xopenPanelButton.addListener (this);
+    xkeepPainted (xopenPanelButton);
     addAndMakeVisible (xopenPanelButton);
 }
 

@@ -21,6 +21,7 @@ XNVHalvorinDSPDeviceGUIComponent::XNVHalvorinDSPDeviceGUIComponent (XComponent* 
 {
     xopenPanelButton.setEnabled (false);
     xopenPanelButton.addListener (this);
+    xkeepPainted (xopenPanelButton);
     addAndMakeVisible (xopenPanelButton);
 }
 

@@ -189,3 +189,53 @@ TEST_F (XGUISizablePaint, a_view_without_a_sizable_model_paints_nothing)
     EXPECT_FALSE (anyPixel (image, blue));
     EXPECT_FALSE (anyPixel (image, orange));
 }
+
+// The stroked outlines are kept by size and scale: views of many sizes and
+// scales painted in turn (more sizes than are kept, each visited twice) each
+// draw the very pixels the framework's own stroke draws.
+TEST_F (XGUISizablePaint, the_border_and_the_selection_outline_are_the_frameworks_strokes_at_every_size_and_scale)
+{
+    const juce::Point<int> sizes[] = { { 100, 80 }, { 60, 40 }, { 250, 200 }, { 30, 30 }, { 101, 80 }, { 100, 81 },
+                                       { 12, 300 }, { 300, 12 }, { 77, 55 }, { 140, 90 }, { 10, 10 } };
+    const auto paintedAt = [] (int w, int h, float scale, const std::function<void (juce::Graphics&)>& paint) {
+        juce::Image image (juce::Image::ARGB, w * 2, h * 2, true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        paint (g);
+        return image;
+    };
+    const auto same = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y).getARGB() != b.getPixelAt (x, y).getARGB())
+                    return false;
+        return true;
+    };
+
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto size : sizes)
+            for (const bool selected : { false, true })
+                for (const float scale : { 1.0f, 1.5f })
+                {
+                    const int w = size.x, h = size.y;
+                    SCOPED_TRACE (juce::String (w) + " x " + juce::String (h) + (selected ? " selected" : "") + " at "
+                                  + juce::String (scale));
+                    view->setSize (w, h);
+                    view->XsetSelected (selected);
+                    const auto painted = paintedAt (w, h, scale, [&] (juce::Graphics& g) { view->paint (g); });
+                    const auto framework = paintedAt (w, h, scale, [&] (juce::Graphics& g) {
+                        if (selected)
+                        {
+                            g.setColour (juce::Colour (orange));
+                            g.drawRoundedRectangle (juce::Rectangle<float> (0.0f, 0.0f, (float) w, (float) h), 5.0f, 5.0f);
+                        }
+                        else
+                        {
+                            g.setColour (juce::Colour (border));
+                            g.drawRoundedRectangle (1.0f, 1.0f, (float) (w - 2), (float) (h - 2), 3.0f, 1.0f);
+                        }
+                    });
+                    EXPECT_FALSE (same (painted, juce::Image (juce::Image::ARGB, w * 2, h * 2, true))) << "drew an outline";
+                    EXPECT_TRUE (same (painted, framework));
+                }
+}

@@ -4,7 +4,9 @@
 #include "devices/XHalvorinDSPPhysicalDevice.h"
 #include "devices/XHalvorinPhysicalDevice.h"
 #include "ui/editors/XNetworkViewDisplay.h"
+#include "ui/views/XNVHalvorinDSPDeviceGUIComponent.h"
 #include "ui/views/XNVHalvorinDeviceGUIComponent.h"
+#include "ui/views/XUnscaledPaintCache.h"
 
 using namespace nvtest;
 using morixtest::fakes::FakeDeviceProxy;
@@ -158,6 +160,56 @@ TEST_F (XNVDeviceTile, condition_bit_1_shows_the_progress_bar_with_the_progress_
     proxy->XupdateLocalProgress (true, {}, 0.0);   // the last step clears the message
     morixtest::runMessageLoopFor (20);
     EXPECT_FALSE (t.XisShown (t.XgetProgressBar()));
+}
+
+namespace nvtilerepaints
+{
+    // Keeps what the framework asks the component to paint again.
+    struct RepaintRecorder : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override
+        {
+            whole = true;
+            return true;
+        }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            areas.add (area);
+            return true;
+        }
+        void releaseResources() override {}
+        void clear()
+        {
+            whole = false;
+            areas.clear();
+        }
+        bool whole = false;
+        juce::RectangleList<int> areas;
+    };
+}
+
+TEST_F (XNVDeviceTile, a_progress_step_repaints_only_the_progress_bar_and_a_new_condition_word_the_whole_tile)
+{
+    auto& t = plainTile();
+    proxy->XupdateLocalProgress (false, "Uploading design", 0.25);
+    morixtest::runMessageLoopFor (20);
+    ASSERT_TRUE (t.XisShown (t.XgetProgressBar()));
+    auto* recorder = new nvtilerepaints::RepaintRecorder;
+    t.setCachedComponentImage (recorder);   // the tile owns it
+
+    recorder->clear();
+    proxy->XupdateLocalProgress (false, "Verifying", 0.75);
+    morixtest::runMessageLoopFor (20);
+    EXPECT_FALSE (recorder->whole);
+    ASSERT_FALSE (recorder->areas.isEmpty());
+    EXPECT_TRUE (t.XgetProgressBar()->getBounds().contains (recorder->areas.getBounds()));
+
+    recorder->clear();
+    proxy->XupdateLocalProgress (true, {}, 0.0);   // the last step clears the progress bit
+    morixtest::runMessageLoopFor (20);
+    EXPECT_TRUE (recorder->whole);
+    t.setCachedComponentImage (nullptr);
 }
 
 TEST_F (XNVDeviceTile, layout_at_250_by_200)
@@ -332,6 +384,238 @@ TEST_F (XNVDeviceTile, a_repaint_draws_the_identity_rows_and_the_name_as_they_ar
     const auto renamed = paintTile();
     EXPECT_FALSE (same (renamed.getClippedImage (nameBar), fixedIP.getClippedImage (nameBar)));
     EXPECT_TRUE (same (renamed.getClippedImage (rows), fixedIP.getClippedImage (rows)));
+}
+
+// The tile keeps its texts and its buttons painted: after a change of any
+// value it shows it paints what a tile made anew for the device paints, and
+// not what it painted before.
+namespace nvtilepainting
+{
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y).getARGB() != b.getPixelAt (x, y).getARGB())
+                    return false;
+        return true;
+    }
+
+    // The largest difference of one channel between two images of one size.
+    int largestDifference (const juce::Image& a, const juce::Image& b)
+    {
+        int largest = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()));
+                largest = juce::jmax (largest, std::abs (p.getAlpha() - q.getAlpha()));
+            }
+        return largest;
+    }
+
+    // A green parent holding a text button, as a tile holds its Identify button.
+    struct ButtonHolder : juce::Component
+    {
+        ButtonHolder()
+        {
+            button.setBounds (10, 8, 120, 24);
+            addAndMakeVisible (button);
+            setSize (150, 40);
+        }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff008000)); }
+        juce::TextButton button { "Identify" };
+    };
+
+    juce::Image paintedWhole (juce::Component& c, float scale = 1.0f)
+    {
+        juce::Image image (juce::Image::ARGB, (int) std::ceil ((float) c.getWidth() * scale),
+                           (int) std::ceil ((float) c.getHeight() * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        c.paintEntireComponent (g, true);
+        return image;
+    }
+
+    XUnscaledPaintCache& keptPainted (juce::Component& c)
+    {
+        auto* cache = new XUnscaledPaintCache (c);
+        c.setCachedComponentImage (cache);
+        return *cache;
+    }
+
+    // The button is painted into its image and the image blended over the
+    // parent, where painting it directly blends each of its layers over the
+    // parent in turn: at the edges where two layers overlap the two orders
+    // round a step or two apart.
+    constexpr int kRounding = 2;
+}
+
+TEST_F (XNVDeviceTile, a_change_of_any_value_shown_is_painted_as_a_new_tile_paints_it)
+{
+    using namespace nvtilepainting;
+    plainTile();
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        { "MAC address", [this] {
+             const juce::uint8 mac[] = { 0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5f };
+             record()->XsetMACAddress (mac);
+         } },
+        { "IP address", [this] {
+             const juce::uint8 ip[] = { 10, 0, 1, 6 };
+             record()->XsetIPAddress (ip);
+         } },
+        { "addressing mode", [this] { record()->XsetDHCP (true); } },
+        { "model", [this] { record()->XsetModelName ("PA-8"); } },
+        { "version", [this] { record()->XsetVersion ("1.3"); } },
+        { "model emptied", [this] { record()->XsetModelName ({}); } },
+        { "name", [this] { device->XsetName ("Balcony left"); } },
+        { "online", [this] { setOnline (true); } },
+        { "offline", [this] { setOnline (false); } },
+    };
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE (c.what);
+        const auto before = snapshot();
+        c.change();
+        const auto after = snapshot();
+        EXPECT_FALSE (samePixels (after, before));
+        makeTile();
+        EXPECT_TRUE (samePixels (after, snapshot()));
+    }
+}
+
+TEST_F (XNVDeviceTile, a_change_of_a_buttons_look_is_painted_as_a_new_tile_paints_it)
+{
+    using namespace nvtilepainting;
+    makeDevice<XHalvorinDSPPhysicalDevice, morixtest::fakes::FakeHalvorinDSPDeviceProxy> (halvorinRecord());
+    const struct
+    {
+        const char* what;
+        std::function<void (XNVDeviceGUIComponent&)> change;
+    } changes[] = {
+        { "open panel enabled", [] (XNVDeviceGUIComponent& t) {
+             dynamic_cast<XNVHalvorinDSPDeviceGUIComponent&> (t).XgetOpenPanelButton().setEnabled (true);
+         } },
+        { "open panel under the mouse", [] (XNVDeviceGUIComponent& t) {
+             dynamic_cast<XNVHalvorinDSPDeviceGUIComponent&> (t).XgetOpenPanelButton().setState (juce::Button::buttonOver);
+         } },
+        { "identify under the mouse", [] (XNVDeviceGUIComponent& t) { t.XgetIdentifyButton().setState (juce::Button::buttonOver); } },
+        { "identify pressed", [] (XNVDeviceGUIComponent& t) { t.XgetIdentifyButton().setState (juce::Button::buttonDown); } },
+    };
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE (c.what);
+        auto& t = makeTile();
+        const auto before = snapshot();
+        c.change (t);
+        const auto after = snapshot();
+        EXPECT_FALSE (samePixels (after, before));
+        c.change (makeTile());
+        EXPECT_TRUE (samePixels (after, snapshot()));
+    }
+}
+
+// --- a child's painting kept as an image (the tile's buttons) -------------------------------------
+
+TEST (XUnscaledPaintCache, a_component_that_does_not_change_is_painted_once_and_looks_as_painted_directly)
+{
+    using namespace nvtilepainting;
+    ButtonHolder cached, plain;
+    auto& cache = keptPainted (cached.button);
+    const auto first = paintedWhole (cached);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (largestDifference (paintedWhole (cached), first), 0);
+    EXPECT_EQ (cache.XgetNumPaints(), 1);
+    EXPECT_LE (largestDifference (first, paintedWhole (plain)), kRounding);
+
+    // The parent repainting does not paint the child again.
+    cached.repaint();
+    paintedWhole (cached);
+    EXPECT_EQ (cache.XgetNumPaints(), 1);
+}
+
+TEST (XUnscaledPaintCache, every_change_of_the_look_paints_it_again_as_painted_directly)
+{
+    using namespace nvtilepainting;
+    juce::LookAndFeel_V2 otherLook;
+    const struct
+    {
+        const char* what;
+        std::function<void (juce::TextButton&)> change;
+    } changes[] = {
+        { "text", [] (juce::TextButton& b) { b.setButtonText ("Identify now"); } },
+        { "disabled", [] (juce::TextButton& b) { b.setEnabled (false); } },
+        { "toggled on", [] (juce::TextButton& b) { b.setToggleState (true, juce::dontSendNotification); } },
+        { "colour", [] (juce::TextButton& b) { b.setColour (juce::TextButton::buttonColourId, juce::Colours::red); } },
+        { "under the mouse", [] (juce::TextButton& b) { b.setState (juce::Button::buttonOver); } },
+        { "pressed", [] (juce::TextButton& b) { b.setState (juce::Button::buttonDown); } },
+        { "resized", [] (juce::TextButton& b) { b.setSize (80, 20); } },
+        { "look and feel", [&otherLook] (juce::TextButton& b) { b.setLookAndFeel (&otherLook); } },
+        { "text changed while hidden, then shown", [] (juce::TextButton& b) {
+             b.setVisible (false);
+             b.setButtonText ("Wink");
+             b.setVisible (true);
+         } },
+    };
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE (c.what);
+        ButtonHolder cached, plain;
+        auto& cache = keptPainted (cached.button);
+        const auto before = paintedWhole (cached);
+        c.change (cached.button);
+        c.change (plain.button);
+        const auto after = paintedWhole (cached);
+        EXPECT_GT (largestDifference (after, before), kRounding) << "the change shows";
+        EXPECT_LE (largestDifference (after, paintedWhole (plain)), kRounding);
+        EXPECT_EQ (cache.XgetNumPaints(), 2);
+        cached.button.setLookAndFeel (nullptr);
+        plain.button.setLookAndFeel (nullptr);
+    }
+}
+
+TEST (XUnscaledPaintCache, a_repaint_of_any_part_paints_the_whole_component_again)
+{
+    using namespace nvtilepainting;
+    struct Swatch : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (colour); }
+        juce::Colour colour { juce::Colours::red };
+    };
+    juce::Component parent;
+    parent.setSize (40, 40);
+    Swatch swatch;
+    swatch.setBounds (10, 10, 20, 20);
+    parent.addAndMakeVisible (swatch);
+    auto& cache = keptPainted (swatch);
+    EXPECT_EQ (paintedWhole (parent).getPixelAt (25, 25), juce::Colours::red);
+
+    swatch.colour = juce::Colours::blue;
+    swatch.repaint (0, 0, 4, 4);
+    const auto after = paintedWhole (parent);
+    EXPECT_EQ (after.getPixelAt (11, 11), juce::Colours::blue);
+    EXPECT_EQ (after.getPixelAt (25, 25), juce::Colours::blue);
+    EXPECT_EQ (cache.XgetNumPaints(), 2);
+}
+
+TEST (XUnscaledPaintCache, a_scaled_context_paints_the_component_directly)
+{
+    using namespace nvtilepainting;
+    ButtonHolder cached, plain;
+    auto& cache = keptPainted (cached.button);
+    EXPECT_EQ (largestDifference (paintedWhole (cached, 1.5f), paintedWhole (plain, 1.5f)), 0);
+    EXPECT_EQ (cache.XgetNumPaints(), 0);
+
+    // Back at one pixel per unit the image is made.
+    paintedWhole (cached);
+    EXPECT_EQ (cache.XgetNumPaints(), 1);
 }
 
 TEST_F (XNVDeviceTile, a_remote_device_adds_remote_to_its_address_and_no_proxy_shows_a_new_records_address)
