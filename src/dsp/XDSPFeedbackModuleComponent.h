@@ -41,9 +41,10 @@ public:
     bool XgetCountToggle() const { return xcountToggle; }
     bool XgetWriteToggle() const { return xwriteToggle; }
 
+    XDSPFeedbackModuleComponent() { xbaseRelease = false; }
+
 protected:
     bool xusesBaseNumbering() const override { return false; }
-    bool xusesBaseRelease() const override { return false; }
 
 private:
     bool xcountToggle = true;

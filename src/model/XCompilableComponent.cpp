@@ -35,9 +35,17 @@ namespace
     }
 }
 
-XCompilableComponent::XCompilableComponent() = default;
+XCompilableComponent::XCompilableComponent()
+{
+    xcompilable = this;
+}
 
-XCompilableComponent::~XCompilableComponent() = default;
+// The bases' destructors that run next see a plain component, as a virtual
+// question would have answered.
+XCompilableComponent::~XCompilableComponent()
+{
+    xcompilable = nullptr;
+}
 
 // --- replaced operations ------------------------------------------------------------------
 

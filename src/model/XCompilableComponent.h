@@ -39,9 +39,10 @@ class XUniqueLogicIOBufferID;
 // XclearAllocators) and the derived kinds' buffer operations draw from it.
 //
 // Numbering and release walk long chains of modules with an explicit stack,
-// not by recursion. A kind that replaces XcompileObject or XreleaseIOBuffers
-// must also answer false from xusesBaseNumbering or xusesBaseRelease, so
-// that the walks call its replacement instead of stepping through it.
+// not by recursion. A kind that replaces XcompileObject must also answer
+// false from xusesBaseNumbering, and one that replaces XreleaseIOBuffers
+// must clear xbaseRelease when it is made, so that the walks call its
+// replacement instead of stepping through it.
 //
 // Used on the message thread only.
 class XCompilableComponent : public XModuleConnectivityComponent
@@ -56,7 +57,6 @@ public:
     // Deletes the current values, the presets and the editing attributes; the
     // listeners are not told.
     ~XCompilableComponent() override;
-    XCompilableComponent* XasCompilableComponent() override { return this; }
 
     // --- replaced operations of the bases --------------------------------------------------
     // Empties the editing attributes, aux count and DSP type 0, dimensions -1,
@@ -226,7 +226,7 @@ protected:
     XCompilableIO* xconnectedOutput (int index) const;
     // The steps of numbering for the explicit-stack walk.
     virtual bool xusesBaseNumbering() const { return true; }
-    virtual bool xusesBaseRelease() const { return true; }
+    bool xusesBaseRelease() const { return xbaseRelease; }
 
     // --- compile state (not saved, copied or shown) ------------------------------------------
     juce::uint16 xdynamicId = 0;
@@ -236,6 +236,10 @@ protected:
     bool xcompiled = false;
     bool xreadyForAssignment = false;
     bool xbuffersReleased = false;
+    // False for a kind with its own XreleaseIOBuffers (set when it is made;
+    // a field, not a virtual question: the release walk asks it of every
+    // module upstream of every module placed).
+    bool xbaseRelease = true;
 
     // --- persistent fields --------------------------------------------------------------------
     int xdspType = 0;           // DSP_TYPE: 0 older family, 1 current family

@@ -43,6 +43,7 @@ bool XCompilableIO::XcompileInitialization()
             return false;
         }
         compilable->XsetReleased();
+        compilable->XcacheDestinationInput();
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "model/XIO.h"
+#include <atomic>
 
 class XCompilableComponent;
 class XCompilableLink;
@@ -20,11 +21,20 @@ class XCompilableIO : public XIO
 public:
     static constexpr juce::uint16 XNO_BUFFER = 0xFFFF;
 
-    ~XCompilableIO() override = default;
-    XCompilableIO* XasCompilableIO() override { return this; }
+    XCompilableIO() { xcompilable = this; }
+    // The base's destructor that runs next sees a plain point.
+    ~XCompilableIO() override
+    {
+        xcompilable = nullptr;
+        xdeletedPoints.fetch_add (1, std::memory_order_relaxed);
+    }
+    // Counts the compilable points deleted so far in the process: a link's
+    // cached destination point is used only while none was deleted since.
+    static juce::uint32 XgetDeletedPointCount() { return xdeletedPoints.load (std::memory_order_relaxed); }
 
-    // Resets the compile state and marks every output link released; false
-    // (with a log line) when an output link is not a compilable link.
+    // Resets the compile state, marks every output link released and has it
+    // look its destination point up for this compile; false (with a log
+    // line) when an output link is not a compilable link.
     bool XcompileInitialization();
     // Output points: stores the hop count and passes it to each link's
     // destination input point.
@@ -60,6 +70,8 @@ public:
     void XsetDestinationsCompiled (bool compiled) { xdestinationsCompiled = compiled; }
 
 protected:
+    static inline std::atomic<juce::uint32> xdeletedPoints { 0 };
+
     int xhopCount = -1;
     juce::uint16 xioBuffer = XNO_BUFFER;
     bool xbufferReleased = true;

@@ -23,16 +23,6 @@ namespace
     }
 }
 
-XCompilableComponent* XCompilableLink::XgetCompilableDestination() const
-{
-    return xdestinationComponent != nullptr ? xdestinationComponent->XasCompilableComponent() : nullptr;
-}
-
-XCompilableComponent* XCompilableLink::XgetCompilableSource() const
-{
-    return xsourceComponent != nullptr ? xsourceComponent->XasCompilableComponent() : nullptr;
-}
-
 XCompilableIO* XCompilableLink::xfindDestinationInput (const char* missingLine, const char* indexLine, const char* pointLine,
                                                         bool& destinationFound) const
 {
@@ -57,11 +47,35 @@ XCompilableIO* XCompilableLink::xfindDestinationInput (const char* missingLine, 
     return point;
 }
 
+void XCompilableLink::XcacheDestinationInput()
+{
+    xcachedInput = nullptr;
+    auto* destination = XgetCompilableDestination();
+    if (destination == nullptr || xdestinationIndex < 0 || xdestinationIndex >= destination->XgetNumberOfInputs())
+        return;
+    xcachedInput = xasPoint (destination->XgetInputPoint (xdestinationIndex));
+    xcachedIndex = xdestinationIndex;
+    xcachedSerial = xdestinationSerial;
+    xcachedDeletedPoints = XCompilableIO::XgetDeletedPointCount();
+}
+
+XCompilableIO* XCompilableLink::xdestinationInputFor (const char* missingLine, const char* indexLine,
+                                                       const char* pointLine, bool& destinationFound) const
+{
+    if (xcachedInput != nullptr && xcachedSerial == xdestinationSerial && xcachedIndex == xdestinationIndex
+        && xcachedDeletedPoints == XCompilableIO::XgetDeletedPointCount() && xcachedInput->XisConnected())
+    {
+        destinationFound = true;
+        return xcachedInput;
+    }
+    return xfindDestinationInput (missingLine, indexLine, pointLine, destinationFound);
+}
+
 void XCompilableLink::XsetLinkIOBuffer (juce::uint16 bufferId)
 {
     xioBuffer = (juce::int16) bufferId;
     bool found = false;
-    auto* point = xfindDestinationInput ("XCompilableLink::XsetLinkIOBuffer: Cannot locate destination object",
+    auto* point = xdestinationInputFor ("XCompilableLink::XsetLinkIOBuffer: Cannot locate destination object",
                                          "XCompilableComponent::XsetComponentInputIOBuffer: Invalid Input point index!",
                                          "XCompilableComponent::XsetComponentInputIOBuffer: Invalid Input point or non connected input point!",
                                          found);
@@ -74,7 +88,7 @@ void XCompilableLink::XsetLinkIOBuffer (juce::uint16 bufferId)
 void XCompilableLink::XsetDestInputHopCount (int hopCount)
 {
     bool found = false;
-    auto* point = xfindDestinationInput ("XCompilableLink::XsetDestInputHopCount: Cannot locate destination object",
+    auto* point = xdestinationInputFor ("XCompilableLink::XsetDestInputHopCount: Cannot locate destination object",
                                          "XCompilableComponent::XsetComponentInputHopCount: Invalid Input point index!",
                                          "XCompilableComponent::XsetComponentInputHopCount: Invalid Input point or non connected input point!",
                                          found);

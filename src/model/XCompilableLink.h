@@ -12,8 +12,9 @@ class XCompilableIO;
 class XCompilableLink : public XLink
 {
 public:
-    ~XCompilableLink() override = default;
-    XCompilableLink* XasCompilableLink() override { return this; }
+    XCompilableLink() { xcompilable = this; }
+    // The base's destructor that runs next sees a plain link.
+    ~XCompilableLink() override { xcompilable = nullptr; }
 
     // Stores the id and gives it to the destination input point; clears
     // released once the destination module was found.
@@ -36,16 +37,33 @@ public:
     juce::int16 XgetLinkIOBuffer() const { return xioBuffer; }
 
     void XclearReleased() { xreleased = false; }
-    XCompilableComponent* XgetCompilableDestination() const;
-    XCompilableComponent* XgetCompilableSource() const;
+    // The end components as compilable modules, or null.
+    XCompilableComponent* XgetCompilableDestination() const { return xcompilableDestination; }
+    XCompilableComponent* XgetCompilableSource() const { return xcompilableSource; }
     // The destination input point after the checks of the buffer and hop
     // walks; the texts name the operation in the log lines.
     XCompilableIO* xfindDestinationInput (const char* missingLine, const char* indexLine, const char* pointLine,
                                           bool& destinationFound) const;
 
+    // Looks the destination input point up for the compile that is starting
+    // (the compile initialisation of the source point calls it); nothing is
+    // logged when there is none.
+    void XcacheDestinationInput();
+
 protected:
+    // The destination input point of the hop and buffer steps: the cached
+    // one while the link is still connected as it was when it was cached (the
+    // same connection, the same index, no compilable point deleted since, and
+    // the point still connected), else the full look-up with its log lines.
+    XCompilableIO* xdestinationInputFor (const char* missingLine, const char* indexLine, const char* pointLine,
+                                         bool& destinationFound) const;
+
     bool xreleased = true;
     juce::int16 xioBuffer = -1;
+    int xcachedIndex = -1;
+    juce::uint32 xcachedSerial = 0;
+    juce::uint32 xcachedDeletedPoints = 0;
+    XCompilableIO* xcachedInput = nullptr;
 };
 
 // The link as a compilable link, or null.

@@ -9,6 +9,8 @@
 #include "core/util/XUtility.h"
 #include "model/XCompilableIO.h"
 #include "model/XCompilableLink.h"
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -17,6 +19,59 @@ namespace
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
+
+    // The point at an index of a side when it is a connected compilable
+    // point, else null (XCompilableComponent::xconnectedInput and Output).
+    inline XCompilableIO* connectedPoint (const juce::Array<XIO*>& points, int index)
+    {
+        if (! juce::isPositiveAndBelow (index, points.size()))
+            return nullptr;
+        auto* point = xasPoint (points.getUnchecked (index));
+        return point != nullptr && point->XisConnected() ? point : nullptr;
+    }
+
+    // The stacks of the walks, kept per thread from one walk to the next so
+    // that a compile does not allocate them for every module it places. A
+    // walk borrows one for its duration; a walk started inside another (a
+    // module kind's own numbering or release) borrows another.
+    template <class Storage>
+    class BorrowedStorage
+    {
+    public:
+        BorrowedStorage()
+        {
+            auto& spare = spares();
+            if (spare.empty())
+            {
+                storage = std::make_unique<Storage>();
+            }
+            else
+            {
+                storage = std::move (spare.back());
+                spare.pop_back();
+            }
+        }
+
+        ~BorrowedStorage()
+        {
+            storage->clear();
+            spares().push_back (std::move (storage));
+        }
+
+        BorrowedStorage (const BorrowedStorage&) = delete;
+        BorrowedStorage& operator= (const BorrowedStorage&) = delete;
+
+        Storage* operator->() const { return storage.get(); }
+
+    private:
+        static std::vector<std::unique_ptr<Storage>>& spares()
+        {
+            thread_local std::vector<std::unique_ptr<Storage>> list;
+            return list;
+        }
+
+        std::unique_ptr<Storage> storage;
+    };
 }
 
 class XCompilableNumberingWalk
@@ -28,16 +83,19 @@ public:
         if (! enter (first, result))
             return result;
 
-        std::vector<Frame> stack;
-        stack.push_back (Frame { &first });
+        BorrowedStorage<Storage> storage;
+        auto& stack = storage->stack;
+        auto& visited = storage->visited;
+        stack.push_back (Frame { &first, 0 });
         while (! stack.empty())
         {
             auto& frame = stack.back();
             bool finished = false;
-            XCompilableComponent* next = step (frame, finished);
+            XCompilableComponent* next = step (frame, visited, finished);
             if (finished)
             {
                 const bool compiled = frame.module->xcompiled;
+                visited.resize (frame.visitedStart);
                 stack.pop_back();
                 if (stack.empty())
                     return compiled;
@@ -50,7 +108,7 @@ public:
             if (! next->xusesBaseNumbering())
                 stack.back().childAnswered (next->XcompileObject());
             else if (enter (*next, answer))
-                stack.push_back (Frame { next });
+                stack.push_back (Frame { next, visited.size() });
             else
                 stack.back().childAnswered (answer);
         }
@@ -61,7 +119,9 @@ private:
     struct Frame
     {
         XCompilableComponent* module = nullptr;
-        juce::Array<juce::uint16> visited {};
+        // The destination ids this module's walk has asked, from here to the
+        // end of the walk's visited list.
+        size_t visitedStart = 0;
         int outputIndex = 0;
         XCompilableIO* point = nullptr;     // the output point whose links are walked
         int linkIndex = 0;
@@ -70,6 +130,18 @@ private:
         {
             if (! compiled && point != nullptr)
                 point->XsetDestinationsCompiled (false);
+        }
+    };
+
+    struct Storage
+    {
+        std::vector<Frame> stack;
+        std::vector<juce::uint16> visited;
+
+        void clear()
+        {
+            stack.clear();
+            visited.clear();
         }
     };
 
@@ -93,7 +165,7 @@ private:
             m.xlargestInputHopCount = 0;
             for (int i = 0; i < m.xnumInputs; ++i)
             {
-                auto* point = m.xconnectedInput (i);
+                auto* point = connectedPoint (m.xinputPoints, i);
                 if (point == nullptr)
                     continue;
                 if (point->XgetDirection() != XIO::XINPUT)
@@ -115,7 +187,7 @@ private:
         }
         m.xmoduleHopCount = m.xlargestInputHopCount + 1;
         for (int i = 0; i < m.xnumOutputs; ++i)
-            if (auto* point = m.xconnectedOutput (i))
+            if (auto* point = connectedPoint (m.xoutputPoints, i))
                 point->XsetOutputHopCount (m.xmoduleHopCount);
         m.xcompiled = true;
         return true;
@@ -123,7 +195,7 @@ private:
 
     // The next destination module to compile, or null when this step only
     // moved on; finished once every output point was walked.
-    static XCompilableComponent* step (Frame& frame, bool& finished)
+    static XCompilableComponent* step (Frame& frame, std::vector<juce::uint16>& visited, bool& finished)
     {
         auto& m = *frame.module;
         if (frame.point == nullptr)
@@ -133,7 +205,7 @@ private:
                 finished = true;
                 return nullptr;
             }
-            auto* point = m.xconnectedOutput (frame.outputIndex);
+            auto* point = connectedPoint (m.xoutputPoints, frame.outputIndex);
             if (point == nullptr || point->XareDestinationsCompiled())
             {
                 ++frame.outputIndex;
@@ -158,9 +230,10 @@ private:
         if (link == nullptr)
             return nullptr;
         const auto id = link->XgetDestinationID();
-        if (frame.visited.contains (id))
+        const auto asked = visited.begin() + (std::ptrdiff_t) frame.visitedStart;
+        if (std::find (asked, visited.end(), id) != visited.end())
             return nullptr;
-        frame.visited.add (id);
+        visited.push_back (id);
         auto* destination = link->XgetCompilableDestination();
         if (destination == nullptr)
         {
@@ -178,7 +251,8 @@ public:
     {
         if (! enter (first))
             return;
-        std::vector<Frame> stack;
+        BorrowedStorage<Storage> storage;
+        auto& stack = storage->stack;
         stack.push_back (Frame { &first });
         while (! stack.empty())
         {
@@ -189,7 +263,7 @@ public:
                 stack.pop_back();
                 continue;
             }
-            auto* point = m.xconnectedInput (frame.inputIndex++);
+            auto* point = connectedPoint (m.xinputPoints, frame.inputIndex++);
             if (point == nullptr)
                 continue;
             point->XsetIOBufferReleased();
@@ -222,6 +296,13 @@ private:
         int inputIndex = 0;
     };
 
+    struct Storage
+    {
+        std::vector<Frame> stack;
+
+        void clear() { stack.clear(); }
+    };
+
     // Steps 1 and 2; true when the module's inputs are to be walked.
     static bool enter (XCompilableComponent& m)
     {
@@ -230,7 +311,7 @@ private:
         m.xbuffersReleased = true;
         for (int i = 0; i < m.xnumOutputs; ++i)
         {
-            auto* point = m.xconnectedOutput (i);
+            auto* point = connectedPoint (m.xoutputPoints, i);
             if (point == nullptr || point->XisIOBufferReleased())
                 continue;
             if (point->XgetDirection() != XIO::XOUTPUT)

@@ -330,16 +330,6 @@ void XConnectivityComponent::XgetOutputLabels (int firstIndex, juce::Array<const
             labels.add (&point->XgetDisplayLabel());
 }
 
-XIO* XConnectivityComponent::XgetInputPoint (int index) const
-{
-    return juce::isPositiveAndBelow (index, xinputPoints.size()) ? xinputPoints.getUnchecked (index) : nullptr;
-}
-
-XIO* XConnectivityComponent::XgetOutputPoint (int index) const
-{
-    return juce::isPositiveAndBelow (index, xoutputPoints.size()) ? xoutputPoints.getUnchecked (index) : nullptr;
-}
-
 bool XConnectivityComponent::XconnectInputPoint (int index, XLink* link)
 {
     if (auto* point = XgetInputPoint (index))

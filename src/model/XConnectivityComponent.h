@@ -43,11 +43,18 @@ public:
     // The base builds nothing: a log line and false.
     virtual bool XreConstructIOPointsFromDefinition();
     virtual bool XcheckLoop (XComponent* startComponent, int passId, int value);
-    // The component as a compilable module, or null (a cheap check for the compile's walks).
-    virtual XCompilableComponent* XasCompilableComponent() { return nullptr; }
+    // The component as a compilable module, or null (a field the compilable
+    // module sets when it is made: the compile's walks ask it for every link).
+    XCompilableComponent* XasCompilableComponent() const { return xcompilable; }
 
-    XIO* XgetInputPoint (int index) const;
-    XIO* XgetOutputPoint (int index) const;
+    XIO* XgetInputPoint (int index) const
+    {
+        return juce::isPositiveAndBelow (index, xinputPoints.size()) ? xinputPoints.getUnchecked (index) : nullptr;
+    }
+    XIO* XgetOutputPoint (int index) const
+    {
+        return juce::isPositiveAndBelow (index, xoutputPoints.size()) ? xoutputPoints.getUnchecked (index) : nullptr;
+    }
     // From the first index up to the number of inputs (outputs): the point's
     // label, or its default label when empty; a missing point adds nothing.
     void XgetInputLabels (int firstIndex, juce::Array<const juce::String*>& labels) const;
@@ -92,6 +99,7 @@ protected:
     const char* const* xoutputTags = nullptr;
     const char* const* xinOutTags = nullptr;
     int xnumKinds = 0;
+    XCompilableComponent* xcompilable = nullptr;   // this, once a compilable module made it
     juce::Array<XIO*> xinputPoints;
     juce::Array<XIO*> xoutputPoints;
     int xnumInputs = 0;

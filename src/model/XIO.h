@@ -71,8 +71,9 @@ public:
     void XsetDXFMarkColour() { xdxfColour = (juce::int32) 0xFF00EE33; }
 
     virtual int XgetLinkObjectID() const { return 90000; }
-    // The point as a compilable point, or null (a cheap check for the compile's walks).
-    virtual XCompilableIO* XasCompilableIO() { return nullptr; }
+    // The point as a compilable point, or null (a field the compilable point
+    // sets when it is made: the compile's walks ask it for every point).
+    XCompilableIO* XasCompilableIO() const { return xcompilable; }
     // The element the point writes itself as, for its direction; empty when
     // the point does not name its own element.
     virtual juce::String XgetElementName() const { return {}; }
@@ -167,11 +168,7 @@ protected:
     void xdelete (XBaseObject* object, bool inOut);
     void xcallListeners (const std::function<void (XIOListener&)>& call);
 
-    int xpointType = 0;
-    int xdirection = 0;
     int xnumber = 0;
-    juce::Array<XLink*> xoutputLinks;
-    XLink* xinputLink = nullptr;
     juce::Array<XLink*> xinOutSourceLinks;
     juce::Array<XLink*> xinOutDestLinks;
     juce::Array<XIOListener*> xlisteners;
@@ -181,6 +178,13 @@ protected:
     int xgroupType = 0;
     int xgroupIndex = 0;
     int xcardSlot = -1;
-    bool xconnected = false;
     juce::int32 xdxfColour = -1;
+    // What the compile's walks read of every point, last and together, so
+    // that they share the memory the compilable point's own state follows in.
+    int xpointType = 0;
+    int xdirection = 0;
+    bool xconnected = false;
+    XCompilableIO* xcompilable = nullptr;   // this, once a compilable point made it
+    juce::Array<XLink*> xoutputLinks;
+    XLink* xinputLink = nullptr;
 };

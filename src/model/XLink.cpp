@@ -33,7 +33,8 @@ void XLink::XobjectInitialize()
     xstartX = xstartY = xendX = xendY = 0;
     xroutingKind = xbendCount = 0;
     xhasBends = xtagged = false;
-    xsourceComponent = xdestinationComponent = nullptr;
+    xsetSourceComponent (nullptr);
+    xsetDestinationComponent (nullptr);
     xtagName.clear();
     for (int i = 0; i < 6; ++i)
         xbendX[i] = xbendY[i] = 0;
@@ -132,6 +133,19 @@ bool XLink::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool 
     return true;
 }
 
+void XLink::xsetSourceComponent (XConnectivityComponent* source)
+{
+    xsourceComponent = source;
+    xcompilableSource = source != nullptr ? source->XasCompilableComponent() : nullptr;
+}
+
+void XLink::xsetDestinationComponent (XConnectivityComponent* destination)
+{
+    xdestinationComponent = destination;
+    xcompilableDestination = destination != nullptr ? destination->XasCompilableComponent() : nullptr;
+    ++xdestinationSerial;
+}
+
 XComponent* XLink::XgetParentComponent()
 {
     if (auto* parent = xgetParentAsComponent())
@@ -152,7 +166,7 @@ void XLink::XdisconnectAll()
             destination->XdisconnectInOutDestPoint (xdestinationIndex, this);
         else
             destination->XdisconnectInputPoint (xdestinationIndex, this);
-        xdestinationComponent = nullptr;
+        xsetDestinationComponent (nullptr);
     }
     if (auto* source = xsourceComponent)
     {
@@ -163,7 +177,7 @@ void XLink::XdisconnectAll()
             source->XdisconnectInOutSourcePoint (xsourceIndex, this);
         else
             source->XdisconnectOutputPoint (xsourceIndex, this);
-        xsourceComponent = nullptr;
+        xsetSourceComponent (nullptr);
     }
 }
 
@@ -194,7 +208,7 @@ bool XLink::XreConnectLinks()
         {
             if (xsourceComponent != nullptr && xsourceComponent != source)
                 logAt (XUtility::XLOG_WARNING, "XLink::XreConnectLinks: Reconnecting with a different source object");
-            xsourceComponent = source;
+            xsetSourceComponent (source);
         }
     }
 
@@ -234,7 +248,7 @@ bool XLink::XreConnectLinks()
         logAt (XUtility::XLOG_ERROR, "XLink::XreConnectLinks: Invlid type. Error connecting inputs for destination object :" + id);
         return false;
     }
-    xdestinationComponent = destination;
+    xsetDestinationComponent (destination);
     return true;
 }
 
@@ -249,7 +263,7 @@ XIO* XLink::XreObtainSourceDestintaionIOObject()
                                          + juce::String (xsourceId));
         return nullptr;
     }
-    xsourceComponent = source;
+    xsetSourceComponent (source);
     auto* point = xinOut != 0 ? source->XgetInputPoint (xsourceIndex) : source->XgetOutputPoint (xsourceIndex);
     if (point != nullptr)
         XsetParent (point);

@@ -4,6 +4,7 @@
 class XConnectivityComponent;
 class XIO;
 class XCompilableLink;
+class XCompilableComponent;
 
 // A wire between two connection points: from an output point to an input
 // point, or between two in-out points. Its ends are named by component id and
@@ -40,8 +41,9 @@ public:
     void XfillBOMList (XBOMData* bomData, bool add, bool& added, juce::Array<XBOMData*>& list,
                        bool countPrimary, int& primaryCounter, int& secondaryCounter) override;
 
-    // The link as a compilable link, or null (a cheap check for the compile's walks).
-    virtual XCompilableLink* XasCompilableLink() { return nullptr; }
+    // The link as a compilable link, or null (a field the compilable link sets
+    // when it is made: the compile's walks ask it for every link).
+    XCompilableLink* XasCompilableLink() const { return xcompilable; }
 
     // Stores the ends, routing kind 0, then re-connects.
     virtual bool XinitializeNewLink (int inOut, juce::uint16 sourceId, int sourceIndex, juce::uint16 destinationId,
@@ -98,12 +100,11 @@ public:
     void XsetLinkTag (bool tagged, const juce::String& name);
 
 protected:
-    juce::uint16 xsourceId = 0;
-    juce::uint16 xdestinationId = 0;
-    int xsourceIndex = 0;
-    int xdestinationIndex = 0;
-    XConnectivityComponent* xsourceComponent = nullptr;
-    XConnectivityComponent* xdestinationComponent = nullptr;
+    // Every change of the end components goes through these, which keep the
+    // ends' compilable forms and the destination serial with them.
+    void xsetSourceComponent (XConnectivityComponent* source);
+    void xsetDestinationComponent (XConnectivityComponent* destination);
+
     int xinOut = 0;
     int xstartX = 0, xstartY = 0, xendX = 0, xendY = 0;
     int xbendX[6] = {};
@@ -113,4 +114,19 @@ protected:
     bool xhasBends = false;
     bool xtagged = false;
     juce::String xtagName;
+    // What the compile's walks read of every link, last and together, so that
+    // they share the memory the compilable link's own state follows in.
+    juce::uint16 xsourceId = 0;
+    juce::uint16 xdestinationId = 0;
+    int xsourceIndex = 0;
+    int xdestinationIndex = 0;
+    // Changes whenever the link is connected to or disconnected from a
+    // destination component (what a compilable link's cached destination
+    // point is checked against).
+    juce::uint32 xdestinationSerial = 0;
+    XConnectivityComponent* xsourceComponent = nullptr;
+    XConnectivityComponent* xdestinationComponent = nullptr;
+    XCompilableLink* xcompilable = nullptr;   // this, once a compilable link made it
+    XCompilableComponent* xcompilableSource = nullptr;        // the source as a compilable module, or null
+    XCompilableComponent* xcompilableDestination = nullptr;   // the same of the destination
 };

@@ -1,11 +1,14 @@
 #pragma once
 #include "core/Juce.h"
+#include <vector>
 
 // The ids one range or the general pool of an IO-buffer id allocator has given
-// out, with the scan for the lowest free id in a span. A hint (every id from
-// the span's first up to it is used) lets a compile take thousands of ids one
-// by one without rescanning the used ones; the answers are those of a scan
-// from the first id.
+// out, with the scan for the lowest free id in a span. Ids are 0 to 65535,
+// kept as one bit each (a compile takes and gives back an id per connected
+// output, so the set is asked thousands of times per compile). A hint (every
+// id from the span's first up to it is used) lets a compile take thousands of
+// ids one by one without rescanning the used ones; the answers are those of a
+// scan from the first id.
 class XIOBufferIDSet
 {
 public:
@@ -16,13 +19,18 @@ public:
     // XfindFree, and the id found is added.
     int XtakeFree (int first, int last);
 
-    bool Xcontains (int id) const { return xused.contains (id); }
+    bool Xcontains (int id) const
+    {
+        const auto word = (size_t) id >> 6;
+        return id >= 0 && word < xwords.size() && (xwords[word] >> (id & 63) & 1) != 0;
+    }
     // Removes the id when it is there.
     void Xremove (int id);
-    int Xsize() const { return xused.size(); }
+    int Xsize() const { return xcount; }
 
 private:
-    juce::HashMap<int, int> xused { 101 };   // id -> id
-    int xhintFirst = -1;                       // the span the hint belongs to
-    int xhint = -1;                            // every id in [xhintFirst, xhint) is used
+    std::vector<juce::uint64> xwords;   // bit (id % 64) of word (id / 64): the id is used
+    int xcount = 0;
+    int xhintFirst = -1;                 // the span the hint belongs to
+    int xhint = -1;                      // every id in [xhintFirst, xhint) is used
 };

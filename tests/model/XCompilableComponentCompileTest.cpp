@@ -2,6 +2,8 @@
 // the loop check.
 #include "model/CompileTestSupport.h"
 #include <gtest/gtest.h>
+#include <array>
+#include <functional>
 
 using namespace compiletest;
 
@@ -326,4 +328,139 @@ TEST (XCompilableComponentCompile, ScopedAllocatorsAreClearedOnEveryPath)
     XCompilableComponent::XclearAllocators();
     EXPECT_EQ (XUniqueAudioIOBufferID::XgetCurrent(), nullptr);
     EXPECT_EQ (XUniqueLogicIOBufferID::XgetCurrent(), nullptr);
+}
+
+namespace
+{
+    // S (a source with two outputs) feeds A's two inputs; A feeds B, whose
+    // second input starts unconnected.
+    struct Edited
+    {
+        Schematic schematic;
+        FakeCompilableModule& s = schematic.add ("S", "", "aa");
+        FakeCompilableModule& a = schematic.add ("A", "aa", "a");
+        FakeCompilableModule& b = schematic.add ("B", "aa", "");
+
+        explicit Edited (const std::vector<std::array<int, 4>>& links)
+        {
+            s.signalSource = true;
+            FakeCompilableModule* modules[] = { &s, &a, &b };
+            for (const auto& l : links)
+                Schematic::link (*modules[l[0]], l[1], *modules[l[2]], l[3]);
+        }
+
+        // One whole compile: what the modules took and gave back, then every
+        // point's hop count and buffer.
+        std::vector<std::string> compile()
+        {
+            CurrentAllocators allocators;
+            FakeCompilableModule::events.clear();
+            schematic.initialise();
+            for (auto* m : { &s, &a, &b })
+                if (m->signalSource || m->XhasNoLinkedPoint())
+                    m->XcompileObject();
+            schematic.assignAll (3);
+            auto result = FakeCompilableModule::events;
+            for (auto* m : { &s, &a, &b })
+                for (int side = 0; side < 2; ++side)
+                    for (int i = 0; i < (side == 0 ? m->XgetNumberOfInputs() : m->XgetNumberOfOutputs()); ++i)
+                    {
+                        auto* p = side == 0 ? Schematic::in (*m, i) : Schematic::out (*m, i);
+                        result.push_back (m->XgetName().toStdString() + (side == 0 ? " in " : " out ") + std::to_string (i)
+                                          + ": hop " + std::to_string (p->XgetHopCount()) + " buffer "
+                                          + std::to_string (p->XgetIOBuffer()));
+                    }
+            return result;
+        }
+
+        XLink* linkInto (FakeCompilableModule& m, int input) { return Schematic::in (m, input)->XgetInputLink(); }
+
+        static void remove (XLink* link)
+        {
+            link->XdisconnectAll();
+            delete link;
+        }
+    };
+
+    using Links = std::vector<std::array<int, 4>>;   // from module, output, to module, input (S 0, A 1, B 2)
+    const Links baseLinks { { 0, 0, 1, 0 }, { 0, 1, 1, 1 }, { 1, 0, 2, 0 } };
+}
+
+// The links' destination points are looked up anew by each compile: a
+// compile after an edit gives what the edited schematic built afresh gives.
+TEST (XCompilableComponentCompile, ACompileAfterAnEditMatchesTheSchematicBuiltAfresh)
+{
+    struct Row
+    {
+        const char* edit;
+        std::function<void (Edited&)> apply;
+        Links fresh;
+    };
+    const Row rows[] = {
+        { "link removed", [] (Edited& e) { Edited::remove (e.linkInto (e.a, 1)); },
+          { { 0, 0, 1, 0 }, { 1, 0, 2, 0 } } },
+        { "link moved to another module",
+          [] (Edited& e)
+          {
+              Edited::remove (e.linkInto (e.a, 1));
+              Schematic::link (e.s, 1, e.b, 1);
+          },
+          { { 0, 0, 1, 0 }, { 1, 0, 2, 0 }, { 0, 1, 2, 1 } } },
+        { "link moved to another input of its module",
+          [] (Edited& e)
+          {
+              Edited::remove (e.linkInto (e.b, 0));
+              Schematic::link (e.a, 0, e.b, 1);
+          },
+          { { 0, 0, 1, 0 }, { 0, 1, 1, 1 }, { 1, 0, 2, 1 } } },
+        { "destination point replaced and linked again",
+          [] (Edited& e)
+          {
+              e.a.removePoint (true, 1);   // takes its link along
+              e.a.XappendInputPoint (dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, &e.a)));
+              Schematic::in (e.a, 1)->XsetDirection (XIO::XINPUT);
+              Schematic::link (e.s, 1, e.a, 1);
+          },
+          baseLinks },
+        { "same link object taken out and put back after its point was replaced",
+          [] (Edited& e)
+          {
+              auto* link = e.linkInto (e.a, 1);
+              link->XdisconnectAll();
+              e.a.removePoint (true, 1);
+              e.a.XappendInputPoint (dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, &e.a)));
+              Schematic::in (e.a, 1)->XsetDirection (XIO::XINPUT);
+              ASSERT_EQ (Schematic::out (e.s, 1)->XreConnectRemovedOutputLink (link), link);
+          },
+          baseLinks },
+    };
+    for (const auto& row : rows)
+    {
+        Edited fresh (row.fresh);
+        const auto expected = fresh.compile();
+        Edited edited (baseLinks);
+        edited.compile();
+        row.apply (edited);
+        EXPECT_EQ (edited.compile(), expected) << row.edit;
+    }
+}
+
+// An edit between the numbering and the buffer assignment of one compile:
+// the buffer goes to the point the link ends at now.
+TEST (XCompilableComponentCompile, TheBufferStepFollowsALinkReconnectedAfterTheInitialisation)
+{
+    CurrentAllocators allocators;
+    Edited e (baseLinks);
+    e.schematic.initialise();   // the links look their destination points up
+    auto* link = e.linkInto (e.a, 1);
+    link->XdisconnectAll();
+    e.a.removePoint (true, 1);
+    e.a.XappendInputPoint (dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, &e.a)));
+    Schematic::in (e.a, 1)->XsetDirection (XIO::XINPUT);
+    ASSERT_EQ (Schematic::out (e.s, 1)->XreConnectRemovedOutputLink (link), link);
+    Schematic::out (e.s, 1)->XsetOutputHopCount (1);
+    Schematic::out (e.s, 1)->XsetOutputIOBuffer (0x1234);
+    EXPECT_EQ (Schematic::in (e.a, 1)->XgetHopCount(), 1);
+    EXPECT_EQ (Schematic::in (e.a, 1)->XgetIOBuffer(), 0x1234);
+    EXPECT_FALSE (dynamic_cast<XCompilableLink*> (link)->XisReleased());
 }

@@ -1,7 +1,10 @@
 #include "core/object/ObjectTestSupport.h"
+#include "records/XIOBufferIDSet.h"
 #include "records/XScopedIOBufferIDAllocators.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <random>
+#include <set>
 
 using namespace objecttest;
 
@@ -242,4 +245,60 @@ TEST (XIOBufferID, current_allocators_are_set_used_and_cleared)
         errorLine ("XUniqueLogicIOBufferID::XreleaseIOBufferID: No current allocator"),
     };
     EXPECT_EQ (log.lines(), expected);
+}
+
+// The id set against a plain model (a sorted set scanned from the span's
+// first id) over long runs of takes and removals, in spans that start and end
+// inside and on the edges of its 64-id words; and a span above every id
+// stored so far.
+TEST (XIOBufferID, the_id_set_answers_what_a_scan_of_the_used_ids_answers)
+{
+    struct Span { int first, last; };
+    const std::vector<std::vector<Span>> runs = {
+        { { 0x1002, 0xFFF3 } },                        // the main family's pool
+        { { 0, 63 }, { 64, 127 }, { 60, 70 } },        // word edges, one span across two words
+        { { 5, 5 }, { 3, 4 }, { 0, 200 } },            // spans of one and two ids, then a wider one
+        { { 0xFF80, 0xFFF3 }, { 0xFFC0, 0xFFFF } },    // the top of the id range
+    };
+    std::mt19937 random (11);
+    for (size_t r = 0; r < runs.size(); ++r)
+    {
+        XIOBufferIDSet set;
+        std::set<int> model;
+        const auto modelFree = [&] (int first, int last)
+        {
+            for (int id = first; id <= last; ++id)
+                if (model.count (id) == 0)
+                    return id;
+            return -1;
+        };
+        for (int step = 0; step < 3000; ++step)
+        {
+            const auto& span = runs[r][random() % runs[r].size()];
+            if (random() % 3 != 0 || model.empty())
+            {
+                const int expected = modelFree (span.first, span.last);
+                ASSERT_EQ (set.XfindFree (span.first, span.last), expected) << "run " << r << " step " << step;
+                ASSERT_EQ (set.XtakeFree (span.first, span.last), expected) << "run " << r << " step " << step;
+                if (expected >= 0)
+                    model.insert (expected);
+            }
+            else
+            {
+                // A used id, or now and then one never given.
+                auto it = model.begin();
+                std::advance (it, (long) (random() % model.size()));
+                const int id = random() % 8 == 0 ? span.first + (int) (random() % 300) : *it;
+                set.Xremove (id);
+                model.erase (id);
+            }
+            ASSERT_EQ (set.Xsize(), (int) model.size()) << "run " << r << " step " << step;
+            const int probe = span.first + (int) (random() % (span.last - span.first + 1));
+            ASSERT_EQ (set.Xcontains (probe), model.count (probe) == 1) << "run " << r << " step " << step;
+        }
+    }
+    XIOBufferIDSet set;
+    EXPECT_EQ (set.XfindFree (0x2000, 0x2000), 0x2000);
+    EXPECT_EQ (set.XfindFree (7, 6), -1);
+    EXPECT_FALSE (set.Xcontains (0x9000));
 }
