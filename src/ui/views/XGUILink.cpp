@@ -38,6 +38,8 @@ XGUILink::XGUILink (XLink* model) : XGUIComponent (model), xlinkModel (model)
 
 XGUILink::~XGUILink()
 {
+    if (auto* holder = xholderPlace.holder)
+        holder->XlinkViewGone (*this);
     xdeleteTagLabels();
     xdeleteThumbs();
     for (auto& spare : xspareThumbs)
@@ -639,6 +641,13 @@ void XGUILink::xsetLine (juce::Colour colour, float thickness)
     xlineColour = colour;
     xlineThickness = thickness;
     repaint();
+    xtellHolder();
+}
+
+void XGUILink::xtellHolder()
+{
+    if (auto* holder = xholderPlace.holder)
+        holder->XlinkViewChanged (*this);
 }
 
 void XGUILink::paint (juce::Graphics& g)
@@ -804,6 +813,7 @@ void XGUILink::xdrawSpareRoute()
     if (xinDrawableGroup || isStrokeVisible() || ! drawableTransform.isIdentity())
     {
         setPath (xspareRoute);
+        xtellHolder();
         return;
     }
     // The path drawn until now becomes the spare one, its storage kept for the next route.
@@ -819,6 +829,9 @@ void XGUILink::xdrawSpareRoute()
             return;
     }
     repaint();
+    // Held (never shown as a child), the holder files the link again and
+    // repaints where it was and where it is now.
+    xtellHolder();
 }
 
 void XGUILink::XbuildRoundedRoute (juce::Path& into, const juce::Point<float>* points, int count, float radius)
