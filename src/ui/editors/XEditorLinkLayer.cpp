@@ -103,6 +103,12 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
             xunfile (entry, before);
             xfile (entry, now);
         }
+        // A step of a drag: where it was and where it is overlap, one area holds both.
+        if (before.intersects (now))
+        {
+            repaint (before.getUnion (now));
+            return;
+        }
         repaint (before);
     }
     repaint (now);

@@ -640,8 +640,16 @@ void XGUILink::xsetLine (juce::Colour colour, float thickness)
 {
     xlineColour = colour;
     xlineThickness = thickness;
-    repaint();
-    xtellHolder();
+    xrepaint();
+}
+
+void XGUILink::xrepaint()
+{
+    // Held, the link is no child component: the holder repaints it.
+    if (xholderPlace.holder != nullptr)
+        xtellHolder();
+    else
+        repaint();
 }
 
 void XGUILink::xtellHolder()
@@ -828,10 +836,9 @@ void XGUILink::xdrawSpareRoute()
         if (isShowing())
             return;
     }
-    repaint();
     // Held (never shown as a child), the holder files the link again and
     // repaints where it was and where it is now.
-    xtellHolder();
+    xrepaint();
 }
 
 void XGUILink::XbuildRoundedRoute (juce::Path& into, const juce::Point<float>* points, int count, float radius)

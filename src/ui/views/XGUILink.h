@@ -245,6 +245,8 @@ protected:
     void xdrawSpareRoute();
     // Tells the holder (if any) that the link is drawn elsewhere or differently.
     void xtellHolder();
+    // The holder told, or without one the component repainted.
+    void xrepaint();
     // True when the canvas is an editor in its editing state.
     bool xisEditing() const;
     void xsetAllCorners (bool selected);
