@@ -140,9 +140,8 @@ namespace
     std::vector<XGUILink*> linkViewsOf (BenchEditor& editor)
     {
         std::vector<XGUILink*> links;
-        for (auto* child : editor.getChildren())
-            if (auto* link = dynamic_cast<XGUILink*> (child))
-                links.push_back (link);
+        for (auto* link : editor.XgetLinkViews())
+            links.push_back (link);
         return links;
     }
 

@@ -26,6 +26,9 @@ XSelectableDisplay::XSelectableDisplay (XBaseContainer* container)
     xrubberBand->XsetOutline (juce::Colour (XRUBBER_BAND_COLOUR), 1.0f);
     xrubberBand->setVisible (false);
     setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    // The first child on top: every thumb put on top later lies above the links.
+    addAndMakeVisible (xlinkLayer);
+    addComponentListener (&xlinkLayer);
     if (xcontainer != nullptr)
     {
         xcontainer->XaddContainerListener (this);
@@ -49,6 +52,7 @@ XSelectableDisplay::~XSelectableDisplay()
     removeChildComponent (xrubberBand.get());
     xrubberBand.reset();
     xdeleteRetiredViews();
+    removeComponentListener (&xlinkLayer);
 
     // The child list deletes the views after this body, when the canvas is
     // no longer whole: they are cut loose from it first, so that nothing
@@ -75,8 +79,13 @@ void XSelectableDisplay::XaddChild (XBaseObject* object)
     if (auto* view = dynamic_cast<XGUISizableComponent*> (object))
     {
         XBaseContainer::XaddChild (view);
+        // A new child goes in front of the others (below those on top) as it
+        // is added; one there already is brought to the front, which looks
+        // for it through the whole child list, so only then.
+        const bool wasChild = view->getParentComponent() == this;
         addAndMakeVisible (view);
-        view->toFront (false);
+        if (wasChild)
+            view->toFront (false);
         view->XaddComponentListener (this);
         if (xselectAddedViews)
             XguiComponentMultipleSelectRequestHandler (view);
@@ -86,8 +95,8 @@ void XSelectableDisplay::XaddChild (XBaseObject* object)
     {
         if (! xlinksShown)
             return;
-        addAndMakeVisible (link);
-        link->toFront (false);
+        link->setVisible (true);
+        xlinkLayer.XaddLink (*link);
         link->XaddComponentListener (this);
         if (xselectAddedViews)
         {
@@ -118,7 +127,7 @@ void XSelectableDisplay::XremoveChild (XBaseObject* object)
     {
         if (! xlinksShown)
             return;
-        removeChildComponent (link);
+        xlinkLayer.XremoveLink (*link);
         link->XremoveComponentListener (this);
         return;
     }
@@ -347,7 +356,7 @@ void XSelectableDisplay::XremoveLinkView (XGUILink* linkView)
     if (linkView == nullptr)
         return;
     XguiLinkRemovedHandler (linkView);
-    removeChildComponent (linkView);
+    xlinkLayer.XremoveLink (*linkView);
     linkView->XremoveComponentListener (this);
 }
 

@@ -2,6 +2,7 @@
 #include "model/XComponent.h"
 #include "project/XBaseContainer.h"
 #include "project/XContainerListener.h"
+#include "ui/editors/XEditorLinkLayer.h"
 #include "ui/editors/XSelectableDisplayListener.h"
 #include "ui/editors/XViewSelection.h"
 #include "ui/kit/XMouseMoveEventFilter.h"
@@ -19,7 +20,10 @@ class XGUISizableComponent;
 // between their IO points. It owns the views (its child list, indexed by the
 // component id each view shares with its model), keeps the selection of
 // component, IO-point and link views, runs the rubber band, routes the views'
-// requests and tells its own listeners when the selection changed. Every
+// requests and tells its own listeners when the selection changed. The link
+// views are not its child components: its link layer (XEditorLinkLayer), a
+// child over the component views, draws them and takes the pointer over
+// them. Every
 // editor canvas derives from it (XBaseEditor and the control display).
 //
 //     auto* editor = new XSomeEditor (container);    // a derived canvas
@@ -60,7 +64,8 @@ public:
     // The container's own size change, then the canvas component takes that size.
     void XsetContainerSize (int width, int height) override;
     // Sizable views join the child list and the screen; link views only the
-    // screen (while links are shown); anything else is refused with a line.
+    // link layer, on top of the links there (while links are shown); anything
+    // else is refused with a line.
     void XaddChild (XBaseObject* view) override;
     // Takes the view off the screen and out of the child list; never deletes it.
     void XremoveChild (XBaseObject* view) override;
@@ -88,6 +93,13 @@ public:
     const juce::Array<XGUIIO*>& XgetSelectedIOs() const { return xselectedIOs.XgetViews(); }
     const juce::Array<XGUILink*>& XgetSelectedLinks() const { return xselectedLinks.XgetViews(); }
     const juce::Array<XGUILink*>& XgetStartEndLinks() const { return xstartEndLinks.XgetViews(); }
+    // The link views on the canvas, the first added first (the last lies on top).
+    juce::Array<XGUILink*> XgetLinkViews() const { return xlinkLayer.XgetLinks(); }
+    int XgetNumLinkViews() const { return xlinkLayer.XgetNumLinks(); }
+    // The topmost link view whose hit test takes the point of the canvas, or null.
+    XGUILink* XfindLinkViewAt (juce::Point<int> at) { return xlinkLayer.XfindLinkAt (at); }
+    // The component that draws the link views and takes the pointer over them.
+    juce::Component& XgetLinkLayer() { return xlinkLayer; }
 
     // --- listeners, scale, state -----------------------------------------------------------
     void XaddSelectableDisplayListener (XSelectableDisplayListener* listener);
@@ -234,6 +246,7 @@ private:
     Reaper xreaper { *this };
     // Selecting or deselecting several views at once: each view's own notices are held back.
     bool xinDeselectAll = false;
+    XEditorLinkLayer xlinkLayer;
 
     JUCE_DECLARE_NON_COPYABLE (XSelectableDisplay)
 };

@@ -7,7 +7,8 @@ class XGUILink;
 // The editor side of a canvas as its views see it. A view's parent object is
 // the canvas's own component object; when that object is an editor it
 // implements this interface, and the view puts what it draws beside itself
-// (resize thumbs, labels, link views) on the editor's component.
+// (resize thumbs, labels) on the editor's component, and its link views on
+// the canvas through XaddLinkView.
 //
 //     if (auto* canvas = dynamic_cast<XGUICanvas*> (view.XgetParent()))
 //         if (auto* c = canvas->XgetEditorComponent()) c->addAndMakeVisible (thumb);
@@ -24,9 +25,9 @@ public:
     virtual juce::Component* XgetEditorComponent() = 0;
     // The view of the component with this id on the canvas, or null.
     virtual XGUIComponent* XgetViewOfComponent (juce::uint16 componentId) = 0;
-    // Takes a link view onto the canvas (its component on the editor's
-    // component, topmost), or off it again; the link view stays owned by its
-    // source point view.
+    // Takes a link view onto the canvas (drawn on the editor's component
+    // above the component views and above the link views there), or off it
+    // again; the link view stays owned by its source point view.
     virtual void XaddLinkView (XGUILink* linkView) = 0;
     virtual void XremoveLinkView (XGUILink* linkView) = 0;
     // The editor's editing state: 1 while the design is being edited, which

@@ -38,6 +38,8 @@ XGUILink::XGUILink (XLink* model) : XGUIComponent (model), xlinkModel (model)
 
 XGUILink::~XGUILink()
 {
+    if (auto* holder = xholderPlace.holder)
+        holder->XlinkViewGone (*this);
     xdeleteTagLabels();
     xdeleteThumbs();
     for (auto& spare : xspareThumbs)
@@ -638,7 +640,22 @@ void XGUILink::xsetLine (juce::Colour colour, float thickness)
 {
     xlineColour = colour;
     xlineThickness = thickness;
-    repaint();
+    xrepaint();
+}
+
+void XGUILink::xrepaint()
+{
+    // Held, the link is no child component: the holder repaints it.
+    if (xholderPlace.holder != nullptr)
+        xtellHolder();
+    else
+        repaint();
+}
+
+void XGUILink::xtellHolder()
+{
+    if (auto* holder = xholderPlace.holder)
+        holder->XlinkViewChanged (*this);
 }
 
 void XGUILink::paint (juce::Graphics& g)
@@ -804,6 +821,7 @@ void XGUILink::xdrawSpareRoute()
     if (xinDrawableGroup || isStrokeVisible() || ! drawableTransform.isIdentity())
     {
         setPath (xspareRoute);
+        xtellHolder();
         return;
     }
     // The path drawn until now becomes the spare one, its storage kept for the next route.
@@ -818,7 +836,9 @@ void XGUILink::xdrawSpareRoute()
         if (isShowing())
             return;
     }
-    repaint();
+    // Held (never shown as a child), the holder files the link again and
+    // repaints where it was and where it is now.
+    xrepaint();
 }
 
 void XGUILink::XbuildRoundedRoute (juce::Path& into, const juce::Point<float>* points, int count, float radius)

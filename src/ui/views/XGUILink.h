@@ -8,6 +8,18 @@
 
 class XGUICanvas;
 class XGUIConnectivityComponent;
+class XGUILink;
+
+// What draws link views without making them its child components (the
+// editor's link layer): a link it holds tells it when the link covers
+// another area or is drawn differently, and when the link goes.
+class XGUILinkHolder
+{
+public:
+    virtual ~XGUILinkHolder() = default;
+    virtual void XlinkViewChanged (XGUILink& linkView) = 0;
+    virtual void XlinkViewGone (XGUILink& linkView) = 0;
+};
 
 // The view of one link (an XLink) between an output or in-out point of one
 // connectable view and an input or in-out point of another, drawn as an
@@ -28,6 +40,12 @@ class XGUIConnectivityComponent;
 // inserts bends by dragging a segment while the editor is in its editing
 // state. In tag mode the link is drawn as two 10-pixel stubs with a red (or
 // firebrick) name label at each end instead of a line.
+//
+// On an editor the link is not a child component: the editor's link layer
+// holds it, draws it above the component views, finds it under the pointer
+// and hands it the presses (XGUILinkHolder); the link tells the layer where
+// it is drawn now. Elsewhere it is a child component of the canvas's
+// component as any other.
 //
 // Message thread only; the two drag flags are process-wide.
 class XGUILink : public XGUIComponent,
@@ -164,6 +182,18 @@ public:
     static bool XisLinkDragActive();
     static bool XisThumbDragActive();
 
+    // Where the holder that draws the link keeps it (written by the holder
+    // only): the holder, the link's place in its drawing order (later is
+    // above) and the area it filed the link under.
+    struct HolderPlace
+    {
+        XGUILinkHolder* holder = nullptr;
+        juce::uint32 order = 0;
+        juce::Rectangle<int> area;
+    };
+    HolderPlace& XgetHolderPlace() { return xholderPlace; }
+    const HolderPlace& XgetHolderPlace() const { return xholderPlace; }
+
     // --- juce::DrawablePath --------------------------------------------------------------------
     // The path stroked in the line's colour and thickness. The stroke is made
     // when painting rather than each time the route changes, so that moving
@@ -213,6 +243,10 @@ protected:
     juce::Component* xgetCanvasComponent() const;
     // Takes the spare path as the one drawn and places the component around it.
     void xdrawSpareRoute();
+    // Tells the holder (if any) that the link is drawn elsewhere or differently.
+    void xtellHolder();
+    // The holder told, or without one the component repainted.
+    void xrepaint();
     // True when the canvas is an editor in its editing state.
     bool xisEditing() const;
     void xsetAllCorners (bool selected);
@@ -315,4 +349,5 @@ private:
     bool xinDrawableGroup = false;
     // The storage of the path drawn before the last, built into again at the next refresh.
     juce::Path xspareRoute;
+    HolderPlace xholderPlace;
 };

@@ -216,19 +216,15 @@ namespace editortest
 
         XGUILink* linkViewOf (const XLink& model) const
         {
-            for (auto* c : editor->getChildren())
-                if (auto* l = dynamic_cast<XGUILink*> (c))
-                    if (l->XgetDataModel() == &model)
-                        return l;
+            for (auto* l : editor->XgetLinkViews())
+                if (l->XgetDataModel() == &model)
+                    return l;
             return nullptr;
         }
 
         int numLinkViews() const
         {
-            int n = 0;
-            for (auto* c : editor->getChildren())
-                n += dynamic_cast<XGUILink*> (c) != nullptr ? 1 : 0;
-            return n;
+            return editor->XgetLinkViews().size();
         }
 
         // The centre of a view in window coordinates.

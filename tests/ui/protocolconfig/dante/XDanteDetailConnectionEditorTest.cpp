@@ -118,7 +118,7 @@ TEST_F (DanteDetailTest, ClickingACrossPointLinksTheTransmitChannelToTheReceiveC
     auto* view = tileB->XgetOutputPointView (3);
     ASSERT_EQ (view->XgetOutputLinks().size(), 1);
     EXPECT_NE (dynamic_cast<XGUISystemDanteConnectionDetailLink*> (view->XgetOutputLinks()[0]), nullptr);
-    EXPECT_EQ (view->XgetOutputLinks()[0]->getParentComponent(), editor.get());
+    EXPECT_TRUE (editor->XgetLinkViews().contains (view->XgetOutputLinks()[0]));
 
     // A's transmit channel 1 to B's receive channel 0, through the same kind of click.
     peermouse::pressDragRelease (*window, crossPoint (*tileA, 1, *tileB, 0).toFloat());

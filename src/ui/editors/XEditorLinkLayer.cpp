@@ -1,0 +1,268 @@
+#include "ui/editors/XEditorLinkLayer.h"
+#include <algorithm>
+
+namespace
+{
+    // Entries of a list in order, against an order number.
+    constexpr auto earlier = [] (const auto& entry, juce::uint32 order) { return entry.order < order; };
+}
+
+XEditorLinkLayer::XEditorLinkLayer()
+{
+    setAlwaysOnTop (true);
+    setInterceptsMouseClicks (true, false);
+}
+
+XEditorLinkLayer::~XEditorLinkLayer()
+{
+    for (auto& entry : ordered)
+        if (entry.link != nullptr)
+            entry.link->XgetHolderPlace() = {};
+}
+
+// --- the links held ---------------------------------------------------------------------------
+
+void XEditorLinkLayer::XaddLink (XGUILink& link)
+{
+    auto& place = link.XgetHolderPlace();
+    if (place.holder == this)
+        xforget (link);
+    else if (place.holder != nullptr)
+        place.holder->XlinkViewGone (link);
+    place.holder = this;
+    place.order = nextOrder++;
+    place.area = link.getBounds();
+    const Entry entry { place.order, &link };
+    ordered.push_back (entry);
+    xfile (entry, place.area);
+    repaint (place.area);
+}
+
+void XEditorLinkLayer::XremoveLink (XGUILink& link)
+{
+    if (! XholdsLink (link))
+        return;
+    const auto area = link.XgetHolderPlace().area;
+    xforget (link);
+    link.XgetHolderPlace() = {};
+    if (pressed == &link)
+        pressed = nullptr;
+    repaint (area);
+}
+
+void XEditorLinkLayer::xforget (XGUILink& link)
+{
+    const auto& place = link.XgetHolderPlace();
+    const Entry entry { place.order, &link };
+    xunfile (entry, place.area);
+    // The list is in order: the entry is found by its number.
+    const auto at = std::lower_bound (ordered.begin(), ordered.end(), place.order, earlier);
+    if (at != ordered.end() && at->link == &link)
+    {
+        at->link = nullptr;
+        ++holes;
+    }
+    if (holes > 64 && holes * 2 > (int) ordered.size())
+    {
+        ordered.erase (std::remove_if (ordered.begin(), ordered.end(), [] (const Entry& e) { return e.link == nullptr; }),
+                       ordered.end());
+        holes = 0;
+    }
+}
+
+juce::Array<XGUILink*> XEditorLinkLayer::XgetLinks() const
+{
+    juce::Array<XGUILink*> links;
+    links.ensureStorageAllocated (XgetNumLinks());
+    for (const auto& entry : ordered)
+        if (entry.link != nullptr)
+            links.add (entry.link);
+    return links;
+}
+
+void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
+{
+    if (! XholdsLink (link))
+        return;
+    auto& place = link.XgetHolderPlace();
+    const auto before = place.area;
+    const auto now = link.getBounds();
+    if (now != before)
+    {
+        // Filed again only when it meets other cells: a step of a drag mostly stays in its own.
+        const auto cellsOf = [this] (juce::Rectangle<int> r) {
+            return r.isEmpty() ? juce::Rectangle<int>()
+                               : juce::Rectangle<int>::leftTopRightBottom (xcolumnOf (r.getX()), xrowOf (r.getY()),
+                                                                            xcolumnOf (r.getRight()) + 1, xrowOf (r.getBottom()) + 1);
+        };
+        const Entry entry { place.order, &link };
+        const bool covered = now.getRight() >> XCELL_SHIFT < columns && now.getBottom() >> XCELL_SHIFT < rows;
+        place.area = now;
+        if (cells.empty() || ! covered || cellsOf (before) != cellsOf (now))
+        {
+            xunfile (entry, before);
+            xfile (entry, now);
+        }
+        // A step of a drag: where it was and where it is overlap, one area holds both.
+        if (before.intersects (now))
+        {
+            repaint (before.getUnion (now));
+            return;
+        }
+        repaint (before);
+    }
+    repaint (now);
+}
+
+void XEditorLinkLayer::XlinkViewGone (XGUILink& link)
+{
+    XremoveLink (link);
+}
+
+// --- the grid -----------------------------------------------------------------------------------
+
+void XEditorLinkLayer::xcover (juce::Rectangle<int> area)
+{
+    const int needColumns = juce::jlimit (1, XMAX_CELLS, (area.getRight() >> XCELL_SHIFT) + 1);
+    const int needRows = juce::jlimit (1, XMAX_CELLS, (area.getBottom() >> XCELL_SHIFT) + 1);
+    if (needColumns <= columns && needRows <= rows)
+        return;
+    columns = juce::jmin (XMAX_CELLS, juce::jmax (needColumns, columns * 2, 8));
+    rows = juce::jmin (XMAX_CELLS, juce::jmax (needRows, rows * 2, 8));
+    // Every link filed again, in order: each cell stays sorted by order.
+    cells.clear();
+    cells.resize ((size_t) columns * (size_t) rows);
+    for (const auto& entry : ordered)
+        if (entry.link != nullptr)
+        {
+            const auto placed = entry.link->XgetHolderPlace().area;
+            if (placed.isEmpty())
+                continue;
+            for (int row = xrowOf (placed.getY()), lastRow = xrowOf (placed.getBottom()); row <= lastRow; ++row)
+                for (int column = xcolumnOf (placed.getX()), lastColumn = xcolumnOf (placed.getRight()); column <= lastColumn;
+                     ++column)
+                    cells[(size_t) xcellIndex (column, row)].push_back (entry);
+        }
+}
+
+void XEditorLinkLayer::xfile (const Entry& entry, juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return;
+    xcover (area);
+    // xcover may have filed it already (when the entry is listed in order).
+    for (int row = xrowOf (area.getY()), lastRow = xrowOf (area.getBottom()); row <= lastRow; ++row)
+        for (int column = xcolumnOf (area.getX()), lastColumn = xcolumnOf (area.getRight()); column <= lastColumn; ++column)
+        {
+            auto& cell = cells[(size_t) xcellIndex (column, row)];
+            const auto at = std::lower_bound (cell.begin(), cell.end(), entry.order, earlier);
+            if (at == cell.end() || at->order != entry.order)
+                cell.insert (at, entry);
+        }
+}
+
+void XEditorLinkLayer::xunfile (const Entry& entry, juce::Rectangle<int> area)
+{
+    if (area.isEmpty() || cells.empty())
+        return;
+    for (int row = xrowOf (area.getY()), lastRow = xrowOf (area.getBottom()); row <= lastRow; ++row)
+        for (int column = xcolumnOf (area.getX()), lastColumn = xcolumnOf (area.getRight()); column <= lastColumn; ++column)
+        {
+            auto& cell = cells[(size_t) xcellIndex (column, row)];
+            const auto at = std::lower_bound (cell.begin(), cell.end(), entry.order, earlier);
+            if (at != cell.end() && at->order == entry.order)
+                cell.erase (at);
+        }
+}
+
+XGUILink* XEditorLinkLayer::XfindLinkAt (juce::Point<int> at)
+{
+    if (cells.empty())
+        return nullptr;
+    const auto& cell = cells[(size_t) xcellIndex (xcolumnOf (at.x), xrowOf (at.y))];
+    for (auto entry = cell.rbegin(); entry != cell.rend(); ++entry)
+    {
+        auto* link = entry->link;
+        const auto bounds = link->getBounds();
+        if (link->isVisible() && bounds.contains (at) && link->hitTest (at.x - bounds.getX(), at.y - bounds.getY()))
+            return link;
+    }
+    return nullptr;
+}
+
+// --- the canvas -----------------------------------------------------------------------------------
+
+void XEditorLinkLayer::componentMovedOrResized (juce::Component& canvas, bool, bool wasResized)
+{
+    if (wasResized)
+        setBounds (canvas.getLocalBounds());
+}
+
+bool XEditorLinkLayer::hitTest (int x, int y)
+{
+    auto* link = XfindLinkAt ({ x, y });
+    if (link == nullptr)
+        return false;
+    // The link's hit test chose its cursor.
+    setMouseCursor (link->getMouseCursor());
+    return true;
+}
+
+void XEditorLinkLayer::paint (juce::Graphics& g)
+{
+    if (cells.empty())
+        return;
+    const auto clip = g.getClipBounds();
+    if (clip.isEmpty())
+        return;
+    painted.clear();
+    for (int row = xrowOf (clip.getY()), lastRow = xrowOf (clip.getBottom()); row <= lastRow; ++row)
+        for (int column = xcolumnOf (clip.getX()), lastColumn = xcolumnOf (clip.getRight()); column <= lastColumn; ++column)
+            for (const auto& entry : cells[(size_t) xcellIndex (column, row)])
+                if (entry.link->getBounds().intersects (clip))
+                    painted.push_back (entry);
+    std::sort (painted.begin(), painted.end(), [] (const Entry& a, const Entry& b) { return a.order < b.order; });
+    painted.erase (std::unique (painted.begin(), painted.end(), [] (const Entry& a, const Entry& b) { return a.order == b.order; }),
+                   painted.end());
+    // As the framework paints a child: at its place, in its own coordinates.
+    for (const auto& entry : painted)
+        if (entry.link->isVisible())
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.setOrigin (entry.link->getPosition());
+            entry.link->paint (g);
+        }
+}
+
+// --- the mouse ------------------------------------------------------------------------------------
+
+juce::MouseEvent XEditorLinkLayer::xeventFor (const juce::MouseEvent& e, XGUILink& link)
+{
+    // The layer lies at the canvas's origin: its coordinates are the canvas's.
+    const auto shift = -link.getPosition().toFloat();
+    return juce::MouseEvent (e.source, e.position + shift, e.mods, e.pressure, e.orientation, e.rotation, e.tiltX, e.tiltY,
+                             &link, e.originalComponent, e.eventTime, e.mouseDownPosition + shift, e.mouseDownTime,
+                             e.getNumberOfClicks(), e.mouseWasDraggedSinceMouseDown());
+}
+
+void XEditorLinkLayer::mouseDown (const juce::MouseEvent& e)
+{
+    pressed = XfindLinkAt (e.getPosition());
+    if (auto* link = pressed.getComponent())
+        link->mouseDown (xeventFor (e, *link));
+}
+
+void XEditorLinkLayer::mouseDrag (const juce::MouseEvent& e)
+{
+    if (auto* link = pressed.getComponent())
+        link->mouseDrag (xeventFor (e, *link));
+}
+
+void XEditorLinkLayer::mouseUp (const juce::MouseEvent& e)
+{
+    if (auto* link = pressed.getComponent())
+    {
+        pressed = nullptr;
+        link->mouseUp (xeventFor (e, *link));
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+#include "core/Juce.h"
+#include "ui/views/XGUILink.h"
+#include <vector>
+
+// The link views of one editor canvas. A large design holds thousands of
+// links; as child components of the canvas the framework would walk every
+// one of them at each paint, each mouse move and each added view. The layer
+// is one component instead, lying over the canvas's component views at the
+// canvas's own size (always on top, so below the thumbs the views put on top
+// after it): it holds the link views without making them its children,
+// files each under the 128-pixel cells of a grid its bounds touch, draws the
+// links meeting the painted area in the order they came (the last on top)
+// and takes the pointer only where a link's own hit test takes it, finding
+// the link through the cell under the pointer, the last come first. A press
+// on it goes to that link's own mouse code, as does the drag and release
+// that follow.
+//
+// The link views stay owned by their point views; a link tells the layer
+// when it is drawn elsewhere or differently, and when it goes
+// (XGUILinkHolder). Message thread only.
+class XEditorLinkLayer : public juce::Component,
+                         public juce::ComponentListener,
+                         public XGUILinkHolder
+{
+public:
+    static constexpr int XCELL_SHIFT = 7;    // 128-pixel cells
+    static constexpr int XMAX_CELLS = 4096;  // along either side; beyond, the edge cells
+
+    XEditorLinkLayer();
+    // Lets go of the links still held.
+    ~XEditorLinkLayer() override;
+
+    // Takes the link in above every other (again, when it is held already),
+    // and repaints it.
+    void XaddLink (XGUILink& link);
+    // Lets go of the link and repaints where it was; nothing when not held.
+    void XremoveLink (XGUILink& link);
+    bool XholdsLink (const XGUILink& link) const { return link.XgetHolderPlace().holder == this; }
+    // The topmost shown link whose hit test takes the point (in the layer's
+    // coordinates, the canvas's), or null.
+    XGUILink* XfindLinkAt (juce::Point<int> at);
+    // The links held, the first come first.
+    juce::Array<XGUILink*> XgetLinks() const;
+    int XgetNumLinks() const { return (int) ordered.size() - holes; }
+
+    // --- XGUILinkHolder --------------------------------------------------------------------------
+    // Files the link under its new bounds; repaints where it was and where it is.
+    void XlinkViewChanged (XGUILink& link) override;
+    void XlinkViewGone (XGUILink& link) override;
+
+    // --- juce::ComponentListener: the canvas the layer covers -------------------------------------
+    void componentMovedOrResized (juce::Component& canvas, bool wasMoved, bool wasResized) override;
+
+    // --- juce::Component -------------------------------------------------------------------------
+    // True over a link (the layer then shows that link's cursor).
+    bool hitTest (int x, int y) override;
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+private:
+    struct Entry
+    {
+        juce::uint32 order;
+        XGUILink* link;
+    };
+
+    int xcellIndex (int column, int row) const { return row * columns + column; }
+    int xcolumnOf (int x) const { return juce::jlimit (0, columns - 1, x >> XCELL_SHIFT); }
+    int xrowOf (int y) const { return juce::jlimit (0, rows - 1, y >> XCELL_SHIFT); }
+    // Widens the grid (to at least twice its size) until it covers the area.
+    void xcover (juce::Rectangle<int> area);
+    void xfile (const Entry& entry, juce::Rectangle<int> area);
+    void xunfile (const Entry& entry, juce::Rectangle<int> area);
+    void xforget (XGUILink& link);
+    // The event as the link would get it: at its place on the canvas.
+    static juce::MouseEvent xeventFor (const juce::MouseEvent& e, XGUILink& link);
+
+    std::vector<std::vector<Entry>> cells;
+    int columns = 0, rows = 0;
+    // Every link taken in, by order; a link let go leaves a hole until the list is packed.
+    std::vector<Entry> ordered;
+    int holes = 0;
+    juce::uint32 nextOrder = 1;
+    // The link the last press went to.
+    juce::Component::SafePointer<XGUILink> pressed;
+    // The links meeting a painted area, kept for the next paint.
+    std::vector<Entry> painted;
+
+    JUCE_DECLARE_NON_COPYABLE (XEditorLinkLayer)
+};

@@ -1,0 +1,389 @@
+// The link views of an editor canvas drawn, found under the pointer and
+// pressed through its link layer: the link is found where it runs now (after
+// its views moved, never where it ran or after it went), the last added lies
+// on top, a press reaches the link's own mouse code, and the area a link
+// leaves is repainted.
+#include "EditorFixture.h"
+
+using namespace editortest;
+
+namespace
+{
+    using EditorLinkLayer = EditorFixture;
+
+    // The route of a link view: start, corners, end.
+    std::vector<juce::Point<int>> routeOf (const XGUILink& l)
+    {
+        std::vector<juce::Point<int>> points { l.XgetStart() };
+        for (int i = 0; i < l.XgetCornerCount(); ++i)
+            points.push_back (l.XgetCorner (i));
+        points.push_back (l.XgetEnd());
+        return points;
+    }
+
+    // Points along every segment of the route, every 5 pixels.
+    std::vector<juce::Point<int>> pointsAlong (const XGUILink& l)
+    {
+        std::vector<juce::Point<int>> result;
+        const auto route = routeOf (l);
+        for (size_t i = 1; i < route.size(); ++i)
+        {
+            const auto a = route[i - 1], b = route[i];
+            const int steps = juce::jmax (std::abs (b.x - a.x), std::abs (b.y - a.y)) / 5;
+            for (int s = 0; s <= steps; ++s)
+                result.push_back (steps == 0 ? a : a + (b - a) * s / steps);
+        }
+        return result;
+    }
+
+    // Whether the point lies within the distance of a segment of the route.
+    bool nearRoute (const std::vector<juce::Point<int>>& route, juce::Point<int> p, int distance)
+    {
+        for (size_t i = 1; i < route.size(); ++i)
+        {
+            const auto box = juce::Rectangle<int>::leftTopRightBottom (juce::jmin (route[i - 1].x, route[i].x),
+                                                                      juce::jmin (route[i - 1].y, route[i].y),
+                                                                      juce::jmax (route[i - 1].x, route[i].x) + 1,
+                                                                      juce::jmax (route[i - 1].y, route[i].y) + 1);
+            if (box.expanded (distance).contains (p))
+                return true;
+        }
+        return false;
+    }
+
+    // The middle of the first segment of the route.
+    juce::Point<int> middleOfFirstSegment (const XGUILink& l)
+    {
+        const auto route = routeOf (l);
+        return (route[0] + route[1]) / 2;
+    }
+
+    // Records the areas of the editor that are asked to be repainted.
+    struct RepaintRecorder : juce::CachedComponentImage
+    {
+        explicit RepaintRecorder (std::vector<juce::Rectangle<int>>& into) : areas (into) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override
+        {
+            areas.push_back ({ 0, 0, 1 << 20, 1 << 20 });
+            return true;
+        }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            areas.push_back (area);
+            return true;
+        }
+        void releaseResources() override {}
+        std::vector<juce::Rectangle<int>>& areas;
+    };
+
+    juce::Point<float> at (juce::Point<int> p) { return p.toFloat(); }
+
+    // Ctrl held while the mouse is pressed, as the display's key state says.
+    struct HeldCtrl
+    {
+        HeldCtrl() { juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier); }
+        ~HeldCtrl() { juce::ModifierKeys::currentModifiers = {}; }
+    };
+}
+
+TEST_F (EditorLinkLayer, a_link_is_found_where_it_runs_after_its_views_moved_and_nowhere_it_left)
+{
+    auto& a = module (100, 100);
+    auto& b = module (400, 100);
+    auto* model = link (a, 0, b, 0);
+    open();
+    auto* lv = linkViewOf (*model);
+    ASSERT_NE (lv, nullptr);
+    EXPECT_FALSE (editor->getChildren().contains (lv));
+    const auto before = routeOf (*lv);
+    for (auto p : pointsAlong (*lv))
+    {
+        EXPECT_EQ (editor->XfindLinkViewAt (p), lv) << p.toString();
+        EXPECT_EQ (window->getComponentAt (p), &editor->XgetLinkLayer()) << p.toString();
+    }
+
+    // The destination moved 200 down (and back up, then down again): the
+    // link takes corners and is found along its new route only.
+    auto* vb = viewOf (b);
+    for (int dy : { 200, 0, 200 })
+    {
+        editor->XguiComponentSelectRequestHandler (vb);
+        editor->XguiMoveStartHandler (vb);
+        editor->XguiMoveResizeHandler (vb, 0, dy - (vb->getY() - 100), 0, 0);
+        deliver();
+        editor->XguiMoveEndHandler (vb);
+        editor->XdeselectAll();
+    }
+    ASSERT_EQ (vb->getY(), 300);
+    const auto after = routeOf (*lv);
+    ASSERT_NE (after, before);
+    for (auto p : pointsAlong (*lv))
+        EXPECT_EQ (editor->XfindLinkViewAt (p), lv) << p.toString();
+    // Along the straight line it ran, away from its new route and the moved view.
+    ASSERT_EQ (before.size(), 2u);
+    int left = 0;
+    for (int x = before[0].x; x <= before[1].x; x += 5)
+    {
+        const juce::Point<int> p (x, before[0].y);
+        if (nearRoute (after, p, 6) || vb->getBounds().expanded (10).contains (p))
+            continue;
+        ++left;
+        EXPECT_EQ (editor->XfindLinkViewAt (p), nullptr) << p.toString();
+        EXPECT_NE (window->getComponentAt (p), &editor->XgetLinkLayer()) << p.toString();
+    }
+    EXPECT_GT (left, 10);
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (EditorLinkLayer, the_last_link_added_lies_on_top_and_a_press_reaches_its_own_mouse_code)
+{
+    // Two links leave the same output: where their first segments lie on
+    // each other, the later one is on top.
+    auto& a = module (100, 100);
+    auto& b = module (400, 100);
+    auto& c = module (400, 400);
+    auto* first = link (a, 0, b, 0);
+    auto* second = link (a, 0, c, 0);
+    open();
+    auto* lvFirst = linkViewOf (*first);
+    auto* lvSecond = linkViewOf (*second);
+    ASSERT_NE (lvFirst, nullptr);
+    ASSERT_NE (lvSecond, nullptr);
+    EXPECT_EQ (editor->XgetLinkViews(), (juce::Array<XGUILink*> { lvFirst, lvSecond }));
+    const auto shared = lvFirst->XgetStart() + juce::Point<int> (12, 1);
+    ASSERT_TRUE (nearRoute (routeOf (*lvSecond), shared, 3));
+    EXPECT_EQ (editor->XfindLinkViewAt (shared), lvSecond);
+
+    // A press selects the link on top, whole; a press with Ctrl toggles it off.
+    peermouse::pressDragRelease (*window, at (shared));
+    EXPECT_EQ (editor->XgetSelectedLinks(), juce::Array<XGUILink*> { lvSecond });
+    EXPECT_TRUE (lvSecond->XisSelected());
+    EXPECT_FALSE (lvFirst->XisSelected());
+    peermouse::clock() += 1000;
+    {
+        const HeldCtrl ctrl;
+        peermouse::pressDragRelease (*window, at (shared));
+    }
+    EXPECT_TRUE (editor->XgetSelectedLinks().isEmpty());
+    EXPECT_FALSE (lvSecond->XisSelected());
+
+    // Deleted, the later link is gone from the layer: the earlier one is found and pressed.
+    peermouse::clock() += 1000;
+    peermouse::pressDragRelease (*window, at (shared));
+    ASSERT_EQ (editor->XgetSelectedLinks(), juce::Array<XGUILink*> { lvSecond });
+    editor->XdeleteSelection();
+    morixtest::settle();
+    ASSERT_EQ (editor->XgetLinkViews(), juce::Array<XGUILink*> { lvFirst });
+    EXPECT_EQ (editor->XfindLinkViewAt (shared), lvFirst);
+    for (auto p : { juce::Point<int> (lvFirst->XgetStart().x + 12, 300), juce::Point<int> (395, 440) })
+        EXPECT_EQ (editor->XfindLinkViewAt (p), nullptr) << p.toString();
+    peermouse::clock() += 1000;
+    peermouse::pressDragRelease (*window, at (shared));
+    EXPECT_EQ (editor->XgetSelectedLinks(), juce::Array<XGUILink*> { lvFirst });
+
+    // Undone, the deleted link comes back on top.
+    editor->XundoLastAction();
+    morixtest::settle();
+    ASSERT_EQ (editor->XgetNumLinkViews(), 2);
+    auto* back = editor->XgetLinkViews().getLast();
+    EXPECT_NE (back, lvFirst);
+    EXPECT_EQ (back->XgetDestinationView(), viewOf (c));
+    EXPECT_EQ (editor->XfindLinkViewAt (shared), back);
+
+    // A right press there selects it and opens its menu.
+    peermouse::clock() += 1000;
+    peermouse::pressDragRelease (*window, at (shared), {}, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ (editor->XgetSelectedLinks(), juce::Array<XGUILink*> { back });
+    EXPECT_NE (juce::Component::getCurrentlyModalComponent(), nullptr);
+    juce::PopupMenu::dismissAllActiveMenus();
+}
+
+TEST_F (EditorLinkLayer, a_segment_dragged_through_the_layer_takes_a_detour_and_its_corner_drags_on)
+{
+    auto& a = module (100, 100);
+    auto& b = module (500, 100);
+    auto* model = link (a, 0, b, 0);
+    open();
+    auto* lv = linkViewOf (*model);
+    ASSERT_NE (lv, nullptr);
+    ASSERT_EQ (lv->XgetCornerCount(), 0);
+    const auto start = lv->XgetStart(), end = lv->XgetEnd();
+    ASSERT_EQ (start.y, end.y);
+    const juce::Point<int> press (300, start.y);
+
+    peermouse::pressDragRelease (*window, at (press), { at (press + juce::Point<int> (40, 30)) });
+    deliver();
+    EXPECT_EQ (routeOf (*lv), (std::vector<juce::Point<int>> { start, { 300, start.y }, { 300, start.y + 30 },
+                                                                { 340, start.y + 30 }, { 340, start.y }, end }));
+    EXPECT_EQ (model->XgetBendCount(), 4);
+    EXPECT_FALSE (XGUILink::XisLinkDragActive());
+    // Found on its detour, no longer on the straight line it left.
+    EXPECT_EQ (editor->XfindLinkViewAt ({ 320, start.y + 30 }), lv);
+    EXPECT_EQ (editor->XfindLinkViewAt ({ 320, start.y }), nullptr);
+
+    // With nothing selected (no thumb shown), the new corner pressed on the
+    // link and dragged further down (the editor moves it on its filter's
+    // timer while the button is held): its segment follows.
+    editor->XdeselectAll();
+    ASSERT_EQ (window->getComponentAt (340, start.y + 30), &editor->XgetLinkLayer());
+    peermouse::clock() += 1000;
+    peermouse::send (*window, at ({ 340, start.y + 30 }), {});
+    peermouse::send (*window, at ({ 340, start.y + 30 }), peermouse::buttonMods (juce::ModifierKeys::leftButtonModifier));
+    EXPECT_TRUE (XGUILink::XisLinkDragActive());
+    EXPECT_TRUE (lv->XisCornerSelected (2));
+    peermouse::send (*window, at ({ 340, start.y + 60 }), peermouse::buttonMods (juce::ModifierKeys::leftButtonModifier));
+    deliver();
+    peermouse::send (*window, at ({ 340, start.y + 60 }), {});
+    deliver();
+    EXPECT_FALSE (XGUILink::XisLinkDragActive());
+    EXPECT_EQ (routeOf (*lv), (std::vector<juce::Point<int>> { start, { 300, start.y }, { 300, start.y + 60 },
+                                                                { 340, start.y + 60 }, { 340, start.y }, end }));
+    EXPECT_EQ (editor->XfindLinkViewAt ({ 320, start.y + 60 }), lv);
+    EXPECT_EQ (editor->XfindLinkViewAt ({ 320, start.y + 30 }), nullptr);
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (EditorLinkLayer, the_area_a_link_leaves_and_the_area_it_takes_are_repainted)
+{
+    auto& a = module (100, 100);
+    auto& b = module (400, 100);
+    auto* model = link (a, 0, b, 0);
+    open();
+    auto* lv = linkViewOf (*model);
+    ASSERT_NE (lv, nullptr);
+    morixtest::settle();
+    const auto was = lv->getBounds();
+    std::vector<juce::Rectangle<int>> areas;
+    editor->setCachedComponentImage (new RepaintRecorder (areas));
+
+    auto* vb = viewOf (b);
+    editor->XguiComponentSelectRequestHandler (vb);
+    editor->XguiMoveStartHandler (vb);
+    editor->XguiMoveResizeHandler (vb, 0, 200, 0, 0);
+    deliver();
+    editor->XguiMoveEndHandler (vb);
+    const auto is = lv->getBounds();
+    editor->setCachedComponentImage (nullptr);
+
+    ASSERT_NE (was, is);
+    const auto covered = [&areas] (juce::Rectangle<int> r) {
+        return std::any_of (areas.begin(), areas.end(), [r] (juce::Rectangle<int> area) { return area.contains (r); });
+    };
+    EXPECT_TRUE (covered (was)) << was.toString();
+    EXPECT_TRUE (covered (is)) << is.toString();
+
+    // A selection drawn wider (a schematic link) or a loop highlight repaints it where it is.
+    areas.clear();
+    editor->setCachedComponentImage (new RepaintRecorder (areas));
+    lv->XsetLoopHighlight (true);
+    editor->setCachedComponentImage (nullptr);
+    EXPECT_TRUE (covered (is));
+    lv->XsetLoopHighlight (false);
+}
+
+TEST_F (EditorLinkLayer, links_are_drawn_above_the_views_and_are_gone_from_the_drawing_once_deleted)
+{
+    // The straight link from a to b runs over the body of c.
+    auto& a = module (100, 100);
+    auto& c = module (250, 100);
+    auto& b = module (400, 100);
+    auto* model = link (a, 0, b, 0);
+    open();
+    editor->XsetTiledBackground (false, false);
+    editor->XsetBackgroundColour (juce::Colours::white);
+    auto* lv = linkViewOf (*model);
+    ASSERT_NE (lv, nullptr);
+    ASSERT_EQ (lv->XgetCornerCount(), 0);
+    lv->XsetLoopHighlight (true);    // red and 4 pixels wide
+    const juce::Point<int> overView (300, lv->XgetStart().y);
+    const juce::Point<int> beside (lv->XgetStart().x + 20, lv->XgetStart().y);
+    ASSERT_TRUE (viewOf (c)->getBounds().contains (overView));
+    ASSERT_FALSE (viewOf (c)->getBounds().contains (beside));
+    EXPECT_EQ (window->getComponentAt (overView), &editor->XgetLinkLayer());
+
+    const auto draw = [this] {
+        juce::Image image (juce::Image::ARGB, 1000, 700, true);
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+        return image;
+    };
+    const auto withLink = draw();
+    EXPECT_EQ (withLink.getPixelAt (beside.x, beside.y), juce::Colour (XGUILink::XLOOP_COLOUR));
+    EXPECT_EQ (withLink.getPixelAt (overView.x, overView.y), juce::Colour (XGUILink::XLOOP_COLOUR));
+
+    // The same link added again is drawn once, still on top.
+    editor->XaddLinkView (lv);
+    EXPECT_EQ (editor->XgetNumLinkViews(), 1);
+    EXPECT_EQ (draw().getPixelAt (overView.x, overView.y), juce::Colour (XGUILink::XLOOP_COLOUR));
+
+    editor->XguiLinkSelectRequestHandler (lv);
+    editor->XdeleteSelection();
+    morixtest::settle();
+    EXPECT_EQ (editor->XgetNumLinkViews(), 0);
+    const auto without = draw();
+    EXPECT_EQ (without.getPixelAt (beside.x, beside.y), juce::Colour (juce::Colours::white));
+    EXPECT_NE (without.getPixelAt (overView.x, overView.y), juce::Colour (XGUILink::XLOOP_COLOUR));
+    EXPECT_EQ (window->getComponentAt (overView), viewOf (c));
+}
+
+TEST_F (EditorLinkLayer, on_a_large_canvas_every_link_is_found_after_many_went_and_the_rest_moved)
+{
+    // 12 x 8 modules over 3,600 x 2,400 pixels (the grid grows as they
+    // come), each linked to its right neighbour.
+    document->XsetContainerSize (3600, 2400);
+    constexpr int columns = 12, rows = 8;
+    std::vector<TestModule*> grid;
+    for (int i = 0; i < columns * rows; ++i)
+        grid.push_back (&module (50 + (i % columns) * 290, 50 + (i / columns) * 290));
+    std::vector<XLink*> models;
+    for (int i = 0; i < columns * rows; ++i)
+        if (i % columns != columns - 1)
+            models.push_back (link (*grid[(size_t) i], 0, *grid[(size_t) i + 1], 0));
+    open (false);
+    ASSERT_EQ (editor->XgetNumLinkViews(), (int) models.size());
+    for (auto* m : models)
+    {
+        auto* lv = linkViewOf (*m);
+        ASSERT_NE (lv, nullptr);
+        EXPECT_EQ (editor->XfindLinkViewAt (middleOfFirstSegment (*lv)), lv);
+    }
+
+    // Every module of the even columns deleted: their links go (more than
+    // half of the layer's list), the rest stay where they are.
+    for (int i = 0; i < columns * rows; ++i)
+        if (i % 2 == 0)
+            editor->XguiComponentMultipleSelectRequestHandler (viewOf (*grid[(size_t) i]));
+    std::vector<juce::Point<int>> gone;
+    for (auto* lv : editor->XgetLinkViews())
+        gone.push_back (middleOfFirstSegment (*lv));
+    editor->XdeleteSelection();
+    morixtest::settle();
+    EXPECT_EQ (editor->XgetNumLinkViews(), 0);
+    for (auto p : gone)
+        EXPECT_EQ (editor->XfindLinkViewAt (p), nullptr) << p.toString();
+
+    // New links between the modules left, then all of them moved down 100.
+    std::vector<TestModule*> kept;
+    for (int i = 0; i < columns * rows; ++i)
+        if (i % 2 == 1)
+            kept.push_back (grid[(size_t) i]);
+    for (size_t i = 0; i + 1 < kept.size(); ++i)
+        if ((i + 1) % (columns / 2) != 0)
+            link (*kept[i], 1, *kept[i + 1], 1);
+    ASSERT_EQ (editor->XgetNumLinkViews(), rows * (columns / 2 - 1));
+    for (auto* m : kept)
+        editor->XguiComponentMultipleSelectRequestHandler (viewOf (*m));
+    editor->XguiMoveStartHandler (viewOf (*kept.front()));
+    editor->XguiMoveResizeHandler (viewOf (*kept.front()), 0, 100, 0, 0);
+    deliver();
+    editor->XguiMoveEndHandler (viewOf (*kept.front()));
+    ASSERT_EQ (viewOf (*kept.front())->getY(), 150);
+    for (auto* lv : editor->XgetLinkViews())
+        for (auto p : pointsAlong (*lv))
+        {
+            auto* found = editor->XfindLinkViewAt (p);
+            EXPECT_TRUE (found == lv || (found != nullptr && nearRoute (routeOf (*found), p, 3))) << p.toString();
+        }
+    EXPECT_TRUE (errors().empty());
+}
