@@ -79,40 +79,50 @@ void XUndoableContainer::XpushUndoBuffer (int action, XBaseObject* object)
     {
         case XUNDO_MODIFIED:
         {
-            if (! xundoStack.empty())
+            if (auto* newest = xnewestModification())
             {
-                const auto& newest = *xundoStack.back();
-                if (newest.action == XUNDO_MODIFIED && newest.object != nullptr)
+                if (auto* sizable = dynamic_cast<XSizableComponent*> (object))
                 {
-                    if (dynamic_cast<XSizableComponent*> (object) != nullptr)
+                    const auto recorded = newest->boundsOnly ? newest->componentID : newest->object->XgetComponentID();
+                    if (recorded == object->XgetComponentID())
                     {
-                        // The earlier copy already holds the state before this run of changes.
-                        if (newest.object->XgetComponentID() == object->XgetComponentID())
-                            return;
-                    }
-                    else if (auto* link = dynamic_cast<XLink*> (object))
-                    {
-                        auto* earlier = dynamic_cast<XLink*> (newest.object);
-                        if (earlier != nullptr && earlier->XisEqual (link))
-                            return;
-                    }
-                    else
-                    {
-                        logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Unhandled object type! Abort push!");
+                        // The earlier entry already holds the state before this run of
+                        // changes; when it holds the bounds only, the rest is taken now,
+                        // as nothing but the bounds changed since.
+                        if (newest->boundsOnly)
+                        {
+                            auto* copy = xcopyOf (sizable);
+                            if (auto* typed = dynamic_cast<XSizableComponent*> (copy))
+                            {
+                                const auto& b = newest->bounds;
+                                typed->XsetBounds (b.getX(), b.getY(), b.getWidth(), b.getHeight());
+                                newest->object = copy;
+                                newest->owned = true;
+                                newest->boundsOnly = false;
+                            }
+                            else
+                            {
+                                delete copy;
+                            }
+                        }
                         return;
                     }
                 }
+                else if (auto* link = dynamic_cast<XLink*> (object))
+                {
+                    auto* earlier = dynamic_cast<XLink*> (newest->object);
+                    if (earlier != nullptr && earlier->XisEqual (link))
+                        return;
+                }
+                else
+                {
+                    logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Unhandled object type! Abort push!");
+                    return;
+                }
             }
 
-            auto* copy = XBaseObject::XcreateObject (object->XgetObjectID(), object->XgetParent());
-            if (copy == nullptr)
-            {
-                logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Error creating a copy of the object! Abort push!");
-                return;
-            }
-            object->XobjectClone (copy, false);
-            copy->XsetRemoved (true);
-            xpush (XUNDO_MODIFIED, copy, true);
+            if (auto* copy = xcopyOf (object))
+                xpush (XUNDO_MODIFIED, copy, true);
             return;
         }
         case XUNDO_ADDED:
@@ -126,6 +136,42 @@ void XUndoableContainer::XpushUndoBuffer (int action, XBaseObject* object)
             logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Invalid Type :" + juce::String (action));
             return;
     }
+}
+
+void XUndoableContainer::XpushBoundsUndo (XSizableComponent* component)
+{
+    if (xloading || xundoing)
+        return;
+    if (component == nullptr)
+    {
+        xlogEmptyPush();
+        return;
+    }
+    if (auto* newest = xnewestModification())
+    {
+        const auto recorded = newest->boundsOnly ? newest->componentID : newest->object->XgetComponentID();
+        if (recorded == component->XgetComponentID())
+            return;
+    }
+    auto entry = std::make_unique<XUndoEntry>();
+    entry->action = XUNDO_MODIFIED;
+    entry->boundsOnly = true;
+    entry->componentID = component->XgetComponentID();
+    entry->bounds = { component->XgetX(), component->XgetY(), component->XgetComponentWidth(), component->XgetComponentHeight() };
+    xundoStack.push_back (std::move (entry));
+}
+
+XBaseObject* XUndoableContainer::xcopyOf (XBaseObject* object)
+{
+    auto* copy = XBaseObject::XcreateObject (object->XgetObjectID(), object->XgetParent());
+    if (copy == nullptr)
+    {
+        logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Error creating a copy of the object! Abort push!");
+        return nullptr;
+    }
+    object->XobjectClone (copy, false);
+    copy->XsetRemoved (true);
+    return copy;
 }
 
 void XUndoableContainer::XperformUndoAction()
@@ -148,7 +194,14 @@ void XUndoableContainer::XperformUndoAction()
     }
 
     // The group, newest first; its group start stays.
-    struct Popped { int action; XBaseObject* object; };
+    struct Popped
+    {
+        int action;
+        XBaseObject* object;
+        bool boundsOnly = false;
+        juce::uint16 componentID = 0;
+        juce::Rectangle<int> bounds {};
+    };
     std::vector<Popped> components;
     std::vector<Popped> links;
     while (! xundoStack.empty())
@@ -166,6 +219,11 @@ void XUndoableContainer::XperformUndoAction()
             break;
         }
         xundoStack.pop_back();
+        if (entry->boundsOnly)
+        {
+            components.push_back ({ entry->action, nullptr, true, entry->componentID, entry->bounds });
+            continue;
+        }
         if (entry->object == nullptr)
             continue;
 
@@ -188,8 +246,24 @@ void XUndoableContainer::XperformUndoAction()
         }
     }
 
-    for (const auto& [action, object] : components)
+    for (const auto& popped : components)
     {
+        const auto action = popped.action;
+        auto* const object = popped.object;
+        if (popped.boundsOnly)
+        {
+            if (auto* live = dynamic_cast<XSizableComponent*> (XgetChildByCompID (popped.componentID)))
+            {
+                live->XsetBounds (popped.bounds.getX(), popped.bounds.getY(), popped.bounds.getWidth(), popped.bounds.getHeight());
+                live->XsendChangeMessage();
+            }
+            else
+            {
+                logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Cannot obtain object to undo. Object ID:"
+                                           + juce::String (popped.componentID));
+            }
+            continue;
+        }
         switch (action)
         {
             case XUNDO_MODIFIED:
@@ -220,15 +294,17 @@ void XUndoableContainer::XperformUndoAction()
         }
     }
 
-    for (const auto& [action, object] : links)
-        xundoLink (action, static_cast<XLink*> (dynamic_cast<XLink*> (object)));
+    for (const auto& popped : links)
+        xundoLink (popped.action, dynamic_cast<XLink*> (popped.object));
 
-    for (const auto& [action, object] : components)
+    for (const auto& popped : components)
     {
-        if (action == XUNDO_ADDED)
-            XremoveChild (object);
-        else if (action != XUNDO_MODIFIED && action != XUNDO_REMOVED)
-            logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (action));
+        if (popped.boundsOnly)
+            continue;
+        if (popped.action == XUNDO_ADDED)
+            XremoveChild (popped.object);
+        else if (popped.action != XUNDO_MODIFIED && popped.action != XUNDO_REMOVED)
+            logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (popped.action));
     }
 
     xnotifyChangeListeners ([] (XContainerListener& l) { l.XcontainerUndoFinished(); });
@@ -336,6 +412,14 @@ void XUndoableContainer::xpush (int action, XBaseObject* object, bool owned)
     entry->object = object;
     entry->owned = owned;
     xundoStack.push_back (std::move (entry));
+}
+
+XUndoableContainer::XUndoEntry* XUndoableContainer::xnewestModification() const
+{
+    if (xundoStack.empty() || xundoStack.back() == nullptr)
+        return nullptr;
+    auto* newest = xundoStack.back().get();
+    return newest->action == XUNDO_MODIFIED && (newest->object != nullptr || newest->boundsOnly) ? newest : nullptr;
 }
 
 bool XUndoableContainer::xnewestIsGroupStart() const

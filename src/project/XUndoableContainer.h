@@ -8,7 +8,9 @@ class XLink;
 // A named container that remembers what was done to its children, so that
 // the newest user action can be undone. It records additions and removals of
 // children and, through XpushUndoBuffer, copies of components (and links)
-// taken before they change. Entries are grouped: each group starts with a
+// taken before they change; a change of nothing but a component's place and
+// size (the editors' moves and resizes) is recorded through XpushBoundsUndo
+// as the four values alone, without a copy. Entries are grouped: each group starts with a
 // group-start entry; an editor that changes several objects holds one group
 // open with XbeginUndoGroup / XendUndoGroup. XperformUndoAction reverses the
 // newest group; there is no redo and no depth limit.
@@ -26,6 +28,11 @@ public:
         int action = 0;
         XBaseObject* object = nullptr;
         bool owned = false;
+        // A modification of a component's bounds only: no object, the
+        // component id and the bounds before the change.
+        bool boundsOnly = false;
+        juce::uint16 componentID = 0;
+        juce::Rectangle<int> bounds;
     };
 
     ~XUndoableContainer() override;
@@ -41,6 +48,14 @@ public:
     void XbeginUndoGroup();
     void XendUndoGroup() { xgroupLock = false; }
     void XpushUndoBuffer (int action, XBaseObject* object) override;
+    // Records a component before a change of its position and size and of
+    // nothing else: a modification entry holding the bounds, which undo puts
+    // back (the component then sends its change message). It follows the
+    // rules of a modification: nothing while loading or undoing, nothing when
+    // the newest entry already records the component. A later modification of
+    // the same component right behind it widens it to a whole copy (taken then,
+    // with these bounds), so the entry still holds the state before the run.
+    void XpushBoundsUndo (XSizableComponent* component);
     void XperformUndoAction();
     void XclearUndoBuffer();
     // True when empty, or when only a group start is left (which is dropped).
@@ -56,6 +71,10 @@ private:
     // Reverses one link entry: removes an added link, restores a modified one, re-attaches a removed one.
     void xundoLink (int action, XLink* link);
     bool xnewestIsGroupStart() const;
+    // The newest entry when it is a modification that holds a copy or bounds.
+    XUndoEntry* xnewestModification() const;
+    // A copy of the object through the factory, or none (logged).
+    static XBaseObject* xcopyOf (XBaseObject* object);
     static void xlogEmptyPush();
 
     std::deque<std::unique_ptr<XUndoEntry>> xundoStack;

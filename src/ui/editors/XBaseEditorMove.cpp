@@ -141,9 +141,16 @@ void XBaseEditor::xrecordMoveUndo()
     for (auto* link : xmovedLinks)
         if (auto* model = link->XgetDataModel())
             undoable->XpushUndoBuffer (XUndoableContainer::XUNDO_MODIFIED, model);
+    // A move or resize changes nothing of a component but its bounds: they
+    // are all that is kept, not a copy of the whole model.
     for (auto* view : xselectedComponents)
         if (auto* model = view->XgetDataModel())
-            undoable->XpushUndoBuffer (XUndoableContainer::XUNDO_MODIFIED, model);
+        {
+            if (auto* sizable = dynamic_cast<XSizableComponent*> (model))
+                undoable->XpushBoundsUndo (sizable);
+            else
+                undoable->XpushUndoBuffer (XUndoableContainer::XUNDO_MODIFIED, model);
+        }
     undoable->XendUndoGroup();
 }
 
