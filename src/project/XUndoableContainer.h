@@ -10,10 +10,11 @@ class XLink;
 // children and, through XpushUndoBuffer, copies of components (and links)
 // taken before they change; a change of nothing but a component's place and
 // size (the editors' moves and resizes) is recorded through XpushBoundsUndo
-// as the four values alone, without a copy. Entries are grouped: each group starts with a
-// group-start entry; an editor that changes several objects holds one group
-// open with XbeginUndoGroup / XendUndoGroup. XperformUndoAction reverses the
-// newest group; there is no redo and no depth limit.
+// as the four values alone, without a copy. Entries are grouped: each group
+// starts with a group-start entry; an editor that changes several objects
+// holds one group open with XbeginUndoGroup / XendUndoGroup.
+// XperformUndoAction reverses the newest group; there is no redo and no depth
+// limit.
 //
 // Nothing is recorded while the container loads or undoes. Objects the buffer
 // holds carry the held mark, so that removing them does not delete them; the
