@@ -83,8 +83,7 @@ void XUndoableContainer::XpushUndoBuffer (int action, XBaseObject* object)
             {
                 if (auto* sizable = dynamic_cast<XSizableComponent*> (object))
                 {
-                    const auto recorded = newest->boundsOnly ? newest->componentID : newest->object->XgetComponentID();
-                    if (recorded == object->XgetComponentID())
+                    if (xrecordedID (*newest) == object->XgetComponentID())
                     {
                         // The earlier entry already holds the state before this run of
                         // changes; when it holds the bounds only, the rest is taken now,
@@ -110,9 +109,33 @@ void XUndoableContainer::XpushUndoBuffer (int action, XBaseObject* object)
                 }
                 else if (auto* link = dynamic_cast<XLink*> (object))
                 {
-                    auto* earlier = dynamic_cast<XLink*> (newest->object);
-                    if (earlier != nullptr && earlier->XisEqual (link))
-                        return;
+                    if (newest->routeOnly)
+                    {
+                        if (link->XisSameLink (newest->sourceID, newest->sourceIndex, newest->destinationID,
+                                               newest->destinationIndex))
+                        {
+                            // As for bounds: the rest of the link is taken now, with the earlier route.
+                            auto* copy = xcopyOf (link);
+                            if (auto* typed = dynamic_cast<XLink*> (copy))
+                            {
+                                typed->XsetRoute (newest->route);
+                                newest->object = copy;
+                                newest->owned = true;
+                                newest->routeOnly = false;
+                            }
+                            else
+                            {
+                                delete copy;
+                            }
+                            return;
+                        }
+                    }
+                    else
+                    {
+                        auto* earlier = dynamic_cast<XLink*> (newest->object);
+                        if (earlier != nullptr && earlier->XisEqual (link))
+                            return;
+                    }
                 }
                 else
                 {
@@ -148,16 +171,45 @@ void XUndoableContainer::XpushBoundsUndo (XSizableComponent* component)
         return;
     }
     if (auto* newest = xnewestModification())
-    {
-        const auto recorded = newest->boundsOnly ? newest->componentID : newest->object->XgetComponentID();
-        if (recorded == component->XgetComponentID())
+        if (xrecordedID (*newest) == component->XgetComponentID())
             return;
-    }
     auto entry = std::make_unique<XUndoEntry>();
     entry->action = XUNDO_MODIFIED;
     entry->boundsOnly = true;
     entry->componentID = component->XgetComponentID();
     entry->bounds = { component->XgetX(), component->XgetY(), component->XgetComponentWidth(), component->XgetComponentHeight() };
+    xundoStack.push_back (std::move (entry));
+}
+
+void XUndoableContainer::XpushRouteUndo (XLink* link)
+{
+    if (xloading || xundoing)
+        return;
+    if (link == nullptr)
+    {
+        xlogEmptyPush();
+        return;
+    }
+    // Undo looks the ends up in this container.
+    if (link->XgetOwner() != this)
+    {
+        XpushUndoBuffer (XUNDO_MODIFIED, link);
+        return;
+    }
+    if (auto* newest = xnewestModification())
+    {
+        const bool same = newest->routeOnly ? link->XisSameLink (newest->sourceID, newest->sourceIndex, newest->destinationID,
+                                                                 newest->destinationIndex)
+                                            : link->XisEqual (dynamic_cast<XLink*> (newest->object));
+        if (same)
+            return;
+    }
+    auto entry = std::make_unique<XUndoEntry>();
+    entry->action = XUNDO_MODIFIED;
+    entry->routeOnly = true;
+    entry->componentID = link->XgetComponentID();
+    link->XgetEndValues (entry->sourceID, entry->sourceIndex, entry->destinationID, entry->destinationIndex);
+    entry->route = link->XgetRoute();
     xundoStack.push_back (std::move (entry));
 }
 
@@ -194,16 +246,8 @@ void XUndoableContainer::XperformUndoAction()
     }
 
     // The group, newest first; its group start stays.
-    struct Popped
-    {
-        int action;
-        XBaseObject* object;
-        bool boundsOnly = false;
-        juce::uint16 componentID = 0;
-        juce::Rectangle<int> bounds {};
-    };
-    std::vector<Popped> components;
-    std::vector<Popped> links;
+    std::vector<std::unique_ptr<XUndoEntry>> components;
+    std::vector<std::unique_ptr<XUndoEntry>> links;
     while (! xundoStack.empty())
     {
         auto entry = std::move (xundoStack.back());
@@ -221,7 +265,12 @@ void XUndoableContainer::XperformUndoAction()
         xundoStack.pop_back();
         if (entry->boundsOnly)
         {
-            components.push_back ({ entry->action, nullptr, true, entry->componentID, entry->bounds });
+            components.push_back (std::move (entry));
+            continue;
+        }
+        if (entry->routeOnly)
+        {
+            links.push_back (std::move (entry));
             continue;
         }
         if (entry->object == nullptr)
@@ -230,11 +279,11 @@ void XUndoableContainer::XperformUndoAction()
         entry->object->XsetRemoved (false);
         if (dynamic_cast<XSizableComponent*> (entry->object) != nullptr)
         {
-            components.push_back ({ entry->action, entry->object });
+            components.push_back (std::move (entry));
         }
         else if (dynamic_cast<XLink*> (entry->object) != nullptr)
         {
-            links.push_back ({ entry->action, entry->object });
+            links.push_back (std::move (entry));
         }
         else
         {
@@ -248,19 +297,20 @@ void XUndoableContainer::XperformUndoAction()
 
     for (const auto& popped : components)
     {
-        const auto action = popped.action;
-        auto* const object = popped.object;
-        if (popped.boundsOnly)
+        const auto action = popped->action;
+        auto* const object = popped->object;
+        if (popped->boundsOnly)
         {
-            if (auto* live = dynamic_cast<XSizableComponent*> (XgetChildByCompID (popped.componentID)))
+            if (auto* live = dynamic_cast<XSizableComponent*> (XgetChildByCompID (popped->componentID)))
             {
-                live->XsetBounds (popped.bounds.getX(), popped.bounds.getY(), popped.bounds.getWidth(), popped.bounds.getHeight());
+                const auto& b = popped->bounds;
+                live->XsetBounds (b.getX(), b.getY(), b.getWidth(), b.getHeight());
                 live->XsendChangeMessage();
             }
             else
             {
                 logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Cannot obtain object to undo. Object ID:"
-                                           + juce::String (popped.componentID));
+                                           + juce::String (popped->componentID));
             }
             continue;
         }
@@ -295,16 +345,21 @@ void XUndoableContainer::XperformUndoAction()
     }
 
     for (const auto& popped : links)
-        xundoLink (popped.action, dynamic_cast<XLink*> (popped.object));
+    {
+        if (popped->routeOnly)
+            xundoRoute (*popped);
+        else
+            xundoLink (popped->action, dynamic_cast<XLink*> (popped->object));
+    }
 
     for (const auto& popped : components)
     {
-        if (popped.boundsOnly)
+        if (popped->boundsOnly)
             continue;
-        if (popped.action == XUNDO_ADDED)
-            XremoveChild (popped.object);
-        else if (popped.action != XUNDO_MODIFIED && popped.action != XUNDO_REMOVED)
-            logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (popped.action));
+        if (popped->action == XUNDO_ADDED)
+            XremoveChild (popped->object);
+        else if (popped->action != XUNDO_MODIFIED && popped->action != XUNDO_REMOVED)
+            logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (popped->action));
     }
 
     xnotifyChangeListeners ([] (XContainerListener& l) { l.XcontainerUndoFinished(); });
@@ -332,31 +387,14 @@ void XUndoableContainer::xundoLink (int action, XLink* link)
             }
             return;
         case XUNDO_MODIFIED:
-        {
-            XLink* live = nullptr;
-            if (direction == XIO::XOUTPUT || direction == XIO::XINOUT)
+            if (auto* live = xfindModifiedLink (point, link->XgetSourceID(), link->XgetSourceIndex(), link->XgetDestinationID(),
+                                                link->XgetDestinationIndex()))
             {
-                auto* component = dynamic_cast<XConnectivityComponent*> (XgetChildByCompID (link->XgetSourceID()));
-                auto* source = component == nullptr ? nullptr
-                             : direction == XIO::XOUTPUT ? component->XgetOutputPoint (link->XgetSourceIndex())
-                                                         : component->XgetInputPoint (link->XgetSourceIndex());
-                if (source != nullptr && source->XgetDirection() == direction)
-                    live = direction == XIO::XOUTPUT ? source->XfindOutputLink (link->XgetDestinationID(), link->XgetDestinationIndex())
-                                                     : source->XfindInOutSourceLink (link->XgetDestinationID(), link->XgetDestinationIndex());
-                if (live != nullptr)
-                {
-                    link->XobjectClone (live, false);
-                    live->XsendChangeMessage();
-                }
-            }
-            else
-            {
-                logErrorUndoableContainer (point != nullptr ? "XUndoableContainer::XperformUndoAction: Error modify link object. Inavlid IO type. Abort undo"
-                                           : "XUndoableContainer::XperformUndoAction: Error modify link object. Abort undo");
+                link->XobjectClone (live, false);
+                live->XsendChangeMessage();
             }
             delete link;
             return;
-        }
         case XUNDO_REMOVED:
             if (direction == XIO::XOUTPUT)
                 point->XreConnectRemovedOutputLink (link);
@@ -372,6 +410,43 @@ void XUndoableContainer::xundoLink (int action, XLink* link)
         default:
             logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (action));
             return;
+    }
+}
+
+XLink* XUndoableContainer::xfindModifiedLink (XIO* point, juce::uint16 sourceId, int sourceIndex, juce::uint16 destinationId,
+                                              int destinationIndex)
+{
+    const int direction = point != nullptr ? point->XgetDirection() : -1;
+    if (direction != XIO::XOUTPUT && direction != XIO::XINOUT)
+    {
+        logErrorUndoableContainer (point != nullptr ? "XUndoableContainer::XperformUndoAction: Error modify link object. Inavlid IO type. Abort undo"
+                                   : "XUndoableContainer::XperformUndoAction: Error modify link object. Abort undo");
+        return nullptr;
+    }
+    auto* component = dynamic_cast<XConnectivityComponent*> (XgetChildByCompID (sourceId));
+    auto* source = component == nullptr ? nullptr
+                 : direction == XIO::XOUTPUT ? component->XgetOutputPoint (sourceIndex)
+                                             : component->XgetInputPoint (sourceIndex);
+    if (source == nullptr || source->XgetDirection() != direction)
+        return nullptr;
+    return direction == XIO::XOUTPUT ? source->XfindOutputLink (destinationId, destinationIndex)
+                                     : source->XfindInOutSourceLink (destinationId, destinationIndex);
+}
+
+void XUndoableContainer::xundoRoute (const XUndoEntry& entry)
+{
+    // The point the link starts at, found as a copy's own look-up finds it.
+    auto* component = dynamic_cast<XConnectivityComponent*> (XgetChildByCompID (entry.sourceID));
+    XIO* point = nullptr;
+    if (component == nullptr)
+        logErrorUndoableContainer ("XLink::XreObtainSourceDestintaionIOObject: Source Component Not found for ID :"
+                                   + juce::String (entry.sourceID));
+    else
+        point = entry.route.inOut != 0 ? component->XgetInputPoint (entry.sourceIndex) : component->XgetOutputPoint (entry.sourceIndex);
+    if (auto* live = xfindModifiedLink (point, entry.sourceID, entry.sourceIndex, entry.destinationID, entry.destinationIndex))
+    {
+        live->XsetRoute (entry.route);
+        live->XsendChangeMessage();
     }
 }
 
@@ -419,7 +494,13 @@ XUndoableContainer::XUndoEntry* XUndoableContainer::xnewestModification() const
     if (xundoStack.empty() || xundoStack.back() == nullptr)
         return nullptr;
     auto* newest = xundoStack.back().get();
-    return newest->action == XUNDO_MODIFIED && (newest->object != nullptr || newest->boundsOnly) ? newest : nullptr;
+    const bool holds = newest->object != nullptr || newest->boundsOnly || newest->routeOnly;
+    return newest->action == XUNDO_MODIFIED && holds ? newest : nullptr;
+}
+
+juce::uint16 XUndoableContainer::xrecordedID (const XUndoEntry& entry)
+{
+    return entry.object != nullptr ? entry.object->XgetComponentID() : entry.componentID;
 }
 
 bool XUndoableContainer::xnewestIsGroupStart() const

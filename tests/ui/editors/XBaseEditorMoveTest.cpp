@@ -113,7 +113,7 @@ TEST_F (EditorMove, one_undo_group_per_drag_and_none_for_a_click)
     for (int i = 1; i < 4; ++i)
     {
         EXPECT_EQ (document->XgetUndoEntry (i)->action, XUndoableContainer::XUNDO_MODIFIED);
-        links += dynamic_cast<XLink*> (document->XgetUndoEntry (i)->object) != nullptr ? 1 : 0;
+        links += document->XgetUndoEntry (i)->routeOnly ? 1 : 0;   // a link's entry keeps its route
     }
     EXPECT_EQ (links, 1);
     EXPECT_EQ (boundsOf (a).getX(), 140);
@@ -184,7 +184,7 @@ TEST_F (EditorMove, the_link_between_moved_views_records_its_entry_when_selected
     editor->XguiLinkMultipleSelectRequestHandler (lv);
     drag (viewOf (a), 0, 20);
     EXPECT_EQ (document->XgetUndoEntryCount(), 3);
-    EXPECT_NE (dynamic_cast<XLink*> (document->XgetUndoEntry (1)->object), nullptr);
+    EXPECT_TRUE (document->XgetUndoEntry (1)->routeOnly);   // the link's entry: its route
 }
 
 TEST_F (EditorMove, above_the_ghost_threshold_outlines_move_and_the_views_come_back)
@@ -318,10 +318,17 @@ namespace
             if (step.withLink)
                 editor->XguiLinkMultipleSelectRequestHandler (linkViewOf (*links[0]));
             drag (viewOf (*mods[(size_t) step.modules.front()]), step.dx, step.dy, step.dw, step.dh);
-            // The move kept the bounds of the views, not copies of their models.
-            const auto* newest = document->XgetUndoEntry (undoEntries() - 1);
-            ASSERT_NE (newest, nullptr);
-            EXPECT_TRUE (newest->boundsOnly);
+            // The move kept the bounds of the views and the routes of the
+            // links, not copies of their models.
+            for (int i = undoEntries(); --i >= 0;)
+            {
+                const auto* entry = document->XgetUndoEntry (i);
+                ASSERT_NE (entry, nullptr);
+                if (entry->action == XUndoableContainer::XUNDO_GROUP_START)
+                    break;
+                EXPECT_EQ (entry->object, nullptr) << i;
+                EXPECT_TRUE (entry->boundsOnly || entry->routeOnly) << i;
+            }
         }
 
         std::vector<TestModule*> mods;
