@@ -570,7 +570,7 @@ int main (int argc, char** argv)
                                              // Selecting makes each view's resize thumbs and selects its points.
                                              { "rubberBandSelected", "plainRectanglesTested", 8000.0 },
                                              // The first applied move records for undo each view's bounds
-                                             // and a copy of each attached link's model.
+                                             // and each attached link's route.
                                              { "selectionMovedOnce", "plainComponentsMoved", 150.0 } });
     }
     theDocument.reset();
