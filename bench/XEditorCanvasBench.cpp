@@ -568,7 +568,8 @@ int main (int argc, char** argv)
                                              { "canvasRepainted", "plainRectanglesFilled", 40.0 },
                                              // Selecting makes each view's resize thumbs and selects its points.
                                              { "rubberBandSelected", "plainRectanglesTested", 8000.0 },
-                                             // The first applied move records each view's model for undo.
+                                             // The first applied move records for undo each view's bounds
+                                             // and each attached link's route.
                                              { "selectionMovedOnce", "plainComponentsMoved", 150.0 } });
     }
     theDocument.reset();

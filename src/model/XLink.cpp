@@ -326,6 +326,42 @@ void XLink::XsetBendPoint (int index, int x, int y)
     xbendY[index] = y;
 }
 
+XLink::XRoute XLink::XgetRoute() const
+{
+    XRoute r;
+    r.inOut = xinOut;
+    r.startX = xstartX;
+    r.startY = xstartY;
+    r.endX = xendX;
+    r.endY = xendY;
+    for (int i = 0; i < 6; ++i)
+    {
+        r.bendX[i] = xbendX[i];
+        r.bendY[i] = xbendY[i];
+    }
+    r.routingKind = xroutingKind;
+    r.bendCount = xbendCount;
+    r.hasBends = xhasBends;
+    return r;
+}
+
+void XLink::XsetRoute (const XRoute& r)
+{
+    xinOut = r.inOut;
+    xstartX = r.startX;
+    xstartY = r.startY;
+    xendX = r.endX;
+    xendY = r.endY;
+    for (int i = 0; i < 6; ++i)
+    {
+        xbendX[i] = r.bendX[i];
+        xbendY[i] = r.bendY[i];
+    }
+    xroutingKind = r.routingKind;
+    xbendCount = r.bendCount;
+    xhasBends = r.hasBends;
+}
+
 void XLink::XsetRoutingKind (int kind)
 {
     xroutingKind = kind;

@@ -94,6 +94,22 @@ public:
     // Geometry into the target, shifted; bend points past the bend count unshifted.
     void XcopyPositionWithOffset (XLink* target, int dx, int dy) const;
 
+    // What a view writes back when it has moved the link's ends or corners:
+    // the geometry and the in-out flag. The undo of a move keeps this alone.
+    struct XRoute
+    {
+        int inOut = 0;
+        int startX = 0, startY = 0, endX = 0, endY = 0;
+        int bendX[6] {};
+        int bendY[6] {};
+        int routingKind = 0;
+        int bendCount = 0;
+        bool hasBends = false;
+    };
+    XRoute XgetRoute() const;
+    // Takes the values as they are (the bend count too, as a clone does).
+    void XsetRoute (const XRoute& route);
+
     bool XhasLinkTag (juce::String& name);
     bool XapplyLinkTagName (const juce::String& name);
     bool XlookupInContainer (const juce::String& name);

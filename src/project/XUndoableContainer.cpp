@@ -79,40 +79,73 @@ void XUndoableContainer::XpushUndoBuffer (int action, XBaseObject* object)
     {
         case XUNDO_MODIFIED:
         {
-            if (! xundoStack.empty())
+            if (auto* newest = xnewestModification())
             {
-                const auto& newest = *xundoStack.back();
-                if (newest.action == XUNDO_MODIFIED && newest.object != nullptr)
+                if (auto* sizable = dynamic_cast<XSizableComponent*> (object))
                 {
-                    if (dynamic_cast<XSizableComponent*> (object) != nullptr)
+                    if (xrecordedID (*newest) == object->XgetComponentID())
                     {
-                        // The earlier copy already holds the state before this run of changes.
-                        if (newest.object->XgetComponentID() == object->XgetComponentID())
-                            return;
-                    }
-                    else if (auto* link = dynamic_cast<XLink*> (object))
-                    {
-                        auto* earlier = dynamic_cast<XLink*> (newest.object);
-                        if (earlier != nullptr && earlier->XisEqual (link))
-                            return;
-                    }
-                    else
-                    {
-                        logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Unhandled object type! Abort push!");
+                        // The earlier entry already holds the state before this run of
+                        // changes; when it holds the bounds only, the rest is taken now,
+                        // as nothing but the bounds changed since.
+                        if (newest->boundsOnly)
+                        {
+                            auto* copy = xcopyOf (sizable);
+                            if (auto* typed = dynamic_cast<XSizableComponent*> (copy))
+                            {
+                                const auto& b = newest->bounds;
+                                typed->XsetBounds (b.getX(), b.getY(), b.getWidth(), b.getHeight());
+                                newest->object = copy;
+                                newest->owned = true;
+                                newest->boundsOnly = false;
+                            }
+                            else
+                            {
+                                delete copy;
+                            }
+                        }
                         return;
                     }
                 }
+                else if (auto* link = dynamic_cast<XLink*> (object))
+                {
+                    if (newest->routeOnly)
+                    {
+                        if (link->XisSameLink (newest->sourceID, newest->sourceIndex, newest->destinationID,
+                                               newest->destinationIndex))
+                        {
+                            // As for bounds: the rest of the link is taken now, with the earlier route.
+                            auto* copy = xcopyOf (link);
+                            if (auto* typed = dynamic_cast<XLink*> (copy))
+                            {
+                                typed->XsetRoute (newest->route);
+                                newest->object = copy;
+                                newest->owned = true;
+                                newest->routeOnly = false;
+                            }
+                            else
+                            {
+                                delete copy;
+                            }
+                            return;
+                        }
+                    }
+                    else
+                    {
+                        auto* earlier = dynamic_cast<XLink*> (newest->object);
+                        if (earlier != nullptr && earlier->XisEqual (link))
+                            return;
+                    }
+                }
+                else
+                {
+                    logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Unhandled object type! Abort push!");
+                    return;
+                }
             }
 
-            auto* copy = XBaseObject::XcreateObject (object->XgetObjectID(), object->XgetParent());
-            if (copy == nullptr)
-            {
-                logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Error creating a copy of the object! Abort push!");
-                return;
-            }
-            object->XobjectClone (copy, false);
-            copy->XsetRemoved (true);
-            xpush (XUNDO_MODIFIED, copy, true);
+            if (auto* copy = xcopyOf (object))
+                xpush (XUNDO_MODIFIED, copy, true);
             return;
         }
         case XUNDO_ADDED:
@@ -126,6 +159,71 @@ void XUndoableContainer::XpushUndoBuffer (int action, XBaseObject* object)
             logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Invalid Type :" + juce::String (action));
             return;
     }
+}
+
+void XUndoableContainer::XpushBoundsUndo (XSizableComponent* component)
+{
+    if (xloading || xundoing)
+        return;
+    if (component == nullptr)
+    {
+        xlogEmptyPush();
+        return;
+    }
+    if (auto* newest = xnewestModification())
+        if (xrecordedID (*newest) == component->XgetComponentID())
+            return;
+    auto entry = std::make_unique<XUndoEntry>();
+    entry->action = XUNDO_MODIFIED;
+    entry->boundsOnly = true;
+    entry->componentID = component->XgetComponentID();
+    entry->bounds = { component->XgetX(), component->XgetY(), component->XgetComponentWidth(), component->XgetComponentHeight() };
+    xundoStack.push_back (std::move (entry));
+}
+
+void XUndoableContainer::XpushRouteUndo (XLink* link)
+{
+    if (xloading || xundoing)
+        return;
+    if (link == nullptr)
+    {
+        xlogEmptyPush();
+        return;
+    }
+    // Undo looks the ends up in this container.
+    if (link->XgetOwner() != this)
+    {
+        XpushUndoBuffer (XUNDO_MODIFIED, link);
+        return;
+    }
+    if (auto* newest = xnewestModification())
+    {
+        const bool same = newest->routeOnly ? link->XisSameLink (newest->sourceID, newest->sourceIndex, newest->destinationID,
+                                                                 newest->destinationIndex)
+                                            : link->XisEqual (dynamic_cast<XLink*> (newest->object));
+        if (same)
+            return;
+    }
+    auto entry = std::make_unique<XUndoEntry>();
+    entry->action = XUNDO_MODIFIED;
+    entry->routeOnly = true;
+    entry->componentID = link->XgetComponentID();
+    link->XgetEndValues (entry->sourceID, entry->sourceIndex, entry->destinationID, entry->destinationIndex);
+    entry->route = link->XgetRoute();
+    xundoStack.push_back (std::move (entry));
+}
+
+XBaseObject* XUndoableContainer::xcopyOf (XBaseObject* object)
+{
+    auto* copy = XBaseObject::XcreateObject (object->XgetObjectID(), object->XgetParent());
+    if (copy == nullptr)
+    {
+        logErrorUndoableContainer ("XUndoableContainer::XpushUndoBuffer: Error creating a copy of the object! Abort push!");
+        return nullptr;
+    }
+    object->XobjectClone (copy, false);
+    copy->XsetRemoved (true);
+    return copy;
 }
 
 void XUndoableContainer::XperformUndoAction()
@@ -148,9 +246,8 @@ void XUndoableContainer::XperformUndoAction()
     }
 
     // The group, newest first; its group start stays.
-    struct Popped { int action; XBaseObject* object; };
-    std::vector<Popped> components;
-    std::vector<Popped> links;
+    std::vector<std::unique_ptr<XUndoEntry>> components;
+    std::vector<std::unique_ptr<XUndoEntry>> links;
     while (! xundoStack.empty())
     {
         auto entry = std::move (xundoStack.back());
@@ -166,17 +263,27 @@ void XUndoableContainer::XperformUndoAction()
             break;
         }
         xundoStack.pop_back();
+        if (entry->boundsOnly)
+        {
+            components.push_back (std::move (entry));
+            continue;
+        }
+        if (entry->routeOnly)
+        {
+            links.push_back (std::move (entry));
+            continue;
+        }
         if (entry->object == nullptr)
             continue;
 
         entry->object->XsetRemoved (false);
         if (dynamic_cast<XSizableComponent*> (entry->object) != nullptr)
         {
-            components.push_back ({ entry->action, entry->object });
+            components.push_back (std::move (entry));
         }
         else if (dynamic_cast<XLink*> (entry->object) != nullptr)
         {
-            links.push_back ({ entry->action, entry->object });
+            links.push_back (std::move (entry));
         }
         else
         {
@@ -188,8 +295,25 @@ void XUndoableContainer::XperformUndoAction()
         }
     }
 
-    for (const auto& [action, object] : components)
+    for (const auto& popped : components)
     {
+        const auto action = popped->action;
+        auto* const object = popped->object;
+        if (popped->boundsOnly)
+        {
+            if (auto* live = dynamic_cast<XSizableComponent*> (XgetChildByCompID (popped->componentID)))
+            {
+                const auto& b = popped->bounds;
+                live->XsetBounds (b.getX(), b.getY(), b.getWidth(), b.getHeight());
+                live->XsendChangeMessage();
+            }
+            else
+            {
+                logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Cannot obtain object to undo. Object ID:"
+                                           + juce::String (popped->componentID));
+            }
+            continue;
+        }
         switch (action)
         {
             case XUNDO_MODIFIED:
@@ -220,15 +344,22 @@ void XUndoableContainer::XperformUndoAction()
         }
     }
 
-    for (const auto& [action, object] : links)
-        xundoLink (action, static_cast<XLink*> (dynamic_cast<XLink*> (object)));
-
-    for (const auto& [action, object] : components)
+    for (const auto& popped : links)
     {
-        if (action == XUNDO_ADDED)
-            XremoveChild (object);
-        else if (action != XUNDO_MODIFIED && action != XUNDO_REMOVED)
-            logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (action));
+        if (popped->routeOnly)
+            xundoRoute (*popped);
+        else
+            xundoLink (popped->action, dynamic_cast<XLink*> (popped->object));
+    }
+
+    for (const auto& popped : components)
+    {
+        if (popped->boundsOnly)
+            continue;
+        if (popped->action == XUNDO_ADDED)
+            XremoveChild (popped->object);
+        else if (popped->action != XUNDO_MODIFIED && popped->action != XUNDO_REMOVED)
+            logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (popped->action));
     }
 
     xnotifyChangeListeners ([] (XContainerListener& l) { l.XcontainerUndoFinished(); });
@@ -256,31 +387,14 @@ void XUndoableContainer::xundoLink (int action, XLink* link)
             }
             return;
         case XUNDO_MODIFIED:
-        {
-            XLink* live = nullptr;
-            if (direction == XIO::XOUTPUT || direction == XIO::XINOUT)
+            if (auto* live = xfindModifiedLink (point, link->XgetSourceID(), link->XgetSourceIndex(), link->XgetDestinationID(),
+                                                link->XgetDestinationIndex()))
             {
-                auto* component = dynamic_cast<XConnectivityComponent*> (XgetChildByCompID (link->XgetSourceID()));
-                auto* source = component == nullptr ? nullptr
-                             : direction == XIO::XOUTPUT ? component->XgetOutputPoint (link->XgetSourceIndex())
-                                                         : component->XgetInputPoint (link->XgetSourceIndex());
-                if (source != nullptr && source->XgetDirection() == direction)
-                    live = direction == XIO::XOUTPUT ? source->XfindOutputLink (link->XgetDestinationID(), link->XgetDestinationIndex())
-                                                     : source->XfindInOutSourceLink (link->XgetDestinationID(), link->XgetDestinationIndex());
-                if (live != nullptr)
-                {
-                    link->XobjectClone (live, false);
-                    live->XsendChangeMessage();
-                }
-            }
-            else
-            {
-                logErrorUndoableContainer (point != nullptr ? "XUndoableContainer::XperformUndoAction: Error modify link object. Inavlid IO type. Abort undo"
-                                           : "XUndoableContainer::XperformUndoAction: Error modify link object. Abort undo");
+                link->XobjectClone (live, false);
+                live->XsendChangeMessage();
             }
             delete link;
             return;
-        }
         case XUNDO_REMOVED:
             if (direction == XIO::XOUTPUT)
                 point->XreConnectRemovedOutputLink (link);
@@ -296,6 +410,43 @@ void XUndoableContainer::xundoLink (int action, XLink* link)
         default:
             logErrorUndoableContainer ("XUndoableContainer::XperformUndoAction: Invalid Action:" + juce::String (action));
             return;
+    }
+}
+
+XLink* XUndoableContainer::xfindModifiedLink (XIO* point, juce::uint16 sourceId, int sourceIndex, juce::uint16 destinationId,
+                                              int destinationIndex)
+{
+    const int direction = point != nullptr ? point->XgetDirection() : -1;
+    if (direction != XIO::XOUTPUT && direction != XIO::XINOUT)
+    {
+        logErrorUndoableContainer (point != nullptr ? "XUndoableContainer::XperformUndoAction: Error modify link object. Inavlid IO type. Abort undo"
+                                   : "XUndoableContainer::XperformUndoAction: Error modify link object. Abort undo");
+        return nullptr;
+    }
+    auto* component = dynamic_cast<XConnectivityComponent*> (XgetChildByCompID (sourceId));
+    auto* source = component == nullptr ? nullptr
+                 : direction == XIO::XOUTPUT ? component->XgetOutputPoint (sourceIndex)
+                                             : component->XgetInputPoint (sourceIndex);
+    if (source == nullptr || source->XgetDirection() != direction)
+        return nullptr;
+    return direction == XIO::XOUTPUT ? source->XfindOutputLink (destinationId, destinationIndex)
+                                     : source->XfindInOutSourceLink (destinationId, destinationIndex);
+}
+
+void XUndoableContainer::xundoRoute (const XUndoEntry& entry)
+{
+    // The point the link starts at, found as a copy's own look-up finds it.
+    auto* component = dynamic_cast<XConnectivityComponent*> (XgetChildByCompID (entry.sourceID));
+    XIO* point = nullptr;
+    if (component == nullptr)
+        logErrorUndoableContainer ("XLink::XreObtainSourceDestintaionIOObject: Source Component Not found for ID :"
+                                   + juce::String (entry.sourceID));
+    else
+        point = entry.route.inOut != 0 ? component->XgetInputPoint (entry.sourceIndex) : component->XgetOutputPoint (entry.sourceIndex);
+    if (auto* live = xfindModifiedLink (point, entry.sourceID, entry.sourceIndex, entry.destinationID, entry.destinationIndex))
+    {
+        live->XsetRoute (entry.route);
+        live->XsendChangeMessage();
     }
 }
 
@@ -336,6 +487,20 @@ void XUndoableContainer::xpush (int action, XBaseObject* object, bool owned)
     entry->object = object;
     entry->owned = owned;
     xundoStack.push_back (std::move (entry));
+}
+
+XUndoableContainer::XUndoEntry* XUndoableContainer::xnewestModification() const
+{
+    if (xundoStack.empty() || xundoStack.back() == nullptr)
+        return nullptr;
+    auto* newest = xundoStack.back().get();
+    const bool holds = newest->object != nullptr || newest->boundsOnly || newest->routeOnly;
+    return newest->action == XUNDO_MODIFIED && holds ? newest : nullptr;
+}
+
+juce::uint16 XUndoableContainer::xrecordedID (const XUndoEntry& entry)
+{
+    return entry.object != nullptr ? entry.object->XgetComponentID() : entry.componentID;
 }
 
 bool XUndoableContainer::xnewestIsGroupStart() const

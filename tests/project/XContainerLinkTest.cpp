@@ -151,6 +151,168 @@ TEST_F (LinkTest, UndoOfLinkAddRemoveAndModify)
     EXPECT_EQ (AudioLink::alive, before + 1);
 }
 
+// A move records the routes of the links whose ends moved, not copies of
+// them; mixed with copies in one locked group, undo still brings back the
+// links as they were before the group's first change.
+TEST_F (LinkTest, RouteRecordsMergeWithCopiesAndUndoToTheLinksBeforeTheRun)
+{
+    using U = XUndoableContainer;
+    using Act = std::function<void (TestDocument&, XLink&, XLink&, Conn&)>;
+    struct Case
+    {
+        const char* label;
+        Act act;                   // inside one locked group
+        std::vector<bool> copies;  // the group's entries: whole copy (true) or route / bounds only
+    };
+    // What a move does to a link: new ends, corners and routing.
+    const auto reroute = [] (XLink& l, int by)
+    {
+        l.XsetStart (l.XgetStartX() + by, l.XgetStartY() + by);
+        l.XsetEnd (l.XgetEndX() + by, l.XgetEndY());
+        l.XsetRoutingKind (3);
+        l.XsetHasBends (false);
+        for (int i = 0; i < 6; ++i)
+            l.XsetBendPoint (i, by * i, by);
+    };
+    const Case cases[] = {
+        { "route, then a move", [=] (auto& d, auto& l, auto&, auto&) { d.XpushRouteUndo (&l); reroute (l, 10); }, { false } },
+        { "three moves in a run",
+          [=] (auto& d, auto& l, auto&, auto&)
+          {
+              for (int by : { 10, 20, 30 })
+              {
+                  d.XpushRouteUndo (&l);
+                  reroute (l, by);
+              }
+          },
+          { false } },
+        { "a copy, a tag, then the route and a move",
+          [=] (auto& d, auto& l, auto&, auto&)
+          {
+              d.XpushUndoBuffer (U::XUNDO_MODIFIED, &l);
+              l.XsetLinkTag (true, "OTHER");
+              d.XpushRouteUndo (&l);
+              reroute (l, 10);
+          },
+          { true } },
+        { "the route and a move, then a copy and a tag: widened",
+          [=] (auto& d, auto& l, auto&, auto&)
+          {
+              d.XpushRouteUndo (&l);
+              reroute (l, 10);
+              d.XpushUndoBuffer (U::XUNDO_MODIFIED, &l);
+              l.XsetLinkTag (false, {});
+              reroute (l, 20);
+          },
+          { true } },
+        { "two links",
+          [=] (auto& d, auto& l, auto& m, auto&)
+          {
+              d.XpushRouteUndo (&l);
+              d.XpushRouteUndo (&m);
+              reroute (l, 10);
+              reroute (m, 40);
+          },
+          { false, false } },
+        { "the links and the component they start at, as a move records them",
+          [=] (auto& d, auto& l, auto& m, auto& a)
+          {
+              d.XpushRouteUndo (&l);
+              d.XpushRouteUndo (&m);
+              d.XpushBoundsUndo (&a);
+              reroute (l, 10);
+              reroute (m, 10);
+              a.XsetBounds (90, 90, 50, 50);
+          },
+          { false, false, false } },
+    };
+    const auto routeOf = [] (const XLink& l)
+    {
+        std::vector<int> r { l.XgetInOut(), l.XgetStartX(), l.XgetStartY(), l.XgetEndX(), l.XgetEndY(),
+                             l.XgetRoutingKind(), l.XgetBendCount(), l.XhasBends() ? 1 : 0 };
+        for (int i = 0; i < 6; ++i)
+            r.insert (r.end(), { l.XgetBendX()[i], l.XgetBendY()[i] });
+        return r;
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.label);
+        document = make<TestDocument> (130022);
+        auto* a = add ("A");
+        auto* b = add ("B");
+        a->XsetBounds (10, 20, 30, 40);
+        auto* l = a->out (0)->XcreateNewOutputLink (a->XgetComponentID(), 0, b->XgetComponentID(), 0);
+        auto* m = a->out (1)->XcreateNewOutputLink (a->XgetComponentID(), 1, b->XgetComponentID(), 1);
+        ASSERT_TRUE (l != nullptr && m != nullptr);
+        l->XsetStart (5, 6);
+        l->XsetEnd (70, 80);
+        l->XsetRoutingKind (2);
+        l->XsetBendPoint (0, 30, 6);
+        l->XsetBendPoint (1, 30, 80);
+        l->XsetHasBends (true);
+        l->XsetLinkTag (true, "MAIN");
+        m->XsetStart (1, 2);
+        m->XsetEnd (3, 4);
+        const auto routeL = routeOf (*l), routeM = routeOf (*m);
+        document->XclearUndoBuffer();
+        const int alive = AudioLink::alive;
+
+        document->XbeginUndoGroup();
+        k.act (*document, *l, *m, *a);
+        document->XendUndoGroup();
+
+        ASSERT_EQ (document->XgetUndoEntryCount(), 1 + (int) k.copies.size());
+        for (size_t i = 0; i < k.copies.size(); ++i)
+        {
+            const auto* entry = document->XgetUndoEntry (1 + (int) i);
+            EXPECT_EQ (entry->action, U::XUNDO_MODIFIED) << i;
+            EXPECT_EQ (entry->object != nullptr, k.copies[i]) << i;
+        }
+
+        document->XperformUndoAction();
+        EXPECT_EQ (routeOf (*l), routeL);
+        EXPECT_EQ (routeOf (*m), routeM);
+        EXPECT_TRUE (l->XisTagged());
+        EXPECT_EQ (l->XgetTagName(), "MAIN");
+        int x, y, w, h;
+        a->XgetBounds (x, y, w, h);
+        EXPECT_EQ (juce::Rectangle<int> (x, y, w, h), juce::Rectangle<int> (10, 20, 30, 40));
+        EXPECT_EQ (a->out (0)->XgetOutputLinks(), juce::Array<XLink*> { l });
+        EXPECT_EQ (AudioLink::alive, alive);   // no copy left behind
+    }
+}
+
+TEST_F (LinkTest, ARouteRecordWhoseSourceIsGoneIsLoggedAsACopyWouldBe)
+{
+    for (const bool route : { true, false })
+    {
+        SCOPED_TRACE (route ? "route" : "copy");
+        document = make<TestDocument> (130022);
+        auto* a = add ("A");
+        auto* b = add ("B");
+        const auto aId = a->XgetComponentID();
+        auto* link = a->out (0)->XcreateNewOutputLink (aId, 0, b->XgetComponentID(), 0);
+        ASSERT_NE (link, nullptr);
+        document->XclearUndoBuffer();
+        document->XbeginUndoGroup();
+        if (route)
+            document->XpushRouteUndo (link);
+        else
+            document->XpushUndoBuffer (XUndoableContainer::XUNDO_MODIFIED, link);
+        document->XendUndoGroup();
+        // The source component leaves unrecorded, with its links.
+        document->XsetLoading (true);
+        document->XremoveChild (a);
+        document->XsetLoading (false);
+
+        LogCapture log { 1 };
+        document->XperformUndoAction();
+        EXPECT_EQ (log.lines(), (std::vector<std::string> {
+                                    error ("XLink::XreObtainSourceDestintaionIOObject: Source Component Not found for ID :" + juce::String (aId)),
+                                    error ("XUndoableContainer::XperformUndoAction: Error modify link object. Abort undo") }));
+    }
+}
+
 TEST_F (LinkTest, DeletingAComponentWithLinksAndUndoingRestoresThem)
 {
     auto* a = add ("A");

@@ -143,6 +143,18 @@ TEST_F (UndoTest, recording_rules_and_their_log_lines)
         { "group start once", [] (auto& d, auto&) { d.XstartUndoGroup(); d.XstartUndoGroup(); }, { U::XUNDO_GROUP_START }, {} },
         { "locked group", [] (auto& d, auto&) { d.XbeginUndoGroup(); d.XstartUndoGroup(); d.XendUndoGroup(); },
           { U::XUNDO_GROUP_START }, {} },
+        { "null bounds", [] (auto& d, auto&) { d.XpushBoundsUndo (nullptr); }, {},
+          { error ("XUndoableContainer::XpushUndoBuffer: Trying to push in empty object. Ignored!") } },
+        { "bounds while loading", [] (auto& d, auto& c) { d.XsetLoading (true); d.XpushBoundsUndo (&c); d.XsetLoading (false); },
+          {}, {} },
+        { "unhandled after bounds",
+          [] (auto& d, auto& c)
+          {
+              d.XpushBoundsUndo (&c);
+              XComponent plain;
+              d.XpushUndoBuffer (2, &plain);
+          },
+          { U::XUNDO_MODIFIED }, { error ("XUndoableContainer::XpushUndoBuffer: Unhandled object type! Abort push!") } },
     };
     for (const auto& k : cases)
     {
@@ -190,6 +202,145 @@ TEST_F (UndoTest, a_copy_whose_live_object_is_gone_is_logged_and_deleted)
     log.clear();
     document->XperformUndoAction();
     EXPECT_EQ (FakeNamedComponent::alive, alive - 1);   // the copy
+    EXPECT_EQ (document->XgetNumChildren(), 1);
+    EXPECT_EQ (log.lines(), std::vector<std::string> {
+                                error ("XUndoableContainer::XperformUndoAction: Cannot obtain object to undo. Object ID:55") });
+}
+
+// A move records the bounds alone; mixed with whole copies in one locked
+// group, undo still brings back the state from before the group's first change.
+TEST_F (UndoTest, bounds_records_merge_with_copies_and_undo_to_the_state_before_the_run)
+{
+    using Act = std::function<void (TestDocument&, FakeNamedComponent&, FakeNamedComponent&)>;
+    struct Case
+    {
+        const char* label;
+        Act act;                   // inside one locked group
+        std::vector<bool> copies;  // the group's entries: whole copy (true) or bounds only
+    };
+    const Case cases[] = {
+        { "bounds, then a move",
+          [] (auto& d, auto& c, auto&) { d.XpushBoundsUndo (&c); c.XsetBounds (50, 60, 200, 90); }, { false } },
+        { "three moves in a run",
+          [] (auto& d, auto& c, auto&)
+          {
+              for (int x : { 20, 30, 40 })
+              {
+                  d.XpushBoundsUndo (&c);
+                  c.XsetBounds (x, x, 100 + x, 80);
+              }
+          },
+          { false } },
+        { "a copy, a rename, then bounds and a move",
+          [] (auto& d, auto& c, auto&)
+          {
+              d.XpushUndoBuffer (U::XUNDO_MODIFIED, &c);
+              c.XsetName ("Renamed");
+              d.XpushBoundsUndo (&c);
+              c.XsetBounds (50, 60, 100, 80);
+          },
+          { true } },
+        { "bounds and a move, then a copy and a rename: widened",
+          [] (auto& d, auto& c, auto&)
+          {
+              d.XpushBoundsUndo (&c);
+              c.XsetBounds (50, 60, 100, 80);
+              d.XpushUndoBuffer (U::XUNDO_MODIFIED, &c);
+              c.XsetName ("Renamed");
+              c.XsetFontSize (30);
+              c.XsetBounds (70, 70, 120, 80);
+          },
+          { true } },
+        { "two components moved",
+          [] (auto& d, auto& c, auto& e)
+          {
+              d.XpushBoundsUndo (&c);
+              d.XpushBoundsUndo (&e);
+              c.XsetBounds (50, 60, 100, 80);
+              e.XsetBounds (500, 600, 10, 20);
+          },
+          { false, false } },
+        { "bounds of one, a copy of the other",
+          [] (auto& d, auto& c, auto& e)
+          {
+              d.XpushBoundsUndo (&c);
+              d.XpushUndoBuffer (U::XUNDO_MODIFIED, &e);
+              c.XsetBounds (50, 60, 100, 80);
+              e.XsetName ("Other");
+              e.XsetBounds (500, 600, 10, 20);
+          },
+          { false, true } },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.label);
+        document = make<TestDocument> (130022);
+        auto* c = add ("First");
+        auto* e = add ("Second");
+        c->XsetBounds (10, 10, 100, 80);
+        e->XsetBounds (300, 20, 60, 40);
+        const int before = document->XgetUndoEntryCount();
+        const int alive = FakeNamedComponent::alive;
+
+        document->XbeginUndoGroup();
+        k.act (*document, *c, *e);
+        document->XendUndoGroup();
+
+        ASSERT_EQ (document->XgetUndoEntryCount(), before + 1 + (int) k.copies.size());
+        EXPECT_EQ (document->XgetUndoEntry (before)->action, U::XUNDO_GROUP_START);
+        for (size_t i = 0; i < k.copies.size(); ++i)
+        {
+            const auto* entry = document->XgetUndoEntry (before + 1 + (int) i);
+            EXPECT_EQ (entry->action, U::XUNDO_MODIFIED) << i;
+            EXPECT_EQ (entry->object != nullptr, k.copies[i]) << i;
+            EXPECT_EQ (entry->boundsOnly, ! k.copies[i]) << i;
+        }
+
+        document->XperformUndoAction();
+        EXPECT_EQ (c->XgetX(), 10);
+        EXPECT_EQ (c->XgetY(), 10);
+        EXPECT_EQ (c->XgetComponentWidth(), 100);
+        EXPECT_EQ (c->XgetComponentHeight(), 80);
+        EXPECT_EQ (c->XgetName(), "First");
+        EXPECT_EQ (c->XgetFontSize(), XSizableComponent::XDEFAULT_FONT_SIZE);
+        EXPECT_EQ (e->XgetX(), 300);
+        EXPECT_EQ (e->XgetY(), 20);
+        EXPECT_EQ (e->XgetComponentWidth(), 60);
+        EXPECT_EQ (e->XgetComponentHeight(), 40);
+        EXPECT_EQ (e->XgetName(), "Second");
+        EXPECT_EQ (document->XgetUndoEntryCount(), before + 1);   // the group's start stays
+        EXPECT_EQ (document->XgetNumChildren(), 2);
+        EXPECT_EQ (FakeNamedComponent::alive, alive);   // no copy left behind
+    }
+}
+
+TEST_F (UndoTest, bounds_in_two_groups_need_two_undos_and_a_gone_component_is_logged)
+{
+    auto* c = add();
+    c->XsetBounds (0, 0, 100, 80);
+    for (int x : { 20, 30 })
+    {
+        document->XbeginUndoGroup();
+        document->XpushBoundsUndo (c);
+        c->XsetBounds (x, 0, 100 + x, 80);
+        document->XendUndoGroup();
+    }
+    document->XperformUndoAction();
+    EXPECT_EQ (c->XgetX(), 20);
+    EXPECT_EQ (c->XgetComponentWidth(), 120);
+    document->XperformUndoAction();
+    EXPECT_EQ (c->XgetX(), 0);
+    EXPECT_EQ (c->XgetComponentWidth(), 100);
+
+    // A component that is no child of the document.
+    FakeNamedComponent elsewhere;
+    elsewhere.XsetObjectID (70001);
+    elsewhere.XsetComponentID (55);
+    document->XbeginUndoGroup();
+    document->XpushBoundsUndo (&elsewhere);
+    document->XendUndoGroup();
+    log.clear();
+    document->XperformUndoAction();
     EXPECT_EQ (document->XgetNumChildren(), 1);
     EXPECT_EQ (log.lines(), std::vector<std::string> {
                                 error ("XUndoableContainer::XperformUndoAction: Cannot obtain object to undo. Object ID:55") });

@@ -138,12 +138,25 @@ void XBaseEditor::xrecordMoveUndo()
     if (undoable == nullptr)
         return;
     undoable->XbeginUndoGroup();
+    // A move or resize changes nothing of a component but its bounds, and
+    // nothing of a link but its route: they are all that is kept, not copies
+    // of the whole models.
     for (auto* link : xmovedLinks)
         if (auto* model = link->XgetDataModel())
-            undoable->XpushUndoBuffer (XUndoableContainer::XUNDO_MODIFIED, model);
+        {
+            if (auto* linkModel = dynamic_cast<XLink*> (model))
+                undoable->XpushRouteUndo (linkModel);
+            else
+                undoable->XpushUndoBuffer (XUndoableContainer::XUNDO_MODIFIED, model);
+        }
     for (auto* view : xselectedComponents)
         if (auto* model = view->XgetDataModel())
-            undoable->XpushUndoBuffer (XUndoableContainer::XUNDO_MODIFIED, model);
+        {
+            if (auto* sizable = dynamic_cast<XSizableComponent*> (model))
+                undoable->XpushBoundsUndo (sizable);
+            else
+                undoable->XpushUndoBuffer (XUndoableContainer::XUNDO_MODIFIED, model);
+        }
     undoable->XendUndoGroup();
 }
 

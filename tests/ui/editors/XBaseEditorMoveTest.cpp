@@ -113,7 +113,7 @@ TEST_F (EditorMove, one_undo_group_per_drag_and_none_for_a_click)
     for (int i = 1; i < 4; ++i)
     {
         EXPECT_EQ (document->XgetUndoEntry (i)->action, XUndoableContainer::XUNDO_MODIFIED);
-        links += dynamic_cast<XLink*> (document->XgetUndoEntry (i)->object) != nullptr ? 1 : 0;
+        links += document->XgetUndoEntry (i)->routeOnly ? 1 : 0;   // a link's entry keeps its route
     }
     EXPECT_EQ (links, 1);
     EXPECT_EQ (boundsOf (a).getX(), 140);
@@ -184,7 +184,7 @@ TEST_F (EditorMove, the_link_between_moved_views_records_its_entry_when_selected
     editor->XguiLinkMultipleSelectRequestHandler (lv);
     drag (viewOf (a), 0, 20);
     EXPECT_EQ (document->XgetUndoEntryCount(), 3);
-    EXPECT_NE (dynamic_cast<XLink*> (document->XgetUndoEntry (1)->object), nullptr);
+    EXPECT_TRUE (document->XgetUndoEntry (1)->routeOnly);   // the link's entry: its route
 }
 
 TEST_F (EditorMove, above_the_ghost_threshold_outlines_move_and_the_views_come_back)
@@ -248,4 +248,137 @@ TEST_F (EditorMove, arrow_keys_move_by_ten_unless_an_edge_would_pass)
     EXPECT_EQ (boundsOf (m).getPosition(), juce::Point<int> (10, 15));
     press (juce::KeyPress (juce::KeyPress::upKey));
     EXPECT_EQ (boundsOf (m).getPosition(), juce::Point<int> (10, 5));
+}
+
+namespace
+{
+    // Four linked modules and sequences of edits on them: each undo brings
+    // back exactly what was there before the newest edit, in the models and
+    // on the canvas.
+    class EditorMoveUndo : public EditorMove
+    {
+    protected:
+        struct Step
+        {
+            enum Kind { move, rename } kind = move;
+            std::vector<int> modules;   // what is selected (indices into the four)
+            int dx = 0, dy = 0, dw = 0, dh = 0;
+            bool withLink = false;      // the link from the first to the second is selected too
+            juce::String name {};
+        };
+
+        void build()
+        {
+            document = std::make_unique<TestDocument>();
+            document->XsetContainerSize (1000, 700);
+            mods = { &module (100, 100), &module (300, 100), &module (100, 300), &module (300, 300) };
+            links = { link (*mods[0], 0, *mods[1], 0), link (*mods[0], 1, *mods[2], 0), link (*mods[2], 0, *mods[3], 0),
+                      link (*mods[1], 1, *mods[3], 1) };
+            open (false);
+            document->XclearUndoBuffer();
+        }
+
+        // Names and bounds of the modules and their views; the routes of the
+        // links in the models and as their views draw them.
+        std::vector<std::string> state() const
+        {
+            std::vector<std::string> s;
+            for (auto* m : mods)
+                s.push_back (m->XgetName().toStdString() + " " + boundsOf (*m).toString().toStdString() + " view "
+                             + viewOf (*m)->getBounds().toString().toStdString());
+            for (auto* l : links)
+            {
+                std::string route = "link " + std::to_string (l->XgetStartX()) + "," + std::to_string (l->XgetStartY()) + " "
+                                    + std::to_string (l->XgetEndX()) + "," + std::to_string (l->XgetEndY()) + " kind "
+                                    + std::to_string (l->XgetRoutingKind());
+                for (int i = 0; i < 6; ++i)
+                    route += " " + std::to_string (l->XgetBendX()[i]) + "," + std::to_string (l->XgetBendY()[i]);
+                if (auto* view = linkViewOf (*l))
+                {
+                    route += " drawn " + view->XgetStart().toString().toStdString() + " " + view->XgetEnd().toString().toStdString();
+                    for (int i = 0; i < view->XgetCornerCount(); ++i)
+                        route += " " + view->XgetCorner (i).toString().toStdString();
+                }
+                s.push_back (route);
+            }
+            return s;
+        }
+
+        void apply (const Step& step)
+        {
+            editor->XdeselectAll();
+            for (int i : step.modules)
+                editor->XguiComponentMultipleSelectRequestHandler (viewOf (*mods[(size_t) i]));
+            if (step.kind == Step::rename)
+            {
+                editor->XguiPropertyRefreshHandler (nullptr);
+                XObjectPropertyPanel::XgetInstance()->XgetDisplay().XpropertyDataChangedHandler (1, step.name);
+                return;
+            }
+            if (step.withLink)
+                editor->XguiLinkMultipleSelectRequestHandler (linkViewOf (*links[0]));
+            drag (viewOf (*mods[(size_t) step.modules.front()]), step.dx, step.dy, step.dw, step.dh);
+            // The move kept the bounds of the views and the routes of the
+            // links, not copies of their models.
+            for (int i = undoEntries(); --i >= 0;)
+            {
+                const auto* entry = document->XgetUndoEntry (i);
+                ASSERT_NE (entry, nullptr);
+                if (entry->action == XUndoableContainer::XUNDO_GROUP_START)
+                    break;
+                EXPECT_EQ (entry->object, nullptr) << i;
+                EXPECT_TRUE (entry->boundsOnly || entry->routeOnly) << i;
+            }
+        }
+
+        std::vector<TestModule*> mods;
+        std::vector<XLink*> links;
+    };
+}
+
+TEST_F (EditorMoveUndo, each_undo_brings_back_the_document_before_the_newest_edit)
+{
+    using S = Step;
+    struct Row
+    {
+        const char* label;
+        std::vector<Step> steps;
+        int ghostThreshold = 0;
+    };
+    const std::vector<Row> rows {
+        { "one view", { S { S::move, { 0 }, 30, 20 } } },
+        { "two views and the link between them", { S { S::move, { 0, 1 }, 40, 0, 0, 0, true } } },
+        { "all four", { S { S::move, { 0, 1, 2, 3 }, 50, 60 } } },
+        { "a resize", { S { S::move, { 2 }, 0, 0, 40, 30 } } },
+        { "two moves", { S { S::move, { 0, 1 }, 20, 20 }, S { S::move, { 0 }, -10, 30 } } },
+        { "a move, then a rename", { S { S::move, { 0, 1 }, 30, 0 }, S { S::rename, { 0 }, 0, 0, 0, 0, false, "Renamed" } } },
+        { "a rename, moves and renames between them",
+          { S { S::rename, { 1 }, 0, 0, 0, 0, false, "Second" }, S { S::move, { 1, 3 }, 0, 40 },
+            S { S::rename, { 3 }, 0, 0, 0, 0, false, "Fourth" }, S { S::move, { 0, 1, 2, 3 }, 20, 20, 0, 0, true },
+            S { S::move, { 3 }, 0, 0, 20, 0 } } },
+        { "outlines above the ghost threshold", { S { S::move, { 0, 1, 2 }, 10, 50 } }, 2 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.label);
+        XSystemSettings::XgetSystemSettings().editingSimplifyCount = row.ghostThreshold;
+        build();
+        std::vector<std::vector<std::string>> before;
+        for (const auto& step : row.steps)
+        {
+            before.push_back (state());
+            apply (step);
+            deliver();
+            EXPECT_NE (state(), before.back()) << "step " << before.size();
+        }
+        for (size_t k = before.size(); k-- > 0;)
+        {
+            editor->XundoLastAction();
+            deliver();
+            EXPECT_EQ (state(), before[k]) << "undo back to before step " << k + 1;
+        }
+        EXPECT_TRUE (document->XisUndoBufferEmpty());
+        editor.reset();
+    }
+    XSystemSettings::XgetSystemSettings().editingSimplifyCount = 0;
 }
