@@ -134,8 +134,8 @@ int main (int argc, char** argv)
     {
         thePictures = std::make_unique<Pictures>();
         result = XrunBenchmarksWithRatios (argc, argv,
-                                           { // The first opening reads each file twice (element and model)
-                                             // and decodes each picture once.
+                                           { // The first opening reads each file once (the model's read
+                                             // serves the picture too) and decodes each picture once.
                                              { "pageOpenedFirst", "filesDecodedInALoop", 2.0 },
                                              // Reopened, no picture is decoded again.
                                              { "pageReopened", "filesDecodedInALoop", 0.5 } });

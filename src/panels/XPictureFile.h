@@ -25,6 +25,8 @@ struct XPictureFile
     // data folder of the settings, then the embedded resource whose name is
     // the picture name with "-" and "." turned into "_". False with the error
     // text (message 83 for an empty name, else message 80 followed by the
-    // data-folder path) when none of them gives bytes.
-    static bool XloadPicture (const juce::String& name, juce::MemoryBlock& bytes, juce::String& errorText);
+    // data-folder path) when none of them gives bytes. 'source', when given,
+    // gets the file the bytes were read from (none for the resource).
+    static bool XloadPicture (const juce::String& name, juce::MemoryBlock& bytes, juce::String& errorText,
+                              juce::File* source = nullptr);
 };

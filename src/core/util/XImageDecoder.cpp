@@ -1,4 +1,5 @@
 #include "core/util/XImageDecoder.h"
+#include "core/util/XMemoryPrefault.h"
 #include <csetjmp>
 #include <cstdio>
 #include <algorithm>
@@ -20,51 +21,52 @@ namespace
 {
     using XImageDecoder::XMAX_SIDE;
 
-    // The picture is decoded straight into the image it becomes: each row
-    // first holds the library's bytes (RGBA, or RGB at the row's start), and
-    // finish() turns them in place into the image's premultiplied pixels, so
-    // a picture takes its own size in memory once.
+    // The picture is decoded straight into the image it becomes, so a
+    // picture takes its own size in memory once. Each row first holds what
+    // the library writes: RGBA bytes, which finish() turns in place into the
+    // image's premultiplied pixels, or (JPEG) opaque pixels already in the
+    // image's own byte order, which it leaves as they are.
     struct XPixels
     {
-        int width = 0, height = 0, channels = 0;
+        int width = 0, height = 0;
+        bool rgba = false;
         juce::Image image;
         std::unique_ptr<juce::Image::BitmapData> bitmap;
         std::vector<juce::uint8*> rows;
 
         // Room for the rows (cleared: every pixel transparent); false when
         // the size is out of range.
-        bool allocate (juce::uint32 w, juce::uint32 h, int c, bool clear)
+        bool allocate (juce::uint32 w, juce::uint32 h, bool rgbaRows, bool clear)
         {
             if (w == 0 || h == 0 || w > (juce::uint32) XMAX_SIDE || h > (juce::uint32) XMAX_SIDE
                 || (juce::int64) w * h > XImageDecoder::XMAX_PIXELS)
                 return false;
             width = (int) w;
             height = (int) h;
-            channels = c;
+            rgba = rgbaRows;
             image = juce::Image (juce::Image::ARGB, width, height, clear);
             bitmap = std::make_unique<juce::Image::BitmapData> (image, juce::Image::BitmapData::readWrite);
+            if (! clear)
+                XMemoryPrefault::XprepareForWriting (bitmap->data, bitmap->size);
             rows.resize (h);
             for (int y = 0; y < height; ++y)
                 rows[(size_t) y] = bitmap->getLinePointer (y);
             return true;
         }
 
-        // The rows' RGBA or RGB bytes as the image's pixels. Each pixel is
-        // read before it is written; RGB rows are done from their end, where
-        // a pixel's 4 bytes never reach a pixel not yet read.
+        // The rows' RGBA bytes as the image's pixels, each pixel in its own place.
         juce::Image finish()
         {
-            for (int y = 0; y < height; ++y)
+            for (int y = 0; y < height && rgba; ++y)
             {
                 auto* row = rows[(size_t) y];
-                for (int x = width; --x >= 0;)
+                for (int x = 0; x < width; ++x)
                 {
-                    const auto* in = row + (size_t) x * (size_t) channels;
-                    const juce::uint8 alpha = channels == 4 ? in[3] : 0xff;
+                    auto* at = row + (size_t) x * 4;
                     juce::PixelARGB pixel;
-                    pixel.setARGB (alpha, in[0], in[1], in[2]);
+                    pixel.setARGB (at[3], at[0], at[1], at[2]);
                     pixel.premultiply();
-                    std::memcpy (row + (size_t) x * 4, &pixel, 4);
+                    std::memcpy (at, &pixel, 4);
                 }
             }
             bitmap.reset();
@@ -150,7 +152,7 @@ namespace
         png_set_interlace_handling (png);
         png_read_update_info (png, info);
 
-        if (png_get_rowbytes (png, info) != (size_t) width * 4 || ! pixels.allocate (width, height, 4, false))
+        if (png_get_rowbytes (png, info) != (size_t) width * 4 || ! pixels.allocate (width, height, true, false))
             return false;
         png_read_image (png, pixels.rows.data());
         png_read_end (png, nullptr);
@@ -189,8 +191,17 @@ namespace
         size_t position = 2;
         while (size - position >= 2)
         {
+            if (data[position] != 0xff)
+            {
+                // Coded data: on to the next 0xff that a byte follows.
+                const auto* next = static_cast<const juce::uint8*> (std::memchr (data + position + 1, 0xff, size - position - 2));
+                if (next == nullptr)
+                    return true;
+                position = (size_t) (next - data);
+                continue;
+            }
             const auto marker = data[position + 1];
-            if (data[position] != 0xff || marker == 0xff)
+            if (marker == 0xff)
             {
                 ++position;
                 continue;
@@ -240,9 +251,15 @@ namespace
         if (decoder.image_width > (JDIMENSION) XMAX_SIDE || decoder.image_height > (JDIMENSION) XMAX_SIDE
             || (juce::int64) decoder.image_width * decoder.image_height > XImageDecoder::XMAX_PIXELS)
             return false;
-        decoder.out_color_space = JCS_RGB;
+        // Opaque pixels in the image's own byte order (the fourth byte 0xff),
+        // with the colours the library gives for RGB.
+       #if JUCE_LITTLE_ENDIAN
+        decoder.out_color_space = JCS_EXT_BGRA;
+       #else
+        decoder.out_color_space = JCS_EXT_ARGB;
+       #endif
         jpeg_start_decompress (&decoder);
-        if (decoder.output_components != 3 || ! pixels.allocate (decoder.output_width, decoder.output_height, 3, false))
+        if (decoder.output_components != 4 || ! pixels.allocate (decoder.output_width, decoder.output_height, false, false))
             return false;
         while (decoder.output_scanline < decoder.output_height)
         {
@@ -386,7 +403,7 @@ namespace
         const juce::int64 bottom = (juce::int64) frame.Top + frame.Height;
         const auto width = std::max ((juce::int64) gif->SWidth, right);
         const auto height = std::max ((juce::int64) gif->SHeight, bottom);
-        if (width > XMAX_SIDE || height > XMAX_SIDE || ! pixels.allocate ((juce::uint32) width, (juce::uint32) height, 4, true))
+        if (width > XMAX_SIDE || height > XMAX_SIDE || ! pixels.allocate ((juce::uint32) width, (juce::uint32) height, true, true))
             return false;
 
         // Interlaced pictures deliver every 8th row from 0, every 8th from 4,

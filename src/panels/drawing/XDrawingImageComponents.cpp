@@ -12,6 +12,7 @@
 #include "records/XHalvorinPanelImageConfig.h"
 #include "records/XPropertyList.h"
 #include "text/XLocalisedText.h"
+#include <atomic>
 
 namespace
 {
@@ -35,12 +36,26 @@ namespace
 
 // --- the picture ---------------------------------------------------------------------------------------------
 
+namespace
+{
+    // Revisions of picture bytes: counted up over all pictures, from any thread.
+    std::atomic<juce::uint64> lastPictureRevision { 0 };
+    juce::uint64 nextPictureRevision() { return ++lastPictureRevision; }
+}
+
+void XDrawingPicture::XclearData()
+{
+    data.reset();
+    revision = nextPictureRevision();
+}
+
 void XDrawingPicture::XcopyFrom (const XDrawingPicture& other)
 {
     if (other.data.isEmpty())
         data.reset();
     else
         data.replaceAll (other.data.getData(), other.data.getSize());
+    revision = nextPictureRevision();
     name = other.name;
     system = other.system;
     pending = other.pending;
@@ -50,6 +65,7 @@ void XDrawingPicture::XreadAttributes (const juce::XmlElement& element)
 {
     name = element.getStringAttribute ("IMAGE");
     XPictureDataText::XdecodeAttribute (element, "IMAGE_DATA", data);
+    revision = nextPictureRevision();
     system = XModelXml::XreadTrueFlag (element, "SYS");
 }
 
@@ -70,10 +86,11 @@ void XDrawingPicture::XrenameForLoad (const juce::String& newName)
     pending = true;
 }
 
-bool XDrawingPicture::XloadData (juce::String& errorText)
+bool XDrawingPicture::XloadData (juce::String& errorText, juce::File* source)
 {
-    if (! XPictureFile::XloadPicture (name, data, errorText))
+    if (! XPictureFile::XloadPicture (name, data, errorText, source))
         return false;
+    revision = nextPictureRevision();
     pending = false;
     return true;
 }
@@ -83,7 +100,7 @@ bool XDrawingPicture::XloadFile (const juce::String& nameOrPath, juce::String& e
     juce::int64 size = 0;
     switch (XPictureFile::XreadFile (nameOrPath, data, size))
     {
-        case XPictureFile::XResult::XOK: return true;
+        case XPictureFile::XResult::XOK: revision = nextPictureRevision(); return true;
         case XPictureFile::XResult::XTOO_LARGE: errorText = XgetMessageText (TOO_LARGE) + juce::String (size); return false;
         case XPictureFile::XResult::XOPEN_FAILED: errorText = XgetMessageText (OPEN_FAILED) + nameOrPath; return false;
         case XPictureFile::XResult::XNOT_FOUND: break;
@@ -156,7 +173,7 @@ bool XDrawingImageComponent::XsetPropertyValue (int propertyId, const juce::var&
     else
     {
         xpicture.name.clear();
-        xpicture.data.reset();
+        xpicture.XclearData();
         xpicture.pending = false;
     }
     XmarkModified (true);

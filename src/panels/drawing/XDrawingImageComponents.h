@@ -7,12 +7,20 @@ class XHalvorinPanelImageConfig;
 // name (IMAGE), whether it is a system picture (SYS) and whether the name
 // changed since the bytes were loaded. A project file keeps the bytes in
 // IMAGE_DATA unless the name is that of an embedded picture.
+//
+// Every change of the bytes gives them a new revision, a number no bytes of
+// any picture had before (0: none set since the picture was made), so that a
+// view can tell the bytes it decoded last from new ones without reading them.
 struct XDrawingPicture
 {
     juce::MemoryBlock data;
     juce::String name;
     bool system = true;
     bool pending = false;
+    juce::uint64 revision = 0;
+
+    // Frees the bytes (a new revision).
+    void XclearData();
 
     // A copy of another picture, bytes included (the framework's block
     // assignment hands memcpy a null pointer for an empty block).
@@ -23,7 +31,8 @@ struct XDrawingPicture
     // A new name marks the bytes to be loaded again.
     void XrenameForLoad (const juce::String& newName);
     bool XhasData() const { return data.getSize() > 0 && ! pending; }
-    bool XloadData (juce::String& errorText);
+    // 'source', when given, gets the file the bytes were read from (none for an embedded picture).
+    bool XloadData (juce::String& errorText, juce::File* source = nullptr);
     bool XloadFile (const juce::String& nameOrPath, juce::String& errorText);
     bool XregisterPanelImages (XHalvorinPanelImageConfig& images, int& errorFlag, juce::String& errorText);
 };
@@ -52,6 +61,8 @@ public:
     // False with message 83 (no name) or 80 and the data-folder path; the
     // bytes stay as they were.
     bool XloadImageData (juce::String& errorText) { return xpicture.XloadData (errorText); }
+    // The same, and the file the bytes were read from (none for an embedded picture).
+    bool XloadImageData (juce::String& errorText, juce::File& source) { return xpicture.XloadData (errorText, &source); }
     // One file; false with message 80 and the name, 81 and the size, or 82 and the name.
     bool XloadImageFile (const juce::String& nameOrPath, juce::String& errorText) { return xpicture.XloadFile (nameOrPath, errorText); }
     // Hands the bytes to the panel's image list and takes the list's name for
@@ -63,6 +74,8 @@ public:
     }
 
     const juce::MemoryBlock& XgetImageData() const { return xpicture.data; }
+    // The revision of the bytes (see XDrawingPicture).
+    juce::uint64 XgetImageRevision() const { return xpicture.revision; }
     const juce::String& XgetImageName() const { return xpicture.name; }
     bool XisSystemImage() const { return xpicture.system; }
     bool XisImagePending() const { return xpicture.pending; }

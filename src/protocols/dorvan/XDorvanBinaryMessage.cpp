@@ -89,6 +89,82 @@ namespace
         return juce::jmin (k, limit);
     }
 
+    // A whole run's room: the 254 bytes of a full run, rounded up to four
+    // blocks of 64. Where that many bytes can be read at the input and
+    // written at the output, a run is done with a copy of this fixed size,
+    // so the loop over its blocks (whose end falls where the data says, and
+    // so is mispredicted once a run) is not needed.
+    constexpr size_t wholeRun = 4 * wideBlock;
+    static_assert (wholeRun >= fullRun);
+
+    // Copies wholeRun masked bytes.
+    inline void maskCopyWhole (juce::uint8* out, const juce::uint8* in)
+    {
+       #if defined(__SSE2__)
+        const __m128i masks = _mm_set1_epi8 ((char) mask);
+        for (size_t k = 0; k < wholeRun; k += block)
+        {
+            const __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + k));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + k), _mm_xor_si128 (v, masks));
+        }
+       #else
+        for (size_t k = 0; k < wholeRun; k += 8)
+        {
+            juce::uint64 w;
+            std::memcpy (&w, in + k, 8);
+            w ^= mask64;
+            std::memcpy (out + k, &w, 8);
+        }
+       #endif
+    }
+
+    // Copies wholeRun masked bytes and returns the count before the first
+    // zero among them, at most fullRun (maskCopyToZero with a limit of fullRun).
+    inline size_t maskCopyRunWhole (juce::uint8* out, const juce::uint8* in)
+    {
+        juce::uint64 zeros[4];
+       #if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i masks = _mm_set1_epi8 ((char) mask);
+        for (size_t b = 0; b < 4; ++b)
+        {
+            const auto* from = reinterpret_cast<const __m128i*> (in + b * wideBlock);
+            auto* to = reinterpret_cast<__m128i*> (out + b * wideBlock);
+            const __m128i v0 = _mm_loadu_si128 (from), v1 = _mm_loadu_si128 (from + 1);
+            const __m128i v2 = _mm_loadu_si128 (from + 2), v3 = _mm_loadu_si128 (from + 3);
+            _mm_storeu_si128 (to, _mm_xor_si128 (v0, masks));
+            _mm_storeu_si128 (to + 1, _mm_xor_si128 (v1, masks));
+            _mm_storeu_si128 (to + 2, _mm_xor_si128 (v2, masks));
+            _mm_storeu_si128 (to + 3, _mm_xor_si128 (v3, masks));
+            zeros[b] = (juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v0, zero))
+                       | ((juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v1, zero)) << 16)
+                       | ((juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v2, zero)) << 32)
+                       | ((juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v3, zero)) << 48);
+        }
+       #else
+        for (size_t b = 0; b < 4; ++b)
+        {
+            zeros[b] = 0;
+            for (size_t k = 0; k < wideBlock; ++k)
+            {
+                const auto byte = in[b * wideBlock + k];
+                out[b * wideBlock + k] = (juce::uint8) (byte ^ mask);
+                zeros[b] |= (juce::uint64) (byte == 0 ? 1 : 0) << k;
+            }
+        }
+       #endif
+        // The first zero, chosen from the last block to the first with masks
+        // (a block without zeros keeps what was chosen), not with branches.
+        juce::uint64 first = wholeRun;
+        for (size_t b = 4; b-- > 0;)
+        {
+            const juce::uint64 at = b * wideBlock + (juce::uint64) __builtin_ctzll (zeros[b] | (1ull << 63));
+            const juce::uint64 has = 0 - (juce::uint64) (zeros[b] != 0);
+            first = (at & has) | (first & ~has);
+        }
+        return juce::jmin ((size_t) first, fullRun);
+    }
+
     void logChopped()
     {
         XUtilityLog::XwriteLog (XUtilityLog::XLOG_ERROR,
@@ -118,7 +194,9 @@ size_t XDorvanBinaryMessage::xencodeBuffer (const juce::uint8* in, size_t n, juc
     {
         // The run: the bytes up to the next zero, at most 254 of them.
         const size_t limit = juce::jmin (fullRun, n - i);
-        const size_t run = maskCopyToZero (out + o, in + i, limit, n - i);
+        // The output holds wholeRun bytes at o wherever the input holds them at i.
+        const size_t run = n - i >= wholeRun ? maskCopyRunWhole (out + o, in + i)
+                                             : maskCopyToZero (out + o, in + i, limit, n - i);
 
         // Its code is its length + 1: 255 for a full run, after which no zero is skipped.
         out[codePosition] = (juce::uint8) ((run + 1) ^ mask);
@@ -172,13 +250,21 @@ bool XDorvanBinaryMessage::xdecodeBuffer (const juce::uint8* encoded, size_t enc
     {
         const size_t code = (size_t) (encoded[i++] ^ mask);
         const size_t run = code - 1;                              // bytes that follow the code
-        const size_t produced = code == fullRunCode ? fullRun : code;   // with the zero after them
+        // With the zero after them; a full run (code 255, fullRun bytes) has
+        // none. Counted without a branch: whether a run is full is not foreseeable.
+        const size_t produced = code - (size_t) (code == fullRunCode);
+        static_assert (fullRun == fullRunCode - 1);
         if (code == 0 || total + produced >= encodedLength + 1 || run > encodedLength - i)
         {
             logChopped();
             return false;
         }
-        maskCopy (out + total, encoded + i, run, encodedLength - i);
+        // total is at most i - 1, so wholeRun bytes written at total stay
+        // within the block wherever wholeRun bytes can be read at i.
+        if (encodedLength - i >= wholeRun)
+            maskCopyWhole (out + total, encoded + i);
+        else
+            maskCopy (out + total, encoded + i, run, encodedLength - i);
         // The zero that ends the run; after a full run the next run's bytes overwrite it.
         out[total + run] = 0;
         i += run;

@@ -25,6 +25,33 @@ void XGUIDrawingImageComponent::xsetPicture (const juce::Image& picture)
     xpictureHeight = picture.isValid() ? picture.getHeight() : 0;
 }
 
+juce::Image XGUIDrawingImageComponent::xmodelPicture (const XDrawingImageComponent& image)
+{
+    const auto revision = image.XgetImageRevision();
+    if (revision == 0 || revision != xdecodedRevision)
+    {
+        xdecodedPicture = XGUIDrawingPicture::XfromBytes (image.XgetImageData());
+        xdecodedRevision = revision;
+    }
+    return xdecodedPicture;
+}
+
+juce::Image XGUIDrawingImageComponent::xdataFolderPicture (XDrawingImageComponent& image, const juce::File& file)
+{
+    auto picture = XGUIDrawingPicture::XcachedFile (file);
+    if (picture.isValid())
+        return picture;
+    juce::String errorText;
+    juce::File source;
+    if (! image.XhasImageData() && image.XloadImageData (errorText, source) && source == file)
+    {
+        picture = xmodelPicture (image);
+        XGUIDrawingPicture::XcacheAsFile (file, picture);
+        return picture;
+    }
+    return XGUIDrawingPicture::XfromFile (file);
+}
+
 void XGUIDrawingImageComponent::XobjectInitialize()
 {
     XGUIDrawingInactiveComponent::XobjectInitialize();
@@ -36,7 +63,7 @@ void XGUIDrawingImageComponent::XobjectInitialize()
     const juce::File file (XSystemSettings::XgetSystemSettings().dataFolder.get() + "/" + name);
     const bool exists = name.isNotEmpty() && file.existsAsFile();
     if (exists && file.getSize() <= XGUIDrawingPicture::XMAX_PICTURE_BYTES)
-        xsetPicture (XGUIDrawingPicture::XfromFile (file));
+        xsetPicture (xdataFolderPicture (*image, file));
     else if (name.isNotEmpty() && XResources::XhasResource (name))
         xsetPicture (XGUIDrawingPicture::XfromResource (name));
     else
@@ -56,7 +83,7 @@ void XGUIDrawingImageComponent::XobtainDataFromModel()
     juce::String errorText;
     juce::Image picture;
     if (image->XhasImageData() || image->XloadImageData (errorText))
-        picture = XGUIDrawingPicture::XfromBytes (image->XgetImageData());
+        picture = xmodelPicture (*image);
     // Bytes that do not decode (damaged, truncated, another format) show the blank picture too.
     xsetPicture (picture.isValid() ? picture : XGUIDrawingPicture::XblankImage());
     repaint();

@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/panelviews/XGUIDrawingComponent.h"
 
+class XDrawingImageComponent;
+
 // The view of a picture of a control panel (501305): the picture drawn
 // stretched over the element, without keeping its proportions. Its rendering
 // is buffered, so the picture is drawn again only when the element itself is
@@ -9,9 +11,13 @@
 // At initialisation the IMAGE name is looked for in the data folder (a file
 // of at most 2 MiB, shared through the image cache under its path), then as
 // an embedded resource of that name; a file above 2 MiB logs "Image file too
-// large." and shows the blank picture. Each time the model's data is read
-// the model's own picture bytes (loaded by the model when not current) are
-// shown, or the blank picture when it has none or they do not decode.
+// large." and shows the blank picture. When that file's picture is not
+// cached yet and the model's bytes are still to be loaded, the model loads
+// them then; bytes it reads from that same file are decoded for the picture
+// instead of reading the file again. Each time the model's data is read the
+// model's own picture bytes (loaded by the model when not current) are
+// shown, or the blank picture when it has none or they do not decode; bytes
+// of the revision shown last are not looked at again.
 class XGUIDrawingImageComponent : public XGUIDrawingInactiveComponent
 {
 public:
@@ -29,8 +35,18 @@ public:
 
 private:
     void xsetPicture (const juce::Image& picture);
+    // The picture of the model's bytes, looked for (hashed) and decoded once
+    // for each revision of them.
+    juce::Image xmodelPicture (const XDrawingImageComponent& image);
+    // The picture of the data folder's file. When it is not cached yet and
+    // the model still has to load its bytes (which the next reading of its
+    // data does anyway), the model loads them now; when they come from this
+    // very file, their picture is the file's.
+    juce::Image xdataFolderPicture (XDrawingImageComponent& image, const juce::File& file);
 
     juce::Image xpicture;
+    juce::Image xdecodedPicture;
+    juce::uint64 xdecodedRevision = 0;
     int xpictureWidth = 0;
     int xpictureHeight = 0;
 };

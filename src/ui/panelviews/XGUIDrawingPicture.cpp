@@ -5,20 +5,41 @@
 
 namespace
 {
+    constexpr juce::uint64 hashPrime = 0x9e3779b97f4a7c15ull;
+    constexpr juce::uint64 hashMix = 0xff51afd7ed558ccdull;
+
+    inline juce::uint64 hashWord (juce::uint64 hash, juce::uint64 word)
+    {
+        hash = (hash ^ (word * hashPrime)) * hashMix;
+        return (hash << 31) | (hash >> 33);
+    }
+
     // A 64-bit hash of the bytes, eight at a time (multiply and rotate), with
-    // the size folded in; a tag keeps the keys apart from the path keys of files.
+    // the size folded in; a tag keeps the keys apart from the path keys of
+    // files. Four lanes take every fourth word each, so that their
+    // multiplications overlap instead of waiting for one another; the lanes
+    // are then hashed into one like words.
     juce::int64 contentKey (const void* data, size_t size)
     {
-        constexpr juce::uint64 prime = 0x9e3779b97f4a7c15ull;
-        juce::uint64 hash = 14695981039346656037ull ^ ((juce::uint64) size * prime);
+        const juce::uint64 seed = 14695981039346656037ull ^ ((juce::uint64) size * hashPrime);
+        juce::uint64 lanes[4] = { seed, seed + hashPrime, seed + 2 * hashPrime, seed + 3 * hashPrime };
         const auto* bytes = static_cast<const juce::uint8*> (data);
         size_t i = 0;
+        for (; i + 32 <= size; i += 32)
+            for (size_t lane = 0; lane < 4; ++lane)
+            {
+                juce::uint64 word;
+                std::memcpy (&word, bytes + i + 8 * lane, 8);
+                lanes[lane] = hashWord (lanes[lane], word);
+            }
+        juce::uint64 hash = lanes[0];
+        for (size_t lane = 1; lane < 4; ++lane)
+            hash = hashWord (hash, lanes[lane]);
         for (; i + 8 <= size; i += 8)
         {
             juce::uint64 word;
             std::memcpy (&word, bytes + i, 8);
-            hash = (hash ^ (word * prime)) * 0xff51afd7ed558ccdull;
-            hash = (hash << 31) | (hash >> 33);
+            hash = hashWord (hash, word);
         }
         for (; i < size; ++i)
             hash = (hash ^ bytes[i]) * 1099511628211ull;
@@ -61,6 +82,17 @@ juce::Image XGUIDrawingPicture::XfromFile (const juce::File& file)
     if (image.isValid())
         juce::ImageCache::addImageToCache (image, key);
     return image;
+}
+
+void XGUIDrawingPicture::XcacheAsFile (const juce::File& file, const juce::Image& picture)
+{
+    if (picture.isValid())
+        juce::ImageCache::addImageToCache (picture, file.getFullPathName().hashCode64());
+}
+
+juce::Image XGUIDrawingPicture::XcachedFile (const juce::File& file)
+{
+    return juce::ImageCache::getFromHashCode (file.getFullPathName().hashCode64());
 }
 
 juce::Image XGUIDrawingPicture::XfromResource (const juce::String& resourceName)

@@ -21,6 +21,12 @@ namespace XGUIDrawingPicture
     juce::Image XfromBytes (const juce::MemoryBlock& bytes);
     // The picture of a file of at most 2 MiB; invalid otherwise.
     juce::Image XfromFile (const juce::File& file);
+    // The picture cached under a file's path; invalid when there is none.
+    juce::Image XcachedFile (const juce::File& file);
+    // A valid picture of a file's bytes that were read and decoded already (by
+    // XfromBytes, from the model that holds them), cached under the file's
+    // path as XfromFile caches it.
+    void XcacheAsFile (const juce::File& file, const juce::Image& picture);
     // The embedded resource decoded; invalid when there is none.
     juce::Image XfromResource (const juce::String& resourceName);
     // "BlankImage_png".

@@ -2,8 +2,11 @@
 #include "support/GifWriter.h"
 #include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
+#include <jpeglib.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <atomic>
 // The sanitizer runtime's allocation hooks (its header is not installed with every compiler).
@@ -486,5 +489,156 @@ TEST (XImageDecoder, gif_block_lengths_past_the_bytes_are_damage_not_allocations
         { "code size 12", withCodeSize (12) },
         { "code size 0", withCodeSize (0) },
         { "screen of 4096 x 4096: within the side limit, over the pixel limit", makeGif (4096, 4096, two, { frame }) },
+    });
+}
+
+namespace
+{
+    struct JpegKind
+    {
+        const char* name;
+        int components;            // 3: RGB given, 1: grey given
+        J_COLOR_SPACE stored;      // the colour space kept in the file
+        int hSampling, vSampling;  // of the first component
+        bool progressive;
+    };
+
+    // A picture of noise over gradients written by the image library itself
+    // with the sampling and colour space of the kind.
+    juce::MemoryBlock libraryJpeg (const JpegKind& kind, int width, int height)
+    {
+        std::vector<JSAMPLE> pixels ((size_t) (width * height * kind.components));
+        juce::Random random (width * 31 + height);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = (JSAMPLE) ((i * 7 / (size_t) kind.components + (size_t) random.nextInt (64)) & 0xff);
+
+        jpeg_compress_struct encoder {};
+        jpeg_error_mgr errors {};
+        encoder.err = jpeg_std_error (&errors);
+        jpeg_create_compress (&encoder);
+        unsigned char* out = nullptr;
+        unsigned long outSize = 0;
+        jpeg_mem_dest (&encoder, &out, &outSize);
+        encoder.image_width = (JDIMENSION) width;
+        encoder.image_height = (JDIMENSION) height;
+        encoder.input_components = kind.components;
+        encoder.in_color_space = kind.components == 3 ? JCS_RGB : JCS_GRAYSCALE;
+        jpeg_set_defaults (&encoder);
+        jpeg_set_colorspace (&encoder, kind.stored);
+        jpeg_set_quality (&encoder, 90, TRUE);
+        encoder.comp_info[0].h_samp_factor = kind.hSampling;
+        encoder.comp_info[0].v_samp_factor = kind.vSampling;
+        if (kind.progressive)
+            jpeg_simple_progression (&encoder);
+        jpeg_start_compress (&encoder, TRUE);
+        while (encoder.next_scanline < encoder.image_height)
+        {
+            JSAMPROW row = pixels.data() + (size_t) encoder.next_scanline * (size_t) (width * kind.components);
+            jpeg_write_scanlines (&encoder, &row, 1);
+        }
+        jpeg_finish_compress (&encoder);
+        jpeg_destroy_compress (&encoder);
+        juce::MemoryBlock block (out, outSize);
+        std::free (out);
+        return block;
+    }
+
+    // The library's own RGB decoding of a whole file, 3 bytes a pixel.
+    std::vector<JSAMPLE> libraryRgb (const juce::MemoryBlock& jpeg)
+    {
+        jpeg_decompress_struct decoder {};
+        jpeg_error_mgr errors {};
+        decoder.err = jpeg_std_error (&errors);
+        jpeg_create_decompress (&decoder);
+        jpeg_mem_src (&decoder, static_cast<const unsigned char*> (jpeg.getData()), (unsigned long) jpeg.getSize());
+        jpeg_read_header (&decoder, TRUE);
+        decoder.out_color_space = JCS_RGB;
+        jpeg_start_decompress (&decoder);
+        const size_t stride = (size_t) decoder.output_width * 3;
+        std::vector<JSAMPLE> rgb (stride * decoder.output_height);
+        while (decoder.output_scanline < decoder.output_height)
+        {
+            JSAMPROW row = rgb.data() + (size_t) decoder.output_scanline * stride;
+            jpeg_read_scanlines (&decoder, &row, 1);
+        }
+        jpeg_finish_decompress (&decoder);
+        jpeg_destroy_decompress (&decoder);
+        return rgb;
+    }
+}
+
+TEST (XImageDecoder, jpeg_pixels_are_the_library_colours_opaque_for_every_sampling_and_colour_space)
+{
+    const JpegKind kinds[] = {
+        { "YCbCr 4:2:0", 3, JCS_YCbCr, 2, 2, false },
+        { "YCbCr 4:2:2", 3, JCS_YCbCr, 2, 1, false },
+        { "YCbCr 4:4:0", 3, JCS_YCbCr, 1, 2, false },
+        { "YCbCr 4:4:4", 3, JCS_YCbCr, 1, 1, false },
+        { "YCbCr 4:2:0, progressive", 3, JCS_YCbCr, 2, 2, true },
+        { "RGB kept as RGB", 3, JCS_RGB, 1, 1, false },
+        { "grey", 1, JCS_GRAYSCALE, 1, 1, false },
+    };
+    // Odd sizes: the last block row and column are partly outside the picture.
+    for (const auto& kind : kinds)
+        for (const auto& [width, height] : { std::pair { 37, 23 }, { 1, 1 }, { 64, 16 } })
+        {
+            SCOPED_TRACE (std::string (kind.name) + " " + std::to_string (width) + " x " + std::to_string (height));
+            const auto jpeg = libraryJpeg (kind, width, height);
+            const auto expected = libraryRgb (jpeg);
+            const auto image = decode (jpeg);
+            ASSERT_TRUE (image.isValid());
+            ASSERT_EQ (image.getFormat(), juce::Image::ARGB);
+            ASSERT_EQ (image.getWidth(), width);
+            ASSERT_EQ (image.getHeight(), height);
+            int wrong = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    const auto* rgb = expected.data() + ((size_t) y * (size_t) width + (size_t) x) * 3;
+                    const auto argb = image.getPixelAt (x, y).getARGB();
+                    const auto want = 0xff000000u | ((juce::uint32) rgb[0] << 16) | ((juce::uint32) rgb[1] << 8) | rgb[2];
+                    if (argb != want && wrong++ < 3)
+                        ADD_FAILURE() << x << "," << y << ": " << std::hex << argb << " instead of " << want;
+                }
+            EXPECT_EQ (wrong, 0);
+        }
+}
+
+TEST (XImageDecoder, jpeg_segments_after_the_coded_data_are_walked_to)
+{
+    // Noise at the highest quality: coded data full of stuffed 0xff bytes.
+    juce::Image noise (juce::Image::RGB, 64, 64, false);
+    juce::Random random (7);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noise.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
+    juce::JPEGImageFormat format;
+    format.setQuality (1.0f);
+    const auto jpeg = encode (format, noise);
+    const auto* p = static_cast<const juce::uint8*> (jpeg.getData());
+    ASSERT_EQ (p[jpeg.getSize() - 2], 0xff);
+    ASSERT_EQ (p[jpeg.getSize() - 1], 0xd9);
+    const auto stuffed = [&] {
+        int count = 0;
+        for (size_t i = 0; i + 1 < jpeg.getSize(); ++i)
+            count += p[i] == 0xff && p[i + 1] == 0 ? 1 : 0;
+        return count;
+    }();
+    ASSERT_GT (stuffed, 10);
+    const auto coded = range (jpeg, 0, jpeg.getSize() - 2), end = bytes ({ 0xff, 0xd9 });
+
+    // An honest comment between the coded data and the end, and fill bytes before the end.
+    for (const auto& honest : { jpeg, joined ({ coded, bytes ({ 0xff, 0xfe, 0, 7 }), text ("hello"), end }),
+                                joined ({ coded, bytes ({ 0xff, 0xff, 0xff }), end }) })
+    {
+        const auto image = decode (honest);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), 64);
+    }
+    expectRefusedWithoutLargeAllocation ({
+        { "a comment after the coded data declaring 65535 bytes", joined ({ coded, bytes ({ 0xff, 0xfe, 0xff, 0xff }), text ("hello"), end }) },
+        { "a comment after the coded data declaring two bytes past the end", joined ({ coded, bytes ({ 0xff, 0xfe, 0, 9 }), text ("hello") }) },
+        { "the bytes ending inside a length after the coded data", joined ({ coded, bytes ({ 0xff, 0xfe, 0 }) }) },
+        { "the bytes ending at a marker after the coded data", joined ({ coded, bytes ({ 0xff, 0xfe }) }) },
     });
 }

@@ -156,24 +156,40 @@ TEST_F (ImageTest, pictures_load_from_a_path_the_data_folder_or_a_resource_withi
     EXPECT_FALSE (image->XloadImageData (error));
     EXPECT_EQ (error, "No image name specified. Please retry.");
 
-    // exactly at the limit from the data folder
-    write (dataFolder.getChildFile ("big.png"), (size_t) limit, 'b');
+    // exactly at the limit from the data folder, and the file they came from
+    const auto bigFile = write (dataFolder.getChildFile ("big.png"), (size_t) limit, 'b');
     image->XsetPropertyValue (31, "big.png");
-    ASSERT_TRUE (image->XloadImageData (error));
+    juce::File source;
+    ASSERT_TRUE (image->XloadImageData (error, source));
     EXPECT_EQ (image->XgetImageData().getSize(), (size_t) limit);
+    EXPECT_EQ (image->XgetImageData()[limit - 1], 'b');
     EXPECT_FALSE (image->XisImagePending());
+    EXPECT_EQ (source, bigFile);
 
     // a path, absolute
     const auto elsewhere = write (morixtest::testHome().getChildFile ("elsewhere.png"), 5, 'e');
     image->XsetPropertyValue (31, elsewhere.getFullPathName());
-    ASSERT_TRUE (image->XloadImageData (error));
+    ASSERT_TRUE (image->XloadImageData (error, source));
     EXPECT_EQ (bytesOf (image->XgetImageData()), "eeeee");
+    EXPECT_EQ (source, elsewhere);
+
+    // an empty file and a file of one byte from the data folder
+    ASSERT_TRUE (dataFolder.getChildFile ("empty.png").create());
+    image->XsetPropertyValue (31, "empty.png");
+    ASSERT_TRUE (image->XloadImageData (error));
+    EXPECT_EQ (image->XgetImageData().getSize(), 0u);
+    EXPECT_FALSE (image->XhasImageData());
+    write (dataFolder.getChildFile ("one.png"), 1, 'o');
+    image->XsetPropertyValue (31, "one.png");
+    ASSERT_TRUE (image->XloadImageData (error));
+    EXPECT_EQ (bytesOf (image->XgetImageData()), "o");
 
     // logo-1.png: neither a file here nor in the data folder, so the resource logo_1_png
     resources.set ("logo_1_png", "PNG");
     image->XsetPropertyValue (31, "logo-1.png");
-    ASSERT_TRUE (image->XloadImageData (error));
+    ASSERT_TRUE (image->XloadImageData (error, source));
     EXPECT_EQ (bytesOf (image->XgetImageData()), std::string ("PNG", 4));
+    EXPECT_EQ (source, juce::File());
 
     // one byte more than the limit: refused with the size; the old bytes stay
     write (dataFolder.getChildFile ("huge.png"), (size_t) limit + 1, 'h');

@@ -130,6 +130,81 @@ TEST (XDorvanBinaryMessage, RandomBlocksRoundTripAtLengthsAroundFullRuns)
         }
 }
 
+namespace
+{
+    // The stuffing done a byte at a time, as the format describes it.
+    Bytes stuffedByteByByte (const Bytes& value)
+    {
+        Bytes out { 0 };
+        size_t code = 0, run = 0;
+        for (const auto b : value)
+        {
+            if (b != 0)
+            {
+                out.push_back ((juce::uint8) (b ^ 0x0D));
+                if (++run < 254)
+                    continue;
+            }
+            out[code] = (juce::uint8) ((b == 0 ? run + 1 : 255) ^ 0x0D);
+            code = out.size();
+            out.push_back (0);
+            run = 0;
+        }
+        out[code] = (juce::uint8) ((run + 1) ^ 0x0D);
+        return out;
+    }
+}
+
+TEST (XDorvanBinaryMessage, RunsNearTheEndOfTheValueAndOfTheBlock)
+{
+    // A run that starts with `window` bytes left, after a prefix that ends
+    // in a zero; in the window one zero (or none) at a chosen place. The
+    // windows go from under a whole run's 254 bytes to past twice 256, where
+    // the stuffing and the unstuffing change how they copy.
+    std::mt19937 random (99);
+    const auto nonZero = [&] { return (juce::uint8) (1 + random() % 255); };
+    for (size_t prefix : { 0, 1, 300 })
+        for (size_t window : { 1, 2, 253, 254, 255, 256, 257, 258, 509, 510, 511, 512, 513 })
+            for (long zeroAt : { -1L, 0L, 1L, 252L, 253L, 254L, 255L, 256L, (long) window - 2, (long) window - 1 })
+            {
+                if (zeroAt >= (long) window || zeroAt < -1)
+                    continue;
+                SCOPED_TRACE (std::to_string (prefix) + " + zero + " + std::to_string (window) + ", zero at " + std::to_string (zeroAt));
+                Bytes value;
+                for (size_t i = 0; i < prefix; ++i)
+                    value.push_back (i % 97 == 50 ? 0 : nonZero());
+                if (prefix > 0)
+                    value.push_back (0);
+                for (size_t i = 0; i < window; ++i)
+                    value.push_back ((long) i == zeroAt ? 0 : nonZero());
+
+                const auto block = encode (value);
+                ASSERT_EQ (block, stuffedByteByByte (value));
+                Bytes back;
+                ASSERT_TRUE (decode (block, back));
+                ASSERT_EQ (back, value);
+
+                // The same block with its last run announcing one byte more
+                // than it holds, and with its last byte cut: both refused.
+                dorvantest::LogCapture log;
+                auto announcing = block;
+                size_t last = 0;
+                for (size_t i = 0; i < announcing.size(); i += (size_t) ((announcing[i] ^ 0x0D) == 255 ? 255 : (announcing[i] ^ 0x0D)))
+                    last = i;
+                const auto lastCode = (size_t) (announcing[last] ^ 0x0D);
+                if (lastCode < 255)
+                {
+                    announcing[last] = (juce::uint8) ((lastCode + 1) ^ 0x0D);
+                    EXPECT_FALSE (decode (announcing, back));
+                }
+                if (block.size() > 1 && lastCode > 1)
+                {
+                    const Bytes cut (block.begin(), block.end() - 1);
+                    EXPECT_FALSE (decode (cut, back));
+                }
+            }
+}
+
 TEST (XDorvanBinaryMessage, EmptyValuesAndTheStopByte)
 {
     dorvantest::LogCapture log;

@@ -8,6 +8,7 @@
 #include "ui/panelviews/XGUIDrawingPicture.h"
 #include "ui/panelviews/XGUIDrawingPageButtonComponents.h"
 #include "ui/panelviews/XGUIDrawingWebBrowserComponent.h"
+#include <functional>
 
 using namespace panelviewtest;
 
@@ -166,6 +167,110 @@ TEST_F (DrawingElements, an_image_file_of_two_mebibytes_loads_and_one_byte_more_
     EXPECT_EQ (tooLargeView->XgetPictureWidth(), blank.getWidth());
     EXPECT_EQ (tooLargeView->XgetPictureHeight(), blank.getHeight());
     EXPECT_EQ (imageLines(), (std::vector<std::string> { "WARNING|XGUIDrawingImageComponent::XobjectInitialize: Image file too large." }));
+}
+
+TEST_F (DrawingElements, a_first_opening_shows_the_data_folder_file_then_the_model_bytes_which_the_saved_element_keeps)
+{
+    const auto folderPng = twoColourPng (10, 4), otherPng = twoColourPng (6, 2);
+    // A working folder of the test's own: a name is a path there before it is one in the data folder.
+    const auto home = juce::File::getCurrentWorkingDirectory();
+    const auto working = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("first_opening_working_folder");
+    ASSERT_TRUE (working.createDirectory());
+    struct Restore
+    {
+        juce::File home, working;
+        ~Restore()
+        {
+            home.setAsCurrentWorkingDirectory();
+            working.deleteRecursively();
+        }
+    } restore { home, working };
+    ASSERT_TRUE (working.setAsCurrentWorkingDirectory());
+
+    const struct
+    {
+        const char* name;
+        bool inWorkingFolder;      // a file of the name there, of the other picture
+        bool bytesInElement;       // the element read with the other picture's bytes
+        int firstWidth, lastWidth;
+        const juce::MemoryBlock& kept;
+    } cases[] = {
+        { "data-only.png", false, false, 10, 10, folderPng },
+        { "both-folders.png", true, false, 10, 6, otherPng },
+        { "with-bytes.png", false, true, 10, 6, otherPng },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        dataFile (c.name, folderPng);
+        if (c.inWorkingFolder)
+            ASSERT_TRUE (working.getChildFile (c.name).replaceWithData (otherPng.getData(), otherPng.getSize()));
+        juce::String attributes = "IMAGE=\"" + juce::String (c.name) + "\"";
+        if (c.bytesInElement)
+            attributes << " IMAGE_DATA=\"" << XPictureDataText::XencodePicture (otherPng) << "\"";
+        auto model = drawingItem<XDrawingImageComponent> (kImageId, attributes, 60, 30);
+
+        // Initialised, the view shows the data folder's file.
+        auto view = std::make_unique<XGUIDrawingImageComponent> (model.get());
+        view->XsetParent (&canvas);
+        view->XobjectInitialize();
+        EXPECT_EQ (view->XgetPictureWidth(), c.firstWidth);
+        // Read from its model, the model's bytes.
+        canvas.editorComponent.addAndMakeVisible (view.get());
+        view->XaddComponentListener (&canvas);
+        view->XrefreshFromModel();
+        EXPECT_EQ (view->XgetPictureWidth(), c.lastWidth);
+        EXPECT_TRUE (model->XhasImageData());
+        EXPECT_EQ (model->XgetImageData(), c.kept);
+
+        // The element as a saved panel holds it: the bytes the model keeps.
+        juce::MemoryOutputStream saved;
+        ASSERT_TRUE (model->XsaveXML (saved, true, 0, false));
+        EXPECT_TRUE (saved.toString().contains ("IMAGE_DATA=\"" + XPictureDataText::XencodePicture (c.kept) + "\"")) << saved.toString();
+    }
+}
+
+TEST_F (DrawingElements, new_bytes_of_the_model_are_shown_however_they_came)
+{
+    const auto wide = twoColourPng (12, 4), narrow = twoColourPng (4, 2), other = twoColourPng (7, 3);
+    dataFile ("revision-wide.png", wide);
+    const auto narrowFile = dataFile ("revision-narrow.png", narrow);
+    auto source = drawingItem<XDrawingImageComponent> (
+        kImageId, "IMAGE=\"copied.png\" IMAGE_DATA=\"" + XPictureDataText::XencodePicture (other) + "\"", 60, 30);
+    const auto blankWidth = XGUIDrawingPicture::XblankImage().getWidth();
+
+    const struct
+    {
+        const char* name;
+        std::function<void (XDrawingImageComponent&)> change;
+        int width;
+    } cases[] = {
+        { "another name", [] (XDrawingImageComponent& m) { m.XsetPropertyValue (31, "revision-narrow.png"); }, 4 },
+        { "another file loaded under the same name",
+          [&] (XDrawingImageComponent& m) {
+              juce::String error;
+              EXPECT_TRUE (m.XloadImageFile (narrowFile.getFullPathName(), error));
+          }, 4 },
+        { "the element read again with other bytes",
+          [&] (XDrawingImageComponent& m) {
+              auto element = controltest::parse ("<COMPONENT IMAGE=\"revision-wide.png\" IMAGE_DATA=\"" + XPictureDataText::XencodePicture (other) + "\"/>");
+              EXPECT_TRUE (m.XloadXMLAttribute (*element));
+          }, 7 },
+        { "another element cloned into it", [&] (XDrawingImageComponent& m) { source->XobjectClone (&m, false); }, 7 },
+        { "the name cleared", [] (XDrawingImageComponent& m) { m.XsetPropertyValue (31, ""); }, blankWidth },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto model = drawingItem<XDrawingImageComponent> (kImageId, "IMAGE=\"revision-wide.png\"", 60, 30);
+        auto view = addedView<XGUIDrawingImageComponent> (model.get(), canvas);
+        ASSERT_EQ (view->XgetPictureWidth(), 12);
+        view->XobtainDataFromModel();
+        ASSERT_EQ (view->XgetPictureWidth(), 12);
+        c.change (*model);
+        view->XobtainDataFromModel();
+        EXPECT_EQ (view->XgetPictureWidth(), c.width);
+    }
 }
 
 TEST_F (DrawingElements, a_resource_of_the_name_is_the_fallback)
