@@ -92,24 +92,58 @@ bool XwriteXmlPieces (juce::OutputStream& out, std::initializer_list<std::string
     return out.write (text, total);
 }
 
+namespace
+{
+    // Any other stream: the pieces as one write (kept out of the buffer's
+    // path, whose calls then need no frame for the list).
+    [[gnu::noinline]] bool writeAttributePieces (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes)
+    {
+        return XwriteXmlPieces (out, { " ", name, "=\"", { value, valueBytes }, "\"" });
+    }
+
+    // " NAME=\"" at the buffer's end, with room for the value and the closing
+    // quote after it; answers where the value goes.
+    char* appendAttributeStart (XXmlByteBuffer& buffer, const char* name, size_t valueRoom)
+    {
+        const size_t nameBytes = std::strlen (name);
+        char* at = buffer.XappendRoom (nameBytes + valueRoom + 4);
+        *at++ = ' ';
+        XcopyXmlBytes (at, name, nameBytes);
+        at += nameBytes;
+        *at++ = '=';
+        *at++ = '"';
+        return at;
+    }
+}
+
 bool XwriteXmlAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes)
 {
     // The most frequent call of the large files' writers: put in place
     // without a list of pieces.
     if (auto* buffer = XXmlByteBuffer::XbufferOf (out))
     {
-        const size_t nameBytes = std::strlen (name);
-        char* at = buffer->XappendRoom (nameBytes + valueBytes + 4);
-        *at++ = ' ';
-        XcopyXmlBytes (at, name, nameBytes);
-        at += nameBytes;
-        *at++ = '=';
-        *at++ = '"';
+        char* at = appendAttributeStart (*buffer, name, valueBytes);
         XcopyXmlBytes (at, value, valueBytes);
         at[valueBytes] = '"';
         return true;
     }
-    return XwriteXmlPieces (out, { " ", name, "=\"", { value, valueBytes }, "\"" });
+    return writeAttributePieces (out, name, value, valueBytes);
+}
+
+bool XwriteXmlNumberAttribute (juce::OutputStream& out, const char* name, long long value)
+{
+    constexpr size_t mostDigits = 20;   // a sign and 19 digits
+    if (auto* buffer = XXmlByteBuffer::XbufferOf (out))
+    {
+        char* at = appendAttributeStart (*buffer, name, mostDigits);
+        char* end = std::to_chars (at, at + mostDigits, value).ptr;
+        *end++ = '"';
+        buffer->XdropLast ((size_t) (at + mostDigits + 1 - end));
+        return true;
+    }
+    char digits[mostDigits];
+    const auto end = std::to_chars (digits, digits + sizeof (digits), value).ptr;
+    return writeAttributePieces (out, name, digits, (size_t) (end - digits));
 }
 
 bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes)

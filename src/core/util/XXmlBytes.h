@@ -36,6 +36,9 @@ public:
         return at;
     }
 
+    // Takes back the last bytes of room the caller did not fill.
+    void XdropLast (size_t bytes) noexcept { used -= bytes; }
+
     const char* XgetData() const noexcept { return storage; }
     size_t XgetSize() const noexcept { return used; }
     // The bytes so far as one write on the stream.
@@ -101,6 +104,9 @@ inline std::string_view XxmlBytesOf (const juce::String& text)
 // An attribute: a blank, the name, "=" and the value's bytes between double
 // quotes, all as given (no escaping).
 bool XwriteXmlAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes);
+
+// The same with a decimal number as the value.
+bool XwriteXmlNumberAttribute (juce::OutputStream& out, const char* name, long long value);
 
 // The same with the value XML-escaped: "&", double and single quotes, "<" and
 // ">" become their entities, every other byte is written as given.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,6 +203,23 @@ TEST (XXmlBytes, a_byte_buffer_holds_what_any_stream_is_given_by_every_writer)
         EXPECT_EQ (bufferBytes ([&] (juce::OutputStream& out) { return XwriteXmlEscapedAttributeBytes (out, "N", raw, bytes); }),
                    std::string ((" N=\"" + XUtility::XescapeXMLText (text) + "\"").toRawUTF8()))
             << text;
+    }
+}
+
+TEST (XXmlBytes, a_number_attribute_holds_the_decimal_text_in_any_stream)
+{
+    const long long values[] = { 0, 1, -1, 9, 10, -10, 255, 65535, 2147483647, -2147483647 - 1, 1234567890123LL,
+                                 std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min() };
+    for (const auto value : values)
+    {
+        const auto expected = " NUMBER=\"" + std::to_string (value) + "\"";
+        const auto write = [value] (juce::OutputStream& out) { return XwriteXmlNumberAttribute (out, "NUMBER", value); };
+        EXPECT_EQ (streamBytes (write), expected) << value;
+        EXPECT_EQ (bufferBytes (write), expected) << value;
+        // After other bytes, so that the room taken back is at the end.
+        EXPECT_EQ (bufferBytes ([&] (juce::OutputStream& out) { return XwriteXmlBytes (out, "<E") && write (out) && XwriteXmlBytes (out, "/>"); }),
+                   "<E" + expected + "/>")
+            << value;
     }
 }
 
