@@ -88,6 +88,7 @@ bool XPhysicalDeviceManager::xupdateDeviceListXML()
     // The list tells which devices this user reaches and how: only its owner
     // reads it.
     options.ownerOnly = true;
+    options.bodyIsOneWrite = true;
     switch (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, writeBody))
     {
         case Result::saved:

@@ -278,7 +278,9 @@ bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, int saveO
     };
 
     using Result = XApplicationFolders::XSaveResult;
-    switch (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, {}, body))
+    XApplicationFolders::XSaveOptions options;
+    options.bodyIsOneWrite = true;
+    switch (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, body))
     {
         case Result::saved:
             XsetModifiedAll (false);

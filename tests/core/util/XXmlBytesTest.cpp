@@ -248,6 +248,27 @@ TEST (XXmlBytes, a_byte_buffer_keeps_every_piece_in_order_as_it_grows_and_goes_o
     EXPECT_EQ (none.calls, 0);
 }
 
+TEST (XXmlBytes, a_buffer_that_takes_the_storage_of_an_ended_one_starts_empty)
+{
+    for (const size_t expected : { (size_t) 0, (size_t) 10, (size_t) 100000 })
+    {
+        {
+            XXmlByteBuffer first (64);
+            XwriteXmlBytes (first, "left over from the first buffer");
+        }
+        XXmlByteBuffer second (expected);
+        EXPECT_EQ (second.XgetSize(), 0u) << expected;
+        EXPECT_EQ (second.getPosition(), 0) << expected;
+        XwriteXmlBytes (second, "<B/>");
+        EXPECT_EQ (std::string (second.XgetData(), second.XgetSize()), "<B/>") << expected;
+        // One made while another is alive has storage of its own.
+        XXmlByteBuffer third (8);
+        XwriteXmlBytes (third, "<C/>");
+        EXPECT_EQ (std::string (second.XgetData(), second.XgetSize()), "<B/>") << expected;
+        EXPECT_EQ (std::string (third.XgetData(), third.XgetSize()), "<C/>") << expected;
+    }
+}
+
 TEST (XXmlBytes, a_document_reads_as_the_framework_writes_it)
 {
     const auto texts = awkwardTexts();

@@ -45,6 +45,7 @@ namespace
         {
             XApplicationFolders::XSaveOptions options;
             options.temporaryFile = XApplicationFolders::XSaveOptions::XTemporaryFile::kept;
+            options.bodyIsOneWrite = true;
             const juce::File temp (folder + "/" + temporaryName);
             saved = XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, [&root] (juce::OutputStream& out)
             {
