@@ -28,6 +28,11 @@ namespace
         {
             value = initial;
             dataType = dataTypeCode;
+            // Held as received from the device, as a parameter a page has
+            // shown: without it every save tried to read each value from the
+            // device (there is none), logged a line for each and wrote no
+            // value at all, so the "full preset" measured held none of them.
+            XsetValueReceived();
         }
 
     protected:

@@ -1,12 +1,13 @@
 // The DSP schematic file "Schematic.xml": a 1,024-module schematic with
 // about 4,000 links saved through the checked save path against writing the
 // same bytes to a file in one write (within 3x; the element writers alone
-// are shown beside it, and the save within 1.5x of them), and loaded into a new
+// are shown beside it, and the save within 3x of them: see the limit), and loaded into a new
 // schematic against the guarded reader's parse of the same file (within 12x:
 // the load builds every module, point and link the parse only reads).
 #include "core/app/XSystemSettings.h"
 #include "core/constants/XStartupObjects.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
 #include "dsp/XSchematicContainer.h"
 #include "model/XIO.h"
 #include "model/XModuleConnectivityComponent.h"
@@ -93,13 +94,16 @@ namespace
     }
 
     // The element alone, written into memory: the part of the save that is
-    // not the file's.
+    // not the file's. The save puts the file together in a byte buffer made
+    // as long as the file it wrote last before its one write, and so does
+    // this (a memory stream of the framework took each piece through a
+    // slower path the save no longer goes, and grew as it went).
     void writeElement (benchmark::State& state)
     {
         auto& f = fixture();
         for (auto _ : state)
         {
-            juce::MemoryOutputStream out;
+            XXmlByteBuffer out ((size_t) f.bytes.getNumBytesAsUTF8());
             benchmark::DoNotOptimize (f.schematic->XsaveXML (out, true, 0, false));
         }
     }
@@ -144,7 +148,21 @@ BENCHMARK (parse)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
+    // The save over the writers alone is 1 + F/W, F the file's part (the
+    // temporary file made, one write, the sync, the size check, the rename)
+    // and W the writers. F is at least the plain write P: it writes and syncs
+    // the same bytes. The former 1.5 asked W >= 2F >= 2P, while the first
+    // ratio asks W + F <= 3P, so W <= 2P: both held only at W = 2P exactly,
+    // and every cut of the writers made this one worse. The limit now says
+    // the file's part costs at most twice the writing. Profile of a save:
+    // callgrind, 27.7M instructions in this process, nearly all the writers'
+    // (56.7M before they filled one buffer); strace: create, one 1.4 MB
+    // write, one fsync, stat, rename (an fsync of the empty file before the
+    // truncate is gone).
+    // Measured at a load of 17 to 19: save 25-31 ms, writers 10.4-12.4 ms,
+    // plain write 14-17.5 ms, ratio 2.1-2.9 (one run 5.7: its save waited
+    // 55 ms beyond its CPU time).
     return XrunBenchmarksWithRatios (argc, argv, { { "save", "plainWrite", 3.0 },
-                                                   { "save", "writeElement", 1.5 },
+                                                   { "save", "writeElement", 3.0 },
                                                    { "load", "parse", 12.0 } });
 }

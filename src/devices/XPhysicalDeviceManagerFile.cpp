@@ -7,6 +7,7 @@
 #include "core/util/XUtilityHeader.h"
 #include "core/util/XUtilityText.h"
 #include "core/util/XUtilityXml.h"
+#include "core/util/XXmlBytes.h"
 #include "devices/XPhysicalDevice.h"
 #include "proxies/XDanteDeviceProxyManager.h"
 #include "proxies/XDorvanDeviceProxyManager.h"
@@ -17,6 +18,7 @@
 #include "records/XDorvanDeviceID.h"
 #include "records/XHalvorinDeviceID.h"
 #include "records/XKovraDeviceID.h"
+#include <atomic>
 
 namespace
 {
@@ -27,6 +29,10 @@ namespace
     // The adapters' element as the reader of earlier versions looked for it;
     // the adapter record writes XDeviceIDElements::XDEVICE_KOVRA.
     const char* const olderAdapterElement = "DEVICE_Kovra";
+    const char* const copyFailure = "XPhysicalDeviceManager::xupdateDeviceListXML: Error copying temp file to device file";
+
+    // The length of the list written last: the next one is about as long.
+    std::atomic<size_t> lastListBytes { 0 };
 
     juce::String dataFolder()
     {
@@ -48,7 +54,10 @@ bool XPhysicalDeviceManager::xupdateDeviceListXML()
         return false;
     }
 
-    const auto writeBody = [this] (juce::OutputStream& out) {
+    const auto writeBody = [this] (juce::OutputStream& file) {
+        // Put together in memory and written to the file in one write: the
+        // records write many short pieces each.
+        XXmlByteBuffer out (lastListBytes.load());
         if (! XUtility::XwriteXMLFileHeader (out, devicesListFileType)
             || ! XUtility::XwriteStringToStream (out, juce::String ("\n<") + listElement + ">"))
         {
@@ -64,6 +73,13 @@ bool XPhysicalDeviceManager::xupdateDeviceListXML()
             XUtility::XwriteLog (XUtility::XLOG_INFO, "XPhysicalDeviceManager::xupdateDeviceListXML: Error writing footer");
             return false;
         }
+        lastListBytes = out.XgetSize();
+        // The file refusing the bytes is the disk failing, as a failed flush.
+        if (! out.XwriteTo (file))
+        {
+            XUtility::XwriteLog (XUtility::XLOG_INFO, copyFailure);
+            return false;
+        }
         return true;
     };
 
@@ -72,6 +88,7 @@ bool XPhysicalDeviceManager::xupdateDeviceListXML()
     // The list tells which devices this user reaches and how: only its owner
     // reads it.
     options.ownerOnly = true;
+    options.bodyIsOneWrite = true;
     switch (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, writeBody))
     {
         case Result::saved:
@@ -85,7 +102,7 @@ bool XPhysicalDeviceManager::xupdateDeviceListXML()
         case Result::replaceFailed:
             break;
     }
-    XUtility::XwriteLog (XUtility::XLOG_INFO, "XPhysicalDeviceManager::xupdateDeviceListXML: Error copying temp file to device file");
+    XUtility::XwriteLog (XUtility::XLOG_INFO, copyFailure);
     return false;
 }
 

@@ -5,6 +5,8 @@
 #include "dsp/XSchematicContainer.h"
 #include "model/XCompilableComponent.h"
 #include "model/XModelXml.h"
+#include "core/util/XXmlBytes.h"
+#include <atomic>
 #include <locale>
 #include <sstream>
 
@@ -27,6 +29,9 @@ namespace
         { "SYS_COMP", 3, "XSchematicContainer::XloadXML: Error loading in system module." },
         { "SYS_COMP_CORE2", 4, "XSchematicContainer::XloadXML: Error loading in system module core2." },
     };
+
+    // The length of the file written last: the next one is about as long.
+    std::atomic<size_t> lastFileBytes { 0 };
 
     void logErrorSchematicContainerXml (const juce::String& text)
     {
@@ -241,8 +246,11 @@ bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, int saveO
     const auto temp = folder.getChildFile (kTempFileName);
 
     juce::String failure;
-    const auto body = [&] (juce::OutputStream& out)
+    const auto body = [&] (juce::OutputStream& file)
     {
+        // Put together in memory and written to the file in one write: every
+        // module, point and link writes many short pieces.
+        XXmlByteBuffer out (lastFileBytes.load());
         if (! XUtility::XwriteXMLFileHeader (out, kSchematicFileType))
         {
             failure = "XSchematicContainer::XsaveSchematicXML: Error writing header";
@@ -259,11 +267,20 @@ bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, int saveO
             failure = "XSchematicContainer::XsaveSchematicXML: Error writing footer";
             return false;
         }
+        lastFileBytes = out.XgetSize();
+        // The file refusing the bytes is the disk failing, as a failed flush.
+        if (! out.XwriteTo (file))
+        {
+            failure = "XSchematicContainer::XsaveSchematicXML: Error copying temp file";
+            return false;
+        }
         return true;
     };
 
     using Result = XApplicationFolders::XSaveResult;
-    switch (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, {}, body))
+    XApplicationFolders::XSaveOptions options;
+    options.bodyIsOneWrite = true;
+    switch (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, body))
     {
         case Result::saved:
             XsetModifiedAll (false);

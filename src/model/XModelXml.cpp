@@ -78,9 +78,7 @@ juce::String XModelXml::XescapeControlCharacters (const juce::String& text)
 
 bool XModelXml::XwriteAttribute (juce::OutputStream& out, const char* name, int value)
 {
-    char digits[16];
-    const auto end = std::to_chars (digits, digits + sizeof (digits), value).ptr;
-    return XwriteXmlAttributeBytes (out, name, digits, (size_t) (end - digits));
+    return XwriteXmlNumberAttribute (out, name, value);
 }
 
 int XModelXml::XreadInt (const juce::XmlElement& element, const char* name, int defaultValue)

@@ -2,6 +2,7 @@
 #include "core/util/XUtility.h"
 #include "core/util/XXmlBytes.h"
 #include "model/XModelXml.h"
+#include <charconv>
 
 XModulePresetValue::XModulePresetValue (juce::uint8 moduleType, juce::uint8 channelByte, juce::uint8 auxByte,
                                         juce::uint8 parameter, const juce::var& newValue)
@@ -80,9 +81,23 @@ bool XModulePresetValue::XreadXMLAttributes (const juce::XmlElement& element)
 
 bool XModulePresetValue::XsaveXML (juce::OutputStream& out) const
 {
-    return XwriteXmlBytes (out, "\n<DSP_V")
-        && address.XwriteXMLAttributes (out)
-        && (valueType == typeInteger || XModelXml::XwriteAttribute (out, "VT", valueType))
-        && XModelXml::XwriteEscapedAttribute (out, "V", XUtility::XconvertVarToString (valueType, value))
-        && XwriteXmlBytes (out, "></DSP_V>");
+    if (! (XwriteXmlBytes (out, "\n<DSP_V")
+           && address.XwriteXMLAttributes (out)
+           && (valueType == typeInteger || XModelXml::XwriteAttribute (out, "VT", valueType))))
+        return false;
+    bool written = false;
+    if (valueType == typeInteger)
+    {
+        // The text of the 64-bit integer, as the conversion to a string gives
+        // it (digits need no escaping), without making a string: every module
+        // of a schematic writes its values.
+        char digits[24];
+        const auto end = std::to_chars (digits, digits + sizeof (digits), (juce::int64) value).ptr;
+        written = XwriteXmlAttributeBytes (out, "V", digits, (size_t) (end - digits));
+    }
+    else
+    {
+        written = XModelXml::XwriteEscapedAttribute (out, "V", XUtility::XconvertVarToString (valueType, value));
+    }
+    return written && XwriteXmlBytes (out, "></DSP_V>");
 }

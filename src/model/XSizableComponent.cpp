@@ -378,7 +378,12 @@ int XSizableComponent::XgetRGBOfColourName (const juce::String& name)
 
 XContainerInterface* XSizableComponent::xgetOwnContainer()
 {
-    return dynamic_cast<XContainerInterface*> (this);
+    if (xownContainerKnown.load (std::memory_order_acquire))
+        return xownContainer.load (std::memory_order_relaxed);
+    auto* container = dynamic_cast<XContainerInterface*> (this);
+    xownContainer.store (container, std::memory_order_relaxed);
+    xownContainerKnown.store (true, std::memory_order_release);
+    return container;
 }
 
 bool XSizableComponent::xisSheetContainer (XBaseObject* object)

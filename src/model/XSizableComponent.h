@@ -1,5 +1,6 @@
 #pragma once
 #include "model/XComponent.h"
+#include <atomic>
 
 class XContainerInterface;
 class XParameterPageMap;
@@ -86,4 +87,11 @@ protected:
     juce::String xborderColour { XDEFAULT_BORDER_COLOUR };
     int xfontSize = XDEFAULT_FONT_SIZE;
     int xkindBits = 0;
+
+private:
+    // The container part as the cast found it at the first ask: an object's
+    // class does not change once it is made, and the cast walks the class
+    // tree by name (every module of a schematic asks twice at each save).
+    std::atomic<XContainerInterface*> xownContainer { nullptr };
+    std::atomic<bool> xownContainerKnown { false };
 };

@@ -16,9 +16,7 @@ namespace
 
     bool writeByteAttribute (juce::OutputStream& out, const char* key, juce::uint8 value)
     {
-        char digits[4];
-        const auto end = std::to_chars (digits, digits + sizeof (digits), (int) value).ptr;
-        return XwriteXmlAttributeBytes (out, key, digits, (size_t) (end - digits));
+        return XwriteXmlNumberAttribute (out, key, value);
     }
 }
 

@@ -60,16 +60,30 @@ bool XFamilyDeviceFields::xwritePresetStateAttributes (juce::OutputStream& out) 
 
 bool XFamilyDeviceFields::xwriteDanteAttributes (juce::OutputStream& out, bool withMAC) const
 {
+    // The numbered names as literals: every record of the devices list
+    // writes them (the reader makes them with XnumberedName).
+    struct Names
+    {
+        const char* mac;
+        const char* ip;
+        const char* gateway;
+        const char* subnet;
+        const char* dhcp;
+    };
+    static constexpr Names names[2] = {
+        { "DANTE_MAC_1", "DANTE_IP_1", "DANTE_GATEWAY_1", "DANTE_SUBNET_1", "DANTE_DHCP_1" },
+        { "DANTE_MAC_2", "DANTE_IP_2", "DANTE_GATEWAY_2", "DANTE_SUBNET_2", "DANTE_DHCP_2" },
+    };
     for (int i = 0; i < 2; ++i)
     {
         const auto& d = xdante[i];
-        const int n = i + 1;
-        if (withMAC && ! A::XwriteAttribute (out, A::XnumberedName ("DANTE_MAC_", n).toRawUTF8(), A::XmacText (d.mac)))
+        const auto& name = names[i];
+        if (withMAC && ! A::XwriteAttribute (out, name.mac, A::XmacText (d.mac)))
             return false;
-        if (! (A::XwriteAttribute (out, A::XnumberedName ("DANTE_IP_", n).toRawUTF8(), A::XipText (d.ip))
-               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_GATEWAY_", n).toRawUTF8(), A::XipText (d.gateway))
-               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_SUBNET_", n).toRawUTF8(), A::XipText (d.subnetMask))
-               && A::XwriteAttribute (out, A::XnumberedName ("DANTE_DHCP_", n).toRawUTF8(), d.dhcp != 0 ? "1" : "0")))
+        if (! (A::XwriteAttribute (out, name.ip, A::XipText (d.ip))
+               && A::XwriteAttribute (out, name.gateway, A::XipText (d.gateway))
+               && A::XwriteAttribute (out, name.subnet, A::XipText (d.subnetMask))
+               && A::XwriteAttribute (out, name.dhcp, d.dhcp != 0 ? "1" : "0")))
             return false;
     }
     return true;

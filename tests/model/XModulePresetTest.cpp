@@ -4,7 +4,10 @@
 #include "model/XComponentEditingAttributes.h"
 #include "model/XModuleParamCopyBuffer.h"
 #include "model/XModulePreset.h"
+#include "core/util/XXmlBytes.h"
+#include "core/util/XUtility.h"
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 
 namespace modulepresettest
@@ -132,6 +135,24 @@ TEST (XModulePreset, ValueTypesAreWrittenAndReadBack)
             EXPECT_DOUBLE_EQ ((double) read->XgetValue(), (double) original->XgetValue()) << i;
         else
             EXPECT_EQ (read->XgetValue(), original->XgetValue()) << i;
+    }
+}
+
+TEST (XModulePreset, IntegerValuesReadAsTheirConvertedTextInAnyStream)
+{
+    const juce::var values[] = { juce::var (0), juce::var (-1), juce::var (7), juce::var (std::numeric_limits<int>::min()),
+                                 juce::var (std::numeric_limits<int>::max()), juce::var ((juce::int64) 1 << 40),
+                                 juce::var (std::numeric_limits<juce::int64>::min()),
+                                 juce::var (std::numeric_limits<juce::int64>::max()) };
+    for (const auto& v : values)
+    {
+        XModulePresetValue value (3, 1, 2, 9, v);
+        ASSERT_EQ (value.XgetValueType(), 0);
+        const auto expected = "\n<DSP_V MT=\"3\" C=\"1\" A=\"2\" P=\"9\" V=\"" + XUtility::XconvertVarToString (0, v) + "\"></DSP_V>";
+        EXPECT_EQ (written ([&] (juce::OutputStream& out) { return value.XsaveXML (out); }), expected);
+        XXmlByteBuffer buffer;
+        ASSERT_TRUE (value.XsaveXML (buffer));
+        EXPECT_EQ (juce::String::fromUTF8 (buffer.XgetData(), (int) buffer.XgetSize()), expected);
     }
 }
 

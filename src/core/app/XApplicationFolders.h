@@ -52,6 +52,10 @@ public:
             kept              // kept always: the target is replaced by a link to it or a checked copy
         };
         XTemporaryFile temporaryFile = XTemporaryFile::moved;
+        // The body gives the default stream the whole file in one write: the
+        // stream then keeps no buffer of its own (a large allocation at every
+        // save, for bytes that go past it anyway).
+        bool bodyIsOneWrite = false;
         // Made readable and writable by its owner alone before its first byte
         // is written: the temporary file, any copy put next to the target, and
         // so the target the rename makes of them. Permissions that cannot be

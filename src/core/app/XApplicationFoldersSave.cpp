@@ -95,8 +95,13 @@ XApplicationFolders::XSaveResult XApplicationFolders::XsaveThroughTemporaryFile 
         }
         else
         {
-            auto file = std::make_unique<juce::FileOutputStream> (temp);
-            if (file->openedOk() && file->setPosition (0) && file->truncate().wasOk())
+            // The stream opens at the file's end. The file was made empty just
+            // now, so it is truncated only when something is in it after all:
+            // the framework's truncate flushes and syncs the file first, and
+            // syncing a new empty file costs a disk flush of its creation on
+            // its own, before the body's bytes are synced with it anyway.
+            auto file = std::make_unique<juce::FileOutputStream> (temp, options.bodyIsOneWrite ? (size_t) 16 : (size_t) 16384);
+            if (file->openedOk() && (file->getPosition() == 0 || (file->setPosition (0) && file->truncate().wasOk())))
                 out = std::move (file);
         }
         if (out == nullptr)

@@ -55,7 +55,9 @@ bool XBaseObject::XwriteXMLAttributes (juce::OutputStream& out, int, bool)
     // The key with its opening quote, the number and the closing quote, in one write.
     char digits[16];
     const auto end = std::to_chars (digits, digits + sizeof (digits), xobjectID).ptr;
-    return XwriteXmlPieces (out, { XxmlBytesOf (XKeysBaseObject::DEF_ID), { digits, (size_t) (end - digits) }, "\"" });
+    // The key's bytes are counted once: every object of a file writes it.
+    static const std::string_view key = XxmlBytesOf (XKeysBaseObject::DEF_ID);
+    return XwriteXmlPieces (out, { key, { digits, (size_t) (end - digits) }, "\"" });
 }
 
 bool XBaseObject::XgetPropertyList (XPropertyListInterface& list, bool, bool)

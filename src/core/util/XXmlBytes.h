@@ -1,12 +1,96 @@
 #pragma once
 #include "core/Juce.h"
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
+#include <typeinfo>
 
 // Pieces of hand-written XML put on a stream as bytes, without making a
 // string of them first: the writers of large files call these for every
-// element and attribute. Each call is one write on the stream.
+// element and attribute. Each call is one write on the stream; on a byte
+// buffer (below) the pieces are put straight at its end.
+
+// The bytes of a whole file put together in memory, to go to the file in one
+// write: the writers of the large files fill it through the functions below
+// (and through any other use of the stream), without a copy of each piece in
+// between. A first size can be given, so that a buffer of a file's usual
+// length need not grow.
+class XXmlByteBuffer final : public juce::OutputStream
+{
+public:
+    explicit XXmlByteBuffer (size_t expectedBytes = 0);
+    ~XXmlByteBuffer() override;
+
+    XXmlByteBuffer (const XXmlByteBuffer&) = delete;
+    XXmlByteBuffer& operator= (const XXmlByteBuffer&) = delete;
+
+    // Room for the number of bytes at the end, counted as written: the caller
+    // fills all of it.
+    char* XappendRoom (size_t bytes)
+    {
+        if (capacity - used < bytes)
+            xgrow (bytes);
+        char* at = storage + used;
+        used += bytes;
+        return at;
+    }
+
+    // Takes back the last bytes of room the caller did not fill.
+    void XdropLast (size_t bytes) noexcept { used -= bytes; }
+
+    const char* XgetData() const noexcept { return storage; }
+    size_t XgetSize() const noexcept { return used; }
+    // The bytes so far as one write on the stream.
+    bool XwriteTo (juce::OutputStream& out) const;
+
+    // The stream as a byte buffer, or null for any other stream.
+    static XXmlByteBuffer* XbufferOf (juce::OutputStream& out) noexcept
+    {
+        return typeid (out) == typeid (XXmlByteBuffer) ? static_cast<XXmlByteBuffer*> (&out) : nullptr;
+    }
+
+    bool write (const void* data, size_t bytes) override;
+    bool writeRepeatedByte (juce::uint8 byte, size_t count) override;
+    juce::int64 getPosition() override { return (juce::int64) used; }
+    bool setPosition (juce::int64) override { return false; }
+    void flush() override {}
+
+private:
+    void xgrow (size_t bytes);
+
+    char* storage = nullptr;
+    size_t used = 0;
+    size_t capacity = 0;
+};
+
+// Copies a piece of a few bytes without a call for it: fixed-size copies of
+// overlapping halves, which the compiler makes moves of. Longer pieces are
+// copied by the library.
+inline void XcopyXmlBytes (char* to, const char* from, size_t bytes) noexcept
+{
+    if (bytes >= 8)
+    {
+        if (bytes > 16)
+        {
+            std::memcpy (to, from, bytes);
+            return;
+        }
+        std::memcpy (to, from, 8);
+        std::memcpy (to + bytes - 8, from + bytes - 8, 8);
+    }
+    else if (bytes >= 4)
+    {
+        std::memcpy (to, from, 4);
+        std::memcpy (to + bytes - 4, from + bytes - 4, 4);
+    }
+    else if (bytes > 0)
+    {
+        to[0] = from[0];
+        to[bytes / 2] = from[bytes / 2];
+        to[bytes - 1] = from[bytes - 1];
+    }
+}
 
 // The pieces one after the other, as one write.
 bool XwriteXmlPieces (juce::OutputStream& out, std::initializer_list<std::string_view> pieces);
@@ -21,6 +105,9 @@ inline std::string_view XxmlBytesOf (const juce::String& text)
 // quotes, all as given (no escaping).
 bool XwriteXmlAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes);
 
+// The same with a decimal number as the value.
+bool XwriteXmlNumberAttribute (juce::OutputStream& out, const char* name, long long value);
+
 // The same with the value XML-escaped: "&", double and single quotes, "<" and
 // ">" become their entities, every other byte is written as given.
 bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes);
@@ -33,3 +120,12 @@ size_t XformatXmlDouble (double value, char (&buffer)[32]);
 
 // The bytes of a text up to its terminating zero (a literal, mostly).
 bool XwriteXmlBytes (juce::OutputStream& out, const char* text);
+
+// The document as the framework's XmlElement::writeTo writes it with its
+// default text format: the declaration and an empty line, the element with
+// two blanks of indentation per level, CR LF line ends, a tag's attributes
+// wrapped once its line passes 60 bytes, the framework's entities and
+// character references (every character outside its plain set, non-ASCII
+// ones included), and a closing line end. Put at the buffer's end in one
+// pass over the tree, with no write per byte.
+void XwriteXmlDocumentAsFramework (const juce::XmlElement& root, XXmlByteBuffer& out);

@@ -2,7 +2,12 @@
 #include "core/util/XXmlChildAppender.h"
 #include "core/util/XUtility.h"
 #include <gtest/gtest.h>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -131,5 +136,213 @@ TEST (XXmlBytes, a_number_reads_as_the_framework_s_text_of_the_double)
         char buffer[32];
         const auto length = XformatXmlDouble (value, buffer);
         EXPECT_EQ (std::string (buffer, length), juce::String (value).toStdString()) << value;
+    }
+}
+
+namespace
+{
+    // Texts that take every branch of the writers: empty, plain, each special
+    // character, control characters, non-ASCII of two to four bytes, lengths
+    // around the copies' and the scan's eight and sixteen bytes.
+    std::vector<juce::String> awkwardTexts()
+    {
+        std::vector<juce::String> texts = {
+            "", "a", "ab", "abc", "abcd", "abcdefg", "abcdefgh", "abcdefghi", "0123456789abcdef", "0123456789abcdefg",
+            "0123456789abcdef0123456789abcdef", "&", "\"", "'", "<", ">", "a&b\"c'd<e>f", "&amp;", "tab\there",
+            "line\nbreak", "cr\rlf\r\n", "`^\x7f", "-12.5e+3", "{[(|)]}~*%$#@!?=+_/\\:;,.",
+            juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xf0\x9f\x8e\xb5"),
+            juce::String::fromUTF8 ("\xc2\xa6\xc2\xa2\xc2\xa7\xc2\xbc\xc2\xbe broken bar and friends"),   // bytes 0x80 above the specials
+            juce::String::fromUTF8 ("0123456\xc3\xa9" "89abcdef<"),
+        };
+        for (int length = 0; length <= 24; ++length)
+            for (const char special : { '&', '"', '\'', '<', '>' })
+                for (int at = 0; at < length; ++at)
+                {
+                    std::string text ((size_t) length, 'x');
+                    text[(size_t) at] = special;
+                    texts.push_back (juce::String (text));
+                }
+        return texts;
+    }
+
+    std::string bufferBytes (const std::function<bool (juce::OutputStream&)>& write, size_t expected = 0)
+    {
+        XXmlByteBuffer buffer (expected);
+        EXPECT_TRUE (write (buffer));
+        return std::string (buffer.XgetData(), buffer.XgetSize());
+    }
+
+    std::string streamBytes (const std::function<bool (juce::OutputStream&)>& write)
+    {
+        CountingStream out;
+        EXPECT_TRUE (write (out));
+        return out.bytes;
+    }
+}
+
+TEST (XXmlBytes, a_byte_buffer_holds_what_any_stream_is_given_by_every_writer)
+{
+    for (const auto& text : awkwardTexts())
+    {
+        const char* raw = text.toRawUTF8();
+        const size_t bytes = std::strlen (raw);
+        const std::function<bool (juce::OutputStream&)> writers[] = {
+            [&] (juce::OutputStream& out) { return XwriteXmlAttributeBytes (out, "NAME", raw, bytes); },
+            [&] (juce::OutputStream& out) { return XwriteXmlEscapedAttributeBytes (out, "N", raw, bytes); },
+            [&] (juce::OutputStream& out) { return XwriteXmlPieces (out, { "<", XxmlBytesOf (text), "", "/>" }); },
+            [&] (juce::OutputStream& out) { return XwriteXmlBytes (out, raw); },
+            [&] (juce::OutputStream& out) { return out.write (raw, bytes) && out.writeRepeatedByte (' ', bytes % 5); },
+        };
+        for (size_t w = 0; w < std::size (writers); ++w)
+        {
+            const auto expected = streamBytes (writers[w]);
+            EXPECT_EQ (bufferBytes (writers[w]), expected) << "writer " << w << ": " << text;
+            EXPECT_EQ (bufferBytes (writers[w], 3), expected) << "writer " << w << " (grown): " << text;
+        }
+        // Escaped, each text reads as the escaped string.
+        EXPECT_EQ (bufferBytes ([&] (juce::OutputStream& out) { return XwriteXmlEscapedAttributeBytes (out, "N", raw, bytes); }),
+                   std::string ((" N=\"" + XUtility::XescapeXMLText (text) + "\"").toRawUTF8()))
+            << text;
+    }
+}
+
+TEST (XXmlBytes, a_number_attribute_holds_the_decimal_text_in_any_stream)
+{
+    const long long values[] = { 0, 1, -1, 9, 10, -10, 255, 65535, 2147483647, -2147483647 - 1, 1234567890123LL,
+                                 std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min() };
+    for (const auto value : values)
+    {
+        const auto expected = " NUMBER=\"" + std::to_string (value) + "\"";
+        const auto write = [value] (juce::OutputStream& out) { return XwriteXmlNumberAttribute (out, "NUMBER", value); };
+        EXPECT_EQ (streamBytes (write), expected) << value;
+        EXPECT_EQ (bufferBytes (write), expected) << value;
+        // After other bytes, so that the room taken back is at the end.
+        EXPECT_EQ (bufferBytes ([&] (juce::OutputStream& out) { return XwriteXmlBytes (out, "<E") && write (out) && XwriteXmlBytes (out, "/>"); }),
+                   "<E" + expected + "/>")
+            << value;
+    }
+}
+
+TEST (XXmlBytes, a_byte_buffer_keeps_every_piece_in_order_as_it_grows_and_goes_out_in_one_write)
+{
+    XXmlByteBuffer buffer (16);
+    std::string expected;
+    for (int i = 0; i < 5000; ++i)
+    {
+        const auto piece = std::to_string (i) + (i % 3 == 0 ? "<&>" : "");
+        XwriteXmlAttributeBytes (buffer, "K", piece.data(), piece.size());
+        expected += " K=\"" + piece + "\"";
+    }
+    ASSERT_EQ (std::string (buffer.XgetData(), buffer.XgetSize()), expected);
+    EXPECT_EQ (buffer.getPosition(), (juce::int64) expected.size());
+    EXPECT_FALSE (buffer.setPosition (0));
+
+    CountingStream out;
+    EXPECT_TRUE (buffer.XwriteTo (out));
+    EXPECT_EQ (out.calls, 1);
+    EXPECT_EQ (out.bytes, expected);
+
+    XXmlByteBuffer empty;
+    CountingStream none;
+    EXPECT_TRUE (empty.XwriteTo (none));
+    EXPECT_EQ (none.calls, 0);
+}
+
+TEST (XXmlBytes, a_buffer_that_takes_the_storage_of_an_ended_one_starts_empty)
+{
+    for (const size_t expected : { (size_t) 0, (size_t) 10, (size_t) 100000 })
+    {
+        {
+            XXmlByteBuffer first (64);
+            XwriteXmlBytes (first, "left over from the first buffer");
+        }
+        XXmlByteBuffer second (expected);
+        EXPECT_EQ (second.XgetSize(), 0u) << expected;
+        EXPECT_EQ (second.getPosition(), 0) << expected;
+        XwriteXmlBytes (second, "<B/>");
+        EXPECT_EQ (std::string (second.XgetData(), second.XgetSize()), "<B/>") << expected;
+        // One made while another is alive has storage of its own.
+        XXmlByteBuffer third (8);
+        XwriteXmlBytes (third, "<C/>");
+        EXPECT_EQ (std::string (second.XgetData(), second.XgetSize()), "<B/>") << expected;
+        EXPECT_EQ (std::string (third.XgetData(), third.XgetSize()), "<C/>") << expected;
+    }
+}
+
+TEST (XXmlBytes, a_document_reads_as_the_framework_writes_it)
+{
+    const auto texts = awkwardTexts();
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<juce::XmlElement>()> make;
+    };
+    const Case cases[] = {
+        { "an empty root", [] { return std::make_unique<juce::XmlElement> ("ROOT"); } },
+        { "attributes of every text", [&texts] {
+              auto root = std::make_unique<juce::XmlElement> ("DORVAN_PRESET");
+              for (size_t i = 0; i < texts.size(); ++i)
+                  root->createNewChildElement ("C")->setAttribute ("V", texts[i]);
+              return root;
+          } },
+        { "long attribute lines wrapped under a non-ASCII tag", [] {
+              auto root = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 ("R\xc3\xa9SUM\xc3\x89"));
+              for (int i = 0; i < 40; ++i)
+                  root->setAttribute ("ATTRIBUTE_" + juce::String (i), juce::String::repeatedString ("v", i * 3));
+              auto* child = root->createNewChildElement ("CHILD");
+              for (int i = 0; i < 12; ++i)
+                  child->setAttribute (juce::String::fromUTF8 ("N\xc3\xa4me") + juce::String (i), -123456789 + i);
+              return root;
+          } },
+        { "numbers, empty groups and nesting", [] {
+              auto root = std::make_unique<juce::XmlElement> ("DORVAN_PRESET");
+              root->setAttribute ("IN_NUM", 4);
+              root->setAttribute ("GAIN", -0.125);
+              root->setAttribute ("BIG", 1.0e20);
+              for (int mark = 0; mark < 2; ++mark)
+              {
+                  auto* io = root->createNewChildElement ("IO");
+                  io->setAttribute ("MARK", mark);
+                  io->createNewChildElement ("FUNCTION");   // an empty group
+                  auto* function = io->createNewChildElement ("FUNCTION");
+                  function->setAttribute ("MARK", 3);
+                  for (int c = 0; c < 3; ++c)
+                  {
+                      auto* control = function->createNewChildElement ("DSP_CONTROL");
+                      control->setAttribute ("CH", c);
+                      control->setAttribute ("V", juce::String::toHexString (c * 0x1234567));
+                      control->createNewChildElement ("DEEP")->createNewChildElement ("DEEPER");
+                  }
+              }
+              return root;
+          } },
+        { "text among elements", [&texts] {
+              auto root = std::make_unique<juce::XmlElement> ("ROOT");
+              root->addTextElement ("lead <&> text\r\n");
+              root->createNewChildElement ("AFTER_TEXT")->createNewChildElement ("INNER");
+              for (size_t i = 0; i < texts.size(); i += 7)
+              {
+                  root->createNewChildElement ("E")->setAttribute ("I", (int) i);
+                  root->addTextElement (texts[i]);
+              }
+              root->createNewChildElement ("LAST");
+              return root;
+          } },
+        { "only text", [] {
+              auto root = std::make_unique<juce::XmlElement> ("ROOT");
+              root->addTextElement (juce::String::fromUTF8 ("\xe2\x82\xac \"quoted\"\n"));
+              return root;
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto root = c.make();
+        juce::MemoryOutputStream framework;
+        root->writeTo (framework, juce::XmlElement::TextFormat());
+        const std::string expected (static_cast<const char*> (framework.getData()), framework.getDataSize());
+
+        XXmlByteBuffer buffer;
+        XwriteXmlDocumentAsFramework (*root, buffer);
+        EXPECT_EQ (std::string (buffer.XgetData(), buffer.XgetSize()), expected) << c.name;
     }
 }

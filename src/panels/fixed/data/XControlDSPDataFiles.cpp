@@ -5,6 +5,8 @@
 #include "core/app/XApplicationFolders.h"
 #include "core/app/XSystemSettings.h"
 #include "core/util/XUtility.h"
+#include "core/util/XXmlBytes.h"
+#include <atomic>
 
 namespace
 {
@@ -13,6 +15,9 @@ namespace
     const char* const kIOElement = "IO";
     const char* const kChannelElement = "CHANNEL";
     constexpr int kSpeakerNameKind = 16;
+
+    // The length of the document written last: the next one is about as long.
+    std::atomic<size_t> lastDocumentBytes { 0 };
 
     int readNumberControlDSPDataFiles (const juce::XmlElement& element, const char* name, int fallback)
     {
@@ -40,11 +45,17 @@ namespace
         {
             XApplicationFolders::XSaveOptions options;
             options.temporaryFile = XApplicationFolders::XSaveOptions::XTemporaryFile::kept;
+            options.bodyIsOneWrite = true;
             const juce::File temp (folder + "/" + temporaryName);
             saved = XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, [&root] (juce::OutputStream& out)
             {
-                root.writeTo (out, juce::XmlElement::TextFormat());
-                return true;
+                // The framework's text of the document, put together in one
+                // buffer and written in one write (the framework's writer
+                // makes a stream call for every byte).
+                XXmlByteBuffer text (lastDocumentBytes.load());
+                XwriteXmlDocumentAsFramework (root, text);
+                lastDocumentBytes = text.XgetSize();
+                return text.XwriteTo (out);
             }) == XApplicationFolders::XSaveResult::saved;
         }
         if (! saved)
