@@ -82,15 +82,21 @@ namespace
 
 // --- XBaseObject ---------------------------------------------------------------------------------
 
+const juce::String& XSizableComponent::xdefaultColourName (int which)
+{
+    static const juce::String names[3] { XDEFAULT_FILL_COLOUR, XDEFAULT_TEXT_COLOUR, XDEFAULT_BORDER_COLOUR };
+    return names[juce::jlimit (0, 2, which)];
+}
+
 void XSizableComponent::XobjectInitialize()
 {
     xx = 0;
     xy = 0;
     xwidth = 10;
     xheight = 10;
-    xfillColour = XDEFAULT_FILL_COLOUR;
-    xtextColour = XDEFAULT_TEXT_COLOUR;
-    xborderColour = XDEFAULT_BORDER_COLOUR;
+    xfillColour = xdefaultColourName (0);
+    xtextColour = xdefaultColourName (1);
+    xborderColour = xdefaultColourName (2);
     xfontSize = XDEFAULT_FONT_SIZE;
     XComponent::XobjectInitialize();
     xkindBits = 0;

@@ -82,9 +82,13 @@ protected:
     int xy = 0;
     int xwidth = 10;
     int xheight = 10;
-    juce::String xfillColour { XDEFAULT_FILL_COLOUR };
-    juce::String xtextColour { XDEFAULT_TEXT_COLOUR };
-    juce::String xborderColour { XDEFAULT_BORDER_COLOUR };
+    // The default colour names as shared texts (0 fill, 1 text, 2 border):
+    // a panel makes hundreds of these objects.
+    static const juce::String& xdefaultColourName (int which);
+
+    juce::String xfillColour { xdefaultColourName (0) };
+    juce::String xtextColour { xdefaultColourName (1) };
+    juce::String xborderColour { xdefaultColourName (2) };
     int xfontSize = XDEFAULT_FONT_SIZE;
     int xkindBits = 0;
 

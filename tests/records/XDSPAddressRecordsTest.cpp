@@ -306,6 +306,24 @@ TEST (XcreateDSPParameterID, PrefixByProcessorTypeThenNameIdAndBytes)
 
     EXPECT_EQ (XcreateDSPParameterID (1, "LOGIC_01", 12, 3, 0, 1, 7), "/CTL/LOGIC_01/12/3/0/1/7");
     EXPECT_EQ (XcreateDSPParameterID (0, "", 65535, 255, 255, 0, 200), "/DSP//65535/255/255/0/200");
+
+    // Every number of digits each field can have; a name past any short-text
+    // storage; a name of more bytes than characters.
+    const struct { juce::uint16 id; juce::uint8 type, channel, aux, parameter; const char* expected; } numbers[] = {
+        { 0, 0, 0, 0, 0, "/DSP/Gain/0/0/0/0/0" },
+        { 9, 10, 99, 100, 255, "/DSP/Gain/9/10/99/100/255" },
+        { 10, 1, 2, 3, 4, "/DSP/Gain/10/1/2/3/4" },
+        { 999, 1, 2, 3, 4, "/DSP/Gain/999/1/2/3/4" },
+        { 1000, 1, 2, 3, 4, "/DSP/Gain/1000/1/2/3/4" },
+        { 10000, 1, 2, 3, 4, "/DSP/Gain/10000/1/2/3/4" },
+    };
+    for (const auto& row : numbers)
+        EXPECT_EQ (XcreateDSPParameterID (0, "Gain", row.id, row.type, row.channel, row.aux, row.parameter), row.expected);
+    EXPECT_EQ (XcreateDSPParameterID (2, "A_MODULE_NAME_OF_FORTY_CHARACTERS_LONG__", 1, 2, 3, 4, 5),
+               "/D_B/A_MODULE_NAME_OF_FORTY_CHARACTERS_LONG__/1/2/3/4/5");
+    const auto umlaut = juce::String::fromUTF8 ("Verst\xc3\xa4rker");
+    EXPECT_EQ (XcreateDSPParameterID (1, umlaut, 3, 4, 5, 6, 7), juce::String::fromUTF8 ("/CTL/Verst\xc3\xa4rker/3/4/5/6/7"));
+    EXPECT_EQ (XcreateDSPParameterID (1, umlaut, 3, 4, 5, 6, 7).length(), 25);
 }
 
 } // namespace dspaddressrecordstest

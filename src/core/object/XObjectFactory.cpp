@@ -1,6 +1,7 @@
 #include "core/object/XObjectFactory.h"
 #include <array>
 #include <shared_mutex>
+#include <typeinfo>
 
 namespace
 {
@@ -21,6 +22,7 @@ namespace
         std::array<XObjectFactory::XClassConstructor, classKeyCountObjectFactory> constructors {};
         std::array<XObjectFactory::XRegistryMaker, maxKinds> registryMakers {};
         std::array<XObjectFactory::XViewCheck, maxKinds> viewChecks {};
+        size_t viewChecksGeneration = 1;   // counts the changes of viewChecks
     };
 
     XRegistry& registry()
@@ -125,6 +127,7 @@ void XObjectFactory::XaddViewCheck (XViewCheck check)
     auto& r = registry();
     std::unique_lock<std::shared_mutex> l (r.lock);
     addUnique (r.viewChecks, check);
+    ++r.viewChecksGeneration;
 }
 
 bool XObjectFactory::XcreateRegistries (XBaseObject& object, bool nameRegistry, bool idAllocator)
@@ -144,13 +147,42 @@ bool XObjectFactory::XcreateRegistries (XBaseObject& object, bool nameRegistry, 
 bool XObjectFactory::XisViewObject (const XBaseObject& object)
 {
     decltype (XRegistry::viewChecks) checks;
+    size_t generation = 0;
     {
         auto& r = registry();
         std::shared_lock<std::shared_mutex> l (r.lock);
         checks = r.viewChecks;
+        generation = r.viewChecksGeneration;
     }
+
+    // The checks are casts, whose answer depends only on the object's class
+    // and on which of its base objects it is seen through; a panel asks it of
+    // hundreds of views of a few classes. The last answers are kept on the
+    // thread with the registrations they were found under.
+    struct Answer
+    {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t subobject = 0;
+        size_t generation = 0;
+        bool view = false;
+    };
+    thread_local std::array<Answer, 8> kept {};
+    thread_local size_t next = 0;
+    const auto* type = &typeid (object);
+    const std::ptrdiff_t subobject = reinterpret_cast<const char*> (&object)
+                                     - static_cast<const char*> (dynamic_cast<const void*> (&object));
+    for (const auto& answer : kept)
+        if (answer.type == type && answer.subobject == subobject && answer.generation == generation)
+            return answer.view;
+
+    bool view = false;
     for (auto check : checks)
         if (check != nullptr && check (object))
-            return true;
-    return false;
+        {
+            view = true;
+            break;
+        }
+    kept[next] = { type, subobject, generation, view };
+    next = (next + 1) % kept.size();
+    return view;
 }

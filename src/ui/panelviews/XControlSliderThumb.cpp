@@ -108,6 +108,19 @@ void XControlSliderThumb::XsetColours (juce::Colour fill, juce::Colour second)
     repaint();
 }
 
+void XControlSliderThumb::parentHierarchyChanged()
+{
+    if (xowner == nullptr || getParentComponent() != static_cast<juce::Component*> (xowner))
+    {
+        juce::DrawableRectangle::parentHierarchyChanged();
+        return;
+    }
+    const auto area = getDrawableBounds().getSmallestIntegerContainer();
+    originRelativeToComponent = -area.getPosition();
+    setBounds (area);
+    updateTransform();
+}
+
 bool XControlSliderThumb::hitTest (int x, int y)
 {
     if (xtype != 9 && xtype != 20)
@@ -295,7 +308,25 @@ void XControlSliderThumb::mouseUp (const juce::MouseEvent& e)
 
 // --- list box ------------------------------------------------------------------------------------------
 
-XControlComboBox::XControlComboBox (XGUIControlComponent* owner) : xowner (owner) {}
+XControlComboBox::XControlComboBox (XGUIControlComponent* owner) : xowner (owner)
+{
+    // The framework's constructor made the label, by the look-and-feel of a
+    // list without parent.
+    xlabelLookAndFeel = &getLookAndFeel();
+}
+
+void XControlComboBox::parentHierarchyChanged()
+{
+    if (xlabelLookAndFeel != nullptr && xlabelLookAndFeel.get() == &getLookAndFeel())
+        return;
+    juce::ComboBox::parentHierarchyChanged();
+}
+
+void XControlComboBox::lookAndFeelChanged()
+{
+    xlabelLookAndFeel = &getLookAndFeel();
+    juce::ComboBox::lookAndFeelChanged();
+}
 
 void XControlComboBox::mouseDown (const juce::MouseEvent& e)
 {

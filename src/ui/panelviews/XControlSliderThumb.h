@@ -63,6 +63,11 @@ public:
     void XmouseFilterEventCallback (int kind, int value1, int value2, int value3, int value4) override;
 
     bool hitTest (int x, int y) override;
+    // As the drawable does: the thumb encloses its rectangle, seen from a
+    // parent that is no drawable group. Inside its owner (which is none) that
+    // is known without asking the parent's type at every change of the
+    // hierarchy above it.
+    void parentHierarchyChanged() override;
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
@@ -101,7 +106,15 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
 
+    // The framework's list makes its text label anew from the look-and-feel
+    // at every change of the hierarchy above it, in case the look-and-feel
+    // it inherits changed; this one does so only when it did.
+    void parentHierarchyChanged() override;
+    void lookAndFeelChanged() override;
+
 private:
     XGUIControlComponent* const xowner;   // not owned
     bool xtoOwner = false;
+    // The look-and-feel the text label was last made by.
+    juce::WeakReference<juce::LookAndFeel> xlabelLookAndFeel;
 };

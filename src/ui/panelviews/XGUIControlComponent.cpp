@@ -75,10 +75,18 @@ void XGUIControlComponent::XrefreshFromModel()
         if (control != nullptr && ! control->XisEnabled())
             xshowThumb (xblockingThumb, XControlSelectThumb::XBLOCKING);
     }
-    else if (xdisplayMode == 0)
+    else if (xdisplayMode == 0 && ! xrefreshWithoutDropThumb)
         xshowThumb (xdropThumb, XControlSelectThumb::XDROP);
     XobtainDataFromModel();
     xsetScreenBounds();
+}
+
+void XGUIControlComponent::XinitializeInViewMode (int mode, int option)
+{
+    xrefreshWithoutDropThumb = mode == 1 && xdisplayMode == 0;
+    XrefreshFromModel();
+    xrefreshWithoutDropThumb = false;
+    XsetViewMode (mode, option);
 }
 
 // --- overlays -----------------------------------------------------------------------------------

@@ -88,6 +88,10 @@ public:
     // contents; view mode 1 is run mode, in which nothing is edited.
     void XinitializeFromModel() override { XrefreshFromModel(); }
     void XsetViewMode (int mode, int option) override { juce::ignoreUnused (option); XsetDisplayMode (mode, false); }
+    // Refreshed into run mode from design mode, the view makes no drop thumb
+    // (the refresh would put it on only for run mode to take it off).
+    void XinitializeInViewMode (int mode, int option) override;
+    juce::Component* XgetViewComponent() override { return this; }
     void XsetSelected (bool selected) override;
     // Only in the operating mode.
     void XsetHighlighted (bool highlighted) override;
@@ -192,5 +196,6 @@ private:
 
     std::unique_ptr<XControlSelectThumb> xblockingThumb;
     std::unique_ptr<XControlSelectThumb> xdropThumb;
+    bool xrefreshWithoutDropThumb = false;
     std::unique_ptr<XControlSelectThumb> xselectionThumb;
 };

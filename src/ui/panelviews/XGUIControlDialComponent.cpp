@@ -162,12 +162,15 @@ void XGUIControlDialComponent::XobtainDataFromModel()
     if (rebuild)
     {
         XupdateControlChildren();
-        xlayout();
+        if (xlayoutDeferred)
+            xlayoutPending = true;
+        else
+            xlayout();
     }
     else if (xlabel != nullptr)
     {
         if (auto* control = XgetControlModel())
-            xlabel->setFont (juce::Font ((float) control->XgetFontSize()));
+            xlabel->setFont (XgetViewFont ((float) control->XgetFontSize()));
     }
     xsetLabelEditable();
     xlastListValue = XNO_LIST_VALUE;
@@ -213,7 +216,7 @@ void XGUIControlDialComponent::XupdateControlChildren()
     if (withLabel)
     {
         xlabel = std::make_unique<XClickableLabel>();
-        xlabel->setFont (juce::Font (control != nullptr ? (float) control->XgetFontSize() : 15.0f));
+        xlabel->setFont (XgetViewFont (control != nullptr ? (float) control->XgetFontSize() : 15.0f));
         xlabel->setColour (juce::Label::textColourId, xtextColour);
         xlabel->setJustificationType (juce::Justification::centred);
         xlabel->setText (control != nullptr ? control->XgetValueText() : juce::String(), juce::dontSendNotification);
@@ -308,8 +311,20 @@ void XGUIControlDialComponent::resized()
     xlayout();
 }
 
+void XGUIControlDialComponent::XrefreshFromModel()
+{
+    // A refresh that rebuilds the children and then changes the bounds would
+    // lay them out twice, first at the old size.
+    xlayoutDeferred = true;
+    XGUIControlComponent::XrefreshFromModel();
+    xlayoutDeferred = false;
+    if (xlayoutPending)
+        xlayout();
+}
+
 void XGUIControlDialComponent::xlayout()
 {
+    xlayoutPending = false;
     const int W = getWidth(), H = getHeight();
     int T = xtextHeight;
     xlabelBounds = {};

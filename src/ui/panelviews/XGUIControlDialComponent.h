@@ -48,6 +48,9 @@ public:
     static juce::StringArray XsplitListTexts (const juce::String& source);
 
     void XobjectInitialize() override;
+    // The data, then the bounds; children the data rebuilt are laid out once,
+    // at the bounds the refresh ends with.
+    void XrefreshFromModel() override;
     void XobtainDataFromModel() override;
     void XupdateControlChildren() override;
     void resized() override;
@@ -115,6 +118,10 @@ private:
     juce::Rectangle<int> xarea;
     juce::Rectangle<int> xknobBounds;
     bool xdragging = false;
+    // While a refresh runs, a rebuild leaves the layout to its end (or to the
+    // resize its bounds bring).
+    bool xlayoutDeferred = false;
+    bool xlayoutPending = false;
     int xdragStartX = 0;
     int xdragStartY = 0;
     juce::Colour xknobColour { XDEFAULT_KNOB_COLOUR };

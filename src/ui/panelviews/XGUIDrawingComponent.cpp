@@ -39,10 +39,18 @@ void XGUIDrawingComponent::XrefreshFromModel()
 {
     if (! XhasDrawingModel())
         return;
-    if (xdisplayMode == 0)
+    if (xdisplayMode == 0 && ! xrefreshWithoutEditOverlay)
         xshowOverlay (xeditOverlay, XControlSelectThumb::XDROP);
     XobtainDataFromModel();
     xsetScreenBounds();
+}
+
+void XGUIDrawingComponent::XinitializeInViewMode (int mode, int option)
+{
+    xrefreshWithoutEditOverlay = mode == 1 && xdisplayMode == 0;
+    XrefreshFromModel();
+    xrefreshWithoutEditOverlay = false;
+    XsetViewMode (mode, option);
 }
 
 void XGUIDrawingComponent::XsetDisplayMode (int mode, bool editable)

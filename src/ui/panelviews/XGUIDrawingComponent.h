@@ -49,6 +49,10 @@ public:
     // is run mode.
     void XinitializeFromModel() override { XrefreshFromModel(); }
     void XsetViewMode (int mode, int option) override { juce::ignoreUnused (option); XsetDisplayMode (mode, false); }
+    // Refreshed into run mode from design mode, the view makes no edit
+    // overlay (the refresh would put it on only for run mode to take it off).
+    void XinitializeInViewMode (int mode, int option) override;
+    juce::Component* XgetViewComponent() override { return this; }
 
     // The resizable view's paint, then the orange veil.
     void paint (juce::Graphics& g) override;
@@ -70,6 +74,7 @@ protected:
 
 private:
     std::unique_ptr<XControlSelectThumb> xeditOverlay;
+    bool xrefreshWithoutEditOverlay = false;
     std::unique_ptr<XControlSelectThumb> xselectionOverlay;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/panelviews/XGUIDrawingLabelComponent.h"
 #include "core/object/XObjectFactory.h"
 #include "panels/drawing/XDrawingLabelComponent.h"
+#include "ui/views/XSharedViewResources.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ void XGUIDrawingLabelComponent::XobtainDataFromModel()
     xlabel->setText (label->XgetLabelText(), juce::dontSendNotification);
     xlabel->setColour (juce::Label::backgroundColourId, xcomponentColour);
     xlabel->setColour (juce::Label::textColourId, xtextColour);
-    xlabel->setFont (juce::Font ((float) label->XgetFontSize()));
+    xlabel->setFont (XgetViewFont ((float) label->XgetFontSize()));
     if (! xcentred)
     {
         xcentred = true;

@@ -1,4 +1,5 @@
 #include "ui/views/XGUISizableComponent.h"
+#include "core/util/XTypeCast.h"
 #include "core/util/XUtility.h"
 #include "ui/views/XGUICanvas.h"
 #include "ui/views/XSharedViewResources.h"
@@ -16,7 +17,7 @@ XGUISizableComponent::XGUISizableComponent (XComponent* model)
     : XGUIComponent (model),
       xgeometryInModel (model != nullptr),
       xsizeFromModel (model != nullptr),
-      xsizableModel (dynamic_cast<XSizableComponent*> (model))
+      xsizableModel (XcachedDynamicCast<XSizableComponent> (model))
 {
     xresetColours();
 }
@@ -62,6 +63,12 @@ juce::Colour XGUISizableComponent::XcolourFromName (const juce::String& name, ju
     static constexpr size_t kKept = 16;
     thread_local std::array<Known, kKept> kept;
     thread_local size_t next = 0;
+    // Names handed on from one shared text (a builder's colour names are)
+    // share its characters: those are found without comparing any.
+    const auto* text = name.getCharPointer().getAddress();
+    for (const auto& k : kept)
+        if (k.name.getCharPointer().getAddress() == text)
+            return k.found ? k.colour : fallback;
     for (const auto& k : kept)
         if (k.name.isNotEmpty() && k.name == name)
             return k.found ? k.colour : fallback;

@@ -296,3 +296,21 @@ juce::MouseCursor XgetStandardCursor (juce::MouseCursor::StandardCursorType type
             return cursor;
     return juce::MouseCursor (type);
 }
+
+juce::Font XgetViewFont (float height)
+{
+    struct Kept
+    {
+        float height = -1.0f;
+        juce::Font font;
+    };
+    thread_local std::array<Kept, 8> kept {};
+    thread_local size_t next = 0;
+    for (const auto& k : kept)
+        if (k.height == height)
+            return k.font;
+    kept[next] = { height, juce::Font (height) };
+    const auto& made = kept[next].font;
+    next = (next + 1) % kept.size();
+    return made;
+}

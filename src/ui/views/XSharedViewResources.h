@@ -129,3 +129,10 @@ const XSharedViewCursor* XgetCopyingCursor();
 // is a counted reference, where making one asks the framework's table under
 // its lock), else a new one.
 juce::MouseCursor XgetStandardCursor (juce::MouseCursor::StandardCursorType type);
+
+// --- fonts -----------------------------------------------------------------------------------
+// A plain font of the default typeface at that height, as juce::Font (height)
+// makes it. The last heights asked for on the thread are kept, and a copy of
+// a kept font shares its data (a view's label takes the same few heights
+// hundreds of times); changing a copy changes only that copy.
+juce::Font XgetViewFont (float height);

@@ -365,3 +365,43 @@ TEST (XObjectCreator, hands_out_a_pointer_only_as_the_kind_it_was_given)
     EXPECT_EQ (fromDefinition.Xget<XObjectDefinition>(), someDefinition);
     EXPECT_EQ (fromDefinition.Xget<XDeviceID>(), nullptr);
 }
+
+// Whether an object is a view is kept per class once asked; a view kind
+// registered afterwards is still seen, for objects of the class asked about
+// before and through either of its base objects.
+TEST (XObjectFactoryViews, a_view_kind_registered_after_its_objects_were_asked_about_is_seen)
+{
+    struct LateView : XBaseObject
+    {
+    };
+    struct StillPlain : XBaseObject
+    {
+    };
+    struct Pair : LateView, StillPlain
+    {
+    };
+    LateView view;
+    StillPlain plain;
+    Pair pair;
+    const XBaseObject& pairAsView = static_cast<const LateView&> (pair);
+    const XBaseObject& pairAsPlain = static_cast<const StillPlain&> (pair);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_FALSE (XObjectFactory::XisViewObject (view));
+        EXPECT_FALSE (XObjectFactory::XisViewObject (plain));
+        EXPECT_FALSE (XObjectFactory::XisViewObject (pairAsView));
+        EXPECT_FALSE (XObjectFactory::XisViewObject (pairAsPlain));
+    }
+
+    XObjectFactory::XregisterViewKind<LateView>();
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE (XObjectFactory::XisViewObject (view));
+        EXPECT_FALSE (XObjectFactory::XisViewObject (plain));
+        // The pair is one through either base object: it holds one LateView,
+        // which the check's cast finds from both.
+        EXPECT_TRUE (XObjectFactory::XisViewObject (pairAsView));
+        EXPECT_EQ (XObjectFactory::XisViewObject (pairAsPlain),
+                   dynamic_cast<const LateView*> (&pairAsPlain) != nullptr);
+    }
+}

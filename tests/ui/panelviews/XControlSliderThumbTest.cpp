@@ -387,4 +387,115 @@ TEST_F (SliderThumb, the_list_box_sends_a_ctrl_press_to_the_owner_and_opens_othe
     owner.removeChildComponent (&list);
 }
 
+// A change of the hierarchy above a thumb puts it where the framework's
+// drawable puts itself: over its rectangle, from the top-left corner of a
+// parent that is no drawable group. Compared with a plain drawable rectangle
+// going through the same changes, inside the owner and elsewhere.
+TEST_F (SliderThumb, a_change_of_hierarchy_places_the_thumb_as_a_drawable_rectangle)
+{
+    const struct { int type, x, y, w, h; } rows[] = { { 9, 3, 3, 40, 40 }, { 10, 87, 3, 10, 54 }, { 18, 20, 30, 64, 25 } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.type);
+        XControlSliderThumb thumb (row.type, &owner, false);
+        juce::DrawableRectangle plain;
+        juce::Component plainOwner;
+        plainOwner.setBounds (owner.getBounds());
+        using Pair = std::pair<juce::DrawableRectangle*, juce::Component*>;
+        for (auto [drawable, parent] : { Pair { &thumb, &owner }, Pair { &plain, &plainOwner } })
+        {
+            parent->addAndMakeVisible (drawable);
+            drawable->setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, (float) row.w, (float) row.h)));
+            drawable->setBounds (row.x, row.y, row.w, row.h);
+        }
+        ASSERT_EQ (thumb.getBounds(), plain.getBounds());
+
+        // The owner and the plain one move under another parent and back.
+        juce::Component grandparent;
+        grandparent.addChildComponent (owner);
+        grandparent.addChildComponent (plainOwner);
+        EXPECT_EQ (thumb.getBounds(), plain.getBounds());
+        EXPECT_EQ (thumb.getBounds(), juce::Rectangle<int> (0, 0, row.w, row.h));
+        window.add (owner);
+        EXPECT_EQ (thumb.getBounds(), plain.getBounds());
+
+        // Outside its owner the thumb is a drawable like any other.
+        thumb.setBounds (row.x, row.y, row.w, row.h);
+        plain.setBounds (row.x, row.y, row.w, row.h);
+        juce::DrawableComposite group;
+        group.addAndMakeVisible (thumb);
+        group.addAndMakeVisible (plain);
+        EXPECT_EQ (thumb.getBounds(), plain.getBounds());
+        group.removeChildComponent (&thumb);
+        group.removeChildComponent (&plain);
+        EXPECT_EQ (thumb.getBounds(), plain.getBounds());
+        owner.removeChildComponent (&thumb);
+    }
+}
+
+// The framework's list makes a new text label at every change of the
+// hierarchy above it; this one only when the look-and-feel it inherits
+// changes, and the label is still made by the look-and-feel in force.
+TEST_F (SliderThumb, the_list_box_makes_its_text_label_again_only_for_another_look_and_feel)
+{
+    struct CountingLookAndFeel : juce::LookAndFeel_V4
+    {
+        juce::Label* createComboBoxTextBox (juce::ComboBox& box) override
+        {
+            ++made;
+            auto* label = juce::LookAndFeel_V4::createComboBoxTextBox (box);
+            label->setFont (juce::Font (31.0f));
+            return label;
+        }
+        int made = 0;
+    };
+    const auto labelOf = [] (juce::ComboBox& box) -> juce::Label*
+    {
+        for (auto* child : box.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return label;
+        return nullptr;
+    };
+
+    XControlComboBox list (&owner);
+    list.addItem ("one", 1);
+    list.setSelectedId (1, juce::dontSendNotification);
+    auto* first = labelOf (list);
+    ASSERT_NE (first, nullptr);
+    juce::Component holder, aside;
+    holder.addAndMakeVisible (list);
+    aside.addChildComponent (holder);
+    aside.removeChildComponent (&holder);
+    EXPECT_EQ (labelOf (list), first);
+    EXPECT_EQ (labelOf (list)->getText(), "one");
+
+    // A colour of its own still makes the label anew, in that colour.
+    list.setColour (juce::ComboBox::textColourId, juce::Colour (0xff123456));
+    ASSERT_NE (labelOf (list), nullptr);
+    EXPECT_EQ (labelOf (list)->findColour (juce::Label::textColourId), juce::Colour (0xff123456));
+
+    // Under a parent with another look-and-feel the label is that one's.
+    CountingLookAndFeel other;
+    juce::Component styled;
+    styled.setLookAndFeel (&other);
+    styled.addChildComponent (list);
+    EXPECT_EQ (other.made, 1);
+    ASSERT_NE (labelOf (list), nullptr);
+    EXPECT_EQ (labelOf (list)->getFont().getHeight(), 31.0f);
+    EXPECT_EQ (labelOf (list)->getText(), "one");
+    EXPECT_EQ (labelOf (list)->findColour (juce::Label::textColourId), juce::Colour (0xff123456));
+    juce::Component outer;
+    outer.addChildComponent (styled);
+    EXPECT_EQ (other.made, 1);
+
+    // Back under a plain parent: the default look-and-feel's label again.
+    holder.addAndMakeVisible (list);
+    EXPECT_EQ (other.made, 1);
+    ASSERT_NE (labelOf (list), nullptr);
+    EXPECT_NE (labelOf (list)->getFont().getHeight(), 31.0f);
+    EXPECT_EQ (labelOf (list)->getText(), "one");
+    holder.removeChildComponent (&list);
+    styled.setLookAndFeel (nullptr);
+}
+
 } // namespace controlsliderthumbtest

@@ -1,6 +1,8 @@
 // The control view base: its overlays as the display shows them and as they
 // take the mouse, display modes, run-mode paint, range and sizes.
 #include "PanelViewsFixture.h"
+#include "ui/panelviews/XGUIDrawingComponent.h"
+#include <functional>
 
 using namespace panelviewtest;
 
@@ -313,5 +315,102 @@ TEST_F (ControlViewBase, control_children_go_under_the_overlays_of_the_state)
         view->XupdateControlChildren();
         EXPECT_EQ (topKind(), row.top) << row.name;
         view->removeChildComponent (&knob);
+    }
+}
+
+// A front panel puts its views straight into run mode. Done in one step, a
+// view ends as the two steps (take the model, then run mode) leave it — the
+// same bounds, mode and children, each where the two steps put it — without
+// the drop or edit overlay that the first step made only for the second to
+// take off; asked for design mode, it makes the overlay as before, and a
+// view in run mode still gets it when it goes to design mode.
+TEST_F (ControlViewBase, a_view_put_straight_into_run_mode_is_as_the_two_steps_leave_it_without_the_overlay)
+{
+    const struct { const char* name; int objectId; const char* attributes; } rows[] = {
+        { "dial", 112000, "DIAL_TYPE=\"1\" MIN=\"0\" MAX=\"100\" STEP=\"1\"" },
+        { "list dial", 112000, "DIAL_TYPE=\"7\" MIN=\"0\" MAX=\"4\" STEP=\"1\"" },
+        { "toggle", 112005, "BUTTON_TYPE=\"10\"" },
+        { "label", 112100, "LABEL_TEXT=\"Gain\" COMP_COLOR=\"DarkGrey\" BORDER_COLOR=\"White\"" },
+        { "rectangle", 112102, "BORDER_COLOR=\"OliveDrab\"" },
+    };
+    // The children as (class, bounds, shown), depth first, leaving out the overlays.
+    struct Child
+    {
+        std::string type;
+        juce::Rectangle<int> bounds;
+        bool visible;
+        bool operator== (const Child& o) const { return type == o.type && bounds == o.bounds && visible == o.visible; }
+    };
+    std::function<void (juce::Component&, std::vector<Child>&)> collect = [&collect] (juce::Component& c, std::vector<Child>& out)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (dynamic_cast<XControlSelectThumb*> (child) != nullptr)
+                continue;
+            out.push_back ({ typeid (*child).name(), child->getBounds(), child->isVisible() });
+            collect (*child, out);
+        }
+    };
+    const auto overlayOf = [] (XBaseObject& view) -> XControlSelectThumb*
+    {
+        if (auto* control = dynamic_cast<XGUIControlComponent*> (&view))
+            return control->XgetDropThumb();
+        if (auto* drawing = dynamic_cast<XGUIDrawingComponent*> (&view))
+            return drawing->XgetEditOverlay();
+        return nullptr;
+    };
+    const auto modeOf = [] (XBaseObject& view) { return dynamic_cast<XGUIComponent&> (view).XgetDisplayMode(); };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        std::unique_ptr<XBaseObject> model (XBaseObject::XcreateObject (row.objectId, nullptr));
+        ASSERT_NE (model, nullptr);
+        auto element = controltest::parse (juce::String ("<COMPONENT X=\"40\" Y=\"30\" WIDTH=\"120\" HEIGHT=\"90\" ") + row.attributes + "/>");
+        ASSERT_NE (element, nullptr);
+        ASSERT_TRUE (model->XloadXML (*element));
+
+        std::unique_ptr<XBaseObject> twoSteps (model->XcreateViewObject (nullptr));
+        std::unique_ptr<XBaseObject> oneStep (model->XcreateViewObject (nullptr));
+        std::unique_ptr<XBaseObject> designMode (model->XcreateViewObject (nullptr));
+        auto* a = dynamic_cast<XFixedPanelView*> (twoSteps.get());
+        auto* b = dynamic_cast<XFixedPanelView*> (oneStep.get());
+        auto* d = dynamic_cast<XFixedPanelView*> (designMode.get());
+        ASSERT_TRUE (a != nullptr && b != nullptr && d != nullptr);
+        a->XinitializeFromModel();
+        a->XsetViewMode (1, 0);
+        b->XinitializeInViewMode (1, 0);
+        d->XinitializeInViewMode (0, 0);
+
+        auto& ca = *a->XgetViewComponent();
+        auto& cb = *b->XgetViewComponent();
+        ASSERT_EQ (&ca, dynamic_cast<juce::Component*> (twoSteps.get()));
+        ASSERT_EQ (&cb, dynamic_cast<juce::Component*> (oneStep.get()));
+        EXPECT_EQ (cb.getBounds(), juce::Rectangle<int> (40, 30, 120, 90));
+        EXPECT_EQ (cb.getBounds(), ca.getBounds());
+        EXPECT_EQ (cb.isVisible(), ca.isVisible());
+        EXPECT_EQ (modeOf (*oneStep), 1);
+        EXPECT_EQ (modeOf (*twoSteps), 1);
+        std::vector<Child> childrenA, childrenB;
+        collect (ca, childrenA);
+        collect (cb, childrenB);
+        EXPECT_TRUE (childrenA == childrenB);
+        EXPECT_EQ (ca.getNumChildComponents(), cb.getNumChildComponents());
+
+        // The two steps made the overlay and took it off; the one step made none.
+        ASSERT_NE (overlayOf (*twoSteps), nullptr);
+        EXPECT_EQ (overlayOf (*twoSteps)->getParentComponent(), nullptr);
+        EXPECT_EQ (overlayOf (*oneStep), nullptr);
+
+        // Design mode asked for: the overlay is on, over the whole view.
+        ASSERT_NE (overlayOf (*designMode), nullptr);
+        EXPECT_EQ (overlayOf (*designMode)->getParentComponent(), d->XgetViewComponent());
+        EXPECT_EQ (modeOf (*designMode), 0);
+
+        // From run mode to design mode the overlay comes, at the view's size.
+        dynamic_cast<XGUIComponent&> (*oneStep).XsetDisplayMode (0, true);
+        ASSERT_NE (overlayOf (*oneStep), nullptr);
+        EXPECT_EQ (overlayOf (*oneStep)->getParentComponent(), &cb);
+        EXPECT_EQ (overlayOf (*oneStep)->getBounds(), cb.getLocalBounds());
     }
 }

@@ -111,6 +111,62 @@ TEST_F (DialView, every_type_lays_out_its_label_area_and_knob)
     }
 }
 
+// A refresh that rebuilds the children (a new type) lays them out once, at
+// the bounds the refresh ends with: when the refresh changes the bounds (a
+// new view), and when it leaves them (a type changed on the model); a later
+// resize lays them out again.
+TEST_F (DialView, a_refresh_lays_the_children_it_rebuilds_out_at_the_bounds_it_ends_with)
+{
+    const struct
+    {
+        int type, w, h;
+        R label, knob;   // the knob, or the list's area
+        int newType;
+        R newLabel, newKnob;
+        int resizedW, resizedH;
+        R resizedLabel, resizedKnob;
+    } rows[] = {
+        { 2, 100, 200, { 0, 178, 100, 22 }, { 18, 3, 64, 44 }, 9, { 0, 178, 100, 22 }, { 18, 3, 64, 25 },
+          40, 100, { 0, 78, 40, 22 }, { 10, 3, 20, 15 } },
+        { 3, 200, 100, { 0, 78, 200, 22 }, { 3, 6, 52, 69 }, 10, { 0, 78, 200, 22 }, { 3, 6, 30, 69 },
+          200, 50, { 0, 28, 200, 22 }, { 3, 6, 15, 19 } },
+        { 1, 100, 120, { 0, 98, 100, 22 }, { 3, 3, 94, 94 }, 7, {}, { 3, 3, 94, 114 },
+          300, 60, {}, { 3, 3, 294, 54 } },
+    };
+    const auto expectLaidOut = [] (RecordingDial& view, R label, R knob)
+    {
+        if (auto* valueLabel = view.XgetValueLabel())
+            EXPECT_EQ (valueLabel->getBounds(), label);
+        else
+            EXPECT_TRUE (label.isEmpty());
+        if (auto* list = view.XgetList())
+            EXPECT_EQ (list->getBounds(), knob);
+        else
+        {
+            ASSERT_NE (view.XgetKnob(), nullptr);
+            EXPECT_EQ (view.XgetKnob()->getBounds(), knob);
+        }
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << "type " << row.type << " then " << row.newType);
+        Dial dial;
+        // At the maximum the vertical knobs sit at the top, at the minimum the horizontal ones at the left.
+        const bool horizontal = row.type == 3;
+        auto view = dialView (dial, typed (row.type), row.w, row.h, horizontal ? 0 : 100);
+        ASSERT_EQ (view->getBounds(), R (100, 50, row.w, row.h));
+        expectLaidOut (*view, row.label, row.knob);
+
+        dial.XsetDialType (row.newType);
+        view->XrefreshFromModel();
+        ASSERT_EQ (view->getBounds(), R (100, 50, row.w, row.h));
+        expectLaidOut (*view, row.newLabel, row.newKnob);
+
+        view->setSize (row.resizedW, row.resizedH);
+        expectLaidOut (*view, row.resizedLabel, row.resizedKnob);
+    }
+}
+
 TEST_F (DialView, children_of_each_type)
 {
     const struct

@@ -114,6 +114,39 @@ TEST_F (XGUISizable, colour_names_follow_one_rule_for_the_three_colours)
     }
 }
 
+// The names looked up last are kept: the same text handed on (sharing its
+// characters), an equal text made anew and a text that differs are each
+// answered as the first lookup was, also after more names than are kept.
+TEST (XGUISizableColourNames, kept_names_answer_alike_for_shared_and_new_texts)
+{
+    const juce::Colour fallback (0xff123456);
+    const struct { const char* name; juce::uint32 colour; } known[] = {
+        { "red", 0xffff0000 }, { "Lime", 0xff00ff00 }, { "blue", 0xff0000ff }, { "DarkGrey", 0xff555555 },
+        { "White", 0xffffffff }, { "OliveDrab", 0xff6b8e23 }, { "WhiteSmoke", 0xfff5f5f5 }, { "Grey", 0xff808080 },
+        { "Green", 0xff008000 }, { "Orange", 0xffffa500 }, { "Black", 0xff000000 }, { "Navy", 0xff000080 },
+        { "Gold", 0xffffd700 }, { "Teal", 0xff008080 }, { "Maroon", 0xff800000 }, { "Olive", 0xff808000 },
+        { "Purple", 0xff800080 }, { "Silver", 0xffc0c0c0 }, { "transparentBlack", 0x00000000 },
+        { "nosuchcolour", 0xff123456 },
+    };
+    std::vector<juce::String> shared;
+    for (const auto& k : known)
+        shared.emplace_back (k.name);
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < shared.size(); ++i)
+        {
+            const auto& k = known[i];
+            SCOPED_TRACE (testing::Message() << k.name << " round " << round);
+            const juce::String handedOn = shared[i];
+            const juce::String madeAnew = juce::String (k.name) + juce::String();
+            const juce::String differing = juce::String (k.name) + "x";
+            EXPECT_EQ (XGUISizableComponent::XcolourFromName (handedOn, fallback).getARGB(), k.colour);
+            EXPECT_EQ (XGUISizableComponent::XcolourFromName (madeAnew, fallback).getARGB(), k.colour);
+            EXPECT_EQ (XGUISizableComponent::XcolourFromName (differing, fallback), fallback);
+            EXPECT_EQ (XGUISizableComponent::XcolourFromName (shared[(i + 7) % shared.size()], fallback).getARGB(),
+                       known[(i + 7) % shared.size()].colour);
+        }
+}
+
 TEST_F (XGUISizable, every_operation_that_needs_the_model_logs_its_line_once_the_model_is_gone)
 {
     FakeViewCanvas canvas;

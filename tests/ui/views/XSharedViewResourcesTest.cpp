@@ -203,3 +203,34 @@ TEST (XSharedViewResources, tear_down_empties_everything_and_a_second_set_up_bui
     EXPECT_NE (XgetSharedViewPath (22), nullptr);
     EXPECT_TRUE (XgetSharedViewImage ("ReadyIcon_png")->image.isValid());
 }
+
+// A view font is the framework's plain font of the height, also for more
+// heights than are kept; what is done to a copy of it (a label's font
+// changed) leaves the kept one and the other copies as they were.
+TEST (XSharedViewResources, a_view_font_is_the_plain_font_of_its_height_and_a_changed_copy_changes_no_other)
+{
+    const float heights[] = { 15.0f, 10.0f, 12.0f, 16.0f, 21.0f, 9.5f, 30.0f, 11.0f, 13.0f, 14.0f, 15.0f, 10.0f };
+    for (int round = 0; round < 2; ++round)
+        for (auto height : heights)
+        {
+            SCOPED_TRACE (height);
+            EXPECT_EQ (XgetViewFont (height), juce::Font (height));
+            EXPECT_EQ (XgetViewFont (height).getHeight(), height);
+        }
+
+    juce::Label first, second;
+    first.setFont (XgetViewFont (15.0f));
+    second.setFont (XgetViewFont (15.0f));
+    auto changed = XgetViewFont (15.0f);
+    changed.setHeight (40.0f);
+    changed.setBold (true);
+    changed.setTypefaceName ("Serif");
+    first.setFont (first.getFont().withHeight (25.0f).boldened());
+
+    EXPECT_EQ (XgetViewFont (15.0f), juce::Font (15.0f));
+    EXPECT_FALSE (XgetViewFont (15.0f).isBold());
+    EXPECT_EQ (second.getFont(), juce::Font (15.0f));
+    EXPECT_EQ (first.getFont().getHeight(), 25.0f);
+    EXPECT_TRUE (first.getFont().isBold());
+    EXPECT_EQ (changed.getHeight(), 40.0f);
+}

@@ -74,9 +74,8 @@ XDSPBernowParameterID* XDSPControlEntry::XcreateParameterID()
     id->XsetAuxID (a);
     id->XsetParameterNumber (p);
     id->XsetDevicePhysicalID (deviceId);
-    id->XsetDSPType (dspType);
-    id->XgetPackedAddress();   // MT << 24 | C << 16 | A << 8 | P
-    id->XgetPackedID();        // the path and key from the fields just set
+    id->XsetDSPType (dspType);   // works out the path and key from the fields just set
+    id->XgetPackedAddress();     // MT << 24 | C << 16 | A << 8 | P
     return id;
 }
 

@@ -12,6 +12,17 @@ public:
     virtual ~XFixedPanelView() = default;
     virtual void XinitializeFromModel() = 0;
     virtual void XsetViewMode (int mode, int option) = 0;
+    // What XinitializeFromModel and then XsetViewMode give, for a view that
+    // goes straight into the mode; a view may skip what the first step would
+    // set up only for the second to undo.
+    virtual void XinitializeInViewMode (int mode, int option)
+    {
+        XinitializeFromModel();
+        XsetViewMode (mode, option);
+    }
+    // The component that the view is, when the class knows it (a panel then
+    // need not look for it among the view's bases); null otherwise.
+    virtual juce::Component* XgetViewComponent() { return nullptr; }
 };
 
 // What the fixed front panel needs beyond that of the view of a text box:

@@ -1,5 +1,6 @@
 #include "panels/fixed/ui/XProcessorControlPanelOstra.h"
 #include "core/util/XListenerWalk.h"
+#include "core/util/XTypeCast.h"
 #include "panels/XControlBaseComponent.h"
 #include "panels/controls/XControlButtonComponent.h"
 #include "panels/controls/XControlDialComponent.h"
@@ -205,14 +206,14 @@ XControlBaseComponent* XProcessorControlPanelOstra::xaddControl (const XAddress&
 void XProcessorControlPanelOstra::xaddView (XBaseObject& model)
 {
     std::unique_ptr<XBaseObject> view (model.XcreateViewObject (nullptr));
-    auto* component = dynamic_cast<juce::Component*> (view.get());
+    auto* panelView = XcachedDynamicCast<XFixedPanelView> (view.get());
+    auto* component = panelView != nullptr ? panelView->XgetViewComponent() : nullptr;
+    if (component == nullptr)
+        component = dynamic_cast<juce::Component*> (view.get());
     if (component == nullptr)
         return;
-    if (auto* panelView = dynamic_cast<XFixedPanelView*> (view.get()))
-    {
-        panelView->XinitializeFromModel();
-        panelView->XsetViewMode (1, 0);
-    }
+    if (panelView != nullptr)
+        panelView->XinitializeInViewMode (1, 0);
     component->setVisible (true);
     getViewedComponent()->addChildComponent (component);
     view.release();
