@@ -213,7 +213,7 @@ void XDSPBernowNetlist::XsetHeaderSamplingRate (juce::uint32 core, juce::uint16 
     xsetHeaderField (core, "XsetHeaderSamplingRate", headerSamplingRate, 1, value & 0xFFu);
 }
 
-bool XDSPBernowNetlist::XwriteBinaryDataArray (juce::uint32 core, juce::uint16 word)
+bool XDSPBernowNetlist::xwriteBinaryDataArrayChecked (juce::uint32 core, juce::uint16 word)
 {
     if (! xhasCores())
         return true;
@@ -240,27 +240,6 @@ juce::uint16 XDSPBernowNetlist::XgetNetlistPos (juce::uint32 core) const
 }
 
 // --- id sections ---------------------------------------------------------------------
-
-bool XDSPBernowNetlist::xappendID (juce::uint32 sectionOffset, juce::uint16& count, juce::uint16 id)
-{
-    if (! xhasCores())
-        return true;
-    if ((juce::uint32) count >= xnumCores * xmoduleLimit)
-        return false;
-    xwriteWord (sectionOffset + 2 * (juce::uint32) count, id);
-    ++count;
-    return true;
-}
-
-bool XDSPBernowNetlist::XaddPermID (juce::uint16 id)
-{
-    return xappendID (xpermSection, xpermIdCount, id);
-}
-
-bool XDSPBernowNetlist::XaddDynamicID (juce::uint16 id)
-{
-    return xappendID (xdynamicSection, xdynamicIdCount, id);
-}
 
 // --- hash and load ------------------------------------------------------------------
 

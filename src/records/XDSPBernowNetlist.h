@@ -74,13 +74,32 @@ public:
     // Appends one module word to the core's region. A word that would reach
     // the length word in the region's last four bytes is refused like a full
     // region: false, and the position becomes the region size.
-    bool XwriteBinaryDataArray (juce::uint32 core, juce::uint16 word);
+    // A compile writes thousands of words, so the usual case is written here
+    // and anything else (no buffer, a bad core, a full region) goes to the
+    // out-of-line path with its log line.
+    bool XwriteBinaryDataArray (juce::uint32 core, juce::uint16 word)
+    {
+        if (xbuffer != nullptr && xnumCores > 0 && core < xnumCores && core < (juce::uint32) kMaxCores)
+        {
+            const juce::uint32 position = xwritePositions[core];
+            const juce::uint32 at = core * xregionSize + position;
+            if (position + 2 <= xregionSize - 4 && at <= xbufferSize && xbufferSize - at >= 2)
+            {
+                juce::uint8* const bytes = xbuffer.get() + at;
+                bytes[0] = (juce::uint8) (word >> 8);
+                bytes[1] = (juce::uint8) word;
+                xwritePositions[core] = (juce::uint16) (position + 2);
+                return true;
+            }
+        }
+        return xwriteBinaryDataArrayChecked (core, word);
+    }
     juce::uint16 XgetNetlistPos (juce::uint32 core) const;
 
     // --- id sections -------------------------------------------------------------
     // Accepted while fewer than cores x module limit entries are held.
-    bool XaddPermID (juce::uint16 id);
-    bool XaddDynamicID (juce::uint16 id);
+    bool XaddPermID (juce::uint16 id) { return xappendID (xpermSection, xpermIdCount, id); }
+    bool XaddDynamicID (juce::uint16 id) { return xappendID (xdynamicSection, xdynamicIdCount, id); }
 
     // --- hash, load and debug ---------------------------------------------------
     // MD5 text of the core regions only; stored and returned.
@@ -131,7 +150,26 @@ protected:
     // False (with the setter's log line) for a core not below the core count.
     bool xcheckCore (juce::uint32 core, const char* operation) const;
     void xsetHeaderField (juce::uint32 core, const char* operation, int offset, int size, juce::uint32 value);
-    bool xappendID (juce::uint32 sectionOffset, juce::uint16& count, juce::uint16 id);
+    // The id's word at the section's next entry while fewer than cores x
+    // module limit are held (true without buffer, nothing written).
+    bool xappendID (juce::uint32 sectionOffset, juce::uint16& count, juce::uint16 id)
+    {
+        if (! xhasCores())
+            return true;
+        if ((juce::uint32) count >= xnumCores * xmoduleLimit)
+            return false;
+        const juce::uint32 at = sectionOffset + 2 * (juce::uint32) count;
+        if (at <= xbufferSize && xbufferSize - at >= 2)
+        {
+            juce::uint8* const bytes = xbuffer.get() + at;
+            bytes[0] = (juce::uint8) (id >> 8);
+            bytes[1] = (juce::uint8) id;
+        }
+        ++count;
+        return true;
+    }
+    // XwriteBinaryDataArray's every case, with the log line for a bad core.
+    bool xwriteBinaryDataArrayChecked (juce::uint32 core, juce::uint16 word);
     // The big-endian word at the offset; 0xFFFF outside the buffer.
     juce::uint16 xreadWord (juce::uint32 offset) const;
     void xwriteWord (juce::uint32 offset, juce::uint16 value);

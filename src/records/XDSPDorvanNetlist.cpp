@@ -67,14 +67,38 @@ bool XDSPDorvanNetlist::XaddNextNumericSegment (const juce::String& target, int 
         return false;
     const juce::uint32 base = xcoreRegionTotal + kParameterSectionOffset;
     // The value's decimal text without a temporary string (a compile writes
-    // thousands of segments).
+    // thousands of segments); std::to_chars does not depend on the locale.
     char digits[16];
     const auto converted = std::to_chars (digits, digits + sizeof (digits), value);
+    const size_t valueLength = (size_t) (converted.ptr - digits);
     const char* name = target.toRawUTF8();
-    const bool ok = XUtility::XaddNextNumericSegmentToBuffer (reinterpret_cast<char*> (xbuffer.get() + base),
-                                                              xparameterCapacity(), xparameterBytesUsed,
-                                                              name, std::strlen (name),
-                                                              digits, (size_t) (converted.ptr - digits));
+    const size_t nameLength = std::strlen (name);
+    const juce::uint32 capacity = xparameterCapacity();
+    char* section = reinterpret_cast<char*> (xbuffer.get() + base);
+
+    // The usual segment, a "/DSP" target that fits, is put together here:
+    // name, ":", digits, CR, with the CR before it turned into ";". A byte
+    // data target (logged) and one that does not fit take the general path.
+    const bool byteDataTarget = nameLength >= 4 && (std::memcmp (name, "/CTL", 4) == 0 || std::memcmp (name, "/D_B", 4) == 0);
+    const juce::uint32 position = xparameterBytesUsed;
+    if (! byteDataTarget && position <= capacity && nameLength + valueLength + 2 <= capacity - position)
+    {
+        if (position != 0)
+            section[position - 1] = ';';
+        char* out = section + position;
+        std::memcpy (out, name, nameLength);
+        out += nameLength;
+        *out++ = ':';
+        for (size_t i = 0; i < valueLength; ++i)
+            *out++ = digits[i];
+        *out++ = '\r';
+        xparameterBytesUsed = (juce::uint32) (out - section);
+        xusedSize = base + xparameterBytesUsed;
+        return true;
+    }
+
+    const bool ok = XUtility::XaddNextNumericSegmentToBuffer (section, capacity, xparameterBytesUsed,
+                                                              name, nameLength, digits, valueLength);
     xusedSize = base + xparameterBytesUsed;
     return ok;
 }

@@ -3,6 +3,7 @@
 #include "records/XDSPHalvorinNetlist.h"
 #include "RecordBytesTestSupport.h"
 #include <functional>
+#include <limits>
 
 using namespace bytestest;
 using paramtest::LogCapture;
@@ -318,6 +319,86 @@ TEST (XDSPNetlistTest, ASegmentThatDoesNotFitIsRefusedWithNothingWritten)
     EXPECT_EQ (n->XgetParameterBytesUsed(), parameterBytes);
     EXPECT_EQ (n->XgetBuffer()[used - 1], '\r');
     EXPECT_EQ (std::vector<juce::uint8> (n->XgetBuffer() + used, n->XgetBuffer() + n->XgetBufferSize()), tail);
+}
+
+// Numeric segments are put together in the netlist's own buffer; the section
+// must hold exactly the text the framework's number formatting gives, joined
+// by ";" and ended by CR, and the used size must follow it.
+TEST (XDSPNetlistTest, NumericSegmentsMatchTheFrameworksDecimalText)
+{
+    struct Case { juce::String target; int value; bool logs; };
+    const juce::String longName ("/DSP/" + juce::String::repeatedString ("Module_", 600) + "/1/2/3/4/5");
+    const std::vector<Case> cases {
+        { "/DSP/A/1/0/0/0/0", 0, false },
+        { "/DSP/A/1/0/0/0/1", -1, false },
+        { "/DSP/A/1/0/0/0/2", 9, false },
+        { "/DSP/A/1/0/0/0/3", 10, false },
+        { "/DSP/A/1/0/0/0/4", 99999, false },
+        { "/DSP/A/1/0/0/0/5", -100000, false },
+        { "/DSP/A/1/0/0/0/6", std::numeric_limits<int>::max(), false },
+        { "/DSP/A/1/0/0/0/7", std::numeric_limits<int>::min(), false },
+        { "/DSP/A/1/0/0/0/8", std::numeric_limits<int>::min() + 1, false },
+        { "", 42, false },                          // empty name
+        { "/", -7, false },
+        { "/DS", 3, false },                        // shorter than a byte data prefix
+        { longName, 1234567890, false },
+        { juce::CharPointer_UTF8 ("/DSP/Gr\xc3\xbc\xc3\x9f""e/1"), 5, false },   // multi-byte name
+        { "/CTL/A", 12, true },                     // numeric value on a byte data target
+        { "/D_B/B", -3, true },
+        { "/CTLX", 1, true },
+        { "/DSP/Z", 2147483600, false },
+    };
+
+    LogCapture log;
+    auto n = mainNetlist (2);
+    juce::MemoryOutputStream expected;
+    size_t expectedLogLines = 0;
+    for (size_t k = 0; k < cases.size(); ++k)
+    {
+        const auto& c = cases[k];
+        SCOPED_TRACE (c.target.substring (0, 40) + " " + juce::String (c.value));
+        ASSERT_TRUE (n->XaddNextNumericSegment (c.target, c.value));
+        if (k > 0)
+            expected << ";";
+        expected << c.target << ":" << juce::String (c.value);
+        if (c.logs)
+            ++expectedLogLines;
+
+        const std::string section ((const char*) n->XgetBuffer() + n->XgetParameterSection(), n->XgetParameterBytesUsed());
+        EXPECT_EQ (section, expected.toString().toStdString() + "\r");
+        EXPECT_EQ (n->XgetUsedSize(), n->XgetParameterSection() + n->XgetParameterBytesUsed());
+        EXPECT_EQ (n->XgetBuffer()[n->XgetUsedSize()], 0xFF);
+        EXPECT_EQ (log.lines().size(), expectedLogLines);
+    }
+}
+
+// A segment that fills the parameter section to its last byte is taken; one
+// byte longer is refused with nothing written.
+TEST (XDSPNetlistTest, ANumericSegmentCanEndOnTheSectionsLastByte)
+{
+    auto n = mainNetlist (1);
+    const juce::String filler ("/DSP/" + juce::String::repeatedString ("f", 4000));
+    while (n->XgetParameterBytesUsed() + 3 * 4008u < 0x100000u)
+        ASSERT_TRUE (n->XaddNextNumericSegment (filler, 1));
+    // The next segment ends on the last byte: name, ":", "-5", CR.
+    const juce::uint32 room = 0x100000u - n->XgetParameterBytesUsed();
+    const juce::String exact ("/DSP/" + juce::String::repeatedString ("e", (int) room - 4 - 5));
+    const juce::String tooLong (exact + "e");
+    const auto before = n->XgetParameterBytesUsed();
+    std::vector<juce::uint8> after (n->XgetBuffer() + n->XgetUsedSize(), n->XgetBuffer() + n->XgetBufferSize());
+
+    EXPECT_FALSE (n->XaddNextNumericSegment (tooLong, -5));
+    EXPECT_EQ (n->XgetParameterBytesUsed(), before);
+    EXPECT_EQ (std::vector<juce::uint8> (n->XgetBuffer() + n->XgetUsedSize(), n->XgetBuffer() + n->XgetBufferSize()), after);
+    EXPECT_EQ (n->XgetBuffer()[n->XgetUsedSize() - 1], '\r');
+
+    ASSERT_TRUE (n->XaddNextNumericSegment (exact, -5));
+    EXPECT_EQ (n->XgetParameterBytesUsed(), 0x100000u);
+    EXPECT_EQ (n->XgetUsedSize(), n->XgetBufferSize());
+    const char* end = (const char*) n->XgetBuffer() + n->XgetBufferSize();
+    EXPECT_EQ (std::string (end - 5, 5), "e:-5\r");
+    EXPECT_EQ (end[-(int) room - 1], ';');
+    EXPECT_FALSE (n->XaddNextNumericSegment ("", 0));
 }
 
 TEST (XDSPNetlistTest, CardConfiguration)
