@@ -505,6 +505,15 @@ void XGUIIO::XsetPointSize (int width, int height)
     setBounds (xpointX, xpointY, xpointWidth, xpointHeight);
 }
 
+void XGUIIO::XsetPointBounds (int x, int y, int width, int height)
+{
+    xpointX = x;
+    xpointY = y;
+    xpointWidth = width;
+    xpointHeight = height;
+    setBounds (xpointX, xpointY, xpointWidth, xpointHeight);
+}
+
 void XGUIIO::XsetPointStyle (int style)
 {
     xpointStyle = style;

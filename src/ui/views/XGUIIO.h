@@ -112,6 +112,8 @@ public:
     // --- geometry and identity -----------------------------------------------------------------
     void XsetPointPosition (int x, int y);
     void XsetPointSize (int width, int height);
+    // Position and size in one move of the component.
+    void XsetPointBounds (int x, int y, int width, int height);
     // 1: 12 x 20; 2: 20 x 12; other styles keep the size.
     void XsetPointStyle (int style);
     int XgetPointX() const { return xpointX; }

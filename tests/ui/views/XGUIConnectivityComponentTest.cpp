@@ -50,7 +50,11 @@ TEST_F (XGUIConnectivity, layout_codes_and_point_styles_place_and_size_the_point
         ASSERT_EQ (shown.size(), 3);
         EXPECT_TRUE (other.isEmpty());   // layout 0: none
         EXPECT_EQ (shown[0]->getBounds(), row.first);
-        EXPECT_EQ (shown[1]->getPosition(), row.second);
+        EXPECT_EQ (shown[1]->getBounds(), juce::Rectangle<int> (row.second.x, row.second.y, row.first.getWidth(), row.first.getHeight()));
+        // The point keeps what it was given (anchors of links are read from it).
+        EXPECT_EQ (juce::Rectangle<int> (shown[1]->XgetPointX(), shown[1]->XgetPointY(), shown[1]->XgetPointWidth(),
+                                         shown[1]->XgetPointHeight()),
+                   shown[1]->getBounds());
         EXPECT_EQ (shown[0]->getParentComponent(), &view);
         EXPECT_EQ (view.XgetPointStep(), row.style == 0 ? 10 : 13);
     }
