@@ -167,6 +167,10 @@ protected:
     void xdelete (XBaseObject* object, bool inOut);
     void xcallListeners (const std::function<void (XIOListener&)>& call);
 
+    // First, next to the component's destroyed listeners and before the
+    // point's numbers: a view opening over the point adds itself to both
+    // lists and reads the numbers, all on one or two neighbouring lines.
+    XListenerSlots<XIOListener> xlisteners;   // the first one inline, see XListenerSlots
     int xpointType = 0;
     int xdirection = 0;
     int xnumber = 0;
@@ -174,7 +178,6 @@ protected:
     XLink* xinputLink = nullptr;
     juce::Array<XLink*> xinOutSourceLinks;
     juce::Array<XLink*> xinOutDestLinks;
-    juce::Array<XIOListener*> xlisteners;
     juce::String xlabel;
     juce::String xdefaultLabel;
     int xtypeOrdinal = 0;
