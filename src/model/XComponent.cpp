@@ -18,13 +18,7 @@ namespace
 XComponent::~XComponent()
 {
     // A listener may remove itself (or others) while it is told.
-    for (int i = (int) xdestroyedListeners.size(); --i >= 0;)
-    {
-        if (i >= (int) xdestroyedListeners.size())
-            continue;
-        if (auto* listener = xdestroyedListeners[(size_t) i])
-            listener->XcomponentDestroyed (this);
-    }
+    xdestroyedListeners.XforEachLastToFirst ([this] (XComponentDestroyedListener& l) { l.XcomponentDestroyed (this); });
     xdestroyedListeners.clear();
     removeAllChangeListeners();
 }
@@ -233,15 +227,12 @@ void XComponent::XsendChangeMessage()
 
 void XComponent::XaddDestroyedListener (XComponentDestroyedListener* listener)
 {
-    if (listener != nullptr && std::find (xdestroyedListeners.begin(), xdestroyedListeners.end(), listener) == xdestroyedListeners.end())
-        xdestroyedListeners.push_back (listener);
+    xdestroyedListeners.add (listener);
 }
 
 void XComponent::XremoveDestroyedListener (XComponentDestroyedListener* listener)
 {
-    const auto found = std::find (xdestroyedListeners.begin(), xdestroyedListeners.end(), listener);
-    if (found != xdestroyedListeners.end())
-        xdestroyedListeners.erase (found);
+    xdestroyedListeners.remove (listener);
 }
 
 XComponent* XComponent::XgetProjectContainer()

@@ -2,7 +2,7 @@
 #include "core/object/XBaseObject.h"
 #include "model/XBOMData.h"
 #include "model/XComponentDestroyedListener.h"
-#include <vector>
+#include "model/XListenerSlots.h"
 
 class XObjectDefinition;
 
@@ -77,7 +77,7 @@ public:
 
     void XaddDestroyedListener (XComponentDestroyedListener* listener);
     void XremoveDestroyedListener (XComponentDestroyedListener* listener);
-    int XgetNumDestroyedListeners() const { return (int) xdestroyedListeners.size(); }
+    int XgetNumDestroyedListeners() const { return xdestroyedListeners.size(); }
 
     // The project (its component part): this or the nearest ancestor that is
     // the project, walking while the parents are components.
@@ -116,8 +116,8 @@ protected:
     juce::String xmodel;
     juce::String xmanufacturer;
     bool xnonEditable = false;
-    // A vector keeps its storage when its last listener leaves: each view
-    // that opens over a model adds itself and leaves again when it closes,
-    // and a framework array freed and reallocated it at every such turn.
-    std::vector<XComponentDestroyedListener*> xdestroyedListeners;
+    // Each view that opens over a model adds itself and leaves again when it
+    // closes: the first listener is kept in the object (see XListenerSlots).
+    // Last, so that a point's own listeners follow it.
+    XListenerSlots<XComponentDestroyedListener> xdestroyedListeners;
 };

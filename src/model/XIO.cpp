@@ -427,20 +427,17 @@ bool XIO::XremoveInOutDestLink (XLink* link)
 
 void XIO::XaddListener (XIOListener* listener)
 {
-    if (listener != nullptr)
-        xlisteners.addIfNotAlreadyThere (listener);
+    xlisteners.add (listener);
 }
 
 void XIO::XremoveListener (XIOListener* listener)
 {
-    xlisteners.removeFirstMatchingValue (listener);
+    xlisteners.remove (listener);
 }
 
 void XIO::xcallListeners (const std::function<void (XIOListener&)>& call)
 {
-    for (int i = xlisteners.size(); --i >= 0;)
-        if (i < xlisteners.size())
-            call (*xlisteners.getUnchecked (i));
+    xlisteners.XforEachLastToFirst (call);
 }
 
 void XIO::XsetNumber (int n)

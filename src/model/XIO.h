@@ -168,10 +168,12 @@ protected:
     void xdelete (XBaseObject* object, bool inOut);
     void xcallListeners (const std::function<void (XIOListener&)>& call);
 
+    // First, next to the component's destroyed listeners: a view opening over
+    // the point adds itself to both lists, on one or two neighbouring lines.
+    XListenerSlots<XIOListener> xlisteners;   // the first one inline, see XListenerSlots
     int xnumber = 0;
     juce::Array<XLink*> xinOutSourceLinks;
     juce::Array<XLink*> xinOutDestLinks;
-    juce::Array<XIOListener*> xlisteners;
     juce::String xlabel;
     juce::String xdefaultLabel;
     int xtypeOrdinal = 0;

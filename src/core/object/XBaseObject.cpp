@@ -156,7 +156,12 @@ XBaseObject* XBaseObject::XcreateViewObject (XBaseObject* parent)
         return nullptr;
 
     XBaseObject* view = XcreateObject (xviewTypeID, parent, XObjectCreator (this));
-    if (view != nullptr && XObjectFactory::XisViewObject (*view))
+    if (view == nullptr)
+        return nullptr;
+    // Made, so the id has a row of a class; whether that class is a view is
+    // decided once for it, not by casting every view made.
+    const auto* row = XObjectTypeIdMap::XfindRow (xviewTypeID);
+    if (row != nullptr && XObjectFactory::XisViewOfClass (row->classKey, *view))
         return view;
 
     delete view;

@@ -1,5 +1,8 @@
 #include "core/object/XObjectFactory.h"
 #include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
 #include <shared_mutex>
 #include <typeinfo>
 
@@ -14,16 +17,46 @@ namespace
     constexpr size_t maxKinds = 16;
 
     // Filled at static initialisation (and by tests); read by every call of
-    // the factory, on any thread. Copies are taken under the lock and used
-    // outside it, so a constructor may itself make objects.
+    // the factory, on any thread.
+    //
+    // A constructor, once registered, is never changed or freed: each key
+    // points to its current one, so that making an object reads the pointer
+    // without the lock (and a constructor may itself make objects). The
+    // registry makers are copied under the lock and used outside it; the
+    // view checks, plain casts that make nothing, run under it.
+    //
+    // Whether a class is a view depends on the class alone, so the view
+    // checks are asked once per key: the answer is kept with the class it
+    // was found for (its type_info, the low bit set for a view) and used
+    // again for objects of that same class. The answers of a key are dropped
+    // when its constructor changes, all of them when a view check is added.
     struct XRegistry
     {
         std::shared_mutex lock;
-        std::array<XObjectFactory::XClassConstructor, classKeyCountObjectFactory> constructors {};
+        std::deque<XObjectFactory::XClassConstructor> constructorRecords;   // under the lock
+        std::array<std::atomic<const XObjectFactory::XClassConstructor*>, classKeyCountObjectFactory> constructors {};
+        std::array<std::atomic<std::uintptr_t>, classKeyCountObjectFactory> viewAnswers {};
         std::array<XObjectFactory::XRegistryMaker, maxKinds> registryMakers {};
         std::array<XObjectFactory::XViewCheck, maxKinds> viewChecks {};
         size_t viewChecksGeneration = 1;   // counts the changes of viewChecks
     };
+
+    static_assert (alignof (std::type_info) >= 2, "the view answer keeps its flag in the low bit of the class");
+    constexpr std::uintptr_t viewAnswerFlag = 1;
+
+    bool sameConstructor (const XObjectFactory::XClassConstructor& a, const XObjectFactory::XClassConstructor& b)
+    {
+        return a.construct == b.construct && a.type == b.type && a.creatorUse == b.creatorUse;
+    }
+
+    // Asks every registered view check; the caller holds the lock.
+    bool askViewChecks (const XRegistry& r, const XBaseObject& object)
+    {
+        for (auto check : r.viewChecks)
+            if (check != nullptr && check (object))
+                return true;
+        return false;
+    }
 
     XRegistry& registry()
     {
@@ -81,7 +114,16 @@ bool XObjectFactory::XregisterConstructor (XClassKey key, const XClassConstructo
 
     auto& r = registry();
     std::unique_lock<std::shared_mutex> l (r.lock);
-    r.constructors[(size_t) key] = constructor;
+    auto& slot = r.constructors[(size_t) key];
+    const auto* current = slot.load (std::memory_order_relaxed);
+    if (current != nullptr ? sameConstructor (*current, constructor) : ! constructor.XisSet())
+        return true;   // nothing changes (a test putting back what it saved)
+
+    const XClassConstructor* record = nullptr;
+    if (constructor.XisSet())
+        record = &r.constructorRecords.emplace_back (constructor);
+    slot.store (record, std::memory_order_release);
+    r.viewAnswers[(size_t) key].store (0, std::memory_order_relaxed);
     return true;
 }
 
@@ -89,9 +131,8 @@ XObjectFactory::XClassConstructor XObjectFactory::XgetConstructor (XClassKey key
 {
     if (! isValidKey (key))
         return {};
-    auto& r = registry();
-    std::shared_lock<std::shared_mutex> l (r.lock);
-    return r.constructors[(size_t) key];
+    const auto* record = registry().constructors[(size_t) key].load (std::memory_order_acquire);
+    return record != nullptr ? *record : XClassConstructor {};
 }
 
 bool XObjectFactory::XisOfClass (const XBaseObject& object, XClassKey key)
@@ -106,7 +147,7 @@ std::vector<XClassKey> XObjectFactory::XgetClassKeysWithoutConstructor()
     auto& r = registry();
     std::shared_lock<std::shared_mutex> l (r.lock);
     for (size_t i = 0; i < classKeyCountObjectFactory; ++i)
-        if (! r.constructors[i].XisSet())
+        if (r.constructors[i].load (std::memory_order_acquire) == nullptr)
             keys.push_back ((XClassKey) i);
     return keys;
 }
@@ -128,6 +169,8 @@ void XObjectFactory::XaddViewCheck (XViewCheck check)
     std::unique_lock<std::shared_mutex> l (r.lock);
     addUnique (r.viewChecks, check);
     ++r.viewChecksGeneration;
+    for (auto& answer : r.viewAnswers)
+        answer.store (0, std::memory_order_relaxed);
 }
 
 bool XObjectFactory::XcreateRegistries (XBaseObject& object, bool nameRegistry, bool idAllocator)
@@ -185,4 +228,24 @@ bool XObjectFactory::XisViewObject (const XBaseObject& object)
     kept[next] = { type, subobject, generation, view };
     next = (next + 1) % kept.size();
     return view;
+}
+
+bool XObjectFactory::XisViewOfClass (XClassKey key, const XBaseObject& object)
+{
+    if (! isValidKey (key))
+        return XisViewObject (object);
+
+    auto& r = registry();
+    auto& answer = r.viewAnswers[(size_t) key];
+    const auto& type = typeid (object);
+    const auto known = answer.load (std::memory_order_acquire);
+    if (known != 0 && *reinterpret_cast<const std::type_info*> (known & ~viewAnswerFlag) == type)
+        return (known & viewAnswerFlag) != 0;
+
+    // Asked and stored under the lock, so that an answer found with the
+    // checks of before a change is never kept after it.
+    std::shared_lock<std::shared_mutex> l (r.lock);
+    const bool isView = askViewChecks (r, object);
+    answer.store (reinterpret_cast<std::uintptr_t> (&type) | (isView ? viewAnswerFlag : 0), std::memory_order_release);
+    return isView;
 }

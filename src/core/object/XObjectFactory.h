@@ -101,6 +101,11 @@ public:
     static bool XcreateRegistries (XBaseObject& object, bool nameRegistry, bool idAllocator);
     // True when a registered view check accepts the object.
     static bool XisViewObject (const XBaseObject& object);
+    // The same answer for an object made from the key's constructor, found
+    // once per class: the checks are asked again only for an object of
+    // another class than the one last answered for the key, or after the
+    // key's constructor or the view checks changed.
+    static bool XisViewOfClass (XClassKey key, const XBaseObject& object);
 
 private:
     template <class T>

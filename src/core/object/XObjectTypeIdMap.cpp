@@ -561,6 +561,14 @@ const std::vector<XObjectTypeIdRow>& XObjectTypeIdMap::XgetRows()
 
 const XObjectTypeIdRow* XObjectTypeIdMap::XfindRow (int objectId)
 {
+    // Objects are made in runs of one id (the points of a box, their views,
+    // and a view's id looked up again to check what was made): the row last
+    // found on this thread is tried before the search. The rows never change
+    // once built, so the pointer stays good.
+    thread_local const XObjectTypeIdRow* lastFound = nullptr;
+    if (lastFound != nullptr && objectId >= lastFound->firstId && objectId <= lastFound->lastId)
+        return lastFound;
+
     const auto& rows = XgetRows();
     // The last row whose first id is not above the id.
     auto it = std::upper_bound (rows.begin(), rows.end(), objectId,
@@ -568,7 +576,10 @@ const XObjectTypeIdRow* XObjectTypeIdMap::XfindRow (int objectId)
     if (it == rows.begin())
         return nullptr;
     --it;
-    return objectId <= it->lastId ? &*it : nullptr;
+    if (objectId > it->lastId)
+        return nullptr;
+    lastFound = &*it;
+    return lastFound;
 }
 
 juce::StringArray XObjectTypeIdMap::XcheckTable()

@@ -2,6 +2,7 @@
 #include "core/util/XUtility.h"
 #include "ui/views/XGUIIO.h"
 #include "ui/views/XGUILink.h"
+#include <typeinfo>
 
 namespace
 {
@@ -31,11 +32,13 @@ void XGUIConnectivityComponent::xdeletePointViews()
     xforEachPointView ([] (XGUIIO& point) { point.XdisconnectLinks(); });
     for (auto* side : { &xinputPoints, &xoutputPoints })
     {
+        // The framework takes a deleted component out of its parent; taking
+        // each point out first would only tell a point about to go that its
+        // place changed.
         for (int i = 0; i < juce::jmin (XMAX_POINTS, side->size()); ++i)
             if (auto* point = side->getUnchecked (i))
             {
                 point->XremoveIOListener (this);
-                removeChildComponent (point);
                 delete point;
             }
         side->clear();
@@ -59,7 +62,10 @@ XGUIIO* XGUIConnectivityComponent::xmakePointView (XIO* point)
     if (point == nullptr || point->XgetViewTypeID() == XBaseObject::XOBJECT_ID_NONE)
         return nullptr;
     auto* object = point->XcreateViewObject (this);
-    auto* view = dynamic_cast<XGUIIO*> (object);
+    // Most points are plain point views: their exact class is compared
+    // first, which is cheaper than the cast's walk of the class graph.
+    auto* view = object != nullptr && typeid (*object) == typeid (XGUIIO) ? static_cast<XGUIIO*> (object)
+                                                                          : dynamic_cast<XGUIIO*> (object);
     if (view == nullptr)
     {
         delete object;
@@ -226,7 +232,11 @@ void XGUIConnectivityComponent::XobtainDataFromModel()
 
 void XGUIConnectivityComponent::XrefreshFromModel()
 {
-    xforEachPointView ([this] (XGUIIO& point) { addAndMakeVisible (point); });
+    // Points already shown here are left alone (adding one again does nothing).
+    xforEachPointView ([this] (XGUIIO& point) {
+        if (point.getParentComponent() != this || ! point.isVisible())
+            addAndMakeVisible (point);
+    });
     XGUINamedComponent::XrefreshFromModel();
 }
 

@@ -67,9 +67,12 @@ void XGUIConnectivityComponent::xlayoutPoints()
         {
             if (auto* point = points.getUnchecked (i))
             {
+                // Full-width rows and full-height columns are sized and
+                // placed in one move.
                 if (layout == 5)
-                    point->XsetPointSize (inputs ? w - 10 : 12, inputs ? 12 : h - 10);
-                point->XsetPointPosition (x + i * dx, y + i * dy);
+                    point->XsetPointBounds (x + i * dx, y + i * dy, inputs ? w - 10 : 12, inputs ? 12 : h - 10);
+                else
+                    point->XsetPointPosition (x + i * dx, y + i * dy);
             }
         }
     };

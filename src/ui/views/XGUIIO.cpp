@@ -21,7 +21,7 @@ namespace
     }
 }
 
-XGUIIO::XGUIIO (XIO* model) : XGUIComponent (model)
+XGUIIO::XGUIIO (XIO* model) : XGUIComponent (model), xioModel (model)
 {
     if (model != nullptr)
         model->XaddListener (this);
@@ -111,7 +111,7 @@ void XGUIIO::xforEachIOListener (const std::function<void (XGUIIOListener&)>& ca
 {
     for (int i = xioListeners.size(); --i >= 0;)
         if (i < xioListeners.size())
-            call (*xioListeners.getUnchecked (i));
+            call (*xioListeners.get (i));
 }
 
 void XGUIIO::XtriggerContainerSelect()
@@ -505,6 +505,15 @@ void XGUIIO::XsetPointSize (int width, int height)
     setBounds (xpointX, xpointY, xpointWidth, xpointHeight);
 }
 
+void XGUIIO::XsetPointBounds (int x, int y, int width, int height)
+{
+    xpointX = x;
+    xpointY = y;
+    xpointWidth = width;
+    xpointHeight = height;
+    setBounds (xpointX, xpointY, xpointWidth, xpointHeight);
+}
+
 void XGUIIO::XsetPointStyle (int style)
 {
     xpointStyle = style;
@@ -557,13 +566,43 @@ int XGUIIO::XgetBehaviour()
 
 void XGUIIO::XaddIOListener (XGUIIOListener* listener)
 {
-    if (listener != nullptr)
-        xioListeners.addIfNotAlreadyThere (listener);
+    xioListeners.add (listener);
 }
 
 void XGUIIO::XremoveIOListener (XGUIIOListener* listener)
 {
-    xioListeners.removeFirstMatchingValue (listener);
+    xioListeners.remove (listener);
+}
+
+void XGUIIO::XIOListenerList::add (XGUIIOListener* listener)
+{
+    if (listener == nullptr || contains (listener))
+        return;
+    if (xfirst == nullptr)
+        xfirst = listener;
+    else
+        xmore.add (listener);
+}
+
+void XGUIIO::XIOListenerList::remove (XGUIIOListener* listener)
+{
+    if (listener == nullptr)
+        return;
+    if (listener != xfirst)
+    {
+        xmore.removeFirstMatchingValue (listener);
+        return;
+    }
+    // The second moves up into the first place.
+    xfirst = xmore.isEmpty() ? nullptr : xmore.getFirst();
+    if (! xmore.isEmpty())
+        xmore.remove (0);
+}
+
+void XGUIIO::XIOListenerList::clear()
+{
+    xfirst = nullptr;
+    xmore.clear();
 }
 
 bool XGUIIO::hitTest (int x, int y)

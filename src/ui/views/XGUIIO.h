@@ -112,6 +112,8 @@ public:
     // --- geometry and identity -----------------------------------------------------------------
     void XsetPointPosition (int x, int y);
     void XsetPointSize (int width, int height);
+    // Position and size in one move of the component.
+    void XsetPointBounds (int x, int y, int width, int height);
     // 1: 12 x 20; 2: 20 x 12; other styles keep the size.
     void XsetPointStyle (int style);
     int XgetPointX() const { return xpointX; }
@@ -126,7 +128,8 @@ public:
     int XgetPointNumber() const;
     juce::String XgetLabel() const;
     int XgetBehaviour();
-    XIO* XgetIOModel() const { return dynamic_cast<XIO*> (xmodel); }
+    // The model point; null once it is destroyed.
+    XIO* XgetIOModel() const { return xmodel != nullptr ? xioModel : nullptr; }
     // The connectable view holding the point, or null.
     XGUIConnectivityComponent* XgetContainerView() const;
     bool XisDropHighlighted() const { return xdropHighlight; }
@@ -176,7 +179,27 @@ protected:
     int xpointX = 0;
     int xpointY = 0;
     int xpointStyle = 0;
-    juce::Array<XGUIIOListener*> xioListeners;
+    // The containers told about the point, in the order they came. Nearly
+    // every point has one (its connectable view) and a page makes points by
+    // the thousand, so the first is held in place and only the others take
+    // storage of their own.
+    class XIOListenerList
+    {
+    public:
+        int size() const noexcept { return xfirst != nullptr ? 1 + xmore.size() : 0; }
+        XGUIIOListener* get (int index) const noexcept { return index == 0 ? xfirst : xmore.getUnchecked (index - 1); }
+        bool contains (XGUIIOListener* listener) const noexcept { return listener == xfirst || xmore.contains (listener); }
+        // At the end, unless present; null is ignored.
+        void add (XGUIIOListener* listener);
+        // The first occurrence; the others keep their order.
+        void remove (XGUIIOListener* listener);
+        void clear();
+
+    private:
+        XGUIIOListener* xfirst = nullptr;   // null only while the list is empty
+        juce::Array<XGUIIOListener*> xmore;
+    };
+    XIOListenerList xioListeners;
     bool xdropHighlight = false;
     int xbehaviour = XBEHAVIOUR_NOT_READ;
     juce::Array<XGUILink*> xoutputLinks;          // owned
@@ -186,6 +209,10 @@ protected:
     int xselectionOffset = 0;
 
 private:
+    // The model the view was made over, cast once: its class is fixed and
+    // the model is only ever dropped (xmodel set to null), never replaced.
+    XIO* const xioModel;
+
     // A deleted point leaves the process-wide drag lists.
     static void xforgetInDrag (XGUIIO* point);
     void xstartIODrag();

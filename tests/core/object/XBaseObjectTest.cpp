@@ -1,5 +1,6 @@
 #include "ObjectTestSupport.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace objecttest;
 
@@ -346,4 +347,132 @@ TEST_F (XBaseObjectView, a_physical_device_made_for_320014_is_shown_by_the_kelpo
     ASSERT_NE (view, nullptr);
     EXPECT_TRUE (XObjectFactory::XisOfClass (*view, XClassKey::XKelpoDeviceGUIComponent));
     EXPECT_EQ (view->XgetObjectID(), 400013);
+}
+
+// --- whether what the factory made is a view, decided once per class -----------------------------
+
+namespace
+{
+    // A view class that only the counting check below accepts, and a class
+    // that no check accepts; both take the creator like the dial's view.
+    class CountedView : public XBaseObject
+    {
+    public:
+        explicit CountedView (XBaseObject*) {}
+    };
+
+    class CountedModelPart : public XBaseObject
+    {
+    public:
+        explicit CountedModelPart (XBaseObject*) {}
+    };
+
+    int countedChecks = 0;
+
+    bool isCountedView (const XBaseObject& object)
+    {
+        ++countedChecks;
+        return dynamic_cast<const CountedView*> (&object) != nullptr;
+    }
+
+    // Makes the two classes by turns for one key: the first call a view.
+    bool nextIsView = true;
+
+    XBaseObject* constructByTurns (const XObjectCreator& creator)
+    {
+        const bool view = nextIsView;
+        nextIsView = ! nextIsView;
+        if (view)
+            return new CountedView (creator.Xget<XBaseObject>());
+        return new CountedModelPart (creator.Xget<XBaseObject>());
+    }
+
+    // What XcreateViewObject answers over a model of the dial for each of
+    // some turns: true for a view, false for none (then the object is gone).
+    std::vector<bool> viewsMade (int turns)
+    {
+        std::unique_ptr<XBaseObject> dial (XBaseObject::XcreateObject (112001, nullptr));
+        std::vector<bool> made;
+        EXPECT_NE (dial, nullptr);
+        if (dial == nullptr)
+            return made;
+        for (int i = 0; i < turns; ++i)
+        {
+            std::unique_ptr<XBaseObject> view (dial->XcreateViewObject (nullptr));
+            made.push_back (view != nullptr);
+        }
+        return made;
+    }
+}
+
+TEST_F (XBaseObjectView, the_view_checks_are_asked_once_per_class_until_its_constructor_or_the_checks_change)
+{
+    // Adding a check drops every earlier answer, so this one is asked for
+    // the classes below (the stand-ins' check, before it, accepts neither).
+    XObjectFactory::XaddViewCheck (&isCountedView);
+    const auto key = XClassKey::XGUIControlDialComponent;   // the view of 112001, built with the creator
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> registerClass;
+        std::vector<bool> expected;   // per view asked for
+        int checksAsked;              // by the counting check, over those turns
+    };
+    const std::vector<Case> cases {
+        { "a view class", [key] { ASSERT_TRUE ((XObjectFactory::XregisterClassWithCreator<CountedView, XBaseObject> (key))); },
+          { true, true, true }, 1 },
+        // Same class, another constructor: asked again once.
+        { "the view class again, with another creator type",
+          [key] { ASSERT_TRUE ((XObjectFactory::XregisterClassWithCreator<CountedView, StandInObject> (key))); },
+          { true, true }, 1 },
+        { "a class that is no view", [key] { ASSERT_TRUE ((XObjectFactory::XregisterClassWithCreator<CountedModelPart, XBaseObject> (key))); },
+          { false, false, false }, 1 },
+        // One constructor making two classes by turns: the answer kept is
+        // that of one class, so each change of class asks again.
+        { "a constructor that makes a view and then no view",
+          [key] { ASSERT_TRUE ((XObjectFactory::XregisterConstructor (key, { &constructByTurns, &typeid (CountedView), XCreatorUse::XCREATOR }))); },
+          { true, false, true, false, true }, 5 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        nextIsView = true;
+        c.registerClass();
+        countedChecks = 0;
+        EXPECT_EQ (viewsMade ((int) c.expected.size()), c.expected);
+        EXPECT_EQ (countedChecks, c.checksAsked);
+    }
+
+    // The stand-in view registered for the key at the start answers as a
+    // view again, without the counting check (the stand-ins' check comes first).
+    ASSERT_TRUE (registerStandInsForEveryKey());
+    countedChecks = 0;
+    EXPECT_EQ (viewsMade (2), (std::vector<bool> { true, true }));
+    EXPECT_EQ (countedChecks, 0);
+
+    // Asked directly, the answer is kept for the class on this thread: the
+    // checks are asked once, and once more after a check is added.
+    CountedModelPart part (nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE (XObjectFactory::XisViewObject (part));
+    EXPECT_EQ (countedChecks, 1);
+    XObjectFactory::XaddViewCheck (&isCountedView);
+    EXPECT_FALSE (XObjectFactory::XisViewObject (part));
+    EXPECT_EQ (countedChecks, 2);
+}
+
+TEST_F (XBaseObjectView, a_view_check_added_after_a_class_was_answered_changes_the_answer)
+{
+    // A class of its own, so that no check accepts it until its own is added.
+    struct LateView : public XBaseObject
+    {
+        explicit LateView (XBaseObject*) {}
+    };
+    const auto key = XClassKey::XGUIControlDialComponent;
+    ASSERT_TRUE ((XObjectFactory::XregisterClassWithCreator<LateView, XBaseObject> (key)));
+    EXPECT_EQ (viewsMade (2), (std::vector<bool> { false, false }));
+
+    XObjectFactory::XregisterViewKind<LateView>();
+    EXPECT_EQ (viewsMade (2), (std::vector<bool> { true, true }));
 }

@@ -100,6 +100,28 @@ TEST (XObjectTypeIdMap, ids_outside_every_row_are_unknown)
     EXPECT_EQ (XObjectTypeIdMap::XfindRow (0)->kind, XObjectIdKind::XNO_OBJECT);
 }
 
+TEST (XObjectTypeIdMap, a_lookup_right_after_another_finds_its_own_row)
+{
+    // The row found last is tried first: the ids just around each row, looked
+    // up straight after an id inside it, must still come to their own rows
+    // (the neighbour, or none in a gap), and so must an id inside it again.
+    const auto& rows = XObjectTypeIdMap::XgetRows();
+    auto searched = [&rows] (int id) -> const XObjectTypeIdRow* {
+        for (const auto& row : rows)
+            if (id >= row.firstId && id <= row.lastId)
+                return &row;
+        return nullptr;
+    };
+    for (const auto& row : rows)
+    {
+        for (int around : { row.firstId - 1, row.lastId + 1, row.lastId, row.firstId })
+        {
+            ASSERT_EQ (XObjectTypeIdMap::XfindRow (row.firstId), &row);
+            EXPECT_EQ (XObjectTypeIdMap::XfindRow (around), searched (around)) << row.firstId << " then " << around;
+        }
+    }
+}
+
 // Walks every row of the map with a stand-in class registered for every key.
 TEST (XObjectTypeIdMap, every_row_makes_its_class_ready_with_the_values_of_the_row)
 {

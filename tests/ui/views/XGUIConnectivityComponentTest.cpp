@@ -50,7 +50,11 @@ TEST_F (XGUIConnectivity, layout_codes_and_point_styles_place_and_size_the_point
         ASSERT_EQ (shown.size(), 3);
         EXPECT_TRUE (other.isEmpty());   // layout 0: none
         EXPECT_EQ (shown[0]->getBounds(), row.first);
-        EXPECT_EQ (shown[1]->getPosition(), row.second);
+        EXPECT_EQ (shown[1]->getBounds(), juce::Rectangle<int> (row.second.x, row.second.y, row.first.getWidth(), row.first.getHeight()));
+        // The point keeps what it was given (anchors of links are read from it).
+        EXPECT_EQ (juce::Rectangle<int> (shown[1]->XgetPointX(), shown[1]->XgetPointY(), shown[1]->XgetPointWidth(),
+                                         shown[1]->XgetPointHeight()),
+                   shown[1]->getBounds());
         EXPECT_EQ (shown[0]->getParentComponent(), &view);
         EXPECT_EQ (view.XgetPointStep(), row.style == 0 ? 10 : 13);
     }
@@ -276,6 +280,44 @@ TEST_F (XGUIConnectivity, selection_and_moves_reach_the_point_views)
     EXPECT_EQ (in0->getParentComponent(), nullptr);
     view.XrefreshFromModel();
     EXPECT_EQ (in0->getParentComponent(), &view);
+}
+
+TEST_F (XGUIConnectivity, a_refresh_shows_hidden_and_taken_off_points_and_a_new_initialisation_keeps_only_its_points)
+{
+    auto& m = module ("m", "pp", "p", 100, 100, 100, 80);
+    auto& view = viewOf (m);
+    auto* in0 = view.XgetInputPointView (0);
+    auto* out0 = view.XgetOutputPointView (0);
+
+    // Hidden by a move that was not ended, taken off the view: a refresh
+    // shows each point on the view again, in its place.
+    view.XbeginMove();
+    view.removeChildComponent (out0);
+    view.XrefreshFromModel();
+    for (auto* point : { in0, view.XgetInputPointView (1), out0 })
+    {
+        EXPECT_TRUE (point->isVisible());
+        EXPECT_EQ (point->getParentComponent(), &view);
+    }
+    EXPECT_EQ (view.getNumChildComponents(), 3);
+    EXPECT_EQ (out0->getBounds(), juce::Rectangle<int> (82, 35, 15, 10));
+    view.XendMove();
+
+    // Initialised again: the old point views are gone from the view, the new
+    // ones are its only children and report to it.
+    view.XobjectInitialize();
+    view.XrefreshFromModel();
+    ASSERT_EQ (view.XgetInputPointViews().size(), 2);
+    ASSERT_EQ (view.XgetOutputPointViews().size(), 1);
+    std::vector<juce::Component*> children;
+    for (int i = 0; i < view.getNumChildComponents(); ++i)
+        children.push_back (view.getChildComponent (i));
+    EXPECT_EQ (children, (std::vector<juce::Component*> { view.XgetInputPointView (0), view.XgetInputPointView (1),
+                                                          view.XgetOutputPointView (0) }));
+    canvas.clear();
+    view.XgetOutputPointView (0)->XtriggerContainerNotify();
+    ASSERT_EQ (canvas.callsOf (3).size(), 1u);
+    EXPECT_EQ (canvas.callsOf (3)[0].view, &view);
 }
 
 TEST_F (XGUIConnectivity, point_reports_reach_the_canvases_last_added_first)

@@ -11,6 +11,112 @@ namespace
     {
         return std::make_unique<XGUILink> (nullptr);
     }
+
+    // A container that writes its name down when a point reports to it.
+    struct NamedContainer : XGUIIOListener
+    {
+        NamedContainer (std::string n, std::vector<std::string>& heardBy) : name (std::move (n)), heard (heardBy) {}
+
+        void XguiIONotifyHandler() override
+        {
+            heard.push_back (name);
+            if (whileTold)
+                whileTold();
+        }
+        void XguiIOPropertyRefreshHandler() override {}
+        void XguiIODeSelectHandler (XGUIComponent*) override {}
+        void XguiIOSelectHandler (XGUIComponent*) override {}
+        void XguiIOMultipleSelectHandler (XGUIComponent*) override {}
+        void XguiIOToggleSelectHandler (XGUIComponent*) override {}
+        void XguiIOLinkRemovedHandler (XGUIComponent*) override {}
+        void XguiIODanteConnectionHandler (XGUIComponent*, int, int) override {}
+        void XguiIODanteLocateHandler (XGUIComponent*, int, int, XGUIComponent*&) override {}
+
+        std::string name;
+        std::vector<std::string>& heard;
+        std::function<void()> whileTold;
+    };
+}
+
+// The containers a point reports to, through adds and removals: the last
+// added is told first, each one once.
+TEST_F (XGUIIOPoints, containers_are_told_last_added_first_through_adds_and_removals)
+{
+    XGUIIO point (nullptr);
+    std::vector<std::string> heard;
+    NamedContainer a { "a", heard }, b { "b", heard }, c { "c", heard };
+
+    struct Row
+    {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> told;
+    };
+    const Row rows[] = {
+        { "none yet", [] {}, {} },
+        { "the first", [&] { point.XaddIOListener (&a); }, { "a" } },
+        { "null is ignored", [&] { point.XaddIOListener (nullptr); }, { "a" } },
+        { "two more", [&] { point.XaddIOListener (&b); point.XaddIOListener (&c); }, { "c", "b", "a" } },
+        { "added again: kept once, in its place", [&] { point.XaddIOListener (&a); point.XaddIOListener (&c); }, { "c", "b", "a" } },
+        { "the first removed: the second takes its place", [&] { point.XremoveIOListener (&a); }, { "c", "b" } },
+        { "added back at the end", [&] { point.XaddIOListener (&a); }, { "a", "c", "b" } },
+        { "the middle one removed", [&] { point.XremoveIOListener (&c); }, { "a", "b" } },
+        { "an absent one and null removed", [&] { point.XremoveIOListener (&c); point.XremoveIOListener (nullptr); }, { "a", "b" } },
+        { "the last one removed", [&] { point.XremoveIOListener (&a); }, { "b" } },
+        { "emptied", [&] { point.XremoveIOListener (&b); }, {} },
+        { "filled again", [&] { point.XaddIOListener (&c); point.XaddIOListener (&a); point.XaddIOListener (&b); }, { "b", "a", "c" } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        row.change();
+        heard.clear();
+        point.XtriggerContainerNotify();
+        EXPECT_EQ (heard, row.told);
+    }
+
+    // A container that leaves while it is told: the others are still told, once each.
+    b.whileTold = [&] { point.XremoveIOListener (&b); };
+    heard.clear();
+    point.XtriggerContainerNotify();
+    EXPECT_EQ (heard, (std::vector<std::string> { "b", "a", "c" }));
+    // The first one leaving while it is told, with one behind it.
+    c.whileTold = [&] { point.XremoveIOListener (&c); };
+    heard.clear();
+    point.XtriggerContainerNotify();
+    EXPECT_EQ (heard, (std::vector<std::string> { "a", "c" }));
+    heard.clear();
+    point.XtriggerContainerNotify();
+    EXPECT_EQ (heard, std::vector<std::string> { "a" });
+}
+
+// The view keeps the model point it was made over only while it exists.
+TEST_F (XGUIIOPoints, a_model_point_deleted_first_leaves_its_view_without_one)
+{
+    auto& m = module ("m", "ppp", "p");
+    auto& view = viewOf (m);
+    auto& point = *view.XgetInputPointView (1);
+    ASSERT_EQ (point.XgetIOModel(), m.XgetInputPoint (1));
+    EXPECT_EQ (point.XgetPointNumber(), 1);
+
+    m.removePoint (true, 1, true);   // deletes the model point, leaves its place empty
+
+    EXPECT_EQ (point.XgetIOModel(), nullptr);
+    EXPECT_EQ (point.XgetDataModel(), nullptr);
+    juce::uint16 id = 7;
+    int number = 7;
+    point.XgetPointAddress (id, number);
+    EXPECT_EQ (id, 0);
+    EXPECT_EQ (number, 0);
+    EXPECT_EQ (point.XgetPointNumber(), 0);
+    EXPECT_EQ (point.XgetLabel(), "");
+    EXPECT_FALSE (point.XcanConnectTo (0, XIO::XOUTPUT, 0));
+    log.clear();
+    EXPECT_FALSE (point.XcreateNewOutputLink (1, 1, 2, 0));
+    EXPECT_EQ (errors(), std::vector<std::string> {
+        "XGUIIO::XcreateNewOutputLink: Error adding output GUI link! Data Model or Editor does not exists" });
+    // The points around it keep theirs.
+    EXPECT_EQ (view.XgetInputPointView (2)->XgetIOModel(), m.XgetInputPoint (2));
 }
 
 TEST_F (XGUIIOPoints, link_bookkeeping_with_its_log_texts_and_levels)
