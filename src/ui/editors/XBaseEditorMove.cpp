@@ -80,8 +80,20 @@ void XBaseEditor::xmoveStart()
         view->XgetSelectionBounds (e.left, e.top, e.right, e.bottom, e.growWidth, e.growHeight, e.shrinkWidth, e.shrinkHeight);
     for (auto* link : xselectedLinks)
         link->XgetSelectionBounds (e.left, e.top, e.right, e.bottom, e.growWidth, e.growHeight, e.shrinkWidth, e.shrinkHeight);
-    if (e.left > e.right || e.top > e.bottom)
-        e.left = e.top = e.right = e.bottom = 0;
+    // A side no view or point gave takes the other side's value (a lone
+    // point); an axis nobody gave is 0. The clamp below keeps each side
+    // inside on its own, so a left beyond the right (a link's start right of
+    // its end) needs nothing more.
+    const auto settle = [] (int& low, int& high) {
+        if (low == big && high == small)
+            low = high = 0;
+        else if (low == big)
+            low = high;
+        else if (high == small)
+            high = low;
+    };
+    settle (e.left, e.right);
+    settle (e.top, e.bottom);
     if (e.growWidth == small) e.growWidth = 0;
     if (e.growHeight == small) e.growHeight = 0;
     if (e.shrinkWidth == small) e.shrinkWidth = 0;

@@ -287,11 +287,15 @@ void XGUILink::XgetSelectionBounds (int& minX, int& minY, int& maxX, int& maxY, 
         maxX = juce::jmax (maxX, xendX);
         maxY = juce::jmax (maxY, xendY);
     }
+    // A selected corner moves with the drag: it must stay inside the canvas
+    // on every side, so it widens the extent both ways.
     for (int i = 0; i < xcornerCount; ++i)
         if (xcornerSelected[i])
         {
             minX = juce::jmin (minX, xcornerX[i]);
             minY = juce::jmin (minY, xcornerY[i]);
+            maxX = juce::jmax (maxX, xcornerX[i]);
+            maxY = juce::jmax (maxY, xcornerY[i]);
         }
 }
 

@@ -101,6 +101,8 @@ public:
     // it); the path alone when neither end could be taken.
     void XrefreshDisplay() override;
     void XsetSelected (bool selected) override;
+    // A selected start lowers the minimum, a selected end raises the maximum;
+    // a selected corner does both (it moves with the drag in every direction).
     void XgetSelectionBounds (int& minX, int& minY, int& maxX, int& maxY,
                               int& needWidth, int& needHeight, int& shrinkWidth, int& shrinkHeight) override;
     // Corners inside become selected; a crossing segment (unless

@@ -149,12 +149,22 @@ void XGUILink::mouseDrag (const juce::MouseEvent& e)
     if (! xisEditing() || xrouteKind == 0 || xrouteKind == 4 || e.getDistanceFromDragStart() <= kDragThreshold
         || xnearEnd (xpressRawX, xpressRawY, kCornerPick) || xcornerNear (xpressRawX, xpressRawY, kCornerPick) >= 0)
         return;
-    if (! xinsertBend (xpressX, xpressY, roundTo10GUILinkMouse (xpressX + offset.x), roundTo10GUILinkMouse (xpressY + offset.y)))
+    // The new corners lie inside the canvas (on its grid) however far past
+    // its edge the pointer went; the move that follows keeps them there.
+    const int aimX = roundTo10GUILinkMouse (xpressX + offset.x), aimY = roundTo10GUILinkMouse (xpressY + offset.y);
+    int newX = aimX, newY = aimY;
+    if (auto* canvas = xgetCanvasComponent(); canvas != nullptr && ! canvas->getLocalBounds().isEmpty())
+    {
+        newX = juce::jlimit (0, canvas->getWidth() / 10 * 10, newX);
+        newY = juce::jlimit (0, canvas->getHeight() / 10 * 10, newY);
+    }
+    if (! xinsertBend (xpressX, xpressY, newX, newY))
         return;
-    // Later drags move the new corner on from where it was put. The new
-    // corners are a change of the design even when the drag ends here.
-    xinsertDx = offset.x;
-    xinsertDy = offset.y;
+    // Later drags move the new corner on from where it was put (a pointer
+    // beyond the edge has to come back over it first). The new corners are a
+    // change of the design even when the drag ends here.
+    xinsertDx = offset.x + (newX - aimX);
+    xinsertDy = offset.y + (newY - aimY);
     if (auto* link = XgetLinkModel())
         link->XmarkModified (true);
     XupdatePathPosition();

@@ -387,3 +387,196 @@ TEST_F (EditorLinkLayer, on_a_large_canvas_every_link_is_found_after_many_went_a
         }
     EXPECT_TRUE (errors().empty());
 }
+
+namespace
+{
+    // The corners of a link view, and of its model.
+    std::vector<juce::Point<int>> cornersOf (const XGUILink& l)
+    {
+        std::vector<juce::Point<int>> corners;
+        for (int i = 0; i < l.XgetCornerCount(); ++i)
+            corners.push_back (l.XgetCorner (i));
+        return corners;
+    }
+
+    std::vector<juce::Point<int>> cornersOf (const XLink& l)
+    {
+        std::vector<juce::Point<int>> corners;
+        for (int i = 0; i < l.XgetBendCount(); ++i)
+            corners.push_back ({ l.XgetBendX()[i], l.XgetBendY()[i] });
+        return corners;
+    }
+
+    // A press at the point, a drag with the button held through the steps
+    // (offsets from the press) and the release at the last.
+    void dragThrough (juce::Component& window, juce::Point<int> from, const std::vector<juce::Point<int>>& steps)
+    {
+        std::vector<juce::Point<float>> drag;
+        for (auto step : steps)
+            drag.push_back ((from + step).toFloat());
+        peermouse::clock() += 1000;
+        peermouse::pressDragRelease (window, from.toFloat(), drag);
+    }
+}
+
+TEST_F (EditorLinkLayer, a_corner_dragged_through_the_layer_goes_every_way_as_far_as_the_canvas_and_undo_puts_it_back)
+{
+    // The destination lies left of and above the source: a route with four
+    // corners, the inner two free in both directions. Canvas 1000 x 700.
+    auto& a = module (500, 450);
+    auto& b = module (100, 20);
+    auto* model = link (a, 0, b, 0);
+    open();
+    document->XclearUndoBuffer();
+    auto* lv = linkViewOf (*model);
+    ASSERT_NE (lv, nullptr);
+    const auto before = cornersOf (*lv);
+    ASSERT_EQ (before, (std::vector<juce::Point<int>> { { 630, 490 }, { 630, 440 }, { 80, 440 }, { 80, 60 } }));
+
+    struct Row
+    {
+        const char* name;
+        std::vector<juce::Point<int>> steps;   // offsets from the press, the last where it is released
+        juce::Point<int> corner;                // where corner 1 ends
+    };
+    const Row rows[] = {
+        { "up", { { 0, -20 }, { 0, -60 }, { 0, -100 } }, { 630, 340 } },
+        { "left", { { -20, 0 }, { -60, 0 }, { -100, 0 } }, { 530, 440 } },
+        { "up-left", { { -20, -20 }, { -60, -60 }, { -100, -100 } }, { 530, 340 } },
+        { "down-right", { { 20, 20 }, { 60, 60 }, { 100, 100 } }, { 730, 540 } },
+        { "past the top", { { 0, -200 }, { 0, -800 } }, { 630, 0 } },
+        { "past the left", { { -300, 0 }, { -900, 0 } }, { 0, 440 } },
+        { "past the right", { { 200, 0 }, { 800, 0 } }, { 1000, 440 } },
+        { "past the bottom", { { 0, 100 }, { 0, 600 } }, { 630, 700 } },
+        { "past the top and the left at once", { { -900, -900 } }, { 0, 0 } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto* view = editor->XgetLinkViews().getFirst();
+        ASSERT_EQ (cornersOf (*view), before);
+        dragThrough (*window, before[1], row.steps);
+        deliver();
+        EXPECT_FALSE (XGUILink::XisLinkDragActive());
+        // Its partners on the vertical and the horizontal segment follow; the
+        // end corners keep the ends' y.
+        const std::vector<juce::Point<int>> moved { { row.corner.x, before[0].y }, row.corner,
+                                                    { before[2].x, row.corner.y }, before[3] };
+        EXPECT_EQ (cornersOf (*view), moved);
+        ASSERT_NE (view->XgetLinkModel(), nullptr);
+        EXPECT_EQ (cornersOf (*view->XgetLinkModel()), moved);
+        editor->XundoLastAction();
+        morixtest::settle();
+        ASSERT_EQ (editor->XgetNumLinkViews(), 1);
+        auto* back = editor->XgetLinkViews().getFirst();
+        EXPECT_EQ (cornersOf (*back), before);
+        ASSERT_NE (back->XgetLinkModel(), nullptr);
+        EXPECT_EQ (cornersOf (*back->XgetLinkModel()), before);
+        editor->XdeselectAll();
+    }
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (EditorLinkLayer, a_segment_dragged_through_the_layer_goes_every_way_as_far_as_the_canvas_and_undo_straightens_it)
+{
+    // A straight link across the middle of the 1000 x 700 canvas; a drag on
+    // its segment puts a detour in, whose far corner then follows the
+    // pointer, step by step, as far as the canvas allows.
+    auto& a = module (100, 300);
+    auto& b = module (700, 300);
+    auto* model = link (a, 0, b, 0);
+    open();
+    document->XclearUndoBuffer();
+    auto* lv = linkViewOf (*model);
+    ASSERT_NE (lv, nullptr);
+    ASSERT_EQ (lv->XgetCornerCount(), 0);
+    const int y = lv->XgetStart().y;
+    ASSERT_EQ (lv->XgetEnd().y, y);
+    const juce::Point<int> press (400, y);
+
+    struct Row
+    {
+        const char* name;
+        std::vector<juce::Point<int>> steps;   // offsets from the press, the last where it is released
+        juce::Point<int> corner;                // where the dragged corner (the third) ends
+    };
+    const Row rows[] = {
+        { "up", { { 0, -20 }, { 20, -60 }, { 40, -100 } }, { 440, 240 } },
+        { "up-left", { { -20, -20 }, { -60, -60 }, { -100, -100 } }, { 300, 240 } },
+        { "down-right", { { 20, 20 }, { 60, 60 }, { 100, 100 } }, { 500, 440 } },
+        { "past the top", { { 30, -100 }, { 30, -300 }, { 30, -900 } }, { 430, 0 } },
+        { "past the bottom", { { 30, 100 }, { 30, 300 }, { 30, 900 } }, { 430, 700 } },
+        { "past the left", { { -100, -50 }, { -400, -50 }, { -900, -50 } }, { 0, 290 } },
+        { "past the right", { { 100, -50 }, { 400, -50 }, { 900, -50 } }, { 1000, 290 } },
+        // The detour made where the pointer already is beyond the edge; the
+        // corner follows again once the pointer came back over the edge.
+        { "past the right at once, then back in", { { 900, -50 }, { 200, -50 } }, { 600, 290 } },
+        // (The pointer at -500 rounds to -490, towards zero as every place
+        // on a link does: back at 100, the corner lies 10 further on.)
+        { "past the left at once, then back in", { { -900, -50 }, { -300, -50 } }, { 110, 290 } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto* view = editor->XgetLinkViews().getFirst();
+        ASSERT_EQ (view->XgetCornerCount(), 0);
+        dragThrough (*window, press, row.steps);
+        deliver();
+        EXPECT_FALSE (XGUILink::XisLinkDragActive());
+        const std::vector<juce::Point<int>> detour { { press.x, y }, { press.x, row.corner.y }, row.corner, { row.corner.x, y } };
+        EXPECT_EQ (cornersOf (*view), detour);
+        ASSERT_NE (view->XgetLinkModel(), nullptr);
+        EXPECT_EQ (cornersOf (*view->XgetLinkModel()), detour);
+        editor->XundoLastAction();
+        morixtest::settle();
+        ASSERT_EQ (editor->XgetNumLinkViews(), 1);
+        auto* back = editor->XgetLinkViews().getFirst();
+        EXPECT_EQ (back->XgetCornerCount(), 0);
+        ASSERT_NE (back->XgetLinkModel(), nullptr);
+        EXPECT_EQ (back->XgetLinkModel()->XgetBendCount(), 0);
+        editor->XdeselectAll();
+    }
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (EditorLinkLayer, a_detour_made_by_one_drag_past_the_edge_lies_on_the_edge)
+{
+    // The pointer's one step of the drag lies beyond the canvas: the new
+    // corners are put on its edge, not outside it.
+    struct Row
+    {
+        const char* name;
+        juce::Point<int> step;
+        juce::Point<int> corner;   // where the dragged corner (the third) lies
+    };
+    const Row rows[] = {
+        { "top", { 30, -900 }, { 430, 0 } },
+        { "bottom", { 30, 900 }, { 430, 700 } },
+        { "left", { -900, -50 }, { 0, 290 } },
+        { "right", { 900, -50 }, { 1000, 290 } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        desktop.reset();
+        window.reset();
+        editor.reset();
+        document = std::make_unique<TestDocument>();
+        document->XsetContainerSize (1000, 700);
+        auto& a = module (100, 300);
+        auto& b = module (700, 300);
+        link (a, 0, b, 0);
+        open();
+        auto* view = editor->XgetLinkViews().getFirst();
+        ASSERT_NE (view, nullptr);
+        const int y = view->XgetStart().y;
+        ASSERT_EQ (y, 340);
+        dragThrough (*window, { 400, y }, { row.step });
+        deliver();
+        const std::vector<juce::Point<int>> detour { { 400, y }, { 400, row.corner.y }, row.corner, { row.corner.x, y } };
+        EXPECT_EQ (cornersOf (*view), detour);
+        ASSERT_NE (view->XgetLinkModel(), nullptr);
+        EXPECT_EQ (cornersOf (*view->XgetLinkModel()), detour);
+    }
+    EXPECT_TRUE (errors().empty());
+}
