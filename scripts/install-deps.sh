@@ -5,9 +5,10 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential g++ cmake ninja-build ccache pkg-config
-  # clang with its sanitizer and libFuzzer runtimes, and lld: the linker of
-  # every build (CMakeLists.txt) and of scripts/fuzz.sh
+  # clang with its sanitizer and libFuzzer runtimes, and lld (scripts/fuzz.sh)
   clang libclang-rt-14-dev lld
+  # the linker of every build (CMakeLists.txt)
+  mold
   juce-modules-source
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
