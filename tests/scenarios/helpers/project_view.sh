@@ -326,19 +326,31 @@ tile_foot_into_view() {
 # dropped on the canvas, its option dialog closed with Ok (it takes the
 # project's scheduler and controller roles). Sets TX TY, a point on the
 # tile's title bar (the device's corner on the grid at the drop).
-# The open option dialog's Ok, at its foot (the framework may map its window
-# anew). A loaded machine may take seconds to draw the dialog and to take the
-# click: 10 s for each.
+# The open option dialog's Ok, at its foot. A loaded machine may take seconds
+# to draw the dialog and to take the click: 10 s for each. The framework may
+# map the dialog's window anew while it is shown, so a look that misses it
+# means closed only after Ok was clicked and only when a second look a second
+# later misses it too; before that, the dialog is waited for again.
 pv_option_dialog_ok() {
+    clicked=0
     for attempt in 1 2 3 4 5 6; do
         w=$(visible "$OPTIONS")
-        [ -n "$w" ] || { sleep 0.5; gone "$OPTIONS" && break; continue; }
+        if [ -z "$w" ]; then
+            if [ "$clicked" = 1 ] && stays_gone "$OPTIONS"; then break; fi
+            wait_for 100 shown "$OPTIONS" || break
+            continue
+        fi
         eval "$(xdotool getwindowgeometry --shell "$w")"
         xdotool mousemove --window "$w" $((WIDTH / 2)) $((HEIGHT - 25)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
-        wait_for 100 gone "$OPTIONS" && break
+        clicked=1
+        wait_for 100 gone "$OPTIONS" && stays_gone "$OPTIONS" && break
     done
-    gone "$OPTIONS" || fail "Ok did not close the option dialog"
+    [ "$clicked" = 1 ] || fail "the option dialog never showed to be closed with Ok"
+    stays_gone "$OPTIONS" || fail "Ok did not close the option dialog"
 }
+
+# A window missed by two looks a second apart (not just mapped anew).
+stays_gone() { gone "$1" && sleep 1 && gone "$1"; }
 
 # The library's first search result (the row below the search branch)
 # dragged onto the canvas at screen X Y, until the device's option dialog
