@@ -54,3 +54,9 @@ juce::Rectangle<int> XModeBarParts::XzoomSliderBounds (int width)
     const int m = XmarginOf (width);
     return { width - juce::jmin (m, 175), 5, m >= 176 ? 100 : m - 75, 10 };
 }
+
+juce::Rectangle<int> XModeBarParts::XprojectCaptionBounds (int width)
+{
+    const int m = XmarginOf (width);
+    return { m + 2, 2, 54, 25 };
+}

@@ -23,4 +23,12 @@ namespace XModeBarParts
     void XpaintZoomCaption (juce::Graphics& g, int width);
     // The zoom slider's bounds: (w - min (m, 175), 5, 100 or m - 75, 10).
     juce::Rectangle<int> XzoomSliderBounds (int width);
+    // Where the project bar's "Project: " caption is drawn: right-aligned, 4
+    // pixels before the title starts (m + 60; a right-aligned text drops its
+    // trailing space, so the gap is kept here), from 2 pixels after the band's
+    // left edge. The specified 50-pixel box cut the English caption itself to
+    // "Proje...". A caption still too wide (the Spanish one) is narrowed to no
+    // less than this scale before it would be shortened with an ellipsis.
+    juce::Rectangle<int> XprojectCaptionBounds (int width);
+    constexpr float XPROJECT_CAPTION_MINIMUM_SCALE = 0.8f;
 }

@@ -211,7 +211,8 @@ void XProjectTitleBar::paint (juce::Graphics& g)
 
     g.setFont (XModeBarParts::XtextFont());
     g.setColour (juce::Colour (0xff808080));
-    g.drawText (XgetUIText (298), m + 10, 2, 50, 25, juce::Justification::centredRight, true);
+    g.drawFittedText (XgetUIText (298), XModeBarParts::XprojectCaptionBounds (w), juce::Justification::centredRight, 1,
+                      XModeBarParts::XPROJECT_CAPTION_MINIMUM_SCALE);
 
     auto title = XgetTitle();
     if (XSystemSettings::XgetSystemSettings().superUser.load())

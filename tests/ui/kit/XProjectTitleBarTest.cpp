@@ -5,6 +5,7 @@
 #include "text/XLocalisedText.h"
 #include "ui/kit/XLuaEditorTitleBar.h"
 #include "ui/kit/XProjectTitleBar.h"
+#include "ui/kit/XModeBarParts.h"
 
 namespace
 {
@@ -454,6 +455,31 @@ TEST_F (XProjectTitleBar_, the_title_shows_super_user_mode)
     EXPECT_GT (plainEnd, 240);
     EXPECT_GT (superEnd, plainEnd + 60);
 
-    // "Project: " in grey before the title (shortened in its 50 pixels).
-    EXPECT_GT (rightmostOf (image, { 190, 2, 50, 25 }, juce::Colour (0xff808080)), 200);
+    // "Project: " in grey before the title, ending a few pixels before it.
+    const int captionEnd = rightmostOf (image, { 180, 2, 60, 25 }, juce::Colour (0xff808080));
+    EXPECT_GT (captionEnd, 225);
+    EXPECT_LE (captionEnd, 236);
+}
+
+// The caption fits its space in every language of the text table (narrowed a
+// little at most), on a narrow bar and on a wide one, so none is drawn cut.
+TEST_F (XProjectTitleBar_, the_project_caption_fits_in_every_language)
+{
+    const auto font = XModeBarParts::XtextFont();
+    for (int width : { 800, 1000, 1900 })
+    {
+        const auto box = XModeBarParts::XprojectCaptionBounds (width);
+        const int m = XModeBarParts::XmarginOf (width);
+        EXPECT_GE (box.getX(), m) << "inside the band, width " << width;
+        EXPECT_EQ (box.getRight(), m + 56) << "ends just before the title, width " << width;
+        for (int language = 0; language < XgetLanguageNames().size(); ++language)
+        {
+            const auto& caption = XgetUITextCell (298, language);
+            if (caption.isEmpty())
+                continue;
+            EXPECT_LE (font.getStringWidthFloat (caption) * XModeBarParts::XPROJECT_CAPTION_MINIMUM_SCALE,
+                       (float) box.getWidth())
+                << caption << " (language " << language << "), width " << width;
+        }
+    }
 }
