@@ -158,6 +158,10 @@ size_t XDorvanBinaryMessage::xencodeBuffer (const juce::uint8* in, size_t n, juc
     {
         const auto* from = reinterpret_cast<const __m128i*> (in + k);
         auto* to = reinterpret_cast<__m128i*> (out + k + shift);
+        // The bytes eight blocks on are asked into the first-level cache: a
+        // mispredicted zero test then waits for a block in that cache, not
+        // for one from memory. (A prefetch past the end reads nothing.)
+        _mm_prefetch (reinterpret_cast<const char*> (in + k) + 8 * wideBlock, _MM_HINT_T0);
         const __m128i v0 = _mm_loadu_si128 (from), v1 = _mm_loadu_si128 (from + 1);
         const __m128i v2 = _mm_loadu_si128 (from + 2), v3 = _mm_loadu_si128 (from + 3);
         _mm_storeu_si128 (to, _mm_xor_si128 (v0, masks));
