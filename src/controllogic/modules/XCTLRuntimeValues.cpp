@@ -1,6 +1,7 @@
 #include "controllogic/modules/XCTLRuntimeValues.h"
 #include "core/util/XUtility.h"
 #include "records/XDSPTargetPath.h"
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -210,8 +211,33 @@ juce::String XCTLRuntimeValues::XintegerText (juce::int64 value)
 juce::String XCTLRuntimeValues::XbytesText (const juce::MemoryBlock& bytes)
 {
     // Not XmemoryBlockToHexString: that one puts a blank between the bytes.
-    // Two lower-case digits a byte, written straight into the text.
-    return juce::String::toHexString (bytes.getData(), (int) bytes.getSize(), 0);
+    // Two lower-case digits a byte (the framework's toHexString without
+    // blanks), copied as pairs from a table of the 256 bytes' digits straight
+    // into the text's storage: the framework's writer encodes every digit as
+    // a character of its own, and a report of byte streams writes thousands.
+    static const auto pairs = []
+    {
+        std::array<char, 512> table {};
+        const char* digits = "0123456789abcdef";
+        for (size_t b = 0; b < 256; ++b)
+        {
+            table[2 * b] = digits[b >> 4];
+            table[2 * b + 1] = digits[b & 15];
+        }
+        return table;
+    }();
+
+    const size_t size = bytes.getSize();
+    if (size == 0)
+        return {};
+    juce::String text;
+    text.preallocateBytes (2 * size + 1);
+    char* out = text.getCharPointer().getAddress();
+    const auto* in = static_cast<const juce::uint8*> (bytes.getData());
+    for (size_t i = 0; i < size; ++i)
+        std::memcpy (out + 2 * i, pairs.data() + 2 * (size_t) in[i], 2);
+    out[2 * size] = 0;
+    return text;
 }
 
 juce::String XCTLRuntimeValues::XfixedText (double value, int decimals)

@@ -91,7 +91,7 @@ namespace
 
     // A whole run's room: the 254 bytes of a full run, rounded up to four
     // blocks of 64. Where that many bytes can be read at the input and
-    // written at the output, a run is done with a copy of this fixed size,
+    // written at the output, a run is unstuffed with a copy of this fixed size,
     // so the loop over its blocks (whose end falls where the data says, and
     // so is mispredicted once a run) is not needed.
     constexpr size_t wholeRun = 4 * wideBlock;
@@ -118,53 +118,6 @@ namespace
        #endif
     }
 
-    // Copies wholeRun masked bytes and returns the count before the first
-    // zero among them, at most fullRun (maskCopyToZero with a limit of fullRun).
-    inline size_t maskCopyRunWhole (juce::uint8* out, const juce::uint8* in)
-    {
-        juce::uint64 zeros[4];
-       #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i masks = _mm_set1_epi8 ((char) mask);
-        for (size_t b = 0; b < 4; ++b)
-        {
-            const auto* from = reinterpret_cast<const __m128i*> (in + b * wideBlock);
-            auto* to = reinterpret_cast<__m128i*> (out + b * wideBlock);
-            const __m128i v0 = _mm_loadu_si128 (from), v1 = _mm_loadu_si128 (from + 1);
-            const __m128i v2 = _mm_loadu_si128 (from + 2), v3 = _mm_loadu_si128 (from + 3);
-            _mm_storeu_si128 (to, _mm_xor_si128 (v0, masks));
-            _mm_storeu_si128 (to + 1, _mm_xor_si128 (v1, masks));
-            _mm_storeu_si128 (to + 2, _mm_xor_si128 (v2, masks));
-            _mm_storeu_si128 (to + 3, _mm_xor_si128 (v3, masks));
-            zeros[b] = (juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v0, zero))
-                       | ((juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v1, zero)) << 16)
-                       | ((juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v2, zero)) << 32)
-                       | ((juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v3, zero)) << 48);
-        }
-       #else
-        for (size_t b = 0; b < 4; ++b)
-        {
-            zeros[b] = 0;
-            for (size_t k = 0; k < wideBlock; ++k)
-            {
-                const auto byte = in[b * wideBlock + k];
-                out[b * wideBlock + k] = (juce::uint8) (byte ^ mask);
-                zeros[b] |= (juce::uint64) (byte == 0 ? 1 : 0) << k;
-            }
-        }
-       #endif
-        // The first zero, chosen from the last block to the first with masks
-        // (a block without zeros keeps what was chosen), not with branches.
-        juce::uint64 first = wholeRun;
-        for (size_t b = 4; b-- > 0;)
-        {
-            const juce::uint64 at = b * wideBlock + (juce::uint64) __builtin_ctzll (zeros[b] | (1ull << 63));
-            const juce::uint64 has = 0 - (juce::uint64) (zeros[b] != 0);
-            first = (at & has) | (first & ~has);
-        }
-        return juce::jmin ((size_t) first, fullRun);
-    }
-
     void logChopped()
     {
         XUtilityLog::XwriteLog (XUtilityLog::XLOG_ERROR,
@@ -188,15 +141,85 @@ int XDorvanBinaryMessage::XaddSegment (int segment)
 size_t XDorvanBinaryMessage::xencodeBuffer (const juce::uint8* in, size_t n, juce::uint8* out)
 {
     size_t codePosition = 0;   // the reserved code byte of the current run
+    size_t runStart = 0;       // where the current run starts in the input
+
+   #if defined(__SSE2__)
+    // The value is copied in blocks of 64 bytes that follow one another
+    // whatever the data holds: input byte k goes to output byte k + shift,
+    // where shift is one (the first code) plus the full runs so far. A zero
+    // of the block turns into the code of the run after it, so the codes are
+    // put in afterwards, at the zeros the block's word of bits shows. A full
+    // run adds a code byte, so the copy starts again at the byte after it
+    // with the shift one larger.
+    size_t shift = 1;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i masks = _mm_set1_epi8 ((char) mask);
+    for (size_t k = 0; k + wideBlock <= n;)
+    {
+        const auto* from = reinterpret_cast<const __m128i*> (in + k);
+        auto* to = reinterpret_cast<__m128i*> (out + k + shift);
+        // The bytes eight blocks on are asked into the first-level cache: a
+        // mispredicted zero test then waits for a block in that cache, not
+        // for one from memory. (A prefetch past the end reads nothing.)
+        _mm_prefetch (reinterpret_cast<const char*> (in + k) + 8 * wideBlock, _MM_HINT_T0);
+        const __m128i v0 = _mm_loadu_si128 (from), v1 = _mm_loadu_si128 (from + 1);
+        const __m128i v2 = _mm_loadu_si128 (from + 2), v3 = _mm_loadu_si128 (from + 3);
+        _mm_storeu_si128 (to, _mm_xor_si128 (v0, masks));
+        _mm_storeu_si128 (to + 1, _mm_xor_si128 (v1, masks));
+        _mm_storeu_si128 (to + 2, _mm_xor_si128 (v2, masks));
+        _mm_storeu_si128 (to + 3, _mm_xor_si128 (v3, masks));
+        const size_t blockStart = k, blockEnd = k + wideBlock;
+        const size_t fullEnd = runStart + fullRun;   // where the run is full if no zero comes first
+
+        // Most blocks hold no zero (one byte in 256 is zero): one test for
+        // the whole block, and the zeros' places only where there are some.
+        const __m128i least = _mm_min_epu8 (_mm_min_epu8 (v0, v1), _mm_min_epu8 (v2, v3));
+        juce::uint64 zeros = 0;
+        size_t firstZero = blockEnd;
+        if (_mm_movemask_epi8 (_mm_cmpeq_epi8 (least, zero)) != 0)
+        {
+            zeros = (juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v0, zero))
+                    | ((juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v1, zero)) << 16)
+                    | ((juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v2, zero)) << 32)
+                    | ((juce::uint64) (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (v3, zero)) << 48);
+            firstZero = blockStart + (size_t) __builtin_ctzll (zeros);
+        }
+
+        // A full run that ends in this block, before any zero of it: its code,
+        // then the copy starts again behind the new code, one byte further on.
+        if (fullEnd <= blockEnd && firstZero >= fullEnd)
+        {
+            out[codePosition] = (juce::uint8) (fullRunCode ^ mask);
+            runStart = fullEnd;
+            codePosition = runStart + shift;
+            ++shift;
+            k = runStart;
+            continue;
+        }
+        k = blockEnd;
+
+        // Each zero ends a run, and its own place takes the next run's code.
+        // After a zero no full run ends in this block.
+        for (; zeros != 0; zeros &= zeros - 1)
+        {
+            const size_t zeroAt = blockStart + (size_t) __builtin_ctzll (zeros);
+            out[codePosition] = (juce::uint8) ((zeroAt - runStart + 1) ^ mask);
+            codePosition = zeroAt + shift;
+            runStart = zeroAt + 1;
+        }
+    }
+    size_t o = runStart + shift;
+   #else
     size_t o = 1;
-    size_t i = 0;
+   #endif
+
+    // The last runs, one at a time (all of them without SSE2).
+    size_t i = runStart;
     while (i < n)
     {
         // The run: the bytes up to the next zero, at most 254 of them.
         const size_t limit = juce::jmin (fullRun, n - i);
-        // The output holds wholeRun bytes at o wherever the input holds them at i.
-        const size_t run = n - i >= wholeRun ? maskCopyRunWhole (out + o, in + i)
-                                             : maskCopyToZero (out + o, in + i, limit, n - i);
+        const size_t run = maskCopyToZero (out + o, in + i, limit, n - i);
 
         // Its code is its length + 1: 255 for a full run, after which no zero is skipped.
         out[codePosition] = (juce::uint8) ((run + 1) ^ mask);

@@ -24,6 +24,31 @@ TEST (XCTLRuntimeValues, numbers_report_in_the_six_digit_general_form)
         EXPECT_EQ (V::XnumberText (value), text) << value;
 }
 
+TEST (XCTLRuntimeValues, byte_texts_match_the_framework_hex_text)
+{
+    // Every byte value, at lengths around the table's pairs and long streams,
+    // against the framework's hex text without blanks.
+    juce::Random random (17);
+    for (int length : { 1, 2, 3, 255, 256, 257, 1024, 4099 })
+    {
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            juce::MemoryBlock block ((size_t) length);
+            for (int i = 0; i < length; ++i)
+                block[i] = (char) (pass == 0 ? i & 0xff : random.nextInt (256));
+            const auto text = V::XbytesText (block);
+            EXPECT_EQ (text, juce::String::toHexString (block.getData(), length, 0)) << length << " pass " << pass;
+            EXPECT_EQ (text.length(), 2 * length);
+            EXPECT_EQ (text.getNumBytesAsUTF8(), (size_t) (2 * length));
+        }
+    }
+    // A text made from a block stays as it was when the block changes.
+    juce::MemoryBlock block ("\x12\x34", 2);
+    const auto text = V::XbytesText (block);
+    block[0] = 0;
+    EXPECT_EQ (text, "1234");
+}
+
 TEST (XCTLRuntimeValues, other_report_texts)
 {
     EXPECT_EQ (V::XlogicText (true), "1");

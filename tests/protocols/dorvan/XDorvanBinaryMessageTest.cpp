@@ -205,6 +205,57 @@ TEST (XDorvanBinaryMessage, RunsNearTheEndOfTheValueAndOfTheBlock)
             }
 }
 
+TEST (XDorvanBinaryMessage, LongValuesStuffedInBlocksMatchTheByteByByteStuffing)
+{
+    // Long values, where the stuffing copies 64 bytes at a time and puts the
+    // codes in at the zeros afterwards: several zeros in one block, zeros on
+    // the first and last byte of blocks, full runs back to back, a zero right
+    // at or right after a full run's end, and full runs ending at every
+    // place of a block (a full run starts the copy again one byte further on).
+    std::mt19937 random (5);
+    const auto nonZero = [&] { return (juce::uint8) (1 + random() % 255); };
+    const auto pattern = [&] (size_t n, auto isZero) {
+        Bytes value (n);
+        for (size_t i = 0; i < n; ++i)
+            value[i] = isZero (i) ? 0 : nonZero();
+        return value;
+    };
+
+    std::vector<std::pair<std::string, Bytes>> rows = {
+        { "no zero", pattern (3000, [] (size_t) { return false; }) },
+        { "every other byte zero", pattern (700, [] (size_t i) { return i % 2 == 1; }) },
+        { "only zeros", pattern (300, [] (size_t) { return true; }) },
+        { "zeros at 3, 5, 6, 60, 63 of each block", pattern (1000, [] (size_t i) {
+              const auto at = i % 64;
+              return at == 3 || at == 5 || at == 6 || at == 60 || at == 63; }) },
+        { "zero on each block's last byte", pattern (1000, [] (size_t i) { return i % 64 == 63; }) },
+        { "zero on each block's first byte", pattern (1000, [] (size_t i) { return i % 64 == 0; }) },
+        { "zero right at each full run's end", pattern (2000, [] (size_t i) { return i % 255 == 254; }) },
+        { "zero one byte after each full run's end", pattern (2000, [] (size_t i) { return i % 256 == 255; }) },
+        { "zero one byte before each full run's end", pattern (2000, [] (size_t i) { return i % 254 == 253; }) },
+        { "a zero every 200 bytes", pattern (3000, [] (size_t i) { return i % 200 == 199; }) },
+    };
+    // A run starting at each place of a block, long enough for two full
+    // runs, then a few short runs.
+    for (size_t start = 0; start <= 64; ++start)
+    {
+        auto value = pattern (start + 600, [&] (size_t i) { return start > 0 && i == start - 1; });
+        for (juce::uint8 b : { 7, 0, 0, 9, 9, 0 })
+            value.push_back (b);
+        rows.emplace_back ("run from " + std::to_string (start), std::move (value));
+    }
+
+    for (const auto& [what, value] : rows)
+    {
+        SCOPED_TRACE (what);
+        const auto block = encode (value);
+        ASSERT_EQ (block, stuffedByteByByte (value));
+        Bytes back;
+        ASSERT_TRUE (decode (block, back));
+        ASSERT_EQ (back, value);
+    }
+}
+
 TEST (XDorvanBinaryMessage, EmptyValuesAndTheStopByte)
 {
     dorvantest::LogCapture log;
