@@ -181,8 +181,7 @@ void XControlBaseComponent::XsetDSPProxySubscription (bool on)
     if (! xmeter || xdataValueMode != 1 || xparameterIDs.isEmpty() || on == xsubscribed)
         return;
     for (auto* proxy : xheldProxies)
-        if (auto* own = dynamic_cast<XDSPBernowProxy*> (proxy))
-            own->XsetSubscription (on);
+        proxy->XsetSubscription (on);
     xsubscribed = on;
 }
 

@@ -21,12 +21,18 @@ namespace
 
 const XDSPBernowParameterID* XDSPBernowProxy::xownId() const
 {
-    return dynamic_cast<const XDSPBernowParameterID*> (parameterId.get());
+    return ownId;
 }
 
 XDSPBernowParameterID* XDSPBernowProxy::xownId()
 {
-    return dynamic_cast<XDSPBernowParameterID*> (parameterId.get());
+    return ownId;
+}
+
+void XDSPBernowProxy::XobjectInitialize()
+{
+    XDSPProxy::XobjectInitialize();
+    ownId = nullptr;
 }
 
 XDSPProxyManager* XDSPBernowProxy::xmanager() const
@@ -43,6 +49,7 @@ void XDSPBernowProxy::XinitializeDSPProxyObject (const XDSPParameterID* id)
         copy->XcopyFrom (own);
         copy->XupdateTargetPath();
         copy->XgetPackedID();
+        ownId = copy.get();
         parameterId = std::move (copy);
         XobtainDeviceID();
     }

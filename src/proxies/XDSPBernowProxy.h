@@ -36,6 +36,8 @@ public:
     XDSPBernowProxy() = default;
     ~XDSPBernowProxy() override = default;
 
+    // Parameter id and its typed alias forgotten with the rest (XDSPProxy).
+    void XobjectInitialize() override;
     // Use count 0; keeps a copy of a maker's parameter id (its target path
     // brought up to date) and looks its device record up; any other id is
     // refused with "XDSPBernowProxy->XinitializeDSPProxyObject: Invalid DSP
@@ -72,7 +74,7 @@ public:
     // listeners are told. Unsubscribe: a count other than 1 counts one less
     // (it may go below 0); at 1 the count becomes 0, the path is unsubscribed
     // and the listeners are told. Message thread.
-    void XsetSubscription (bool on);
+    void XsetSubscription (bool on) override;
     int XgetSubscriberCount() const { return subscribers; }
 
     // Held once each; a null listener is refused. Told last to first, each
@@ -100,6 +102,9 @@ private:
     bool xsendValue (const juce::var& value);
 
     XDSPProxyManager* owner = nullptr;
+    // parameterId seen as the maker's id (the only kind it holds here), so
+    // the subscription and send paths do not cast it at every call.
+    XDSPBernowParameterID* ownId = nullptr;
     juce::CriticalSection sendLock;   // held while a message goes to the device
     mutable juce::CriticalSection listenerLock;
     juce::Array<XDSPBernowProxyListener*> listeners;

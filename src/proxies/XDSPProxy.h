@@ -99,6 +99,9 @@ public:
     virtual XDeviceID* XobtainDeviceID() = 0;
     // Forgets the cached record; the next send looks it up again.
     virtual void XclearDeviceID() = 0;
+    // Counts one subscriber more (true) or one less of a value the device
+    // pushes; the kinds without subscriptions do nothing (XDSPBernowProxy).
+    virtual void XsetSubscription (bool) {}
 
     // A user value with the control's network delay: the delay is kept for
     // the write spacing when it lies in 100..2000 ms, else -1; then the

@@ -271,6 +271,36 @@ TEST_F (BernowProxyTest, CommandTextsOfTheCurrentFamily)
     EXPECT_EQ (text, "Get " + path + ":");
 }
 
+// Initialised again, the proxy holds no parameter id: what was read from the
+// old one (its path, its family and module type) goes with it, and an id that
+// is not the maker's leaves nothing behind either.
+TEST_F (BernowProxyTest, AProxyInitialisedAgainForgetsItsParameter)
+{
+    auto proxy = manual (XDSPBernowProxy::XKIND_DSP, "Meter", 1, 2);
+    ASSERT_TRUE (proxy->XisSubscribable());
+    ASSERT_TRUE (proxy->XgetParameterPath().isNotEmpty());
+
+    proxy->XobjectInitialize();
+    EXPECT_EQ (proxy->XgetParameterID(), nullptr);
+    EXPECT_FALSE (proxy->XisSubscribable());
+    EXPECT_TRUE (proxy->XgetParameterPath().isEmpty());
+    proxy->XsetSubscription (true);
+    EXPECT_EQ (proxy->XgetSubscriberCount(), 0);
+    juce::String text ("x");
+    proxy->XobtainDSPReadCommandString (text);
+    EXPECT_TRUE (text.isEmpty());
+
+    // Given its id again, it reads the new one.
+    auto other = currentId (deviceId, "Meter", 9, 3, XDSPBernowProxy::XKIND_DSP);
+    proxy->XinitializeDSPProxyObject (other.get());
+    EXPECT_TRUE (proxy->XisSubscribable());
+    proxy->XsetSubscription (true);
+    EXPECT_EQ (proxy->XgetSubscriberCount(), 1);
+    proxy->XobtainDSPReadCommandString (text);
+    EXPECT_EQ (text, "Get " + proxy->XgetParameterPath() + ":");
+    proxy->XsetSubscription (false);
+}
+
 TEST_F (BernowProxyTest, ASubscriptionChangeTellsEachListenerStillInTheListOnceWhateverTheCallsRemove)
 {
     struct Probe : XDSPBernowProxyListener

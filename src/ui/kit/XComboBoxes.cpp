@@ -253,9 +253,12 @@ namespace
     }
 }
 
+// A menu draws its item images through drawWithin, which goes by the
+// drawable bounds, never by the component's: the thumb takes the bounds that
+// enclose its rectangle when it gets a parent (the drawable's own
+// parentHierarchyChanged), not when it is made for each entry of each box.
 XColourThumb::XColourThumb (juce::Colour colour) : xcolour (colour)
 {
-    setBoundsToEnclose (getDrawableBounds());
 }
 
 std::unique_ptr<juce::Drawable> XColourThumb::createCopy() const

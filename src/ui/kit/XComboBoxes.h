@@ -122,6 +122,8 @@ private:
 // A 350 x 150 rectangle filled with one colour: the swatch of a colour entry.
 // It draws as a framework rectangle drawable of that size and fill draws, but
 // holds only its colour: a colour box makes one for each of its 140 entries.
+// Its component bounds enclose the rectangle once it has a parent; a menu
+// draws it without one.
 class XColourThumb : public juce::Drawable
 {
 public:

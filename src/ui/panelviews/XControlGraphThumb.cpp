@@ -78,6 +78,16 @@ void XControlGraphThumb::xplace()
     xresizePending = false;
 }
 
+void XControlGraphThumb::parentHierarchyChanged()
+{
+    juce::DrawableRectangle::parentHierarchyChanged();
+    // The drawable encloses its rectangle from the parent's top-left corner;
+    // the graph centres the handle (and does not again for the same centre),
+    // so a change higher up must not move it.
+    if (xplaced && dynamic_cast<juce::Drawable*> (getParentComponent()) == nullptr)
+        setTopLeftPosition (xcentreX - xwidth / 2, xcentreY - xheight / 2);
+}
+
 void XControlGraphThumb::XsetCentre (int x, int y)
 {
     if (xplaced && ! xresizePending && x == xcentreX && y == xcentreY)

@@ -78,6 +78,9 @@ public:
     void XmouseFilterEventCallback (int kind, int value1, int value2, int value3, int value4) override;
 
     bool hitTest (int x, int y) override;
+    // As the drawable does, then, once the graph has centred it outside a
+    // drawable group, back at that centre.
+    void parentHierarchyChanged() override;
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;

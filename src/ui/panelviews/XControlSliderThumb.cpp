@@ -115,9 +115,13 @@ void XControlSliderThumb::parentHierarchyChanged()
         juce::DrawableRectangle::parentHierarchyChanged();
         return;
     }
+    // The owner's layout places the thumb (XsetThumbPosition) and sizes it
+    // with its rectangle (XsetThumbSize): a change higher up keeps that place
+    // instead of moving the thumb to the owner's top-left corner, where the
+    // drawable's own answer would put it.
     const auto area = getDrawableBounds().getSmallestIntegerContainer();
     originRelativeToComponent = -area.getPosition();
-    setBounds (area);
+    setSize (area.getWidth(), area.getHeight());
     updateTransform();
 }
 

@@ -66,7 +66,7 @@ public:
     // As the drawable does: the thumb encloses its rectangle, seen from a
     // parent that is no drawable group. Inside its owner (which is none) that
     // is known without asking the parent's type at every change of the
-    // hierarchy above it.
+    // hierarchy above it, and the thumb stays where the owner placed it.
     void parentHierarchyChanged() override;
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;

@@ -273,6 +273,21 @@ TEST_F (XComboBoxesTest, ASwatchDrawsAsTheFrameworksRectangleOfItsSizeAndFill)
         // A copy is the same swatch.
         const auto copy = swatch.createCopy();
         EXPECT_EQ (dynamic_cast<XColourThumb&> (*copy).getFill().colour, juce::Colour (row.argb));
+
+        // Shown as a child, it covers its rectangle as the framework's does,
+        // and paints the same there.
+        juce::Component holder, frameworkHolder;
+        holder.setBounds (0, 0, 400, 200);
+        frameworkHolder.setBounds (0, 0, 400, 200);
+        holder.addAndMakeVisible (*copy);
+        frameworkHolder.addAndMakeVisible (rectangle);
+        EXPECT_EQ (copy->getBounds(), juce::Rectangle<int> (0, 0, 350, 150));
+        EXPECT_EQ (copy->getBounds(), rectangle.getBounds());
+        const auto inHolder = holder.createComponentSnapshot (holder.getLocalBounds());
+        const auto inFrameworkHolder = frameworkHolder.createComponentSnapshot (frameworkHolder.getLocalBounds());
+        for (const auto& [x, y] : { std::pair { 10, 10 }, std::pair { 349, 149 }, std::pair { 351, 151 }, std::pair { 399, 199 } })
+            EXPECT_EQ (inHolder.getPixelAt (x, y).getARGB(), inFrameworkHolder.getPixelAt (x, y).getARGB()) << x << "," << y;
+        frameworkHolder.removeChildComponent (&rectangle);
     }
 }
 

@@ -236,3 +236,26 @@ TEST_F (GraphThumb, a_non_controllable_handle_ignores_the_mouse)
     EXPECT_TRUE (owner.events.empty());
     EXPECT_FALSE (thumb->XisDragging());
 }
+
+// The parents above a handle change (its graph goes into another parent and
+// back): the handle stays centred where the graph put it, and the graph
+// putting it at the same centre again leaves it there.
+TEST_F (GraphThumb, a_handle_stays_where_the_graph_put_it_when_the_parents_above_change)
+{
+    for (int type : { 0, 1, 3 })
+    {
+        SCOPED_TRACE (type);
+        auto thumb = placed (type, 0, 0, true);
+        const auto where = thumb->getBounds();
+        ASSERT_FALSE (where.getPosition().isOrigin());
+
+        juce::Component otherParent;
+        otherParent.addAndMakeVisible (owner);
+        EXPECT_EQ (thumb->getBounds(), where) << "the graph in another parent";
+        window.add (owner);
+        EXPECT_EQ (thumb->getBounds(), where) << "the graph back in the window";
+        thumb->XsetCentre (300, 150);
+        EXPECT_EQ (thumb->getBounds(), where) << "put at the same centre again";
+        owner.removeChildComponent (thumb.get());
+    }
+}

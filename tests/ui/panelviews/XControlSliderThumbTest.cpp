@@ -387,11 +387,12 @@ TEST_F (SliderThumb, the_list_box_sends_a_ctrl_press_to_the_owner_and_opens_othe
     owner.removeChildComponent (&list);
 }
 
-// A change of the hierarchy above a thumb puts it where the framework's
-// drawable puts itself: over its rectangle, from the top-left corner of a
-// parent that is no drawable group. Compared with a plain drawable rectangle
-// going through the same changes, inside the owner and elsewhere.
-TEST_F (SliderThumb, a_change_of_hierarchy_places_the_thumb_as_a_drawable_rectangle)
+// A change of the hierarchy above a thumb inside its owner keeps the place
+// and size the owner gave it (a framework drawable would go to the parent's
+// top-left corner: the knob sat off until the dial was laid out again).
+// Outside its owner the thumb is placed as a plain drawable rectangle going
+// through the same changes.
+TEST_F (SliderThumb, a_change_of_hierarchy_keeps_the_thumb_in_its_owner_and_places_it_as_a_drawable_elsewhere)
 {
     const struct { int type, x, y, w, h; } rows[] = { { 9, 3, 3, 40, 40 }, { 10, 87, 3, 10, 54 }, { 18, 20, 30, 64, 25 } };
     for (const auto& row : rows)
@@ -410,14 +411,13 @@ TEST_F (SliderThumb, a_change_of_hierarchy_places_the_thumb_as_a_drawable_rectan
         }
         ASSERT_EQ (thumb.getBounds(), plain.getBounds());
 
-        // The owner and the plain one move under another parent and back.
+        // The owner moves under another parent and back.
+        const juce::Rectangle<int> placed (row.x, row.y, row.w, row.h);
         juce::Component grandparent;
         grandparent.addChildComponent (owner);
-        grandparent.addChildComponent (plainOwner);
-        EXPECT_EQ (thumb.getBounds(), plain.getBounds());
-        EXPECT_EQ (thumb.getBounds(), juce::Rectangle<int> (0, 0, row.w, row.h));
+        EXPECT_EQ (thumb.getBounds(), placed);
         window.add (owner);
-        EXPECT_EQ (thumb.getBounds(), plain.getBounds());
+        EXPECT_EQ (thumb.getBounds(), placed);
 
         // Outside its owner the thumb is a drawable like any other.
         thumb.setBounds (row.x, row.y, row.w, row.h);

@@ -167,6 +167,49 @@ TEST_F (DialView, a_refresh_lays_the_children_it_rebuilds_out_at_the_bounds_it_e
     }
 }
 
+// The parents above a dial change (the view goes into another parent and
+// back, an ancestor goes into another parent and back): every thumb stays
+// where the layout put it, as on a dial of the same size just laid out, and
+// a paint afterwards does not move it either.
+TEST_F (DialView, thumbs_stay_where_the_layout_put_them_when_the_parents_above_change)
+{
+    const auto thumbBounds = [] (const RecordingDial& view)
+    {
+        std::vector<R> bounds;
+        for (auto* thumb : { view.XgetKnob(), view.XgetBar(), view.XgetUpButton(), view.XgetDownButton(),
+                             view.XgetSpeedButton (0), view.XgetSpeedButton (1), view.XgetSpeedButton (2) })
+            bounds.push_back (thumb != nullptr ? thumb->getBounds() : R());
+        return bounds;
+    };
+    for (int type : { 1, 11, 5, 6, 4, 8, 2, 9, 3, 10 })
+    {
+        SCOPED_TRACE (type);
+        Dial freshDial, movedDial;
+        auto fresh = dialView (freshDial, typed (type), 120, 90, 40);
+        auto moved = dialView (movedDial, typed (type), 120, 90, 40);
+        render (*fresh);
+        render (*moved);
+        const auto laidOut = thumbBounds (*fresh);
+        ASSERT_EQ (thumbBounds (*moved), laidOut);
+        ASSERT_TRUE (std::any_of (laidOut.begin(), laidOut.end(), [] (R r) { return ! r.getPosition().isOrigin(); }))
+            << "no thumb away from the corner: the check would see nothing";
+
+        juce::Component otherParent;
+        otherParent.addAndMakeVisible (*moved);
+        EXPECT_EQ (thumbBounds (*moved), laidOut) << "in another parent";
+        canvas.editorComponent.addAndMakeVisible (*moved);
+        EXPECT_EQ (thumbBounds (*moved), laidOut) << "back on the canvas";
+
+        juce::Component holder;
+        holder.addAndMakeVisible (canvas.editorComponent);
+        EXPECT_EQ (thumbBounds (*moved), laidOut) << "the canvas in another parent";
+        window.add (canvas.editorComponent);
+        EXPECT_EQ (thumbBounds (*moved), laidOut) << "the canvas back in the window";
+        render (*moved);
+        EXPECT_EQ (thumbBounds (*moved), laidOut) << "painted";
+    }
+}
+
 TEST_F (DialView, children_of_each_type)
 {
     const struct

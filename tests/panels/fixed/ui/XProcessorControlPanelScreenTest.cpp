@@ -1,6 +1,7 @@
 // The Ostra front panel as the display shows it, driven through the
 // window's peer; snapshots go to "screenshots" beside the test binary.
 #include "FrontPanelSupport.h"
+#include "ui/panelviews/XGUIControlDialComponent.h"
 
 using namespace frontpanel;
 using E = XProcessorControlPanelEditorOstra;
@@ -159,5 +160,57 @@ TEST_F (Screen, TheRoutingPagesDrawTheirGreyCaptionsAndScrollToTheLastDanteOutpu
         const auto corner = onContent (window, *other, { 8, 80 });
         EXPECT_EQ (shot.getPixelAt (corner.x, corner.y).getARGB(), captionGrey) << kind;
         window.removeChildComponent (other.get());
+    }
+}
+
+// Every round knob of the front panel sits where its dial's layout puts it,
+// after the editor, its pages and their content went into their parents and
+// the editor into a window, and after the editor moved to another window.
+TEST_F (Screen, RoundKnobsSitWhereTheirDialsLayThemOutAfterTheParentsChange)
+{
+    auto editor = makeEditor();
+    editor->setBounds (0, 0, 854, 879);
+    std::vector<XProcessorControlPanelOstra*> pages;
+    for (int slot = 0; slot < E::XNUM_FIXED_PAGES; ++slot)
+        if (auto* page = editor->XgetFixedPage (slot))
+            pages.push_back (page);
+    for (auto* list : { &editor->XgetInputChannelPages(), &editor->XgetOutputChannelPages() })
+        for (auto& page : *list)
+            pages.push_back (page.get());
+
+    const auto knobsWhereLaidOut = [&pages] (int& knobs)
+    {
+        knobs = 0;
+        for (auto* page : pages)
+            for (auto& view : page->XgetViews())
+            {
+                auto* dial = dynamic_cast<XGUIControlDialComponent*> (view.get());
+                auto* knob = dial != nullptr ? dial->XgetKnob() : nullptr;
+                if (knob == nullptr || (knob->XgetType() != 9 && knob->XgetType() != 20))
+                    continue;
+                ++knobs;
+                if (knob->getBounds() != dial->XgetKnobBounds() || knob->getBounds().getPosition().isOrigin())
+                {
+                    ADD_FAILURE() << "page kind " << page->XgetPageKind() << ": knob at " << knob->getBounds().toString()
+                                  << ", laid out at " << dial->XgetKnobBounds().toString();
+                    return false;
+                }
+            }
+        return true;
+    };
+
+    int knobs = 0;
+    EXPECT_TRUE (knobsWhereLaidOut (knobs));
+    ASSERT_GT (knobs, 0) << "no round knob on the front panel: the check would see nothing";
+    {
+        morixtest::TestWindow window (854, 879);
+        window.add (*editor);
+        morixtest::settle();
+        EXPECT_TRUE (knobsWhereLaidOut (knobs));
+        morixtest::TestWindow other (854, 879);
+        other.add (*editor);
+        morixtest::settle();
+        EXPECT_TRUE (knobsWhereLaidOut (knobs));
+        other.removeChildComponent (editor.get());
     }
 }
