@@ -85,6 +85,8 @@ void XGUIConnectivityComponent::XobjectInitialize()
     auto* model = XgetConnectivityModel();
     xnumInputs = model != nullptr && xinputLayout != 0 ? juce::jlimit (0, XMAX_POINTS, model->XgetNumberOfInputs()) : 0;
     xnumOutputs = model != nullptr && xoutputLayout != 0 ? juce::jlimit (0, XMAX_POINTS, model->XgetNumberOfOutputs()) : 0;
+    xinputPoints.ensureStorageAllocated (xnumInputs);
+    xoutputPoints.ensureStorageAllocated (xnumOutputs);
     for (int i = 0; i < xnumInputs; ++i)
         xinputPoints.add (xmakePointView (model->XgetInputPoint (i)));
     for (int i = 0; i < xnumOutputs; ++i)
