@@ -74,6 +74,7 @@ XGUIIO* XGUIConnectivityComponent::xmakePointView (XIO* point)
     view->XsetPointStyle (xpointStyle);
     view->XaddIOListener (this);
     addAndMakeVisible (view);
+    xpointsUnplaced = true;
     return view;
 }
 
@@ -240,6 +241,8 @@ void XGUIConnectivityComponent::XrefreshFromModel()
             addAndMakeVisible (point);
     });
     XGUINamedComponent::XrefreshFromModel();
+    if (xpointsUnplaced)
+        xlayoutPoints();
 }
 
 void XGUIConnectivityComponent::XremoveFromCanvas()

@@ -76,7 +76,11 @@ void XGUIIO::XobjectInitialize()
 {
     setMouseCursor (XgetStandardCursor (juce::MouseCursor::PointingHandCursor));
     XdisconnectLinks();
-    setSize (xpointWidth, xpointHeight);
+    // A point made with a parent object is made by a connectable view, whose
+    // layout gives it its size and its place in one move (the view's refresh
+    // sees to it); only a point on its own takes its size here.
+    if (XgetParent() == nullptr)
+        setSize (xpointWidth, xpointHeight);
 
     auto* model = XgetIOModel();
     xbehaviour = model != nullptr ? model->XgetDirection() : XBEHAVIOUR_NOT_READ;

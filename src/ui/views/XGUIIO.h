@@ -49,6 +49,9 @@ public:
     // --- XGUIComponent -------------------------------------------------------------------------
     // Pointing-hand cursor, link lists emptied, behaviour read; an output
     // (in-out) point makes a view for each model output (in-out source) link.
+    // A point without a parent object takes its size here; one made with a
+    // parent (the connectable view, the only maker that gives one) is sized
+    // and placed by that view's layout.
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool deep) override;
     void XtriggerContainerAutoSelectNewComponent (bool selectNewViews) override;
