@@ -187,7 +187,7 @@ void XGUICTLFeedbackModuleComponent::paint (juce::Graphics& g)
 
 // --- points ---------------------------------------------------------------------------------------------
 
-XGUICTLIO::XGUICTLIO (XIO* model) : XGUIIO (model)
+XGUICTLIO::XGUICTLIO (XIO* model) : XGUIIO (model, XModelChanges::XFOLLOWED)
 {
     setSize (xpointWidth, xpointHeight);
 }

@@ -14,12 +14,18 @@ namespace
     }();
 }
 
-XGUIComponent::XGUIComponent (XComponent* model) : xmodel (model)
+XGUIComponent::XGUIComponent (XComponent* model) : XGUIComponent (model, XModelChanges::XFOLLOWED)
+{
+}
+
+XGUIComponent::XGUIComponent (XComponent* model, XModelChanges changes)
+    : xmodel (model), xfollowsModelChanges (changes == XModelChanges::XFOLLOWED)
 {
     if (xmodel != nullptr)
     {
         xmodel->XaddDestroyedListener (this);
-        xmodel->addChangeListener (this);
+        if (xfollowsModelChanges)
+            xmodel->addChangeListener (this);
     }
 }
 
@@ -34,7 +40,8 @@ void XGUIComponent::xunbindModel()
     if (xmodel == nullptr)
         return;
     xmodel->XremoveDestroyedListener (this);
-    xmodel->removeChangeListener (this);
+    if (xfollowsModelChanges)
+        xmodel->removeChangeListener (this);
     xmodel = nullptr;
 }
 

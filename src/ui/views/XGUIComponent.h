@@ -6,7 +6,8 @@
 
 // The root of every view: an object drawn on an editor canvas that shows one
 // model component and stays paired with it for life. It follows the model's
-// change messages (re-reading it and refreshing the display) and the model's
+// change messages (re-reading it and refreshing the display; a view may be
+// made not to, see XModelChanges) and the model's
 // destruction (after which it holds no model and the operations that need
 // one take their "Null data model" path), forwards the property panel's
 // operations to the model, refuses to be cloned, keeps the canvases to tell
@@ -24,6 +25,9 @@ class XGUIComponent : public XBaseObject,
 public:
     // Binds the model (destroyed listener and change listener) when one is given.
     explicit XGUIComponent (XComponent* model);
+    // Whether a view follows its model's change messages (see the protected
+    // constructor).
+    enum class XModelChanges { XFOLLOWED, XNOT_FOLLOWED };
     // Unbinds a model that is still there; the canvases are not told.
     ~XGUIComponent() override;
 
@@ -99,6 +103,8 @@ public:
     // --- model ---------------------------------------------------------------------------------
     // The model shown; null once it is destroyed.
     XComponent* XgetDataModel() const { return xmodel; }
+    // False for a view that stays out of its model's change broadcaster.
+    bool XfollowsModelChanges() const { return xfollowsModelChanges; }
 
     // A model change (on the message thread): XobtainDataFromModel, then XrefreshDisplay.
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -118,6 +124,13 @@ public:
     int XgetIconHeight() const { return xiconHeight; }
 
 protected:
+    // A view that reads what it needs from the model whenever it is used, and
+    // whose picture no model change alters, may leave the model's change
+    // messages alone (XNOT_FOLLOWED): it is not added to the model's change
+    // broadcaster, so it costs the model no listener entry and is never
+    // called back. The destroyed listener is bound either way.
+    XGUIComponent (XComponent* model, XModelChanges changes);
+
     // Subclasses set the icon and the size it is drawn at.
     void xsetIcon (const juce::Image& icon, int width, int height);
 
@@ -152,6 +165,7 @@ protected:
     bool xhighlighted = false;
     bool xmarked = false;
     bool xshowIcon = true;
+    const bool xfollowsModelChanges = true;
     juce::Image xicon;                              // shared image data
     int xiconWidth = 0;
     int xiconHeight = 0;

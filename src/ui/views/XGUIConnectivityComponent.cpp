@@ -74,6 +74,7 @@ XGUIIO* XGUIConnectivityComponent::xmakePointView (XIO* point)
     view->XsetPointStyle (xpointStyle);
     view->XaddIOListener (this);
     addAndMakeVisible (view);
+    xpointsUnplaced = true;
     return view;
 }
 
@@ -85,6 +86,8 @@ void XGUIConnectivityComponent::XobjectInitialize()
     auto* model = XgetConnectivityModel();
     xnumInputs = model != nullptr && xinputLayout != 0 ? juce::jlimit (0, XMAX_POINTS, model->XgetNumberOfInputs()) : 0;
     xnumOutputs = model != nullptr && xoutputLayout != 0 ? juce::jlimit (0, XMAX_POINTS, model->XgetNumberOfOutputs()) : 0;
+    xinputPoints.ensureStorageAllocated (xnumInputs);
+    xoutputPoints.ensureStorageAllocated (xnumOutputs);
     for (int i = 0; i < xnumInputs; ++i)
         xinputPoints.add (xmakePointView (model->XgetInputPoint (i)));
     for (int i = 0; i < xnumOutputs; ++i)
@@ -238,6 +241,8 @@ void XGUIConnectivityComponent::XrefreshFromModel()
             addAndMakeVisible (point);
     });
     XGUINamedComponent::XrefreshFromModel();
+    if (xpointsUnplaced)
+        xlayoutPoints();
 }
 
 void XGUIConnectivityComponent::XremoveFromCanvas()

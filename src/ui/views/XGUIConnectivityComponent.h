@@ -50,7 +50,9 @@ public:
     // made through the object factory, the minimum size from the counts, then
     // the resizable initialisation; label colour white.
     void XobjectInitialize() override;
-    // Every point view a child of this component, then the resizable refresh.
+    // Every point view a child of this component, then the resizable refresh;
+    // points made since the last layout are laid out when the new bounds did
+    // not do it.
     void XrefreshFromModel() override;
     // Every point view off the canvas (reported removed) and off this
     // component, then the thumbs.
@@ -144,7 +146,8 @@ public:
 
 protected:
     // The view of a model point through the object factory (none for view
-    // id 9999999), styled, listened to and shown on this component.
+    // id 9999999), styled, listened to and shown on this component; it is
+    // sized and placed by the next layout.
     XGUIIO* xmakePointView (XIO* point);
     void xretirePointView (XGUIIO* view);
     void xupdateMinimumSize();
@@ -177,4 +180,7 @@ protected:
     juce::Array<XGUIIO*> xinputPoints;    // owned
     juce::Array<XGUIIO*> xoutputPoints;   // owned
     int xvisitStamp = 0;
+    // A point view made since the last layout: it has neither its size nor
+    // its place yet, and the next refresh lays the points out.
+    bool xpointsUnplaced = false;
 };

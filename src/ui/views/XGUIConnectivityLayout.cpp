@@ -42,6 +42,7 @@ void XGUIConnectivityComponent::resized()
 
 void XGUIConnectivityComponent::xlayoutPoints()
 {
+    xpointsUnplaced = false;
     const int w = juce::jmax (getWidth(), xminWidth);
     const int h = juce::jmax (getHeight(), xminHeight);
     const int step = XgetPointStep();
@@ -61,7 +62,12 @@ void XGUIConnectivityComponent::xlayoutPoints()
                 if (inputs) { x = 0; y = xfirstPointOffset; dy = step; }
                 else { x = xedgeOffset; y = 0; dx = step; }
                 break;
-            default: return;
+            default:
+                // No layout places them: each keeps its place and takes its size.
+                for (auto* point : points)
+                    if (point != nullptr)
+                        point->XsetPointSize (point->XgetPointWidth(), point->XgetPointHeight());
+                return;
         }
         for (int i = 0; i < juce::jmin (XMAX_POINTS, points.size()); ++i)
         {

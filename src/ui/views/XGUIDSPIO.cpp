@@ -36,7 +36,7 @@ namespace
 
 // --- local points -------------------------------------------------------------------------------------
 
-XGUIDSPIO::XGUIDSPIO (XIO* model) : XGUIIO (model)
+XGUIDSPIO::XGUIDSPIO (XIO* model) : XGUIIO (model, XModelChanges::XFOLLOWED)
 {
     setSize (xpointWidth, xpointHeight);
 }
@@ -60,7 +60,7 @@ XGUI_DSP_LOCAL_POINT (XGUIDSPLocalControlIO, 7, 8, 9)
 // --- physical points ----------------------------------------------------------------------------------
 
 XGUIDSPPhysicalIO::XGUIDSPPhysicalIO (XIO* model, const char* letters, const char* tooltip)
-    : XGUIIO (model), xletters (letters)
+    : XGUIIO (model, XModelChanges::XFOLLOWED), xletters (letters)
 {
     setSize (xpointWidth, xpointHeight);
     setTooltip (tooltip);

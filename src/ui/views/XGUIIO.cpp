@@ -5,10 +5,23 @@
 #include "ui/views/XGUIConnectivityComponent.h"
 #include "ui/views/XGUILink.h"
 #include "ui/views/XSharedViewResources.h"
+#include <typeinfo>
 
 namespace
 {
-    const bool registeredGUIIO = XObjectFactory::XregisterClassWithCreator<XGUIIO, XIO> (XClassKey::XGUIIO);
+    // The plain point's creator is nearly always a plain model point: its
+    // exact class is compared first, which is cheaper than the cast's walk
+    // of the class graph.
+    XBaseObject* constructPlainPoint (const XObjectCreator& creator)
+    {
+        auto* object = creator.Xget<XBaseObject>();
+        auto* model = object != nullptr && typeid (*object) == typeid (XIO) ? static_cast<XIO*> (object)
+                                                                           : creator.Xget<XIO>();
+        return new XGUIIO (model);
+    }
+
+    const bool registeredGUIIO = XObjectFactory::XregisterConstructor (
+        XClassKey::XGUIIO, { &constructPlainPoint, &typeid (XGUIIO), XCreatorUse::XCREATOR });
 
     void logErrorGUIIO (const juce::String& text)
     {
@@ -21,7 +34,11 @@ namespace
     }
 }
 
-XGUIIO::XGUIIO (XIO* model) : XGUIComponent (model), xioModel (model)
+XGUIIO::XGUIIO (XIO* model) : XGUIIO (model, XModelChanges::XNOT_FOLLOWED)
+{
+}
+
+XGUIIO::XGUIIO (XIO* model, XModelChanges changes) : XGUIComponent (model, changes), xioModel (model)
 {
     if (model != nullptr)
         model->XaddListener (this);
@@ -59,7 +76,11 @@ void XGUIIO::XobjectInitialize()
 {
     setMouseCursor (XgetStandardCursor (juce::MouseCursor::PointingHandCursor));
     XdisconnectLinks();
-    setSize (xpointWidth, xpointHeight);
+    // A point made with a parent object is made by a connectable view, whose
+    // layout gives it its size and its place in one move (the view's refresh
+    // sees to it); only a point on its own takes its size here.
+    if (XgetParent() == nullptr)
+        setSize (xpointWidth, xpointHeight);
 
     auto* model = XgetIOModel();
     xbehaviour = model != nullptr ? model->XgetDirection() : XBEHAVIOUR_NOT_READ;
@@ -558,9 +579,8 @@ juce::String XGUIIO::XgetLabel() const
 
 int XGUIIO::XgetBehaviour()
 {
-    if (xbehaviour == XBEHAVIOUR_NOT_READ)
-        if (auto* model = XgetIOModel())
-            xbehaviour = model->XgetDirection();
+    if (auto* model = XgetIOModel())
+        xbehaviour = model->XgetDirection();
     return xbehaviour;
 }
 

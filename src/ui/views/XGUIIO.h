@@ -19,6 +19,14 @@ class XGUILink;
 // process-wide list of dragged point views (XgetDraggedPoints).
 //
 // A point that is not editable (XsetDisplayMode) is never a drop target.
+//
+// The plain point (this class itself) does not follow its model's change
+// messages: it always paints the same red rectangle and reads its behaviour
+// from the model when asked, so a change message would have nothing to
+// refresh. A page makes these points by the thousand, and each would
+// otherwise be one more entry to add to and remove from its model's change
+// broadcaster. The drawn point views derived from it, whose pictures depend
+// on the model, follow the messages (the protected constructor).
 // Message thread only.
 class XGUIIO : public XGUIComponent,
                public XIOListener,
@@ -32,7 +40,8 @@ public:
     static constexpr int XBEHAVIOUR_NOT_READ = 99;
     static constexpr juce::uint32 XPOINT_COLOUR = 0xffff0000;
 
-    // Registers the view at the model point's listener list.
+    // Registers the view at the model point's listener list; the plain
+    // point leaves the model's change messages alone.
     explicit XGUIIO (XIO* model);
     // Detaches and deletes the link views, leaves the model point's list.
     ~XGUIIO() override;
@@ -40,6 +49,9 @@ public:
     // --- XGUIComponent -------------------------------------------------------------------------
     // Pointing-hand cursor, link lists emptied, behaviour read; an output
     // (in-out) point makes a view for each model output (in-out source) link.
+    // A point without a parent object takes its size here; one made with a
+    // parent (the connectable view, the only maker that gives one) is sized
+    // and placed by that view's layout.
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool deep) override;
     void XtriggerContainerAutoSelectNewComponent (bool selectNewViews) override;
@@ -127,6 +139,8 @@ public:
     void XgetPointAddress (juce::uint16& componentId, int& number) const;
     int XgetPointNumber() const;
     juce::String XgetLabel() const;
+    // The model point's direction, read from it each time; the last one read
+    // once the model is gone; XBEHAVIOUR_NOT_READ when there never was one.
     int XgetBehaviour();
     // The model point; null once it is destroyed.
     XIO* XgetIOModel() const { return xmodel != nullptr ? xioModel : nullptr; }
@@ -159,6 +173,10 @@ public:
     void itemDropped (const SourceDetails& details) override;
 
 protected:
+    // For the drawn point views: they say whether they follow the model's
+    // change messages.
+    XGUIIO (XIO* model, XModelChanges changes);
+
     // The point of the container that a dragged point lands on, when this
     // point is the drop target; null when there is none.
     XGUIIO* xtargetFor (XGUIIO* dragged);

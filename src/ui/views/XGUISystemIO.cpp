@@ -27,7 +27,7 @@ namespace
     constexpr float kOutlineThickness = 2.0f;
 }
 
-XGUISystemIO::XGUISystemIO (XIO* model) : XGUIIO (model)
+XGUISystemIO::XGUISystemIO (XIO* model) : XGUIIO (model, XModelChanges::XFOLLOWED)
 {
     setSize (xpointWidth, xpointHeight);
 }

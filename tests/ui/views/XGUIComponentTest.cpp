@@ -58,6 +58,13 @@ namespace
         std::vector<std::string> steps;
     };
 
+    // The same view made to follow its model's change messages or not.
+    class ChosenView : public PlainView
+    {
+    public:
+        ChosenView (XComponent* model, XModelChanges changes) : PlainView (model, changes) {}
+    };
+
     struct NotAView : XBaseObject
     {
         explicit NotAView (XComponent*) { ++made; }
@@ -84,6 +91,45 @@ TEST_F (XGUIComponentBase, a_change_message_of_the_model_reads_it_then_refreshes
     EXPECT_EQ (model->XgetNumDestroyedListeners(), 0);
     model->XsendChangeMessage();
     morixtest::runMessageLoopFor (50);
+}
+
+TEST_F (XGUIComponentBase, a_view_made_not_to_follow_change_messages_is_never_called_and_still_loses_its_model)
+{
+    struct Row { XGUIComponent::XModelChanges changes; bool follows; std::vector<std::string> steps; };
+    const Row rows[] = {
+        { XGUIComponent::XModelChanges::XFOLLOWED, true, { "obtain", "refresh display" } },
+        { XGUIComponent::XModelChanges::XNOT_FOLLOWED, false, {} },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.follows);
+        auto model = std::make_unique<RecordingModel>();
+        // A followed view beside it tells when the message has been delivered.
+        auto witness = std::make_unique<PlainView> (model.get());
+        auto view = std::make_unique<ChosenView> (model.get(), row.changes);
+        EXPECT_EQ (view->XfollowsModelChanges(), row.follows);
+        EXPECT_EQ (model->XgetNumDestroyedListeners(), 2);
+
+        model->XsendChangeMessage();
+        ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return witness->steps.size() >= 2; }, 2000));
+        morixtest::runMessageLoopFor (20);
+        EXPECT_EQ (view->steps, row.steps);
+
+        // Leaving touches only the lists the view joined; a message sent
+        // afterwards reaches no freed view.
+        view.reset();
+        EXPECT_EQ (model->XgetNumDestroyedListeners(), 1);
+        witness->steps.clear();
+        model->XsendChangeMessage();
+        ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return witness->steps.size() >= 2; }, 2000));
+
+        // The model going first: the view keeps no pointer to it either way.
+        auto late = std::make_unique<ChosenView> (model.get(), row.changes);
+        witness.reset();
+        model.reset();
+        EXPECT_EQ (late->XgetDataModel(), nullptr);
+        late.reset();
+    }
 }
 
 TEST_F (XGUIComponentBase, a_model_destroyed_first_leaves_the_view_without_one)

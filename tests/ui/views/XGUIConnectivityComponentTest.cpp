@@ -131,6 +131,64 @@ TEST_F (XGUIConnectivity, anchors_of_the_points_on_the_canvas_and_bad_indices)
         }
 }
 
+// A point made for a connectable view takes its size and its place from the
+// view's layout: whatever made it, no point stays without its bounds.
+TEST_F (XGUIConnectivity, every_point_view_gets_its_bounds_from_the_layout_however_it_was_made)
+{
+    const auto expectPlaced = [] (XGUIConnectivityComponent& view, const char* when) {
+        for (auto* side : { &view.XgetInputPointViews(), &view.XgetOutputPointViews() })
+            for (auto* point : *side)
+            {
+                ASSERT_NE (point, nullptr) << when;
+                EXPECT_EQ (point->getBounds(), juce::Rectangle<int> (point->XgetPointX(), point->XgetPointY(),
+                                                                     point->XgetPointWidth(), point->XgetPointHeight()))
+                    << when << ", point " << point->XgetPointNumber();
+                EXPECT_FALSE (point->getBounds().isEmpty()) << when;
+            }
+    };
+    struct Row { int inputLayout, outputLayout, style; juce::Rectangle<int> firstInput, firstOutput; };
+    const Row rows[] = {
+        { 3, 4, 0, { 3, 35, 15, 10 }, { 82, 35, 15, 10 } },
+        { 3, 4, 1, { 3, 35, 12, 20 }, { 85, 35, 12, 20 } },
+        { 1, 2, 2, { 3, 35, 20, 12 }, { 3, 33, 20, 12 } },
+        { 5, 5, 0, { 0, 35, 90, 12 }, { 3, 0, 12, 70 } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.inputLayout) + " " + juce::String (row.outputLayout) + " " + juce::String (row.style));
+        auto& m = module ("m" + std::to_string (&row - rows), "pp", "pp");
+        auto& view = viewOf (m, row.inputLayout, row.outputLayout, row.style);
+        expectPlaced (view, "made");
+        EXPECT_EQ (view.XgetInputPointView (0)->getBounds(), row.firstInput);
+        EXPECT_EQ (view.XgetOutputPointView (0)->getBounds(), row.firstOutput);
+
+        // Made again over bounds that do not change: no resize lays them out,
+        // the refresh does.
+        view.XobjectInitialize();
+        view.XrefreshFromModel();
+        expectPlaced (view, "made again");
+        EXPECT_EQ (view.XgetInputPointView (0)->getBounds(), row.firstInput);
+
+        // A point the model gains.
+        m.XbuildPoints ("p", "");
+        view.XobtainDataFromModel();
+        ASSERT_EQ (view.XgetInputPointViews().size(), 3);
+        expectPlaced (view, "added");
+    }
+
+    // With a layout that places nothing, the points keep their place and
+    // still take their size.
+    auto& odd = module ("odd", "pp", "p");
+    auto& view = viewOf (odd, 6, 4);
+    expectPlaced (view, "layout 6");
+    EXPECT_EQ (view.XgetInputPointView (1)->getBounds(), juce::Rectangle<int> (0, 0, 15, 10));
+
+    // A point on its own takes its size when initialised.
+    XGUIIO loose (nullptr);
+    loose.XobjectInitialize();
+    EXPECT_EQ (loose.getBounds(), juce::Rectangle<int> (0, 0, 15, 10));
+}
+
 TEST_F (XGUIConnectivity, a_refresh_keeps_the_point_views_of_an_unchanged_model)
 {
     auto& source = module ("source", "", "pp", 300, 0);

@@ -1,4 +1,9 @@
 #include "ConnectivityFixture.h"
+#include "model/XCompilableIO.h"
+#include "model/XSystemIO.h"
+#include "ui/views/XGUICTLModuleComponent.h"
+#include "ui/views/XGUIDSPIO.h"
+#include "ui/views/XGUISystemIO.h"
 
 using namespace viewtest;
 
@@ -405,6 +410,95 @@ TEST_F (XGUIIOPoints, identity_geometry_and_refused_operations)
 
 // Who links to whom when a point is dropped on another: the target's
 // behaviour down, the dragged point's across.
+TEST_F (XGUIIOPoints, the_plain_point_reads_its_direction_when_asked_and_takes_no_change_messages)
+{
+    auto& m = module ("m", "pP", "p");
+    auto& view = viewOf (m);
+    struct Row { XGUIIO* point; XIO* model; int madeAs; int changedTo; };
+    const Row rows[] = {
+        { view.XgetInputPointView (0), m.XgetInputPoint (0), XIO::XINPUT, XIO::XOUTPUT },
+        { view.XgetInputPointView (1), m.XgetInputPoint (1), XIO::XINOUT, XIO::XINPUT },
+        { view.XgetOutputPointView (0), m.XgetOutputPoint (0), XIO::XOUTPUT, XIO::XINOUT },
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_NE (row.point, nullptr);
+        SCOPED_TRACE (row.madeAs);
+        EXPECT_FALSE (row.point->XfollowsModelChanges());
+        EXPECT_EQ (row.point->XgetBehaviour(), row.madeAs);
+        // No change message brings the new direction: the point reads it when asked.
+        row.model->XsetDirection (row.changedTo);
+        EXPECT_EQ (row.point->XgetBehaviour(), row.changedTo);
+        row.model->XsetDirection (row.madeAs);
+        EXPECT_EQ (row.point->XgetBehaviour(), row.madeAs);
+        // Marking the model modified sends its change message; no point view is called.
+        row.model->XsetModified (true);
+    }
+    morixtest::runMessageLoopFor (20);
+
+    // Once its model is gone a point keeps the direction it last read.
+    auto& output = *view.XgetOutputPointView (0);
+    m.removePoint (false, 0, true);
+    EXPECT_EQ (output.XgetIOModel(), nullptr);
+    EXPECT_EQ (output.XgetBehaviour(), XIO::XOUTPUT);
+}
+
+TEST_F (XGUIIOPoints, the_factory_makes_the_plain_point_over_any_model_point_and_over_nothing_else)
+{
+    // The creator's exact class is checked before any cast: a point of a
+    // class derived from the plain one must still be reached, and an object
+    // that is no point must give a point without a model, never a bad cast.
+    std::unique_ptr<XBaseObject> plainObject (XBaseObject::XcreateObject (80000, nullptr));
+    auto* plain = dynamic_cast<XIO*> (plainObject.get());
+    ASSERT_NE (plain, nullptr);
+    ASSERT_EQ (typeid (*plain), typeid (XIO));
+    const int viewId = plain->XgetViewTypeID();
+    XCompilableIO compilable;
+    XSystemIO system;
+    XComponent notAPoint;
+    struct Row { const char* name; XBaseObject* creator; XIO* model; };
+    const Row rows[] = {
+        { "plain", plain, plain },
+        { "compilable", &compilable, &compilable },
+        { "system", &system, &system },
+        { "not a point", &notAPoint, nullptr },
+        { "none", nullptr, nullptr },
+    };
+    for (const auto& row : rows)
+    {
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (viewId, nullptr, XObjectCreator (row.creator)));
+        auto* point = dynamic_cast<XGUIIO*> (made.get());
+        ASSERT_NE (point, nullptr) << row.name;
+        EXPECT_EQ (typeid (*point), typeid (XGUIIO)) << row.name;
+        EXPECT_EQ (point->XgetIOModel(), row.model) << row.name;
+        EXPECT_EQ (point->XgetDataModel(), row.model) << row.name;
+    }
+}
+
+TEST_F (XGUIIOPoints, the_drawn_point_views_follow_their_models_change_messages)
+{
+    // Their pictures come from the model (direction, connected), so a change
+    // message must repaint them; the plain red point has nothing to repaint.
+    XIO model;
+    model.XobjectInitialize();
+    struct Row { const char* name; std::function<std::unique_ptr<XGUIIO>()> make; bool follows; };
+    const Row rows[] = {
+        { "plain", [&] { return std::make_unique<XGUIIO> (&model); }, false },
+        { "DSP local audio", [&] { return std::make_unique<XGUIDSPLocalAudioIO> (&model); }, true },
+        { "DSP physical audio", [&] { return std::make_unique<XGUIDSPPhysicalAudioIO> (&model); }, true },
+        { "system", [&] { return std::make_unique<XGUISystemIO> (&model); }, true },
+        { "system audio", [&] { return std::make_unique<XGUISystemAudioIO> (&model); }, true },
+        { "control logic", [&] { return std::make_unique<XGUICTLLogicIO> (&model); }, true },
+    };
+    for (const auto& row : rows)
+    {
+        auto view = row.make();
+        EXPECT_EQ (view->XfollowsModelChanges(), row.follows) << row.name;
+        EXPECT_EQ (view->XgetDataModel(), &model) << row.name;
+    }
+    EXPECT_EQ (model.XgetNumDestroyedListeners(), 0);
+}
+
 TEST_F (XGUIIOPoints, the_drop_table_of_behaviours)
 {
     struct Row
