@@ -175,6 +175,7 @@ bool XCTLCompilableComponent::XcompileInitialization (juce::uint16& moduleCount)
     xmoduleHopCount = -1;
     xlargestInputHopCount = 0;
     xcompiled = xreadyForAssignment = xbuffersReleased = false;
+    XIO::XnoteConnectionChange();
     xinputsKnown = xnumInputs < 1;
 
     if (xnumInputs > 0)

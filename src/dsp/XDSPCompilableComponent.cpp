@@ -170,6 +170,7 @@ bool XDSPCompilableComponent::XcompileInitialization (int& moduleCount, int& ent
     xmoduleHopCount = -1;
     xlargestInputHopCount = 0;
     xcompiled = xreadyForAssignment = xbuffersReleased = false;
+    XIO::XnoteConnectionChange();
     xinputsKnown = xnumInputs == 0;
     xmips = 0;
     xmemory.fill (0);

@@ -89,6 +89,11 @@ public:
     // At the module's hop count: counted, ready, appended to the order and given buffers.
     virtual void XassignIOBufferAtHop (int hop, juce::Array<XDSPCompilableComponent*>& order, int& count,
                                        juce::uint16& highestAudio, juce::uint16& highestLogic);
+    // Whether XassignIOBufferAtHop places the module at its own hop count
+    // only (and does nothing at any other hop), so that the placement need
+    // ask it at that hop alone; a kind placed otherwise answers false and is
+    // asked at every hop.
+    virtual bool XisPlacedAtOwnHopOnly() const { return true; }
     // Appends the module record to its core's data; the core's position after it (0 without netlist).
     virtual juce::uint16 XwriteNetlistData (XDSPBernowNetlist* netlist, bool remap, IdMap& audioMap, IdMap& logicMap);
     // New local ids for the buffers of used outputs that feed another core (all used outputs).

@@ -99,8 +99,8 @@ void XDSPFeedbackModuleComponent::XassignIOBuffer (int hopCount, juce::uint16& h
             if (point == nullptr)
                 continue;
             const int type = point->XgetPointType();
-            point->XsetOutputIOBuffer (point->XisConnected() ? XgetNextIOBuffer (type, highestAudio, highestLogic)
-                                                             : XgetEmptyOutputIOBuffer (type, highestAudio, highestLogic));
+            point->XsetIOBufferOf (*this, point->XisConnected() ? XgetNextIOBuffer (type, highestAudio, highestLogic)
+                                                                : XgetEmptyOutputIOBuffer (type, highestAudio, highestLogic));
         }
         return;
     }
@@ -108,7 +108,7 @@ void XDSPFeedbackModuleComponent::XassignIOBuffer (int hopCount, juce::uint16& h
     {
         auto* point = xasPoint (XgetInputPoint (i));
         if (point != nullptr && ! point->XisConnected())
-            point->XsetOutputIOBuffer (XgetEmptyInputIOBuffer (point->XgetPointType(), highestAudio, highestLogic));
+            point->XsetIOBufferOf (*this, XgetEmptyInputIOBuffer (point->XgetPointType(), highestAudio, highestLogic));
     }
 }
 

@@ -31,6 +31,8 @@ public:
     bool XcompileObject() override;
     void XassignIOBufferAtHop (int hop, juce::Array<XDSPCompilableComponent*>& order, int& count,
                                juce::uint16& highestAudio, juce::uint16& highestLogic) override;
+    // Placed at hop 1 as well as at its own hop count.
+    bool XisPlacedAtOwnHopOnly() const override { return false; }
     void XassignIOBuffer (int hopCount, juce::uint16& highestAudio, juce::uint16& highestLogic) override;
     // The outputs keep their buffers for the whole compile.
     void XreleaseIOBuffers() override {}

@@ -10,7 +10,9 @@
 #include "dsp/XSchematicContainer.h"
 #include "model/XComponentPrompts.h"
 #include "text/XLocalisedText.h"
+#include <algorithm>
 #include <locale>
+#include <vector>
 #include <sstream>
 
 namespace
@@ -364,10 +366,52 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, juce::Array
         if (module->XisSignalSourceAndOutput() || module->XisSignalOutput())
             module->XsetModuleHopCount (n);
 
+    // Placing walks the hops 1..n and, within a hop, the modules in child
+    // order. A module placed at its own hop only is asked at that hop alone
+    // (those of each hop in child order, found once by sorting), a kind
+    // placed otherwise at every hop, merged in child order with those of the
+    // hop; asking every module at every hop would make a long chain
+    // quadratic. Modules without a hop in 1..n are never placed either way.
+    struct Placement
+    {
+        int hop;
+        int index;
+    };
+    std::vector<Placement> atOwnHop;
+    std::vector<int> atEveryHop;
+    atOwnHop.reserve ((size_t) modules.size());
+    for (int i = 0; i < modules.size(); ++i)
+    {
+        auto* module = modules.getUnchecked (i);
+        const int hop = module->XgetModuleHopCount();
+        if (! module->XisPlacedAtOwnHopOnly())
+            atEveryHop.push_back (i);
+        else if (hop >= 1 && hop <= n)
+            atOwnHop.push_back ({ hop, i });
+    }
+    std::sort (atOwnHop.begin(), atOwnHop.end(),
+               [] (const Placement& a, const Placement& b) { return a.hop != b.hop ? a.hop < b.hop : a.index < b.index; });
     int placed = 0;
+    size_t next = 0;
     for (int hop = 1; hop <= n && placed < n; ++hop)
-        for (auto* module : modules)
-            module->XassignIOBufferAtHop (hop, order, placed, firstAudio, firstLogic);
+    {
+        if (atEveryHop.empty())
+        {
+            if (next == atOwnHop.size())
+                break;
+            hop = atOwnHop[next].hop;
+        }
+        size_t every = 0;
+        while (true)
+        {
+            const bool own = next < atOwnHop.size() && atOwnHop[next].hop == hop;
+            if (! own && every == atEveryHop.size())
+                break;
+            const bool takeOwn = own && (every == atEveryHop.size() || atOwnHop[next].index < atEveryHop[every]);
+            const int index = takeOwn ? atOwnHop[next++].index : atEveryHop[every++];
+            modules.getUnchecked (index)->XassignIOBufferAtHop (hop, order, placed, firstAudio, firstLogic);
+        }
+    }
 
     const auto audioFloor = (juce::uint16) (device->XgetMaxAudioIO() + device->XgetMaxNetworkIO() + 1);
     if (firstAudio < audioFloor)

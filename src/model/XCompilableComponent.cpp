@@ -522,7 +522,7 @@ void XCompilableComponent::XsetComponentInputIOBuffer (int index, juce::uint16 b
         logErrorCompilableComponent ("XCompilableComponent::XsetComponentInputIOBuffer: Invalid Input point or non connected input point!");
         return;
     }
-    point->XsetOutputIOBuffer (bufferId);
+    point->XsetIOBufferOf (*this, bufferId);
 }
 
 void XCompilableComponent::XsetComponentInputHopCount (int index, int hopCount)
@@ -555,6 +555,7 @@ bool XCompilableComponent::XresetCompileState()
     xlargestInputHopCount = 0;
     xinputsKnown = xnumInputs == 0;
     xcompiled = xreadyForAssignment = xbuffersReleased = false;
+    XIO::XnoteConnectionChange();
     bool ok = true;
     for (int i = 0; i < xnumInputs; ++i)
         if (auto* point = xasPoint (XgetInputPoint (i)))
@@ -578,7 +579,7 @@ void XCompilableComponent::XassignIOBuffer (int hopCount, juce::uint16& largestA
     {
         auto* point = xasPoint (XgetInputPoint (i));
         if (point != nullptr && ! point->XisConnected())
-            point->XsetOutputIOBuffer (XgetEmptyInputIOBuffer (point->XgetPointType(), largestAudioId, largestLogicId));
+            point->XsetIOBufferOf (*this, XgetEmptyInputIOBuffer (point->XgetPointType(), largestAudioId, largestLogicId));
     }
     for (int i = 0; i < xnumOutputs; ++i)
     {
@@ -586,9 +587,14 @@ void XCompilableComponent::XassignIOBuffer (int hopCount, juce::uint16& largestA
         if (point == nullptr)
             continue;
         const int type = point->XgetPointType();
-        point->XsetOutputIOBuffer (point->XisConnected() ? XgetNextIOBuffer (type, largestAudioId, largestLogicId)
-                                                         : XgetEmptyOutputIOBuffer (type, largestAudioId, largestLogicId));
+        point->XsetIOBufferOf (*this, point->XisConnected() ? XgetNextIOBuffer (type, largestAudioId, largestLogicId)
+                                                            : XgetEmptyOutputIOBuffer (type, largestAudioId, largestLogicId));
         xbuffersReleased = false;
+        // An output point tells the modules downstream along its links that
+        // this module has buffers to hand back again; any other point does
+        // not pass the buffer on, so every module is told.
+        if (point->XgetDirection() != XIO::XOUTPUT)
+            XIO::XnoteConnectionChange();
     }
     XreleaseIOBuffers();
 }

@@ -192,6 +192,9 @@ public:
     bool XareInputsKnown() const { return xinputsKnown; }
     bool XareBuffersReleased() const { return xbuffersReleased; }
     int XgetLargestInputHopCount() const { return xlargestInputHopCount; }
+    // Drops the release walk's record that walking this module's inputs would
+    // change nothing (a point or link of its inputs is no longer released).
+    void XforgetSettledInputs() { xsettledInputs = 0; }
     // What the derived kinds' compile initialisation does: hop count -1,
     // largest input hop 0, the four flags false (inputs known when there is
     // no input point), then every point's XcompileInitialization; false when
@@ -236,6 +239,14 @@ protected:
     bool xcompiled = false;
     bool xreadyForAssignment = false;
     bool xbuffersReleased = false;
+    // Set by the release walk when it walked the inputs and found every
+    // connected input point and its link released and every module upstream
+    // a base-release one with its buffers handed back, so that walking them
+    // again changes nothing: the connection change count of that moment
+    // (XIO::XgetConnectionChangeCount), 0 for none. Dropped when an input
+    // point or link is given a buffer again; a compile initialisation, a
+    // changed connection or a deleted point changes the count.
+    juce::uint32 xsettledInputs = 0;
     // False for a kind with its own XreleaseIOBuffers (set when it is made;
     // a field, not a virtual question: the release walk asks it of every
     // module upstream of every module placed).

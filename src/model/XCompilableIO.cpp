@@ -83,6 +83,23 @@ int XCompilableIO::XgetInputHopCount()
 
 void XCompilableIO::XsetOutputIOBuffer (juce::uint16 bufferId)
 {
+    // A connected input point that is no longer released has something to
+    // hand back again: its module's record that it has not is dropped.
+    if (xdirection != XOUTPUT && xconnected)
+        if (auto* module = XgetCompilableParent())
+            module->XforgetSettledInputs();
+    xsetIOBuffer (bufferId);
+}
+
+void XCompilableIO::XsetIOBufferOf (XCompilableComponent& owner, juce::uint16 bufferId)
+{
+    if (xdirection != XOUTPUT)
+        owner.XforgetSettledInputs();
+    xsetIOBuffer (bufferId);
+}
+
+void XCompilableIO::xsetIOBuffer (juce::uint16 bufferId)
+{
     xioBuffer = bufferId;
     xbufferReleased = false;
     if (xdirection != XOUTPUT)

@@ -27,6 +27,7 @@ public:
     {
         xcompilable = nullptr;
         xdeletedPoints.fetch_add (1, std::memory_order_relaxed);
+        XnoteConnectionChange();
     }
     // Counts the compilable points deleted so far in the process: a link's
     // cached destination point is used only while none was deleted since.
@@ -47,6 +48,9 @@ public:
     // Stores the id, clears buffer released and, on output points, passes the
     // id along each link to its destination input point.
     void XsetOutputIOBuffer (juce::uint16 bufferId);
+    // The same for a point of the given module (its owner): the module is not
+    // looked up again.
+    void XsetIOBufferOf (XCompilableComponent& owner, juce::uint16 bufferId);
     juce::uint16 XgetIOBuffer() const { return xioBuffer; }
     void XsetIOBufferReleased() { xbufferReleased = true; }
     bool XisIOBufferReleased() const { return xbufferReleased; }
@@ -70,6 +74,9 @@ public:
     void XsetDestinationsCompiled (bool compiled) { xdestinationsCompiled = compiled; }
 
 protected:
+    // Stores the id and clears buffer released; output points pass it along their links.
+    void xsetIOBuffer (juce::uint16 bufferId);
+
     static inline std::atomic<juce::uint32> xdeletedPoints { 0 };
 
     int xhopCount = -1;

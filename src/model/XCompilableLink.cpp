@@ -79,10 +79,22 @@ void XCompilableLink::XsetLinkIOBuffer (juce::uint16 bufferId)
                                          "XCompilableComponent::XsetComponentInputIOBuffer: Invalid Input point index!",
                                          "XCompilableComponent::XsetComponentInputIOBuffer: Invalid Input point or non connected input point!",
                                          found);
+    // A point was found only at a destination module, whose inputs have a
+    // buffer to hand back again.
     if (point != nullptr)
-        point->XsetOutputIOBuffer (bufferId);
+        point->XsetIOBufferOf (*xcompilableDestination, bufferId);
     if (found)
+    {
         xreleased = false;
+        xcompilableDestination->XforgetSettledInputs();
+    }
+}
+
+void XCompilableLink::XclearReleased()
+{
+    xreleased = false;
+    if (xcompilableDestination != nullptr)
+        xcompilableDestination->XforgetSettledInputs();
 }
 
 void XCompilableLink::XsetDestInputHopCount (int hopCount)

@@ -36,7 +36,8 @@ public:
     juce::uint16 XgetSourcePhysicalIOBuffer();
     juce::int16 XgetLinkIOBuffer() const { return xioBuffer; }
 
-    void XclearReleased() { xreleased = false; }
+    // Clears released (the destination module then has a buffer to hand back again).
+    void XclearReleased();
     // The end components as compilable modules, or null.
     XCompilableComponent* XgetCompilableDestination() const { return xcompilableDestination; }
     XCompilableComponent* XgetCompilableSource() const { return xcompilableSource; }

@@ -4,7 +4,11 @@
 // modules long, so the walks keep their own stack of modules instead of
 // recursing. The order in which modules are visited, and every effect, is the
 // same as the plain recursive form: a module's outputs in index order, each
-// output's links in order, depth first.
+// output's links in order, depth first. The release walk leaves out the
+// inputs of a module it found with nothing left to hand back upstream the
+// last time it walked them, while none of them changed since (walking them
+// again would change nothing): placing a module otherwise walks two levels
+// upstream again for every module it reads from.
 #include "model/XCompilableComponent.h"
 #include "core/util/XUtility.h"
 #include "model/XCompilableIO.h"
@@ -249,7 +253,7 @@ class XCompilableReleaseWalk
 public:
     static void run (XCompilableComponent& first)
     {
-        if (! enter (first))
+        if (! enter (first) || settled (first))
             return;
         BorrowedStorage<Storage> storage;
         auto& stack = storage->stack;
@@ -260,32 +264,50 @@ public:
             auto& m = *frame.module;
             if (frame.inputIndex >= m.xnumInputs)
             {
+                // Every input was as this walk leaves it, and nothing upstream
+                // had anything to hand back: walking them again changes
+                // nothing until one of them changes.
+                if (frame.changedNothing)
+                    m.xsettledInputs = XIO::XgetConnectionChangeCount();
                 stack.pop_back();
                 continue;
             }
             auto* point = connectedPoint (m.xinputPoints, frame.inputIndex++);
             if (point == nullptr)
                 continue;
+            const bool pointWasReleased = point->XisIOBufferReleased();
             point->XsetIOBufferReleased();
             XCompilableComponent* next = nullptr;
             if (point->XgetDirection() != XIO::XINPUT)
             {
+                frame.changedNothing = false;
                 next = &m;
             }
             else
             {
                 auto* link = xasLink (point->XgetInputLink());
                 if (link == nullptr)
+                {
+                    frame.changedNothing = frame.changedNothing && pointWasReleased;
                     continue;
+                }
+                frame.changedNothing = frame.changedNothing && pointWasReleased && link->XisReleased();
                 link->XsetReleased();
                 next = link->XgetCompilableSource();
             }
             if (next == nullptr)
                 continue;
             if (! next->xusesBaseRelease())
+            {
+                frame.changedNothing = false;
                 next->XreleaseIOBuffers();
+            }
             else if (enter (*next))
-                stack.push_back (Frame { next });
+            {
+                frame.changedNothing = false;
+                if (! settled (*next))
+                    stack.push_back (Frame { next });
+            }
         }
     }
 
@@ -294,6 +316,8 @@ private:
     {
         XCompilableComponent* module = nullptr;
         int inputIndex = 0;
+        // No input walked so far changed anything or led anywhere.
+        bool changedNothing = true;
     };
 
     struct Storage
@@ -302,6 +326,12 @@ private:
 
         void clear() { stack.clear(); }
     };
+
+    // Whether walking the module's inputs is known to change nothing.
+    static bool settled (const XCompilableComponent& m)
+    {
+        return m.xsettledInputs != 0 && m.xsettledInputs == XIO::XgetConnectionChangeCount();
+    }
 
     // Steps 1 and 2; true when the module's inputs are to be walked.
     static bool enter (XCompilableComponent& m)

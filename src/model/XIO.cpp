@@ -42,6 +42,7 @@ void XIO::XobjectInitialize()
     xinOutSourceLinks.clear();
     xinOutDestLinks.clear();
     xinputLink = nullptr;
+    XnoteConnectionChange();
     XComponent::XobjectInitialize();
 }
 
@@ -257,6 +258,7 @@ void XIO::xrecordRemoved (XLink* link)
 
 void XIO::xupdateConnected()
 {
+    XnoteConnectionChange();
     xconnected = xinputLink != nullptr || ! xoutputLinks.isEmpty() || ! xinOutSourceLinks.isEmpty()
               || ! xinOutDestLinks.isEmpty();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "model/XComponent.h"
+#include <atomic>
 
 class XLink;
 class XCompilableIO;
@@ -74,6 +75,13 @@ public:
     // The point as a compilable point, or null (a field the compilable point
     // sets when it is made: the compile's walks ask it for every point).
     XCompilableIO* XasCompilableIO() const { return xcompilable; }
+    // Counts, for the whole process, the changes of a point's links, connected
+    // state or direction, of a link's ends, the deleted compilable points and
+    // the compile initialisations of compilable modules: the release walk's
+    // record that a module's inputs have nothing left to hand back holds only
+    // while this count stays as it was when the record was made.
+    static juce::uint32 XgetConnectionChangeCount() { return xconnectionChanges.load (std::memory_order_relaxed); }
+    static void XnoteConnectionChange() { xconnectionChanges.fetch_add (1, std::memory_order_relaxed); }
     // The element the point writes itself as, for its direction; empty when
     // the point does not name its own element.
     virtual juce::String XgetElementName() const { return {}; }
@@ -102,7 +110,11 @@ public:
     int XgetNumber() const { return xnumber; }
 
     int XgetDirection() const { return xdirection; }
-    void XsetDirection (int direction) { xdirection = direction; }
+    void XsetDirection (int direction)
+    {
+        xdirection = direction;
+        XnoteConnectionChange();
+    }
     int XgetPointType() const { return xpointType; }
     void XsetPointType (int type) { xpointType = type; }
     int XgetGroupType() const { return xgroupType; }
@@ -114,7 +126,11 @@ public:
     int XgetCardSlot() const { return xcardSlot; }
     void XsetCardSlot (int value) { xcardSlot = value; }
     bool XisConnected() const { return xconnected; }
-    void XsetConnected (bool connected) { xconnected = connected; }
+    void XsetConnected (bool connected)
+    {
+        xconnected = connected;
+        XnoteConnectionChange();
+    }
     const juce::Array<XLink*>& XgetOutputLinks() const { return xoutputLinks; }
     const juce::Array<XLink*>& XgetInOutSourceLinks() const { return xinOutSourceLinks; }
     const juce::Array<XLink*>& XgetInOutDestLinks() const { return xinOutDestLinks; }
@@ -189,4 +205,8 @@ protected:
     XCompilableIO* xcompilable = nullptr;   // this, once a compilable point made it
     juce::Array<XLink*> xoutputLinks;
     XLink* xinputLink = nullptr;
+
+private:
+    // Starts at 1: a module's record 0 means none.
+    static inline std::atomic<juce::uint32> xconnectionChanges { 1 };
 };

@@ -136,12 +136,14 @@ bool XLink::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool 
 void XLink::xsetSourceComponent (XConnectivityComponent* source)
 {
     xsourceComponent = source;
+    XIO::XnoteConnectionChange();
     xcompilableSource = source != nullptr ? source->XasCompilableComponent() : nullptr;
 }
 
 void XLink::xsetDestinationComponent (XConnectivityComponent* destination)
 {
     xdestinationComponent = destination;
+    XIO::XnoteConnectionChange();
     xcompilableDestination = destination != nullptr ? destination->XasCompilableComponent() : nullptr;
     ++xdestinationSerial;
 }

@@ -3,6 +3,7 @@
 // on the cores, the limit boxes, the phantom-power check and the outputs.
 #include "CompileTestSupport.h"
 #include "dsp/XDSPActionTriggerCompilableComponent.h"
+#include "dsp/XDSPFeedbackModuleComponent.h"
 #include "dsp/XDSPPhysicalIOCardComponent.h"
 #include "model/XCompilableIO.h"
 #include "project/XProjectContainer.h"
@@ -318,6 +319,33 @@ TEST_F (CompileFixture, modules_are_ordered_by_hops_and_outputs_come_last)
     EXPECT_EQ (first->XgetDynamicID(), 1);
     EXPECT_EQ (second->XgetDynamicID(), 2);
     EXPECT_EQ (out->XgetDynamicID(), 3);
+}
+
+TEST_F (CompileFixture, a_feedback_module_is_placed_at_the_first_hop_in_child_order_with_the_others)
+{
+    // Child order: source, feedback (fed by the second source, placed at hop
+    // 1 whatever feeds it), source, then the two modules of hop 2. Hop 1
+    // places them in child order, so their outputs take consecutive ids in
+    // that order; hop 2 gives the feedback module's reader its buffer.
+    auto s = schematic (1, 1);
+    auto* first = add (*s, source);
+    auto* feedback = addModule<XDSPFeedbackModuleComponent> (*s, 64000, 1);
+    auto* second = add (*s, source);
+    auto* afterFeedback = add (*s, plain);
+    auto* afterFirst = add (*s, plain);
+    ASSERT_NE (feedback, nullptr);
+    link (*second, 0, *feedback, 0);
+    link (*feedback, 0, *afterFeedback, 0);
+    link (*first, 0, *afterFirst, 0);
+    estimate (*s);
+    EXPECT_EQ (feedback->XgetModuleHopCount(), 1);
+    EXPECT_EQ (afterFeedback->XgetModuleHopCount(), 2);
+    EXPECT_EQ (afterFirst->XgetModuleHopCount(), 2);
+    const auto firstId = xasPoint (first->XgetOutputPoint (0))->XgetIOBuffer();
+    EXPECT_EQ (xasPoint (feedback->XgetOutputPoint (0))->XgetIOBuffer(), firstId + 1);
+    EXPECT_EQ (xasPoint (second->XgetOutputPoint (0))->XgetIOBuffer(), firstId + 2);
+    EXPECT_EQ (xasPoint (afterFeedback->XgetInputPoint (0))->XgetIOBuffer(), firstId + 1);
+    EXPECT_EQ (xasPoint (afterFirst->XgetInputPoint (0))->XgetIOBuffer(), firstId);
 }
 
 TEST_F (CompileFixture, id_floors_buffer_counts_and_the_fixed_ids_of_the_system_components)

@@ -464,3 +464,74 @@ TEST (XCompilableComponentCompile, TheBufferStepFollowsALinkReconnectedAfterTheI
     EXPECT_EQ (Schematic::in (e.a, 1)->XgetIOBuffer(), 0x1234);
     EXPECT_FALSE (dynamic_cast<XCompilableLink*> (link)->XisReleased());
 }
+
+// Once a release walk found nothing left to hand back at a module's inputs,
+// later walks through that module skip them; each change there (a buffer, a
+// link, a connection, a compile initialisation upstream) makes the next walk
+// go through them again, as it does when nothing was skipped.
+TEST (XCompilableComponentCompile, AReleaseWalkGoesThroughInputsChangedSinceTheLastFoundNothing)
+{
+    struct Modules
+    {
+        Schematic schematic;
+        FakeCompilableModule& u = schematic.add ("U", "", "a");
+        FakeCompilableModule& v = schematic.add ("V", "", "aa");
+        FakeCompilableModule& s = schematic.add ("S", "aa", "a");
+        FakeCompilableModule& w = schematic.add ("W", "a", "");
+        FakeCompilableModule& m1 = schematic.add ("M1", "a", "");
+        FakeCompilableModule& m2 = schematic.add ("M2", "a", "");
+    };
+    struct Row
+    {
+        const char* change;
+        std::function<void (Modules&)> apply;
+        std::function<bool (Modules&)> handedBack;
+    };
+    const Row rows[] = {
+        { "the source upstream placed again",
+          [] (Modules& m)
+          {
+              juce::uint16 audio = 0, logic = 0;
+              m.u.XassignIOBuffer (1, audio, logic);
+          },
+          [] (Modules& m) { return m.u.XareBuffersReleased() && Schematic::out (m.u, 0)->XisIOBufferReleased(); } },
+        { "the input link marked in use", [] (Modules& m) { Schematic::outLink (m.u, 0, 0)->XclearReleased(); },
+          [] (Modules& m) { return Schematic::outLink (m.u, 0, 0)->XisReleased(); } },
+        { "the input point given a buffer", [] (Modules& m) { Schematic::in (m.s, 0)->XsetOutputIOBuffer (0x1234); },
+          [] (Modules& m) { return Schematic::in (m.s, 0)->XisIOBufferReleased(); } },
+        { "the input given a buffer through its module", [] (Modules& m) { m.s.XsetComponentInputIOBuffer (0, 0x1234); },
+          [] (Modules& m) { return Schematic::in (m.s, 0)->XisIOBufferReleased(); } },
+        { "the open input linked to a module holding its buffers",
+          [] (Modules& m) { Schematic::link (m.v, 1, m.s, 1); },
+          [] (Modules& m) { return Schematic::in (m.s, 1)->XisIOBufferReleased(); } },
+        { "the source upstream initialised again", [] (Modules& m) { m.u.XresetCompileState(); },
+          [] (Modules& m) { return m.u.XareBuffersReleased(); } },
+    };
+    for (const auto& row : rows)
+    {
+        CurrentAllocators allocators;
+        Modules m;
+        m.u.signalSource = m.v.signalSource = true;
+        Schematic::link (m.u, 0, m.s, 0);
+        Schematic::link (m.v, 0, m.w, 0);   // W is never placed: V keeps that buffer
+        Schematic::link (m.s, 0, m.m1, 0);
+        Schematic::link (m.s, 0, m.m2, 0);
+        m.schematic.initialise();
+        m.u.XcompileObject();
+        m.v.XcompileObject();
+        juce::uint16 audio = 0, logic = 0;
+        for (auto* module : { &m.u, &m.v, &m.s, &m.m1 })
+        {
+            module->XsetReadyForAssignment (true);
+            module->XassignIOBuffer (module->XgetModuleHopCount(), audio, logic);
+        }
+        // M1 placed: the walk went through S's inputs and found U done.
+        ASSERT_TRUE (m.u.XareBuffersReleased()) << row.change;
+        ASSERT_FALSE (m.s.XareBuffersReleased()) << row.change;
+        row.apply (m);
+        m.m2.XsetReadyForAssignment (true);
+        m.m2.XassignIOBuffer (m.m2.XgetModuleHopCount(), audio, logic);
+        EXPECT_TRUE (m.s.XareBuffersReleased()) << row.change;
+        EXPECT_TRUE (row.handedBack (m)) << row.change;
+    }
+}
