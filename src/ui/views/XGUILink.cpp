@@ -1,5 +1,6 @@
 #include "ui/views/XGUILink.h"
 #include "core/object/XObjectFactory.h"
+#include "core/util/XTypeCast.h"
 #include "core/util/XUtility.h"
 #include "text/XLocalisedText.h"
 #include "ui/kit/XMessageBoxes.h"
@@ -106,7 +107,7 @@ XGUICanvas* XGUILink::xfindCanvas() const
     {
         trail.objects[level] = object;
         trail.classes[level] = &typeid (*object);
-        if (auto* canvas = dynamic_cast<XGUICanvas*> (object))
+        if (auto* canvas = XcachedDynamicCast<XGUICanvas> (object))
         {
             trail.levels = level + 1;
             trail.canvas = canvas;
@@ -573,12 +574,12 @@ bool XGUILink::XreConnectGUILinks()
     }
     XobtainDataFromModel();
 
-    auto* source = dynamic_cast<XGUIConnectivityComponent*> (canvas->XgetViewOfComponent (xsourceId));
+    auto* source = XcachedDynamicCast<XGUIConnectivityComponent> (canvas->XgetViewOfComponent (xsourceId));
     if (xsourceView != nullptr && xsourceView != source)
         XUtility::XwriteLog (2, "XGUILink::XreConnectGUILinks: Reconnecting with a different source object");
     xsourceView = source;
 
-    auto* destination = dynamic_cast<XGUIConnectivityComponent*> (canvas->XgetViewOfComponent (xdestinationId));
+    auto* destination = XcachedDynamicCast<XGUIConnectivityComponent> (canvas->XgetViewOfComponent (xdestinationId));
     if (xdestinationView != nullptr && xdestinationView != destination)
         XUtility::XwriteLog (2, "XGUILink::XreConnectGUILinks: Reconnecting with a different destination object");
     xdestinationView = destination;
