@@ -151,7 +151,8 @@ void XGUILink::XobjectInitialize()
     setFill (juce::FillType (juce::Colours::transparentBlack));
     setStrokeThickness (0.0f);
     xsetLine (juce::Colour (XLINE_COLOUR), 1.0f);
-    setAlwaysOnTop (true);
+    if (getParentComponent() != nullptr)
+        setAlwaysOnTop (true);
     xclear();
     if (auto* link = XgetLinkModel())
     {
@@ -896,6 +897,10 @@ void XGUILink::XbuildRoundedRoute (juce::Path& into, const juce::Point<float>* p
 void XGUILink::parentHierarchyChanged()
 {
     xinDrawableGroup = getParent() != nullptr;
+    // Above its siblings from when it becomes one (toFront puts it where an
+    // always-on-top child is added: last).
+    if (getParentComponent() != nullptr && ! isAlwaysOnTop())
+        setAlwaysOnTop (true);
     juce::DrawablePath::parentHierarchyChanged();
 }
 

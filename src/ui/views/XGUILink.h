@@ -75,9 +75,11 @@ public:
     ~XGUILink() override;
 
     // --- XGUIComponent -------------------------------------------------------------------------
-    // No fill, a 1-pixel black stroke, always on top; ends, corners, flags
-    // and tag cleared, thumbs and labels deleted; ids and indices from the
-    // model (0 without one).
+    // No fill, a 1-pixel black stroke, always on top (once it is a child
+    // component: held by an editor's layer it never is, and the framework's
+    // flag costs a walk of the hierarchy for each of thousands of links);
+    // ends, corners, flags and tag cleared, thumbs and labels deleted; ids
+    // and indices from the model (0 without one).
     void XobjectInitialize() override;
     // Refused with a level-1 line.
     void XobjectClone (XBaseObject* target, bool deep) override;
@@ -211,7 +213,8 @@ public:
     // that the mouse reaches the link a few pixels beside the line.
     juce::Rectangle<float> getDrawableBounds() const override;
     // Notes whether the parent is a drawable group before the framework
-    // places the path again.
+    // places the path again; a link that became a child component is set
+    // always on top.
     void parentHierarchyChanged() override;
 
 protected:
