@@ -83,6 +83,7 @@ void XGUILink::xclear()
     xhasSavedRoute = false;
     xpressX = xpressY = xpressRawX = xpressRawY = 0;
     xinsertDx = xinsertDy = 0;
+    xunrecordedDetour = false;
     xmoveStart = {};
     xloopHighlight = false;
 }
@@ -373,6 +374,7 @@ void XGUILink::XendMove()
         xsetThumbVisible (true);
     xpositionThumbs();
     xmoveStart = {};
+    xunrecordedDetour = false;
 }
 
 void XGUILink::XmoveResizeBy (int dx, int dy, int, int, bool apply)

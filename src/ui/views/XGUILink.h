@@ -175,6 +175,11 @@ public:
     bool XisStartSelected() const { return xstartSelected; }
     bool XisEndSelected() const { return xendSelected; }
     juce::Point<int> XgetPressPosition() const { return { xpressX, xpressY }; }
+    // A segment drag put a detour in that the model does not hold yet (its
+    // route is still the one before the detour): the move under way is an
+    // edit to record for undo even when nothing else of it moves. Cleared
+    // when the move ends.
+    bool XhasUnrecordedDetour() const { return xunrecordedDetour; }
 
     // Corners of a drawn route are rounded to this radius.
     static constexpr float XCORNER_RADIUS = 10.0f;
@@ -306,6 +311,7 @@ protected:
     int xpressRawX = 0, xpressRawY = 0;
     // The drag distance at which a bend was inserted: later drags move on from there.
     int xinsertDx = 0, xinsertDy = 0;
+    bool xunrecordedDetour = false;
 
     struct MoveStart
     {
