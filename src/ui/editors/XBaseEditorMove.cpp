@@ -202,6 +202,17 @@ void XBaseEditor::xmoveEnd()
     // last position the user asked for: it is applied before the move ends.
     if (xlastDelta != xappliedDelta && XcanEdit())
         xapplyMove (xlastDelta[0], xlastDelta[1], xlastDelta[2], xlastDelta[3]);
+    // A detour a segment drag put in is an edit though no move followed it
+    // (a drag of one motion, or later motions the edge held back): it is
+    // recorded as the first applied move would have recorded it.
+    if (xmoveState == 1)
+        for (auto* link : xmovedLinks)
+            if (link->XhasUnrecordedDetour())
+            {
+                xmoveState = 2;
+                xrecordMoveUndo();
+                break;
+            }
 
     xmoveState = 0;
     for (auto& ghost : xghosts)

@@ -155,6 +155,14 @@ void XEditorLinkLayer::xfile (const Entry& entry, juce::Rectangle<int> area)
         for (int column = xcolumnOf (area.getX()), lastColumn = xcolumnOf (area.getRight()); column <= lastColumn; ++column)
         {
             auto& cell = cells[(size_t) xcellIndex (column, row)];
+            // The newest link comes last (all of them, as a page opens): no search.
+            if (cell.empty() || cell.back().order < entry.order)
+            {
+                if (cell.capacity() == 0)
+                    cell.reserve (8);
+                cell.push_back (entry);
+                continue;
+            }
             const auto at = std::lower_bound (cell.begin(), cell.end(), entry.order, earlier);
             if (at == cell.end() || at->order != entry.order)
                 cell.insert (at, entry);

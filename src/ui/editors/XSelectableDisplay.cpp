@@ -1,4 +1,5 @@
 #include "ui/editors/XSelectableDisplay.h"
+#include "core/util/XTypeCast.h"
 #include "core/util/XUtility.h"
 #include "model/XSizableComponent.h"
 #include "project/XUndoableContainer.h"
@@ -58,7 +59,7 @@ XSelectableDisplay::~XSelectableDisplay()
     // no longer whole: they are cut loose from it first, so that nothing
     // they do while they go reaches it.
     for (auto* child : XgetChildren())
-        if (auto* view = dynamic_cast<XGUIComponent*> (child))
+        if (auto* view = XcachedDynamicCast<XGUIComponent> (child))
         {
             view->XremoveComponentListener (this);
             view->XsetParent (nullptr);
@@ -76,7 +77,7 @@ void XSelectableDisplay::XsetContainerSize (int width, int height)
 
 void XSelectableDisplay::XaddChild (XBaseObject* object)
 {
-    if (auto* view = dynamic_cast<XGUISizableComponent*> (object))
+    if (auto* view = XcachedDynamicCast<XGUISizableComponent> (object))
     {
         XBaseContainer::XaddChild (view);
         // A new child goes in front of the others (below those on top) as it
@@ -91,7 +92,7 @@ void XSelectableDisplay::XaddChild (XBaseObject* object)
             XguiComponentMultipleSelectRequestHandler (view);
         return;
     }
-    if (auto* link = dynamic_cast<XGUILink*> (object))
+    if (auto* link = XcachedDynamicCast<XGUILink> (object))
     {
         if (! xlinksShown)
             return;
@@ -112,7 +113,7 @@ void XSelectableDisplay::XaddChild (XBaseObject* object)
 
 void XSelectableDisplay::XremoveChild (XBaseObject* object)
 {
-    if (auto* view = dynamic_cast<XGUISizableComponent*> (object))
+    if (auto* view = XcachedDynamicCast<XGUISizableComponent> (object))
     {
         removeChildComponent (view);
         view->XremoveComponentListener (this);
@@ -123,7 +124,7 @@ void XSelectableDisplay::XremoveChild (XBaseObject* object)
         view->XsetRemoved (held);
         return;
     }
-    if (auto* link = dynamic_cast<XGUILink*> (object))
+    if (auto* link = XcachedDynamicCast<XGUILink> (object))
     {
         if (! xlinksShown)
             return;
@@ -153,7 +154,7 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
         if (child->XgetViewTypeID() == XBaseObject::XOBJECT_ID_NONE)
             continue;
         auto* object = XBaseObject::XcreateObject (child->XgetViewTypeID(), this, XObjectCreator (child));
-        auto* view = dynamic_cast<XGUIComponent*> (object);
+        auto* view = XcachedDynamicCast<XGUIComponent> (object);
         if (view == nullptr)
         {
             delete object;
@@ -162,9 +163,9 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
         view->XobtainDataFromModel();
         XaddChild (view);
         view->XobtainDataFromModel();
-        if (auto* sizable = dynamic_cast<XGUISizableComponent*> (view))
+        if (auto* sizable = XcachedDynamicCast<XGUISizableComponent> (view))
         {
-            if (dynamic_cast<XSizableComponent*> (child) == nullptr)
+            if (XcachedDynamicCast<XSizableComponent> (child) == nullptr)
                 logErrorSelectableDisplay ("XGUIComponent->XobtainSizePositionFromDataModel : Null data model");
             else
                 sizable->XobtainSizePositionFromDataModel();
@@ -187,7 +188,7 @@ bool XSelectableDisplay::XreConnectGUIChildComponentLinks()
     bool allConnected = true;
     for (auto* child : juce::Array<XBaseObject*> (XgetChildren()))
     {
-        auto* view = dynamic_cast<XGUIConnectivityComponent*> (child);
+        auto* view = XcachedDynamicCast<XGUIConnectivityComponent> (child);
         if (view == nullptr || view->XreConnectGUIComponentLinks())
             continue;
         allConnected = false;
@@ -201,7 +202,7 @@ bool XSelectableDisplay::XreConnectGUIChildComponentLinks()
     }
     // The links are taken onto the canvas as their point views make them.
     for (auto* child : juce::Array<XBaseObject*> (XgetChildren()))
-        if (auto* view = dynamic_cast<XGUIConnectivityComponent*> (child))
+        if (auto* view = XcachedDynamicCast<XGUIConnectivityComponent> (child))
             for (auto* side : { &view->XgetInputPointViews(), &view->XgetOutputPointViews() })
                 for (auto* point : *side)
                     if (point != nullptr)
@@ -213,7 +214,7 @@ void XSelectableDisplay::XsetDisplayMode (int mode)
 {
     xdisplayMode = mode;
     for (auto* child : XgetChildren())
-        if (auto* view = dynamic_cast<XGUIComponent*> (child))
+        if (auto* view = XcachedDynamicCast<XGUIComponent> (child))
             view->XsetDisplayMode (mode, xeditingFlag);
     repaint();
 }
@@ -342,7 +343,7 @@ void XSelectableDisplay::XsetBackgroundColour (juce::Colour colour)
 
 XGUIComponent* XSelectableDisplay::XgetViewOfComponent (juce::uint16 componentId)
 {
-    return dynamic_cast<XGUIComponent*> (XgetChildByCompID (componentId));
+    return XcachedDynamicCast<XGUIComponent> (XgetChildByCompID (componentId));
 }
 
 void XSelectableDisplay::XaddLinkView (XGUILink* linkView)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include "core/util/XTypeCast.h"
 
 class XGUIComponent;
 class XGUILink;
@@ -36,13 +37,14 @@ public:
     virtual int XgetEditingState() { return 0; }
 
     // The first editor among the object and its parents (at most four
-    // levels up), or null.
+    // levels up), or null. Every point view of a page asks at least once,
+    // through the same few classes: each level's answer is kept per class.
     template <class Object>
     static XGUICanvas* XfindCanvas (Object* object)
     {
         for (int level = 0; object != nullptr && level < 4; ++level)
         {
-            if (auto* canvas = dynamic_cast<XGUICanvas*> (object))
+            if (auto* canvas = XcachedDynamicCast<XGUICanvas> (object))
                 return canvas;
             object = object->XgetParent();
         }

@@ -1,5 +1,6 @@
 #include "ui/views/XGUILink.h"
 #include "core/object/XObjectFactory.h"
+#include "core/util/XTypeCast.h"
 #include "core/util/XUtility.h"
 #include "text/XLocalisedText.h"
 #include "ui/kit/XMessageBoxes.h"
@@ -82,6 +83,7 @@ void XGUILink::xclear()
     xhasSavedRoute = false;
     xpressX = xpressY = xpressRawX = xpressRawY = 0;
     xinsertDx = xinsertDy = 0;
+    xunrecordedDetour = false;
     xmoveStart = {};
     xloopHighlight = false;
 }
@@ -106,7 +108,7 @@ XGUICanvas* XGUILink::xfindCanvas() const
     {
         trail.objects[level] = object;
         trail.classes[level] = &typeid (*object);
-        if (auto* canvas = dynamic_cast<XGUICanvas*> (object))
+        if (auto* canvas = XcachedDynamicCast<XGUICanvas> (object))
         {
             trail.levels = level + 1;
             trail.canvas = canvas;
@@ -150,7 +152,8 @@ void XGUILink::XobjectInitialize()
     setFill (juce::FillType (juce::Colours::transparentBlack));
     setStrokeThickness (0.0f);
     xsetLine (juce::Colour (XLINE_COLOUR), 1.0f);
-    setAlwaysOnTop (true);
+    if (getParentComponent() != nullptr)
+        setAlwaysOnTop (true);
     xclear();
     if (auto* link = XgetLinkModel())
     {
@@ -371,6 +374,7 @@ void XGUILink::XendMove()
         xsetThumbVisible (true);
     xpositionThumbs();
     xmoveStart = {};
+    xunrecordedDetour = false;
 }
 
 void XGUILink::XmoveResizeBy (int dx, int dy, int, int, bool apply)
@@ -573,12 +577,12 @@ bool XGUILink::XreConnectGUILinks()
     }
     XobtainDataFromModel();
 
-    auto* source = dynamic_cast<XGUIConnectivityComponent*> (canvas->XgetViewOfComponent (xsourceId));
+    auto* source = XcachedDynamicCast<XGUIConnectivityComponent> (canvas->XgetViewOfComponent (xsourceId));
     if (xsourceView != nullptr && xsourceView != source)
         XUtility::XwriteLog (2, "XGUILink::XreConnectGUILinks: Reconnecting with a different source object");
     xsourceView = source;
 
-    auto* destination = dynamic_cast<XGUIConnectivityComponent*> (canvas->XgetViewOfComponent (xdestinationId));
+    auto* destination = XcachedDynamicCast<XGUIConnectivityComponent> (canvas->XgetViewOfComponent (xdestinationId));
     if (xdestinationView != nullptr && xdestinationView != destination)
         XUtility::XwriteLog (2, "XGUILink::XreConnectGUILinks: Reconnecting with a different destination object");
     xdestinationView = destination;
@@ -895,6 +899,10 @@ void XGUILink::XbuildRoundedRoute (juce::Path& into, const juce::Point<float>* p
 void XGUILink::parentHierarchyChanged()
 {
     xinDrawableGroup = getParent() != nullptr;
+    // Above its siblings from when it becomes one (toFront puts it where an
+    // always-on-top child is added: last).
+    if (getParentComponent() != nullptr && ! isAlwaysOnTop())
+        setAlwaysOnTop (true);
     juce::DrawablePath::parentHierarchyChanged();
 }
 

@@ -75,9 +75,11 @@ public:
     ~XGUILink() override;
 
     // --- XGUIComponent -------------------------------------------------------------------------
-    // No fill, a 1-pixel black stroke, always on top; ends, corners, flags
-    // and tag cleared, thumbs and labels deleted; ids and indices from the
-    // model (0 without one).
+    // No fill, a 1-pixel black stroke, always on top (once it is a child
+    // component: held by an editor's layer it never is, and the framework's
+    // flag costs a walk of the hierarchy for each of thousands of links);
+    // ends, corners, flags and tag cleared, thumbs and labels deleted; ids
+    // and indices from the model (0 without one).
     void XobjectInitialize() override;
     // Refused with a level-1 line.
     void XobjectClone (XBaseObject* target, bool deep) override;
@@ -173,6 +175,11 @@ public:
     bool XisStartSelected() const { return xstartSelected; }
     bool XisEndSelected() const { return xendSelected; }
     juce::Point<int> XgetPressPosition() const { return { xpressX, xpressY }; }
+    // A segment drag put a detour in that the model does not hold yet (its
+    // route is still the one before the detour): the move under way is an
+    // edit to record for undo even when nothing else of it moves. Cleared
+    // when the move ends.
+    bool XhasUnrecordedDetour() const { return xunrecordedDetour; }
 
     // Corners of a drawn route are rounded to this radius.
     static constexpr float XCORNER_RADIUS = 10.0f;
@@ -211,7 +218,8 @@ public:
     // that the mouse reaches the link a few pixels beside the line.
     juce::Rectangle<float> getDrawableBounds() const override;
     // Notes whether the parent is a drawable group before the framework
-    // places the path again.
+    // places the path again; a link that became a child component is set
+    // always on top.
     void parentHierarchyChanged() override;
 
 protected:
@@ -303,6 +311,7 @@ protected:
     int xpressRawX = 0, xpressRawY = 0;
     // The drag distance at which a bend was inserted: later drags move on from there.
     int xinsertDx = 0, xinsertDy = 0;
+    bool xunrecordedDetour = false;
 
     struct MoveStart
     {

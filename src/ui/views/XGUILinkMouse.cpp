@@ -167,6 +167,7 @@ void XGUILink::mouseDrag (const juce::MouseEvent& e)
     xinsertDy = offset.y + (newY - aimY);
     if (auto* link = XgetLinkModel())
         link->XmarkModified (true);
+    xunrecordedDetour = true;
     XupdatePathPosition();
     xsetThumbVisible (true);
     xlinkDragFlag = true;

@@ -514,6 +514,10 @@ TEST_F (EditorLinkLayer, a_segment_dragged_through_the_layer_goes_every_way_as_f
         // (The pointer at -500 rounds to -490, towards zero as every place
         // on a link does: back at 100, the corner lies 10 further on.)
         { "past the left at once, then back in", { { -900, -50 }, { -300, -50 } }, { 110, 290 } },
+        // Only the detour: a drag of one motion, and one whose later motions
+        // the canvas's edge holds back to nothing. Undo takes it out all the same.
+        { "one motion", { { 30, -50 } }, { 430, 290 } },
+        { "past the top at once, then further out", { { 30, -900 }, { 30, -1000 }, { 30, -1100 } }, { 430, 0 } },
     };
     for (const auto& row : rows)
     {

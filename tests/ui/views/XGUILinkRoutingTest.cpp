@@ -338,3 +338,23 @@ TEST (XGUILinkRoundedRoute, is_the_frameworks_rounding_of_the_polyline_element_f
         EXPECT_EQ (built.getBounds(), expected.getBounds());
     }
 }
+
+TEST_F (XGUILinkRouting, a_link_on_a_canvas_that_holds_it_as_a_child_lies_above_the_views_added_after_it)
+{
+    auto& a = module ("a", "", "p", 100, 100, 100, 80);
+    auto& b = module ("b", "p", "", 400, 100, 100, 80);
+    viewOf (a);
+    viewOf (b);
+    auto* l = wire (a, 0, b, 0);
+    ASSERT_NE (l, nullptr);
+    ASSERT_EQ (l->getParentComponent(), &canvas.editorComponent);
+    EXPECT_TRUE (l->isAlwaysOnTop());
+
+    // A view added later, lying under the wire, still goes below it.
+    auto& c = module ("c", "p", "p", 250, 90, 100, 80);
+    auto& cv = viewOf (c);
+    auto& parent = canvas.editorComponent;
+    EXPECT_GT (parent.getIndexOfChildComponent (l), parent.getIndexOfChildComponent (&cv));
+    const juce::Point<int> onWire ((l->XgetStart().x + l->XgetEnd().x) / 2, l->XgetStart().y);
+    EXPECT_EQ (parent.getComponentAt (onWire), l);
+}
