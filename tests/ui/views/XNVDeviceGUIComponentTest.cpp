@@ -226,7 +226,12 @@ TEST_F (XNVDeviceTile, layout_at_250_by_200)
     EXPECT_EQ (t.XgetSampleRateLabel()->getBounds(), juce::Rectangle<int> (250 - d - 100, 19, 96, 13));
     EXPECT_EQ (t.XgetConnectionLabel()->getBounds(), juce::Rectangle<int> (6, 19, 61, 13));
     EXPECT_EQ (t.XgetBusyIcon()->getBounds().getCentre(), juce::Point<int> (125, 100));
-    EXPECT_EQ (t.XgetIdentifyButton().getBounds(), juce::Rectangle<int> (200, 170, 40, 20));
+    // Identify ends 10 before the right edge, as wide as its text needs (at least 40).
+    const auto identify = t.XgetIdentifyButton().getBounds();
+    EXPECT_EQ (identify.getRight(), 240);
+    EXPECT_EQ (identify.getY(), 170);
+    EXPECT_EQ (identify.getHeight(), 20);
+    EXPECT_GE (identify.getWidth(), 40);
 
     // The icon row: muted, upgrade failed, amplifier warning, amplifier error.
     int x = 8;
@@ -300,6 +305,98 @@ TEST_F (XNVDeviceTile, at_the_network_views_size_nothing_shown_covers_the_identi
     makeDevice<XDorvanDSPPhysicalDevice, morixtest::fakes::FakeDorvanDSPDeviceProxy> (dorvanRecord());
     auto& t = makeTile();
     expectRowsUncovered (t, [this] { paintTile(); });
+}
+
+// --- texts that fit --------------------------------------------------------------------------------
+
+// At the network view's tile size, in every language of the text table, each
+// caption of the identity rows and the text of each button of the bottom
+// strip fit, measured in the tile's own fonts, in the space the tile gives
+// them: the rows' font in the caption column, the look's button font within
+// the indents the look draws the text between. Only a value may be cut.
+namespace
+{
+    // The width the look leaves a button's text (its drawButtonText indents).
+    int buttonTextSpace (juce::TextButton& button)
+    {
+        const auto font = button.getLookAndFeel().getTextButtonFont (button, button.getHeight());
+        const int cornerSize = juce::jmin (button.getHeight(), button.getWidth()) / 2;
+        const int indent = juce::jmin (juce::roundToInt (font.getHeight() * 0.6f), 2 + cornerSize / 2);
+        return button.getWidth() - 2 * indent;
+    }
+
+    float buttonTextWidth (juce::TextButton& button)
+    {
+        return button.getLookAndFeel().getTextButtonFont (button, button.getHeight()).getStringWidthFloat (button.getButtonText());
+    }
+
+    struct LanguageRestorer
+    {
+        ~LanguageRestorer() { XsetUITextLanguage (0); }
+    };
+}
+
+TEST_F (XNVDeviceTile, every_caption_and_button_text_fits_in_every_language_at_the_network_views_size)
+{
+    LanguageRestorer restore;
+    const int captionIds[] = { 21, 22, 23, 381 };
+    for (int language = 0; language < XNUM_LANGUAGES; ++language)
+    {
+        SCOPED_TRACE (XgetLanguageNames()[language]);
+        XsetUITextLanguage (language);
+        for (const bool processor : { false, true })
+        {
+            SCOPED_TRACE (processor ? "processor tile" : "plain tile");
+            tile.reset();
+            device.reset();
+            proxy.reset();
+            if (processor)
+                makeDevice<XDorvanDSPPhysicalDevice, morixtest::fakes::FakeDorvanDSPDeviceProxy> (dorvanRecord());
+            auto& t = processor ? makeTile() : plainTile();
+            // A muted processor shows an icon in the strip beside its buttons.
+            t.XupdateStatusFlags (processor ? 0x4u : 0u);
+            t.XsetComponentSizeAndPosition (20, 35, XNetworkViewDisplay::XTILE_WIDTH, XNetworkViewDisplay::XgetTileHeight());
+            t.resized();
+            paintTile();
+
+            const auto font = XNVDeviceGUIComponent::XgetIdentityFont();
+            for (int row = 0; row < XNVDeviceGUIComponent::XIDENTITY_ROWS; ++row)
+            {
+                const auto& caption = XgetUIText (captionIds[row]);
+                const auto area = t.XgetCaptionArea (row);
+                EXPECT_LE (font.getStringWidthFloat (caption), (float) area.getWidth()) << caption;
+                EXPECT_GE (area.getX(), 3);
+                EXPECT_LE (area.getRight(), t.XgetValueArea (row).getX()) << caption;
+                // A value is cut inside the body, not under the border.
+                EXPECT_EQ (t.XgetValueArea (row).getRight(), t.getWidth() - 3);
+            }
+
+            std::vector<juce::TextButton*> buttons { &t.XgetIdentifyButton() };
+            for (auto* child : t.getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button != buttons[0])
+                    buttons.push_back (button);
+            EXPECT_EQ (buttons.size(), processor ? 2u : 1u);
+            // Identify always fits.
+            EXPECT_LE (buttonTextWidth (*buttons[0]), (float) buttonTextSpace (*buttons[0])) << buttons[0]->getButtonText();
+            EXPECT_LE (buttons[0]->getRight(), t.getWidth());
+            if (processor)
+            {
+                auto& open = *buttons[1];
+                SCOPED_TRACE (open.getButtonText());
+                // Side by side: neither button lies over the other nor over the icon row.
+                EXPECT_FALSE (buttons[0]->getBounds().intersects (open.getBounds()));
+                EXPECT_FALSE (open.getBounds().intersects (t.XgetMutedIcon()->getBounds()));
+                // The open-panel text fits; where the strip is too short for
+                // it (French, Spanish), the button takes the whole room
+                // between the icon row and Identify.
+                if (buttonTextWidth (open) > (float) buttonTextSpace (open))
+                {
+                    EXPECT_EQ (open.getX(), t.XgetMutedIcon()->getRight() + 4);
+                    EXPECT_EQ (open.getRight(), buttons[0]->getX() - 4);
+                }
+            }
+        }
+    }
 }
 
 // --- connection state -------------------------------------------------------------------------------

@@ -99,7 +99,13 @@ TEST_F (XNVTileControlState, the_open_panel_button_of_the_dsp_tiles_tells_why_it
             makeDevice<XDorvanDraskIOPhysicalDevice, F::FakeDorvanDraskIODeviceProxy> (dorvanRecord());
         auto& t = makeTile();
         EXPECT_EQ (openPanelButton().getButtonText(), XgetUIText (570));
-        EXPECT_EQ (openPanelButton().getBounds(), juce::Rectangle<int> (60, 170, 130, 20));
+        // In the bottom strip up to 4 before Identify, wide enough for its text.
+        const auto bounds = openPanelButton().getBounds();
+        EXPECT_EQ (bounds.getY(), 170);
+        EXPECT_EQ (bounds.getHeight(), 20);
+        EXPECT_EQ (bounds.getRight(), t.XgetIdentifyButton().getX() - 4);
+        EXPECT_GE (bounds.getWidth(), openPanelButton().getBestWidthForHeight (20));
+        EXPECT_LE (bounds.getX(), 60);
         EXPECT_TRUE (t.XisShown (&openPanelButton()));
         for (const auto& row : rows)
         {
