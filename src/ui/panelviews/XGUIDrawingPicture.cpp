@@ -2,6 +2,7 @@
 #include "core/app/XResources.h"
 #include "core/util/XImageDecoder.h"
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -66,33 +67,50 @@ juce::Image XGUIDrawingPicture::XfromBytes (const juce::MemoryBlock& bytes)
     return cached (contentKey (bytes.getData(), bytes.getSize()), bytes.getData(), bytes.getSize());
 }
 
+namespace
+{
+    // The full paths of the files whose pictures were cached: only their
+    // content is looked for when they are asked for again, and a file never
+    // shown is not read twice (the model's reading of it serves its picture).
+    // Only names are kept, never a picture. Message thread only.
+    std::set<juce::String>& filesShown()
+    {
+        static std::set<juce::String> paths;
+        return paths;
+    }
+
+    bool readPictureFile (const juce::File& file, juce::MemoryBlock& bytes)
+    {
+        return file.existsAsFile() && file.getSize() <= XGUIDrawingPicture::XMAX_PICTURE_BYTES && file.loadFileAsData (bytes)
+               && ! bytes.isEmpty() && (juce::int64) bytes.getSize() <= XGUIDrawingPicture::XMAX_PICTURE_BYTES;
+    }
+}
+
 juce::Image XGUIDrawingPicture::XfromFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > XMAX_PICTURE_BYTES)
-        return {};
-    const auto key = file.getFullPathName().hashCode64();
-    auto image = juce::ImageCache::getFromHashCode (key);
-    if (image.isValid())
-        return image;
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() > XMAX_PICTURE_BYTES)
+    if (! readPictureFile (file, bytes))
         return {};
-    // Also under the bytes' key: the model that loads the same file finds it decoded.
-    image = cached (contentKey (bytes.getData(), bytes.getSize()), bytes.getData(), bytes.getSize());
+    auto image = cached (contentKey (bytes.getData(), bytes.getSize()), bytes.getData(), bytes.getSize());
     if (image.isValid())
-        juce::ImageCache::addImageToCache (image, key);
+        filesShown().insert (file.getFullPathName());
     return image;
 }
 
 void XGUIDrawingPicture::XcacheAsFile (const juce::File& file, const juce::Image& picture)
 {
     if (picture.isValid())
-        juce::ImageCache::addImageToCache (picture, file.getFullPathName().hashCode64());
+        filesShown().insert (file.getFullPathName());
 }
 
 juce::Image XGUIDrawingPicture::XcachedFile (const juce::File& file)
 {
-    return juce::ImageCache::getFromHashCode (file.getFullPathName().hashCode64());
+    if (filesShown().count (file.getFullPathName()) == 0)
+        return {};
+    juce::MemoryBlock bytes;
+    if (! readPictureFile (file, bytes))
+        return {};
+    return juce::ImageCache::getFromHashCode (contentKey (bytes.getData(), bytes.getSize()));
 }
 
 juce::Image XGUIDrawingPicture::XfromResource (const juce::String& resourceName)
