@@ -90,6 +90,9 @@ namespace
             for (auto& caption : captions)
                 widest = juce::jmax (widest, XNVDeviceGUIComponent::XgetIdentityFont().getStringWidthFloat (caption));
             captionWidth = (int) std::ceil (widest);
+            // The button texts never change here: measured once.
+            identifyWidth = XNVDeviceGUIComponent::XgetButtonWidthToFit (identify, 20, 40);
+            openPanelWidth = XNVDeviceGUIComponent::XgetButtonWidthToFit (openPanel, 20, 0);
             for (auto [icon, picture] : { std::pair (&busy, "PleaseWait_png"), std::pair (&muted, "MuteIcon_png") })
                 if (auto* shared = XgetSharedViewImage (picture))
                 {
@@ -120,10 +123,9 @@ namespace
             muted.setTopLeftPosition (8, h - muted.getHeight() - 7);
             // The tile's strip: Identify as wide as its text, the open-panel
             // button from 60 (further left when its text needs it) to 4 before.
-            const int identifyWidth = XNVDeviceGUIComponent::XgetButtonWidthToFit (identify, 20, 40);
             identify.setBounds (w - 10 - identifyWidth, h - XNVDeviceGUIComponent::XBOTTOM_STRIP, identifyWidth, 20);
             const int right = identify.getX() - 4;
-            const int left = juce::jmin (60, right - XNVDeviceGUIComponent::XgetButtonWidthToFit (openPanel, 20, 0));
+            const int left = juce::jmin (60, right - openPanelWidth);
             openPanel.setBounds (left, h - 30, right - left, 20);
         }
 
@@ -159,6 +161,7 @@ namespace
         juce::Font nameFont;
         juce::StringArray captions, values;
         int captionWidth = XNVDeviceGUIComponent::XCAPTION_MIN_WIDTH;
+        int identifyWidth = 40, openPanelWidth = 0;
         juce::Colour barColour, textColour, borderColour;
         juce::TextButton identify, openPanel;
         juce::ImageComponent busy, muted;

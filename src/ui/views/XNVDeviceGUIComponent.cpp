@@ -493,7 +493,7 @@ void XNVDeviceGUIComponent::resized()
         xconnectionLabel->setBounds (6, XSTATE_LINE_TOP, 61, XSTATE_LINE_HEIGHT);
     if (xprogressBar != nullptr)
         xprogressBar->setBounds (37, 2, w - 40, 15);
-    const int identifyWidth = XgetButtonWidthToFit (*xidentifyButton, XBUTTON_HEIGHT, XIDENTIFY_MIN_WIDTH);
+    const int identifyWidth = xidentifyWidth.XgetWidth (*xidentifyButton, XBUTTON_HEIGHT, XIDENTIFY_MIN_WIDTH);
     xidentifyButton->setBounds (w - XIDENTIFY_RIGHT_MARGIN - identifyWidth, h - XBOTTOM_STRIP, identifyWidth, XBUTTON_HEIGHT);
 }
 
@@ -504,13 +504,27 @@ int XNVDeviceGUIComponent::XgetButtonWidthToFit (juce::TextButton& button, int h
     return juce::jmax (minimumWidth, button.getBestWidthForHeight (height));
 }
 
-juce::Rectangle<int> XNVDeviceGUIComponent::XgetOpenPanelButtonBounds (juce::TextButton& button) const
+int XNVDeviceGUIComponent::XButtonWidth::XgetWidth (juce::TextButton& button, int newHeight, int newMinimumWidth)
+{
+    auto newFont = button.getLookAndFeel().getTextButtonFont (button, newHeight);
+    if (newHeight != height || newMinimumWidth != minimumWidth || button.getButtonText() != text || newFont != font)
+    {
+        height = newHeight;
+        minimumWidth = newMinimumWidth;
+        text = button.getButtonText();
+        font = std::move (newFont);
+        width = XgetButtonWidthToFit (button, height, minimumWidth);
+    }
+    return width;
+}
+
+juce::Rectangle<int> XNVDeviceGUIComponent::XgetOpenPanelButtonBounds (juce::TextButton& button)
 {
     // From x 60 up to the Identify button; when the text needs more, the
     // button reaches further left, as far as the icon row leaves room.
     const int right = xidentifyButton->getX() - 4;
     int left = 60;
-    const int needed = XgetButtonWidthToFit (button, XBUTTON_HEIGHT, 0);
+    const int needed = xopenPanelWidth.XgetWidth (button, XBUTTON_HEIGHT, 0);
     if (right - left < needed)
     {
         int iconsEnd = 8;

@@ -128,7 +128,7 @@ public:
     // Where the families' open-panel button goes: from x 60 up to 4 before
     // the Identify button, reaching further left (up to the icon row) when
     // its text needs it. Call after the base layout.
-    juce::Rectangle<int> XgetOpenPanelButtonBounds (juce::TextButton& button) const;
+    juce::Rectangle<int> XgetOpenPanelButtonBounds (juce::TextButton& button);
 
     // --- listeners -------------------------------------------------------------------------
     // Added unless null or present; removed at the first occurrence.
@@ -244,4 +244,17 @@ private:
     juce::String xcaptionColumnTexts[XIDENTITY_ROWS];
     juce::Font xcaptionColumnFont;
     int xcaptionColumnWidth = XCAPTION_MIN_WIDTH;
+    // The width a button's text needs, measured again only when its text or
+    // its font (the look's button font, which follows the font-size choice)
+    // differ from those it was measured for: a tile is laid out at every
+    // change of its words, and measuring a text lays out its glyphs.
+    struct XButtonWidth
+    {
+        int XgetWidth (juce::TextButton& button, int height, int minimumWidth);
+        juce::String text;
+        juce::Font font;
+        int height = -1, minimumWidth = -1, width = 0;
+    };
+    XButtonWidth xidentifyWidth;
+    XButtonWidth xopenPanelWidth;
 };

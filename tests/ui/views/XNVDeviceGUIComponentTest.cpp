@@ -7,6 +7,7 @@
 #include "ui/views/XNVHalvorinDSPDeviceGUIComponent.h"
 #include "ui/views/XNVHalvorinDeviceGUIComponent.h"
 #include "ui/views/XUnscaledPaintCache.h"
+#include <cmath>
 
 using namespace nvtest;
 using morixtest::fakes::FakeDeviceProxy;
@@ -397,6 +398,53 @@ TEST_F (XNVDeviceTile, every_caption_and_button_text_fits_in_every_language_at_t
             }
         }
     }
+}
+
+// The caption column is measured again when the captions change: a tile
+// painted in the language of the narrowest captions and then in English (the
+// widest here) widens its column, and narrows it again after.
+TEST_F (XNVDeviceTile, the_caption_column_follows_a_change_of_language_on_the_same_tile)
+{
+    LanguageRestorer restore;
+    const auto font = XNVDeviceGUIComponent::XgetIdentityFont();
+    const auto widestCaption = [&] {
+        float widest = 0.0f;
+        for (int id : { 21, 22, 23, 381 })
+            widest = juce::jmax (widest, font.getStringWidthFloat (XgetUIText (id)));
+        return widest;
+    };
+    int narrowest = 0;
+    float narrowestWidth = 1.0e9f, englishWidth = 0.0f;
+    for (int language = 0; language < XNUM_LANGUAGES; ++language)
+    {
+        XsetUITextLanguage (language);
+        const float width = widestCaption();
+        if (language == 0)
+            englishWidth = width;
+        if (width < narrowestWidth)
+        {
+            narrowestWidth = width;
+            narrowest = language;
+        }
+    }
+    ASSERT_GT (englishWidth, (float) XNVDeviceGUIComponent::XCAPTION_MIN_WIDTH) << "no caption needs a wider column";
+    ASSERT_LT (std::ceil (narrowestWidth), std::ceil (englishWidth));
+
+    XsetUITextLanguage (narrowest);
+    auto& t = plainTile();
+    t.XsetComponentSizeAndPosition (20, 35, XNetworkViewDisplay::XTILE_WIDTH, XNetworkViewDisplay::XgetTileHeight());
+    paintTile();
+    const int narrowColumn = t.XgetCaptionArea (0).getWidth();
+    EXPECT_GE ((float) narrowColumn, narrowestWidth);
+
+    XsetUITextLanguage (0);
+    paintTile();
+    EXPECT_GE ((float) t.XgetCaptionArea (0).getWidth(), englishWidth);
+    EXPECT_EQ (t.XgetValueArea (0).getX(), t.XgetCaptionArea (0).getRight() + 5);
+
+    XsetUITextLanguage (narrowest);
+    paintTile();
+    EXPECT_EQ (t.XgetCaptionArea (0).getWidth(), narrowColumn);
 }
 
 // --- connection state -------------------------------------------------------------------------------
