@@ -47,6 +47,7 @@ private:
     juce::Image xpicture;
     juce::Image xdecodedPicture;
     juce::uint64 xdecodedRevision = 0;
+    juce::int64 xdecodedKey = 0;   // the cache key of the decoded bytes
     int xpictureWidth = 0;
     int xpictureHeight = 0;
 };

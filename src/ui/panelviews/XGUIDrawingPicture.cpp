@@ -2,7 +2,7 @@
 #include "core/app/XResources.h"
 #include "core/util/XImageDecoder.h"
 #include <cstring>
-#include <set>
+#include <map>
 
 namespace
 {
@@ -60,23 +60,17 @@ namespace
     }
 }
 
-juce::Image XGUIDrawingPicture::XfromBytes (const juce::MemoryBlock& bytes)
-{
-    if (bytes.isEmpty() || (juce::int64) bytes.getSize() > XMAX_PICTURE_BYTES)
-        return {};
-    return cached (contentKey (bytes.getData(), bytes.getSize()), bytes.getData(), bytes.getSize());
-}
-
 namespace
 {
-    // The full paths of the files whose pictures were cached: only their
-    // content is looked for when they are asked for again, and a file never
-    // shown is not read twice (the model's reading of it serves its picture).
-    // Only names are kept, never a picture. Message thread only.
-    std::set<juce::String>& filesShown()
+    // The files whose pictures were cached, by full path, with the key of the
+    // bytes they had then. Only keys are kept, never a picture: a file whose
+    // picture the cache has let go is not read again to look for it (the
+    // model's reading of it serves the picture), and a file never shown is
+    // not read twice. Message thread only.
+    std::map<juce::String, juce::int64>& filesShown()
     {
-        static std::set<juce::String> paths;
-        return paths;
+        static std::map<juce::String, juce::int64> keys;
+        return keys;
     }
 
     bool readPictureFile (const juce::File& file, juce::MemoryBlock& bytes)
@@ -86,27 +80,39 @@ namespace
     }
 }
 
+juce::Image XGUIDrawingPicture::XfromBytes (const juce::MemoryBlock& bytes, juce::int64* key)
+{
+    if (bytes.isEmpty() || (juce::int64) bytes.getSize() > XMAX_PICTURE_BYTES)
+        return {};
+    const auto bytesKey = contentKey (bytes.getData(), bytes.getSize());
+    if (key != nullptr)
+        *key = bytesKey;
+    return cached (bytesKey, bytes.getData(), bytes.getSize());
+}
+
 juce::Image XGUIDrawingPicture::XfromFile (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     if (! readPictureFile (file, bytes))
         return {};
-    auto image = cached (contentKey (bytes.getData(), bytes.getSize()), bytes.getData(), bytes.getSize());
+    const auto key = contentKey (bytes.getData(), bytes.getSize());
+    auto image = cached (key, bytes.getData(), bytes.getSize());
     if (image.isValid())
-        filesShown().insert (file.getFullPathName());
+        filesShown()[file.getFullPathName()] = key;
     return image;
 }
 
-void XGUIDrawingPicture::XcacheAsFile (const juce::File& file, const juce::Image& picture)
+void XGUIDrawingPicture::XcacheAsFile (const juce::File& file, juce::int64 key)
 {
-    if (picture.isValid())
-        filesShown().insert (file.getFullPathName());
+    filesShown()[file.getFullPathName()] = key;
 }
 
 juce::Image XGUIDrawingPicture::XcachedFile (const juce::File& file)
 {
-    if (filesShown().count (file.getFullPathName()) == 0)
+    const auto shown = filesShown().find (file.getFullPathName());
+    if (shown == filesShown().end() || ! juce::ImageCache::getFromHashCode (shown->second).isValid())
         return {};
+    // Its picture is still cached: the file's present bytes tell whether it is still that one.
     juce::MemoryBlock bytes;
     if (! readPictureFile (file, bytes))
         return {};

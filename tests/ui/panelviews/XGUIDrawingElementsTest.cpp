@@ -339,6 +339,13 @@ TEST_F (DrawingElements, a_picture_no_element_shows_is_released_by_the_image_cac
         EXPECT_TRUE (watch.deleted);
         if (! watch.deleted)
             pixels->listeners.remove (&watch);
+
+        // Shown again, it is decoded again.
+        auto again = drawingItem<XDrawingImageComponent> (kImageId, c.attributes, 60, 30);
+        auto view = std::make_unique<XGUIDrawingImageComponent> (again.get());
+        view->XsetParent (&canvas);
+        view->XobjectInitialize();
+        EXPECT_EQ (view->XgetPictureWidth(), 10);
     }
 }
 
@@ -351,17 +358,25 @@ TEST_F (DrawingElements, a_file_edited_while_its_page_is_closed_shows_its_new_pi
     {
         const char* name;
         bool sameModel;   // the element kept and given its name again, else read again
-    } cases[] = { { "the element read again", false }, { "the element given its name again", true } };
+        bool oldKept;     // the old picture still cached (shown elsewhere), else released
+    } cases[] = { { "the element read again", false, true },
+                  { "the element given its name again", true, true },
+                  { "the element read again, the old picture released", false, false } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const juce::String name = c.sameModel ? "edited-renamed.png" : "edited-read.png";
+        const juce::String name = juce::String (c.sameModel ? "edited-renamed" : "edited-read") + (c.oldKept ? "" : "-released") + ".png";
         const auto file = dataFile (name, twoColourPng (10, 4));
         auto model = drawingItem<XDrawingImageComponent> (kImageId, "IMAGE=\"" + name + "\"", 60, 30);
         addedView<XGUIDrawingImageComponent> (model.get(), canvas).reset();
         // Kept in the cache meanwhile (as by another page), the old picture must not be found for the new bytes.
         auto oldPicture = XGUIDrawingPicture::XfromFile (file);
         ASSERT_EQ (oldPicture.getWidth(), 10);
+        if (! c.oldKept)
+        {
+            oldPicture = {};
+            juce::ImageCache::releaseUnusedImages();
+        }
 
         const auto edited = twoColourPng (6, 2);
         ASSERT_TRUE (file.replaceWithData (edited.getData(), edited.getSize()));
