@@ -472,10 +472,27 @@ void XNVDeviceGUIComponent::resized()
         if (XisShown (label))
             label->setBounds (0, 0, w, h);
 
+    // The state line: the connection label from x 6, the sample-rate and
+    // loading labels ending 4 before the Dante icon's width from the right
+    // edge; each at least its laid-out width (61, 96) and as wide as its text
+    // needs, the right one reaching left no further than 2 after the
+    // connection label (where both cannot have their width, the framework
+    // squeezes the right one's text).
     const int d = sharedImageWidth ("DanteIcon_png");
+    int connectionRight = 6;
+    if (XisShown (xconnectionLabel.get()))
+    {
+        const int width = juce::jmax (61, xlabelWidthToFit (*xconnectionLabel));
+        xconnectionLabel->setBounds (6, XSTATE_LINE_TOP, width, XSTATE_LINE_HEIGHT);
+        connectionRight = xconnectionLabel->getRight() + 2;
+    }
+    const int lineRight = w - d - 4;
     for (auto* label : { xsampleRateLabel.get(), xloadingLabel.get() })
         if (XisShown (label))
-            label->setBounds (w - d - 100, XSTATE_LINE_TOP, 96, XSTATE_LINE_HEIGHT);
+        {
+            const int left = juce::jmax (connectionRight, lineRight - juce::jmax (96, xlabelWidthToFit (*label)));
+            label->setBounds (left, XSTATE_LINE_TOP, juce::jmax (0, lineRight - left), XSTATE_LINE_HEIGHT);
+        }
 
     if (XisShown (xbusyIcon.get()))
         xbusyIcon->setCentrePosition (w / 2, h / 2);
@@ -489,8 +506,6 @@ void XNVDeviceGUIComponent::resized()
             x += icon->getWidth();
         }
 
-    if (XisShown (xconnectionLabel.get()))
-        xconnectionLabel->setBounds (6, XSTATE_LINE_TOP, 61, XSTATE_LINE_HEIGHT);
     if (xprogressBar != nullptr)
         xprogressBar->setBounds (37, 2, w - 40, 15);
     const int identifyWidth = xidentifyWidth.XgetWidth (*xidentifyButton, XBUTTON_HEIGHT, XIDENTIFY_MIN_WIDTH);
@@ -502,6 +517,14 @@ int XNVDeviceGUIComponent::XgetButtonWidthToFit (juce::TextButton& button, int h
     // The framework's width for the text at the height: the text's own width
     // with room for the look's indents on both sides.
     return juce::jmax (minimumWidth, button.getBestWidthForHeight (height));
+}
+
+int XNVDeviceGUIComponent::xlabelWidthToFit (const juce::Label& label)
+{
+    // Its text in its font between the label's borders; measured only while
+    // a state label is shown, which is seldom.
+    const auto border = label.getBorderSize();
+    return (int) std::ceil (label.getFont().getStringWidthFloat (label.getText())) + border.getLeftAndRight();
 }
 
 int XNVDeviceGUIComponent::XButtonWidth::XgetWidth (juce::TextButton& button, int newHeight, int newMinimumWidth)

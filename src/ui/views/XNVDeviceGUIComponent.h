@@ -238,6 +238,8 @@ private:
     // The captions and values of the identity rows as last laid out.
     XPreparedTextLine xcaptionLines[XIDENTITY_ROWS];
     XPreparedTextLine xvalueLines[XIDENTITY_ROWS];
+    // The width a state label needs for its text.
+    static int xlabelWidthToFit (const juce::Label& label);
     // The caption column's width, measured again only when the captions or
     // the font differ from those it was measured for.
     int xmeasureCaptionColumn (const juce::String (&captions)[XIDENTITY_ROWS]);

@@ -224,8 +224,19 @@ TEST_F (XNVDeviceTile, layout_at_250_by_200)
     const int m = XgetSharedViewImage ("MuteIcon_png")->height;
     ASSERT_GT (d, 0);
     ASSERT_GT (m, 0);
-    EXPECT_EQ (t.XgetSampleRateLabel()->getBounds(), juce::Rectangle<int> (250 - d - 100, 19, 96, 13));
-    EXPECT_EQ (t.XgetConnectionLabel()->getBounds(), juce::Rectangle<int> (6, 19, 61, 13));
+    // The state line: the sample-rate label ends at 250 - d - 4, the
+    // connection label starts at 6; each at least 96 and 61 wide, wider
+    // for a longer text.
+    const auto sampleRate = t.XgetSampleRateLabel()->getBounds();
+    EXPECT_EQ (sampleRate.getRight(), 250 - d - 4);
+    EXPECT_EQ (sampleRate.getY(), 19);
+    EXPECT_EQ (sampleRate.getHeight(), 13);
+    EXPECT_GE (sampleRate.getWidth(), 96);
+    const auto connection = t.XgetConnectionLabel()->getBounds();
+    EXPECT_EQ (connection.getPosition(), juce::Point<int> (6, 19));
+    EXPECT_EQ (connection.getHeight(), 13);
+    EXPECT_GE (connection.getWidth(), 61);
+    EXPECT_FALSE (connection.intersects (sampleRate));
     EXPECT_EQ (t.XgetBusyIcon()->getBounds().getCentre(), juce::Point<int> (125, 100));
     // Identify ends 10 before the right edge, as wide as its text needs (at least 40).
     const auto identify = t.XgetIdentifyButton().getBounds();
@@ -335,6 +346,51 @@ namespace
     {
         ~LanguageRestorer() { XsetUITextLanguage (0); }
     };
+
+    int labelTextSpace (const juce::Label& label) { return label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth(); }
+
+    // Each text of the state line fits, in its label's font, in the label
+    // shown alone; shown together, the connection label and a right one
+    // stay apart within the line.
+    void expectStateLabelsFit (XNVDeviceGUIComponent& t)
+    {
+        const int lineRight = t.getWidth() - XgetSharedViewImage ("DanteIcon_png")->width - 4;
+        const auto fits = [&] (juce::Label& label) {
+            SCOPED_TRACE (label.getText());
+            EXPECT_LE (label.getFont().getStringWidthFloat (label.getText()), (float) labelTextSpace (label));
+            EXPECT_GE (label.getX(), 6);
+            EXPECT_LE (label.getRight(), lineRight);
+        };
+        t.XupdateConditionFlags (0);
+        t.XupdateStatusFlags (0);
+        t.XphysicalDeviceStatusChanged (t.XgetPhysicalDevice(), 3);
+        for (int id : { 782, 784, 785 })
+        {
+            t.XgetConnectionLabel()->setText (XgetUIText (id), juce::dontSendNotification);
+            t.resized();
+            fits (*t.XgetConnectionLabel());
+        }
+        t.XphysicalDeviceStatusChanged (t.XgetPhysicalDevice(), 1);
+        const struct
+        {
+            juce::uint32 status, condition;
+        } rightLabels[] = { { 0x1000, 0 }, { 0x20, 0 }, { 0, 0x40 } };
+        for (const auto& r : rightLabels)
+        {
+            t.XupdateConditionFlags (r.condition);
+            t.XupdateStatusFlags (r.status);
+            auto* label = r.status == 0x1000 ? t.XgetSampleRateLabel() : t.XgetLoadingLabel();
+            ASSERT_TRUE (t.XisShown (label));
+            fits (*label);
+            t.XphysicalDeviceStatusChanged (t.XgetPhysicalDevice(), 3);
+            ASSERT_TRUE (t.XisShown (t.XgetConnectionLabel()));
+            EXPECT_LE (t.XgetConnectionLabel()->getRight() + 2, label->getX()) << label->getText();
+            EXPECT_LE (label->getRight(), lineRight);
+            t.XphysicalDeviceStatusChanged (t.XgetPhysicalDevice(), 1);
+            t.XupdateStatusFlags (0);
+            t.XupdateConditionFlags (0);
+        }
+    }
 }
 
 TEST_F (XNVDeviceTile, every_caption_and_button_text_fits_in_every_language_at_the_network_views_size)
@@ -371,6 +427,9 @@ TEST_F (XNVDeviceTile, every_caption_and_button_text_fits_in_every_language_at_t
                 // A value is cut inside the body, not under the border.
                 EXPECT_EQ (t.XgetValueArea (row).getRight(), t.getWidth() - 3);
             }
+
+            if (! processor)
+                expectStateLabelsFit (t);
 
             std::vector<juce::TextButton*> buttons { &t.XgetIdentifyButton() };
             for (auto* child : t.getChildren())
