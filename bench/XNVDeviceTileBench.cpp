@@ -24,6 +24,10 @@
 // of the tile's pixels). It takes 1,578,000 instructions a step. The limit
 // stays 2: a tile may cost at most twice the plain one. The label loop is
 // kept for reference.
+//
+// Since the tile's caption column and its Identify and open-panel buttons
+// take the width their texts need, the plain tile lays them out by the same
+// rules, so that both still draw the same texts in the same places.
 #include "BenchRatio.h"
 #include "core/Juce.h"
 #include "devices/XHalvorinDSPPhysicalDevice.h"
@@ -32,6 +36,7 @@
 #include "text/XLocalisedText.h"
 #include "ui/views/XNVDeviceGUIComponent.h"
 #include "ui/views/XSharedViewResources.h"
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -80,6 +85,14 @@ namespace
               identify (XgetUIText (958)), openPanel (XgetUIText (570))
         {
             captions = { XgetUIText (21), XgetUIText (22), XgetUIText (23), XgetUIText (381) };
+            // The tile's caption column: at least 65, as wide as the widest caption.
+            float widest = (float) XNVDeviceGUIComponent::XCAPTION_MIN_WIDTH;
+            for (auto& caption : captions)
+                widest = juce::jmax (widest, XNVDeviceGUIComponent::XgetIdentityFont().getStringWidthFloat (caption));
+            captionWidth = (int) std::ceil (widest);
+            // The button texts never change here: measured once.
+            identifyWidth = XNVDeviceGUIComponent::XgetButtonWidthToFit (identify, 20, 40);
+            openPanelWidth = XNVDeviceGUIComponent::XgetButtonWidthToFit (openPanel, 20, 0);
             for (auto [icon, picture] : { std::pair (&busy, "PleaseWait_png"), std::pair (&muted, "MuteIcon_png") })
                 if (auto* shared = XgetSharedViewImage (picture))
                 {
@@ -108,8 +121,12 @@ namespace
             const int w = getWidth(), h = getHeight();
             busy.setCentrePosition (w / 2, h / 2);
             muted.setTopLeftPosition (8, h - muted.getHeight() - 7);
-            identify.setBounds (w - 50, h - XNVDeviceGUIComponent::XBOTTOM_STRIP, 40, 20);
-            openPanel.setBounds (60, h - 30, w - 120, 20);
+            // The tile's strip: Identify as wide as its text, the open-panel
+            // button from 60 (further left when its text needs it) to 4 before.
+            identify.setBounds (w - 10 - identifyWidth, h - XNVDeviceGUIComponent::XBOTTOM_STRIP, identifyWidth, 20);
+            const int right = identify.getX() - 4;
+            const int left = juce::jmin (60, right - openPanelWidth);
+            openPanel.setBounds (left, h - 30, right - left, 20);
         }
 
         void paint (juce::Graphics& g) override
@@ -130,9 +147,10 @@ namespace
             {
                 const int y = rowsTop + XNVDeviceGUIComponent::XIDENTITY_ROW_HEIGHT * row;
                 g.setColour (juce::Colour (0xffd3d3d3));
-                g.drawText (captions[row], 3, y, 65, 15, juce::Justification::centredRight, true);
+                g.drawText (captions[row], 3, y, captionWidth, 15, juce::Justification::centredRight, true);
                 g.setColour (juce::Colours::white);
-                g.drawText (values[row], 73, y, w - 72, 15, juce::Justification::centredLeft, true);
+                const int valueX = 3 + captionWidth + 5;
+                g.drawText (values[row], valueX, y, w - 3 - valueX, 15, juce::Justification::centredLeft, true);
             }
 
             g.setColour (borderColour);
@@ -142,6 +160,8 @@ namespace
         juce::String name;
         juce::Font nameFont;
         juce::StringArray captions, values;
+        int captionWidth = XNVDeviceGUIComponent::XCAPTION_MIN_WIDTH;
+        int identifyWidth = 40, openPanelWidth = 0;
         juce::Colour barColour, textColour, borderColour;
         juce::TextButton identify, openPanel;
         juce::ImageComponent busy, muted;

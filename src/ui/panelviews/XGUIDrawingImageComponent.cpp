@@ -30,7 +30,8 @@ juce::Image XGUIDrawingImageComponent::xmodelPicture (const XDrawingImageCompone
     const auto revision = image.XgetImageRevision();
     if (revision == 0 || revision != xdecodedRevision)
     {
-        xdecodedPicture = XGUIDrawingPicture::XfromBytes (image.XgetImageData());
+        xdecodedKey = 0;
+        xdecodedPicture = XGUIDrawingPicture::XfromBytes (image.XgetImageData(), &xdecodedKey);
         xdecodedRevision = revision;
     }
     return xdecodedPicture;
@@ -46,7 +47,8 @@ juce::Image XGUIDrawingImageComponent::xdataFolderPicture (XDrawingImageComponen
     if (! image.XhasImageData() && image.XloadImageData (errorText, source) && source == file)
     {
         picture = xmodelPicture (image);
-        XGUIDrawingPicture::XcacheAsFile (file, picture);
+        if (picture.isValid())
+            XGUIDrawingPicture::XcacheAsFile (file, xdecodedKey);
         return picture;
     }
     return XGUIDrawingPicture::XfromFile (file);

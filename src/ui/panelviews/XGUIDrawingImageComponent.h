@@ -9,7 +9,7 @@ class XDrawingImageComponent;
 // invalidated.
 //
 // At initialisation the IMAGE name is looked for in the data folder (a file
-// of at most 2 MiB, shared through the image cache under its path), then as
+// of at most 2 MiB, shared through the image cache by its content), then as
 // an embedded resource of that name; a file above 2 MiB logs "Image file too
 // large." and shows the blank picture. When that file's picture is not
 // cached yet and the model's bytes are still to be loaded, the model loads
@@ -47,6 +47,7 @@ private:
     juce::Image xpicture;
     juce::Image xdecodedPicture;
     juce::uint64 xdecodedRevision = 0;
+    juce::int64 xdecodedKey = 0;   // the cache key of the decoded bytes
     int xpictureWidth = 0;
     int xpictureHeight = 0;
 };

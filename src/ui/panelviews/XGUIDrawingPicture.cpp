@@ -2,6 +2,7 @@
 #include "core/app/XResources.h"
 #include "core/util/XImageDecoder.h"
 #include <cstring>
+#include <map>
 
 namespace
 {
@@ -59,40 +60,63 @@ namespace
     }
 }
 
-juce::Image XGUIDrawingPicture::XfromBytes (const juce::MemoryBlock& bytes)
+namespace
+{
+    // The files whose pictures were cached, by full path, with the key of the
+    // bytes they had then. Only keys are kept, never a picture: a file whose
+    // picture the cache has let go is not read again to look for it (the
+    // model's reading of it serves the picture), and a file never shown is
+    // not read twice. Message thread only.
+    std::map<juce::String, juce::int64>& filesShown()
+    {
+        static std::map<juce::String, juce::int64> keys;
+        return keys;
+    }
+
+    bool readPictureFile (const juce::File& file, juce::MemoryBlock& bytes)
+    {
+        return file.existsAsFile() && file.getSize() <= XGUIDrawingPicture::XMAX_PICTURE_BYTES && file.loadFileAsData (bytes)
+               && ! bytes.isEmpty() && (juce::int64) bytes.getSize() <= XGUIDrawingPicture::XMAX_PICTURE_BYTES;
+    }
+}
+
+juce::Image XGUIDrawingPicture::XfromBytes (const juce::MemoryBlock& bytes, juce::int64* key)
 {
     if (bytes.isEmpty() || (juce::int64) bytes.getSize() > XMAX_PICTURE_BYTES)
         return {};
-    return cached (contentKey (bytes.getData(), bytes.getSize()), bytes.getData(), bytes.getSize());
+    const auto bytesKey = contentKey (bytes.getData(), bytes.getSize());
+    if (key != nullptr)
+        *key = bytesKey;
+    return cached (bytesKey, bytes.getData(), bytes.getSize());
 }
 
 juce::Image XGUIDrawingPicture::XfromFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > XMAX_PICTURE_BYTES)
-        return {};
-    const auto key = file.getFullPathName().hashCode64();
-    auto image = juce::ImageCache::getFromHashCode (key);
-    if (image.isValid())
-        return image;
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() > XMAX_PICTURE_BYTES)
+    if (! readPictureFile (file, bytes))
         return {};
-    // Also under the bytes' key: the model that loads the same file finds it decoded.
-    image = cached (contentKey (bytes.getData(), bytes.getSize()), bytes.getData(), bytes.getSize());
+    const auto key = contentKey (bytes.getData(), bytes.getSize());
+    auto image = cached (key, bytes.getData(), bytes.getSize());
     if (image.isValid())
-        juce::ImageCache::addImageToCache (image, key);
+        filesShown()[file.getFullPathName()] = key;
     return image;
 }
 
-void XGUIDrawingPicture::XcacheAsFile (const juce::File& file, const juce::Image& picture)
+void XGUIDrawingPicture::XcacheAsFile (const juce::File& file, juce::int64 key)
 {
-    if (picture.isValid())
-        juce::ImageCache::addImageToCache (picture, file.getFullPathName().hashCode64());
+    filesShown()[file.getFullPathName()] = key;
 }
 
 juce::Image XGUIDrawingPicture::XcachedFile (const juce::File& file)
 {
-    return juce::ImageCache::getFromHashCode (file.getFullPathName().hashCode64());
+    const auto shown = filesShown().find (file.getFullPathName());
+    if (shown == filesShown().end() || ! juce::ImageCache::getFromHashCode (shown->second).isValid())
+        return {};
+    // Its picture is still cached: the file's present bytes tell whether it is still that one.
+    juce::MemoryBlock bytes;
+    if (! readPictureFile (file, bytes))
+        return {};
+    return juce::ImageCache::getFromHashCode (contentKey (bytes.getData(), bytes.getSize()));
 }
 
 juce::Image XGUIDrawingPicture::XfromResource (const juce::String& resourceName)

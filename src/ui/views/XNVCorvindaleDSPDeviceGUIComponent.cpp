@@ -52,5 +52,5 @@ void XNVCorvindaleDSPDeviceGUIComponent::buttonClicked (juce::Button* button)
 void XNVCorvindaleDSPDeviceGUIComponent::resized()
 {
     XNVDeviceGUIComponent::resized();
-    xopenPanelButton.setBounds (60, getHeight() - 30, getWidth() - 120, 20);
+    xopenPanelButton.setBounds (XgetOpenPanelButtonBounds (xopenPanelButton));
 }

@@ -8,6 +8,7 @@
 #include "text/XLocalisedText.h"
 #include "ui/views/XSharedViewResources.h"
 #include "ui/views/XUnscaledPaintCache.h"
+#include <cmath>
 
 namespace
 {
@@ -471,10 +472,27 @@ void XNVDeviceGUIComponent::resized()
         if (XisShown (label))
             label->setBounds (0, 0, w, h);
 
+    // The state line: the connection label from x 6, the sample-rate and
+    // loading labels ending 4 before the Dante icon's width from the right
+    // edge; each at least its laid-out width (61, 96) and as wide as its text
+    // needs, the right one reaching left no further than 2 after the
+    // connection label (where both cannot have their width, the framework
+    // squeezes the right one's text).
     const int d = sharedImageWidth ("DanteIcon_png");
+    int connectionRight = 6;
+    if (XisShown (xconnectionLabel.get()))
+    {
+        const int width = juce::jmax (61, xlabelWidthToFit (*xconnectionLabel));
+        xconnectionLabel->setBounds (6, XSTATE_LINE_TOP, width, XSTATE_LINE_HEIGHT);
+        connectionRight = xconnectionLabel->getRight() + 2;
+    }
+    const int lineRight = w - d - 4;
     for (auto* label : { xsampleRateLabel.get(), xloadingLabel.get() })
         if (XisShown (label))
-            label->setBounds (w - d - 100, XSTATE_LINE_TOP, 96, XSTATE_LINE_HEIGHT);
+        {
+            const int left = juce::jmax (connectionRight, lineRight - juce::jmax (96, xlabelWidthToFit (*label)));
+            label->setBounds (left, XSTATE_LINE_TOP, juce::jmax (0, lineRight - left), XSTATE_LINE_HEIGHT);
+        }
 
     if (XisShown (xbusyIcon.get()))
         xbusyIcon->setCentrePosition (w / 2, h / 2);
@@ -488,11 +506,94 @@ void XNVDeviceGUIComponent::resized()
             x += icon->getWidth();
         }
 
-    if (XisShown (xconnectionLabel.get()))
-        xconnectionLabel->setBounds (6, XSTATE_LINE_TOP, 61, XSTATE_LINE_HEIGHT);
     if (xprogressBar != nullptr)
         xprogressBar->setBounds (37, 2, w - 40, 15);
-    xidentifyButton->setBounds (w - 50, h - XBOTTOM_STRIP, 40, 20);
+    const int identifyWidth = xidentifyWidth.XgetWidth (*xidentifyButton, XBUTTON_HEIGHT, XIDENTIFY_MIN_WIDTH);
+    xidentifyButton->setBounds (w - XIDENTIFY_RIGHT_MARGIN - identifyWidth, h - XBOTTOM_STRIP, identifyWidth, XBUTTON_HEIGHT);
+}
+
+int XNVDeviceGUIComponent::XgetButtonWidthToFit (juce::TextButton& button, int height, int minimumWidth)
+{
+    // The framework's width for the text at the height: the text's own width
+    // with room for the look's indents on both sides.
+    return juce::jmax (minimumWidth, button.getBestWidthForHeight (height));
+}
+
+int XNVDeviceGUIComponent::xlabelWidthToFit (const juce::Label& label)
+{
+    // Its text in its font between the label's borders; measured only while
+    // a state label is shown, which is seldom.
+    const auto border = label.getBorderSize();
+    return (int) std::ceil (label.getFont().getStringWidthFloat (label.getText())) + border.getLeftAndRight();
+}
+
+int XNVDeviceGUIComponent::XButtonWidth::XgetWidth (juce::TextButton& button, int newHeight, int newMinimumWidth)
+{
+    auto newFont = button.getLookAndFeel().getTextButtonFont (button, newHeight);
+    if (newHeight != height || newMinimumWidth != minimumWidth || button.getButtonText() != text || newFont != font)
+    {
+        height = newHeight;
+        minimumWidth = newMinimumWidth;
+        text = button.getButtonText();
+        font = std::move (newFont);
+        width = XgetButtonWidthToFit (button, height, minimumWidth);
+    }
+    return width;
+}
+
+juce::Rectangle<int> XNVDeviceGUIComponent::XgetOpenPanelButtonBounds (juce::TextButton& button)
+{
+    // From x 60 up to the Identify button; when the text needs more, the
+    // button reaches further left, as far as the icon row leaves room.
+    const int right = xidentifyButton->getX() - 4;
+    int left = 60;
+    const int needed = xopenPanelWidth.XgetWidth (button, XBUTTON_HEIGHT, 0);
+    if (right - left < needed)
+    {
+        int iconsEnd = 8;
+        for (auto* icon : xgetIconRow())
+            if (XisShown (icon))
+                iconsEnd = juce::jmax (iconsEnd, icon->getRight());
+        left = juce::jmax (iconsEnd + 4, right - needed);
+    }
+    return { left, getHeight() - XBOTTOM_STRIP, juce::jmax (0, right - left), XBUTTON_HEIGHT };
+}
+
+int XNVDeviceGUIComponent::xmeasureCaptionColumn (const juce::String (&captions)[XIDENTITY_ROWS])
+{
+    bool same = xcaptionColumnFont == XgetIdentityFont();
+    for (int row = 0; row < XIDENTITY_ROWS && same; ++row)
+        same = xcaptionColumnTexts[row] == captions[row];
+    if (! same)
+    {
+        // The column is as wide as the layout gives it (65), or as the widest
+        // caption of the language shown needs: a caption is never cut, the
+        // values start after the column and are cut first.
+        const auto font = XgetIdentityFont();
+        float widest = (float) XCAPTION_MIN_WIDTH;
+        for (int row = 0; row < XIDENTITY_ROWS; ++row)
+        {
+            xcaptionColumnTexts[row] = captions[row];
+            widest = juce::jmax (widest, font.getStringWidthFloat (captions[row]));
+        }
+        xcaptionColumnFont = font;
+        xcaptionColumnWidth = (int) std::ceil (widest);
+    }
+    return xcaptionColumnWidth;
+}
+
+juce::Rectangle<int> XNVDeviceGUIComponent::XgetCaptionArea (int row) const
+{
+    return { 3, xidentityRows.getY() + XIDENTITY_ROW_HEIGHT * row, xcaptionColumnWidth, XIDENTITY_ROW_HEIGHT };
+}
+
+juce::Rectangle<int> XNVDeviceGUIComponent::XgetValueArea (int row) const
+{
+    // 5 after the captions (x 73 with the narrowest column), to the body's
+    // right edge: a value longer than that ends in an ellipsis instead of
+    // running under the tile's border.
+    const int x = 3 + xcaptionColumnWidth + 5;
+    return { x, xidentityRows.getY() + XIDENTITY_ROW_HEIGHT * row, juce::jmax (0, getWidth() - 3 - x), XIDENTITY_ROW_HEIGHT };
 }
 
 int XNVDeviceGUIComponent::XgetIdentityRowsTop (int contentBottom)
@@ -548,17 +649,17 @@ void XNVDeviceGUIComponent::paint (juce::Graphics& g)
     g.fillRoundedRectangle (3.0f, (float) top, (float) (w - 6), (float) (h - 2 - top), 5.0f);
 
     const auto values = XgetIdentityTexts();
-    g.setFont (juce::Font (15.0f));
-    const juce::String captions[] = { XgetUIText (21), XgetUIText (22), XgetUIText (23), XgetUIText (381) };
+    g.setFont (XgetIdentityFont());
+    const juce::String captions[XIDENTITY_ROWS] = { XgetUIText (21), XgetUIText (22), XgetUIText (23), XgetUIText (381) };
+    xmeasureCaptionColumn (captions);
     const int rowsTop = XgetIdentityRowsTop (top);
     xidentityRows = { 3, rowsTop, w - 6, XIDENTITY_ROWS * XIDENTITY_ROW_HEIGHT };
     for (int row = 0; row < XIDENTITY_ROWS; ++row)
     {
-        const int y = rowsTop + XIDENTITY_ROW_HEIGHT * row;
-        xcaptionLines[row].XdrawTextInColour (g, captions[row], juce::Rectangle<int> (3, y, 65, 15), juce::Justification::centredRight,
-                                              true, juce::Colour (0xffd3d3d3));
-        xvalueLines[row].XdrawTextInColour (g, values[row], juce::Rectangle<int> (73, y, w - 72, 15), juce::Justification::centredLeft,
-                                            true, juce::Colours::white);
+        xcaptionLines[row].XdrawTextInColour (g, captions[row], XgetCaptionArea (row), juce::Justification::centredRight, true,
+                                              juce::Colour (0xffd3d3d3));
+        xvalueLines[row].XdrawTextInColour (g, values[row], XgetValueArea (row), juce::Justification::centredLeft, true,
+                                            juce::Colours::white);
     }
     xcontentBottom = xidentityRows.getBottom();
 }

@@ -104,6 +104,32 @@ public:
     // Where the rows were last painted (empty before the first paint).
     juce::Rectangle<int> XgetIdentityRowsArea() const { return xidentityRows; }
 
+    // The font of the identity rows.
+    static juce::Font XgetIdentityFont() { return juce::Font (15.0f); }
+    // The captions are right-justified in a column at x 3, at least
+    // XCAPTION_MIN_WIDTH wide and as wide as the widest of the four captions
+    // shown needs in the rows' font, so that no caption is ever cut; the
+    // values follow 5 further right and are cut with an ellipsis where the
+    // tile's body ends (3 before its right edge). The areas of a row as last
+    // painted:
+    static constexpr int XCAPTION_MIN_WIDTH = 65;
+    juce::Rectangle<int> XgetCaptionArea (int row) const;
+    juce::Rectangle<int> XgetValueArea (int row) const;
+
+    // The buttons of the bottom strip are XBUTTON_HEIGHT high. The Identify
+    // button ends XIDENTIFY_RIGHT_MARGIN before the tile's right edge and is
+    // as wide as its text needs in the look's button font (at least
+    // XIDENTIFY_MIN_WIDTH).
+    static constexpr int XBUTTON_HEIGHT = 20;
+    static constexpr int XIDENTIFY_MIN_WIDTH = 40;
+    static constexpr int XIDENTIFY_RIGHT_MARGIN = 10;
+    // The width a button needs for its text at the height (at least minimumWidth).
+    static int XgetButtonWidthToFit (juce::TextButton& button, int height, int minimumWidth);
+    // Where the families' open-panel button goes: from x 60 up to 4 before
+    // the Identify button, reaching further left (up to the icon row) when
+    // its text needs it. Call after the base layout.
+    juce::Rectangle<int> XgetOpenPanelButtonBounds (juce::TextButton& button);
+
     // --- listeners -------------------------------------------------------------------------
     // Added unless null or present; removed at the first occurrence.
     void XaddDeviceListener (XNVDeviceGUIComponentListener* listener);
@@ -212,4 +238,25 @@ private:
     // The captions and values of the identity rows as last laid out.
     XPreparedTextLine xcaptionLines[XIDENTITY_ROWS];
     XPreparedTextLine xvalueLines[XIDENTITY_ROWS];
+    // The width a state label needs for its text.
+    static int xlabelWidthToFit (const juce::Label& label);
+    // The caption column's width, measured again only when the captions or
+    // the font differ from those it was measured for.
+    int xmeasureCaptionColumn (const juce::String (&captions)[XIDENTITY_ROWS]);
+    juce::String xcaptionColumnTexts[XIDENTITY_ROWS];
+    juce::Font xcaptionColumnFont;
+    int xcaptionColumnWidth = XCAPTION_MIN_WIDTH;
+    // The width a button's text needs, measured again only when its text or
+    // its font (the look's button font, which follows the font-size choice)
+    // differ from those it was measured for: a tile is laid out at every
+    // change of its words, and measuring a text lays out its glyphs.
+    struct XButtonWidth
+    {
+        int XgetWidth (juce::TextButton& button, int height, int minimumWidth);
+        juce::String text;
+        juce::Font font;
+        int height = -1, minimumWidth = -1, width = 0;
+    };
+    XButtonWidth xidentifyWidth;
+    XButtonWidth xopenPanelWidth;
 };

@@ -130,5 +130,5 @@ void XNVDorvanDSPDeviceGUIComponent::mouseDoubleClick (const juce::MouseEvent&)
 void XNVDorvanDSPDeviceGUIComponent::resized()
 {
     XNVDorvanDeviceGUIComponent::resized();
-    xopenPanelButton.setBounds (60, getHeight() - 30, getWidth() - 120, 20);
+    xopenPanelButton.setBounds (XgetOpenPanelButtonBounds (xopenPanelButton));
 }

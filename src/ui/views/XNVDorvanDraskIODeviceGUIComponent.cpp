@@ -14,6 +14,7 @@ namespace
 void XNVDorvanDraskIODeviceGUIComponent::XupdateControlState()
 {
     XNVDorvanDSPDeviceGUIComponent::XupdateControlState();
+    const auto shownText = xopenPanelButton.getButtonText();
     auto* device = XgetPhysicalDevice();
     if (device != nullptr && device->XisProxyOnline() && (XgetConditionFlags() & XRELOAD_SETTINGS_BIT) != 0)
     {
@@ -25,6 +26,9 @@ void XNVDorvanDraskIODeviceGUIComponent::XupdateControlState()
     {
         xopenPanelButton.setButtonText (XgetUIText (570));
     }
+    // The button's width follows its text.
+    if (xopenPanelButton.getButtonText() != shownText)
+        resized();
 }
 
 void XNVDorvanDraskIODeviceGUIComponent::xopenPanelClicked()

@@ -117,5 +117,5 @@ void XNVHalvorinDSPDeviceGUIComponent::buttonClicked (juce::Button* button)
 void XNVHalvorinDSPDeviceGUIComponent::resized()
 {
     XNVHalvorinDeviceGUIComponent::resized();
-    xopenPanelButton.setBounds (60, getHeight() - 30, getWidth() - 120, 20);
+    xopenPanelButton.setBounds (XgetOpenPanelButtonBounds (xopenPanelButton));
 }

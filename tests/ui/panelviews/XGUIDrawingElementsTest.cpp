@@ -294,6 +294,109 @@ TEST_F (DrawingElements, two_elements_of_one_file_share_one_picture)
     EXPECT_EQ (viewA->XgetPicture().getPixelData(), viewB->XgetPicture().getPixelData());
 }
 
+// Once no element shows a picture, the image cache holds its only reference
+// and lets it go when unused pictures are released: a file's picture and
+// the model's copy of the same bytes are one cache entry, not two keeping
+// each other alive.
+TEST_F (DrawingElements, a_picture_no_element_shows_is_released_by_the_image_cache)
+{
+    struct DeletionWatch : juce::ImagePixelData::Listener
+    {
+        void imageDataChanged (juce::ImagePixelData*) override {}
+        void imageDataBeingDeleted (juce::ImagePixelData*) override { deleted = true; }
+        bool deleted = false;
+    };
+    const auto png = twoColourPng (10, 4);
+    const struct
+    {
+        const char* name;
+        juce::String attributes;
+    } cases[] = {
+        { "a data-folder file", "IMAGE=\"released-file.png\"" },
+        { "a data-folder file and the same bytes in the element",
+          "IMAGE=\"released-both.png\" IMAGE_DATA=\"" + XPictureDataText::XencodePicture (png) + "\"" },
+    };
+    dataFile ("released-file.png", png);
+    dataFile ("released-both.png", png);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DeletionWatch watch;
+        juce::ImagePixelData* pixels = nullptr;
+        {
+            auto a = drawingItem<XDrawingImageComponent> (kImageId, c.attributes, 60, 30);
+            auto b = drawingItem<XDrawingImageComponent> (kImageId, c.attributes, 60, 30, 200, 30);
+            auto viewA = addedView<XGUIDrawingImageComponent> (a.get(), canvas);
+            auto viewB = addedView<XGUIDrawingImageComponent> (b.get(), canvas);
+            ASSERT_EQ (viewA->XgetPictureWidth(), 10);
+            pixels = viewA->XgetPicture().getPixelData();
+            ASSERT_EQ (viewB->XgetPicture().getPixelData(), pixels);
+            pixels->listeners.add (&watch);
+            juce::ImageCache::releaseUnusedImages();
+            EXPECT_FALSE (watch.deleted) << "released while shown";
+        }
+        juce::ImageCache::releaseUnusedImages();
+        EXPECT_TRUE (watch.deleted);
+        if (! watch.deleted)
+            pixels->listeners.remove (&watch);
+
+        // Shown again, it is decoded again.
+        auto again = drawingItem<XDrawingImageComponent> (kImageId, c.attributes, 60, 30);
+        auto view = std::make_unique<XGUIDrawingImageComponent> (again.get());
+        view->XsetParent (&canvas);
+        view->XobjectInitialize();
+        EXPECT_EQ (view->XgetPictureWidth(), 10);
+    }
+}
+
+// A file edited on disk while its page is closed shows its new picture when
+// the page is shown again: from the first look at the data folder on, and
+// whether the element is read again or given the name again.
+TEST_F (DrawingElements, a_file_edited_while_its_page_is_closed_shows_its_new_picture)
+{
+    const struct
+    {
+        const char* name;
+        bool sameModel;   // the element kept and given its name again, else read again
+        bool oldKept;     // the old picture still cached (shown elsewhere), else released
+    } cases[] = { { "the element read again", false, true },
+                  { "the element given its name again", true, true },
+                  { "the element read again, the old picture released", false, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const juce::String name = juce::String (c.sameModel ? "edited-renamed" : "edited-read") + (c.oldKept ? "" : "-released") + ".png";
+        const auto file = dataFile (name, twoColourPng (10, 4));
+        auto model = drawingItem<XDrawingImageComponent> (kImageId, "IMAGE=\"" + name + "\"", 60, 30);
+        addedView<XGUIDrawingImageComponent> (model.get(), canvas).reset();
+        // Kept in the cache meanwhile (as by another page), the old picture must not be found for the new bytes.
+        auto oldPicture = XGUIDrawingPicture::XfromFile (file);
+        ASSERT_EQ (oldPicture.getWidth(), 10);
+        if (! c.oldKept)
+        {
+            oldPicture = {};
+            juce::ImageCache::releaseUnusedImages();
+        }
+
+        const auto edited = twoColourPng (6, 2);
+        ASSERT_TRUE (file.replaceWithData (edited.getData(), edited.getSize()));
+        if (c.sameModel)
+            model->XsetPropertyValue (31, name);
+        else
+            model = drawingItem<XDrawingImageComponent> (kImageId, "IMAGE=\"" + name + "\"", 60, 30);
+
+        auto view = std::make_unique<XGUIDrawingImageComponent> (model.get());
+        view->XsetParent (&canvas);
+        view->XobjectInitialize();
+        EXPECT_EQ (view->XgetPictureWidth(), 6);
+        canvas.editorComponent.addAndMakeVisible (view.get());
+        view->XaddComponentListener (&canvas);
+        view->XrefreshFromModel();
+        EXPECT_EQ (view->XgetPictureWidth(), 6);
+        EXPECT_EQ (view->XgetPictureHeight(), 2);
+    }
+}
+
 TEST_F (DrawingElements, the_picture_is_drawn_stretched_over_the_element)
 {
     const auto png = twoColourPng (8, 4);

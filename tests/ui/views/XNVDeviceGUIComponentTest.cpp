@@ -7,6 +7,7 @@
 #include "ui/views/XNVHalvorinDSPDeviceGUIComponent.h"
 #include "ui/views/XNVHalvorinDeviceGUIComponent.h"
 #include "ui/views/XUnscaledPaintCache.h"
+#include <cmath>
 
 using namespace nvtest;
 using morixtest::fakes::FakeDeviceProxy;
@@ -223,10 +224,26 @@ TEST_F (XNVDeviceTile, layout_at_250_by_200)
     const int m = XgetSharedViewImage ("MuteIcon_png")->height;
     ASSERT_GT (d, 0);
     ASSERT_GT (m, 0);
-    EXPECT_EQ (t.XgetSampleRateLabel()->getBounds(), juce::Rectangle<int> (250 - d - 100, 19, 96, 13));
-    EXPECT_EQ (t.XgetConnectionLabel()->getBounds(), juce::Rectangle<int> (6, 19, 61, 13));
+    // The state line: the sample-rate label ends at 250 - d - 4, the
+    // connection label starts at 6; each at least 96 and 61 wide, wider
+    // for a longer text.
+    const auto sampleRate = t.XgetSampleRateLabel()->getBounds();
+    EXPECT_EQ (sampleRate.getRight(), 250 - d - 4);
+    EXPECT_EQ (sampleRate.getY(), 19);
+    EXPECT_EQ (sampleRate.getHeight(), 13);
+    EXPECT_GE (sampleRate.getWidth(), 96);
+    const auto connection = t.XgetConnectionLabel()->getBounds();
+    EXPECT_EQ (connection.getPosition(), juce::Point<int> (6, 19));
+    EXPECT_EQ (connection.getHeight(), 13);
+    EXPECT_GE (connection.getWidth(), 61);
+    EXPECT_FALSE (connection.intersects (sampleRate));
     EXPECT_EQ (t.XgetBusyIcon()->getBounds().getCentre(), juce::Point<int> (125, 100));
-    EXPECT_EQ (t.XgetIdentifyButton().getBounds(), juce::Rectangle<int> (200, 170, 40, 20));
+    // Identify ends 10 before the right edge, as wide as its text needs (at least 40).
+    const auto identify = t.XgetIdentifyButton().getBounds();
+    EXPECT_EQ (identify.getRight(), 240);
+    EXPECT_EQ (identify.getY(), 170);
+    EXPECT_EQ (identify.getHeight(), 20);
+    EXPECT_GE (identify.getWidth(), 40);
 
     // The icon row: muted, upgrade failed, amplifier warning, amplifier error.
     int x = 8;
@@ -300,6 +317,193 @@ TEST_F (XNVDeviceTile, at_the_network_views_size_nothing_shown_covers_the_identi
     makeDevice<XDorvanDSPPhysicalDevice, morixtest::fakes::FakeDorvanDSPDeviceProxy> (dorvanRecord());
     auto& t = makeTile();
     expectRowsUncovered (t, [this] { paintTile(); });
+}
+
+// --- texts that fit --------------------------------------------------------------------------------
+
+// At the network view's tile size, in every language of the text table, each
+// caption of the identity rows and the text of each button of the bottom
+// strip fit, measured in the tile's own fonts, in the space the tile gives
+// them: the rows' font in the caption column, the look's button font within
+// the indents the look draws the text between. Only a value may be cut.
+namespace
+{
+    // The width the look leaves a button's text (its drawButtonText indents).
+    int buttonTextSpace (juce::TextButton& button)
+    {
+        const auto font = button.getLookAndFeel().getTextButtonFont (button, button.getHeight());
+        const int cornerSize = juce::jmin (button.getHeight(), button.getWidth()) / 2;
+        const int indent = juce::jmin (juce::roundToInt (font.getHeight() * 0.6f), 2 + cornerSize / 2);
+        return button.getWidth() - 2 * indent;
+    }
+
+    float buttonTextWidth (juce::TextButton& button)
+    {
+        return button.getLookAndFeel().getTextButtonFont (button, button.getHeight()).getStringWidthFloat (button.getButtonText());
+    }
+
+    struct LanguageRestorer
+    {
+        ~LanguageRestorer() { XsetUITextLanguage (0); }
+    };
+
+    int labelTextSpace (const juce::Label& label) { return label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth(); }
+
+    // Each text of the state line fits, in its label's font, in the label
+    // shown alone; shown together, the connection label and a right one
+    // stay apart within the line.
+    void expectStateLabelsFit (XNVDeviceGUIComponent& t)
+    {
+        const int lineRight = t.getWidth() - XgetSharedViewImage ("DanteIcon_png")->width - 4;
+        const auto fits = [&] (juce::Label& label) {
+            SCOPED_TRACE (label.getText());
+            EXPECT_LE (label.getFont().getStringWidthFloat (label.getText()), (float) labelTextSpace (label));
+            EXPECT_GE (label.getX(), 6);
+            EXPECT_LE (label.getRight(), lineRight);
+        };
+        t.XupdateConditionFlags (0);
+        t.XupdateStatusFlags (0);
+        t.XphysicalDeviceStatusChanged (t.XgetPhysicalDevice(), 3);
+        for (int id : { 782, 784, 785 })
+        {
+            t.XgetConnectionLabel()->setText (XgetUIText (id), juce::dontSendNotification);
+            t.resized();
+            fits (*t.XgetConnectionLabel());
+        }
+        t.XphysicalDeviceStatusChanged (t.XgetPhysicalDevice(), 1);
+        const struct
+        {
+            juce::uint32 status, condition;
+        } rightLabels[] = { { 0x1000, 0 }, { 0x20, 0 }, { 0, 0x40 } };
+        for (const auto& r : rightLabels)
+        {
+            t.XupdateConditionFlags (r.condition);
+            t.XupdateStatusFlags (r.status);
+            auto* label = r.status == 0x1000 ? t.XgetSampleRateLabel() : t.XgetLoadingLabel();
+            ASSERT_TRUE (t.XisShown (label));
+            fits (*label);
+            t.XphysicalDeviceStatusChanged (t.XgetPhysicalDevice(), 3);
+            ASSERT_TRUE (t.XisShown (t.XgetConnectionLabel()));
+            EXPECT_LE (t.XgetConnectionLabel()->getRight() + 2, label->getX()) << label->getText();
+            EXPECT_LE (label->getRight(), lineRight);
+            t.XphysicalDeviceStatusChanged (t.XgetPhysicalDevice(), 1);
+            t.XupdateStatusFlags (0);
+            t.XupdateConditionFlags (0);
+        }
+    }
+}
+
+TEST_F (XNVDeviceTile, every_caption_and_button_text_fits_in_every_language_at_the_network_views_size)
+{
+    LanguageRestorer restore;
+    const int captionIds[] = { 21, 22, 23, 381 };
+    for (int language = 0; language < XNUM_LANGUAGES; ++language)
+    {
+        SCOPED_TRACE (XgetLanguageNames()[language]);
+        XsetUITextLanguage (language);
+        for (const bool processor : { false, true })
+        {
+            SCOPED_TRACE (processor ? "processor tile" : "plain tile");
+            tile.reset();
+            device.reset();
+            proxy.reset();
+            if (processor)
+                makeDevice<XDorvanDSPPhysicalDevice, morixtest::fakes::FakeDorvanDSPDeviceProxy> (dorvanRecord());
+            auto& t = processor ? makeTile() : plainTile();
+            // A muted processor shows an icon in the strip beside its buttons.
+            t.XupdateStatusFlags (processor ? 0x4u : 0u);
+            t.XsetComponentSizeAndPosition (20, 35, XNetworkViewDisplay::XTILE_WIDTH, XNetworkViewDisplay::XgetTileHeight());
+            t.resized();
+            paintTile();
+
+            const auto font = XNVDeviceGUIComponent::XgetIdentityFont();
+            for (int row = 0; row < XNVDeviceGUIComponent::XIDENTITY_ROWS; ++row)
+            {
+                const auto& caption = XgetUIText (captionIds[row]);
+                const auto area = t.XgetCaptionArea (row);
+                EXPECT_LE (font.getStringWidthFloat (caption), (float) area.getWidth()) << caption;
+                EXPECT_GE (area.getX(), 3);
+                EXPECT_LE (area.getRight(), t.XgetValueArea (row).getX()) << caption;
+                // A value is cut inside the body, not under the border.
+                EXPECT_EQ (t.XgetValueArea (row).getRight(), t.getWidth() - 3);
+            }
+
+            if (! processor)
+                expectStateLabelsFit (t);
+
+            std::vector<juce::TextButton*> buttons { &t.XgetIdentifyButton() };
+            for (auto* child : t.getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button != buttons[0])
+                    buttons.push_back (button);
+            EXPECT_EQ (buttons.size(), processor ? 2u : 1u);
+            // Identify always fits.
+            EXPECT_LE (buttonTextWidth (*buttons[0]), (float) buttonTextSpace (*buttons[0])) << buttons[0]->getButtonText();
+            EXPECT_LE (buttons[0]->getRight(), t.getWidth());
+            if (processor)
+            {
+                auto& open = *buttons[1];
+                SCOPED_TRACE (open.getButtonText());
+                // Side by side: neither button lies over the other nor over the icon row.
+                EXPECT_FALSE (buttons[0]->getBounds().intersects (open.getBounds()));
+                EXPECT_FALSE (open.getBounds().intersects (t.XgetMutedIcon()->getBounds()));
+                // The open-panel text fits; where the strip is too short for
+                // it (French, Spanish), the button takes the whole room
+                // between the icon row and Identify.
+                if (buttonTextWidth (open) > (float) buttonTextSpace (open))
+                {
+                    EXPECT_EQ (open.getX(), t.XgetMutedIcon()->getRight() + 4);
+                    EXPECT_EQ (open.getRight(), buttons[0]->getX() - 4);
+                }
+            }
+        }
+    }
+}
+
+// The caption column is measured again when the captions change: a tile
+// painted in the language of the narrowest captions and then in English (the
+// widest here) widens its column, and narrows it again after.
+TEST_F (XNVDeviceTile, the_caption_column_follows_a_change_of_language_on_the_same_tile)
+{
+    LanguageRestorer restore;
+    const auto font = XNVDeviceGUIComponent::XgetIdentityFont();
+    const auto widestCaption = [&] {
+        float widest = 0.0f;
+        for (int id : { 21, 22, 23, 381 })
+            widest = juce::jmax (widest, font.getStringWidthFloat (XgetUIText (id)));
+        return widest;
+    };
+    int narrowest = 0;
+    float narrowestWidth = 1.0e9f, englishWidth = 0.0f;
+    for (int language = 0; language < XNUM_LANGUAGES; ++language)
+    {
+        XsetUITextLanguage (language);
+        const float width = widestCaption();
+        if (language == 0)
+            englishWidth = width;
+        if (width < narrowestWidth)
+        {
+            narrowestWidth = width;
+            narrowest = language;
+        }
+    }
+    ASSERT_GT (englishWidth, (float) XNVDeviceGUIComponent::XCAPTION_MIN_WIDTH) << "no caption needs a wider column";
+    ASSERT_LT (std::ceil (narrowestWidth), std::ceil (englishWidth));
+
+    XsetUITextLanguage (narrowest);
+    auto& t = plainTile();
+    t.XsetComponentSizeAndPosition (20, 35, XNetworkViewDisplay::XTILE_WIDTH, XNetworkViewDisplay::XgetTileHeight());
+    paintTile();
+    const int narrowColumn = t.XgetCaptionArea (0).getWidth();
+    EXPECT_GE ((float) narrowColumn, narrowestWidth);
+
+    XsetUITextLanguage (0);
+    paintTile();
+    EXPECT_GE ((float) t.XgetCaptionArea (0).getWidth(), englishWidth);
+    EXPECT_EQ (t.XgetValueArea (0).getX(), t.XgetCaptionArea (0).getRight() + 5);
+
+    XsetUITextLanguage (narrowest);
+    paintTile();
+    EXPECT_EQ (t.XgetCaptionArea (0).getWidth(), narrowColumn);
 }
 
 // --- connection state -------------------------------------------------------------------------------

@@ -99,7 +99,13 @@ TEST_F (XNVTileControlState, the_open_panel_button_of_the_dsp_tiles_tells_why_it
             makeDevice<XDorvanDraskIOPhysicalDevice, F::FakeDorvanDraskIODeviceProxy> (dorvanRecord());
         auto& t = makeTile();
         EXPECT_EQ (openPanelButton().getButtonText(), XgetUIText (570));
-        EXPECT_EQ (openPanelButton().getBounds(), juce::Rectangle<int> (60, 170, 130, 20));
+        // In the bottom strip up to 4 before Identify, wide enough for its text.
+        const auto bounds = openPanelButton().getBounds();
+        EXPECT_EQ (bounds.getY(), 170);
+        EXPECT_EQ (bounds.getHeight(), 20);
+        EXPECT_EQ (bounds.getRight(), t.XgetIdentifyButton().getX() - 4);
+        EXPECT_GE (bounds.getWidth(), openPanelButton().getBestWidthForHeight (20));
+        EXPECT_LE (bounds.getX(), 60);
         EXPECT_TRUE (t.XisShown (&openPanelButton()));
         for (const auto& row : rows)
         {
@@ -174,8 +180,13 @@ TEST_F (XNVTileControlState, the_wall_panel_io_button_reloads_the_settings_when_
     setOnline (true);
     setState (1);
 
+    const int openPanelWidth = openPanelButton().getWidth();
     reportConditionBits (0x80, true);
     EXPECT_EQ (openPanelButton().getButtonText(), "Reload Device Settings");
+    // The button widens for the longer text (the tile has the room for it), up to 4 before Identify.
+    EXPECT_GE (openPanelButton().getWidth(), openPanelButton().getBestWidthForHeight (20));
+    EXPECT_GT (openPanelButton().getWidth(), openPanelWidth);
+    EXPECT_EQ (openPanelButton().getRight(), t.XgetIdentifyButton().getX() - 4);
     EXPECT_EQ (openPanelButton().getTooltip(), XgetDeviceMessageText (225));
     EXPECT_TRUE (openPanelButton().isEnabled());
     commands().clear();
@@ -189,6 +200,7 @@ TEST_F (XNVTileControlState, the_wall_panel_io_button_reloads_the_settings_when_
 
     reportConditionBits (0x80, false);
     EXPECT_EQ (openPanelButton().getButtonText(), XgetUIText (570));
+    EXPECT_EQ (openPanelButton().getWidth(), openPanelWidth);
     openPanelButton().triggerClick();
     morixtest::runMessageLoopFor (20);
     EXPECT_EQ (lines, (std::vector<std::string> { "l open2 40 30" }));
