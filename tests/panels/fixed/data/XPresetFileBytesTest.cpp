@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <climits>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace presetfilebytestest
@@ -102,6 +103,8 @@ namespace
         juce::Array<int> channels;                                           // of a speaker file
     };
 
+    void PrintTo (const SaveCase& c, std::ostream* os) { *os << c.name; }
+
     class PresetFileBytes : public ::testing::TestWithParam<SaveCase>
     {
     protected:
@@ -193,6 +196,8 @@ namespace
         const char* name;
         std::function<void (XXmlElementWriter&)> write;
     };
+
+    void PrintTo (const WriterCase& c, std::ostream* os) { *os << c.name; }
 
     class ElementWriterText : public ::testing::TestWithParam<WriterCase>
     {
