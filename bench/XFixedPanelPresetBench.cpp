@@ -1,8 +1,9 @@
 // Preset files of the fixed-panel processor, on the embedded control-config
 // data with a proxy for every parameter of one device:
-//   saving a full preset (4,280 values read from their proxies, the document
-//   built, written through the checked save) against the framework writing
-//   the same tree to a file;
+//   saving a full preset (4,280 values read from their proxies, the file's
+//   text put together straight from them, written through the checked save)
+//   against the framework writing the same document, parsed into a tree
+//   beforehand, to a file;
 //   loading it into the device that already holds it (nothing sent) against
 //   parsing it and looking up one proxy per "DSP_CONTROL" element.
 // Each should cost at most 3 times its baseline.

@@ -424,3 +424,94 @@ void XwriteXmlDocumentAsFramework (const juce::XmlElement& root, XXmlByteBuffer&
     appendElement (out, root, 0);
     appendLiteral (out, frameworkNewLine);
 }
+
+XXmlFrameworkTextWriter::XXmlFrameworkTextWriter (XXmlByteBuffer& buffer)
+    : out (buffer)
+{
+    appendLiteral (out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    appendLiteral (out, frameworkNewLine);
+    appendLiteral (out, frameworkNewLine);
+}
+
+void XXmlFrameworkTextWriter::XopenElement (const juce::Identifier& tag)
+{
+    int indentation = 0;
+    if (! open.empty())
+    {
+        auto& parent = open.back();
+        if (! parent.hasChildren)
+            *out.XappendRoom (1) = '>';
+        parent.hasChildren = true;
+        appendLiteral (out, frameworkNewLine);
+        indentation = parent.indentation + 2;
+    }
+    out.writeRepeatedByte (' ', (size_t) indentation);
+    *out.XappendRoom (1) = '<';
+    appendName (out, tag.toString());
+    open.push_back ({ tag, indentation, 0, false });
+}
+
+void XXmlFrameworkTextWriter::XcloseElement()
+{
+    jassert (! open.empty());
+    if (open.empty())
+        return;
+    const auto& level = open.back();
+    if (! level.hasChildren)
+    {
+        appendLiteral (out, "/>");
+    }
+    else
+    {
+        appendLiteral (out, frameworkNewLine);
+        out.writeRepeatedByte (' ', (size_t) level.indentation);
+        appendLiteral (out, "</");
+        appendName (out, level.tag.toString());
+        *out.XappendRoom (1) = '>';
+    }
+    open.pop_back();
+    if (open.empty())
+        appendLiteral (out, frameworkNewLine);
+}
+
+size_t XXmlFrameworkTextWriter::xbeginAttribute (const juce::Identifier& name)
+{
+    auto& level = open.back();
+    jassert (! level.hasChildren);
+    if (level.attributeLine > (size_t) frameworkLineWrap)
+    {
+        appendLiteral (out, frameworkNewLine);
+        out.writeRepeatedByte (' ', (size_t) (level.indentation + level.tag.toString().length() + 1));
+        level.attributeLine = 0;
+    }
+    const auto start = out.XgetSize();
+    *out.XappendRoom (1) = ' ';
+    appendName (out, name.toString());
+    appendLiteral (out, "=\"");
+    return start;
+}
+
+void XXmlFrameworkTextWriter::XsetAttribute (const juce::Identifier& name, int value)
+{
+    jassert (! open.empty());
+    if (open.empty())
+        return;
+    const auto start = xbeginAttribute (name);
+    // Digits and a minus sign are all plain characters: nothing to escape.
+    char digits[16];
+    const auto end = std::to_chars (digits, digits + sizeof (digits), value).ptr;
+    appendBytes (out, digits, (size_t) (end - digits));
+    *out.XappendRoom (1) = '"';
+    open.back().attributeLine += out.XgetSize() - start;
+}
+
+void XXmlFrameworkTextWriter::XsetAttribute (const juce::Identifier& name, const juce::String& value)
+{
+    jassert (! open.empty());
+    if (open.empty())
+        return;
+    const auto start = xbeginAttribute (name);
+    appendEscaped (out, value, true);
+    *out.XappendRoom (1) = '"';
+    open.back().attributeLine += out.XgetSize() - start;
+}

@@ -1,10 +1,12 @@
 #pragma once
 #include "core/Juce.h"
+#include "core/util/XXmlElementWriter.h"
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 // Pieces of hand-written XML put on a stream as bytes, without making a
 // string of them first: the writers of large files call these for every
@@ -129,3 +131,35 @@ bool XwriteXmlBytes (juce::OutputStream& out, const char* text);
 // ones included), and a closing line end. Put at the buffer's end in one
 // pass over the tree, with no write per byte.
 void XwriteXmlDocumentAsFramework (const juce::XmlElement& root, XXmlByteBuffer& out);
+
+// The elements handed over put at the buffer's end as the bytes
+// XwriteXmlDocumentAsFramework writes for the tree they describe, byte for
+// byte: the declaration and an empty line first, the closing line end when
+// the root closes. No tree is made: a large file is written straight from the
+// values it holds.
+class XXmlFrameworkTextWriter final : public XXmlElementWriter
+{
+public:
+    explicit XXmlFrameworkTextWriter (XXmlByteBuffer& out);
+
+    void XopenElement (const juce::Identifier& tag) override;
+    void XcloseElement() override;
+    void XsetAttribute (const juce::Identifier& name, int value) override;
+    void XsetAttribute (const juce::Identifier& name, const juce::String& value) override;
+
+private:
+    struct Level
+    {
+        juce::Identifier tag;
+        int indentation;
+        size_t attributeLine;   // bytes of attributes on the tag's current line
+        bool hasChildren;
+    };
+
+    // Starts an attribute, after a line break when the tag's line is full;
+    // answers where the attribute's own bytes begin.
+    size_t xbeginAttribute (const juce::Identifier& name);
+
+    XXmlByteBuffer& out;
+    std::vector<Level> open;
+};

@@ -53,9 +53,10 @@ public:
     XControlParameterSet* XgetParameterSet (int direction) const;
 
     // --- preset and speaker-parameter files (XControlDSPDataFiles.cpp) ---------------------------
-    // Every save builds its document in memory, writes it with the framework's
-    // default text format (declaration, CR LF, attributes wrapped after 60
-    // characters) to its temporary file in the data folder, checks it and
+    // Every save puts the bytes of its document in memory, straight from the
+    // values (no tree is made), in the framework's default text format
+    // (declaration, CR LF, attributes wrapped after 60 characters), writes
+    // them to its temporary file in the data folder, checks it and
     // replaces the target with it in one step; the temporary file stays. A
     // save that fails writes its level-1 line, answers false and leaves the
     // target as it was. Loads read files through the guarded XML reader and
@@ -66,6 +67,8 @@ public:
     // "DORVAN_PRESET" with the four counts, one "IO" per side ("MARK" 0
     // inputs, 1 outputs) filled by the side's set.
     bool XsavePresetXML (juce::int64 deviceId, const juce::String& path) const;
+    // The same document handed to a writer, root and all.
+    void XwritePresetDocument (juce::int64 deviceId, XXmlElementWriter& out) const;
 
     // Applies a preset file to the device: each "IO" child with "MARK" 0 or 1
     // goes to its side's set (another "MARK" is skipped); the root's name and
@@ -78,6 +81,9 @@ public:
     // a "CHANNEL" with "MARK" and "NAME" (both the number) holding the factory
     // groups of that channel.
     bool XsaveSpeakParameter (juce::int64 deviceId, const juce::Array<int>& channels, const juce::String& path) const;
+    // The same document handed to a writer, root and all.
+    void XwriteSpeakParameterDocument (juce::int64 deviceId, const juce::Array<int>& channels,
+                                       XXmlElementWriter& out) const;
 
     // The channels of a speaker-parameter file: the channels of the first
     // "IO" with "MARK" 1 (none when an "IO" with "MARK" 0 comes first), their

@@ -7,6 +7,7 @@
 #include "core/util/XUtility.h"
 #include "core/util/XXmlBytes.h"
 #include <atomic>
+#include <functional>
 
 namespace
 {
@@ -15,6 +16,14 @@ namespace
     const char* const kIOElement = "IO";
     const char* const kChannelElement = "CHANNEL";
     constexpr int kSpeakerNameKind = 16;
+
+    // The names the saves write, made once.
+    struct Names
+    {
+        juce::Identifier presetRoot { kPresetRoot }, speakerRoot { kSpeakerRoot }, io { kIOElement },
+            channel { kChannelElement }, mark { "MARK" }, name { "NAME" }, inNum { "IN_NUM" }, outNum { "OUT_NUM" },
+            physicalIn { "PHYSICAL_IN" }, physicalOut { "PHYSICAL_OUT" };
+    };
 
     // The length of the document written last: the next one is about as long.
     std::atomic<size_t> lastDocumentBytes { 0 };
@@ -32,11 +41,11 @@ namespace
         return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
     }
 
-    // Writes the document to the temporary file of the data folder, checks it
+    // Writes the document the function hands to the writer to the temporary file of the data folder, checks it
     // and replaces the target with a checked copy; the temporary file stays.
     // False, with the caller's line logged, when any step fails.
-    bool saveDocument (const juce::XmlElement& root, const char* temporaryName, const juce::String& path,
-                       const char* failureLine)
+    bool saveDocument (const std::function<void (XXmlElementWriter&)>& writeDocument, const char* temporaryName,
+                       const juce::String& path, const char* failureLine)
     {
         const auto folder = XSystemSettings::XgetSystemSettings().dataFolder.get();
         const auto target = fileOf (path);
@@ -47,13 +56,16 @@ namespace
             options.temporaryFile = XApplicationFolders::XSaveOptions::XTemporaryFile::kept;
             options.bodyIsOneWrite = true;
             const juce::File temp (folder + "/" + temporaryName);
-            saved = XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, [&root] (juce::OutputStream& out)
+            saved = XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, [&writeDocument] (juce::OutputStream& out)
             {
                 // The framework's text of the document, put together in one
-                // buffer and written in one write (the framework's writer
-                // makes a stream call for every byte).
+                // buffer straight from the values and written in one write
+                // (the framework's writer makes a stream call for every byte,
+                // and a tree of a large preset costs more to build and free
+                // than its text).
                 XXmlByteBuffer text (lastDocumentBytes.load());
-                XwriteXmlDocumentAsFramework (root, text);
+                XXmlFrameworkTextWriter document (text);
+                writeDocument (document);
                 lastDocumentBytes = text.XgetSize();
                 return text.XwriteTo (out);
             }) == XApplicationFolders::XSaveResult::saved;
@@ -94,22 +106,30 @@ namespace
 
 bool XControlDSPData::XsavePresetXML (juce::int64 deviceId, const juce::String& path) const
 {
-    juce::XmlElement root (kPresetRoot);
-    root.setAttribute ("IN_NUM", (int) inputNumber);
-    root.setAttribute ("OUT_NUM", (int) outputNumber);
-    root.setAttribute ("PHYSICAL_IN", (int) physicalInputNumber);
-    root.setAttribute ("PHYSICAL_OUT", (int) physicalOutputNumber);
+    return saveDocument ([this, deviceId] (XXmlElementWriter& out) { XwritePresetDocument (deviceId, out); },
+                         XPRESET_TEMP_NAME, path, "XControlDSPData::XsavePresetXML: Error copying temp file");
+}
+
+void XControlDSPData::XwritePresetDocument (juce::int64 deviceId, XXmlElementWriter& out) const
+{
+    static const Names names;
+    out.XopenElement (names.presetRoot);
+    out.XsetAttribute (names.inNum, (int) inputNumber);
+    out.XsetAttribute (names.outNum, (int) outputNumber);
+    out.XsetAttribute (names.physicalIn, (int) physicalInputNumber);
+    out.XsetAttribute (names.physicalOut, (int) physicalOutputNumber);
 
     const XControlParameterSet* sides[] = { inputs.get(), outputs.get() };
     for (int mark = 0; mark < 2; ++mark)
     {
         if (sides[mark] == nullptr)
             continue;
-        auto* io = root.createNewChildElement (kIOElement);
-        io->setAttribute ("MARK", mark);
-        sides[mark]->XsavePresetXML (deviceId, *io);
+        out.XopenElement (names.io);
+        out.XsetAttribute (names.mark, mark);
+        sides[mark]->XwritePreset (deviceId, out);
+        out.XcloseElement();
     }
-    return saveDocument (root, XPRESET_TEMP_NAME, path, "XControlDSPData::XsavePresetXML: Error copying temp file");
+    out.XcloseElement();
 }
 
 bool XControlDSPData::XloadPresetXML (juce::int64 deviceId, const juce::String& path) const
@@ -134,18 +154,28 @@ bool XControlDSPData::XloadPresetXML (juce::int64 deviceId, const juce::String& 
 bool XControlDSPData::XsaveSpeakParameter (juce::int64 deviceId, const juce::Array<int>& channels,
                                            const juce::String& path) const
 {
-    juce::XmlElement root (kSpeakerRoot);
-    auto* io = root.createNewChildElement (kIOElement);
-    io->setAttribute ("MARK", 1);
+    return saveDocument ([this, deviceId, &channels] (XXmlElementWriter& out) { XwriteSpeakParameterDocument (deviceId, channels, out); },
+                         XSPEAKER_TEMP_NAME, path, "XControlDSPData::XsaveSpeakParameter: Error copying temp file");
+}
+
+void XControlDSPData::XwriteSpeakParameterDocument (juce::int64 deviceId, const juce::Array<int>& channels,
+                                                    XXmlElementWriter& out) const
+{
+    static const Names names;
+    out.XopenElement (names.speakerRoot);
+    out.XopenElement (names.io);
+    out.XsetAttribute (names.mark, 1);
     for (const int channel : channels)
     {
-        auto* element = io->createNewChildElement (kChannelElement);
-        element->setAttribute ("MARK", channel);
-        element->setAttribute ("NAME", channel);
+        out.XopenElement (names.channel);
+        out.XsetAttribute (names.mark, channel);
+        out.XsetAttribute (names.name, channel);
         if (outputs != nullptr)
-            outputs->XsaveSpeakParameter (deviceId, (juce::uint8) (channel & 0xFF), *element);
+            outputs->XwriteSpeakParameter (deviceId, (juce::uint8) (channel & 0xFF), out);
+        out.XcloseElement();
     }
-    return saveDocument (root, XSPEAKER_TEMP_NAME, path, "XControlDSPData::XsaveSpeakParameter: Error copying temp file");
+    out.XcloseElement();
+    out.XcloseElement();
 }
 
 int XControlDSPData::XreadSpeakParameterChannels (const juce::String& path, juce::Array<int>& channels,

@@ -66,6 +66,8 @@ public:
     // on factory groups and the group's "DSP_CONTROL" elements for every
     // channel with the device's current values. True.
     bool XsavePresetXML (juce::int64 deviceId, juce::XmlElement& io) const;
+    // The same onto the writer's open "IO" element (left open).
+    bool XwritePreset (juce::int64 deviceId, XXmlElementWriter& io) const;
 
     // Applies the "FUNCTION" children of a preset file's "IO" element to the
     // device, each "DSP_CONTROL" to the channel its own "CH" names. False
@@ -77,6 +79,8 @@ public:
     // or mixers), groups in document order, each "FUNCTION" with "MARK",
     // "INDEX", "FACTORY" "1" and the channel's "DSP_CONTROL" elements.
     void XsaveSpeakParameter (juce::int64 deviceId, juce::uint8 channel, juce::XmlElement& channelElement) const;
+    // The same onto the writer's open "CHANNEL" element (left open).
+    void XwriteSpeakParameter (juce::int64 deviceId, juce::uint8 channel, XXmlElementWriter& channelElement) const;
 
     // Applies the "FUNCTION" children of a "CHANNEL" element to the target
     // channel, whatever channel the file names. False without an element,

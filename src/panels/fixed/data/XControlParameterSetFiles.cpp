@@ -3,7 +3,6 @@
 // applied from their "FUNCTION" elements.
 #include "panels/fixed/data/XControlParameterSet.h"
 #include "core/util/XUtility.h"
-#include "core/util/XXmlChildAppender.h"
 #include <map>
 #include <utility>
 
@@ -20,6 +19,12 @@ namespace
         return tag;
     }
 
+    const juce::Identifier& markName()
+    {
+        static const juce::Identifier name ("MARK");
+        return name;
+    }
+
     // An attribute of a file element read as a decimal integer, or the
     // fallback when it is absent; values past the int range saturate.
     int readNumberControlParameterSetFiles (const juce::XmlElement& element, const char* name, int fallback)
@@ -32,16 +37,22 @@ namespace
 
 bool XControlParameterSet::XsavePresetXML (juce::int64 deviceId, juce::XmlElement& io) const
 {
-    XXmlChildAppender functions (io);
+    XXmlTreeWriter out (io);
+    return XwritePreset (deviceId, out);
+}
+
+bool XControlParameterSet::XwritePreset (juce::int64 deviceId, XXmlElementWriter& io) const
+{
     for (int kind = 0; kind < XKIND_COUNT; ++kind)
     {
         if (kind == kMeterKind)
             continue;
         for (auto& group : groups[(size_t) kind])
         {
-            auto& function = functions.XcreateNewChildElement (functionTag());
-            function.setAttribute ("MARK", kind);
-            group->XwritePresetXML (deviceId, function, -1);
+            io.XopenElement (functionTag());
+            io.XsetAttribute (markName(), kind);
+            group->XwritePreset (deviceId, io, -1);
+            io.XcloseElement();
         }
     }
     return true;
@@ -58,7 +69,13 @@ bool XControlParameterSet::XloadPresetXML (juce::int64 deviceId, const juce::Xml
 void XControlParameterSet::XsaveSpeakParameter (juce::int64 deviceId, juce::uint8 channel,
                                                 juce::XmlElement& channelElement) const
 {
-    XXmlChildAppender functions (channelElement);
+    XXmlTreeWriter out (channelElement);
+    XwriteSpeakParameter (deviceId, channel, out);
+}
+
+void XControlParameterSet::XwriteSpeakParameter (juce::int64 deviceId, juce::uint8 channel,
+                                                 XXmlElementWriter& channelElement) const
+{
     for (int kind = 0; kind < XKIND_COUNT; ++kind)
     {
         if (kind == kMeterKind || kind == kMixerKind)
@@ -67,9 +84,10 @@ void XControlParameterSet::XsaveSpeakParameter (juce::int64 deviceId, juce::uint
         {
             if (! group->XisFactory())
                 continue;
-            auto& function = functions.XcreateNewChildElement (functionTag());
-            function.setAttribute ("MARK", kind);
-            group->XwritePresetXML (deviceId, function, channel);
+            channelElement.XopenElement (functionTag());
+            channelElement.XsetAttribute (markName(), kind);
+            group->XwritePreset (deviceId, channelElement, channel);
+            channelElement.XcloseElement();
         }
     }
 }

@@ -104,7 +104,12 @@ bool XDSPControlEntry::XsaveValueXML (juce::int64 newDeviceId, juce::XmlElement*
 {
     if (element == nullptr)
         return false;
+    XXmlTreeWriter out (*element);
+    return XwriteValue (newDeviceId, out);
+}
 
+bool XDSPControlEntry::XwriteValue (juce::int64 newDeviceId, XXmlElementWriter& out)
+{
     auto* proxy = xobtainProxy (newDeviceId);
     if (proxy == nullptr)
         return false;
@@ -118,22 +123,20 @@ bool XDSPControlEntry::XsaveValueXML (juce::int64 newDeviceId, juce::XmlElement*
             return false;
     }
 
+    static const juce::Identifier valueName ("V");
     const auto current = proxy->XcopyValue();
-    juce::String text;
     const auto* bernow = dynamic_cast<const XDSPBernowProxy*> (proxy);
     if (bernow != nullptr && bernow->XgetDataType() == kDataTypeByteBlock)
     {
         // A block parameter holding a text is the block of the text's bytes.
         if (const auto* block = current.getBinaryData())
-            text = XUtility::XmemoryBlockToHexString (*block);
+            out.XsetAttribute (valueName, XUtility::XmemoryBlockToHexString (*block));
         else
-            text = XUtility::XstringToHexString (current.toString());
+            out.XsetAttribute (valueName, XUtility::XstringToHexString (current.toString()));
     }
     else
     {
-        text = juce::String ((int) current);
+        out.XsetAttribute (valueName, (int) current);
     }
-    static const juce::Identifier valueName ("V");
-    element->setAttribute (valueName, text);
     return true;
 }

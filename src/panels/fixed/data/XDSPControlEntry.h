@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include "core/util/XXmlElementWriter.h"
 
 class XDSPBernowParameterID;
 class XDSPProxy;
@@ -52,6 +53,8 @@ public:
     // calling thread). False, with nothing written, without an element or a
     // proxy, or when the device's value cannot be had.
     bool XsaveValueXML (juce::int64 deviceId, juce::XmlElement* element);
+    // The same "V" set on the writer's open element.
+    bool XwriteValue (juce::int64 deviceId, XXmlElementWriter& out);
 
     juce::int64 XgetDeviceID() const { return deviceId; }
     juce::uint8 XgetChannel() const { return channel; }

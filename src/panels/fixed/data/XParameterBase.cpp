@@ -9,11 +9,18 @@ bool XParameterBase::XloadControlXML (const juce::XmlElement& element)
     return true;
 }
 
-bool XParameterBase::XwritePresetXML (juce::int64, juce::XmlElement& group, int)
+bool XParameterBase::XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel)
 {
-    group.setAttribute ("INDEX", (int) index);
+    XXmlTreeWriter out (group);
+    return XwritePreset (deviceId, out, channel);
+}
+
+bool XParameterBase::XwritePreset (juce::int64, XXmlElementWriter& group, int)
+{
+    static const juce::Identifier indexName ("INDEX"), factoryName ("FACTORY");
+    group.XsetAttribute (indexName, (int) index);
     if (factory)
-        group.setAttribute ("FACTORY", "1");
+        group.XsetAttribute (factoryName, juce::String ("1"));
     return true;
 }
 
@@ -83,15 +90,15 @@ const XParameterBase::XControlNames& XParameterBase::xcontrolNames()
     return names;
 }
 
-juce::XmlElement& XParameterBase::xaddControl (XXmlChildAppender& controls)
+void XParameterBase::xopenControl (XXmlElementWriter& group)
 {
     static const juce::Identifier tag (XCONTROL_ELEMENT);
-    return controls.XcreateNewChildElement (tag);
+    group.XopenElement (tag);
 }
 
-void XParameterBase::xwriteValue (juce::int64 deviceId, XDSPControlEntry& entry, juce::XmlElement& control)
+void XParameterBase::xwriteValue (juce::int64 deviceId, XDSPControlEntry& entry, XXmlElementWriter& control)
 {
-    entry.XsaveValueXML (deviceId, &control);
+    entry.XwriteValue (deviceId, control);
 }
 
 juce::MemoryBlock XParameterBase::XdecodeHexBytes (const juce::String& text)

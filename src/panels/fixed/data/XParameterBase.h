@@ -44,7 +44,10 @@ public:
     // (channel below 0) or one channel: here "INDEX" and, when set,
     // FACTORY="1". True; a kind answers false when one channel was asked for
     // and a list it writes does not reach it.
-    virtual bool XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel);
+    bool XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel);
+    // The same onto the writer's open group element (left open); the
+    // elements it writes are those XwritePresetXML puts into the tree.
+    virtual bool XwritePreset (juce::int64 deviceId, XXmlElementWriter& group, int channel);
 
     // Applies the values stored in a file's group element to the device, to
     // each stored element's own "CH" (channel below 0) or to one channel.
@@ -84,10 +87,9 @@ protected:
     // be read when the file was written is not applied.
     static bool xreadValue (const juce::XmlElement& control, bool byteBlock, juce::var& value);
 
-    // A new "DSP_CONTROL" child of the group the appender adds to (in order,
-    // when the appender ends); the caller sets its attributes and then writes
-    // the value with xwriteValue.
-    static juce::XmlElement& xaddControl (XXmlChildAppender& controls);
+    // Opens a new "DSP_CONTROL" child of the group's open element; the caller
+    // sets its attributes, writes the value with xwriteValue and closes it.
+    static void xopenControl (XXmlElementWriter& group);
     // The names of a control's attributes, made once: a name given as a text
     // is looked up in the framework's pool of names at every use.
     struct XControlNames
@@ -95,9 +97,9 @@ protected:
         juce::Identifier ch { "CH" }, a { "A" }, parameterType { "PARAMETER_TYPE" };
     };
     static const XControlNames& xcontrolNames();
-    // "V" from the device's current value; the element stays without it when
-    // the value cannot be had.
-    static void xwriteValue (juce::int64 deviceId, XDSPControlEntry& entry, juce::XmlElement& control);
+    // "V" from the device's current value on the open control; the control
+    // stays without it when the value cannot be had.
+    static void xwriteValue (juce::int64 deviceId, XDSPControlEntry& entry, XXmlElementWriter& control);
 
 private:
     juce::uint8 index = 0;

@@ -25,17 +25,17 @@ bool XParameterCtlChName::XloadControlXML (const juce::XmlElement& element)
     return true;
 }
 
-bool XParameterCtlChName::XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel)
+bool XParameterCtlChName::XwritePreset (juce::int64 deviceId, XXmlElementWriter& group, int channel)
 {
-    XParameterBase::XwritePresetXML (deviceId, group, channel);
-    XXmlChildAppender controls (group);
+    XParameterBase::XwritePreset (deviceId, group, channel);
 
     auto write = [&] (XDSPControlEntry& entry)
     {
-        auto& control = xaddControl (controls);
-        control.setAttribute (xcontrolNames().ch, (int) entry.XgetChannel());
-        control.setAttribute (xcontrolNames().parameterType, 1);
-        xwriteValue (deviceId, entry, control);
+        xopenControl (group);
+        group.XsetAttribute (xcontrolNames().ch, (int) entry.XgetChannel());
+        group.XsetAttribute (xcontrolNames().parameterType, 1);
+        xwriteValue (deviceId, entry, group);
+        group.XcloseElement();
     };
 
     if (channel < 0)

@@ -107,22 +107,22 @@ int XParameterListGroup::XgetChannelEntries (juce::uint8 channel, juce::Array<XD
 
 // --- writing ----------------------------------------------------------------------------------
 
-bool XParameterListGroup::xwriteEntry (juce::int64 deviceId, XXmlChildAppender& controls, XDSPControlEntry& entry,
+bool XParameterListGroup::xwriteEntry (juce::int64 deviceId, XXmlElementWriter& group, XDSPControlEntry& entry,
                                        int parameter, int band)
 {
-    auto& control = xaddControl (controls);
+    xopenControl (group);
     if (band >= 0)
-        control.setAttribute (xcontrolNames().a, band);
-    control.setAttribute (xcontrolNames().ch, (int) entry.XgetChannel());
-    control.setAttribute (xcontrolNames().parameterType, parameter);
-    xwriteValue (deviceId, entry, control);
+        group.XsetAttribute (xcontrolNames().a, band);
+    group.XsetAttribute (xcontrolNames().ch, (int) entry.XgetChannel());
+    group.XsetAttribute (xcontrolNames().parameterType, parameter);
+    xwriteValue (deviceId, entry, group);
+    group.XcloseElement();
     return true;
 }
 
-bool XParameterListGroup::XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel)
+bool XParameterListGroup::XwritePreset (juce::int64 deviceId, XXmlElementWriter& group, int channel)
 {
-    XParameterBase::XwritePresetXML (deviceId, group, channel);
-    XXmlChildAppender controls (group);
+    XParameterBase::XwritePreset (deviceId, group, channel);
 
     // Writes the list whole, or its entry at the channel; false when the
     // channel lies beyond it.
@@ -131,13 +131,13 @@ bool XParameterListGroup::XwritePresetXML (juce::int64 deviceId, juce::XmlElemen
         if (channel < 0)
         {
             for (auto& entry : list)
-                xwriteEntry (deviceId, controls, *entry, parameter, band);
+                xwriteEntry (deviceId, group, *entry, parameter, band);
             return true;
         }
         auto* entry = xentryAt (list, channel & 0xFF);
         if (entry == nullptr)
             return false;
-        return xwriteEntry (deviceId, controls, *entry, parameter, band);
+        return xwriteEntry (deviceId, group, *entry, parameter, band);
     };
 
     for (int parameter : layout.writeBandOrder)

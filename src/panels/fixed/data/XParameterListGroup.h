@@ -32,7 +32,7 @@ public:
 
     int XgetChannelEntries (juce::uint8 channel, juce::Array<XDSPControlEntry*>& entries) override;
     bool XloadControlXML (const juce::XmlElement& element) override;
-    bool XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel) override;
+    bool XwritePreset (juce::int64 deviceId, XXmlElementWriter& group, int channel) override;
     bool XapplyPresetXML (juce::int64 deviceId, const juce::XmlElement& group, int channel) override;
 
 protected:
@@ -47,7 +47,7 @@ private:
 
     const XControlEntryList* xfindList (int parameter, int band) const;
     void xadopt (std::unique_ptr<XDSPControlEntry> entry);
-    bool xwriteEntry (juce::int64 deviceId, XXmlChildAppender& controls, XDSPControlEntry& entry, int parameter, int band);
+    bool xwriteEntry (juce::int64 deviceId, XXmlElementWriter& group, XDSPControlEntry& entry, int parameter, int band);
 
     XLayout layout;
     std::map<int, BandLists> bandLists;

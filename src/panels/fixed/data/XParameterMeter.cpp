@@ -5,9 +5,9 @@ int XParameterMeter::XgetChannelEntries (juce::uint8, juce::Array<XDSPControlEnt
     return 0;
 }
 
-bool XParameterMeter::XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel)
+bool XParameterMeter::XwritePreset (juce::int64 deviceId, XXmlElementWriter& group, int channel)
 {
-    return XParameterBase::XwritePresetXML (deviceId, group, channel);
+    return XParameterBase::XwritePreset (deviceId, group, channel);
 }
 
 bool XParameterMeter::XapplyPresetXML (juce::int64, const juce::XmlElement&, int)

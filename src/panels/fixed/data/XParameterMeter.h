@@ -8,6 +8,6 @@ class XParameterMeter : public XParameterSingleList
 {
 public:
     int XgetChannelEntries (juce::uint8 channel, juce::Array<XDSPControlEntry*>& entries) override;
-    bool XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel) override;
+    bool XwritePreset (juce::int64 deviceId, XXmlElementWriter& group, int channel) override;
     bool XapplyPresetXML (juce::int64 deviceId, const juce::XmlElement& group, int channel) override;
 };

@@ -60,18 +60,18 @@ XDSPControlEntry* XParameterMixer::XgetEntry (int c, int a, int parameter) const
     return nullptr;
 }
 
-bool XParameterMixer::XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel)
+bool XParameterMixer::XwritePreset (juce::int64 deviceId, XXmlElementWriter& group, int channel)
 {
-    XParameterBase::XwritePresetXML (deviceId, group, channel);
-    XXmlChildAppender controls (group);
+    XParameterBase::XwritePreset (deviceId, group, channel);
     for (int parameter : { kGainList, kSecondList })
         for (auto& entry : *xlist (parameter))
         {
-            auto& control = xaddControl (controls);
-            control.setAttribute (xcontrolNames().ch, (int) entry->XgetC());
-            control.setAttribute (xcontrolNames().a, (int) entry->XgetA());
-            control.setAttribute (xcontrolNames().parameterType, parameter);
-            xwriteValue (deviceId, *entry, control);
+            xopenControl (group);
+            group.XsetAttribute (xcontrolNames().ch, (int) entry->XgetC());
+            group.XsetAttribute (xcontrolNames().a, (int) entry->XgetA());
+            group.XsetAttribute (xcontrolNames().parameterType, parameter);
+            xwriteValue (deviceId, *entry, group);
+            group.XcloseElement();
         }
     return true;
 }

@@ -12,7 +12,7 @@ class XParameterMixer : public XParameterBase
 public:
     int XgetChannelEntries (juce::uint8 channel, juce::Array<XDSPControlEntry*>& entries) override;
     bool XloadControlXML (const juce::XmlElement& element) override;
-    bool XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel) override;
+    bool XwritePreset (juce::int64 deviceId, XXmlElementWriter& group, int channel) override;
     bool XapplyPresetXML (juce::int64 deviceId, const juce::XmlElement& group, int channel) override;
 
     // The first entry of P's list (4 or 5) whose "C" and "A" equal the low

@@ -16,16 +16,16 @@ bool XParameterSingleList::XloadControlXML (const juce::XmlElement& element)
     return true;
 }
 
-bool XParameterSingleList::XwritePresetXML (juce::int64 deviceId, juce::XmlElement& group, int channel)
+bool XParameterSingleList::XwritePreset (juce::int64 deviceId, XXmlElementWriter& group, int channel)
 {
-    XParameterBase::XwritePresetXML (deviceId, group, channel);
-    XXmlChildAppender controls (group);
+    XParameterBase::XwritePreset (deviceId, group, channel);
 
     auto write = [&] (XDSPControlEntry& entry)
     {
-        auto& control = xaddControl (controls);
-        control.setAttribute (xcontrolNames().ch, (int) entry.XgetChannel());
-        xwriteValue (deviceId, entry, control);
+        xopenControl (group);
+        group.XsetAttribute (xcontrolNames().ch, (int) entry.XgetChannel());
+        xwriteValue (deviceId, entry, group);
+        group.XcloseElement();
     };
 
     if (channel < 0)
