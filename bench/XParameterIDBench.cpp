@@ -109,7 +109,7 @@ namespace
     BENCHMARK (MD5OfFiveKeyBytes);
 }
 
-// The cached key is a virtual call and a compare; the limit given for it is
+// The cached key is an inline read and a compare; the limit given for it is
 // only a guide, the ratio printed is what counts.
 int main (int argc, char** argv)
 {

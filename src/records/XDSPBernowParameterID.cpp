@@ -186,9 +186,9 @@ juce::int64 XDSPBernowParameterID::xcomputeKey (bool recomputePackedAddress)
     return xcachedKey;
 }
 
-juce::int64 XDSPBernowParameterID::XgetCachedPackedID()
+juce::int64 XDSPBernowParameterID::xcomputeCachedKey()
 {
-    return xcachedKey != -1 ? xcachedKey : xcomputeKey (false);
+    return xcomputeKey (false);
 }
 
 juce::int64 XDSPBernowParameterID::XgetPackedID()

@@ -69,7 +69,6 @@ public:
     void XsetAuxID (juce::uint8 value) override;
     void XsetParameterNumber (juce::uint8 value) override;
 
-    juce::int64 XgetCachedPackedID() override;
     juce::int64 XgetPackedID() override;
     int XgetCachedPackedAddress() override;
     int XgetPackedAddress() override;
@@ -98,6 +97,10 @@ public:
     const juce::String& XgetTargetPath() const { return xtargetPath; }
     const XDSPModuleAddress& XgetModuleAddress() const { return xmoduleAddress; }
     const XDSPParameterAddress& XgetParameterAddress() const { return xparameterAddress; }
+
+protected:
+    // As XgetPackedID, but with the parameter address's cached packed value.
+    juce::int64 xcomputeCachedKey() override;
 
 private:
     bool xisPathCurrent() const;

@@ -96,11 +96,6 @@ juce::int64 XDSPCorvindaleParameterID::xcomputeKey()
     return xcachedKey;
 }
 
-juce::int64 XDSPCorvindaleParameterID::XgetCachedPackedID()
-{
-    return xcachedKey != -1 ? xcachedKey : xcomputeKey();
-}
-
 juce::int64 XDSPCorvindaleParameterID::XgetPackedID()
 {
     return xcomputeKey();

@@ -41,7 +41,6 @@ public:
     void XsetDevicePhysicalID (juce::int64 id) override;
     void XsetDevicePermID (juce::uint16 id) override;
 
-    juce::int64 XgetCachedPackedID() override;
     juce::int64 XgetPackedID() override;
     // Both: the 32-bit hash of the current path; nothing is cached or rebuilt.
     int XgetCachedPackedAddress() override;

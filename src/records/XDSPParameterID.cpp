@@ -77,7 +77,7 @@ void XDSPParameterID::XsetChannelID (juce::uint8) {}
 void XDSPParameterID::XsetAuxID (juce::uint8) {}
 void XDSPParameterID::XsetParameterNumber (juce::uint8) {}
 
-juce::int64 XDSPParameterID::XgetCachedPackedID() { return xcachedKey; }
+juce::int64 XDSPParameterID::xcomputeCachedKey() { return XgetPackedID(); }
 juce::int64 XDSPParameterID::XgetPackedID() { return xcachedKey; }
 int XDSPParameterID::XgetCachedPackedAddress() { return 0; }
 int XDSPParameterID::XgetPackedAddress() { return 0; }

@@ -20,6 +20,10 @@
 //
 // Keys: XgetCachedPackedID answers the cached key and computes it only when
 // nothing is cached (-1); XgetPackedID always recomputes and stores it. The
+// cached answer is the base's own inline read: the proxies ask it for every
+// lookup, and a kind only says how the key is computed when nothing is
+// cached (xcomputeCachedKey, which is XgetPackedID unless the kind replaces
+// it). The
 // 32-bit address value (XgetCachedPackedAddress, XgetPackedAddress) follows
 // the same pattern. The base computes nothing. Setters never clear a cache:
 // holders call XgetPackedID after they changed address fields.
@@ -90,7 +94,12 @@ public:
 
     // --- keys ---------------------------------------------------------------------------
     // The base answers the stored key (-1 for a new id) from both.
-    virtual juce::int64 XgetCachedPackedID();
+    juce::int64 XgetCachedPackedID()
+    {
+        if (xcachedKey != -1) [[likely]]
+            return xcachedKey;
+        return xcomputeCachedKey();
+    }
     virtual juce::int64 XgetPackedID();
     // The base answers 0 from both.
     virtual int XgetCachedPackedAddress();
@@ -101,6 +110,10 @@ public:
     void XsetDescriptionName (const juce::String& name) { xdescriptionName = name; }
 
 protected:
+    // Computes, stores and answers the key for XgetCachedPackedID when
+    // nothing is cached: XgetPackedID here.
+    virtual juce::int64 xcomputeCachedKey();
+
     // Writes "\n<" + element, the base middle part, "\n</" + element + ">".
     bool xsaveElement (juce::OutputStream& out, const juce::String& elementName);
 

@@ -10,9 +10,10 @@ using paramtest::written;
 
 namespace
 {
-    // A kind that replaces every operation after the destructor, each with an
-    // answer the base never gives: calls through the base show that each one
-    // is virtual. Its XML uses the base skeleton.
+    // A kind that replaces every virtual operation after the destructor, each
+    // with an answer the base never gives: calls through the base show that
+    // each one is virtual. The cached key is the base's own read; the kind
+    // replaces its computation. Its XML uses the base skeleton.
     class EveryOperationKind : public XDSPParameterID
     {
     public:
@@ -54,10 +55,28 @@ namespace
         void XsetChannelID (juce::uint8) override { calls << "setC "; }
         void XsetAuxID (juce::uint8) override { calls << "setA "; }
         void XsetParameterNumber (juce::uint8) override { calls << "setP "; }
-        juce::int64 XgetCachedPackedID() override { return 8; }
+        juce::int64 xcomputeCachedKey() override { return 8; }
         juce::int64 XgetPackedID() override { return 9; }
         int XgetCachedPackedAddress() override { return 10; }
         int XgetPackedAddress() override { return 11; }
+    };
+
+    // A kind whose key is the number of computations so far, counted apart
+    // for the two ways of asking.
+    class CountingKind : public XDSPParameterID
+    {
+    public:
+        int packed = 0;
+        int cachedComputations = 0;
+        juce::int64 XgetPackedID() override { return xcachedKey = ++packed * 100; }
+        void forget() { xcachedKey = -1; }
+
+    protected:
+        juce::int64 xcomputeCachedKey() override
+        {
+            ++cachedComputations;
+            return XDSPParameterID::xcomputeCachedKey();
+        }
     };
 
     // A kind that replaces nothing but the element it writes.
@@ -179,6 +198,35 @@ TEST (XDSPParameterID, EveryOperationIsVirtual)
     std::unique_ptr<XDSPParameterID> owned (new Counted (&deleted));
     owned.reset();
     EXPECT_EQ (deleted, 1);
+}
+
+TEST (XDSPParameterID, CachedKeyIsComputedOnlyWhenNothingIsCached)
+{
+    CountingKind kind;
+    XDSPParameterID& id = kind;
+    // Nothing cached: the kind computes, by default as XgetPackedID does.
+    EXPECT_EQ (id.XgetCachedPackedID(), 100);
+    EXPECT_EQ (kind.cachedComputations, 1);
+    EXPECT_EQ (kind.packed, 1);
+    // Cached: answered without computing.
+    EXPECT_EQ (id.XgetCachedPackedID(), 100);
+    EXPECT_EQ (id.XgetCachedPackedID(), 100);
+    EXPECT_EQ (kind.cachedComputations, 1);
+    EXPECT_EQ (kind.packed, 1);
+    // XgetPackedID recomputes, and the cached key follows it.
+    EXPECT_EQ (id.XgetPackedID(), 200);
+    EXPECT_EQ (id.XgetCachedPackedID(), 200);
+    EXPECT_EQ (kind.cachedComputations, 1);
+    // Once -1 again, the next cached request computes again.
+    kind.forget();
+    EXPECT_EQ (id.XgetCachedPackedID(), 300);
+    EXPECT_EQ (kind.cachedComputations, 2);
+
+    // The base computes nothing: -1 stays -1, however often asked.
+    XDSPParameterID base;
+    EXPECT_EQ (base.XgetCachedPackedID(), -1);
+    EXPECT_EQ (base.XgetCachedPackedID(), -1);
+    EXPECT_EQ (base.XgetPackedID(), -1);
 }
 
 TEST (XDSPParameterID, XmlSkeleton)

@@ -191,11 +191,6 @@ juce::int64 XDSP3rdPartyParameterID::xcomputeKey()
     return xcachedKey;
 }
 
-juce::int64 XDSP3rdPartyParameterID::XgetCachedPackedID()
-{
-    return xcachedKey != -1 ? xcachedKey : xcomputeKey();
-}
-
 juce::int64 XDSP3rdPartyParameterID::XgetPackedID()
 {
     return xcomputeKey();

@@ -90,7 +90,6 @@ public:
 
     // --- device id and keys ---------------------------------------------------------------------
     juce::int64 XgetDevicePhysicalID() const override { return xdeviceID; }
-    juce::int64 XgetCachedPackedID() override;
     juce::int64 XgetPackedID() override;
     // The short id.
     int XgetCachedPackedAddress() override;

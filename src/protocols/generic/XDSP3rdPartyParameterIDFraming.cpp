@@ -93,10 +93,36 @@ namespace
         std::to_chars_result result;
         if (decimals >= 1 && decimals <= 4)
         {
-            double divisor = 1.0;
-            for (int i = 0; i < decimals; ++i)
-                divisor *= 10.0;
-            result = std::to_chars (buffer, buffer + sizeof (buffer), (double) value / divisor, std::chars_format::fixed, decimals);
+            // The value's own digits with the point before the last
+            // 'decimals': what the fixed notation of value / 10^decimals
+            // gives, since the nearest double to the quotient lies far closer
+            // to it than half a unit of its last decimal (written without the
+            // floating-point formatter, which took most of a write command's
+            // time).
+            char digits[16];
+            const bool negative = value < 0;
+            const auto magnitude = negative ? 0u - (juce::uint32) value : (juce::uint32) value;
+            const char* const digitsEnd = std::to_chars (digits, digits + sizeof (digits), magnitude).ptr;
+            const char* const first = digits;
+            const int count = (int) (digitsEnd - first);
+            char* out = buffer;
+            if (negative)
+                *out++ = '-';
+            if (count <= decimals)
+            {
+                *out++ = '0';
+                *out++ = '.';
+                out = std::fill_n (out, decimals - count, '0');
+                out = std::copy (first, digitsEnd, out);
+            }
+            else
+            {
+                out = std::copy (first, digitsEnd - decimals, out);
+                *out++ = '.';
+                out = std::copy (digitsEnd - decimals, digitsEnd, out);
+            }
+            result.ptr = out;
+            result.ec = std::errc();
         }
         else
         {

@@ -154,11 +154,6 @@ juce::int64 XDSPGenericParameterID::XgetPackedID()
     return xcachedKey;
 }
 
-juce::int64 XDSPGenericParameterID::XgetCachedPackedID()
-{
-    return xcachedKey != -1 ? xcachedKey : XgetPackedID();
-}
-
 int XDSPGenericParameterID::XgetPackedAddress()
 {
     xshortID = XUtility::XgetIntFromBuffer (xkeyValues.XgetBlock(), xkeyValues.XgetUsedBytes());

@@ -91,7 +91,6 @@ public:
     void XsetDevicePhysicalID (juce::int64 id) override;
     juce::uint16 XgetDevicePermID() const override { return xdevicePermID; }
     void XsetDevicePermID (juce::uint16 id) override { xdevicePermID = id; }
-    juce::int64 XgetCachedPackedID() override;
     juce::int64 XgetPackedID() override;
     // The short id.
     int XgetCachedPackedAddress() override;

@@ -3,9 +3,12 @@
 #include "support/LogFileCapture.h"
 #include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -273,6 +276,29 @@ TEST (ThirdPartyParameterID, encodes_and_decodes_values)
         EXPECT_TRUE (id.XdecodeValue (1, reinterpret_cast<const juce::uint8*> (row.text), (int) std::strlen (row.text), value));
         EXPECT_EQ (value, row.value) << row.text;
     }
+
+    // Decimal text with implied decimals is what "%0<length>.<decimals>f"
+    // writes for value / 10^decimals, cut to the length.
+    const int values[] = { 0, 1, -1, 5, -5, 9, 10, -10, 99, 100, 999, 1000, -1000, 1234, -150, 9999, 10000, 12345,
+                           99999, -99999, 1000000, 123456789, std::numeric_limits<int>::max(),
+                           std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 1 };
+    for (int decimals = 1; decimals <= 4; ++decimals)
+        for (const int length : { 1, 3, 5, 6, 8, 12, 14, 20 })
+            for (const int value : values)
+            {
+                Id id;
+                bool c = false;
+                id.XsetNumberOfDecimals (decimals, c);
+                double divisor = 1.0;
+                for (int i = 0; i < decimals; ++i)
+                    divisor *= 10.0;
+                char expected[64];
+                std::snprintf (expected, sizeof (expected), "%0*.*f", length, decimals, (double) value / divisor);
+                std::vector<juce::uint8> place ((size_t) length, 0xEE);
+                ASSERT_TRUE (id.XencodeValue (1, place.data(), length, value));
+                EXPECT_EQ (std::string (place.begin(), place.end()), std::string (expected).substr (0, (size_t) length))
+                    << value << " " << decimals << " " << length;
+            }
 
     // The binary formats need their own length; unknown formats fail.
     struct Refused { int format; int length; };
