@@ -184,8 +184,8 @@ protected:
     void xdelete (XBaseObject* object, bool inOut);
     void xcallListeners (const std::function<void (XIOListener&)>& call);
 
-    // First, next to the component's destroyed listeners: a view opening over
-    // the point adds itself to both lists, on one or two neighbouring lines.
+    // First, next to the component's destroyed listeners: a view over the point
+    // is in both lists, 32 bytes together, on one line or two neighbouring ones.
     XListenerSlots<XIOListener> xlisteners;   // the first one inline, see XListenerSlots
     int xnumber = 0;
     juce::Array<XLink*> xinOutSourceLinks;

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 // The listeners of a model object, in the order they were added: the first
@@ -18,16 +19,21 @@ template <class L>
 class XListenerSlots
 {
 public:
-    int size() const { return xfirst == nullptr ? 0 : 1 + (int) xmore.size(); }
+    XListenerSlots() = default;
+    XListenerSlots (const XListenerSlots&) = delete;
+    XListenerSlots& operator= (const XListenerSlots&) = delete;
+
+    int size() const { return xfirst == nullptr ? 0 : 1 + (xmore == nullptr ? 0 : (int) xmore->size()); }
     bool isEmpty() const { return xfirst == nullptr; }
 
     // The listener at an index below size().
-    L* get (int index) const { return index == 0 ? xfirst : xmore[(size_t) index - 1]; }
+    L* get (int index) const { return index == 0 ? xfirst : (*xmore)[(size_t) index - 1]; }
 
     bool contains (const L* listener) const
     {
         return listener != nullptr
-               && (listener == xfirst || std::find (xmore.begin(), xmore.end(), listener) != xmore.end());
+               && (listener == xfirst
+                   || (xmore != nullptr && std::find (xmore->begin(), xmore->end(), listener) != xmore->end()));
     }
 
     // Adds a listener at the end; a null one or one already there is not added.
@@ -38,7 +44,11 @@ public:
         if (xfirst == nullptr)
             xfirst = listener;
         else
-            xmore.push_back (listener);
+        {
+            if (xmore == nullptr)
+                xmore = std::make_unique<std::vector<L*>>();
+            xmore->push_back (listener);
+        }
         return true;
     }
 
@@ -49,26 +59,29 @@ public:
             return false;
         if (listener == xfirst)
         {
-            if (xmore.empty())
+            if (xmore == nullptr || xmore->empty())
                 xfirst = nullptr;
             else
             {
-                xfirst = xmore.front();
-                xmore.erase (xmore.begin());
+                xfirst = xmore->front();
+                xmore->erase (xmore->begin());
             }
             return true;
         }
-        const auto found = std::find (xmore.begin(), xmore.end(), listener);
-        if (found == xmore.end())
+        if (xmore == nullptr)
             return false;
-        xmore.erase (found);
+        const auto found = std::find (xmore->begin(), xmore->end(), listener);
+        if (found == xmore->end())
+            return false;
+        xmore->erase (found);
         return true;
     }
 
     void clear()
     {
         xfirst = nullptr;
-        xmore.clear();
+        if (xmore != nullptr)
+            xmore->clear();
     }
 
     // Calls the function with each listener, last to first; a listener that
@@ -83,6 +96,7 @@ public:
     }
 
 private:
-    L* xfirst = nullptr;        // null only when there is no listener at all
-    std::vector<L*> xmore;      // the second and later ones
+    L* xfirst = nullptr;                    // null only when there is no listener at all
+    std::unique_ptr<std::vector<L*>> xmore; // the second and later ones, made for the second
+
 };

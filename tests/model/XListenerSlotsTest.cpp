@@ -50,6 +50,7 @@ TEST (XListenerSlots, adds_and_removals_in_any_order_keep_the_others_in_their_or
         { "middle removed", { 1, 2, 3 }, { 2 }, { 1, 3 } },
         { "first removed, the second left alone", { 1, 2 }, { 1 }, { 2 } },
         { "one never added", { 1, 2 }, { 9 }, { 1, 2 } },
+        { "one never added beside a first alone", { 1 }, { 9 }, { 1 } },
         { "all removed, last, first, middle", { 1, 2, 3 }, { 3, 1, 2 }, {} },
     };
     Slot slots[10];
@@ -69,11 +70,16 @@ TEST (XListenerSlots, adds_and_removals_in_any_order_keep_the_others_in_their_or
         for (int id = 1; id < 10; ++id)
             EXPECT_EQ (list.contains (&slots[id]), std::find (c.expected.begin(), c.expected.end(), id) != c.expected.end()) << id;
 
-        // The list still takes listeners after what was done to it.
+        // The list still takes listeners after what was done to it, the
+        // second after it whether or not the list held a second before.
         list.add (&slots[4]);
-        auto withFour = c.expected;
-        withFour.push_back (4);
-        EXPECT_EQ (idsOf (list), withFour);
+        list.add (&slots[5]);
+        auto withFourAndFive = c.expected;
+        withFourAndFive.push_back (4);
+        withFourAndFive.push_back (5);
+        EXPECT_EQ (idsOf (list), withFourAndFive);
+        EXPECT_TRUE (list.remove (&slots[4]));
+        EXPECT_TRUE (list.contains (&slots[5]));
     }
 
     XListenerSlots<Slot> list;
