@@ -30,6 +30,14 @@ ci_step "ThreadSanitizer build: compile and link" cmake --build "$BUILD_DIR" -j 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
 export MORIX_OWN_DISPLAY="$PWD/tests/support/own-display.sh"
 export MORIX_TEST=1
+# The displays offer no shared-memory images here. With them, the framework
+# draws a window into a System V shared-memory segment, which can be attached
+# where the stack of a finished thread was; ThreadSanitizer is not told that
+# the attach replaced that memory, so the first paint into the segment was
+# reported as racing with the dead thread's last read of its own stack (seen
+# in the device set-up widget tests, two runs in three). Without the extension
+# the framework draws into ordinary memory, the same pixels.
+export MORIX_XVFB_OPTIONS="-extension MIT-SHM"
 
 # A process per binary (a large binary cut into a few shards), the longest
 # first, two or more at once: starting an instrumented binary costs more than
@@ -137,7 +145,7 @@ ONE
 chmod +x "$BUILD_DIR/tsan-run-one.sh"
 
 status=0
-ci_step "ThreadSanitizer tests" xvfb-run -a -s "-noreset -screen 0 1920x1080x24" \
+ci_step "ThreadSanitizer tests" xvfb-run -a -s "-noreset -screen 0 1920x1080x24 $MORIX_XVFB_OPTIONS" \
     xargs -P "$JOBS" -L 1 "$BUILD_DIR/tsan-run-one.sh" < "$UNITS" || status=$?
 [ "$status" -eq 0 ] && echo "ThreadSanitizer run clean"
 exit "$status"

@@ -6,9 +6,11 @@
 # keyboard focus and lie under each other's pointer; a display per test
 # process lets them run side by side. Xvfb picks a free display number itself
 # and writes it to fd 3, so processes started together never meet.
+# MORIX_XVFB_OPTIONS adds options of the display server (word-split).
 set -u
 dir=$(mktemp -d) || exit 1
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
+# shellcheck disable=SC2086
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset ${MORIX_XVFB_OPTIONS:-} 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
 i=0
 while [ ! -s "$dir/display" ]; do
