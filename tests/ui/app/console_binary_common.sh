@@ -68,9 +68,15 @@ console_start_display() {
     # server ends before it gives its number (its keyboard map could not be
     # compiled) or the window manager cannot open the display just made:
     # what was started goes, and the display is made again (three tries).
+    # The server never resets (-noreset): a reset, when the last client left
+    # before the window manager came, compiles the keyboard map again, and a
+    # server that failed that ended after giving its number, which the next
+    # display started on the machine then took, so two scenarios shared one
+    # display. A server found gone once the window manager answers is not
+    # ours any more either, and the display is made again.
     for try in 1 2 3; do
         rm -f "$WORK/display"
-        $TIED Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ardelay 60000 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+        $TIED Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -ardelay 60000 3>"$WORK/display" 2>"$WORK/xvfb.log" &
         XVFB=$!
         i=0
         while [ ! -s "$WORK/display" ]; do
@@ -103,6 +109,13 @@ console_start_display() {
             fi
             sleep 0.1
         done
+        if ! kill -0 "$XVFB" 2>/dev/null; then
+            [ "$try" -lt 3 ] || fail "the display's server ended as it started"
+            echo "the server of $DISPLAY ended (try $try): the display is made again" >&2
+            kill "$WM" 2>/dev/null || true
+            wait "$WM" 2>/dev/null || true
+            continue
+        fi
         return 0
     done
 }
