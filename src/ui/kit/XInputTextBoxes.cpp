@@ -40,6 +40,11 @@ void XBaseInputTextBox::XsetText (const juce::String& text)
     lastValidText = text;
     resetText = text;
     editor.setText (text);
+    // The framework leaves the caret at the end of a new text and scrolls to
+    // it, so a long value set from outside (a type name, a path) would show
+    // only its end; it shows its start unless the user is in the box.
+    if (! editor.hasKeyboardFocus (true))
+        editor.setCaretPosition (0);
 }
 
 void XBaseInputTextBox::textEditorTextChanged (juce::TextEditor&)

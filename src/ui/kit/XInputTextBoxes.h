@@ -30,7 +30,8 @@ public:
 
     // Shows a text set from outside (reports nothing). In the mixed state it
     // shows "<-->" instead; an unchanged text is not set again unless the
-    // editor was reset to "<-->".
+    // editor was reset to "<-->". Unless the editor has the focus, the text is
+    // shown from its start.
     void XsetText (const juce::String& text);
 
     XTextEditor& XgetEditor() { return editor; }

@@ -400,3 +400,34 @@ TEST_F (XInputTextBoxesTest, EditorSelectsAllAfterFocusAndClearsOnLoss)
     EXPECT_TRUE (selected);
     EXPECT_TRUE (clearedOnLoss);
 }
+
+// A value longer than its box, set from outside, shows its start (the object
+// panel's type box showed only the end of a long device type); while the user
+// is in the box, a new value leaves the caret where the framework puts it.
+TEST_F (XInputTextBoxesTest, LongValueSetFromOutsideShowsItsStart)
+{
+    const juce::String longType ("Bernow 4 In / 16 Out, 16 Channel Processor with Dante");
+    TestWindow window;
+    XStringInputTextBox box;
+    place (window, box, { 10, 10, 90, 20 });
+    auto& editor = box.XgetEditor();
+    ASSERT_GT (editor.getFont().getStringWidthFloat (longType), 2.0f * (float) editor.getWidth());
+
+    const auto firstShown = [&] { return editor.getTextIndexAt (editor.getLeftIndent() + 2, editor.getHeight() / 2); };
+    for (const auto& text : { longType, juce::String ("Short"), longType + " again" })
+    {
+        box.XsetPropertyValue (text);
+        settle();
+        EXPECT_EQ (editor.getText(), text);
+        EXPECT_EQ (firstShown(), 0) << text;
+        EXPECT_EQ (editor.getCaretPosition(), 0) << text;
+    }
+
+    ASSERT_TRUE (morixtest::withSteadyFocus (window, [&] {
+        ASSERT_TRUE (focusEditor (window, editor));
+        box.XsetPropertyValue (longType + " while typing");
+        settle();
+        EXPECT_EQ (editor.getCaretPosition(), editor.getTotalNumChars());
+        window.unfocus();
+    }));
+}
