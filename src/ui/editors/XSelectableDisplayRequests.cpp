@@ -36,10 +36,13 @@ void XSelectableDisplay::xlogWrongClass (const char* handler)
 }
 
 // One selection array by kind; the view is checked against the class the array holds.
+// The views of a page are of a few classes with many bases, and a band over
+// a large page asks each of its views and points several times: the answer
+// is worked out once per class (XcachedDynamicCast).
 template <class View>
 static bool xinArray (const XViewSelection<View>& array, XGUIComponent* view, View*& typed)
 {
-    typed = dynamic_cast<View*> (view);
+    typed = XcachedDynamicCast<View> (view);
     return typed != nullptr && array.contains (typed);
 }
 
@@ -48,7 +51,7 @@ void XSelectableDisplay::xselectView (XGUIComponent* view, int kind)
     // Single select: nothing when already selected among its kind.
     auto pick = [this, view] (auto& array) {
         using View = std::remove_pointer_t<std::decay_t<decltype (array.getFirst())>>;
-        auto* typed = dynamic_cast<View*> (view);
+        auto* typed = XcachedDynamicCast<View> (view);
         if (typed == nullptr || array.contains (typed))
             return;
         XdeselectAll();
@@ -68,7 +71,7 @@ void XSelectableDisplay::xtoggleView (XGUIComponent* view, int kind)
 {
     auto flip = [this, view] (auto& array) {
         using View = std::remove_pointer_t<std::decay_t<decltype (array.getFirst())>>;
-        auto* typed = dynamic_cast<View*> (view);
+        auto* typed = XcachedDynamicCast<View> (view);
         if (array.contains (typed))
         {
             array.removeAllInstancesOf (typed);
@@ -115,7 +118,7 @@ void XSelectableDisplay::XguiPropertyRefreshHandler (XGUIComponent*) {}
 void XSelectableDisplay::XguiComponentDeSelectRequestHandler (XGUIComponent* view)
 {
     XGUISizableComponent* typed = nullptr;
-    if (dynamic_cast<XGUISizableComponent*> (view) == nullptr)
+    if (XcachedDynamicCast<XGUISizableComponent> (view) == nullptr)
         return xlogWrongClass ("XguiComponentDeSelectRequestHandler");
     if (! xinArray (xselectedComponents, view, typed))
         return;
@@ -130,7 +133,7 @@ void XSelectableDisplay::XguiComponentSelectRequestHandler (XGUIComponent* view)
 
 void XSelectableDisplay::XguiComponentMultipleSelectRequestHandler (XGUIComponent* view)
 {
-    auto* typed = dynamic_cast<XGUISizableComponent*> (view);
+    auto* typed = XcachedDynamicCast<XGUISizableComponent> (view);
     if (typed == nullptr)
         return xlogWrongClass ("XguiComponentMultipleSelectRequestHandler");
     xselectedComponents.addIfNotAlreadyThere (typed);
@@ -139,7 +142,7 @@ void XSelectableDisplay::XguiComponentMultipleSelectRequestHandler (XGUIComponen
 
 void XSelectableDisplay::XguiComponentToggleSelectRequestHandler (XGUIComponent* view)
 {
-    if (dynamic_cast<XGUISizableComponent*> (view) == nullptr)
+    if (XcachedDynamicCast<XGUISizableComponent> (view) == nullptr)
         return xlogWrongClass ("XguiComponentToggleSelectRequestHandler");
     xtoggleView (view, kComponent);
 }
@@ -149,7 +152,7 @@ void XSelectableDisplay::XguiComponentToggleSelectRequestHandler (XGUIComponent*
 void XSelectableDisplay::XguiIODeSelectRequestHandler (XGUIComponent* pointView)
 {
     XGUIIO* typed = nullptr;
-    if (dynamic_cast<XGUIIO*> (pointView) == nullptr)
+    if (XcachedDynamicCast<XGUIIO> (pointView) == nullptr)
         return xlogWrongClass ("XguiIODeSelectRequestHandler");
     if (! xinArray (xselectedIOs, pointView, typed))
         return;
@@ -164,7 +167,7 @@ void XSelectableDisplay::XguiIOSelectRequestHandler (XGUIComponent* pointView)
 
 void XSelectableDisplay::XguiIOMultipleSelectRequestHandler (XGUIComponent* pointView)
 {
-    auto* typed = dynamic_cast<XGUIIO*> (pointView);
+    auto* typed = XcachedDynamicCast<XGUIIO> (pointView);
     if (typed == nullptr)
         return xlogWrongClass ("XguiIOMultipleSelectRequestHandler");
     xselectedIOs.addIfNotAlreadyThere (typed);
@@ -173,7 +176,7 @@ void XSelectableDisplay::XguiIOMultipleSelectRequestHandler (XGUIComponent* poin
 
 void XSelectableDisplay::XguiIOToggleSelectRequestHandler (XGUIComponent* pointView)
 {
-    if (dynamic_cast<XGUIIO*> (pointView) == nullptr)
+    if (XcachedDynamicCast<XGUIIO> (pointView) == nullptr)
         return xlogWrongClass ("XguiIOToggleSelectRequestHandler");
     xtoggleView (pointView, kIO);
 }
@@ -183,7 +186,7 @@ void XSelectableDisplay::XguiIOToggleSelectRequestHandler (XGUIComponent* pointV
 void XSelectableDisplay::XguiLinkDeSelectRequestHandler (XGUIComponent* linkView)
 {
     XGUILink* typed = nullptr;
-    if (dynamic_cast<XGUILink*> (linkView) == nullptr)
+    if (XcachedDynamicCast<XGUILink> (linkView) == nullptr)
         return xlogWrongClass ("XguiLinkDeSelectRequestHandler");
     if (! xinArray (xselectedLinks, linkView, typed))
         return;
@@ -198,7 +201,7 @@ void XSelectableDisplay::XguiLinkSelectRequestHandler (XGUIComponent* linkView)
 
 void XSelectableDisplay::XguiLinkMultipleSelectRequestHandler (XGUIComponent* linkView)
 {
-    auto* typed = dynamic_cast<XGUILink*> (linkView);
+    auto* typed = XcachedDynamicCast<XGUILink> (linkView);
     if (typed == nullptr)
         return xlogWrongClass ("XguiLinkMultipleSelectRequestHandler");
     xselectedLinks.addIfNotAlreadyThere (typed);
@@ -207,14 +210,14 @@ void XSelectableDisplay::XguiLinkMultipleSelectRequestHandler (XGUIComponent* li
 
 void XSelectableDisplay::XguiLinkToggleSelectRequestHandler (XGUIComponent* linkView)
 {
-    if (dynamic_cast<XGUILink*> (linkView) == nullptr)
+    if (XcachedDynamicCast<XGUILink> (linkView) == nullptr)
         return xlogWrongClass ("XguiLinkToggleSelectRequestHandler");
     xtoggleView (linkView, kLink);
 }
 
 void XSelectableDisplay::XguiLinkStartEndSelectRequestHandler (XGUIComponent* linkView)
 {
-    auto* typed = dynamic_cast<XGUILink*> (linkView);
+    auto* typed = XcachedDynamicCast<XGUILink> (linkView);
     if (typed == nullptr)
         return xlogWrongClass ("XguiLinkStartEndSelectRequestHandler");
     xstartEndLinks.addIfNotAlreadyThere (typed);
@@ -222,7 +225,7 @@ void XSelectableDisplay::XguiLinkStartEndSelectRequestHandler (XGUIComponent* li
 
 void XSelectableDisplay::XguiLinkStartEndDeSelectRequestHandler (XGUIComponent* linkView)
 {
-    auto* typed = dynamic_cast<XGUILink*> (linkView);
+    auto* typed = XcachedDynamicCast<XGUILink> (linkView);
     if (typed == nullptr)
         return xlogWrongClass ("XguiLinkStartEndDeSelectRequestHandler");
     xstartEndLinks.removeAllInstancesOf (typed);

@@ -237,7 +237,12 @@ void XGUIIO::XsetSelected (bool selected)
         link->XsetEndSelected (selected);
     const auto* copying = XgetCopyingCursor();
     setMouseCursor (selected && copying != nullptr ? copying->cursor : XgetStandardCursor (juce::MouseCursor::PointingHandCursor));
-    repaint();
+    // The plain point is the same red rectangle selected or not: only the
+    // drawn points (every class derived from it) show the selection. A band
+    // over a large page selects and deselects tens of thousands of plain
+    // points, each repaint one more rectangle for the canvas to merge.
+    if (typeid (*this) != typeid (XGUIIO))
+        repaint();
 }
 
 bool XGUIIO::XselectIfInRectangle (const juce::Rectangle<int>& r, bool containedOnly)

@@ -71,7 +71,8 @@ public:
     // Passed on to the owned link views.
     void XsetDisplayMode (int mode, bool editable) override;
     // Tells the link views that their start (owned) or end (arriving) point
-    // is (de)selected; copying cursor while selected.
+    // is (de)selected; copying cursor while selected. The drawn points
+    // repaint; the plain one looks the same selected or not and does not.
     void XsetSelected (bool selected) override;
     bool XselectIfInRectangle (const juce::Rectangle<int>& leftTopRightBottom, bool containedOnly) override;
     XComponent* XstoreGeometryToModel() override;

@@ -40,7 +40,10 @@ void XGUISizableComponent::xresetColours()
 
 juce::Component* XGUISizableComponent::xgetCanvasComponent() const
 {
-    if (auto* canvas = dynamic_cast<XGUICanvas*> (XgetParent()))
+    // Every view of a page asks this at each selection, and the editors are
+    // of a few classes with many bases: a plain cast walked all of them
+    // (about two thousand instructions a view on a band over a large page).
+    if (auto* canvas = XcachedDynamicCast<XGUICanvas> (XgetParent()))
         return canvas->XgetEditorComponent();
     return nullptr;
 }

@@ -132,6 +132,56 @@ TEST_F (EditorCanvas, a_view_of_the_wrong_class_is_skipped_with_the_line_of_its_
     EXPECT_EQ (displayListener.selectionChanges, 0);
 }
 
+TEST_F (EditorCanvas, a_request_of_the_right_class_then_one_of_the_wrong_class_still_skips_the_second)
+{
+    // Each handler first takes a view of its own kind and then one of
+    // another: what it found out about the first class says nothing of the
+    // second.
+    auto& a = module (10, 10);
+    auto& b = module (300, 10);
+    auto* model = link (a, 0, b, 1);
+    open (false);
+    auto* moduleView = viewOf (a);
+    auto* linkView = linkViewOf (*model);
+    ASSERT_NE (linkView, nullptr);
+    auto* pointView = moduleView->XgetInputPointView (0);
+    auto& d = *editor;
+
+    struct Row
+    {
+        const char* handler;
+        std::function<void (XGUIComponent*)> call;
+        XGUIComponent* right;
+        XGUIComponent* wrong;
+        std::function<int()> count;
+    };
+    const std::vector<Row> rows {
+        { "XguiComponentMultipleSelectRequestHandler", [&] (XGUIComponent* v) { d.XguiComponentMultipleSelectRequestHandler (v); },
+          moduleView, pointView, [&] { return d.XgetSelectedComponents().size(); } },
+        { "XguiIOMultipleSelectRequestHandler", [&] (XGUIComponent* v) { d.XguiIOMultipleSelectRequestHandler (v); },
+          pointView, linkView, [&] { return d.XgetSelectedIOs().size(); } },
+        { "XguiLinkMultipleSelectRequestHandler", [&] (XGUIComponent* v) { d.XguiLinkMultipleSelectRequestHandler (v); },
+          linkView, moduleView, [&] { return d.XgetSelectedLinks().size(); } },
+        { "XguiLinkStartEndSelectRequestHandler", [&] (XGUIComponent* v) { d.XguiLinkStartEndSelectRequestHandler (v); },
+          linkView, pointView, [&] { return d.XgetStartEndLinks().size(); } },
+    };
+    for (const auto& row : rows)
+    {
+        d.XdeselectAll();
+        log.clear();
+        row.call (row.right);
+        EXPECT_TRUE (errors().empty()) << row.handler;
+        const int taken = row.count();
+        EXPECT_GE (taken, 1) << row.handler;
+        row.call (row.wrong);
+        EXPECT_EQ (errors(), std::vector<std::string> { std::string ("XBaseEditor::") + row.handler
+                                                        + ": Trying to handle non-GUI object. Skipped!" })
+            << row.handler;
+        EXPECT_EQ (row.count(), taken) << row.handler;
+    }
+    d.XdeselectAll();
+}
+
 TEST_F (EditorCanvas, the_selection_requests_of_every_kind)
 {
     auto& a = module (10, 10);

@@ -499,6 +499,85 @@ TEST_F (XGUIIOPoints, the_drawn_point_views_follow_their_models_change_messages)
     EXPECT_EQ (model.XgetNumDestroyedListeners(), 0);
 }
 
+namespace
+{
+    // Notes whether the framework asked the component to be painted again.
+    struct RepaintNoted : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return asked = true; }
+        bool invalidate (const juce::Rectangle<int>&) override { return asked = true; }
+        void releaseResources() override {}
+        bool asked = false;
+    };
+
+    juce::Image pictureOf (juce::Component& c)
+    {
+        juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+        juce::Graphics g (image);
+        c.paintEntireComponent (g, true);
+        return image;
+    }
+
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+}
+
+TEST_F (XGUIIOPoints, a_drawn_point_is_repainted_when_its_selection_changes_and_the_plain_one_looks_the_same_either_way)
+{
+    XIO model;
+    model.XobjectInitialize();
+    model.XsetDirection (XIO::XOUTPUT);
+    struct Row { const char* name; std::function<std::unique_ptr<XGUIIO>()> make; };
+    const Row drawn[] = {
+        { "DSP local audio", [&] { return std::make_unique<XGUIDSPLocalAudioIO> (&model); } },
+        { "DSP physical audio", [&] { return std::make_unique<XGUIDSPPhysicalAudioIO> (&model); } },
+        { "system", [&] { return std::make_unique<XGUISystemIO> (&model); } },
+        { "system audio", [&] { return std::make_unique<XGUISystemAudioIO> (&model); } },
+        { "control logic", [&] { return std::make_unique<XGUICTLLogicIO> (&model); } },
+    };
+    for (const auto& row : drawn)
+    {
+        auto view = row.make();
+        view->XsetPointSize (15, 10);
+        view->setVisible (true);
+        auto* noted = new RepaintNoted;
+        view->setCachedComponentImage (noted);   // the view owns it
+        for (bool selected : { true, false })
+        {
+            noted->asked = false;
+            view->XsetSelected (selected);
+            EXPECT_TRUE (noted->asked) << row.name << " selected " << selected;
+        }
+        noted->asked = false;
+        view->XsetSelected (false);   // no change, nothing to paint
+        EXPECT_FALSE (noted->asked) << row.name;
+        view->setCachedComponentImage (nullptr);
+    }
+
+    // The plain point is not asked to paint again, so its picture must not
+    // show the selection.
+    {
+        XGUIIO plain (&model);
+        plain.XsetPointSize (15, 10);
+        plain.setVisible (true);
+        const auto unselected = pictureOf (plain);
+        EXPECT_EQ (unselected.getPixelAt (7, 5).getARGB(), XGUIIO::XPOINT_COLOUR);
+        plain.XsetSelected (true);
+        ASSERT_TRUE (plain.XisSelected());
+        EXPECT_TRUE (samePixels (pictureOf (plain), unselected));
+    }
+    EXPECT_EQ (model.XgetNumDestroyedListeners(), 0);
+}
+
 TEST_F (XGUIIOPoints, the_drop_table_of_behaviours)
 {
     struct Row

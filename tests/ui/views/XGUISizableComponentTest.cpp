@@ -248,6 +248,16 @@ TEST_F (XGUISizable, selecting_puts_four_red_thumbs_on_the_canvas_once_and_desel
     orphan.XsetSelected (true);
     EXPECT_TRUE (orphan.XisSelected());
     EXPECT_EQ (orphan.XgetThumb (0), nullptr);
+
+    // Asked again after the orphan, the editor's view still finds its
+    // canvas: each parent class gets its own answer.
+    view->XsetSelected (true);
+    ASSERT_NE (view->XgetThumb (0), nullptr);
+    EXPECT_EQ (view->XgetThumb (0)->getParentComponent(), &canvas.editorComponent);
+    orphan.XsetSelected (false);
+    orphan.XsetSelected (true);
+    EXPECT_EQ (orphan.XgetThumb (0), nullptr);
+    view->XsetSelected (false);
 }
 
 TEST_F (XGUISizable, thumbs_come_back_at_a_new_selection_shown_on_the_corners_where_the_view_is_now)
