@@ -269,8 +269,8 @@ namespace
     template <class Block>
     inline bool decodeWith (const juce::uint8* encoded, size_t encodedLength, juce::uint8* out, size_t& valueLength)
     {
-        // total counts the bytes produced; it never passes the input length, since
-        // every run takes at least as many input bytes as it gives.
+        // total counts the bytes produced; it stays below i, the input read,
+        // since every run takes at least as many input bytes as it gives.
         size_t total = 0;
         size_t i = 0;
         while (i < encodedLength)
@@ -281,8 +281,12 @@ namespace
             // none. Counted without a branch: whether a run is full is not foreseeable.
             const size_t produced = code - (size_t) (code == fullRunCode);
             static_assert (fullRun == fullRunCode - 1);
-            if (code == 0 || total + produced >= encodedLength + 1 || run > encodedLength - i)
+            // One test for both faults: a code 0 wraps its run round to the
+            // largest size, past any input. A run that fits leaves total +
+            // produced <= i + run within the block.
+            if (run > encodedLength - i)
                 return false;
+            jassert (total < i && total + produced <= encodedLength);
             // total is at most i - 1, so wholeRun bytes written at total stay
             // within the block wherever wholeRun bytes can be read at i.
             if (encodedLength - i >= wholeRun)
