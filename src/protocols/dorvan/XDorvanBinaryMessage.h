@@ -15,6 +15,10 @@
 class XDorvanBinaryMessage : public XDorvanMessage
 {
 public:
+    // The vector units the stuffing loops are built for, narrowest first. The
+    // widest one the processor runs is used unless another is chosen.
+    enum class XVectorUnit { XWORDS, XSSE2, XAVX2 };
+
     XDorvanBinaryMessage() = default;
     ~XDorvanBinaryMessage() override = default;
 
@@ -38,6 +42,11 @@ protected:
     // Unstuffs `encodedLength` bytes into the raw value block; false, logged,
     // when a code announces more bytes than the block holds.
     bool xdecodeBuffer (const juce::uint8* encoded, size_t encodedLength, size_t& valueLength);
+
+    static XVectorUnit xgetWidestVectorUnit();
+    // Makes every message use `unit` from now on (tests run each in turn);
+    // false, and nothing changed, when the processor or the build lacks it.
+    static bool xuseVectorUnit (XVectorUnit unit);
 
 private:
     // Room the stuffing loops may write beyond the end of their output.

@@ -68,7 +68,63 @@ namespace
     }
 }
 
-TEST (XDorvanBinaryMessage, StuffingVectors)
+namespace
+{
+    using Unit = XDorvanBinaryMessage::XVectorUnit;
+
+    // The stuffing loops of each vector unit this processor runs: every
+    // test of the codec runs with each, and all must give the same bytes.
+    struct VectorUnits : XDorvanBinaryMessage
+    {
+        static std::vector<Unit> all()
+        {
+            std::vector<Unit> units;
+            for (auto unit : { Unit::XWORDS, Unit::XSSE2, Unit::XAVX2 })
+                if ((int) unit <= (int) xgetWidestVectorUnit())
+                    units.push_back (unit);
+            return units;
+        }
+        static bool use (Unit unit) { return xuseVectorUnit (unit); }
+        static void useWidest() { xuseVectorUnit (xgetWidestVectorUnit()); }
+    };
+
+    class XDorvanBinaryMessageUnits : public ::testing::TestWithParam<Unit>
+    {
+    protected:
+        void SetUp() override { ASSERT_TRUE (VectorUnits::use (GetParam())); }
+        void TearDown() override { VectorUnits::useWidest(); }
+    };
+
+    std::string unitName (const ::testing::TestParamInfo<Unit>& info)
+    {
+        switch (info.param)
+        {
+            case Unit::XWORDS: return "Words";
+            case Unit::XSSE2:  return "SSE2";
+            case Unit::XAVX2:  return "AVX2";
+        }
+        return "Unknown";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EachVectorUnit, XDorvanBinaryMessageUnits, ::testing::ValuesIn (VectorUnits::all()), unitName);
+
+TEST (XDorvanBinaryMessage, VectorUnitsTheProcessorLacksAreRefused)
+{
+    const auto units = VectorUnits::all();
+    ASSERT_FALSE (units.empty());
+    EXPECT_EQ (units.front(), Unit::XWORDS);
+    if (units.back() != Unit::XAVX2)
+        EXPECT_FALSE (VectorUnits::use (Unit::XAVX2));
+    EXPECT_FALSE (VectorUnits::use ((Unit) 7));
+    EXPECT_FALSE (VectorUnits::use ((Unit) -1));
+   #if defined(__SSE2__)
+    EXPECT_GE ((int) units.back(), (int) Unit::XSSE2);
+   #endif
+    VectorUnits::useWidest();
+}
+
+TEST_P (XDorvanBinaryMessageUnits, StuffingVectors)
 {
     const Bytes nonZero254 (254, 0x41);
     Bytes full = { 0xF2 };
@@ -102,7 +158,7 @@ TEST (XDorvanBinaryMessage, StuffingVectors)
     EXPECT_EQ (full.size(), 256u);
 }
 
-TEST (XDorvanBinaryMessage, RandomBlocksRoundTripAtLengthsAroundFullRuns)
+TEST_P (XDorvanBinaryMessageUnits, RandomBlocksRoundTripAtLengthsAroundFullRuns)
 {
     std::mt19937 random (4711);
     std::vector<size_t> lengths { 1, 2, 253, 254, 255, 507, 508, 509, 762, 4096 };
@@ -155,7 +211,7 @@ namespace
     }
 }
 
-TEST (XDorvanBinaryMessage, RunsNearTheEndOfTheValueAndOfTheBlock)
+TEST_P (XDorvanBinaryMessageUnits, RunsNearTheEndOfTheValueAndOfTheBlock)
 {
     // A run that starts with `window` bytes left, after a prefix that ends
     // in a zero; in the window one zero (or none) at a chosen place. The
@@ -205,7 +261,7 @@ TEST (XDorvanBinaryMessage, RunsNearTheEndOfTheValueAndOfTheBlock)
             }
 }
 
-TEST (XDorvanBinaryMessage, LongValuesStuffedInBlocksMatchTheByteByByteStuffing)
+TEST_P (XDorvanBinaryMessageUnits, LongValuesStuffedInBlocksMatchTheByteByByteStuffing)
 {
     // Long values, where the stuffing copies 64 bytes at a time and puts the
     // codes in at the zeros afterwards: several zeros in one block, zeros on
@@ -244,6 +300,17 @@ TEST (XDorvanBinaryMessage, LongValuesStuffedInBlocksMatchTheByteByByteStuffing)
             value.push_back (b);
         rows.emplace_back ("run from " + std::to_string (start), std::move (value));
     }
+    // Values that end just before, at and just after the end of a block or
+    // of a whole run's four blocks: only zeros, no zero, one zero first or last.
+    for (size_t end : { 64, 128, 192, 256, 320, 512 })
+        for (size_t n : { end - 2, end - 1, end, end + 1, end + 2 })
+        {
+            const auto length = std::to_string (n) + " bytes";
+            rows.emplace_back ("only zeros, " + length, pattern (n, [] (size_t) { return true; }));
+            rows.emplace_back ("no zero, " + length, pattern (n, [] (size_t) { return false; }));
+            rows.emplace_back ("zero first, " + length, pattern (n, [] (size_t i) { return i == 0; }));
+            rows.emplace_back ("zero last, " + length, pattern (n, [n] (size_t i) { return i + 1 == n; }));
+        }
 
     for (const auto& [what, value] : rows)
     {
@@ -256,7 +323,7 @@ TEST (XDorvanBinaryMessage, LongValuesStuffedInBlocksMatchTheByteByByteStuffing)
     }
 }
 
-TEST (XDorvanBinaryMessage, EmptyValuesAndTheStopByte)
+TEST_P (XDorvanBinaryMessageUnits, EmptyValuesAndTheStopByte)
 {
     dorvantest::LogCapture log;
 
@@ -279,7 +346,7 @@ TEST (XDorvanBinaryMessage, EmptyValuesAndTheStopByte)
         dorvantest::error ("XDorvanMessage::XinterpretNextSegment: Found target, but cannot find data") }));
 }
 
-TEST (XDorvanBinaryMessage, BlocksThatDoNotDecodeFailTheRead)
+TEST_P (XDorvanBinaryMessageUnits, BlocksThatDoNotDecodeFailTheRead)
 {
     dorvantest::LogCapture log;
     const auto chopped = dorvantest::error ("XDorvanBinaryMessage::xdecodeBuffer: Got unexpected encoded message! message chopped");
