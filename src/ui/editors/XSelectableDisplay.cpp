@@ -542,6 +542,27 @@ void XSelectableDisplay::mouseWheelMove (const juce::MouseEvent& e, const juce::
     juce::Component::mouseWheelMove (e, wheel);
 }
 
+void XSelectableDisplay::xpaintTiles (juce::Graphics& g, const juce::Image& tile)
+{
+    // Unscaled, the tiles are copied one by one over the clip: the same pixels
+    // as the framework's tiled fill for less than half its work. Scaled (zoom,
+    // a high-density display), a tile drawn alone would be resampled without
+    // its neighbours and show seams, so the tiled fill draws it.
+    const int tw = tile.getWidth();
+    const int th = tile.getHeight();
+    const auto clip = g.getClipBounds();
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f || tw <= 0 || th <= 0)
+    {
+        g.setTiledImageFill (tile, 0, 0, 1.0f);
+        g.fillRect (clip);
+        return;
+    }
+    const auto firstTile = [] (int from, int size) { return (from >= 0 ? from / size : -((size - 1 - from) / size)) * size; };
+    for (int y = firstTile (clip.getY(), th); y < clip.getBottom(); y += th)
+        for (int x = firstTile (clip.getX(), tw); x < clip.getRight(); x += tw)
+            g.drawImageAt (tile, x, y);
+}
+
 void XSelectableDisplay::paint (juce::Graphics& g)
 {
     if (xtiledBackground && xdisplayMode == 0)
@@ -549,8 +570,7 @@ void XSelectableDisplay::paint (juce::Graphics& g)
         if (const auto* tile = XgetSharedViewImage (xalternateTile ? "TransparentTileBlack_png" : "Tile_png"))
             if (tile->image.isValid())
             {
-                g.setTiledImageFill (tile->image, 0, 0, 1.0f);
-                g.fillRect (g.getClipBounds());
+                xpaintTiles (g, tile->image);
                 return;
             }
     }

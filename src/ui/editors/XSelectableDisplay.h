@@ -243,6 +243,8 @@ private:
         XSelectableDisplay& display;
     };
     juce::Array<XGUIComponent*> xretiredViews;
+    // The tiled background over the clip, as a tiled fill from the origin.
+    static void xpaintTiles (juce::Graphics& g, const juce::Image& tile);
     Reaper xreaper { *this };
     // Selecting or deselecting several views at once: each view's own notices are held back.
     bool xinDeselectAll = false;

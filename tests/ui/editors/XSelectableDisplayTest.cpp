@@ -456,6 +456,59 @@ TEST_F (EditorCanvas, the_tile_shows_only_in_mode_0_while_editable_with_the_edit
     EXPECT_EQ (pixel(), plain);
 }
 
+// The background drawn tile by tile gives the framework's tiled fill from the
+// origin pixel for pixel: clips at and off the tile grid, before the origin, a
+// clip of two rectangles, both tiles, and a zoomed context (drawn by the fill).
+TEST_F (EditorCanvas, the_tiled_background_is_the_tiled_fill_from_the_origin)
+{
+    open (false);
+    struct Row { const char* name; juce::Point<int> origin; juce::RectangleList<int> clip; float scale; };
+    juce::RectangleList<int> twoParts ({ 3, 5, 50, 30 });
+    twoParts.add ({ 70, 61, 45, 52 });
+    const std::vector<Row> rows {
+        { "on the grid", { 0, 0 }, juce::RectangleList<int> ({ 0, 0, 120, 120 }), 1.0f },
+        { "off the grid", { 0, 0 }, juce::RectangleList<int> ({ 13, 7, 97, 81 }), 1.0f },
+        { "before the origin", { 37, 29 }, juce::RectangleList<int> ({ -37, -29, 150, 140 }), 1.0f },
+        { "two rectangles", { 0, 0 }, twoParts, 1.0f },
+        { "zoomed", { 0, 0 }, juce::RectangleList<int> ({ 0, 0, 170, 170 }), 0.7f },
+    };
+    for (const bool alternate : { false, true })
+    {
+        const auto* tile = XgetSharedViewImage (alternate ? "TransparentTileBlack_png" : "Tile_png");
+        ASSERT_NE (tile, nullptr);
+        ASSERT_TRUE (tile->image.isValid());
+        editor->XsetTiledBackground (true, alternate);
+        for (const auto& row : rows)
+        {
+            const auto draw = [&] (bool byTheFramework) {
+                juce::Image image (juce::Image::ARGB, 130, 130, true);
+                juce::Graphics g (image);
+                g.fillAll (juce::Colour (0x40102030));
+                g.addTransform (juce::AffineTransform::scale (row.scale));
+                g.setOrigin (row.origin);
+                g.reduceClipRegion (row.clip);
+                if (byTheFramework)
+                {
+                    g.setTiledImageFill (tile->image, 0, 0, 1.0f);
+                    g.fillRect (g.getClipBounds());
+                }
+                else
+                {
+                    editor->paint (g);
+                }
+                return image;
+            };
+            const auto drawn = draw (false);
+            const auto expected = draw (true);
+            int differing = 0;
+            for (int y = 0; y < drawn.getHeight(); ++y)
+                for (int x = 0; x < drawn.getWidth(); ++x)
+                    differing += drawn.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+            EXPECT_EQ (differing, 0) << row.name << (alternate ? ", transparent tile" : ", tile");
+        }
+    }
+}
+
 TEST_F (EditorCanvas, preset_requests_on_device_views_whose_device_is_gone_write_their_lines)
 {
     open (false);
