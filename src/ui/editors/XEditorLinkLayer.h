@@ -74,6 +74,11 @@ private:
     void xcover (juce::Rectangle<int> area);
     void xfile (const Entry& entry, juce::Rectangle<int> area);
     void xunfile (const Entry& entry, juce::Rectangle<int> area);
+    // From the cells of the area before to those of the area now, touching only the cells that differ.
+    void xrefile (const Entry& entry, juce::Rectangle<int> before, juce::Rectangle<int> now);
+    // Each cell is in order: the entry goes to (or leaves) its place.
+    static void xfileInCell (std::vector<Entry>& cell, const Entry& entry);
+    static void xunfileFromCell (std::vector<Entry>& cell, const Entry& entry);
     void xforget (XGUILink& link);
     // The event as the link would get it: at its place on the canvas.
     static juce::MouseEvent xeventFor (const juce::MouseEvent& e, XGUILink& link);

@@ -669,8 +669,7 @@ void XGUILink::xtellHolder()
 void XGUILink::paint (juce::Graphics& g)
 {
     transformContextToCorrectOrigin (g);
-    g.setColour (xlineColour);
-    g.strokePath (getPath(), juce::PathStrokeType (xlineThickness));
+    XpaintOnCanvas (g);
 }
 
 void XGUILink::xcomputeOrigin()
@@ -777,9 +776,39 @@ void XGUILink::XupdatePathPosition()
         return;
     }
     xcomputeOrigin();
+    if (xholderPlace.holder != nullptr && ! xtagMode && ! xinDrawableGroup && ! isStrokeVisible()
+        && drawableTransform.isIdentity())
+    {
+        // Held, the link is drawn by its holder: only the area it covers is
+        // needed now, the path when it is painted. The rounded path's box is
+        // the box of the route's points (each corner is the control point of
+        // its curve), widened by the pick distance as getDrawableBounds widens it.
+        int maxX = juce::jmax (xstartX, xendX), maxY = juce::jmax (xstartY, xendY);
+        for (int i = 0; i < xcornerCount; ++i)
+        {
+            maxX = juce::jmax (maxX, xcornerX[i]);
+            maxY = juce::jmax (maxY, xcornerY[i]);
+        }
+        xdeleteTagLabels();
+        xrouteStale = true;
+        xdrawnBounds = juce::Rectangle<int>::leftTopRightBottom (xoriginX - 6, xoriginY - 6, maxX + 6, maxY + 6);
+        xtellHolder();
+    }
+    else
+    {
+        xbuildRoute (*canvas);
+        xdrawSpareRoute();
+    }
+    if (xlinkDragFlag || xthumbDragFlag)
+        xpositionThumbs();
+}
+
+void XGUILink::xbuildRoute (juce::Component& canvas)
+{
     // Built into the spare path, whose storage the path drawn before leaves
     // there: a drag step of many links allocates nothing.
     auto& route = xspareRoute;
+    xrouteStale = false;
     if (xtagMode)
     {
         route.clear();
@@ -796,26 +825,45 @@ void XGUILink::XupdatePathPosition()
                 label->setColour (juce::Label::textColourId, juce::Colours::white);
                 label->setTooltip (xtagText);
                 label->setJustificationType (juce::Justification::centred);
-                canvas->addAndMakeVisible (label.get());
+                canvas.addAndMakeVisible (label.get());
                 label->toFront (false);
             }
         xtagLabels[0]->setBounds (xstartX + XTAG_STUB, xstartY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH, XTAG_LABEL_HEIGHT);
         xtagLabels[1]->setBounds (xendX - XTAG_STUB - XTAG_LABEL_WIDTH, xendY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH,
                                   XTAG_LABEL_HEIGHT);
+        return;
     }
-    else
+    juce::Point<float> points[XMAX_CORNERS + 2];
+    points[0] = { (float) xstartX, (float) xstartY };
+    for (int i = 0; i < xcornerCount; ++i)
+        points[i + 1] = { (float) xcornerX[i], (float) xcornerY[i] };
+    points[xcornerCount + 1] = { (float) xendX, (float) xendY };
+    XbuildRoundedRoute (route, points, xcornerCount + 2, XCORNER_RADIUS);
+    xdeleteTagLabels();
+}
+
+const juce::Path& XGUILink::XgetRoutePath()
+{
+    // Only a held link outside tag mode lags: its route needs no canvas.
+    if (xrouteStale)
     {
         juce::Point<float> points[XMAX_CORNERS + 2];
         points[0] = { (float) xstartX, (float) xstartY };
         for (int i = 0; i < xcornerCount; ++i)
             points[i + 1] = { (float) xcornerX[i], (float) xcornerY[i] };
         points[xcornerCount + 1] = { (float) xendX, (float) xendY };
-        XbuildRoundedRoute (route, points, xcornerCount + 2, XCORNER_RADIUS);
-        xdeleteTagLabels();
+        XbuildRoundedRoute (xspareRoute, points, xcornerCount + 2, XCORNER_RADIUS);
+        path.swapWithPath (xspareRoute);
+        strokePath.clear();
+        xrouteStale = false;
     }
-    xdrawSpareRoute();
-    if (xlinkDragFlag || xthumbDragFlag)
-        xpositionThumbs();
+    return path;
+}
+
+void XGUILink::XpaintOnCanvas (juce::Graphics& g)
+{
+    g.setColour (xlineColour);
+    g.strokePath (XgetRoutePath(), juce::PathStrokeType (xlineThickness));
 }
 
 void XGUILink::xdrawSpareRoute()
@@ -829,6 +877,7 @@ void XGUILink::xdrawSpareRoute()
     if (xinDrawableGroup || isStrokeVisible() || ! drawableTransform.isIdentity())
     {
         setPath (xspareRoute);
+        xdrawnBounds = getBounds();
         xtellHolder();
         return;
     }
@@ -837,6 +886,7 @@ void XGUILink::xdrawSpareRoute()
     strokePath.clear();
     const auto area = getDrawableBounds().getSmallestIntegerContainer();
     originRelativeToComponent = -area.getPosition();
+    xdrawnBounds = area;
     if (area != getBounds())
     {
         setBounds (area);
@@ -908,6 +958,9 @@ void XGUILink::parentHierarchyChanged()
 
 juce::Rectangle<float> XGUILink::getDrawableBounds() const
 {
+    // A held link's path may lag behind its route; the area it covers does not.
+    if (xrouteStale)
+        return xdrawnBounds.toFloat();
     auto bounds = juce::DrawablePath::getDrawableBounds();
     if (xtagMode)
     {

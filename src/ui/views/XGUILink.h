@@ -203,6 +203,22 @@ public:
     HolderPlace& XgetHolderPlace() { return xholderPlace; }
     const HolderPlace& XgetHolderPlace() const { return xholderPlace; }
 
+    // --- drawing in canvas coordinates (what a holder uses) -------------------------------------
+    // The area of the canvas the link covers: the route's box widened by the
+    // pick distances (and the tag boxes), so that the mouse reaches the link
+    // a few pixels beside the line. A child link's component has these
+    // bounds; a held link keeps them as a plain rectangle (its component is
+    // never placed, the holder files and repaints the area instead).
+    juce::Rectangle<int> XgetDrawnBounds() const { return xdrawnBounds; }
+    // The path drawn, in canvas coordinates. A held link builds it when it is
+    // first asked for after its route changed (a drag step re-routes many
+    // links of which few are painted before the next step).
+    const juce::Path& XgetRoutePath();
+    // The path stroked in the line's colour and thickness, in canvas coordinates.
+    void XpaintOnCanvas (juce::Graphics& g);
+    // The hit test of the link at a point of the canvas (sets the cursor as hitTest does).
+    bool XhitTestOnCanvas (int x, int y);
+
     // --- juce::DrawablePath --------------------------------------------------------------------
     // The path stroked in the line's colour and thickness. The stroke is made
     // when painting rather than each time the route changes, so that moving
@@ -361,4 +377,9 @@ private:
     // The storage of the path drawn before the last, built into again at the next refresh.
     juce::Path xspareRoute;
     HolderPlace xholderPlace;
+    juce::Rectangle<int> xdrawnBounds;
+    // The drawn path lags behind the route (a held link only): built at the next XgetRoutePath.
+    bool xrouteStale = false;
+    // Builds the path of the route into the spare path (the labels too in tag mode).
+    void xbuildRoute (juce::Component& canvas);
 };
