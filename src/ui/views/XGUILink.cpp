@@ -85,6 +85,10 @@ void XGUILink::xclear()
     xinsertDx = xinsertDy = 0;
     xunrecordedDetour = false;
     xmoveStart = {};
+    xrouteBeforeMove = {};
+    xknownModelRoute = {};
+    xknowsModelRoute = false;
+    xgivenRouteEnds = {};
     xloopHighlight = false;
 }
 
@@ -241,14 +245,93 @@ void XGUILink::XrefreshFromModel()
     if (xrouteKind == 0)
         xautoRoute();
     XupdatePathPosition();
+    xnoteModelRoute();
 }
 
 void XGUILink::XremoveFromCanvas()
 {
 }
 
+XGUILink::PointEnds XGUILink::xcurrentEnds()
+{
+    PointEnds ends;
+    ends.valid = xtakeEnds (ends.sx, ends.sy, ends.ex, ends.ey);
+    return ends;
+}
+
+XLink::XRoute XGUILink::xshownRoute() const
+{
+    XLink::XRoute r;
+    r.inOut = xsourceKind;
+    r.startX = xstartX;
+    r.startY = xstartY;
+    r.endX = xendX;
+    r.endY = xendY;
+    for (int i = 0; i < xcornerCount; ++i)
+    {
+        r.bendX[i] = xcornerX[i];
+        r.bendY[i] = xcornerY[i];
+    }
+    r.routingKind = xrouteKind;
+    r.bendCount = xcornerCount;
+    r.hasBends = xrouteFixed;
+    return r;
+}
+
+bool XGUILink::xsameRoute (const XLink::XRoute& a, const XLink::XRoute& b)
+{
+    if (a.inOut != b.inOut || a.startX != b.startX || a.startY != b.startY || a.endX != b.endX || a.endY != b.endY
+        || a.routingKind != b.routingKind || a.bendCount != b.bendCount || a.hasBends != b.hasBends)
+        return false;
+    for (int i = 0; i < juce::jlimit (0, XMAX_CORNERS, a.bendCount); ++i)
+        if (a.bendX[i] != b.bendX[i] || a.bendY[i] != b.bendY[i])
+            return false;
+    return true;
+}
+
+void XGUILink::xnoteModelRoute()
+{
+    if (auto* link = XgetLinkModel())
+    {
+        xknownModelRoute = link->XgetRoute();
+        xknowsModelRoute = true;
+    }
+}
+
+bool XGUILink::xtakeRouteGivenBehind()
+{
+    auto* link = XgetLinkModel();
+    if (link == nullptr || ! xknowsModelRoute)
+        return false;
+    const auto given = link->XgetRoute();
+    if (xsameRoute (given, xknownModelRoute))
+        return false;
+    // The model's route is shown as it is (the view's own was written to the
+    // model at every change, so only an undo or a restore gives another).
+    XobtainDataFromModel();
+    XupdatePathPosition();
+    xknownModelRoute = given;
+    // The route shown before the last move belongs where the point views
+    // were then, whether or not they are back there yet (the views and the
+    // link hear of the undo one after the other).
+    xgivenRouteEnds = xrouteBeforeMove.valid && xsameRoute (given, xrouteBeforeMove.route) ? xrouteBeforeMove.ends
+                                                                                             : xcurrentEnds();
+    return true;
+}
+
 void XGUILink::XrefreshDisplay()
 {
+    if (xtakeRouteGivenBehind())
+        return;
+    if (xgivenRouteEnds.valid)
+    {
+        if (xcurrentEnds() == xgivenRouteEnds)
+        {
+            XupdatePathPosition();
+            return;
+        }
+        xgivenRouteEnds = {};
+    }
     // Both ends first, then the path once (the same path as one per end).
     xbatchEnds = true;
     const bool source = xupdateSourceEnd();
@@ -357,6 +440,9 @@ void XGUILink::XbeginMove()
         xmoveStart.cornerY[i] = xcornerY[i];
     }
     xmoveStart.recorded = true;
+    xrouteBeforeMove.route = xshownRoute();
+    xrouteBeforeMove.ends = xgivenRouteEnds.valid ? xgivenRouteEnds : xcurrentEnds();
+    xrouteBeforeMove.valid = true;
 }
 
 void XGUILink::XendMove()
@@ -499,6 +585,8 @@ XComponent* XGUILink::XstoreGeometryToModel()
     link->XsetHasBends (xrouteFixed);
     for (int i = 0; i < XMAX_CORNERS; ++i)
         link->XsetBendPoint (i, i < xcornerCount ? xcornerX[i] : 0, i < xcornerCount ? xcornerY[i] : 0);
+    xknownModelRoute = link->XgetRoute();
+    xknowsModelRoute = true;
     return link;
 }
 

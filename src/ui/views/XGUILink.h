@@ -100,7 +100,10 @@ public:
     // Nothing: the point views take the link off the editor.
     void XremoveFromCanvas() override;
     // Both ends taken again from the point views (rerouting when they need
-    // it); the path alone when neither end could be taken.
+    // it); the path alone when neither end could be taken. A route the model
+    // was given behind the view (an undo restores the one shown before a
+    // move) is shown exactly as given, and kept while the point views stay
+    // where they were when it was shown.
     void XrefreshDisplay() override;
     void XsetSelected (bool selected) override;
     // A selected start lowers the minimum, a selected end raises the maximum;
@@ -338,6 +341,36 @@ protected:
         bool recorded = false;
     };
     MoveStart xmoveStart;
+
+    // The ends the point views give, truncated as a route takes them.
+    struct PointEnds
+    {
+        int sx = 0, sy = 0, ex = 0, ey = 0;
+        bool valid = false;
+        bool operator== (const PointEnds& o) const { return valid && o.valid && sx == o.sx && sy == o.sy && ex == o.ex && ey == o.ey; }
+    };
+    // The route shown when the last move began and where the point views were then.
+    struct RouteBeforeMove
+    {
+        XLink::XRoute route;
+        PointEnds ends;
+        bool valid = false;
+    };
+    RouteBeforeMove xrouteBeforeMove;
+    // The model's route as the view last wrote it or took it from the model's
+    // own (an undo changes the model behind the view: then they differ).
+    XLink::XRoute xknownModelRoute;
+    bool xknowsModelRoute = false;
+    // While valid, the route shown was given by the model for the point views
+    // at these places: their ends are not taken again until they move.
+    PointEnds xgivenRouteEnds;
+    PointEnds xcurrentEnds();
+    XLink::XRoute xshownRoute() const;
+    static bool xsameRoute (const XLink::XRoute& a, const XLink::XRoute& b);
+    // Shows the model's route when it was changed behind the view; true when it was.
+    bool xtakeRouteGivenBehind();
+    void xnoteModelRoute();
+
     bool xloopHighlight = false;
     juce::Colour xlineColour { XLINE_COLOUR };
     float xlineThickness = 1.0f;

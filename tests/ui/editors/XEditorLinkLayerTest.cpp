@@ -676,3 +676,57 @@ TEST_F (EditorLinkLayer, a_detour_made_by_one_drag_past_the_edge_lies_on_the_edg
     }
     EXPECT_TRUE (errors().empty());
 }
+
+TEST_F (EditorLinkLayer, a_saved_route_is_drawn_as_saved_and_undoing_a_move_of_its_view_gives_it_back_exactly)
+{
+    // A route saved with a project: its ends and corners need not lie where
+    // the point views would put them now (the first corner's y is not the start's).
+    auto& a = module (100, 100);
+    auto& b = module (400, 300);
+    auto* model = link (a, 0, b, 0);
+    XLink::XRoute saved;
+    saved.startX = 215;
+    saved.startY = 133;
+    saved.bendX[0] = 300;
+    saved.bendY[0] = 150;
+    saved.bendX[1] = 300;
+    saved.bendY[1] = 330;
+    saved.endX = 385;
+    saved.endY = 330;
+    saved.routingKind = 2;
+    saved.bendCount = 2;
+    saved.hasBends = true;
+    model->XsetRoute (saved);
+    const std::vector<juce::Point<int>> savedPoints { { 215, 133 }, { 300, 150 }, { 300, 330 }, { 385, 330 } };
+    open();
+    auto* lv = linkViewOf (*model);
+    ASSERT_NE (lv, nullptr);
+    morixtest::settle();
+    ASSERT_EQ (routeOf (*lv), savedPoints);
+    ASSERT_EQ (lv->XgetRouteKind(), 2);
+
+    // The destination moved down and back by undo, then the source.
+    for (auto* moved : { &b, &a })
+    {
+        auto* view = viewOf (*moved);
+        editor->XguiComponentSelectRequestHandler (view);
+        editor->XguiMoveStartHandler (view);
+        editor->XguiMoveResizeHandler (view, 0, 100, 0, 0);
+        deliver();
+        editor->XguiMoveEndHandler (view);
+        editor->XdeselectAll();
+        ASSERT_NE (routeOf (*lv), savedPoints);
+        editor->XundoLastAction();
+        morixtest::settle();
+        EXPECT_EQ (routeOf (*lv), savedPoints) << (moved == &b ? "destination" : "source");
+        EXPECT_EQ (lv->XgetRouteKind(), 2);
+        const auto inModel = model->XgetRoute();
+        EXPECT_EQ (juce::Point<int> (inModel.startX, inModel.startY), savedPoints.front());
+        EXPECT_EQ (juce::Point<int> (inModel.bendX[0], inModel.bendY[0]), savedPoints[1]);
+        EXPECT_EQ (juce::Point<int> (inModel.endX, inModel.endY), savedPoints.back());
+        EXPECT_EQ (inModel.routingKind, 2);
+    }
+    // Drawn where it runs again.
+    EXPECT_EQ (editor->XfindLinkViewAt ({ 300, 250 }), lv);
+    EXPECT_TRUE (errors().empty());
+}
