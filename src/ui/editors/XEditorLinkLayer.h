@@ -45,7 +45,7 @@ public:
     int XgetNumLinks() const { return (int) ordered.size() - holes; }
 
     // --- XGUILinkHolder --------------------------------------------------------------------------
-    // Files the link under its new bounds; repaints where it was and where it is.
+    // Files the link under its new drawn bounds; repaints where it was and where it is.
     void XlinkViewChanged (XGUILink& link) override;
     void XlinkViewGone (XGUILink& link) override;
 

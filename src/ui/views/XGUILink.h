@@ -44,8 +44,9 @@ public:
 // On an editor the link is not a child component: the editor's link layer
 // holds it, draws it above the component views, finds it under the pointer
 // and hands it the presses (XGUILinkHolder); the link tells the layer where
-// it is drawn now. Elsewhere it is a child component of the canvas's
-// component as any other.
+// it is drawn now (its drawn bounds, kept as a plain rectangle: its component
+// is never placed, and its path is built when the layer paints it).
+// Elsewhere it is a child component of the canvas's component as any other.
 //
 // Message thread only; the two drag flags are process-wide.
 class XGUILink : public XGUIComponent,
