@@ -31,7 +31,7 @@ void XEditorLinkLayer::XaddLink (XGUILink& link)
         place.holder->XlinkViewGone (link);
     place.holder = this;
     place.order = nextOrder++;
-    place.area = link.getBounds();
+    place.area = link.XgetDrawnBounds();
     const Entry entry { place.order, &link };
     ordered.push_back (entry);
     xfile (entry, place.area);
@@ -86,7 +86,7 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
         return;
     auto& place = link.XgetHolderPlace();
     const auto before = place.area;
-    const auto now = link.getBounds();
+    const auto now = link.XgetDrawnBounds();
     if (now != before)
     {
         // Filed again only when it meets other cells: a step of a drag mostly stays in its own.
@@ -99,10 +99,7 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
         const bool covered = now.getRight() >> XCELL_SHIFT < columns && now.getBottom() >> XCELL_SHIFT < rows;
         place.area = now;
         if (cells.empty() || ! covered || cellsOf (before) != cellsOf (now))
-        {
-            xunfile (entry, before);
-            xfile (entry, now);
-        }
+            xrefile (entry, before, now);
         // A step of a drag: where it was and where it is overlap, one area holds both.
         if (before.intersects (now))
         {
@@ -145,28 +142,68 @@ void XEditorLinkLayer::xcover (juce::Rectangle<int> area)
         }
 }
 
+void XEditorLinkLayer::xfileInCell (std::vector<Entry>& cell, const Entry& entry)
+{
+    // The newest link comes last (all of them, as a page opens): no search.
+    if (cell.empty() || cell.back().order < entry.order)
+    {
+        if (cell.capacity() == 0)
+            cell.reserve (8);
+        cell.push_back (entry);
+        return;
+    }
+    // xcover may have filed it already (when the entry is listed in order).
+    const auto at = std::lower_bound (cell.begin(), cell.end(), entry.order, earlier);
+    if (at == cell.end() || at->order != entry.order)
+        cell.insert (at, entry);
+}
+
+void XEditorLinkLayer::xunfileFromCell (std::vector<Entry>& cell, const Entry& entry)
+{
+    const auto at = std::lower_bound (cell.begin(), cell.end(), entry.order, earlier);
+    if (at != cell.end() && at->order == entry.order)
+        cell.erase (at);
+}
+
 void XEditorLinkLayer::xfile (const Entry& entry, juce::Rectangle<int> area)
 {
     if (area.isEmpty())
         return;
     xcover (area);
-    // xcover may have filed it already (when the entry is listed in order).
     for (int row = xrowOf (area.getY()), lastRow = xrowOf (area.getBottom()); row <= lastRow; ++row)
         for (int column = xcolumnOf (area.getX()), lastColumn = xcolumnOf (area.getRight()); column <= lastColumn; ++column)
-        {
-            auto& cell = cells[(size_t) xcellIndex (column, row)];
-            // The newest link comes last (all of them, as a page opens): no search.
-            if (cell.empty() || cell.back().order < entry.order)
-            {
-                if (cell.capacity() == 0)
-                    cell.reserve (8);
-                cell.push_back (entry);
-                continue;
-            }
-            const auto at = std::lower_bound (cell.begin(), cell.end(), entry.order, earlier);
-            if (at == cell.end() || at->order != entry.order)
-                cell.insert (at, entry);
-        }
+            xfileInCell (cells[(size_t) xcellIndex (column, row)], entry);
+}
+
+void XEditorLinkLayer::xrefile (const Entry& entry, juce::Rectangle<int> before, juce::Rectangle<int> now)
+{
+    if (cells.empty() || before.isEmpty() || now.isEmpty())
+    {
+        xunfile (entry, before);
+        xfile (entry, now);
+        return;
+    }
+    // The cells it met, on the grid as it is.
+    const auto cellsOf = [this] (juce::Rectangle<int> r) {
+        return juce::Rectangle<int>::leftTopRightBottom (xcolumnOf (r.getX()), xrowOf (r.getY()), xcolumnOf (r.getRight()) + 1,
+                                                         xrowOf (r.getBottom()) + 1);
+    };
+    const auto was = cellsOf (before);
+    const int oldColumns = columns, oldRows = rows;
+    xcover (now);
+    // A wider grid has filed every link again under the area it holds (the new one).
+    if (columns != oldColumns || rows != oldRows)
+        return;
+    const auto is = cellsOf (now);
+    // A step of a drag leaves a few cells and enters a few: the cells of both stay as they are.
+    for (int row = was.getY(); row < was.getBottom(); ++row)
+        for (int column = was.getX(); column < was.getRight(); ++column)
+            if (! is.contains (column, row))
+                xunfileFromCell (cells[(size_t) xcellIndex (column, row)], entry);
+    for (int row = is.getY(); row < is.getBottom(); ++row)
+        for (int column = is.getX(); column < is.getRight(); ++column)
+            if (! was.contains (column, row))
+                xfileInCell (cells[(size_t) xcellIndex (column, row)], entry);
 }
 
 void XEditorLinkLayer::xunfile (const Entry& entry, juce::Rectangle<int> area)
@@ -175,12 +212,7 @@ void XEditorLinkLayer::xunfile (const Entry& entry, juce::Rectangle<int> area)
         return;
     for (int row = xrowOf (area.getY()), lastRow = xrowOf (area.getBottom()); row <= lastRow; ++row)
         for (int column = xcolumnOf (area.getX()), lastColumn = xcolumnOf (area.getRight()); column <= lastColumn; ++column)
-        {
-            auto& cell = cells[(size_t) xcellIndex (column, row)];
-            const auto at = std::lower_bound (cell.begin(), cell.end(), entry.order, earlier);
-            if (at != cell.end() && at->order == entry.order)
-                cell.erase (at);
-        }
+            xunfileFromCell (cells[(size_t) xcellIndex (column, row)], entry);
 }
 
 XGUILink* XEditorLinkLayer::XfindLinkAt (juce::Point<int> at)
@@ -191,8 +223,7 @@ XGUILink* XEditorLinkLayer::XfindLinkAt (juce::Point<int> at)
     for (auto entry = cell.rbegin(); entry != cell.rend(); ++entry)
     {
         auto* link = entry->link;
-        const auto bounds = link->getBounds();
-        if (link->isVisible() && bounds.contains (at) && link->hitTest (at.x - bounds.getX(), at.y - bounds.getY()))
+        if (link->isVisible() && link->XgetDrawnBounds().contains (at) && link->XhitTestOnCanvas (at.x, at.y))
             return link;
     }
     return nullptr;
@@ -227,19 +258,16 @@ void XEditorLinkLayer::paint (juce::Graphics& g)
     for (int row = xrowOf (clip.getY()), lastRow = xrowOf (clip.getBottom()); row <= lastRow; ++row)
         for (int column = xcolumnOf (clip.getX()), lastColumn = xcolumnOf (clip.getRight()); column <= lastColumn; ++column)
             for (const auto& entry : cells[(size_t) xcellIndex (column, row)])
-                if (entry.link->getBounds().intersects (clip))
+                if (entry.link->XgetDrawnBounds().intersects (clip))
                     painted.push_back (entry);
     std::sort (painted.begin(), painted.end(), [] (const Entry& a, const Entry& b) { return a.order < b.order; });
     painted.erase (std::unique (painted.begin(), painted.end(), [] (const Entry& a, const Entry& b) { return a.order == b.order; }),
                    painted.end());
-    // As the framework paints a child: at its place, in its own coordinates.
+    // The layer lies at the canvas's origin: the links draw in its coordinates.
+    juce::Graphics::ScopedSaveState state (g);
     for (const auto& entry : painted)
         if (entry.link->isVisible())
-        {
-            juce::Graphics::ScopedSaveState state (g);
-            g.setOrigin (entry.link->getPosition());
-            entry.link->paint (g);
-        }
+            entry.link->XpaintOnCanvas (g);
 }
 
 // --- the mouse ------------------------------------------------------------------------------------

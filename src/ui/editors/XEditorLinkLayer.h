@@ -45,7 +45,7 @@ public:
     int XgetNumLinks() const { return (int) ordered.size() - holes; }
 
     // --- XGUILinkHolder --------------------------------------------------------------------------
-    // Files the link under its new bounds; repaints where it was and where it is.
+    // Files the link under its new drawn bounds; repaints where it was and where it is.
     void XlinkViewChanged (XGUILink& link) override;
     void XlinkViewGone (XGUILink& link) override;
 
@@ -74,6 +74,11 @@ private:
     void xcover (juce::Rectangle<int> area);
     void xfile (const Entry& entry, juce::Rectangle<int> area);
     void xunfile (const Entry& entry, juce::Rectangle<int> area);
+    // From the cells of the area before to those of the area now, touching only the cells that differ.
+    void xrefile (const Entry& entry, juce::Rectangle<int> before, juce::Rectangle<int> now);
+    // Each cell is in order: the entry goes to (or leaves) its place.
+    static void xfileInCell (std::vector<Entry>& cell, const Entry& entry);
+    static void xunfileFromCell (std::vector<Entry>& cell, const Entry& entry);
     void xforget (XGUILink& link);
     // The event as the link would get it: at its place on the canvas.
     static juce::MouseEvent xeventFor (const juce::MouseEvent& e, XGUILink& link);

@@ -85,6 +85,10 @@ void XGUILink::xclear()
     xinsertDx = xinsertDy = 0;
     xunrecordedDetour = false;
     xmoveStart = {};
+    xrouteBeforeMove = {};
+    xknownModelRoute = {};
+    xknowsModelRoute = false;
+    xgivenRouteEnds = {};
     xloopHighlight = false;
 }
 
@@ -241,14 +245,93 @@ void XGUILink::XrefreshFromModel()
     if (xrouteKind == 0)
         xautoRoute();
     XupdatePathPosition();
+    xnoteModelRoute();
 }
 
 void XGUILink::XremoveFromCanvas()
 {
 }
 
+XGUILink::PointEnds XGUILink::xcurrentEnds()
+{
+    PointEnds ends;
+    ends.valid = xtakeEnds (ends.sx, ends.sy, ends.ex, ends.ey);
+    return ends;
+}
+
+XLink::XRoute XGUILink::xshownRoute() const
+{
+    XLink::XRoute r;
+    r.inOut = xsourceKind;
+    r.startX = xstartX;
+    r.startY = xstartY;
+    r.endX = xendX;
+    r.endY = xendY;
+    for (int i = 0; i < xcornerCount; ++i)
+    {
+        r.bendX[i] = xcornerX[i];
+        r.bendY[i] = xcornerY[i];
+    }
+    r.routingKind = xrouteKind;
+    r.bendCount = xcornerCount;
+    r.hasBends = xrouteFixed;
+    return r;
+}
+
+bool XGUILink::xsameRoute (const XLink::XRoute& a, const XLink::XRoute& b)
+{
+    if (a.inOut != b.inOut || a.startX != b.startX || a.startY != b.startY || a.endX != b.endX || a.endY != b.endY
+        || a.routingKind != b.routingKind || a.bendCount != b.bendCount || a.hasBends != b.hasBends)
+        return false;
+    for (int i = 0; i < juce::jlimit (0, XMAX_CORNERS, a.bendCount); ++i)
+        if (a.bendX[i] != b.bendX[i] || a.bendY[i] != b.bendY[i])
+            return false;
+    return true;
+}
+
+void XGUILink::xnoteModelRoute()
+{
+    if (auto* link = XgetLinkModel())
+    {
+        xknownModelRoute = link->XgetRoute();
+        xknowsModelRoute = true;
+    }
+}
+
+bool XGUILink::xtakeRouteGivenBehind()
+{
+    auto* link = XgetLinkModel();
+    if (link == nullptr || ! xknowsModelRoute)
+        return false;
+    const auto given = link->XgetRoute();
+    if (xsameRoute (given, xknownModelRoute))
+        return false;
+    // The model's route is shown as it is (the view's own was written to the
+    // model at every change, so only an undo or a restore gives another).
+    XobtainDataFromModel();
+    XupdatePathPosition();
+    xknownModelRoute = given;
+    // The route shown before the last move belongs where the point views
+    // were then, whether or not they are back there yet (the views and the
+    // link hear of the undo one after the other).
+    xgivenRouteEnds = xrouteBeforeMove.valid && xsameRoute (given, xrouteBeforeMove.route) ? xrouteBeforeMove.ends
+                                                                                             : xcurrentEnds();
+    return true;
+}
+
 void XGUILink::XrefreshDisplay()
 {
+    if (xtakeRouteGivenBehind())
+        return;
+    if (xgivenRouteEnds.valid)
+    {
+        if (xcurrentEnds() == xgivenRouteEnds)
+        {
+            XupdatePathPosition();
+            return;
+        }
+        xgivenRouteEnds = {};
+    }
     // Both ends first, then the path once (the same path as one per end).
     xbatchEnds = true;
     const bool source = xupdateSourceEnd();
@@ -357,6 +440,9 @@ void XGUILink::XbeginMove()
         xmoveStart.cornerY[i] = xcornerY[i];
     }
     xmoveStart.recorded = true;
+    xrouteBeforeMove.route = xshownRoute();
+    xrouteBeforeMove.ends = xgivenRouteEnds.valid ? xgivenRouteEnds : xcurrentEnds();
+    xrouteBeforeMove.valid = true;
 }
 
 void XGUILink::XendMove()
@@ -499,6 +585,8 @@ XComponent* XGUILink::XstoreGeometryToModel()
     link->XsetHasBends (xrouteFixed);
     for (int i = 0; i < XMAX_CORNERS; ++i)
         link->XsetBendPoint (i, i < xcornerCount ? xcornerX[i] : 0, i < xcornerCount ? xcornerY[i] : 0);
+    xknownModelRoute = link->XgetRoute();
+    xknowsModelRoute = true;
     return link;
 }
 
@@ -669,8 +757,7 @@ void XGUILink::xtellHolder()
 void XGUILink::paint (juce::Graphics& g)
 {
     transformContextToCorrectOrigin (g);
-    g.setColour (xlineColour);
-    g.strokePath (getPath(), juce::PathStrokeType (xlineThickness));
+    XpaintOnCanvas (g);
 }
 
 void XGUILink::xcomputeOrigin()
@@ -777,9 +864,39 @@ void XGUILink::XupdatePathPosition()
         return;
     }
     xcomputeOrigin();
+    if (xholderPlace.holder != nullptr && ! xtagMode && ! xinDrawableGroup && ! isStrokeVisible()
+        && drawableTransform.isIdentity())
+    {
+        // Held, the link is drawn by its holder: only the area it covers is
+        // needed now, the path when it is painted. The rounded path's box is
+        // the box of the route's points (each corner is the control point of
+        // its curve), widened by the pick distance as getDrawableBounds widens it.
+        int maxX = juce::jmax (xstartX, xendX), maxY = juce::jmax (xstartY, xendY);
+        for (int i = 0; i < xcornerCount; ++i)
+        {
+            maxX = juce::jmax (maxX, xcornerX[i]);
+            maxY = juce::jmax (maxY, xcornerY[i]);
+        }
+        xdeleteTagLabels();
+        xrouteStale = true;
+        xdrawnBounds = juce::Rectangle<int>::leftTopRightBottom (xoriginX - 6, xoriginY - 6, maxX + 6, maxY + 6);
+        xtellHolder();
+    }
+    else
+    {
+        xbuildRoute (*canvas);
+        xdrawSpareRoute();
+    }
+    if (xlinkDragFlag || xthumbDragFlag)
+        xpositionThumbs();
+}
+
+void XGUILink::xbuildRoute (juce::Component& canvas)
+{
     // Built into the spare path, whose storage the path drawn before leaves
     // there: a drag step of many links allocates nothing.
     auto& route = xspareRoute;
+    xrouteStale = false;
     if (xtagMode)
     {
         route.clear();
@@ -796,26 +913,45 @@ void XGUILink::XupdatePathPosition()
                 label->setColour (juce::Label::textColourId, juce::Colours::white);
                 label->setTooltip (xtagText);
                 label->setJustificationType (juce::Justification::centred);
-                canvas->addAndMakeVisible (label.get());
+                canvas.addAndMakeVisible (label.get());
                 label->toFront (false);
             }
         xtagLabels[0]->setBounds (xstartX + XTAG_STUB, xstartY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH, XTAG_LABEL_HEIGHT);
         xtagLabels[1]->setBounds (xendX - XTAG_STUB - XTAG_LABEL_WIDTH, xendY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH,
                                   XTAG_LABEL_HEIGHT);
+        return;
     }
-    else
+    juce::Point<float> points[XMAX_CORNERS + 2];
+    points[0] = { (float) xstartX, (float) xstartY };
+    for (int i = 0; i < xcornerCount; ++i)
+        points[i + 1] = { (float) xcornerX[i], (float) xcornerY[i] };
+    points[xcornerCount + 1] = { (float) xendX, (float) xendY };
+    XbuildRoundedRoute (route, points, xcornerCount + 2, XCORNER_RADIUS);
+    xdeleteTagLabels();
+}
+
+const juce::Path& XGUILink::XgetRoutePath()
+{
+    // Only a held link outside tag mode lags: its route needs no canvas.
+    if (xrouteStale)
     {
         juce::Point<float> points[XMAX_CORNERS + 2];
         points[0] = { (float) xstartX, (float) xstartY };
         for (int i = 0; i < xcornerCount; ++i)
             points[i + 1] = { (float) xcornerX[i], (float) xcornerY[i] };
         points[xcornerCount + 1] = { (float) xendX, (float) xendY };
-        XbuildRoundedRoute (route, points, xcornerCount + 2, XCORNER_RADIUS);
-        xdeleteTagLabels();
+        XbuildRoundedRoute (xspareRoute, points, xcornerCount + 2, XCORNER_RADIUS);
+        path.swapWithPath (xspareRoute);
+        strokePath.clear();
+        xrouteStale = false;
     }
-    xdrawSpareRoute();
-    if (xlinkDragFlag || xthumbDragFlag)
-        xpositionThumbs();
+    return path;
+}
+
+void XGUILink::XpaintOnCanvas (juce::Graphics& g)
+{
+    g.setColour (xlineColour);
+    g.strokePath (XgetRoutePath(), juce::PathStrokeType (xlineThickness));
 }
 
 void XGUILink::xdrawSpareRoute()
@@ -829,6 +965,7 @@ void XGUILink::xdrawSpareRoute()
     if (xinDrawableGroup || isStrokeVisible() || ! drawableTransform.isIdentity())
     {
         setPath (xspareRoute);
+        xdrawnBounds = getBounds();
         xtellHolder();
         return;
     }
@@ -837,6 +974,7 @@ void XGUILink::xdrawSpareRoute()
     strokePath.clear();
     const auto area = getDrawableBounds().getSmallestIntegerContainer();
     originRelativeToComponent = -area.getPosition();
+    xdrawnBounds = area;
     if (area != getBounds())
     {
         setBounds (area);
@@ -908,6 +1046,9 @@ void XGUILink::parentHierarchyChanged()
 
 juce::Rectangle<float> XGUILink::getDrawableBounds() const
 {
+    // A held link's path may lag behind its route; the area it covers does not.
+    if (xrouteStale)
+        return xdrawnBounds.toFloat();
     auto bounds = juce::DrawablePath::getDrawableBounds();
     if (xtagMode)
     {

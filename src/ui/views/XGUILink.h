@@ -44,8 +44,9 @@ public:
 // On an editor the link is not a child component: the editor's link layer
 // holds it, draws it above the component views, finds it under the pointer
 // and hands it the presses (XGUILinkHolder); the link tells the layer where
-// it is drawn now. Elsewhere it is a child component of the canvas's
-// component as any other.
+// it is drawn now (its drawn bounds, kept as a plain rectangle: its component
+// is never placed, and its path is built when the layer paints it).
+// Elsewhere it is a child component of the canvas's component as any other.
 //
 // Message thread only; the two drag flags are process-wide.
 class XGUILink : public XGUIComponent,
@@ -100,7 +101,10 @@ public:
     // Nothing: the point views take the link off the editor.
     void XremoveFromCanvas() override;
     // Both ends taken again from the point views (rerouting when they need
-    // it); the path alone when neither end could be taken.
+    // it); the path alone when neither end could be taken. A route the model
+    // was given behind the view (an undo restores the one shown before a
+    // move) is shown exactly as given, and kept while the point views stay
+    // where they were when it was shown.
     void XrefreshDisplay() override;
     void XsetSelected (bool selected) override;
     // A selected start lowers the minimum, a selected end raises the maximum;
@@ -202,6 +206,22 @@ public:
     };
     HolderPlace& XgetHolderPlace() { return xholderPlace; }
     const HolderPlace& XgetHolderPlace() const { return xholderPlace; }
+
+    // --- drawing in canvas coordinates (what a holder uses) -------------------------------------
+    // The area of the canvas the link covers: the route's box widened by the
+    // pick distances (and the tag boxes), so that the mouse reaches the link
+    // a few pixels beside the line. A child link's component has these
+    // bounds; a held link keeps them as a plain rectangle (its component is
+    // never placed, the holder files and repaints the area instead).
+    juce::Rectangle<int> XgetDrawnBounds() const { return xdrawnBounds; }
+    // The path drawn, in canvas coordinates. A held link builds it when it is
+    // first asked for after its route changed (a drag step re-routes many
+    // links of which few are painted before the next step).
+    const juce::Path& XgetRoutePath();
+    // The path stroked in the line's colour and thickness, in canvas coordinates.
+    void XpaintOnCanvas (juce::Graphics& g);
+    // The hit test of the link at a point of the canvas (sets the cursor as hitTest does).
+    bool XhitTestOnCanvas (int x, int y);
 
     // --- juce::DrawablePath --------------------------------------------------------------------
     // The path stroked in the line's colour and thickness. The stroke is made
@@ -322,6 +342,36 @@ protected:
         bool recorded = false;
     };
     MoveStart xmoveStart;
+
+    // The ends the point views give, truncated as a route takes them.
+    struct PointEnds
+    {
+        int sx = 0, sy = 0, ex = 0, ey = 0;
+        bool valid = false;
+        bool operator== (const PointEnds& o) const { return valid && o.valid && sx == o.sx && sy == o.sy && ex == o.ex && ey == o.ey; }
+    };
+    // The route shown when the last move began and where the point views were then.
+    struct RouteBeforeMove
+    {
+        XLink::XRoute route;
+        PointEnds ends;
+        bool valid = false;
+    };
+    RouteBeforeMove xrouteBeforeMove;
+    // The model's route as the view last wrote it or took it from the model's
+    // own (an undo changes the model behind the view: then they differ).
+    XLink::XRoute xknownModelRoute;
+    bool xknowsModelRoute = false;
+    // While valid, the route shown was given by the model for the point views
+    // at these places: their ends are not taken again until they move.
+    PointEnds xgivenRouteEnds;
+    PointEnds xcurrentEnds();
+    XLink::XRoute xshownRoute() const;
+    static bool xsameRoute (const XLink::XRoute& a, const XLink::XRoute& b);
+    // Shows the model's route when it was changed behind the view; true when it was.
+    bool xtakeRouteGivenBehind();
+    void xnoteModelRoute();
+
     bool xloopHighlight = false;
     juce::Colour xlineColour { XLINE_COLOUR };
     float xlineThickness = 1.0f;
@@ -361,4 +411,9 @@ private:
     // The storage of the path drawn before the last, built into again at the next refresh.
     juce::Path xspareRoute;
     HolderPlace xholderPlace;
+    juce::Rectangle<int> xdrawnBounds;
+    // The drawn path lags behind the route (a held link only): built at the next XgetRoutePath.
+    bool xrouteStale = false;
+    // Builds the path of the route into the spare path (the labels too in tag mode).
+    void xbuildRoute (juce::Component& canvas);
 };

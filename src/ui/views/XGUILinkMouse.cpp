@@ -48,21 +48,30 @@ bool XGUILink::xnearEnd (int x, int y, int distance) const
 
 bool XGUILink::xonSegment (int x, int y, int distance) const
 {
-    for (const auto& s : xsegments())
+    // The segments of xsegments, walked in place (the pointer asks at every move).
+    const auto near = [&] (int ax, int ay, int bx, int by) {
+        return x >= juce::jmin (ax, bx) - distance && x <= juce::jmax (ax, bx) + distance
+               && y >= juce::jmin (ay, by) - distance && y <= juce::jmax (ay, by) + distance;
+    };
+    int px = xstartX, py = xstartY;
+    for (int i = 0; i < xcornerCount; ++i)
     {
-        const int x0 = juce::jmin (s.x0, s.x1) - distance, x1 = juce::jmax (s.x0, s.x1) + distance;
-        const int y0 = juce::jmin (s.y0, s.y1) - distance, y1 = juce::jmax (s.y0, s.y1) + distance;
-        if (x >= x0 && x <= x1 && y >= y0 && y <= y1)
+        if (near (px, py, xcornerX[i], xcornerY[i]))
             return true;
+        px = xcornerX[i];
+        py = xcornerY[i];
     }
-    return false;
+    return near (px, py, xendX, xendY);
 }
 
 bool XGUILink::hitTest (int x, int y)
 {
     // The path lies in canvas coordinates; the component starts at its box.
-    const int cx = x - originRelativeToComponent.x;
-    const int cy = y - originRelativeToComponent.y;
+    return XhitTestOnCanvas (x - originRelativeToComponent.x, y - originRelativeToComponent.y);
+}
+
+bool XGUILink::XhitTestOnCanvas (int cx, int cy)
+{
     if (xtagMode)
     {
         setMouseCursor (juce::MouseCursor::NormalCursor);

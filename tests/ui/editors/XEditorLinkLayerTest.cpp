@@ -253,7 +253,7 @@ TEST_F (EditorLinkLayer, the_area_a_link_leaves_and_the_area_it_takes_are_repain
     auto* lv = linkViewOf (*model);
     ASSERT_NE (lv, nullptr);
     morixtest::settle();
-    const auto was = lv->getBounds();
+    const auto was = lv->XgetDrawnBounds();
     std::vector<juce::Rectangle<int>> areas;
     editor->setCachedComponentImage (new RepaintRecorder (areas));
 
@@ -263,7 +263,7 @@ TEST_F (EditorLinkLayer, the_area_a_link_leaves_and_the_area_it_takes_are_repain
     editor->XguiMoveResizeHandler (vb, 0, 200, 0, 0);
     deliver();
     editor->XguiMoveEndHandler (vb);
-    const auto is = lv->getBounds();
+    const auto is = lv->XgetDrawnBounds();
     editor->setCachedComponentImage (nullptr);
 
     ASSERT_NE (was, is);
@@ -280,6 +280,98 @@ TEST_F (EditorLinkLayer, the_area_a_link_leaves_and_the_area_it_takes_are_repain
     editor->setCachedComponentImage (nullptr);
     EXPECT_TRUE (covered (is));
     lv->XsetLoopHighlight (false);
+}
+
+TEST_F (EditorLinkLayer, each_link_is_drawn_along_its_route_of_now_through_a_move_a_selection_and_a_highlight)
+{
+    // a to b straight, a to c with corners; c is dragged about, so both
+    // links are drawn, re-routed and drawn again.
+    auto& a = module (100, 100);
+    auto& b = module (400, 100);
+    auto& c = module (400, 300);
+    auto* straight = link (a, 0, b, 0);
+    auto* bent = link (a, 1, c, 1);
+    open();
+    editor->XsetTiledBackground (false, false);
+    editor->XsetBackgroundColour (juce::Colours::white);
+    auto* ls = linkViewOf (*straight);
+    auto* lb = linkViewOf (*bent);
+    ASSERT_NE (ls, nullptr);
+    ASSERT_NE (lb, nullptr);
+
+    const auto draw = [this] {
+        juce::Image image (juce::Image::ARGB, 900, 700, true);
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+        return image;
+    };
+    // The editor without its link layer, each link then stroked as the
+    // framework rounds the polyline of its route, in the link's colour and width.
+    const auto expected = [&] {
+        auto& layer = editor->XgetLinkLayer();
+        layer.setVisible (false);
+        auto image = draw();
+        layer.setVisible (true);
+        juce::Graphics g (image);
+        for (auto* l : { ls, lb })
+        {
+            juce::Path polyline;
+            const auto route = routeOf (*l);
+            polyline.startNewSubPath (at (route[0]));
+            for (size_t i = 1; i < route.size(); ++i)
+                polyline.lineTo (at (route[i]));
+            const auto rounded = polyline.createPathWithRoundedCorners (XGUILink::XCORNER_RADIUS);
+            g.setColour (l->XgetLineColour());
+            g.strokePath (rounded, juce::PathStrokeType (l->XgetLineThickness()));
+            // The area filed and repainted is the drawn path's box, widened by the pick distance.
+            EXPECT_EQ (l->XgetDrawnBounds(), rounded.getBounds().expanded (6.0f).getSmallestIntegerContainer())
+                << l->XgetDrawnBounds().toString();
+        }
+        return image;
+    };
+    const auto differingPixels = [] (const juce::Image& x, const juce::Image& y) {
+        const juce::Image::BitmapData one (x, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData other (y, juce::Image::BitmapData::readOnly);
+        int differing = 0;
+        for (int py = 0; py < x.getHeight(); ++py)
+        {
+            const auto* p = reinterpret_cast<const juce::uint32*> (one.getLinePointer (py));
+            const auto* q = reinterpret_cast<const juce::uint32*> (other.getLinePointer (py));
+            for (int px = 0; px < x.getWidth(); ++px)
+                differing += p[px] != q[px] ? 1 : 0;
+        }
+        return differing;
+    };
+
+    const auto first = draw();
+    EXPECT_EQ (differingPixels (first, expected()), 0);
+    const auto bentBefore = routeOf (*lb);
+
+    // Drawn at each step of the drag and after it.
+    auto* vc = viewOf (c);
+    editor->XguiComponentSelectRequestHandler (vc);
+    editor->XguiMoveStartHandler (vc);
+    for (int dy : { 100, 200 })
+    {
+        editor->XguiMoveResizeHandler (vc, 0, dy, 0, 0);
+        deliver();
+        EXPECT_EQ (differingPixels (draw(), expected()), 0) << dy;
+    }
+    editor->XguiMoveEndHandler (vc);
+    editor->XdeselectAll();
+    ASSERT_NE (routeOf (*lb), bentBefore);
+    const auto moved = draw();
+    EXPECT_EQ (differingPixels (moved, expected()), 0);
+    EXPECT_GT (differingPixels (moved, first), 0);
+
+    // Wholly selected (the bend thumbs shown in both drawings), then highlighted.
+    editor->XguiLinkSelectRequestHandler (lb);
+    EXPECT_EQ (differingPixels (draw(), expected()), 0);
+    editor->XdeselectAll();
+    ls->XsetLoopHighlight (true);
+    ASSERT_EQ (ls->XgetLineThickness(), 4.0f);
+    EXPECT_EQ (differingPixels (draw(), expected()), 0);
+    EXPECT_TRUE (errors().empty());
 }
 
 TEST_F (EditorLinkLayer, links_are_drawn_above_the_views_and_are_gone_from_the_drawing_once_deleted)
@@ -582,5 +674,59 @@ TEST_F (EditorLinkLayer, a_detour_made_by_one_drag_past_the_edge_lies_on_the_edg
         ASSERT_NE (view->XgetLinkModel(), nullptr);
         EXPECT_EQ (cornersOf (*view->XgetLinkModel()), detour);
     }
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (EditorLinkLayer, a_saved_route_is_drawn_as_saved_and_undoing_a_move_of_its_view_gives_it_back_exactly)
+{
+    // A route saved with a project: its ends and corners need not lie where
+    // the point views would put them now (the first corner's y is not the start's).
+    auto& a = module (100, 100);
+    auto& b = module (400, 300);
+    auto* model = link (a, 0, b, 0);
+    XLink::XRoute saved;
+    saved.startX = 215;
+    saved.startY = 133;
+    saved.bendX[0] = 300;
+    saved.bendY[0] = 150;
+    saved.bendX[1] = 300;
+    saved.bendY[1] = 330;
+    saved.endX = 385;
+    saved.endY = 330;
+    saved.routingKind = 2;
+    saved.bendCount = 2;
+    saved.hasBends = true;
+    model->XsetRoute (saved);
+    const std::vector<juce::Point<int>> savedPoints { { 215, 133 }, { 300, 150 }, { 300, 330 }, { 385, 330 } };
+    open();
+    auto* lv = linkViewOf (*model);
+    ASSERT_NE (lv, nullptr);
+    morixtest::settle();
+    ASSERT_EQ (routeOf (*lv), savedPoints);
+    ASSERT_EQ (lv->XgetRouteKind(), 2);
+
+    // The destination moved down and back by undo, then the source.
+    for (auto* moved : { &b, &a })
+    {
+        auto* view = viewOf (*moved);
+        editor->XguiComponentSelectRequestHandler (view);
+        editor->XguiMoveStartHandler (view);
+        editor->XguiMoveResizeHandler (view, 0, 100, 0, 0);
+        deliver();
+        editor->XguiMoveEndHandler (view);
+        editor->XdeselectAll();
+        ASSERT_NE (routeOf (*lv), savedPoints);
+        editor->XundoLastAction();
+        morixtest::settle();
+        EXPECT_EQ (routeOf (*lv), savedPoints) << (moved == &b ? "destination" : "source");
+        EXPECT_EQ (lv->XgetRouteKind(), 2);
+        const auto inModel = model->XgetRoute();
+        EXPECT_EQ (juce::Point<int> (inModel.startX, inModel.startY), savedPoints.front());
+        EXPECT_EQ (juce::Point<int> (inModel.bendX[0], inModel.bendY[0]), savedPoints[1]);
+        EXPECT_EQ (juce::Point<int> (inModel.endX, inModel.endY), savedPoints.back());
+        EXPECT_EQ (inModel.routingKind, 2);
+    }
+    // Drawn where it runs again.
+    EXPECT_EQ (editor->XfindLinkViewAt ({ 300, 250 }), lv);
     EXPECT_TRUE (errors().empty());
 }
