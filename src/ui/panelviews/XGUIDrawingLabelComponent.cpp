@@ -44,8 +44,24 @@ XClickableLabel& XGUIDrawingLabelComponent::XgetLabel()
     xlabel->setVisible (true);
     // Behind the overlays, where it lies when it is not being edited.
     addChildComponent (xlabel.get(), 0);
+    // The label answers for its text from now on.
+    invalidateAccessibilityHandler();
     repaint();
     return *xlabel;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> XGUIDrawingLabelComponent::createAccessibilityHandler()
+{
+    // With the framework label, the view is what any component is.
+    if (xlabel != nullptr)
+        return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::unspecified);
+    struct DrawnLabel : juce::AccessibilityHandler
+    {
+        explicit DrawnLabel (XGUIDrawingLabelComponent& v) : juce::AccessibilityHandler (v, juce::AccessibilityRole::label), view (v) {}
+        juce::String getTitle() const override { return view.xtext; }
+        XGUIDrawingLabelComponent& view;
+    };
+    return std::make_unique<DrawnLabel> (*this);
 }
 
 void XGUIDrawingLabelComponent::XobtainDataFromModel()

@@ -17,7 +17,8 @@
 // for: by the in-place editor or by XgetLabel. Until then the view draws the
 // label's area itself, as the framework's label draws (background, the text
 // in its border of 1 and 5 pixels, the look and feel's outline colour, half
-// alpha while disabled), with the font the label would be given.
+// alpha while disabled), with the font the label would be given, and
+// answers screen readers for it.
 class XGUIDrawingLabelComponent : public XGUIDrawingInactiveComponent,
                                   public juce::Label::Listener
 {
@@ -35,6 +36,10 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+
+    // While the view draws its label, screen readers find the label's text
+    // on the view (role label), as they find it on a framework label.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     void labelTextChanged (juce::Label* label) override;
     void editorHidden (juce::Label* label, juce::TextEditor& editor) override;

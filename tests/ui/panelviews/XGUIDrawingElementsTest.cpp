@@ -193,6 +193,27 @@ TEST_F (DrawingElements, a_label_drawn_by_its_view_looks_as_the_framework_label_
     }
 }
 
+TEST_F (DrawingElements, screen_readers_find_the_label_text_on_the_view_until_the_framework_label_answers)
+{
+    auto model = drawingItem<XDrawingLabelComponent> (kLabelId, "LABEL_TEXT=\"Gain\"", 100, 40);
+    auto view = addedView<XGUIDrawingLabelComponent> (model.get(), canvas);
+    morixtest::settle();
+    auto* drawn = view->getAccessibilityHandler();
+    ASSERT_NE (drawn, nullptr);
+    EXPECT_EQ (drawn->getRole(), juce::AccessibilityRole::label);
+    EXPECT_EQ (drawn->getTitle(), "Gain");
+    model->XsetPropertyValue (XGUIDrawingLabelComponent::XLABEL_TEXT_PROPERTY, "Level");
+    view->XrefreshFromModel();
+    EXPECT_EQ (view->getAccessibilityHandler()->getTitle(), "Level");
+
+    auto& label = view->XgetLabel();
+    ASSERT_NE (label.getAccessibilityHandler(), nullptr);
+    EXPECT_EQ (label.getAccessibilityHandler()->getTitle(), "Level");
+    ASSERT_NE (view->getAccessibilityHandler(), nullptr);
+    EXPECT_NE (view->getAccessibilityHandler()->getRole(), juce::AccessibilityRole::label);
+    EXPECT_EQ (view->getAccessibilityHandler()->getTitle(), juce::String());
+}
+
 // --- image -----------------------------------------------------------------------------------------
 
 TEST_F (DrawingElements, an_image_file_of_two_mebibytes_loads_and_one_byte_more_is_refused)
