@@ -332,6 +332,22 @@ void XControlComboBox::lookAndFeelChanged()
     juce::ComboBox::lookAndFeelChanged();
 }
 
+void XControlComboBox::XsetColours (juce::Colour background, juce::Colour text)
+{
+    xsettingBackground = true;
+    setColour (juce::ComboBox::backgroundColourId, background);
+    xsettingBackground = false;
+    setColour (juce::ComboBox::textColourId, text);
+}
+
+void XControlComboBox::colourChanged()
+{
+    if (xsettingBackground)
+        repaint();
+    else
+        juce::ComboBox::colourChanged();
+}
+
 void XControlComboBox::mouseDown (const juce::MouseEvent& e)
 {
     xtoOwner = xowner != nullptr && e.mods.isCtrlDown();

@@ -112,9 +112,16 @@ public:
     void parentHierarchyChanged() override;
     void lookAndFeelChanged() override;
 
+    // The background and text colours of the list. The framework makes the
+    // text label anew at every colour change, though only the text colour
+    // reaches the label: the background alone only repaints.
+    void XsetColours (juce::Colour background, juce::Colour text);
+    void colourChanged() override;
+
 private:
     XGUIControlComponent* const xowner;   // not owned
     bool xtoOwner = false;
+    bool xsettingBackground = false;
     // The look-and-feel the text label was last made by.
     juce::WeakReference<juce::LookAndFeel> xlabelLookAndFeel;
 };

@@ -264,8 +264,7 @@ void XGUIControlDialComponent::xbuildList()
     if (xlist == nullptr || control == nullptr)
         return;
     xlist->clear (juce::dontSendNotification);
-    xlist->setColour (juce::ComboBox::backgroundColourId, xcomponentColour);
-    xlist->setColour (juce::ComboBox::textColourId, xtextColour);
+    xlist->XsetColours (xcomponentColour, xtextColour);
     const juce::int64 step = xstep > 0 ? xstep : 1;
     juce::int64 n = xrange() / step;
     if (n > XMAX_LIST_STEPS)

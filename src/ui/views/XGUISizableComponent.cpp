@@ -63,7 +63,7 @@ juce::Colour XGUISizableComponent::XcolourFromName (const juce::String& name, ju
         juce::Colour colour;
         bool found = false;
     };
-    static constexpr size_t kKept = 16;
+    static constexpr size_t kKept = 32;
     thread_local std::array<Known, kKept> kept;
     thread_local size_t next = 0;
     // Names handed on from one shared text (a builder's colour names are)
@@ -74,7 +74,15 @@ juce::Colour XGUISizableComponent::XcolourFromName (const juce::String& name, ju
             return k.found ? k.colour : fallback;
     for (const auto& k : kept)
         if (k.name.isNotEmpty() && k.name == name)
-            return k.found ? k.colour : fallback;
+        {
+            // Kept once more under this text's characters: a view reads its
+            // model's names again on every refresh, and the builders of a
+            // panel hand on their own copies of the same names.
+            const Known again { name, k.colour, k.found };
+            kept[next] = again;
+            next = (next + 1) % kKept;
+            return again.found ? again.colour : fallback;
+        }
 
     juce::Colour colour = juce::Colours::transparentBlack;
     bool found = true;

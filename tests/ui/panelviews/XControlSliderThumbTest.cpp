@@ -498,4 +498,60 @@ TEST_F (SliderThumb, the_list_box_makes_its_text_label_again_only_for_another_lo
     styled.setLookAndFeel (nullptr);
 }
 
+TEST_F (SliderThumb, the_list_takes_both_colours_with_one_new_label_which_shows_the_text_colour)
+{
+    struct CountingLookAndFeel : juce::LookAndFeel_V4
+    {
+        juce::Label* createComboBoxTextBox (juce::ComboBox& box) override
+        {
+            ++made;
+            return juce::LookAndFeel_V4::createComboBoxTextBox (box);
+        }
+        int made = 0;
+    };
+    const auto labelOf = [] (juce::ComboBox& box) -> juce::Label*
+    {
+        for (auto* child : box.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return label;
+        return nullptr;
+    };
+    CountingLookAndFeel look;
+    juce::Component styled;
+    styled.setLookAndFeel (&look);
+    XControlComboBox list (&owner);
+    list.addItem ("one", 1);
+    list.setSelectedId (1, juce::dontSendNotification);
+    styled.addAndMakeVisible (list);
+    const int before = look.made;
+
+    const struct
+    {
+        juce::uint32 background, text;
+        int newLabels;
+    } steps[] = {
+        { 0xff202020, 0xffe0e0e0, 1 },   // both new
+        { 0xff404040, 0xffe0e0e0, 0 },   // the background alone: no label anew
+        { 0xff404040, 0xff00ff00, 1 },   // the text alone
+        { 0xff404040, 0xff00ff00, 0 },   // nothing new
+    };
+    int made = before;
+    for (const auto& step : steps)
+    {
+        list.XsetColours (juce::Colour (step.background), juce::Colour (step.text));
+        EXPECT_EQ (look.made - made, step.newLabels) << std::hex << step.background << " " << step.text;
+        made = look.made;
+        EXPECT_EQ (list.findColour (juce::ComboBox::backgroundColourId), juce::Colour (step.background));
+        ASSERT_NE (labelOf (list), nullptr);
+        EXPECT_EQ (labelOf (list)->findColour (juce::Label::textColourId), juce::Colour (step.text));
+        EXPECT_EQ (labelOf (list)->getText(), "one");
+    }
+    // A background set alone afterwards, the framework's way, still reaches the list.
+    list.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff606060));
+    EXPECT_EQ (list.findColour (juce::ComboBox::backgroundColourId), juce::Colour (0xff606060));
+    EXPECT_EQ (labelOf (list)->findColour (juce::Label::textColourId), juce::Colour (0xff00ff00));
+    styled.removeChildComponent (&list);
+    styled.setLookAndFeel (nullptr);
+}
+
 } // namespace controlsliderthumbtest

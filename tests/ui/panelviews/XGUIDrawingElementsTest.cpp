@@ -135,6 +135,85 @@ TEST_F (DrawingElements, a_double_click_in_run_mode_opens_no_editor)
     EXPECT_EQ (view->XgetLabel().getCurrentTextEditor(), nullptr);
 }
 
+TEST_F (DrawingElements, a_label_drawn_by_its_view_looks_as_the_framework_label_made_later)
+{
+    // The view draws its label until something asks for the framework label;
+    // the pixels must not change when the label takes over.
+    const struct
+    {
+        const char* name;
+        const char* attributes;
+        int width, height;
+        std::function<void (XDrawingLabelComponent&, XGUIDrawingLabelComponent&)> then;
+    } cases[] = {
+        { "inset", "LABEL_TEXT=\"Gain\" COMP_COLOR=\"blue\" TEXT_COLOR=\"yellow\" F_SIZE=\"20\"", 100, 40, {} },
+        { "borderless and squeezed", "LABEL_TEXT=\"A caption far too long\" BORDER_COLOR=\"transparentBlack\" F_SIZE=\"14\"",
+          60, 20, {} },
+        { "two lines", "LABEL_TEXT=\"Input Channel One\" COMP_COLOR=\"DarkGrey\" TEXT_COLOR=\"White\" F_SIZE=\"12\"", 50, 60, {} },
+        { "empty", "LABEL_TEXT=\"\" COMP_COLOR=\"green\"", 40, 20, {} },
+        { "disabled", "LABEL_TEXT=\"Mute\" COMP_COLOR=\"DarkGrey\" TEXT_COLOR=\"White\"", 80, 30,
+          [] (XDrawingLabelComponent&, XGUIDrawingLabelComponent& view) { view.setEnabled (false); } },
+        { "selected in run mode", "LABEL_TEXT=\"Limiter\" COMP_COLOR=\"DarkGrey\" TEXT_COLOR=\"White\"", 80, 30,
+          [] (XDrawingLabelComponent&, XGUIDrawingLabelComponent& view) {
+              view.XsetDisplayMode (1, false);
+              view.XsetSelected (true);
+          } },
+        { "changed after it was read", "LABEL_TEXT=\"Old\" COMP_COLOR=\"blue\" TEXT_COLOR=\"yellow\" F_SIZE=\"20\"", 100, 40,
+          [] (XDrawingLabelComponent& model, XGUIDrawingLabelComponent& view) {
+              model.XsetPropertyValue (XGUIDrawingLabelComponent::XLABEL_TEXT_PROPERTY, "New text");
+              model.XsetPropertyValue (9, "red");   // TEXT_COLOR
+              model.XsetPropertyValue (8, "transparentWhite");   // BORDER_COLOR: no inset
+              view.XrefreshFromModel();
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        auto model = drawingItem<XDrawingLabelComponent> (kLabelId, c.attributes, c.width, c.height);
+        auto view = addedView<XGUIDrawingLabelComponent> (model.get(), canvas);
+        if (c.then)
+            c.then (*model, *view);
+        EXPECT_FALSE (view->XhasLabel()) << c.name;
+        const auto drawn = render (*view);
+        auto& label = view->XgetLabel();
+        ASSERT_TRUE (view->XhasLabel()) << c.name;
+        EXPECT_EQ (label.getText(), model->XgetLabelText()) << c.name;
+        const auto framework = render (*view);
+        ASSERT_EQ (drawn.getBounds(), framework.getBounds()) << c.name;
+        int differing = 0, colours = 0;
+        const auto first = drawn.getPixelAt (view->getWidth() / 2, 3);
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+            {
+                differing += drawn.getPixelAt (x, y) != framework.getPixelAt (x, y) ? 1 : 0;
+                colours += drawn.getPixelAt (x, y) != first ? 1 : 0;
+            }
+        EXPECT_EQ (differing, 0) << c.name;
+        if (model->XgetLabelText().isNotEmpty())
+            EXPECT_GT (colours, 0) << c.name << ": no text drawn";
+    }
+}
+
+TEST_F (DrawingElements, screen_readers_find_the_label_text_on_the_view_until_the_framework_label_answers)
+{
+    auto model = drawingItem<XDrawingLabelComponent> (kLabelId, "LABEL_TEXT=\"Gain\"", 100, 40);
+    auto view = addedView<XGUIDrawingLabelComponent> (model.get(), canvas);
+    morixtest::settle();
+    auto* drawn = view->getAccessibilityHandler();
+    ASSERT_NE (drawn, nullptr);
+    EXPECT_EQ (drawn->getRole(), juce::AccessibilityRole::label);
+    EXPECT_EQ (drawn->getTitle(), "Gain");
+    model->XsetPropertyValue (XGUIDrawingLabelComponent::XLABEL_TEXT_PROPERTY, "Level");
+    view->XrefreshFromModel();
+    EXPECT_EQ (view->getAccessibilityHandler()->getTitle(), "Level");
+
+    auto& label = view->XgetLabel();
+    ASSERT_NE (label.getAccessibilityHandler(), nullptr);
+    EXPECT_EQ (label.getAccessibilityHandler()->getTitle(), "Level");
+    ASSERT_NE (view->getAccessibilityHandler(), nullptr);
+    EXPECT_NE (view->getAccessibilityHandler()->getRole(), juce::AccessibilityRole::label);
+    EXPECT_EQ (view->getAccessibilityHandler()->getTitle(), juce::String());
+}
+
 // --- image -----------------------------------------------------------------------------------------
 
 TEST_F (DrawingElements, an_image_file_of_two_mebibytes_loads_and_one_byte_more_is_refused)

@@ -126,7 +126,12 @@ TEST (XGUISizableColourNames, kept_names_answer_alike_for_shared_and_new_texts)
         { "Green", 0xff008000 }, { "Orange", 0xffffa500 }, { "Black", 0xff000000 }, { "Navy", 0xff000080 },
         { "Gold", 0xffffd700 }, { "Teal", 0xff008080 }, { "Maroon", 0xff800000 }, { "Olive", 0xff808000 },
         { "Purple", 0xff800080 }, { "Silver", 0xffc0c0c0 }, { "transparentBlack", 0x00000000 },
-        { "nosuchcolour", 0xff123456 },
+        { "nosuchcolour", 0xff123456 }, { "Coral", 0xffff7f50 }, { "Crimson", 0xffdc143c }, { "Cyan", 0xff00ffff },
+        { "Indigo", 0xff4b0082 }, { "Ivory", 0xfffffff0 }, { "Khaki", 0xfff0e68c }, { "Lavender", 0xffe6e6fa },
+        { "Linen", 0xfffaf0e6 }, { "Magenta", 0xffff00ff }, { "Orchid", 0xffda70d6 }, { "Peru", 0xffcd853f },
+        { "Pink", 0xffffc0cb }, { "Plum", 0xffdda0dd }, { "Salmon", 0xfffa8072 }, { "Sienna", 0xffa0522d },
+        { "Tan", 0xffd2b48c }, { "Tomato", 0xffff6347 }, { "Violet", 0xffee82ee }, { "Wheat", 0xfff5deb3 },
+        { "noSuchColourEither", 0xff123456 },
     };
     std::vector<juce::String> shared;
     for (const auto& k : known)
@@ -140,6 +145,9 @@ TEST (XGUISizableColourNames, kept_names_answer_alike_for_shared_and_new_texts)
             const juce::String madeAnew = juce::String (k.name) + juce::String();
             const juce::String differing = juce::String (k.name) + "x";
             EXPECT_EQ (XGUISizableComponent::XcolourFromName (handedOn, fallback).getARGB(), k.colour);
+            EXPECT_EQ (XGUISizableComponent::XcolourFromName (madeAnew, fallback).getARGB(), k.colour);
+            EXPECT_EQ (XGUISizableComponent::XcolourFromName (differing, fallback), fallback);
+            // Asked again through the same texts (now kept under their own characters).
             EXPECT_EQ (XGUISizableComponent::XcolourFromName (madeAnew, fallback).getARGB(), k.colour);
             EXPECT_EQ (XGUISizableComponent::XcolourFromName (differing, fallback), fallback);
             EXPECT_EQ (XGUISizableComponent::XcolourFromName (shared[(i + 7) % shared.size()], fallback).getARGB(),
