@@ -104,9 +104,39 @@ void XCompilableIO::xsetIOBuffer (juce::uint16 bufferId)
     xbufferReleased = false;
     if (xdirection != XOUTPUT)
         return;
+    // Every link is visited here anyway: the readers holding the new buffer
+    // are counted on the way, so that releasing it needs no walk.
+    const auto now = XgetConnectionChangeCount();
+    int holding = 0;
     for (auto* link : xoutputLinks)
         if (auto* compilable = xasLink (link))
+        {
             compilable->XsetLinkIOBuffer (bufferId);
+            compilable->xcountedBy (*this, now);
+            holding += compilable->XisReleased() ? 0 : 1;
+        }
+    // Giving a destination its buffer changes no connection; should it have,
+    // the count is left for the next question to make.
+    if (XgetConnectionChangeCount() == now)
+    {
+        xholdingReaders = holding;
+        xholdingCountedAt = now;
+    }
+}
+
+int XCompilableIO::xcountHoldingReaders()
+{
+    const auto now = XgetConnectionChangeCount();
+    int holding = 0;
+    for (auto* link : xoutputLinks)
+        if (auto* compilable = xasLink (link))
+        {
+            compilable->xcountedBy (*this, now);
+            holding += compilable->XisReleased() ? 0 : 1;
+        }
+    xholdingReaders = holding;
+    xholdingCountedAt = now;
+    return holding;
 }
 
 bool XCompilableIO::XisAllOutputLinkReleased()
@@ -116,11 +146,7 @@ bool XCompilableIO::XisAllOutputLinkReleased()
         logErrorCompilableIO ("XCompilableIO::XisAllOutputLinkReleased: Invalid IO point behaviour!");
         return true;
     }
-    for (auto* link : xoutputLinks)
-        if (auto* compilable = xasLink (link))
-            if (! compilable->XisReleased())
-                return false;
-    return true;
+    return XgetHoldingReaders() == 0;
 }
 
 bool XCompilableIO::XisConnectedToDifferentCore (int core)

@@ -55,8 +55,9 @@ public:
     void XsetIOBufferReleased() { xbufferReleased = true; }
     bool XisIOBufferReleased() const { return xbufferReleased; }
     bool XareDestinationsCompiled() const { return xdestinationsCompiled; }
-    // Output points: false while a compilable link is not released. Other
-    // directions log and answer true.
+    // Output points: false while a compilable link is not released (from the
+    // count of readers still holding the buffer while it is current, else by
+    // walking the links). Other directions log and answer true.
     bool XisAllOutputLinkReleased();
     // Output points: true when a link ends at a module on another core.
     bool XisConnectedToDifferentCore (int core);
@@ -69,6 +70,13 @@ public:
 
     // The module that owns the point, when it is a compilable one.
     XCompilableComponent* XgetCompilableParent() const;
+    // The number of compilable output links not released (the readers still
+    // holding the point's buffer), counted afresh when the count kept is not
+    // current.
+    int XgetHoldingReaders()
+    {
+        return xholdingCountedAt == XgetConnectionChangeCount() ? xholdingReaders : xcountHoldingReaders();
+    }
     // Output links that are compilable links, in order.
     juce::Array<XCompilableLink*> XgetCompilableOutputLinks() const;
     void XsetDestinationsCompiled (bool compiled) { xdestinationsCompiled = compiled; }
@@ -77,12 +85,25 @@ protected:
     // Stores the id and clears buffer released; output points pass it along their links.
     void xsetIOBuffer (juce::uint16 bufferId);
 
+    // Counts the output links not released afresh and makes the count current.
+    int xcountHoldingReaders();
+
     static inline std::atomic<juce::uint32> xdeletedPoints { 0 };
 
     int xhopCount = -1;
     juce::uint16 xioBuffer = XNO_BUFFER;
     bool xbufferReleased = true;
     bool xdestinationsCompiled = false;
+    // Output points: the compilable output links not released, kept up to
+    // date by the links themselves (XCompilableLink::xsetReleasedFlag). It is
+    // current while the connection change count (XIO::XgetConnectionChangeCount)
+    // is the one recorded here when it was counted: every change of the link
+    // list, of a link's ends or of the point's direction, every deleted point
+    // and every compile initialisation moves that count. 0 for never counted.
+    juce::uint32 xholdingCountedAt = 0;
+    int xholdingReaders = 0;
+
+    friend class XCompilableLink;
 };
 
 // The point as a compilable point, or null.

@@ -85,14 +85,14 @@ void XCompilableLink::XsetLinkIOBuffer (juce::uint16 bufferId)
         point->XsetIOBufferOf (*xcompilableDestination, bufferId);
     if (found)
     {
-        xreleased = false;
+        xsetReleasedFlag (false);
         xcompilableDestination->XforgetSettledInputs();
     }
 }
 
 void XCompilableLink::XclearReleased()
 {
-    xreleased = false;
+    xsetReleasedFlag (false);
     if (xcompilableDestination != nullptr)
         xcompilableDestination->XforgetSettledInputs();
 }
@@ -127,7 +127,7 @@ int XCompilableLink::XgetDestinationCoreID()
 
 void XCompilableLink::XreleaseLink()
 {
-    xreleased = true;
+    xsetReleasedFlag (true);
     if (auto* source = XgetCompilableSource())
         source->XreleaseIOBuffers();
 }

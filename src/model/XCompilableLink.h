@@ -1,4 +1,5 @@
 #pragma once
+#include "model/XCompilableIO.h"
 #include "model/XLink.h"
 
 class XCompilableComponent;
@@ -27,7 +28,7 @@ public:
     // The destination module's core; 0 when it is not compilable.
     int XgetDestinationCoreID();
     bool XisReleased() const { return xreleased; }
-    bool XsetReleased() { xreleased = true; return true; }
+    bool XsetReleased() { xsetReleasedFlag (true); return true; }
     // Sets released, then lets the source module hand back its buffers.
     void XreleaseLink();
     // The buffer a physical IO card module at the destination (source) gives
@@ -59,12 +60,37 @@ protected:
     XCompilableIO* xdestinationInputFor (const char* missingLine, const char* indexLine, const char* pointLine,
                                          bool& destinationFound) const;
 
+    // Every change of released goes through here, which keeps the count of
+    // holding readers of the source point that counted the link while that
+    // count is current.
+    void xsetReleasedFlag (bool released)
+    {
+        if (released == xreleased)
+            return;
+        xreleased = released;
+        if (xcountingPoint != nullptr && xcountedAt == XIO::XgetConnectionChangeCount())
+            xcountingPoint->xholdingReaders += released ? -1 : 1;
+    }
+    // The output point is counting this link among its holding readers.
+    void xcountedBy (XCompilableIO& point, juce::uint32 changeCount)
+    {
+        xcountingPoint = &point;
+        xcountedAt = changeCount;
+    }
+
     bool xreleased = true;
     juce::int16 xioBuffer = -1;
     int xcachedIndex = -1;
     juce::uint32 xcachedSerial = 0;
     juce::uint32 xcachedDeletedPoints = 0;
     XCompilableIO* xcachedInput = nullptr;
+    // The output point whose holding-reader count includes this link's
+    // released state, and the connection change count it was counted at
+    // (the point is known to exist only while that count is current).
+    XCompilableIO* xcountingPoint = nullptr;
+    juce::uint32 xcountedAt = 0;
+
+    friend class XCompilableIO;
 };
 
 // The link as a compilable link, or null.

@@ -9,6 +9,9 @@
 // last time it walked them, while none of them changed since (walking them
 // again would change nothing): placing a module otherwise walks two levels
 // upstream again for every module it reads from.
+// Whether every reader of an output point was placed is the point's count of
+// readers still holding its buffer (XCompilableIO::XgetHoldingReaders), which
+// the links keep as they are released, so handing a buffer back reads no link.
 #include "model/XCompilableComponent.h"
 #include "core/util/XUtility.h"
 #include "model/XCompilableIO.h"
@@ -348,7 +351,7 @@ private:
             {
                 logErrorCompilableNumbering ("XCompilableIO::XisAllOutputLinkReleased: Invalid IO point behaviour!");
             }
-            else if (! point->XisAllOutputLinkReleased())
+            else if (point->XgetHoldingReaders() != 0)
             {
                 m.xbuffersReleased = false;
                 continue;

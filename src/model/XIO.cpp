@@ -65,6 +65,9 @@ void XIO::XobjectClone (XBaseObject* target, bool deep)
     point->xgroupIndex = xgroupIndex;
     point->xcardSlot = xcardSlot;
     point->xconnected = xconnected;
+    // The copy's direction and links were set here, not through the
+    // operations that note a change.
+    XnoteConnectionChange();
     if (! deep)
         return;
     const auto copyList = [&] (const juce::Array<XLink*>& from, juce::Array<XLink*>& to)

@@ -2,6 +2,7 @@
 // the loop check.
 #include "model/CompileTestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -533,5 +534,247 @@ TEST (XCompilableComponentCompile, AReleaseWalkGoesThroughInputsChangedSinceTheL
         m.m2.XassignIOBuffer (m.m2.XgetModuleHopCount(), audio, logic);
         EXPECT_TRUE (m.s.XareBuffersReleased()) << row.change;
         EXPECT_TRUE (row.handedBack (m)) << row.change;
+    }
+}
+
+namespace
+{
+    // Modules named by their specs and linked by name: what a compile of the
+    // schematic as built makes is compared with a compile of another one.
+    struct Fan
+    {
+        struct Spec { const char* name; const char* inputs; const char* outputs; };
+        struct Wire { const char* from; int output; const char* to; int input; };
+
+        Fan (const std::vector<Spec>& specs, const std::vector<Wire>& wires)
+        {
+            for (const auto& spec : specs)
+                add (spec);
+            for (const auto& w : wires)
+                Schematic::link (module (w.from), w.output, module (w.to), w.input);
+        }
+
+        FakeCompilableModule& add (const Spec& spec)
+        {
+            auto& m = schematic.add (spec.name, spec.inputs, spec.outputs);
+            m.signalSource = std::string (spec.inputs).empty();
+            return m;
+        }
+
+        FakeCompilableModule& module (const std::string& name)
+        {
+            for (auto* c : schematic.document.children)
+                if (auto* m = dynamic_cast<FakeCompilableModule*> (c); m != nullptr && m->XgetName().toStdString() == name)
+                    return *m;
+            ADD_FAILURE() << "no module " << name;
+            return *dynamic_cast<FakeCompilableModule*> (schematic.document.children.front());
+        }
+
+        // Takes the module and its links out of the schematic.
+        void remove (const std::string& name)
+        {
+            auto* m = &module (name);
+            m->XdisconnectAll();
+            auto& children = schematic.document.children;
+            children.erase (std::find (children.begin(), children.end(), m));
+            delete m;
+        }
+
+        // One whole compile: what the modules took and gave back in order,
+        // then every module's hop and release state and every point's hop,
+        // buffer and release state.
+        std::vector<std::string> compile()
+        {
+            CurrentAllocators allocators;
+            FakeCompilableModule::events.clear();
+            schematic.initialise();
+            for (auto* c : schematic.document.children)
+                if (auto* m = dynamic_cast<FakeCompilableModule*> (c); m->signalSource || m->XhasNoLinkedPoint())
+                    m->XcompileObject();
+            schematic.assignAll (6);
+            auto result = FakeCompilableModule::events;
+            for (auto* c : schematic.document.children)
+            {
+                auto& m = *dynamic_cast<FakeCompilableModule*> (c);
+                const auto name = m.XgetName().toStdString();
+                result.push_back (name + ": hop " + std::to_string (m.XgetModuleHopCount())
+                                  + (m.XareBuffersReleased() ? " released" : " holding"));
+                for (int side = 0; side < 2; ++side)
+                    for (int i = 0; i < (side == 0 ? m.XgetNumberOfInputs() : m.XgetNumberOfOutputs()); ++i)
+                    {
+                        auto* p = side == 0 ? Schematic::in (m, i) : Schematic::out (m, i);
+                        result.push_back (name + (side == 0 ? " in " : " out ") + std::to_string (i) + ": hop "
+                                          + std::to_string (p->XgetHopCount()) + " buffer " + std::to_string (p->XgetIOBuffer())
+                                          + (p->XisIOBufferReleased() ? " released" : " held"));
+                    }
+            }
+            return result;
+        }
+
+        Schematic schematic;
+    };
+
+    // S's buffer has four readers on three hops (A and B, C, D); D's third
+    // input is S's last reader. C's second input and E come and go.
+    const std::vector<Fan::Spec> fanModules { { "S", "", "a" }, { "A", "a", "a" }, { "B", "a", "a" },
+                                              { "C", "aa", "" }, { "D", "aaa", "" } };
+    const std::vector<Fan::Wire> fanWires { { "S", 0, "A", 0 }, { "S", 0, "B", 0 }, { "S", 0, "C", 0 },
+                                            { "A", 0, "C", 1 }, { "B", 0, "D", 0 }, { "A", 0, "D", 1 },
+                                            { "S", 0, "D", 2 } };
+
+    template <class T>
+    std::vector<T> without (std::vector<T> list, const std::function<bool (const T&)>& drop)
+    {
+        list.erase (std::remove_if (list.begin(), list.end(), drop), list.end());
+        return list;
+    }
+}
+
+// A buffer goes back once the count of readers still holding it reaches 0;
+// the count outlives a compile and an edit only where it is still right: a
+// compile after each kind of edit gives what the edited schematic built
+// afresh gives, down to when each buffer went back.
+TEST (XCompilableComponentCompile, HoldingReaderCountsAfterAnEditMatchTheSchematicBuiltAfresh)
+{
+    struct Row
+    {
+        const char* edit;
+        std::function<void (Fan&)> apply;
+        std::vector<Fan::Spec> modules;
+        std::vector<Fan::Wire> wires;
+    };
+    const auto toD2 = [] (const Fan::Wire& w) { return std::string (w.to) == "D" && w.input == 2; };
+    const auto ofC = [] (const Fan::Wire& w) { return std::string (w.to) == "C" || std::string (w.from) == "C"; };
+    const Row rows[] = {
+        { "compiled again", [] (Fan&) {}, fanModules, fanWires },
+        { "a link added to a new reader",
+          [] (Fan& f)
+          {
+              f.add ({ "E", "a", "" });
+              Schematic::link (f.module ("S"), 0, f.module ("E"), 0);
+          },
+          [&]
+          {
+              auto m = fanModules;
+              m.push_back ({ "E", "a", "" });
+              return m;
+          }(),
+          [&]
+          {
+              auto w = fanWires;
+              w.push_back ({ "S", 0, "E", 0 });
+              return w;
+          }() },
+        { "the last reader's link removed",
+          [] (Fan& f)
+          {
+              auto* link = Schematic::in (f.module ("D"), 2)->XgetInputLink();
+              link->XdisconnectAll();
+              delete link;
+          },
+          fanModules, without<Fan::Wire> (fanWires, toD2) },
+        { "the last reader's input point deleted", [] (Fan& f) { f.module ("D").removePoint (true, 2); },
+          { { "S", "", "a" }, { "A", "a", "a" }, { "B", "a", "a" }, { "C", "aa", "" }, { "D", "aa", "" } },
+          without<Fan::Wire> (fanWires, toD2) },
+        { "a reader module removed", [] (Fan& f) { f.remove ("C"); },
+          without<Fan::Spec> (fanModules, [] (const Fan::Spec& s) { return std::string (s.name) == "C"; }),
+          without<Fan::Wire> (fanWires, ofC) },
+        { "a reader module added", [] (Fan& f) { f.add ({ "E", "a", "" }); },
+          [&]
+          {
+              auto m = fanModules;
+              m.push_back ({ "E", "a", "" });
+              return m;
+          }(),
+          fanWires },
+    };
+    for (const auto& row : rows)
+    {
+        Fan fresh (row.modules, row.wires);
+        const auto expected = fresh.compile();
+        Fan edited (fanModules, fanWires);
+        edited.compile();
+        row.apply (edited);
+        EXPECT_EQ (edited.compile(), expected) << row.edit;
+    }
+}
+
+// Within one assignment: S placed and its first reader A too, then a change;
+// the count answers what the links' released marks say, and S's buffer goes
+// back when its last reader is placed.
+TEST (XCompilableComponentCompile, HoldingReadersFollowEachChangeDuringTheAssignment)
+{
+    struct Row
+    {
+        const char* change;
+        std::function<void (Fan&)> apply;
+        int holding;   // of S's output right after the change
+    };
+    const auto placeB = [] (Fan& f)
+    {
+        juce::uint16 audio = 0, logic = 0;
+        f.module ("B").XassignIOBuffer (f.module ("B").XgetModuleHopCount(), audio, logic);
+    };
+    const Row rows[] = {
+        { "none", [] (Fan&) {}, 3 },
+        { "a reader placed", placeB, 2 },
+        { "a new reader linked and marked in use",
+          [] (Fan& f)
+          {
+              f.add ({ "E", "a", "" });
+              dynamic_cast<XCompilableLink*> (Schematic::link (f.module ("S"), 0, f.module ("E"), 0))->XclearReleased();
+          },
+          4 },
+        { "a holding reader's link removed",
+          [] (Fan& f)
+          {
+              auto* link = Schematic::in (f.module ("D"), 2)->XgetInputLink();
+              link->XdisconnectAll();
+              delete link;
+          },
+          2 },
+        { "a holding reader's input point deleted", [] (Fan& f) { f.module ("D").removePoint (true, 2); }, 2 },
+        { "a holding reader module removed", [] (Fan& f) { f.remove ("C"); }, 2 },
+        { "the placed reader's link in use again", [] (Fan& f) { Schematic::outLink (f.module ("S"), 0, 0)->XclearReleased(); }, 4 },
+        { "a holding reader's link released", [] (Fan& f) { Schematic::outLink (f.module ("S"), 0, 2)->XreleaseLink(); }, 2 },
+        { "the output given a buffer again", [] (Fan& f) { Schematic::out (f.module ("S"), 0)->XsetOutputIOBuffer (0x1234); }, 4 },
+        { "the source initialised again", [] (Fan& f) { f.module ("S").XresetCompileState(); }, 0 },
+    };
+    for (const auto& row : rows)
+    {
+        CurrentAllocators allocators;
+        Fan f (fanModules, fanWires);
+        f.schematic.initialise();
+        f.module ("S").XcompileObject();
+        juce::uint16 audio = 0, logic = 0;
+        for (auto* c : f.schematic.document.children)
+            dynamic_cast<XCompilableComponent*> (c)->XsetReadyForAssignment (true);
+        for (const char* name : { "S", "A" })
+            f.module (name).XassignIOBuffer (f.module (name).XgetModuleHopCount(), audio, logic);
+        auto* s = Schematic::out (f.module ("S"), 0);
+        ASSERT_EQ (s->XgetHoldingReaders(), 3) << row.change;
+        row.apply (f);
+        int marked = 0;
+        for (auto* link : s->XgetOutputLinks())
+            marked += dynamic_cast<XCompilableLink*> (link)->XisReleased() ? 0 : 1;
+        EXPECT_EQ (marked, row.holding) << row.change;
+        EXPECT_EQ (s->XgetHoldingReaders(), row.holding) << row.change;
+        EXPECT_EQ (s->XisAllOutputLinkReleased(), row.holding == 0) << row.change;
+        if (row.holding == 0)
+            continue;
+        // Every reader still linked placed: the buffer goes back with the last.
+        FakeCompilableModule::events.clear();
+        for (int hop = 1; hop <= 6; ++hop)
+            for (auto* c : f.schematic.document.children)
+                if (auto* m = dynamic_cast<FakeCompilableModule*> (c); m->XgetName() != "S" && m->XgetName() != "A")
+                    m->XassignIOBuffer (hop, audio, logic);
+        for (auto* link : s->XgetOutputLinks())
+            if (auto* compilable = dynamic_cast<XCompilableLink*> (link); ! compilable->XisReleased())
+                compilable->XreleaseLink();   // a reader never placed (the new one) lets go
+        EXPECT_EQ (s->XgetHoldingReaders(), 0) << row.change;
+        EXPECT_TRUE (s->XisIOBufferReleased()) << row.change;
+        EXPECT_EQ (std::count_if (FakeCompilableModule::events.begin(), FakeCompilableModule::events.end(),
+                                  [] (const std::string& e) { return e.rfind ("give S ", 0) == 0; }),
+                   1) << row.change;
     }
 }
