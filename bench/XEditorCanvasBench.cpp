@@ -86,6 +86,15 @@ namespace
         using XBaseEditor::xapplyMove;
         using XBaseEditor::xmoveEnd;
         using XBaseEditor::xmoveStart;
+
+        // One motion of a user's drag of a selected view: the view's request,
+        // clamped and snapped, posted to the mouse-move filter; then what the
+        // filter's next tick hands back, the delta posted last.
+        void dragMotion (XGUIComponent* view, int dx, int dy)
+        {
+            XguiMoveResizeHandler (view, dx, dy, 0, 0);
+            XmouseFilterEventCallback (XMOUSE_EVENT_MOVE, xlastDelta[0], xlastDelta[1], xlastDelta[2], xlastDelta[3]);
+        }
     };
 
     struct Document
@@ -536,16 +545,25 @@ static void selectedBlockDragged (benchmark::State& state)
                 editor->XguiComponentMultipleSelectRequestHandler (view);
     if (editor->XgetSelectedComponents().size() != numDragged)
         state.SkipWithError ("block not selected");
+    auto* grabbed = editor->XgetSelectedComponents().getFirst();
+    const int startX = grabbed->XgetComponentX();
     int round = 0;
     for (auto _ : state)
     {
         // Out and back on alternate drags, so the block stays where it was.
         const int sign = (round++ % 2 == 0) ? 1 : -1;
+        // As a user's drag: the press starts the move, each motion is a request
+        // the filter delivers, the release ends it.
         editor->xmoveStart();
         for (int step = 1; step <= dragSteps; ++step)
-            editor->xapplyMove (sign * step * 10, sign * step * 10, 0, 0);
+            editor->dragMotion (grabbed, sign * step * 10, sign * step * 10);
         editor->xmoveEnd();
         state.PauseTiming();
+        if (grabbed->XgetComponentX() != (sign > 0 ? startX + dragSteps * 10 : startX))
+        {
+            state.SkipWithError ("the drag did not move the block");
+            break;
+        }
         document().container.XclearUndoBuffer();
         state.ResumeTiming();
     }

@@ -127,10 +127,7 @@ void XBaseEditor::XupdateObjectPropertyPanel (bool editable)
 
     if (! xselectedComponents.isEmpty())
     {
-        juce::Array<XGUIComponent*> views;
-        for (auto* v : xselectedComponents)
-            views.add (v);
-        panel->XshowComponentsProperties (undoable, views, editable, xeditingFlag);
+        panel->XshowSizableViewsProperties (undoable, xselectedComponents.XgetViews(), editable, xeditingFlag);
     }
     else if (! xselectedLinks.isEmpty())
     {

@@ -12,6 +12,7 @@
 #include "ui/views/XGUIComponent.h"
 #include "ui/views/XGUIIO.h"
 #include "ui/views/XGUILink.h"
+#include "ui/views/XGUISizableComponent.h"
 
 namespace
 {
@@ -165,6 +166,25 @@ void XObjectPropertyDisplay::XshowComponentsProperties (XUndoableContainer* cont
     xselection.clear();
     for (auto* v : views)
         xselection.push_back (xselectedOf (v, v));
+    xcollect();
+}
+
+void XObjectPropertyDisplay::XshowSizableViewsProperties (XUndoableContainer* container,
+                                                          const juce::Array<XGUISizableComponent*>& views,
+                                                          bool editMode, bool editing)
+{
+    xreplaceSelection (Source::XCOMPONENTS, container, editMode, editing);
+    xselection.clear();
+    xselection.reserve ((size_t) views.size());
+    for (auto* v : views)
+    {
+        Selected s;
+        s.object = v;
+        s.view = v;
+        s.guard = static_cast<juce::Component*> (v);
+        s.guarded = v != nullptr;
+        xselection.push_back (std::move (s));
+    }
     xcollect();
 }
 

@@ -8,6 +8,7 @@
 
 class XBaseObject;
 class XGUIComponent;
+class XGUISizableComponent;
 class XGUIIO;
 class XGUILink;
 class XUndoableContainer;
@@ -49,6 +50,10 @@ public:
     // sources, then collects every selected object's rows and refreshes.
     void XshowComponentsProperties (XUndoableContainer* container, const juce::Array<XGUIComponent*>& views,
                                     bool editMode, bool editing);
+    // The same for an editor's selected views: being framework components,
+    // they need no search of their classes for the component to guard.
+    void XshowSizableViewsProperties (XUndoableContainer* container, const juce::Array<XGUISizableComponent*>& views,
+                                      bool editMode, bool editing);
     void XshowIOsProperties (XUndoableContainer* container, const juce::Array<XGUIIO*>& views,
                              bool editMode, bool editing);
     void XshowLinksProperties (XUndoableContainer* container, const juce::Array<XGUILink*>& views,

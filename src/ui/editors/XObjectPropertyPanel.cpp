@@ -61,6 +61,14 @@ void XObjectPropertyPanel::XshowComponentsProperties (XUndoableContainer* contai
         display->XshowComponentsProperties (container, views, editMode, editing);
 }
 
+void XObjectPropertyPanel::XshowSizableViewsProperties (XUndoableContainer* container,
+                                                        const juce::Array<XGUISizableComponent*>& views,
+                                                        bool editMode, bool editing)
+{
+    if (display != nullptr)
+        display->XshowSizableViewsProperties (container, views, editMode, editing);
+}
+
 void XObjectPropertyPanel::XshowIOsProperties (XUndoableContainer* container, const juce::Array<XGUIIO*>& views,
                                                bool editMode, bool editing)
 {

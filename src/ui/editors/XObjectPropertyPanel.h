@@ -5,6 +5,7 @@
 
 class XBaseObject;
 class XGUIComponent;
+class XGUISizableComponent;
 class XGUIIO;
 class XGUILink;
 class XObjectPropertyDisplay;
@@ -37,6 +38,8 @@ public:
     // The display's operations; nothing while there is no display.
     void XshowComponentsProperties (XUndoableContainer* container, const juce::Array<XGUIComponent*>& views,
                                     bool editMode, bool editing);
+    void XshowSizableViewsProperties (XUndoableContainer* container, const juce::Array<XGUISizableComponent*>& views,
+                                      bool editMode, bool editing);
     void XshowIOsProperties (XUndoableContainer* container, const juce::Array<XGUIIO*>& views,
                              bool editMode, bool editing);
     void XshowLinksProperties (XUndoableContainer* container, const juce::Array<XGUILink*>& views,

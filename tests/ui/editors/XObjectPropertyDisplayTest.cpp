@@ -240,6 +240,46 @@ TEST_F (XObjectPropertyDisplayTest, ADeletedViewIsSkipped)
     EXPECT_EQ (shownText (display, 1), "C");
 }
 
+// An editor hands its selected views as sizable views: the same rows and
+// values as through the general views, and a view deleted afterwards is
+// skipped when an edit is written back.
+TEST_F (XObjectPropertyDisplayTest, AnEditorsSelectedViewsShowAsViewsAndADeletedOneIsSkipped)
+{
+    struct Case
+    {
+        const char* name;
+        juce::var first, second;
+        juce::String shown;
+    };
+    const std::vector<Case> cases { { "differing", "A", "B", "<-->" }, { "equal", "A", "A", "A" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto kept = std::make_unique<Shown> (std::map<int, juce::var> { { 1, c.first }, { 13, "Dev" } });
+        auto gone = std::make_unique<Shown> (std::map<int, juce::var> { { 1, c.second } });
+        XObjectPropertyDisplay general, sizable;
+        general.XsetDisplayArea (250, 2000);
+        sizable.XsetDisplayArea (250, 2000);
+        general.XshowComponentsProperties (nullptr, viewsOf ({ kept.get(), gone.get() }), true, true);
+        sizable.XshowSizableViewsProperties (nullptr, juce::Array<XGUISizableComponent*> { kept->view.get(), gone->view.get(), nullptr },
+                                             true, true);
+        for (int r = 0; r < XPropertyTable::XNUM_ROWS; ++r)
+        {
+            ASSERT_EQ (sizable.XisRowShown (r), general.XisRowShown (r)) << r;
+            if (general.XisRowShown (r))
+                EXPECT_EQ (shownText (sizable, r), shownText (general, r)) << r;
+        }
+        EXPECT_EQ (shownText (sizable, 1), c.shown);
+
+        gone.reset();
+        commitTyped (sizable, 1, "C");
+        morixtest::settle();
+        EXPECT_EQ (kept->model->values[1].toString(), "C");
+        EXPECT_EQ (shownText (sizable, 1), "C");
+        EXPECT_EQ (shownText (sizable, 13), "Dev");
+    }
+}
+
 TEST_F (XObjectPropertyDisplayTest, TheEditorsOwnObjectAndAnEmptySelection)
 {
     XObjectPropertyDisplay display;
