@@ -428,28 +428,25 @@ void XGUILink::XbeginMove()
     for (auto& thumb : xthumbs)
         if (thumb != nullptr)
             thumb->setVisible (false);
-    xmoveStart.startX = xstartX;
-    xmoveStart.startY = xstartY;
-    xmoveStart.endX = xendX;
-    xmoveStart.endY = xendY;
-    xmoveStart.sourceIndex = xsourceIndex;
-    xmoveStart.destinationIndex = xdestinationIndex;
-    for (int i = 0; i < XMAX_CORNERS; ++i)
-    {
-        xmoveStart.cornerX[i] = xcornerX[i];
-        xmoveStart.cornerY[i] = xcornerY[i];
-    }
     xmoveStart.recorded = true;
     xrouteBeforeMove.route = xshownRoute();
+    // Every corner slot, as the move arithmetic reads them.
+    for (int i = xcornerCount; i < XMAX_CORNERS; ++i)
+    {
+        xrouteBeforeMove.route.bendX[i] = xcornerX[i];
+        xrouteBeforeMove.route.bendY[i] = xcornerY[i];
+    }
     xrouteBeforeMove.ends = xgivenRouteEnds.valid ? xgivenRouteEnds : xcurrentEnds();
     xrouteBeforeMove.valid = true;
 }
 
 void XGUILink::XendMove()
 {
-    bool moved = xstartX != xmoveStart.startX || xstartY != xmoveStart.startY || xendX != xmoveStart.endX;
+    // Without a recorded start the move is taken from the origin, as it always was.
+    const auto before = xmoveStart.recorded ? xrouteBeforeMove.route : XLink::XRoute {};
+    bool moved = xstartX != before.startX || xstartY != before.startY || xendX != before.endX;
     for (int i = 0; i < xcornerCount; ++i)
-        moved = moved || xcornerX[i] != xmoveStart.cornerX[i] || xcornerY[i] != xmoveStart.cornerY[i];
+        moved = moved || xcornerX[i] != before.bendX[i] || xcornerY[i] != before.bendY[i];
     if (moved)
         if (auto* link = XgetLinkModel())
             link->XmarkModified (true);
@@ -467,6 +464,7 @@ void XGUILink::XmoveResizeBy (int dx, int dy, int, int, bool apply)
 {
     if (! xmoveStart.recorded)
         XbeginMove();
+    const auto& start = xrouteBeforeMove.route;
     const int last = xcornerCount - 1;
     bool moved = false;
     for (int i = 0; i < xcornerCount; ++i)
@@ -474,18 +472,18 @@ void XGUILink::XmoveResizeBy (int dx, int dy, int, int, bool apply)
         if (! xcornerSelected[i])
             continue;
         moved = true;
-        xcornerX[i] = xmoveStart.cornerX[i] + dx;
+        xcornerX[i] = start.bendX[i] + dx;
         // The partner on the same vertical segment.
         const int vertical = i % 2 == 0 ? i + 1 : i - 1;
         if (vertical >= 0 && vertical <= last && ! xcornerSelected[vertical])
-            xcornerX[vertical] = xmoveStart.cornerX[vertical] + dx;
+            xcornerX[vertical] = start.bendX[vertical] + dx;
         if (i != 0 && i != last)
         {
-            xcornerY[i] = xmoveStart.cornerY[i] + dy;
+            xcornerY[i] = start.bendY[i] + dy;
             // The partner on the same horizontal segment.
             const int horizontal = i % 2 == 0 ? i - 1 : i + 1;
             if (horizontal >= 0 && horizontal <= last && ! xcornerSelected[horizontal])
-                xcornerY[horizontal] = xmoveStart.cornerY[horizontal] + dy;
+                xcornerY[horizontal] = start.bendY[horizontal] + dy;
         }
     }
     if (xcornerCount > 0)

@@ -333,12 +333,9 @@ protected:
     int xinsertDx = 0, xinsertDy = 0;
     bool xunrecordedDetour = false;
 
+    // Set while a move is under way: its start is xrouteBeforeMove's route.
     struct MoveStart
     {
-        int startX = 0, startY = 0, endX = 0, endY = 0;
-        int sourceIndex = 0, destinationIndex = 0;
-        int cornerX[XMAX_CORNERS] {};
-        int cornerY[XMAX_CORNERS] {};
         bool recorded = false;
     };
     MoveStart xmoveStart;
