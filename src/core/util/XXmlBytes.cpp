@@ -416,7 +416,7 @@ namespace
     }
 }
 
-void XwriteXmlDocumentAsFramework (const juce::XmlElement& root, XXmlByteBuffer& out)
+void XwriteXmlTextAsFramework (const juce::XmlElement& root, XXmlByteBuffer& out)
 {
     appendLiteral (out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     appendLiteral (out, frameworkNewLine);

@@ -130,10 +130,10 @@ bool XwriteXmlBytes (juce::OutputStream& out, const char* text);
 // character references (every character outside its plain set, non-ASCII
 // ones included), and a closing line end. Put at the buffer's end in one
 // pass over the tree, with no write per byte.
-void XwriteXmlDocumentAsFramework (const juce::XmlElement& root, XXmlByteBuffer& out);
+void XwriteXmlTextAsFramework (const juce::XmlElement& root, XXmlByteBuffer& out);
 
 // The elements handed over put at the buffer's end as the bytes
-// XwriteXmlDocumentAsFramework writes for the tree they describe, byte for
+// XwriteXmlTextAsFramework writes for the tree they describe, byte for
 // byte: the declaration and an empty line first, the closing line end when
 // the root closes. No tree is made: a large file is written straight from the
 // values it holds.

@@ -342,7 +342,7 @@ TEST (XXmlBytes, a_document_reads_as_the_framework_writes_it)
         const std::string expected (static_cast<const char*> (framework.getData()), framework.getDataSize());
 
         XXmlByteBuffer buffer;
-        XwriteXmlDocumentAsFramework (*root, buffer);
+        XwriteXmlTextAsFramework (*root, buffer);
         EXPECT_EQ (std::string (buffer.XgetData(), buffer.XgetSize()), expected) << c.name;
     }
 }

@@ -28,7 +28,7 @@ namespace
     std::string treeText (const juce::XmlElement& root)
     {
         XXmlByteBuffer buffer;
-        XwriteXmlDocumentAsFramework (root, buffer);
+        XwriteXmlTextAsFramework (root, buffer);
         return std::string (buffer.XgetData(), buffer.XgetSize());
     }
 
