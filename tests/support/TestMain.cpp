@@ -8,9 +8,14 @@
 #include "net/XNetworkTimerManager.h"
 #include "proxies/XDSPProxyManager.h"
 #include "ui/app/XDisplaySetup.h"
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #if JUCE_LINUX
  #include <X11/Xlib.h>
@@ -89,6 +94,48 @@ namespace
         }
     };
 
+    // A process whose tests have all run but which does not end (the
+    // framework's shutdown waiting on the display, a thread that does not
+    // stop, a static object's destructor) holds its ctest entry until the
+    // entry's timeout and says nothing of where it waits. Once the tests have
+    // run, the process is given two minutes to end; then every thread's stack
+    // is written to the error output (through gdb, where the machine has it)
+    // and the process ends as failed.
+    constexpr int shutdownGraceSeconds = 120;
+
+    void watchShutdown()
+    {
+        std::thread ([] {
+            std::this_thread::sleep_for (std::chrono::seconds (shutdownGraceSeconds));
+            std::fprintf (stderr, "\nThe tests ran, but the process did not end within %d s after them; its threads:\n",
+                          shutdownGraceSeconds);
+            std::fflush (stderr);
+            const auto self = getpid();
+            // Where only a process's ancestors may attach to it, the debugger may too.
+            prctl (PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+            if (access ("/usr/bin/gdb", X_OK) == 0)
+            {
+                char pid[32];
+                std::snprintf (pid, sizeof (pid), "%d", (int) self);
+                const auto child = fork();
+                if (child == 0)
+                {
+                    dup2 (STDERR_FILENO, STDOUT_FILENO);
+                    execl ("/usr/bin/gdb", "gdb", "-nx", "-batch", "-p", pid,
+                           "-ex", "thread apply all bt", (char*) nullptr);
+                    _exit (127);
+                }
+                if (child > 0)
+                {
+                    int status = 0;
+                    waitpid (child, &status, 0);
+                }
+            }
+            std::fflush (stderr);
+            _exit (3);
+        }).detach();
+    }
+
    #if JUCE_LINUX
     // The test processes ctest runs side by side share one virtual display.
     // The framework asks the server about the window that holds the keyboard
@@ -130,5 +177,7 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI framework;
     testing::UnitTest::GetInstance()->listeners().Append (new SandboxListener());
     testing::AddGlobalTestEnvironment (new NetShutdownEnvironment());
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    watchShutdown();
+    return result;
 }

@@ -28,7 +28,20 @@ DISPLAY=":$(cat "$dir/display")"
 export DISPLAY
 "$@"
 status=$?
+# The server ends on SIGTERM at once as a rule; one that is still there ten
+# seconds later is killed, and said so, rather than holding the test's entry.
+# (Until it is waited for, an ended server is a zombie, which kill -0 still finds.)
+running() { [ -r "/proc/$xvfb/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$xvfb/status" 2>/dev/null; }
 kill "$xvfb" 2>/dev/null
+i=0
+while running && [ $i -lt 200 ]; do
+    i=$((i + 1))
+    sleep 0.05
+done
+if running; then
+    echo "own-display.sh: the display server did not end 10 s after SIGTERM; killed" >&2
+    kill -9 "$xvfb" 2>/dev/null
+fi
 wait "$xvfb" 2>/dev/null
 rm -rf "$dir"
 exit $status
