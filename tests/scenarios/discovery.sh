@@ -2,7 +2,11 @@
 # Discovery on the built application against the simulated site
 # (scenario_common.sh: two namespaces, own display, fresh HOME):
 #
-#  1. The window shows; the site's devices send heartbeats.
+#  1. The window shows with the start-up menu (the user asked for it); its
+#     "Start "Dante View"" choice: the network view, since this console
+#     sets its Dante devices up from their network-view tiles (an empty
+#     window with no way on was what the choice showed before). The site's
+#     devices send heartbeats.
 #  2. Within 10 s every device that the shipped libraries define (two
 #     current-family processors, the amplifier, the older-family processor
 #     and its wall panel) has an online tile in the network view, and the
@@ -25,18 +29,28 @@
 # usage: discovery.sh <MorixConsole> <morix_site_sim> <output folder>
 set -u
 . "$(dirname "$0")/scenario_common.sh"
+. "$SCENARIO_DIR/helpers/project_view.sh"
 
 scenario_enter "$@"
 console_start_display
 
 # A user who keeps the log file, so that a failure has the application's reasons.
 DATA="$HOME/.MorixConsole/MorixConsole"
-scenario_write_settings 'LOG_TO_FILE="TRUE"'
+scenario_write_settings 'DISPLAY_STARTUP="TRUE" LOG_TO_FILE="TRUE"'
 
 scenario_start_site
 step "site ready"
 console_start_app "$BIN"
 console_wait_main_window
+
+# --- 1. the start-up menu's Dante choice -------------------------------------------------------
+
+STARTUP='Application Startup$'
+wait_for 1200 shown "$STARTUP" || fail "no start-up dialog within 120 s"
+sleep 0.5
+step "start-up dialog"
+# "Start "Dante View"", the fourth choice (50, 320, 150 x 30 in the dialog).
+click_until 125 335 "$STARTUP" gone "$STARTUP" || fail "Start \"Dante View\" did not close the start-up dialog"
 START=$(date +%s%N)
 CY=$(($(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left Y: *//p') + 24))
 ROW=$((CY + 119))

@@ -380,11 +380,17 @@ void XLumetConsole::XshowNetworkView()
     xsetViewButtons (false);
 }
 
+// This console has no Dante dashboard of its own: the Dante devices are set up
+// from their tiles in the network view ("Dante Device Setup"), so the Dante
+// view shows the network view's panel. Hiding every panel left the user of the
+// start-up menu's Dante choice an empty window with no way on but to quit.
 void XLumetConsole::XshowDanteView()
 {
     viewMode = 1;
-    for (juce::Component* c : { (juce::Component*) networkViewPanel.get(), (juce::Component*) projectViewPanel.get(),
-                                (juce::Component*) componentLibraryPanel, (juce::Component*) propertyPanel })
+    if (networkViewPanel != nullptr)
+        networkViewPanel->setVisible (true);
+    for (juce::Component* c : { (juce::Component*) projectViewPanel.get(), (juce::Component*) componentLibraryPanel,
+                                (juce::Component*) propertyPanel })
         if (c != nullptr)
             c->setVisible (false);
     xsetViewButtons (false);

@@ -23,7 +23,7 @@ TEST_F (ConsoleProjectTest, the_three_views)
     struct Row { void (XLumetConsole::*show)(); int mode; bool network; bool project; juce::uint32 button; juce::uint32 text; };
     const Row rows[] {
         { &XLumetConsole::XshowNetworkView, 0, true, false, 0xffd3d3d3, 0xff555555 },
-        { &XLumetConsole::XshowDanteView, 1, false, false, 0xffd3d3d3, 0xff555555 },
+        { &XLumetConsole::XshowDanteView, 1, true, false, 0xffd3d3d3, 0xff555555 },
         { &XLumetConsole::XshowProjectView, 2, false, true, 0xff808080, 0xff000000 },
     };
     for (bool withProject : { true, false })

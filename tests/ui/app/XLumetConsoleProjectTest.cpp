@@ -58,7 +58,8 @@ TEST_F (ConsoleProjectTest, event_one_shows_the_start_up_dialog_and_its_result_c
         {
             EXPECT_EQ (console->XgetViewMode(), c.viewMode);
             EXPECT_EQ (console->XgetProject() != nullptr, c.withProject);
-            EXPECT_EQ (console->XgetNetworkViewPanel()->isVisible(), c.viewMode == 0);
+            // The Dante choice too: its devices are set up from the network view's tiles.
+            EXPECT_EQ (console->XgetNetworkViewPanel()->isVisible(), c.viewMode != 2);
             // Open: the chooser was cancelled, so the network view shows.
             EXPECT_EQ (choosers.size(), c.value == 2 ? 1u : 0u);
         }
