@@ -51,6 +51,9 @@ void XDSPModuleComponent::XobjectInitialize()
     xthirdPartyList.reset();
     BaseDSPModuleComponent::XobjectInitialize();
     XsetTagTables (XinputTags, XoutputTags, XinOutTags, 9);
+    // A module copied in a schematic is pasted into a schematic: without this
+    // bit the schematic refused every module a user pasted.
+    xsetObjectKindBits (XgetObjectKindBits() | XSCHEMATIC_KIND_BIT);
     if (auto* definition = XgetDSPModuleDefinition())
         if (definition->XisMultiFrequency() && ! definition->XgetFrequencyBands().isEmpty())
             XsetBandCount (definition->XgetFrequencyBands().getFirst());

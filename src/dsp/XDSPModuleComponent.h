@@ -37,6 +37,8 @@ public:
     static constexpr int XROOM_COMBINER_ID = 125;
     // UI text of the coefficient loading row.
     static constexpr int XLOAD_COEFFICIENTS_TEXT = 846;
+    // The kind bit of the objects a DSP schematic takes in a paste.
+    static constexpr int XSCHEMATIC_KIND_BIT = 0x2;
 
     // The element tags of the nine point kinds (local, physical, system; audio, logic, control).
     static const char* const XinputTags[9];
@@ -53,8 +55,8 @@ public:
 
     // --- replaced operations -----------------------------------------------------------------
     // Valid, band count 0, no 3rd-party list, the base initialisation, the
-    // tag tables; a multi-frequency definition's first DSP_FREQUENCY value
-    // as the band count.
+    // tag tables, the schematic's kind bit; a multi-frequency definition's
+    // first DSP_FREQUENCY value as the band count.
     void XobjectInitialize() override;
     // The base clone, the valid flag, the band count and a copy of the 3rd-party list.
     void XobjectClone (XBaseObject* target, bool deep) override;

@@ -23,7 +23,8 @@
 #     Dorvan Input with the arrow keys; PEQ and Level come from the library.
 #     Links dragged point to point, onto views that existed when the
 #     schematic opened: S1 channel 1 -> Dorvan Input -> PEQ -> Level ->
-#     Dorvan Output -> S2 channel 1.
+#     Dorvan Output -> S2 channel 1. The PEQ copied and pasted (Ctrl+C,
+#     Ctrl+V: a second PEQ beside it, no box), the paste undone (Ctrl+Z).
 #  7. A double click on the PEQ opens its parameter panel; its EQ Level dial
 #     is turned.
 #  8. The title bar's save button writes the file again with no message;
@@ -257,6 +258,34 @@ xdotool mousemove $((SX + 700)) $((SY + 600)) sleep 0.2 click 1 sleep 0.3 key Es
 park
 step "wired"
 cp "$SHOT" "$WORK/wired.xwd"
+
+# Ctrl+C and Ctrl+V with the PEQ selected (a click on its title): a second
+# PEQ 20 pixels right of and below the first, its title over the first's
+# body, and no box (a DSP module is pasted into its schematic). Ctrl+Z takes
+# it away again: the schematic as wired.
+PEQ_TITLE=$(pixel "$SHOT" $((SX + 410)) $((SY + 252)))
+[ "$(pixel "$SHOT" $((SX + 430)) $((SY + 272)))" != "$PEQ_TITLE" ] || fail "the PEQ's body has the colour of its title"
+xdotool mousemove $((SX + 410)) $((SY + 256)) sleep 0.3 click 1 sleep 0.5 key ctrl+c sleep 0.3 key ctrl+v
+park
+pasted() { shoot; [ "$(pixel "$SHOT" $((SX + 430)) $((SY + 272)))" = "$PEQ_TITLE" ]; }
+wait_for 30 pasted || { step "PEQ not pasted"; fail "no second PEQ 20 pixels right of and below the first after Ctrl+C, Ctrl+V"; }
+step "PEQ pasted"
+for box in "Warning Detected" "Application Information"; do
+    [ -z "$(visible "$box")" ] || fail "a box '$box' showed at the paste"
+done
+xdotool key ctrl+z
+park
+# Antialiased edges drawn again over part of the canvas may come out one step
+# lighter or darker than in the whole repaint of the wired screenshot: pixels
+# within 2 % of each other count as the same.
+as_wired() {
+    shoot
+    convert "$SHOT" -crop "$CANVAS" +repage "$WORK/canvas_now.png" \
+        && convert "$WORK/wired.xwd" -crop "$CANVAS" +repage "$WORK/canvas_wired.png" \
+        && [ "$(compare -metric AE -fuzz 2% "$WORK/canvas_now.png" "$WORK/canvas_wired.png" null: 2>&1)" = "0" ]
+}
+wait_for 30 as_wired || { step "paste not undone"; fail "the schematic is not as wired after Ctrl+Z undid the paste"; }
+step "paste undone"
 
 # --- 7. the PEQ's level -----------------------------------------------------------------------------
 
