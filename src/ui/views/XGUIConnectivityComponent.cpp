@@ -15,6 +15,28 @@ namespace
     {
         return juce::isPositiveAndBelow (index, points.size()) ? points.getUnchecked (index) : nullptr;
     }
+
+    // Asks for an object's memory ahead of its use. Making or deleting a
+    // point view reads and writes its model point (and, when deleting, the
+    // view itself) in several places; the points of a large design lie far
+    // apart in memory and are rarely in the cache, so the walk over a side
+    // asks for the next point while it works on this one.
+    template <class Object>
+    void fetchAhead (const Object* object)
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        if (object == nullptr)
+            return;
+        const auto* bytes = reinterpret_cast<const char*> (object);
+        // Without this the compiler drops a prefetch whose address it had to
+        // read from memory first.
+        asm volatile ("" : "+r"(bytes));
+        for (size_t offset = 0; offset < sizeof (Object); offset += 64)
+            __builtin_prefetch (bytes + offset, 1, 3);
+#else
+        juce::ignoreUnused (object);
+#endif
+    }
 }
 
 XGUIConnectivityComponent::XGUIConnectivityComponent (XComponent* model) : XGUINamedComponent (model)
@@ -29,15 +51,25 @@ XGUIConnectivityComponent::~XGUIConnectivityComponent()
 void XGUIConnectivityComponent::xdeletePointViews()
 {
     // Links first, while every point of both sides can still be found.
-    xforEachPointView ([] (XGUIIO& point) { point.XdisconnectLinks(); });
+    xforEachPointView ([] (XGUIIO& point) {
+        if (point.XhasLinks())
+            point.XdisconnectLinks();
+    });
     for (auto* side : { &xinputPoints, &xoutputPoints })
     {
         // The framework takes a deleted component out of its parent; taking
         // each point out first would only tell a point about to go that its
         // place changed.
-        for (int i = 0; i < juce::jmin (XMAX_POINTS, side->size()); ++i)
+        const int count = juce::jmin (XMAX_POINTS, side->size());
+        for (int i = 0; i < count; ++i)
             if (auto* point = side->getUnchecked (i))
             {
+                if (i + 1 < count)
+                    if (auto* next = side->getUnchecked (i + 1))
+                    {
+                        fetchAhead (next);
+                        fetchAhead (next->XgetIOModel());
+                    }
                 point->XremoveIOListener (this);
                 delete point;
             }
@@ -89,9 +121,15 @@ void XGUIConnectivityComponent::XobjectInitialize()
     xinputPoints.ensureStorageAllocated (xnumInputs);
     xoutputPoints.ensureStorageAllocated (xnumOutputs);
     for (int i = 0; i < xnumInputs; ++i)
+    {
+        fetchAhead (i + 1 < xnumInputs ? model->XgetInputPoint (i + 1) : model->XgetOutputPoint (0));
         xinputPoints.add (xmakePointView (model->XgetInputPoint (i)));
+    }
     for (int i = 0; i < xnumOutputs; ++i)
+    {
+        fetchAhead (i + 1 < xnumOutputs ? model->XgetOutputPoint (i + 1) : nullptr);
         xoutputPoints.add (xmakePointView (model->XgetOutputPoint (i)));
+    }
 
     xupdateMinimumSize();
     XGUINamedComponent::XobjectInitialize();

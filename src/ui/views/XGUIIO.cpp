@@ -47,7 +47,7 @@ XGUIIO::XGUIIO (XIO* model, XModelChanges changes) : XGUIComponent (model, chang
 XGUIIO::~XGUIIO()
 {
     xforgetInDrag (this);
-    if (! xoutputLinks.isEmpty() || ! xinOutSourceLinks.isEmpty() || xinputLink != nullptr || ! xinOutDestLinks.isEmpty())
+    if (XhasLinks())
         XdisconnectLinks();
     if (auto* model = XgetIOModel())
         model->XremoveListener (this);
@@ -75,7 +75,9 @@ XGUILink* XGUIIO::xmakeLinkView (XLink* link)
 void XGUIIO::XobjectInitialize()
 {
     setMouseCursor (XgetStandardCursor (juce::MouseCursor::PointingHandCursor));
-    XdisconnectLinks();
+    // A point being made has none.
+    if (XhasLinks())
+        XdisconnectLinks();
     // A point made with a parent object is made by a connectable view, whose
     // layout gives it its size and its place in one move (the view's refresh
     // sees to it); only a point on its own takes its size here.

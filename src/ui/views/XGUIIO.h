@@ -108,6 +108,11 @@ public:
     const juce::Array<XGUILink*>& XgetInOutSourceLinks() const { return xinOutSourceLinks; }
     const juce::Array<XGUILink*>& XgetInOutDestLinks() const { return xinOutDestLinks; }
     XGUILink* XgetInputLink() const { return xinputLink; }
+    // Whether any link view leaves or arrives at the point.
+    bool XhasLinks() const
+    {
+        return ! xoutputLinks.isEmpty() || ! xinOutSourceLinks.isEmpty() || xinputLink != nullptr || ! xinOutDestLinks.isEmpty();
+    }
 
     // --- model links ---------------------------------------------------------------------------
     bool XcreateNewOutputLink (juce::uint16 sourceId, int sourceNumber, juce::uint16 destinationId, int destinationNumber);

@@ -185,6 +185,54 @@ TEST_F (XGUIIOPoints, link_bookkeeping_with_its_log_texts_and_levels)
     }
 }
 
+// A point lets go of (deletes) its link views whichever list holds them, on
+// a second initialisation and when its connectable view is deleted, also
+// when the only link is one that arrives.
+TEST_F (XGUIIOPoints, a_point_lets_go_of_a_link_of_any_list_when_initialised_again_or_deleted)
+{
+    struct WatchedLink : XGUILink
+    {
+        explicit WatchedLink (bool& goneFlag) : XGUILink (nullptr), gone (goneFlag) {}
+        ~WatchedLink() override { gone = true; }
+        bool& gone;
+    };
+    struct Row
+    {
+        const char* kind;
+        bool (XGUIIO::*add) (XGUILink*);
+    };
+    const Row rows[] = {
+        { "output", &XGUIIO::XaddOutputLink },
+        { "in-out source", &XGUIIO::XaddInOutSourceLink },
+        { "input", &XGUIIO::XaddInputLink },
+        { "in-out destination", &XGUIIO::XaddInOutDestLink },
+    };
+    int made = 0;
+    for (const auto& row : rows)
+        for (const bool deleteView : { false, true })
+        {
+            SCOPED_TRACE (std::string (row.kind) + (deleteView ? ", view deleted" : ", initialised again"));
+            auto& m = module ("m" + std::to_string (++made), "p", "p");
+            auto& view = viewOf (m);
+            auto& point = *view.XgetInputPointView (0);
+            EXPECT_FALSE (point.XhasLinks());
+            bool gone = false;
+            (point.*row.add) (new WatchedLink (gone));
+            EXPECT_TRUE (point.XhasLinks());
+            if (deleteView)
+            {
+                dropView (view);
+                EXPECT_TRUE (gone);
+                continue;
+            }
+            point.XobjectInitialize();
+            EXPECT_TRUE (gone);
+            EXPECT_FALSE (point.XhasLinks());
+            EXPECT_TRUE (point.XgetOutputLinks().isEmpty() && point.XgetInOutSourceLinks().isEmpty()
+                         && point.XgetInOutDestLinks().isEmpty() && point.XgetInputLink() == nullptr);
+        }
+}
+
 TEST_F (XGUIIOPoints, the_connectable_view_relays_link_bookkeeping_by_index)
 {
     auto& m = module ("m", "pP", "p");
