@@ -172,7 +172,16 @@ juce::int64 XDSPBernowParameterID::xcomputeKey (bool recomputePackedAddress)
     if (xprotocolType != kProtocolBinary)
     {
         XupdateTargetPath();
-        xcachedKey = xtargetPath.hashCode64();
+        // The path is rebuilt only when a field changed, but the key is asked
+        // for again and again (binding, remapping, the proxy lookups): the
+        // hash of the text last hashed is kept with it. Text that still has
+        // the kept text's characters (a shared copy) is that text.
+        if (xtargetPath.getCharPointer().getAddress() != xhashedPath.getCharPointer().getAddress())
+        {
+            xhashedPathKey = xtargetPath.hashCode64();
+            xhashedPath = xtargetPath;
+        }
+        xcachedKey = xhashedPathKey;
         return xcachedKey;
     }
 

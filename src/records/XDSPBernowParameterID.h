@@ -117,4 +117,7 @@ private:
     juce::uint16 xpathModuleID = 0;
     juce::uint8 xpathBytes[4] {};
     int xpathProcessorType = 0;
+    // The target path last hashed for a key, and its hash.
+    juce::String xhashedPath;
+    juce::int64 xhashedPathKey = juce::String().hashCode64();
 };

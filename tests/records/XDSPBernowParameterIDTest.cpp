@@ -208,6 +208,40 @@ TEST (XDSPBernowParameterID, ChangedFieldsGiveANewPathAndKeyOnlyThroughXgetPacke
     }
 }
 
+// The hash of the path last hashed is kept: every key asked for after any
+// step is still the hash of the path the id has then, also when a later
+// path has the characters of an earlier one.
+TEST (XDSPBernowParameterID, AKeptPathHashFollowsEveryNewPath)
+{
+    auto id = make ({ 1, 1, "LOGIC_01", 12, 0, 0, 3, 0, 1, 7 });
+    auto other = make ({ 1, 1, "Gain", 4, 0, 0, 1, 2, 3, 4 });
+    const struct { const char* what; std::function<void (XDSPBernowParameterID&)> step; } steps[] = {
+        { "asked twice", [] (auto&) {} },
+        { "channel", [] (auto& i) { i.XsetChannelID (9); } },
+        { "channel back", [] (auto& i) { i.XsetChannelID (0); } },
+        { "binary protocol", [] (auto& i) { i.XsetDSPType (0); } },
+        { "text again", [] (auto& i) { i.XsetDSPType (1); } },
+        { "parsed path", [] (auto& i) { ASSERT_TRUE (i.XparseTargetPath ("/DSP/EQ_3/7/2/1/0/5")); } },
+        { "parsed back", [] (auto& i) { ASSERT_TRUE (i.XparseTargetPath ("/CTL/LOGIC_01/12/3/0/1/7")); } },
+        { "copied", [&other] (auto& i) { i.XcopyFrom (other.get()); } },
+        { "processor type", [] (auto& i) { i.XsetProcessorType (2); } },
+    };
+    for (const auto& s : steps)
+    {
+        s.step (*id);
+        for (int ask = 0; ask < 2; ++ask)
+        {
+            const auto packed = id->XgetPackedID();
+            // The binary key is no path hash; the text key is that of a fresh copy of the path's text.
+            if (id->XgetDSPType() == 1)
+                EXPECT_EQ (packed, juce::String (id->XgetTargetPath().toRawUTF8()).hashCode64()) << s.what;
+            else
+                EXPECT_NE (packed, juce::String (id->XgetTargetPath().toRawUTF8()).hashCode64()) << s.what;
+            EXPECT_EQ (id->XgetCachedPackedID(), packed) << s.what;
+        }
+    }
+}
+
 TEST (XDSPBernowParameterID, ProtocolTwoHashesTheHeldPathAndNeverRebuildsIt)
 {
     auto id = make ({ 1, 1, "LOGIC_01", 12, 0, 0, 3, 0, 1, 7 });

@@ -65,7 +65,10 @@ void XControlSliderThumb::XsetThumbSize (int width, int height)
     xwidth = width;
     xheight = height;
     const auto position = getPosition();
-    setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height)));
+    if (xowner != nullptr && getParentComponent() == static_cast<juce::Component*> (xowner))
+        xrectanglePending = true;
+    else
+        xapplyRectangle();
     setBounds (position.x, position.y, width, height);
     const auto w = (float) width, h = (float) height;
     xarrow.clear();
@@ -74,6 +77,37 @@ void XControlSliderThumb::XsetThumbSize (int width, int height)
     else if (xtype == 13)
         xarrow.addTriangle (5.0f, 5.0f, w - 5.0f, 5.0f, w / 2.0f, h - 5.0f);
     repaint();
+}
+
+void XControlSliderThumb::xapplyRectangle()
+{
+    xrectanglePending = false;
+    setRectangle (xsizedRectangle());
+}
+
+juce::Parallelogram<float> XControlSliderThumb::xsizedRectangle() const
+{
+    return juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, (float) xwidth, (float) xheight));
+}
+
+// What the drawable gives once the pending rectangle is set: an unchanged
+// rectangle keeps its path, a new one is rebuilt as a plain rectangle (no
+// corners, no stroke).
+juce::Rectangle<float> XControlSliderThumb::getDrawableBounds() const
+{
+    if (xrectanglePending && getRectangle() != xsizedRectangle())
+        return { 0.0f, 0.0f, (float) xwidth, (float) xheight };
+    return juce::DrawableRectangle::getDrawableBounds();
+}
+
+juce::Path XControlSliderThumb::getOutlineAsPath() const
+{
+    if (! xrectanglePending || getRectangle() == xsizedRectangle())
+        return juce::DrawableRectangle::getOutlineAsPath();
+    juce::Path outline;
+    outline.addRectangle (0.0f, 0.0f, (float) xwidth, (float) xheight);
+    outline.applyTransform (getTransform());
+    return outline;
 }
 
 void XControlSliderThumb::XsetThumbPosition (int x, int y)
@@ -112,6 +146,8 @@ void XControlSliderThumb::parentHierarchyChanged()
 {
     if (xowner == nullptr || getParentComponent() != static_cast<juce::Component*> (xowner))
     {
+        if (xrectanglePending)
+            xapplyRectangle();
         juce::DrawableRectangle::parentHierarchyChanged();
         return;
     }

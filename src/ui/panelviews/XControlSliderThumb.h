@@ -38,7 +38,13 @@ public:
     static bool XisValidType (int type);
 
     void XsetNonControllable (bool nonControllable);
-    // Types 12 and 13 also rebuild their triangle.
+    // Types 12 and 13 also rebuild their triangle. Inside its owner the
+    // thumb keeps the drawable's rectangle (0, 0, width, height) as pending:
+    // the drawable would rebuild its path and place itself against its
+    // parent, asking the owner's whole class tree whether it is a drawable
+    // group, only for the owner's layout to place it again. The rectangle is
+    // set when the thumb leaves its owner, and the drawable's bounds and
+    // outline answer for it meanwhile.
     void XsetThumbSize (int width, int height);
     void XsetThumbPosition (int x, int y);
     void XsetSelected (bool selected);
@@ -68,6 +74,8 @@ public:
     // is known without asking the parent's type at every change of the
     // hierarchy above it, and the thumb stays where the owner placed it.
     void parentHierarchyChanged() override;
+    juce::Rectangle<float> getDrawableBounds() const override;
+    juce::Path getOutlineAsPath() const override;
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
@@ -78,12 +86,16 @@ private:
     void xpaintCap (juce::Graphics& g, bool vertical);
     void xpaintKnob (juce::Graphics& g, bool coloured);
     void xpaintOverlay (juce::Graphics& g);
+    // Sets the pending rectangle on the drawable.
+    void xapplyRectangle();
+    juce::Parallelogram<float> xsizedRectangle() const;
 
     const int xtype;
     XGUIControlComponent* const xowner;   // not owned; owns this thumb
     bool xnonControllable = false;
     int xwidth = 0;
     int xheight = 0;
+    bool xrectanglePending = false;
     bool xdragging = false;
     bool xfirstDrag = false;
     bool xselected = false;

@@ -106,6 +106,7 @@ void XGUIControlDialComponent::xdeleteChildren()
     xlist.reset();
     xknob.reset();
     xlabel.reset();
+    xwithLabel = false;
 }
 
 void XGUIControlDialComponent::XobjectInitialize()
@@ -157,8 +158,9 @@ void XGUIControlDialComponent::XobtainDataFromModel()
             rebuild = true;
     }
     XGUIControlComponent::XobtainDataFromModel();
+    xlabelColour = xtextColour;
     if (xlabel != nullptr)
-        xlabel->setColour (juce::Label::textColourId, xtextColour);
+        xlabel->setColour (juce::Label::textColourId, xlabelColour);
     if (rebuild)
     {
         XupdateControlChildren();
@@ -167,10 +169,14 @@ void XGUIControlDialComponent::XobtainDataFromModel()
         else
             xlayout();
     }
-    else if (xlabel != nullptr)
+    else if (xwithLabel)
     {
         if (auto* control = XgetControlModel())
-            xlabel->setFont (XgetViewFont ((float) control->XgetFontSize()));
+        {
+            xlabelFont = XgetViewFont ((float) control->XgetFontSize());
+            if (xlabel != nullptr)
+                xlabel->setFont (xlabelFont);
+        }
     }
     xsetLabelEditable();
     xlastListValue = XNO_LIST_VALUE;
@@ -181,8 +187,57 @@ void XGUIControlDialComponent::XobtainDataFromModel()
 
 void XGUIControlDialComponent::xsetLabelEditable()
 {
+    xlabelEditable = ! xlabelLocked && ! xreadOnly;
     if (xlabel != nullptr)
-        xlabel->setEditable (false, ! xlabelLocked && ! xreadOnly, false);
+        xlabel->setEditable (false, xlabelEditable, false);
+}
+
+XClickableLabel* XGUIControlDialComponent::XgetValueLabel()
+{
+    xmakeValueLabel();
+    return xlabel.get();
+}
+
+void XGUIControlDialComponent::xmakeValueLabel()
+{
+    if (! xwithLabel || xlabel != nullptr)
+        return;
+    xlabelWanted = true;
+    // Set up in full before it has a parent, so that no step repaints the dial.
+    xlabel = std::make_unique<XClickableLabel>();
+    xlabel->setFont (xlabelFont);
+    xlabel->setColour (juce::Label::textColourId, xlabelColour);
+    xlabel->setJustificationType (juce::Justification::centred);
+    xlabel->setText (xlabelText, juce::dontSendNotification);
+    xlabel->addListener (this);
+    xlabel->XaddListener (this);
+    xlabel->setEditable (false, xlabelEditable, false);
+    xlabel->setBounds (xlabelBounds);
+    xlabel->setVisible (true);
+    // Where the rebuild puts it: under the knob or the step buttons, over the
+    // level bar of type 8 (which goes to the back).
+    int index = -1;
+    if (auto* lowest = xknob != nullptr ? xknob.get() : xup.get())
+        index = getIndexOfChildComponent (lowest);
+    else if (xbar != nullptr)
+        index = getIndexOfChildComponent (xbar.get()) + 1;
+    addChildComponent (xlabel.get(), index);
+}
+
+void XGUIControlDialComponent::mouseEnter (const juce::MouseEvent& e)
+{
+    // The pointer may reach the label's area next: the label takes it there.
+    xmakeValueLabel();
+    XGUIControlComponent::mouseEnter (e);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> XGUIControlDialComponent::createAccessibilityHandler()
+{
+    // A screen reader finds the label among the dial's children; the dial
+    // itself answers as any component does (no view class above it answers
+    // otherwise).
+    xmakeValueLabel();
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::unspecified);
 }
 
 void XGUIControlDialComponent::xapplyReadOnly()
@@ -212,18 +267,13 @@ void XGUIControlDialComponent::XupdateControlChildren()
         addAndMakeVisible (made.get());
         return made;
     };
-    const bool withLabel = xdialType >= 1 && xdialType <= 11 && xdialType != 7;
-    if (withLabel)
+    xwithLabel = xdialType >= 1 && xdialType <= 11 && xdialType != 7;
+    if (xwithLabel)
     {
-        xlabel = std::make_unique<XClickableLabel>();
-        xlabel->setFont (XgetViewFont (control != nullptr ? (float) control->XgetFontSize() : 15.0f));
-        xlabel->setColour (juce::Label::textColourId, xtextColour);
-        xlabel->setJustificationType (juce::Justification::centred);
-        xlabel->setText (control != nullptr ? control->XgetValueText() : juce::String(), juce::dontSendNotification);
-        xlabel->addListener (this);
-        xlabel->XaddListener (this);
+        xlabelFont = XgetViewFont (control != nullptr ? (float) control->XgetFontSize() : 15.0f);
+        xlabelColour = xtextColour;
+        xlabelText = control != nullptr ? control->XgetValueText() : juce::String();
         xsetLabelEditable();
-        addAndMakeVisible (xlabel.get());
     }
     switch (xdialType)
     {
@@ -255,6 +305,8 @@ void XGUIControlDialComponent::XupdateControlChildren()
         case 11: xknob = thumb (20); break;
         default: break;
     }
+    if (xlabelWanted)
+        xmakeValueLabel();
     XGUIControlComponent::XupdateControlChildren();
 }
 
@@ -439,6 +491,8 @@ juce::Rectangle<float> XGUIControlDialComponent::XgetFrame() const
 
 void XGUIControlDialComponent::paint (juce::Graphics& g)
 {
+    // A dial on the screen has its label; made now, it paints after this.
+    xmakeValueLabel();
     XGUIControlComponent::paint (g);
     auto* control = XgetControlModel();
     if (control == nullptr)

@@ -21,6 +21,13 @@ class XControlDialComponent;
 //
 // In the operating mode every new value goes to the control's value path
 // (XupdateNetworkDSPValue); the view follows the control's value on paint.
+//
+// A front panel builds hundreds of dials on pages long before they are
+// shown, so the value label (a framework label, editable, the first child
+// under the thumbs) is made when it is first needed: when the dial first
+// paints (the label then paints in the same pass), when the mouse enters the
+// dial, when a screen reader asks for the dial, or when XgetValueLabel is
+// called. Once made, a rebuild of the children makes it again at once.
 // Ranges are worked in 64 bits: the unset range (-2147483647 .. 2147483647)
 // does not overflow, a range of no width puts every knob at the minimum and
 // maps no drag, and a step of 0 or less builds the list with step 1.
@@ -55,6 +62,8 @@ public:
     void XupdateControlChildren() override;
     void resized() override;
     void paint (juce::Graphics& g) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void XoperatingMouseDown (const juce::MouseEvent& e) override;
     void XoperatingMouseUp (const juce::MouseEvent& e) override;
     void XperformThumbAction (int thumbType, int action, int dx, int dy, int thumbIndex) override;
@@ -80,7 +89,10 @@ public:
     juce::Rectangle<int> XgetKnobBounds() const { return xknobBounds; }
     juce::Colour XgetKnobColour() const { return xknobColour; }
     juce::Colour XgetTrackColour() const { return xtrackColour; }
-    XClickableLabel* XgetValueLabel() const { return xlabel.get(); }
+    // The value label, made now if the dial type has one and it was not made yet.
+    XClickableLabel* XgetValueLabel();
+    // Whether the value label has been made.
+    bool XhasMadeValueLabel() const { return xlabel != nullptr; }
     XControlSliderThumb* XgetKnob() const { return xknob.get(); }
     XControlComboBox* XgetList() const { return xlist.get(); }
     XControlSliderThumb* XgetUpButton() const { return xup.get(); }
@@ -101,6 +113,8 @@ private:
     void xlayout();
     void xapplyReadOnly();
     void xsetLabelEditable();
+    // Makes the value label, set up as the rebuild would have set it up.
+    void xmakeValueLabel();
     juce::int64 xrange() const { return (juce::int64) xmaximum - xminimum; }
     // The control's current value within [minimum, maximum].
     juce::int64 xclampedValue() const;
@@ -127,6 +141,15 @@ private:
     juce::Colour xknobColour { XDEFAULT_KNOB_COLOUR };
     juce::Colour xtrackColour { XDEFAULT_TRACK_COLOUR };
     std::unique_ptr<XClickableLabel> xlabel;
+    // The dial type has a value label (made or not yet); until it is made,
+    // what the rebuild and the data read since would have given it.
+    bool xwithLabel = false;
+    juce::String xlabelText;
+    juce::Font xlabelFont;
+    juce::Colour xlabelColour;
+    bool xlabelEditable = false;
+    // The label was made once: rebuilds make it at once.
+    bool xlabelWanted = false;
     std::unique_ptr<XControlSliderThumb> xknob;
     std::unique_ptr<XControlComboBox> xlist;
     std::unique_ptr<XControlSliderThumb> xup;

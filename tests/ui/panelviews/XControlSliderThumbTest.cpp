@@ -433,6 +433,46 @@ TEST_F (SliderThumb, a_change_of_hierarchy_keeps_the_thumb_in_its_owner_and_plac
     }
 }
 
+// Sized inside its owner, a thumb answers for the drawable's rectangle it
+// has not set yet (bounds, outline) as a plain drawable rectangle of that
+// size does, and once it leaves the owner, for a drawable group or for no
+// parent, it is placed as that drawable is.
+TEST_F (SliderThumb, a_thumb_sized_in_its_owner_answers_and_is_placed_elsewhere_as_a_drawable_of_its_size)
+{
+    const struct { int type, x, y, w, h; } rows[] = {
+        { 9, 3, 3, 40, 40 }, { 10, 87, 3, 10, 54 }, { 12, 3, 3, 18, 34 }, { 18, 20, 30, 64, 25 }, { 8, 5, 6, 0, 0 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << "type " << row.type << " " << row.w << " x " << row.h);
+        XControlSliderThumb thumb (row.type, &owner, false);
+        owner.addAndMakeVisible (thumb);
+        thumb.XsetThumbPosition (row.x, row.y);
+        // Sized twice, as a layout at another size and then at the final one does.
+        thumb.XsetThumbSize (row.w + 7, row.h + 3);
+        thumb.XsetThumbSize (row.w, row.h);
+        EXPECT_EQ (thumb.getBounds(), juce::Rectangle<int> (row.x, row.y, row.w, row.h));
+
+        juce::DrawableRectangle plain;
+        plain.setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, (float) row.w, (float) row.h)));
+        EXPECT_EQ (thumb.getDrawableBounds(), plain.getDrawableBounds());
+        EXPECT_EQ (thumb.getOutlineAsPath().getBounds(), plain.getOutlineAsPath().getBounds());
+        EXPECT_TRUE (thumb.getOutlineAsPath() == plain.getOutlineAsPath()) << thumb.getOutlineAsPath().toString();
+
+        // Into a drawable group beside the plain drawable at the same place.
+        plain.setBounds (thumb.getBounds());
+        juce::DrawableComposite group;
+        group.addAndMakeVisible (thumb);
+        group.addAndMakeVisible (plain);
+        EXPECT_EQ (thumb.getBounds(), plain.getBounds());
+        EXPECT_EQ (thumb.getRectangle(), plain.getRectangle());
+        group.removeChildComponent (&thumb);
+        group.removeChildComponent (&plain);
+        EXPECT_EQ (thumb.getBounds(), plain.getBounds());
+        EXPECT_EQ (thumb.getDrawableBounds(), plain.getDrawableBounds());
+    }
+}
+
 // The framework's list makes a new text label at every change of the
 // hierarchy above it; this one only when the look-and-feel it inherits
 // changes, and the label is still made by the look-and-feel in force.

@@ -4,6 +4,7 @@
 #include "PanelViewsFixture.h"
 #include "panels/controls/XControlDialComponent.h"
 #include "ui/panelviews/XGUIControlDialComponent.h"
+#include <functional>
 
 using namespace panelviewtest;
 
@@ -36,6 +37,19 @@ namespace
             auto view = addedView<RecordingDial> (&dial, canvas);
             view->XsetDisplayMode (1, false);
             morixtest::settle();
+            return view;
+        }
+        // A view made as addedView makes it, in a parent on no window, as a
+        // front panel builds its pages before they are shown (on a window,
+        // every move or resize asks the view for its screen-reader answer).
+        std::unique_ptr<RecordingDial> unshownView (Dial& dial, juce::Component& parent)
+        {
+            auto view = std::make_unique<RecordingDial> (&dial);
+            view->XsetParent (&canvas);
+            view->XobjectInitialize();
+            parent.addAndMakeVisible (view.get());
+            view->XaddComponentListener (&canvas);
+            view->XrefreshFromModel();
             return view;
         }
         static juce::String typed (int type, const juce::String& more = "MIN=\"0\" MAX=\"100\" STEP=\"1\"")
@@ -240,6 +254,162 @@ TEST_F (DialView, children_of_each_type)
             EXPECT_EQ (view->XgetBar()->XgetType(), 11);
         if (row.steps)
             EXPECT_EQ (view->XgetUpButton()->XgetType() * 100 + view->XgetDownButton()->XgetType(), 1213);
+    }
+}
+
+// The value label is made when the dial first paints (or is asked for it):
+// a dial whose label was made right after its rebuild, as every dial's was,
+// and one whose label its first paint makes look the same and end with the
+// same label, whatever was read in between.
+TEST_F (DialView, a_label_made_at_the_first_paint_is_the_label_the_rebuild_made)
+{
+    const struct
+    {
+        const char* name;
+        int type, w, h;
+        const char* attributes;
+        int value;
+        // Applied to both dials after the one label was made.
+        std::function<void (Dial&, RecordingDial&)> then;
+    } cases[] = {
+        { "knob", 1, 100, 120, "MIN=\"0\" MAX=\"100\" STEP=\"1\" F_SIZE=\"18\" TEXT_COLOR=\"yellow\"", 40, {} },
+        { "knob at its minimum text", 1, 100, 120, "MIN=\"0\" MAX=\"100\" STEP=\"1\" MIN_LABEL=\"Off\"", 0, {} },
+        { "vertical slider", 2, 80, 200, "MIN=\"0\" MAX=\"100\" STEP=\"1\" COMP_COLOR=\"DarkGrey\" TEXT_COLOR=\"White\"", 70, {} },
+        { "horizontal slider", 3, 200, 80, "MIN=\"-50\" MAX=\"50\" STEP=\"1\"", 10, {} },
+        { "vertical bar", 4, 100, 60, "MIN=\"0\" MAX=\"100\" STEP=\"1\"", 55, {} },
+        { "step buttons", 5, 120, 40, "MIN=\"0\" MAX=\"100\" STEP=\"5\" F_SIZE=\"12\"", 25, {} },
+        { "step buttons with speeds", 6, 120, 60, "MIN=\"0\" MAX=\"100\" STEP=\"1\"", 99, {} },
+        { "horizontal bar under its label", 8, 150, 40, "MIN=\"0\" MAX=\"100\" STEP=\"1\" TEXT_COLOR=\"red\"", 60, {} },
+        { "coloured knobs", 9, 80, 200, "MIN=\"0\" MAX=\"100\" STEP=\"1\" KNOB_COLOR=\"blue\"", 30, {} },
+        { "coloured slider", 10, 200, 80, "MIN=\"0\" MAX=\"100\" STEP=\"1\"", 30, {} },
+        { "coloured round knob", 11, 100, 120, "MIN=\"0\" MAX=\"100\" STEP=\"1\" NON_CONTROLLABLE=\"TRUE\"", 80, {} },
+        { "locked", 1, 100, 120, "MIN=\"0\" MAX=\"100\" STEP=\"1\" NO_TEXT_INPUT=\"TRUE\"", 10, {} },
+        { "font and colour read again", 1, 100, 120, "MIN=\"0\" MAX=\"100\" STEP=\"1\" F_SIZE=\"12\"", 20,
+          [] (Dial& dial, RecordingDial& view) {
+              dial.XsetFontSize (22);
+              dial.XsetPropertyValue (9, "orange");   // TEXT_COLOR
+              view.XrefreshFromModel();
+          } },
+        { "a new value", 3, 200, 80, "MIN=\"0\" MAX=\"100\" STEP=\"1\"", 10,
+          [] (Dial& dial, RecordingDial& view) {
+              dial.putValue (90);
+              view.XrefreshFromModel();
+          } },
+        { "resized", 2, 80, 200, "MIN=\"0\" MAX=\"100\" STEP=\"1\"", 50,
+          [] (Dial&, RecordingDial& view) { view.setSize (60, 150); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Dial early, late;
+        const auto attributes = typed (c.type, c.attributes);
+        for (auto* dial : { &early, &late })
+        {
+            load (*dial, attributes);
+            // A parameter, so that the label has a value text to show.
+            auto id = levelId();
+            ASSERT_TRUE (dial->XaddDSPParameterID (id));
+            dial->XupdateDSPParameterCache();
+            dial->XsetBounds (100, 50, c.w, c.h);
+            dial->putValue (c.value);
+        }
+        juce::Component page;
+        page.setBounds (0, 0, 400, 400);
+        auto earlyView = unshownView (early, page);
+        ASSERT_NE (earlyView->XgetValueLabel(), nullptr);
+        auto lateView = unshownView (late, page);
+        for (auto [dial, view] : { std::pair (&early, earlyView.get()), std::pair (&late, lateView.get()) })
+        {
+            view->XsetDisplayMode (1, false);
+            if (c.then)
+                c.then (*dial, *view);
+        }
+        ASSERT_FALSE (lateView->XhasMadeValueLabel());
+
+        const auto earlyImage = render (*earlyView);
+        const auto lateImage = render (*lateView);
+        ASSERT_TRUE (lateView->XhasMadeValueLabel());
+        ASSERT_EQ (earlyImage.getBounds(), lateImage.getBounds());
+        int differing = 0;
+        for (int y = 0; y < earlyImage.getHeight(); ++y)
+            for (int x = 0; x < earlyImage.getWidth(); ++x)
+                differing += earlyImage.getPixelAt (x, y) != lateImage.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+
+        auto* a = earlyView->XgetValueLabel();
+        auto* b = lateView->XgetValueLabel();
+        ASSERT_NE (b, nullptr);
+        EXPECT_EQ (b->getText(), a->getText());
+        EXPECT_TRUE (b->getText().isNotEmpty());
+        EXPECT_EQ (b->getBounds(), a->getBounds());
+        EXPECT_EQ (b->getBounds(), lateView->XgetLabelBounds());
+        EXPECT_FLOAT_EQ (b->getFont().getHeight(), a->getFont().getHeight());
+        EXPECT_EQ (b->findColour (juce::Label::textColourId), a->findColour (juce::Label::textColourId));
+        EXPECT_EQ (b->getJustificationType().getFlags(), a->getJustificationType().getFlags());
+        EXPECT_EQ (b->isEditableOnDoubleClick(), a->isEditableOnDoubleClick());
+        EXPECT_EQ (b->isEditableOnSingleClick(), a->isEditableOnSingleClick());
+        EXPECT_EQ (b->isVisible(), a->isVisible());
+        EXPECT_EQ (lateView->getIndexOfChildComponent (b), earlyView->getIndexOfChildComponent (a));
+        EXPECT_EQ (lateView->getNumChildComponents(), earlyView->getNumChildComponents());
+    }
+}
+
+// Besides the first paint, the pointer entering the dial and a screen reader
+// asking for it make the label; once made, a rebuild makes it again at once,
+// and a dial type without a label makes none.
+TEST_F (DialView, the_label_is_made_for_the_pointer_a_screen_reader_and_every_later_rebuild)
+{
+    {
+        Dial dial;
+        load (dial, typed (2));
+        dial.XsetBounds (100, 50, 80, 200);
+        // Available: no blocking overlay over the dial in run mode.
+        dial.putOnline (true, true, false);
+        juce::Component page;
+        page.setBounds (window.getLocalBounds());
+        auto view = unshownView (dial, page);
+        view->XsetDisplayMode (1, false);
+        ASSERT_FALSE (view->XhasMadeValueLabel());
+        // Another type without a label made: still none.
+        dial.XsetDialType (3);
+        view->XrefreshFromModel();
+        EXPECT_FALSE (view->XhasMadeValueLabel());
+        // The page goes on the window (nothing painted yet), the pointer
+        // into the label's the label's area, where no label lies yet: the dial is under the pointer.
+        window.addAndMakeVisible (page);
+        ASSERT_FALSE (view->XhasMadeValueLabel());
+        peermouse::send (window, window.getLocalPoint (view.get(), juce::Point<float> (40.0f, 189.0f)), {});
+        ASSERT_TRUE (view->XhasMadeValueLabel());
+        EXPECT_EQ (view->getIndexOfChildComponent (view->XgetValueLabel()) + 1,
+                   view->getIndexOfChildComponent (view->XgetKnob()));
+        dial.XsetDialType (8);
+        view->XrefreshFromModel();
+        ASSERT_TRUE (view->XhasMadeValueLabel());
+        EXPECT_EQ (view->XgetValueLabel()->getBounds(), view->XgetLabelBounds());
+        EXPECT_EQ (view->getIndexOfChildComponent (view->XgetValueLabel()),
+                   view->getIndexOfChildComponent (view->XgetBar()) + 1);
+        // The list dial has no label.
+        dial.XsetDialType (7);
+        view->XrefreshFromModel();
+        EXPECT_FALSE (view->XhasMadeValueLabel());
+        EXPECT_EQ (view->XgetValueLabel(), nullptr);
+        window.removeChildComponent (&page);
+    }
+    {
+        Dial dial;
+        load (dial, typed (1));
+        dial.XsetBounds (100, 50, 100, 120);
+        juce::Component page;
+        page.setBounds (window.getLocalBounds());
+        auto view = unshownView (dial, page);
+        window.addAndMakeVisible (page);
+        ASSERT_FALSE (view->XhasMadeValueLabel());
+        ASSERT_NE (view->getAccessibilityHandler(), nullptr);
+        ASSERT_TRUE (view->XhasMadeValueLabel());
+        auto* labelHandler = view->XgetValueLabel()->getAccessibilityHandler();
+        ASSERT_NE (labelHandler, nullptr);
+        EXPECT_EQ (labelHandler->getTitle(), dial.XgetValueText());
+        window.removeChildComponent (&page);
     }
 }
 

@@ -214,3 +214,86 @@ TEST_F (Screen, RoundKnobsSitWhereTheirDialsLayThemOutAfterTheParentsChange)
         other.removeChildComponent (editor.get());
     }
 }
+
+// The dials of a front panel make their value labels when they are first
+// painted: every page of an editor whose dials made them right after it was
+// built, as they all did, and of one whose dials make them as the page is
+// painted, gives the same pixels, and the same labels afterwards.
+TEST_F (Screen, EveryPageLooksTheSameWhetherItsDialsMadeTheirLabelsAtOnceOrWhenPainted)
+{
+    const auto pagesOf = [] (E& editor)
+    {
+        std::vector<XProcessorControlPanelOstra*> pages;
+        for (int slot = 0; slot < E::XNUM_FIXED_PAGES; ++slot)
+            if (auto* page = editor.XgetFixedPage (slot))
+                pages.push_back (page);
+        for (auto* list : { &editor.XgetInputChannelPages(), &editor.XgetOutputChannelPages() })
+            for (auto& page : *list)
+                pages.push_back (page.get());
+        return pages;
+    };
+    const auto dialsOf = [] (XProcessorControlPanelOstra& page)
+    {
+        std::vector<XGUIControlDialComponent*> dials;
+        for (auto& view : page.XgetViews())
+            if (auto* dial = dynamic_cast<XGUIControlDialComponent*> (view.get()))
+                dials.push_back (dial);
+        return dials;
+    };
+    auto early = makeEditor();
+    auto late = makeEditor();
+    for (auto* editor : { early.get(), late.get() })
+        editor->setBounds (0, 0, 854, 879);
+    const auto earlyPages = pagesOf (*early);
+    const auto latePages = pagesOf (*late);
+    ASSERT_EQ (earlyPages.size(), latePages.size());
+
+    int labels = 0, made = 0;
+    for (size_t i = 0; i < earlyPages.size(); ++i)
+    {
+        for (auto* dial : dialsOf (*earlyPages[i]))
+            labels += dial->XgetValueLabel() != nullptr ? 1 : 0;
+        for (auto* dial : dialsOf (*latePages[i]))
+            made += dial->XhasMadeValueLabel() ? 1 : 0;
+    }
+    ASSERT_GT (labels, 0) << "no value label on the front panel: the check would see nothing";
+    EXPECT_EQ (made, 0) << "no label is made before its dial is painted";
+
+    for (size_t i = 0; i < earlyPages.size(); ++i)
+    {
+        auto& a = *earlyPages[i];
+        auto& b = *latePages[i];
+        SCOPED_TRACE (testing::Message() << "page kind " << a.XgetPageKind() << ", channel " << (int) a.XgetChannel());
+        ASSERT_EQ (a.getBounds(), b.getBounds());
+        const auto render = [] (XProcessorControlPanelOstra& page)
+        {
+            juce::Image image (juce::Image::ARGB, juce::jmax (1, page.getWidth()), juce::jmax (1, page.getHeight()), true);
+            juce::Graphics g (image);
+            page.paintEntireComponent (g, false);
+            return image;
+        };
+        const auto earlyImage = render (a);
+        const auto lateImage = render (b);
+        int differing = 0;
+        for (int y = 0; y < earlyImage.getHeight(); ++y)
+            for (int x = 0; x < earlyImage.getWidth(); ++x)
+                differing += earlyImage.getPixelAt (x, y) != lateImage.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+
+        const auto earlyDials = dialsOf (a);
+        const auto lateDials = dialsOf (b);
+        ASSERT_EQ (earlyDials.size(), lateDials.size());
+        for (size_t d = 0; d < earlyDials.size(); ++d)
+        {
+            auto* shown = earlyDials[d]->XgetValueLabel();
+            if (shown == nullptr)
+                continue;
+            // Painted within the page's view only: those below it are made when asked.
+            auto* made = lateDials[d]->XgetValueLabel();
+            ASSERT_NE (made, nullptr);
+            EXPECT_EQ (made->getText(), shown->getText());
+            EXPECT_EQ (made->getBounds(), shown->getBounds());
+            EXPECT_EQ (lateDials[d]->getIndexOfChildComponent (made), earlyDials[d]->getIndexOfChildComponent (shown));
+        }
+    }
+}
