@@ -1,16 +1,18 @@
 // One drag step of 300 connected module views (5 outputs each, 1,500 links
-// to the next view): every view moves 10 pixels (even ones down, odd ones up,
-// then back), and every link takes its ends again, is re-routed where it
-// needs to be and rebuilds its path. The baseline builds 1,500 framework
-// paths with rounded corners through the same points.
+// to the next view) on an editor, as a schematic holds them: every view moves
+// 10 pixels (even ones down, odd ones up, then back), and every link takes its
+// ends again, is re-routed where it needs to be and rebuilds its path. The
+// baseline builds 1,500 framework paths with rounded corners through the same
+// points.
 #include "BenchRatio.h"
 #include "core/Juce.h"
+#include "core/object/XObjectFactory.h"
 #include "model/XConnectivityComponent.h"
-#include "model/XContainerInterface.h"
 #include "model/XIO.h"
-#include "model/XNamedComponent.h"
-#include "support/fakes/FakeViewCanvas.h"
-#include "ui/views/XGUIIO.h"
+#include "project/XUndoableContainer.h"
+#include "ui/editors/XBaseEditor.h"
+#include "ui/editors/XComponentSelectionPanel.h"
+#include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/views/XGUILink.h"
 #include "ui/views/XGUIModuleConnectivityComponent.h"
 #include "ui/views/XSharedViewResources.h"
@@ -21,94 +23,87 @@ namespace
 {
     constexpr int numViews = 300;
     constexpr int pointsPerSide = 5;
+    constexpr int moduleId = 65517;
 
-    // The document the modules' links resolve their ends in.
-    class BenchDocument : public XNamedComponent, public XContainerInterface
-    {
-    public:
-        bool XloadContainerXML (const juce::XmlElement&) override { return true; }
-        bool XsaveContainerXML (juce::OutputStream&, bool, int, bool) override { return true; }
-        bool XwriteContainerSizeAttributes (juce::OutputStream&) override { return true; }
-        void XreadContainerSizeAttributes (const juce::XmlElement&) override {}
-        void XsetLoading (bool) override {}
-        bool XclaimChildName (const juce::String&) override { return true; }
-        bool XreleaseChildName (const juce::String&) override { return true; }
-        int XgetContainerWidth() const override { return 4000; }
-        int XgetContainerHeight() const override { return 3000; }
-        bool XisSheet() const override { return false; }
-        XBaseObject* XgetChildByOrder (int&) override { return nullptr; }
-        XBaseObject* XgetChildByCompID (juce::uint16 id) override
-        {
-            return id >= 1 && id <= children.size() ? children[(size_t) id - 1] : nullptr;
-        }
-        bool XcheckLinkTagName (const juce::String&, XIO*) override { return true; }
-
-        std::vector<XBaseObject*> children;
-    };
-
+    // A module with five plain inputs and five plain outputs.
     class BenchModule : public XConnectivityComponent
     {
     public:
-        BenchModule (int index, BenchDocument& document)
+        void XobjectInitialize() override
         {
-            XsetParent (&document);
-            XobjectInitialize();
-            XsetComponentID ((juce::uint16) (index + 1));
-            XsetBounds ((index % 15) * 250 + 20, (index / 15) * 140 + 20, 100, 100);
-            XsetOwner (&document);
+            XConnectivityComponent::XobjectInitialize();
             for (int side = 0; side < 2; ++side)
                 for (int i = 0; i < pointsPerSide; ++i)
-                {
-                    auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (80000, this));
-                    point->XsetDirection (side == 0 ? XIO::XINPUT : XIO::XOUTPUT);
-                    if (side == 0)
-                        XappendInputPoint (point);
-                    else
-                        XappendOutputPoint (point);
-                }
+                    if (auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (80000, this)))
+                    {
+                        point->XsetDirection (side == 0 ? XIO::XINPUT : XIO::XOUTPUT);
+                        if (side == 0)
+                            XappendInputPoint (point);
+                        else
+                            XappendOutputPoint (point);
+                    }
+            xsetObjectKindBits (1);
+        }
+        bool XreConstructIOPointsFromDefinition() override { return true; }
+    };
+
+    class BenchModuleView : public XGUIModuleConnectivityComponent
+    {
+    public:
+        explicit BenchModuleView (XComponent* model) : XGUIModuleConnectivityComponent (model)
+        {
+            XsetInputLayout (3);
+            XsetOutputLayout (4);
         }
     };
 
-    // Views and links on one canvas, made once.
+    // The modules in a container and the editor over it, made once: the
+    // editor's link layer holds the links, as in every editor of the console.
     struct Drawing
     {
         Drawing()
         {
+            XObjectFactory::XregisterClass<BenchModule> (XClassKey::XDSPActionTriggerCompilableComponent);
+            XObjectFactory::XregisterClassWithCreator<BenchModuleView, XComponent> (XClassKey::XGUIDSPModuleComponent);
+            container.XsetContainerSize (4000, 3000);
+            container.XsetLoading (true);
+            std::vector<BenchModule*> modules;
             for (int i = 0; i < numViews; ++i)
             {
-                modules.push_back (std::make_unique<BenchModule> (i, document));
-                document.children.push_back (modules.back().get());
-            }
-            for (auto& m : modules)
-            {
-                auto view = std::make_unique<XGUIModuleConnectivityComponent> (m.get());
-                view->XsetParent (&canvas);
-                view->XobjectInitialize();
-                canvas.editorComponent.addAndMakeVisible (view.get());
-                view->XrefreshFromModel();
-                canvas.views.add (view.get());
-                views.push_back (std::move (view));
+                auto* m = dynamic_cast<BenchModule*> (XBaseObject::XcreateObject (moduleId, &container));
+                m->XsetBounds ((i % 15) * 250 + 20, (i / 15) * 140 + 20, 100, 100);
+                container.XaddChild (m);
+                modules.push_back (m);
             }
             for (int i = 0; i < numViews; ++i)
                 for (int k = 0; k < pointsPerSide; ++k)
-                    modules[(size_t) i]->XgetOutputPoint (k)->XcreateNewOutputLink (
-                        (juce::uint16) (i + 1), k, (juce::uint16) ((i + 1) % numViews + 1), k);
+                {
+                    auto* from = modules[(size_t) i];
+                    auto* to = modules[(size_t) ((i + 1) % numViews)];
+                    from->XgetOutputPoint (k)->XcreateNewOutputLink (from->XgetComponentID(), k, to->XgetComponentID(), k);
+                }
+            container.XsetLoading (false);
+
+            editor = std::make_unique<XBaseEditor> (&container);
+            editor->XsetEditingFlag (true);
+            editor->XinstantiateContainerGUIComponent();
+            editor->setSize (4000, 3000);
+            for (auto* child : editor->XgetChildren())
+                if (auto* sizable = dynamic_cast<XGUISizableComponent*> (child))
+                    views.push_back (sizable);
+            for (auto* link : editor->XgetLinkViews())
+                linkViews.push_back (link);
         }
 
         ~Drawing()
         {
-            for (auto& v : views)
-                v->XremoveFromCanvas();
-            views.clear();
-            for (auto& m : modules)
-                m->XdisconnectAll();
-            modules.clear();
+            editor.reset();
         }
 
-        BenchDocument document;
-        std::vector<std::unique_ptr<BenchModule>> modules;
-        morixtest::fakes::FakeViewCanvas canvas { 4000, 3000 };
-        std::vector<std::unique_ptr<XGUIModuleConnectivityComponent>> views;
+        XUndoableContainer container;
+        std::unique_ptr<XBaseEditor> editor;
+        std::vector<XGUISizableComponent*> views;
+        std::vector<XGUILink*> linkViews;
     };
 
     // Made in main, inside the framework's lifetime.
@@ -124,7 +119,7 @@ static void framePathsThroughTheSamePoints (benchmark::State& state)
 {
     auto& d = drawing();
     std::vector<std::vector<juce::Point<float>>> routes;
-    for (auto* l : d.canvas.linkViews)
+    for (auto* l : d.linkViews)
     {
         std::vector<juce::Point<float>> points { l->XgetStart().toFloat() };
         for (int i = 0; i < l->XgetCornerCount(); ++i)
@@ -156,11 +151,17 @@ static void dragStepOfConnectedViews (benchmark::State& state)
             auto& v = *d.views[i];
             v.XsetComponentPosition (v.XgetComponentX(), v.XgetComponentY() + (i % 2 == 0 ? 10 : -10) * direction);
         }
-        for (auto* l : d.canvas.linkViews)
+        // A held link builds its path when it is painted: asked for here, as
+        // the layer's paint does, so that every link's path is built as in
+        // the baseline.
+        for (auto* l : d.linkViews)
+        {
             l->XrefreshDisplay();
+            benchmark::DoNotOptimize (l->XgetRoutePath().getBounds());
+        }
         direction = -direction;
     }
-    state.counters["links"] = (double) d.canvas.linkViews.size();
+    state.counters["links"] = (double) d.linkViews.size();
 }
 BENCHMARK (dragStepOfConnectedViews)->Unit (benchmark::kMillisecond);
 
@@ -174,6 +175,8 @@ int main (int argc, char** argv)
                                                  { { "dragStepOfConnectedViews", "framePathsThroughTheSamePoints", 4.0 } });
     current = nullptr;
     d.reset();
+    XObjectPropertyPanel::XdeleteInstance();
+    XComponentSelectionPanel::XdeleteInstance();
     XreleaseSharedViewResources();
     return result;
 }
