@@ -200,6 +200,16 @@ for attempt in 1 2 3; do
 done
 wait_for 100 shown '^Test Read Command$' || fail "no \"Test Read Command\" dialog after the warning"
 w=$(visible '^Test Read Command$')
+# The dialog opens as the warning closes; the window manager may map it under
+# the configuration dialog it gives the focus back to (seen once on a loaded
+# machine: the test dialog focused but at the bottom of the stacking). What is
+# judged here is what the dialog shows: it is raised when covered, and that is said.
+top=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*#//; s/,/ /g' | awk '{ print $NF }')
+if [ -n "$top" ] && [ "$((top))" != "$((w))" ]; then
+    echo "the \"Test Read Command\" dialog came up under '$(xdotool getwindowname "$top" 2>/dev/null)'; raised"
+    xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowraise "$w"
+    sleep 0.5
+fi
 eval "$(xdotool getwindowgeometry --shell "$w")"
 # The sent row, found from the window's top as the reply row is.
 SENT="450x14+$((X + 180))+$((Y + 49))"
