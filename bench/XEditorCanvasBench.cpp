@@ -14,6 +14,7 @@
 // - a rubber band over everything against testing the rectangles, and one
 //   applied move of 2,000 selected views against setBounds on 2,000 plain
 //   components.
+#include "BenchEditorModules.h"
 #include "BenchRatio.h"
 #include "core/Juce.h"
 #include "core/object/XObjectFactory.h"
@@ -35,7 +36,7 @@ namespace
     constexpr int numModules = 5000;
     constexpr int numMoved = 2000;
     constexpr int columns = 100;
-    constexpr int moduleId = 65517;
+    constexpr int moduleId = benchmodules::XBENCH_MODULE_ID;
     constexpr int numDragged = 100;
     constexpr int dragSteps = 10;
     // The screenful a viewport shows, and where it is scrolled to.
@@ -49,35 +50,7 @@ namespace
     }
 
     // A module with two plain inputs and two plain outputs.
-    class BenchModule : public XConnectivityComponent
-    {
-    public:
-        void XobjectInitialize() override
-        {
-            XConnectivityComponent::XobjectInitialize();
-            for (int direction : { (int) XIO::XINPUT, (int) XIO::XINPUT, (int) XIO::XOUTPUT, (int) XIO::XOUTPUT })
-                if (auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (80000, this)))
-                {
-                    point->XsetDirection (direction);
-                    if (direction == XIO::XINPUT)
-                        XappendInputPoint (point);
-                    else
-                        XappendOutputPoint (point);
-                }
-            xsetObjectKindBits (1);
-        }
-        bool XreConstructIOPointsFromDefinition() override { return true; }
-    };
-
-    class BenchModuleView : public XGUIModuleConnectivityComponent
-    {
-    public:
-        explicit BenchModuleView (XComponent* model) : XGUIModuleConnectivityComponent (model)
-        {
-            XsetInputLayout (3);
-            XsetOutputLayout (4);
-        }
-    };
+    using BenchModule = benchmodules::BenchModule<2>;
 
     class BenchEditor : public XBaseEditor
     {
@@ -101,8 +74,7 @@ namespace
     {
         Document()
         {
-            XObjectFactory::XregisterClass<BenchModule> (XClassKey::XDSPActionTriggerCompilableComponent);
-            XObjectFactory::XregisterClassWithCreator<BenchModuleView, XComponent> (XClassKey::XGUIDSPModuleComponent);
+            benchmodules::XregisterBenchModules<2>();
             container.XsetContainerSize (columns * 150, (numModules / columns) * 100);
             container.XsetLoading (true);
             std::vector<BenchModule*> modules;

@@ -4,6 +4,7 @@
 // ends again, is re-routed where it needs to be and rebuilds its path. The
 // baseline builds 1,500 framework paths with rounded corners through the same
 // points.
+#include "BenchEditorModules.h"
 #include "BenchRatio.h"
 #include "core/Juce.h"
 #include "core/object/XObjectFactory.h"
@@ -23,39 +24,9 @@ namespace
 {
     constexpr int numViews = 300;
     constexpr int pointsPerSide = 5;
-    constexpr int moduleId = 65517;
 
     // A module with five plain inputs and five plain outputs.
-    class BenchModule : public XConnectivityComponent
-    {
-    public:
-        void XobjectInitialize() override
-        {
-            XConnectivityComponent::XobjectInitialize();
-            for (int side = 0; side < 2; ++side)
-                for (int i = 0; i < pointsPerSide; ++i)
-                    if (auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (80000, this)))
-                    {
-                        point->XsetDirection (side == 0 ? XIO::XINPUT : XIO::XOUTPUT);
-                        if (side == 0)
-                            XappendInputPoint (point);
-                        else
-                            XappendOutputPoint (point);
-                    }
-            xsetObjectKindBits (1);
-        }
-        bool XreConstructIOPointsFromDefinition() override { return true; }
-    };
-
-    class BenchModuleView : public XGUIModuleConnectivityComponent
-    {
-    public:
-        explicit BenchModuleView (XComponent* model) : XGUIModuleConnectivityComponent (model)
-        {
-            XsetInputLayout (3);
-            XsetOutputLayout (4);
-        }
-    };
+    using BenchModule = benchmodules::BenchModule<pointsPerSide>;
 
     // The modules in a container and the editor over it, made once: the
     // editor's link layer holds the links, as in every editor of the console.
@@ -63,14 +34,13 @@ namespace
     {
         Drawing()
         {
-            XObjectFactory::XregisterClass<BenchModule> (XClassKey::XDSPActionTriggerCompilableComponent);
-            XObjectFactory::XregisterClassWithCreator<BenchModuleView, XComponent> (XClassKey::XGUIDSPModuleComponent);
+            benchmodules::XregisterBenchModules<pointsPerSide>();
             container.XsetContainerSize (4000, 3000);
             container.XsetLoading (true);
             std::vector<BenchModule*> modules;
             for (int i = 0; i < numViews; ++i)
             {
-                auto* m = dynamic_cast<BenchModule*> (XBaseObject::XcreateObject (moduleId, &container));
+                auto* m = dynamic_cast<BenchModule*> (XBaseObject::XcreateObject (benchmodules::XBENCH_MODULE_ID, &container));
                 m->XsetBounds ((i % 15) * 250 + 20, (i / 15) * 140 + 20, 100, 100);
                 container.XaddChild (m);
                 modules.push_back (m);
