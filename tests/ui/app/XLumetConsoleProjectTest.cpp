@@ -416,6 +416,50 @@ TEST_F (ConsoleProjectTest, save_and_save_as_write_the_file_and_name_the_project
     EXPECT_EQ (boxes.back().message, XgetMessageText (6));
 }
 
+TEST_F (ConsoleProjectTest, save_as_gives_a_typed_name_the_project_file_extension)
+{
+    // The chooser returns the name as typed; what is written must be found
+    // again by the open chooser's "*.pjxml".
+    auto& c = start();
+    ASSERT_TRUE (c.XcreateNewProject());
+    struct Case { const char* typed; const char* written; const char* name; };
+    for (const auto& k : { Case { "Hall", "Hall.pjxml", "Hall" },
+                           Case { "Main.Hall", "Main.Hall.pjxml", "Main.Hall" },
+                           Case { "Lobby.PJXML", "Lobby.PJXML", "Lobby" },
+                           Case { "Bar.pjxml", "Bar.pjxml", "Bar" } })
+    {
+        files = { folder().getChildFile (k.typed) };
+        boxes.clear();
+        ASSERT_TRUE (c.XsaveProjectAs()) << k.typed;
+        const auto written = folder().getChildFile (k.written);
+        EXPECT_TRUE (written.existsAsFile()) << k.typed;
+        EXPECT_EQ (c.XgetProject()->XgetFilePath(), written.getFullPathName()) << k.typed;
+        EXPECT_EQ (c.XgetProject()->XgetName(), k.name) << k.typed;
+        EXPECT_EQ (XSystemSettings::XgetSystemSettings().XgetRecentProject (0), written.getFullPathName()) << k.typed;
+        EXPECT_TRUE (boxes.empty()) << k.typed;
+    }
+    EXPECT_FALSE (folder().getChildFile ("Hall").exists());
+
+    // "Hall" again: Hall.pjxml is there, so the user is asked; No keeps the
+    // file as it was and saves nothing, Yes writes it.
+    const auto hall = folder().getChildFile ("Hall.pjxml");
+    hall.replaceWithText ("kept");
+    files = { folder().getChildFile ("Hall") };
+    answers = { 0 };   // No
+    boxes.clear();
+    EXPECT_FALSE (c.XsaveProjectAs());
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_TRUE (boxes[0].message.contains (hall.getFullPathName()));
+    EXPECT_EQ (hall.loadFileAsString(), "kept");
+    EXPECT_EQ (c.XgetProject()->XgetFilePath(), folder().getChildFile ("Bar.pjxml").getFullPathName());
+
+    files = { folder().getChildFile ("Hall") };
+    answers = { 1 };
+    ASSERT_TRUE (c.XsaveProjectAs());
+    EXPECT_TRUE (hall.loadFileAsString().contains ("NAME=\"Hall\""));
+    EXPECT_EQ (c.XgetProject()->XgetFilePath(), hall.getFullPathName());
+}
+
 TEST_F (ConsoleProjectTest, close_asks_to_save_a_modified_project)
 {
     auto& c = start();
