@@ -109,8 +109,13 @@ void XDocumentEditor::XmodalDialogResultCallback (int dialogId, int result)
     if (dialogId != XDOCUMENT_DATA_DIALOG_ID)
         return;
     XremoveModalDialogResultListener (this);
-    if (result == 1)
-        repaint();
+    if (result != 1)
+        return;
+    repaint();
+    // The property panel shows the project's and the document's texts while
+    // nothing is selected (the dialog's Ok changed them behind its rows).
+    if (XgetSelectedComponents().isEmpty() && XgetSelectedLinks().isEmpty() && XgetSelectedIOs().isEmpty())
+        XupdateObjectPropertyPanel (xeditable);
 }
 
 // --- property rows ---------------------------------------------------------------------------------------

@@ -15,9 +15,11 @@
 #include "ui/editors/XControlSchematicEditor.h"
 #include "ui/editors/XDocumentDataDialogLauncher.h"
 #include "ui/editors/XDocumentEditor.h"
+#include "ui/editors/XObjectPropertyPanel.h"
 #include "ui/editors/XProjectEditor.h"
 #include "ui/editors/XSchematicEditor.h"
 #include "ui/kit/XDragAndDropData.h"
+#include "ui/kit/XInputTextBoxes.h"
 #include "ui/kit/XModalDialogResults.h"
 #include "ui/setup/cards/XDeviceCardConfigDialog.h"
 #include "support/fakes/FakeProjectDevice.h"
@@ -247,6 +249,31 @@ TEST_F (DocumentEditors, the_document_details_row_opens_the_dialog_and_is_not_a_
     EXPECT_TRUE (editor.XsetPropertyValue (156, "Renamed"));
     EXPECT_EQ (project->XgetDocumentTitle(), "Renamed");
     EXPECT_EQ (launched.size(), 1u);
+}
+
+TEST_F (DocumentEditors, the_property_panel_shows_what_the_dialog_changed_after_ok)
+{
+    // Nothing selected: the panel shows the project's rows, among them the
+    // document title (156), which the dialog's Ok changes behind them.
+    project->XsetDocumentTitle ("Hall A");
+    auto& editor = documentEditor (project.get(), false);
+    editor.XupdateObjectPropertyPanel (true);
+    auto& display = XObjectPropertyPanel::XgetInstance()->XgetDisplay();
+    const auto shownTitle = [&display]
+    {
+        auto* box = dynamic_cast<XStringInputTextBox*> (display.XgetEditor (156));
+        return box != nullptr ? box->XgetValue() : juce::String ("<no box>");
+    };
+    ASSERT_EQ (shownTitle(), "Hall A");
+
+    struct Case { int result; const char* title; const char* shown; };
+    for (const auto& k : { Case { 0, "Hall B", "Hall A" }, Case { 1, "Hall C", "Hall C" } })
+    {
+        editor.XopenDocumentDataDialog();
+        project->XsetDocumentTitle (k.title);    // what the dialog writes before it closes
+        XbroadcastModalDialogResult (XDocumentEditor::XDOCUMENT_DATA_DIALOG_ID, k.result);
+        EXPECT_EQ (shownTitle(), k.shown) << "result " << k.result;
+    }
 }
 
 TEST_F (DocumentEditors, an_editor_deleted_with_its_dialog_open_hears_nothing_more)
