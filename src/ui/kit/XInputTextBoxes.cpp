@@ -1,9 +1,17 @@
 #include "ui/kit/XInputTextBoxes.h"
 #include "ui/kit/XFontSizes.h"
+#include <utility>
 
 XBaseInputTextBox::XBaseInputTextBox()
 {
     editor.addListener (this);
+    // What is typed is committed as the focus leaves, while the panel still
+    // shows the objects it was typed for.
+    editor.XsetFocusLostHandler ([this]
+    {
+        committedAtFocusLoss = true;
+        XcommitText (editor);
+    });
     lastValidText = juce::String();
     editor.setText (lastValidText, false);
     editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (enabledColour));
@@ -79,6 +87,8 @@ void XBaseInputTextBox::textEditorEscapeKeyPressed (juce::TextEditor&)
 
 void XBaseInputTextBox::textEditorFocusLost (juce::TextEditor&)
 {
+    if (std::exchange (committedAtFocusLoss, false))
+        return;
     XcommitText (editor);
 }
 

@@ -47,6 +47,11 @@ protected:
     XTextEditor editor;
     juce::String resetText;
     juce::String lastValidText;
+
+private:
+    // Set when the text was committed as the focus left, so that the
+    // framework's later focus-lost call does not commit it again.
+    bool committedAtFocusLoss = false;
 };
 
 // Edits a text; reports a String.

@@ -10,6 +10,9 @@ void XTextEditor::focusLost (FocusChangeType cause)
 {
     setHighlightedRegion ({ 0, 0 });
     juce::TextEditor::focusLost (cause);
+    // A copy: the handler may delete this editor, and with it the handler.
+    if (auto handler = focusLostHandler)
+        handler();
 }
 
 void XTextEditor::timerCallback()

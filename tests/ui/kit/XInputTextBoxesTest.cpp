@@ -214,6 +214,64 @@ TEST_F (XInputTextBoxesTest, MultilineReturnStartsLineAndFocusLossCommits)
     EXPECT_EQ (recorder.texts(), juce::StringArray { "a\nb" });
 }
 
+TEST_F (XInputTextBoxesTest, TypedTextIsCommittedOnceAsTheFocusLeaves)
+{
+    // A click elsewhere takes the focus; whatever the click then does (the
+    // property panel showing another selection) must find the typed value
+    // already taken, not waiting in the message queue.
+    struct Case
+    {
+        const char* kind;
+        bool mixed;
+        const char* typed;
+        const char* reported;
+    };
+    const Case cases[] = {
+        { "string", false, "Stage", "Stage" },
+        { "string", true, "Stage", "Stage" },
+        { "multiline", false, "Left", "Left" },
+        { "int32", false, "42", "42" },
+        { "int32", true, "42", "42" },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (juce::String (k.kind) + (k.mixed ? ", mixed" : ""));
+        TestWindow window;
+        juce::Component elsewhere;
+        elsewhere.setWantsKeyboardFocus (true);
+        elsewhere.setBounds (10, 120, 50, 20);
+        window.add (elsewhere);
+        std::unique_ptr<XBaseInputTextBox> box;
+        if (juce::String (k.kind) == "int32")
+            box = std::make_unique<XInt32InputTextBox>();
+        else if (juce::String (k.kind) == "multiline")
+            box = std::make_unique<XMultilineInputTextBox>();
+        else
+            box = std::make_unique<XStringInputTextBox>();
+        recorder.clear();
+        size_t atLoss = 0;
+        ASSERT_TRUE (morixtest::withSteadyFocus (window, [&] {
+            window.unfocus();
+            lend (*box);
+            place (window, *box, { 10, 10, 200, 60 });
+            if (k.mixed)
+            {
+                box->XsetSelectionState (true, false);
+                box->XshowMixedValues();
+            }
+            focusEditor (window, box->XgetEditor());
+            box->XgetEditor().selectAll();
+            window.typeAndSettle (k.typed);
+            ASSERT_TRUE (recorder.reports.empty());
+            elsewhere.grabKeyboardFocus();
+            atLoss = recorder.reports.size();
+            settle();
+        }));
+        EXPECT_EQ (atLoss, 1u);
+        EXPECT_EQ (recorder.texts(), juce::StringArray { k.reported });
+    }
+}
+
 TEST_F (XInputTextBoxesTest, DateAndTimeBoxesNeverReport)
 {
     TestWindow window;
