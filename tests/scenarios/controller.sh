@@ -122,10 +122,14 @@ click_until $((CX + 450)) $((CY + 450)) "" linked || fail "the link is not shown
 
 # --- 4. saved ---------------------------------------------------------------------------------
 
-pv_save_new Controller.pjxml
+# The name typed as users type it, without the extension: the project file
+# gets it, so that the open chooser lists it.
+pv_save_new Controller
 SAVED="$HOME/Controller.pjxml"
 sleep 1
 step "saved"
+[ -e "$HOME/Controller" ] && fail "the project was written without its extension"
+[ -f "$SAVED" ] || fail "no Controller.pjxml written"
 cp "$SAVED" "$OUT/${SCENARIO}_saved.pjxml"
 xmllint --noout "$SAVED" || fail "the saved project is not well-formed"
 S='/BERNOW/PROJECT/CTL_SCHEMATIC'

@@ -134,11 +134,17 @@ pv_chooser_save() {
         wait_for 30 gone "$CHOOSER" && { typed=yes; break; }
     done
     [ -n "$typed" ] || fail "the file chooser did not save"
-    wait_for 100 test -s "$HOME/$1" || fail "no $HOME/$1 after the save"
+    # A name without the project file extension gets it.
+    case "$1" in
+        *.pjxml) written="$HOME/$1" ;;
+        *) written="$HOME/$1.pjxml" ;;
+    esac
+    wait_for 100 test -s "$written" || fail "no $written after the save"
 }
 
 # A new project saved with the title bar's save button: the file chooser,
-# the name typed, Return (or its save button). The file is HOME/<name>.
+# the name typed, Return (or its save button). The file is HOME/<name>, with
+# ".pjxml" added when the name has not got it.
 pv_save_new() {
     CHOOSER='^Please select the project file to save to\.$'
     click_until $((CX + 995)) $((CY + 16)) "" shown "$CHOOSER" || fail "the save button did not ask for the file"
