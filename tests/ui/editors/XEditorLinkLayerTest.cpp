@@ -95,7 +95,7 @@ TEST_F (EditorLinkLayer, a_link_is_found_where_it_runs_after_its_views_moved_and
     open();
     auto* lv = linkViewOf (*model);
     ASSERT_NE (lv, nullptr);
-    EXPECT_FALSE (editor->getChildren().contains (lv));
+    EXPECT_TRUE (editor->XgetLinkViews().contains (lv));
     const auto before = routeOf (*lv);
     for (auto p : pointsAlong (*lv))
     {
