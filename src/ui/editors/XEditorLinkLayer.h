@@ -4,19 +4,19 @@
 #include <vector>
 
 // The link views of one editor canvas. A large design holds thousands of
-// links; as child components of the canvas the framework would walk every
-// one of them at each paint, each mouse move and each added view. The layer
-// is one component instead, lying over the canvas's component views at the
-// canvas's own size (always on top, so below the thumbs the views put on top
-// after it): it holds the link views without making them its children,
-// files each under the 128-pixel cells of a grid its bounds touch, draws the
-// links meeting the painted area in the order they came (the last on top)
-// and takes the pointer only where a link's own hit test takes it (showing
-// the cursor that link chose), finding the link through the cell under the
-// pointer, the last come first. A press on it goes to that link's own mouse
-// code, as does the drag and release that follow. Link views are no
-// components of their own: every canvas that shows links (the editors, a
-// test's canvas) holds them in a layer like this one.
+// links, which are no framework components (a component each would cost its
+// making and the framework's walks of every one of them at each paint, each
+// mouse move and each added view). The layer is one component instead, lying
+// over the canvas's component views at the canvas's own size (always on top,
+// so below the thumbs the views put on top after it): it holds the link
+// views, files each under the 128-pixel cells of a grid its bounds touch,
+// draws the links meeting the painted area in the order they came (the last
+// on top) and takes the pointer only where a link's own hit test takes it
+// (showing the cursor that link chose), finding the link through the cell
+// under the pointer, the last come first. A press on it goes to that link's
+// own mouse code, as does the drag and release that follow. Every canvas
+// that shows links (the editors, a test's canvas) holds them in a layer like
+// this one.
 //
 // The link views stay owned by their point views; a link tells the layer
 // when it is drawn elsewhere or differently, and when it goes

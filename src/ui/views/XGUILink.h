@@ -10,9 +10,9 @@ class XGUICanvas;
 class XGUIConnectivityComponent;
 class XGUILink;
 
-// What draws link views without making them its child components (the
-// editor's link layer): a link it holds tells it when the link covers
-// another area or is drawn differently, and when the link goes.
+// What draws link views (a canvas's link layer): a link it holds tells it
+// when the link covers another area or is drawn differently, and when the
+// link goes.
 class XGUILinkHolder
 {
 public:
