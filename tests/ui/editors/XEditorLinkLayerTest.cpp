@@ -919,3 +919,63 @@ TEST_F (EditorLinkLayer, delete_chosen_from_the_menu_of_a_right_pressed_link_del
     EXPECT_EQ (a.XgetOutputPoint (0)->XgetOutputLinks().size(), 1);
     EXPECT_TRUE (errors().empty());
 }
+
+TEST_F (EditorLinkLayer, the_pointer_over_a_link_shows_what_a_drag_would_do_and_a_bend_thumb_drags_its_corner)
+{
+    // The destination lies left of and above the source: four corners.
+    auto& a = module (500, 450);
+    auto& b = module (100, 20);
+    auto* model = link (a, 0, b, 0);
+    open();
+    document->XclearUndoBuffer();
+    auto* lv = linkViewOf (*model);
+    ASSERT_NE (lv, nullptr);
+    const auto before = cornersOf (*lv);
+    ASSERT_EQ (before, (std::vector<juce::Point<int>> { { 630, 490 }, { 630, 440 }, { 80, 440 }, { 80, 60 } }));
+    auto& layer = editor->XgetLinkLayer();
+    const juce::MouseCursor move (juce::MouseCursor::UpDownLeftRightResizeCursor), arrow (juce::MouseCursor::NormalCursor);
+    ASSERT_NE (XgetCopyingCursor(), nullptr);
+
+    // The pointer moved over the editor through the display: the layer is
+    // under it on the link and shows the cursor the link chose there.
+    struct Row { const char* name; juce::Point<int> at; juce::MouseCursor expected; };
+    const Row rows[] = {
+        { "on a corner", before[1], move },
+        { "3 pixels from a corner", before[2] + juce::Point<int> (3, -3), move },
+        { "on a segment away from corners and ends", { 350, 440 }, XgetCopyingCursor()->cursor },
+        { "on the segment next to the end", lv->XgetEnd() + juce::Point<int> (3, 0), arrow },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        peermouse::send (*window, at (row.at), {});
+        morixtest::settle();
+        ASSERT_EQ (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), &layer);
+        EXPECT_TRUE (layer.getMouseCursor() == row.expected);
+    }
+
+    // A press on the inner corner selects it and shows its thumb there.
+    peermouse::clock() += 1000;
+    peermouse::pressDragRelease (*window, at (before[1]));
+    deliver();
+    ASSERT_TRUE (lv->XisCornerSelected (1));
+    auto* thumb = lv->XgetThumb (1);
+    ASSERT_NE (thumb, nullptr);
+    ASSERT_TRUE (thumb->isShowing());
+    EXPECT_EQ (thumb->getBounds(), juce::Rectangle<int> (8, 8).withCentre (before[1]));
+    ASSERT_EQ (window->getComponentAt (before[1]), thumb);
+
+    // The thumb dragged up and left: its corner and the corners sharing its
+    // segments follow, in the view and the model; the thumb goes along.
+    dragThrough (*window, before[1], { { -20, -20 }, { -60, -60 }, { -100, -100 } });
+    deliver();
+    EXPECT_FALSE (XGUILink::XisThumbDragActive());
+    const std::vector<juce::Point<int>> moved { { 530, 490 }, { 530, 340 }, { 80, 340 }, { 80, 60 } };
+    EXPECT_EQ (cornersOf (*lv), moved);
+    EXPECT_EQ (cornersOf (*model), moved);
+    ASSERT_EQ (lv->XgetThumb (1), thumb);
+    EXPECT_EQ (thumb->getBounds(), juce::Rectangle<int> (8, 8).withCentre (moved[1]));
+    EXPECT_EQ (editor->XfindLinkViewAt ({ 300, 340 }), lv);
+    EXPECT_EQ (editor->XfindLinkViewAt ({ 300, 440 }), nullptr);
+    EXPECT_TRUE (errors().empty());
+}
