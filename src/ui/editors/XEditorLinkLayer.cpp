@@ -223,7 +223,7 @@ XGUILink* XEditorLinkLayer::XfindLinkAt (juce::Point<int> at)
     for (auto entry = cell.rbegin(); entry != cell.rend(); ++entry)
     {
         auto* link = entry->link;
-        if (link->isVisible() && link->XgetDrawnBounds().contains (at) && link->XhitTestOnCanvas (at.x, at.y))
+        if (link->XisVisible() && link->XgetDrawnBounds().contains (at) && link->XhitTestOnCanvas (at.x, at.y))
             return link;
     }
     return nullptr;
@@ -243,7 +243,7 @@ bool XEditorLinkLayer::hitTest (int x, int y)
     if (link == nullptr)
         return false;
     // The link's hit test chose its cursor.
-    setMouseCursor (link->getMouseCursor());
+    setMouseCursor (link->XgetMouseCursor());
     return true;
 }
 
@@ -266,39 +266,33 @@ void XEditorLinkLayer::paint (juce::Graphics& g)
     // The layer lies at the canvas's origin: the links draw in its coordinates.
     juce::Graphics::ScopedSaveState state (g);
     for (const auto& entry : painted)
-        if (entry.link->isVisible())
+        if (entry.link->XisVisible())
             entry.link->XpaintOnCanvas (g);
 }
 
 // --- the mouse ------------------------------------------------------------------------------------
 
-juce::MouseEvent XEditorLinkLayer::xeventFor (const juce::MouseEvent& e, XGUILink& link)
-{
-    // The layer lies at the canvas's origin: its coordinates are the canvas's.
-    const auto shift = -link.getPosition().toFloat();
-    return juce::MouseEvent (e.source, e.position + shift, e.mods, e.pressure, e.orientation, e.rotation, e.tiltX, e.tiltY,
-                             &link, e.originalComponent, e.eventTime, e.mouseDownPosition + shift, e.mouseDownTime,
-                             e.getNumberOfClicks(), e.mouseWasDraggedSinceMouseDown());
-}
+// The layer lies at the canvas's origin: its events are in the canvas's
+// coordinates, as the links take them.
 
 void XEditorLinkLayer::mouseDown (const juce::MouseEvent& e)
 {
     pressed = XfindLinkAt (e.getPosition());
-    if (auto* link = pressed.getComponent())
-        link->mouseDown (xeventFor (e, *link));
+    if (auto* link = pressed.get())
+        link->XmouseDown (e);
 }
 
 void XEditorLinkLayer::mouseDrag (const juce::MouseEvent& e)
 {
-    if (auto* link = pressed.getComponent())
-        link->mouseDrag (xeventFor (e, *link));
+    if (auto* link = pressed.get())
+        link->XmouseDrag (e);
 }
 
 void XEditorLinkLayer::mouseUp (const juce::MouseEvent& e)
 {
-    if (auto* link = pressed.getComponent())
+    if (auto* link = pressed.get())
     {
         pressed = nullptr;
-        link->mouseUp (xeventFor (e, *link));
+        link->XmouseUp (e);
     }
 }

@@ -4,17 +4,19 @@
 #include <vector>
 
 // The link views of one editor canvas. A large design holds thousands of
-// links; as child components of the canvas the framework would walk every
-// one of them at each paint, each mouse move and each added view. The layer
-// is one component instead, lying over the canvas's component views at the
-// canvas's own size (always on top, so below the thumbs the views put on top
-// after it): it holds the link views without making them its children,
-// files each under the 128-pixel cells of a grid its bounds touch, draws the
-// links meeting the painted area in the order they came (the last on top)
-// and takes the pointer only where a link's own hit test takes it, finding
-// the link through the cell under the pointer, the last come first. A press
-// on it goes to that link's own mouse code, as does the drag and release
-// that follow.
+// links, which are no framework components (a component each would cost its
+// making and the framework's walks of every one of them at each paint, each
+// mouse move and each added view). The layer is one component instead, lying
+// over the canvas's component views at the canvas's own size (always on top,
+// so below the thumbs the views put on top after it): it holds the link
+// views, files each under the 128-pixel cells of a grid its bounds touch,
+// draws the links meeting the painted area in the order they came (the last
+// on top) and takes the pointer only where a link's own hit test takes it
+// (showing the cursor that link chose), finding the link through the cell
+// under the pointer, the last come first. A press on it goes to that link's
+// own mouse code, as does the drag and release that follow. Every canvas
+// that shows links (the editors, a test's canvas) holds them in a layer like
+// this one.
 //
 // The link views stay owned by their point views; a link tells the layer
 // when it is drawn elsewhere or differently, and when it goes
@@ -80,8 +82,6 @@ private:
     static void xfileInCell (std::vector<Entry>& cell, const Entry& entry);
     static void xunfileFromCell (std::vector<Entry>& cell, const Entry& entry);
     void xforget (XGUILink& link);
-    // The event as the link would get it: at its place on the canvas.
-    static juce::MouseEvent xeventFor (const juce::MouseEvent& e, XGUILink& link);
 
     std::vector<std::vector<Entry>> cells;
     int columns = 0, rows = 0;
@@ -89,8 +89,8 @@ private:
     std::vector<Entry> ordered;
     int holes = 0;
     juce::uint32 nextOrder = 1;
-    // The link the last press went to.
-    juce::Component::SafePointer<XGUILink> pressed;
+    // The link the last press went to (the drag and release follow it while it lives).
+    juce::WeakReference<XGUILink> pressed;
     // The links meeting a painted area, kept for the next paint.
     std::vector<Entry> painted;
 

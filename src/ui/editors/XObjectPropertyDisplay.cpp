@@ -147,6 +147,11 @@ XObjectPropertyDisplay::Selected XObjectPropertyDisplay::xselectedOf (XGUICompon
         s.guard = c;
         s.guarded = true;
     }
+    else if (auto* link = dynamic_cast<XGUILink*> (object))
+    {
+        s.linkGuard = link;
+        s.guarded = true;
+    }
     return s;
 }
 

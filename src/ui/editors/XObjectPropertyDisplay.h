@@ -94,16 +94,17 @@ public:
 private:
     enum class Source { XNONE, XCOMPONENTS, XIOS, XLINKS, XOBJECT };
 
-    // One selected object and, when it is a framework component, a safe
-    // pointer that empties itself when the object is deleted.
+    // One selected object and, when it is a framework component or a link
+    // view, a safe pointer that empties itself when the object is deleted.
     struct Selected
     {
         XBaseObject* object = nullptr;
         XGUIComponent* view = nullptr;   // null for the single object
         juce::Component::SafePointer<juce::Component> guard;
+        juce::WeakReference<XGUILink> linkGuard;
         bool guarded = false;
 
-        bool XisAlive() const { return object != nullptr && (! guarded || guard != nullptr); }
+        bool XisAlive() const { return object != nullptr && (! guarded || guard != nullptr || linkGuard != nullptr); }
     };
 
     struct RowState

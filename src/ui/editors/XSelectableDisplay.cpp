@@ -96,7 +96,7 @@ void XSelectableDisplay::XaddChild (XBaseObject* object)
     {
         if (! xlinksShown)
             return;
-        link->setVisible (true);
+        link->XsetVisible (true);
         xlinkLayer.XaddLink (*link);
         link->XaddComponentListener (this);
         if (xselectAddedViews)

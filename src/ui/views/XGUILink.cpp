@@ -153,11 +153,7 @@ void XGUILink::xnotifySelect()
 
 void XGUILink::XobjectInitialize()
 {
-    setFill (juce::FillType (juce::Colours::transparentBlack));
-    setStrokeThickness (0.0f);
     xsetLine (juce::Colour (XLINE_COLOUR), 1.0f);
-    if (getParentComponent() != nullptr)
-        setAlwaysOnTop (true);
     xclear();
     if (auto* link = XgetLinkModel())
     {
@@ -739,23 +735,13 @@ void XGUILink::xsetLine (juce::Colour colour, float thickness)
 
 void XGUILink::xrepaint()
 {
-    // Held, the link is no child component: the holder repaints it.
-    if (xholderPlace.holder != nullptr)
-        xtellHolder();
-    else
-        repaint();
+    xtellHolder();
 }
 
 void XGUILink::xtellHolder()
 {
     if (auto* holder = xholderPlace.holder)
         holder->XlinkViewChanged (*this);
-}
-
-void XGUILink::paint (juce::Graphics& g)
-{
-    transformContextToCorrectOrigin (g);
-    XpaintOnCanvas (g);
 }
 
 void XGUILink::xcomputeOrigin()
@@ -862,13 +848,20 @@ void XGUILink::XupdatePathPosition()
         return;
     }
     xcomputeOrigin();
-    if (xholderPlace.holder != nullptr && ! xtagMode && ! xinDrawableGroup && ! isStrokeVisible()
-        && drawableTransform.isIdentity())
+    if (xtagMode)
     {
-        // Held, the link is drawn by its holder: only the area it covers is
-        // needed now, the path when it is painted. The rounded path's box is
-        // the box of the route's points (each corner is the control point of
-        // its curve), widened by the pick distance as getDrawableBounds widens it.
+        xbuildTag (*canvas);
+        auto bounds = xpath.getBounds()
+                          .getUnion (juce::Rectangle<float> ((float) xstartX, (float) xstartY - 5.0f, 60.0f, 10.0f))
+                          .getUnion (juce::Rectangle<float> ((float) xendX - 60.0f, (float) xendY - 5.0f, 60.0f, 10.0f));
+        xdrawnBounds = bounds.expanded (1.0f).getSmallestIntegerContainer();
+    }
+    else
+    {
+        // Only the area the link covers is needed now, the path when it is
+        // painted. The rounded path's box is the box of the route's points
+        // (each corner is the control point of its curve), widened by the
+        // pick distance.
         int maxX = juce::jmax (xstartX, xendX), maxY = juce::jmax (xstartY, xendY);
         for (int i = 0; i < xcornerCount; ++i)
         {
@@ -878,59 +871,41 @@ void XGUILink::XupdatePathPosition()
         xdeleteTagLabels();
         xrouteStale = true;
         xdrawnBounds = juce::Rectangle<int>::leftTopRightBottom (xoriginX - 6, xoriginY - 6, maxX + 6, maxY + 6);
-        xtellHolder();
     }
-    else
-    {
-        xbuildRoute (*canvas);
-        xdrawSpareRoute();
-    }
+    xtellHolder();
     if (xlinkDragFlag || xthumbDragFlag)
         xpositionThumbs();
 }
 
-void XGUILink::xbuildRoute (juce::Component& canvas)
+void XGUILink::xbuildTag (juce::Component& canvas)
 {
-    // Built into the spare path, whose storage the path drawn before leaves
-    // there: a drag step of many links allocates nothing.
+    // Built into the spare path, whose storage the path drawn before leaves there.
     auto& route = xspareRoute;
+    route.clear();
+    route.startNewSubPath ((float) xstartX, (float) xstartY);
+    route.lineTo ((float) (xstartX + XTAG_STUB), (float) xstartY);
+    route.startNewSubPath ((float) (xendX - XTAG_STUB), (float) xendY);
+    route.lineTo ((float) xendX, (float) xendY);
+    xpath.swapWithPath (route);
     xrouteStale = false;
-    if (xtagMode)
-    {
-        route.clear();
-        route.startNewSubPath ((float) xstartX, (float) xstartY);
-        route.lineTo ((float) (xstartX + XTAG_STUB), (float) xstartY);
-        route.startNewSubPath ((float) (xendX - XTAG_STUB), (float) xendY);
-        route.lineTo ((float) xendX, (float) xendY);
-        for (auto& label : xtagLabels)
-            if (label == nullptr)
-            {
-                label = std::make_unique<juce::Label> (juce::String(), xtagText);
-                label->setColour (juce::Label::backgroundColourId,
-                                  juce::Colour (xselected ? XTAG_SELECTED : XTAG_COLOUR));
-                label->setColour (juce::Label::textColourId, juce::Colours::white);
-                label->setTooltip (xtagText);
-                label->setJustificationType (juce::Justification::centred);
-                canvas.addAndMakeVisible (label.get());
-                label->toFront (false);
-            }
-        xtagLabels[0]->setBounds (xstartX + XTAG_STUB, xstartY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH, XTAG_LABEL_HEIGHT);
-        xtagLabels[1]->setBounds (xendX - XTAG_STUB - XTAG_LABEL_WIDTH, xendY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH,
-                                  XTAG_LABEL_HEIGHT);
-        return;
-    }
-    juce::Point<float> points[XMAX_CORNERS + 2];
-    points[0] = { (float) xstartX, (float) xstartY };
-    for (int i = 0; i < xcornerCount; ++i)
-        points[i + 1] = { (float) xcornerX[i], (float) xcornerY[i] };
-    points[xcornerCount + 1] = { (float) xendX, (float) xendY };
-    XbuildRoundedRoute (route, points, xcornerCount + 2, XCORNER_RADIUS);
-    xdeleteTagLabels();
+    for (auto& label : xtagLabels)
+        if (label == nullptr)
+        {
+            label = std::make_unique<juce::Label> (juce::String(), xtagText);
+            label->setColour (juce::Label::backgroundColourId, juce::Colour (xselected ? XTAG_SELECTED : XTAG_COLOUR));
+            label->setColour (juce::Label::textColourId, juce::Colours::white);
+            label->setTooltip (xtagText);
+            label->setJustificationType (juce::Justification::centred);
+            canvas.addAndMakeVisible (label.get());
+            label->toFront (false);
+        }
+    xtagLabels[0]->setBounds (xstartX + XTAG_STUB, xstartY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH, XTAG_LABEL_HEIGHT);
+    xtagLabels[1]->setBounds (xendX - XTAG_STUB - XTAG_LABEL_WIDTH, xendY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH,
+                              XTAG_LABEL_HEIGHT);
 }
 
 const juce::Path& XGUILink::XgetRoutePath()
 {
-    // Only a held link outside tag mode lags: its route needs no canvas.
     if (xrouteStale)
     {
         juce::Point<float> points[XMAX_CORNERS + 2];
@@ -939,11 +914,10 @@ const juce::Path& XGUILink::XgetRoutePath()
             points[i + 1] = { (float) xcornerX[i], (float) xcornerY[i] };
         points[xcornerCount + 1] = { (float) xendX, (float) xendY };
         XbuildRoundedRoute (xspareRoute, points, xcornerCount + 2, XCORNER_RADIUS);
-        path.swapWithPath (xspareRoute);
-        strokePath.clear();
+        xpath.swapWithPath (xspareRoute);
         xrouteStale = false;
     }
-    return path;
+    return xpath;
 }
 
 void XGUILink::XpaintOnCanvas (juce::Graphics& g)
@@ -952,37 +926,12 @@ void XGUILink::XpaintOnCanvas (juce::Graphics& g)
     g.strokePath (XgetRoutePath(), juce::PathStrokeType (xlineThickness));
 }
 
-void XGUILink::xdrawSpareRoute()
+void XGUILink::XsetVisible (bool visible)
 {
-    // The framework's setPath strokes the path (the link strokes it when
-    // painting, its own stroke has no thickness) and asks the parent
-    // component whether it is a drawable group, a cross cast through the
-    // editor's classes at every refresh. Outside a group the path's place is
-    // what that gives: the component encloses the path, the path's origin at
-    // the canvas's.
-    if (xinDrawableGroup || isStrokeVisible() || ! drawableTransform.isIdentity())
-    {
-        setPath (xspareRoute);
-        xdrawnBounds = getBounds();
-        xtellHolder();
+    if (visible == xvisible)
         return;
-    }
-    // The path drawn until now becomes the spare one, its storage kept for the next route.
-    path.swapWithPath (xspareRoute);
-    strokePath.clear();
-    const auto area = getDrawableBounds().getSmallestIntegerContainer();
-    originRelativeToComponent = -area.getPosition();
-    xdrawnBounds = area;
-    if (area != getBounds())
-    {
-        setBounds (area);
-        // Shown, it has repainted where it was and where it is now.
-        if (isShowing())
-            return;
-    }
-    // Held (never shown as a child), the holder files the link again and
-    // repaints where it was and where it is now.
-    xrepaint();
+    xvisible = visible;
+    xtellHolder();
 }
 
 void XGUILink::XbuildRoundedRoute (juce::Path& into, const juce::Point<float>* points, int count, float radius)
@@ -1030,29 +979,4 @@ void XGUILink::XbuildRoundedRoute (juce::Path& into, const juce::Point<float>* p
         for (int i = 1; i < count - 1; ++i)
             into.lineTo (points[i]);
     into.lineTo (rounded ? lineEnd : points[count - 1]);
-}
-
-void XGUILink::parentHierarchyChanged()
-{
-    xinDrawableGroup = getParent() != nullptr;
-    // Above its siblings from when it becomes one (toFront puts it where an
-    // always-on-top child is added: last).
-    if (getParentComponent() != nullptr && ! isAlwaysOnTop())
-        setAlwaysOnTop (true);
-    juce::DrawablePath::parentHierarchyChanged();
-}
-
-juce::Rectangle<float> XGUILink::getDrawableBounds() const
-{
-    // A held link's path may lag behind its route; the area it covers does not.
-    if (xrouteStale)
-        return xdrawnBounds.toFloat();
-    auto bounds = juce::DrawablePath::getDrawableBounds();
-    if (xtagMode)
-    {
-        bounds = bounds.getUnion (juce::Rectangle<float> ((float) xstartX, (float) xstartY - 5.0f, 60.0f, 10.0f))
-                     .getUnion (juce::Rectangle<float> ((float) xendX - 60.0f, (float) xendY - 5.0f, 60.0f, 10.0f));
-        return bounds.expanded (1.0f);
-    }
-    return bounds.expanded (6.0f);
 }

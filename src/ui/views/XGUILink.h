@@ -10,9 +10,9 @@ class XGUICanvas;
 class XGUIConnectivityComponent;
 class XGUILink;
 
-// What draws link views without making them its child components (the
-// editor's link layer): a link it holds tells it when the link covers
-// another area or is drawn differently, and when the link goes.
+// What draws link views (a canvas's link layer): a link it holds tells it
+// when the link covers another area or is drawn differently, and when the
+// link goes.
 class XGUILinkHolder
 {
 public:
@@ -41,16 +41,19 @@ public:
 // state. In tag mode the link is drawn as two 10-pixel stubs with a red (or
 // firebrick) name label at each end instead of a line.
 //
-// On an editor the link is not a child component: the editor's link layer
-// holds it, draws it above the component views, finds it under the pointer
-// and hands it the presses (XGUILinkHolder); the link tells the layer where
-// it is drawn now (its drawn bounds, kept as a plain rectangle: its component
-// is never placed, and its path is built when the layer paints it).
-// Elsewhere it is a child component of the canvas's component as any other.
+// The link is no framework component: a canvas holds it in its link layer
+// (XEditorLinkLayer; XGUILinkHolder), which draws it above the component
+// views, finds it under the pointer (XhitTestOnCanvas) and hands it the
+// presses (XmouseDown and the rest, in canvas coordinates). The link keeps
+// what it is drawn with itself: its path (built when it is first asked for
+// after the route changed), line colour and thickness, the area it covers,
+// whether it is shown and the cursor the last hit test chose; it tells the
+// holder whenever any of them changes, and when it goes. Its bend thumbs and
+// tag labels are components it places on the canvas's component. A link no
+// holder holds is drawn nowhere.
 //
 // Message thread only; the two drag flags are process-wide.
-class XGUILink : public XGUIComponent,
-                 public juce::DrawablePath
+class XGUILink : public XGUIComponent
 {
 public:
     static constexpr int XMAX_CORNERS = 6;
@@ -76,11 +79,8 @@ public:
     ~XGUILink() override;
 
     // --- XGUIComponent -------------------------------------------------------------------------
-    // No fill, a 1-pixel black stroke, always on top (once it is a child
-    // component: held by an editor's layer it never is, and the framework's
-    // flag costs a walk of the hierarchy for each of thousands of links);
-    // ends, corners, flags and tag cleared, thumbs and labels deleted; ids
-    // and indices from the model (0 without one).
+    // A 1-pixel black line; ends, corners, flags and tag cleared, thumbs and
+    // labels deleted; ids and indices from the model (0 without one).
     void XobjectInitialize() override;
     // Refused with a level-1 line.
     void XobjectClone (XBaseObject* target, bool deep) override;
@@ -210,37 +210,35 @@ public:
     // --- drawing in canvas coordinates (what a holder uses) -------------------------------------
     // The area of the canvas the link covers: the route's box widened by the
     // pick distances (and the tag boxes), so that the mouse reaches the link
-    // a few pixels beside the line. A child link's component has these
-    // bounds; a held link keeps them as a plain rectangle (its component is
-    // never placed, the holder files and repaints the area instead).
+    // a few pixels beside the line.
     juce::Rectangle<int> XgetDrawnBounds() const { return xdrawnBounds; }
-    // The path drawn, in canvas coordinates. A held link builds it when it is
-    // first asked for after its route changed (a drag step re-routes many
-    // links of which few are painted before the next step).
+    // The path drawn, in canvas coordinates. Outside tag mode it is built
+    // when it is first asked for after the route changed (a drag step
+    // re-routes many links of which few are painted before the next step).
     const juce::Path& XgetRoutePath();
-    // The path stroked in the line's colour and thickness, in canvas coordinates.
+    // The path stroked in the line's colour and thickness.
     void XpaintOnCanvas (juce::Graphics& g);
-    // The hit test of the link at a point of the canvas (sets the cursor as hitTest does).
+    // True within the pick distance of the line (in tag mode, of a stub and
+    // its label); chooses the cursor a pointer there shows (XgetMouseCursor):
+    // the four-way move over a corner, the copying cursor over a segment
+    // that a drag would bend while editing, the normal one otherwise.
     bool XhitTestOnCanvas (int x, int y);
+    juce::MouseCursor XgetMouseCursor() const;
+    // Shown (the default) or not: a hidden link is neither drawn nor found.
+    void XsetVisible (bool visible);
+    bool XisVisible() const { return xvisible; }
 
-    // --- juce::DrawablePath --------------------------------------------------------------------
-    // The path stroked in the line's colour and thickness. The stroke is made
-    // when painting rather than each time the route changes, so that moving
-    // many views re-routes their links cheaply; the framework's own stroke
-    // stays empty.
-    void paint (juce::Graphics& g) override;
-    // In canvas coordinates less the component's position.
-    bool hitTest (int x, int y) override;
-    void mouseDown (const juce::MouseEvent& e) override;
-    void mouseDrag (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
-    // The path's box widened by the pick distances (and the tag boxes), so
-    // that the mouse reaches the link a few pixels beside the line.
-    juce::Rectangle<float> getDrawableBounds() const override;
-    // Notes whether the parent is a drawable group before the framework
-    // places the path again; a link that became a child component is set
-    // always on top.
-    void parentHierarchyChanged() override;
+    // --- the mouse, as the holder hands it on: positions in canvas coordinates -------------------
+    // Right button: the link selected and its popup menu shown (a choice made
+    // after the link went does nothing). Left: with ctrl the link toggled;
+    // on a corner that corner selected and its drag begun; elsewhere the
+    // whole link selected.
+    void XmouseDown (const juce::MouseEvent& e);
+    // A corner drag moves the selection; a segment dragged more than 5 pixels
+    // while editing gets a detour (two new corners, the dragged one kept
+    // inside the canvas) and drags on with it.
+    void XmouseDrag (const juce::MouseEvent& e);
+    void XmouseUp (const juce::MouseEvent& e);
 
 protected:
     // --- routing (XGUILinkRouting.cpp) -----------------------------------------------------------
@@ -271,11 +269,9 @@ protected:
     XGUICanvas* xfindCanvas() const;
     // The editor's component, or null.
     juce::Component* xgetCanvasComponent() const;
-    // Takes the spare path as the one drawn and places the component around it.
-    void xdrawSpareRoute();
     // Tells the holder (if any) that the link is drawn elsewhere or differently.
     void xtellHolder();
-    // The holder told, or without one the component repainted.
+    // The holder told (without one nothing draws the link).
     void xrepaint();
     // True when the canvas is an editor in its editing state.
     bool xisEditing() const;
@@ -402,15 +398,21 @@ private:
         XGUICanvas* canvas = nullptr;
     };
     mutable CanvasTrail xcanvasTrail;
-    // The framework component holding the link is a drawable group (the
-    // path's place then depends on the group's origin).
-    bool xinDrawableGroup = false;
-    // The storage of the path drawn before the last, built into again at the next refresh.
+    // The path drawn, and the storage of the one drawn before it, built into
+    // at the next change: a drag step of many links allocates nothing.
+    juce::Path xpath;
     juce::Path xspareRoute;
     HolderPlace xholderPlace;
     juce::Rectangle<int> xdrawnBounds;
-    // The drawn path lags behind the route (a held link only): built at the next XgetRoutePath.
+    // The drawn path lags behind the route (outside tag mode): built at the next XgetRoutePath.
     bool xrouteStale = false;
-    // Builds the path of the route into the spare path (the labels too in tag mode).
-    void xbuildRoute (juce::Component& canvas);
+    bool xvisible = true;
+    // The cursor the last hit test chose.
+    enum class Cursor : juce::uint8 { XNORMAL, XMOVE, XCOPYING };
+    Cursor xcursor = Cursor::XNORMAL;
+    // Builds the two stubs into the drawn path and places the labels on the canvas.
+    void xbuildTag (juce::Component& canvas);
+
+    // A popup menu's choice arrives after the link may have gone.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (XGUILink)
 };

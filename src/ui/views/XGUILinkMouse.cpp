@@ -64,34 +64,44 @@ bool XGUILink::xonSegment (int x, int y, int distance) const
     return near (px, py, xendX, xendY);
 }
 
-bool XGUILink::hitTest (int x, int y)
-{
-    // The path lies in canvas coordinates; the component starts at its box.
-    return XhitTestOnCanvas (x - originRelativeToComponent.x, y - originRelativeToComponent.y);
-}
-
 bool XGUILink::XhitTestOnCanvas (int cx, int cy)
 {
     if (xtagMode)
     {
-        setMouseCursor (juce::MouseCursor::NormalCursor);
+        xcursor = Cursor::XNORMAL;
         return (std::abs (cy - xstartY) <= kTagPickHeight && cx - xstartX >= 0 && cx - xstartX <= kTagPickWidth)
                || (std::abs (cy - xendY) <= kTagPickHeight && xendX - cx >= 0 && xendX - cx <= kTagPickWidth);
     }
     const bool hit = xonSegment (cx, cy, kSegmentPick);
     if (xcornerNear (cx, cy, kCornerPick) >= 0)
-        setMouseCursor (juce::MouseCursor::UpDownLeftRightResizeCursor);
+        xcursor = Cursor::XMOVE;
     else if (hit && xisEditing() && xrouteKind != 0 && xrouteKind != 4 && ! xnearEnd (cx, cy, kCornerPick)
              && XgetCopyingCursor() != nullptr)
-        setMouseCursor (XgetCopyingCursor()->cursor);
+        xcursor = Cursor::XCOPYING;
     else
-        setMouseCursor (juce::MouseCursor::NormalCursor);
+        xcursor = Cursor::XNORMAL;
     return hit;
 }
 
-void XGUILink::mouseDown (const juce::MouseEvent& e)
+juce::MouseCursor XGUILink::XgetMouseCursor() const
 {
-    const auto at = e.getPosition() + getPosition();
+    switch (xcursor)
+    {
+        case Cursor::XMOVE:
+            return juce::MouseCursor::UpDownLeftRightResizeCursor;
+        case Cursor::XCOPYING:
+            if (auto* copying = XgetCopyingCursor())
+                return copying->cursor;
+            break;
+        case Cursor::XNORMAL:
+            break;
+    }
+    return juce::MouseCursor::NormalCursor;
+}
+
+void XGUILink::XmouseDown (const juce::MouseEvent& e)
+{
+    const auto at = e.getPosition();
     xpressRawX = at.x;
     xpressRawY = at.y;
     xpressX = roundTo10GUILinkMouse (at.x);
@@ -105,10 +115,10 @@ void XGUILink::mouseDown (const juce::MouseEvent& e)
         if (XfillPopupMenu (menu) && menu.getNumItems() > 0)
         {
             // The link may be gone by the time the user chooses.
-            juce::Component::SafePointer<XGUILink> view (this);
+            juce::WeakReference<XGUILink> view (this);
             menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [view] (int chosen) {
-                if (view != nullptr && chosen != 0)
-                    view->XperformPopupAction (chosen);
+                if (auto* link = view.get(); link != nullptr && chosen != 0)
+                    link->XperformPopupAction (chosen);
             });
         }
         return;
@@ -144,7 +154,7 @@ void XGUILink::mouseDown (const juce::MouseEvent& e)
     }
 }
 
-void XGUILink::mouseDrag (const juce::MouseEvent& e)
+void XGUILink::XmouseDrag (const juce::MouseEvent& e)
 {
     if (! e.mods.isLeftButtonDown())
         return;
@@ -186,7 +196,7 @@ void XGUILink::mouseDrag (const juce::MouseEvent& e)
     xforEachListener ([this] (XGUIComponentListener& l) { l.XguiMoveStartHandler (this); });
 }
 
-void XGUILink::mouseUp (const juce::MouseEvent& e)
+void XGUILink::XmouseUp (const juce::MouseEvent& e)
 {
     if (e.mods.isLeftButtonDown() && xlinkDragFlag)
     {

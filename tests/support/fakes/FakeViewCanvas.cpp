@@ -5,11 +5,15 @@ namespace morixtest::fakes
 {
     FakeViewCanvas::FakeViewCanvas (int width, int height)
     {
+        editorComponent.addAndMakeVisible (linkLayer);
+        editorComponent.addComponentListener (&linkLayer);
         editorComponent.setBounds (0, 0, width, height);
+        linkLayer.setBounds (editorComponent.getLocalBounds());
     }
 
     FakeViewCanvas::~FakeViewCanvas()
     {
+        editorComponent.removeComponentListener (&linkLayer);
         editorComponent.removeAllChildren();
     }
 
@@ -56,7 +60,8 @@ namespace morixtest::fakes
     void FakeViewCanvas::XaddLinkView (XGUILink* linkView)
     {
         linkViews.addIfNotAlreadyThere (linkView);
-        editorComponent.addAndMakeVisible (linkView);
+        linkView->XsetVisible (true);
+        linkLayer.XaddLink (*linkView);
         linkView->XaddComponentListener (this);
     }
 
@@ -64,7 +69,7 @@ namespace morixtest::fakes
     {
         linkViews.removeFirstMatchingValue (linkView);
         selection.removeFirstMatchingValue (linkView);
-        editorComponent.removeChildComponent (linkView);
+        linkLayer.XremoveLink (*linkView);
         linkView->XremoveComponentListener (this);
     }
 

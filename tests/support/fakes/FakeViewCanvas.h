@@ -14,8 +14,12 @@
 // join the selection of the views through the link requests.
 //
 // As an editor it finds the views listed in views by component id, and takes
-// link views onto its component (linkViews) and off it again.
+// link views onto its component (linkViews) and off it again: as on the
+// editors, they are held by a link layer lying over the component at its
+// size, which draws them, finds them under the pointer and hands them the
+// mouse.
 #include "core/object/XBaseObject.h"
+#include "ui/editors/XEditorLinkLayer.h"
 #include "ui/views/XGUICanvas.h"
 #include "ui/views/XGUIComponent.h"
 #include <functional>
@@ -67,6 +71,8 @@ namespace morixtest::fakes
         juce::Array<XGUIComponent*> views;
         // The link views on the editor's component, in the order added.
         juce::Array<XGUILink*> linkViews;   // each with this canvas as listener
+        // What holds them there.
+        XEditorLinkLayer linkLayer;
         // The answers of operations 22 and 27.
         bool editorOpenAnswer = false;
         XGUIComponent* locatedPoint = nullptr;

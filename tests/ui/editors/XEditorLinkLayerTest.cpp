@@ -95,7 +95,7 @@ TEST_F (EditorLinkLayer, a_link_is_found_where_it_runs_after_its_views_moved_and
     open();
     auto* lv = linkViewOf (*model);
     ASSERT_NE (lv, nullptr);
-    EXPECT_FALSE (editor->getChildren().contains (lv));
+    EXPECT_TRUE (editor->XgetLinkViews().contains (lv));
     const auto before = routeOf (*lv);
     for (auto p : pointsAlong (*lv))
     {
@@ -728,5 +728,254 @@ TEST_F (EditorLinkLayer, a_saved_route_is_drawn_as_saved_and_undoing_a_move_of_i
     }
     // Drawn where it runs again.
     EXPECT_EQ (editor->XfindLinkViewAt ({ 300, 250 }), lv);
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (EditorLinkLayer, links_look_as_their_routes_drawn_by_hand_straight_routed_selected_with_thumbs_and_tagged)
+{
+    // a to b straight; a to c with corners, selected with a thumb on each
+    // corner; d to e broken into a tag.
+    auto& a = module (100, 100);
+    auto& b = module (400, 100);
+    auto& c = module (400, 300);
+    auto& d = module (100, 500);
+    auto& e = module (600, 450);
+    auto* straight = link (a, 0, b, 0);
+    auto* bent = link (a, 1, c, 1);
+    auto* tagged = link (d, 0, e, 0);
+    open();
+    editor->XsetTiledBackground (false, false);
+    editor->XsetBackgroundColour (juce::Colours::white);
+    auto* ls = linkViewOf (*straight);
+    auto* lb = linkViewOf (*bent);
+    auto* lt = linkViewOf (*tagged);
+    ASSERT_NE (ls, nullptr);
+    ASSERT_NE (lb, nullptr);
+    ASSERT_NE (lt, nullptr);
+    ASSERT_EQ (ls->XgetCornerCount(), 0);
+    ASSERT_GT (lb->XgetCornerCount(), 0);
+
+    tagged->XsetLinkTag (true, "MAIN");
+    ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return lt->XisTagMode(); }, 2000));
+    ASSERT_NE (lt->XgetTagLabel (0), nullptr);
+    ASSERT_NE (lt->XgetTagLabel (1), nullptr);
+
+    lb->XselectIfInRectangle (juce::Rectangle<int>::leftTopRightBottom (0, 0, 1000, 700), false);
+    ASSERT_TRUE (lb->XisSelected());
+    std::vector<juce::Component*> thumbs;
+    for (int i = 0; i < lb->XgetCornerCount(); ++i)
+    {
+        auto* thumb = lb->XgetThumb (i);
+        ASSERT_NE (thumb, nullptr) << i;
+        ASSERT_TRUE (thumb->isVisible()) << i;
+        thumbs.push_back (thumb);
+    }
+
+    const auto draw = [this] {
+        juce::Image image (juce::Image::ARGB, 1000, 700, true);
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+        return image;
+    };
+    // The editor with neither its link layer nor the thumbs (the tag labels
+    // lie below the layer, as the views do); then, in the order the links
+    // came, each route stroked black and 1 pixel wide as the framework rounds
+    // its polyline, the tag as its two 10-pixel stubs; then each thumb on top
+    // as the red 8-pixel square centred on its corner.
+    const auto byHand = [&] {
+        auto& layer = editor->XgetLinkLayer();
+        layer.setVisible (false);
+        for (auto* thumb : thumbs)
+            thumb->setVisible (false);
+        auto image = draw();
+        layer.setVisible (true);
+        for (auto* thumb : thumbs)
+            thumb->setVisible (true);
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::black);
+        for (auto* l : { ls, lb })
+        {
+            const auto route = routeOf (*l);
+            juce::Path polyline;
+            polyline.startNewSubPath (at (route[0]));
+            for (size_t i = 1; i < route.size(); ++i)
+                polyline.lineTo (at (route[i]));
+            g.strokePath (polyline.createPathWithRoundedCorners (10.0f), juce::PathStrokeType (1.0f));
+        }
+        juce::Path stubs;
+        const auto s = at (lt->XgetStart()), t = at (lt->XgetEnd());
+        stubs.startNewSubPath (s);
+        stubs.lineTo (s + juce::Point<float> (10.0f, 0.0f));
+        stubs.startNewSubPath (t - juce::Point<float> (10.0f, 0.0f));
+        stubs.lineTo (t);
+        g.strokePath (stubs, juce::PathStrokeType (1.0f));
+        g.setColour (juce::Colour (XViewPalette::XTHUMB));
+        for (int i = 0; i < lb->XgetCornerCount(); ++i)
+            g.fillRect (juce::Rectangle<int> (8, 8).withCentre (lb->XgetCorner (i)));
+        return image;
+    };
+    const auto differingPixels = [] (const juce::Image& x, const juce::Image& y) {
+        const juce::Image::BitmapData one (x, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData other (y, juce::Image::BitmapData::readOnly);
+        int differing = 0;
+        for (int py = 0; py < x.getHeight(); ++py)
+            for (int px = 0; px < x.getWidth(); ++px)
+                differing += one.getPixelColour (px, py) != other.getPixelColour (px, py) ? 1 : 0;
+        return differing;
+    };
+
+    const auto shown = draw();
+    EXPECT_EQ (differingPixels (shown, byHand()), 0);
+    // The links are in the picture at all: without the layer it differs.
+    auto& layer = editor->XgetLinkLayer();
+    layer.setVisible (false);
+    EXPECT_GT (differingPixels (shown, draw()), 100);
+    layer.setVisible (true);
+
+    // Deselected, the thumbs go from both; the tag comes back as a wire.
+    editor->XdeselectAll();
+    for (auto* thumb : thumbs)
+        EXPECT_FALSE (thumb->isShowing());
+    thumbs.clear();
+    tagged->XsetLinkTag (false, {});
+    ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return ! lt->XisTagMode(); }, 2000));
+    EXPECT_EQ (lt->XgetTagLabel (0), nullptr);
+    const auto untagged = draw();
+    EXPECT_GT (differingPixels (untagged, shown), 0);
+    // Now a wire like the others: drawn by hand as they are.
+    layer.setVisible (false);
+    auto expected = draw();
+    layer.setVisible (true);
+    {
+        juce::Graphics g (expected);
+        g.setColour (juce::Colours::black);
+        for (auto* l : { ls, lb, lt })
+        {
+            const auto route = routeOf (*l);
+            juce::Path polyline;
+            polyline.startNewSubPath (at (route[0]));
+            for (size_t i = 1; i < route.size(); ++i)
+                polyline.lineTo (at (route[i]));
+            g.strokePath (polyline.createPathWithRoundedCorners (10.0f), juce::PathStrokeType (1.0f));
+        }
+    }
+    EXPECT_EQ (differingPixels (untagged, expected), 0);
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (EditorLinkLayer, delete_chosen_from_the_menu_of_a_right_pressed_link_deletes_it_and_a_choice_left_by_a_gone_link_does_nothing)
+{
+    auto& a = module (100, 100);
+    auto& b = module (400, 100);
+    auto& c = module (400, 400);
+    auto* first = link (a, 0, b, 0);
+    auto* second = link (a, 1, c, 1);
+    open();
+    auto* lvFirst = linkViewOf (*first);
+    auto* lvSecond = linkViewOf (*second);
+    ASSERT_NE (lvFirst, nullptr);
+    ASSERT_NE (lvSecond, nullptr);
+    const auto onFirst = middleOfFirstSegment (*lvFirst);
+    ASSERT_EQ (editor->XfindLinkViewAt (onFirst), lvFirst);
+
+    // The menu of an editing editor's wire: the tag item, a separator, Delete.
+    const auto chooseDelete = [] {
+        auto* menu = juce::Component::getCurrentlyModalComponent();
+        if (menu == nullptr)
+            return false;
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        return true;
+    };
+    peermouse::pressDragRelease (*window, at (onFirst), {}, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ (editor->XgetSelectedLinks(), juce::Array<XGUILink*> { lvFirst });
+    ASSERT_TRUE (chooseDelete());
+    ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return editor->XgetNumLinkViews() == 1; }, 2000));
+    EXPECT_EQ (editor->XgetLinkViews(), juce::Array<XGUILink*> { lvSecond });
+    EXPECT_TRUE (a.XgetOutputPoint (0)->XgetOutputLinks().isEmpty());
+    EXPECT_EQ (editor->XfindLinkViewAt (onFirst), nullptr);
+
+    // The second link's menu is open when the link is deleted by other
+    // means; another link selected meanwhile is not deleted by the late choice.
+    auto* third = link (a, 0, b, 0);
+    morixtest::settle();
+    auto* lvThird = linkViewOf (*third);
+    ASSERT_NE (lvThird, nullptr);
+    const auto onSecond = middleOfFirstSegment (*lvSecond);
+    ASSERT_EQ (editor->XfindLinkViewAt (onSecond), lvSecond);
+    peermouse::clock() += 1000;
+    peermouse::pressDragRelease (*window, at (onSecond), {}, juce::ModifierKeys::rightButtonModifier);
+    ASSERT_EQ (editor->XgetSelectedLinks(), juce::Array<XGUILink*> { lvSecond });
+    ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr);
+    editor->XdeleteSelection();
+    morixtest::settle();
+    ASSERT_EQ (editor->XgetLinkViews(), juce::Array<XGUILink*> { lvThird });
+    editor->XguiLinkSelectRequestHandler (lvThird);
+    ASSERT_TRUE (chooseDelete());
+    morixtest::runMessageLoopFor (200);
+    EXPECT_EQ (editor->XgetLinkViews(), juce::Array<XGUILink*> { lvThird });
+    EXPECT_EQ (editor->XgetSelectedLinks(), juce::Array<XGUILink*> { lvThird });
+    EXPECT_EQ (a.XgetOutputPoint (0)->XgetOutputLinks().size(), 1);
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (EditorLinkLayer, the_pointer_over_a_link_shows_what_a_drag_would_do_and_a_bend_thumb_drags_its_corner)
+{
+    // The destination lies left of and above the source: four corners.
+    auto& a = module (500, 450);
+    auto& b = module (100, 20);
+    auto* model = link (a, 0, b, 0);
+    open();
+    document->XclearUndoBuffer();
+    auto* lv = linkViewOf (*model);
+    ASSERT_NE (lv, nullptr);
+    const auto before = cornersOf (*lv);
+    ASSERT_EQ (before, (std::vector<juce::Point<int>> { { 630, 490 }, { 630, 440 }, { 80, 440 }, { 80, 60 } }));
+    auto& layer = editor->XgetLinkLayer();
+    const juce::MouseCursor move (juce::MouseCursor::UpDownLeftRightResizeCursor), arrow (juce::MouseCursor::NormalCursor);
+    ASSERT_NE (XgetCopyingCursor(), nullptr);
+
+    // The pointer moved over the editor through the display: the layer is
+    // under it on the link and shows the cursor the link chose there.
+    struct Row { const char* name; juce::Point<int> at; juce::MouseCursor expected; };
+    const Row rows[] = {
+        { "on a corner", before[1], move },
+        { "3 pixels from a corner", before[2] + juce::Point<int> (3, -3), move },
+        { "on a segment away from corners and ends", { 350, 440 }, XgetCopyingCursor()->cursor },
+        { "on the segment next to the end", lv->XgetEnd() + juce::Point<int> (3, 0), arrow },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        peermouse::send (*window, at (row.at), {});
+        morixtest::settle();
+        ASSERT_EQ (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), &layer);
+        EXPECT_TRUE (layer.getMouseCursor() == row.expected);
+    }
+
+    // A press on the inner corner selects it and shows its thumb there.
+    peermouse::clock() += 1000;
+    peermouse::pressDragRelease (*window, at (before[1]));
+    deliver();
+    ASSERT_TRUE (lv->XisCornerSelected (1));
+    auto* thumb = lv->XgetThumb (1);
+    ASSERT_NE (thumb, nullptr);
+    ASSERT_TRUE (thumb->isShowing());
+    EXPECT_EQ (thumb->getBounds(), juce::Rectangle<int> (8, 8).withCentre (before[1]));
+    ASSERT_EQ (window->getComponentAt (before[1]), thumb);
+
+    // The thumb dragged up and left: its corner and the corners sharing its
+    // segments follow, in the view and the model; the thumb goes along.
+    dragThrough (*window, before[1], { { -20, -20 }, { -60, -60 }, { -100, -100 } });
+    deliver();
+    EXPECT_FALSE (XGUILink::XisThumbDragActive());
+    const std::vector<juce::Point<int>> moved { { 530, 490 }, { 530, 340 }, { 80, 340 }, { 80, 60 } };
+    EXPECT_EQ (cornersOf (*lv), moved);
+    EXPECT_EQ (cornersOf (*model), moved);
+    ASSERT_EQ (lv->XgetThumb (1), thumb);
+    EXPECT_EQ (thumb->getBounds(), juce::Rectangle<int> (8, 8).withCentre (moved[1]));
+    EXPECT_EQ (editor->XfindLinkViewAt ({ 300, 340 }), lv);
+    EXPECT_EQ (editor->XfindLinkViewAt ({ 300, 440 }), nullptr);
     EXPECT_TRUE (errors().empty());
 }

@@ -8,6 +8,7 @@
 #include "ui/views/XGUIIO.h"
 #include "ui/views/XGUILink.h"
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace displaytest;
 
@@ -209,6 +210,21 @@ TEST_F (XObjectPropertyDisplayUndoTest, UndoEntriesNameTheModelTheOwningComponen
     ASSERT_TRUE (display.XisRowShown (35));
     display.XpropertyDataChangedHandler (35, "Cue");
     ASSERT_EQ (link.offered.size(), 1u);
+    ASSERT_EQ (document->pushed.size(), 1u);
+    EXPECT_EQ (document->pushed[0], std::make_pair ((int) U::XUNDO_MODIFIED, (XBaseObject*) &link));
+
+    // A link view deleted while it is shown takes no edit (and the display
+    // reads nothing of it): the other link shown beside it still does.
+    document->pushed.clear();
+    link.offered.clear();
+    NotingLink goneLink;
+    auto gone = std::make_unique<XGUILink> (&goneLink);
+    display.XshowLinksProperties (document.get(), { gone.get(), &linkView }, true, true);
+    gone.reset();
+    display.XpropertyDataChangedHandler (35, "Bus");
+    EXPECT_TRUE (goneLink.offered.empty());
+    ASSERT_EQ (link.offered.size(), 1u);
+    EXPECT_EQ (link.offered[0].second.toString(), "Bus");
     ASSERT_EQ (document->pushed.size(), 1u);
     EXPECT_EQ (document->pushed[0], std::make_pair ((int) U::XUNDO_MODIFIED, (XBaseObject*) &link));
 

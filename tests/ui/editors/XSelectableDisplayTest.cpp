@@ -88,7 +88,7 @@ TEST_F (EditorCanvas, links_of_the_design_are_re_connected_as_views)
     ASSERT_NE (view, nullptr);
     EXPECT_EQ (view->XgetSourceView(), viewOf (a));
     EXPECT_EQ (view->XgetDestinationView(), viewOf (b));
-    EXPECT_TRUE (view->isVisible());
+    EXPECT_TRUE (view->XisVisible());
 }
 
 TEST_F (EditorCanvas, a_view_of_the_wrong_class_is_skipped_with_the_line_of_its_handler)

@@ -147,6 +147,14 @@ namespace viewtest
             return canvas.editorComponent.getComponentAt (at);
         }
 
+        // The link whose mouse code would get an event at that point: the
+        // one the link layer finds there when the display hands the layer
+        // the event; null otherwise.
+        XGUILink* linkUnder (juce::Point<int> at)
+        {
+            return under (at) == &canvas.linkLayer ? canvas.linkLayer.XfindLinkAt (at) : nullptr;
+        }
+
         morixtest::TestWindow window { 1000, 700 };
     };
 }

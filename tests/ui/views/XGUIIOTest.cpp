@@ -289,14 +289,14 @@ TEST_F (XGUIIOPoints, a_model_link_made_elsewhere_gets_its_view_and_loses_it_wit
     ASSERT_NE (model, nullptr);
     const auto& owned = viewA.XgetOutputPointView (1)->XgetOutputLinks();
     ASSERT_EQ (owned.size(), 1);
-    juce::Component::SafePointer<XGUILink> linkView (owned[0]);
+    juce::WeakReference<XGUILink> linkView (owned[0]);
     EXPECT_EQ (linkView->XgetDataModel(), model);
     EXPECT_EQ (linkView->XgetParent(), viewA.XgetOutputPointView (1));
     EXPECT_EQ (linkView->XgetSourceView(), &viewA);
     EXPECT_EQ (linkView->XgetDestinationView(), &viewB);
-    EXPECT_EQ (viewB.XgetInputPointView (0)->XgetInputLink(), linkView.getComponent());
-    EXPECT_EQ (canvas.linkViews, juce::Array<XGUILink*> { linkView.getComponent() });
-    EXPECT_EQ (linkView->getParentComponent(), &canvas.editorComponent);
+    EXPECT_EQ (viewB.XgetInputPointView (0)->XgetInputLink(), linkView.get());
+    EXPECT_EQ (canvas.linkViews, juce::Array<XGUILink*> { linkView.get() });
+    EXPECT_TRUE (canvas.linkLayer.XholdsLink (*linkView));
     // Its path runs between the two anchors (truncated to tens).
     int sx = 0, sy = 0, ex = 0, ey = 0;
     viewA.XgetOutputPointContainerPosition (1, sx, sy);
@@ -319,7 +319,7 @@ TEST_F (XGUIIOPoints, a_model_link_made_elsewhere_gets_its_view_and_loses_it_wit
     EXPECT_EQ (canvas.callsOf (18).size(), 1u);
 
     a.XgetOutputPoint (1)->XdetachLink (model);
-    EXPECT_EQ (linkView.getComponent(), nullptr);   // deleted
+    EXPECT_EQ (linkView.get(), nullptr);   // deleted
     EXPECT_TRUE (viewA.XgetOutputPointView (1)->XgetOutputLinks().isEmpty());
     EXPECT_EQ (viewB.XgetInputPointView (0)->XgetInputLink(), nullptr);
     EXPECT_TRUE (canvas.linkViews.isEmpty());

@@ -143,8 +143,8 @@ TEST_F (XGUILinkBend, six_corners_take_no_more)
     EXPECT_EQ (routeOf (*l), six);
     EXPECT_TRUE (canvas.callsOf (31).empty());   // no move started
     // No copying cursor over a segment either.
-    EXPECT_TRUE (l->hitTest (500 - l->getX(), 440 - l->getY()));
-    EXPECT_EQ (l->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+    ASSERT_EQ (linkUnder ({ 500, 440 }), l);
+    EXPECT_EQ (canvas.linkLayer.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
 }
 
 TEST_F (XGUILinkBend, a_thumb_shown_again_after_a_deselection_lies_on_its_own_corner_and_drags_it)
@@ -158,7 +158,7 @@ TEST_F (XGUILinkBend, a_thumb_shown_again_after_a_deselection_lies_on_its_own_co
     ASSERT_FALSE (l->XisSelected());
     for (int i = 0; i < l->XgetCornerCount(); ++i)
         EXPECT_EQ (l->XgetThumb (i), nullptr);
-    EXPECT_EQ (under ({ 650, 410 }), static_cast<juce::Component*> (l));
+    EXPECT_EQ (linkUnder ({ 650, 410 }), l);
 
     // Another corner taken: its thumb, on it, carries its own number.
     drag ({ 70, 410 }, { 50, 440 });

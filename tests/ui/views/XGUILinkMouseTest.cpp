@@ -29,13 +29,13 @@ namespace
 
         std::pair<XGUIConnectivityComponent*, XGUIConnectivityComponent*> pair;
 
-        // Asks the link's pick at a canvas point (as the display would) and
-        // returns whether it was taken, with the cursor it set.
+        // Asks the link's pick at a canvas point (as its layer does) and
+        // returns whether it was taken, with the cursor it chose.
         static bool picks (XGUILink& l, int x, int y, juce::MouseCursor* cursor = nullptr)
         {
-            const bool hit = l.hitTest (x - l.getX(), y - l.getY());
+            const bool hit = l.XhitTestOnCanvas (x, y);
             if (cursor != nullptr)
-                *cursor = l.getMouseCursor();
+                *cursor = l.XgetMouseCursor();
             return hit;
         }
 
@@ -66,8 +66,9 @@ TEST_F (XGUILinkMouse, a_press_within_three_pixels_of_a_segment_takes_the_link)
     for (const auto& row : rows)
         EXPECT_EQ (picks (*l, row.x, row.y), row.hit) << row.x << "," << row.y;
     // The display hands the link a press on its line, and the module beside it one off it.
-    EXPECT_EQ (under ({ 300, 142 }), l);
-    EXPECT_NE (under ({ 300, 146 }), l);
+    EXPECT_EQ (linkUnder ({ 300, 142 }), l);
+    EXPECT_NE (linkUnder ({ 300, 146 }), l);
+    EXPECT_NE (under ({ 300, 146 }), &canvas.linkLayer);
 }
 
 TEST_F (XGUILinkMouse, the_cursor_says_what_a_drag_would_do)
@@ -90,8 +91,14 @@ TEST_F (XGUILinkMouse, the_cursor_says_what_a_drag_would_do)
         SCOPED_TRACE (row.name);
         canvas.editingState = row.editing;
         juce::MouseCursor cursor;
-        picks (*l, row.x, row.y, &cursor);
+        const bool hit = picks (*l, row.x, row.y, &cursor);
         EXPECT_TRUE (cursor == row.expected);
+        // Over the link, the layer the display hands the pointer to shows the same.
+        if (hit)
+        {
+            ASSERT_EQ (linkUnder ({ row.x, row.y }), l);
+            EXPECT_TRUE (canvas.linkLayer.getMouseCursor() == row.expected);
+        }
     }
 }
 

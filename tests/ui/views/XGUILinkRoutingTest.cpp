@@ -170,7 +170,7 @@ TEST_F (XGUILinkRouting, a_route_held_by_the_model_is_drawn_again_when_the_views
     auto* l = wire (a, 0, b, 0);
     ASSERT_NE (l, nullptr);
     const auto before = routeOf (*l);
-    const auto path = l->getPath();
+    const auto path = l->XgetRoutePath();
     ASSERT_EQ (before.kind, 3);
 
     dropView (*av);
@@ -188,7 +188,7 @@ TEST_F (XGUILinkRouting, a_route_held_by_the_model_is_drawn_again_when_the_views
     EXPECT_TRUE (canvas.linkViews.contains (again));
     again->XrefreshDisplay();
     EXPECT_EQ (routeOf (*again), before);
-    EXPECT_EQ (again->getPath().toString(), path.toString());
+    EXPECT_EQ (again->XgetRoutePath().toString(), path.toString());
     EXPECT_TRUE (errors().empty());
 }
 
@@ -233,8 +233,8 @@ TEST_F (XGUILinkRouting, random_placements_and_moves_keep_every_route_sound_and_
             for (size_t i = 1; i < points.size(); ++i)
                 polyline.lineTo (points[i].toFloat());
             const auto rounded = polyline.createPathWithRoundedCorners (10.0f);
-            EXPECT_EQ (l->getPath().toString(), rounded.toString());
-            EXPECT_EQ (l->getPath().getBounds(), rounded.getBounds());
+            EXPECT_EQ (l->XgetRoutePath().toString(), rounded.toString());
+            EXPECT_EQ (l->XgetRoutePath().getBounds(), rounded.getBounds());
         }
     };
 
@@ -339,7 +339,7 @@ TEST (XGUILinkRoundedRoute, is_the_frameworks_rounding_of_the_polyline_element_f
     }
 }
 
-TEST_F (XGUILinkRouting, a_link_on_a_canvas_that_holds_it_as_a_child_lies_above_the_views_added_after_it)
+TEST_F (XGUILinkRouting, a_link_on_the_canvas_lies_above_the_views_added_after_it)
 {
     auto& a = module ("a", "", "p", 100, 100, 100, 80);
     auto& b = module ("b", "p", "", 400, 100, 100, 80);
@@ -347,14 +347,16 @@ TEST_F (XGUILinkRouting, a_link_on_a_canvas_that_holds_it_as_a_child_lies_above_
     viewOf (b);
     auto* l = wire (a, 0, b, 0);
     ASSERT_NE (l, nullptr);
-    ASSERT_EQ (l->getParentComponent(), &canvas.editorComponent);
-    EXPECT_TRUE (l->isAlwaysOnTop());
+    ASSERT_TRUE (canvas.linkLayer.XholdsLink (*l));
 
     // A view added later, lying under the wire, still goes below it.
     auto& c = module ("c", "p", "p", 250, 90, 100, 80);
     auto& cv = viewOf (c);
     auto& parent = canvas.editorComponent;
-    EXPECT_GT (parent.getIndexOfChildComponent (l), parent.getIndexOfChildComponent (&cv));
+    EXPECT_GT (parent.getIndexOfChildComponent (&canvas.linkLayer), parent.getIndexOfChildComponent (&cv));
     const juce::Point<int> onWire ((l->XgetStart().x + l->XgetEnd().x) / 2, l->XgetStart().y);
-    EXPECT_EQ (parent.getComponentAt (onWire), l);
+    EXPECT_EQ (parent.getComponentAt (onWire), &canvas.linkLayer);
+    EXPECT_EQ (linkUnder (onWire), l);
+    // Beside the wire, the view gets the pointer.
+    EXPECT_EQ (parent.getComponentAt (onWire + juce::Point<int> (0, 20)), &cv);
 }

@@ -81,7 +81,7 @@ TEST_F (XGUILinkTag, a_wire_broken_into_a_tag_shows_two_stubs_with_labels)
         EXPECT_EQ (label->getParentComponent(), &canvas.editorComponent);
     }
     // Two 10-pixel stubs, no thumbs.
-    EXPECT_NEAR (first->getPath().getLength(), 20.0f, 0.01f);
+    EXPECT_NEAR (first->XgetRoutePath().getLength(), 20.0f, 0.01f);
     EXPECT_EQ (pixel (s.x + 11, s.y - 4).getARGB(), 0xffb22222u);
     canvas.XguiLinkSelectRequestHandler (first);
     EXPECT_EQ (startLabel->findColour (juce::Label::backgroundColourId).getARGB(), 0xffff0000u);
@@ -99,7 +99,7 @@ TEST_F (XGUILinkTag, a_wire_broken_into_a_tag_shows_two_stubs_with_labels)
         { (s.x + e.x) / 2, s.y, false },
     };
     for (const auto& row : rows)
-        EXPECT_EQ (first->hitTest (row.x - first->getX(), row.y - first->getY()), row.hit) << row.x << "," << row.y;
+        EXPECT_EQ (first->XhitTestOnCanvas (row.x, row.y), row.hit) << row.x << "," << row.y;
 
     // Back to a wire: the labels go, the line returns.
     first->XperformPopupAction (111);
@@ -108,7 +108,7 @@ TEST_F (XGUILinkTag, a_wire_broken_into_a_tag_shows_two_stubs_with_labels)
     follow (*first, false);
     EXPECT_EQ (first->XgetTagLabel (0), nullptr);
     EXPECT_EQ (first->XgetTagLabel (1), nullptr);
-    EXPECT_GT (first->getPath().getLength(), 300.0f);
+    EXPECT_GT (first->XgetRoutePath().getLength(), 300.0f);
     EXPECT_TRUE (errors().empty());
 }
 
