@@ -2,7 +2,9 @@
 // processor pool to a counting listener, next to a raw sendto/recvfrom loop on
 // loopback with the same sizes (64 and 1400 bytes). Each iteration sends a
 // batch and waits until it has arrived (or a bounded wait ran out: the missing
-// datagrams are counted as lost).
+// datagrams are counted as lost). Both sides wait as a user of a server does:
+// asleep, woken by the receiving thread once the awaited count is there (a
+// loop of yields instead took a core from the threads it waited for).
 #include "net/XNetworkThreadCleanupManager.h"
 #include "net/XNetworkTimerManager.h"
 #include "net/XServerListener.h"
@@ -14,6 +16,9 @@
 #include <map>
 #include <arpa/inet.h>
 #include <atomic>
+#include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -33,26 +38,48 @@ namespace
         return s;
     }
 
+    // Datagrams counted as they arrive (by any thread), and a wait for a count
+    // that sleeps until the arrival that reaches it.
+    struct Arrivals
+    {
+        std::atomic<long> count { 0 };
+
+        void arrive()
+        {
+            if (++count >= awaited.load())
+            {
+                {
+                    const std::lock_guard<std::mutex> l (lock);
+                }
+                reached.notify_one();
+            }
+        }
+
+        bool waitFor (long expected)
+        {
+            std::unique_lock<std::mutex> l (lock);
+            awaited = expected;
+            const bool ok = reached.wait_for (l, std::chrono::milliseconds (kWaitMs), [&] { return count.load() >= expected; });
+            awaited = LONG_MAX;
+            return ok;
+        }
+
+        void reset() { count = 0; }
+
+    private:
+        std::atomic<long> awaited { LONG_MAX };
+        std::mutex lock;
+        std::condition_variable reached;
+    };
+
     struct CountingListener : XServerListener
     {
         void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
         void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}
         void XtcpMessageHandler (int, juce::MemoryBlock&, int, juce::MemoryBlock&, int&, bool&) override {}
-        void XudpMessageHandler (juce::MemoryBlock&, int, bool&) override { ++count; }
-        std::atomic<long> count { 0 };
+        void XudpMessageHandler (juce::MemoryBlock&, int, bool&) override { arrivals.arrive(); }
+        Arrivals arrivals;
     };
-
-    bool waitForCount (const std::atomic<long>& count, long expected)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (kWaitMs);
-        while (count.load() < expected)
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::yield();
-        }
-        return true;
-    }
 
     void ClientThroughDorvanServer (benchmark::State& state)
     {
@@ -69,19 +96,19 @@ namespace
         // datagrams that overflow the socket meanwhile are not measured.
         for (int i = 0; i < kBatch; ++i)
             client.XsendMessage ("127.0.0.1", server.XgetPort(), frame.data(), (int) frame.size());
-        waitForCount (listener.count, kBatch);
-        listener.count = 0;
+        listener.arrivals.waitFor (kBatch);
+        listener.arrivals.reset();
 
         long sent = 0;
         for (auto _ : state)
         {
             for (int i = 0; i < kBatch; ++i)
                 sent += client.XsendMessage ("127.0.0.1", server.XgetPort(), frame.data(), (int) frame.size()) ? 1 : 0;
-            waitForCount (listener.count, sent);
+            listener.arrivals.waitFor (sent);
         }
-        waitForCount (listener.count, sent);
+        listener.arrivals.waitFor (sent);
         state.SetItemsProcessed (state.iterations() * kBatch);
-        state.counters["lost"] = (double) (sent - listener.count.load());
+        state.counters["lost"] = (double) (sent - listener.arrivals.count.load());
         state.counters["pool_full"] = (double) server.XgetNumDropped();     // dropped at the processor cap
         state.counters["processors"] = (double) server.XgetNumProcessors();
 
@@ -102,7 +129,7 @@ namespace
         socklen_t len = sizeof (a);
         ::getsockname (receiver, reinterpret_cast<sockaddr*> (&a), &len);
 
-        std::atomic<long> count { 0 };
+        Arrivals arrivals;
         std::atomic<bool> stop { false };
         std::thread reader ([&] {
             char buffer[2048];
@@ -110,7 +137,7 @@ namespace
             {
                 pollfd p { receiver, POLLIN, 0 };
                 if (::poll (&p, 1, 20) > 0 && ::recv (receiver, buffer, sizeof (buffer), 0) > 0)
-                    ++count;
+                    arrivals.arrive();
             }
         });
 
@@ -119,11 +146,11 @@ namespace
         {
             for (int i = 0; i < kBatch; ++i)
                 sent += ::sendto (sender, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*> (&a), sizeof (a)) > 0 ? 1 : 0;
-            waitForCount (count, sent);
+            arrivals.waitFor (sent);
         }
-        waitForCount (count, sent);
+        arrivals.waitFor (sent);
         state.SetItemsProcessed (state.iterations() * kBatch);
-        state.counters["lost"] = (double) (sent - count.load());
+        state.counters["lost"] = (double) (sent - arrivals.count.load());
         stop = true;
         reader.join();
         ::close (sender);

@@ -53,7 +53,7 @@ bool XNetworkInterfaces::XresolveIPv4 (const juce::String& host, int port, void*
 }
 
 int XNetworkInterfaces::XsendDatagram (int handle, const void* sockaddrIn, const void* data, int length,
-                                       int interfaceIndex, const juce::String& sourceAddress)
+                                       int interfaceIndex, const juce::String& sourceAddress, bool withoutWaiting)
 {
     if (handle < 0 || length < 0)
         return -1;
@@ -82,9 +82,11 @@ int XNetworkInterfaces::XsendDatagram (int handle, const void* sockaddrIn, const
 
     for (;;)
     {
-        const auto n = ::sendmsg (handle, &message, MSG_NOSIGNAL);
+        const auto n = ::sendmsg (handle, &message, MSG_NOSIGNAL | (withoutWaiting ? MSG_DONTWAIT : 0));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && withoutWaiting && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return XWOULD_BLOCK;
         return n < 0 ? -1 : (int) n;
     }
 }

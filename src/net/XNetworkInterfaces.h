@@ -17,7 +17,9 @@ struct XNetworkInterfaces
 
     // Sends one datagram from the socket to the resolved address, through the
     // interface of that index with that source address when the index is above
-    // 0. Returns the bytes written or -1.
+    // 0. Returns the bytes written or -1. Asked not to wait, a socket without
+    // room for the datagram sends nothing and gives XWOULD_BLOCK.
+    static constexpr int XWOULD_BLOCK = -2;
     static int XsendDatagram (int handle, const void* sockaddrIn, const void* data, int length,
-                              int interfaceIndex, const juce::String& sourceAddress);
+                              int interfaceIndex, const juce::String& sourceAddress, bool withoutWaiting = false);
 };

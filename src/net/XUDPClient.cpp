@@ -16,6 +16,7 @@ XUDPClient::~XUDPClient()
     for (juce::HashMap<juce::String, XUDPClientConnection*>::Iterator i (connections); i.next();)
         delete i.getValue();
     connections.clear();
+    recent = {};
 }
 
 void XUDPClient::XstartClient()
@@ -53,6 +54,7 @@ void XUDPClient::XstopClient()
                 for (juce::HashMap<juce::String, XUDPClientConnection*>::Iterator i (connections); i.next();)
                     delete i.getValue();
                 connections.clear();
+                recent = {};
                 return;
             }
         }
@@ -69,7 +71,6 @@ juce::String XUDPClient::xmakeKey (const juce::String& remoteAddress, const juce
 XUDPClientConnection* XUDPClient::xgetConnection (const juce::String& remoteAddress, const juce::String& localInterface,
                                                   int remotePort, int port)
 {
-    const auto key = xmakeKey (remoteAddress, localInterface, remotePort, port);
     const juce::ScopedLock sl (lock);
 
     if (! running)
@@ -78,11 +79,20 @@ XUDPClientConnection* XUDPClient::xgetConnection (const juce::String& remoteAddr
         return nullptr;
     }
 
-    auto* connection = connections[key];
-    if (connection == nullptr)
+    // Equal parts make an equal key, so the recent connection is the one the
+    // map holds for it.
+    auto* connection = recent.connection;
+    if (connection == nullptr || recent.remotePort != remotePort || recent.localPort != port
+        || recent.remoteAddress != remoteAddress || recent.localInterface != localInterface)
     {
-        connection = new XUDPClientConnection (remoteAddress, localInterface, remotePort, port);
-        connections.set (key, connection);
+        const auto key = xmakeKey (remoteAddress, localInterface, remotePort, port);
+        connection = connections[key];
+        if (connection == nullptr)
+        {
+            connection = new XUDPClientConnection (remoteAddress, localInterface, remotePort, port);
+            connections.set (key, connection);
+        }
+        recent = { connection, remoteAddress, localInterface, remotePort, port };
     }
 
     if (! connection->XisValid())
@@ -148,6 +158,8 @@ void XUDPClient::timerCallback()
 
     for (auto& key : removed)
     {
+        if (connections[key] == recent.connection)
+            recent = {};
         delete connections[key];
         connections.remove (key);
     }

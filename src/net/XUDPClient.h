@@ -58,8 +58,19 @@ private:
     bool xsend (const juce::String& remoteAddress, const juce::String& localInterface, int remotePort,
                 int localPort, const void* data, int length, const char* failLine);
 
-    mutable juce::CriticalSection lock;                              // the map and running
+    // The connection of the key looked up last, with that key's parts: a run
+    // of sends to one destination neither builds nor hashes a key text. It is
+    // forgotten whenever a connection leaves the map.
+    struct RecentKey
+    {
+        XUDPClientConnection* connection = nullptr;
+        juce::String remoteAddress, localInterface;
+        int remotePort = 0, localPort = 0;
+    };
+
+    mutable juce::CriticalSection lock;                              // the map, the recent key and running
     juce::HashMap<juce::String, XUDPClientConnection*> connections { 101 };
+    RecentKey recent;
     const int maxIdle = XMAX_IDLE_MS;
     bool running = false;
     const int localPort;

@@ -79,17 +79,29 @@ bool XUDPClientConnection::XsendMessage (const void* data, int length)
                 break;
             }
             const int handle = socket->getRawSocketHandle();
-            if (handle >= 0 && XSocketWait::XwaitUntilWritable (handle, XSEND_WAIT_MS) != 1)
+            const char* part = static_cast<const char*> (data) + (length - remaining);
+            // Once the address is known the datagram is offered at once: a
+            // socket with room takes it without a wait beforehand (a system
+            // call per datagram); only a full one is waited for, as the first
+            // send to a destination always is.
+            lastResult = resolved && handle >= 0
+                           ? XNetworkInterfaces::XsendDatagram (handle, remoteSockaddr, part, remaining,
+                                                                interfaceIndex, localInterface, true)
+                           : XNetworkInterfaces::XWOULD_BLOCK;
+            if (lastResult == XNetworkInterfaces::XWOULD_BLOCK)
             {
-                ok = false;
-                break;
+                lastResult = 0;
+                if (handle >= 0 && XSocketWait::XwaitUntilWritable (handle, XSEND_WAIT_MS) != 1)
+                {
+                    ok = false;
+                    break;
+                }
+                if (! resolved)
+                    resolved = XNetworkInterfaces::XresolveIPv4 (remoteAddress, remotePort, remoteSockaddr);
+                lastResult = resolved ? XNetworkInterfaces::XsendDatagram (handle, remoteSockaddr, part, remaining,
+                                                                           interfaceIndex, localInterface)
+                                      : -1;
             }
-            if (! resolved)
-                resolved = XNetworkInterfaces::XresolveIPv4 (remoteAddress, remotePort, remoteSockaddr);
-            lastResult = resolved ? XNetworkInterfaces::XsendDatagram (handle, remoteSockaddr,
-                                                                       static_cast<const char*> (data) + (length - remaining),
-                                                                       remaining, interfaceIndex, localInterface)
-                                  : -1;
             if (lastResult <= 0)     // -1 failed; a datagram write never takes 0 of a non-empty message
             {
                 ok = false;

@@ -9,7 +9,7 @@ XUDPReceiveQueue::XUDPReceiveQueue (int capacity)
 
 void XUDPReceiveQueue::XsetCapacity (int datagrams)
 {
-    const juce::ScopedLock sl (lock);
+    const std::lock_guard<std::mutex> sl (lock);
     slots.clear();
     slots.resize ((size_t) juce::jmax (1, datagrams));
     head = 0;
@@ -19,7 +19,7 @@ void XUDPReceiveQueue::XsetCapacity (int datagrams)
 
 int XUDPReceiveQueue::XgetCapacity() const
 {
-    const juce::ScopedLock sl (lock);
+    const std::lock_guard<std::mutex> sl (lock);
     return (int) slots.size();
 }
 
@@ -43,67 +43,71 @@ bool XUDPReceiveQueue::xpushLocked (const void* data, int length)
 
 bool XUDPReceiveQueue::Xpush (const void* data, int length)
 {
+    bool wake = false;
     {
-        const juce::ScopedLock sl (lock);
+        const std::lock_guard<std::mutex> sl (lock);
         if (! xpushLocked (data, juce::jmax (0, length)))
             return false;
+        wake = sleeping;
     }
-    filled.signal();
+    if (wake)
+        filled.notify_one();
     return true;
 }
 
 bool XUDPReceiveQueue::XpushReadError()
 {
+    bool wake = false;
     {
-        const juce::ScopedLock sl (lock);
+        const std::lock_guard<std::mutex> sl (lock);
         if (! xpushLocked (nullptr, -1))
             return false;
+        wake = sleeping;
     }
-    filled.signal();
+    if (wake)
+        filled.notify_one();
     return true;
 }
 
 void XUDPReceiveQueue::XnoteWaitError()
 {
+    bool wake = false;
     {
-        const juce::ScopedLock sl (lock);
+        const std::lock_guard<std::mutex> sl (lock);
         waitError = true;
+        wake = sleeping;
     }
-    filled.signal();
+    if (wake)
+        filled.notify_one();
 }
 
 int XUDPReceiveQueue::XwaitReadable (int timeoutMs)
 {
-    const auto check = [this] {
-        const juce::ScopedLock sl (lock);
-        if (count > 0)
-            return 1;
-        if (waitError)
-        {
-            waitError = false;
-            return -1;
-        }
-        return 0;
-    };
+    std::unique_lock<std::mutex> sl (lock);
+    const auto ready = [this] { return count > 0 || waitError; };
 
-    // The event may still be set by a push already popped: wait on until the
-    // time is up, so that a wait never gives up early. A push between a check
-    // and the wait leaves the event set, so no wake-up is lost.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (0, timeoutMs));
-    for (;;)
+    // The whole time is waited unless something comes: a wake-up without an
+    // entry (none is sent, but the system may give one) sleeps on.
+    if (! ready())
     {
-        if (const int result = check(); result != 0)
-            return result;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now()).count();
-        if (left <= 0)
-            return 0;
-        filled.wait ((int) left);
+        sleeping = true;
+        filled.wait_for (sl, std::chrono::milliseconds (juce::jmax (0, timeoutMs)), ready);
+        sleeping = false;
     }
+
+    if (count > 0)
+        return 1;
+    if (waitError)
+    {
+        waitError = false;
+        return -1;
+    }
+    return 0;
 }
 
 int XUDPReceiveQueue::Xpop (void* buffer, int maxBytes)
 {
-    const juce::ScopedLock sl (lock);
+    const std::lock_guard<std::mutex> sl (lock);
     if (count == 0)
         return 0;
 
@@ -123,13 +127,13 @@ int XUDPReceiveQueue::Xpop (void* buffer, int maxBytes)
 
 int XUDPReceiveQueue::Xsize() const
 {
-    const juce::ScopedLock sl (lock);
+    const std::lock_guard<std::mutex> sl (lock);
     return count;
 }
 
 void XUDPReceiveQueue::Xclear()
 {
-    const juce::ScopedLock sl (lock);
+    const std::lock_guard<std::mutex> sl (lock);
     head = 0;
     count = 0;
     queuedBytes = 0;

@@ -1,5 +1,7 @@
 #pragma once
 #include "core/Juce.h"
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 // The bounded queue between a UDP server's reader thread, which only takes
@@ -10,6 +12,10 @@
 // bytes; a push that finds it full is refused (the reader counts the drop). A
 // failed socket read takes a place like a datagram and is popped as -1; a
 // failed socket wait is noted and seen once by the next wait.
+//
+// The popping side is woken only when it sleeps in XwaitReadable, once per
+// sleep, after the push has let go of the lock; while it drains the queue a
+// push wakes nobody.
 class XUDPReceiveQueue
 {
 public:
@@ -52,8 +58,9 @@ private:
 
     bool xpushLocked (const void* data, int length);
 
-    mutable juce::CriticalSection lock;
-    juce::WaitableEvent filled;
+    mutable std::mutex lock;       // every field below
+    std::condition_variable filled;
+    bool sleeping = false;         // XwaitReadable waits on filled
     std::vector<Slot> slots;
     int head = 0;
     int count = 0;

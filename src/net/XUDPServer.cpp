@@ -46,7 +46,7 @@ XUDPServer::XUDPServer (BoundSocket b, int requestedPort, bool& ok)
       receiveBufferSize (socket != nullptr ? juce::jmax (0, b.receiveBufferSize) : 0),
       listeners (std::make_shared<juce::Array<XServerListener*>>()),
       gate (std::make_shared<XHandlerGate>()),
-      processorFreed (std::make_shared<juce::WaitableEvent>())
+      processorFreed (std::make_shared<XUDPProcessorFreed>())
 {
     ok = socket != nullptr;
     if (ok)
@@ -109,27 +109,44 @@ void XUDPServer::XenableMessageFiltering()
 //==============================================================================
 bool XUDPServer::xdispatchMessage (const void* data, int length)
 {
-    for (;;)
     {
+        // Once the pool is found full and busy, the dispatch counts itself as
+        // waiting and looks again before it waits: a processor that finishes
+        // after that look sees the count and signals (see XUDPProcessorFreed).
+        struct WaitingCount
         {
-            const juce::ScopedLock sl (lock);
+            std::atomic<int>* count = nullptr;
+            ~WaitingCount() { if (count != nullptr) --*count; }
+        } waiting;
 
-            for (auto* p : processors)
-                if (p->xofferMessage (data, length))
-                    return true;
-
-            if (processors.size() < XMAX_PROCESSORS)
-                break;
-
-            if (! xkeepReceiving())
+        for (;;)
+        {
             {
-                xnoteDropLocked();
-                return false;
+                const juce::ScopedLock sl (lock);
+
+                for (auto* p : processors)
+                    if (p->xofferMessage (data, length))
+                        return true;
+
+                if (processors.size() < XMAX_PROCESSORS)
+                    break;
+
+                if (! xkeepReceiving())
+                {
+                    xnoteDropLocked();
+                    return false;
+                }
             }
+            if (waiting.count == nullptr)
+            {
+                waiting.count = &processorFreed->waiting;
+                ++*waiting.count;
+                continue;
+            }
+            // The pool is full and busy: wait for a processor to finish (the
+            // reader keeps queueing meanwhile). Bounded, so a stop is seen.
+            processorFreed->event.wait (XRECEIVE_WAIT_MS);
         }
-        // The pool is full and busy: wait for a processor to finish (the
-        // reader keeps queueing meanwhile). Bounded, so a stop is seen.
-        processorFreed->wait (XRECEIVE_WAIT_MS);
     }
 
     auto processor = std::make_unique<XUDPProcessor> (

@@ -10,6 +10,7 @@
 
 class XUDPProcessor;
 class XUDPReader;
+struct XUDPProcessorFreed;
 
 // The base of every UDP server: one datagram socket bound to a local port with
 // a large receive buffer, a reader thread (XUDPReader) that only takes the
@@ -177,8 +178,8 @@ private:
     juce::CriticalSection sendLock;                // one XsendMessage at a time
     bool timerRegistered = false;                  // server thread only
     const XHandlerGatePtr gate;
-    // Set by a processor each time it finishes a message; the dispatch waits on it.
-    const std::shared_ptr<juce::WaitableEvent> processorFreed;
+    // Set by a processor when it finishes a message while the dispatch waits on it.
+    const std::shared_ptr<XUDPProcessorFreed> processorFreed;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XUDPServer)
 };

@@ -218,3 +218,98 @@ TEST_F (UDPClientTest, keysWithEqualHashesKeepTheirOwnConnections)
     EXPECT_EQ (got[0].bytes, "through lo");
     EXPECT_EQ (got[1].bytes, "again");
 }
+
+// A client remembers the destination it sent to last: sends that go back and
+// forth between destinations each reach their own peer from their own socket,
+// in order.
+TEST_F (UDPClientTest, sendsAlternatingBetweenDestinationsReachEachTheirOwnPeer)
+{
+    RecordingUdpPeer a, b;
+    StartedClient c;
+    const std::pair<RecordingUdpPeer*, const char*> sends[] = {
+        { &a, "a1" }, { &a, "a2" }, { &b, "b1" }, { &a, "a3" }, { &b, "b2" }, { &b, "b3" }, { &a, "a4" },
+    };
+    for (const auto& [peer, text] : sends)
+        EXPECT_TRUE (send (c.client, peer->port(), text));
+    EXPECT_EQ (c.client.XgetNumConnections(), 2);
+
+    // Through the loopback interface to a's port: a key of its own.
+    EXPECT_TRUE (c.client.XsendMessageToInterface (kLoopback, kLoopback, a.port(), "a5", 2));
+    EXPECT_TRUE (send (c.client, a.port(), "a6"));
+    EXPECT_EQ (c.client.XgetNumConnections(), 3);
+
+    ASSERT_TRUE (a.waitForCount (6));
+    ASSERT_TRUE (b.waitForCount (3));
+    const auto gotA = a.received(), gotB = b.received();
+    const char* expectedA[] = { "a1", "a2", "a3", "a4", "a5", "a6" };
+    const char* expectedB[] = { "b1", "b2", "b3" };
+    ASSERT_EQ (gotA.size(), 6u);
+    ASSERT_EQ (gotB.size(), 3u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ (gotA[i].bytes, expectedA[i]);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ (gotB[i].bytes, expectedB[i]);
+    for (size_t i : { 1, 2, 3, 5 })
+        EXPECT_EQ (gotA[i].fromPort, gotA[0].fromPort);
+    EXPECT_NE (gotA[4].fromPort, gotA[0].fromPort);
+    EXPECT_NE (gotB[0].fromPort, gotA[0].fromPort);
+    EXPECT_EQ (gotB[2].fromPort, gotB[0].fromPort);
+}
+
+// The destination sent to last is forgotten with its connection: once the
+// tick or a stop has deleted it, the next send to it makes a new one.
+TEST_F (UDPClientTest, aDestinationSentToAgainAfterItsConnectionWentGetsANewOne)
+{
+    RecordingUdpPeer peer;
+    StartedClient c;
+    EXPECT_TRUE (send (c.client, peer.port(), "before the ticks"));
+    for (int i = 0; i < 3; ++i)
+        c.client.timerCallback();
+    EXPECT_EQ (c.client.XgetNumConnections(), 0);
+    EXPECT_TRUE (send (c.client, peer.port(), "after the ticks"));
+    EXPECT_EQ (c.client.XgetNumConnections(), 1);
+
+    c.client.XstopClient();
+    EXPECT_EQ (c.client.XgetNumConnections(), 0);
+    c.client.XstartClient();
+    EXPECT_TRUE (send (c.client, peer.port(), "after a restart"));
+    EXPECT_EQ (c.client.XgetNumConnections(), 1);
+
+    ASSERT_TRUE (peer.waitForCount (3));
+    const auto got = peer.received();
+    EXPECT_EQ (got[0].bytes, "before the ticks");
+    EXPECT_EQ (got[1].bytes, "after the ticks");
+    EXPECT_EQ (got[2].bytes, "after a restart");
+}
+
+// Every send after a connection's first goes out without a wait for room
+// first: a long run of datagrams of every size up to the limit arrives whole
+// and in order.
+TEST_F (UDPClientTest, aRunOfDatagramsOnOneConnectionArrivesWholeAndInOrder)
+{
+    constexpr int count = 400;
+    RecordingUdpPeer peer;
+    StartedClient c;
+    const auto datagram = [] (int i) {
+        std::string s ((size_t) (1 + (i * 97) % XUDPClientConnection::XMAX_MESSAGE_SIZE), '\0');
+        for (size_t k = 0; k < s.size(); ++k)
+            s[k] = (char) (i + (int) k * 7);
+        return s;
+    };
+    // In runs of 40, each awaited: the peer's socket keeps its default buffer.
+    for (int i = 0; i < count; ++i)
+    {
+        ASSERT_TRUE (send (c.client, peer.port(), datagram (i))) << i;
+        if (i % 40 == 39)
+            ASSERT_TRUE (peer.waitForCount ((size_t) i + 1)) << i;
+    }
+    EXPECT_EQ (c.client.XgetNumConnections(), 1);
+
+    ASSERT_TRUE (peer.waitForCount (count));
+    const auto got = peer.received();
+    ASSERT_EQ (got.size(), (size_t) count);
+    int mismatches = 0;
+    for (int i = 0; i < count; ++i)
+        mismatches += got[(size_t) i].bytes == datagram (i) ? 0 : 1;
+    EXPECT_EQ (mismatches, 0);
+}

@@ -114,6 +114,11 @@ void XwriteDSPAddressAndValue (juce::uint8*& position, const XDSPParameterID* pa
     if (parameterId == nullptr || position == nullptr)
         return;
     XwriteDSPAddress (position, parameterId, writeFlag);
-    XUtility::XwriteUInt32BigEndian ((juce::uint32) value, position);
+    auto* p = position;
+    const auto v = (juce::uint32) value;
+    p[0] = (juce::uint8) (v >> 24);
+    p[1] = (juce::uint8) (v >> 16);
+    p[2] = (juce::uint8) (v >> 8);
+    p[3] = (juce::uint8) v;
     position += 4;
 }

@@ -42,10 +42,16 @@ juce::uint16 XHalvorinDSPMultiPayload::XgetParameterCount() const
 
 int XHalvorinDSPMultiPayload::XgetNumEntriesPresent() const
 {
-    if (XgetAvailableBytes() < 2)
+    const juce::uint32 available = XgetAvailableBytes();
+    if (available < 2)
         return 0;
-    const int whole = (int) ((XgetAvailableBytes() - 2) / xentrySize);
-    return juce::jmin ((int) XgetParameterCount(), (int) XMAX_ENTRIES, whole);
+    // Callers ask once an entry. The listed entries are nearly always all
+    // there, which a product tells; only a cut frame needs the (slow)
+    // division for the whole entries it holds.
+    const int listed = juce::jmin ((int) XgetParameterCount(), (int) XMAX_ENTRIES);
+    if ((juce::uint64) listed * xentrySize <= available - 2)
+        return listed;
+    return (int) ((available - 2) / xentrySize);
 }
 
 juce::uint8* XHalvorinDSPMultiPayload::xentry (int index) const

@@ -35,25 +35,6 @@ bool XHalvorinPayload::xread8 (juce::uint32 offset, juce::uint8& value) const
     return true;
 }
 
-bool XHalvorinPayload::xwrite16 (juce::uint32 offset, juce::uint16 value)
-{
-    auto* p = xfield (offset, 2);
-    if (p == nullptr)
-        return false;
-    p[0] = (juce::uint8) (value >> 8);
-    p[1] = (juce::uint8) value;
-    return true;
-}
-
-bool XHalvorinPayload::xread16 (juce::uint32 offset, juce::uint16& value) const
-{
-    const auto* p = xfield (offset, 2);
-    if (p == nullptr)
-        return false;
-    value = (juce::uint16) ((p[0] << 8) | p[1]);
-    return true;
-}
-
 bool XHalvorinPayload::xwrite32 (juce::uint32 offset, juce::uint32 value)
 {
     auto* p = xfield (offset, 4);

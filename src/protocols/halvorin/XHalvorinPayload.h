@@ -57,8 +57,24 @@ protected:
 
     // Big-endian words at payload offsets; reads give false (and leave the
     // output) and writes do nothing when the field is not available.
-    bool xwrite16 (juce::uint32 offset, juce::uint16 value);
-    bool xread16 (juce::uint32 offset, juce::uint16& value) const;
+    // (The word accessors are inline: a multi frame's count word is read once an entry.)
+    bool xwrite16 (juce::uint32 offset, juce::uint16 value)
+    {
+        auto* p = xfield (offset, 2);
+        if (p == nullptr)
+            return false;
+        p[0] = (juce::uint8) (value >> 8);
+        p[1] = (juce::uint8) value;
+        return true;
+    }
+    bool xread16 (juce::uint32 offset, juce::uint16& value) const
+    {
+        const auto* p = xfield (offset, 2);
+        if (p == nullptr)
+            return false;
+        value = (juce::uint16) ((p[0] << 8) | p[1]);
+        return true;
+    }
     bool xwrite32 (juce::uint32 offset, juce::uint32 value);
     bool xread32 (juce::uint32 offset, juce::uint32& value) const;
     bool xwrite8 (juce::uint32 offset, juce::uint8 value);

@@ -421,3 +421,68 @@ TEST (XDorvanMessage, BuiltFramesParseBackInEveryClass)
         EXPECT_EQ (readAll (*parsed), row.segments);
     }
 }
+
+// Names and values of every length from empty to past 32 bytes, with each of
+// the 256 byte values at the first, a middle and the last place (the copy
+// goes by words of 8 and 4 bytes, and a byte at a time below that): a
+// segment is refused exactly when the byte is a delimiter of its field, and
+// is otherwise written byte for byte.
+TEST (XDorvanMessage, EveryByteAtEveryPlaceOfNamesAndValuesOfEveryLength)
+{
+    dorvantest::LogCapture log;
+    const std::string nameDelimiters = ":;\r"s + NUL, numericDelimiters = ";\r", stringDelimiters = "\r"s + NUL;
+    struct Field
+    {
+        const char* what;
+        int type;
+        int command;
+        bool inName;
+        const std::string& delimiters;
+    };
+    const Field fields[] = {
+        { "name", V::XVALUE_NUMERIC, V::XCMD_SET, true, nameDelimiters },
+        { "numeric value", V::XVALUE_NUMERIC, V::XCMD_SET, false, numericDelimiters },
+        { "string value", V::XVALUE_STRING, V::XCMD_SET_STR, false, stringDelimiters },
+    };
+
+    for (const auto& field : fields)
+    {
+        SCOPED_TRACE (field.what);
+        auto m = messageForType (field.type);
+        const std::string head = ESC + std::string (V::XgetCommandWord (field.command)) + " ";
+        int mismatches = 0, refusals = 0;
+        for (size_t length = 0; length <= 40; ++length)
+        {
+            std::vector<size_t> places { 0 };
+            if (length > 1)
+                places.insert (places.end(), { length / 2, length - 1 });
+            places.erase (std::unique (places.begin(), places.end()), places.end());
+            for (const size_t place : places)
+            {
+                for (int byte = 0; byte < 256; ++byte)
+                {
+                    std::string text (length, ' ');
+                    for (size_t k = 0; k < length; ++k)
+                        text[k] = (char) ('a' + (int) (k % 26));
+                    if (length > 0)
+                        text[place] = (char) byte;
+                    const std::string name = field.inName ? text : "/n", value = field.inName ? "1" : text;
+
+                    ASSERT_TRUE (m->XinitializeMessage (field.command));
+                    const int count = m->XaddSegment (field.command, name.data(), (int) name.size(),
+                                                      value.data(), (int) value.size());
+                    const bool refused = length > 0 && field.delimiters.find ((char) byte) != std::string::npos;
+                    const std::string expected = refused ? head + CR
+                                                         : head + name + ":" + value
+                                                               + (field.type == V::XVALUE_STRING ? NUL : "") + CR;
+                    refusals += refused ? 1 : 0;
+                    if ((count != (refused ? 0 : 1) || frameOf (*m) != expected) && ++mismatches <= 5)
+                        ADD_FAILURE() << "length " << length << ", byte " << byte << " at " << place;
+                }
+            }
+        }
+        EXPECT_EQ (mismatches, 0);
+        // One line per refused segment, none for the others.
+        EXPECT_EQ (log.take().size(), (size_t) refusals);
+    }
+}

@@ -1,5 +1,6 @@
 #include "HalvorinTestSupport.h"
 #include "protocols/halvorin/XHalvorinDSPMessages.h"
+#include <algorithm>
 
 using namespace halvorintest;
 
@@ -252,4 +253,41 @@ TEST (HalvorinDSP, ReceivedFramesShorterThanTheirClassAreNotReadPastTheirEnd)
     value = 55;
     m.XreadParameterValue (3, id.get(), value);
     EXPECT_EQ (value, 55);
+}
+
+// The entries a received multi frame offers, for every count word and every
+// frame length from the bare header on: the count, at most 70, at most the
+// whole entries the bytes between count word and end byte hold.
+TEST (HalvorinDSP, EntriesPresentFollowCountLimitAndWholeEntriesOfEveryFrameLength)
+{
+    const auto reference = [] (int count, int frameSize, int entrySize) {
+        const int available = frameSize - 20;   // payload bytes: after the header, before the end byte
+        if (available < 2)
+            return 0;
+        return std::min ({ count, 70, (available - 2) / entrySize });
+    };
+    const auto check = [&] (auto& message, int entrySize, const char* kind) {
+        int mismatches = 0;
+        for (const int count : { 0, 1, 3, 69, 70, 71, 300, 0xFFFF })
+        {
+            for (int size = 20; size <= 20 + 2 + 70 * entrySize + entrySize + 1; ++size)
+            {
+                Bytes frame ((size_t) size, 0);
+                if (size >= 21)
+                    frame[19] = (juce::uint8) (count >> 8);
+                if (size >= 22)
+                    frame[20] = (juce::uint8) count;
+                bindFrame (message, frame);
+                const int expected = reference (count, size, entrySize);
+                if (message.XgetNumEntriesPresent() != expected && ++mismatches <= 5)
+                    ADD_FAILURE() << kind << " count " << count << " frame of " << size << " bytes: "
+                                  << message.XgetNumEntriesPresent() << " entries, expected " << expected;
+            }
+        }
+        EXPECT_EQ (mismatches, 0) << kind;
+    };
+    XHalvorinDSPMultiReadMessage reads;
+    XHalvorinDSPMultiWriteMessage writes;
+    check (reads, 14, "multi read");
+    check (writes, 18, "multi write");
 }
