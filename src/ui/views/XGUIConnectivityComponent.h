@@ -1,5 +1,6 @@
 #pragma once
 #include "model/XConnectivityComponent.h"
+#include "ui/views/XGUIConnectableStorage.h"
 #include "ui/views/XGUIIOListener.h"
 #include "ui/views/XGUINamedComponent.h"
 
@@ -44,6 +45,11 @@ public:
     explicit XGUIConnectivityComponent (XComponent* model);
     // Detaches the point views' links, then deletes the point views.
     ~XGUIConnectivityComponent() override;
+
+    // The views of a page lie next to each other in memory, for the
+    // framework's walks over a canvas's children (XGUIConnectableStorage).
+    static void* operator new (std::size_t size) { return XGUIConnectableStorage::Xallocate (size); }
+    static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::Xrelease (block, size); }
 
     // --- XGUIComponent -------------------------------------------------------------------------
     // Counts from the model (capped by layout), a point view per model point
