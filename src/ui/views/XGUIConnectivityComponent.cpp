@@ -1,4 +1,5 @@
 #include "ui/views/XGUIConnectivityComponent.h"
+#include "core/util/XTypeCast.h"
 #include "core/util/XUtility.h"
 #include "ui/views/XGUIIO.h"
 #include "ui/views/XGUILink.h"
@@ -39,7 +40,8 @@ namespace
     }
 }
 
-XGUIConnectivityComponent::XGUIConnectivityComponent (XComponent* model) : XGUINamedComponent (model)
+XGUIConnectivityComponent::XGUIConnectivityComponent (XComponent* model)
+    : XGUINamedComponent (model), xconnectivityModel (XcachedDynamicCast<XConnectivityComponent> (model))
 {
 }
 

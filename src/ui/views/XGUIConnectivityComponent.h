@@ -1,5 +1,6 @@
 #pragma once
 #include "model/XConnectivityComponent.h"
+#include "ui/views/XGUIConnectableStorage.h"
 #include "ui/views/XGUIIOListener.h"
 #include "ui/views/XGUINamedComponent.h"
 
@@ -44,6 +45,11 @@ public:
     explicit XGUIConnectivityComponent (XComponent* model);
     // Detaches the point views' links, then deletes the point views.
     ~XGUIConnectivityComponent() override;
+
+    // The views of a page lie next to each other in memory, for the
+    // framework's walks over a canvas's children (XGUIConnectableStorage).
+    static void* operator new (std::size_t size) { return XGUIConnectableStorage::Xallocate (size); }
+    static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::Xrelease (block, size); }
 
     // --- XGUIComponent -------------------------------------------------------------------------
     // Counts from the model (capped by layout), a point view per model point
@@ -127,7 +133,8 @@ public:
     juce::Colour XgetLabelColour() const { return xlabelColour; }
     // 13 with a point style, else 10.
     int XgetPointStep() const { return xpointStyle != 0 ? 13 : 10; }
-    XConnectivityComponent* XgetConnectivityModel() const { return dynamic_cast<XConnectivityComponent*> (xmodel); }
+    // The model seen as a component with points; null once it is destroyed.
+    XConnectivityComponent* XgetConnectivityModel() const { return xmodel != nullptr ? xconnectivityModel : nullptr; }
 
     // --- XGUIIOListener ------------------------------------------------------------------------
     void XguiIONotifyHandler() override;
@@ -180,6 +187,10 @@ protected:
     juce::Array<XGUIIO*> xinputPoints;    // owned
     juce::Array<XGUIIO*> xoutputPoints;   // owned
     int xvisitStamp = 0;
+    // The model cast once, as the resizable view casts its own: the model is
+    // only ever dropped (xmodel set to null), never replaced, and a view is
+    // rebuilt and refreshed often enough for the cast to show.
+    XConnectivityComponent* const xconnectivityModel;
     // A point view made since the last layout: it has neither its size nor
     // its place yet, and the next refresh lays the points out.
     bool xpointsUnplaced = false;

@@ -419,3 +419,48 @@ TEST_F (XGUIConnectivity, point_reports_reach_the_canvases_last_added_first)
     EXPECT_EQ (found, point);
     view.XremoveComponentListener (&second);
 }
+
+// The view reads its model as a component with points for as long as the
+// model lives, and never once it is gone: a rebuild, a new initialisation and
+// a loop check of a view whose module was deleted leave the deleted memory
+// alone (the sanitizer build would stop on any read of it). A view over a
+// model without points has none to read.
+TEST_F (XGUIConnectivity, the_model_with_points_is_read_while_it_lives_and_never_after)
+{
+    auto& kept = module ("kept", "pp", "p", 300, 0);
+    auto& gone = module ("gone", "pp", "p");
+    auto& keptView = viewOf (kept);
+    auto& goneView = viewOf (gone);
+    EXPECT_EQ (keptView.XgetConnectivityModel(), &kept);
+    EXPECT_EQ (goneView.XgetConnectivityModel(), &gone);
+
+    auto& children = schematic.document.children;
+    children.erase (std::find (children.begin(), children.end(), &gone));
+    gone.XdisconnectAll();
+    delete &gone;
+
+    EXPECT_EQ (goneView.XgetConnectivityModel(), nullptr);
+    EXPECT_EQ (goneView.XgetDataModel(), nullptr);
+    EXPECT_EQ (keptView.XgetConnectivityModel(), &kept);
+    // Without a model the rebuild keeps the point views it has.
+    goneView.XobtainDataFromModel();
+    EXPECT_EQ (goneView.XgetInputPointViews().size(), 2);
+    EXPECT_EQ (goneView.XgetOutputPointViews().size(), 1);
+    EXPECT_TRUE (goneView.XcheckFeedbackLoop (&keptView, false, 17));
+    // A new initialisation counts no points on a model that is gone.
+    goneView.XobjectInitialize();
+    EXPECT_TRUE (goneView.XgetInputPointViews().isEmpty());
+    EXPECT_TRUE (goneView.XgetOutputPointViews().isEmpty());
+    EXPECT_EQ (goneView.XgetNumberOfInputs(), 0);
+    // The module that lives is still read: its points are rebuilt from it.
+    auto* secondInput = keptView.XgetInputPointView (1);
+    kept.removePoint (true, 0);
+    keptView.XobtainDataFromModel();
+    EXPECT_EQ (pointsOf (keptView.XgetInputPointViews()), std::vector<XGUIIO*> { secondInput });
+
+    // The document is a named component without points.
+    XGUIModuleConnectivityComponent overDocument (&schematic.document);
+    EXPECT_EQ (overDocument.XgetConnectivityModel(), nullptr);
+    overDocument.XobjectInitialize();
+    EXPECT_TRUE (overDocument.XgetInputPointViews().isEmpty());
+}

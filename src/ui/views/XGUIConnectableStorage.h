@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+
+// Storage for the connectable views (XGUIConnectivityComponent and every
+// class made from it), which take it through their class's operator new.
+//
+// An editor holds these views by the thousand as the children of its canvas,
+// and the framework walks every child at each pointer move (the view under
+// the pointer) and each paint. Taken one by one from the general heap, each
+// view lies among the many smaller objects made with it (its point views,
+// their links, their names), pages apart from the next, so the walk misses
+// the address cache at nearly every child. Here the views lie next to each
+// other: blocks are cut one after the other from large chunks, and a freed
+// block waits, with the others of its size, for the next view of that size.
+//
+//     static void* operator new (std::size_t size) { return XGUIConnectableStorage::Xallocate (size); }
+//     static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::Xrelease (block, size); }
+//
+// Blocks of more than XMAX_BLOCK bytes come from the general heap. Chunks are
+// kept once made: the storage of the most views alive at once stays reserved
+// for the next page opened. Freed blocks are marked unreadable for the
+// address sanitizer until they are handed out again. Any thread: one lock
+// guards the chunks and the lists.
+namespace XGUIConnectableStorage
+{
+    constexpr std::size_t XCHUNK_BYTES = 256 * 1024;
+    constexpr std::size_t XMAX_BLOCK = 4096;
+    // Every block starts on a multiple of this and takes a multiple of it.
+    constexpr std::size_t XBLOCK_ALIGNMENT = 16;
+
+    // A block of at least the size; never null (the general heap's failure
+    // is thrown as it is).
+    void* Xallocate (std::size_t size);
+    // A block from Xallocate with the size it was asked with; null is ignored.
+    void Xrelease (void* block, std::size_t size);
+    // Whether the address lies in one of the chunks.
+    bool XisInChunks (const void* address);
+}

@@ -1,0 +1,180 @@
+#include "ConnectivityFixture.h"
+#include "ui/views/XGUIConnectableStorage.h"
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+    #define XSTORAGE_TEST_ASAN 1
+#elif defined(__has_feature)
+    #if __has_feature(address_sanitizer)
+        #define XSTORAGE_TEST_ASAN 1
+    #endif
+#endif
+#if defined(XSTORAGE_TEST_ASAN)
+    #include <sanitizer/asan_interface.h>
+#endif
+
+using namespace viewtest;
+
+namespace
+{
+    namespace storage = XGUIConnectableStorage;
+
+    // Sizes no view has, so that no block freed by another test is handed
+    // out here.
+    constexpr std::size_t sizeA = 3008;
+    constexpr std::size_t sizeB = 3024;
+    constexpr std::size_t sizeC = 3040;
+
+    std::uintptr_t addressOf (const void* p)
+    {
+        return reinterpret_cast<std::uintptr_t> (p);
+    }
+
+    // Whether the sanitizer build would stop a read of the address (always
+    // true without the sanitizer, which marks nothing).
+    bool unreadable (const void* p)
+    {
+#if defined(XSTORAGE_TEST_ASAN)
+        return __asan_address_is_poisoned (p) != 0;
+#else
+        (void) p;
+        return true;
+#endif
+    }
+
+    using XGUIConnectableViews = ConnectivityFixture;
+}
+
+// Blocks asked for one after another lie one after another, whatever else
+// the program takes from the general heap between them; only a new chunk
+// breaks the row.
+TEST (XGUIConnectableStorage, blocks_asked_for_in_turn_lie_next_to_each_other)
+{
+    std::vector<void*> blocks;
+    std::vector<std::unique_ptr<char[]>> between;
+    for (int i = 0; i < 40; ++i)
+    {
+        blocks.push_back (storage::Xallocate (sizeC));
+        between.emplace_back (new char[4096]);
+    }
+    int breaks = 0;
+    for (size_t i = 1; i < blocks.size(); ++i)
+        if (addressOf (blocks[i]) != addressOf (blocks[i - 1]) + sizeC)
+            ++breaks;
+    // 40 blocks of 3,040 bytes fill less than half a chunk: one new chunk at most.
+    EXPECT_LE (breaks, 1);
+    // Freed last first, they are handed out again in the same order.
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+    {
+        EXPECT_TRUE (storage::XisInChunks (*it));
+        storage::Xrelease (*it, sizeC);
+    }
+    for (auto* block : blocks)
+        EXPECT_EQ (storage::Xallocate (sizeC), block);
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        storage::Xrelease (*it, sizeC);
+}
+
+// A freed block goes to the next request of its size (rounded up to the
+// alignment), the last freed first, and never to a request of another size.
+TEST (XGUIConnectableStorage, a_freed_block_goes_to_the_next_request_of_its_size)
+{
+    auto* a = storage::Xallocate (sizeA);
+    auto* b = storage::Xallocate (sizeA);
+    auto* c = storage::Xallocate (sizeB);
+    storage::Xrelease (a, sizeA);
+    storage::Xrelease (b, sizeA);
+    EXPECT_TRUE (unreadable (a));
+    EXPECT_TRUE (unreadable (b));
+
+    auto* other = storage::Xallocate (sizeB);
+    EXPECT_NE (other, a);
+    EXPECT_NE (other, b);
+    auto* rounded = storage::Xallocate (sizeA - 7);   // the same 3,008-byte block
+    EXPECT_EQ (rounded, b);
+    auto* again = storage::Xallocate (sizeA);
+    EXPECT_EQ (again, a);
+    std::memset (again, 0x5a, sizeA);   // readable and writable again, all of it
+
+    for (auto [block, size] : { std::pair { rounded, sizeA - 7 }, std::pair { again, sizeA }, std::pair { c, sizeB },
+                                std::pair { other, sizeB } })
+        storage::Xrelease (block, size);
+}
+
+TEST (XGUIConnectableStorage, blocks_are_aligned_and_large_ones_come_from_the_general_heap)
+{
+    for (const std::size_t size : { (std::size_t) 1, (std::size_t) 17, (std::size_t) 650, storage::XMAX_BLOCK })
+    {
+        SCOPED_TRACE (size);
+        auto* block = storage::Xallocate (size);
+        EXPECT_EQ (addressOf (block) % storage::XBLOCK_ALIGNMENT, 0u);
+        EXPECT_TRUE (storage::XisInChunks (block));
+        storage::Xrelease (block, size);
+    }
+    auto* large = storage::Xallocate (storage::XMAX_BLOCK + 1);
+    EXPECT_FALSE (storage::XisInChunks (large));
+    std::memset (large, 0, storage::XMAX_BLOCK + 1);
+    storage::Xrelease (large, storage::XMAX_BLOCK + 1);
+    storage::Xrelease (nullptr, sizeA);   // ignored
+}
+
+// Two threads taking and freeing blocks at once never get the same block:
+// each block keeps the stamp its owner wrote until the owner frees it.
+TEST (XGUIConnectableStorage, threads_taking_and_freeing_blocks_at_once_never_share_one)
+{
+    std::atomic<int> damaged { 0 };
+    const auto work = [&damaged] (unsigned char stamp) {
+        std::vector<void*> held;
+        for (int round = 0; round < 4000; ++round)
+        {
+            auto* block = storage::Xallocate (sizeB);
+            std::memset (block, stamp, sizeB);
+            held.push_back (block);
+            if (round % 3 == 2)
+                for (int k = 0; k < 2; ++k)
+                {
+                    auto* mine = static_cast<unsigned char*> (held.back());
+                    held.pop_back();
+                    if (mine[0] != stamp || mine[sizeB - 1] != stamp)
+                        ++damaged;
+                    storage::Xrelease (mine, sizeB);
+                }
+        }
+        for (auto* block : held)
+        {
+            if (static_cast<unsigned char*> (block)[sizeB / 2] != stamp)
+                ++damaged;
+            storage::Xrelease (block, sizeB);
+        }
+    };
+    std::thread first (work, (unsigned char) 0x11);
+    std::thread second (work, (unsigned char) 0x22);
+    first.join();
+    second.join();
+    EXPECT_EQ (damaged.load(), 0);
+}
+
+// Connectable views take their storage here, with the size of their own
+// class: a view deleted leaves its block (unreadable) for the next view of
+// its class.
+TEST_F (XGUIConnectableViews, a_connectable_view_lives_in_the_storage_and_leaves_its_block_to_the_next)
+{
+    auto& m = module ("m", "pp", "p");
+    auto& first = viewOf (m);
+    EXPECT_TRUE (storage::XisInChunks (&first));
+    const void* place = &first;
+    views.clear();   // deletes the view through its base class
+    canvas.views.clear();
+    EXPECT_TRUE (unreadable (place));
+
+    auto& second = viewOf (m);
+    EXPECT_EQ (static_cast<const void*> (&second), place);
+    EXPECT_EQ (second.XgetInputPointViews().size(), 2);
+
+    // A view made on the stack is not the storage's.
+    XGUIModuleConnectivityComponent onTheStack (&m);
+    EXPECT_FALSE (storage::XisInChunks (&onTheStack));
+}
