@@ -1,9 +1,19 @@
 // The object property display: several objects as one table, the write-back
-// under one undo group, the layout and the painting.
+// under one undo group, the layout and the painting, and what it shows for
+// the application's own modules.
 #include "PropertyDisplayFixture.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "dsp/XSchematicContainer.h"
+#include "model/XConnectivityComponent.h"
+#include "model/XIO.h"
+#include "model/XLink.h"
 #include "ui/kit/XActionBoxes.h"
 #include "ui/kit/XNumberInputTextBoxes.h"
+#include "ui/views/XGUIIO.h"
+#include "ui/views/XGUILink.h"
 #include <gtest/gtest.h>
+#include <functional>
+#include <string>
 
 using namespace displaytest;
 
@@ -473,4 +483,228 @@ TEST_F (XObjectPropertyDisplayTest, TextsAreBuiltOncePerProcess)
     XObjectPropertyDisplay second;
     EXPECT_EQ (second.XgetLabel (2)->getText(), english);
     EXPECT_EQ (second.XgetLabel (44)->getTooltip(), first.XgetLabel (44)->getTooltip());
+}
+
+// --- the application's own modules ---------------------------------------------------------------
+// What the display shows for selections of modules from the definition
+// libraries the application ships, of their points and of links between them:
+// for every shown row its text, mixed mark, enabled state and place, row by
+// row in the panel's order.
+
+namespace
+{
+    class XObjectPropertyDisplayLibraryModulesTest : public PropertyDisplayFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            PropertyDisplayFixture::SetUp();
+            ASSERT_TRUE (XDefinitionLibraryManager::getInstance()->XloadDefinitionLibraries());
+            schematic.reset (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (130005, nullptr)));
+            ASSERT_NE (schematic, nullptr);
+            schematic->XsetContainerSize (2000, 2000);
+        }
+
+        void TearDown() override
+        {
+            linkViews.clear();
+            pointViews.clear();
+            moduleViews.clear();
+            schematic.reset();
+            morixtest::settle();
+            XDefinitionLibraryManager::getInstance()->XclearDefinitionLibraries();
+            PropertyDisplayFixture::TearDown();
+        }
+
+        // A module of the named definition, made by the factory into the
+        // schematic at the place given, with a generic view of it.
+        XConnectivityComponent* module (const char* definition, int x, int y)
+        {
+            const auto* found = XDefinitionLibraryManager::getInstance()->XgetDefinition (definition);
+            EXPECT_NE (found, nullptr) << definition;
+            if (found == nullptr)
+                return nullptr;
+            auto* made = dynamic_cast<XConnectivityComponent*> (XBaseObject::XcreateObject (found->XgetID(), schematic.get()));
+            EXPECT_NE (made, nullptr) << definition;
+            if (made == nullptr)
+                return nullptr;
+            made->XsetBounds (x, y, 100, 60);
+            schematic->XaddChild (made);
+            made->XreConstructIOPointsFromDefinition();
+            moduleViews.push_back (std::make_unique<XGUISizableComponent> (made));
+            return made;
+        }
+
+        XGUISizableComponent* viewOf (XBaseObject* model)
+        {
+            for (auto& v : moduleViews)
+                if (v->XgetDataModel() == model)
+                    return v.get();
+            return nullptr;
+        }
+
+        XGUIIO* pointView (XIO* point)
+        {
+            EXPECT_NE (point, nullptr);
+            pointViews.push_back (std::make_unique<XGUIIO> (point));
+            return pointViews.back().get();
+        }
+
+        XGUILink* linkView (XLink* link)
+        {
+            EXPECT_NE (link, nullptr);
+            linkViews.push_back (std::make_unique<XGUILink> (link));
+            return linkViews.back().get();
+        }
+
+        // Every shown row as "row text [mixed] [disabled] @top", in row order.
+        static std::vector<std::string> shownState (XObjectPropertyDisplay& display)
+        {
+            std::vector<std::string> lines;
+            for (int r = 0; r < XPropertyTable::XNUM_ROWS; ++r)
+            {
+                if (! display.XisRowShown (r))
+                    continue;
+                auto* editor = display.XgetEditor (r);
+                std::string line = std::to_string (r) + " '" + shownText (display, r).toStdString() + "'";
+                if (editor->XisMixed())
+                    line += " mixed";
+                if (! display.XisRowEditable (r))
+                    line += " disabled";
+                if (! editor->XisVisible())
+                    line += " hidden";
+                line += " @" + std::to_string (display.XgetRowTop (r));
+                lines.push_back (line);
+            }
+            return lines;
+        }
+
+        std::unique_ptr<XSchematicContainer> schematic;
+        std::vector<std::unique_ptr<XGUISizableComponent>> moduleViews;
+        std::vector<std::unique_ptr<XGUIIO>> pointViews;
+        std::vector<std::unique_ptr<XGUILink>> linkViews;
+    };
+}
+
+TEST_F (XObjectPropertyDisplayLibraryModulesTest, SelectionsShowEachRowsTextMixedMarkEnabledStateAndPlace)
+{
+    auto* levelA = module ("Level__0", 100, 100);
+    auto* levelB = module ("Level__0", 300, 100);
+    auto* levelMoved = module ("Level__0", 500, 300);
+    auto* input = module ("DSP_IN_0", 100, 500);
+    auto* gate = module ("AND____0", 300, 500);
+    ASSERT_TRUE (levelA != nullptr && levelB != nullptr && levelMoved != nullptr && input != nullptr && gate != nullptr);
+    ASSERT_GT (levelA->XgetNumberOfOutputs(), 0);
+    ASSERT_GT (levelB->XgetNumberOfInputs(), 0);
+    ASSERT_GT (input->XgetNumberOfOutputs(), 0);
+    auto* linkAB = levelA->XgetOutputPoint (0)->XcreateNewOutputLink (levelA->XgetComponentID(), 0,
+                                                                     levelB->XgetComponentID(), 0);
+    auto* linkInA = input->XgetOutputPoint (0)->XcreateNewOutputLink (input->XgetComponentID(), 0,
+                                                                      levelA->XgetComponentID(), 0);
+    ASSERT_TRUE (linkAB != nullptr && linkInA != nullptr);
+    // Labels on the two links' sources only: the links differ in the one row.
+    levelA->XgetOutputPoint (0)->XsetLabel ("Mix L");
+    input->XgetOutputPoint (0)->XsetLabel ("Mic 1");
+
+    XObjectPropertyDisplay display;
+    display.XsetDisplayArea (250, 2000);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> show;
+        std::vector<std::string> expected;
+    };
+    const auto modules = [&] (std::initializer_list<XBaseObject*> models, bool editMode, bool editing)
+    {
+        juce::Array<XGUISizableComponent*> views;
+        for (auto* m : models)
+            views.add (viewOf (m));
+        display.XshowSizableViewsProperties (nullptr, views, editMode, editing);
+    };
+    const std::vector<Case> cases {
+        { "one module", [&] { modules ({ levelA }, true, true); }, {
+              "0 '5' disabled @20", "1 'Name' @40", "2 'Gain' disabled @60", "3 '100' @110", "4 '100' @130",
+              "5 '100' @150", "6 '60' @170", "7 'Black' @220", "8 'DarkSlateGrey' @242", "9 'White' @264",
+              "10 '1' @336", "11 '<-->' @356", "22 '15' @286", "60 '1' disabled @406", "61 '' disabled @426",
+              "62 '' disabled @446", "63 '' disabled @466", "64 '' disabled @486", "65 '' disabled @506",
+              "66 '' disabled @526", "67 '' disabled @546", "68 '' disabled @566" } },
+        { "two modules side by side", [&] { modules ({ levelA, levelB }, true, true); }, {
+              "0 '<-->' mixed disabled @20", "1 '<-->' mixed @40", "2 'Gain' disabled @60", "3 '<-->' mixed @110",
+              "4 '100' @130", "5 '100' @150", "6 '60' @170", "7 'Black' @220", "8 'DarkSlateGrey' @242",
+              "9 'White' @264", "10 '1' @336", "11 '<-->' @356", "22 '15' @286", "60 '1' disabled @406",
+              "61 '' disabled @426", "62 '' disabled @446", "63 '' disabled @466", "64 '' disabled @486",
+              "65 '' disabled @506", "66 '' disabled @526", "67 '' disabled @546", "68 '' disabled @566" } },
+        { "modules apart", [&] { modules ({ levelA, levelMoved }, true, true); }, {
+              "0 '<-->' mixed disabled @20", "1 '<-->' mixed @40", "2 'Gain' disabled @60", "3 '<-->' mixed @110",
+              "4 '<-->' mixed @130", "5 '100' @150", "6 '60' @170", "7 'Black' @220", "8 'DarkSlateGrey' @242",
+              "9 'White' @264", "10 '1' @336", "11 '<-->' @356", "22 '15' @286", "60 '1' disabled @406",
+              "61 '' disabled @426", "62 '' disabled @446", "63 '' disabled @466", "64 '' disabled @486",
+              "65 '' disabled @506", "66 '' disabled @526", "67 '' disabled @546", "68 '' disabled @566" } },
+        { "one module, not editing", [&] { modules ({ levelA }, true, false); }, {
+              "0 '5' disabled @20", "1 'Name' disabled @40", "2 'Gain' disabled @60", "3 '100' disabled @110",
+              "4 '100' disabled @130", "5 '100' disabled @150", "6 '60' disabled @170", "7 'Black' disabled @220",
+              "8 'DarkSlateGrey' disabled @242", "9 'White' disabled @264", "10 '1' disabled @336",
+              "11 '<-->' disabled @356", "22 '15' disabled @286", "60 '1' disabled @406", "61 '' disabled @426",
+              "62 '' disabled @446", "63 '' disabled @466", "64 '' disabled @486", "65 '' disabled @506",
+              "66 '' disabled @526", "67 '' disabled @546", "68 '' disabled @566" } },
+        { "mixed kinds", [&] { modules ({ levelA, input, gate }, true, true); }, {
+              "0 '<-->' mixed disabled @20", "1 '<-->' mixed @40", "2 '<-->' mixed disabled @60",
+              "3 '<-->' mixed @180", "4 '<-->' mixed @200", "5 '100' @220", "6 '60' @240", "7 'Black' @290",
+              "8 'DarkSlateGrey' @312", "9 'White' @334", "10 '<-->' mixed @406", "11 '<-->' @426", "20 '' @110",
+              "22 '15' @356", "42 '' @130", "60 '1' disabled @476", "61 '' disabled @496", "62 '' disabled @516",
+              "63 '' disabled @536", "64 '' disabled @556", "65 '' disabled @576", "66 '' disabled @596",
+              "67 '' disabled @616", "68 '' disabled @636" } },
+        { "a module without the others' rows", [&] { modules ({ input, gate }, true, true); }, {
+              "0 '<-->' mixed disabled @20", "1 '<-->' mixed @40", "2 '<-->' mixed disabled @60",
+              "3 '<-->' mixed @180", "4 '500' @200", "5 '100' @220", "6 '60' @240", "7 'Black' @290",
+              "8 'DarkSlateGrey' @312", "9 'White' @334", "10 '<-->' mixed @406", "11 '<-->' @426", "20 '' @110",
+              "22 '15' @356", "42 '' @130", "60 '1' disabled @476", "61 '' disabled @496", "62 '' disabled @516",
+              "63 '' disabled @536", "64 '' disabled @556", "65 '' disabled @576", "66 '' disabled @596",
+              "67 '' disabled @616", "68 '' disabled @636" } },
+        { "one link", [&] { display.XshowLinksProperties (nullptr, { linkView (linkAB) }, true, true); }, {
+              "0 '0' disabled @20", "2 'Local Audio Link' disabled @40", "35 'Mix L' @90", "36 '' @110",
+              "37 '' @130" } },
+        { "two links",
+          [&] { display.XshowLinksProperties (nullptr, { linkView (linkAB), linkView (linkInA) }, true, true); },
+          {
+              "0 '0' disabled @20", "2 'Local Audio Link' disabled @40", "35 '<-->' mixed @90", "36 '' @110",
+              "37 '' @130" } },
+        { "one point",
+          [&] { display.XshowIOsProperties (nullptr, { pointView (levelA->XgetOutputPoint (0)) }, true, true); },
+          {
+              "0 '0' disabled @20", "2 'Local Audio IO Point' disabled @40", "73 'Mix L' @90", "74 '' @110" } },
+        { "input and output points",
+          [&] {
+              display.XshowIOsProperties (nullptr, { pointView (levelA->XgetInputPoint (0)), pointView (levelA->XgetOutputPoint (0)) },
+                                          true, true);
+          },
+          {
+              "0 '0' disabled @20", "2 'Local Audio IO Point' disabled @40", "73 '<-->' mixed @90", "74 '' @110" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.show();
+        morixtest::settle();
+        EXPECT_EQ (shownState (display), c.expected);
+    }
+
+    // A value changed on one object between two refreshes of the same
+    // selection: the row turns from mixed to common and back.
+    const auto xRow = [&]
+    {
+        for (const auto& line : shownState (display))
+            if (line.rfind ("3 ", 0) == 0)
+                return line;
+        return std::string ("row 3 not shown");
+    };
+    modules ({ levelA, levelB }, true, true);
+    EXPECT_EQ (xRow(), "3 '<-->' mixed @110");
+    levelB->XsetBounds (100, 100, 100, 60);
+    modules ({ levelA, levelB }, true, true);
+    EXPECT_EQ (xRow(), "3 '100' @110");
+    levelA->XsetBounds (200, 100, 100, 60);
+    modules ({ levelA, levelB }, true, true);
+    EXPECT_EQ (xRow(), "3 '<-->' mixed @110");
 }
