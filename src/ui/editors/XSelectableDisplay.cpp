@@ -10,6 +10,7 @@
 #include "ui/views/XGUISizableComponent.h"
 #include "ui/views/XSharedViewResources.h"
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace
@@ -557,10 +558,58 @@ void XSelectableDisplay::xpaintTiles (juce::Graphics& g, const juce::Image& tile
         g.fillRect (clip);
         return;
     }
+    // Copied a block of tiles at a time: a screenful is a few hundred tiles,
+    // and each copy costs the renderer its setting up again. The block starts
+    // on the tile grid, so every pixel is the tile's pixel there; an opaque
+    // tile's block has no alpha, which the renderer copies instead of blending
+    // (the same pixels: an opaque pixel blended over any other is itself).
+    const auto& block = xtileBlockOf (tile);
+    const int bw = block.getWidth();
+    const int bh = block.getHeight();
     const auto firstTile = [] (int from, int size) { return (from >= 0 ? from / size : -((size - 1 - from) / size)) * size; };
-    for (int y = firstTile (clip.getY(), th); y < clip.getBottom(); y += th)
-        for (int x = firstTile (clip.getX(), tw); x < clip.getRight(); x += tw)
-            g.drawImageAt (tile, x, y);
+    for (int y = firstTile (clip.getY(), th); y < clip.getBottom(); y += bh)
+        for (int x = firstTile (clip.getX(), tw); x < clip.getRight(); x += bw)
+            g.drawImageAt (block, x, y);
+}
+
+const juce::Image& XSelectableDisplay::xtileBlockOf (const juce::Image& tile)
+{
+    // The two tiles the editors use, each with its block; message thread only.
+    struct Made
+    {
+        juce::Image tile, block;
+    };
+    static std::array<Made, 2> made;
+    static size_t next = 0;
+    for (const auto& m : made)
+        if (m.tile.isValid() && m.tile.getPixelData() == tile.getPixelData())
+            return m.block;
+
+    constexpr int blockSide = 320;
+    const int tw = tile.getWidth();
+    const int th = tile.getHeight();
+    const int across = juce::jmax (1, blockSide / tw);
+    const int down = juce::jmax (1, blockSide / th);
+    bool opaque = tile.getFormat() == juce::Image::RGB;
+    if (! opaque)
+    {
+        const juce::Image::BitmapData pixels (tile, juce::Image::BitmapData::readOnly);
+        opaque = true;
+        for (int y = 0; y < th && opaque; ++y)
+            for (int x = 0; x < tw && opaque; ++x)
+                opaque = pixels.getPixelColour (x, y).getAlpha() == 0xff;
+    }
+    juce::Image block (opaque ? juce::Image::RGB : juce::Image::ARGB, across * tw, down * th, ! opaque);
+    {
+        juce::Graphics g (block);
+        for (int y = 0; y < down; ++y)
+            for (int x = 0; x < across; ++x)
+                g.drawImageAt (tile, x * tw, y * th);
+    }
+    auto& slot = made[next];
+    next = (next + 1) % made.size();
+    slot = { tile, block };
+    return slot.block;
 }
 
 void XSelectableDisplay::paint (juce::Graphics& g)

@@ -245,6 +245,8 @@ private:
     juce::Array<XGUIComponent*> xretiredViews;
     // The tiled background over the clip, as a tiled fill from the origin.
     static void xpaintTiles (juce::Graphics& g, const juce::Image& tile);
+    // The tile repeated over a block of about 320 pixels, made once per tile.
+    static const juce::Image& xtileBlockOf (const juce::Image& tile);
     Reaper xreaper { *this };
     // Selecting or deselecting several views at once: each view's own notices are held back.
     bool xinDeselectAll = false;

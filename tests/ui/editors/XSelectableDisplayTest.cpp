@@ -469,6 +469,9 @@ TEST_F (EditorCanvas, the_tiled_background_is_the_tiled_fill_from_the_origin)
         { "on the grid", { 0, 0 }, juce::RectangleList<int> ({ 0, 0, 120, 120 }), 1.0f },
         { "off the grid", { 0, 0 }, juce::RectangleList<int> ({ 13, 7, 97, 81 }), 1.0f },
         { "before the origin", { 37, 29 }, juce::RectangleList<int> ({ -37, -29, 150, 140 }), 1.0f },
+        // Beyond the first block of tiles the background is copied from.
+        { "far from the origin", { -1013, -707 }, juce::RectangleList<int> ({ 1013, 707, 130, 130 }), 1.0f },
+        { "far before the origin", { 1013, 707 }, juce::RectangleList<int> ({ -1013, -707, 130, 130 }), 1.0f },
         { "two rectangles", { 0, 0 }, twoParts, 1.0f },
         { "zoomed", { 0, 0 }, juce::RectangleList<int> ({ 0, 0, 170, 170 }), 0.7f },
     };
