@@ -74,6 +74,19 @@ public:
     int XgetPackedAddress() override;
 
     // --- own operations -------------------------------------------------------------------
+    // The fields an older-family DSP address carries, set at once, as the
+    // field setters above set them: for the frame readers, which set them for
+    // every entry, without a call through the table per field.
+    void XsetOlderFamilyAddress (const juce::String& moduleName, juce::uint8 moduleType, juce::uint16 moduleID,
+                                 juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter)
+    {
+        xmoduleAddress.XsetModuleName (moduleName);
+        xmoduleAddress.XsetModuleID (moduleID);
+        xparameterAddress.XsetModuleType (moduleType);
+        xparameterAddress.XsetChannelID (channel);
+        xparameterAddress.XsetAuxID (aux);
+        xparameterAddress.XsetParameterNumber (parameter);
+    }
     // Rebuilds the target path, for protocol 1 only, when it is marked stale
     // or any field it is built from changed since the last build.
     void XupdateTargetPath();

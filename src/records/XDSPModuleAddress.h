@@ -45,7 +45,17 @@ public:
     void XsetDevicePhysicalID (juce::int64 id) { xdevicePhysicalID = id; }
     void XsetDevicePermID (juce::uint16 id) { xdevicePermID = id; }
     void XsetModuleID (juce::uint16 id) { xmoduleID = id; }
-    void XsetModuleName (const juce::String& name) { xmoduleName = name; }
+    // The text object the address holds already is kept as it is. Otherwise
+    // the new text is shared by one count up and the old one let go by one
+    // count down (an assignment also swaps the pointer atomically: a third
+    // atomic operation, which frame readers would pay once an entry).
+    void XsetModuleName (const juce::String& name)
+    {
+        if (xmoduleName.getCharPointer() == name.getCharPointer())
+            return;
+        juce::String shared (name);
+        xmoduleName.swapWith (shared);
+    }
     // The module name from 8-bit bytes, as device data carries it in fixed
     // 8-byte fields: the text runs to the first zero byte (or the end); a
     // text of at most 8 bytes is taken whole, a longer one up to its first

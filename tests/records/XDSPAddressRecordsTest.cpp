@@ -257,6 +257,47 @@ TEST (XDSPModuleAddress, CopyTakesAllFourFields)
     EXPECT_TRUE (target.XisEqual (&source));
 }
 
+// A name set again as the very text object the address holds is kept; any
+// other text, also one made by changing a copy of the held text, replaces it.
+TEST (XDSPModuleAddress, SettingTheNameFollowsEveryNewText)
+{
+    XDSPModuleAddress m;
+    juce::String name ("GAIN");
+    m.XsetModuleName (name);
+    EXPECT_EQ (m.XgetModuleName(), "GAIN");
+    m.XsetModuleName (m.XgetModuleName());
+    EXPECT_EQ (m.XgetModuleName(), "GAIN");
+
+    // The caller's copy changed after it was set: the address keeps the old
+    // text, and takes the new one when it is set.
+    name << "_2";
+    EXPECT_EQ (m.XgetModuleName(), "GAIN");
+    m.XsetModuleName (name);
+    EXPECT_EQ (m.XgetModuleName(), "GAIN_2");
+
+    const struct { const char* what; juce::String next; const char* expected; } rows[] = {
+        { "other text", juce::String ("EQ"), "EQ" },
+        { "equal text, another object", juce::String ("E") + "Q", "EQ" },
+        { "other text of the same length", juce::String ("LO"), "LO" },
+        { "empty", juce::String(), "" },
+        { "empty again", juce::String(), "" },
+        { "back to a name", juce::String ("GAIN_2"), "GAIN_2" },
+    };
+    for (const auto& row : rows)
+    {
+        m.XsetModuleName (row.next);
+        EXPECT_EQ (m.XgetModuleName(), juce::String (row.expected)) << row.what;
+        EXPECT_EQ (m.XgetModuleName().isEmpty(), juce::String (row.expected).isEmpty()) << row.what;
+    }
+
+    // The held text does not change with the source it came from.
+    juce::String source ("MIXER");
+    m.XsetModuleName (source);
+    source = "OTHER";
+    EXPECT_EQ (m.XgetModuleName(), "MIXER");
+    EXPECT_TRUE (m.XisSameModuleName (&m));
+}
+
 TEST (XDSPModuleAddress, ModuleNameFromDeviceBytes)
 {
     const struct { std::string bytes; const char* expectedUtf8; } rows[] = {

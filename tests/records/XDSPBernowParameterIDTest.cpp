@@ -197,6 +197,10 @@ TEST (XDSPBernowParameterID, ChangedFieldsGiveANewPathAndKeyOnlyThroughXgetPacke
         { "parameter", [] (auto& i) { i.XsetParameterNumber (8); }, "/CTL/LOGIC_01/12/3/0/1/8" },
         { "processor type", [] (auto& i) { i.XsetProcessorType (2); }, "/D_B/LOGIC_01/12/3/0/1/7" },
         { "device", [] (auto& i) { i.XsetDevicePhysicalID (5); i.XsetDevicePermID (6); }, "/CTL/LOGIC_01/12/3/0/1/7" },
+        // The older-family address set at once changes what each setter changes.
+        { "address, name only", [] (auto& i) { i.XsetOlderFamilyAddress ("LOGIC_02", 3, 12, 0, 1, 7); }, "/CTL/LOGIC_02/12/3/0/1/7" },
+        { "address, all fields", [] (auto& i) { i.XsetOlderFamilyAddress ("EQ", 5, 300, 4, 6, 9); }, "/CTL/EQ/300/5/4/6/9" },
+        { "address, the same", [] (auto& i) { i.XsetOlderFamilyAddress ("LOGIC_01", 3, 12, 0, 1, 7); }, "/CTL/LOGIC_01/12/3/0/1/7" },
     };
     for (const auto& row : rows)
     {

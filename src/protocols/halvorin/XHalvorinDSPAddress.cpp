@@ -38,14 +38,15 @@ namespace
 
     // The name's UTF-8 bytes, cut at 8, zero-filled. A text ends at its first
     // zero byte, so no more than the field's 8 bytes of it are ever looked at.
+    // Gathered in a zeroed word and stored at once: a copy and a fill of
+    // lengths known only at run time cost more than the few bytes they move.
     void writeNameField (juce::uint8* field, const juce::String& name)
     {
         const char* text = name.toRawUTF8();
-        int n = 0;
-        while (n < kNameSize && text[n] != 0)
-            ++n;
-        std::memcpy (field, text, (size_t) n);
-        std::memset (field + n, 0, (size_t) (kNameSize - n));
+        juce::uint8 bytes[kNameSize] {};
+        for (int n = 0; n < kNameSize && text[n] != 0; ++n)
+            bytes[n] = (juce::uint8) text[n];
+        std::memcpy (field, bytes, (size_t) kNameSize);
     }
 }
 
@@ -90,12 +91,22 @@ void XreadDSPAddress (const juce::uint8*& position, XDSPParameterID* parameterId
     if (parameterId == nullptr || position == nullptr)
         return;
     const auto* p = position;
-    parameterId->XsetModuleName (moduleNameOf (p));
-    parameterId->XsetModuleType (p[8]);
-    parameterId->XsetModuleID ((juce::uint16) (((p[9] << 8) | p[10]) & 0x7FFF));
-    parameterId->XsetChannelID (p[11]);
-    parameterId->XsetAuxID (p[12]);
-    parameterId->XsetParameterNumber (p[13]);
+    const auto& name = moduleNameOf (p);
+    const auto moduleId = (juce::uint16) (((p[9] << 8) | p[10]) & 0x7FFF);
+    if (typeid (*parameterId) == typeid (XDSPBernowParameterID))
+    {
+        // The maker's own ids, as in the writer: all fields in one call.
+        static_cast<XDSPBernowParameterID&> (*parameterId).XsetOlderFamilyAddress (name, p[8], moduleId, p[11], p[12], p[13]);
+    }
+    else
+    {
+        parameterId->XsetModuleName (name);
+        parameterId->XsetModuleType (p[8]);
+        parameterId->XsetModuleID (moduleId);
+        parameterId->XsetChannelID (p[11]);
+        parameterId->XsetAuxID (p[12]);
+        parameterId->XsetParameterNumber (p[13]);
+    }
     position += XDSP_ADDRESS_SIZE;
 }
 

@@ -291,3 +291,118 @@ TEST (HalvorinDSP, EntriesPresentFollowCountLimitAndWholeEntriesOfEveryFrameLeng
     check (reads, 14, "multi read");
     check (writes, 18, "multi write");
 }
+
+// Every entry of a received multi write, read into one id of the maker's kind
+// after another (names repeated, changed and changed back), into a fresh one
+// each time and into an id of a derived kind (which takes each field through
+// its own setter), against the entry's bytes decoded here.
+namespace
+{
+    struct ReadFields
+    {
+        juce::String name;
+        int type = -1, module = -1, channel = -1, aux = -1, parameter = -1;
+    };
+
+    class RecordingParameterID : public XDSPBernowParameterID
+    {
+    public:
+        void XsetModuleName (const juce::String& name) override { seen.name = name; XDSPBernowParameterID::XsetModuleName (name); }
+        void XsetModuleType (juce::uint8 v) override { seen.type = v; XDSPBernowParameterID::XsetModuleType (v); }
+        void XsetModuleID (juce::uint16 v) override { seen.module = v; XDSPBernowParameterID::XsetModuleID (v); }
+        void XsetChannelID (juce::uint8 v) override { seen.channel = v; XDSPBernowParameterID::XsetChannelID (v); }
+        void XsetAuxID (juce::uint8 v) override { seen.aux = v; XDSPBernowParameterID::XsetAuxID (v); }
+        void XsetParameterNumber (juce::uint8 v) override { seen.parameter = v; XDSPBernowParameterID::XsetParameterNumber (v); }
+        ReadFields seen;
+    };
+
+    ReadFields fieldsOf (const XDSPParameterID& id)
+    {
+        return { id.XgetModuleName(), id.XgetModuleType(), id.XgetModuleID(), id.XgetChannelID(), id.XgetAuxID(),
+                 id.XgetParameterNumber() };
+    }
+}
+
+TEST (HalvorinDSP, EveryReadEntryGivesTheFieldsOfItsBytesWhateverIdTakesIt)
+{
+    // Name field, then type, module word, channel, aux, parameter and value;
+    // plain: whether the name is ASCII, decoded here as the bytes up to the first zero.
+    struct Row { Bytes entry; bool plain; };
+    const std::vector<Row> rows {
+        { hex ("47 41 49 4E 5F 31 00 00  03 00 0C 01 00 02  FF FF FD A8"), true },
+        { hex ("47 41 49 4E 5F 31 00 00  04 80 0D 02 01 03  00 00 00 07"), true },   // same name, write flag set
+        { hex ("47 41 49 4E 5F 32 00 00  03 00 0C 01 00 02  00 00 00 01"), true },
+        { hex ("47 41 49 4E 5F 31 00 00  03 7F FF FF FF FF  7F FF FF FF"), true },   // back to the first name
+        { hex ("43 52 4F 53 53 4F 56 45  01 00 01 00 00 00  80 00 00 00"), true },   // eight bytes, no zero
+        { hex ("00 00 00 00 00 00 00 00  00 00 00 00 00 00  00 00 00 00"), true },   // no name
+        { hex ("00 00 00 00 00 00 00 00  02 00 02 00 00 00  00 00 00 02"), true },   // no name again
+        { hex ("45 51 00 58 59 5A 00 00  05 01 2C 04 06 09  00 00 01 00"), true },   // bytes after the zero
+        { hex ("E9 51 5F 31 00 00 00 00  06 00 06 00 00 00  00 00 00 03"), false },  // not UTF-8
+        { hex ("45 51 FF 31 FF FF FF FF  06 00 06 00 00 00  00 00 00 04"), false },  // 0xFF bytes
+        { hex ("47 41 49 4E 5F 31 00 00  03 00 0C 01 00 02  FF FF FD A8"), true },
+    };
+
+    XHalvorinDSPMultiWriteMessage built;
+    initOwn (built);
+    built.XloadParameterCount ((juce::uint16) rows.size());
+    built.XloadMACAddresses (mac ("00-1B-2C-00-00-01"));
+    built.XloadTransportType (XHalvorinMessage::XTRANSPORT_TCP);
+    ASSERT_NE (built.XupdateMessageLengthAndCRC(), 0);
+    Bytes frame = frameOf (built);
+    for (size_t r = 0; r < rows.size(); ++r)
+        std::copy (rows[r].entry.begin(), rows[r].entry.end(), frame.begin() + 21 + (std::ptrdiff_t) (18 * r));
+
+    XHalvorinDSPMultiWriteMessage received;
+    bindFrame (received, frame);
+    ASSERT_EQ (received.XgetNumEntriesPresent(), (int) rows.size());
+
+    XDSPBernowParameterID reused;
+    RecordingParameterID recording;
+    for (size_t r = 0; r < rows.size(); ++r)
+    {
+        const auto& e = rows[r].entry;
+        juce::int32 reusedValue = 0, freshValue = 0, recordingValue = 0;
+        XDSPBernowParameterID fresh;
+        received.XreadParameterValue ((int) r, &reused, reusedValue);
+        received.XreadParameterValue ((int) r, &fresh, freshValue);
+        recording.seen = {};
+        received.XreadParameterValue ((int) r, &recording, recordingValue);
+
+        const auto expectedValue = (juce::int32) (((juce::uint32) e[14] << 24) | ((juce::uint32) e[15] << 16)
+                                                  | ((juce::uint32) e[16] << 8) | e[17]);
+        const auto got = fieldsOf (reused);
+        for (const auto* other : { &fresh, static_cast<XDSPBernowParameterID*> (&recording) })
+        {
+            const auto f = fieldsOf (*other);
+            EXPECT_EQ (f.name, got.name) << "entry " << r;
+            EXPECT_EQ ((std::vector<int> { f.type, f.module, f.channel, f.aux, f.parameter }),
+                       (std::vector<int> { got.type, got.module, got.channel, got.aux, got.parameter })) << "entry " << r;
+        }
+        // The derived kind was given every field through its setters.
+        EXPECT_EQ (recording.seen.name, got.name) << "entry " << r;
+        EXPECT_EQ ((std::vector<int> { recording.seen.type, recording.seen.module, recording.seen.channel,
+                                       recording.seen.aux, recording.seen.parameter }),
+                   (std::vector<int> { got.type, got.module, got.channel, got.aux, got.parameter })) << "entry " << r;
+        EXPECT_EQ (reusedValue, expectedValue) << "entry " << r;
+        EXPECT_EQ (freshValue, expectedValue) << "entry " << r;
+        EXPECT_EQ (recordingValue, expectedValue) << "entry " << r;
+
+        EXPECT_EQ (got.type, e[8]) << "entry " << r;
+        EXPECT_EQ (got.module, ((e[9] << 8) | e[10]) & 0x7FFF) << "entry " << r;
+        EXPECT_EQ ((std::vector<int> { got.channel, got.aux, got.parameter }), (std::vector<int> { e[11], e[12], e[13] }))
+            << "entry " << r;
+        if (rows[r].plain)
+        {
+            size_t n = 0;
+            while (n < 8 && e[n] != 0)
+                ++n;
+            EXPECT_EQ (got.name.toStdString(), std::string (e.begin(), e.begin() + (std::ptrdiff_t) n)) << "entry " << r;
+        }
+        else
+        {
+            // Device bytes that are no UTF-8 text: the framework's decoding of a fixed field.
+            EXPECT_EQ (got.name, XUtility::XgetTextFromFixedField (e.data(), 8)) << "entry " << r;
+            EXPECT_FALSE (got.name.isEmpty()) << "entry " << r;
+        }
+    }
+}
