@@ -1,17 +1,13 @@
 #include "ui/kit/XInputTextBoxes.h"
 #include "ui/kit/XFontSizes.h"
-#include <utility>
 
 XBaseInputTextBox::XBaseInputTextBox()
 {
     editor.addListener (this);
     // What is typed is committed as the focus leaves, while the panel still
-    // shows the objects it was typed for.
-    editor.XsetFocusLostHandler ([this]
-    {
-        committedAtFocusLoss = true;
-        XcommitText (editor);
-    });
+    // shows the objects it was typed for (not at the framework's focus-lost
+    // listener call, which comes later from the message queue).
+    editor.XsetFocusLostHandler ([this] { XcommitText (editor); });
     lastValidText = juce::String();
     editor.setText (lastValidText, false);
     editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (enabledColour));
@@ -83,13 +79,6 @@ void XBaseInputTextBox::textEditorReturnKeyPressed (juce::TextEditor&)
 void XBaseInputTextBox::textEditorEscapeKeyPressed (juce::TextEditor&)
 {
     editor.setText (resetText);
-}
-
-void XBaseInputTextBox::textEditorFocusLost (juce::TextEditor&)
-{
-    if (std::exchange (committedAtFocusLoss, false))
-        return;
-    XcommitText (editor);
 }
 
 void XStringInputTextBox::XcommitText (juce::TextEditor& source)

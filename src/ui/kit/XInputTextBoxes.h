@@ -41,17 +41,11 @@ public:
     void textEditorTextChanged (juce::TextEditor&) override;
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
-    void textEditorFocusLost (juce::TextEditor&) override;
 
 protected:
     XTextEditor editor;
     juce::String resetText;
     juce::String lastValidText;
-
-private:
-    // Set when the text was committed as the focus left, so that the
-    // framework's later focus-lost call does not commit it again.
-    bool committedAtFocusLoss = false;
 };
 
 // Edits a text; reports a String.
