@@ -270,12 +270,28 @@ bool XCardConnectivityComponent::XaddCardConfigurationRows (XPropertyListInterfa
             table->XsetChoices (162, texts, definition->XgetDanteCardItemIDs (mode));
         list.XaddProperty (162, readOnly, position >= 0 ? texts[position] : juce::String());
     }
-    if (xdanteCard != nullptr && xdanteCard->XhasPointRange())
-        list.XaddProperty (184, readOnly, xdanteCount);
-    if (xnetworkLogicCard != nullptr && xnetworkLogicCard->XhasPointRange())
-        list.XaddProperty (185, readOnly, xnetworkLogicCount);
-    if (xnetworkControlCard != nullptr && xnetworkControlCard->XhasPointRange())
-        list.XaddProperty (186, readOnly, xnetworkControlCount);
+    // The channel counts of the option cards: every count from the card's
+    // minimum to its maximum is offered.
+    const auto addCountRow = [&] (int id, const XDeviceIOCard* card, int count)
+    {
+        if (card == nullptr || ! card->XhasPointRange())
+            return;
+        if (table != nullptr)
+        {
+            juce::StringArray texts;
+            juce::Array<int> counts;
+            for (int n = card->XgetMinNumOfPoints(); n <= card->XgetNumOfPoints(); ++n)
+            {
+                texts.add (juce::String (n));
+                counts.add (n);
+            }
+            table->XsetChoices (id, texts, counts);
+        }
+        list.XaddProperty (id, readOnly, count);
+    };
+    addCountRow (184, xdanteCard.get(), xdanteCount);
+    addCountRow (185, xnetworkLogicCard.get(), xnetworkLogicCount);
+    addCountRow (186, xnetworkControlCard.get(), xnetworkControlCount);
     return true;
 }
 
