@@ -33,7 +33,6 @@ namespace
     constexpr int sharedEdition = 7;
     const char* const olderConsoleApp = "KanduConsole";
     const char* const projectFilePattern = "*.pjxml";
-    const char* const projectFileExtension = ".pjxml";
     // The first definition id of the Dante devices of any maker.
     constexpr int genericDanteDeviceId = 950000;
 
@@ -58,24 +57,6 @@ namespace
         if (chosen.has_value())
             settings.browseFolder = chosen->getParentDirectory().getFullPathName();
         return chosen;
-    }
-
-    // The file a project is saved to. The chooser takes a name as typed, so a
-    // project saved as "Hall" would be written without the extension that the
-    // open chooser lists and the command line asks for, and could not be
-    // found again: a name without it gets it, and when a file of that name is
-    // there already the user is asked first (the chooser asked only about the
-    // name typed). Nothing when the user declines.
-    std::optional<juce::File> withProjectFileExtension (const juce::File& chosen)
-    {
-        if (chosen.hasFileExtension (projectFileExtension))
-            return chosen;
-        const auto file = chosen.getSiblingFile (chosen.getFileName() + projectFileExtension);
-        if (file.exists()
-            && ! XshowQuestionYesNoBox ("There's already a file called: " + file.getFullPathName()
-                                        + "\n\nAre you sure you want to overwrite it?"))
-            return std::nullopt;
-        return file;
     }
 }
 
@@ -287,7 +268,7 @@ bool XLumetConsole::XsaveProjectAs()
     const auto answer = chooseProjectFile (5, true);
     if (! answer.has_value())
         return false;
-    const auto chosen = withProjectFileExtension (*answer);
+    const auto chosen = XwithPatternExtension (*answer, projectFilePattern);
     if (! chosen.has_value())
         return false;
 

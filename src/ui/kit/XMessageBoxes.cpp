@@ -95,3 +95,17 @@ bool XshowUserInputBox (const juce::String& title, const juce::String& message, 
     text = edited;
     return true;
 }
+
+std::optional<juce::File> XwithPatternExtension (const juce::File& chosen, const juce::String& pattern)
+{
+    const auto extension = pattern.substring (1);
+    if (! pattern.startsWith ("*.") || extension.length() < 2 || extension.containsAnyOf ("*?;, ")
+        || chosen.hasFileExtension (extension))
+        return chosen;
+    const auto file = chosen.getSiblingFile (chosen.getFileName() + extension);
+    if (file.exists()
+        && ! XshowQuestionYesNoBox ("There's already a file called: " + file.getFullPathName()
+                                    + "\n\nAre you sure you want to overwrite it?"))
+        return std::nullopt;
+    return file;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include <optional>
 
 // The application's message boxes: a fixed icon and title, localised button
 // captions (user-interface texts of the current language), blocking until the
@@ -35,3 +36,11 @@ void XshowInformationBox (const juce::String& message);
 // receives the editor's contents and the result is true; otherwise the text is
 // unchanged and the result false.
 bool XshowUserInputBox (const juce::String& title, const juce::String& message, juce::String& text, bool password);
+
+// The file a save chooser's answer stands for. The chooser takes a name as
+// typed, so a file saved as "Hall" would miss the extension that the matching
+// open chooser lists: a name without the extension of a one-extension pattern
+// ("*.sxml") gets it, and when a file of that name is there already the user
+// is asked first (the chooser asked only about the name typed). Nothing when
+// the user declines; any other pattern leaves the answer as it is.
+std::optional<juce::File> XwithPatternExtension (const juce::File& chosen, const juce::String& pattern);

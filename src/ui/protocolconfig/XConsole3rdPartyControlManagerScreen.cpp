@@ -282,7 +282,10 @@ bool XConsole3rdPartyControlManagerScreen::XexportToExcel()
     request.startFolder = juce::File (settings.browseFolder.get());
     request.pattern = "*.xlsx";
     request.save = true;
-    const auto chosen = XDialogs::XchooseFile (request);
+    const auto answer = XDialogs::XchooseFile (request);
+    if (! answer.has_value())
+        return false;
+    const auto chosen = XwithPatternExtension (*answer, request.pattern);
     if (! chosen.has_value())
         return false;
     settings.browseFolder = chosen->getParentDirectory().getFullPathName();

@@ -121,7 +121,10 @@ void XDorvanControlDeviceGUIComponent::xexportUniversalControlPanel()
     request.startFolder = juce::File (settings.browseFolder.get());
     request.pattern = "*.xml";
     request.save = true;
-    const auto chosen = XDialogs::XchooseFile (request);
+    const auto answer = XDialogs::XchooseFile (request);
+    if (! answer.has_value())
+        return;
+    const auto chosen = XwithPatternExtension (*answer, request.pattern);
     if (! chosen.has_value())
         return;
     settings.browseFolder = chosen->getParentDirectory().getFullPathName();

@@ -46,6 +46,8 @@ namespace
         auto chosen = XDialogs::XchooseFile (request);
         if (chosen.has_value())
             settings.browseFolder = chosen->getParentDirectory().getFullPathName();
+        if (chosen.has_value() && save)
+            return XwithPatternExtension (*chosen, request.pattern);
         return chosen;
     }
 }

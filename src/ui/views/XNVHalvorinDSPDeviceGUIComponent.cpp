@@ -68,7 +68,10 @@ void XNVHalvorinDSPDeviceGUIComponent::xexportDesign()
     request.startFolder = juce::File (settings.browseFolder.get());
     request.pattern = "*.sxml";
     request.save = true;
-    const auto chosen = XDialogs::XchooseFile (request);
+    const auto answer = XDialogs::XchooseFile (request);
+    if (! answer.has_value())
+        return;
+    const auto chosen = XwithPatternExtension (*answer, request.pattern);
     if (! chosen.has_value())
         return;
     settings.browseFolder = chosen->getParentDirectory().getFullPathName();

@@ -275,3 +275,56 @@ TEST_F (XMessageBoxes_, the_seams_own_boxes_use_the_same_window)
     EXPECT_EQ (info.seen().icon, Icon::WarningIcon);
     EXPECT_EQ (info.seen().title, "Careful");
 }
+
+// A save chooser's answer and the file it stands for: the pattern's one
+// extension is added to a name typed without it, and an existing file of the
+// extended name is overwritten only when the user says so.
+TEST_F (XMessageBoxes_, a_name_typed_without_the_patterns_extension_gets_it)
+{
+    const juce::TemporaryFile folderFile;
+    const auto folder = folderFile.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("Kept.sxml").replaceWithText ("old"));
+
+    struct Case
+    {
+        const char* pattern;
+        const char* typed;
+        int answer;              // to the overwrite question, -1 when none may come
+        const char* expected;    // file name, nullptr for nothing
+    };
+    const Case cases[] = {
+        { "*.sxml", "Hall", -1, "Hall.sxml" },
+        { "*.sxml", "Hall.sxml", -1, "Hall.sxml" },
+        { "*.sxml", "Hall.SXML", -1, "Hall.SXML" },
+        { "*.sxml", "Main.Hall", -1, "Main.Hall.sxml" },
+        { "*.xlsx", "Controls", -1, "Controls.xlsx" },
+        { "*.sxml", "Kept", 1, "Kept.sxml" },
+        { "*.sxml", "Kept", 0, nullptr },
+        { "*.sxml", "Kept.sxml", -1, "Kept.sxml" },     // the chooser asked about this one itself
+        { "*", "Hall", -1, "Hall" },
+        { "", "Hall", -1, "Hall" },
+        { "*.png;*.jpg", "Hall", -1, "Hall" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.pattern) + " " + c.typed);
+        int asked = 0;
+        juce::String message;
+        XDialogs::XsetResponder ([&] (const XDialogs::Request& r) { ++asked; message = r.message; return c.answer; });
+        const auto file = XwithPatternExtension (folder.getChildFile (c.typed), c.pattern);
+        XDialogs::XresetResponder();
+        EXPECT_EQ (asked, c.answer < 0 ? 0 : 1);
+        if (c.answer >= 0)
+            EXPECT_TRUE (message.contains (folder.getChildFile ("Kept.sxml").getFullPathName())) << message;
+        if (c.expected == nullptr)
+            EXPECT_FALSE (file.has_value());
+        else
+        {
+            ASSERT_TRUE (file.has_value());
+            EXPECT_EQ (*file, folder.getChildFile (c.expected));
+        }
+    }
+    EXPECT_EQ (folder.getChildFile ("Kept.sxml").loadFileAsString(), "old");
+    folder.deleteRecursively();
+}

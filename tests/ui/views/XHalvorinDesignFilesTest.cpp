@@ -93,6 +93,9 @@ TEST_F (HalvorinDesignFilesTest, export_to_a_file)
         { "no file chosen", std::nullopt, true, {} },
         { "saved", target, true, { XgetMessageText (137).toStdString() } },
         { "the export fails", target, false, { XgetMessageText (136).toStdString() } },
+        // The design goes where the import chooser finds it again.
+        { "a name typed without the extension", target.withFileExtension (""), true,
+          { XgetMessageText (137).toStdString() } },
     };
     makeTile();
     for (const auto& c : cases)
@@ -110,6 +113,7 @@ TEST_F (HalvorinDesignFilesTest, export_to_a_file)
         EXPECT_TRUE (choosers[0].save);
         EXPECT_EQ (boxes, c.boxes);
         EXPECT_EQ (target.existsAsFile(), c.choice.has_value() && c.passes);
+        EXPECT_FALSE (target.withFileExtension ("").exists());
     }
     EXPECT_EQ (browseFolder(), target.getParentDirectory().getFullPathName());
 }
