@@ -203,8 +203,11 @@ void XGUIControlCTLTextEditorComponent::xsaveScript()
     request.startFolder = juce::File (settings.browseFolder.get());
     request.pattern = luaPattern;
     request.save = true;
-    const auto chosen = XDialogs::XchooseFile (request);
-    if (! chosen.has_value() || *chosen == juce::File())
+    const auto answer = XDialogs::XchooseFile (request);
+    if (! answer.has_value() || *answer == juce::File())
+        return;
+    const auto chosen = XwithPatternExtension (*answer, request.pattern);
+    if (! chosen.has_value())
         return;
     settings.browseFolder = chosen->getParentDirectory().getFullPathName();
 

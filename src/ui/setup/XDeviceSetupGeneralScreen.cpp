@@ -257,8 +257,11 @@ void XDeviceSetupGeneralScreen::xdownload (int command, int titleText, const juc
     request.startFolder = juce::File (settings.browseFolder.get());
     request.pattern = pattern;
     request.save = true;
-    const auto chosen = XDialogs::XchooseFile (request);
-    if (! chosen.has_value() || chosen->getFullPathName().isEmpty())
+    const auto answer = XDialogs::XchooseFile (request);
+    if (! answer.has_value() || answer->getFullPathName().isEmpty())
+        return;
+    const auto chosen = XwithPatternExtension (*answer, request.pattern);
+    if (! chosen.has_value())
         return;
     settings.browseFolder = chosen->getParentDirectory().getFullPathName();
     proxy->XprocessRemoteCommand (XBaseProxy::XMODE_QUEUE, command, juce::var (chosen->getFullPathName()));

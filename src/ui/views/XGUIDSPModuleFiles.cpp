@@ -40,6 +40,8 @@ namespace
         auto chosen = XDialogs::XchooseFile (request);
         if (chosen.has_value())
             folder = chosen->getParentDirectory().getFullPathName();
+        if (chosen.has_value() && save)
+            return XwithPatternExtension (*chosen, request.pattern);
         return chosen;
     }
 }

@@ -447,10 +447,12 @@ TEST_F (XGUIDSPModuleViews, parameter_files_export_and_import_through_the_rememb
     EXPECT_FALSE (file.exists());
     EXPECT_TRUE (boxes.empty());
 
+    // The name typed as users do: the file takes the extension the import lists.
     ASSERT_TRUE (m.XsetCurrentValueByKey (1, 9));
-    answer = file;
+    answer = folder.getChildFile ("gain");
     view.XperformPopupAction (85);
     EXPECT_TRUE (file.existsAsFile());
+    EXPECT_FALSE (folder.getChildFile ("gain").exists());
     EXPECT_EQ (boxes, std::vector<juce::String> { XgetMessageText (289) + "gain.dspxml" });
     EXPECT_EQ (XlastModuleFileFolder().get(), folder.getFullPathName());
 
@@ -459,6 +461,7 @@ TEST_F (XGUIDSPModuleViews, parameter_files_export_and_import_through_the_rememb
     auto& twinView = viewOf (twin);
     boxes.clear();
     canvas.clear();
+    answer = file;
     twinView.XperformPopupAction (86);
     EXPECT_EQ (requests.back().startFolder, folder);
     EXPECT_FALSE (requests.back().save);
