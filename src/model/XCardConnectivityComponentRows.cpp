@@ -245,8 +245,12 @@ bool XCardConnectivityComponent::XaddCardConfigurationRows (XPropertyListInterfa
         for (const auto& row : countRows)
         {
             const bool shown = row.typeIndex == 1 ? xmasterDanteEditable : row.id != 100 && xmasterCard->XisConfigurable();
+            // The Dante counts of a fixed master card (a Dante device not
+            // mapped yet, whose counts come from the device it is mapped to)
+            // are shown as they are: the card refuses every other count.
+            const bool fixed = ! xmasterCard->XisConfigurable();
             if (shown)
-                list.XaddProperty (row.id, readOnly, xmasterCard->XgetCount (row.typeIndex, row.direction) + 1);
+                list.XaddProperty (row.id, readOnly || fixed, xmasterCard->XgetCount (row.typeIndex, row.direction) + 1);
         }
 
     auto* definition = XgetCardBasedDefinition();
