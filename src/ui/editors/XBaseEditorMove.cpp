@@ -33,10 +33,13 @@ void XBaseEditor::xmoveStart()
     const int threshold = XSystemSettings::XgetSystemSettings().editingSimplifyCount.load();
     xghostMode = threshold > 0 && threshold < xselectedComponents.size();
 
+    // Each list holds a link once: the start-end links are added unless selected too.
+    xmovedLinks.ensureStorageAllocated (xselectedLinks.XgetViews().size() + xstartEndLinks.XgetViews().size());
     for (auto* link : xselectedLinks)
-        xmovedLinks.addIfNotAlreadyThere (link);
+        xmovedLinks.add (link);
     for (auto* link : xstartEndLinks)
-        xmovedLinks.addIfNotAlreadyThere (link);
+        if (! xselectedLinks.contains (link))
+            xmovedLinks.add (link);
     for (auto* link : xmovedLinks)
         link->XbeginMove();
     for (auto* point : xselectedIOs)
@@ -183,6 +186,9 @@ void XBaseEditor::xapplyMove (int dx, int dy, int dw, int dh)
     }
     xappliedDelta = { dx, dy, dw, dh };
 
+    // The links of the moved views are refreshed one after the other; the
+    // areas they leave and take are repainted together once all have moved.
+    const XEditorLinkLayer::ScopedRepaintHold heldRepaints (XgetEditorLinkLayer());
     for (auto& ghost : xghosts)
         ghost->XmoveResizeBy (dx, dy, dw, dh);
     for (auto* view : xmovedViews)
@@ -223,8 +229,11 @@ void XBaseEditor::xmoveEnd()
     xhiddenViews.clear();
     for (auto* view : xmovedViews)
         view->XendMove();
-    for (auto* link : xmovedLinks)
-        link->XendMove();
+    {
+        const XEditorLinkLayer::ScopedRepaintHold heldRepaints (XgetEditorLinkLayer());
+        for (auto* link : xmovedLinks)
+            link->XendMove();
+    }
     xmovedViews.clear();
     xmovedLinks.clear();
     xlastDelta = { 0, 0, 0, 0 };

@@ -35,7 +35,7 @@ void XEditorLinkLayer::XaddLink (XGUILink& link)
     const Entry entry { place.order, &link };
     ordered.push_back (entry);
     xfile (entry, place.area);
-    repaint (place.area);
+    xrepaintArea (place.area);
 }
 
 void XEditorLinkLayer::XremoveLink (XGUILink& link)
@@ -47,7 +47,7 @@ void XEditorLinkLayer::XremoveLink (XGUILink& link)
     link.XgetHolderPlace() = {};
     if (pressed == &link)
         pressed = nullptr;
-    repaint (area);
+    xrepaintArea (area);
 }
 
 void XEditorLinkLayer::xforget (XGUILink& link)
@@ -103,12 +103,41 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
         // A step of a drag: where it was and where it is overlap, one area holds both.
         if (before.intersects (now))
         {
-            repaint (before.getUnion (now));
+            xrepaintArea (before.getUnion (now));
             return;
         }
-        repaint (before);
+        xrepaintArea (before);
     }
-    repaint (now);
+    xrepaintArea (now);
+}
+
+void XEditorLinkLayer::xrepaintArea (juce::Rectangle<int> area)
+{
+    if (repaintHolds == 0)
+        repaint (area);
+    else if (! area.isEmpty())
+        heldRepaints.push_back (area);
+}
+
+void XEditorLinkLayer::XreleaseRepaints()
+{
+    if (repaintHolds <= 0 || --repaintHolds > 0 || heldRepaints.empty())
+        return;
+    // A dragged block's links lie close together: their areas overlap, and
+    // their box is little more than they cover.
+    auto box = heldRepaints.front();
+    juce::int64 covered = 0;
+    for (const auto& area : heldRepaints)
+    {
+        box = box.getUnion (area);
+        covered += (juce::int64) area.getWidth() * area.getHeight();
+    }
+    if ((juce::int64) box.getWidth() * box.getHeight() <= 2 * covered)
+        repaint (box);
+    else
+        for (const auto& area : heldRepaints)
+            repaint (area);
+    heldRepaints.clear();
 }
 
 void XEditorLinkLayer::XlinkViewGone (XGUILink& link)

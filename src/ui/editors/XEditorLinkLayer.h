@@ -46,6 +46,20 @@ public:
     juce::Array<XGUILink*> XgetLinks() const;
     int XgetNumLinks() const { return (int) ordered.size() - holes; }
 
+    // While held (a move of many views refreshes their links one after the
+    // other), the areas the links leave and take are gathered; the last
+    // release repaints them, as one area when that covers at most twice what
+    // they cover between them, else one by one. Holds nest.
+    void XholdRepaints() { ++repaintHolds; }
+    void XreleaseRepaints();
+    struct ScopedRepaintHold
+    {
+        explicit ScopedRepaintHold (XEditorLinkLayer& l) : layer (l) { layer.XholdRepaints(); }
+        ~ScopedRepaintHold() { layer.XreleaseRepaints(); }
+        XEditorLinkLayer& layer;
+        JUCE_DECLARE_NON_COPYABLE (ScopedRepaintHold)
+    };
+
     // --- XGUILinkHolder --------------------------------------------------------------------------
     // Files the link under its new drawn bounds; repaints where it was and where it is.
     void XlinkViewChanged (XGUILink& link) override;
@@ -93,6 +107,11 @@ private:
     juce::WeakReference<XGUILink> pressed;
     // The links meeting a painted area, kept for the next paint.
     std::vector<Entry> painted;
+    // Repaints asked for while held, and how many holds are open.
+    std::vector<juce::Rectangle<int>> heldRepaints;
+    int repaintHolds = 0;
+    // Repaints the area now, or gathers it while held.
+    void xrepaintArea (juce::Rectangle<int> area);
 
     JUCE_DECLARE_NON_COPYABLE (XEditorLinkLayer)
 };

@@ -100,6 +100,7 @@ public:
     XGUILink* XfindLinkViewAt (juce::Point<int> at) { return xlinkLayer.XfindLinkAt (at); }
     // The component that draws the link views and takes the pointer over them.
     juce::Component& XgetLinkLayer() { return xlinkLayer; }
+    XEditorLinkLayer& XgetEditorLinkLayer() { return xlinkLayer; }
 
     // --- listeners, scale, state -----------------------------------------------------------
     void XaddSelectableDisplayListener (XSelectableDisplayListener* listener);

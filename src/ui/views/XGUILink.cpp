@@ -285,6 +285,22 @@ bool XGUILink::xsameRoute (const XLink::XRoute& a, const XLink::XRoute& b)
     return true;
 }
 
+bool XGUILink::xmodelHoldsKnownRoute (const XLink& link) const
+{
+    // xsameRoute of the model's route and the known one, read in place.
+    const auto& known = xknownModelRoute;
+    if (link.XgetInOut() != known.inOut || link.XgetStartX() != known.startX || link.XgetStartY() != known.startY
+        || link.XgetEndX() != known.endX || link.XgetEndY() != known.endY || link.XgetRoutingKind() != known.routingKind
+        || link.XgetBendCount() != known.bendCount || link.XhasBends() != known.hasBends)
+        return false;
+    const int* bendX = link.XgetBendX();
+    const int* bendY = link.XgetBendY();
+    for (int i = 0; i < juce::jlimit (0, XMAX_CORNERS, known.bendCount); ++i)
+        if (bendX[i] != known.bendX[i] || bendY[i] != known.bendY[i])
+            return false;
+    return true;
+}
+
 void XGUILink::xnoteModelRoute()
 {
     if (auto* link = XgetLinkModel())
@@ -297,11 +313,9 @@ void XGUILink::xnoteModelRoute()
 bool XGUILink::xtakeRouteGivenBehind()
 {
     auto* link = XgetLinkModel();
-    if (link == nullptr || ! xknowsModelRoute)
+    if (link == nullptr || ! xknowsModelRoute || xmodelHoldsKnownRoute (*link))
         return false;
     const auto given = link->XgetRoute();
-    if (xsameRoute (given, xknownModelRoute))
-        return false;
     // The model's route is shown as it is (the view's own was written to the
     // model at every change, so only an undo or a restore gives another).
     XobtainDataFromModel();
@@ -572,14 +586,26 @@ XComponent* XGUILink::XstoreGeometryToModel()
     auto* link = XgetLinkModel();
     if (link == nullptr)
         return nullptr;
-    link->XsetStart (xstartX, xstartY);
-    link->XsetEnd (xendX, xendY);
-    link->XsetRoutingKind (xrouteKind);
-    link->XsetInOut (xsourceKind);
-    link->XsetHasBends (xrouteFixed);
+    // The whole route in one write (the corner slots beyond the count as
+    // zeros), the corner count the model gives the kind; what the model then
+    // holds is known without reading it back.
+    auto& route = xknownModelRoute;
+    route.inOut = xsourceKind;
+    route.startX = xstartX;
+    route.startY = xstartY;
+    route.endX = xendX;
+    route.endY = xendY;
     for (int i = 0; i < XMAX_CORNERS; ++i)
-        link->XsetBendPoint (i, i < xcornerCount ? xcornerX[i] : 0, i < xcornerCount ? xcornerY[i] : 0);
-    xknownModelRoute = link->XgetRoute();
+    {
+        route.bendX[i] = i < xcornerCount ? xcornerX[i] : 0;
+        route.bendY[i] = i < xcornerCount ? xcornerY[i] : 0;
+    }
+    route.routingKind = xrouteKind;
+    route.hasBends = xrouteFixed;
+    route.bendCount = link->XgetBendCount();
+    link->XsetRoute (route);
+    link->XsetRoutingKind (xrouteKind);
+    route.bendCount = link->XgetBendCount();
     xknowsModelRoute = true;
     return link;
 }
@@ -879,14 +905,13 @@ void XGUILink::XupdatePathPosition()
 
 void XGUILink::xbuildTag (juce::Component& canvas)
 {
-    // Built into the spare path, whose storage the path drawn before leaves there.
-    auto& route = xspareRoute;
+    // Built over the path drawn before, in its storage.
+    auto& route = xpath;
     route.clear();
     route.startNewSubPath ((float) xstartX, (float) xstartY);
     route.lineTo ((float) (xstartX + XTAG_STUB), (float) xstartY);
     route.startNewSubPath ((float) (xendX - XTAG_STUB), (float) xendY);
     route.lineTo ((float) xendX, (float) xendY);
-    xpath.swapWithPath (route);
     xrouteStale = false;
     for (auto& label : xtagLabels)
         if (label == nullptr)
@@ -913,8 +938,10 @@ const juce::Path& XGUILink::XgetRoutePath()
         for (int i = 0; i < xcornerCount; ++i)
             points[i + 1] = { (float) xcornerX[i], (float) xcornerY[i] };
         points[xcornerCount + 1] = { (float) xendX, (float) xendY };
-        XbuildRoundedRoute (xspareRoute, points, xcornerCount + 2, XCORNER_RADIUS);
-        xpath.swapWithPath (xspareRoute);
+        // Over the path drawn before, in its storage: nothing of it is read
+        // while the new one is built, and a link keeps one block of path
+        // storage however often it is rebuilt.
+        XbuildRoundedRoute (xpath, points, xcornerCount + 2, XCORNER_RADIUS);
         xrouteStale = false;
     }
     return xpath;

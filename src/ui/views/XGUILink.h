@@ -285,9 +285,19 @@ protected:
     bool xnearEnd (int x, int y, int distance) const;
     bool xonSegment (int x, int y, int distance) const;
 
+    // The ends the point views give, truncated as a route takes them.
+    struct PointEnds
+    {
+        int sx = 0, sy = 0, ex = 0, ey = 0;
+        bool valid = false;
+        bool operator== (const PointEnds& o) const { return valid && o.valid && sx == o.sx && sy == o.sy && ex == o.ex && ey == o.ey; }
+    };
+
+    // What every refresh of a dragged link reads and writes lies together
+    // here, ahead of what only selections, bends and menus use: a drag step
+    // goes through thousands of links, each of which it finds in no cache.
     XGUIConnectivityComponent* xsourceView = nullptr;
     XGUIConnectivityComponent* xdestinationView = nullptr;
-    bool xwhollySelected = false;
     int xsourceKind = 0;
     int xrouteKind = 0;
     juce::uint16 xsourceId = 0;
@@ -298,86 +308,22 @@ protected:
     int xcornerX[XMAX_CORNERS] {};
     int xcornerY[XMAX_CORNERS] {};
     int xcornerCount = 0;
-    bool xtagMode = false;
-    juce::String xtagText;
-    bool xstartSelected = false;
-    bool xendSelected = false;
-    bool xcornerSelected[XMAX_CORNERS] {};
-    std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> xthumbs;
-    // Thumbs taken off the canvas, put back when their corner shows one
-    // again (a band selects and deselects thousands of links at a time).
-    std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> xspareThumbs;
-    std::array<std::unique_ptr<juce::Label>, 2> xtagLabels;
     int xoriginX = 0, xoriginY = 0;
+    bool xtagMode = false;
     bool xrouteFixed = false;
-
-    struct SavedRoute
-    {
-        int kind = 0;
-        int cornerX[XMAX_CORNERS] {};
-        int cornerY[XMAX_CORNERS] {};
-        int count = 0;
-        bool selected[XMAX_CORNERS] {};
-    };
-    SavedRoute xsavedRoute;
     bool xhasSavedRoute = false;
-
-    int xpressX = 0, xpressY = 0;
-    // Unrounded press on the canvas, for the pick distances.
-    int xpressRawX = 0, xpressRawY = 0;
-    // The drag distance at which a bend was inserted: later drags move on from there.
-    int xinsertDx = 0, xinsertDy = 0;
-    bool xunrecordedDetour = false;
-
-    // Set while a move is under way: its start is xrouteBeforeMove's route.
-    struct MoveStart
-    {
-        bool recorded = false;
-    };
-    MoveStart xmoveStart;
-
-    // The ends the point views give, truncated as a route takes them.
-    struct PointEnds
-    {
-        int sx = 0, sy = 0, ex = 0, ey = 0;
-        bool valid = false;
-        bool operator== (const PointEnds& o) const { return valid && o.valid && sx == o.sx && sy == o.sy && ex == o.ex && ey == o.ey; }
-    };
-    // The route shown when the last move began and where the point views were then.
-    struct RouteBeforeMove
-    {
-        XLink::XRoute route;
-        PointEnds ends;
-        bool valid = false;
-    };
-    RouteBeforeMove xrouteBeforeMove;
+    // Set while both ends are taken again: the path is built once after them.
+    bool xbatchEnds = false;
+    bool xknowsModelRoute = false;
     // The model's route as the view last wrote it or took it from the model's
     // own (an undo changes the model behind the view: then they differ).
     XLink::XRoute xknownModelRoute;
-    bool xknowsModelRoute = false;
     // While valid, the route shown was given by the model for the point views
     // at these places: their ends are not taken again until they move.
     PointEnds xgivenRouteEnds;
-    PointEnds xcurrentEnds();
-    XLink::XRoute xshownRoute() const;
-    static bool xsameRoute (const XLink::XRoute& a, const XLink::XRoute& b);
-    // Shows the model's route when it was changed behind the view; true when it was.
-    bool xtakeRouteGivenBehind();
-    void xnoteModelRoute();
-
-    bool xloopHighlight = false;
-    juce::Colour xlineColour { XLINE_COLOUR };
-    float xlineThickness = 1.0f;
-    // Set while both ends are taken again: the path is built once after them.
-    bool xbatchEnds = false;
-
-    // A bend or link drag is under way; a corner or its thumb is dragged.
-    static inline bool xlinkDragFlag = false;
-    static inline bool xthumbDragFlag = false;
+    std::array<std::unique_ptr<juce::Label>, 2> xtagLabels;
 
 private:
-    void xclear();
-
     // The model as given, kept typed: the view reads and writes its route at
     // every refresh.
     XLink* const xlinkModel;
@@ -398,15 +344,78 @@ private:
         XGUICanvas* canvas = nullptr;
     };
     mutable CanvasTrail xcanvasTrail;
-    // The path drawn, and the storage of the one drawn before it, built into
-    // at the next change: a drag step of many links allocates nothing.
-    juce::Path xpath;
-    juce::Path xspareRoute;
     HolderPlace xholderPlace;
     juce::Rectangle<int> xdrawnBounds;
     // The drawn path lags behind the route (outside tag mode): built at the next XgetRoutePath.
     bool xrouteStale = false;
     bool xvisible = true;
+    // The path drawn, rebuilt in its own storage at the next change: a drag
+    // step of many links allocates nothing.
+    juce::Path xpath;
+
+protected:
+    bool xwhollySelected = false;
+    juce::String xtagText;
+    bool xstartSelected = false;
+    bool xendSelected = false;
+    bool xcornerSelected[XMAX_CORNERS] {};
+    std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> xthumbs;
+    // Thumbs taken off the canvas, put back when their corner shows one
+    // again (a band selects and deselects thousands of links at a time).
+    std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> xspareThumbs;
+
+    struct SavedRoute
+    {
+        int kind = 0;
+        int cornerX[XMAX_CORNERS] {};
+        int cornerY[XMAX_CORNERS] {};
+        int count = 0;
+        bool selected[XMAX_CORNERS] {};
+    };
+    SavedRoute xsavedRoute;
+
+    int xpressX = 0, xpressY = 0;
+    // Unrounded press on the canvas, for the pick distances.
+    int xpressRawX = 0, xpressRawY = 0;
+    // The drag distance at which a bend was inserted: later drags move on from there.
+    int xinsertDx = 0, xinsertDy = 0;
+    bool xunrecordedDetour = false;
+
+    // Set while a move is under way: its start is xrouteBeforeMove's route.
+    struct MoveStart
+    {
+        bool recorded = false;
+    };
+    MoveStart xmoveStart;
+
+    // The route shown when the last move began and where the point views were then.
+    struct RouteBeforeMove
+    {
+        XLink::XRoute route;
+        PointEnds ends;
+        bool valid = false;
+    };
+    RouteBeforeMove xrouteBeforeMove;
+    PointEnds xcurrentEnds();
+    XLink::XRoute xshownRoute() const;
+    static bool xsameRoute (const XLink::XRoute& a, const XLink::XRoute& b);
+    // Shows the model's route when it was changed behind the view; true when it was.
+    bool xtakeRouteGivenBehind();
+    // True when the model holds the route the view knows it to hold.
+    bool xmodelHoldsKnownRoute (const XLink& link) const;
+    void xnoteModelRoute();
+
+    bool xloopHighlight = false;
+    juce::Colour xlineColour { XLINE_COLOUR };
+    float xlineThickness = 1.0f;
+
+    // A bend or link drag is under way; a corner or its thumb is dragged.
+    static inline bool xlinkDragFlag = false;
+    static inline bool xthumbDragFlag = false;
+
+private:
+    void xclear();
+
     // The cursor the last hit test chose.
     enum class Cursor : juce::uint8 { XNORMAL, XMOVE, XCOPYING };
     Cursor xcursor = Cursor::XNORMAL;

@@ -979,3 +979,93 @@ TEST_F (EditorLinkLayer, the_pointer_over_a_link_shows_what_a_drag_would_do_and_
     EXPECT_EQ (editor->XfindLinkViewAt ({ 300, 440 }), nullptr);
     EXPECT_TRUE (errors().empty());
 }
+
+TEST_F (EditorLinkLayer, links_changed_while_repaints_are_held_are_repainted_at_the_last_release_together_when_close_apart_when_far)
+{
+    // Two links near each other at the top left, one far off at the bottom right.
+    auto& a = module (50, 50);
+    auto& b = module (300, 50);
+    auto& c = module (50, 200);
+    auto& d = module (300, 200);
+    auto& e = module (600, 450);
+    auto& f = module (850, 450);
+    auto* near1 = link (a, 0, b, 0);
+    auto* near2 = link (c, 0, d, 0);
+    auto* far = link (e, 0, f, 0);
+    open();
+    const std::array<XGUILink*, 3> views { linkViewOf (*near1), linkViewOf (*near2), linkViewOf (*far) };
+    for (auto* v : views)
+        ASSERT_NE (v, nullptr);
+    morixtest::settle();
+    auto& layer = editor->XgetEditorLinkLayer();
+
+    const auto covered = [] (const std::vector<juce::Rectangle<int>>& areas, juce::Rectangle<int> r) {
+        return std::any_of (areas.begin(), areas.end(), [r] (juce::Rectangle<int> area) { return area.contains (r); });
+    };
+    // The destination views moved 100 down behind the links' backs, each
+    // link then refreshed while held; the drawn areas before and after.
+    const auto moveAndRefresh = [&] (std::initializer_list<int> which, int dy) {
+        std::vector<std::pair<juce::Rectangle<int>, juce::Rectangle<int>>> moved;
+        XGUIConnectivityComponent* destinations[] { viewOf (b), viewOf (d), viewOf (f) };
+        for (int i : which)
+        {
+            auto* v = destinations[i];
+            auto* l = views[(size_t) i];
+            const auto was = l->XgetDrawnBounds();
+            v->XsetComponentPosition (v->XgetComponentX(), v->XgetComponentY() + dy);
+            l->XrefreshDisplay();
+            moved.push_back ({ was, l->XgetDrawnBounds() });
+        }
+        return moved;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::initializer_list<int> links;
+        bool oneArea;
+    };
+    for (const auto& c : { Case { "two close links", { 0, 1 }, true }, Case { "a close and a far link", { 0, 2 }, false } })
+    {
+        SCOPED_TRACE (c.what);
+        std::vector<juce::Rectangle<int>> areas;
+        editor->setCachedComponentImage (new RepaintRecorder (areas));
+        // Taking the recorder on invalidates the whole editor.
+        areas.clear();
+        layer.XholdRepaints();
+        layer.XholdRepaints();
+        const auto moved = moveAndRefresh (c.links, 100);
+        layer.XreleaseRepaints();
+        // Nothing of the links is repainted before the last hold is let go.
+        for (const auto& [was, is] : moved)
+        {
+            ASSERT_NE (was, is);
+            EXPECT_FALSE (covered (areas, was)) << was.toString();
+            EXPECT_FALSE (covered (areas, is)) << is.toString();
+        }
+        layer.XreleaseRepaints();
+        editor->setCachedComponentImage (nullptr);
+        for (const auto& [was, is] : moved)
+        {
+            EXPECT_TRUE (covered (areas, was)) << was.toString();
+            EXPECT_TRUE (covered (areas, is)) << is.toString();
+        }
+        // Close links are repainted in one area; a far one apart, so the
+        // editor between them (the middle of the canvas) is not repainted.
+        if (c.oneArea)
+            EXPECT_TRUE (covered (areas, moved[0].first.getUnion (moved[1].second)));
+        else
+            EXPECT_FALSE (covered (areas, { 450, 350, 10, 10 }));
+        moveAndRefresh (c.links, -100);
+    }
+
+    // Without a hold each change is repainted at once.
+    std::vector<juce::Rectangle<int>> areas;
+    editor->setCachedComponentImage (new RepaintRecorder (areas));
+    areas.clear();
+    const auto moved = moveAndRefresh ({ 2 }, 100);
+    EXPECT_TRUE (covered (areas, moved[0].first));
+    EXPECT_TRUE (covered (areas, moved[0].second));
+    editor->setCachedComponentImage (nullptr);
+    EXPECT_TRUE (errors().empty());
+}

@@ -360,3 +360,60 @@ TEST_F (XGUILinkRouting, a_link_on_the_canvas_lies_above_the_views_added_after_i
     // Beside the wire, the view gets the pointer.
     EXPECT_EQ (parent.getComponentAt (onWire + juce::Point<int> (0, 20)), &cv);
 }
+
+TEST_F (XGUILinkRouting, a_route_the_model_is_given_behind_the_view_is_shown_as_given_whichever_part_differs)
+{
+    // An undo gives the model a route of its own; the next refresh shows it
+    // exactly, whichever single part of it differs from the route the view wrote.
+    struct Row
+    {
+        const char* name;
+        void (*change) (XLink::XRoute&);
+    };
+    const Row rows[] = {
+        { "the start's x", [] (XLink::XRoute& r) { r.startX -= 10; } },
+        { "the start's y", [] (XLink::XRoute& r) { r.startY += 10; } },
+        { "the end's x", [] (XLink::XRoute& r) { r.endX += 10; } },
+        { "the end's y", [] (XLink::XRoute& r) { r.endY -= 10; } },
+        { "a middle corner's x", [] (XLink::XRoute& r) { r.bendX[1] += 20; r.bendX[2] += 20; } },
+        { "a middle corner's y", [] (XLink::XRoute& r) { r.bendY[1] -= 30; r.bendY[2] -= 30; } },
+        { "the last corner's x", [] (XLink::XRoute& r) { r.bendX[3] -= 10; } },
+        { "the kind and count", [] (XLink::XRoute& r) { r.routingKind = 2; r.bendCount = 2; r.bendX[1] = r.bendX[0]; r.bendY[1] = r.endY; } },
+        { "whether it has bends", [] (XLink::XRoute& r) { r.hasBends = ! r.hasBends; } },
+    };
+    int n = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        ++n;
+        auto& a = module ("a" + std::to_string (n), "", "p", 500, 300, 100, 80);
+        auto& b = module ("b" + std::to_string (n), "p", "", 100, 100, 100, 80);
+        auto& av = viewOf (a);
+        auto& bv = viewOf (b);
+        auto* l = wire (a, 0, b, 0);
+        ASSERT_NE (l, nullptr);
+        auto* model = l->XgetLinkModel();
+        ASSERT_EQ (l->XgetRouteKind(), 3);
+        // A refresh with nothing moved keeps the route.
+        const auto shown = routeOf (*l);
+        l->XrefreshDisplay();
+        ASSERT_EQ (routeOf (*l), shown);
+
+        auto given = model->XgetRoute();
+        row.change (given);
+        model->XsetRoute (given);
+        Route expected { given.routingKind, { given.startX, given.startY }, { given.endX, given.endY }, {} };
+        for (int i = 0; i < given.bendCount; ++i)
+            expected.corners.push_back ({ given.bendX[i], given.bendY[i] });
+        l->XrefreshDisplay();
+        EXPECT_EQ (routeOf (*l), expected);
+        EXPECT_EQ (l->XisRouteFixed(), given.hasBends);
+        // And kept while the views stay where they are.
+        l->XrefreshDisplay();
+        EXPECT_EQ (routeOf (*l), expected);
+        EXPECT_EQ (routeOf (*model), expected);
+        dropView (av);
+        dropView (bv);
+    }
+    EXPECT_TRUE (errors().empty());
+}
