@@ -43,7 +43,7 @@ bool XCompilableIO::XcompileInitialization()
             return false;
         }
         compilable->XsetReleased();
-        compilable->XcacheDestinationInput();
+        compilable->XforgetDestinationInput();
     }
     return true;
 }

@@ -34,7 +34,7 @@ public:
     static juce::uint32 XgetDeletedPointCount() { return xdeletedPoints.load (std::memory_order_relaxed); }
 
     // Resets the compile state, marks every output link released and has it
-    // look its destination point up for this compile; false (with a log
+    // look its destination point up anew in this compile; false (with a log
     // line) when an output link is not a compilable link.
     bool XcompileInitialization();
     // Output points: stores the hop count and passes it to each link's

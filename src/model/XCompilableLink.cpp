@@ -47,20 +47,8 @@ XCompilableIO* XCompilableLink::xfindDestinationInput (const char* missingLine, 
     return point;
 }
 
-void XCompilableLink::XcacheDestinationInput()
-{
-    xcachedInput = nullptr;
-    auto* destination = XgetCompilableDestination();
-    if (destination == nullptr || xdestinationIndex < 0 || xdestinationIndex >= destination->XgetNumberOfInputs())
-        return;
-    xcachedInput = xasPoint (destination->XgetInputPoint (xdestinationIndex));
-    xcachedIndex = xdestinationIndex;
-    xcachedSerial = xdestinationSerial;
-    xcachedDeletedPoints = XCompilableIO::XgetDeletedPointCount();
-}
-
 XCompilableIO* XCompilableLink::xdestinationInputFor (const char* missingLine, const char* indexLine,
-                                                       const char* pointLine, bool& destinationFound) const
+                                                       const char* pointLine, bool& destinationFound)
 {
     if (xcachedInput != nullptr && xcachedSerial == xdestinationSerial && xcachedIndex == xdestinationIndex
         && xcachedDeletedPoints == XCompilableIO::XgetDeletedPointCount() && xcachedInput->XisConnected())
@@ -68,7 +56,12 @@ XCompilableIO* XCompilableLink::xdestinationInputFor (const char* missingLine, c
         destinationFound = true;
         return xcachedInput;
     }
-    return xfindDestinationInput (missingLine, indexLine, pointLine, destinationFound);
+    auto* point = xfindDestinationInput (missingLine, indexLine, pointLine, destinationFound);
+    xcachedInput = point;
+    xcachedIndex = xdestinationIndex;
+    xcachedSerial = xdestinationSerial;
+    xcachedDeletedPoints = XCompilableIO::XgetDeletedPointCount();
+    return point;
 }
 
 void XCompilableLink::XsetLinkIOBuffer (juce::uint16 bufferId)

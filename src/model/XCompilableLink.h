@@ -47,18 +47,19 @@ public:
     XCompilableIO* xfindDestinationInput (const char* missingLine, const char* indexLine, const char* pointLine,
                                           bool& destinationFound) const;
 
-    // Looks the destination input point up for the compile that is starting
-    // (the compile initialisation of the source point calls it); nothing is
-    // logged when there is none.
-    void XcacheDestinationInput();
+    // Forgets the destination input point found in the last compile (the
+    // compile initialisation of the source point calls it): the first step
+    // of this compile that needs the point looks it up again.
+    void XforgetDestinationInput() { xcachedInput = nullptr; }
 
 protected:
-    // The destination input point of the hop and buffer steps: the cached
-    // one while the link is still connected as it was when it was cached (the
-    // same connection, the same index, no compilable point deleted since, and
-    // the point still connected), else the full look-up with its log lines.
+    // The destination input point of the hop and buffer steps: the one the
+    // first of them found in this compile while the link is still connected
+    // as it was then (the same connection, the same index, no compilable
+    // point deleted since, and the point still connected), else the full
+    // look-up with its log lines, whose point is kept for the next step.
     XCompilableIO* xdestinationInputFor (const char* missingLine, const char* indexLine, const char* pointLine,
-                                         bool& destinationFound) const;
+                                         bool& destinationFound);
 
     // Every change of released goes through here, which keeps the count of
     // holding readers of the source point that counted the link while that

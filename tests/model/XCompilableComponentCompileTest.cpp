@@ -466,6 +466,61 @@ TEST (XCompilableComponentCompile, TheBufferStepFollowsALinkReconnectedAfterTheI
     EXPECT_FALSE (dynamic_cast<XCompilableLink*> (link)->XisReleased());
 }
 
+// The hop step looks each link's destination point up and the buffer step of
+// the same compile uses that point only while the link still ends there: an
+// edit between the two steps sends the buffer where the link ends now, and a
+// look-up that failed is made again (with the buffer step's log line).
+TEST (XCompilableComponentCompile, TheBufferStepLooksAgainWhereTheLinkChangedAfterTheHopStep)
+{
+    const auto replaceInput = [] (FakeCompilableModule& m, XLink* link)
+    {
+        link->XdisconnectAll();
+        m.removePoint (true, 0);
+        m.XappendInputPoint (dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, &m)));
+        Schematic::in (m, 0)->XsetDirection (XIO::XINPUT);
+        return link;
+    };
+    const std::string hopIndex = error ("XCompilableComponent::XsetComponentInputHopCount: Invalid Input point index!");
+    const std::string bufferIndex = error ("XCompilableComponent::XsetComponentInputIOBuffer: Invalid Input point index!");
+    struct Row
+    {
+        const char* edit;
+        int indexAtHopStep;     // the link's destination index for the hop step
+        int indexAtBufferStep;  // and for the buffer step
+        bool replacePoint;      // the input point replaced between the steps, the same link put back
+        int hop;                // of the input point the link ends at after the edit
+        juce::uint16 buffer;
+        std::vector<std::string> errors;
+    };
+    const Row rows[] = {
+        { "none", 0, 0, false, 1, 0x1234, {} },
+        { "the destination point replaced", 0, 0, true, -1, 0x1234, {} },
+        { "the index made invalid", 0, 7, false, 1, XCompilableIO::XNO_BUFFER, { bufferIndex } },
+        { "the index made valid", 7, 0, false, -1, 0x1234, { hopIndex } },
+        { "the index invalid for both", 7, 7, false, -1, XCompilableIO::XNO_BUFFER, { hopIndex, bufferIndex } },
+    };
+    for (const auto& row : rows)
+    {
+        LogCapture log (1);
+        Schematic schematic;
+        auto& up = schematic.add ("Up", "", "a");
+        auto& m = schematic.add ("M", "a", "");
+        auto* link = dynamic_cast<XCompilableLink*> (Schematic::link (up, 0, m, 0));
+        ASSERT_NE (link, nullptr);
+        schematic.initialise();
+        link->XsetDestinationIndex (row.indexAtHopStep);
+        Schematic::out (up, 0)->XsetOutputHopCount (1);
+        link->XsetDestinationIndex (row.indexAtBufferStep);
+        if (row.replacePoint)
+            ASSERT_EQ (Schematic::out (up, 0)->XreConnectRemovedOutputLink (replaceInput (m, link)), link) << row.edit;
+        Schematic::out (up, 0)->XsetOutputIOBuffer (0x1234);
+        EXPECT_EQ (Schematic::in (m, 0)->XgetHopCount(), row.hop) << row.edit;
+        EXPECT_EQ (Schematic::in (m, 0)->XgetIOBuffer(), row.buffer) << row.edit;
+        EXPECT_EQ (errorsOf (log), row.errors) << row.edit;
+        link->XsetDestinationIndex (0);   // so that the teardown finds the input it is registered at
+    }
+}
+
 // Once a release walk found nothing left to hand back at a module's inputs,
 // later walks through that module skip them; each change there (a buffer, a
 // link, a connection, a compile initialisation upstream) makes the next walk
