@@ -65,7 +65,13 @@ namespace
 
     // Made once and never destroyed: views may still be deleted while the
     // program's statics go away.
-    Storage& storage()
+    Storage& viewStorage()
+    {
+        static auto* made = new Storage();
+        return *made;
+    }
+
+    Storage& pointStorage()
     {
         static auto* made = new Storage();
         return *made;
@@ -76,16 +82,12 @@ namespace
         const auto a = XGUIConnectableStorage::XBLOCK_ALIGNMENT;
         return std::max (a, (size + a - 1) / a * a);
     }
-}
 
-namespace XGUIConnectableStorage
-{
-    void* Xallocate (std::size_t size)
+    void* allocateIn (Storage& s, std::size_t size)
     {
-        if (size > XMAX_BLOCK)
+        if (size > XGUIConnectableStorage::XMAX_BLOCK)
             return ::operator new (size);
         const auto bytes = blockSize (size);
-        auto& s = storage();
         const std::lock_guard<std::mutex> guard (s.lock);
         auto& sized = s.sized (bytes);
         if (! sized.freed.empty())
@@ -97,11 +99,11 @@ namespace XGUIConnectableStorage
         }
         if (s.next == nullptr || (std::size_t) (s.end - s.next) < bytes)
         {
-            auto* chunk = static_cast<char*> (::operator new (XCHUNK_BYTES, std::align_val_t (64)));
-            markUnreadable (chunk, XCHUNK_BYTES);
+            auto* chunk = static_cast<char*> (::operator new (XGUIConnectableStorage::XCHUNK_BYTES, std::align_val_t (64)));
+            markUnreadable (chunk, XGUIConnectableStorage::XCHUNK_BYTES);
             s.chunks.push_back (chunk);
             s.next = chunk;
-            s.end = chunk + XCHUNK_BYTES;
+            s.end = chunk + XGUIConnectableStorage::XCHUNK_BYTES;
         }
         auto* block = s.next;
         s.next += bytes;
@@ -109,30 +111,39 @@ namespace XGUIConnectableStorage
         return block;
     }
 
-    void Xrelease (void* block, std::size_t size)
+    void releaseIn (Storage& s, void* block, std::size_t size)
     {
         if (block == nullptr)
             return;
-        if (size > XMAX_BLOCK)
+        if (size > XGUIConnectableStorage::XMAX_BLOCK)
         {
             ::operator delete (block);
             return;
         }
         const auto bytes = blockSize (size);
-        auto& s = storage();
         const std::lock_guard<std::mutex> guard (s.lock);
         markUnreadable (block, bytes);
         s.sized (bytes).freed.push_back (block);
     }
 
-    bool XisInChunks (const void* address)
+    bool isInChunksOf (Storage& s, const void* address)
     {
-        auto& s = storage();
         const std::lock_guard<std::mutex> guard (s.lock);
         const auto at = reinterpret_cast<std::uintptr_t> (address);
         return std::any_of (s.chunks.begin(), s.chunks.end(), [at] (const char* chunk) {
             const auto start = reinterpret_cast<std::uintptr_t> (chunk);
-            return at >= start && at - start < XCHUNK_BYTES;
+            return at >= start && at - start < XGUIConnectableStorage::XCHUNK_BYTES;
         });
     }
+}
+
+namespace XGUIConnectableStorage
+{
+    void* Xallocate (std::size_t size) { return allocateIn (viewStorage(), size); }
+    void Xrelease (void* block, std::size_t size) { releaseIn (viewStorage(), block, size); }
+    bool XisInChunks (const void* address) { return isInChunksOf (viewStorage(), address); }
+
+    void* XallocatePoint (std::size_t size) { return allocateIn (pointStorage(), size); }
+    void XreleasePoint (void* block, std::size_t size) { releaseIn (pointStorage(), block, size); }
+    bool XisInPointChunks (const void* address) { return isInChunksOf (pointStorage(), address); }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "model/XIO.h"
 #include "ui/views/XGUIComponent.h"
+#include "ui/views/XGUIConnectableStorage.h"
 #include "ui/views/XGUIIOListener.h"
 
 class XGUIConnectivityComponent;
@@ -45,6 +46,11 @@ public:
     explicit XGUIIO (XIO* model);
     // Detaches and deletes the link views, leaves the model point's list.
     ~XGUIIO() override;
+
+    // The points of a view lie next to each other, in a region apart from
+    // the connectable views (XGUIConnectableStorage).
+    static void* operator new (std::size_t size) { return XGUIConnectableStorage::XallocatePoint (size); }
+    static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::XreleasePoint (block, size); }
 
     // --- XGUIComponent -------------------------------------------------------------------------
     // Pointing-hand cursor, link lists emptied, behaviour read; an output
