@@ -1,8 +1,10 @@
 #include "ui/views/XGUIConnectableStorage.h"
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,6 +40,25 @@ namespace
 #endif
     }
 
+    // The lock of a region. Views and points are made and deleted on the
+    // message thread, one at a time and thousands in a row, so the lock is
+    // nearly never found taken; a flag taken and given back costs a fraction
+    // of a mutex's calls. A thread that finds it taken lets the others run
+    // until it is free.
+    class Lock
+    {
+    public:
+        void lock() noexcept
+        {
+            while (taken.test_and_set (std::memory_order_acquire))
+                std::this_thread::yield();
+        }
+        void unlock() noexcept { taken.clear (std::memory_order_release); }
+
+    private:
+        std::atomic_flag taken = ATOMIC_FLAG_INIT;
+    };
+
     struct Storage
     {
         struct Sized
@@ -47,18 +68,27 @@ namespace
         };
 
         // Guards everything below.
-        std::mutex lock;
+        Lock lock;
         std::vector<char*> chunks;
         char* next = nullptr;   // the uncut rest of the last chunk
         char* end = nullptr;
         std::vector<Sized> sizes;   // a few: one per class of view
+        std::size_t lastSized = 0;  // the entry asked for last
 
+        // A page's views and points come and go by the thousand, nearly all
+        // of one class in a row: the entry asked for last is tried first.
         Sized& sized (std::size_t size)
         {
-            for (auto& s : sizes)
-                if (s.size == size)
-                    return s;
+            if (lastSized < sizes.size() && sizes[lastSized].size == size)
+                return sizes[lastSized];
+            for (std::size_t i = 0; i < sizes.size(); ++i)
+                if (sizes[i].size == size)
+                {
+                    lastSized = i;
+                    return sizes[i];
+                }
             sizes.push_back ({ size, {} });
+            lastSized = sizes.size() - 1;
             return sizes.back();
         }
     };
@@ -88,7 +118,7 @@ namespace
         if (size > XGUIConnectableStorage::XMAX_BLOCK)
             return ::operator new (size);
         const auto bytes = blockSize (size);
-        const std::lock_guard<std::mutex> guard (s.lock);
+        const std::lock_guard<Lock> guard (s.lock);
         auto& sized = s.sized (bytes);
         if (! sized.freed.empty())
         {
@@ -121,14 +151,14 @@ namespace
             return;
         }
         const auto bytes = blockSize (size);
-        const std::lock_guard<std::mutex> guard (s.lock);
+        const std::lock_guard<Lock> guard (s.lock);
         markUnreadable (block, bytes);
         s.sized (bytes).freed.push_back (block);
     }
 
     bool isInChunksOf (Storage& s, const void* address)
     {
-        const std::lock_guard<std::mutex> guard (s.lock);
+        const std::lock_guard<Lock> guard (s.lock);
         const auto at = reinterpret_cast<std::uintptr_t> (address);
         return std::any_of (s.chunks.begin(), s.chunks.end(), [at] (const char* chunk) {
             const auto start = reinterpret_cast<std::uintptr_t> (chunk);

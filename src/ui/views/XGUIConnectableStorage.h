@@ -33,7 +33,8 @@
 // kept once made: the storage of the most views alive at once stays reserved
 // for the next page opened. Freed blocks are marked unreadable for the
 // address sanitizer until they are handed out again. Any thread: one lock
-// guards the chunks and the lists of each region.
+// guards the chunks and the lists of each region (a flag: the views are
+// made and deleted on the message thread and it is nearly never found taken).
 namespace XGUIConnectableStorage
 {
     constexpr std::size_t XCHUNK_BYTES = 256 * 1024;
