@@ -1,8 +1,10 @@
 #include "ui/views/XGUIConnectableStorage.h"
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,6 +40,25 @@ namespace
 #endif
     }
 
+    // The lock of a region. Views and points are made and deleted on the
+    // message thread, one at a time and thousands in a row, so the lock is
+    // nearly never found taken; a flag taken and given back costs a fraction
+    // of a mutex's calls. A thread that finds it taken lets the others run
+    // until it is free.
+    class Lock
+    {
+    public:
+        void lock() noexcept
+        {
+            while (taken.test_and_set (std::memory_order_acquire))
+                std::this_thread::yield();
+        }
+        void unlock() noexcept { taken.clear (std::memory_order_release); }
+
+    private:
+        std::atomic_flag taken = ATOMIC_FLAG_INIT;
+    };
+
     struct Storage
     {
         struct Sized
@@ -47,25 +68,40 @@ namespace
         };
 
         // Guards everything below.
-        std::mutex lock;
+        Lock lock;
         std::vector<char*> chunks;
         char* next = nullptr;   // the uncut rest of the last chunk
         char* end = nullptr;
         std::vector<Sized> sizes;   // a few: one per class of view
+        std::size_t lastSized = 0;  // the entry asked for last
 
+        // A page's views and points come and go by the thousand, nearly all
+        // of one class in a row: the entry asked for last is tried first.
         Sized& sized (std::size_t size)
         {
-            for (auto& s : sizes)
-                if (s.size == size)
-                    return s;
+            if (lastSized < sizes.size() && sizes[lastSized].size == size)
+                return sizes[lastSized];
+            for (std::size_t i = 0; i < sizes.size(); ++i)
+                if (sizes[i].size == size)
+                {
+                    lastSized = i;
+                    return sizes[i];
+                }
             sizes.push_back ({ size, {} });
+            lastSized = sizes.size() - 1;
             return sizes.back();
         }
     };
 
     // Made once and never destroyed: views may still be deleted while the
     // program's statics go away.
-    Storage& storage()
+    Storage& viewStorage()
+    {
+        static auto* made = new Storage();
+        return *made;
+    }
+
+    Storage& pointStorage()
     {
         static auto* made = new Storage();
         return *made;
@@ -76,17 +112,13 @@ namespace
         const auto a = XGUIConnectableStorage::XBLOCK_ALIGNMENT;
         return std::max (a, (size + a - 1) / a * a);
     }
-}
 
-namespace XGUIConnectableStorage
-{
-    void* Xallocate (std::size_t size)
+    void* allocateIn (Storage& s, std::size_t size)
     {
-        if (size > XMAX_BLOCK)
+        if (size > XGUIConnectableStorage::XMAX_BLOCK)
             return ::operator new (size);
         const auto bytes = blockSize (size);
-        auto& s = storage();
-        const std::lock_guard<std::mutex> guard (s.lock);
+        const std::lock_guard<Lock> guard (s.lock);
         auto& sized = s.sized (bytes);
         if (! sized.freed.empty())
         {
@@ -97,11 +129,11 @@ namespace XGUIConnectableStorage
         }
         if (s.next == nullptr || (std::size_t) (s.end - s.next) < bytes)
         {
-            auto* chunk = static_cast<char*> (::operator new (XCHUNK_BYTES, std::align_val_t (64)));
-            markUnreadable (chunk, XCHUNK_BYTES);
+            auto* chunk = static_cast<char*> (::operator new (XGUIConnectableStorage::XCHUNK_BYTES, std::align_val_t (64)));
+            markUnreadable (chunk, XGUIConnectableStorage::XCHUNK_BYTES);
             s.chunks.push_back (chunk);
             s.next = chunk;
-            s.end = chunk + XCHUNK_BYTES;
+            s.end = chunk + XGUIConnectableStorage::XCHUNK_BYTES;
         }
         auto* block = s.next;
         s.next += bytes;
@@ -109,30 +141,39 @@ namespace XGUIConnectableStorage
         return block;
     }
 
-    void Xrelease (void* block, std::size_t size)
+    void releaseIn (Storage& s, void* block, std::size_t size)
     {
         if (block == nullptr)
             return;
-        if (size > XMAX_BLOCK)
+        if (size > XGUIConnectableStorage::XMAX_BLOCK)
         {
             ::operator delete (block);
             return;
         }
         const auto bytes = blockSize (size);
-        auto& s = storage();
-        const std::lock_guard<std::mutex> guard (s.lock);
+        const std::lock_guard<Lock> guard (s.lock);
         markUnreadable (block, bytes);
         s.sized (bytes).freed.push_back (block);
     }
 
-    bool XisInChunks (const void* address)
+    bool isInChunksOf (Storage& s, const void* address)
     {
-        auto& s = storage();
-        const std::lock_guard<std::mutex> guard (s.lock);
+        const std::lock_guard<Lock> guard (s.lock);
         const auto at = reinterpret_cast<std::uintptr_t> (address);
         return std::any_of (s.chunks.begin(), s.chunks.end(), [at] (const char* chunk) {
             const auto start = reinterpret_cast<std::uintptr_t> (chunk);
-            return at >= start && at - start < XCHUNK_BYTES;
+            return at >= start && at - start < XGUIConnectableStorage::XCHUNK_BYTES;
         });
     }
+}
+
+namespace XGUIConnectableStorage
+{
+    void* Xallocate (std::size_t size) { return allocateIn (viewStorage(), size); }
+    void Xrelease (void* block, std::size_t size) { releaseIn (viewStorage(), block, size); }
+    bool XisInChunks (const void* address) { return isInChunksOf (viewStorage(), address); }
+
+    void* XallocatePoint (std::size_t size) { return allocateIn (pointStorage(), size); }
+    void XreleasePoint (void* block, std::size_t size) { releaseIn (pointStorage(), block, size); }
+    bool XisInPointChunks (const void* address) { return isInChunksOf (pointStorage(), address); }
 }

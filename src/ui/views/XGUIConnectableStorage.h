@@ -2,7 +2,8 @@
 #include <cstddef>
 
 // Storage for the connectable views (XGUIConnectivityComponent and every
-// class made from it), which take it through their class's operator new.
+// class made from it) and for their point views (XGUIIO and every class made
+// from it), which take it through their class's operator new.
 //
 // An editor holds these views by the thousand as the children of its canvas,
 // and the framework walks every child at each pointer move (the view under
@@ -16,11 +17,24 @@
 //     static void* operator new (std::size_t size) { return XGUIConnectableStorage::Xallocate (size); }
 //     static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::Xrelease (block, size); }
 //
+// The point views have a region of their own, cut from chunks of their own
+// in the same way. The canvas's walks read the connectable views and not
+// their points, so points cut between the views would only spread the views
+// over more of the address cache; the points of one view, made one after the
+// other, still lie next to each other for the paint and the layout, which
+// read them together. Each of a page's thousands of points taken from the
+// general heap was also one more small block for it to sort and merge when
+// the page closed.
+//
+//     static void* operator new (std::size_t size) { return XGUIConnectableStorage::XallocatePoint (size); }
+//     static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::XreleasePoint (block, size); }
+//
 // Blocks of more than XMAX_BLOCK bytes come from the general heap. Chunks are
 // kept once made: the storage of the most views alive at once stays reserved
 // for the next page opened. Freed blocks are marked unreadable for the
 // address sanitizer until they are handed out again. Any thread: one lock
-// guards the chunks and the lists.
+// guards the chunks and the lists of each region (a flag: the views are
+// made and deleted on the message thread and it is nearly never found taken).
 namespace XGUIConnectableStorage
 {
     constexpr std::size_t XCHUNK_BYTES = 256 * 1024;
@@ -33,6 +47,11 @@ namespace XGUIConnectableStorage
     void* Xallocate (std::size_t size);
     // A block from Xallocate with the size it was asked with; null is ignored.
     void Xrelease (void* block, std::size_t size);
-    // Whether the address lies in one of the chunks.
+    // Whether the address lies in one of the connectable views' chunks.
     bool XisInChunks (const void* address);
+
+    // The same for the point views' region.
+    void* XallocatePoint (std::size_t size);
+    void XreleasePoint (void* block, std::size_t size);
+    bool XisInPointChunks (const void* address);
 }

@@ -74,7 +74,6 @@ XGUILink* XGUIIO::xmakeLinkView (XLink* link)
 
 void XGUIIO::XobjectInitialize()
 {
-    setMouseCursor (XgetStandardCursor (juce::MouseCursor::PointingHandCursor));
     // A point being made has none.
     if (XhasLinks())
         XdisconnectLinks();
@@ -237,8 +236,8 @@ void XGUIIO::XsetSelected (bool selected)
         xinputLink->XsetEndSelected (selected);
     for (auto* link : xinOutDestLinks)
         link->XsetEndSelected (selected);
-    const auto* copying = XgetCopyingCursor();
-    setMouseCursor (selected && copying != nullptr ? copying->cursor : XgetStandardCursor (juce::MouseCursor::PointingHandCursor));
+    if (isVisible())
+        updateMouseCursor();
     // The plain point is the same red rectangle selected or not: only the
     // drawn points (every class derived from it) show the selection. A band
     // over a large page selects and deselects tens of thousands of plain
@@ -641,4 +640,12 @@ void XGUIIO::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colour (XPOINT_COLOUR));
     g.fillRect (getLocalBounds());
+}
+
+juce::MouseCursor XGUIIO::getMouseCursor()
+{
+    if (xselected)
+        if (const auto* copying = XgetCopyingCursor())
+            return copying->cursor;
+    return XgetStandardCursor (juce::MouseCursor::PointingHandCursor);
 }

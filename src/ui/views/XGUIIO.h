@@ -1,6 +1,7 @@
 #pragma once
 #include "model/XIO.h"
 #include "ui/views/XGUIComponent.h"
+#include "ui/views/XGUIConnectableStorage.h"
 #include "ui/views/XGUIIOListener.h"
 
 class XGUIConnectivityComponent;
@@ -46,8 +47,13 @@ public:
     // Detaches and deletes the link views, leaves the model point's list.
     ~XGUIIO() override;
 
+    // The points of a view lie next to each other, in a region apart from
+    // the connectable views (XGUIConnectableStorage).
+    static void* operator new (std::size_t size) { return XGUIConnectableStorage::XallocatePoint (size); }
+    static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::XreleasePoint (block, size); }
+
     // --- XGUIComponent -------------------------------------------------------------------------
-    // Pointing-hand cursor, link lists emptied, behaviour read; an output
+    // Link lists emptied, behaviour read; an output
     // (in-out) point makes a view for each model output (in-out source) link.
     // A point without a parent object takes its size here; one made with a
     // parent (the connectable view, the only maker that gives one) is sized
@@ -71,7 +77,7 @@ public:
     // Passed on to the owned link views.
     void XsetDisplayMode (int mode, bool editable) override;
     // Tells the link views that their start (owned) or end (arriving) point
-    // is (de)selected; copying cursor while selected. The drawn points
+    // is (de)selected; the pointer shows the new cursor. The drawn points
     // repaint; the plain one looks the same selected or not and does not.
     void XsetSelected (bool selected) override;
     bool XselectIfInRectangle (const juce::Rectangle<int>& leftTopRightBottom, bool containedOnly) override;
@@ -173,6 +179,10 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     bool hitTest (int x, int y) override;
+    // The pointing hand; the copying cursor while selected. Asked for when
+    // the pointer comes over the point, rather than held by every point of
+    // a page (each a counted copy of one of the same two cursors).
+    juce::MouseCursor getMouseCursor() override;
     void paint (juce::Graphics& g) override;
     bool isInterestedInDragSource (const SourceDetails& details) override;
     void itemDragExit (const SourceDetails& details) override;

@@ -1,5 +1,6 @@
 #include "ConnectivityFixture.h"
 #include "ui/views/XGUIConnectableStorage.h"
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -177,4 +178,67 @@ TEST_F (XGUIConnectableViews, a_connectable_view_lives_in_the_storage_and_leaves
     // A view made on the stack is not the storage's.
     XGUIModuleConnectivityComponent onTheStack (&m);
     EXPECT_FALSE (storage::XisInChunks (&onTheStack));
+}
+
+// Point views take their storage from a region of their own: none lies among
+// the connectable views (which the canvas walks), and a view's deleted
+// points leave their blocks, unreadable, to the points of the next view.
+TEST_F (XGUIConnectableViews, point_views_live_in_a_region_of_their_own)
+{
+    auto& a = module ("a", "pp", "ppp");
+    auto& b = module ("b", "p", "p", 200, 0);
+    auto& first = viewOf (a);
+    auto& second = viewOf (b);
+    std::vector<const void*> places;
+    for (auto* view : { &first, &second })
+    {
+        EXPECT_TRUE (storage::XisInChunks (view));
+        EXPECT_FALSE (storage::XisInPointChunks (view));
+        for (auto* side : { &view->XgetInputPointViews(), &view->XgetOutputPointViews() })
+            for (auto* point : *side)
+            {
+                ASSERT_NE (point, nullptr);
+                EXPECT_TRUE (storage::XisInPointChunks (point));
+                EXPECT_FALSE (storage::XisInChunks (point));
+                if (view == &first)
+                    places.push_back (point);
+            }
+    }
+    ASSERT_EQ (places.size(), 5u);
+
+    dropView (first);
+    for (auto* place : places)
+        EXPECT_TRUE (unreadable (place));
+
+    auto& again = viewOf (a);
+    std::vector<const void*> reused;
+    for (auto* side : { &again.XgetInputPointViews(), &again.XgetOutputPointViews() })
+        for (auto* point : *side)
+            reused.push_back (point);
+    std::sort (places.begin(), places.end());
+    std::sort (reused.begin(), reused.end());
+    EXPECT_EQ (reused, places);
+    EXPECT_EQ (again.XgetOutputPointView (2)->XgetIOModel(), a.XgetOutputPoint (2));
+}
+
+// A class made from the point view takes its blocks by its own size, also
+// when it is deleted through one of the framework's bases.
+TEST (XGUIConnectableStorage, a_larger_point_class_is_freed_with_its_own_size)
+{
+    struct LargerPoint : XGUIIO
+    {
+        LargerPoint() : XGUIIO (nullptr) {}
+        char extra[328] {};
+    };
+    auto* point = new LargerPoint();
+    EXPECT_TRUE (storage::XisInPointChunks (point));
+    const void* place = point;
+    delete static_cast<juce::Component*> (point);
+    EXPECT_TRUE (unreadable (place));
+    auto* plain = new XGUIIO (nullptr);   // another size: not that block
+    EXPECT_NE (static_cast<const void*> (plain), place);
+    auto* next = new LargerPoint();
+    EXPECT_EQ (static_cast<const void*> (next), place);
+    delete next;
+    delete plain;
 }

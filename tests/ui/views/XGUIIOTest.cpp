@@ -718,3 +718,37 @@ TEST_F (XGUIIOPoints, which_points_take_which)
     EXPECT_TRUE (input->XcanConnectOwners (&a, &b));
     EXPECT_FALSE (input->XcanConnectOwners (&a, &a));
 }
+
+// The cursor the framework shows over a point (it asks the look and feel,
+// which asks the point): the pointing hand, the copying cursor while the
+// point is selected, the hand again once it is deselected or made anew.
+TEST_F (XGUIIOPoints, the_pointer_over_a_point_shows_the_hand_or_while_selected_the_copying_cursor)
+{
+    auto& m = module ("m", "pp", "p");
+    auto& view = viewOf (m);
+    ASSERT_NE (XgetCopyingCursor(), nullptr);
+    const juce::MouseCursor hand (juce::MouseCursor::PointingHandCursor);
+    const auto shown = [] (XGUIIO& point) { return point.getLookAndFeel().getMouseCursorFor (point); };
+    auto& first = *view.XgetInputPointView (0);
+    auto& second = *view.XgetInputPointView (1);
+
+    const struct
+    {
+        bool firstSelected, secondSelected;
+    } steps[] { { false, false }, { true, false }, { true, true }, { false, true }, { false, false } };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (juce::String ((int) step.firstSelected) + " " + juce::String ((int) step.secondSelected));
+        first.XsetSelected (step.firstSelected);
+        second.XsetSelected (step.secondSelected);
+        EXPECT_EQ (shown (first), step.firstSelected ? XgetCopyingCursor()->cursor : hand);
+        EXPECT_EQ (shown (second), step.secondSelected ? XgetCopyingCursor()->cursor : hand);
+        EXPECT_EQ (shown (*view.XgetOutputPointView (0)), hand);
+    }
+
+    // Made anew while selected: no longer selected, the hand again.
+    first.XsetSelected (true);
+    first.XobjectInitialize();
+    EXPECT_FALSE (first.XisSelected());
+    EXPECT_EQ (shown (first), hand);
+}
