@@ -16,7 +16,11 @@
 #include <map>
 #include <optional>
 
+namespace halvorindspdevicetest
+{
+
 using namespace dspcompiletest;
+using dspcompiletest::written;
 using morixtest::fakes::FakeSchematic;
 
 namespace
@@ -709,3 +713,5 @@ TEST_F (HalvorinDSPDeviceTest, TheProjectRunsBothFamiliesThroughTheirOwnOperatio
     EXPECT_EQ (boxes.requests[0].message, "Too large\nToo large\n");
     EXPECT_FALSE (morixtest::testHome().getChildFile ("hall.pjxml").exists());
 }
+
+}   // namespace halvorindspdevicetest
