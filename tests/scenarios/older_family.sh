@@ -12,7 +12,8 @@
 #  3. push: online (saved first, as a new project must be), the go-online
 #     dialog's Ok loads the design: the site holds a netlist and schematic
 #     for hv, the project stays online without a warning, and the saved file
-#     holds the older family's device, mapped, with its schematic. The
+#     holds the older family's device, mapped, with its schematic, whose
+#     Input and Output modules have a point for each of hv's channels. The
 #     saved project compiled apart from the application (the shipped
 #     libraries) gives exactly the netlist, schematic and preset bytes the
 #     site holds.
@@ -231,6 +232,12 @@ xmllint --noout "$SAVED" || fail "the saved project is not well-formed"
 [ "$(xmllint --xpath 'count(//KANDUCONSOLE_DEVICE)' "$SAVED")" = "1" ] || fail "the saved project has not one older-family device"
 [ -n "$(xmllint --xpath 'string(//KANDUCONSOLE_DEVICE//@MAPPED_DEVICE_ID)' "$SAVED")" ] || fail "the saved device is not mapped"
 [ "$(xmllint --xpath 'count(//KANDUCONSOLE_DEVICE//*[contains(name(), "SCHEMATIC")])' "$SAVED")" != "0" ] || fail "the saved device has no schematic"
+# The processor's channels reach its design: the schematic's Input and Output
+# modules have a point for each of hv's two inputs and two outputs, to link.
+[ "$(xmllint --xpath 'count(//KANDUCONSOLE_DEVICE//COMPONENT[@DEF_ID="3"]/LA_OUT)' "$SAVED")" = "2" ] \
+    || fail "the schematic's Input module has not a point for each of hv's two inputs"
+[ "$(xmllint --xpath 'count(//KANDUCONSOLE_DEVICE//COMPONENT[@DEF_ID="4"]/LA_IN)' "$SAVED")" = "2" ] \
+    || fail "the schematic's Output module has not a point for each of hv's two outputs"
 
 # What hv holds is what the saved project compiles to: the project compiled
 # apart from the application (morix_project_compile, with the shipped
