@@ -44,7 +44,8 @@ TX=$((CX + 450)); TY=$((CY + 39))
 
 # --- 2. the CAN controller from the tile's button ------------------------------------------------
 
-UNBOUND=F1DEE1
+# An unbound control: its pink tint (30 %) over the grey canvas.
+UNBOUND=AE9B9E
 # The library's tree of panel control components: its root's text,
 # "Panel Control Components", is far wider than the devices' root "Devices".
 panel_library() { box_of "$SHOT" "$(region 220 16 12 46)" "#262626" && [ "$BW" -gt 150 ]; }

@@ -66,7 +66,7 @@ console_origin
 # --- 2. New Design Project ----------------------------------------------------------------------
 
 GRID=$(region 40 40 262 45)
-project_view() { shoot; [ "$(colours "$SHOT" "$GRID")" -eq 2 ] && box_of "$SHOT" "$GRID" "#969696"; }
+project_view() { shoot; [ "$(colours "$SHOT" "$GRID")" -eq 2 ] && box_of "$SHOT" "$GRID" "#$GRID_DOT"; }
 click_until 125 110 "$STARTUP" gone "$STARTUP" || fail "New Design Project did not close the start-up dialog"
 wait_for 600 project_view || fail "no project view within 60 s of New Design Project"
 sleep 0.5

@@ -72,8 +72,8 @@ DEVICES=$(region 763 520 252 33)
 GRID=$(region 40 40 262 45)
 project_view() {
     shoot
-    [ "$(colours "$SHOT" "$GRID")" -eq 2 ] && [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 45)))" != "969696" ] \
-        && box_of "$SHOT" "$GRID" "#969696"
+    [ "$(colours "$SHOT" "$GRID")" -eq 2 ] && [ "$(pixel "$SHOT" $((CX + 262)) $((CY + 45)))" != "$GRID_DOT" ] \
+        && box_of "$SHOT" "$GRID" "#$GRID_DOT"
 }
 # "New Design Project", the first choice (50, 95, 150 x 30 in the dialog).
 click_until 125 110 "$STARTUP" gone "$STARTUP" || fail "New Design Project did not close the start-up dialog"
@@ -84,9 +84,9 @@ wait_for 600 project_view || fail "no project view within 60 s of New Design Pro
 sleep 0.5
 shoot project_view
 # The grid: a dot every 10 pixels; its phase on the screen places the canvas's grid points.
-box_of "$SHOT" "$GRID" "#969696" || fail "no grid dots on the canvas"
+box_of "$SHOT" "$GRID" "#$GRID_DOT" || fail "no grid dots on the canvas"
 DOTX=$((BX % 10)); DOTY=$((BY % 10))
-[ "$(pixel "$SHOT" $((BX + 10)) $((BY + 10)))" = "969696" ] && [ "$(pixel "$SHOT" $((BX + 5)) $((BY + 5)))" != "969696" ] \
+[ "$(pixel "$SHOT" $((BX + 10)) $((BY + 10)))" = "$GRID_DOT" ] && [ "$(pixel "$SHOT" $((BX + 5)) $((BY + 5)))" != "$GRID_DOT" ] \
     || fail "the grid dots are not 10 pixels apart"
 # The title block: a white block with its texts in the lower right of the canvas.
 title_block() { box_of "$SHOT" "$CANVAS" "#FFFFFF" && [ "$BW" -ge 250 ] && [ "$BH" -ge 150 ] || { shoot; false; }; }

@@ -80,6 +80,9 @@ SCENARIO_PYTHON=python3
 [ -x /usr/bin/python3 ] && SCENARIO_PYTHON=/usr/bin/python3
 screen_read() { "$SCENARIO_PYTHON" -I -S "$SCENARIO_DIR/helpers/screen.py" "$@"; }
 
+# The editors' canvas tile: its dots, one every 10 pixels, on its grey ground.
+GRID_DOT="707070"
+
 SHOTS=0
 # A new step: its name, and a screenshot of the display as it is now.
 step() {

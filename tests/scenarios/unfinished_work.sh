@@ -112,7 +112,7 @@ reopen() {
     sleep 1
     step "$1"
 }
-pv_grid() { shoot; [ "$(colours "$SHOT" "$GRID")" -ge 2 ] && box_of "$SHOT" "$GRID" "#969696"; }
+pv_grid() { shoot; [ "$(colours "$SHOT" "$GRID")" -ge 2 ] && box_of "$SHOT" "$GRID" "#$GRID_DOT"; }
 reopen "opened with the loop"
 mtime() { stat -c %Y "$SAVED"; }
 BEFORE=$(mtime)

@@ -93,7 +93,7 @@ pv_new_project() {
     PROPERTIES=$(region 238 300 1036 237)
     pv_grid() {
         shoot
-        [ "$(colours "$SHOT" "$GRID")" -eq 2 ] && box_of "$SHOT" "$GRID" "#969696"
+        [ "$(colours "$SHOT" "$GRID")" -eq 2 ] && box_of "$SHOT" "$GRID" "#$GRID_DOT"
     }
     click_until 125 110 "$STARTUP" gone "$STARTUP" || fail "New Design Project did not close the start-up dialog"
     wait_for 600 pv_grid || fail "no project view within 60 s of New Design Project"
@@ -302,7 +302,7 @@ submenu_last_item_until() {
 # The foot of the processor tile, selected, brought into view with the mouse
 # wheel over the empty canvas right of it: scrolled until only its two lower
 # resize thumbs (red, 8 x 8) show in the canvas, told from the upper ones by
-# the light canvas below them (the upper ones have the tile's dark name bar). Sets FOOTX (the tile's middle)
+# the grey canvas below them (the upper ones have the tile's dark name bar). Sets FOOTX (the tile's middle)
 # and FOOTY (its bottom edge) on the screen; false when the foot never shows.
 # The tile's option buttons (90 x 20, the controller lowest, then the
 # scheduler, the CAN bus controller) stack up from 32 above the foot.
@@ -313,7 +313,7 @@ tile_foot_into_view() {
     for k in $(seq 1 60); do
         shoot
         if box_of "$SHOT" "$(region 760 730 256 40)" "#FF0000" && [ "$BH" -eq 8 ] && [ "$BW" -gt 40 ] \
-            && [ "$(convert "$SHOT" -crop "1x1+$((BX + 3))+$((BY + 12))" +repage -format '%[fx:intensity>0.5]' info:)" = 1 ]; then
+            && [ "$(convert "$SHOT" -crop "1x1+$((BX + 3))+$((BY + 12))" +repage -format '%[fx:intensity>0.4]' info:)" = 1 ]; then
             # A wheel step still on its way may scroll on: the foot counts once
             # two looks half a second apart find it at the same place.
             [ "$FOOTY" = $((BY + BH)) ] && return 0
