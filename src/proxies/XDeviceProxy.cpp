@@ -66,6 +66,18 @@ bool XDeviceProxy::XupdateDeviceID (const XDeviceID& record)
     return true;
 }
 
+void XDeviceProxy::XnoteNameWrittenToDevice (const juce::String& name)
+{
+    const XIdentityWriteScope scope (*this);
+    if (! scope.isLocked() || xidentity == nullptr || xidentity->XgetName() == name)
+        return;
+    {
+        const juce::ScopedLock copy (XgetRecordGuard (*this));
+        xidentity->XsetName (name);
+    }
+    xsendAction (XACTION_NAME);
+}
+
 bool XDeviceProxy::XisSameModel (const XDeviceID& record) const
 {
     return xidentity != nullptr && xidentity->XisSameModelName (record);

@@ -86,6 +86,13 @@ public:
     // still differs, brings the change. Overrides that read or write the held
     // record take xidentityWriteScope first.
     virtual bool XupdateDeviceID (const XDeviceID& record);
+    // The device took this name from one of this proxy's writes (a design
+    // push ends with one). The device reports it only in a fresh information
+    // reply, which is not read while its control connection stays open, so
+    // the held record takes the name now and "d" is sent: the views show the
+    // name the device has. The same name, no record, or a record another
+    // thread is reading: nothing.
+    void XnoteNameWrittenToDevice (const juce::String& name);
     // MODEL_NAME of the identity record; empty without one.
     virtual juce::String XgetDeviceModelName() const;
     // Whether the device is reached across a wide-area network; false here.

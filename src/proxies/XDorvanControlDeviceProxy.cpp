@@ -60,6 +60,7 @@ bool XDorvanControlDeviceProxy::xloadDevicePanelConfig (XHalvorinPanelConfig& pa
         return failsDorvanControlDeviceProxy ("XDorvanControlDeviceProxy->xloadDevicePanelConfig: error writing panel config to cache file!");
     if (! service->XsendDeviceNameChangeRequest (record, name))
         return failsDorvanControlDeviceProxy ("XDorvanControlDeviceProxy::xloadDevicePanelConfig: error setting device name!");
+    XnoteNameWrittenToDevice (name);
     if (! service->XsendRemoteResetRequest (record, false))
         return failsDorvanControlDeviceProxy ("XDorvanControlDeviceProxy::xloadDevicePanelConfig: error remote reset device!");
     return true;

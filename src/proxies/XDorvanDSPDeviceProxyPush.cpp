@@ -458,6 +458,7 @@ bool XDorvanDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPBernowNetlist
         logError ("error setting device name!");
         return false;
     }
+    XnoteNameWrittenToDevice (name);
     if (sendNetlist && ! service->XrunDeviceNetlist (record))
     {
         logError ("error issuing netlist run command to device!");

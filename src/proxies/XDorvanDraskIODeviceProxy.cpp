@@ -440,6 +440,7 @@ bool XDorvanDraskIODeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPBernowNet
 
     if (! service->XsendTCPStringCommand (record, XDorvanVocabulary::XCMD_SET_STR, "/Dev/Name", name))
         return fail ("error setting device name!", false);
+    XnoteNameWrittenToDevice (name);
     if (sendNetlist && ! service->XrunDeviceNetlist (record))
         return fail ("error issuing netlist run command to device!", false);
     if (! xreadDeviceCurrentValue())

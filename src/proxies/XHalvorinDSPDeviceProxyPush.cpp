@@ -160,6 +160,7 @@ bool XHalvorinDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPBernowNetli
         return xpushFails ("error loading preset mask");
     if (! service->XsendDeviceNameChangeRequest (record, name))
         return xpushFails ("error setting device name!");
+    XnoteNameWrittenToDevice (name);
     if (! service->xtcpSendSimpleCPUActionCommandMessage (record, XHalvorinCPUCommands::XINITIALIZE_DEVICE, 1))
         return xpushFails ("error initializing device!");
     if (sendNetlist && ! service->XsendDeviceNetlistRunRequest (record))

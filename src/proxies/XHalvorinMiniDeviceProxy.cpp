@@ -135,6 +135,7 @@ bool XHalvorinMiniDeviceProxy::xloadDeviceMiniPanelConfig (XHalvorinMiniPanelCon
 
     if (! service->XsendDeviceNameChangeRequest (record, name))
         return fail (juce::String (loadPrefix) + "error setting device name!");
+    XnoteNameWrittenToDevice (name);
     if (! service->XsendRemoteResetRequest (record, false))
         return fail (juce::String (loadPrefix) + "error remote reset device!");
     return true;

@@ -117,6 +117,7 @@ bool XHalvorinPanelFileDeviceProxy::xloadDevicePanelConfig (XHalvorinPanelConfig
     XsetPushInProgress (false);
     if (! service->XsendDeviceNameChangeRequest (record, name))
         return fail (prefix + "error setting device name!");
+    XnoteNameWrittenToDevice (name);
     if (! service->XsendRemoteResetRequest (record, false))
         return fail (prefix + "error remote reset device!");
     return true;
@@ -257,6 +258,7 @@ bool XHalvorinSMDeviceProxy::xloadDeviceSMConfig (XHalvorinWebFileListConfig* fi
         logErrorHalvorinPanelDeviceProxies (juce::String (smPrefix) + "error setting device name!");
         return false;
     }
+    XnoteNameWrittenToDevice (name);
     if (! service->XsendDeviceSiteManagerConfigReloadRequest (record))
     {
         logErrorHalvorinPanelDeviceProxies (juce::String (smPrefix) + "error sending config reload command!");

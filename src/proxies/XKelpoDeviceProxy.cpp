@@ -52,7 +52,10 @@ bool XKelpoDeviceProxy::XperformRemoteCommand (int command, XArg a1, XArg a2, XA
 
 bool XKelpoDeviceProxy::xloadDevicePanelConfig (XHalvorinPanelConfig* config, const juce::String& driverList, const juce::String& name)
 {
-    return XDorvanPanelConfigPush::XpushPanelConfig (kelpoPaths, xgetDorvanService(), xgetDorvanRecord(), config, driverList, name);
+    if (! XDorvanPanelConfigPush::XpushPanelConfig (kelpoPaths, xgetDorvanService(), xgetDorvanRecord(), config, driverList, name))
+        return false;
+    XnoteNameWrittenToDevice (name);
+    return true;
 }
 
 void XKelpoDeviceProxy::xcheckRuntimeLog()

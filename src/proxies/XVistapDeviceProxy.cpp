@@ -48,7 +48,10 @@ bool XVistapDeviceProxy::XperformRemoteCommand (int command, XArg a1, XArg a2, X
 
 bool XVistapDeviceProxy::xloadDevicePanelConfig (XHalvorinPanelConfig* config, const juce::String& driverList, const juce::String& name)
 {
-    return XDorvanPanelConfigPush::XpushPanelConfig (vistapPaths, xgetDorvanService(), xgetDorvanRecord(), config, driverList, name);
+    if (! XDorvanPanelConfigPush::XpushPanelConfig (vistapPaths, xgetDorvanService(), xgetDorvanRecord(), config, driverList, name))
+        return false;
+    XnoteNameWrittenToDevice (name);
+    return true;
 }
 
 bool XVistapDeviceProxy::XstartFirmwareUpgrade (XBernowFirmware* image, juce::String& error)

@@ -99,6 +99,31 @@ TEST_F (DorvanPushTest, UnchangedDesignSendsOnlyWhatAlwaysGoes)
     EXPECT_EQ (fake.value (0, "/Dev/Name"), "Again");
 }
 
+// The device keeps its control connection open, so it is not asked for its
+// information again: the name a push gave it is the record's at once, and the
+// views hear of it ("d"). A refused name leaves the record's.
+TEST_F (DorvanPushTest, TheNameAPushGaveTheDeviceIsTheRecordsAtOnce)
+{
+    XUtility::XsetLogThreshold (4);
+    const auto before = dspRecord().XgetName();
+    ASSERT_NE (before, "Stage Left");
+    ActionRecorder actions (*dsp);
+
+    fake.failOn (0, "SetStr /Dev/Name");
+    EXPECT_FALSE (push (design (1), XRemoteCommands::XPUSH_DESIGN_FORCED, false, "Stage Left"));
+    fake.clearFailures (0);
+    EXPECT_EQ (dspRecord().XgetName(), before);
+    EXPECT_FALSE (actions.take().contains ("d"));
+
+    ASSERT_TRUE (push (design (1), XRemoteCommands::XPUSH_DESIGN_FORCED, false, "Stage Left"));
+    EXPECT_EQ (fake.value (0, "/Dev/Name"), "Stage Left");
+    EXPECT_EQ (dspRecord().XgetName(), "Stage Left");
+    EXPECT_TRUE (actions.take().contains ("d"));
+
+    ASSERT_TRUE (push (design (1), XRemoteCommands::XPUSH_DESIGN, false, "Stage Left"));
+    EXPECT_FALSE (actions.take().contains ("d"));
+}
+
 TEST_F (DorvanPushTest, EveryDevicePathCarriesItsLocalSource)
 {
     const auto id = std::to_string (deviceId());

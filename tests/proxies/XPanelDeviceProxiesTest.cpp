@@ -130,7 +130,9 @@ TEST_F (PanelProxyTest, APushWritesPanelProtocolAndDriversThenNamesAndStartsTheP
         EXPECT_EQ (frames.back(), run ("/Dev/NetlistRun", "1"));
         EXPECT_EQ (XDeviceCacheFile::XgetCacheFile (record().XgetDeviceID(), XDeviceCacheFile::kPanelSuffix).loadFileAsString(), "<PANEL/>");
         EXPECT_EQ (panel->XgetStatusValue(), 1);
-        EXPECT_EQ (actions.take(), "b");
+        // The name the device took is the record's at once ("d"), then the status value ("b").
+        EXPECT_EQ (panel->XgetDeviceID()->XgetName(), "Lobby");
+        EXPECT_EQ (actions.take(), "db");
 
         // Without protocol definitions the device's old file is deleted; no drivers, still named and started.
         EXPECT_TRUE (fake.hasFile (0, kind.protocolPath));
@@ -139,7 +141,8 @@ TEST_F (PanelProxyTest, APushWritesPanelProtocolAndDriversThenNamesAndStartsTheP
         EXPECT_EQ (summariesFrom (second), (std::vector<std::string> { "UploadFile " + kPanelPath, "DeleteFile " + kind.protocolPath,
                                                                        "SetStr /Dev/Name", "Run /Dev/NetlistRun" }));
         EXPECT_FALSE (fake.hasFile (0, kind.protocolPath));
-        EXPECT_EQ (actions.take(), "") << "the status value stayed 1";
+        EXPECT_EQ (panel->XgetDeviceID()->XgetName(), "Hall");
+        EXPECT_EQ (actions.take(), "d") << "the status value stayed 1";
     }
 }
 
