@@ -47,7 +47,8 @@ export MORIX_XVFB_OPTIONS="-extension MIT-SHM"
 # (tests that read the log exactly must not see lines of another test's
 # timers): the suites of the failed tests when the process ended normally,
 # every suite of the binary when it did not (a crash or a time-out leaves the
-# tests after it unrun).
+# tests after it unrun). Before any run again, the failed run's whole output
+# goes into the log and into a file of its own (below).
 LIST="$BUILD_DIR/tsan-tests.txt"
 UNITS="$BUILD_DIR/tsan-units.txt"
 : > "$LIST"
@@ -74,10 +75,18 @@ echo "== $(wc -l < "$LIST") tests of ${#targets[@]} binaries in $(wc -l < "$UNIT
 # One unit: binary, shard index and shard count on a line of the list.
 # setarch -R: the sanitizer's fixed memory layout needs address randomisation
 # off on kernels with many random mmap bits.
+# The whole output of every run that fails (a unit, a suite apart, a test
+# alone) is printed, with the tests that failed named, and kept in a file
+# under tsan-failures/ of the build folder before anything is run again: a
+# unit whose suites then pass alone leaves its first failure on record.
+FAILURES="$BUILD_DIR/tsan-failures"
+rm -rf "$FAILURES"
+mkdir -p "$FAILURES"
 cat > "$BUILD_DIR/tsan-run-one.sh" <<'ONE'
 #!/usr/bin/env bash
 here="$(cd "$(dirname "$0")" && pwd)"
 list="$here/tsan-tests.txt"
+failures="$here/tsan-failures"
 cd "$here/tests" || exit 1
 # Widget tests type through real windows: each process of the ui binaries and
 # of the fixed panel's page tests gets a display of its own, as under ctest,
@@ -88,14 +97,42 @@ run() {
         *) timeout 900 setarch "$(uname -m)" -R "./$@" 2>&1 ;;
     esac
 }
+# The tests a run's output names as failed; for a run that ended before its
+# summary (a crash, a time-out), the test that had started last and not ended.
+failed_tests() {
+    local named
+    named="$(printf '%s\n' "$1" | sed -n 's/^\[  FAILED  \] \([^ ,]*\.[^ ,]*\).*/\1/p' | sort -u | tr '\n' ' ')"
+    if ! printf '%s\n' "$1" | grep -qE '^\[==========\] [0-9]+ tests? from [0-9]+ test suites? ran'; then
+        named="$named$(printf '%s\n' "$1" | awk '/^\[ RUN      \] / { t = $4 } /^\[       OK \] |^\[  FAILED  \] / { t = "" } END { if (t != "") print "(running: " t ")" }')"
+    fi
+    printf '%s' "${named% }"
+}
+# keep <name> <status> <output>: the run's output into tsan-failures/<name>.log
+# (the name's spaces and slashes made _) and into the log, whole (under a
+# lock, so that units running beside it do not cut into it), between two
+# lines that name the run, how it ended and the tests that failed.
+keep() {
+    local name="${1//[ \/]/_}" status="$2" out="$3" file how tests
+    file="$failures/$name.log"
+    printf '%s\n' "$out" > "$file"
+    case "$status" in
+        124) how="timed out after 900 s" ;;
+        *) how="exit status $status$([ "$status" -gt 128 ] && echo " (signal $((status - 128)))")" ;;
+    esac
+    tests="$(failed_tests "$out")"
+    {
+        echo "==== $1: $how; failed: ${tests:-no test named}; output kept in $file"
+        cat "$file"
+        echo "==== end of $1"
+    } | flock "$failures/.log-lock" cat
+}
 # A suite per process; when that fails without a race report, its tests one by one.
 run_suite() {
-    local binary="$1" suite="$2" out status=0 ran=0 test one
-    if out="$(run "$binary" --gtest_filter="$suite.*" --gtest_brief=1)"; then
-        return 0
-    fi
+    local binary="$1" suite="$2" out status=0 ran=0 test one code
+    out="$(run "$binary" --gtest_filter="$suite.*" --gtest_brief=1)" && return 0
+    code=$?
+    keep "$binary $suite" "$code" "$out"
     if printf '%s\n' "$out" | grep -q "ThreadSanitizer"; then
-        printf '%s\n' "$out"
         echo "FAILED under ThreadSanitizer: $binary $suite"
         return 1
     fi
@@ -103,25 +140,25 @@ run_suite() {
     while read -r b test; do
         [ "$b" = "$binary" ] && [ "${test%.*}" = "$suite" ] || continue
         ran=$((ran + 1))
-        if ! one="$(run "$binary" --gtest_filter="$test" --gtest_brief=1)"; then
-            printf '%s\n' "$one"
+        one="$(run "$binary" --gtest_filter="$test" --gtest_brief=1)"
+        code=$?
+        if [ "$code" -ne 0 ]; then
+            keep "$binary $test" "$code" "$one"
             echo "FAILED under ThreadSanitizer: $binary $test"
             status=1
         fi
     done < "$list"
     if [ "$ran" -eq 0 ]; then
-        printf '%s\n' "$out"
         echo "FAILED under ThreadSanitizer: $binary $suite (no test of the suite found to run alone)"
         return 1
     fi
     return "$status"
 }
 binary="$1" shard="$2" shards="$3"
-if out="$(GTEST_SHARD_INDEX="$shard" GTEST_TOTAL_SHARDS="$shards" run "$binary")"; then
-    exit 0
-fi
+unit="$binary shard $((shard + 1)) of $shards"
+out="$(GTEST_SHARD_INDEX="$shard" GTEST_TOTAL_SHARDS="$shards" run "$binary")" && exit 0
+keep "$unit" "$?" "$out"
 if printf '%s\n' "$out" | grep -q "ThreadSanitizer"; then
-    printf '%s\n' "$out"
     echo "FAILED under ThreadSanitizer: $binary (shard $((shard + 1)) of $shards)"
     exit 1
 fi
@@ -131,7 +168,6 @@ else
     suites="$(awk -v b="$binary" '$1 == b { sub(/\.[^.]*$/, "", $2); print $2 }' "$list" | sort -u)"
 fi
 if [ -z "$suites" ]; then
-    printf '%s\n' "$out"
     echo "FAILED under ThreadSanitizer: $binary (shard $((shard + 1)) of $shards; no failed suite named)"
     exit 1
 fi
@@ -140,6 +176,7 @@ status=0
 for suite in $suites; do
     run_suite "$binary" "$suite" || status=1
 done
+[ "$status" -ne 0 ] || echo "-- $unit passed when run again; its failed run is kept in $failures"
 exit "$status"
 ONE
 chmod +x "$BUILD_DIR/tsan-run-one.sh"
@@ -147,5 +184,10 @@ chmod +x "$BUILD_DIR/tsan-run-one.sh"
 status=0
 ci_step "ThreadSanitizer tests" xvfb-run -a -s "-noreset -screen 0 1920x1080x24 $MORIX_XVFB_OPTIONS" \
     xargs -P "$JOBS" -L 1 "$BUILD_DIR/tsan-run-one.sh" < "$UNITS" || status=$?
+kept="$(find "$FAILURES" -name '*.log' | sort)"
+if [ -n "$kept" ]; then
+    echo "== outputs of the runs that failed, the ones that passed when run again among them, in $FAILURES:"
+    printf '%s\n' "$kept" | sed "s|^$FAILURES/|   |"
+fi
 [ "$status" -eq 0 ] && echo "ThreadSanitizer run clean"
 exit "$status"

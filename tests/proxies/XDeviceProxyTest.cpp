@@ -9,6 +9,9 @@
 #include "support/LogFileCapture.h"
 #include "support/TestMessageLoop.h"
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -294,24 +297,56 @@ TEST (XDeviceProxyIdentity, ARecordReadByARunningCommandIsNotCopiedIntoUntilTheN
     EXPECT_EQ (proxy.XgetDeviceID()->XgetName(), "Hall");
 }
 
+// The reporting thread reports as fast as it can, but stands aside while a
+// command takes its hold of the record: a command waits for a moment without
+// a writer, and a writer that takes the record again the moment it lets go
+// kept one from starting for more than five seconds under ThreadSanitizer on
+// a loaded machine. Between two commands a report at least is copied.
 TEST (XDeviceProxyIdentity, ReportsFromAnotherThreadNeverTouchTheRecordACommandReads)
 {
     ReadingProxy proxy (recordOf (5, "Amp"));
-    std::atomic<bool> done { false };
+    std::atomic<bool> done { false }, starting { false };
+    std::atomic<int> copied { 0 };
     std::thread reports ([&]
     {
         std::unique_ptr<XDeviceID> a (recordOf (5, "Stage left")), b (recordOf (5, "Stage right"));
         for (int i = 0; ! done.load(); ++i)
-            proxy.XupdateDeviceID (i % 2 == 0 ? *a : *b);
+        {
+            if (starting.load())
+                std::this_thread::yield();
+            else if (proxy.XupdateDeviceID (i % 2 == 0 ? *a : *b))
+                ++copied;
+        }
     });
-    for (int i = 0; i < 50; ++i)
+    const auto within30s = [] (const std::function<bool()>& condition)
     {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+        while (! condition())
+        {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    };
+    for (int i = 0; i < 50 && ! testing::Test::HasFailure(); ++i)
+    {
+        const int before = copied.load();
+        EXPECT_TRUE (within30s ([&] { return copied.load() > before; })) << "no report copied between two commands";
+        starting = true;
         std::thread worker ([&] { proxy.XprocessRemoteCommand (XBaseProxy::XMODE_RUN, 1); });
-        ASSERT_TRUE (proxy.started.wait (5000));
-        // Nothing is copied in while the command holds the record.
-        const auto seen = proxy.XgetDeviceID()->XgetName();
-        juce::Thread::sleep (1);
-        EXPECT_EQ (proxy.XgetDeviceID()->XgetName(), seen);
+        const bool started = proxy.started.wait (30000);
+        starting = false;
+        EXPECT_TRUE (started) << "command " << i << " did not start";
+        if (started)
+        {
+            // Nothing is copied in while the command holds the record.
+            const auto seen = proxy.XgetDeviceID()->XgetName();
+            juce::Thread::sleep (1);
+            EXPECT_EQ (proxy.XgetDeviceID()->XgetName(), seen);
+        }
+        else
+            proxy.started.wait (-1);   // its thread must be done with the proxy before the proxy goes
         proxy.release.signal();
         worker.join();
     }
