@@ -354,6 +354,22 @@ bool XGUIIO::XaddInputLink (XGUILink* link)
     return true;
 }
 
+void XGUIIO::xrepaintWhenReachable()
+{
+    // What Component::repaint does, up the chain: a hidden component stops
+    // it, a cached image or a window takes it.
+    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+    {
+        if (! c->isVisible())
+            return;
+        if (c->getCachedComponentImage() != nullptr || c->isOnDesktop())
+        {
+            repaint();
+            return;
+        }
+    }
+}
+
 bool XGUIIO::XremoveOutputLink (XGUILink* link)
 {
     if (! xoutputLinks.contains (link))
@@ -362,7 +378,7 @@ bool XGUIIO::XremoveOutputLink (XGUILink* link)
         return false;
     }
     xoutputLinks.removeFirstMatchingValue (link);
-    repaint();
+    xrepaintWhenReachable();
     return true;
 }
 
@@ -374,7 +390,7 @@ bool XGUIIO::XremoveInOutSourceLink (XGUILink* link)
         return false;
     }
     xinOutSourceLinks.removeFirstMatchingValue (link);
-    repaint();
+    xrepaintWhenReachable();
     return true;
 }
 
@@ -386,14 +402,14 @@ bool XGUIIO::XremoveInOutDestLink (XGUILink* link)
         return false;
     }
     xinOutDestLinks.removeFirstMatchingValue (link);
-    repaint();
+    xrepaintWhenReachable();
     return true;
 }
 
 bool XGUIIO::XremoveInputLink (XGUILink* link)
 {
     if (xinputLink == link)
-        repaint();
+        xrepaintWhenReachable();
     else
         logNotice ("XGUIIO::XremoveInputLink: Link object does not match.");
     xinputLink = nullptr;
