@@ -216,7 +216,9 @@ void XEditorLinkLayer::xfile (const Entry& entry, juce::Rectangle<int> area)
 {
     if (area.isEmpty())
         return;
-    xcover (area);
+    // Nearly always inside the grid already: the call only when it is not.
+    if (cells.empty() || area.getRight() >> XCELL_SHIFT >= columns || area.getBottom() >> XCELL_SHIFT >= rows)
+        xcover (area);
     for (int row = xrowOf (area.getY()), lastRow = xrowOf (area.getBottom()); row <= lastRow; ++row)
         for (int column = xcolumnOf (area.getX()), lastColumn = xcolumnOf (area.getRight()); column <= lastColumn; ++column)
             xfileInCell (cells[(size_t) xcellIndex (column, row)], entry);

@@ -1,5 +1,6 @@
 #include "ui/views/XGUIIO.h"
 #include "core/object/XObjectFactory.h"
+#include "core/util/XTypeCast.h"
 #include "core/util/XUtility.h"
 #include "ui/views/XGUICanvas.h"
 #include "ui/views/XGUIConnectivityComponent.h"
@@ -64,7 +65,8 @@ XGUILink* XGUIIO::xmakeLinkView (XLink* link)
     if (link == nullptr)
         return nullptr;
     auto* object = link->XcreateViewObject (this);
-    auto* view = dynamic_cast<XGUILink*> (object);
+    // Nearly every link view of a page is of one class: the cast is kept per class.
+    auto* view = XcachedDynamicCast<XGUILink> (object);
     if (view == nullptr)
         delete object;
     return view;
@@ -372,36 +374,39 @@ void XGUIIO::xrepaintWhenReachable()
 
 bool XGUIIO::XremoveOutputLink (XGUILink* link)
 {
-    if (! xoutputLinks.contains (link))
+    const int at = xoutputLinks.indexOf (link);
+    if (at < 0)
     {
         logErrorGUIIO ("XGUIIO::XremoveOutputLink: Cannot remove output link");
         return false;
     }
-    xoutputLinks.removeFirstMatchingValue (link);
+    xoutputLinks.remove (at);
     xrepaintWhenReachable();
     return true;
 }
 
 bool XGUIIO::XremoveInOutSourceLink (XGUILink* link)
 {
-    if (! xinOutSourceLinks.contains (link))
+    const int at = xinOutSourceLinks.indexOf (link);
+    if (at < 0)
     {
         logErrorGUIIO ("XGUIIO::XremoveInOutSourceLink: Cannot remove input and output link");
         return false;
     }
-    xinOutSourceLinks.removeFirstMatchingValue (link);
+    xinOutSourceLinks.remove (at);
     xrepaintWhenReachable();
     return true;
 }
 
 bool XGUIIO::XremoveInOutDestLink (XGUILink* link)
 {
-    if (! xinOutDestLinks.contains (link))
+    const int at = xinOutDestLinks.indexOf (link);
+    if (at < 0)
     {
         logErrorGUIIO ("XGUIIO::XremoveInOutDestLink: Cannot remove input and output link");
         return false;
     }
-    xinOutDestLinks.removeFirstMatchingValue (link);
+    xinOutDestLinks.remove (at);
     xrepaintWhenReachable();
     return true;
 }
