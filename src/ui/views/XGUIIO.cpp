@@ -176,6 +176,9 @@ void XGUIIO::XtriggerContainerDeSelect()
 
 void XGUIIO::XrefreshFromModel()
 {
+    // The input side owns none (half the points of a page): no canvas to look for.
+    if (xoutputLinks.isEmpty() && xinOutSourceLinks.isEmpty())
+        return;
     auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
     if (canvas == nullptr)
         return;
