@@ -149,10 +149,23 @@ void XEditorLinkLayer::XlinkViewGone (XGUILink& link)
 
 void XEditorLinkLayer::xcover (juce::Rectangle<int> area)
 {
-    const int needColumns = juce::jlimit (1, XMAX_CELLS, (area.getRight() >> XCELL_SHIFT) + 1);
-    const int needRows = juce::jlimit (1, XMAX_CELLS, (area.getBottom() >> XCELL_SHIFT) + 1);
+    int needColumns = juce::jlimit (1, XMAX_CELLS, (area.getRight() >> XCELL_SHIFT) + 1);
+    int needRows = juce::jlimit (1, XMAX_CELLS, (area.getBottom() >> XCELL_SHIFT) + 1);
     if (needColumns <= columns && needRows <= rows)
         return;
+    if (cells.empty())
+    {
+        // The first grid covers the canvas the layer lies over (up to a
+        // bound): the links of a page opening come from all over it, and a
+        // grid grown to them by doubling would file every link come so far
+        // again at each step.
+        const int canvasColumns = (getWidth() >> XCELL_SHIFT) + 1, canvasRows = (getHeight() >> XCELL_SHIFT) + 1;
+        if ((juce::int64) canvasColumns * canvasRows <= XMAX_FIRST_GRID_CELLS)
+        {
+            needColumns = juce::jlimit (needColumns, XMAX_CELLS, canvasColumns);
+            needRows = juce::jlimit (needRows, XMAX_CELLS, canvasRows);
+        }
+    }
     columns = juce::jmin (XMAX_CELLS, juce::jmax (needColumns, columns * 2, 8));
     rows = juce::jmin (XMAX_CELLS, juce::jmax (needRows, rows * 2, 8));
     // Every link filed again, in order: each cell stays sorted by order.
@@ -167,7 +180,12 @@ void XEditorLinkLayer::xcover (juce::Rectangle<int> area)
             for (int row = xrowOf (placed.getY()), lastRow = xrowOf (placed.getBottom()); row <= lastRow; ++row)
                 for (int column = xcolumnOf (placed.getX()), lastColumn = xcolumnOf (placed.getRight()); column <= lastColumn;
                      ++column)
-                    cells[(size_t) xcellIndex (column, row)].push_back (entry);
+                {
+                    auto& cell = cells[(size_t) xcellIndex (column, row)];
+                    if (cell.capacity() == 0)
+                        cell.reserve (XFIRST_CELL_CAPACITY);
+                    cell.push_back (entry);
+                }
         }
 }
 
@@ -177,7 +195,7 @@ void XEditorLinkLayer::xfileInCell (std::vector<Entry>& cell, const Entry& entry
     if (cell.empty() || cell.back().order < entry.order)
     {
         if (cell.capacity() == 0)
-            cell.reserve (8);
+            cell.reserve (XFIRST_CELL_CAPACITY);
         cell.push_back (entry);
         return;
     }
@@ -198,7 +216,9 @@ void XEditorLinkLayer::xfile (const Entry& entry, juce::Rectangle<int> area)
 {
     if (area.isEmpty())
         return;
-    xcover (area);
+    // Nearly always inside the grid already: the call only when it is not.
+    if (cells.empty() || area.getRight() >> XCELL_SHIFT >= columns || area.getBottom() >> XCELL_SHIFT >= rows)
+        xcover (area);
     for (int row = xrowOf (area.getY()), lastRow = xrowOf (area.getBottom()); row <= lastRow; ++row)
         for (int column = xcolumnOf (area.getX()), lastColumn = xcolumnOf (area.getRight()); column <= lastColumn; ++column)
             xfileInCell (cells[(size_t) xcellIndex (column, row)], entry);

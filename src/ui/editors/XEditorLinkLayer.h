@@ -28,6 +28,11 @@ class XEditorLinkLayer : public juce::Component,
 public:
     static constexpr int XCELL_SHIFT = 7;    // 128-pixel cells
     static constexpr int XMAX_CELLS = 4096;  // along either side; beyond, the edge cells
+    // The first grid covers the layer's bounds when they take at most this
+    // many cells (some 1.5 MB of empty cells); beyond, it grows as links come.
+    static constexpr int XMAX_FIRST_GRID_CELLS = 1 << 16;
+    // Room a cell takes for links when its first link comes.
+    static constexpr int XFIRST_CELL_CAPACITY = 16;
 
     XEditorLinkLayer();
     // Lets go of the links still held.

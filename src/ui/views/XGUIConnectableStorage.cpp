@@ -107,6 +107,12 @@ namespace
         return *made;
     }
 
+    Storage& linkStorage()
+    {
+        static auto* made = new Storage();
+        return *made;
+    }
+
     std::size_t blockSize (std::size_t size)
     {
         const auto a = XGUIConnectableStorage::XBLOCK_ALIGNMENT;
@@ -176,4 +182,8 @@ namespace XGUIConnectableStorage
     void* XallocatePoint (std::size_t size) { return allocateIn (pointStorage(), size); }
     void XreleasePoint (void* block, std::size_t size) { releaseIn (pointStorage(), block, size); }
     bool XisInPointChunks (const void* address) { return isInChunksOf (pointStorage(), address); }
+
+    void* XallocateLink (std::size_t size) { return allocateIn (linkStorage(), size); }
+    void XreleaseLink (void* block, std::size_t size) { releaseIn (linkStorage(), block, size); }
+    bool XisInLinkChunks (const void* address) { return isInChunksOf (linkStorage(), address); }
 }

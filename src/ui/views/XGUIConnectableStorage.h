@@ -29,6 +29,16 @@
 //     static void* operator new (std::size_t size) { return XGUIConnectableStorage::XallocatePoint (size); }
 //     static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::XreleasePoint (block, size); }
 //
+// The link views have a third region. A page's links are made one after the
+// other as their points are, each a block of some 700 bytes; from the general
+// heap each was one more block among the points' and names' small ones, to
+// be found, sorted and merged again when the page closed. In their own
+// region they lie together for the link layer, which reads them when it
+// draws and when it looks for the link under the pointer.
+//
+//     static void* operator new (std::size_t size) { return XGUIConnectableStorage::XallocateLink (size); }
+//     static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::XreleaseLink (block, size); }
+//
 // Blocks of more than XMAX_BLOCK bytes come from the general heap. Chunks are
 // kept once made: the storage of the most views alive at once stays reserved
 // for the next page opened. Freed blocks are marked unreadable for the
@@ -54,4 +64,9 @@ namespace XGUIConnectableStorage
     void* XallocatePoint (std::size_t size);
     void XreleasePoint (void* block, std::size_t size);
     bool XisInPointChunks (const void* address);
+
+    // The same for the link views' region.
+    void* XallocateLink (std::size_t size);
+    void XreleaseLink (void* block, std::size_t size);
+    bool XisInLinkChunks (const void* address);
 }

@@ -1,5 +1,6 @@
 #include "ui/views/XGUIIO.h"
 #include "core/object/XObjectFactory.h"
+#include "core/util/XTypeCast.h"
 #include "core/util/XUtility.h"
 #include "ui/views/XGUICanvas.h"
 #include "ui/views/XGUIConnectivityComponent.h"
@@ -64,7 +65,8 @@ XGUILink* XGUIIO::xmakeLinkView (XLink* link)
     if (link == nullptr)
         return nullptr;
     auto* object = link->XcreateViewObject (this);
-    auto* view = dynamic_cast<XGUILink*> (object);
+    // Nearly every link view of a page is of one class: the cast is kept per class.
+    auto* view = XcachedDynamicCast<XGUILink> (object);
     if (view == nullptr)
         delete object;
     return view;
@@ -174,6 +176,9 @@ void XGUIIO::XtriggerContainerDeSelect()
 
 void XGUIIO::XrefreshFromModel()
 {
+    // The input side owns none (half the points of a page): no canvas to look for.
+    if (xoutputLinks.isEmpty() && xinOutSourceLinks.isEmpty())
+        return;
     auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
     if (canvas == nullptr)
         return;
@@ -354,46 +359,65 @@ bool XGUIIO::XaddInputLink (XGUILink* link)
     return true;
 }
 
+void XGUIIO::xrepaintWhenReachable()
+{
+    // What Component::repaint does, up the chain: a hidden component stops
+    // it, a cached image or a window takes it.
+    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+    {
+        if (! c->isVisible())
+            return;
+        if (c->getCachedComponentImage() != nullptr || c->isOnDesktop())
+        {
+            repaint();
+            return;
+        }
+    }
+}
+
 bool XGUIIO::XremoveOutputLink (XGUILink* link)
 {
-    if (! xoutputLinks.contains (link))
+    const int at = xoutputLinks.indexOf (link);
+    if (at < 0)
     {
         logErrorGUIIO ("XGUIIO::XremoveOutputLink: Cannot remove output link");
         return false;
     }
-    xoutputLinks.removeFirstMatchingValue (link);
-    repaint();
+    xoutputLinks.remove (at);
+    xrepaintWhenReachable();
     return true;
 }
 
 bool XGUIIO::XremoveInOutSourceLink (XGUILink* link)
 {
-    if (! xinOutSourceLinks.contains (link))
+    const int at = xinOutSourceLinks.indexOf (link);
+    if (at < 0)
     {
         logErrorGUIIO ("XGUIIO::XremoveInOutSourceLink: Cannot remove input and output link");
         return false;
     }
-    xinOutSourceLinks.removeFirstMatchingValue (link);
-    repaint();
+    xinOutSourceLinks.remove (at);
+    xrepaintWhenReachable();
     return true;
 }
 
 bool XGUIIO::XremoveInOutDestLink (XGUILink* link)
 {
-    if (! xinOutDestLinks.contains (link))
+    const int at = xinOutDestLinks.indexOf (link);
+    if (at < 0)
     {
         logErrorGUIIO ("XGUIIO::XremoveInOutDestLink: Cannot remove input and output link");
         return false;
     }
-    xinOutDestLinks.removeFirstMatchingValue (link);
-    repaint();
+    xinOutDestLinks.remove (at);
+    xrepaintWhenReachable();
     return true;
 }
 
 bool XGUIIO::XremoveInputLink (XGUILink* link)
 {
     if (xinputLink == link)
-        repaint();
+        xrepaintWhenReachable();
     else
         logNotice ("XGUIIO::XremoveInputLink: Link object does not match.");
     xinputLink = nullptr;

@@ -249,6 +249,12 @@ private:
 
     // A deleted point leaves the process-wide drag lists.
     static void xforgetInDrag (XGUIIO* point);
+    // Repaints when a repaint would reach anything: some component of the
+    // visible chain above the point (the point itself included) holds a
+    // cached image or a window. An editor that closes has cut its views off
+    // before it deletes them, and each of its links, as it goes, lets go of
+    // its two points: the repaint each asked for reached nothing.
+    void xrepaintWhenReachable();
     void xstartIODrag();
     void xnewLinkCreated (XLink* link, bool inOut);
     void xlinkDeleted (XLink* link, bool inOut);

@@ -1,6 +1,7 @@
 #pragma once
 #include "model/XLink.h"
 #include "ui/views/XGUIComponent.h"
+#include "ui/views/XGUIConnectableStorage.h"
 #include "ui/views/XGUIThumb.h"
 #include <array>
 #include <memory>
@@ -77,6 +78,11 @@ public:
     explicit XGUILink (XLink* model);
     // Deletes the two tag labels and the six thumbs.
     ~XGUILink() override;
+
+    // Link views, and every class made from them, lie in a region of their
+    // own beside the connectable and point views (XGUIConnectableStorage).
+    static void* operator new (std::size_t size) { return XGUIConnectableStorage::XallocateLink (size); }
+    static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::XreleaseLink (block, size); }
 
     // --- XGUIComponent -------------------------------------------------------------------------
     // A 1-pixel black line; ends, corners, flags and tag cleared, thumbs and

@@ -480,6 +480,47 @@ TEST_F (EditorLinkLayer, on_a_large_canvas_every_link_is_found_after_many_went_a
     EXPECT_TRUE (errors().empty());
 }
 
+// The layer's first grid covers the canvas it was opened over; links that
+// come later beyond it, far out on a canvas grown since, grow the grid, and
+// every link filed before or after is found where it runs.
+TEST_F (EditorLinkLayer, links_beyond_the_first_grid_grow_it_and_every_link_is_found_where_it_runs)
+{
+    auto& a = module (50, 50);
+    auto& b = module (400, 300);
+    std::vector<XLink*> models { link (a, 0, b, 0) };
+    open (false);
+    ASSERT_EQ (editor->XgetNumLinkViews(), 1);
+
+    // Far beyond the first grid (1,000 x 700: 8 x 6 cells), in steps that
+    // each widen it again.
+    document->XsetContainerSize (20000, 12000);
+    editor->setBounds (0, 0, 20000, 12000);
+    std::vector<TestModule*> far;
+    for (int step = 1; step <= 4; ++step)
+    {
+        auto& from = module (step * 4000, step * 2500);
+        auto& to = module (step * 4000 + 700, step * 2500 + 400);
+        models.push_back (link (from, 0, to, 0));
+        models.push_back (link (b, 1, from, 1));
+        far.push_back (&from);
+    }
+    ASSERT_EQ (editor->XgetNumLinkViews(), (int) models.size());
+    for (auto* m : models)
+    {
+        auto* lv = linkViewOf (*m);
+        ASSERT_NE (lv, nullptr);
+        for (auto p : pointsAlong (*lv))
+        {
+            auto* found = editor->XfindLinkViewAt (p);
+            EXPECT_TRUE (found == lv || (found != nullptr && nearRoute (routeOf (*found), p, 3))) << p.toString();
+        }
+    }
+    // Nothing where no link runs, inside the first grid and beyond it.
+    for (auto p : { juce::Point<int> (900, 650), juce::Point<int> (19000, 200), juce::Point<int> (300, 11500) })
+        EXPECT_EQ (editor->XfindLinkViewAt (p), nullptr) << p.toString();
+    EXPECT_TRUE (errors().empty());
+}
+
 namespace
 {
     // The corners of a link view, and of its model.

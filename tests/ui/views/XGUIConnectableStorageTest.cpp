@@ -242,3 +242,46 @@ TEST (XGUIConnectableStorage, a_larger_point_class_is_freed_with_its_own_size)
     delete next;
     delete plain;
 }
+
+// Link views take their storage from a third region: none lies among the
+// connectable or the point views, and the blocks of a view's deleted links,
+// unreadable, go to the links of the next view.
+TEST_F (XGUIConnectableViews, link_views_live_in_a_region_of_their_own)
+{
+    auto& a = module ("a", "p", "pp");
+    auto& b = module ("b", "pp", "p", 300, 0);
+    link (a, 0, b, 0);
+    link (a, 1, b, 1);
+    auto& first = viewOf (a);
+    viewOf (b);
+    std::vector<const void*> places;
+    for (int output = 0; output < 2; ++output)
+    {
+        auto* point = first.XgetOutputPointView (output);
+        ASSERT_NE (point, nullptr);
+        ASSERT_EQ (point->XgetOutputLinks().size(), 1);
+        auto* lv = point->XgetOutputLinks().getFirst();
+        EXPECT_TRUE (storage::XisInLinkChunks (lv));
+        EXPECT_FALSE (storage::XisInChunks (lv));
+        EXPECT_FALSE (storage::XisInPointChunks (lv));
+        places.push_back (lv);
+    }
+    EXPECT_FALSE (storage::XisInLinkChunks (&first));
+    EXPECT_FALSE (storage::XisInLinkChunks (first.XgetOutputPointView (0)));
+
+    dropView (first);
+    for (auto* place : places)
+        EXPECT_TRUE (unreadable (place));
+
+    auto& again = viewOf (a);
+    std::vector<const void*> reused;
+    for (int output = 0; output < 2; ++output)
+        for (auto* lv : again.XgetOutputPointView (output)->XgetOutputLinks())
+        {
+            reused.push_back (lv);
+            EXPECT_EQ (lv->XgetLinkModel(), a.XgetOutputPoint (output)->XgetOutputLinks().getFirst());
+        }
+    std::sort (places.begin(), places.end());
+    std::sort (reused.begin(), reused.end());
+    EXPECT_EQ (reused, places);
+}

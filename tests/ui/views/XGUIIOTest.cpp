@@ -752,3 +752,63 @@ TEST_F (XGUIIOPoints, the_pointer_over_a_point_shows_the_hand_or_while_selected_
     EXPECT_FALSE (first.XisSelected());
     EXPECT_EQ (shown (first), hand);
 }
+
+// A point that lets go of a link asks to be painted again wherever that
+// reaches anything: a cached image on the point, on its view or on the
+// canvas, through visible components only. Each of the four lists, with the
+// cache at each place, and with a hidden component in the way.
+TEST_F (XGUIIOPoints, a_point_letting_go_of_a_link_is_repainted_through_visible_components_to_a_cache)
+{
+    struct List
+    {
+        const char* kind;
+        bool (XGUIIO::*add) (XGUILink*);
+        bool (XGUIIO::*remove) (XGUILink*);
+    };
+    const List lists[] = {
+        { "output", &XGUIIO::XaddOutputLink, &XGUIIO::XremoveOutputLink },
+        { "in-out source", &XGUIIO::XaddInOutSourceLink, &XGUIIO::XremoveInOutSourceLink },
+        { "input", &XGUIIO::XaddInputLink, &XGUIIO::XremoveInputLink },
+        { "in-out destination", &XGUIIO::XaddInOutDestLink, &XGUIIO::XremoveInOutDestLink },
+    };
+    enum class Cache { onPoint, onView, onCanvas };
+    struct Place
+    {
+        const char* name;
+        Cache cache;
+        bool canvasShown, viewShown, repainted;
+    };
+    const Place places[] = {
+        { "cache on the point", Cache::onPoint, false, true, true },
+        { "cache on the view", Cache::onView, false, true, true },
+        { "cache on the shown canvas", Cache::onCanvas, true, true, true },
+        { "cache on the hidden canvas", Cache::onCanvas, false, true, false },
+        { "cache on the canvas, view hidden", Cache::onCanvas, true, false, false },
+        { "cache on the point, view hidden", Cache::onPoint, true, false, true },
+    };
+    int made = 0;
+    for (const auto& list : lists)
+        for (const auto& place : places)
+        {
+            SCOPED_TRACE (std::string (list.kind) + ", " + place.name);
+            auto& view = viewOf (module ("m" + std::to_string (++made), "p", "p"));
+            auto& point = *view.XgetInputPointView (0);
+            ASSERT_TRUE (point.isVisible());
+            canvas.editorComponent.setVisible (place.canvasShown);
+            view.setVisible (place.viewShown);
+            juce::Component& cached = place.cache == Cache::onPoint  ? static_cast<juce::Component&> (point)
+                                      : place.cache == Cache::onView ? static_cast<juce::Component&> (view)
+                                                                     : canvas.editorComponent;
+            auto* noted = new RepaintNoted;
+            cached.setCachedComponentImage (noted);   // the component owns it
+            auto l = looseLink();
+            EXPECT_TRUE ((point.*list.add) (l.get()));
+            noted->asked = false;
+            EXPECT_TRUE ((point.*list.remove) (l.get()));
+            EXPECT_EQ (noted->asked, place.repainted);
+            EXPECT_FALSE (point.XhasLinks());
+            cached.setCachedComponentImage (nullptr);
+            canvas.editorComponent.setVisible (false);
+            dropView (view);
+        }
+}
