@@ -146,6 +146,10 @@ bool XCompilableSchematic::gatherOne (int i)
     if (m.xmoduleHopCount != -1 || m.xlargestInputHopCount != 0 || m.xcompiled || m.xreadyForAssignment
         || m.xbuffersReleased || m.xinputsKnown != (m.xnumInputs == 0))
         return false;
+    // A module listed twice is left to the per-module passes.
+    const int earlier = m.xcompileIndex;
+    if (earlier >= 0 && earlier < i && modules[(size_t) earlier] == &m)
+        return false;
     m.xcompileIndex = i;
     auto& state = moduleState[(size_t) i];
     state = Module {};

@@ -28,9 +28,11 @@ class XLink;
 //
 // A schematic the arrays do not model is compiled by the per-module passes
 // instead (decided when the object is made, from what is there at that
-// moment; nothing is kept from one compile to the next):
-// - a module kind with its own numbering or release (XusesBaseNumbering,
-//   XusesBaseRelease false: the feedback module);
+// moment; nothing of one compile is trusted in the next: the arrays are
+// filled anew and a module's place in them is believed only where the list
+// has it there):
+// - a module kind with its own numbering or release (xusesBaseNumbering or
+//   xusesBaseRelease false: the feedback module);
 // - a point or link that is not a compilable one, a point count that is not
 //   the module's, an input point that is not an input or an output point
 //   that is not an output;
@@ -38,11 +40,13 @@ class XLink;
 //   is not a connected point reading from that link, or an unconnected
 //   point with output links (the per-module passes log such links);
 // - a connected input not fed by a link from a module of the list;
+// - a module listed twice;
 // - modules, points or links not as the compile initialisation leaves them
 //   (an initialisation that failed part way);
 // - for the buffers, an order that places a module before one of its sources.
 //
-// Use, after the compile initialisation of every module:
+// Use, after (or, with the second constructor, together with) the compile
+// initialisation of every module:
 //     XCompilableSchematic compile (modules);
 //     compile.XnumberModules();            // hop counts, as XcompileObject
 //     ... (the caller may then change module hop counts) ...
