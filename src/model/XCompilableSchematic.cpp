@@ -125,6 +125,36 @@ void XCompilableSchematic::gatherModule (int i)
     }
 }
 
+void XCompilableSchematic::prefetchAhead (int i) const
+{
+    // Three steps ahead the module itself, two ahead its point lists, one
+    // ahead its points: each step reads only what the one before asked for.
+    const int count = (int) modules.size();
+    if (i + 3 < count)
+    {
+        const auto* m = modules[(size_t) i + 3];
+        __builtin_prefetch (&m->xinputPoints);
+        __builtin_prefetch (&m->xmoduleHopCount);
+    }
+    if (i + 2 < count)
+    {
+        const auto* m = modules[(size_t) i + 2];
+        __builtin_prefetch (m->xinputPoints.begin());
+        __builtin_prefetch (m->xoutputPoints.begin());
+    }
+    if (i + 1 < count)
+    {
+        const auto* m = modules[(size_t) i + 1];
+        for (const auto* side : { &m->xinputPoints, &m->xoutputPoints })
+            for (auto* io : *side)
+                if (auto* p = io != nullptr ? io->XasCompilableIO() : nullptr)
+                {
+                    __builtin_prefetch (p, 1);
+                    __builtin_prefetch (&p->xhopCount, 1);
+                }
+    }
+}
+
 void XCompilableSchematic::finishGather()
 {
     if (modelled && ! resolveLinks())
@@ -597,8 +627,16 @@ void XCompilableSchematic::writeBackPoints (bool withBuffers)
     const auto& linkObjects = storage->linkObjects;
     auto* const pointAt = points.data();
     const size_t count = points.size();
+    constexpr size_t ahead = 8;
     for (size_t k = 0; k < count; ++k)
     {
+        if (k + ahead < count)
+        {
+            __builtin_prefetch (&pointObjects[k + ahead]->xhopCount, 1);
+            const auto& later = pointAt[k + ahead];
+            if (withBuffers && later.touched && later.linkBegin < later.linkEnd)
+                __builtin_prefetch (&linkObjects[(size_t) later.linkBegin]->xreleased, 1);
+        }
         const auto& point = pointAt[k];
         auto& p = *pointObjects[k];
         if (pointsPending)

@@ -76,6 +76,7 @@ public:
         int i = 0;
         for (auto* module : list)
         {
+            prefetchAhead (i);
             initialise (*module);
             gatherModule (i++);
         }
@@ -113,6 +114,9 @@ private:
     void gatherModule (int index);
     void finishGather();
     bool gatherOne (int index);
+    // Asks the memory for the objects of the modules a few places ahead, so
+    // that their loads overlap the work on this one.
+    void prefetchAhead (int index) const;
     bool resolveLinks();
     bool enterNumbering (int module, bool& answer);
     void numberFrom (int module);
