@@ -127,24 +127,22 @@ void XCompilableSchematic::gatherModule (int i)
 
 void XCompilableSchematic::prefetchAhead (int i) const
 {
-    // Three steps ahead the module itself, two ahead its point lists, one
-    // ahead its points: each step reads only what the one before asked for.
+    // Five steps ahead the module itself, four ahead its point lists, three
+    // ahead its points, two ahead the link lists of its outputs and one ahead
+    // their links: each step reads only what the one before asked for.
     const int count = (int) modules.size();
-    if (i + 3 < count)
+    const auto ahead = [&] (int steps) { return i + steps < count ? modules[(size_t) (i + steps)] : nullptr; };
+    if (const auto* m = ahead (5))
     {
-        const auto* m = modules[(size_t) i + 3];
         __builtin_prefetch (&m->xinputPoints);
         __builtin_prefetch (&m->xmoduleHopCount);
     }
-    if (i + 2 < count)
+    if (const auto* m = ahead (4))
     {
-        const auto* m = modules[(size_t) i + 2];
         __builtin_prefetch (m->xinputPoints.begin());
         __builtin_prefetch (m->xoutputPoints.begin());
     }
-    if (i + 1 < count)
-    {
-        const auto* m = modules[(size_t) i + 1];
+    if (const auto* m = ahead (3))
         for (const auto* side : { &m->xinputPoints, &m->xoutputPoints })
             for (auto* io : *side)
                 if (auto* p = io != nullptr ? io->XasCompilableIO() : nullptr)
@@ -152,7 +150,19 @@ void XCompilableSchematic::prefetchAhead (int i) const
                     __builtin_prefetch (p, 1);
                     __builtin_prefetch (&p->xhopCount, 1);
                 }
-    }
+    if (const auto* m = ahead (2))
+        for (auto* io : m->xoutputPoints)
+            if (io != nullptr)
+                __builtin_prefetch (io->XgetOutputLinks().begin());
+    if (const auto* m = ahead (1))
+        for (auto* io : m->xoutputPoints)
+            if (io != nullptr)
+                for (auto* link : io->XgetOutputLinks())
+                    if (auto* l = link->XasCompilableLink())
+                    {
+                        __builtin_prefetch (&l->xdestinationId);
+                        __builtin_prefetch (&l->xreleased, 1);
+                    }
 }
 
 void XCompilableSchematic::finishGather()
