@@ -6,10 +6,13 @@
 // before (3,968 links); the first layer are signal sources. One compile is:
 // the compile initialisation of every module, XcompileObject from the
 // sources, then XassignIOBuffer on every module in hop order with the
-// main-family allocator pair current. The baseline visits every module, every
-// output point and every link once and reads the link's destination.
+// main-family allocator pair current, both passes through the whole-schematic
+// compile (XCompilableSchematic) as the product's compile drivers run them.
+// The baseline visits every module, every output point and every link once
+// and reads the link's destination.
 #include "model/XCompilableComponent.h"
 #include "model/XCompilableIO.h"
+#include "model/XCompilableSchematic.h"
 #include "model/XContainerInterface.h"
 #include "model/XLink.h"
 #include "model/XNamedComponent.h"
@@ -108,22 +111,17 @@ namespace
             XUniqueDorvanAudioIOBufferID audio (0x1000);
             XUniqueDorvanLogicIOBufferID logic (0x1000);
             XScopedIOBufferIDAllocators current (&audio, &logic);
+            std::vector<XCompilableComponent*> list;
+            list.reserve (modules.size());
             for (auto& m : modules)
-                m->XresetCompileState();
-            for (auto& m : modules)
-                if (m->source || m->XhasNoLinkedPoint())
-                    m->XcompileObject();
-            std::vector<BenchModule*> order;
-            for (auto& m : modules)
-                order.push_back (m.get());
+                list.push_back (m.get());
+            XCompilableSchematic schematic (list, [] (XCompilableComponent& m) { m.XresetCompileState(); });
+            schematic.XnumberModules();
+            std::vector<XCompilableComponent*> order (list);
             std::stable_sort (order.begin(), order.end(),
                               [] (auto* a, auto* b) { return a->XgetModuleHopCount() < b->XgetModuleHopCount(); });
             juce::uint16 largestAudio = audio.XgetLargestIOBufferID(), largestLogic = logic.XgetLargestIOBufferID();
-            for (auto* m : order)
-            {
-                m->XsetReadyForAssignment (true);
-                m->XassignIOBuffer (m->XgetModuleHopCount(), largestAudio, largestLogic);
-            }
+            schematic.XassignBuffers (order, largestAudio, largestLogic);
             return order.back()->XgetModuleHopCount();
         }
 

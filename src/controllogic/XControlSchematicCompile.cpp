@@ -6,6 +6,7 @@
 #include "controllogic/XControlSchematicContainer.h"
 #include "core/util/XUtility.h"
 #include "model/XCompilableIO.h"
+#include "model/XCompilableSchematic.h"
 #include "project/XProjectDeviceIDMaps.h"
 #include "records/XScopedIOBufferIDAllocators.h"
 #include "text/XLocalisedText.h"
@@ -35,11 +36,6 @@ namespace
             if (auto* module = dynamic_cast<XCTLCompilableComponent*> (child))
                 modules.add (module);
         return modules;
-    }
-
-    bool hasLinkedInput (XCTLCompilableComponent& module)
-    {
-        return ! module.XhasNoLinkedPoint();
     }
 
     // The engine keeps buffer ids for the first 64 points of each side only;
@@ -76,8 +72,9 @@ bool XControlSchematicContainer::xpreCompileSchematic (juce::Array<XCTLCompilabl
     order.clear();
     moduleCount = 0;
     const auto modules = compilableChildren (XgetChildren());
-    for (auto* module : modules)
-        module->XcompileInitialization (moduleCount);
+    // Numbering and buffers over the whole schematic at once (or block by
+    // block where it holds a kind the whole-schematic passes do not model).
+    XCompilableSchematic compile (modules, [&] (XCTLCompilableComponent& module) { module.XcompileInitialization (moduleCount); });
 
     const auto fail = [&]
     {
@@ -90,9 +87,7 @@ bool XControlSchematicContainer::xpreCompileSchematic (juce::Array<XCTLCompilabl
     if (findLinkBeyondBufferTable (modules))
         return fail();
 
-    for (auto* module : modules)
-        if (module->XisSignalSource() || ! hasLinkedInput (*module))
-            module->XcompileObject();
+    compile.XnumberModules();
 
     for (auto* module : modules)
         if (module->XisSignalOutput() && ! module->XisSignalSourceAndOutput())
@@ -112,9 +107,27 @@ bool XControlSchematicContainer::xpreCompileSchematic (juce::Array<XCTLCompilabl
             byHop[(size_t) hop].push_back (module);
     }
     int placed = 0;
-    for (int hop = 1; hop <= moduleCount && placed < moduleCount; ++hop)
-        for (auto* module : byHop[(size_t) hop])
-            module->XplaceInOrder (hop, placed, order, largestAudioId, largestLogicId);
+    if (compile.XisModelled())
+    {
+        // The blocks the loop below would place, counted, made ready and
+        // appended in the same order, then given their buffers in that order.
+        std::vector<XCompilableComponent*> sequence;
+        for (int hop = 1; hop <= moduleCount && placed < moduleCount; ++hop)
+            for (auto* module : byHop[(size_t) hop])
+            {
+                ++placed;
+                module->XsetReadyForAssignment (true);
+                order.add (module);
+                sequence.push_back (module);
+            }
+        compile.XassignBuffers (sequence, largestAudioId, largestLogicId);
+    }
+    else
+    {
+        for (int hop = 1; hop <= moduleCount && placed < moduleCount; ++hop)
+            for (auto* module : byHop[(size_t) hop])
+                module->XplaceInOrder (hop, placed, order, largestAudioId, largestLogicId);
+    }
 
     if (placed == moduleCount && order.size() == moduleCount)
         return true;

@@ -8,6 +8,7 @@
 #include "devices/XDorvanBaseDevice.h"
 #include "dsp/XDSPCompilableComponent.h"
 #include "dsp/XSchematicContainer.h"
+#include "model/XCompilableSchematic.h"
 #include "model/XComponentPrompts.h"
 #include "text/XLocalisedText.h"
 #include <algorithm>
@@ -355,13 +356,13 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, juce::Array
     wordCount = 0;
 
     const auto modules = xgetCompilableChildren();
-    for (auto* module : modules)
-        module->XcompileInitialization (moduleCount, wordCount);
+    // Numbering and buffers over the whole schematic at once (or module by
+    // module where it holds a kind the whole-schematic passes do not model).
+    XCompilableSchematic compile (modules, [&] (XDSPCompilableComponent& module)
+                                  { module.XcompileInitialization (moduleCount, wordCount); });
     const int n = moduleCount;
 
-    for (auto* module : modules)
-        if (module->XisSignalSource() || module->XhasNoLinkedPoint())
-            module->XcompileObject();
+    compile.XnumberModules();
     for (auto* module : modules)
         if (module->XisSignalSourceAndOutput() || module->XisSignalOutput())
             module->XsetModuleHopCount (n);
@@ -393,6 +394,29 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, juce::Array
                [] (const Placement& a, const Placement& b) { return a.hop != b.hop ? a.hop < b.hop : a.index < b.index; });
     int placed = 0;
     size_t next = 0;
+    if (compile.XisModelled() && atEveryHop.empty())
+    {
+        // Every module is placed at its own hop alone: the same modules in
+        // the same order, counted, made ready and appended, as the loop below
+        // places them, then given their buffers in that order at once.
+        std::vector<XCompilableComponent*> sequence;
+        sequence.reserve (atOwnHop.size());
+        for (size_t k = 0; k < atOwnHop.size() && placed < n; ++k)
+        {
+            const int hop = atOwnHop[k].hop;
+            for (; k < atOwnHop.size() && atOwnHop[k].hop == hop; ++k)
+            {
+                auto* module = modules.getUnchecked (atOwnHop[k].index);
+                ++placed;
+                module->XsetReadyForAssignment (true);
+                order.add (module);
+                sequence.push_back (module);
+            }
+            --k;
+        }
+        compile.XassignBuffers (sequence, firstAudio, firstLogic);
+        next = atOwnHop.size();
+    }
     for (int hop = 1; hop <= n && placed < n; ++hop)
     {
         if (atEveryHop.empty())

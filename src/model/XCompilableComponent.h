@@ -34,6 +34,11 @@ class XUniqueLogicIOBufferID;
 // XassignIOBuffer on the modules made ready for assignment, which hands each
 // buffer back to the current allocator once every reader was placed.
 //
+// The compile drivers run the numbering and the buffers over the whole
+// schematic through XCompilableSchematic, which takes these per-module passes
+// where it does not model the schematic and otherwise leaves every module,
+// point and link as they leave them.
+//
 // The current allocator pair is process-wide; a compile installs it for its
 // duration with XScopedIOBufferIDAllocators (or XsetAllocators and
 // XclearAllocators) and the derived kinds' buffer operations draw from it.
@@ -251,6 +256,10 @@ protected:
     // a field, not a virtual question: the release walk asks it of every
     // module upstream of every module placed).
     bool xbaseRelease = true;
+    // The module's place in the list of the whole-schematic compile that
+    // gathered it last (XCompilableSchematic); trusted only where that
+    // compile's list has this module at that place.
+    int xcompileIndex = -1;
 
     // --- persistent fields --------------------------------------------------------------------
     int xdspType = 0;           // DSP_TYPE: 0 older family, 1 current family
@@ -267,4 +276,5 @@ protected:
 
     friend class XCompilableNumberingWalk;
     friend class XCompilableReleaseWalk;
+    friend class XCompilableSchematic;
 };

@@ -104,6 +104,7 @@ protected:
     int xholdingReaders = 0;
 
     friend class XCompilableLink;
+    friend class XCompilableSchematic;
 };
 
 // The point as a compilable point, or null.

@@ -92,6 +92,7 @@ protected:
     juce::uint32 xcountedAt = 0;
 
     friend class XCompilableIO;
+    friend class XCompilableSchematic;
 };
 
 // The link as a compilable link, or null.

@@ -1,0 +1,675 @@
+// The whole-schematic numbering and buffer passes over compact arrays.
+//
+// The numbering is the walk of XCompilableNumberingWalk step for step (the
+// same modules entered in the same order, the same flags left), over indices
+// instead of objects. An entry that fails does not look at the inputs: each
+// module counts its connected inputs without a hop count, so an entry fails
+// at once while the count is not 0; the largest input hop count such an
+// entry leaves (that of the inputs before the first one without a hop count,
+// in input order) is worked out at the end, for the modules whose last entry
+// failed, from the order in which the inputs got their hop counts.
+//
+// The buffer pass places the modules in the given order; since the order
+// places every module after its sources, the release walk of a module placed
+// hands back exactly the buffers of its sources whose last reader it was,
+// source by source in input order: a buffer is handed back the moment its
+// last reader's link is released, so the modules further upstream, which the
+// per-module walk also steps through, have nothing left to hand back and are
+// left as they are. Each output point counts its readers still holding its
+// buffer and each module its connected outputs not handed back, so the pass
+// reads no link twice and walks nothing upstream.
+#include "model/XCompilableSchematic.h"
+#include "model/XCompilableComponent.h"
+#include "model/XCompilableIO.h"
+#include "model/XCompilableLink.h"
+#include <algorithm>
+
+namespace
+{
+    thread_local bool perModulePasses = false;
+}
+
+XCompilableSchematic::XScopedPerModulePasses::XScopedPerModulePasses() : previous (perModulePasses)
+{
+    perModulePasses = true;
+}
+
+XCompilableSchematic::XScopedPerModulePasses::~XScopedPerModulePasses()
+{
+    perModulePasses = previous;
+}
+
+void XCompilableSchematic::Storage::clear()
+{
+    modules.clear();
+    points.clear();
+    pointObjects.clear();
+    heldLinks.clear();
+    links.clear();
+    linkObjects.clear();
+    linkDestinations.clear();
+    stack.clear();
+    visited.clear();
+    placedAt.clear();
+    sequence.clear();
+}
+
+std::vector<std::unique_ptr<XCompilableSchematic::Storage>>& XCompilableSchematic::spares()
+{
+    thread_local std::vector<std::unique_ptr<Storage>> list;
+    return list;
+}
+
+namespace
+{
+    template <class Storage>
+    std::unique_ptr<Storage> borrow (std::vector<std::unique_ptr<Storage>>& spare)
+    {
+        if (spare.empty())
+            return std::make_unique<Storage>();
+        auto storage = std::move (spare.back());
+        spare.pop_back();
+        return storage;
+    }
+}
+
+XCompilableSchematic::XCompilableSchematic (std::vector<XCompilableComponent*> list, bool gatherNow)
+    : modules (std::move (list)),
+      storage (borrow (spares())),
+      moduleState (storage->modules),
+      points (storage->points),
+      links (storage->links),
+      stack (storage->stack),
+      visited (storage->visited)
+{
+    startGather();
+    if (gatherNow)
+    {
+        for (int i = 0; i < (int) modules.size(); ++i)
+            gatherModule (i);
+        finishGather();
+    }
+}
+
+XCompilableSchematic::~XCompilableSchematic()
+{
+    if (pointsPending)
+        writeBackPoints (false);
+    storage->clear();
+    spares().push_back (std::move (storage));
+}
+
+XCompilableSchematic::XCompilableSchematic (std::vector<XCompilableComponent*> list)
+    : XCompilableSchematic (std::move (list), true)
+{
+}
+
+
+void XCompilableSchematic::startGather()
+{
+    modelled = ! perModulePasses;
+    storage->clear();
+    for (auto* module : modules)
+        if (module == nullptr)
+            modelled = false;
+    if (modelled)
+        moduleState.resize (modules.size());
+}
+
+void XCompilableSchematic::gatherModule (int i)
+{
+    if (modelled && ! gatherOne (i))
+    {
+        modelled = false;
+        storage->clear();
+    }
+}
+
+void XCompilableSchematic::prefetchAhead (int i) const
+{
+    // Five steps ahead the module itself, four ahead its point lists, three
+    // ahead its points, two ahead the link lists of its outputs and one ahead
+    // their links: each step reads only what the one before asked for.
+    const int count = (int) modules.size();
+    const auto ahead = [&] (int steps) { return i + steps < count ? modules[(size_t) (i + steps)] : nullptr; };
+    if (const auto* m = ahead (5))
+    {
+        __builtin_prefetch (&m->xinputPoints);
+        __builtin_prefetch (&m->xmoduleHopCount);
+    }
+    if (const auto* m = ahead (4))
+    {
+        __builtin_prefetch (m->xinputPoints.begin());
+        __builtin_prefetch (m->xoutputPoints.begin());
+    }
+    if (const auto* m = ahead (3))
+        for (const auto* side : { &m->xinputPoints, &m->xoutputPoints })
+            for (auto* io : *side)
+                if (auto* p = io != nullptr ? io->XasCompilableIO() : nullptr)
+                {
+                    __builtin_prefetch (p, 1);
+                    __builtin_prefetch (&p->xhopCount, 1);
+                }
+    if (const auto* m = ahead (2))
+        for (auto* io : m->xoutputPoints)
+            if (io != nullptr)
+                __builtin_prefetch (io->XgetOutputLinks().begin());
+    if (const auto* m = ahead (1))
+        for (auto* io : m->xoutputPoints)
+            if (io != nullptr)
+                for (auto* link : io->XgetOutputLinks())
+                    if (auto* l = link->XasCompilableLink())
+                    {
+                        __builtin_prefetch (&l->xdestinationId);
+                        __builtin_prefetch (&l->xreleased, 1);
+                    }
+}
+
+void XCompilableSchematic::finishGather()
+{
+    if (modelled && ! resolveLinks())
+        modelled = false;
+    if (! modelled)
+        storage->clear();
+}
+
+bool XCompilableSchematic::gatherOne (int i)
+{
+    const auto fresh = [] (const XCompilableIO& p)
+    { return p.xhopCount == -1 && p.xioBuffer == XCompilableIO::XNO_BUFFER && p.xbufferReleased && ! p.xdestinationsCompiled; };
+
+    auto& m = *modules[(size_t) i];
+    if (! m.xbaseRelease || ! m.xusesBaseNumbering())
+        return false;
+    if (m.xnumInputs != m.xinputPoints.size() || m.xnumOutputs != m.xoutputPoints.size())
+        return false;
+    if (m.xmoduleHopCount != -1 || m.xlargestInputHopCount != 0 || m.xcompiled || m.xreadyForAssignment
+        || m.xbuffersReleased || m.xinputsKnown != (m.xnumInputs == 0))
+        return false;
+    // A module listed twice is left to the per-module passes.
+    const int earlier = m.xcompileIndex;
+    if (earlier >= 0 && earlier < i && modules[(size_t) earlier] == &m)
+        return false;
+    m.xcompileIndex = i;
+    auto& state = moduleState[(size_t) i];
+    state = Module {};
+    state.source = m.XisSignalSource();
+    state.inputsKnown = m.xinputsKnown;
+
+    auto& pointObjects = storage->pointObjects;
+    auto& heldLinks = storage->heldLinks;
+    auto& linkObjects = storage->linkObjects;
+    auto& linkDestinations = storage->linkDestinations;
+    const int first = (int) points.size();
+    const int inputs = m.xinputPoints.size();
+    const int outputs = m.xoutputPoints.size();
+    // The module's links are counted first so that the arrays grow once per module.
+    int linkCount = 0;
+    for (auto* io : m.xoutputPoints)
+        linkCount += io != nullptr ? io->XgetOutputLinks().size() : 0;
+    const int firstLink = (int) links.size();
+    links.resize ((size_t) (firstLink + linkCount));
+    linkObjects.resize (links.size());
+    linkDestinations.resize (links.size());
+    int nextLink = firstLink;
+    points.resize ((size_t) (first + inputs + outputs));
+    pointObjects.resize (points.size());
+    heldLinks.resize (points.size());
+    auto* const pointAt = points.data();
+    auto* const linkAt = links.data();
+    auto* const pointObjectAt = pointObjects.data();
+    auto* const heldLinkAt = heldLinks.data();
+    auto* const linkObjectAt = linkObjects.data();
+    auto* const linkDestinationAt = linkDestinations.data();
+    state.inputBegin = first;
+    state.inputEnd = state.outputBegin = first + inputs;
+    state.outputEnd = first + inputs + outputs;
+    for (int k = 0; k < inputs; ++k)
+    {
+        auto* p = xasPoint (m.xinputPoints.getUnchecked (k));
+        if (p == nullptr || p->xdirection != XIO::XINPUT || ! fresh (*p))
+            return false;
+        const int index = first + k;
+        auto& point = pointAt[index];
+        point.connected = p->xconnected;
+        point.type = (juce::int16) p->xpointType;
+        pointObjectAt[index] = p;
+        heldLinkAt[index] = p->xconnected ? p->xinputLink : nullptr;
+        state.unknownInputs += point.connected ? 1 : 0;
+    }
+    state.linkedInput = state.unknownInputs > 0;
+    for (int k = 0; k < outputs; ++k)
+    {
+        auto* p = xasPoint (m.xoutputPoints.getUnchecked (k));
+        if (p == nullptr || p->xdirection != XIO::XOUTPUT || ! fresh (*p))
+            return false;
+        const int index = state.outputBegin + k;
+        auto& point = pointAt[index];
+        point.connected = p->xconnected;
+        point.type = (juce::int16) p->xpointType;
+        pointObjectAt[index] = p;
+        heldLinkAt[index] = nullptr;
+        if (! point.connected && ! p->xoutputLinks.isEmpty())
+            return false;
+        point.linkBegin = nextLink;
+        if (nextLink + p->xoutputLinks.size() > firstLink + linkCount)
+            return false;
+        for (auto* l : p->xoutputLinks)
+        {
+            auto* link = xasLink (l);
+            if (link == nullptr || ! link->xreleased || link->xcompilableSource != &m)
+                return false;
+            auto& entry = linkAt[nextLink];
+            entry.destinationId = link->xdestinationId;
+            entry.destinationPoint = link->xdestinationIndex;      // the index, resolved below
+            entry.sourceModule = i;
+            entry.sourcePoint = index;
+            linkObjectAt[nextLink] = link;
+            linkDestinationAt[nextLink] = link->xcompilableDestination;
+            ++nextLink;
+        }
+        point.linkEnd = nextLink;
+    }
+    return true;
+}
+
+bool XCompilableSchematic::resolveLinks()
+{
+    auto* const pointAt = points.data();
+    auto* const linkAt = links.data();
+    auto* const moduleAt = moduleState.data();
+    const int count = (int) modules.size();
+    const auto& heldLinks = storage->heldLinks;
+    const auto& linkObjects = storage->linkObjects;
+    const auto& linkDestinations = storage->linkDestinations;
+    // Each link's destination module and input point, which must be a
+    // connected input of a module of the list holding that very link.
+    for (int l = 0; l < (int) links.size(); ++l)
+    {
+        auto& link = linkAt[l];
+        auto* destination = linkDestinations[(size_t) l];
+        if (destination == nullptr)
+            return false;
+        const int d = destination->xcompileIndex;
+        if (d < 0 || d >= count || modules[(size_t) d] != destination)
+            return false;
+        const auto& to = moduleAt[d];
+        const int index = link.destinationPoint;
+        if (index < 0 || index >= to.inputEnd - to.inputBegin)
+            return false;
+        const int p = to.inputBegin + index;
+        auto& input = pointAt[p];
+        if (! input.connected || heldLinks[(size_t) p] != linkObjects[(size_t) l] || input.inputLink != -1)
+            return false;
+        input.inputLink = l;
+        link.destinationModule = d;
+        link.destinationPoint = p;
+    }
+    // Every connected input is fed by one of those links.
+    for (const auto& state : moduleState)
+        for (int p = state.inputBegin; p < state.inputEnd; ++p)
+            if (pointAt[p].connected && pointAt[p].inputLink < 0)
+                return false;
+    return true;
+}
+
+// --- numbering ---------------------------------------------------------------------------------
+
+void XCompilableSchematic::XnumberModules()
+{
+    if (! modelled)
+    {
+        for (auto* module : modules)
+            if (module->XisSignalSource() || module->XhasNoLinkedPoint())
+                module->XcompileObject();
+        return;
+    }
+    for (int i = 0; i < (int) modules.size(); ++i)
+        if (moduleState[(size_t) i].source || ! moduleState[(size_t) i].linkedInput)
+            numberFrom (i);
+    settleFailedEntries();
+    writeBackNumbering();
+    numbered = true;
+}
+
+bool XCompilableSchematic::enterNumbering (int index, bool& answer)
+{
+    auto* const pointAt = points.data();
+    auto* const linkAt = links.data();
+    auto* const moduleAt = moduleState.data();
+    auto& m = moduleAt[index];
+    if (m.compiled)
+    {
+        answer = true;
+        return false;
+    }
+    if (m.source)
+    {
+        m.inputsKnown = true;
+        m.largestInputHop = 0;
+    }
+    else if (! m.inputsKnown)
+    {
+        if (m.unknownInputs > 0)
+        {
+            m.failedAt = hopSequence;
+            answer = false;
+            return false;
+        }
+        m.inputsKnown = true;
+        m.largestInputHop = m.largestKnownHop;
+    }
+    m.hop = m.largestInputHop + 1;
+    for (int p = m.outputBegin; p < m.outputEnd; ++p)
+    {
+        auto& point = pointAt[p];
+        if (! point.connected)
+            continue;
+        point.hop = m.hop;
+        for (int l = point.linkBegin; l < point.linkEnd; ++l)
+        {
+            const auto& link = linkAt[l];
+            auto& input = pointAt[link.destinationPoint];
+            if (input.hop < 0)
+            {
+                auto& destination = moduleAt[link.destinationModule];
+                --destination.unknownInputs;
+                destination.largestKnownHop = std::max (destination.largestKnownHop, m.hop);
+                input.hopSetAt = ++hopSequence;
+            }
+            input.hop = m.hop;
+        }
+    }
+    m.compiled = true;
+    return true;
+}
+
+// A module whose last entry failed keeps the largest hop count of its inputs
+// before the first one that had none at that moment.
+void XCompilableSchematic::settleFailedEntries()
+{
+    auto* const pointAt = points.data();
+    for (auto& m : moduleState)
+    {
+        if (m.failedAt < 0 || m.inputsKnown)
+            continue;
+        int largest = 0;
+        for (int p = m.inputBegin; p < m.inputEnd; ++p)
+        {
+            const auto& point = pointAt[p];
+            if (! point.connected)
+                continue;
+            if (point.hop < 0 || point.hopSetAt > m.failedAt)
+                break;
+            largest = std::max (largest, point.hop);
+        }
+        m.largestInputHop = largest;
+    }
+}
+
+void XCompilableSchematic::numberFrom (int first)
+{
+    auto* const pointAt = points.data();
+    auto* const linkAt = links.data();
+    auto* const moduleAt = moduleState.data();
+    bool answer = false;
+    if (! enterNumbering (first, answer))
+        return;
+    stack.clear();
+    visited.clear();
+    stack.push_back (Frame { first, 0, moduleAt[first].outputBegin, -1, 0 });
+    const auto answered = [pointAt] (const Frame& frame, bool compiled)
+    {
+        if (! compiled && frame.point >= 0)
+            pointAt[frame.point].destinationsCompiled = false;
+    };
+    while (! stack.empty())
+    {
+        auto& frame = stack.back();
+        auto& m = moduleAt[frame.module];
+        if (frame.point < 0)
+        {
+            if (frame.output >= m.outputEnd)
+            {
+                const bool compiled = m.compiled;
+                visited.resize (frame.visitedStart);
+                stack.pop_back();
+                if (stack.empty())
+                    return;
+                answered (stack.back(), compiled);
+                continue;
+            }
+            auto& point = pointAt[frame.output];
+            if (! point.connected || point.destinationsCompiled)
+            {
+                ++frame.output;
+                continue;
+            }
+            point.destinationsCompiled = true;
+            frame.point = frame.output;
+            frame.link = point.linkBegin;
+            continue;
+        }
+        const auto& point = pointAt[frame.point];
+        if (frame.link >= point.linkEnd)
+        {
+            if (! point.destinationsCompiled)
+                m.compiled = false;
+            frame.point = -1;
+            ++frame.output;
+            continue;
+        }
+        const auto& link = linkAt[frame.link++];
+        const auto asked = visited.begin() + (std::ptrdiff_t) frame.visitedStart;
+        if (std::find (asked, visited.end(), link.destinationId) != visited.end())
+            continue;
+        visited.push_back (link.destinationId);
+        const int next = link.destinationModule;
+        if (enterNumbering (next, answer))
+            stack.push_back (Frame { next, visited.size(), moduleAt[next].outputBegin, -1, 0 });
+        else
+            answered (stack.back(), answer);
+    }
+}
+
+void XCompilableSchematic::writeBackNumbering()
+{
+    for (size_t i = 0; i < modules.size(); ++i)
+    {
+        auto& m = *modules[i];
+        const auto& state = moduleState[i];
+        m.xmoduleHopCount = state.hop;
+        m.xlargestInputHopCount = state.largestInputHop;
+        m.xinputsKnown = state.inputsKnown;
+        m.xcompiled = state.compiled;
+    }
+    // The points' hop counts and walk flags follow with their buffers
+    // (writeBackPoints), in one pass over them; nothing reads them between.
+    pointsPending = true;
+}
+
+// --- buffers -----------------------------------------------------------------------------------
+
+void XCompilableSchematic::XassignBuffers (const std::vector<XCompilableComponent*>& order, juce::uint16& largestAudioId,
+                                           juce::uint16& largestLogicId)
+{
+    // The order must place each module of the list once, after every module
+    // it reads from, and numbering must have been this object's.
+    bool fast = modelled && numbered && ! assigned;
+    auto& placedAt = storage->placedAt;
+    auto& sequence = storage->sequence;
+    if (fast)
+    {
+        placedAt.assign (modules.size(), -1);
+        sequence.reserve (order.size());
+        for (auto* module : order)
+        {
+            const int i = module != nullptr ? module->xcompileIndex : -1;
+            if (i < 0 || i >= (int) modules.size() || modules[(size_t) i] != module || placedAt[(size_t) i] >= 0)
+            {
+                fast = false;
+                break;
+            }
+            const auto& state = moduleState[(size_t) i];
+            for (int p = state.inputBegin; p < state.inputEnd && fast; ++p)
+                if (points[(size_t) p].connected
+                    && placedAt[(size_t) links[(size_t) points[(size_t) p].inputLink].sourceModule] < 0)
+                    fast = false;
+            if (! fast)
+                break;
+            placedAt[(size_t) i] = (int) sequence.size();
+            sequence.push_back (i);
+        }
+    }
+    if (! fast)
+    {
+        if (pointsPending)
+            writeBackPoints (false);
+        for (auto* module : order)
+        {
+            module->XsetReadyForAssignment (true);
+            module->XassignIOBuffer (module->XgetModuleHopCount(), largestAudioId, largestLogicId);
+        }
+        return;
+    }
+    for (int i : sequence)
+        assignModule (i, largestAudioId, largestLogicId);
+    writeBackBuffers();
+    assigned = true;
+}
+
+void XCompilableSchematic::assignModule (int index, juce::uint16& largestAudioId, juce::uint16& largestLogicId)
+{
+    auto* const pointAt = points.data();
+    auto* const linkAt = links.data();
+    auto* const moduleAt = moduleState.data();
+    auto& m = moduleAt[index];
+    auto& object = *modules[(size_t) index];
+    m.ready = true;
+    for (int p = m.inputBegin; p < m.inputEnd; ++p)
+    {
+        auto& point = pointAt[p];
+        if (point.connected)
+            continue;
+        point.buffer = object.XgetEmptyInputIOBuffer (point.type, largestAudioId, largestLogicId);
+        point.released = false;
+        point.touched = true;
+    }
+    for (int p = m.outputBegin; p < m.outputEnd; ++p)
+    {
+        auto& point = pointAt[p];
+        const auto buffer = point.connected ? object.XgetNextIOBuffer (point.type, largestAudioId, largestLogicId)
+                                            : object.XgetEmptyOutputIOBuffer (point.type, largestAudioId, largestLogicId);
+        point.buffer = buffer;
+        point.released = false;
+        point.touched = true;
+        for (int l = point.linkBegin; l < point.linkEnd; ++l)
+        {
+            auto& link = linkAt[l];
+            link.buffer = (juce::int16) buffer;
+            link.released = false;
+            auto& input = pointAt[link.destinationPoint];
+            input.buffer = buffer;
+            input.released = false;
+            input.touched = true;
+        }
+        point.holding = point.linkEnd - point.linkBegin;
+        m.buffersReleased = false;
+    }
+    if (m.buffersReleased)
+        return;
+
+    // The module's own outputs that no link reads go back at once.
+    m.heldOutputs = 0;
+    for (int p = m.outputBegin; p < m.outputEnd; ++p)
+    {
+        auto& point = pointAt[p];
+        if (! point.connected)
+            continue;
+        if (point.holding != 0)
+        {
+            ++m.heldOutputs;
+            continue;
+        }
+        object.XreleaseIOBuffer (point.type, point.buffer);
+        point.released = true;
+    }
+    m.buffersReleased = m.heldOutputs == 0;
+
+    // Then, input by input, the source buffer whose last reader this was.
+    for (int p = m.inputBegin; p < m.inputEnd; ++p)
+    {
+        auto& point = pointAt[p];
+        if (! point.connected)
+            continue;
+        point.released = true;
+        auto& link = linkAt[point.inputLink];
+        if (link.released)
+            continue;
+        link.released = true;
+        auto& output = pointAt[link.sourcePoint];
+        if (--output.holding != 0)
+            continue;
+        auto& source = moduleAt[link.sourceModule];
+        modules[(size_t) link.sourceModule]->XreleaseIOBuffer (output.type, output.buffer);
+        output.released = true;
+        source.buffersReleased = --source.heldOutputs == 0;
+    }
+}
+
+void XCompilableSchematic::writeBackBuffers()
+{
+    for (size_t i = 0; i < modules.size(); ++i)
+    {
+        auto& m = *modules[i];
+        m.xreadyForAssignment = moduleState[i].ready;
+        m.xbuffersReleased = moduleState[i].buffersReleased;
+        m.xsettledInputs = 0;
+    }
+    writeBackPoints (true);
+}
+
+void XCompilableSchematic::writeBackPoints (bool withBuffers)
+{
+    auto* const linkAt = links.data();
+    const auto now = XIO::XgetConnectionChangeCount();
+    const auto& pointObjects = storage->pointObjects;
+    const auto& linkObjects = storage->linkObjects;
+    auto* const pointAt = points.data();
+    const size_t count = points.size();
+    constexpr size_t ahead = 8;
+    for (size_t k = 0; k < count; ++k)
+    {
+        if (k + ahead < count)
+        {
+            __builtin_prefetch (&pointObjects[k + ahead]->xhopCount, 1);
+            const auto& later = pointAt[k + ahead];
+            if (withBuffers && later.touched && later.linkBegin < later.linkEnd)
+                __builtin_prefetch (&linkObjects[(size_t) later.linkBegin]->xreleased, 1);
+        }
+        const auto& point = pointAt[k];
+        auto& p = *pointObjects[k];
+        if (pointsPending)
+        {
+            p.xhopCount = point.hop;
+            p.xdestinationsCompiled = point.destinationsCompiled;
+        }
+        if (! withBuffers || ! point.touched)
+            continue;
+        p.xioBuffer = point.buffer;
+        p.xbufferReleased = point.released;
+        if (p.xdirection != XIO::XOUTPUT)
+            continue;
+        p.xholdingReaders = point.holding;
+        p.xholdingCountedAt = now;
+        for (int l = point.linkBegin; l < point.linkEnd; ++l)
+        {
+            const auto& link = linkAt[l];
+            auto& object = *linkObjects[(size_t) l];
+            object.xioBuffer = link.buffer;
+            object.xreleased = link.released;
+            object.xcountedBy (p, now);
+        }
+    }
+    pointsPending = false;
+}

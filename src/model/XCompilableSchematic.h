@@ -1,0 +1,224 @@
+#pragma once
+#include <juce_core/juce_core.h>
+#include <memory>
+#include <vector>
+
+class XCompilableComponent;
+class XCompilableIO;
+class XCompilableLink;
+class XLink;
+
+// The numbering and buffer passes of one compile over a whole schematic.
+//
+// The per-module passes (XCompilableComponent::XcompileObject and
+// XassignIOBuffer) find their way from module to module through the heap
+// objects again and again: every module is entered from each of its sources
+// (most entries fail while another input is not numbered), every link is
+// visited by the hop step, the buffer step and the release walks, and the
+// release walk steps upstream from every module placed. This takes the
+// modules of a schematic once, at the start of a compile, into compact
+// arrays: dense module and point indices, the point ranges of each module
+// and each link's source point, destination module and destination input.
+// The passes then run over those arrays and write their results back to the
+// modules, points and links once, leaving them exactly as the per-module
+// passes would (hop counts, buffer ids, the compile flags, the released
+// states and the counts of readers still holding each buffer). Every
+// allocator call is made by the same module, with the same arguments, in the
+// same order as the per-module passes make it, so the ids are the same.
+//
+// A schematic the arrays do not model is compiled by the per-module passes
+// instead (decided when the object is made, from what is there at that
+// moment; nothing of one compile is trusted in the next: the arrays are
+// filled anew and a module's place in them is believed only where the list
+// has it there):
+// - a module kind with its own numbering or release (xusesBaseNumbering or
+//   xusesBaseRelease false: the feedback module);
+// - a point or link that is not a compilable one, a point count that is not
+//   the module's, an input point that is not an input or an output point
+//   that is not an output;
+// - a link whose end is not a module of the list, whose destination input
+//   is not a connected point reading from that link, or an unconnected
+//   point with output links (the per-module passes log such links);
+// - a connected input not fed by a link from a module of the list;
+// - a module listed twice;
+// - modules, points or links not as the compile initialisation leaves them
+//   (an initialisation that failed part way);
+// - for the buffers, an order that places a module before one of its sources.
+//
+// Use, after (or, with the second constructor, together with) the compile
+// initialisation of every module:
+//     XCompilableSchematic compile (modules);
+//     compile.XnumberModules();            // hop counts, as XcompileObject
+//     ... (the caller may then change module hop counts) ...
+//     compile.XassignBuffers (order, largestAudio, largestLogic);
+//
+// Used on the message thread only, within one compile; the modules, points
+// and links must not change between the construction and the last pass.
+class XCompilableSchematic
+{
+public:
+    explicit XCompilableSchematic (std::vector<XCompilableComponent*> modules);
+    ~XCompilableSchematic();
+    XCompilableSchematic (const XCompilableSchematic&) = delete;
+    XCompilableSchematic& operator= (const XCompilableSchematic&) = delete;
+    template <class Module>
+    explicit XCompilableSchematic (const juce::Array<Module*>& modules)
+        : XCompilableSchematic (std::vector<XCompilableComponent*> (modules.begin(), modules.end()))
+    {
+    }
+    // The same, calling the compile initialisation on each module first
+    // (initialise (module), in list order): each module is gathered right
+    // after its initialisation, while its points are at hand.
+    template <class List, class Initialise>
+    XCompilableSchematic (const List& list, Initialise&& initialise)
+        : XCompilableSchematic (std::vector<XCompilableComponent*> (list.begin(), list.end()), false)
+    {
+        int i = 0;
+        for (auto* module : list)
+        {
+            prefetchAhead (i);
+            initialise (*module);
+            gatherModule (i++);
+        }
+        finishGather();
+    }
+
+    // Whether the arrays model the schematic (else every pass is the per-module one).
+    bool XisModelled() const { return modelled; }
+
+    // XcompileObject on every signal source and every module without a
+    // connected input, in list order.
+    void XnumberModules();
+    // For each module of the order in turn: ready for assignment, then
+    // XassignIOBuffer at its own hop count.
+    void XassignBuffers (const std::vector<XCompilableComponent*>& order, juce::uint16& largestAudioId,
+                         juce::uint16& largestLogicId);
+
+    // A scope in which every schematic compile of this thread takes the
+    // per-module passes (to compare the two).
+    class XScopedPerModulePasses
+    {
+    public:
+        XScopedPerModulePasses();
+        ~XScopedPerModulePasses();
+        XScopedPerModulePasses (const XScopedPerModulePasses&) = delete;
+        XScopedPerModulePasses& operator= (const XScopedPerModulePasses&) = delete;
+
+    private:
+        bool previous;
+    };
+
+private:
+    XCompilableSchematic (std::vector<XCompilableComponent*> modules, bool gatherNow);
+    void startGather();
+    void gatherModule (int index);
+    void finishGather();
+    bool gatherOne (int index);
+    // Asks the memory for the objects of the modules a few places ahead, so
+    // that their loads overlap the work on this one.
+    void prefetchAhead (int index) const;
+    bool resolveLinks();
+    bool enterNumbering (int module, bool& answer);
+    void numberFrom (int module);
+    void settleFailedEntries();
+    void assignModule (int module, juce::uint16& largestAudioId, juce::uint16& largestLogicId);
+    void writeBackNumbering();
+    void writeBackBuffers();
+    void writeBackPoints (bool withBuffers);
+
+    std::vector<XCompilableComponent*> modules;
+    bool modelled = false;
+
+    // --- per module ---------------------------------------------------------------------------
+    struct Module
+    {
+        int inputBegin = 0, inputEnd = 0;       // dense points of its inputs
+        int outputBegin = 0, outputEnd = 0;     // and of its outputs
+        int hop = -1;
+        int largestInputHop = 0;
+        // Numbering: the connected inputs without a hop count yet, the
+        // largest hop count of those with one, and when the last entry that
+        // found an input without one was made (the hop sequence then; -1 none).
+        int unknownInputs = 0;
+        int largestKnownHop = 0;
+        int failedAt = -1;
+        // Buffers: the connected outputs whose buffer was not handed back.
+        int heldOutputs = 0;
+        bool source = false;
+        bool inputsKnown = false;
+        bool compiled = false;
+        bool ready = false;
+        bool buffersReleased = false;
+        bool linkedInput = false;
+    };
+
+    // --- per point (inputs and outputs of every module, in module order) ---------------------
+    struct Point
+    {
+        int linkBegin = 0, linkEnd = 0;         // output points: their links
+        int inputLink = -1;                     // connected input points: the link that feeds them
+        int hop = -1;
+        int hopSetAt = 0;                       // input points: the hop sequence when it got its hop count
+        int holding = 0;                        // output points: readers still holding the buffer
+        juce::uint16 buffer = 0xFFFF;
+        juce::int16 type = 0;
+        bool connected = false;
+        bool released = true;
+        bool destinationsCompiled = false;
+        bool touched = false;                   // given a buffer in this compile
+    };
+
+    // --- per link (of the output points, in point order) --------------------------------------
+    struct Link
+    {
+        int sourceModule = 0;
+        int sourcePoint = 0;
+        int destinationModule = -1;
+        int destinationPoint = -1;              // the destination index until resolved
+        juce::int16 buffer = -1;
+        juce::uint16 destinationId = 0;
+        bool released = true;
+    };
+
+    // The numbering walk's stack and the destination ids each module's walk asked.
+    struct Frame
+    {
+        int module = 0;
+        size_t visitedStart = 0;
+        int output = 0;                 // the next output point (dense)
+        int point = -1;                 // the output point whose links are walked, -1 none
+        int link = 0;
+    };
+
+    // The arrays, borrowed for the compile from the thread's spares so that
+    // a compile does not allocate them anew (they are emptied first; only
+    // their capacity is kept). The objects behind the points and links are
+    // kept apart from the arrays the passes walk.
+    struct Storage
+    {
+        std::vector<Module> modules;
+        std::vector<Point> points;
+        std::vector<XCompilableIO*> pointObjects;
+        std::vector<XLink*> heldLinks;          // input points: the link they hold
+        std::vector<Link> links;
+        std::vector<XCompilableLink*> linkObjects;
+        std::vector<XCompilableComponent*> linkDestinations;
+        std::vector<Frame> stack;
+        std::vector<juce::uint16> visited;
+        std::vector<int> placedAt;
+        std::vector<int> sequence;
+
+        void clear();
+    };
+    static std::vector<std::unique_ptr<Storage>>& spares();
+    std::unique_ptr<Storage> storage;
+    std::vector<Module>& moduleState;
+    std::vector<Point>& points;
+    std::vector<Link>& links;
+    std::vector<Frame>& stack;
+    std::vector<juce::uint16>& visited;
+    int hopSequence = 0;
+    bool numbered = false;
+    bool pointsPending = false;
+    bool assigned = false;
+};

@@ -1,0 +1,378 @@
+// The whole-schematic compile against the per-module passes: random layered
+// designs, each built twice from the same seed, one compiled module by
+// module and the other over the whole schematic, must come out the same in
+// every module's compile state, every point's hop count, buffer id and
+// released state, every link's buffer and released state, every allocator
+// call (module, allocator, id, in order), the ids the allocators hand out
+// next and the log lines; and again after each edit of a table, each edit
+// compiled twice.
+#include "CompileTestSupport.h"
+#include "model/XCompilableSchematic.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <sstream>
+
+using namespace compiletest;
+
+namespace
+{
+    using Module = FakeCompilableModule;
+
+    // A design of layers whose inputs read from outputs of earlier layers.
+    struct Design
+    {
+        Schematic schematic;
+        std::mt19937 random;
+        juce::uint16 nextId = 1;
+
+        explicit Design (unsigned seed, bool empty = false) : random (seed)
+        {
+            if (empty)
+                return;
+            const int layers = 2 + pick (5);
+            std::vector<std::vector<Module*>> byLayer;
+            for (int layer = 0; layer < layers; ++layer)
+            {
+                byLayer.emplace_back();
+                const int count = 1 + pick (5);
+                for (int k = 0; k < count; ++k)
+                {
+                    const std::string inputs = layer == 0 ? "" : points (pick (5));
+                    auto& m = add (inputs, points (pick (4)));
+                    m.signalSource = layer == 0 && pick (3) != 0;
+                    byLayer.back().push_back (&m);
+                }
+            }
+            for (int layer = 1; layer < layers; ++layer)
+                for (auto* m : byLayer[(size_t) layer])
+                    for (int i = 0; i < m->XgetNumberOfInputs(); ++i)
+                        if (pick (5) != 0)
+                            linkFromEarlier (*m, i, byLayer, layer);
+        }
+
+        int pick (int n) { return n <= 1 ? 0 : (int) (random() % (unsigned) n); }
+
+        std::string points (int count)
+        {
+            std::string s;
+            for (int i = 0; i < count; ++i)
+                s += pick (4) == 0 ? 'l' : 'a';
+            return s;
+        }
+
+        Module& add (const std::string& inputs, const std::string& outputs)
+        {
+            auto& m = schematic.add ("M" + std::to_string (nextId), inputs, outputs);
+            m.XsetComponentID (nextId++);
+            return m;
+        }
+
+        void linkFromEarlier (Module& to, int input, const std::vector<std::vector<Module*>>& byLayer, int layer)
+        {
+            const auto& from = byLayer[(size_t) pick (layer)];
+            auto* source = from[(size_t) pick ((int) from.size())];
+            if (source->XgetNumberOfOutputs() > 0)
+                Schematic::link (*source, pick (source->XgetNumberOfOutputs()), to, input);
+        }
+
+        std::vector<Module*> modules() const
+        {
+            std::vector<Module*> list;
+            for (auto* c : schematic.document.children)
+                list.push_back (dynamic_cast<Module*> (c));
+            return list;
+        }
+
+        // A free input of a module after the given one and an output of a module
+        // up to it, or false.
+        bool freeInputDownstreamOf (int index, Module*& to, int& input)
+        {
+            const auto list = modules();
+            for (size_t k = (size_t) index + 1; k < list.size(); ++k)
+                for (int i = 0; i < list[k]->XgetNumberOfInputs(); ++i)
+                    if (! list[k]->XgetInputPoint (i)->XisConnected())
+                    {
+                        to = list[k];
+                        input = i;
+                        return true;
+                    }
+            return false;
+        }
+
+        void remove (Module* m)
+        {
+            m->XdisconnectAll();
+            auto& children = schematic.document.children;
+            children.erase (std::find (children.begin(), children.end(), m));
+            delete m;
+        }
+    };
+
+    // The compile as a DSP schematic's: initialisation, numbering, the modules
+    // with a hop in hop order (child order within a hop), then buffers; the
+    // module of moveToLastHop (when set) is placed last, as the signal outputs are.
+    std::string compile (Design& design, bool perModule, const std::string& moveToLastHop = {})
+    {
+        LogCapture log (1);
+        Module::events.clear();
+        std::ostringstream out;
+        {
+            CurrentAllocators allocators;
+            std::unique_ptr<XCompilableSchematic::XScopedPerModulePasses> scope;
+            if (perModule)
+                scope = std::make_unique<XCompilableSchematic::XScopedPerModulePasses>();
+            const auto list = design.modules();
+            XCompilableSchematic whole (list, [] (XCompilableComponent& m) { m.XresetCompileState(); });
+            out << "modelled " << whole.XisModelled() << "\n";
+            whole.XnumberModules();
+            int last = 0;
+            for (auto* m : list)
+                last = std::max (last, m->XgetModuleHopCount());
+            for (auto* m : list)
+                if (m->XgetName().toStdString() == moveToLastHop && m->XgetModuleHopCount() > 0)
+                    m->XsetModuleHopCount (last + 1);
+            std::vector<XCompilableComponent*> order;
+            for (auto* m : list)
+                if (m->XgetModuleHopCount() > 0)
+                    order.push_back (m);
+            std::stable_sort (order.begin(), order.end(),
+                              [] (auto* a, auto* b) { return a->XgetModuleHopCount() < b->XgetModuleHopCount(); });
+            juce::uint16 largestAudio = 0x1000, largestLogic = 0x2000;
+            whole.XassignBuffers (order, largestAudio, largestLogic);
+            out << "largest " << largestAudio << " " << largestLogic << "\n";
+            // What the allocators hand out next tells their free lists apart.
+            for (int k = 0; k < 3; ++k)
+                out << "next " << allocators.audio.XgetNextIOBufferID() << " " << allocators.logic.XgetNextIOBufferID() << "\n";
+        }
+        for (auto& e : Module::events)
+            out << e << "\n";
+        for (auto& line : log.lines())
+            out << line << "\n";
+        for (auto* m : design.modules())
+        {
+            out << m->XgetName() << " hop " << m->XgetModuleHopCount() << " largest " << m->XgetLargestInputHopCount()
+                << " known " << m->XareInputsKnown() << " compiled " << m->XisCompiled() << " ready "
+                << m->XisReadyForAssignment() << " released " << m->XareBuffersReleased() << "\n";
+            for (int side = 0; side < 2; ++side)
+                for (int i = 0; i < (side == 0 ? m->XgetNumberOfInputs() : m->XgetNumberOfOutputs()); ++i)
+                {
+                    auto* p = side == 0 ? Schematic::in (*m, i) : Schematic::out (*m, i);
+                    if (p == nullptr)
+                        continue;
+                    out << "  " << (side == 0 ? "in " : "out ") << i << " hop " << p->XgetHopCount() << " buffer "
+                        << p->XgetIOBuffer() << " released " << p->XisIOBufferReleased() << " destinations "
+                        << p->XareDestinationsCompiled();
+                    if (side == 1)
+                    {
+                        out << " holding " << p->XgetHoldingReaders();
+                        for (auto* link : p->XgetCompilableOutputLinks())
+                            out << " [" << link->XgetLinkIOBuffer() << " " << link->XisReleased() << "]";
+                    }
+                    out << "\n";
+                }
+        }
+        return out.str();
+    }
+
+    // Whether the whole-schematic compile took its own passes (the first line).
+    bool modelled (const std::string& result) { return result.rfind ("modelled 1", 0) == 0; }
+    std::string withoutFirstLine (const std::string& result) { return result.substr (result.find ('\n') + 1); }
+
+    struct Edit
+    {
+        const char* name;
+        // Applied to a design; false when the design has no place for it.
+        std::function<bool (Design&)> apply;
+        // Whether the whole-schematic passes still model the design after it.
+        bool modelledAfter;
+        std::string moveToLastHop;
+    };
+
+    const Edit edits[] = {
+        { "link added",
+          [] (Design& d)
+          {
+              Module* to = nullptr;
+              int input = 0;
+              const auto list = d.modules();
+              for (int k = 0; k < (int) list.size(); ++k)
+                  if (list[(size_t) k]->XgetNumberOfOutputs() > 0 && d.freeInputDownstreamOf (k, to, input))
+                  {
+                      Schematic::link (*list[(size_t) k], 0, *to, input);
+                      return true;
+                  }
+              return false;
+          },
+          true, {} },
+        { "link removed",
+          [] (Design& d)
+          {
+              for (auto* m : d.modules())
+                  for (int o = 0; o < m->XgetNumberOfOutputs(); ++o)
+                      if (! m->XgetOutputPoint (o)->XgetOutputLinks().isEmpty())
+                      {
+                          m->XgetOutputPoint (o)->XreleaseLink (m->XgetOutputPoint (o)->XgetOutputLinks().getFirst());
+                          return true;
+                      }
+              return false;
+          },
+          true, {} },
+        { "output point deleted",
+          [] (Design& d)
+          {
+              for (auto* m : d.modules())
+                  if (m->XgetNumberOfOutputs() > 1)
+                  {
+                      m->removePoint (false, 0);
+                      return true;
+                  }
+              return false;
+          },
+          true, {} },
+        { "last input point deleted",
+          [] (Design& d)
+          {
+              for (auto* m : d.modules())
+                  if (m->XgetNumberOfInputs() > 0 && m->XgetInputPoint (m->XgetNumberOfInputs() - 1)->XisConnected())
+                  {
+                      m->removePoint (true, m->XgetNumberOfInputs() - 1);
+                      return true;
+                  }
+              return false;
+          },
+          true, {} },
+        { "module added",
+          [] (Design& d)
+          {
+              const auto list = d.modules();
+              auto& m = d.add ("aa", "al");
+              int linked = 0;
+              for (auto* from : list)
+                  if (from->XgetNumberOfOutputs() > 0 && linked < 2)
+                      Schematic::link (*from, from->XgetNumberOfOutputs() - 1, m, linked++);
+              return true;
+          },
+          true, {} },
+        { "module removed",
+          [] (Design& d)
+          {
+              const auto list = d.modules();
+              if (list.size() < 3)
+                  return false;
+              d.remove (list[list.size() / 2]);
+              return true;
+          },
+          true, {} },
+        { "compiled again", [] (Design&) { return true; }, true, {} },
+        { "a loop",
+          [] (Design& d)
+          {
+              // The first module with an input and an output reads its own output.
+              for (auto* m : d.modules())
+                  if (m->XgetNumberOfInputs() > 0 && m->XgetNumberOfOutputs() > 0)
+                  {
+                      if (m->XgetInputPoint (0)->XisConnected())
+                          m->XgetInputPoint (0)->XreleaseLink (m->XgetInputPoint (0)->XgetInputLink());
+                      Schematic::link (*m, 0, *m, 0);
+                      return true;
+                  }
+              return false;
+          },
+          true, {} },
+        { "a module placed after its readers",
+          [] (Design& d)
+          {
+              for (auto* m : d.modules())
+                  for (int o = 0; o < m->XgetNumberOfOutputs(); ++o)
+                      if (! m->XgetOutputPoint (o)->XgetOutputLinks().isEmpty())
+                      {
+                          m->XsetName ("Late");
+                          return true;
+                      }
+              return false;
+          },
+          false, "Late" },
+        { "a module with numbering of its own",
+          [] (Design& d)
+          {
+              d.modules().back()->counted = true;
+              return true;
+          },
+          false, {} },
+        { "a plain point",
+          [] (Design& d)
+          {
+              d.add ("p", "a");
+              return true;
+          },
+          false, {} },
+    };
+}
+
+TEST (XCompilableSchematic, RandomDesignsCompileAsModuleByModuleThroughATableOfEdits)
+{
+    int compared = 0, modelledRuns = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed)
+    {
+        SCOPED_TRACE ("seed " + std::to_string (seed));
+        Design perModule (seed), whole (seed);
+        const auto first = compile (perModule, true), second = compile (whole, false);
+        ASSERT_FALSE (modelled (first));
+        ASSERT_TRUE (modelled (second));
+        ASSERT_EQ (withoutFirstLine (first), withoutFirstLine (second));
+        for (const auto& edit : edits)
+        {
+            SCOPED_TRACE (edit.name);
+            const bool applied = edit.apply (perModule);
+            ASSERT_EQ (edit.apply (whole), applied);
+            if (! applied)
+                continue;
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                const auto a = compile (perModule, true, edit.moveToLastHop);
+                const auto b = compile (whole, false, edit.moveToLastHop);
+                ASSERT_EQ (withoutFirstLine (a), withoutFirstLine (b)) << "pass " << pass;
+                if (edit.modelledAfter)
+                    EXPECT_TRUE (modelled (b)) << "pass " << pass;
+                modelledRuns += modelled (b) ? 1 : 0;
+                ++compared;
+            }
+            // The later edits start from a design the fast path models again.
+            if (! edit.modelledAfter)
+                break;
+        }
+    }
+    EXPECT_GT (modelledRuns, compared / 2);
+}
+
+// A small fixture of the order the allocators see: a module takes the
+// buffers of its outputs first, then hands back those of its sources whose
+// last reader it is, in the order of its inputs (so not in the order the
+// sources took them), and its own go back when its reader is placed.
+TEST (XCompilableSchematic, BuffersGoBackInInputOrderAfterTheLastReaderTookItsOwn)
+{
+    Design design (0, true);
+    auto& a = design.add ("", "aa");
+    auto& b = design.add ("a", "a");
+    auto& c = design.add ("aa", "a");
+    auto& d = design.add ("a", "");
+    a.signalSource = true;
+    Schematic::link (a, 0, b, 0);
+    Schematic::link (b, 0, c, 0);
+    Schematic::link (a, 0, c, 1);
+    Schematic::link (c, 0, d, 0);
+    const auto result = compile (design, false);
+    ASSERT_TRUE (modelled (result));
+    EXPECT_NE (result.find ("take M1 audio 1002\n"
+                            "empty-out M1 audio 1001\n"
+                            "take M2 audio 1003\n"
+                            "take M3 audio 1004\n"
+                            "give M2 audio 1003\n"
+                            "give M1 audio 1002\n"
+                            "give M3 audio 1004\n"),
+               std::string::npos)
+        << result;
+    EXPECT_EQ (withoutFirstLine (result), withoutFirstLine (compile (design, true)));
+}
