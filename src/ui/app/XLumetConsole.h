@@ -169,6 +169,9 @@ public:
     void XpanelActivatedHandler (juce::Component* component) override;
     void XpresetSelectedHandler (juce::uint16 presetId) override;
     void XnetworkViewNewProjectHandler (const juce::Array<juce::uint64>& deviceIds) override;
+    // The network view's "New Project" and "Open Project...": XcreateNewProject
+    // or XopenProject, as the start-up choices do.
+    void XnetworkViewProjectRequest (bool open) override;
 
 private:
     // Start-up (XLumetConsoleStartup.cpp).

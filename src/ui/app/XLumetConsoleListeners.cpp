@@ -97,6 +97,14 @@ void XLumetConsole::XnetworkViewNewProjectHandler (const juce::Array<juce::uint6
         XshowWarningOkCancelBox (output);
 }
 
+void XLumetConsole::XnetworkViewProjectRequest (bool open)
+{
+    if (open)
+        XopenProject();
+    else
+        XcreateNewProject();
+}
+
 void XLumetConsole::XtopLevelPanelResized (juce::Component* panel)
 {
     XSidePanel* side = nullptr;

@@ -148,6 +148,13 @@ void XNetworkViewPanel::XnotifyNewProject (const juce::Array<juce::uint64>& devi
             listeners.getUnchecked (i)->XnetworkViewNewProjectHandler (deviceIds);
 }
 
+void XNetworkViewPanel::XnotifyProjectRequest (bool open)
+{
+    for (int i = listeners.size(); --i >= 0;)
+        if (i < listeners.size())
+            listeners.getUnchecked (i)->XnetworkViewProjectRequest (open);
+}
+
 // --- the popup menu --------------------------------------------------------------------------------
 
 juce::Array<juce::uint64> XNetworkViewPanel::XgetSelectedDeviceIds() const
@@ -165,6 +172,8 @@ namespace
 {
     constexpr int syncClockText = 764;
     constexpr int remoteSearchText = 929;
+    constexpr int newProjectText = 8;
+    constexpr int openProjectText = 9;
     constexpr int syncClockQuestion = 42;
     constexpr int remoteSearchDialogId = 1;
 }
@@ -174,6 +183,9 @@ void XNetworkViewPanel::XfillPopupMenu (juce::PopupMenu& menu) const
     menu.addItem (XNEW_PROJECT_ACTION, XgetUIText (XNEW_PROJECT_TEXT), ! XgetSelectedDeviceIds().isEmpty());
     menu.addItem (XPOPUP_SYNC_CLOCK, XgetUIText (syncClockText));
     menu.addItem (XPOPUP_REMOTE_SEARCH, XgetUIText (remoteSearchText));
+    menu.addSeparator();
+    menu.addItem (XPOPUP_NEW_PROJECT, XgetUIText (newProjectText));
+    menu.addItem (XPOPUP_OPEN_PROJECT, XgetUIText (openProjectText));
 }
 
 void XNetworkViewPanel::XperformPopupAction (int actionId)
@@ -233,6 +245,8 @@ void XNetworkViewPanel::XrunPopupCommand (int itemId)
         XsyncClockToAllDevices();
     else if (itemId == XPOPUP_REMOTE_SEARCH)
         XsearchRemoteDevice();
+    else if (itemId == XPOPUP_NEW_PROJECT || itemId == XPOPUP_OPEN_PROJECT)
+        XnotifyProjectRequest (itemId == XPOPUP_OPEN_PROJECT);
 }
 
 void XNetworkViewPanel::XsyncClockToAllDevices()

@@ -105,8 +105,13 @@ public:
     enum XPopupItem
     {
         XPOPUP_SYNC_CLOCK = 2,      // UI 764 "Sync Clock to All Devices"
-        XPOPUP_REMOTE_SEARCH = 3    // UI 929 "Search for Remote Device"
+        XPOPUP_REMOTE_SEARCH = 3,   // UI 929 "Search for Remote Device"
+        XPOPUP_NEW_PROJECT = 4,     // UI 8 "New Project": an empty project
+        XPOPUP_OPEN_PROJECT = 5     // UI 9 "Open Project...": a project file
     };
+    // The two project items go to every listener, newest first, as
+    // XnetworkViewProjectRequest (open).
+    void XnotifyProjectRequest (bool open);
     // A chosen item's command; anything else does nothing.
     void XrunPopupCommand (int itemId);
     // Asks once for all devices (device message 42), then each tile, in list

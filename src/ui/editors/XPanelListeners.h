@@ -10,6 +10,10 @@ public:
     virtual ~XNetworkViewPanelListener() = default;
     // A new project from the devices chosen in the network view (64-bit device ids).
     virtual void XnetworkViewNewProjectHandler (const juce::Array<juce::uint64>& deviceIds) = 0;
+    // An empty new project (open false) or a project file to open (open true),
+    // asked for from the network view: the way to a project once the start-up
+    // menu is switched off.
+    virtual void XnetworkViewProjectRequest (bool open) { juce::ignoreUnused (open); }
 };
 
 // A title-bar panel's listener: its save and close buttons, its activation

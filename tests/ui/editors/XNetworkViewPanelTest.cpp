@@ -595,17 +595,58 @@ TEST_F (NetworkViewPanel, the_new_project_item_is_enabled_by_a_selection_and_sen
 
 // --- the popup --------------------------------------------------------------------------------------
 
-TEST_F (NetworkViewPanel, the_popup_offers_the_clock_sync_and_the_remote_device_search)
+TEST_F (NetworkViewPanel, the_popup_offers_the_clock_sync_the_remote_device_search_and_a_way_to_a_project)
 {
     std::vector<std::pair<int, juce::String>> items;
     juce::PopupMenu menu;
     panel->XfillPopupMenu (menu);
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        items.emplace_back (it.getItem().itemID, it.getItem().text);
+        items.emplace_back (it.getItem().itemID, it.getItem().isSeparator ? juce::String ("-") : it.getItem().text);
     EXPECT_EQ (items, (std::vector<std::pair<int, juce::String>> {
                           { XNetworkViewPanel::XNEW_PROJECT_ACTION, "Create New Project from Selected Device(s)" },
                           { XNetworkViewPanel::XPOPUP_SYNC_CLOCK, "Sync Clock to All Devices" },
-                          { XNetworkViewPanel::XPOPUP_REMOTE_SEARCH, "Search for Remote Device" } }));
+                          { XNetworkViewPanel::XPOPUP_REMOTE_SEARCH, "Search for Remote Device" },
+                          { 0, "-" },
+                          { XNetworkViewPanel::XPOPUP_NEW_PROJECT, "New Project" },
+                          { XNetworkViewPanel::XPOPUP_OPEN_PROJECT, "Open Project..." } }));
+    // With nothing selected (the start-up menu switched off, no project yet) the two are still offered.
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().itemID == XNetworkViewPanel::XPOPUP_NEW_PROJECT || it.getItem().itemID == XNetworkViewPanel::XPOPUP_OPEN_PROJECT)
+            EXPECT_TRUE (it.getItem().isEnabled) << it.getItem().text;
+}
+
+TEST_F (NetworkViewPanel, the_project_items_ask_every_listener_newest_first_for_an_empty_project_or_a_file)
+{
+    struct ProjectRequests : XNetworkViewPanelListener
+    {
+        ProjectRequests (std::vector<std::string>& journal, std::string tag) : lines (journal), name (std::move (tag)) {}
+        void XnetworkViewNewProjectHandler (const juce::Array<juce::uint64>&) override { lines.push_back (name + " from devices"); }
+        void XnetworkViewProjectRequest (bool open) override { lines.push_back (name + (open ? " open" : " new")); }
+        std::vector<std::string>& lines;
+        std::string name;
+    };
+    ProjectRequests older (lines, "older"), newer (lines, "newer");
+    panel->XaddListener (&older);
+    panel->XaddListener (&newer);
+    const struct
+    {
+        int item;
+        std::vector<std::string> heard;
+    } rows[] = {
+        { XNetworkViewPanel::XPOPUP_NEW_PROJECT, { "newer new", "older new" } },
+        { XNetworkViewPanel::XPOPUP_OPEN_PROJECT, { "newer open", "older open" } },
+        { 0, {} },
+        { 99, {} },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.item);
+        lines.clear();
+        panel->XperformPopupAction (row.item);
+        EXPECT_EQ (lines, row.heard);
+    }
+    panel->XremoveListener (&newer);
+    panel->XremoveListener (&older);
 }
 
 TEST_F (NetworkViewPanel, the_clock_sync_asks_once_then_each_tile_updates_its_device_clock_in_order)
