@@ -269,6 +269,39 @@ TEST_F (XDeviceResourcesTest, older_family_rows_and_their_figures)
     EXPECT_NE (xmllintSays ("BernowHalvorinDeviceComponentConf_xml").find ("attributes construct error"), std::string::npos);
 }
 
+// A device tile and its schematic name every point by the definition's point
+// names: an older-family processor whose row names only its first input and
+// first output showed a column of blank points and a lone "In 1".
+TEST_F (XDeviceResourcesTest, older_family_processors_name_every_point_once_per_side_and_kind)
+{
+    int processors = 0;
+    for (int id : manager->XgetLibrary (Member::halvorinDevice).XgetDefinitionIDList())
+    {
+        auto* d = get<XHalvorinDeviceDefinition> (Member::halvorinDevice, id);
+        ASSERT_NE (d, nullptr) << id;
+        if (! d->XhasIOGroup (0))
+            continue;
+        ++processors;
+        for (int type = 0; type < 21; ++type)
+            for (int direction = 0; direction < 3; ++direction)
+            {
+                std::set<juce::String> names;
+                const int count = d->XgetIOCount (0, type, direction);
+                for (int k = 0; k < count; ++k)
+                {
+                    const auto name = d->XgetIOName (0, type, direction, k);
+                    EXPECT_TRUE (name.isNotEmpty()) << id << " type " << type << " direction " << direction << " point " << k;
+                    EXPECT_TRUE (names.insert (name).second) << id << " repeats " << name;
+                }
+            }
+    }
+    EXPECT_EQ (processors, 163);
+    auto* first = get<XHalvorinDeviceDefinition> (Member::halvorinDevice, 200000);
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->XgetIOName (0, 4, 0, 1), "In 2");
+    EXPECT_EQ (first->XgetIOName (0, 2, 1, 15), "Dante 16");
+}
+
 namespace
 {
     // The makers' rows as given: maker, first id (the ids run on from it but
