@@ -176,7 +176,7 @@ juce::Rectangle<int> XDVDanteDetailGUIComponent::xrowBand() const
     return { 0, xfirstPointOffset - XBAND_MARGIN, getWidth(), XgetBandSize (xnumInputs) };
 }
 
-bool XDVDanteDetailGUIComponent::hitTest (int x, int y)
+bool XDVDanteDetailGUIComponent::xhitTestView (int x, int y)
 {
     return xcolumnBand().contains (x, y) || xrowBand().contains (x, y);
 }

@@ -99,7 +99,7 @@ public:
     // The band sizes the editor gives: 13 per channel plus 23, at least 50 below 27.
     static int XgetBandSize (int channels);
 
-    bool hitTest (int x, int y) override;
+    bool xhitTestView (int x, int y) override;
     void paint (juce::Graphics& g) override;
 
 private:

@@ -194,12 +194,12 @@ XGUICTLIO::XGUICTLIO (XIO* model) : XGUIIO (model, XModelChanges::XFOLLOWED)
 
 #define XGUI_CTL_POINT(ClassName, in, out, both)                                                \
     ClassName::ClassName (XIO* model) : XGUICTLIO (model) {}                                    \
-    void ClassName::paint (juce::Graphics& g)                                                   \
+    void ClassName::XpaintPoint (juce::Graphics& g)                                             \
     {                                                                                           \
         if (XgetIOModel() == nullptr)                                                           \
             g.fillAll (juce::Colour (XGUIDSPIO::XNO_MODEL_COLOUR));                             \
         else if (! XfillPointRuleShape (g, *this, XGUIDSPIO::XLOCAL_COLOUR, in, out, both))                 \
-            XGUIIO::paint (g);                                                                  \
+            XGUIIO::XpaintPoint (g);                                                            \
     }
 
 XGUI_CTL_POINT (XGUICTLLogicIO, 4, 5, 6)

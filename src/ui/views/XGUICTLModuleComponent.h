@@ -74,7 +74,7 @@ public:
     {                                                      \
     public:                                                \
         explicit ClassName (XIO* model);                   \
-        void paint (juce::Graphics& g) override;           \
+        void XpaintPoint (juce::Graphics& g) override;     \
     };
 
 XGUI_CTL_POINT_VIEW (XGUICTLLogicIO)

@@ -105,9 +105,10 @@ XGUIIO* XGUIConnectivityComponent::xmakePointView (XIO* point)
         delete object;
         return nullptr;
     }
+    // Held, not a child: painted here and attached when the framework looks for it.
+    view->XsetHolder (this);
     view->XsetPointStyle (xpointStyle);
     view->XaddIOListener (this);
-    addAndMakeVisible (view);
     xpointsUnplaced = true;
     return view;
 }
@@ -146,7 +147,8 @@ void XGUIConnectivityComponent::xretirePointView (XGUIIO* view)
     view->XdisconnectLinks();
     view->XremoveIOListener (this);
     xforEachListener ([view] (XGUIComponentListener& l) { l.XguiIORemovedHandler (view); });
-    removeChildComponent (view);
+    view->XdetachFromHolder();
+    repaint (view->XgetPointBounds());
     delete view;
 }
 
@@ -275,11 +277,9 @@ void XGUIConnectivityComponent::XobtainDataFromModel()
 
 void XGUIConnectivityComponent::XrefreshFromModel()
 {
-    // Points already shown here are left alone (adding one again does nothing).
-    xforEachPointView ([this] (XGUIIO& point) {
-        if (point.getParentComponent() != this || ! point.isVisible())
-            addAndMakeVisible (point);
-    });
+    // Points hidden by a move that was not ended are shown again.
+    if (xpointsHidden)
+        xsetPointsHidden (false);
     XGUINamedComponent::XrefreshFromModel();
     if (xpointsUnplaced)
         xlayoutPoints();
@@ -290,7 +290,7 @@ void XGUIConnectivityComponent::XremoveFromCanvas()
     xforEachPointView ([this] (XGUIIO& point) {
         point.XremoveFromCanvas();
         xforEachListener ([&point] (XGUIComponentListener& l) { l.XguiIORemovedHandler (&point); });
-        removeChildComponent (&point);
+        point.XdetachFromHolder();
     });
     XGUINamedComponent::XremoveFromCanvas();
 }
@@ -360,13 +360,48 @@ bool XGUIConnectivityComponent::XselectIfInRectangle (const juce::Rectangle<int>
 void XGUIConnectivityComponent::XbeginMove()
 {
     XGUINamedComponent::XbeginMove();
-    xforEachPointView ([] (XGUIIO& point) { point.setVisible (false); });
+    xsetPointsHidden (true);
 }
 
 void XGUIConnectivityComponent::XendMove()
 {
     XGUINamedComponent::XendMove();
-    xforEachPointView ([] (XGUIIO& point) { point.setVisible (true); });
+    xsetPointsHidden (false);
+}
+
+void XGUIConnectivityComponent::xsetPointsHidden (bool hidden)
+{
+    xpointsHidden = hidden;
+    // Each point's area, as a child shown or hidden repaints it; an attached
+    // point is hidden and shown itself, so that the pointer finds none.
+    xforEachPointView ([this, hidden] (XGUIIO& point) {
+        if (point.XisAttached())
+            point.setVisible (! hidden);
+        else
+            repaint (point.XgetPointBounds());
+    });
+}
+
+XGUIIO* XGUIConnectivityComponent::XgetPointViewAt (int x, int y) const
+{
+    for (auto* side : { &xoutputPoints, &xinputPoints })
+        for (int i = juce::jmin (XMAX_POINTS, side->size()); --i >= 0;)
+            if (auto* point = side->getUnchecked (i); point != nullptr && point->XgetPointBounds().contains (x, y))
+                return point;
+    return nullptr;
+}
+
+bool XGUIConnectivityComponent::hitTest (int x, int y)
+{
+    if (! xpointsHidden)
+        if (auto* point = XgetPointViewAt (x, y))
+            point->XattachToHolder();
+    return xhitTestView (x, y);
+}
+
+bool XGUIConnectivityComponent::xhitTestView (int x, int y)
+{
+    return XGUINamedComponent::hitTest (x, y);
 }
 
 XComponent* XGUIConnectivityComponent::XstoreGeometryToModel()

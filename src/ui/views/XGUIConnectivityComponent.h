@@ -56,19 +56,19 @@ public:
     // made through the object factory, the minimum size from the counts, then
     // the resizable initialisation; label colour white.
     void XobjectInitialize() override;
-    // Every point view a child of this component, then the resizable refresh;
+    // Points hidden by a move shown again, then the resizable refresh;
     // points made since the last layout are laid out when the new bounds did
     // not do it.
     void XrefreshFromModel() override;
-    // Every point view off the canvas (reported removed) and off this
-    // component, then the thumbs.
+    // Every point view off the canvas (reported removed) and detached from
+    // this component, then the thumbs.
     void XremoveFromCanvas() override;
     void XrefreshDisplay() override;
     void XsetDisplayMode (int mode, bool editable) override;
     // A change reports every point view as multiple-selected or deselected.
     void XsetSelected (bool selected) override;
     bool XselectIfInRectangle (const juce::Rectangle<int>& leftTopRightBottom, bool containedOnly) override;
-    // Point views hidden while moving.
+    // Point views hidden while moving: neither painted nor attached.
     void XbeginMove() override;
     void XendMove() override;
     XComponent* XstoreGeometryToModel() override;
@@ -147,9 +147,23 @@ public:
     void XguiIODanteConnectionHandler (XGUIComponent* pointView, int x, int y) override;
     void XguiIODanteLocateHandler (XGUIComponent* pointView, int x, int y, XGUIComponent*& found) override;
 
+    // Whether the point views are hidden (a move under way).
+    bool XarePointsHidden() const { return xpointsHidden; }
+    // The point view whose box holds the local position: the last output,
+    // then the last input, as the points lie one over the other; null when
+    // none does.
+    XGUIIO* XgetPointViewAt (int x, int y) const;
+
     // --- juce::Component -----------------------------------------------------------------------
     void paint (juce::Graphics& g) override;
+    // The point views, over the children, inputs then outputs, each as the
+    // framework paints a child: clipped to its box, from its corner.
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
+    // The point view at the position is attached first (XGUIIO::XattachToHolder),
+    // so that the framework, looking among the children next, finds it;
+    // then the view's own test (xhitTestView) answers.
+    bool hitTest (int x, int y) final;
 
 protected:
     // The view of a model point through the object factory (none for view
@@ -157,6 +171,9 @@ protected:
     // sized and placed by the next layout.
     XGUIIO* xmakePointView (XIO* point);
     void xretirePointView (XGUIIO* view);
+    // The view's own hit test, without its points: the framework's by default.
+    virtual bool xhitTestView (int x, int y);
+    void xsetPointsHidden (bool hidden);
     void xupdateMinimumSize();
     void xlayoutPoints();
     // The size of the first point view (first input, else first output); 10 x 15 without one.
@@ -194,4 +211,5 @@ protected:
     // A point view made since the last layout: it has neither its size nor
     // its place yet, and the next refresh lays the points out.
     bool xpointsUnplaced = false;
+    bool xpointsHidden = false;
 };

@@ -86,6 +86,25 @@ void XGUIConnectivityComponent::xlayoutPoints()
     place (xoutputPoints, xoutputLayout, false);
 }
 
+void XGUIConnectivityComponent::paintOverChildren (juce::Graphics& g)
+{
+    XGUINamedComponent::paintOverChildren (g);
+    if (xpointsHidden)
+        return;
+    const auto clip = g.getClipBounds();
+    xforEachPointView ([&g, clip] (XGUIIO& point) {
+        const auto bounds = point.XgetPointBounds();
+        if (! bounds.intersects (clip))
+            return;
+        // The picture reads the component's size.
+        point.XapplyPointBounds();
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (bounds);
+        g.setOrigin (bounds.getPosition());
+        point.XpaintPoint (g);
+    });
+}
+
 void XGUIConnectivityComponent::paint (juce::Graphics& g)
 {
     XGUINamedComponent::paint (g);

@@ -43,7 +43,7 @@ XGUIDSPIO::XGUIDSPIO (XIO* model) : XGUIIO (model, XModelChanges::XFOLLOWED)
 
 #define XGUI_DSP_LOCAL_POINT(ClassName, in, out, both)                                          \
     ClassName::ClassName (XIO* model) : XGUIDSPIO (model) {}                                    \
-    void ClassName::paint (juce::Graphics& g)                                                   \
+    void ClassName::XpaintPoint (juce::Graphics& g)                                             \
     {                                                                                           \
         if (XgetIOModel() == nullptr)                                                           \
             g.fillAll (juce::Colour (XNO_MODEL_COLOUR));                                        \
@@ -66,7 +66,7 @@ XGUIDSPPhysicalIO::XGUIDSPPhysicalIO (XIO* model, const char* letters, const cha
     setTooltip (tooltip);
 }
 
-void XGUIDSPPhysicalIO::paint (juce::Graphics& g)
+void XGUIDSPPhysicalIO::XpaintPoint (juce::Graphics& g)
 {
     auto* model = XgetIOModel();
     if (model == nullptr)

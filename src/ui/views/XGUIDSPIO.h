@@ -30,7 +30,7 @@ public:
     {                                                      \
     public:                                                \
         explicit ClassName (XIO* model);                   \
-        void paint (juce::Graphics& g) override;           \
+        void XpaintPoint (juce::Graphics& g) override;     \
     };
 
 XGUI_DSP_LOCAL_POINT_VIEW (XGUIDSPLocalAudioIO)
@@ -48,7 +48,7 @@ public:
 
     XGUIDSPPhysicalIO (XIO* model, const char* letters, const char* tooltip);
 
-    void paint (juce::Graphics& g) override;
+    void XpaintPoint (juce::Graphics& g) override;
     // Only while the model point has no link, of the same type, input to
     // output or in-out and output to input or in-out.
     bool XcanConnectTo (int pointType, int behaviour, int number) override;

@@ -33,6 +33,15 @@ namespace
     {
         XUtility::XwriteLogString (2, text);
     }
+
+    // The held points that are children of their holders now (message
+    // thread only): the one under the pointer, and the few attached before
+    // it that were still in use when the next one was attached.
+    XGUIIO::XPointList& attachedPoints()
+    {
+        static XGUIIO::XPointList points;
+        return points;
+    }
 }
 
 XGUIIO::XGUIIO (XIO* model) : XGUIIO (model, XModelChanges::XNOT_FOLLOWED)
@@ -48,6 +57,8 @@ XGUIIO::XGUIIO (XIO* model, XModelChanges changes) : XGUIComponent (model, chang
 XGUIIO::~XGUIIO()
 {
     xforgetInDrag (this);
+    if (xholder != nullptr)
+        attachedPoints().removeFirstMatchingValue (this);
     if (XhasLinks())
         XdisconnectLinks();
     if (auto* model = XgetIOModel())
@@ -210,7 +221,7 @@ void XGUIIO::XremoveFromCanvas()
 
 void XGUIIO::XrefreshDisplay()
 {
-    repaint();
+    xrepaintPoint();
 }
 
 XComponent* XGUIIO::XgetParentComponent()
@@ -248,7 +259,7 @@ void XGUIIO::XsetSelected (bool selected)
     // over a large page selects and deselects tens of thousands of plain
     // points, each repaint one more rectangle for the canvas to merge.
     if (typeid (*this) != typeid (XGUIIO))
-        repaint();
+        xrepaintPoint();
 }
 
 bool XGUIIO::XselectIfInRectangle (const juce::Rectangle<int>& r, bool containedOnly)
@@ -362,14 +373,18 @@ bool XGUIIO::XaddInputLink (XGUILink* link)
 void XGUIIO::xrepaintWhenReachable()
 {
     // What Component::repaint does, up the chain: a hidden component stops
-    // it, a cached image or a window takes it.
-    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+    // it, a cached image or a window takes it. A held point that is no
+    // child repaints through its holder.
+    const juce::Component* first = this;
+    if (xholder != nullptr && ! XisAttached())
+        first = xholder;
+    for (const juce::Component* c = first; c != nullptr; c = c->getParentComponent())
     {
         if (! c->isVisible())
             return;
         if (c->getCachedComponentImage() != nullptr || c->isOnDesktop())
         {
-            repaint();
+            xrepaintPoint();
             return;
         }
     }
@@ -544,25 +559,28 @@ void XGUIIO::xlinkDeleted (XLink* link, bool inOut)
 
 void XGUIIO::XsetPointPosition (int x, int y)
 {
+    const auto before = XgetPointBounds();
     xpointX = x;
     xpointY = y;
-    setBounds (xpointX, xpointY, xpointWidth, xpointHeight);
+    xplace (before);
 }
 
 void XGUIIO::XsetPointSize (int width, int height)
 {
+    const auto before = XgetPointBounds();
     xpointWidth = width;
     xpointHeight = height;
-    setBounds (xpointX, xpointY, xpointWidth, xpointHeight);
+    xplace (before);
 }
 
 void XGUIIO::XsetPointBounds (int x, int y, int width, int height)
 {
+    const auto before = XgetPointBounds();
     xpointX = x;
     xpointY = y;
     xpointWidth = width;
     xpointHeight = height;
-    setBounds (xpointX, xpointY, xpointWidth, xpointHeight);
+    xplace (before);
 }
 
 void XGUIIO::XsetPointStyle (int style)
@@ -660,7 +678,92 @@ bool XGUIIO::hitTest (int x, int y)
     return x >= 0 && x < getWidth() && y >= 0 && y < getHeight();
 }
 
+void XGUIIO::xplace (juce::Rectangle<int> before)
+{
+    if (xholder == nullptr || XisAttached())
+    {
+        XapplyPointBounds();
+        return;
+    }
+    // Where the point was and where it is now, as the framework repaints a
+    // child it moves while it is showing.
+    if (before != XgetPointBounds() && xholder->isShowing())
+    {
+        xholder->repaint (before);
+        xholder->repaint (XgetPointBounds());
+    }
+}
+
+void XGUIIO::XapplyPointBounds()
+{
+    const auto bounds = XgetPointBounds();
+    if (getBounds() != bounds)
+        setBounds (bounds);
+}
+
+bool XGUIIO::XisAttached() const
+{
+    return xholder != nullptr && getParentComponent() == static_cast<const juce::Component*> (xholder);
+}
+
+bool XGUIIO::xinUse()
+{
+    return xdropHighlight || isMouseOverOrDragging (true);
+}
+
+void XGUIIO::XattachToHolder()
+{
+    if (xholder == nullptr)
+        return;
+    auto& attached = attachedPoints();
+    // While points are dragged nothing is let go: the dragged point and the
+    // targets the drag passed over are the framework's.
+    if (! XisIODragActive())
+        for (int i = attached.size(); --i >= 0;)
+            if (i < attached.size())
+                if (auto* other = attached.getUnchecked (i); other != this && ! other->xinUse())
+                    other->XdetachFromHolder();
+    if (XisAttached())
+        return;
+    XapplyPointBounds();
+    xholder->addAndMakeVisible (this);
+    attached.addIfNotAlreadyThere (this);
+}
+
+const XGUIIO::XPointList& XGUIIO::XgetAttachedPoints()
+{
+    return attachedPoints();
+}
+
+void XGUIIO::XdetachFromHolder()
+{
+    if (xholder == nullptr)
+        return;
+    attachedPoints().removeFirstMatchingValue (this);
+    if (! XisAttached())
+        return;
+    xholder->removeChildComponent (this);
+    setVisible (false);
+}
+
+void XGUIIO::xrepaintPoint()
+{
+    if (xholder != nullptr && ! XisAttached())
+        xholder->repaint (XgetPointBounds());
+    else
+        repaint();
+}
+
 void XGUIIO::paint (juce::Graphics& g)
+{
+    if (XisAttached())
+        return;
+    // Painted on its own, a held point takes its bounds first: the picture reads them.
+    XapplyPointBounds();
+    XpaintPoint (g);
+}
+
+void XGUIIO::XpaintPoint (juce::Graphics& g)
 {
     g.setColour (juce::Colour (XPOINT_COLOUR));
     g.fillRect (getLocalBounds());

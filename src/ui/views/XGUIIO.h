@@ -21,6 +21,16 @@ class XGUILink;
 //
 // A point that is not editable (XsetDisplayMode) is never a drop target.
 //
+// A point made by a connectable view is held by it (XsetHolder): the view
+// paints its points itself, over its children, in the order of its sides,
+// and makes a point a child component of its own only when the framework
+// looks for a component at the point's place (the pointer over it, a drag
+// from it, a drop on it, a tooltip); such a point goes back to being only
+// painted when another point is attached and it is no longer in use. A page
+// holds points by the thousand: as children each was one more component to
+// add, place, make visible and take away. While a held point is not a
+// child, its component bounds are not kept: XgetPointBounds always is.
+//
 // The plain point (this class itself) does not follow its model's change
 // messages: it always paints the same red rectangle and reads its behaviour
 // from the model when asked, so a change message would have nothing to
@@ -140,6 +150,7 @@ public:
     void XsetPointBounds (int x, int y, int width, int height);
     // 1: 12 x 20; 2: 20 x 12; other styles keep the size.
     void XsetPointStyle (int style);
+    juce::Rectangle<int> XgetPointBounds() const { return { xpointX, xpointY, xpointWidth, xpointHeight }; }
     int XgetPointX() const { return xpointX; }
     int XgetPointY() const { return xpointY; }
     int XgetPointWidth() const { return xpointWidth; }
@@ -164,6 +175,24 @@ public:
     int XgetSelectionOffset() const { return xselectionOffset; }
     void XsetSelectionOffset (int offset) { xselectionOffset = offset; }
 
+    // --- held by a connectable view ---------------------------------------------------------------
+    // Set once, by the view that made the point, before the point is placed.
+    void XsetHolder (XGUIConnectivityComponent* holder) { xholder = holder; }
+    XGUIConnectivityComponent* XgetHolder() const { return xholder; }
+    // Whether the point is a child component of its holder now.
+    bool XisAttached() const;
+    // Makes the point a shown child of its holder at its place (and first
+    // lets go of the other attached points no longer in use); nothing
+    // without a holder.
+    void XattachToHolder();
+    // Back to being painted by the holder only.
+    void XdetachFromHolder();
+    // Gives the component the point's bounds, when they differ.
+    void XapplyPointBounds();
+    // The point's picture, in its own coordinates: what the point's
+    // component paints, or its holder paints for it.
+    virtual void XpaintPoint (juce::Graphics& g);
+
     // --- container ------------------------------------------------------------------------------
     void XaddIOListener (XGUIIOListener* listener);
     void XremoveIOListener (XGUIIOListener* listener);
@@ -173,6 +202,8 @@ public:
     static bool XisIODragActive();
     static const XPointList& XgetDraggedPoints();
     static const XPointList& XgetHighlightedPoints();
+    // The held points that are children of their holders now.
+    static const XPointList& XgetAttachedPoints();
 
     // --- juce::Component and drop target --------------------------------------------------------
     void mouseDown (const juce::MouseEvent& e) override;
@@ -183,7 +214,9 @@ public:
     // the pointer comes over the point, rather than held by every point of
     // a page (each a counted copy of one of the same two cursors).
     juce::MouseCursor getMouseCursor() override;
-    void paint (juce::Graphics& g) override;
+    // The picture (XpaintPoint), unless the point is attached to its
+    // holder, which paints it.
+    void paint (juce::Graphics& g) final;
     bool isInterestedInDragSource (const SourceDetails& details) override;
     void itemDragExit (const SourceDetails& details) override;
     void itemDropped (const SourceDetails& details) override;
@@ -207,6 +240,8 @@ protected:
     // The view of a model link, made through the object factory with this
     // point as its parent; null when the link names no link view.
     XGUILink* xmakeLinkView (XLink* link);
+    // Repaints the point's area: through its holder while it is no child.
+    void xrepaintPoint();
 
     int xpointWidth = 15;
     int xpointHeight = 10;
@@ -246,6 +281,13 @@ private:
     // The model the view was made over, cast once: its class is fixed and
     // the model is only ever dropped (xmodel set to null), never replaced.
     XIO* const xioModel;
+    XGUIConnectivityComponent* xholder = nullptr;
+
+    // The component takes the point's bounds, unless the point is held and
+    // no child: then its holder repaints the point's old and new boxes.
+    void xplace (juce::Rectangle<int> before);
+    // Attached and in use: under the pointer, dragged, shown as a drop target.
+    bool xinUse();
 
     // A deleted point leaves the process-wide drag lists.
     static void xforgetInDrag (XGUIIO* point);

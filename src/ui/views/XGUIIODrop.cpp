@@ -188,7 +188,7 @@ void XGUIIO::xsetDropHighlight (bool highlight)
     if (xdropHighlight == highlight)
         return;
     xdropHighlight = highlight;
-    repaint();
+    xrepaintPoint();
 }
 
 void XGUIIO::xclearHighlights()

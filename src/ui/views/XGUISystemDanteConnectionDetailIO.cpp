@@ -68,7 +68,7 @@ void XGUISystemDanteConnectionDetailIO::mouseUp (const juce::MouseEvent& e)
     xforEachIOListener ([&] (XGUIIOListener& l) { l.XguiIODanteConnectionHandler (this, at.x, at.y); });
 }
 
-void XGUISystemDanteConnectionDetailIO::paint (juce::Graphics& g)
+void XGUISystemDanteConnectionDetailIO::XpaintPoint (juce::Graphics& g)
 {
     const bool row = XgetBehaviour() == XIO::XINPUT;
     g.setColour (juce::Colour (xhighlighted ? XHOVER_COLOUR : (row ? XROW_COLOUR : XCOLUMN_COLOUR)));

@@ -27,7 +27,7 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
-    void paint (juce::Graphics& g) override;
+    void XpaintPoint (juce::Graphics& g) override;
 
 private:
     // The position on the tile holding the point.

@@ -43,7 +43,7 @@ void XGUISystemIO::xpaintOutline (juce::Graphics& g)
     g.drawRect (getLocalBounds().toFloat(), kOutlineThickness);
 }
 
-void XGUISystemIO::paint (juce::Graphics& g)
+void XGUISystemIO::XpaintPoint (juce::Graphics& g)
 {
     xpaintOutline (g);
 }
@@ -71,11 +71,11 @@ void XGUISystemIO::xpaintIcon (juce::Graphics& g, const char* imageName)
 
 #define XGUI_SYSTEM_SHAPED_POINT(ClassName, connected, in, out, both)                          \
     ClassName::ClassName (XIO* model) : XGUISystemIO (model) {}                                 \
-    void ClassName::paint (juce::Graphics& g) { xpaintShaped (g, connected, in, out, both); }
+    void ClassName::XpaintPoint (juce::Graphics& g) { xpaintShaped (g, connected, in, out, both); }
 
 #define XGUI_SYSTEM_ICON_POINT(ClassName, image)                                               \
     ClassName::ClassName (XIO* model) : XGUISystemIO (model) {}                                 \
-    void ClassName::paint (juce::Graphics& g) { xpaintIcon (g, image); }
+    void ClassName::XpaintPoint (juce::Graphics& g) { xpaintIcon (g, image); }
 
 XGUI_SYSTEM_SHAPED_POINT (XGUISystemAudioIO, XSYSTEM_COLOUR, 1, 2, 3)
 XGUI_SYSTEM_SHAPED_POINT (XGUISystemLogicIO, XSYSTEM_COLOUR, 4, 5, 6)

@@ -38,7 +38,7 @@ public:
     explicit XGUISystemIO (XIO* model);
 
     // The base outline.
-    void paint (juce::Graphics& g) override;
+    void XpaintPoint (juce::Graphics& g) override;
 
     // The colour of the point painting rule for a kind's connected colour.
     juce::Colour XgetPointColour (juce::uint32 connected) const;
@@ -56,7 +56,7 @@ protected:
     {                                                        \
     public:                                                  \
         explicit ClassName (XIO* model);                     \
-        void paint (juce::Graphics& g) override;             \
+        void XpaintPoint (juce::Graphics& g) override;      \
     };
 
 XGUI_SYSTEM_POINT_VIEW (XGUISystemAudioIO)

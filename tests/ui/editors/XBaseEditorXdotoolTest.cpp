@@ -94,10 +94,14 @@ TEST_F (XdotoolEditor, click_drag_undo_band_copy_paste_and_a_link_through_the_di
     ASSERT_NE (out, nullptr);
     ASSERT_NE (in, nullptr);
     const int linksBefore = numLinkViews();
-    const auto start = out->localPointToGlobal (out->getLocalBounds().getCentre());
-    xdo ("mousemove " + centre (*out) + " mousedown 1 mousemove " + juce::String (start.x + 5) + " " + juce::String (start.y + 5)
-         + " sleep 0.2 mousemove " + at (*in, in->getLocalBounds().getCentre() + juce::Point<int> (1, 1))
-         + " sleep 0.2 mousemove " + centre (*in) + " sleep 0.2 mouseup 1");
+    // A point is painted by its module view, at its box there.
+    auto& outView = *vb;
+    auto& inView = *viewOf (*pasted);
+    const auto outCentre = out->XgetPointBounds().getCentre(), inCentre = in->XgetPointBounds().getCentre();
+    const auto start = outView.localPointToGlobal (outCentre);
+    xdo ("mousemove " + at (outView, outCentre) + " mousedown 1 mousemove " + juce::String (start.x + 5) + " "
+         + juce::String (start.y + 5) + " sleep 0.2 mousemove " + at (inView, inCentre + juce::Point<int> (1, 1))
+         + " sleep 0.2 mousemove " + at (inView, inCentre) + " sleep 0.2 mouseup 1");
     waitFor ([&] { return b.XgetOutputPoint (0)->XgetOutputLinks().size() == 1; });
     ASSERT_EQ (b.XgetOutputPoint (0)->XgetOutputLinks().size(), 1);
     auto* made = b.XgetOutputPoint (0)->XgetOutputLinks().getFirst();

@@ -64,8 +64,8 @@ TEST_F (ShippedProcessorTile, holds_every_point_with_the_option_buttons_below_th
         for (auto* point : *side)
         {
             ASSERT_NE (point, nullptr);
-            EXPECT_TRUE (bounds.contains (point->getBounds())) << point->getBounds().toString();
-            lowestPoint = juce::jmax (lowestPoint, point->getBottom());
+            EXPECT_TRUE (bounds.contains (point->XgetPointBounds())) << point->XgetPointBounds().toString();
+            lowestPoint = juce::jmax (lowestPoint, point->XgetPointBounds().getBottom());
         }
 
     // The roles the project gives its first processor, with its CAN bus: three

@@ -1,4 +1,5 @@
 #include "ConnectivityFixture.h"
+#include "ui/views/XGUIDSPIO.h"
 
 using namespace viewtest;
 
@@ -10,6 +11,200 @@ namespace
     {
         return { points.begin(), points.end() };
     }
+
+    // A place inside the point's box where no point lies over it.
+    juce::Point<int> uncoveredPlaceOf (XGUIConnectivityComponent& view, XGUIIO& point)
+    {
+        const auto box = point.XgetPointBounds();
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                if (view.XgetPointViewAt (x, y) == &point)
+                    return { x, y };
+        ADD_FAILURE() << "point " << point.XgetPointNumber() << " lies under others everywhere";
+        return box.getCentre();
+    }
+
+    bool sameHeldPicture (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
+    // The areas a component was asked to paint again, through its cached image.
+    struct RepaintedAreas : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override
+        {
+            all = true;
+            return true;
+        }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            areas.push_back (area);
+            return true;
+        }
+        void releaseResources() override {}
+        bool all = false;
+        std::vector<juce::Rectangle<int>> areas;
+    };
+
+    // The model's points drawn as physical audio points (a stroked shape and a letter).
+    void drawPointsAsPhysical (FakeCompilableModule& m)
+    {
+        for (int i = 0; i < m.XgetNumberOfInputs(); ++i)
+            m.XgetInputPoint (i)->XsetViewTypeID (501113);
+        for (int i = 0; i < m.XgetNumberOfOutputs(); ++i)
+            m.XgetOutputPoint (i)->XsetViewTypeID (501113);
+    }
+}
+
+// A view paints its points itself, over its children; the framework finds a
+// point at its place, and the view then makes it a child, which paints
+// nothing of its own. Rows and columns over each other (layout 5), points
+// with smoothed edges and letters: the picture with any one point attached
+// is the picture with none, and a move hides them all.
+TEST_F (XGUIConnectivity, the_view_paints_its_points_the_same_whether_the_framework_holds_one_or_not)
+{
+    auto& m = module ("m", "ppp", "ppp", 0, 0, 100, 80);
+    drawPointsAsPhysical (m);
+    auto& view = viewOf (m, 5, 5);
+    ASSERT_NE (dynamic_cast<XGUIDSPPhysicalIO*> (view.XgetInputPointView (0)), nullptr);
+    const auto picture = [&view] { return view.createComponentSnapshot (view.getLocalBounds()); };
+    const auto painted = picture();
+    EXPECT_EQ (view.getNumChildComponents(), 0);
+
+    // The picture has each point where its box is: the output column 1's
+    // letter, the input row 2's shape.
+    for (auto* point : { view.XgetOutputPointView (1), view.XgetInputPointView (2) })
+    {
+        const auto box = point->XgetPointBounds().withSize (15, 10);
+        bool drawn = false;
+        for (int y = box.getY(); y < box.getBottom() && ! drawn; ++y)
+            for (int x = box.getX(); x < box.getRight() && ! drawn; ++x)
+                drawn = painted.getPixelAt (x, y).getAlpha() > 0;
+        EXPECT_TRUE (drawn) << point->XgetPointNumber();
+    }
+
+    for (auto* side : { &view.XgetInputPointViews(), &view.XgetOutputPointViews() })
+        for (auto* point : *side)
+        {
+            SCOPED_TRACE (juce::String (point->XgetBehaviour()) + " " + juce::String (point->XgetPointNumber()));
+            const auto at = uncoveredPlaceOf (view, *point);
+            ASSERT_EQ (view.getComponentAt (at), point);
+            EXPECT_TRUE (point->XisAttached());
+            EXPECT_EQ (point->getBounds(), point->XgetPointBounds());
+            EXPECT_TRUE (sameHeldPicture (picture(), painted));
+        }
+
+    view.XbeginMove();
+    const auto moving = picture();
+    EXPECT_FALSE (sameHeldPicture (moving, painted));
+    // Where the output columns begin (3, 16, 29 along the top) only the name
+    // bar they lay over, as it is beside them.
+    for (int x : { 5, 18, 31 })
+        EXPECT_EQ (moving.getPixelAt (x, 4), painted.getPixelAt (60, 4)) << x;
+    view.XendMove();
+    EXPECT_TRUE (sameHeldPicture (picture(), painted));
+}
+
+// The framework keeps the point it found a child of its view while it is
+// in use; the next point it finds lets go of those no longer in use. A
+// point's view taken off the canvas lets go of its points; a deleted point
+// is forgotten.
+TEST_F (XGUIConnectivity, a_point_found_is_attached_until_another_is_found_after_it_is_no_longer_in_use)
+{
+    auto& a = viewOf (module ("a", "pp", "p", 0, 0));
+    auto& b = viewOf (module ("b", "p", "p", 200, 0));
+    auto* a0 = a.XgetInputPointView (0);
+    auto* a1 = a.XgetInputPointView (1);
+    auto* b0 = b.XgetInputPointView (0);
+    const auto find = [] (XGUIConnectivityComponent& view, XGUIIO* point) {
+        return view.getComponentAt (uncoveredPlaceOf (view, *point));
+    };
+    const auto attached = [&] {
+        std::vector<XGUIIO*> held;
+        for (auto* p : { a0, a1, a.XgetOutputPointView (0), b0, b.XgetOutputPointView (0) })
+            if (p->XisAttached())
+                held.push_back (p);
+        // The list the points keep says the same.
+        const auto& listed = XGUIIO::XgetAttachedPoints();
+        EXPECT_EQ (std::vector<XGUIIO*> (listed.begin(), listed.end()), held);
+        return held;
+    };
+    EXPECT_EQ (attached(), std::vector<XGUIIO*>());
+
+    EXPECT_EQ (find (a, a0), a0);
+    EXPECT_EQ (attached(), std::vector<XGUIIO*> { a0 });
+    EXPECT_TRUE (a0->isVisible());
+    EXPECT_EQ (find (a, a0), a0);   // again: nothing changes
+    EXPECT_EQ (attached(), std::vector<XGUIIO*> { a0 });
+    EXPECT_EQ (find (a, a1), a1);
+    EXPECT_EQ (attached(), std::vector<XGUIIO*> { a1 });
+    EXPECT_FALSE (a0->isVisible());
+    EXPECT_EQ (a0->getParentComponent(), nullptr);
+    EXPECT_EQ (find (b, b0), b0);
+    EXPECT_EQ (attached(), std::vector<XGUIIO*> { b0 });
+
+    // The view's box outside its points finds the view and keeps the point.
+    EXPECT_EQ (a.getComponentAt (juce::Point<int> (50, 70)), &a);
+    EXPECT_EQ (attached(), std::vector<XGUIIO*> { b0 });
+
+    // Taken off the canvas: its points are let go.
+    b.XremoveFromCanvas();
+    EXPECT_EQ (attached(), std::vector<XGUIIO*>());
+
+    // A deleted attached point (its view made anew) is forgotten: finding
+    // another touches it no more.
+    EXPECT_EQ (find (b, b0), b0);
+    b.XobjectInitialize();
+    EXPECT_EQ (b.getNumChildComponents(), 0);
+    EXPECT_TRUE (XGUIIO::XgetAttachedPoints().isEmpty());
+    EXPECT_EQ (find (a, a0), a0);
+    EXPECT_EQ (find (a, a1), a1);
+    EXPECT_EQ (a0->getParentComponent(), nullptr);
+}
+
+// A held point that is no child repaints through its view, in its own box:
+// a drawn point selected, placed elsewhere by the layout, let go of a link.
+TEST_F (XGUIConnectivity, a_point_only_painted_asks_its_view_to_repaint_its_box)
+{
+    auto& m = module ("m", "pp", "p", 0, 0, 100, 80);
+    drawPointsAsPhysical (m);
+    auto& view = viewOf (m);
+    // Shown: a component that is not repaints nothing.
+    canvas.editorComponent.setBounds (0, 0, 300, 200);
+    morixtest::TestWindow window { 300, 200 };
+    window.add (canvas.editorComponent);
+    auto* in1 = view.XgetInputPointView (1);
+    ASSERT_FALSE (in1->XisAttached());
+    auto* areas = new RepaintedAreas;
+    view.setCachedComponentImage (areas);   // the view owns it
+    areas->all = false;
+
+    in1->XsetSelected (true);
+    EXPECT_EQ (areas->areas, std::vector<juce::Rectangle<int>> { in1->XgetPointBounds() });
+    EXPECT_FALSE (areas->all);
+
+    // Moved by the layout: where it was and where it is.
+    areas->areas.clear();
+    const auto before = in1->XgetPointBounds();
+    in1->XsetPointPosition (40, 50);
+    EXPECT_EQ (areas->areas, (std::vector<juce::Rectangle<int>> { before, juce::Rectangle<int> (40, 50, 15, 10) }));
+    EXPECT_FALSE (in1->XisAttached());
+
+    // Attached, it repaints itself: the same box reaches the view.
+    ASSERT_EQ (view.getComponentAt (uncoveredPlaceOf (view, *in1)), in1);
+    areas->areas.clear();
+    in1->XsetSelected (false);
+    EXPECT_EQ (areas->areas, std::vector<juce::Rectangle<int>> { in1->XgetPointBounds() });
+    view.setCachedComponentImage (nullptr);
+    window.removeChildComponent (&canvas.editorComponent);
 }
 
 // The layout codes of both sides and the point styles, on a 200 x 150 view
@@ -49,13 +244,20 @@ TEST_F (XGUIConnectivity, layout_codes_and_point_styles_place_and_size_the_point
         const auto& other = row.inputs ? view.XgetOutputPointViews() : view.XgetInputPointViews();
         ASSERT_EQ (shown.size(), 3);
         EXPECT_TRUE (other.isEmpty());   // layout 0: none
-        EXPECT_EQ (shown[0]->getBounds(), row.first);
-        EXPECT_EQ (shown[1]->getBounds(), juce::Rectangle<int> (row.second.x, row.second.y, row.first.getWidth(), row.first.getHeight()));
+        EXPECT_EQ (shown[0]->XgetPointBounds(), row.first);
+        EXPECT_EQ (shown[1]->XgetPointBounds(), juce::Rectangle<int> (row.second.x, row.second.y, row.first.getWidth(), row.first.getHeight()));
         // The point keeps what it was given (anchors of links are read from it).
         EXPECT_EQ (juce::Rectangle<int> (shown[1]->XgetPointX(), shown[1]->XgetPointY(), shown[1]->XgetPointWidth(),
                                          shown[1]->XgetPointHeight()),
-                   shown[1]->getBounds());
-        EXPECT_EQ (shown[0]->getParentComponent(), &view);
+                   shown[1]->XgetPointBounds());
+        // Looked for at its place, the point is found there, a child of the
+        // view with its bounds.
+        for (auto* point : { shown[0], shown[1] })
+        {
+            EXPECT_EQ (view.getComponentAt (point->XgetPointBounds().getCentre()), point);
+            EXPECT_EQ (point->getParentComponent(), &view);
+            EXPECT_EQ (point->getBounds(), point->XgetPointBounds());
+        }
         EXPECT_EQ (view.XgetPointStep(), row.style == 0 ? 10 : 13);
     }
 }
@@ -140,10 +342,10 @@ TEST_F (XGUIConnectivity, every_point_view_gets_its_bounds_from_the_layout_howev
             for (auto* point : *side)
             {
                 ASSERT_NE (point, nullptr) << when;
-                EXPECT_EQ (point->getBounds(), juce::Rectangle<int> (point->XgetPointX(), point->XgetPointY(),
-                                                                     point->XgetPointWidth(), point->XgetPointHeight()))
+                EXPECT_EQ (point->XgetPointBounds(), juce::Rectangle<int> (point->XgetPointX(), point->XgetPointY(),
+                                                                           point->XgetPointWidth(), point->XgetPointHeight()))
                     << when << ", point " << point->XgetPointNumber();
-                EXPECT_FALSE (point->getBounds().isEmpty()) << when;
+                EXPECT_FALSE (point->XgetPointBounds().isEmpty()) << when;
             }
     };
     struct Row { int inputLayout, outputLayout, style; juce::Rectangle<int> firstInput, firstOutput; };
@@ -159,15 +361,15 @@ TEST_F (XGUIConnectivity, every_point_view_gets_its_bounds_from_the_layout_howev
         auto& m = module ("m" + std::to_string (&row - rows), "pp", "pp");
         auto& view = viewOf (m, row.inputLayout, row.outputLayout, row.style);
         expectPlaced (view, "made");
-        EXPECT_EQ (view.XgetInputPointView (0)->getBounds(), row.firstInput);
-        EXPECT_EQ (view.XgetOutputPointView (0)->getBounds(), row.firstOutput);
+        EXPECT_EQ (view.XgetInputPointView (0)->XgetPointBounds(), row.firstInput);
+        EXPECT_EQ (view.XgetOutputPointView (0)->XgetPointBounds(), row.firstOutput);
 
         // Made again over bounds that do not change: no resize lays them out,
         // the refresh does.
         view.XobjectInitialize();
         view.XrefreshFromModel();
         expectPlaced (view, "made again");
-        EXPECT_EQ (view.XgetInputPointView (0)->getBounds(), row.firstInput);
+        EXPECT_EQ (view.XgetInputPointView (0)->XgetPointBounds(), row.firstInput);
 
         // A point the model gains.
         m.XbuildPoints ("p", "");
@@ -181,7 +383,7 @@ TEST_F (XGUIConnectivity, every_point_view_gets_its_bounds_from_the_layout_howev
     auto& odd = module ("odd", "pp", "p");
     auto& view = viewOf (odd, 6, 4);
     expectPlaced (view, "layout 6");
-    EXPECT_EQ (view.XgetInputPointView (1)->getBounds(), juce::Rectangle<int> (0, 0, 15, 10));
+    EXPECT_EQ (view.XgetInputPointView (1)->XgetPointBounds(), juce::Rectangle<int> (0, 0, 15, 10));
 
     // A point on its own takes its size when initialised.
     XGUIIO loose (nullptr);
@@ -235,7 +437,7 @@ TEST_F (XGUIConnectivity, removing_the_middle_of_five_points_retires_one_view_an
     EXPECT_EQ (removed[0].view, before[2]);
     EXPECT_EQ (view.XgetNumberOfInputs(), 4);
     // The kept view moved up and keeps its link, which follows the renumbered end.
-    EXPECT_EQ (before[3]->getPosition(), juce::Point<int> (3, 55));
+    EXPECT_EQ (before[3]->XgetPointBounds().getPosition(), juce::Point<int> (3, 55));
     EXPECT_EQ (before[3]->XgetInputLink(), linkView);
     EXPECT_EQ (sourceView.XgetOutputPointView (0)->XgetOutputLinks(), juce::Array<XGUILink*> { linkView });
     EXPECT_EQ (linkView->XgetDestinationIndex(), 2);
@@ -321,11 +523,21 @@ TEST_F (XGUIConnectivity, selection_and_moves_reach_the_point_views)
     canvas.clear();
     EXPECT_FALSE (view.XselectIfInRectangle ({ 500, 500, 10, 10 }, false));
 
+    // Hidden while moving: the pointer finds neither the point it had
+    // attached (in0) nor one only painted (out0), and none is attached.
+    const auto centre = [] (XGUIIO* point) { return point->XgetPointBounds().getCentre(); };
+    ASSERT_EQ (view.getComponentAt (centre (in0)), in0);
     view.XbeginMove();
+    EXPECT_TRUE (view.XarePointsHidden());
     EXPECT_FALSE (in0->isVisible());
-    EXPECT_FALSE (out0->isVisible());
+    EXPECT_EQ (view.getComponentAt (centre (in0)), &view);
+    EXPECT_EQ (view.getComponentAt (centre (out0)), &view);
+    EXPECT_FALSE (out0->XisAttached());
     view.XendMove();
+    EXPECT_FALSE (view.XarePointsHidden());
     EXPECT_TRUE (in0->isVisible());
+    EXPECT_EQ (view.getComponentAt (centre (in0)), in0);
+    EXPECT_EQ (view.getComponentAt (centre (out0)), out0);
     EXPECT_TRUE (out0->isVisible());
 
     view.XsetDisplayMode (1, false);
@@ -335,8 +547,9 @@ TEST_F (XGUIConnectivity, selection_and_moves_reach_the_point_views)
     canvas.clear();
     view.XremoveFromCanvas();
     EXPECT_EQ (canvas.callsOf (24).size(), 3u);
-    EXPECT_EQ (in0->getParentComponent(), nullptr);
+    EXPECT_EQ (out0->getParentComponent(), nullptr);
     view.XrefreshFromModel();
+    EXPECT_EQ (view.getComponentAt (centre (in0)), in0);
     EXPECT_EQ (in0->getParentComponent(), &view);
 }
 
@@ -347,31 +560,45 @@ TEST_F (XGUIConnectivity, a_refresh_shows_hidden_and_taken_off_points_and_a_new_
     auto* in0 = view.XgetInputPointView (0);
     auto* out0 = view.XgetOutputPointView (0);
 
+    const auto childrenOf = [&view] {
+        std::vector<juce::Component*> children;
+        for (int i = 0; i < view.getNumChildComponents(); ++i)
+            children.push_back (view.getChildComponent (i));
+        return children;
+    };
+    const auto centre = [] (XGUIIO* point) { return point->XgetPointBounds().getCentre(); };
+
     // Hidden by a move that was not ended, taken off the view: a refresh
-    // shows each point on the view again, in its place.
+    // shows each point on the view again, in its place, where the pointer
+    // finds it (and only the one it found last stays a child).
+    ASSERT_EQ (view.getComponentAt (centre (out0)), out0);
     view.XbeginMove();
     view.removeChildComponent (out0);
     view.XrefreshFromModel();
+    EXPECT_FALSE (view.XarePointsHidden());
     for (auto* point : { in0, view.XgetInputPointView (1), out0 })
     {
+        EXPECT_EQ (view.getComponentAt (centre (point)), point);
         EXPECT_TRUE (point->isVisible());
         EXPECT_EQ (point->getParentComponent(), &view);
+        EXPECT_EQ (childrenOf(), std::vector<juce::Component*> { point });
     }
-    EXPECT_EQ (view.getNumChildComponents(), 3);
     EXPECT_EQ (out0->getBounds(), juce::Rectangle<int> (82, 35, 15, 10));
     view.XendMove();
 
     // Initialised again: the old point views are gone from the view, the new
-    // ones are its only children and report to it.
+    // ones are held by it, found at their places and report to it.
     view.XobjectInitialize();
     view.XrefreshFromModel();
     ASSERT_EQ (view.XgetInputPointViews().size(), 2);
     ASSERT_EQ (view.XgetOutputPointViews().size(), 1);
-    std::vector<juce::Component*> children;
-    for (int i = 0; i < view.getNumChildComponents(); ++i)
-        children.push_back (view.getChildComponent (i));
-    EXPECT_EQ (children, (std::vector<juce::Component*> { view.XgetInputPointView (0), view.XgetInputPointView (1),
-                                                          view.XgetOutputPointView (0) }));
+    EXPECT_EQ (childrenOf(), std::vector<juce::Component*>());
+    for (auto* point : { view.XgetInputPointView (0), view.XgetInputPointView (1), view.XgetOutputPointView (0) })
+    {
+        EXPECT_EQ (point->XgetHolder(), &view);
+        EXPECT_EQ (view.getComponentAt (centre (point)), point);
+        EXPECT_EQ (childrenOf(), std::vector<juce::Component*> { point });
+    }
     canvas.clear();
     view.XgetOutputPointView (0)->XtriggerContainerNotify();
     ASSERT_EQ (canvas.callsOf (3).size(), 1u);

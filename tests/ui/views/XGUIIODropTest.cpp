@@ -30,6 +30,15 @@ namespace
             return window.getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
         }
 
+        // A point held by a view is painted by it, at its box there (the
+        // framework finds it under the pointer); one on its own is a component.
+        juce::Point<float> centreOf (XGUIIO& point) const
+        {
+            if (point.XgetHolder() == nullptr)
+                return centreOf (static_cast<juce::Component&> (point));
+            return window.getLocalPoint (point.XgetHolder(), point.XgetPointBounds().getCentre()).toFloat();
+        }
+
         // Presses on a point, drags it in steps onto another and, after
         // calling whileOver there, releases it.
         void drag (XGUIIO& from, XGUIIO& to, const std::function<void()>& whileOver = {})

@@ -421,6 +421,8 @@ TEST_F (XGUIIOPoints, identity_geometry_and_refused_operations)
     int x = 0, y = 0;
     point.XgetCanvasPosition (x, y);
     EXPECT_EQ (juce::Point<int> (x, y), juce::Point<int> (50 + 82, 70 + 45));
+    // The framework hit-tests the point once its view has attached it, at its place.
+    ASSERT_EQ (view.getComponentAt (point.XgetPointBounds().getCentre()), &point);
     EXPECT_TRUE (point.hitTest (0, 0));
     EXPECT_TRUE (point.hitTest (14, 9));
     EXPECT_FALSE (point.hitTest (15, 9));
@@ -449,11 +451,20 @@ TEST_F (XGUIIOPoints, identity_geometry_and_refused_operations)
                              "XGUIIO::XcreateNewInputAndOutputSourceLink: Error adding output GUI link! Data Model or Editor does not exists",
                              "XGUIIO->XhandleDropItem : Cannot create link" }));
 
-    // The point view paints itself red.
-    juce::Image image (juce::Image::ARGB, point.getWidth(), point.getHeight(), true);
-    juce::Graphics g (image);
-    point.paint (g);
-    EXPECT_EQ (image.getPixelAt (7, 5).getARGB(), XGUIIO::XPOINT_COLOUR);
+    // The point view paints itself red, attached to its view or not.
+    for (const bool attached : { true, false })
+    {
+        if (! attached)
+            point.XdetachFromHolder();
+        ASSERT_EQ (point.XisAttached(), attached);
+        juce::Image image (juce::Image::ARGB, point.XgetPointWidth(), point.XgetPointHeight(), true);
+        juce::Graphics g (image);
+        if (attached)
+            point.XpaintPoint (g);
+        else
+            point.paint (g);
+        EXPECT_EQ (image.getPixelAt (7, 5).getARGB(), XGUIIO::XPOINT_COLOUR) << attached;
+    }
 }
 
 // Who links to whom when a point is dropped on another: the target's
@@ -777,6 +788,9 @@ TEST_F (XGUIIOPoints, a_point_letting_go_of_a_link_is_repainted_through_visible_
         const char* name;
         Cache cache;
         bool canvasShown, viewShown, repainted;
+        // Whether the point is a child of its view (the framework looked
+        // for it there) or only painted by it.
+        bool attached = true;
     };
     const Place places[] = {
         { "cache on the point", Cache::onPoint, false, true, true },
@@ -785,6 +799,10 @@ TEST_F (XGUIIOPoints, a_point_letting_go_of_a_link_is_repainted_through_visible_
         { "cache on the hidden canvas", Cache::onCanvas, false, true, false },
         { "cache on the canvas, view hidden", Cache::onCanvas, true, false, false },
         { "cache on the point, view hidden", Cache::onPoint, true, false, true },
+        { "cache on the view, point only painted", Cache::onView, false, true, true, false },
+        { "cache on the shown canvas, point only painted", Cache::onCanvas, true, true, true, false },
+        { "cache on the hidden canvas, point only painted", Cache::onCanvas, false, true, false, false },
+        { "cache on the canvas, view hidden, point only painted", Cache::onCanvas, true, false, false, false },
     };
     int made = 0;
     for (const auto& list : lists)
@@ -793,7 +811,11 @@ TEST_F (XGUIIOPoints, a_point_letting_go_of_a_link_is_repainted_through_visible_
             SCOPED_TRACE (std::string (list.kind) + ", " + place.name);
             auto& view = viewOf (module ("m" + std::to_string (++made), "p", "p"));
             auto& point = *view.XgetInputPointView (0);
-            ASSERT_TRUE (point.isVisible());
+            canvas.editorComponent.setVisible (true);
+            if (place.attached)
+                ASSERT_EQ (view.getComponentAt (point.XgetPointBounds().getCentre()), &point);
+            ASSERT_EQ (point.XisAttached(), place.attached);
+            ASSERT_EQ (point.isVisible(), place.attached);
             canvas.editorComponent.setVisible (place.canvasShown);
             view.setVisible (place.viewShown);
             juce::Component& cached = place.cache == Cache::onPoint  ? static_cast<juce::Component&> (point)

@@ -61,8 +61,8 @@ TEST_F (DanteDetailTest, EveryDeviceGetsABandOfColumnsAndOfRowsAndEveryTileCover
     ASSERT_EQ (tileB->XgetOutputPointViews().size(), 8);
     ASSERT_EQ (tileB->XgetInputPointViews().size(), 2);
     EXPECT_NE (dynamic_cast<XGUISystemDanteConnectionDetailIO*> (tileB->XgetOutputPointView (0)), nullptr);
-    EXPECT_EQ (tileB->XgetOutputPointView (3)->getBounds(), juce::Rectangle<int> (60 + 39, 0, 12, 220));
-    EXPECT_EQ (tileB->XgetInputPointView (1)->getBounds(), juce::Rectangle<int> (0, 140 + 13, 220, 12));
+    EXPECT_EQ (tileB->XgetOutputPointView (3)->XgetPointBounds(), juce::Rectangle<int> (60 + 39, 0, 12, 220));
+    EXPECT_EQ (tileB->XgetInputPointView (1)->XgetPointBounds(), juce::Rectangle<int> (0, 140 + 13, 220, 12));
 }
 
 TEST_F (DanteDetailTest, PointsAreFoundOnTheirThirteenPixelColumnsAndRows)
