@@ -376,3 +376,52 @@ TEST (XCompilableSchematic, BuffersGoBackInInputOrderAfterTheLastReaderTookItsOw
         << result;
     EXPECT_EQ (withoutFirstLine (result), withoutFirstLine (compile (design, true)));
 }
+
+// The compile's arrays are kept from one compile to the next on a thread: a
+// schematic compiled right after a larger one (its entries still there past
+// those the smaller one uses, and under them with other values) comes out as
+// it does module by module, and so does the larger one after it.
+TEST (XCompilableSchematic, ACompileAfterALargerOneReadsNothingItLeft)
+{
+    const auto buildLarge = [] (Design& design)
+    {
+        // A chain of fan-outs: each module reads its three inputs from the
+        // outputs of the two before it.
+        std::vector<Module*> chain;
+        for (int k = 0; k < 40; ++k)
+        {
+            auto& m = design.add (k < 2 ? "" : "aaa", "aal");
+            m.signalSource = k < 2;
+            chain.push_back (&m);
+            if (k >= 2)
+                for (int i = 0; i < 3; ++i)
+                    Schematic::link (*chain[(size_t) k - 1 - (size_t) (i % 2)], i % 2, m, i);
+        }
+    };
+    const auto buildSmall = [] (Design& design)
+    {
+        auto& a = design.add ("", "a");
+        auto& b = design.add ("aa", "a");
+        auto& c = design.add ("a", "");
+        a.signalSource = true;
+        Schematic::link (a, 0, b, 1);
+        Schematic::link (b, 0, c, 0);
+    };
+    Design large (0, true), largeAlone (0, true), small (0, true), smallAlone (0, true);
+    buildLarge (large);
+    buildLarge (largeAlone);
+    buildSmall (small);
+    buildSmall (smallAlone);
+    const auto largeExpected = withoutFirstLine (compile (largeAlone, true));
+    const auto smallExpected = withoutFirstLine (compile (smallAlone, true));
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        const auto first = compile (large, false);
+        ASSERT_TRUE (modelled (first));
+        EXPECT_EQ (withoutFirstLine (first), largeExpected);
+        const auto second = compile (small, false);
+        ASSERT_TRUE (modelled (second));
+        EXPECT_EQ (withoutFirstLine (second), smallExpected);
+    }
+}
