@@ -124,7 +124,7 @@ void XCompilableSchematic::gatherModule (int i)
 void XCompilableSchematic::abandon()
 {
     modelled = false;
-    pointCount = linkCount = 0;
+    pointCount = linkCount = connectedInputs = 0;
     storage->clear();
 }
 
@@ -263,6 +263,7 @@ bool XCompilableSchematic::gatherOne (int i)
     }
     state.unknownInputs = unknownInputs;
     state.linkedInput = unknownInputs > 0;
+    connectedInputs += unknownInputs;
     auto* const* out = m.xoutputPoints.begin();
     for (int k = 0; k < outputs; ++k)
     {
@@ -343,12 +344,9 @@ bool XCompilableSchematic::resolveLinks()
         link.destinationModule = d;
         link.destinationPoint = p;
     }
-    // Every connected input is fed by one of those links.
-    for (const auto& state : moduleState)
-        for (int p = state.inputBegin; p < state.inputEnd; ++p)
-            if (pointAt[p].connected && pointAt[p].inputLink < 0)
-                return false;
-    return true;
+    // Every connected input is fed by one of those links: each link feeds
+    // another connected input, so there are as many links as connected inputs.
+    return total == connectedInputs;
 }
 
 // --- numbering ---------------------------------------------------------------------------------
@@ -474,6 +472,18 @@ void XCompilableSchematic::numberFrom (int first)
                 if (std::find (asked, visited.end(), link.destinationId) != visited.end())
                     continue;
                 visited.push_back (link.destinationId);
+                // Most entries find the module numbered already or an input of
+                // it without a hop count: all such an entry changes is when
+                // the module's last entry failed.
+                auto& target = moduleAt[link.destinationModule];
+                if (target.compiled)
+                    continue;
+                if (! target.source && ! target.inputsKnown && target.unknownInputs > 0)
+                {
+                    target.failedAt = hopSequence;
+                    point.destinationsCompiled = false;
+                    continue;
+                }
                 if (enterNumbering (link.destinationModule, answer))
                 {
                     entered = link.destinationModule;

@@ -235,6 +235,7 @@ private:
     std::vector<Frame>& stack;
     std::vector<juce::uint16>& visited;
     int pointCount = 0, linkCount = 0;      // the entries of the point and link arrays used while gathering
+    int connectedInputs = 0;                // of the modules gathered
     int hopSequence = 0;
     bool numbered = false;
     bool pointsPending = false;

@@ -113,7 +113,9 @@ namespace
     // The compile as a DSP schematic's: initialisation, numbering, the modules
     // with a hop in hop order (child order within a hop), then buffers; the
     // module of moveToLastHop (when set) is placed last, as the signal outputs are.
-    std::string compile (Design& design, bool perModule, const std::string& moveToLastHop = {})
+    // The module named leaveOut (when set) is not in the list compiled.
+    std::string compile (Design& design, bool perModule, const std::string& moveToLastHop = {},
+                         const std::string& leaveOut = {})
     {
         LogCapture log (1);
         Module::events.clear();
@@ -123,7 +125,10 @@ namespace
             std::unique_ptr<XCompilableSchematic::XScopedPerModulePasses> scope;
             if (perModule)
                 scope = std::make_unique<XCompilableSchematic::XScopedPerModulePasses>();
-            const auto list = design.modules();
+            auto list = design.modules();
+            list.erase (std::remove_if (list.begin(), list.end(),
+                                        [&] (Module* m) { return m->XgetName().toStdString() == leaveOut; }),
+                        list.end());
             XCompilableSchematic whole (list, [] (XCompilableComponent& m) { m.XresetCompileState(); });
             out << "modelled " << whole.XisModelled() << "\n";
             whole.XnumberModules();
@@ -424,4 +429,30 @@ TEST (XCompilableSchematic, ACompileAfterALargerOneReadsNothingItLeft)
         ASSERT_TRUE (modelled (second));
         EXPECT_EQ (withoutFirstLine (second), smallExpected);
     }
+}
+
+// A module reading from one that is not in the list compiled (its input is
+// connected, but no link of the list feeds it) is left to the per-module
+// passes, which see the same schematic.
+TEST (XCompilableSchematic, AnInputFedFromOutsideTheListTakesThePerModulePasses)
+{
+    const auto build = [] (Design& design)
+    {
+        auto& a = design.add ("", "a");
+        auto& b = design.add ("", "aa");
+        auto& c = design.add ("aa", "a");
+        auto& d = design.add ("a", "");
+        a.signalSource = b.signalSource = true;
+        Schematic::link (a, 0, c, 0);
+        Schematic::link (b, 1, c, 1);
+        Schematic::link (c, 0, d, 0);
+    };
+    Design whole (0, true), perModule (0, true);
+    build (whole);
+    build (perModule);
+    const auto result = compile (whole, false, {}, "M1");
+    EXPECT_FALSE (modelled (result));
+    EXPECT_EQ (withoutFirstLine (result), withoutFirstLine (compile (perModule, true, {}, "M1")));
+    // With every module in the list, the same schematic is modelled.
+    EXPECT_TRUE (modelled (compile (whole, false)));
 }
