@@ -23,6 +23,7 @@
 #include "model/XCompilableIO.h"
 #include "model/XCompilableLink.h"
 #include <algorithm>
+#include <cstdint>
 
 namespace
 {
@@ -41,13 +42,11 @@ XCompilableSchematic::XScopedPerModulePasses::~XScopedPerModulePasses()
 
 void XCompilableSchematic::Storage::clear()
 {
+    // The point and link arrays keep their length (their entries are only
+    // room): the gather writes every entry it uses before anything reads it
+    // and cuts them to the entries used when it ends, so a compile grows them
+    // only past the last one's and does not fill them first.
     modules.clear();
-    points.clear();
-    pointObjects.clear();
-    heldLinks.clear();
-    links.clear();
-    linkObjects.clear();
-    linkDestinations.clear();
     stack.clear();
     visited.clear();
     placedAt.clear();
@@ -119,19 +118,58 @@ void XCompilableSchematic::startGather()
 void XCompilableSchematic::gatherModule (int i)
 {
     if (modelled && ! gatherOne (i))
-    {
-        modelled = false;
-        storage->clear();
-    }
+        abandon();
+}
+
+void XCompilableSchematic::abandon()
+{
+    modelled = false;
+    pointCount = linkCount = connectedInputs = 0;
+    storage->clear();
+}
+
+void XCompilableSchematic::growPoints (int more)
+{
+    const size_t needed = (size_t) (pointCount + more);
+    const size_t size = std::max (needed, points.size() * 2);
+    points.resize (size);
+    storage->pointObjects.resize (size);
+    storage->heldLinks.resize (size);
+}
+
+void XCompilableSchematic::growLinks (int more)
+{
+    const size_t needed = (size_t) (linkCount + more);
+    const size_t size = std::max (needed, links.size() * 2);
+    links.resize (size);
+    storage->linkObjects.resize (size);
+    storage->linkDestinations.resize (size);
 }
 
 void XCompilableSchematic::prefetchAhead (int i) const
 {
     // Five steps ahead the module itself, four ahead its point lists, three
     // ahead its points, two ahead the link lists of its outputs and one ahead
-    // their links: each step reads only what the one before asked for.
+    // their links: each step reads only what an earlier one asked for (the
+    // points and links are asked for by address, not read).
     const int count = (int) modules.size();
     const auto ahead = [&] (int steps) { return i + steps < count ? modules[(size_t) (i + steps)] : nullptr; };
+    // A point's (link's) compile fields are the last of the object: the
+    // XIO (XLink) fields the walks read, then the compilable object's own
+    // state, within its last 64 (96) bytes. The addresses are only asked for.
+    const auto near = [] (const void* object, size_t offset)
+    { return reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (object) + offset); };
+    const auto pointFields = [&] (const XIO* io)
+    {
+        __builtin_prefetch (near (io, sizeof (XCompilableIO) - 64), 1);
+        __builtin_prefetch (near (io, sizeof (XCompilableIO) - 1), 1);
+    };
+    const auto linkFields = [&] (const XLink* link)
+    {
+        __builtin_prefetch (near (link, sizeof (XCompilableLink) - 96), 1);
+        __builtin_prefetch (near (link, sizeof (XCompilableLink) - 48), 1);
+        __builtin_prefetch (near (link, sizeof (XCompilableLink) - 1), 1);
+    };
     if (const auto* m = ahead (5))
     {
         __builtin_prefetch (&m->xinputPoints);
@@ -145,11 +183,8 @@ void XCompilableSchematic::prefetchAhead (int i) const
     if (const auto* m = ahead (3))
         for (const auto* side : { &m->xinputPoints, &m->xoutputPoints })
             for (auto* io : *side)
-                if (auto* p = io != nullptr ? io->XasCompilableIO() : nullptr)
-                {
-                    __builtin_prefetch (p, 1);
-                    __builtin_prefetch (&p->xhopCount, 1);
-                }
+                if (io != nullptr)
+                    pointFields (io);
     if (const auto* m = ahead (2))
         for (auto* io : m->xoutputPoints)
             if (io != nullptr)
@@ -158,19 +193,23 @@ void XCompilableSchematic::prefetchAhead (int i) const
         for (auto* io : m->xoutputPoints)
             if (io != nullptr)
                 for (auto* link : io->XgetOutputLinks())
-                    if (auto* l = link->XasCompilableLink())
-                    {
-                        __builtin_prefetch (&l->xdestinationId);
-                        __builtin_prefetch (&l->xreleased, 1);
-                    }
+                    if (link != nullptr)
+                        linkFields (link);
 }
 
 void XCompilableSchematic::finishGather()
 {
-    if (modelled && ! resolveLinks())
-        modelled = false;
     if (! modelled)
-        storage->clear();
+        return;
+    // The arrays end at the entries used.
+    points.resize ((size_t) pointCount);
+    storage->pointObjects.resize ((size_t) pointCount);
+    storage->heldLinks.resize ((size_t) pointCount);
+    links.resize ((size_t) linkCount);
+    storage->linkObjects.resize ((size_t) linkCount);
+    storage->linkDestinations.resize ((size_t) linkCount);
+    if (! resolveLinks())
+        abandon();
 }
 
 bool XCompilableSchematic::gatherOne (int i)
@@ -181,7 +220,9 @@ bool XCompilableSchematic::gatherOne (int i)
     auto& m = *modules[(size_t) i];
     if (! m.xbaseRelease || ! m.xusesBaseNumbering())
         return false;
-    if (m.xnumInputs != m.xinputPoints.size() || m.xnumOutputs != m.xoutputPoints.size())
+    const int inputs = m.xinputPoints.size();
+    const int outputs = m.xoutputPoints.size();
+    if (m.xnumInputs != inputs || m.xnumOutputs != outputs)
         return false;
     if (m.xmoduleHopCount != -1 || m.xlargestInputHopCount != 0 || m.xcompiled || m.xreadyForAssignment
         || m.xbuffersReleased || m.xinputsKnown != (m.xnumInputs == 0))
@@ -196,80 +237,74 @@ bool XCompilableSchematic::gatherOne (int i)
     state.source = m.XisSignalSource();
     state.inputsKnown = m.xinputsKnown;
 
-    auto& pointObjects = storage->pointObjects;
-    auto& heldLinks = storage->heldLinks;
-    auto& linkObjects = storage->linkObjects;
-    auto& linkDestinations = storage->linkDestinations;
-    const int first = (int) points.size();
-    const int inputs = m.xinputPoints.size();
-    const int outputs = m.xoutputPoints.size();
-    // The module's links are counted first so that the arrays grow once per module.
-    int linkCount = 0;
-    for (auto* io : m.xoutputPoints)
-        linkCount += io != nullptr ? io->XgetOutputLinks().size() : 0;
-    const int firstLink = (int) links.size();
-    links.resize ((size_t) (firstLink + linkCount));
-    linkObjects.resize (links.size());
-    linkDestinations.resize (links.size());
-    int nextLink = firstLink;
-    points.resize ((size_t) (first + inputs + outputs));
-    pointObjects.resize (points.size());
-    heldLinks.resize (points.size());
-    auto* const pointAt = points.data();
-    auto* const linkAt = links.data();
-    auto* const pointObjectAt = pointObjects.data();
-    auto* const heldLinkAt = heldLinks.data();
-    auto* const linkObjectAt = linkObjects.data();
-    auto* const linkDestinationAt = linkDestinations.data();
+    const int first = pointCount;
+    reservePoints (inputs + outputs);
+    auto* const pointAt = points.data() + first;
+    auto* const pointObjectAt = storage->pointObjects.data() + first;
+    auto* const heldLinkAt = storage->heldLinks.data() + first;
     state.inputBegin = first;
     state.inputEnd = state.outputBegin = first + inputs;
     state.outputEnd = first + inputs + outputs;
+    auto* const* in = m.xinputPoints.begin();
+    int unknownInputs = 0;
     for (int k = 0; k < inputs; ++k)
     {
-        auto* p = xasPoint (m.xinputPoints.getUnchecked (k));
+        auto* p = xasPoint (in[k]);
         if (p == nullptr || p->xdirection != XIO::XINPUT || ! fresh (*p))
             return false;
-        const int index = first + k;
-        auto& point = pointAt[index];
-        point.connected = p->xconnected;
+        const bool connected = p->xconnected;
+        auto& point = pointAt[k];
+        point = Point {};
+        point.connected = connected;
         point.type = (juce::int16) p->xpointType;
-        pointObjectAt[index] = p;
-        heldLinkAt[index] = p->xconnected ? p->xinputLink : nullptr;
-        state.unknownInputs += point.connected ? 1 : 0;
+        pointObjectAt[k] = p;
+        heldLinkAt[k] = connected ? p->xinputLink : nullptr;
+        unknownInputs += connected ? 1 : 0;
     }
-    state.linkedInput = state.unknownInputs > 0;
+    state.unknownInputs = unknownInputs;
+    state.linkedInput = unknownInputs > 0;
+    connectedInputs += unknownInputs;
+    auto* const* out = m.xoutputPoints.begin();
     for (int k = 0; k < outputs; ++k)
     {
-        auto* p = xasPoint (m.xoutputPoints.getUnchecked (k));
+        auto* p = xasPoint (out[k]);
         if (p == nullptr || p->xdirection != XIO::XOUTPUT || ! fresh (*p))
             return false;
-        const int index = state.outputBegin + k;
-        auto& point = pointAt[index];
-        point.connected = p->xconnected;
+        const bool connected = p->xconnected;
+        const int linkTotal = p->xoutputLinks.size();
+        if (! connected && linkTotal != 0)
+            return false;
+        const int index = first + inputs + k;
+        auto& point = pointAt[inputs + k];
+        point = Point {};
+        point.connected = connected;
         point.type = (juce::int16) p->xpointType;
-        pointObjectAt[index] = p;
-        heldLinkAt[index] = nullptr;
-        if (! point.connected && ! p->xoutputLinks.isEmpty())
-            return false;
-        point.linkBegin = nextLink;
-        if (nextLink + p->xoutputLinks.size() > firstLink + linkCount)
-            return false;
+        pointObjectAt[inputs + k] = p;
+        heldLinkAt[inputs + k] = nullptr;
+        reserveLinks (linkTotal);
+        int next = linkCount;
+        point.linkBegin = next;
+        auto* const linkAt = links.data();
+        auto* const linkObjectAt = storage->linkObjects.data();
+        auto* const linkDestinationAt = storage->linkDestinations.data();
         for (auto* l : p->xoutputLinks)
         {
             auto* link = xasLink (l);
             if (link == nullptr || ! link->xreleased || link->xcompilableSource != &m)
                 return false;
-            auto& entry = linkAt[nextLink];
+            auto& entry = linkAt[next];
+            entry = Link {};
             entry.destinationId = link->xdestinationId;
             entry.destinationPoint = link->xdestinationIndex;      // the index, resolved below
             entry.sourceModule = i;
             entry.sourcePoint = index;
-            linkObjectAt[nextLink] = link;
-            linkDestinationAt[nextLink] = link->xcompilableDestination;
-            ++nextLink;
+            linkObjectAt[next] = link;
+            linkDestinationAt[next] = link->xcompilableDestination;
+            ++next;
         }
-        point.linkEnd = nextLink;
+        point.linkEnd = linkCount = next;
     }
+    pointCount = first + inputs + outputs;
     return true;
 }
 
@@ -284,8 +319,12 @@ bool XCompilableSchematic::resolveLinks()
     const auto& linkDestinations = storage->linkDestinations;
     // Each link's destination module and input point, which must be a
     // connected input of a module of the list holding that very link.
-    for (int l = 0; l < (int) links.size(); ++l)
+    const int total = (int) links.size();
+    for (int l = 0; l < total; ++l)
     {
+        // The destination modules a few links ahead are asked for early.
+        if (l + 8 < total && linkDestinations[(size_t) l + 8] != nullptr)
+            __builtin_prefetch (&linkDestinations[(size_t) l + 8]->xcompileIndex);
         auto& link = linkAt[l];
         auto* destination = linkDestinations[(size_t) l];
         if (destination == nullptr)
@@ -305,12 +344,9 @@ bool XCompilableSchematic::resolveLinks()
         link.destinationModule = d;
         link.destinationPoint = p;
     }
-    // Every connected input is fed by one of those links.
-    for (const auto& state : moduleState)
-        for (int p = state.inputBegin; p < state.inputEnd; ++p)
-            if (pointAt[p].connected && pointAt[p].inputLink < 0)
-                return false;
-    return true;
+    // Every connected input is fed by one of those links: each link feeds
+    // another connected input, so there are as many links as connected inputs.
+    return total == connectedInputs;
 }
 
 // --- numbering ---------------------------------------------------------------------------------
@@ -418,57 +454,75 @@ void XCompilableSchematic::numberFrom (int first)
     stack.clear();
     visited.clear();
     stack.push_back (Frame { first, 0, moduleAt[first].outputBegin, -1, 0 });
-    const auto answered = [pointAt] (const Frame& frame, bool compiled)
-    {
-        if (! compiled && frame.point >= 0)
-            pointAt[frame.point].destinationsCompiled = false;
-    };
-    while (! stack.empty())
+    for (;;)
     {
         auto& frame = stack.back();
         auto& m = moduleAt[frame.module];
-        if (frame.point < 0)
+        if (frame.point >= 0)
         {
-            if (frame.output >= m.outputEnd)
+            // The links of the output point being walked: each destination
+            // not asked yet by this module is entered; a destination that
+            // could not be numbered leaves the point's destinations not compiled.
+            auto& point = pointAt[frame.point];
+            int entered = -1;
+            while (frame.link < point.linkEnd)
             {
-                const bool compiled = m.compiled;
-                visited.resize (frame.visitedStart);
-                stack.pop_back();
-                if (stack.empty())
-                    return;
-                answered (stack.back(), compiled);
+                const auto& link = linkAt[frame.link++];
+                const auto asked = visited.begin() + (std::ptrdiff_t) frame.visitedStart;
+                if (std::find (asked, visited.end(), link.destinationId) != visited.end())
+                    continue;
+                visited.push_back (link.destinationId);
+                // Most entries find the module numbered already or an input of
+                // it without a hop count: all such an entry changes is when
+                // the module's last entry failed.
+                auto& target = moduleAt[link.destinationModule];
+                if (target.compiled)
+                    continue;
+                if (! target.source && ! target.inputsKnown && target.unknownInputs > 0)
+                {
+                    target.failedAt = hopSequence;
+                    point.destinationsCompiled = false;
+                    continue;
+                }
+                if (enterNumbering (link.destinationModule, answer))
+                {
+                    entered = link.destinationModule;
+                    break;
+                }
+                if (! answer)
+                    point.destinationsCompiled = false;
+            }
+            if (entered >= 0)
+            {
+                stack.push_back (Frame { entered, visited.size(), moduleAt[entered].outputBegin, -1, 0 });
                 continue;
             }
+            if (! point.destinationsCompiled)
+                m.compiled = false;
+            frame.point = -1;
+            ++frame.output;
+        }
+        // The next connected output point whose destinations are not compiled.
+        while (frame.output < m.outputEnd
+               && (! pointAt[frame.output].connected || pointAt[frame.output].destinationsCompiled))
+            ++frame.output;
+        if (frame.output < m.outputEnd)
+        {
             auto& point = pointAt[frame.output];
-            if (! point.connected || point.destinationsCompiled)
-            {
-                ++frame.output;
-                continue;
-            }
             point.destinationsCompiled = true;
             frame.point = frame.output;
             frame.link = point.linkBegin;
             continue;
         }
-        const auto& point = pointAt[frame.point];
-        if (frame.link >= point.linkEnd)
-        {
-            if (! point.destinationsCompiled)
-                m.compiled = false;
-            frame.point = -1;
-            ++frame.output;
-            continue;
-        }
-        const auto& link = linkAt[frame.link++];
-        const auto asked = visited.begin() + (std::ptrdiff_t) frame.visitedStart;
-        if (std::find (asked, visited.end(), link.destinationId) != visited.end())
-            continue;
-        visited.push_back (link.destinationId);
-        const int next = link.destinationModule;
-        if (enterNumbering (next, answer))
-            stack.push_back (Frame { next, visited.size(), moduleAt[next].outputBegin, -1, 0 });
-        else
-            answered (stack.back(), answer);
+        // The module is done: its parent's point learns whether it was compiled.
+        const bool compiled = m.compiled;
+        visited.resize (frame.visitedStart);
+        stack.pop_back();
+        if (stack.empty())
+            return;
+        const auto& parent = stack.back();
+        if (! compiled && parent.point >= 0)
+            pointAt[parent.point].destinationsCompiled = false;
     }
 }
 
@@ -502,8 +556,11 @@ void XCompilableSchematic::XassignBuffers (const std::vector<XCompilableComponen
     {
         placedAt.assign (modules.size(), -1);
         sequence.reserve (order.size());
-        for (auto* module : order)
+        for (size_t j = 0; j < order.size(); ++j)
         {
+            if (j + 8 < order.size() && order[j + 8] != nullptr)
+                __builtin_prefetch (&order[j + 8]->xcompileIndex);
+            auto* module = order[j];
             const int i = module != nullptr ? module->xcompileIndex : -1;
             if (i < 0 || i >= (int) modules.size() || modules[(size_t) i] != module || placedAt[(size_t) i] >= 0)
             {
@@ -532,8 +589,14 @@ void XCompilableSchematic::XassignBuffers (const std::vector<XCompilableComponen
         }
         return;
     }
-    for (int i : sequence)
-        assignModule (i, largestAudioId, largestLogicId);
+    // The module objects (their kind's buffer operations) a few places ahead
+    // are asked for early.
+    for (size_t j = 0; j < sequence.size(); ++j)
+    {
+        if (j + 4 < sequence.size())
+            __builtin_prefetch (modules[(size_t) sequence[j + 4]]);
+        assignModule (sequence[j], largestAudioId, largestLogicId);
+    }
     writeBackBuffers();
     assigned = true;
 }
@@ -637,39 +700,42 @@ void XCompilableSchematic::writeBackPoints (bool withBuffers)
     const auto& linkObjects = storage->linkObjects;
     auto* const pointAt = points.data();
     const size_t count = points.size();
-    constexpr size_t ahead = 8;
-    for (size_t k = 0; k < count; ++k)
-    {
-        if (k + ahead < count)
+    constexpr size_t ahead = 16;
+    // Module by module, inputs then outputs: a point's direction is known from
+    // its place, so of the point only its compile state is read and written.
+    for (const auto& state : moduleState)
+        for (size_t k = (size_t) state.inputBegin; k < (size_t) state.outputEnd; ++k)
         {
-            __builtin_prefetch (&pointObjects[k + ahead]->xhopCount, 1);
-            const auto& later = pointAt[k + ahead];
-            if (withBuffers && later.touched && later.linkBegin < later.linkEnd)
-                __builtin_prefetch (&linkObjects[(size_t) later.linkBegin]->xreleased, 1);
+            if (k + ahead < count)
+            {
+                __builtin_prefetch (&pointObjects[k + ahead]->xhopCount, 1);
+                const auto& later = pointAt[k + ahead];
+                if (withBuffers && later.touched && later.linkBegin < later.linkEnd)
+                    __builtin_prefetch (&linkObjects[(size_t) later.linkBegin]->xreleased, 1);
+            }
+            const auto& point = pointAt[k];
+            auto& p = *pointObjects[k];
+            if (pointsPending)
+            {
+                p.xhopCount = point.hop;
+                p.xdestinationsCompiled = point.destinationsCompiled;
+            }
+            if (! withBuffers || ! point.touched)
+                continue;
+            p.xioBuffer = point.buffer;
+            p.xbufferReleased = point.released;
+            if (k < (size_t) state.outputBegin)
+                continue;
+            p.xholdingReaders = point.holding;
+            p.xholdingCountedAt = now;
+            for (int l = point.linkBegin; l < point.linkEnd; ++l)
+            {
+                const auto& link = linkAt[l];
+                auto& object = *linkObjects[(size_t) l];
+                object.xioBuffer = link.buffer;
+                object.xreleased = link.released;
+                object.xcountedBy (p, now);
+            }
         }
-        const auto& point = pointAt[k];
-        auto& p = *pointObjects[k];
-        if (pointsPending)
-        {
-            p.xhopCount = point.hop;
-            p.xdestinationsCompiled = point.destinationsCompiled;
-        }
-        if (! withBuffers || ! point.touched)
-            continue;
-        p.xioBuffer = point.buffer;
-        p.xbufferReleased = point.released;
-        if (p.xdirection != XIO::XOUTPUT)
-            continue;
-        p.xholdingReaders = point.holding;
-        p.xholdingCountedAt = now;
-        for (int l = point.linkBegin; l < point.linkEnd; ++l)
-        {
-            const auto& link = linkAt[l];
-            auto& object = *linkObjects[(size_t) l];
-            object.xioBuffer = link.buffer;
-            object.xreleased = link.released;
-            object.xcountedBy (p, now);
-        }
-    }
     pointsPending = false;
 }

@@ -114,6 +114,21 @@ private:
     void gatherModule (int index);
     void finishGather();
     bool gatherOne (int index);
+    // Stops modelling the schematic.
+    void abandon();
+    // Room in the point (link) arrays for so many more entries past those used.
+    void reservePoints (int more)
+    {
+        if ((size_t) (pointCount + more) > points.size())
+            growPoints (more);
+    }
+    void reserveLinks (int more)
+    {
+        if ((size_t) (linkCount + more) > links.size())
+            growLinks (more);
+    }
+    void growPoints (int more);
+    void growLinks (int more);
     // Asks the memory for the objects of the modules a few places ahead, so
     // that their loads overlap the work on this one.
     void prefetchAhead (int index) const;
@@ -191,9 +206,11 @@ private:
     };
 
     // The arrays, borrowed for the compile from the thread's spares so that
-    // a compile does not allocate them anew (they are emptied first; only
-    // their capacity is kept). The objects behind the points and links are
-    // kept apart from the arrays the passes walk.
+    // a compile does not allocate them anew (nothing of their contents is
+    // read before this compile wrote it: the point and link arrays keep their
+    // length as room for the gather, which writes each entry it uses and cuts
+    // them to those; the others are emptied). The objects behind the points
+    // and links are kept apart from the arrays the passes walk.
     struct Storage
     {
         std::vector<Module> modules;
@@ -217,6 +234,8 @@ private:
     std::vector<Link>& links;
     std::vector<Frame>& stack;
     std::vector<juce::uint16>& visited;
+    int pointCount = 0, linkCount = 0;      // the entries of the point and link arrays used while gathering
+    int connectedInputs = 0;                // of the modules gathered
     int hopSequence = 0;
     bool numbered = false;
     bool pointsPending = false;

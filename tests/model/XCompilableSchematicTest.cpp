@@ -113,7 +113,9 @@ namespace
     // The compile as a DSP schematic's: initialisation, numbering, the modules
     // with a hop in hop order (child order within a hop), then buffers; the
     // module of moveToLastHop (when set) is placed last, as the signal outputs are.
-    std::string compile (Design& design, bool perModule, const std::string& moveToLastHop = {})
+    // The module named leaveOut (when set) is not in the list compiled.
+    std::string compile (Design& design, bool perModule, const std::string& moveToLastHop = {},
+                         const std::string& leaveOut = {})
     {
         LogCapture log (1);
         Module::events.clear();
@@ -123,7 +125,10 @@ namespace
             std::unique_ptr<XCompilableSchematic::XScopedPerModulePasses> scope;
             if (perModule)
                 scope = std::make_unique<XCompilableSchematic::XScopedPerModulePasses>();
-            const auto list = design.modules();
+            auto list = design.modules();
+            list.erase (std::remove_if (list.begin(), list.end(),
+                                        [&] (Module* m) { return m->XgetName().toStdString() == leaveOut; }),
+                        list.end());
             XCompilableSchematic whole (list, [] (XCompilableComponent& m) { m.XresetCompileState(); });
             out << "modelled " << whole.XisModelled() << "\n";
             whole.XnumberModules();
@@ -375,4 +380,79 @@ TEST (XCompilableSchematic, BuffersGoBackInInputOrderAfterTheLastReaderTookItsOw
                std::string::npos)
         << result;
     EXPECT_EQ (withoutFirstLine (result), withoutFirstLine (compile (design, true)));
+}
+
+// The compile's arrays are kept from one compile to the next on a thread: a
+// schematic compiled right after a larger one (its entries still there past
+// those the smaller one uses, and under them with other values) comes out as
+// it does module by module, and so does the larger one after it.
+TEST (XCompilableSchematic, ACompileAfterALargerOneReadsNothingItLeft)
+{
+    const auto buildLarge = [] (Design& design)
+    {
+        // A chain of fan-outs: each module reads its three inputs from the
+        // outputs of the two before it.
+        std::vector<Module*> chain;
+        for (int k = 0; k < 40; ++k)
+        {
+            auto& m = design.add (k < 2 ? "" : "aaa", "aal");
+            m.signalSource = k < 2;
+            chain.push_back (&m);
+            if (k >= 2)
+                for (int i = 0; i < 3; ++i)
+                    Schematic::link (*chain[(size_t) k - 1 - (size_t) (i % 2)], i % 2, m, i);
+        }
+    };
+    const auto buildSmall = [] (Design& design)
+    {
+        auto& a = design.add ("", "a");
+        auto& b = design.add ("aa", "a");
+        auto& c = design.add ("a", "");
+        a.signalSource = true;
+        Schematic::link (a, 0, b, 1);
+        Schematic::link (b, 0, c, 0);
+    };
+    Design large (0, true), largeAlone (0, true), small (0, true), smallAlone (0, true);
+    buildLarge (large);
+    buildLarge (largeAlone);
+    buildSmall (small);
+    buildSmall (smallAlone);
+    const auto largeExpected = withoutFirstLine (compile (largeAlone, true));
+    const auto smallExpected = withoutFirstLine (compile (smallAlone, true));
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        const auto first = compile (large, false);
+        ASSERT_TRUE (modelled (first));
+        EXPECT_EQ (withoutFirstLine (first), largeExpected);
+        const auto second = compile (small, false);
+        ASSERT_TRUE (modelled (second));
+        EXPECT_EQ (withoutFirstLine (second), smallExpected);
+    }
+}
+
+// A module reading from one that is not in the list compiled (its input is
+// connected, but no link of the list feeds it) is left to the per-module
+// passes, which see the same schematic.
+TEST (XCompilableSchematic, AnInputFedFromOutsideTheListTakesThePerModulePasses)
+{
+    const auto build = [] (Design& design)
+    {
+        auto& a = design.add ("", "a");
+        auto& b = design.add ("", "aa");
+        auto& c = design.add ("aa", "a");
+        auto& d = design.add ("a", "");
+        a.signalSource = b.signalSource = true;
+        Schematic::link (a, 0, c, 0);
+        Schematic::link (b, 1, c, 1);
+        Schematic::link (c, 0, d, 0);
+    };
+    Design whole (0, true), perModule (0, true);
+    build (whole);
+    build (perModule);
+    const auto result = compile (whole, false, {}, "M1");
+    EXPECT_FALSE (modelled (result));
+    EXPECT_EQ (withoutFirstLine (result), withoutFirstLine (compile (perModule, true, {}, "M1")));
+    // With every module in the list, the same schematic is modelled.
+    EXPECT_TRUE (modelled (compile (whole, false)));
 }
