@@ -82,32 +82,36 @@ juce::Array<XGUILink*> XEditorLinkLayer::XgetLinks() const
 
 void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
 {
-    if (! XholdsLink (link))
-        return;
     auto& place = link.XgetHolderPlace();
+    if (place.holder != this)
+        return;
     const auto before = place.area;
     const auto now = link.XgetDrawnBounds();
-    if (now != before)
+    if (now == before)
     {
-        // Filed again only when it meets other cells: a step of a drag mostly stays in its own.
-        const auto cellsOf = [this] (juce::Rectangle<int> r) {
-            return r.isEmpty() ? juce::Rectangle<int>()
-                               : juce::Rectangle<int>::leftTopRightBottom (xcolumnOf (r.getX()), xrowOf (r.getY()),
-                                                                            xcolumnOf (r.getRight()) + 1, xrowOf (r.getBottom()) + 1);
-        };
-        const Entry entry { place.order, &link };
-        const bool covered = now.getRight() >> XCELL_SHIFT < columns && now.getBottom() >> XCELL_SHIFT < rows;
-        place.area = now;
-        if (cells.empty() || ! covered || cellsOf (before) != cellsOf (now))
-            xrefile (entry, before, now);
-        // A step of a drag: where it was and where it is overlap, one area holds both.
-        if (before.intersects (now))
-        {
-            xrepaintArea (before.getUnion (now));
-            return;
-        }
-        xrepaintArea (before);
+        xrepaintArea (now);
+        return;
     }
+    place.area = now;
+    // Filed again only when it meets other cells: a step of a drag mostly
+    // stays in its own. The cells are compared as column and row ranges on
+    // the grid as it is; an area beyond the grid (or an empty one, on either
+    // side) always goes through the filing.
+    const int nowRight = now.getRight(), nowBottom = now.getBottom();
+    bool refile = cells.empty() || before.isEmpty() || now.isEmpty() || nowRight >> XCELL_SHIFT >= columns
+                  || nowBottom >> XCELL_SHIFT >= rows;
+    if (! refile)
+        refile = xcolumnOf (before.getX()) != xcolumnOf (now.getX()) || xrowOf (before.getY()) != xrowOf (now.getY())
+                 || xcolumnOf (before.getRight()) != xcolumnOf (nowRight) || xrowOf (before.getBottom()) != xrowOf (nowBottom);
+    if (refile)
+        xrefile ({ place.order, &link }, before, now);
+    // A step of a drag: where it was and where it is overlap, one area holds both.
+    if (before.intersects (now))
+    {
+        xrepaintArea (before.getUnion (now));
+        return;
+    }
+    xrepaintArea (before);
     xrepaintArea (now);
 }
 

@@ -342,6 +342,12 @@ void XGUILink::XrefreshDisplay()
         }
         xgivenRouteEnds = {};
     }
+    if (xtakeLevelEnds())
+    {
+        XupdatePathPosition();
+        XstoreGeometryToModel();
+        return;
+    }
     // Both ends first, then the path once (the same path as one per end).
     xbatchEnds = true;
     const bool source = xupdateSourceEnd();

@@ -253,6 +253,10 @@ protected:
     bool xtakeEnds (int& sx, int& sy, int& ex, int& ey);
     bool xupdateSourceEnd();
     bool xupdateDestinationEnd();
+    // A straight link whose two ends, taken together, are level: both are
+    // set and true is returned (the route stays straight, as taking them one
+    // after the other ends). False, with nothing changed, for any other link.
+    bool xtakeLevelEnds();
     bool xneedsReroute();
     void xautoRoute();
     // Removes level corner pairs after a move; true when corners went.

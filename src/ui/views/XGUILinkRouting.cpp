@@ -160,6 +160,28 @@ bool XGUILink::xupdateDestinationEnd()
     return true;
 }
 
+bool XGUILink::xtakeLevelEnds()
+{
+    // Taken one after the other, the ends of a straight link whose views
+    // moved together make it bent for a moment: the first end's new height
+    // against the other end's old one. A fixed route then goes through the
+    // automatic route, which takes both ends, finds them level and keeps the
+    // route straight; a route not fixed was not bent to begin with when the
+    // first end kept the other's height. Either way the link ends straight
+    // between the two new ends, which is what is set here, without the
+    // search.
+    if (xrouteKind != 1 || xcornerCount != 0)
+        return false;
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    if (! xtakeEnds (sx, sy, ex, ey) || sy != ey || ! (xrouteFixed || sy == xendY))
+        return false;
+    xstartX = sx;
+    xstartY = sy;
+    xendX = ex;
+    xendY = ey;
+    return true;
+}
+
 bool XGUILink::xneedsReroute()
 {
     if (xrouteKind == 1)

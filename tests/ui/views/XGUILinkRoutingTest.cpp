@@ -417,3 +417,80 @@ TEST_F (XGUILinkRouting, a_route_the_model_is_given_behind_the_view_is_shown_as_
     }
     EXPECT_TRUE (errors().empty());
 }
+
+TEST_F (XGUILinkRouting, a_straight_link_refreshed_once_both_its_views_moved_ends_as_routed_between_the_new_ends)
+{
+    // An editor moves every selected view and then refreshes each link once:
+    // a straight link whose two views moved together is level again, though
+    // its ends are taken one after the other. A route not fixed (as an undo
+    // may give one) is routed afresh when the first end leaves the other's
+    // height, and is fixed from then on.
+    struct Row
+    {
+        const char* name;
+        juce::Point<int> moveA, moveB;
+        bool fixedBefore;
+        int kindAfter;
+        bool fixedAfter;
+    };
+    const Row rows[] = {
+        { "both down and right", { 30, 40 }, { 30, 40 }, true, 1, true },
+        { "both up and left", { -50, -30 }, { -50, -30 }, true, 1, true },
+        { "both to the right", { 60, 0 }, { 60, 0 }, true, 1, true },
+        { "the destination alone to the right", { 0, 0 }, { 100, 0 }, true, 1, true },
+        { "not fixed, both down", { 20, 50 }, { 20, 50 }, false, 1, true },
+        { "not fixed, both to the right", { 40, 0 }, { 40, 0 }, false, 1, false },
+        { "not fixed, the source alone down", { 0, 50 }, { 0, 0 }, false, 2, true },
+        { "the destination alone down", { 0, 0 }, { 0, 50 }, true, 2, true },
+        { "the source alone up", { 0, -50 }, { 0, 0 }, true, 2, true },
+    };
+    int n = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        ++n;
+        auto& a = module ("a" + std::to_string (n), "", "p", 100, 200, 100, 80);
+        auto& b = module ("b" + std::to_string (n), "p", "", 400, 200, 100, 80);
+        auto& av = viewOf (a);
+        auto& bv = viewOf (b);
+        auto* l = wire (a, 0, b, 0);
+        ASSERT_NE (l, nullptr);
+        auto* model = l->XgetLinkModel();
+        ASSERT_EQ (l->XgetRouteKind(), 1);
+        if (! row.fixedBefore)
+        {
+            auto given = model->XgetRoute();
+            given.hasBends = false;
+            model->XsetRoute (given);
+            l->XrefreshDisplay();
+            ASSERT_FALSE (l->XisRouteFixed());
+        }
+
+        av.XsetComponentPosition (100 + row.moveA.x, 200 + row.moveA.y);
+        bv.XsetComponentPosition (400 + row.moveB.x, 200 + row.moveB.y);
+        l->XrefreshDisplay();
+
+        const auto s = outputEnd (av, 0), e = inputEnd (bv, 0);
+        Route expected { row.kindAfter, s, e, {} };
+        if (row.kindAfter == 2)
+        {
+            const int lane = firstOutputLane (s.x + 20);
+            expected.corners = { { lane, s.y }, { lane, e.y } };
+        }
+        EXPECT_EQ (routeOf (*l), expected);
+        EXPECT_EQ (l->XisRouteFixed(), row.fixedAfter);
+        EXPECT_EQ (routeOf (*model), expected);
+        EXPECT_EQ (model->XhasBends(), row.fixedAfter);
+        // Drawn as the route with its corners rounded.
+        juce::Path polyline;
+        polyline.startNewSubPath (s.toFloat());
+        for (auto c : expected.corners)
+            polyline.lineTo (c.toFloat());
+        polyline.lineTo (e.toFloat());
+        EXPECT_EQ (l->XgetRoutePath().toString(), polyline.createPathWithRoundedCorners (10.0f).toString());
+        EXPECT_EQ (l->XgetDrawnBounds(), polyline.getBounds().getSmallestIntegerContainer().expanded (6));
+        dropView (av);
+        dropView (bv);
+    }
+    EXPECT_TRUE (errors().empty());
+}
