@@ -32,7 +32,7 @@ XGUIComponent::XGUIComponent (XComponent* model, XModelChanges changes)
 XGUIComponent::~XGUIComponent()
 {
     xunbindModel();
-    xlisteners.clear();
+    xlisteners.xclear();
 }
 
 void XGUIComponent::xunbindModel()
@@ -159,25 +159,66 @@ void XGUIComponent::XdisconnectLinks()
 
 void XGUIComponent::XaddComponentListener (XGUIComponentListener* listener)
 {
-    if (listener != nullptr && std::find (xlisteners.begin(), xlisteners.end(), listener) == xlisteners.end())
-        xlisteners.push_back (listener);
+    if (listener != nullptr && ! xlisteners.xcontains (listener))
+        xlisteners.xadd (listener);
 }
 
 void XGUIComponent::XremoveComponentListener (XGUIComponentListener* listener)
 {
-    auto found = std::find (xlisteners.begin(), xlisteners.end(), listener);
-    if (found == xlisteners.end())
+    xlisteners.xremove (listener);
+}
+
+bool XGUIComponent::XListenerList::xcontains (const XGUIComponentListener* listener) const
+{
+    if (! xspilled)
+        return listener == xfirst;
+    return std::find (xall.begin(), xall.end(), listener) != xall.end();
+}
+
+void XGUIComponent::XListenerList::xadd (XGUIComponentListener* listener)
+{
+    if (! xspilled)
+    {
+        if (xfirst == nullptr)
+        {
+            xfirst = listener;
+            return;
+        }
+        // The second canvas: the vector takes the list over, the first one first.
+        xall.push_back (xfirst);
+        xfirst = nullptr;
+        xspilled = true;
+    }
+    xall.push_back (listener);
+}
+
+void XGUIComponent::XListenerList::xremove (const XGUIComponentListener* listener)
+{
+    if (! xspilled)
+    {
+        if (listener != nullptr && listener == xfirst)
+            xfirst = nullptr;
         return;
-    xlisteners.erase (found);
+    }
+    auto found = std::find (xall.begin(), xall.end(), listener);
+    if (found == xall.end())
+        return;
+    xall.erase (found);
 
     // Storage shrinks once the list falls to half of it, to no less than 16.
-    if (xlisteners.capacity() > std::max (XMIN_LISTENER_STORAGE, xlisteners.size() * 2))
+    if (xall.capacity() > std::max (XMIN_LISTENER_STORAGE, xall.size() * 2))
     {
-        XListenerList smaller;
-        smaller.reserve (std::max (XMIN_LISTENER_STORAGE, xlisteners.size()));
-        smaller.assign (xlisteners.begin(), xlisteners.end());
-        xlisteners.swap (smaller);
+        std::vector<XGUIComponentListener*> smaller;
+        smaller.reserve (std::max (XMIN_LISTENER_STORAGE, xall.size()));
+        smaller.assign (xall.begin(), xall.end());
+        xall.swap (smaller);
     }
+}
+
+void XGUIComponent::XListenerList::xclear()
+{
+    xfirst = nullptr;
+    xall.clear();
 }
 
 // --- model ------------------------------------------------------------------------------------
