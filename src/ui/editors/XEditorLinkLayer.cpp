@@ -93,22 +93,27 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
         return;
     }
     place.area = now;
+    // A drag step goes through here for every link of the moved views: the
+    // two areas are taken as plain edges.
+    const int bx0 = before.getX(), by0 = before.getY(), bx1 = before.getRight(), by1 = before.getBottom();
+    const int nx0 = now.getX(), ny0 = now.getY(), nx1 = now.getRight(), ny1 = now.getBottom();
+    const bool beforeEmpty = bx1 <= bx0 || by1 <= by0, nowEmpty = nx1 <= nx0 || ny1 <= ny0;
     // Filed again only when it meets other cells: a step of a drag mostly
-    // stays in its own. The cells are compared as column and row ranges on
-    // the grid as it is; an area beyond the grid (or an empty one, on either
-    // side) always goes through the filing.
-    const int nowRight = now.getRight(), nowBottom = now.getBottom();
-    bool refile = cells.empty() || before.isEmpty() || now.isEmpty() || nowRight >> XCELL_SHIFT >= columns
-                  || nowBottom >> XCELL_SHIFT >= rows;
-    if (! refile)
-        refile = xcolumnOf (before.getX()) != xcolumnOf (now.getX()) || xrowOf (before.getY()) != xrowOf (now.getY())
-                 || xcolumnOf (before.getRight()) != xcolumnOf (nowRight) || xrowOf (before.getBottom()) != xrowOf (nowBottom);
+    // stays in its own. An area beyond the grid, or an empty one on either
+    // side, always goes through the filing; edges in the same cell before
+    // and now meet the same cells (outside the grid the cells are clamped:
+    // edges in different places there may still meet the same cells, and
+    // the filing then changes nothing).
+    const bool refile = cells.empty() || beforeEmpty || nowEmpty || nx1 >> XCELL_SHIFT >= columns || ny1 >> XCELL_SHIFT >= rows
+                        || bx0 >> XCELL_SHIFT != nx0 >> XCELL_SHIFT || by0 >> XCELL_SHIFT != ny0 >> XCELL_SHIFT
+                        || bx1 >> XCELL_SHIFT != nx1 >> XCELL_SHIFT || by1 >> XCELL_SHIFT != ny1 >> XCELL_SHIFT;
     if (refile)
         xrefile ({ place.order, &link }, before, now);
     // A step of a drag: where it was and where it is overlap, one area holds both.
-    if (before.intersects (now))
+    if (! beforeEmpty && ! nowEmpty && bx0 < nx1 && nx0 < bx1 && by0 < ny1 && ny0 < by1)
     {
-        xrepaintArea (before.getUnion (now));
+        xrepaintArea (juce::Rectangle<int>::leftTopRightBottom (juce::jmin (bx0, nx0), juce::jmin (by0, ny0), juce::jmax (bx1, nx1),
+                                                               juce::jmax (by1, ny1)));
         return;
     }
     xrepaintArea (before);

@@ -879,9 +879,9 @@ void XGUILink::XupdatePathPosition()
         logErrorGUILink ("XGUILink->XupdatePathPosition : Null container to show label");
         return;
     }
-    xcomputeOrigin();
     if (xtagMode)
     {
+        xcomputeOrigin();
         xbuildTag (*canvas);
         auto bounds = xpath.getBounds()
                           .getUnion (juce::Rectangle<float> ((float) xstartX, (float) xstartY - 5.0f, 60.0f, 10.0f))
@@ -893,14 +893,20 @@ void XGUILink::XupdatePathPosition()
         // Only the area the link covers is needed now, the path when it is
         // painted. The rounded path's box is the box of the route's points
         // (each corner is the control point of its curve), widened by the
-        // pick distance.
+        // pick distance; its top left is the origin.
+        int minX = juce::jmin (xstartX, xendX), minY = juce::jmin (xstartY, xendY);
         int maxX = juce::jmax (xstartX, xendX), maxY = juce::jmax (xstartY, xendY);
         for (int i = 0; i < xcornerCount; ++i)
         {
+            minX = juce::jmin (minX, xcornerX[i]);
+            minY = juce::jmin (minY, xcornerY[i]);
             maxX = juce::jmax (maxX, xcornerX[i]);
             maxY = juce::jmax (maxY, xcornerY[i]);
         }
-        xdeleteTagLabels();
+        xoriginX = minX;
+        xoriginY = minY;
+        if (xtagLabels[0] != nullptr || xtagLabels[1] != nullptr)
+            xdeleteTagLabels();
         xrouteStale = true;
         xdrawnBounds = juce::Rectangle<int>::leftTopRightBottom (xoriginX - 6, xoriginY - 6, maxX + 6, maxY + 6);
     }
