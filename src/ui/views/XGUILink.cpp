@@ -342,7 +342,7 @@ void XGUILink::XrefreshDisplay()
         }
         xgivenRouteEnds = {};
     }
-    if (xtakeLevelEnds())
+    if (xtakeBothEnds())
     {
         XupdatePathPosition();
         XstoreGeometryToModel();

@@ -253,10 +253,13 @@ protected:
     bool xtakeEnds (int& sx, int& sy, int& ex, int& ey);
     bool xupdateSourceEnd();
     bool xupdateDestinationEnd();
-    // A straight link whose two ends, taken together, are level: both are
-    // set and true is returned (the route stays straight, as taking them one
-    // after the other ends). False, with nothing changed, for any other link.
-    bool xtakeLevelEnds();
+    // Both ends taken together where that ends as taking them one after the
+    // other (xupdateSourceEnd, then xupdateDestinationEnd) would, without a
+    // route search: a route of four or six corners (an end never re-routes
+    // it), and a straight link whose new ends are level. True when both were
+    // set; false, with nothing changed, for any other link or when either
+    // end cannot be had.
+    bool xtakeBothEnds();
     bool xneedsReroute();
     void xautoRoute();
     // Removes level corner pairs after a move; true when corners went.

@@ -494,3 +494,79 @@ TEST_F (XGUILinkRouting, a_straight_link_refreshed_once_both_its_views_moved_end
     }
     EXPECT_TRUE (errors().empty());
 }
+
+TEST_F (XGUILinkRouting, a_route_of_four_or_six_corners_keeps_its_corners_when_its_views_move_and_pins_its_first_and_last_to_the_ends)
+{
+    // The source moves, the destination moves, or both move before the link
+    // is refreshed once: the corners stay where they were but for the
+    // heights of the first and the last, which follow their ends.
+    struct Row
+    {
+        const char* name;
+        juce::Point<int> moveA, moveB;
+        bool sixCorners;
+    };
+    const Row rows[] = {
+        { "four corners, the source", { 30, 40 }, { 0, 0 }, false },
+        { "four corners, the destination", { 0, 0 }, { -40, 30 }, false },
+        { "four corners, both together", { 20, -30 }, { 20, -30 }, false },
+        { "six corners, the source", { -20, 20 }, { 0, 0 }, true },
+        { "six corners, the destination", { 0, 0 }, { 10, 50 }, true },
+        { "six corners, both together", { -30, -20 }, { -30, -20 }, true },
+    };
+    int n = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        ++n;
+        auto& a = module ("a" + std::to_string (n), "", "p", 500, 450, 100, 80);
+        auto& b = module ("b" + std::to_string (n), "p", "", 100, 20, 100, 80);
+        auto& av = viewOf (a);
+        auto& bv = viewOf (b);
+        auto* l = wire (a, 0, b, 0);
+        ASSERT_NE (l, nullptr);
+        auto* model = l->XgetLinkModel();
+        ASSERT_EQ (l->XgetRouteKind(), 3);
+        if (row.sixCorners)
+        {
+            // A detour in the last vertical run, as a segment drag puts it
+            // in (an undo gives it back to the model).
+            auto given = model->XgetRoute();
+            const int second = given.bendX[3];
+            given.bendY[3] = 200;
+            given.bendX[4] = second - 40;
+            given.bendY[4] = 200;
+            given.bendX[5] = second - 40;
+            given.bendY[5] = given.endY;
+            given.routingKind = 4;
+            given.bendCount = 6;
+            model->XsetRoute (given);
+            l->XrefreshDisplay();
+            ASSERT_EQ (l->XgetRouteKind(), 4);
+        }
+        const auto before = routeOf (*l);
+
+        av.XsetComponentPosition (500 + row.moveA.x, 450 + row.moveA.y);
+        bv.XsetComponentPosition (100 + row.moveB.x, 20 + row.moveB.y);
+        l->XrefreshDisplay();
+
+        const auto s = outputEnd (av, 0), e = inputEnd (bv, 0);
+        auto expected = before;
+        expected.start = s;
+        expected.end = e;
+        expected.corners.front().y = s.y;
+        expected.corners.back().y = e.y;
+        EXPECT_EQ (routeOf (*l), expected);
+        EXPECT_EQ (routeOf (*model), expected);
+        juce::Path polyline;
+        polyline.startNewSubPath (s.toFloat());
+        for (auto c : expected.corners)
+            polyline.lineTo (c.toFloat());
+        polyline.lineTo (e.toFloat());
+        EXPECT_EQ (l->XgetRoutePath().toString(), polyline.createPathWithRoundedCorners (10.0f).toString());
+        EXPECT_EQ (l->XgetDrawnBounds(), polyline.getBounds().getSmallestIntegerContainer().expanded (6));
+        dropView (av);
+        dropView (bv);
+    }
+    EXPECT_TRUE (errors().empty());
+}
