@@ -689,7 +689,17 @@ bool XGUILink::XreConnectGUILinks()
         logErrorGUILink ("XGUILink::XreConnectGUILinks: Error connecting GUI link. No editor found!");
         return false;
     }
-    XobtainDataFromModel();
+    // Only what finds the two ends: the refresh that follows reads the rest
+    // (the model read whole here and there again cost every link of an
+    // opening page two reads and two walks over its thumbs).
+    if (auto* link = XgetLinkModel())
+    {
+        xsourceId = link->XgetSourceID();
+        xdestinationId = link->XgetDestinationID();
+        xsourceIndex = link->XgetSourceIndex();
+        xdestinationIndex = link->XgetDestinationIndex();
+        xsourceKind = link->XgetInOut();
+    }
 
     auto* source = XcachedDynamicCast<XGUIConnectivityComponent> (canvas->XgetViewOfComponent (xsourceId));
     if (xsourceView != nullptr && xsourceView != source)

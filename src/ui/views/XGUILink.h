@@ -138,10 +138,12 @@ public:
     void XdisconnectLinks() override;
 
     // --- attachment ------------------------------------------------------------------------------
-    // Finds both connectable views on the editor by the model's component ids
-    // and registers this link at the destination's input-side point (input
-    // link or in-out destination link). False, with a log line, when there is
-    // no editor, no point at the index or a refusal.
+    // Takes the component ids, point numbers and source kind from the model,
+    // finds both connectable views on the editor by those ids and registers
+    // this link at the destination's input-side point (input link or in-out
+    // destination link). False, with a log line, when there is no editor, no
+    // point at the index or a refusal. The rest of the model (route, tag) is
+    // read by the refresh from the model that follows every reconnection.
     virtual bool XreConnectGUILinks();
     // Red and 4 pixels wide while set; black and 1 pixel otherwise.
     virtual void XsetLoopHighlight (bool highlight);

@@ -570,3 +570,42 @@ TEST_F (XGUILinkRouting, a_route_of_four_or_six_corners_keeps_its_corners_when_i
     }
     EXPECT_TRUE (errors().empty());
 }
+
+TEST_F (XGUILinkRouting, a_link_attached_again_and_refreshed_shows_the_route_the_model_was_given_meanwhile)
+{
+    // As an editor attaches the link views of its points again and then
+    // refreshes them from their models.
+    auto& a = module ("a", "", "pp", 100, 100, 100, 80);
+    auto& b = module ("b", "pp", "", 400, 100, 100, 80);
+    auto& av = viewOf (a);
+    auto& bv = viewOf (b);
+    auto* l = wire (a, 1, b, 1);
+    ASSERT_NE (l, nullptr);
+    auto* model = l->XgetLinkModel();
+    ASSERT_EQ (bv.XgetInputPointView (1)->XgetInputLink(), l);
+
+    bv.XdisconnectInputPoint (1, l);
+    ASSERT_EQ (bv.XgetInputPointView (1)->XgetInputLink(), nullptr);
+    auto given = model->XgetRoute();
+    given.routingKind = 2;
+    given.bendCount = 2;
+    given.bendX[0] = given.bendX[1] = 300;
+    given.bendY[0] = given.startY;
+    given.bendY[1] = given.endY + 10;
+    given.endY += 10;
+    model->XsetRoute (given);
+
+    EXPECT_TRUE (l->XreConnectGUILinks());
+    EXPECT_EQ (l->XgetSourceIndex(), 1);
+    EXPECT_EQ (l->XgetDestinationIndex(), 1);
+    EXPECT_EQ (l->XgetSourceView(), &av);
+    EXPECT_EQ (l->XgetDestinationView(), &bv);
+    EXPECT_EQ (bv.XgetInputPointView (1)->XgetInputLink(), l);
+    EXPECT_EQ (bv.XgetInputPointView (0)->XgetInputLink(), nullptr);
+    l->XrefreshFromModel();
+    const Route expected { 2, { given.startX, given.startY }, { given.endX, given.endY },
+                           { { 300, given.startY }, { 300, given.endY } } };
+    EXPECT_EQ (routeOf (*l), expected);
+    EXPECT_EQ (routeOf (*model), expected);
+    EXPECT_TRUE (errors().empty());
+}
