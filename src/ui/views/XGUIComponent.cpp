@@ -170,14 +170,14 @@ void XGUIComponent::XremoveComponentListener (XGUIComponentListener* listener)
 
 bool XGUIComponent::XListenerList::xcontains (const XGUIComponentListener* listener) const
 {
-    if (! xspilled)
+    if (xall == nullptr)
         return listener == xfirst;
-    return std::find (xall.begin(), xall.end(), listener) != xall.end();
+    return std::find (xall->begin(), xall->end(), listener) != xall->end();
 }
 
 void XGUIComponent::XListenerList::xadd (XGUIComponentListener* listener)
 {
-    if (! xspilled)
+    if (xall == nullptr)
     {
         if (xfirst == nullptr)
         {
@@ -185,40 +185,41 @@ void XGUIComponent::XListenerList::xadd (XGUIComponentListener* listener)
             return;
         }
         // The second canvas: the vector takes the list over, the first one first.
-        xall.push_back (xfirst);
+        xall = std::make_unique<std::vector<XGUIComponentListener*>>();
+        xall->push_back (xfirst);
         xfirst = nullptr;
-        xspilled = true;
     }
-    xall.push_back (listener);
+    xall->push_back (listener);
 }
 
 void XGUIComponent::XListenerList::xremove (const XGUIComponentListener* listener)
 {
-    if (! xspilled)
+    if (xall == nullptr)
     {
         if (listener != nullptr && listener == xfirst)
             xfirst = nullptr;
         return;
     }
-    auto found = std::find (xall.begin(), xall.end(), listener);
-    if (found == xall.end())
+    auto& all = *xall;
+    auto found = std::find (all.begin(), all.end(), listener);
+    if (found == all.end())
         return;
-    xall.erase (found);
+    all.erase (found);
 
     // Storage shrinks once the list falls to half of it, to no less than 16.
-    if (xall.capacity() > std::max (XMIN_LISTENER_STORAGE, xall.size() * 2))
+    if (all.capacity() > std::max (XMIN_LISTENER_STORAGE, all.size() * 2))
     {
         std::vector<XGUIComponentListener*> smaller;
-        smaller.reserve (std::max (XMIN_LISTENER_STORAGE, xall.size()));
-        smaller.assign (xall.begin(), xall.end());
-        xall.swap (smaller);
+        smaller.reserve (std::max (XMIN_LISTENER_STORAGE, all.size()));
+        smaller.assign (all.begin(), all.end());
+        all.swap (smaller);
     }
 }
 
 void XGUIComponent::XListenerList::xclear()
 {
     xfirst = nullptr;
-    xall.clear();
+    xall.reset();
 }
 
 // --- model ------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "core/object/XBaseObject.h"
 #include "model/XComponent.h"
 #include "ui/views/XGUIComponentListener.h"
+#include <memory>
 #include <vector>
 
 // The root of every view: an object drawn on an editor canvas that shows one
@@ -105,12 +106,12 @@ public:
     class XListenerList
     {
     public:
-        size_t size() const { return xspilled ? xall.size() : (xfirst != nullptr ? 1u : 0u); }
+        size_t size() const { return xall != nullptr ? xall->size() : (xfirst != nullptr ? 1u : 0u); }
         bool empty() const { return size() == 0; }
         // The canvas at an index below size().
-        XGUIComponentListener* operator[] (size_t i) const { return xspilled ? xall[i] : xfirst; }
+        XGUIComponentListener* operator[] (size_t i) const { return xall != nullptr ? (*xall)[i] : xfirst; }
         // The entries the storage holds: one while the first is kept in the view.
-        size_t capacity() const { return xspilled ? xall.capacity() : 1u; }
+        size_t capacity() const { return xall != nullptr ? xall->capacity() : 1u; }
 
     private:
         friend class XGUIComponent;
@@ -119,9 +120,8 @@ public:
         void xremove (const XGUIComponentListener* listener);
         void xclear();
 
-        XGUIComponentListener* xfirst = nullptr;   // the only canvas while not spilled
-        std::vector<XGUIComponentListener*> xall;  // every canvas once spilled
-        bool xspilled = false;
+        XGUIComponentListener* xfirst = nullptr;                    // the only canvas until a second one came
+        std::unique_ptr<std::vector<XGUIComponentListener*>> xall;  // every canvas from then on
     };
     const XListenerList& XgetComponentListeners() const { return xlisteners; }
     size_t XgetComponentListenerCapacity() const { return xlisteners.capacity(); }
