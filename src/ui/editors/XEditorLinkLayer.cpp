@@ -82,32 +82,41 @@ juce::Array<XGUILink*> XEditorLinkLayer::XgetLinks() const
 
 void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
 {
-    if (! XholdsLink (link))
-        return;
     auto& place = link.XgetHolderPlace();
+    if (place.holder != this)
+        return;
     const auto before = place.area;
     const auto now = link.XgetDrawnBounds();
-    if (now != before)
+    if (now == before)
     {
-        // Filed again only when it meets other cells: a step of a drag mostly stays in its own.
-        const auto cellsOf = [this] (juce::Rectangle<int> r) {
-            return r.isEmpty() ? juce::Rectangle<int>()
-                               : juce::Rectangle<int>::leftTopRightBottom (xcolumnOf (r.getX()), xrowOf (r.getY()),
-                                                                            xcolumnOf (r.getRight()) + 1, xrowOf (r.getBottom()) + 1);
-        };
-        const Entry entry { place.order, &link };
-        const bool covered = now.getRight() >> XCELL_SHIFT < columns && now.getBottom() >> XCELL_SHIFT < rows;
-        place.area = now;
-        if (cells.empty() || ! covered || cellsOf (before) != cellsOf (now))
-            xrefile (entry, before, now);
-        // A step of a drag: where it was and where it is overlap, one area holds both.
-        if (before.intersects (now))
-        {
-            xrepaintArea (before.getUnion (now));
-            return;
-        }
-        xrepaintArea (before);
+        xrepaintArea (now);
+        return;
     }
+    place.area = now;
+    // A drag step goes through here for every link of the moved views: the
+    // two areas are taken as plain edges.
+    const int bx0 = before.getX(), by0 = before.getY(), bx1 = before.getRight(), by1 = before.getBottom();
+    const int nx0 = now.getX(), ny0 = now.getY(), nx1 = now.getRight(), ny1 = now.getBottom();
+    const bool beforeEmpty = bx1 <= bx0 || by1 <= by0, nowEmpty = nx1 <= nx0 || ny1 <= ny0;
+    // Filed again only when it meets other cells: a step of a drag mostly
+    // stays in its own. An area beyond the grid, or an empty one on either
+    // side, always goes through the filing; edges in the same cell before
+    // and now meet the same cells (outside the grid the cells are clamped:
+    // edges in different places there may still meet the same cells, and
+    // the filing then changes nothing).
+    const bool refile = cells.empty() || beforeEmpty || nowEmpty || nx1 >> XCELL_SHIFT >= columns || ny1 >> XCELL_SHIFT >= rows
+                        || bx0 >> XCELL_SHIFT != nx0 >> XCELL_SHIFT || by0 >> XCELL_SHIFT != ny0 >> XCELL_SHIFT
+                        || bx1 >> XCELL_SHIFT != nx1 >> XCELL_SHIFT || by1 >> XCELL_SHIFT != ny1 >> XCELL_SHIFT;
+    if (refile)
+        xrefile ({ place.order, &link }, before, now);
+    // A step of a drag: where it was and where it is overlap, one area holds both.
+    if (! beforeEmpty && ! nowEmpty && bx0 < nx1 && nx0 < bx1 && by0 < ny1 && ny0 < by1)
+    {
+        xrepaintArea (juce::Rectangle<int>::leftTopRightBottom (juce::jmin (bx0, nx0), juce::jmin (by0, ny0), juce::jmax (bx1, nx1),
+                                                               juce::jmax (by1, ny1)));
+        return;
+    }
+    xrepaintArea (before);
     xrepaintArea (now);
 }
 

@@ -32,7 +32,7 @@ XGUIComponent::XGUIComponent (XComponent* model, XModelChanges changes)
 XGUIComponent::~XGUIComponent()
 {
     xunbindModel();
-    xlisteners.clear();
+    xlisteners.xclear();
 }
 
 void XGUIComponent::xunbindModel()
@@ -159,25 +159,67 @@ void XGUIComponent::XdisconnectLinks()
 
 void XGUIComponent::XaddComponentListener (XGUIComponentListener* listener)
 {
-    if (listener != nullptr && std::find (xlisteners.begin(), xlisteners.end(), listener) == xlisteners.end())
-        xlisteners.push_back (listener);
+    if (listener != nullptr && ! xlisteners.xcontains (listener))
+        xlisteners.xadd (listener);
 }
 
 void XGUIComponent::XremoveComponentListener (XGUIComponentListener* listener)
 {
-    auto found = std::find (xlisteners.begin(), xlisteners.end(), listener);
-    if (found == xlisteners.end())
+    xlisteners.xremove (listener);
+}
+
+bool XGUIComponent::XListenerList::xcontains (const XGUIComponentListener* listener) const
+{
+    if (xall == nullptr)
+        return listener == xfirst;
+    return std::find (xall->begin(), xall->end(), listener) != xall->end();
+}
+
+void XGUIComponent::XListenerList::xadd (XGUIComponentListener* listener)
+{
+    if (xall == nullptr)
+    {
+        if (xfirst == nullptr)
+        {
+            xfirst = listener;
+            return;
+        }
+        // The second canvas: the vector takes the list over, the first one first.
+        xall = std::make_unique<std::vector<XGUIComponentListener*>>();
+        xall->push_back (xfirst);
+        xfirst = nullptr;
+    }
+    xall->push_back (listener);
+}
+
+void XGUIComponent::XListenerList::xremove (const XGUIComponentListener* listener)
+{
+    if (xall == nullptr)
+    {
+        if (listener != nullptr && listener == xfirst)
+            xfirst = nullptr;
         return;
-    xlisteners.erase (found);
+    }
+    auto& all = *xall;
+    auto found = std::find (all.begin(), all.end(), listener);
+    if (found == all.end())
+        return;
+    all.erase (found);
 
     // Storage shrinks once the list falls to half of it, to no less than 16.
-    if (xlisteners.capacity() > std::max (XMIN_LISTENER_STORAGE, xlisteners.size() * 2))
+    if (all.capacity() > std::max (XMIN_LISTENER_STORAGE, all.size() * 2))
     {
-        XListenerList smaller;
-        smaller.reserve (std::max (XMIN_LISTENER_STORAGE, xlisteners.size()));
-        smaller.assign (xlisteners.begin(), xlisteners.end());
-        xlisteners.swap (smaller);
+        std::vector<XGUIComponentListener*> smaller;
+        smaller.reserve (std::max (XMIN_LISTENER_STORAGE, all.size()));
+        smaller.assign (all.begin(), all.end());
+        all.swap (smaller);
     }
+}
+
+void XGUIComponent::XListenerList::xclear()
+{
+    xfirst = nullptr;
+    xall.reset();
 }
 
 // --- model ------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "core/object/XBaseObject.h"
 #include "model/XComponent.h"
 #include "ui/views/XGUIComponentListener.h"
+#include <memory>
 #include <vector>
 
 // The root of every view: an object drawn on an editor canvas that shows one
@@ -95,8 +96,33 @@ public:
     // Removes the first occurrence. The list's storage shrinks when it falls
     // to half its capacity, never below 16 entries.
     void XremoveComponentListener (XGUIComponentListener* listener);
-    using XListenerList = std::vector<XGUIComponentListener*>;
     static constexpr size_t XMIN_LISTENER_STORAGE = 16;
+
+    // The canvases of a view, in the order they came. Nearly every view has
+    // one, and the views of a page come and go by the thousand: the first is
+    // kept in the view itself, and a vector holds the list only from the
+    // second one on (from then on it holds them all, its storage shrinking
+    // as said above).
+    class XListenerList
+    {
+    public:
+        size_t size() const { return xall != nullptr ? xall->size() : (xfirst != nullptr ? 1u : 0u); }
+        bool empty() const { return size() == 0; }
+        // The canvas at an index below size().
+        XGUIComponentListener* operator[] (size_t i) const { return xall != nullptr ? (*xall)[i] : xfirst; }
+        // The entries the storage holds: one while the first is kept in the view.
+        size_t capacity() const { return xall != nullptr ? xall->capacity() : 1u; }
+
+    private:
+        friend class XGUIComponent;
+        bool xcontains (const XGUIComponentListener* listener) const;
+        void xadd (XGUIComponentListener* listener);
+        void xremove (const XGUIComponentListener* listener);
+        void xclear();
+
+        XGUIComponentListener* xfirst = nullptr;                    // the only canvas until a second one came
+        std::unique_ptr<std::vector<XGUIComponentListener*>> xall;  // every canvas from then on
+    };
     const XListenerList& XgetComponentListeners() const { return xlisteners; }
     size_t XgetComponentListenerCapacity() const { return xlisteners.capacity(); }
 

@@ -342,6 +342,12 @@ void XGUILink::XrefreshDisplay()
         }
         xgivenRouteEnds = {};
     }
+    if (xtakeBothEnds())
+    {
+        XupdatePathPosition();
+        XstoreGeometryToModel();
+        return;
+    }
     // Both ends first, then the path once (the same path as one per end).
     xbatchEnds = true;
     const bool source = xupdateSourceEnd();
@@ -683,7 +689,17 @@ bool XGUILink::XreConnectGUILinks()
         logErrorGUILink ("XGUILink::XreConnectGUILinks: Error connecting GUI link. No editor found!");
         return false;
     }
-    XobtainDataFromModel();
+    // Only what finds the two ends: the refresh that follows reads the rest
+    // (the model read whole here and there again cost every link of an
+    // opening page two reads and two walks over its thumbs).
+    if (auto* link = XgetLinkModel())
+    {
+        xsourceId = link->XgetSourceID();
+        xdestinationId = link->XgetDestinationID();
+        xsourceIndex = link->XgetSourceIndex();
+        xdestinationIndex = link->XgetDestinationIndex();
+        xsourceKind = link->XgetInOut();
+    }
 
     auto* source = XcachedDynamicCast<XGUIConnectivityComponent> (canvas->XgetViewOfComponent (xsourceId));
     if (xsourceView != nullptr && xsourceView != source)
@@ -873,9 +889,9 @@ void XGUILink::XupdatePathPosition()
         logErrorGUILink ("XGUILink->XupdatePathPosition : Null container to show label");
         return;
     }
-    xcomputeOrigin();
     if (xtagMode)
     {
+        xcomputeOrigin();
         xbuildTag (*canvas);
         auto bounds = xpath.getBounds()
                           .getUnion (juce::Rectangle<float> ((float) xstartX, (float) xstartY - 5.0f, 60.0f, 10.0f))
@@ -887,14 +903,31 @@ void XGUILink::XupdatePathPosition()
         // Only the area the link covers is needed now, the path when it is
         // painted. The rounded path's box is the box of the route's points
         // (each corner is the control point of its curve), widened by the
-        // pick distance.
+        // pick distance; its top left is the origin.
+        int minX = juce::jmin (xstartX, xendX), minY = juce::jmin (xstartY, xendY);
         int maxX = juce::jmax (xstartX, xendX), maxY = juce::jmax (xstartY, xendY);
-        for (int i = 0; i < xcornerCount; ++i)
-        {
+        const auto take = [&] (int i) {
+            minX = juce::jmin (minX, xcornerX[i]);
+            minY = juce::jmin (minY, xcornerY[i]);
             maxX = juce::jmax (maxX, xcornerX[i]);
             maxY = juce::jmax (maxY, xcornerY[i]);
+        };
+        // Corner by corner, without a loop: a compiler turns the loop into
+        // vector code that costs several times the four or six comparisons.
+        switch (juce::jlimit (0, XMAX_CORNERS, xcornerCount))
+        {
+            case 6: take (5); [[fallthrough]];
+            case 5: take (4); [[fallthrough]];
+            case 4: take (3); [[fallthrough]];
+            case 3: take (2); [[fallthrough]];
+            case 2: take (1); [[fallthrough]];
+            case 1: take (0); [[fallthrough]];
+            default: break;
         }
-        xdeleteTagLabels();
+        xoriginX = minX;
+        xoriginY = minY;
+        if (xtagLabels[0] != nullptr || xtagLabels[1] != nullptr)
+            xdeleteTagLabels();
         xrouteStale = true;
         xdrawnBounds = juce::Rectangle<int>::leftTopRightBottom (xoriginX - 6, xoriginY - 6, maxX + 6, maxY + 6);
     }

@@ -138,10 +138,12 @@ public:
     void XdisconnectLinks() override;
 
     // --- attachment ------------------------------------------------------------------------------
-    // Finds both connectable views on the editor by the model's component ids
-    // and registers this link at the destination's input-side point (input
-    // link or in-out destination link). False, with a log line, when there is
-    // no editor, no point at the index or a refusal.
+    // Takes the component ids, point numbers and source kind from the model,
+    // finds both connectable views on the editor by those ids and registers
+    // this link at the destination's input-side point (input link or in-out
+    // destination link). False, with a log line, when there is no editor, no
+    // point at the index or a refusal. The rest of the model (route, tag) is
+    // read by the refresh from the model that follows every reconnection.
     virtual bool XreConnectGUILinks();
     // Red and 4 pixels wide while set; black and 1 pixel otherwise.
     virtual void XsetLoopHighlight (bool highlight);
@@ -253,6 +255,13 @@ protected:
     bool xtakeEnds (int& sx, int& sy, int& ex, int& ey);
     bool xupdateSourceEnd();
     bool xupdateDestinationEnd();
+    // Both ends taken together where that ends as taking them one after the
+    // other (xupdateSourceEnd, then xupdateDestinationEnd) would, without a
+    // route search: a route of four or six corners (an end never re-routes
+    // it), and a straight link whose new ends are level. True when both were
+    // set; false, with nothing changed, for any other link or when either
+    // end cannot be had.
+    bool xtakeBothEnds();
     bool xneedsReroute();
     void xautoRoute();
     // Removes level corner pairs after a move; true when corners went.

@@ -160,6 +160,38 @@ bool XGUILink::xupdateDestinationEnd()
     return true;
 }
 
+bool XGUILink::xtakeBothEnds()
+{
+    // A route of kind 3 or 4 is never routed again when an end moves: each
+    // end pins the height of its corner, and that is all.
+    //
+    // Taken one after the other, the ends of a straight link whose views
+    // moved together make it bent for a moment: the first end's new height
+    // against the other end's old one. A fixed route then goes through the
+    // automatic route, which takes both ends, finds them level and keeps the
+    // route straight; a route not fixed was not bent to begin with when the
+    // first end kept the other's height. Either way the link ends straight
+    // between the two new ends.
+    const bool cornered = xrouteKind == 3 || xrouteKind == 4;
+    if (! cornered && (xrouteKind != 1 || xcornerCount != 0))
+        return false;
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    if (! xtakeEnds (sx, sy, ex, ey))
+        return false;
+    if (! cornered && (sy != ey || ! (xrouteFixed || sy == xendY)))
+        return false;
+    xstartX = sx;
+    xstartY = sy;
+    xendX = ex;
+    xendY = ey;
+    if (xcornerCount > 0)
+    {
+        xcornerY[0] = sy;
+        xcornerY[xcornerCount - 1] = ey;
+    }
+    return true;
+}
+
 bool XGUILink::xneedsReroute()
 {
     if (xrouteKind == 1)

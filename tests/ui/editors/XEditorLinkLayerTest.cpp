@@ -1110,3 +1110,61 @@ TEST_F (EditorLinkLayer, links_changed_while_repaints_are_held_are_repainted_at_
     editor->setCachedComponentImage (nullptr);
     EXPECT_TRUE (errors().empty());
 }
+
+TEST_F (EditorLinkLayer, a_link_moved_step_by_step_over_cell_lines_is_found_along_its_route_after_every_step_and_nowhere_it_left)
+{
+    // The layer files a link under the 128-pixel cells its area meets and
+    // files it again only when that changes: each run of steps moves one
+    // view so that one side of the link's area after another crosses cell
+    // lines, both ways.
+    auto& a = module (100, 100);
+    auto& b = module (400, 100);
+    auto* model = link (a, 0, b, 0);
+    open();
+    auto* lv = linkViewOf (*model);
+    ASSERT_NE (lv, nullptr);
+    struct Run
+    {
+        bool source;
+        int dx, dy, steps;
+    };
+    const Run runs[] = {
+        { false, 0, 20, 8 },   // the end down: the bottom side
+        { false, 20, 0, 7 },   // the end right: the right side
+        { true, 0, 20, 9 },    // the start down: the top side, once the start is the lower end
+        { true, -20, 0, 5 },   // the start left: the left side
+        { false, -20, -20, 7 },
+        { true, 20, -20, 9 },
+        { false, 0, 30, 6 },
+    };
+    int step = 0;
+    for (const auto& run : runs)
+        for (int i = 0; i < run.steps; ++i)
+        {
+            SCOPED_TRACE ("step " + std::to_string (++step));
+            auto* view = viewOf (run.source ? a : b);
+            const auto before = routeOf (*lv);
+            editor->XguiComponentSelectRequestHandler (view);
+            editor->XguiMoveStartHandler (view);
+            editor->XguiMoveResizeHandler (view, run.dx, run.dy, 0, 0);
+            deliver();
+            editor->XguiMoveEndHandler (view);
+            editor->XdeselectAll();
+            const auto after = routeOf (*lv);
+            ASSERT_NE (after, before);
+            for (auto p : pointsAlong (*lv))
+                ASSERT_EQ (editor->XfindLinkViewAt (p), lv) << p.toString();
+            for (size_t k = 1; k < before.size(); ++k)
+            {
+                const auto from = before[k - 1], to = before[k];
+                const int n = juce::jmax (std::abs (to.x - from.x), std::abs (to.y - from.y)) / 5;
+                for (int s = 0; s <= n; ++s)
+                {
+                    const auto p = n == 0 ? from : from + (to - from) * s / n;
+                    if (! nearRoute (after, p, 6))
+                        ASSERT_EQ (editor->XfindLinkViewAt (p), nullptr) << p.toString();
+                }
+            }
+        }
+    EXPECT_TRUE (errors().empty());
+}

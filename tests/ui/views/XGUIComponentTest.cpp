@@ -245,6 +245,70 @@ TEST_F (XGUIComponentBase, canvases_are_kept_once_and_the_list_storage_shrinks_n
     EXPECT_EQ (view.XgetComponentListenerCapacity(), 16u);
 }
 
+TEST_F (XGUIComponentBase, the_canvases_keep_their_order_as_the_first_one_leaves_and_others_come_and_go)
+{
+    // The first canvas is kept in the view and a second one moves the list
+    // into storage of its own: each step adds (+) or removes (-) a canvas and
+    // the list then holds the canvases given, in that order; a request is
+    // told to every canvas listed, once, and to no other.
+    struct Step
+    {
+        char change;
+        int canvas;
+        std::vector<int> listed;
+    };
+    const std::vector<Step> steps {
+        { '+', 0, { 0 } },
+        { '-', 1, { 0 } },
+        { '-', 0, {} },
+        { '+', 1, { 1 } },
+        { '+', 2, { 1, 2 } },
+        { '+', 1, { 1, 2 } },
+        { '+', 3, { 1, 2, 3 } },
+        { '-', 1, { 2, 3 } },
+        { '-', 3, { 2 } },
+        { '-', 2, {} },
+        { '+', 4, { 4 } },
+        { '+', 0, { 4, 0 } },
+    };
+    class TellingView : public PlainView
+    {
+    public:
+        using PlainView::PlainView;
+        using XGUIComponent::xrequestEditAction;
+        using XGUIComponent::XEDIT_MENU_DELETE;
+    };
+    TellingView view (nullptr);
+    std::vector<std::unique_ptr<FakeViewCanvas>> canvases;
+    for (int i = 0; i < 5; ++i)
+        canvases.push_back (std::make_unique<FakeViewCanvas>());
+    int n = 0;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE ("step " + std::to_string (++n));
+        auto* canvas = canvases[(size_t) step.canvas].get();
+        if (step.change == '+')
+            view.XaddComponentListener (canvas);
+        else
+            view.XremoveComponentListener (canvas);
+        const auto& listeners = view.XgetComponentListeners();
+        ASSERT_EQ (listeners.size(), step.listed.size());
+        EXPECT_EQ (listeners.empty(), step.listed.empty());
+        for (size_t i = 0; i < step.listed.size(); ++i)
+            EXPECT_EQ (listeners[i], canvases[(size_t) step.listed[i]].get()) << i;
+        EXPECT_GE (view.XgetComponentListenerCapacity(), listeners.size());
+
+        for (auto& c : canvases)
+            c->calls.clear();
+        EXPECT_TRUE (view.xrequestEditAction (TellingView::XEDIT_MENU_DELETE));
+        for (int i = 0; i < (int) canvases.size(); ++i)
+        {
+            const bool listed = std::find (step.listed.begin(), step.listed.end(), i) != step.listed.end();
+            EXPECT_EQ (canvases[(size_t) i]->calls.size(), listed ? 1u : 0u) << "canvas " << i;
+        }
+    }
+}
+
 TEST_F (XGUIComponentBase, a_popup_id_that_reaches_the_base_is_logged_with_its_number)
 {
     PlainView view (nullptr);

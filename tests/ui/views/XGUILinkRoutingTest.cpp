@@ -417,3 +417,195 @@ TEST_F (XGUILinkRouting, a_route_the_model_is_given_behind_the_view_is_shown_as_
     }
     EXPECT_TRUE (errors().empty());
 }
+
+TEST_F (XGUILinkRouting, a_straight_link_refreshed_once_both_its_views_moved_ends_as_routed_between_the_new_ends)
+{
+    // An editor moves every selected view and then refreshes each link once:
+    // a straight link whose two views moved together is level again, though
+    // its ends are taken one after the other. A route not fixed (as an undo
+    // may give one) is routed afresh when the first end leaves the other's
+    // height, and is fixed from then on.
+    struct Row
+    {
+        const char* name;
+        juce::Point<int> moveA, moveB;
+        bool fixedBefore;
+        int kindAfter;
+        bool fixedAfter;
+    };
+    const Row rows[] = {
+        { "both down and right", { 30, 40 }, { 30, 40 }, true, 1, true },
+        { "both up and left", { -50, -30 }, { -50, -30 }, true, 1, true },
+        { "both to the right", { 60, 0 }, { 60, 0 }, true, 1, true },
+        { "the destination alone to the right", { 0, 0 }, { 100, 0 }, true, 1, true },
+        { "not fixed, both down", { 20, 50 }, { 20, 50 }, false, 1, true },
+        { "not fixed, both to the right", { 40, 0 }, { 40, 0 }, false, 1, false },
+        { "not fixed, the source alone down", { 0, 50 }, { 0, 0 }, false, 2, true },
+        { "the destination alone down", { 0, 0 }, { 0, 50 }, true, 2, true },
+        { "the source alone up", { 0, -50 }, { 0, 0 }, true, 2, true },
+    };
+    int n = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        ++n;
+        auto& a = module ("a" + std::to_string (n), "", "p", 100, 200, 100, 80);
+        auto& b = module ("b" + std::to_string (n), "p", "", 400, 200, 100, 80);
+        auto& av = viewOf (a);
+        auto& bv = viewOf (b);
+        auto* l = wire (a, 0, b, 0);
+        ASSERT_NE (l, nullptr);
+        auto* model = l->XgetLinkModel();
+        ASSERT_EQ (l->XgetRouteKind(), 1);
+        if (! row.fixedBefore)
+        {
+            auto given = model->XgetRoute();
+            given.hasBends = false;
+            model->XsetRoute (given);
+            l->XrefreshDisplay();
+            ASSERT_FALSE (l->XisRouteFixed());
+        }
+
+        av.XsetComponentPosition (100 + row.moveA.x, 200 + row.moveA.y);
+        bv.XsetComponentPosition (400 + row.moveB.x, 200 + row.moveB.y);
+        l->XrefreshDisplay();
+
+        const auto s = outputEnd (av, 0), e = inputEnd (bv, 0);
+        Route expected { row.kindAfter, s, e, {} };
+        if (row.kindAfter == 2)
+        {
+            const int lane = firstOutputLane (s.x + 20);
+            expected.corners = { { lane, s.y }, { lane, e.y } };
+        }
+        EXPECT_EQ (routeOf (*l), expected);
+        EXPECT_EQ (l->XisRouteFixed(), row.fixedAfter);
+        EXPECT_EQ (routeOf (*model), expected);
+        EXPECT_EQ (model->XhasBends(), row.fixedAfter);
+        // Drawn as the route with its corners rounded.
+        juce::Path polyline;
+        polyline.startNewSubPath (s.toFloat());
+        for (auto c : expected.corners)
+            polyline.lineTo (c.toFloat());
+        polyline.lineTo (e.toFloat());
+        EXPECT_EQ (l->XgetRoutePath().toString(), polyline.createPathWithRoundedCorners (10.0f).toString());
+        EXPECT_EQ (l->XgetDrawnBounds(), polyline.getBounds().getSmallestIntegerContainer().expanded (6));
+        dropView (av);
+        dropView (bv);
+    }
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (XGUILinkRouting, a_route_of_four_or_six_corners_keeps_its_corners_when_its_views_move_and_pins_its_first_and_last_to_the_ends)
+{
+    // The source moves, the destination moves, or both move before the link
+    // is refreshed once: the corners stay where they were but for the
+    // heights of the first and the last, which follow their ends.
+    struct Row
+    {
+        const char* name;
+        juce::Point<int> moveA, moveB;
+        bool sixCorners;
+    };
+    const Row rows[] = {
+        { "four corners, the source", { 30, 40 }, { 0, 0 }, false },
+        { "four corners, the destination", { 0, 0 }, { -40, 30 }, false },
+        { "four corners, both together", { 20, -30 }, { 20, -30 }, false },
+        { "six corners, the source", { -20, 20 }, { 0, 0 }, true },
+        { "six corners, the destination", { 0, 0 }, { 10, 50 }, true },
+        { "six corners, both together", { -30, -20 }, { -30, -20 }, true },
+    };
+    int n = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        ++n;
+        auto& a = module ("a" + std::to_string (n), "", "p", 500, 450, 100, 80);
+        auto& b = module ("b" + std::to_string (n), "p", "", 100, 20, 100, 80);
+        auto& av = viewOf (a);
+        auto& bv = viewOf (b);
+        auto* l = wire (a, 0, b, 0);
+        ASSERT_NE (l, nullptr);
+        auto* model = l->XgetLinkModel();
+        ASSERT_EQ (l->XgetRouteKind(), 3);
+        if (row.sixCorners)
+        {
+            // A detour in the last vertical run, as a segment drag puts it
+            // in (an undo gives it back to the model).
+            auto given = model->XgetRoute();
+            const int second = given.bendX[3];
+            given.bendY[3] = 200;
+            given.bendX[4] = second - 40;
+            given.bendY[4] = 200;
+            given.bendX[5] = second - 40;
+            given.bendY[5] = given.endY;
+            given.routingKind = 4;
+            given.bendCount = 6;
+            model->XsetRoute (given);
+            l->XrefreshDisplay();
+            ASSERT_EQ (l->XgetRouteKind(), 4);
+        }
+        const auto before = routeOf (*l);
+
+        av.XsetComponentPosition (500 + row.moveA.x, 450 + row.moveA.y);
+        bv.XsetComponentPosition (100 + row.moveB.x, 20 + row.moveB.y);
+        l->XrefreshDisplay();
+
+        const auto s = outputEnd (av, 0), e = inputEnd (bv, 0);
+        auto expected = before;
+        expected.start = s;
+        expected.end = e;
+        expected.corners.front().y = s.y;
+        expected.corners.back().y = e.y;
+        EXPECT_EQ (routeOf (*l), expected);
+        EXPECT_EQ (routeOf (*model), expected);
+        juce::Path polyline;
+        polyline.startNewSubPath (s.toFloat());
+        for (auto c : expected.corners)
+            polyline.lineTo (c.toFloat());
+        polyline.lineTo (e.toFloat());
+        EXPECT_EQ (l->XgetRoutePath().toString(), polyline.createPathWithRoundedCorners (10.0f).toString());
+        EXPECT_EQ (l->XgetDrawnBounds(), polyline.getBounds().getSmallestIntegerContainer().expanded (6));
+        dropView (av);
+        dropView (bv);
+    }
+    EXPECT_TRUE (errors().empty());
+}
+
+TEST_F (XGUILinkRouting, a_link_attached_again_and_refreshed_shows_the_route_the_model_was_given_meanwhile)
+{
+    // As an editor attaches the link views of its points again and then
+    // refreshes them from their models.
+    auto& a = module ("a", "", "pp", 100, 100, 100, 80);
+    auto& b = module ("b", "pp", "", 400, 100, 100, 80);
+    auto& av = viewOf (a);
+    auto& bv = viewOf (b);
+    auto* l = wire (a, 1, b, 1);
+    ASSERT_NE (l, nullptr);
+    auto* model = l->XgetLinkModel();
+    ASSERT_EQ (bv.XgetInputPointView (1)->XgetInputLink(), l);
+
+    bv.XdisconnectInputPoint (1, l);
+    ASSERT_EQ (bv.XgetInputPointView (1)->XgetInputLink(), nullptr);
+    auto given = model->XgetRoute();
+    given.routingKind = 2;
+    given.bendCount = 2;
+    given.bendX[0] = given.bendX[1] = 300;
+    given.bendY[0] = given.startY;
+    given.bendY[1] = given.endY + 10;
+    given.endY += 10;
+    model->XsetRoute (given);
+
+    EXPECT_TRUE (l->XreConnectGUILinks());
+    EXPECT_EQ (l->XgetSourceIndex(), 1);
+    EXPECT_EQ (l->XgetDestinationIndex(), 1);
+    EXPECT_EQ (l->XgetSourceView(), &av);
+    EXPECT_EQ (l->XgetDestinationView(), &bv);
+    EXPECT_EQ (bv.XgetInputPointView (1)->XgetInputLink(), l);
+    EXPECT_EQ (bv.XgetInputPointView (0)->XgetInputLink(), nullptr);
+    l->XrefreshFromModel();
+    const Route expected { 2, { given.startX, given.startY }, { given.endX, given.endY },
+                           { { 300, given.startY }, { 300, given.endY } } };
+    EXPECT_EQ (routeOf (*l), expected);
+    EXPECT_EQ (routeOf (*model), expected);
+    EXPECT_TRUE (errors().empty());
+}
