@@ -1,5 +1,6 @@
 #include "proxies/XDeviceProxy.h"
 #include "proxies/XProxyRecordGuard.h"
+#include "core/app/XClock.h"
 #include "core/app/XSystemSettings.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
@@ -140,6 +141,17 @@ bool XDeviceProxy::xstartOnlineCheckProcess()
     }
     xonlineCheckRunning = true;
     return true;
+}
+
+void XDeviceProxy::xwaitToStartOnlineCheckProcess()
+{
+    for (;;)
+    {
+        while (XisOnlineCheckRunning())
+            XClock::XsleepMs (XCHECK_WAIT_POLL_MS);
+        if (xstartOnlineCheckProcess())
+            return;
+    }
 }
 
 bool XDeviceProxy::xstopOnlineCheckProcess()

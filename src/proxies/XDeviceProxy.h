@@ -152,6 +152,13 @@ public:
     // Clears the mark; false.
     bool xstopOnlineCheckProcess();
     bool XisOnlineCheckRunning() const;
+    // Waits until no other check of this device runs, then marks this one
+    // running. For a check whose outcome counts (a push's read-back, the
+    // online command): one that only found another running would report that
+    // one's outcome, unknown to it, as its own.
+    void xwaitToStartOnlineCheckProcess();
+    // Its poll (ms).
+    static constexpr int XCHECK_WAIT_POLL_MS = 20;
 
     // --- progress and alert flags -----------------------------------------------------------
     // A service's progress report. A finished step counts one more step done:

@@ -201,12 +201,20 @@ bool XDorvanDSPDeviceProxy::xperformOnlineCheckWithRetries()
     // A device back from an upgrade has its information read first in each
     // attempt until it came (whether or not its design checks out: a
     // device without one fails every check); an attempt that failed either
-    // is made again after the pause, the check only when it failed.
+    // is made again after the pause, the check only when it failed. An
+    // attempt that meets another check of the device (a push's read-back)
+    // waits for it and then checks for itself: counting that one as done
+    // would show a device whose load failed on it as ready.
+    const auto fullCheck = [this]
+    {
+        xwaitToStartOnlineCheckProcess();
+        return xrunOnlineCheck (false, true, true);
+    };
     bool checked = false;
     for (int attempt = 0; attempt < XNUM_ATTEMPTS; ++attempt)
     {
         const bool informed = xreadInfoAfterUpgrade();
-        if (! checked && (mode == 0 ? xcheckDSPDeviceOnlineAction (false, true, true) : xpartialOnlineRead()))
+        if (! checked && (mode == 0 ? fullCheck() : xpartialOnlineRead()))
         {
             checked = true;
             XsetStatusValue (1);
@@ -226,9 +234,8 @@ bool XDorvanDSPDeviceProxy::xperformOnlineCheckWithRetries()
 
 bool XDorvanDSPDeviceProxy::xpartialOnlineRead()
 {
-    // A check already running counts as this attempt's success.
-    if (! xstartOnlineCheckProcess())
-        return true;
+    // A check already running is waited for, as the full check's attempt does.
+    xwaitToStartOnlineCheckProcess();
     bool changed = false;
     xreadDeviceFileStatus (changed);
     if (changed)

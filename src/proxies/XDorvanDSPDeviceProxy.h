@@ -82,8 +82,6 @@ public:
     static constexpr int XPUSH_GATE_POLL_MS = 20;
     // Group ids sent with a design, at most (8 bytes each, big-endian).
     static constexpr int XMAX_GROUP_IDS = 256;
-    // Poll while a push's read-back waits for a running check (ms).
-    static constexpr int XCHECK_WAIT_POLL_MS = 20;
     // Status word bits whose falling edge the proxy reacts to.
     static constexpr juce::uint32 XSTATUS_UPDATE_CONNECTION = 0x20;
     static constexpr juce::uint32 XSTATUS_CONTROL_CONNECTION = 0x80;

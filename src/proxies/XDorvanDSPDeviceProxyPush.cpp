@@ -163,15 +163,9 @@ bool XDorvanDSPDeviceProxy::xpushFails (const juce::String& text)
 
 bool XDorvanDSPDeviceProxy::xverifyWithOnlineCheck (bool forceRead)
 {
-    // A check of the device that runs now (the periodic one, a second push's)
-    // would make the check return true without reading: wait for it to end.
-    for (;;)
-    {
-        while (XisOnlineCheckRunning())
-            XClock::XsleepMs (XCHECK_WAIT_POLL_MS);
-        if (xstartOnlineCheckProcess())
-            break;
-    }
+    // A check of the device that runs now (the online command's, a second
+    // push's) would make the check return true without reading: wait for it.
+    xwaitToStartOnlineCheckProcess();
     return xrunOnlineCheck (forceRead, false, false);
 }
 

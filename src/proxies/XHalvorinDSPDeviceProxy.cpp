@@ -142,9 +142,11 @@ bool XHalvorinDSPDeviceProxy::XperformRemoteCommand (int command)
             // Without the service or a record of the family no attempt can
             // succeed: one attempt (with its line), no waiting.
             const bool canRetry = xgetHalvorinService() != nullptr && xgetHalvorinRecord() != nullptr;
+            // A check that meets another (a push's read-back) waits for it:
+            // that one's outcome is not this one's.
             for (int attempt = 0; attempt < XONLINE_CHECK_ATTEMPTS; ++attempt)
             {
-                if (xcheckDSPDeviceOnlineAction (false, true, true))
+                if (xcheckDSPDeviceOnlineActionInTurn (false, true, true))
                 {
                     XsetStatusValue (1);
                     return true;
@@ -162,7 +164,7 @@ bool XHalvorinDSPDeviceProxy::XperformRemoteCommand (int command)
             return true;
         case R::XCHECK_DEVICE:
         {
-            const bool checked = xcheckDSPDeviceOnlineAction (false, true, true);
+            const bool checked = xcheckDSPDeviceOnlineActionInTurn (false, true, true);
             if (checked)
                 XsetStatusValue (1);
             return checked;
@@ -235,6 +237,17 @@ bool XHalvorinDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool forceNetlistRead
 {
     if (! xstartOnlineCheckProcess())
         return true;
+    return xrunMarkedOnlineCheck (forceNetlistRead, readCurrentValues, writeCache);
+}
+
+bool XHalvorinDSPDeviceProxy::xcheckDSPDeviceOnlineActionInTurn (bool forceNetlistRead, bool readCurrentValues, bool writeCache)
+{
+    xwaitToStartOnlineCheckProcess();
+    return xrunMarkedOnlineCheck (forceNetlistRead, readCurrentValues, writeCache);
+}
+
+bool XHalvorinDSPDeviceProxy::xrunMarkedOnlineCheck (bool forceNetlistRead, bool readCurrentValues, bool writeCache)
+{
     const CheckMark mark ([this] { xstopOnlineCheckProcess(); });
 
     auto* record = xgetHalvorinRecord();

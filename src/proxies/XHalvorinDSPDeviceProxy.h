@@ -96,6 +96,9 @@ public:
     // (reading failed) or 3 (no design) as it ends; true when another check
     // is running (nothing done). Never sets status 1 itself.
     bool xcheckDSPDeviceOnlineAction (bool forceNetlistRead, bool readCurrentValues, bool writeCache);
+    // The same check after any other check of the device has ended, for a
+    // check whose outcome counts (the online commands, a push's read-back).
+    bool xcheckDSPDeviceOnlineActionInTurn (bool forceNetlistRead, bool readCurrentValues, bool writeCache);
     // The design push: what changed is sent and verified, then the preset
     // mask, the name, the initialise action, the netlist run (when sent) and
     // the current values read back. Every failure clears push-in-progress.
@@ -139,6 +142,8 @@ private:
         juce::int64 key;
     };
 
+    // The check itself, its mark set; the mark is cleared as it ends.
+    bool xrunMarkedOnlineCheck (bool forceNetlistRead, bool readCurrentValues, bool writeCache);
     // The failure line of the check: its text, the status value to set (0: none), false.
     bool xcheckFails (const char* text, int status);
     // The push's failure: its line, push-in-progress off, false.

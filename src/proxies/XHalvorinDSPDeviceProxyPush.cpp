@@ -122,8 +122,9 @@ bool XHalvorinDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPBernowNetli
             return xpushFails ("error updating device 3rd Party Config!");
 
         // Verify: the check reads back what changed (the netlist and
-        // schematic at once when they were sent), writing no cache.
-        if (! xcheckDSPDeviceOnlineAction (sendNetlist, false, false))
+        // schematic at once when they were sent), writing no cache; after
+        // any other check of the device, which would make it read nothing.
+        if (! xcheckDSPDeviceOnlineActionInTurn (sendNetlist, false, false))
             return xpushFails ("Netlist verification error");
         const auto localNetlist = XgetDeviceNetlist();
         const auto localSchematic = XgetLocalSchematic();

@@ -275,16 +275,63 @@ TEST_F (DorvanDSPTest, CommandSixModes)
     EXPECT_EQ (countFrom (first, ESC + "GetFileInfo /root/data/VistapConfig.xml"), 1u);
     EXPECT_TRUE (dsp->XhasTouchPanelConfig());
 
-    // A partial read while a check runs counts as done.
-    ASSERT_TRUE (dsp->xstartOnlineCheckProcess());
-    dsp->XsetStatusValue (0);
-    EXPECT_TRUE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XDEVICE_ONLINE));
-    EXPECT_EQ (dsp->XgetStatusValue(), 1);
-    dsp->xstopOnlineCheckProcess();
-
     XProxyModes::XdorvanOnlineCheckMode() = 5;
     EXPECT_FALSE (dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XDEVICE_ONLINE));
     EXPECT_TRUE (hasLine (log, error (kCommand + "Unknown proxy behaviour")));
+}
+
+// The online command meeting another check of the device (a push's
+// read-back, which runs while the command's retries go on): it waits for that
+// check to end and then checks for itself, so that a device whose read-back
+// failed does not show as ready on it.
+TEST_F (DorvanDSPTest, CommandSixWaitsForARunningCheckThenTakesItsOwnOutcome)
+{
+    const struct
+    {
+        const char* name;
+        int mode;
+        bool designed;
+        bool result;
+        int status;
+        const char* read;   // a frame only the command's own check sends
+    } rows[] = {
+        { "full check, an empty device", 0, false, false, 3, "GetStr /Dev/ProjectID" },
+        { "full check, a designed device", 0, true, true, 1, "Download /Dev/Netlist:" },
+        { "partial read", 1, true, true, 1, "GetFileInfo /root/data/VistapConfig.xml" },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        XProxyModes::XdorvanOnlineCheckMode() = row.mode;
+        if (row.designed)
+            putDesign (std::string (9000, 'n'), "<S/>");
+        else
+            reportConfig (0, "", 0, "");
+        dspRecord().XsetNetlistHash ({});
+        dsp->XsetStatusValue (0);
+
+        // The other check ends at the command's third sleep; nothing is sent before.
+        ASSERT_TRUE (dsp->xstartOnlineCheckProcess());
+        const auto first = frameCount();
+        int sleeps = 0;
+        size_t sentWhileWaiting = 0;
+        clock.setOnSleep ([&] (int) {
+            if (++sleeps == 3)
+            {
+                sentWhileWaiting = frameCount() - first;
+                dsp->xstopOnlineCheckProcess();
+            }
+        });
+        const bool result = dsp->XprocessRemoteCommand (XBaseProxy::XMODE_RUN, XRemoteCommands::XDEVICE_ONLINE);
+        clock.setOnSleep ({});
+
+        EXPECT_EQ (result, row.result);
+        EXPECT_EQ (dsp->XgetStatusValue(), row.status);
+        EXPECT_GE (sleeps, 3);
+        EXPECT_EQ (sentWhileWaiting, 0u);
+        EXPECT_GE (countFrom (first, ESC + row.read), 1u);
+        EXPECT_FALSE (dsp->XisOnlineCheckRunning());
+    }
 }
 
 } // namespace dorvandspdeviceproxychecktest

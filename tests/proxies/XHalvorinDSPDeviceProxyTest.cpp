@@ -160,6 +160,55 @@ TEST_F (HalvorinDSPCheckTest, Command6ReadsTheDesignAndTheCurrentValuesOnceWithS
     EXPECT_EQ (valueAt (*local, 2), juce::var (102));
 }
 
+// Commands 6 and 8 meeting another check of the device (a push's read-back)
+// wait for it to end and check for themselves: the other's outcome is not
+// theirs, and a device counted as checked on it would show ready.
+TEST_F (HalvorinDSPCheckTest, OnlineCommandsWaitForARunningCheckThenTakeTheirOwnOutcome)
+{
+    const struct
+    {
+        const char* name;
+        int command;
+        bool designed;
+        bool result;
+        int status;
+    } rows[] = {
+        { "command 6, an empty device", R::XDEVICE_ONLINE, false, false, 3 },
+        { "command 6, a designed device", R::XDEVICE_ONLINE, true, true, 1 },
+        { "command 8, an empty device", R::XCHECK_DEVICE, false, false, 3 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        if (row.designed)
+            putDesign();
+        else
+            fake.modifyState (device, [] (State& st) { st.netlistSize = 0xFFFFFFFF; st.schematicSize = 12; });
+        dsp().XsetStatusValue (0);
+
+        ASSERT_TRUE (dsp().xstartOnlineCheckProcess());
+        const size_t before = frameCount();
+        int sleeps = 0;
+        size_t sentWhileWaiting = 0;
+        clock.setOnSleep ([&] (int) {
+            if (++sleeps == 3)
+            {
+                sentWhileWaiting = frameCount() - before;
+                dsp().xstopOnlineCheckProcess();
+            }
+        });
+        const bool result = dsp().XperformRemoteCommand (row.command);
+        clock.setOnSleep ({});
+
+        EXPECT_EQ (result, row.result);
+        EXPECT_EQ (dsp().XgetStatusValue(), row.status);
+        EXPECT_GE (sleeps, 3);
+        EXPECT_EQ (sentWhileWaiting, 0u);
+        EXPECT_GE (countOf (before, C::XREAD_NETLIST_INFO), 1);
+        EXPECT_FALSE (dsp().XisOnlineCheckRunning());
+    }
+}
+
 TEST_F (HalvorinDSPCheckTest, Command8IsOneAttempt)
 {
     putDesign();

@@ -217,6 +217,36 @@ TEST_F (HalvorinDSPPushTest, AForcedPushSendsEverythingAndStoresTheVerifiedDesig
     EXPECT_FALSE (dsp().XisPushInProgress());
 }
 
+// Another check of the device runs when the push comes to its read-back: the
+// read-back waits for it and reads the design itself, instead of taking the
+// local copy that check left as what the device holds.
+TEST_F (HalvorinDSPPushTest, TheReadBackWaitsForARunningCheck)
+{
+    makeDesign ({ { 0, 10 } }, 0);
+    std::atomic<bool> marked { false };
+    int sleepsAfter = 0;
+    // The other check starts as the netlist goes out and ends at the third
+    // wait for it.
+    fake.setBeforeCPURequest ([&] (juce::uint16 c, State&) {
+        if (c == C::XNETLIST_LOAD_BEGIN && ! marked)
+            marked = dsp().xstartOnlineCheckProcess();
+    });
+    clock.setOnSleep ([&] (int ms) {
+        if (marked && ms == XDeviceProxy::XCHECK_WAIT_POLL_MS && ++sleepsAfter == 3)
+            dsp().xstopOnlineCheckProcess();
+    });
+    const size_t before = frameCount();
+    const bool pushed = push (true);
+    fake.setBeforeCPURequest (nullptr);
+    clock.setOnSleep ({});
+    EXPECT_TRUE (marked);
+    EXPECT_TRUE (pushed);
+    EXPECT_GE (sleepsAfter, 3);
+    EXPECT_EQ (countOf (before, C::XREAD_NETLIST_INFO), 1);
+    EXPECT_EQ (dsp().XgetDeviceNetlist()->XgetHash(), netlist->XgetHash());
+    EXPECT_FALSE (dsp().XisOnlineCheckRunning());
+}
+
 TEST_F (HalvorinDSPPushTest, AnUnchangedNetlistSendsOnlyWhatChanged)
 {
     makeDesign ({ { 3, 30 } }, 1);

@@ -722,12 +722,14 @@ bool XProjectEditorPanel::xcheckMonitoredDeviceReady()
     }
     {
         const juce::ScopedLock sl (monitorLock);
+        // A device whose push failed is not ready whatever its status says:
+        // a check of the device after its push may find a design there.
         for (auto* device : monitoredDevices)
         {
             if (device == nullptr)
                 continue;
             auto* proxy = device->XgetProxy();
-            if (proxy == nullptr || proxy->XgetStatusValue() != 1)
+            if (proxy == nullptr || proxy->XgetStatusValue() != 1 || xpushFailed (*proxy))
                 return false;
         }
     }
@@ -805,6 +807,12 @@ void XProjectEditorPanel::XphysicalDeviceFlagsChanged (XPhysicalDevice* reportin
         xendFailedLoad();
 }
 
+bool XProjectEditorPanel::xpushFailed (const XDeviceProxy& proxy)
+{
+    auto* record = proxy.XgetDeviceID();
+    return record != nullptr && XPushResults::XgetOutcome (record->XgetDeviceID()) == XPushResults::XFAILED;
+}
+
 bool XProjectEditorPanel::xendFailedLoad()
 {
     if (! monitoring)
@@ -816,13 +824,16 @@ bool XProjectEditorPanel::xendFailedLoad()
         {
             if (device == nullptr)
                 continue;
+            // Failed, even when a check after it made the device ready; else
+            // ready, or still to end.
             auto* proxy = device->XgetProxy();
-            if (proxy != nullptr && proxy->XgetStatusValue() == 1)
-                continue;
-            // Not ready and not failed: its load is still to end.
-            auto* record = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
-            if (record == nullptr || XPushResults::XgetOutcome (record->XgetDeviceID()) != XPushResults::XFAILED)
+            if (proxy == nullptr || ! xpushFailed (*proxy))
+            {
+                if (proxy != nullptr && proxy->XgetStatusValue() == 1)
+                    continue;
                 return false;
+            }
+            auto* record = proxy->XgetDeviceID();
             auto reason = XPushResults::XgetFailureReason (record->XgetDeviceID());
             if (reason.isEmpty())
                 reason = "the load failed (see the log)";

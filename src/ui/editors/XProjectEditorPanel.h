@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class XDeviceProxy;
 class XPhysicalDevice;
 class XProjectEditor;
 class XProjectTitleBar;
@@ -113,6 +114,8 @@ public:
     void XaddMonitoredDevice (XPhysicalDevice* device);
     // True when every monitored device is ready (then the project is declared online).
     bool xcheckMonitoredDeviceReady();
+    // The device's last push failed.
+    static bool xpushFailed (const XDeviceProxy& proxy);
     // When no load is still to end and one or more failed: the wait ends,
     // the failed devices are shown with the step and reason of each, and the
     // project returns to design mode as going offline does. True when so.

@@ -265,15 +265,61 @@ TEST_F (ProjectPanel, a_failed_push_ends_the_wait_with_its_device_step_and_reaso
                                   + physicalOf (2)->XgetDeviceName() + " (" + proxyOf (2).XgetDeviceIPText()
                                   + "): the load failed (see the log)"));
 
-    // With the fault gone the project goes online again.
+    // With the fault gone the project goes online again (its pushes queued anew).
     boxes.clear();
     for (int i = 0; i < 3; ++i)
+    {
+        XPushResults::XnoteQueued (idOf (i));
         proxyOf (i).XsetStatusValue (1);
+    }
     goOnlineWith (0);
     EXPECT_TRUE (panel->XisOnline());
     EXPECT_FALSE (panel->XisMonitoring());
     EXPECT_TRUE (boxes.empty());
     XPushResults::XclearAll();
+}
+
+// The online command's check of a device may end after its push failed and
+// find a design there (the one stored wrongly), setting the device ready: the
+// load failed all the same, whichever of the two the panel hears first.
+TEST_F (ProjectPanel, a_failed_push_stays_failed_when_a_later_check_makes_the_device_ready)
+{
+    for (const bool readyFirst : { true, false })
+    {
+        SCOPED_TRACE (readyFirst ? "ready before the push's end is announced" : "ready after it");
+        boxes.clear();
+        auto& failed = device (readyFirst ? "Checked first" : "Checked after", readyFirst ? 0x51 : 0x52);
+        juce::ignoreUnused (failed);
+        const int last = readyFirst ? 0 : 1;
+        goOnlineWith (0);
+        ASSERT_TRUE (panel->XisMonitoring());
+        const auto id = proxyOf (last).XgetDeviceID()->XgetDeviceID();
+        for (int i = 0; i < last; ++i)
+            proxyOf (i).XsetStatusValue (1);
+
+        XPushResults::XnoteQueued (id);
+        XPushResults::XnoteFailureReason (id, "Netlist verification error");
+        XPushResults::XnoteEnded (id, false);
+        if (readyFirst)
+        {
+            proxyOf (last).XsetStatusValue (1);
+            proxyOf (last).XsetDeviceStatusBits (64, true);
+        }
+        else
+        {
+            proxyOf (last).XsetDeviceStatusBits (64, true);
+            proxyOf (last).XsetStatusValue (1);
+        }
+        morixtest::runMessageLoopUntil ([this] { return ! panel->XisMonitoring(); }, 2000);
+        EXPECT_FALSE (panel->XisMonitoring());
+        EXPECT_FALSE (panel->XisOnline());
+        EXPECT_TRUE (journalWith ("ready").empty());
+        ASSERT_EQ (boxes.size(), 1u);
+        const auto line = (physicalOf (last)->XgetDeviceName() + " (" + proxyOf (last).XgetDeviceIPText()
+                           + "): Netlist verification error").toStdString();
+        EXPECT_NE (boxes[0].find (line), std::string::npos) << boxes[0];
+        XPushResults::XclearAll();
+    }
 }
 
 TEST_F (ProjectPanel, devices_ready_at_once_end_the_load_with_the_result)
