@@ -722,14 +722,15 @@ bool XProjectEditorPanel::xcheckMonitoredDeviceReady()
     }
     {
         const juce::ScopedLock sl (monitorLock);
-        // A device whose push failed is not ready whatever its status says:
-        // a check of the device after its push may find a design there.
+        // A device whose push failed, or still runs, is not ready whatever its
+        // status says: the online command's check of the device, during or
+        // after its push, may find a design there.
         for (auto* device : monitoredDevices)
         {
             if (device == nullptr)
                 continue;
             auto* proxy = device->XgetProxy();
-            if (proxy == nullptr || proxy->XgetStatusValue() != 1 || xpushFailed (*proxy))
+            if (proxy == nullptr || proxy->XgetStatusValue() != 1 || xpushFailed (*proxy) || xpushRunning (*proxy))
                 return false;
         }
     }
@@ -802,15 +803,22 @@ void XProjectEditorPanel::XphysicalDeviceFlagsChanged (XPhysicalDevice* reportin
             sum += share;
         progress = sum / (double) monitoredDevices.size();
     }
-    // A push's end is announced with its alert flags.
-    if (monitoring)
-        xendFailedLoad();
+    // A push's end is announced with its alert flags: a failure, or the last
+    // device ready once its push has ended.
+    if (monitoring && ! xendFailedLoad() && xcheckMonitoredDeviceReady())
+        xfinishLoad();
 }
 
 bool XProjectEditorPanel::xpushFailed (const XDeviceProxy& proxy)
 {
     auto* record = proxy.XgetDeviceID();
     return record != nullptr && XPushResults::XgetOutcome (record->XgetDeviceID()) == XPushResults::XFAILED;
+}
+
+bool XProjectEditorPanel::xpushRunning (const XDeviceProxy& proxy)
+{
+    auto* record = proxy.XgetDeviceID();
+    return record != nullptr && proxy.XisPushInProgress() && XPushResults::XgetOutcome (record->XgetDeviceID()) == XPushResults::XQUEUED;
 }
 
 bool XProjectEditorPanel::xendFailedLoad()
@@ -829,7 +837,7 @@ bool XProjectEditorPanel::xendFailedLoad()
             auto* proxy = device->XgetProxy();
             if (proxy == nullptr || ! xpushFailed (*proxy))
             {
-                if (proxy != nullptr && proxy->XgetStatusValue() == 1)
+                if (proxy != nullptr && proxy->XgetStatusValue() == 1 && ! xpushRunning (*proxy))
                     continue;
                 return false;
             }

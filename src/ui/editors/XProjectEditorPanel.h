@@ -114,8 +114,9 @@ public:
     void XaddMonitoredDevice (XPhysicalDevice* device);
     // True when every monitored device is ready (then the project is declared online).
     bool xcheckMonitoredDeviceReady();
-    // The device's last push failed.
+    // The device's last push failed; it still runs.
     static bool xpushFailed (const XDeviceProxy& proxy);
+    static bool xpushRunning (const XDeviceProxy& proxy);
     // When no load is still to end and one or more failed: the wait ends,
     // the failed devices are shown with the step and reason of each, and the
     // project returns to design mode as going offline does. True when so.

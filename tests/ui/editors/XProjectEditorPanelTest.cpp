@@ -322,6 +322,45 @@ TEST_F (ProjectPanel, a_failed_push_stays_failed_when_a_later_check_makes_the_de
     }
 }
 
+// The online command's check may set a device ready while its push still
+// runs: the load ends only with the push, as a success or a failure.
+TEST_F (ProjectPanel, a_device_ready_during_its_push_ends_the_load_only_with_the_push)
+{
+    for (const bool pushed : { false, true })
+    {
+        SCOPED_TRACE (pushed ? "the push succeeds" : "the push fails");
+        boxes.clear();
+        device (pushed ? "Pushed" : "Refused", pushed ? 0x53 : 0x54);
+        const int last = pushed ? 1 : 0;
+        for (int i = 0; i < last; ++i)
+            proxyOf (i).XsetStatusValue (1);
+        goOnlineWith (0);
+        ASSERT_TRUE (panel->XisMonitoring());
+        auto& proxy = proxyOf (last);
+        const auto id = proxy.XgetDeviceID()->XgetDeviceID();
+        XPushResults::XnoteQueued (id);
+        proxy.XsetPushInProgress (true);
+        proxy.XsetStatusValue (1);
+        proxy.XsetDeviceStatusBits (2, true);
+        morixtest::runMessageLoopFor (50);
+        EXPECT_TRUE (panel->XisMonitoring());
+        EXPECT_TRUE (journalWith ("ready").empty());
+
+        // The push ends; its end is announced with the alert flags.
+        proxy.XsetPushInProgress (false);
+        if (! pushed)
+            XPushResults::XnoteFailureReason (id, "Netlist verification error");
+        XPushResults::XnoteEnded (id, pushed);
+        proxy.XsetDeviceStatusBits (64, ! pushed);
+        morixtest::runMessageLoopUntil ([this] { return ! panel->XisMonitoring(); }, 2000);
+        EXPECT_FALSE (panel->XisMonitoring());
+        EXPECT_EQ (panel->XisOnline(), pushed);
+        EXPECT_EQ (journalWith ("ready").empty(), ! pushed);
+        EXPECT_EQ (boxes.size(), pushed ? 0u : 1u);
+        XPushResults::XclearAll();
+    }
+}
+
 TEST_F (ProjectPanel, devices_ready_at_once_end_the_load_with_the_result)
 {
     device ("Ready", 0x41);
