@@ -90,6 +90,11 @@ protected:
     // (the point is known to exist only while that count is current).
     XCompilableIO* xcountingPoint = nullptr;
     juce::uint32 xcountedAt = 0;
+    // The destination module's place in the list of the whole-schematic
+    // compile that wrote the link's buffer back last (XCompilableSchematic):
+    // where the next compile looks first, believed only where that
+    // compile's list has the destination at that place; -1 none.
+    int xdestinationPlace = -1;
 
     friend class XCompilableIO;
     friend class XCompilableSchematic;

@@ -255,6 +255,8 @@ bool XCompilableSchematic::gatherOne (int i)
         const bool connected = p->xconnected;
         auto& point = pointAt[k];
         point = Point {};
+        point.inputLink = -1;
+        point.hopSetAt = 0;
         point.connected = connected;
         point.type = (juce::int16) p->xpointType;
         pointObjectAt[k] = p;
@@ -296,7 +298,7 @@ bool XCompilableSchematic::gatherOne (int i)
             entry = Link {};
             entry.destinationId = link->xdestinationId;
             entry.destinationPoint = link->xdestinationIndex;      // the index, resolved below
-            entry.sourceModule = i;
+            entry.destinationModule = link->xdestinationPlace;     // where to look first, checked below
             entry.sourcePoint = index;
             linkObjectAt[next] = link;
             linkDestinationAt[next] = link->xcompilableDestination;
@@ -320,18 +322,34 @@ bool XCompilableSchematic::resolveLinks()
     // Each link's destination module and input point, which must be a
     // connected input of a module of the list holding that very link.
     const int total = (int) links.size();
+    // The place the link's last compile found its destination at is taken
+    // when the list has the destination there (a module is at one place of
+    // the list only, else the schematic is not modelled), so the module
+    // objects are read only for the links whose destination moved.
+    const auto listed = [&] (int d, const XCompilableComponent* module)
+    { return d >= 0 && d < count && modules[(size_t) d] == module; };
+    // The links are in the order of their source points, so the module they
+    // start at is followed along (each input learns the module it reads from).
+    int source = -1, sourceLinkEnd = 0;
     for (int l = 0; l < total; ++l)
     {
-        // The destination modules a few links ahead are asked for early.
-        if (l + 8 < total && linkDestinations[(size_t) l + 8] != nullptr)
-            __builtin_prefetch (&linkDestinations[(size_t) l + 8]->xcompileIndex);
+        while (l >= sourceLinkEnd && source + 1 < count)
+        {
+            const auto& from = moduleAt[++source];
+            if (from.outputEnd > from.outputBegin)
+                sourceLinkEnd = pointAt[from.outputEnd - 1].linkEnd;
+        }
         auto& link = linkAt[l];
         auto* destination = linkDestinations[(size_t) l];
         if (destination == nullptr)
             return false;
-        const int d = destination->xcompileIndex;
-        if (d < 0 || d >= count || modules[(size_t) d] != destination)
-            return false;
+        int d = link.destinationModule;
+        if (! listed (d, destination))
+        {
+            d = destination->xcompileIndex;
+            if (! listed (d, destination))
+                return false;
+        }
         const auto& to = moduleAt[d];
         const int index = link.destinationPoint;
         if (index < 0 || index >= to.inputEnd - to.inputBegin)
@@ -341,6 +359,7 @@ bool XCompilableSchematic::resolveLinks()
         if (! input.connected || heldLinks[(size_t) p] != linkObjects[(size_t) l] || input.inputLink != -1)
             return false;
         input.inputLink = l;
+        input.sourceModule = source;
         link.destinationModule = d;
         link.destinationPoint = p;
     }
@@ -451,12 +470,17 @@ void XCompilableSchematic::numberFrom (int first)
     bool answer = false;
     if (! enterNumbering (first, answer))
         return;
+    // The walk's frame is kept in locals, the frames below it on the stack;
+    // the ids asked sit in the visited array up to askedCount, each frame's
+    // from its visitedStart on (the array grows when a walk fills it).
     stack.clear();
-    visited.clear();
-    stack.push_back (Frame { first, 0, moduleAt[first].outputBegin, -1, 0 });
+    if (visited.size() < links.size() + 1)
+        visited.resize (links.size() + 1);
+    auto* asked = visited.data();
+    size_t askedCount = 0;
+    Frame frame { first, 0, moduleAt[first].outputBegin, -1, 0 };
     for (;;)
     {
-        auto& frame = stack.back();
         auto& m = moduleAt[frame.module];
         if (frame.point >= 0)
         {
@@ -464,14 +488,24 @@ void XCompilableSchematic::numberFrom (int first)
             // not asked yet by this module is entered; a destination that
             // could not be numbered leaves the point's destinations not compiled.
             auto& point = pointAt[frame.point];
+            const int linkEnd = point.linkEnd;
+            int l = frame.link;
             int entered = -1;
-            while (frame.link < point.linkEnd)
+            while (l < linkEnd)
             {
-                const auto& link = linkAt[frame.link++];
-                const auto asked = visited.begin() + (std::ptrdiff_t) frame.visitedStart;
-                if (std::find (asked, visited.end(), link.destinationId) != visited.end())
+                const auto& link = linkAt[l++];
+                const auto id = link.destinationId;
+                size_t k = frame.visitedStart;
+                while (k < askedCount && asked[k] != id)
+                    ++k;
+                if (k < askedCount)
                     continue;
-                visited.push_back (link.destinationId);
+                if (askedCount == visited.size())
+                {
+                    visited.resize (visited.size() * 2);
+                    asked = visited.data();
+                }
+                asked[askedCount++] = id;
                 // Most entries find the module numbered already or an input of
                 // it without a hop count: all such an entry changes is when
                 // the module's last entry failed.
@@ -492,9 +526,11 @@ void XCompilableSchematic::numberFrom (int first)
                 if (! answer)
                     point.destinationsCompiled = false;
             }
+            frame.link = l;
             if (entered >= 0)
             {
-                stack.push_back (Frame { entered, visited.size(), moduleAt[entered].outputBegin, -1, 0 });
+                stack.push_back (frame);
+                frame = Frame { entered, askedCount, moduleAt[entered].outputBegin, -1, 0 };
                 continue;
             }
             if (! point.destinationsCompiled)
@@ -503,26 +539,27 @@ void XCompilableSchematic::numberFrom (int first)
             ++frame.output;
         }
         // The next connected output point whose destinations are not compiled.
-        while (frame.output < m.outputEnd
-               && (! pointAt[frame.output].connected || pointAt[frame.output].destinationsCompiled))
-            ++frame.output;
-        if (frame.output < m.outputEnd)
+        int o = frame.output;
+        while (o < m.outputEnd && (! pointAt[o].connected || pointAt[o].destinationsCompiled))
+            ++o;
+        frame.output = o;
+        if (o < m.outputEnd)
         {
-            auto& point = pointAt[frame.output];
+            auto& point = pointAt[o];
             point.destinationsCompiled = true;
-            frame.point = frame.output;
+            frame.point = o;
             frame.link = point.linkBegin;
             continue;
         }
         // The module is done: its parent's point learns whether it was compiled.
         const bool compiled = m.compiled;
-        visited.resize (frame.visitedStart);
-        stack.pop_back();
+        askedCount = frame.visitedStart;
         if (stack.empty())
             return;
-        const auto& parent = stack.back();
-        if (! compiled && parent.point >= 0)
-            pointAt[parent.point].destinationsCompiled = false;
+        frame = stack.back();
+        stack.pop_back();
+        if (! compiled && frame.point >= 0)
+            pointAt[frame.point].destinationsCompiled = false;
     }
 }
 
@@ -570,7 +607,7 @@ void XCompilableSchematic::XassignBuffers (const std::vector<XCompilableComponen
             const auto& state = moduleState[(size_t) i];
             for (int p = state.inputBegin; p < state.inputEnd && fast; ++p)
                 if (points[(size_t) p].connected
-                    && placedAt[(size_t) links[(size_t) points[(size_t) p].inputLink].sourceModule] < 0)
+                    && placedAt[(size_t) points[(size_t) p].sourceModule] < 0)
                     fast = false;
             if (! fast)
                 break;
@@ -629,7 +666,6 @@ void XCompilableSchematic::assignModule (int index, juce::uint16& largestAudioId
         for (int l = point.linkBegin; l < point.linkEnd; ++l)
         {
             auto& link = linkAt[l];
-            link.buffer = (juce::int16) buffer;
             link.released = false;
             auto& input = pointAt[link.destinationPoint];
             input.buffer = buffer;
@@ -673,8 +709,8 @@ void XCompilableSchematic::assignModule (int index, juce::uint16& largestAudioId
         auto& output = pointAt[link.sourcePoint];
         if (--output.holding != 0)
             continue;
-        auto& source = moduleAt[link.sourceModule];
-        modules[(size_t) link.sourceModule]->XreleaseIOBuffer (output.type, output.buffer);
+        auto& source = moduleAt[point.sourceModule];
+        modules[(size_t) point.sourceModule]->XreleaseIOBuffer (output.type, output.buffer);
         output.released = true;
         source.buffersReleased = --source.heldOutputs == 0;
     }
@@ -700,19 +736,15 @@ void XCompilableSchematic::writeBackPoints (bool withBuffers)
     const auto& linkObjects = storage->linkObjects;
     auto* const pointAt = points.data();
     const size_t count = points.size();
-    constexpr size_t ahead = 16;
+    const size_t linkTotal = links.size();
+    constexpr size_t ahead = 16, linksAhead = 8;
     // Module by module, inputs then outputs: a point's direction is known from
     // its place, so of the point only its compile state is read and written.
     for (const auto& state : moduleState)
         for (size_t k = (size_t) state.inputBegin; k < (size_t) state.outputEnd; ++k)
         {
             if (k + ahead < count)
-            {
                 __builtin_prefetch (&pointObjects[k + ahead]->xhopCount, 1);
-                const auto& later = pointAt[k + ahead];
-                if (withBuffers && later.touched && later.linkBegin < later.linkEnd)
-                    __builtin_prefetch (&linkObjects[(size_t) later.linkBegin]->xreleased, 1);
-            }
             const auto& point = pointAt[k];
             auto& p = *pointObjects[k];
             if (pointsPending)
@@ -730,10 +762,14 @@ void XCompilableSchematic::writeBackPoints (bool withBuffers)
             p.xholdingCountedAt = now;
             for (int l = point.linkBegin; l < point.linkEnd; ++l)
             {
+                // The links come in order: those a few places ahead are asked for.
+                if ((size_t) l + linksAhead < linkTotal)
+                    __builtin_prefetch (&linkObjects[(size_t) l + linksAhead]->xreleased, 1);
                 const auto& link = linkAt[l];
                 auto& object = *linkObjects[(size_t) l];
-                object.xioBuffer = link.buffer;
+                object.xioBuffer = (juce::int16) point.buffer;   // every link of the point carries its buffer
                 object.xreleased = link.released;
+                object.xdestinationPlace = link.destinationModule;
                 object.xcountedBy (p, now);
             }
         }

@@ -168,13 +168,26 @@ private:
     };
 
     // --- per point (inputs and outputs of every module, in module order) ---------------------
+    // 24 bytes: an output point's link range shares its room with what only
+    // an input point has (the passes know a point's direction from its place).
     struct Point
     {
-        int linkBegin = 0, linkEnd = 0;         // output points: their links
-        int inputLink = -1;                     // connected input points: the link that feeds them
+        union
+        {
+            int linkBegin = 0;                  // output points: their links
+            int hopSetAt;                       // input points: the hop sequence when it got its hop count
+        };
+        union
+        {
+            int linkEnd = 0;
+            int inputLink;                      // connected input points: the link that feeds them (-1 none)
+        };
+        union
+        {
+            int holding = 0;                    // output points: readers still holding the buffer
+            int sourceModule;                   // connected input points: the module they read from
+        };
         int hop = -1;
-        int hopSetAt = 0;                       // input points: the hop sequence when it got its hop count
-        int holding = 0;                        // output points: readers still holding the buffer
         juce::uint16 buffer = 0xFFFF;
         juce::int16 type = 0;
         bool connected = false;
@@ -182,18 +195,19 @@ private:
         bool destinationsCompiled = false;
         bool touched = false;                   // given a buffer in this compile
     };
+    static_assert (sizeof (Point) == 24);
 
     // --- per link (of the output points, in point order) --------------------------------------
+    // 16 bytes; a link carries the buffer of its source point.
     struct Link
     {
-        int sourceModule = 0;
         int sourcePoint = 0;
-        int destinationModule = -1;
+        int destinationModule = -1;             // the place the last compile found it at until resolved
         int destinationPoint = -1;              // the destination index until resolved
-        juce::int16 buffer = -1;
         juce::uint16 destinationId = 0;
         bool released = true;
     };
+    static_assert (sizeof (Link) == 16);
 
     // The numbering walk's stack and the destination ids each module's walk asked.
     struct Frame

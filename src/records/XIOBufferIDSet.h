@@ -8,7 +8,9 @@
 // output, so the set is asked thousands of times per compile). A hint (every
 // id from the span's first up to it is used) lets a compile take thousands of
 // ids one by one without rescanning the used ones; the answers are those of a
-// scan from the first id.
+// scan from the first id. A summary with one bit per word of 64 ids (the
+// word is full) lets the scan pass over the runs of full words below the
+// ids given back last without reading them.
 class XIOBufferIDSet
 {
 public:
@@ -29,7 +31,14 @@ public:
     int Xsize() const { return xcount; }
 
 private:
+    // The first word from the given one on that is not full (past the stored
+    // words when every stored one from there is).
+    size_t xnextWordNotFull (size_t word) const;
+    // Stores the words up to the given one (and their summary bits).
+    void xgrow (size_t word);
+
     std::vector<juce::uint64> xwords;   // bit (id % 64) of word (id / 64): the id is used
+    std::vector<juce::uint64> xfull;    // bit (w % 64) of word (w / 64): xwords[w] holds 64 used ids
     int xcount = 0;
     int xhintFirst = -1;                 // the span the hint belongs to
     int xhint = -1;                      // every id in [xhintFirst, xhint) is used

@@ -271,6 +271,15 @@ namespace
           },
           true, {} },
         { "compiled again", [] (Design&) { return true; }, true, {} },
+        { "modules listed in the reverse order",
+          [] (Design& d)
+          {
+              // Every module at another place of the list than in the last compile.
+              auto& children = d.schematic.document.children;
+              std::reverse (children.begin(), children.end());
+              return children.size() > 1;
+          },
+          true, {} },
         { "a loop",
           [] (Design& d)
           {

@@ -259,6 +259,7 @@ TEST (XIOBufferID, the_id_set_answers_what_a_scan_of_the_used_ids_answers)
         { { 0, 63 }, { 64, 127 }, { 60, 70 } },        // word edges, one span across two words
         { { 5, 5 }, { 3, 4 }, { 0, 200 } },            // spans of one and two ids, then a wider one
         { { 0xFF80, 0xFFF3 }, { 0xFFC0, 0xFFFF } },    // the top of the id range
+        { { 0, 1 }, { 0, 2000 }, { 130, 1000 } },      // long runs of full words before a free id
     };
     std::mt19937 random (11);
     for (size_t r = 0; r < runs.size(); ++r)
