@@ -15,9 +15,23 @@ XEditorLinkLayer::XEditorLinkLayer()
 
 XEditorLinkLayer::~XEditorLinkLayer()
 {
+    XletGoOfAll();
+}
+
+void XEditorLinkLayer::XletGoOfAll()
+{
     for (auto& entry : ordered)
         if (entry.link != nullptr)
             entry.link->XgetHolderPlace() = {};
+    ordered.clear();
+    holes = 0;
+    if (firstUnfiled != 0)
+        firstUnfiled = nextOrder;
+    cells.clear();
+    columns = rows = 0;
+    painted.clear();
+    heldRepaints.clear();
+    pressed = nullptr;
 }
 
 // --- the links held ---------------------------------------------------------------------------
@@ -34,8 +48,39 @@ void XEditorLinkLayer::XaddLink (XGUILink& link)
     place.area = link.XgetDrawnBounds();
     const Entry entry { place.order, &link };
     ordered.push_back (entry);
-    xfile (entry, place.area);
+    if (! xunfiled (entry.order))
+        xfile (entry, place.area);
     xrepaintArea (place.area);
+}
+
+void XEditorLinkLayer::XholdFiling()
+{
+    if (filingHolds++ == 0)
+        firstUnfiled = nextOrder;
+}
+
+void XEditorLinkLayer::XreleaseFiling()
+{
+    if (filingHolds <= 0 || --filingHolds > 0)
+        return;
+    const auto first = std::lower_bound (ordered.begin(), ordered.end(), firstUnfiled, earlier);
+    // The grid grown once to all of them (it files only the links filed before).
+    bool any = false;
+    int right = 0, bottom = 0;
+    for (auto entry = first; entry != ordered.end(); ++entry)
+        if (entry->link != nullptr)
+            if (const auto area = entry->link->XgetHolderPlace().area; ! area.isEmpty())
+            {
+                any = true;
+                right = juce::jmax (right, area.getRight());
+                bottom = juce::jmax (bottom, area.getBottom());
+            }
+    if (any && (cells.empty() || right >> XCELL_SHIFT >= columns || bottom >> XCELL_SHIFT >= rows))
+        xcover ({ 0, 0, right, bottom });
+    firstUnfiled = 0;
+    for (auto entry = first; entry != ordered.end(); ++entry)
+        if (entry->link != nullptr)
+            xfile (*entry, entry->link->XgetHolderPlace().area);
 }
 
 void XEditorLinkLayer::XremoveLink (XGUILink& link)
@@ -54,7 +99,8 @@ void XEditorLinkLayer::xforget (XGUILink& link)
 {
     const auto& place = link.XgetHolderPlace();
     const Entry entry { place.order, &link };
-    xunfile (entry, place.area);
+    if (! xunfiled (entry.order))
+        xunfile (entry, place.area);
     // The list is in order: the entry is found by its number.
     const auto at = std::lower_bound (ordered.begin(), ordered.end(), place.order, earlier);
     if (at != ordered.end() && at->link == &link)
@@ -107,7 +153,7 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
     const bool refile = cells.empty() || beforeEmpty || nowEmpty || nx1 >> XCELL_SHIFT >= columns || ny1 >> XCELL_SHIFT >= rows
                         || bx0 >> XCELL_SHIFT != nx0 >> XCELL_SHIFT || by0 >> XCELL_SHIFT != ny0 >> XCELL_SHIFT
                         || bx1 >> XCELL_SHIFT != nx1 >> XCELL_SHIFT || by1 >> XCELL_SHIFT != ny1 >> XCELL_SHIFT;
-    if (refile)
+    if (refile && ! xunfiled (place.order))
         xrefile ({ place.order, &link }, before, now);
     // A step of a drag: where it was and where it is overlap, one area holds both.
     if (! beforeEmpty && ! nowEmpty && bx0 < nx1 && nx0 < bx1 && by0 < ny1 && ny0 < by1)
@@ -181,7 +227,7 @@ void XEditorLinkLayer::xcover (juce::Rectangle<int> area)
     cells.clear();
     cells.resize ((size_t) columns * (size_t) rows);
     for (const auto& entry : ordered)
-        if (entry.link != nullptr)
+        if (entry.link != nullptr && ! xunfiled (entry.order))
         {
             const auto placed = entry.link->XgetHolderPlace().area;
             if (placed.isEmpty())

@@ -43,6 +43,9 @@ public:
     void XaddLink (XGUILink& link);
     // Lets go of the link and repaints where it was; nothing when not held.
     void XremoveLink (XGUILink& link);
+    // Lets go of every link at once and repaints nothing: the canvas closes
+    // and its links are deleted next, none of them told one by one.
+    void XletGoOfAll();
     bool XholdsLink (const XGUILink& link) const { return link.XgetHolderPlace().holder == this; }
     // The topmost shown link whose hit test takes the point (in the layer's
     // coordinates, the canvas's), or null.
@@ -63,6 +66,21 @@ public:
         ~ScopedRepaintHold() { layer.XreleaseRepaints(); }
         XEditorLinkLayer& layer;
         JUCE_DECLARE_NON_COPYABLE (ScopedRepaintHold)
+    };
+
+    // While held (a page opening takes its links in by the thousand, and
+    // each is then given its route), the links taken in are filed under the
+    // grid's cells only at the last release, each once under the area it
+    // covers then, in order; until then they are neither drawn nor found.
+    // Holds nest.
+    void XholdFiling();
+    void XreleaseFiling();
+    struct ScopedFilingHold
+    {
+        explicit ScopedFilingHold (XEditorLinkLayer& l) : layer (l) { layer.XholdFiling(); }
+        ~ScopedFilingHold() { layer.XreleaseFiling(); }
+        XEditorLinkLayer& layer;
+        JUCE_DECLARE_NON_COPYABLE (ScopedFilingHold)
     };
 
     // --- XGUILinkHolder --------------------------------------------------------------------------
@@ -102,6 +120,9 @@ private:
     static void xunfileFromCell (std::vector<Entry>& cell, const Entry& entry);
     void xforget (XGUILink& link);
 
+    // Whether the entry waits for the release of a filing hold.
+    bool xunfiled (juce::uint32 order) const { return firstUnfiled != 0 && order >= firstUnfiled; }
+
     std::vector<std::vector<Entry>> cells;
     int columns = 0, rows = 0;
     // Every link taken in, by order; a link let go leaves a hole until the list is packed.
@@ -115,6 +136,9 @@ private:
     // Repaints asked for while held, and how many holds are open.
     std::vector<juce::Rectangle<int>> heldRepaints;
     int repaintHolds = 0;
+    // Filing holds open, and the order of the first link taken in under them (0: none).
+    int filingHolds = 0;
+    juce::uint32 firstUnfiled = 0;
     // Repaints the area now, or gathers it while held.
     void xrepaintArea (juce::Rectangle<int> area);
 

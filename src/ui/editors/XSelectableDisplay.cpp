@@ -58,14 +58,18 @@ XSelectableDisplay::~XSelectableDisplay()
 
     // The child list deletes the views after this body, when the canvas is
     // no longer whole: they are cut loose from it first, so that nothing
-    // they do while they go reaches it.
+    // they do while they go reaches it. Every view goes, and with them every
+    // link (both ends of each lie here): the links are let go of by the
+    // layer as a whole and deleted without being detached one by one.
     for (auto* child : XgetChildren())
         if (auto* view = XcachedDynamicCast<XGUIComponent> (child))
         {
             view->XremoveComponentListener (this);
             view->XsetParent (nullptr);
+            view->XbeginCanvasClose();
         }
     removeAllChildren();
+    xlinkLayer.XletGoOfAll();
 }
 
 // --- canvas operations ---------------------------------------------------------------------------
@@ -140,6 +144,8 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
 {
     if (xcontainer == nullptr)
         return;
+    // Made on an empty canvas, every view is made here.
+    const bool viewsJustMade = XgetChildren().isEmpty();
 
     // Every child by ascending display order. A file may carry a gap in the
     // orders: the children after it still get their views.
@@ -179,18 +185,18 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
         }
     }
 
-    if (! XreConnectGUIChildComponentLinks())
+    if (! XreConnectGUIChildComponentLinks (viewsJustMade))
         XUtility::XwriteLogString (XUtility::XLOG_WARNING,
                                    "XSelectableDisplay::XinstantiateContainerGUIComponent: Cannot re-connect some links!");
 }
 
-bool XSelectableDisplay::XreConnectGUIChildComponentLinks()
+bool XSelectableDisplay::XreConnectGUIChildComponentLinks (bool viewsJustMade)
 {
     bool allConnected = true;
     for (auto* child : juce::Array<XBaseObject*> (XgetChildren()))
     {
         auto* view = XcachedDynamicCast<XGUIConnectivityComponent> (child);
-        if (view == nullptr || view->XreConnectGUIComponentLinks())
+        if (view == nullptr || view->XreConnectGUIComponentLinks (viewsJustMade))
             continue;
         allConnected = false;
         juce::String name;
@@ -201,7 +207,9 @@ bool XSelectableDisplay::XreConnectGUIChildComponentLinks()
         logErrorSelectableDisplay ("XSelectableDisplay::XreConnectGUIChildComponentLinks: Error connecting component ID:"
                   + juce::String (view->XgetComponentID()) + " Component Name:" + name);
     }
-    // The links are taken onto the canvas as their point views make them.
+    // The links are taken onto the canvas as their point views make them,
+    // and filed under the layer's cells together once each has its route.
+    const XEditorLinkLayer::ScopedFilingHold filing (xlinkLayer);
     for (auto* child : juce::Array<XBaseObject*> (XgetChildren()))
         if (auto* view = XcachedDynamicCast<XGUIConnectivityComponent> (child))
             for (auto* side : { &view->XgetInputPointViews(), &view->XgetOutputPointViews() })

@@ -83,8 +83,10 @@ public:
     void XdeselectAll();
     void XnotifySelectionChanged();
     // Every connectable view re-creates the link views of its points; false
-    // when any failed (each failure logged).
-    bool XreConnectGUIChildComponentLinks();
+    // when any failed (each failure logged). viewsJustMade: every view was
+    // made moments before, by the opening that calls (its points read their
+    // directions then: XGUIIO::XgetBehaviourAsRead).
+    bool XreConnectGUIChildComponentLinks (bool viewsJustMade = false);
     // Removes the model children of the selected component views from the
     // edited container (the views go through the container's notice).
     void XdeleteSelectedComponents();

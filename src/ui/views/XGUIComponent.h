@@ -89,6 +89,10 @@ public:
     virtual void XobtainDataFromModel();
     // Views with IO points or links detach and delete their link views here.
     virtual void XdisconnectLinks();
+    // The canvas holding the view closes and deletes every view it holds
+    // next: a view may then let its link views go without detaching them
+    // from their other ends, which go with the same canvas. Nothing by default.
+    virtual void XbeginCanvasClose() {}
 
     // --- canvases ------------------------------------------------------------------------------
     // Appends a canvas unless present; null is ignored.

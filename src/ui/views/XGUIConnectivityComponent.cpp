@@ -52,11 +52,19 @@ XGUIConnectivityComponent::~XGUIConnectivityComponent()
 
 void XGUIConnectivityComponent::xdeletePointViews()
 {
-    // Links first, while every point of both sides can still be found.
-    xforEachPointView ([] (XGUIIO& point) {
-        if (point.XhasLinks())
-            point.XdisconnectLinks();
-    });
+    // Links first, while every point of both sides can still be found. A
+    // closing canvas deletes every view and so every link of both ends: the
+    // links go without being taken out of the other ends' lists one by one.
+    if (xcanvasClosing)
+        xforEachPointView ([] (XGUIIO& point) {
+            if (point.XhasLinks())
+                point.XdropLinksOfClosingCanvas();
+        });
+    else
+        xforEachPointView ([] (XGUIIO& point) {
+            if (point.XhasLinks())
+                point.XdisconnectLinks();
+        });
     for (auto* side : { &xinputPoints, &xoutputPoints })
     {
         // The framework takes a deleted component out of its parent; taking
@@ -576,17 +584,17 @@ bool XGUIConnectivityComponent::XgetSelectedIOPointInfo (int behaviour, juce::Ar
     return true;
 }
 
-bool XGUIConnectivityComponent::XreConnectGUIComponentLinks()
+bool XGUIConnectivityComponent::XreConnectGUIComponentLinks (bool viewsJustMade)
 {
     bool result = true;
     for (int i = 0; i < juce::jmin (XMAX_POINTS, xoutputPoints.size()); ++i)
-        if (auto* point = xoutputPoints.getUnchecked (i); point != nullptr && ! point->XreConnectGUIIOLinks())
+        if (auto* point = xoutputPoints.getUnchecked (i); point != nullptr && ! point->XreConnectGUIIOLinks (viewsJustMade))
         {
             logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XreConnectGUIComponentLinks: Error conencting GUI Output Point index:" + juce::String (i));
             result = false;
         }
     for (int i = 0; i < juce::jmin (XMAX_POINTS, xinputPoints.size()); ++i)
-        if (auto* point = xinputPoints.getUnchecked (i); point != nullptr && ! point->XreConnectGUIIOLinks())
+        if (auto* point = xinputPoints.getUnchecked (i); point != nullptr && ! point->XreConnectGUIIOLinks (viewsJustMade))
         {
             logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XreConnectGUIComponentLinks: Error conencting Input Point index:" + juce::String (i));
             result = false;

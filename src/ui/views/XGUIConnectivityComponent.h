@@ -76,6 +76,10 @@ public:
     // stay), then the resizable refresh.
     void XobtainDataFromModel() override;
     void XdisconnectLinks() override;
+    // From now on the view is deleted with the rest of its canvas (a link's
+    // two ends always lie on the canvas holding it): its point views delete
+    // their link views without detaching them (XGUIIO::XdropLinksOfClosingCanvas).
+    void XbeginCanvasClose() override { xcanvasClosing = true; }
 
     // Rebuilds one side's array to count entries against the model's points
     // (behaviour 0 or 2 the inputs, else the outputs): views of points still
@@ -106,7 +110,9 @@ public:
     bool XgetSelectedIOPointInfo (int behaviour, juce::Array<XGUIIO*>& selected);
     // Attaches the link views of every output point view, then every input
     // point view; false when any failed (the walk goes on).
-    bool XreConnectGUIComponentLinks();
+    // viewsJustMade: a page opening, whose views were all made moments
+    // before (XGUIIO::XreConnectGUIIOLinks).
+    bool XreConnectGUIComponentLinks (bool viewsJustMade = false);
     // True when a link from the target view to this one closes no signal
     // loop. The model decides first; when it refuses, the link views on the
     // way back to the target get the highlight given.
@@ -212,4 +218,6 @@ protected:
     // its place yet, and the next refresh lays the points out.
     bool xpointsUnplaced = false;
     bool xpointsHidden = false;
+    // Set when the canvas holding the view closes (XbeginCanvasClose).
+    bool xcanvasClosing = false;
 };

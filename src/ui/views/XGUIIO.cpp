@@ -326,6 +326,18 @@ void XGUIIO::XdisconnectLinks()
     }
 }
 
+void XGUIIO::XdropLinksOfClosingCanvas()
+{
+    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+    {
+        for (auto* link : *list)
+            delete link;
+        list->clear();
+    }
+    xinputLink = nullptr;
+    xinOutDestLinks.clear();
+}
+
 // --- link bookkeeping -------------------------------------------------------------------------
 
 bool XGUIIO::XaddOutputLink (XGUILink* link)
@@ -439,12 +451,12 @@ bool XGUIIO::XremoveInputLink (XGUILink* link)
     return true;
 }
 
-bool XGUIIO::XreConnectGUIIOLinks()
+bool XGUIIO::XreConnectGUIIOLinks (bool viewsJustMade)
 {
     bool result = true;
     for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
         for (int i = 0; i < list->size(); ++i)
-            if (! list->getUnchecked (i)->XreConnectGUILinks())
+            if (auto* link = list->getUnchecked (i); ! (viewsJustMade ? link->XreConnectToNewViews() : link->XreConnectGUILinks()))
             {
                 logErrorGUIIO ("XGUIIO::XreConnectGUIIOLinks: Error reconnecting GUI link number:" + juce::String (i));
                 result = false;

@@ -96,6 +96,12 @@ public:
     void XobtainDataFromModel() override;
     // Detaches and deletes every link view, owned and arriving; empties the lists.
     void XdisconnectLinks() override;
+    // The canvas closes and deletes every view on it: the owned link views
+    // are deleted without being detached, the arriving ones (deleted by
+    // their own points, before or after) only forgotten, never read; the
+    // lists are emptied. Only for a point whose link views all have both
+    // ends on the closing canvas.
+    void XdropLinksOfClosingCanvas();
 
     // --- wiring rules --------------------------------------------------------------------------
     // Whether this point takes a link with another point of the type, behaviour and number.
@@ -115,8 +121,10 @@ public:
     bool XremoveInOutSourceLink (XGUILink* link);
     bool XremoveInOutDestLink (XGUILink* link);
     bool XremoveInputLink (XGUILink* link);
-    // Attaches every owned link view to its two ends.
-    bool XreConnectGUIIOLinks();
+    // Attaches every owned link view to its two ends; for a page opening,
+    // whose views were all made moments before, through
+    // XGUILink::XreConnectToNewViews.
+    bool XreConnectGUIIOLinks (bool viewsJustMade = false);
     // Every owned link view recomputes its path.
     void XupdateLinkPaths();
 
@@ -165,6 +173,10 @@ public:
     // The model point's direction, read from it each time; the last one read
     // once the model is gone; XBEHAVIOUR_NOT_READ when there never was one.
     int XgetBehaviour();
+    // The direction as the point last read it from its model: when it was
+    // made (XobjectInitialize), rebuilt (XobtainDataFromModel) or asked
+    // (XgetBehaviour).
+    int XgetBehaviourAsRead() const { return xbehaviour; }
     // The model point; null once it is destroyed.
     XIO* XgetIOModel() const { return xmodel != nullptr ? xioModel : nullptr; }
     // The connectable view holding the point, or null.

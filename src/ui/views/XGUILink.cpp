@@ -154,7 +154,9 @@ void XGUILink::xnotifySelect()
 void XGUILink::XobjectInitialize()
 {
     xsetLine (juce::Colour (XLINE_COLOUR), 1.0f);
-    xclear();
+    if (xinitialisedBefore)
+        xclear();
+    xinitialisedBefore = true;
     if (auto* link = XgetLinkModel())
     {
         xsourceId = link->XgetSourceID();
@@ -683,6 +685,16 @@ void XGUILink::XdisconnectLinks()
 
 bool XGUILink::XreConnectGUILinks()
 {
+    return xreConnect (false);
+}
+
+bool XGUILink::XreConnectToNewViews()
+{
+    return xreConnect (true);
+}
+
+bool XGUILink::xreConnect (bool behaviourAsRead)
+{
     auto* canvas = xfindCanvas();
     if (canvas == nullptr)
     {
@@ -717,7 +729,7 @@ bool XGUILink::XreConnectGUILinks()
         logErrorGUILink ("XGUILink::XreConnectGUILinks: Input point index Not found for ID :" + juce::String (xdestinationId));
         return false;
     }
-    switch (point->XgetBehaviour())
+    switch (behaviourAsRead ? point->XgetBehaviourAsRead() : point->XgetBehaviour())
     {
         case XIO::XINPUT:
             if (! destination->XconnectInputPoint (xdestinationIndex, this))

@@ -145,6 +145,11 @@ public:
     // point at the index or a refusal. The rest of the model (route, tag) is
     // read by the refresh from the model that follows every reconnection.
     virtual bool XreConnectGUILinks();
+    // As XreConnectGUILinks, for a page opening: both views were made
+    // moments before, so the destination point's direction is the one it
+    // read then (XGUIIO::XgetBehaviourAsRead), not read from its model again
+    // (one more object of the model found in no cache, for every link).
+    bool XreConnectToNewViews();
     // Red and 4 pixels wide while set; black and 1 pixel otherwise.
     virtual void XsetLoopHighlight (bool highlight);
     // Recomputes the drawn path (and in tag mode the labels) from the route.
@@ -430,6 +435,13 @@ protected:
 
 private:
     void xclear();
+    // Set by the first initialisation: a link being made holds what xclear
+    // gives it already (the members' own starting values), so only a second
+    // initialisation clears it.
+    bool xinitialisedBefore = false;
+    // XreConnectGUILinks, with the destination point's direction read from
+    // its model or taken as the point last read it.
+    bool xreConnect (bool behaviourAsRead);
 
     // The cursor the last hit test chose.
     enum class Cursor : juce::uint8 { XNORMAL, XMOVE, XCOPYING };

@@ -91,6 +91,94 @@ TEST_F (EditorCanvas, links_of_the_design_are_re_connected_as_views)
     EXPECT_TRUE (view->XisVisible());
 }
 
+// A closing editor deletes its link views without detaching them one by
+// one: each link view goes once (the weak references empty), whichever of
+// its two views goes first (the links run both ways round a ring, and one
+// view links to itself), nothing of the closed editor is read after it went
+// (the sanitizer build), and the design keeps its links and routes, which a
+// new editor shows again, each at both its ends.
+TEST_F (EditorCanvas, a_closing_editor_deletes_every_link_view_once_and_leaves_the_design_as_it_was)
+{
+    auto& a = module (10, 10);
+    auto& b = module (300, 10);
+    auto& c = module (300, 300);
+    std::vector<XLink*> models { link (a, 0, b, 0), link (b, 1, c, 0), link (c, 0, a, 1), link (c, 1, b, 1), link (a, 1, a, 0) };
+    for (auto* model : models)
+        ASSERT_NE (model, nullptr);
+    open (true);
+    ASSERT_EQ (numLinkViews(), (int) models.size());
+    std::vector<juce::WeakReference<XGUILink>> views;
+    std::vector<XLink::XRoute> routes;
+    for (auto* model : models)
+    {
+        views.emplace_back (linkViewOf (*model));
+        ASSERT_NE (views.back().get(), nullptr);
+        routes.push_back (model->XgetRoute());
+    }
+
+    window->removeChildComponent (editor.get());
+    editor.reset();
+
+    for (auto& view : views)
+        EXPECT_EQ (view.get(), nullptr);
+    for (size_t i = 0; i < models.size(); ++i)
+    {
+        const auto route = models[i]->XgetRoute();
+        EXPECT_EQ (route.startX, routes[i].startX);
+        EXPECT_EQ (route.startY, routes[i].startY);
+        EXPECT_EQ (route.endX, routes[i].endX);
+        EXPECT_EQ (route.endY, routes[i].endY);
+        EXPECT_EQ (route.bendCount, routes[i].bendCount);
+    }
+    EXPECT_EQ (a.XgetOutputPoint (1)->XgetOutputLinks().getFirst(), models[4]);
+    EXPECT_EQ (b.XgetOutputPoint (1)->XgetOutputLinks().getFirst(), models[1]);
+
+    open (false);
+    ASSERT_EQ (numLinkViews(), (int) models.size());
+    for (auto* model : models)
+    {
+        auto* view = linkViewOf (*model);
+        ASSERT_NE (view, nullptr);
+        auto* destination = view->XgetDestinationView();
+        ASSERT_NE (destination, nullptr);
+        auto* point = destination->XgetInputPointView (view->XgetDestinationIndex());
+        ASSERT_NE (point, nullptr);
+        EXPECT_EQ (point->XgetInputLink(), view);
+        auto* source = view->XgetSourceView();
+        ASSERT_NE (source, nullptr);
+        EXPECT_TRUE (source->XgetOutputPointView (view->XgetSourceIndex())->XgetOutputLinks().contains (view));
+    }
+}
+
+// An opening page attaches each link at its destination by the direction
+// the destination point read when it was made: an in-out point takes it as
+// an in-out destination link, a plain input as its input link.
+TEST_F (EditorCanvas, an_opening_page_attaches_each_link_by_the_direction_of_its_destination_point)
+{
+    auto& a = module (10, 10);
+    auto& b = module (300, 10);
+    a.XgetInputPoint (1)->XsetDirection (XIO::XINOUT);
+    b.XgetInputPoint (1)->XsetDirection (XIO::XINOUT);
+    auto* inOut = a.XgetInputPoint (1)->XcreateNewInputAndOutputSourceLink (a.XgetComponentID(), 1, b.XgetComponentID(), 1);
+    auto* plain = link (a, 0, b, 0);
+    ASSERT_NE (inOut, nullptr);
+    ASSERT_NE (plain, nullptr);
+    open (false);
+
+    auto* inOutView = linkViewOf (*inOut);
+    auto* plainView = linkViewOf (*plain);
+    ASSERT_NE (inOutView, nullptr);
+    ASSERT_NE (plainView, nullptr);
+    auto* inOutEnd = viewOf (b)->XgetInputPointView (1);
+    auto* plainEnd = viewOf (b)->XgetInputPointView (0);
+    EXPECT_EQ (inOutEnd->XgetInOutDestLinks(), juce::Array<XGUILink*> { inOutView });
+    EXPECT_EQ (inOutEnd->XgetInputLink(), nullptr);
+    EXPECT_EQ (plainEnd->XgetInputLink(), plainView);
+    EXPECT_TRUE (plainEnd->XgetInOutDestLinks().isEmpty());
+    EXPECT_EQ (viewOf (a)->XgetInputPointView (1)->XgetInOutSourceLinks(), juce::Array<XGUILink*> { inOutView });
+    EXPECT_TRUE (errors().empty());
+}
+
 TEST_F (EditorCanvas, a_view_of_the_wrong_class_is_skipped_with_the_line_of_its_handler)
 {
     auto& a = module (10, 10);

@@ -181,6 +181,45 @@ TEST_F (XGUILinkBend, a_thumb_shown_again_after_a_deselection_lies_on_its_own_co
     EXPECT_TRUE (errors().empty());
 }
 
+// A link made is initialised without clearing (it starts clear); one
+// initialised again is cleared: its route, selection, thumbs and highlight
+// gone, its ends' ids and numbers taken from the model once more.
+TEST_F (XGUILinkBend, a_link_initialised_a_second_time_starts_over_from_its_model)
+{
+    auto* l = fourCorners (1);
+    drag (l->XgetCorner (1), l->XgetCorner (1) + juce::Point<int> (20, -30));
+    ASSERT_NE (l->XgetThumb (1), nullptr);
+    l->XsetLoopHighlight (true);
+    auto* thumb = l->XgetThumb (1);
+
+    l->XobjectInitialize();
+
+    EXPECT_EQ (routeOf (*l), (Route { 0, { 0, 0 }, { 0, 0 }, {} }));
+    EXPECT_EQ (l->XgetSourceView(), nullptr);
+    EXPECT_EQ (l->XgetDestinationView(), nullptr);
+    EXPECT_EQ (l->XgetSourceID(), l->XgetLinkModel()->XgetSourceID());
+    EXPECT_EQ (l->XgetDestinationID(), l->XgetLinkModel()->XgetDestinationID());
+    for (int i = 0; i < XGUILink::XMAX_CORNERS; ++i)
+    {
+        EXPECT_FALSE (l->XisCornerSelected (i));
+        EXPECT_EQ (l->XgetThumb (i), nullptr);
+    }
+    EXPECT_EQ (thumb->getParentComponent(), nullptr);
+    EXPECT_FALSE (l->XisLoopHighlighted());
+    EXPECT_FALSE (l->XisTagMode());
+    EXPECT_EQ (l->XgetLineColour(), juce::Colour (XGUILink::XLINE_COLOUR));
+    // The model's route is untouched: attached again, the link shows it.
+    const auto kept = routeOf (*l->XgetLinkModel());
+    EXPECT_EQ (kept.corners.size(), 4u);
+    EXPECT_TRUE (l->XreConnectGUILinks());
+    l->XrefreshFromModel();
+    EXPECT_EQ (l->XgetSourceView(), pair.first);
+    EXPECT_EQ (l->XgetDestinationView(), pair.second);
+    EXPECT_EQ (routeOf (*l), kept);
+    EXPECT_TRUE (errors().empty());
+    dropPair();
+}
+
 TEST_F (XGUILinkBend, a_dragged_corner_takes_its_partners_and_the_end_corners_keep_their_y)
 {
     struct Row
