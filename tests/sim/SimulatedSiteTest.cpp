@@ -273,6 +273,77 @@ TEST (SimulatedSite, HeartbeatsAndTheUdpTestReachThePCsPort)
     EXPECT_EQ (s.pc.waitFor ("/Int/UdpTestResp:1", 500), "");
 }
 
+// A UDP port the system picked is the device's alone. When two sockets both
+// set SO_REUSEADDR the kernel gives the second the first one's free port, and
+// a datagram to it then reaches one of them only: with test binaries running
+// side by side, the UDP test above went to another process's socket and was
+// never answered.
+TEST (SimulatedSite, AUdpPortTheSystemPickedIsTheDevicesAlone)
+{
+    SimulatedSite::Options o;
+    o.prefix = "127.77.13.";
+    o.udpAddress = "127.0.0.1";
+    o.dorvanUdpPort = 0;
+    o.halvorinUdpPort = 0;
+    o.heartbeatAddress = "127.0.0.1";
+    o.heartbeatPort = 9;
+    o.halvorinHeartbeatPort = 9;
+    o.ostra = true;
+    o.thirdParty = true;
+    o.thirdPartyTcpPort = 0;
+    o.thirdPartyUdpPort = 0;
+    SimulatedSite site (o);
+
+    // Whether a socket that allows reuse, as the application's and most test
+    // peers' do, can bind to the address and port too.
+    const auto sharedWithAnother = [] (const std::string& address, int port)
+    {
+        const int fd = ::socket (AF_INET, SOCK_DGRAM, 0);
+        const int one = 1;
+        ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        ::inet_pton (AF_INET, address.c_str(), &a.sin_addr);
+        a.sin_port = htons ((uint16_t) port);
+        const bool bound = ::bind (fd, (sockaddr*) &a, sizeof (a)) == 0;
+        ::close (fd);
+        return bound;
+    };
+    {
+        // What the devices must not do: a picked port taken with SO_REUSEADDR is open to another.
+        const int fd = ::socket (AF_INET, SOCK_DGRAM, 0);
+        const int one = 1;
+        ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t n = sizeof (a);
+        ASSERT_EQ (::bind (fd, (sockaddr*) &a, sizeof (a)), 0);
+        ::getsockname (fd, (sockaddr*) &a, &n);
+        EXPECT_TRUE (sharedWithAnother ("127.0.0.1", ntohs (a.sin_port)));
+        ::close (fd);
+    }
+
+    const auto all = site.devices();
+    ASSERT_EQ (all.size(), 8u);
+    for (const auto& d : all)
+    {
+        int port = 0;
+        std::string address = o.udpAddress;
+        if (auto* farm = site.dorvan (d.key))
+            port = farm->udpPort();
+        else if (auto* older = site.halvorin (d.key))
+            port = older->udpPort();
+        else if (d.key == "third")
+        {
+            port = site.thirdParty()->udpPort();
+            address = d.ip;
+        }
+        ASSERT_GT (port, 0) << d.key;
+        EXPECT_FALSE (sharedWithAnother (address, port)) << d.key << " on " << address << ":" << port;
+    }
+}
+
 // The commands: a killed device refuses connections and sends no heartbeat,
 // revived it is back on its ports; a failure set for the next request of a
 // kind is given once with the error number; a value set at the device is

@@ -64,7 +64,10 @@ ThirdPartyDevice::ThirdPartyDevice (const Binding& b, Observer o)
     if (b.udpPort >= 0)
     {
         udpSocket = ::socket (AF_INET, SOCK_DGRAM, 0);
-        ::setsockopt (udpSocket, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
+        // Only a fixed port is shared: the system gives a picked port to two
+        // sockets at once when both set SO_REUSEADDR.
+        if (b.udpPort != 0)
+            ::setsockopt (udpSocket, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
         auto u = addressOf (b.address, b.udpPort);
         if (::bind (udpSocket, (sockaddr*) &u, sizeof (u)) != 0)
         {

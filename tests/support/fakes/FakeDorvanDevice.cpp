@@ -149,9 +149,14 @@ FakeDorvanFarm::FakeDorvanFarm (int numDevices, int firstMacByte, const Binding&
     }
 
     udpSocket = ::socket (AF_INET, SOCK_DGRAM, 0);
-    // Several simulated devices on one machine all take the broadcasts to 19153.
+    // Several simulated devices on one machine all take the broadcasts to
+    // 19153, so a fixed port is shared. A port the system picks is not: the
+    // kernel hands the same free port to any two UDP sockets that both set
+    // SO_REUSEADDR, and a datagram to it then reaches only one of them, often
+    // another process's (a test binary running beside this one).
     const int one = 1;
-    ::setsockopt (udpSocket, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
+    if (binding.udpPort != 0)
+        ::setsockopt (udpSocket, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
     ::setsockopt (udpSocket, SOL_SOCKET, SO_BROADCAST, &one, sizeof (one));
     sockaddr_in a {};
     a.sin_family = AF_INET;

@@ -23,7 +23,11 @@ namespace
         if (fd < 0)
             return -1;
         const int one = 1;
-        ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
+        // A fixed UDP port is shared by the simulated devices on one machine;
+        // one the system picks stays this socket's own (with SO_REUSEADDR on
+        // both, the kernel gives two sockets the same free port).
+        if (type == SOCK_STREAM || port != 0)
+            ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
         if (type == SOCK_DGRAM)
             ::setsockopt (fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof (one));
         sockaddr_in a {};
