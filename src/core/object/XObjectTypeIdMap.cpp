@@ -561,13 +561,26 @@ const std::vector<XObjectTypeIdRow>& XObjectTypeIdMap::XgetRows()
 
 const XObjectTypeIdRow* XObjectTypeIdMap::XfindRow (int objectId)
 {
-    // Objects are made in runs of one id (the points of a box, their views,
-    // and a view's id looked up again to check what was made): the row last
-    // found on this thread is tried before the search. The rows never change
-    // once built, so the pointer stays good.
-    thread_local const XObjectTypeIdRow* lastFound = nullptr;
-    if (lastFound != nullptr && objectId >= lastFound->firstId && objectId <= lastFound->lastId)
-        return lastFound;
+    // Objects are made in runs of a few ids (the points of a box, their
+    // views, a link and its view, and a view's id looked up again to check
+    // what was made): the rows last found on this thread are tried before the
+    // search, the latest first. The rows never change once built, so the
+    // pointers stay good.
+    constexpr int kRemembered = 4;
+    thread_local const XObjectTypeIdRow* recent[kRemembered] {};
+    for (int k = 0; k < kRemembered; ++k)
+    {
+        const auto* row = recent[k];
+        if (row == nullptr)
+            break;
+        if (objectId >= row->firstId && objectId <= row->lastId)
+        {
+            for (int m = k; m > 0; --m)
+                recent[m] = recent[m - 1];
+            recent[0] = row;
+            return row;
+        }
+    }
 
     const auto& rows = XgetRows();
     // The last row whose first id is not above the id.
@@ -578,8 +591,10 @@ const XObjectTypeIdRow* XObjectTypeIdMap::XfindRow (int objectId)
     --it;
     if (objectId > it->lastId)
         return nullptr;
-    lastFound = &*it;
-    return lastFound;
+    for (int m = kRemembered - 1; m > 0; --m)
+        recent[m] = recent[m - 1];
+    recent[0] = &*it;
+    return recent[0];
 }
 
 juce::StringArray XObjectTypeIdMap::XcheckTable()

@@ -122,6 +122,34 @@ TEST (XObjectTypeIdMap, a_lookup_right_after_another_finds_its_own_row)
     }
 }
 
+TEST (XObjectTypeIdMap, lookups_that_alternate_between_rows_find_their_own_rows)
+{
+    // A few rows found lately are tried first: while two, four or five rows
+    // take turns (fewer, as many and more than are remembered), the ids just
+    // around each of them must still come to their own rows.
+    const auto& rows = XObjectTypeIdMap::XgetRows();
+    auto searched = [&rows] (int id) -> const XObjectTypeIdRow* {
+        for (const auto& row : rows)
+            if (id >= row.firstId && id <= row.lastId)
+                return &row;
+        return nullptr;
+    };
+    const size_t n = rows.size();
+    ASSERT_GT (n, 5u);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t span : { 2, 4, 5 })
+        {
+            for (size_t k = 0; k < span; ++k)
+                ASSERT_EQ (XObjectTypeIdMap::XfindRow (rows[(i + k) % n].firstId), &rows[(i + k) % n]);
+            for (size_t k = 0; k < span; ++k)
+            {
+                const auto& row = rows[(i + k) % n];
+                for (int around : { row.lastId, row.firstId - 1, row.lastId + 1, row.firstId })
+                    EXPECT_EQ (XObjectTypeIdMap::XfindRow (around), searched (around)) << row.firstId << " then " << around;
+            }
+        }
+}
+
 // Walks every row of the map with a stand-in class registered for every key.
 TEST (XObjectTypeIdMap, every_row_makes_its_class_ready_with_the_values_of_the_row)
 {
