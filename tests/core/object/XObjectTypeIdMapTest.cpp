@@ -16,6 +16,15 @@ namespace
     alignas (8) char identityRecordStorage[8];
     alignas (8) char definitionStorage[8];
 
+    // The row holding the id, by a plain walk over every row.
+    const XObjectTypeIdRow* searched (int id)
+    {
+        for (const auto& row : XObjectTypeIdMap::XgetRows())
+            if (id >= row.firstId && id <= row.lastId)
+                return &row;
+        return nullptr;
+    }
+
     std::vector<int> idsOfRow (const XObjectTypeIdRow& row)
     {
         std::vector<int> ids { row.firstId };
@@ -106,12 +115,6 @@ TEST (XObjectTypeIdMap, a_lookup_right_after_another_finds_its_own_row)
     // up straight after an id inside it, must still come to their own rows
     // (the neighbour, or none in a gap), and so must an id inside it again.
     const auto& rows = XObjectTypeIdMap::XgetRows();
-    auto searched = [&rows] (int id) -> const XObjectTypeIdRow* {
-        for (const auto& row : rows)
-            if (id >= row.firstId && id <= row.lastId)
-                return &row;
-        return nullptr;
-    };
     for (const auto& row : rows)
     {
         for (int around : { row.firstId - 1, row.lastId + 1, row.lastId, row.firstId })
@@ -128,12 +131,6 @@ TEST (XObjectTypeIdMap, lookups_that_alternate_between_rows_find_their_own_rows)
     // take turns (fewer, as many and more than are remembered), the ids just
     // around each of them must still come to their own rows.
     const auto& rows = XObjectTypeIdMap::XgetRows();
-    auto searched = [&rows] (int id) -> const XObjectTypeIdRow* {
-        for (const auto& row : rows)
-            if (id >= row.firstId && id <= row.lastId)
-                return &row;
-        return nullptr;
-    };
     const size_t n = rows.size();
     ASSERT_GT (n, 5u);
     for (size_t i = 0; i < n; ++i)
