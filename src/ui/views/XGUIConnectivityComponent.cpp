@@ -55,16 +55,14 @@ void XGUIConnectivityComponent::xdeletePointViews()
     // Links first, while every point of both sides can still be found. A
     // closing canvas deletes every view and so every link of both ends: the
     // links go without being taken out of the other ends' lists one by one.
-    if (xcanvasClosing)
-        xforEachPointView ([] (XGUIIO& point) {
-            if (point.XhasLinks())
-                point.XdropLinksOfClosingCanvas();
-        });
-    else
-        xforEachPointView ([] (XGUIIO& point) {
-            if (point.XhasLinks())
-                point.XdisconnectLinks();
-        });
+    xforEachPointView ([closing = xcanvasClosing] (XGUIIO& point) {
+        if (! point.XhasLinks())
+            return;
+        if (closing)
+            point.XdropLinksOfClosingCanvas();
+        else
+            point.XdisconnectLinks();
+    });
     for (auto* side : { &xinputPoints, &xoutputPoints })
     {
         // The framework takes a deleted component out of its parent; taking
