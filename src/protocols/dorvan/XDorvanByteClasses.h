@@ -8,9 +8,9 @@
 #endif
 
 // The bytes that delimit a frame, and the scans of the codec over them: a
-// table of bits per byte value, the check of a copy eight bytes at a time,
-// and 16 bytes at a time for the searches of the parser where the processor
-// has SSE2.
+// table of bits per byte value, and the checks of a copy and the searches of
+// the parser 16 bytes at a time where the processor has SSE2 (eight bytes at
+// a time in words otherwise).
 struct XDorvanByteClasses
 {
     XDorvanByteClasses() = delete;
@@ -32,8 +32,9 @@ struct XDorvanByteClasses
     }();
 
     // Copies count bytes; false when any of them is of one of the classes
-    // (the copy is then made and must be discarded).
-    static bool copyWithout (char* out, const char* in, std::size_t count, std::uint8_t classes)
+    // (the copy is then made and must be discarded). Always inlined: the
+    // classes are a constant at every call, and the checks fold to it.
+    [[gnu::always_inline]] static bool copyWithout (char* out, const char* in, std::size_t count, std::uint8_t classes)
     {
         // Names and values are short: up to 16 bytes go as two words that
         // overlap (both read before either is written), checked as they are.
@@ -42,14 +43,24 @@ struct XDorvanByteClasses
             const auto first = load8 (in), last = load8 (in + count - 8);
             std::memcpy (out, &first, 8);
             std::memcpy (out + count - 8, &last, 8);
+           #if defined(__SSE2__)
+            return vectorHits (_mm_set_epi64x ((long long) last, (long long) first), classes) == 0;
+           #else
             return (wordHits (first, classes) | wordHits (last, classes)) == 0;
+           #endif
         }
         if (count >= 4 && count < 8)
         {
             const std::uint32_t first = load4 (in), last = load4 (in + count - 4);
             std::memcpy (out, &first, 4);
             std::memcpy (out + count - 4, &last, 4);
+           #if defined(__SSE2__)
+            // Both words in the low eight lanes; the zero lanes above are not looked at.
+            const auto both = (std::uint64_t) first | (std::uint64_t) last << 32;
+            return (vectorHits (_mm_cvtsi64_si128 ((long long) both), classes) & 0xFFu) == 0;
+           #else
             return (wordHits (first | filler, classes) | wordHits (last | filler, classes)) == 0;
+           #endif
         }
         if (count < 4)
         {
@@ -66,13 +77,26 @@ struct XDorvanByteClasses
         return ! containsAny (in, count, classes);
     }
 
-    // Whether any of the n bytes is of one of the classes. Eight bytes at a
-    // time: a word holds a byte b where (word ^ b x 8) holds a zero byte,
-    // which (v - 0x01..) & ~v & 0x80.. tells exactly. Fewer than eight bytes
-    // are read as two words that overlap, or four bytes and a filler that is
-    // of no class; fewer than four one at a time.
+    // Whether any of the n bytes is of one of the classes. Sixteen bytes at a
+    // time where the processor has SSE2, the last block overlapping the one
+    // before; otherwise eight bytes at a time: a word holds a byte b where
+    // (word ^ b x 8) holds a zero byte, which (v - 0x01..) & ~v & 0x80.. tells
+    // exactly. Fewer than eight bytes are read as two words that overlap, or
+    // four bytes and a filler that is of no class; fewer than four one at a time.
     static bool containsAny (const char* p, std::size_t n, std::uint8_t classes)
     {
+       #if defined(__SSE2__)
+        if (n >= 16)
+        {
+            unsigned hits = 0;
+            std::size_t k = 0;
+            for (; k + 16 <= n; k += 16)
+                hits |= vectorHits (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + k)), classes);
+            if (k < n)
+                hits |= vectorHits (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + n - 16)), classes);
+            return hits != 0;
+        }
+       #endif
         if (n >= 8)
         {
             std::uint64_t hits = 0;
@@ -162,22 +186,48 @@ private:
         return hits;
     }
 
+   #if defined(__SSE2__)
+    // One bit per lane of the 16 that holds a byte of one of the classes.
+    static unsigned vectorHits (__m128i v, std::uint8_t classes)
+    {
+        __m128i hits = _mm_setzero_si128();
+        const auto add = [&] (std::uint8_t b) { hits = _mm_or_si128 (hits, _mm_cmpeq_epi8 (v, _mm_set1_epi8 ((char) b))); };
+        if ((classes & nameRefused) != 0)
+            for (auto b : nameBytes)
+                add (b);
+        if ((classes & numericStop) != 0)
+            for (auto b : numericBytes)
+                add (b);
+        if ((classes & stringRefused) != 0)
+            for (auto b : stringBytes)
+                add (b);
+        return (unsigned) _mm_movemask_epi8 (hits);
+    }
+   #endif
+
     static std::size_t find (const char* p, std::size_t n, char a, char b, char c)
     {
-        std::size_t k = 0;
        #if defined(__SSE2__)
-        const __m128i va = _mm_set1_epi8 (a), vb = _mm_set1_epi8 (b), vc = _mm_set1_epi8 (c);
-        for (; k + 16 <= n; k += 16)
+        if (n >= 16)
         {
-            const __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + k));
-            const __m128i hit = _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (v, va), _mm_cmpeq_epi8 (v, vb)),
-                                              _mm_cmpeq_epi8 (v, vc));
-            const auto bits = (unsigned) _mm_movemask_epi8 (hit);
-            if (bits != 0)
-                return k + (std::size_t) __builtin_ctz (bits);
+            const __m128i va = _mm_set1_epi8 (a), vb = _mm_set1_epi8 (b), vc = _mm_set1_epi8 (c);
+            const auto hits = [&] (std::size_t at) {
+                const __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + at));
+                return (unsigned) _mm_movemask_epi8 (_mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (v, va), _mm_cmpeq_epi8 (v, vb)),
+                                                                   _mm_cmpeq_epi8 (v, vc)));
+            };
+            std::size_t k = 0;
+            for (; k + 16 <= n; k += 16)
+                if (const unsigned bits = hits (k); bits != 0)
+                    return k + (std::size_t) __builtin_ctz (bits);
+            // The last bytes in a block that overlaps the one before, its lanes already seen dropped.
+            if (k < n)
+                if (const unsigned bits = hits (n - 16) >> (16 - (n - k)); bits != 0)
+                    return k + (std::size_t) __builtin_ctz (bits);
+            return n;
         }
        #endif
-        for (; k < n; ++k)
+        for (std::size_t k = 0; k < n; ++k)
             if (p[k] == a || p[k] == b || p[k] == c)
                 return k;
         return n;

@@ -166,9 +166,14 @@ protected:
     int messageID = 0;
 
 private:
-    bool xgrow (size_t total);
+    // Out of line: the callers' paths stay short where the frame has room.
+    [[gnu::noinline]] bool xgrow (size_t total);
     int xaddSegment (int command, const char* name, int nameLength,
                      const void* value, int valueLength, const juce::String* text);
+    // The slow paths of a segment: a command other than the last one taken,
+    // and the line of a segment not written (the count unchanged).
+    [[gnu::noinline]] bool xtakeSegmentCommand (int command);
+    [[gnu::noinline]] int xrefuseSegment() const;
     int xaddSegmentByIndex (int command, int segment, const void* value, int valueLength, const juce::String* text);
 
     int reuseCountdown = -1;
