@@ -93,14 +93,6 @@ bool XDorvanMessage::XresetMessage (int commandIndex)
     return true;
 }
 
-bool XDorvanMessage::xtakeSegmentCommand (int commandIndex)
-{
-    if (! XvalidateMessageCommandType (commandIndex))
-        return false;
-    acceptedCommand = commandIndex;
-    return true;
-}
-
 int XDorvanMessage::xrefuseSegment() const
 {
     logErrorDorvanMessage ("XDorvanMessage::XaddSegment: error writing data value");
@@ -110,12 +102,18 @@ int XDorvanMessage::xrefuseSegment() const
 int XDorvanMessage::xaddSegment (int commandIndex, const char* name, int nameLength,
                                  const void* value, int valueLength, const juce::String* text)
 {
-    if (frame == nullptr || (commandIndex != acceptedCommand && ! xtakeSegmentCommand (commandIndex)))
+    if (frame == nullptr)
         return 0;
-    // Room for the separator, the name and ":" in place of the frame's CR.
-    if (nameLength < 0 || (name == nullptr && nameLength != 0)
-        || ! xensureCapacity ((size_t) length + 1 + (size_t) nameLength))
+    // A command other than the last one taken, and a frame without room for
+    // the name, go out of line and come back: the common path then holds
+    // little across its one call.
+    if (commandIndex != acceptedCommand)
+        return xaddSegmentForNewCommand (commandIndex, name, nameLength, value, valueLength, text);
+    if (nameLength < 0 || (name == nullptr && nameLength != 0))
         return xrefuseSegment();
+    // Room for the separator, the name and ":" in place of the frame's CR.
+    if ((size_t) length + 1 + (size_t) nameLength > (size_t) capacity)
+        return xaddSegmentAfterGrowing (commandIndex, name, nameLength, value, valueLength, text);
 
     // Worked on in locals: the bytes written could otherwise be the frame's
     // own fields for all the compiler knows, and each would be read again.
@@ -139,6 +137,28 @@ int XDorvanMessage::xaddSegment (int commandIndex, const char* name, int nameLen
     length = before;
     frame[(size_t) before - 1] = kCR;
     return xrefuseSegment();
+}
+
+int XDorvanMessage::xaddSegmentForNewCommand (int commandIndex, const char* name, int nameLength,
+                                              const void* value, int valueLength, const juce::String* text)
+{
+    if (! XvalidateMessageCommandType (commandIndex))
+        return 0;
+    acceptedCommand = commandIndex;
+    return xaddSegment (commandIndex, name, nameLength, value, valueLength, text);
+}
+
+int XDorvanMessage::xaddSegmentAfterGrowing (int commandIndex, const char* name, int nameLength,
+                                             const void* value, int valueLength, const juce::String* text)
+{
+    if (! xgrow ((size_t) length + 1 + (size_t) nameLength))
+        return xrefuseSegment();
+    return xaddSegment (commandIndex, name, nameLength, value, valueLength, text);
+}
+
+bool XDorvanMessage::xgrowThenWriteBytes (size_t total, const void* value, int valueLength)
+{
+    return xgrow (total) && xwriteBytes (value, valueLength);
 }
 
 int XDorvanMessage::xaddSegmentByIndex (int commandIndex, int segment, const void* value, int valueLength,
@@ -234,6 +254,7 @@ bool XDorvanMessage::XinterpretMessageBuffer (const void* bytes, int byteCount)
     readBuffer = static_cast<const char*> (bytes);
     readPosition = 0;
     readLength = (juce::uint32) byteCount;
+    windowLoaded = false;
     messageID = 0;
 
     command = XextractMessageCommand (bytes, byteCount);
@@ -277,7 +298,7 @@ bool XDorvanMessage::XinterpretNextSegment (const char*& name, int& nameLength, 
     if (bytes == nullptr || start >= end || bytes[start] != '/')
         return false;
 
-    const juce::uint32 i = start + 1 + (juce::uint32) XDorvanByteClasses::findNameEnd (bytes + start + 1, end - start - 1);
+    const juce::uint32 i = xnextDelimiter (start + 1, true);
     if (i >= end)
         return false;
     if (bytes[i] != kNameEnd)
@@ -302,6 +323,13 @@ bool XDorvanMessage::XinterpretNextSegment (const char*& name, int& nameLength, 
     if (next < end && bytes[next] == kSeparator)
         readPosition = next + 1;
     return true;
+}
+
+void XDorvanMessage::xloadWindow (juce::uint32 from)
+{
+    XDorvanByteClasses::delimiterMasks (readBuffer, readLength, from, windowColons, windowStops);
+    windowStart = from;
+    windowLoaded = true;
 }
 
 int XDorvanMessage::XdetermineTargetID (const char* name, int nameLength)

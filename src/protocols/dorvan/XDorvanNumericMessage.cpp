@@ -11,7 +11,7 @@ bool XDorvanNumericMessage::xreadData (const char*& value, int& valueLength)
 {
     const char* const bytes = readBuffer;
     const juce::uint32 start = readPosition, end = readLength;
-    const juce::uint32 i = start + (juce::uint32) XDorvanByteClasses::findNumericStop (bytes + start, end - start);
+    const juce::uint32 i = xnextDelimiter (start, false);
     if (i >= end)
     {
         readPosition = end;
@@ -30,8 +30,8 @@ bool XDorvanNumericMessage::xwriteBytes (const void* value, int valueLength)
     const auto* bytes = static_cast<const char*> (value);
     const size_t count = bytes != nullptr ? (size_t) valueLength : 0;
     const int end = length;
-    if (! xensureCapacity ((size_t) end + count + 1))
-        return false;
+    if ((size_t) end + count + 1 > (size_t) capacity)
+        return xgrowThenWriteBytes ((size_t) end + count + 1, value, valueLength);
     char* const out = frame.get() + end;
     if (! XDorvanByteClasses::copyWithout (out, bytes, count, XDorvanByteClasses::numericStop))
         return false;
