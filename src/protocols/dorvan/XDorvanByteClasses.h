@@ -34,8 +34,8 @@ struct XDorvanByteClasses
 
     // Copies count bytes to another place (the two do not overlap); false
     // when any of them is of one of the classes (the copy is then made and
-    // must be discarded). Always inlined: the
-    // classes are a constant at every call, and the checks fold to it.
+    // must be discarded). Always inlined: the classes are a constant at
+    // every call, and the checks fold to it.
     [[gnu::always_inline]] static bool copyWithout (char* out, const char* in, std::size_t count, std::uint8_t classes)
     {
         // Names and values are short: up to 16 bytes go as two words that
@@ -59,7 +59,7 @@ struct XDorvanByteClasses
            #if defined(__SSE2__)
             // Both words in the low eight lanes; the zero lanes above are not looked at.
             const auto both = (std::uint64_t) first | (std::uint64_t) last << 32;
-            return (vectorHits (_mm_cvtsi64_si128 ((long long) both), classes) & 0xFFu) == 0;
+            return (vectorHits (_mm_set_epi64x (0, (long long) both), classes) & 0xFFu) == 0;
            #else
             return (wordHits (first | filler, classes) | wordHits (last | filler, classes)) == 0;
            #endif
@@ -77,8 +77,8 @@ struct XDorvanByteClasses
         }
        #if defined(__SSE2__)
         // Longer ones 16 bytes at a time, the last 16 as a block that
-        // overlaps the one before; no call, so that the writers' own paths
-        // keep no registers for one.
+        // overlaps the one before; no call to the library, for which the
+        // value writers would keep registers on every path.
         unsigned hits = 0;
         std::size_t k = 0;
         for (; k + 16 <= count; k += 16)
