@@ -1,5 +1,6 @@
 #pragma once
 #include "model/XContainerInterface.h"
+#include "project/XComponentIdIndex.h"
 #include "project/XContainerListener.h"
 #include "records/XUniqueID.h"
 #include "records/XUniqueName.h"
@@ -155,7 +156,7 @@ private:
     juce::Array<XContainerListener*> xchangeListeners;
     bool xgrowableCanvas = false;
     bool xsheet = false;
-    juce::HashMap<int, XBaseObject*> xindex { 101 };
+    XComponentIdIndex xindex;
     XUnique16BitID xids;
     std::unique_ptr<XUniqueName> xnames;
     std::unique_ptr<XUnique32BitID> xsecondIds;

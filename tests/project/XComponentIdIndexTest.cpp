@@ -1,0 +1,93 @@
+#include "project/XComponentIdIndex.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
+#include <random>
+
+namespace
+{
+    // Stand-ins for children: only their addresses are filed.
+    XBaseObject* child (int n)
+    {
+        static char places[64];
+        return reinterpret_cast<XBaseObject*> (&places[n % 64]);
+    }
+
+    // Every id of the range gives what the reference map holds.
+    void expectSame (const XComponentIdIndex& index, const std::map<int, XBaseObject*>& reference, int lowest, int highest)
+    {
+        ASSERT_EQ (index.size(), reference.size());
+        for (int id = lowest; id <= highest; ++id)
+        {
+            const auto found = reference.find (id);
+            ASSERT_EQ (index.contains (id), found != reference.end()) << "id " << id;
+            ASSERT_EQ (index.find (id), found != reference.end() ? found->second : nullptr) << "id " << id;
+        }
+    }
+}
+
+TEST (XComponentIdIndex, an_empty_index_finds_nothing)
+{
+    XComponentIdIndex index;
+    EXPECT_FALSE (index.contains (0));
+    EXPECT_EQ (index.find (1), nullptr);
+    EXPECT_FALSE (index.remove (1));
+    index.removeEvery (child (1));
+    EXPECT_EQ (index.size(), 0u);
+}
+
+TEST (XComponentIdIndex, set_replaces_and_the_no_id_marker_is_never_filed)
+{
+    XComponentIdIndex index;
+    index.set (0, child (1));
+    index.set (0, child (2));
+    index.set (XComponentIdIndex::XNO_ID, child (3));
+    EXPECT_EQ (index.size(), 1u);
+    EXPECT_EQ (index.find (0), child (2));
+    EXPECT_FALSE (index.contains (XComponentIdIndex::XNO_ID));
+}
+
+// Runs of filing and taking out, against an ordered map: ids from a narrow
+// range (long runs of taken slots, searches that wrap round the table's end,
+// entries moved back into a hole) and from the whole 16-bit range, through
+// several doublings; a child filed under several ids leaves under all of them.
+TEST (XComponentIdIndex, agrees_with_a_map_through_filing_taking_out_and_growing)
+{
+    struct Case
+    {
+        int lowest, highest, steps;
+    };
+    for (const auto& c : { Case { 0, 40, 3000 }, Case { 1, 300, 6000 }, Case { 0, 65535, 20000 } })
+    {
+        SCOPED_TRACE (c.highest);
+        std::mt19937 random (7);
+        std::uniform_int_distribution<int> anyId (c.lowest, c.highest), anyChild (0, 63), anyStep (0, 9);
+        XComponentIdIndex index;
+        std::map<int, XBaseObject*> reference;
+        for (int step = 0; step < c.steps; ++step)
+        {
+            const int kind = anyStep (random);
+            if (kind < 6)
+            {
+                const int id = anyId (random);
+                auto* filed = child (anyChild (random));
+                index.set (id, filed);
+                reference[id] = filed;
+            }
+            else if (kind < 9)
+            {
+                const int id = anyId (random);
+                EXPECT_EQ (index.remove (id), reference.erase (id) == 1);
+            }
+            else
+            {
+                auto* leaving = child (anyChild (random));
+                index.removeEvery (leaving);
+                std::erase_if (reference, [leaving] (const auto& entry) { return entry.second == leaving; });
+            }
+            if (step % 97 == 0 || c.highest < 1000)
+                expectSame (index, reference, c.lowest, std::min (c.highest, 2000));
+        }
+        expectSame (index, reference, c.lowest, c.highest);
+    }
+}
