@@ -1,6 +1,6 @@
 #pragma once
+#include "core/util/XIdTable.h"
 #include "model/XContainerInterface.h"
-#include "project/XComponentIdIndex.h"
 #include "project/XContainerListener.h"
 #include "records/XUniqueID.h"
 #include "records/XUniqueName.h"
@@ -156,7 +156,8 @@ private:
     juce::Array<XContainerListener*> xchangeListeners;
     bool xgrowableCanvas = false;
     bool xsheet = false;
-    XComponentIdIndex xindex;
+    // The children by component id (16-bit ids: never -1).
+    XIdTable<int, XBaseObject*, -1> xindex;
     XUnique16BitID xids;
     std::unique_ptr<XUniqueName> xnames;
     std::unique_ptr<XUnique32BitID> xsecondIds;

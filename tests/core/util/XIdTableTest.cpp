@@ -1,4 +1,4 @@
-#include "project/XComponentIdIndex.h"
+#include "core/util/XIdTable.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <map>
@@ -6,15 +6,17 @@
 
 namespace
 {
-    // Stand-ins for children: only their addresses are filed.
-    XBaseObject* child (int n)
+    using Index = XIdTable<int, const char*, -1>;
+
+    // Stand-ins for the objects filed: only their addresses are kept.
+    const char* child (int n)
     {
         static char places[64];
-        return reinterpret_cast<XBaseObject*> (&places[n % 64]);
+        return &places[n % 64];
     }
 
     // Every id of the range gives what the reference map holds.
-    void expectSame (const XComponentIdIndex& index, const std::map<int, XBaseObject*>& reference, int lowest, int highest)
+    void expectSame (const Index& index, const std::map<int, const char*>& reference, int lowest, int highest)
     {
         ASSERT_EQ (index.size(), reference.size());
         for (int id = lowest; id <= highest; ++id)
@@ -26,9 +28,9 @@ namespace
     }
 }
 
-TEST (XComponentIdIndex, an_empty_index_finds_nothing)
+TEST (XIdTable, an_empty_index_finds_nothing)
 {
-    XComponentIdIndex index;
+    Index index;
     EXPECT_FALSE (index.contains (0));
     EXPECT_EQ (index.find (1), nullptr);
     EXPECT_FALSE (index.remove (1));
@@ -36,22 +38,29 @@ TEST (XComponentIdIndex, an_empty_index_finds_nothing)
     EXPECT_EQ (index.size(), 0u);
 }
 
-TEST (XComponentIdIndex, set_replaces_and_the_no_id_marker_is_never_filed)
+TEST (XIdTable, set_replaces_clear_forgets_and_the_no_id_marker_is_never_filed)
 {
-    XComponentIdIndex index;
+    Index index;
     index.set (0, child (1));
     index.set (0, child (2));
-    index.set (XComponentIdIndex::XNO_ID, child (3));
+    index.set (Index::XNO_ID, child (3));
     EXPECT_EQ (index.size(), 1u);
     EXPECT_EQ (index.find (0), child (2));
-    EXPECT_FALSE (index.contains (XComponentIdIndex::XNO_ID));
+    EXPECT_FALSE (index.contains (Index::XNO_ID));
+    index.set (5, child (4));
+    index.clear();
+    EXPECT_EQ (index.size(), 0u);
+    EXPECT_FALSE (index.contains (0));
+    EXPECT_FALSE (index.contains (5));
+    index.set (5, child (5));
+    EXPECT_EQ (index.find (5), child (5));
 }
 
 // Runs of filing and taking out, against an ordered map: ids from a narrow
 // range (long runs of taken slots, searches that wrap round the table's end,
 // entries moved back into a hole) and from the whole 16-bit range, through
 // several doublings; a child filed under several ids leaves under all of them.
-TEST (XComponentIdIndex, agrees_with_a_map_through_filing_taking_out_and_growing)
+TEST (XIdTable, agrees_with_a_map_through_filing_taking_out_and_growing)
 {
     struct Case
     {
@@ -62,15 +71,15 @@ TEST (XComponentIdIndex, agrees_with_a_map_through_filing_taking_out_and_growing
         SCOPED_TRACE (c.highest);
         std::mt19937 random (7);
         std::uniform_int_distribution<int> anyId (c.lowest, c.highest), anyChild (0, 63), anyStep (0, 9);
-        XComponentIdIndex index;
-        std::map<int, XBaseObject*> reference;
+        Index index;
+        std::map<int, const char*> reference;
         for (int step = 0; step < c.steps; ++step)
         {
             const int kind = anyStep (random);
             if (kind < 6)
             {
                 const int id = anyId (random);
-                auto* filed = child (anyChild (random));
+                const auto* filed = child (anyChild (random));
                 index.set (id, filed);
                 reference[id] = filed;
             }
@@ -81,7 +90,7 @@ TEST (XComponentIdIndex, agrees_with_a_map_through_filing_taking_out_and_growing
             }
             else
             {
-                auto* leaving = child (anyChild (random));
+                const auto* leaving = child (anyChild (random));
                 index.removeEvery (leaving);
                 std::erase_if (reference, [leaving] (const auto& entry) { return entry.second == leaving; });
             }

@@ -4,38 +4,39 @@
 #include <limits>
 #include <vector>
 
-class XBaseObject;
-
-// A container's children by component id: one table of (id, child) pairs,
-// found by the id's hash and the slots after it (open addressing).
+// Pointers by integer id: one table of (id, value) pairs, found by the id's
+// hash and the slots after it (open addressing). For the ids of a
+// container's children and of an id allocator.
 //
 // A canvas opening a page files thousands of views one after the other and
 // then looks up the view at each end of every link. A node per entry, as a
 // general hash map keeps, was one more small block to allocate and free per
 // child, to walk again each time the map doubled, and a read of memory found
 // in no cache at each look-up; here a look-up reads one or two neighbouring
-// slots. The table holds no storage until the first child and doubles when
-// three quarters are taken. Any int is an id except XNO_ID.
+// slots. The table holds no storage until the first entry and doubles when
+// three quarters are taken. Any id is filed except NoId, which the caller
+// names as one it never uses. No order of the entries is promised.
 //
-//     XComponentIdIndex index;
+//     XIdTable<int, XBaseObject*, -1> index;
 //     index.set (7, child);
-//     auto* found = index.find (7);   // null when no child has the id
-class XComponentIdIndex
+//     auto* found = index.find (7);   // null when no entry has the id
+template <typename Id, typename Value, Id NoId>
+class XIdTable
 {
 public:
-    static constexpr int XNO_ID = (std::numeric_limits<int>::min)();
+    static constexpr Id XNO_ID = NoId;
 
-    bool contains (int id) const { return xslotOf (id) != XNOT_FOUND; }
+    bool contains (Id id) const { return xslotOf (id) != XNOT_FOUND; }
 
-    // The child filed under the id, or null.
-    XBaseObject* find (int id) const
+    // The value filed under the id, or null.
+    Value find (Id id) const
     {
         const auto at = xslotOf (id);
-        return at != XNOT_FOUND ? xslots[at].child : nullptr;
+        return at != XNOT_FOUND ? xslots[at].value : nullptr;
     }
 
-    // Files the child under the id, replacing the one there.
-    void set (int id, XBaseObject* child)
+    // Files the value under the id, replacing the one there.
+    void set (Id id, Value value)
     {
         if (id == XNO_ID)
             return;
@@ -46,11 +47,11 @@ public:
             at = (at + 1) & (xslots.size() - 1);
         if (xslots[at].id == XNO_ID)
             ++xcount;
-        xslots[at] = { id, child };
+        xslots[at] = { id, value };
     }
 
-    // Takes the id out; false when no child has it.
-    bool remove (int id)
+    // Takes the id out; false when no entry has it.
+    bool remove (Id id)
     {
         const auto at = xslotOf (id);
         if (at == XNOT_FOUND)
@@ -59,15 +60,22 @@ public:
         return true;
     }
 
-    // Takes out every id the child is filed under.
-    void removeEvery (const XBaseObject* child)
+    // Takes out every id the value is filed under.
+    void removeEvery (Value value)
     {
-        std::vector<int> ids;
+        std::vector<Id> ids;
         for (const auto& slot : xslots)
-            if (slot.id != XNO_ID && slot.child == child)
+            if (slot.id != XNO_ID && slot.value == value)
                 ids.push_back (slot.id);
         for (auto id : ids)
             remove (id);
+    }
+
+    // Forgets every entry; the table keeps its storage.
+    void clear()
+    {
+        xslots.assign (xslots.size(), Slot {});
+        xcount = 0;
     }
 
     std::size_t size() const { return xcount; }
@@ -75,20 +83,20 @@ public:
 private:
     struct Slot
     {
-        int id = XNO_ID;
-        XBaseObject* child = nullptr;
+        Id id = NoId;
+        Value value = nullptr;
     };
 
     static constexpr std::size_t XFIRST_SLOTS = 16;
     static constexpr std::size_t XNOT_FOUND = (std::numeric_limits<std::size_t>::max)();
 
     // The slot an id's search starts at (the table's size is a power of two).
-    std::size_t xhome (int id) const
+    std::size_t xhome (Id id) const
     {
         return (std::size_t) (((std::uint32_t) id * 2654435761u) >> 8) & (xslots.size() - 1);
     }
 
-    std::size_t xslotOf (int id) const
+    std::size_t xslotOf (Id id) const
     {
         if (xslots.empty() || id == XNO_ID)
             return XNOT_FOUND;
@@ -108,7 +116,7 @@ private:
         xcount = 0;
         for (const auto& slot : old)
             if (slot.id != XNO_ID)
-                set (slot.id, slot.child);
+                set (slot.id, slot.value);
     }
 
     // Empties a slot and moves back the entries after it whose search
