@@ -1,6 +1,7 @@
 #include "core/util/XIdTable.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <random>
 
@@ -99,4 +100,21 @@ TEST (XIdTable, agrees_with_a_map_through_filing_taking_out_and_growing)
         }
         expectSame (index, reference, c.lowest, c.highest);
     }
+}
+
+// The allocator's table: unsigned ids up to one below all ones, which is
+// the marker and never filed.
+TEST (XIdTable, unsigned_ids_reach_up_to_the_marker)
+{
+    XIdTable<std::uint32_t, const char*, 0xffffffffu> table;
+    for (std::uint32_t id : { 0u, 1u, 0x7fffffffu, 0x80000000u, 0xfffffffeu })
+        table.set (id, child ((int) (id % 61)));
+    table.set (0xffffffffu, child (1));
+    EXPECT_EQ (table.size(), 5u);
+    EXPECT_FALSE (table.contains (0xffffffffu));
+    for (std::uint32_t id : { 0u, 1u, 0x7fffffffu, 0x80000000u, 0xfffffffeu })
+        EXPECT_EQ (table.find (id), child ((int) (id % 61))) << id;
+    EXPECT_TRUE (table.remove (0x80000000u));
+    EXPECT_FALSE (table.contains (0x80000000u));
+    EXPECT_EQ (table.find (0x7fffffffu), child ((int) (0x7fffffffu % 61)));
 }
