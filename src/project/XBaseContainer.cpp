@@ -233,7 +233,7 @@ bool XBaseContainer::XacceptsObjectKind (int)
 
 XBaseObject* XBaseContainer::XgetChildByCompID (juce::uint16 componentId)
 {
-    return xindex.contains (componentId) ? xindex[componentId] : nullptr;
+    return xindex.find (componentId);
 }
 
 juce::String XBaseContainer::XgetChildNameByCompID (juce::uint16 componentId)
@@ -334,12 +334,7 @@ void XBaseContainer::XremoveChild (XBaseObject* child)
     if (id != 0 && xids.XisIDTaken (id, nullptr) && ! xids.XisIDTaken (id, child))
         xids.XreleaseID (id);
 
-    juce::Array<int> keys;
-    for (juce::HashMap<int, XBaseObject*>::Iterator it (xindex); it.next();)
-        if (it.getValue() == child)
-            keys.add (it.getKey());
-    for (int i = keys.size(); --i >= 0;)
-        xindex.remove (keys[i]);
+    xindex.removeEvery (child);
 
     xchildren.removeAllInstancesOf (child);
     XnormaliseDisplayOrder();

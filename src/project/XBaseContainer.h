@@ -1,4 +1,5 @@
 #pragma once
+#include "core/util/XIdTable.h"
 #include "model/XContainerInterface.h"
 #include "project/XContainerListener.h"
 #include "records/XUniqueID.h"
@@ -155,7 +156,8 @@ private:
     juce::Array<XContainerListener*> xchangeListeners;
     bool xgrowableCanvas = false;
     bool xsheet = false;
-    juce::HashMap<int, XBaseObject*> xindex { 101 };
+    // The children by component id (16-bit ids: never -1).
+    XIdTable<int, XBaseObject*, -1> xindex;
     XUnique16BitID xids;
     std::unique_ptr<XUniqueName> xnames;
     std::unique_ptr<XUnique32BitID> xsecondIds;

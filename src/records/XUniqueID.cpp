@@ -5,7 +5,7 @@ void XUnique16BitID::XaddID (juce::uint16 id, const void* object)
 {
     if (xused.contains (id))
     {
-        if (xused[id] != object)
+        if (xused.find (id) != object)
             XUtilityLog::XwriteLogString (XUtilityLog::XLOG_ERROR,
                                           "XUnique16BitID::XaddID: Duplicate ID already exists ID=\""
                                               + juce::String (id) + "\"");
@@ -22,5 +22,5 @@ bool XUnique16BitID::XisIDTaken (juce::uint16 id, const void* object) const
 {
     if (id == 0)
         return true;
-    return xused.contains (id) && xused[id] != object;
+    return xused.contains (id) && xused.find (id) != object;
 }

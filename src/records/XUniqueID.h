@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include "core/util/XIdTable.h"
 
 // Id allocators that reuse given-back ids first. A container numbers its
 // children's component ids with XUnique16BitID; the definition libraries, the
@@ -80,7 +81,9 @@ protected:
     template <typename Value>
     using Map = juce::HashMap<juce::uint32, Value>;
 
-    Map<const void*> xused { 101 };         // id -> the object holding it
+    // id -> the object holding it; all ones is never given (see XgetNextID)
+    // nor filed here.
+    XIdTable<juce::uint32, const void*, 0xffffffffu> xused;
     Map<juce::uint32> xreleased { 101 };    // id -> id, given back
     IdType xhighest = 1;
 };

@@ -6,6 +6,9 @@
 #include <new>
 #include <thread>
 #include <vector>
+#if defined(__linux__)
+    #include <sys/mman.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
     #define XCONNECTABLE_STORAGE_ASAN 1
@@ -113,6 +116,19 @@ namespace
         return *made;
     }
 
+    // A chunk on a multiple of its size, which the system is asked to back
+    // with a huge page (the general heap keeps the unused rest of the space
+    // it took to find the multiple: never touched, it takes no memory).
+    char* newChunk()
+    {
+        const auto bytes = XGUIConnectableStorage::XCHUNK_BYTES;
+        auto* chunk = static_cast<char*> (::operator new (bytes, std::align_val_t (bytes)));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        ::madvise (chunk, bytes, MADV_HUGEPAGE);   // a refusal leaves small pages: nothing to do
+#endif
+        return chunk;
+    }
+
     std::size_t blockSize (std::size_t size)
     {
         const auto a = XGUIConnectableStorage::XBLOCK_ALIGNMENT;
@@ -135,7 +151,7 @@ namespace
         }
         if (s.next == nullptr || (std::size_t) (s.end - s.next) < bytes)
         {
-            auto* chunk = static_cast<char*> (::operator new (XGUIConnectableStorage::XCHUNK_BYTES, std::align_val_t (64)));
+            auto* chunk = newChunk();
             markUnreadable (chunk, XGUIConnectableStorage::XCHUNK_BYTES);
             s.chunks.push_back (chunk);
             s.next = chunk;

@@ -4,7 +4,11 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <tuple>
 
 #if defined(__SANITIZE_ADDRESS__)
     #define XSTORAGE_TEST_ASAN 1
@@ -120,6 +124,63 @@ TEST (XGUIConnectableStorage, blocks_are_aligned_and_large_ones_come_from_the_ge
     std::memset (large, 0, storage::XMAX_BLOCK + 1);
     storage::Xrelease (large, storage::XMAX_BLOCK + 1);
     storage::Xrelease (nullptr, sizeA);   // ignored
+}
+
+namespace
+{
+    // What the system says of the mapping holding the address in its
+    // "THPeligible" line (1: it may back it with huge pages); -1 when it says
+    // nothing of it.
+    int hugePageEligibility (const void* address)
+    {
+        std::ifstream maps ("/proc/self/smaps");
+        std::string line;
+        bool inside = false;
+        while (std::getline (maps, line))
+        {
+            std::uintptr_t from = 0, to = 0;
+            char dash = 0;
+            std::istringstream head (line);
+            if (head >> std::hex >> from >> dash >> to && dash == '-')
+            {
+                inside = addressOf (address) >= from && addressOf (address) < to;
+                continue;
+            }
+            if (inside && line.rfind ("THPeligible:", 0) == 0)
+                return std::stoi (line.substr (12));
+        }
+        return -1;
+    }
+
+    // Whether the system backs anything with huge pages at all.
+    bool hugePagesOffOrUnknown()
+    {
+        std::ifstream setting ("/sys/kernel/mm/transparent_hugepage/enabled");
+        std::string text;
+        return ! std::getline (setting, text) || text.find ("[never]") != std::string::npos;
+    }
+}
+
+// A chunk is one huge page of the system and starts on a multiple of it: the
+// start of the span of that size round a block and its last byte lie in the
+// same region's chunks. The system is asked to back it with huge pages.
+TEST (XGUIConnectableStorage, chunks_are_huge_pages_on_their_own_boundaries)
+{
+    for (auto [allocate, release, inChunks] :
+         { std::tuple { &storage::Xallocate, &storage::Xrelease, &storage::XisInChunks },
+           std::tuple { &storage::XallocatePoint, &storage::XreleasePoint, &storage::XisInPointChunks },
+           std::tuple { &storage::XallocateLink, &storage::XreleaseLink, &storage::XisInLinkChunks } })
+    {
+        auto* block = allocate (sizeC);
+        const auto start = addressOf (block) / storage::XCHUNK_BYTES * storage::XCHUNK_BYTES;
+        EXPECT_TRUE (inChunks (reinterpret_cast<const void*> (start)));
+        EXPECT_TRUE (inChunks (reinterpret_cast<const void*> (start + storage::XCHUNK_BYTES - 1)));
+#if defined(__linux__)
+        if (! hugePagesOffOrUnknown())
+            EXPECT_EQ (hugePageEligibility (block), 1);
+#endif
+        release (block, sizeC);
+    }
 }
 
 // Two threads taking and freeing blocks at once never get the same block:
