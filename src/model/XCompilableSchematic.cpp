@@ -51,6 +51,10 @@ void XCompilableSchematic::Storage::clear()
     visited.clear();
     placedAt.clear();
     sequence.clear();
+    gatheredFrom.clear();
+    connectedInputs = 0;
+    numberingKept = buffersWritten = orderKept = false;
+    keptOrder.clear();
 }
 
 std::vector<std::unique_ptr<XCompilableSchematic::Storage>>& XCompilableSchematic::spares()
@@ -59,22 +63,23 @@ std::vector<std::unique_ptr<XCompilableSchematic::Storage>>& XCompilableSchemati
     return list;
 }
 
-namespace
+std::unique_ptr<XCompilableSchematic::Storage> XCompilableSchematic::borrow (const std::vector<XCompilableComponent*>& list)
 {
-    template <class Storage>
-    std::unique_ptr<Storage> borrow (std::vector<std::unique_ptr<Storage>>& spare)
-    {
-        if (spare.empty())
-            return std::make_unique<Storage>();
-        auto storage = std::move (spare.back());
-        spare.pop_back();
-        return storage;
-    }
+    auto& spare = spares();
+    if (spare.empty())
+        return std::make_unique<Storage>();
+    auto chosen = spare.end() - 1;
+    for (auto it = spare.begin(); it != spare.end(); ++it)
+        if (! list.empty() && (*it)->gatheredFrom == list)
+            chosen = it;
+    auto storage = std::move (*chosen);
+    spare.erase (chosen);
+    return storage;
 }
 
 XCompilableSchematic::XCompilableSchematic (std::vector<XCompilableComponent*> list, bool gatherNow)
     : modules (std::move (list)),
-      storage (borrow (spares())),
+      storage (borrow (modules)),
       moduleState (storage->modules),
       points (storage->points),
       links (storage->links),
@@ -94,7 +99,7 @@ XCompilableSchematic::~XCompilableSchematic()
 {
     if (pointsPending)
         writeBackPoints (false);
-    storage->clear();
+    // The arrays stay for the next compile of the same list.
     spares().push_back (std::move (storage));
 }
 
@@ -107,23 +112,54 @@ XCompilableSchematic::XCompilableSchematic (std::vector<XCompilableComponent*> l
 void XCompilableSchematic::startGather()
 {
     modelled = ! perModulePasses;
-    storage->clear();
     for (auto* module : modules)
         if (module == nullptr)
             modelled = false;
-    if (modelled)
-        moduleState.resize (modules.size());
+    // The same list as the arrays were gathered from: they are read against.
+    // A compile the arrays do not model leaves them as they are for the next one.
+    if (! modelled)
+        return;
+    checking = ! modules.empty() && storage->gatheredFrom == modules;
+    if (checking)
+        return;
+    storage->clear();
+    moduleState.resize (modules.size());
 }
 
 void XCompilableSchematic::gatherModule (int i)
 {
-    if (modelled && ! gatherOne (i))
+    if (! modelled)
+        return;
+    if (checking)
+    {
+        if (! checkOne (i))
+            regatherUpTo (i);
+        return;
+    }
+    if (! gatherOne (i))
         abandon();
+}
+
+void XCompilableSchematic::regatherUpTo (int index)
+{
+    // The modules before it read as kept, but the kept entries carry the
+    // last compile's passes: they are gathered anew as well.
+    checking = false;
+    storage->clear();
+    moduleState.resize (modules.size());
+    pointCount = linkCount = connectedInputs = 0;
+    for (int i = 0; i <= index; ++i)
+        if (! gatherOne (i))
+        {
+            abandon();
+            return;
+        }
 }
 
 void XCompilableSchematic::abandon()
 {
     modelled = false;
+    checking = false;
     pointCount = linkCount = connectedInputs = 0;
     storage->clear();
 }
@@ -201,6 +237,18 @@ void XCompilableSchematic::finishGather()
 {
     if (! modelled)
         return;
+    if (checking)
+    {
+        checking = false;
+        if ((size_t) pointCount == points.size() && (size_t) linkCount == links.size())
+        {
+            connectedInputs = storage->connectedInputs;
+            return;
+        }
+        regatherUpTo ((int) modules.size() - 1);
+        if (! modelled)
+            return;
+    }
     // The arrays end at the entries used.
     points.resize ((size_t) pointCount);
     storage->pointObjects.resize ((size_t) pointCount);
@@ -209,7 +257,12 @@ void XCompilableSchematic::finishGather()
     storage->linkObjects.resize ((size_t) linkCount);
     storage->linkDestinations.resize ((size_t) linkCount);
     if (! resolveLinks())
+    {
         abandon();
+        return;
+    }
+    storage->gatheredFrom = modules;
+    storage->connectedInputs = connectedInputs;
 }
 
 bool XCompilableSchematic::gatherOne (int i)
@@ -310,6 +363,89 @@ bool XCompilableSchematic::gatherOne (int i)
     return true;
 }
 
+bool XCompilableSchematic::checkOne (int i)
+{
+    // gatherOne's reads and refusals, each value compared with the entry the
+    // gather of the kept arrays wrote (a link's destination index against
+    // its resolved input point: the destination modules' ranges are
+    // compared as they come, and one that differs gathers everything anew).
+    const auto fresh = [] (const XCompilableIO& p)
+    { return p.xhopCount == -1 && p.xioBuffer == XCompilableIO::XNO_BUFFER && p.xbufferReleased && ! p.xdestinationsCompiled; };
+
+    auto& m = *modules[(size_t) i];
+    if (! m.xbaseRelease || ! m.xusesBaseNumbering())
+        return false;
+    const int inputs = m.xinputPoints.size();
+    const int outputs = m.xoutputPoints.size();
+    if (m.xnumInputs != inputs || m.xnumOutputs != outputs)
+        return false;
+    if (m.xmoduleHopCount != -1 || m.xlargestInputHopCount != 0 || m.xcompiled || m.xreadyForAssignment
+        || m.xbuffersReleased || m.xinputsKnown != (m.xnumInputs == 0))
+        return false;
+    // The list is the one gathered, which held each module once.
+    m.xcompileIndex = i;
+    const auto* const moduleAt = moduleState.data();
+    const auto& state = moduleAt[i];
+    const int first = pointCount;
+    if (state.inputBegin != first || state.inputEnd != first + inputs || state.outputBegin != first + inputs
+        || state.outputEnd != first + inputs + outputs || state.source != m.XisSignalSource())
+        return false;
+    const auto* const pointAt = points.data() + first;
+    const auto* const pointObjectAt = storage->pointObjects.data() + first;
+    const auto* const heldLinkAt = storage->heldLinks.data() + first;
+    auto* const* in = m.xinputPoints.begin();
+    bool linkedInput = false;
+    for (int k = 0; k < inputs; ++k)
+    {
+        auto* p = xasPoint (in[k]);
+        if (p == nullptr || p->xdirection != XIO::XINPUT || ! fresh (*p))
+            return false;
+        const bool connected = p->xconnected;
+        const auto& point = pointAt[k];
+        if (pointObjectAt[k] != p || point.connected != connected || point.type != (juce::int16) p->xpointType
+            || heldLinkAt[k] != (connected ? p->xinputLink : nullptr))
+            return false;
+        linkedInput = linkedInput || connected;
+    }
+    if (state.linkedInput != linkedInput)
+        return false;
+    auto* const* out = m.xoutputPoints.begin();
+    const auto* const linkAt = links.data();
+    const auto* const linkObjectAt = storage->linkObjects.data();
+    const auto* const linkDestinationAt = storage->linkDestinations.data();
+    const int linkTotalKept = (int) links.size();
+    int next = linkCount;
+    for (int k = 0; k < outputs; ++k)
+    {
+        auto* p = xasPoint (out[k]);
+        if (p == nullptr || p->xdirection != XIO::XOUTPUT || ! fresh (*p))
+            return false;
+        const bool connected = p->xconnected;
+        const int linkTotal = p->xoutputLinks.size();
+        if (! connected && linkTotal != 0)
+            return false;
+        const auto& point = pointAt[inputs + k];
+        if (pointObjectAt[inputs + k] != p || point.connected != connected || point.type != (juce::int16) p->xpointType
+            || point.linkBegin != next || point.linkEnd != next + linkTotal || point.linkEnd > linkTotalKept)
+            return false;
+        for (auto* l : p->xoutputLinks)
+        {
+            auto* link = xasLink (l);
+            if (link == nullptr || ! link->xreleased || link->xcompilableSource != &m)
+                return false;
+            const auto& entry = linkAt[next];
+            if (linkObjectAt[next] != link || linkDestinationAt[next] != link->xcompilableDestination
+                || entry.destinationId != link->xdestinationId
+                || link->xdestinationIndex != entry.destinationPoint - moduleAt[entry.destinationModule].inputBegin)
+                return false;
+            ++next;
+        }
+    }
+    pointCount = first + inputs + outputs;
+    linkCount = next;
+    return true;
+}
+
 bool XCompilableSchematic::resolveLinks()
 {
     auto* const pointAt = points.data();
@@ -379,10 +515,15 @@ void XCompilableSchematic::XnumberModules()
                 module->XcompileObject();
         return;
     }
-    for (int i = 0; i < (int) modules.size(); ++i)
-        if (moduleState[(size_t) i].source || ! moduleState[(size_t) i].linkedInput)
-            numberFrom (i);
-    settleFailedEntries();
+    // The numbering depends on nothing but the arrays: the kept one stands.
+    if (! storage->numberingKept)
+    {
+        for (int i = 0; i < (int) modules.size(); ++i)
+            if (moduleState[(size_t) i].source || ! moduleState[(size_t) i].linkedInput)
+                numberFrom (i);
+        settleFailedEntries();
+        storage->numberingKept = true;
+    }
     writeBackNumbering();
     numbered = true;
 }
@@ -589,8 +730,16 @@ void XCompilableSchematic::XassignBuffers (const std::vector<XCompilableComponen
     bool fast = modelled && numbered && ! assigned;
     auto& placedAt = storage->placedAt;
     auto& sequence = storage->sequence;
-    if (fast)
+    if (fast && storage->buffersWritten)
     {
+        resetBufferState();
+        storage->buffersWritten = false;
+    }
+    // The order of the last compile over the same arrays was checked then.
+    if (fast && ! (storage->orderKept && storage->keptOrder == order))
+    {
+        storage->orderKept = false;
+        sequence.clear();
         placedAt.assign (modules.size(), -1);
         sequence.reserve (order.size());
         for (size_t j = 0; j < order.size(); ++j)
@@ -614,6 +763,11 @@ void XCompilableSchematic::XassignBuffers (const std::vector<XCompilableComponen
             placedAt[(size_t) i] = (int) sequence.size();
             sequence.push_back (i);
         }
+        if (fast)
+        {
+            storage->keptOrder = order;
+            storage->orderKept = true;
+        }
     }
     if (! fast)
     {
@@ -634,8 +788,30 @@ void XCompilableSchematic::XassignBuffers (const std::vector<XCompilableComponen
             __builtin_prefetch (modules[(size_t) sequence[j + 4]]);
         assignModule (sequence[j], largestAudioId, largestLogicId);
     }
+    storage->buffersWritten = true;
     writeBackBuffers();
     assigned = true;
+}
+
+void XCompilableSchematic::resetBufferState()
+{
+    auto* const pointAt = points.data();
+    for (auto& m : moduleState)
+    {
+        m.ready = m.buffersReleased = false;
+        m.heldOutputs = 0;
+        for (int p = m.inputBegin; p < m.outputEnd; ++p)
+        {
+            auto& point = pointAt[p];
+            point.buffer = XCompilableIO::XNO_BUFFER;
+            point.released = true;
+            point.touched = false;
+            if (p >= m.outputBegin)
+                point.holding = 0;
+        }
+    }
+    for (auto& link : links)
+        link.released = true;
 }
 
 void XCompilableSchematic::assignModule (int index, juce::uint16& largestAudioId, juce::uint16& largestLogicId)

@@ -295,6 +295,70 @@ namespace
               return false;
           },
           true, {} },
+        // Edits that leave every count and list length as it was: the
+        // arrays kept from the compile before must not be taken for them.
+        { "a reading module made a source",
+          [] (Design& d)
+          {
+              for (auto* m : d.modules())
+                  if (! m->signalSource && m->XgetNumberOfInputs() > 0 && m->XgetInputPoint (0)->XisConnected())
+                  {
+                      m->signalSource = true;
+                      return true;
+                  }
+              return false;
+          },
+          true, {} },
+        { "an output's type changed",
+          [] (Design& d)
+          {
+              // Of a module the last compile gave buffers (one in a loop gets none).
+              for (auto* m : d.modules())
+                  for (int o = 0; o < m->XgetNumberOfOutputs() && m->XgetModuleHopCount() > 0; ++o)
+                      if (! m->XgetOutputPoint (o)->XgetOutputLinks().isEmpty())
+                      {
+                          auto* p = m->XgetOutputPoint (o);
+                          p->XsetPointType (p->XgetPointType() == 0 ? 1 : 0);
+                          return true;
+                      }
+              return false;
+          },
+          true, {} },
+        { "a link moved to another input of its reader",
+          [] (Design& d)
+          {
+              for (auto* m : d.modules())
+                  for (int i = 0; i < m->XgetNumberOfInputs(); ++i)
+                      for (int j = 0; j < m->XgetNumberOfInputs(); ++j)
+                          if (m->XgetInputPoint (i)->XisConnected() && ! m->XgetInputPoint (j)->XisConnected())
+                          {
+                              auto* link = m->XgetInputPoint (i)->XgetInputLink();
+                              auto* from = dynamic_cast<Module*> (link->XgetSourceComponent());
+                              const int output = link->XgetSourceIndex();
+                              m->XgetInputPoint (i)->XreleaseLink (link);
+                              Schematic::link (*from, output, *m, j);
+                              return true;
+                          }
+              return false;
+          },
+          true, {} },
+        { "an output's links in another order",
+          [] (Design& d)
+          {
+              for (auto* m : d.modules())
+                  for (int o = 0; o < m->XgetNumberOfOutputs(); ++o)
+                      if (m->XgetOutputPoint (o)->XgetOutputLinks().size() > 1)
+                      {
+                          auto* link = m->XgetOutputPoint (o)->XgetOutputLinks().getFirst();
+                          auto* to = dynamic_cast<Module*> (link->XgetDestinationComponent());
+                          const int input = link->XgetDestinationIndex();
+                          m->XgetOutputPoint (o)->XreleaseLink (link);
+                          Schematic::link (*m, o, *to, input);
+                          return true;
+                      }
+              return false;
+          },
+          true, {} },
         { "a module placed after its readers",
           [] (Design& d)
           {
