@@ -206,6 +206,46 @@ void XCompilableSchematic::prefetchAhead (int i) const
         __builtin_prefetch (near (link, sizeof (XCompilableLink) - 48), 1);
         __builtin_prefetch (near (link, sizeof (XCompilableLink) - 1), 1);
     };
+    if (checking)
+    {
+        // The kept arrays know the points and links of the modules ahead:
+        // they are asked for from there (nothing is read through them, and
+        // a kept entry that is out of date costs a load for nothing).
+        const auto* const pointObjectAt = storage->pointObjects.data();
+        const auto* const linkObjectAt = storage->linkObjects.data();
+        const auto* const moduleAt = moduleState.data();
+        if (const auto* m = ahead (4))
+        {
+            __builtin_prefetch (&m->xinputPoints);
+            __builtin_prefetch (&m->xmoduleHopCount);
+        }
+        if (const auto* m = ahead (3))
+        {
+            __builtin_prefetch (m->xinputPoints.begin());
+            __builtin_prefetch (m->xoutputPoints.begin());
+        }
+        if (i + 2 < count)
+        {
+            const auto& state = moduleAt[i + 2];
+            for (int k = state.inputBegin; k < state.outputEnd; ++k)
+                pointFields (pointObjectAt[k]);
+        }
+        if (const auto* m = ahead (1))
+        {
+            // The link lists through the module's own points (asked for a step before).
+            for (auto* io : m->xoutputPoints)
+                if (io != nullptr)
+                    __builtin_prefetch (io->XgetOutputLinks().begin());
+            const auto& state = moduleAt[i + 1];
+            if (state.outputEnd > state.outputBegin)
+            {
+                const auto* const pointAt = points.data();
+                for (int l = pointAt[state.outputBegin].linkBegin; l < pointAt[state.outputEnd - 1].linkEnd; ++l)
+                    linkFields (linkObjectAt[l]);
+            }
+        }
+        return;
+    }
     if (const auto* m = ahead (5))
     {
         __builtin_prefetch (&m->xinputPoints);
@@ -730,13 +770,14 @@ void XCompilableSchematic::XassignBuffers (const std::vector<XCompilableComponen
     bool fast = modelled && numbered && ! assigned;
     auto& placedAt = storage->placedAt;
     auto& sequence = storage->sequence;
+    // The order of the last compile over the same arrays was checked then.
+    const bool sameOrder = fast && storage->orderKept && storage->keptOrder == order;
     if (fast && storage->buffersWritten)
     {
-        resetBufferState();
+        resetBufferState (! sameOrder);
         storage->buffersWritten = false;
     }
-    // The order of the last compile over the same arrays was checked then.
-    if (fast && ! (storage->orderKept && storage->keptOrder == order))
+    if (fast && ! sameOrder)
     {
         storage->orderKept = false;
         sequence.clear();
@@ -793,13 +834,19 @@ void XCompilableSchematic::XassignBuffers (const std::vector<XCompilableComponen
     assigned = true;
 }
 
-void XCompilableSchematic::resetBufferState()
+void XCompilableSchematic::resetBufferState (bool pointsAndLinks)
 {
+    // A pass in the same order as the last one writes every point and link
+    // entry before it reads it (the same ones: those of the modules placed
+    // and the inputs they feed; the others keep the gather's values); of a
+    // module it reads whether its buffers went back before writing it.
     auto* const pointAt = points.data();
     for (auto& m : moduleState)
     {
         m.ready = m.buffersReleased = false;
         m.heldOutputs = 0;
+        if (! pointsAndLinks)
+            continue;
         for (int p = m.inputBegin; p < m.outputEnd; ++p)
         {
             auto& point = pointAt[p];
@@ -810,8 +857,9 @@ void XCompilableSchematic::resetBufferState()
                 point.holding = 0;
         }
     }
-    for (auto& link : links)
-        link.released = true;
+    if (pointsAndLinks)
+        for (auto& link : links)
+            link.released = true;
 }
 
 void XCompilableSchematic::assignModule (int index, juce::uint16& largestAudioId, juce::uint16& largestLogicId)

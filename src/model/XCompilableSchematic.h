@@ -131,8 +131,9 @@ private:
     bool checkOne (int index);
     // The kept arrays differ from module index on: everything up to it is gathered anew.
     void regatherUpTo (int index);
-    // The buffer state of the arrays as a gather leaves it.
-    void resetBufferState();
+    // The buffer state of the arrays as a gather leaves it (with false: of
+    // the modules only, before a pass in the order of the last one).
+    void resetBufferState (bool pointsAndLinks);
     // Stops modelling the schematic.
     void abandon();
     // Room in the point (link) arrays for so many more entries past those used.
