@@ -142,18 +142,74 @@ void XCompilableSchematic::gatherModule (int i)
 
 void XCompilableSchematic::regatherUpTo (int index)
 {
-    // The modules before it read as kept, but the kept entries carry the
-    // last compile's passes: they are gathered anew as well.
+    // The modules before it read as kept, so their entries hold what a
+    // gather would write, but with the last compile's passes over them:
+    // those are put back as the gather leaves them (each link's destination
+    // index found again from its resolved input point), and the gather goes
+    // on from this module. Nothing kept past it is read.
     checking = false;
-    storage->clear();
-    moduleState.resize (modules.size());
-    pointCount = linkCount = connectedInputs = 0;
-    for (int i = 0; i <= index; ++i)
-        if (! gatherOne (i))
+    storage->gatheredFrom.clear();
+    storage->numberingKept = storage->buffersWritten = storage->orderKept = false;
+    storage->keptOrder.clear();
+    storage->sequence.clear();
+    auto* const moduleAt = moduleState.data();
+    auto* const pointAt = points.data();
+    auto* const linkAt = links.data();
+    connectedInputs = 0;
+    for (int i = 0; i < index; ++i)
+    {
+        auto& state = moduleAt[i];
+        int connected = 0;
+        for (int p = state.inputBegin; p < state.inputEnd; ++p)
         {
-            abandon();
-            return;
+            auto& point = pointAt[p];
+            const bool linked = point.connected;
+            const auto type = point.type;
+            point = Point {};
+            point.inputLink = -1;
+            point.hopSetAt = 0;
+            point.connected = linked;
+            point.type = type;
+            connected += linked ? 1 : 0;
         }
+        for (int p = state.outputBegin; p < state.outputEnd; ++p)
+        {
+            auto& point = pointAt[p];
+            const bool linked = point.connected;
+            const auto type = point.type;
+            const int linkBegin = point.linkBegin, linkEnd = point.linkEnd;
+            point = Point {};
+            point.connected = linked;
+            point.type = type;
+            point.linkBegin = linkBegin;
+            point.linkEnd = linkEnd;
+            for (int l = linkBegin; l < linkEnd; ++l)
+            {
+                auto& link = linkAt[l];
+                const int d = link.destinationModule;
+                const int destinationIndex = link.destinationPoint - moduleAt[d].inputBegin;
+                const auto id = link.destinationId;
+                link = Link {};
+                link.destinationId = id;
+                link.destinationPoint = destinationIndex;
+                link.destinationModule = d;
+                link.sourcePoint = p;
+            }
+        }
+        const int inputBegin = state.inputBegin, inputEnd = state.inputEnd, outputEnd = state.outputEnd;
+        const bool source = state.source;
+        state = Module {};
+        state.inputBegin = inputBegin;
+        state.inputEnd = state.outputBegin = inputEnd;
+        state.outputEnd = outputEnd;
+        state.source = source;
+        state.inputsKnown = inputEnd == inputBegin;
+        state.unknownInputs = connected;
+        state.linkedInput = connected > 0;
+        connectedInputs += connected;
+    }
+    if (! gatherOne (index))
+        abandon();
 }
 
 void XCompilableSchematic::abandon()
@@ -285,9 +341,17 @@ void XCompilableSchematic::finishGather()
             connectedInputs = storage->connectedInputs;
             return;
         }
-        regatherUpTo ((int) modules.size() - 1);
-        if (! modelled)
-            return;
+        // (Each module read as kept, so the totals are the kept ones; should
+        // they not be, everything is gathered anew from the objects.)
+        storage->clear();
+        moduleState.resize (modules.size());
+        pointCount = linkCount = connectedInputs = 0;
+        for (int i = 0; i < (int) modules.size(); ++i)
+            if (! gatherOne (i))
+            {
+                abandon();
+                return;
+            }
     }
     // The arrays end at the entries used.
     points.resize ((size_t) pointCount);

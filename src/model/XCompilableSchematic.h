@@ -129,7 +129,8 @@ private:
     // Whether the module reads as the kept arrays have it (the same list,
     // gathered last compile); checkOne never writes the arrays.
     bool checkOne (int index);
-    // The kept arrays differ from module index on: everything up to it is gathered anew.
+    // The kept arrays differ from module index on: the entries before it
+    // are put back as a gather leaves them and the gather goes on from it.
     void regatherUpTo (int index);
     // The buffer state of the arrays as a gather leaves it (with false: of
     // the modules only, before a pass in the order of the last one).
@@ -240,11 +241,14 @@ private:
     };
 
     // The arrays, borrowed for the compile from the thread's spares so that
-    // a compile does not allocate them anew (nothing of their contents is
-    // read before this compile wrote it: the point and link arrays keep their
+    // a compile does not allocate them anew. A gather reads nothing of their
+    // contents before it wrote it (the point and link arrays keep their
     // length as room for the gather, which writes each entry it uses and cuts
-    // them to those; the others are emptied). The objects behind the points
-    // and links are kept apart from the arrays the passes walk.
+    // them to those; the others are emptied); a compile of the list they
+    // were gathered from reads them against the objects, and the object
+    // pointers kept are only compared (or asked for ahead) until the
+    // objects read have matched them all. The objects behind the points and
+    // links are kept apart from the arrays the passes walk.
     struct Storage
     {
         std::vector<Module> modules;
