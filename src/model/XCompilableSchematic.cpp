@@ -144,9 +144,9 @@ void XCompilableSchematic::regatherUpTo (int index)
 {
     // The modules before it read as kept, so their entries hold what a
     // gather would write, but with the last compile's passes over them:
-    // those are put back as the gather leaves them (each link's destination
-    // index found again from its resolved input point), and the gather goes
-    // on from this module. Nothing kept past it is read.
+    // those are put back as the gather leaves them (each link with the
+    // destination index it was gathered with), and the gather goes on from
+    // this module. Nothing kept past it is read.
     checking = false;
     storage->gatheredFrom.clear();
     storage->numberingKept = storage->buffersWritten = storage->orderKept = false;
@@ -155,6 +155,7 @@ void XCompilableSchematic::regatherUpTo (int index)
     auto* const moduleAt = moduleState.data();
     auto* const pointAt = points.data();
     auto* const linkAt = links.data();
+    const auto* const linkIndexAt = storage->linkIndices.data();
     connectedInputs = 0;
     for (int i = 0; i < index; ++i)
     {
@@ -187,11 +188,10 @@ void XCompilableSchematic::regatherUpTo (int index)
             {
                 auto& link = linkAt[l];
                 const int d = link.destinationModule;
-                const int destinationIndex = link.destinationPoint - moduleAt[d].inputBegin;
                 const auto id = link.destinationId;
                 link = Link {};
                 link.destinationId = id;
-                link.destinationPoint = destinationIndex;
+                link.destinationPoint = linkIndexAt[l];
                 link.destinationModule = d;
                 link.sourcePoint = p;
             }
@@ -236,6 +236,7 @@ void XCompilableSchematic::growLinks (int more)
     links.resize (size);
     storage->linkObjects.resize (size);
     storage->linkDestinations.resize (size);
+    storage->linkIndices.resize (size);
 }
 
 void XCompilableSchematic::prefetchAhead (int i) const
@@ -360,6 +361,7 @@ void XCompilableSchematic::finishGather()
     links.resize ((size_t) linkCount);
     storage->linkObjects.resize ((size_t) linkCount);
     storage->linkDestinations.resize ((size_t) linkCount);
+    storage->linkIndices.resize ((size_t) linkCount);
     if (! resolveLinks())
     {
         abandon();
@@ -446,11 +448,13 @@ bool XCompilableSchematic::gatherOne (int i)
         auto* const linkAt = links.data();
         auto* const linkObjectAt = storage->linkObjects.data();
         auto* const linkDestinationAt = storage->linkDestinations.data();
+        auto* const linkIndexAt = storage->linkIndices.data();
         for (auto* l : p->xoutputLinks)
         {
             auto* link = xasLink (l);
             if (link == nullptr || ! link->xreleased || link->xcompilableSource != &m)
                 return false;
+            linkIndexAt[next] = link->xdestinationIndex;
             auto& entry = linkAt[next];
             entry = Link {};
             entry.destinationId = link->xdestinationId;
@@ -470,9 +474,7 @@ bool XCompilableSchematic::gatherOne (int i)
 bool XCompilableSchematic::checkOne (int i)
 {
     // gatherOne's reads and refusals, each value compared with the entry the
-    // gather of the kept arrays wrote (a link's destination index against
-    // its resolved input point: the destination modules' ranges are
-    // compared as they come, and one that differs gathers everything anew).
+    // gather of the kept arrays wrote.
     const auto fresh = [] (const XCompilableIO& p)
     { return p.xhopCount == -1 && p.xioBuffer == XCompilableIO::XNO_BUFFER && p.xbufferReleased && ! p.xdestinationsCompiled; };
 
@@ -517,6 +519,7 @@ bool XCompilableSchematic::checkOne (int i)
     const auto* const linkAt = links.data();
     const auto* const linkObjectAt = storage->linkObjects.data();
     const auto* const linkDestinationAt = storage->linkDestinations.data();
+    const auto* const linkIndexAt = storage->linkIndices.data();
     const int linkTotalKept = (int) links.size();
     int next = linkCount;
     for (int k = 0; k < outputs; ++k)
@@ -540,7 +543,7 @@ bool XCompilableSchematic::checkOne (int i)
             const auto& entry = linkAt[next];
             if (linkObjectAt[next] != link || linkDestinationAt[next] != link->xcompilableDestination
                 || entry.destinationId != link->xdestinationId
-                || link->xdestinationIndex != entry.destinationPoint - moduleAt[entry.destinationModule].inputBegin)
+                || link->xdestinationIndex != linkIndexAt[next])
                 return false;
             ++next;
         }

@@ -258,6 +258,7 @@ private:
         std::vector<Link> links;
         std::vector<XCompilableLink*> linkObjects;
         std::vector<XCompilableComponent*> linkDestinations;
+        std::vector<int> linkIndices;           // the destination index each link had when gathered
         std::vector<Frame> stack;
         std::vector<juce::uint16> visited;
         std::vector<int> placedAt;
