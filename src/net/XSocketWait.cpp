@@ -2,12 +2,18 @@
 #include "core/util/XUtility.h"
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
 
 namespace
 {
     std::atomic<bool> grantLogged { false };
+
+    // The test hook; the flag is the cheap path every wait takes without the lock.
+    std::atomic<bool> readableHookSet { false };
+    std::mutex readableHookLock;
+    std::function<void (int)> readableHook;
 
     int waitFor (int handle, short events, int timeoutMs)
     {
@@ -36,7 +42,24 @@ int XSocketWait::XwaitUntilWritable (int handle, int timeoutMs)
 
 int XSocketWait::XwaitUntilReadable (int handle, int timeoutMs)
 {
+    if (readableHookSet.load (std::memory_order_acquire))
+    {
+        std::function<void (int)> hook;
+        {
+            const std::lock_guard<std::mutex> l (readableHookLock);
+            hook = readableHook;
+        }
+        if (hook)
+            hook (handle);
+    }
     return waitFor (handle, POLLIN, timeoutMs);
+}
+
+void XSocketWait::xsetBeforeReadableWaitForTests (std::function<void (int handle)> hook)
+{
+    const std::lock_guard<std::mutex> l (readableHookLock);
+    readableHookSet = static_cast<bool> (hook);
+    readableHook = std::move (hook);
 }
 
 int XSocketWait::XreadDatagram (int handle, void* buffer, int maxBytes)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 // Waits on, reads from and sizes a raw socket handle (poll, recv, the receive
 // buffer option). The framework's own wait refuses
@@ -25,4 +26,9 @@ struct XSocketWait
     static int XrequestReceiveBuffer (int handle, int bytes = XRECEIVE_BUFFER_BYTES);
     // Internal, public for tests: the next smaller grant is logged again.
     static void xforgetGrantLogged();
+
+    // Tests: called on the waiting thread before every wait for a readable
+    // socket (empty: none), so that a test can hold a reader inside its wait
+    // for the peer and see what the wait holds up.
+    static void xsetBeforeReadableWaitForTests (std::function<void (int handle)> hook);
 };

@@ -240,6 +240,27 @@ int XTCPDorvanClientConnection::xreadNextStartStopFramingMessage (juce::MemoryBl
     }
 }
 
+int XTCPDorvanClientConnection::xreadNextFrameOnceReadable (juce::MemoryBlock& frame, int& length)
+{
+    length = 0;
+    int handle = -1;
+    {
+        const juce::ScopedLock sl (connectionLock);
+        if (stop)
+            return -1;
+        // Bytes held (the start of a frame, or the next frame) are read at once.
+        if (held == 0)
+            handle = xhandle();
+    }
+
+    // The wait for the device is made without the connection lock: a send
+    // then never waits behind a reader that is only listening. The handle may
+    // be closed meanwhile; the read below, under the lock, finds that out.
+    if (handle >= 0 && XSocketWait::XwaitUntilReadable (handle, XPOLL_MS) == 0)
+        return -1;
+    return xreadNextStartStopFramingMessage (frame, length, XPOLL_MS);
+}
+
 int XTCPDorvanClientConnection::XsendMessageAndGetReply (const void* data, int length, juce::MemoryBlock& reply,
                                                          int& replyLength, int timeoutMs)
 {
@@ -336,7 +357,7 @@ void XTCPDorvanClientConnection::run()
             {
                 xaddUse();
                 int length = 0;
-                const int n = xreadNextStartStopFramingMessage (frame, length, XPOLL_MS);
+                const int n = xreadNextFrameOnceReadable (frame, length);
                 if (n > 0)
                 {
                     xdeliver (frame, length);

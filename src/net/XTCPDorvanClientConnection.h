@@ -21,8 +21,10 @@
 //
 // Locks: the connection lock serialises sending and frame reading; keep-alive
 // replies reach the listeners while it is held (see XTCPDorvanClient for the
-// order this makes). The listener list has a lock of its own that is never
-// held while a listener runs.
+// order this makes). An asynchronous connection's reader waits for the
+// device's next bytes without it, so a send (a subscription, a value) never
+// waits for a reader that is only listening. The listener list has a lock of
+// its own that is never held while a listener runs.
 class XTCPDorvanClientConnection : public juce::Thread,
                                    public XTCPClientConnectionBase
 {
@@ -50,6 +52,11 @@ public:
     // when stopped or closed. Bytes before the ESC are dropped; bytes after the
     // frame stay for the next call.
     int xreadNextStartStopFramingMessage (juce::MemoryBlock& frame, int& length, int timeoutMs);
+    // The reader's pass on an asynchronous connection: waits up to 20 ms for
+    // the socket to be readable without holding the connection lock, then
+    // reads the next frame as above (20 ms of silence) under it. -1 when no
+    // frame came.
+    int xreadNextFrameOnceReadable (juce::MemoryBlock& frame, int& length);
 
     // Sends and reads the next frame as the reply (its length, or -1 with a
     // line; a failure closes the connection). Refused on an asynchronous one.

@@ -1,8 +1,10 @@
 #include "NetTestFixtures.h"
 #include "net/XTCPDorvanClient.h"
 #include "net/XTCPDorvanClientConnection.h"
+#include "net/XSocketWait.h"
 #include "support/FakeClock.h"
 #include "support/net/ScriptedTcpPeer.h"
+#include <condition_variable>
 #include <thread>
 
 namespace tcpdorvanclienttest
@@ -77,6 +79,51 @@ namespace
         juce::int64 lastId = 0;
         std::string lastHost;
         int lastPort = 0;
+    };
+
+    // Holds a connection's thread inside its next wait for a readable socket
+    // (as while the device says nothing) until let go or destroyed.
+    class HeldReader
+    {
+    public:
+        explicit HeldReader (const juce::Thread* reader) : state (std::make_shared<State>())
+        {
+            XSocketWait::xsetBeforeReadableWaitForTests ([s = state, reader] (int)
+            {
+                if (juce::Thread::getCurrentThread() != reader)
+                    return;
+                std::unique_lock<std::mutex> l (s->lock);
+                s->held = true;
+                s->changed.notify_all();
+                s->changed.wait (l, [&] { return s->letGo; });
+            });
+        }
+        ~HeldReader()
+        {
+            letGo();
+            XSocketWait::xsetBeforeReadableWaitForTests ({});
+        }
+        bool waitUntilHeld()
+        {
+            std::unique_lock<std::mutex> l (state->lock);
+            return state->changed.wait_for (l, std::chrono::seconds (5), [&] { return state->held; });
+        }
+        void letGo()
+        {
+            const std::lock_guard<std::mutex> l (state->lock);
+            state->letGo = true;
+            state->changed.notify_all();
+        }
+
+    private:
+        struct State
+        {
+            std::mutex lock;
+            std::condition_variable changed;
+            bool held = false;
+            bool letGo = false;
+        };
+        std::shared_ptr<State> state;   // shared with the hook, which a reader may still be running
     };
 }
 
@@ -345,6 +392,40 @@ TEST_F (TCPDorvanClientTest, anAsynchronousConnectionHandsOnEveryFrameAndRefuses
         EXPECT_EQ (log.count (1, "XTCPDorvanClientConnection->XsendMessageAndGetReply: Trying to send message and get reply on an async connection. This operation is NOT supported. Abort send!"), 1);
         EXPECT_TRUE (c.client.XlookupConnection (kDevice, kLoopback, peer.port()));
         EXPECT_TRUE (conn->XisActive());
+        c.client.XremoveListener (&listener);
+    }
+    EXPECT_TRUE (everythingStopped());
+}
+
+TEST_F (TCPDorvanClientTest, aSendDoesNotWaitForTheReaderOfAnAsynchronousConnection)
+{
+    {
+        Peer peer;
+        StartedClient c (true);
+        auto* conn = c.client.xgetConnection (kDevice, kLoopback, peer.port(), false, true);
+        ASSERT_NE (conn, nullptr);
+        c.client.xreleaseConnection (conn);
+
+        // The reader waits for the device for as long as the test says: a
+        // subscription sent meanwhile goes out at once.
+        HeldReader reader (conn);
+        ASSERT_TRUE (reader.waitUntilHeld());
+        const std::string subscribe = frame ("Subscribe /DSP/a:;");
+        std::atomic<bool> sent { false };
+        std::thread sender ([&] { sent = c.client.XsendMessage (kDevice, kLoopback, peer.port(), false, subscribe.data(), (int) subscribe.size()); });
+        const bool sentWhileReaderWaits = waitUntil ([&] { return sent.load(); }, 3000);
+        const bool receivedWhileReaderWaits = sentWhileReaderWaits && peer.waitForReceived (subscribe, 3000);
+        reader.letGo();
+        sender.join();
+        EXPECT_TRUE (sentWhileReaderWaits);
+        EXPECT_TRUE (receivedWhileReaderWaits);
+
+        // Let go, the reader takes what the device sends.
+        Recorder listener;
+        c.client.XaddListener (&listener);
+        peer.push (frame ("Update /DSP/a:1"));
+        ASSERT_TRUE (listener.waitFor (1));
+        EXPECT_EQ (listener.got()[0], frame ("Update /DSP/a:1"));
         c.client.XremoveListener (&listener);
     }
     EXPECT_TRUE (everythingStopped());
