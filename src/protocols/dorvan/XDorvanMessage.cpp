@@ -93,47 +93,72 @@ bool XDorvanMessage::XresetMessage (int commandIndex)
     return true;
 }
 
+int XDorvanMessage::xrefuseSegment() const
+{
+    logErrorDorvanMessage ("XDorvanMessage::XaddSegment: error writing data value");
+    return segmentCount;
+}
+
 int XDorvanMessage::xaddSegment (int commandIndex, const char* name, int nameLength,
                                  const void* value, int valueLength, const juce::String* text)
 {
     if (frame == nullptr)
         return 0;
+    // A command other than the last one taken, and a frame without room for
+    // the name, go out of line and come back: the common path then holds
+    // little across its one call.
     if (commandIndex != acceptedCommand)
-    {
-        if (! XvalidateMessageCommandType (commandIndex))
-            return 0;
-        acceptedCommand = commandIndex;
-    }
+        return xaddSegmentForNewCommand (commandIndex, name, nameLength, value, valueLength, text);
+    if (nameLength < 0 || (name == nullptr && nameLength != 0))
+        return xrefuseSegment();
+    // Room for the separator, the name and ":" in place of the frame's CR.
+    if ((size_t) length + 1 + (size_t) nameLength > (size_t) capacity)
+        return xaddSegmentAfterGrowing (commandIndex, name, nameLength, value, valueLength, text);
 
+    // Worked on in locals: the bytes written could otherwise be the frame's
+    // own fields for all the compiler knows, and each would be read again.
     const int before = length;
-    bool written = nameLength >= 0 && (name != nullptr || nameLength == 0)
-                   && xensureCapacity ((size_t) length + 1 + (size_t) nameLength);
-    if (written)
-    {
-        // The frame's CR becomes the separator, or goes when the name follows the blank.
-        if (segmentCount > 0)
-            frame[(size_t) length - 1] = kSeparator;
-        else
-            --length;
-        // Copied and checked in one pass: ":", ";", CR and NUL are refused.
-        written = XDorvanByteClasses::copyWithout (frame.get() + length, name, (size_t) nameLength,
-                                                   XDorvanByteClasses::nameRefused);
-        length += nameLength;
-        written = written && xappendByte (kNameEnd)
-                  && (text != nullptr ? xwriteData (*text) : xwriteBytes (value, valueLength));
-        if (! written)
-        {
-            length = before;
-            frame[(size_t) length - 1] = kCR;
-        }
-    }
+    char* const bytes = frame.get();
+    // The frame's CR becomes the separator, or goes when the name follows the blank.
+    int end = before - 1;
+    if (segmentCount > 0)
+        bytes[end++] = kSeparator;
+    // Copied and checked in one pass: ":", ";", CR and NUL are refused.
+    const bool nameWritten = XDorvanByteClasses::copyWithout (bytes + end, name, (size_t) nameLength,
+                                                              XDorvanByteClasses::nameRefused);
+    end += nameLength;
+    bytes[end++] = kNameEnd;
+    length = end;
 
-    if (! written)
-    {
-        logErrorDorvanMessage ("XDorvanMessage::XaddSegment: error writing data value");
-        return segmentCount;
-    }
-    return ++segmentCount;
+    if (nameWritten && (text != nullptr ? xwriteData (*text) : xwriteBytes (value, valueLength)))
+        return ++segmentCount;
+
+    // The value's writer may have grown the frame: the old bytes are in the new one.
+    length = before;
+    frame[(size_t) before - 1] = kCR;
+    return xrefuseSegment();
+}
+
+int XDorvanMessage::xaddSegmentForNewCommand (int commandIndex, const char* name, int nameLength,
+                                              const void* value, int valueLength, const juce::String* text)
+{
+    if (! XvalidateMessageCommandType (commandIndex))
+        return 0;
+    acceptedCommand = commandIndex;
+    return xaddSegment (commandIndex, name, nameLength, value, valueLength, text);
+}
+
+int XDorvanMessage::xaddSegmentAfterGrowing (int commandIndex, const char* name, int nameLength,
+                                             const void* value, int valueLength, const juce::String* text)
+{
+    if (! xgrow ((size_t) length + 1 + (size_t) nameLength))
+        return xrefuseSegment();
+    return xaddSegment (commandIndex, name, nameLength, value, valueLength, text);
+}
+
+bool XDorvanMessage::xgrowThenWriteBytes (size_t total, const void* value, int valueLength)
+{
+    return xgrow (total) && xwriteBytes (value, valueLength);
 }
 
 int XDorvanMessage::xaddSegmentByIndex (int commandIndex, int segment, const void* value, int valueLength,
@@ -229,6 +254,7 @@ bool XDorvanMessage::XinterpretMessageBuffer (const void* bytes, int byteCount)
     readBuffer = static_cast<const char*> (bytes);
     readPosition = 0;
     readLength = (juce::uint32) byteCount;
+    windowLoaded = false;
     messageID = 0;
 
     command = XextractMessageCommand (bytes, byteCount);
@@ -264,25 +290,25 @@ bool XDorvanMessage::XinterpretNextSegment (const char*& name, int& nameLength, 
     value = nullptr;
     valueLength = 0;
 
-    if (readBuffer == nullptr || readPosition >= readLength || readBuffer[readPosition] != '/')
+    // Locals: the outputs just written could be the message's own fields for
+    // all the compiler knows, and these would be read again after each.
+    const char* const bytes = readBuffer;
+    const juce::uint32 end = readLength;
+    const juce::uint32 start = readPosition;
+    if (bytes == nullptr || start >= end || bytes[start] != '/')
         return false;
 
-    const juce::uint32 i = readPosition + 1
-                           + (juce::uint32) XDorvanByteClasses::findNameEnd (readBuffer + readPosition + 1,
-                                                                             readLength - readPosition - 1);
-    if (i >= readLength)
+    const juce::uint32 i = xnextDelimiter (start + 1, true);
+    if (i >= end)
         return false;
-    if (readBuffer[i] != kNameEnd)
+    if (bytes[i] != kNameEnd)
     {
-        if (readBuffer[i] == kSeparator)
+        if (bytes[i] == kSeparator)
             readPosition = i + 1;
         return false;
     }
 
-    const char* foundName = readBuffer + readPosition;
-    const int foundLength = (int) (i - readPosition);
     readPosition = i + 1;
-
     if (! xreadData (value, valueLength))
     {
         value = nullptr;
@@ -291,11 +317,19 @@ bool XDorvanMessage::XinterpretNextSegment (const char*& name, int& nameLength, 
         return false;
     }
 
-    name = foundName;
-    nameLength = foundLength;
-    if (readPosition < readLength && readBuffer[readPosition] == kSeparator)
-        ++readPosition;
+    name = bytes + start;
+    nameLength = (int) (i - start);
+    const juce::uint32 next = readPosition;
+    if (next < end && bytes[next] == kSeparator)
+        readPosition = next + 1;
     return true;
+}
+
+void XDorvanMessage::xloadWindow (juce::uint32 from)
+{
+    XDorvanByteClasses::delimiterMasks (readBuffer, readLength, from, windowColons, windowStops);
+    windowStart = from;
+    windowLoaded = true;
 }
 
 int XDorvanMessage::XdetermineTargetID (const char* name, int nameLength)

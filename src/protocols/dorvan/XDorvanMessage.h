@@ -121,6 +121,11 @@ protected:
     // "Ok" taken, otherwise the value type decides.
     static bool xacceptCommand (int command, int valueType, const char* invalidCommandLine);
 
+    // Grows the frame to `total` bytes, then writes the value field again
+    // (xwriteBytes): the value writers' path when the frame is short, out of
+    // line so that theirs makes no call.
+    [[gnu::noinline]] bool xgrowThenWriteBytes (size_t total, const void* value, int valueLength);
+
     // Makes room for `total` bytes of frame; false when that is past the limit.
     bool xensureCapacity (size_t total)
     {
@@ -144,6 +149,24 @@ protected:
         return true;
     }
 
+    // The index of the bound frame's first ";" or CR at or after a byte (with
+    // `orColon`, ":" too); the frame's length when there is none. The frame's
+    // delimiters are found 64 bytes at a time as bit masks, so that reading a
+    // segment does not wait on a search of its own.
+    juce::uint32 xnextDelimiter (juce::uint32 from, bool orColon)
+    {
+        while (from < readLength)
+        {
+            if (! windowLoaded || from - windowStart >= 64)   // unsigned: before the window too
+                xloadWindow (from);
+            const std::uint64_t bits = (windowStops | (orColon ? windowColons : 0)) >> (from - windowStart);
+            if (bits != 0)
+                return from + (juce::uint32) __builtin_ctzll (bits);
+            from = windowStart + 64;
+        }
+        return readLength;
+    }
+
     static constexpr char kESC = 0x1B;
     static constexpr char kCR = 0x0D;
     static constexpr char kNUL = 0x00;
@@ -161,14 +184,28 @@ protected:
     const char* readBuffer = nullptr;
     juce::uint32 readPosition = 0;
     juce::uint32 readLength = 0;
+    // The delimiters of the frame's bytes [windowStart, windowStart + 64).
+    juce::uint32 windowStart = 0;
+    bool windowLoaded = false;
+    std::uint64_t windowColons = 0, windowStops = 0;
 
     int command = 0;
     int messageID = 0;
 
 private:
-    bool xgrow (size_t total);
+    // Out of line: the callers' paths stay short where the frame has room.
+    [[gnu::noinline]] bool xgrow (size_t total);
+    [[gnu::noinline]] void xloadWindow (juce::uint32 from);
     int xaddSegment (int command, const char* name, int nameLength,
                      const void* value, int valueLength, const juce::String* text);
+    // The slow paths of a segment: a command other than the last one taken
+    // (checked, then the segment added), a frame to grow first, and the line
+    // of a segment not written (the count unchanged).
+    [[gnu::noinline]] int xaddSegmentForNewCommand (int command, const char* name, int nameLength,
+                                                    const void* value, int valueLength, const juce::String* text);
+    [[gnu::noinline]] int xaddSegmentAfterGrowing (int command, const char* name, int nameLength,
+                                                   const void* value, int valueLength, const juce::String* text);
+    [[gnu::noinline]] int xrefuseSegment() const;
     int xaddSegmentByIndex (int command, int segment, const void* value, int valueLength, const juce::String* text);
 
     int reuseCountdown = -1;

@@ -9,17 +9,17 @@ bool XDorvanNumericMessage::XvalidateMessageCommandType (int commandIndex)
 
 bool XDorvanNumericMessage::xreadData (const char*& value, int& valueLength)
 {
-    const juce::uint32 start = readPosition;
-    const juce::uint32 i = start + (juce::uint32) XDorvanByteClasses::findNumericStop (readBuffer + start,
-                                                                                     readLength - start);
-    if (i >= readLength)
+    const char* const bytes = readBuffer;
+    const juce::uint32 start = readPosition, end = readLength;
+    const juce::uint32 i = xnextDelimiter (start, false);
+    if (i >= end)
     {
-        readPosition = readLength;
+        readPosition = end;
         return false;
     }
-    valueLength = (int) (i - start);
-    value = valueLength > 0 ? readBuffer + start : nullptr;
     readPosition = i + 1;
+    valueLength = (int) (i - start);
+    value = i > start ? bytes + start : nullptr;
     return true;
 }
 
@@ -29,11 +29,14 @@ bool XDorvanNumericMessage::xwriteBytes (const void* value, int valueLength)
         return false;
     const auto* bytes = static_cast<const char*> (value);
     const size_t count = bytes != nullptr ? (size_t) valueLength : 0;
-    if (! xensureCapacity ((size_t) length + count + 1)
-        || ! XDorvanByteClasses::copyWithout (frame.get() + length, bytes, count, XDorvanByteClasses::numericStop))
+    const int end = length;
+    if ((size_t) end + count + 1 > (size_t) capacity)
+        return xgrowThenWriteBytes ((size_t) end + count + 1, value, valueLength);
+    char* const out = frame.get() + end;
+    if (! XDorvanByteClasses::copyWithout (out, bytes, count, XDorvanByteClasses::numericStop))
         return false;
-    length += (int) count;
-    frame[(size_t) length++] = kCR;
+    out[count] = kCR;
+    length = end + (int) count + 1;
     return true;
 }
 

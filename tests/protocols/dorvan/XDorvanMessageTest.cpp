@@ -486,3 +486,51 @@ TEST (XDorvanMessage, EveryByteAtEveryPlaceOfNamesAndValuesOfEveryLength)
         EXPECT_EQ (log.take().size(), (size_t) refusals);
     }
 }
+
+// Names and values of every length up to 40 bytes read back from frames in
+// which they stand at every offset of a block of 16, alone, last or followed
+// by another segment: the parser looks for the delimiters 16 bytes at a time,
+// the last bytes of a frame as a block that overlaps the one before, and one
+// at a time when fewer than 16 bytes are left.
+TEST (XDorvanMessage, SegmentsOfEveryLengthReadBackWhereverTheyStand)
+{
+    int mismatches = 0;
+    for (size_t nameLength = 1; nameLength <= 40; ++nameLength)
+        for (size_t valueLength = 0; valueLength <= 40; ++valueLength)
+        {
+            std::string name = "/", value;
+            for (size_t k = 1; k < nameLength; ++k)
+                name += (char) ('a' + (int) (k % 26));
+            for (size_t k = 0; k < valueLength; ++k)
+                value += (char) ('0' + (int) (k % 10));
+            const std::string read = value.empty() ? "<null>" : value;
+
+            for (size_t padding = 0; padding < 16; ++padding)
+            {
+                const std::string lead = "/" + std::string (padding, 'p');
+                const Segments cases[] = {
+                    { { name, read } },
+                    { { lead, "7" }, { name, read } },
+                    { { lead, "7" }, { name, read }, { "/z", "8" } },
+                };
+                for (const auto& segments : cases)
+                {
+                    XDorvanNumericMessage built;
+                    ASSERT_TRUE (built.XinitializeMessage (V::XCMD_UPDATE));
+                    for (const auto& [n, v] : segments)
+                    {
+                        const bool empty = v == "<null>";
+                        built.XaddSegment (V::XCMD_UPDATE, n.data(), (int) n.size(), empty ? nullptr : v.data(),
+                                           empty ? 0 : (int) v.size());
+                    }
+                    const auto frame = frameOf (built);
+                    XDorvanNumericMessage parsed;
+                    ASSERT_TRUE (parsed.XinterpretMessageBuffer (frame.data(), (int) frame.size()));
+                    if (readAll (parsed) != segments && ++mismatches <= 5)
+                        ADD_FAILURE() << "name " << nameLength << ", value " << valueLength << ", padding " << padding
+                                      << ", segments " << segments.size();
+                }
+            }
+        }
+    EXPECT_EQ (mismatches, 0);
+}
