@@ -51,6 +51,10 @@ void XCompilableSchematic::Storage::clear()
     visited.clear();
     placedAt.clear();
     sequence.clear();
+    gatheredFrom.clear();
+    connectedInputs = 0;
+    numberingKept = buffersWritten = orderKept = false;
+    keptOrder.clear();
 }
 
 std::vector<std::unique_ptr<XCompilableSchematic::Storage>>& XCompilableSchematic::spares()
@@ -59,22 +63,23 @@ std::vector<std::unique_ptr<XCompilableSchematic::Storage>>& XCompilableSchemati
     return list;
 }
 
-namespace
+std::unique_ptr<XCompilableSchematic::Storage> XCompilableSchematic::borrow (const std::vector<XCompilableComponent*>& list)
 {
-    template <class Storage>
-    std::unique_ptr<Storage> borrow (std::vector<std::unique_ptr<Storage>>& spare)
-    {
-        if (spare.empty())
-            return std::make_unique<Storage>();
-        auto storage = std::move (spare.back());
-        spare.pop_back();
-        return storage;
-    }
+    auto& spare = spares();
+    if (spare.empty())
+        return std::make_unique<Storage>();
+    auto chosen = spare.end() - 1;
+    for (auto it = spare.begin(); it != spare.end(); ++it)
+        if (! list.empty() && (*it)->gatheredFrom == list)
+            chosen = it;
+    auto storage = std::move (*chosen);
+    spare.erase (chosen);
+    return storage;
 }
 
 XCompilableSchematic::XCompilableSchematic (std::vector<XCompilableComponent*> list, bool gatherNow)
     : modules (std::move (list)),
-      storage (borrow (spares())),
+      storage (borrow (modules)),
       moduleState (storage->modules),
       points (storage->points),
       links (storage->links),
@@ -94,7 +99,7 @@ XCompilableSchematic::~XCompilableSchematic()
 {
     if (pointsPending)
         writeBackPoints (false);
-    storage->clear();
+    // The arrays stay for the next compile of the same list.
     spares().push_back (std::move (storage));
 }
 
@@ -107,23 +112,38 @@ XCompilableSchematic::XCompilableSchematic (std::vector<XCompilableComponent*> l
 void XCompilableSchematic::startGather()
 {
     modelled = ! perModulePasses;
-    storage->clear();
     for (auto* module : modules)
         if (module == nullptr)
             modelled = false;
-    if (modelled)
-        moduleState.resize (modules.size());
+    // The same list as the arrays were gathered from: they are read against.
+    // A compile the arrays do not model leaves them as they are for the next one.
+    if (! modelled)
+        return;
+    checking = ! modules.empty() && storage->gatheredFrom == modules;
+    if (checking)
+        return;
+    storage->clear();
+    moduleState.resize (modules.size());
 }
 
 void XCompilableSchematic::gatherModule (int i)
 {
-    if (modelled && ! gatherOne (i))
+    if (! modelled)
+        return;
+    if (checking)
+    {
+        if (! checkOne (i))
+            regatherUpTo (i);
+        return;
+    }
+    if (! gatherOne (i))
         abandon();
 }
 
 void XCompilableSchematic::abandon()
 {
     modelled = false;
+    checking = false;
     pointCount = linkCount = connectedInputs = 0;
     storage->clear();
 }
@@ -144,6 +164,7 @@ void XCompilableSchematic::growLinks (int more)
     links.resize (size);
     storage->linkObjects.resize (size);
     storage->linkDestinations.resize (size);
+    storage->linkIndices.resize (size);
 }
 
 void XCompilableSchematic::prefetchAhead (int i) const
@@ -170,6 +191,46 @@ void XCompilableSchematic::prefetchAhead (int i) const
         __builtin_prefetch (near (link, sizeof (XCompilableLink) - 48), 1);
         __builtin_prefetch (near (link, sizeof (XCompilableLink) - 1), 1);
     };
+    if (checking)
+    {
+        // The kept arrays know the points and links of the modules ahead:
+        // they are asked for from there (nothing is read through them, and
+        // a kept entry that is out of date costs a load for nothing).
+        const auto* const pointObjectAt = storage->pointObjects.data();
+        const auto* const linkObjectAt = storage->linkObjects.data();
+        const auto* const moduleAt = moduleState.data();
+        if (const auto* m = ahead (4))
+        {
+            __builtin_prefetch (&m->xinputPoints);
+            __builtin_prefetch (&m->xmoduleHopCount);
+        }
+        if (const auto* m = ahead (3))
+        {
+            __builtin_prefetch (m->xinputPoints.begin());
+            __builtin_prefetch (m->xoutputPoints.begin());
+        }
+        if (i + 2 < count)
+        {
+            const auto& state = moduleAt[i + 2];
+            for (int k = state.inputBegin; k < state.outputEnd; ++k)
+                pointFields (pointObjectAt[k]);
+        }
+        if (const auto* m = ahead (1))
+        {
+            // The link lists through the module's own points (asked for a step before).
+            for (auto* io : m->xoutputPoints)
+                if (io != nullptr)
+                    __builtin_prefetch (io->XgetOutputLinks().begin());
+            const auto& state = moduleAt[i + 1];
+            if (state.outputEnd > state.outputBegin)
+            {
+                const auto* const pointAt = points.data();
+                for (int l = pointAt[state.outputBegin].linkBegin; l < pointAt[state.outputEnd - 1].linkEnd; ++l)
+                    linkFields (linkObjectAt[l]);
+            }
+        }
+        return;
+    }
     if (const auto* m = ahead (5))
     {
         __builtin_prefetch (&m->xinputPoints);
@@ -201,6 +262,26 @@ void XCompilableSchematic::finishGather()
 {
     if (! modelled)
         return;
+    if (checking)
+    {
+        checking = false;
+        if ((size_t) pointCount == points.size() && (size_t) linkCount == links.size())
+        {
+            connectedInputs = storage->connectedInputs;
+            return;
+        }
+        // (Each module read as kept, so the totals are the kept ones; should
+        // they not be, everything is gathered anew from the objects.)
+        storage->clear();
+        moduleState.resize (modules.size());
+        pointCount = linkCount = connectedInputs = 0;
+        for (int i = 0; i < (int) modules.size(); ++i)
+            if (! gatherOne (i))
+            {
+                abandon();
+                return;
+            }
+    }
     // The arrays end at the entries used.
     points.resize ((size_t) pointCount);
     storage->pointObjects.resize ((size_t) pointCount);
@@ -208,8 +289,14 @@ void XCompilableSchematic::finishGather()
     links.resize ((size_t) linkCount);
     storage->linkObjects.resize ((size_t) linkCount);
     storage->linkDestinations.resize ((size_t) linkCount);
+    storage->linkIndices.resize ((size_t) linkCount);
     if (! resolveLinks())
+    {
         abandon();
+        return;
+    }
+    storage->gatheredFrom = modules;
+    storage->connectedInputs = connectedInputs;
 }
 
 bool XCompilableSchematic::gatherOne (int i)
@@ -289,11 +376,13 @@ bool XCompilableSchematic::gatherOne (int i)
         auto* const linkAt = links.data();
         auto* const linkObjectAt = storage->linkObjects.data();
         auto* const linkDestinationAt = storage->linkDestinations.data();
+        auto* const linkIndexAt = storage->linkIndices.data();
         for (auto* l : p->xoutputLinks)
         {
             auto* link = xasLink (l);
             if (link == nullptr || ! link->xreleased || link->xcompilableSource != &m)
                 return false;
+            linkIndexAt[next] = link->xdestinationIndex;
             auto& entry = linkAt[next];
             entry = Link {};
             entry.destinationId = link->xdestinationId;
@@ -379,10 +468,15 @@ void XCompilableSchematic::XnumberModules()
                 module->XcompileObject();
         return;
     }
-    for (int i = 0; i < (int) modules.size(); ++i)
-        if (moduleState[(size_t) i].source || ! moduleState[(size_t) i].linkedInput)
-            numberFrom (i);
-    settleFailedEntries();
+    // The numbering depends on nothing but the arrays: the kept one stands.
+    if (! storage->numberingKept)
+    {
+        for (int i = 0; i < (int) modules.size(); ++i)
+            if (moduleState[(size_t) i].source || ! moduleState[(size_t) i].linkedInput)
+                numberFrom (i);
+        settleFailedEntries();
+        storage->numberingKept = true;
+    }
     writeBackNumbering();
     numbered = true;
 }
@@ -589,8 +683,17 @@ void XCompilableSchematic::XassignBuffers (const std::vector<XCompilableComponen
     bool fast = modelled && numbered && ! assigned;
     auto& placedAt = storage->placedAt;
     auto& sequence = storage->sequence;
-    if (fast)
+    // The order of the last compile over the same arrays was checked then.
+    const bool sameOrder = fast && storage->orderKept && storage->keptOrder == order;
+    if (fast && storage->buffersWritten)
     {
+        resetBufferState (! sameOrder);
+        storage->buffersWritten = false;
+    }
+    if (fast && ! sameOrder)
+    {
+        storage->orderKept = false;
+        sequence.clear();
         placedAt.assign (modules.size(), -1);
         sequence.reserve (order.size());
         for (size_t j = 0; j < order.size(); ++j)
@@ -614,6 +717,11 @@ void XCompilableSchematic::XassignBuffers (const std::vector<XCompilableComponen
             placedAt[(size_t) i] = (int) sequence.size();
             sequence.push_back (i);
         }
+        if (fast)
+        {
+            storage->keptOrder = order;
+            storage->orderKept = true;
+        }
     }
     if (! fast)
     {
@@ -634,6 +742,7 @@ void XCompilableSchematic::XassignBuffers (const std::vector<XCompilableComponen
             __builtin_prefetch (modules[(size_t) sequence[j + 4]]);
         assignModule (sequence[j], largestAudioId, largestLogicId);
     }
+    storage->buffersWritten = true;
     writeBackBuffers();
     assigned = true;
 }

@@ -26,11 +26,23 @@ class XLink;
 // allocator call is made by the same module, with the same arguments, in the
 // same order as the per-module passes make it, so the ids are the same.
 //
+// The arrays are kept from one compile to the next (per thread, with the
+// list they were gathered from). A compile of the same list reads the
+// modules, points and links as a gather does, but compares what it reads
+// with the arrays instead of writing them: every value the passes depend on
+// (the module kinds' answers, the points and their direction, connection,
+// type and input link, each output's links in order with their source,
+// destination module, id and index, and the compile state the initialisation
+// left). When all is the same, the links resolved, the hop counts of the
+// numbering and the checked order of the last compile are the same too and
+// are taken as they are; the buffer pass runs again (the allocators answer
+// anew). At the first difference the arrays are gathered anew from the start
+// of the list. Nothing else is trusted: a module's place in the list is
+// believed only where the list has it there.
+//
 // A schematic the arrays do not model is compiled by the per-module passes
 // instead (decided when the object is made, from what is there at that
-// moment; nothing of one compile is trusted in the next: the arrays are
-// filled anew and a module's place in them is believed only where the list
-// has it there):
+// moment):
 // - a module kind with its own numbering or release (xusesBaseNumbering or
 //   xusesBaseRelease false: the feedback module);
 // - a point or link that is not a compilable one, a point count that is not
@@ -114,6 +126,15 @@ private:
     void gatherModule (int index);
     void finishGather();
     bool gatherOne (int index);
+    // Whether the module reads as the kept arrays have it (the same list,
+    // gathered last compile); checkOne never writes the arrays.
+    bool checkOne (int index);
+    // The kept arrays differ from module index on: the entries before it
+    // are put back as a gather leaves them and the gather goes on from it.
+    void regatherUpTo (int index);
+    // The buffer state of the arrays as a gather leaves it (with false: of
+    // the modules only, before a pass in the order of the last one).
+    void resetBufferState (bool pointsAndLinks);
     // Stops modelling the schematic.
     void abandon();
     // Room in the point (link) arrays for so many more entries past those used.
@@ -220,11 +241,14 @@ private:
     };
 
     // The arrays, borrowed for the compile from the thread's spares so that
-    // a compile does not allocate them anew (nothing of their contents is
-    // read before this compile wrote it: the point and link arrays keep their
+    // a compile does not allocate them anew. A gather reads nothing of their
+    // contents before it wrote it (the point and link arrays keep their
     // length as room for the gather, which writes each entry it uses and cuts
-    // them to those; the others are emptied). The objects behind the points
-    // and links are kept apart from the arrays the passes walk.
+    // them to those; the others are emptied); a compile of the list they
+    // were gathered from reads them against the objects, and the object
+    // pointers kept are only compared (or asked for ahead) until the
+    // objects read have matched them all. The objects behind the points and
+    // links are kept apart from the arrays the passes walk.
     struct Storage
     {
         std::vector<Module> modules;
@@ -234,14 +258,28 @@ private:
         std::vector<Link> links;
         std::vector<XCompilableLink*> linkObjects;
         std::vector<XCompilableComponent*> linkDestinations;
+        std::vector<int> linkIndices;           // the destination index each link had when gathered
         std::vector<Frame> stack;
         std::vector<juce::uint16> visited;
         std::vector<int> placedAt;
         std::vector<int> sequence;
 
+        // What the arrays hold past this compile: the list they were
+        // gathered from (empty: nothing kept), the links resolved, whether
+        // they hold the numbering of that list, whether a buffer pass wrote
+        // them, and the order whose sequence is kept (checked).
+        std::vector<XCompilableComponent*> gatheredFrom;
+        int connectedInputs = 0;
+        bool numberingKept = false;
+        bool buffersWritten = false;
+        bool orderKept = false;
+        std::vector<XCompilableComponent*> keptOrder;
+
         void clear();
     };
     static std::vector<std::unique_ptr<Storage>>& spares();
+    // The spare gathered from this list, else the last one, else a new one.
+    static std::unique_ptr<Storage> borrow (const std::vector<XCompilableComponent*>& list);
     std::unique_ptr<Storage> storage;
     std::vector<Module>& moduleState;
     std::vector<Point>& points;
@@ -252,6 +290,7 @@ private:
     int connectedInputs = 0;                // of the modules gathered
     int hopSequence = 0;
     bool numbered = false;
+    bool checking = false;                  // reading against the kept arrays
     bool pointsPending = false;
     bool assigned = false;
 };

@@ -280,6 +280,70 @@ namespace
               return children.size() > 1;
           },
           true, {} },
+        // Edits that leave every count and list length as it was: the
+        // arrays kept from the compile before must not be taken for them.
+        { "a reading module made a source",
+          [] (Design& d)
+          {
+              for (auto* m : d.modules())
+                  if (! m->signalSource && m->XgetNumberOfInputs() > 0 && m->XgetInputPoint (0)->XisConnected())
+                  {
+                      m->signalSource = true;
+                      return true;
+                  }
+              return false;
+          },
+          true, {} },
+        { "an output's type changed",
+          [] (Design& d)
+          {
+              // Of a module the last compile gave buffers (one in a loop gets none).
+              for (auto* m : d.modules())
+                  for (int o = 0; o < m->XgetNumberOfOutputs() && m->XgetModuleHopCount() > 0; ++o)
+                      if (! m->XgetOutputPoint (o)->XgetOutputLinks().isEmpty())
+                      {
+                          auto* p = m->XgetOutputPoint (o);
+                          p->XsetPointType (p->XgetPointType() == 0 ? 1 : 0);
+                          return true;
+                      }
+              return false;
+          },
+          true, {} },
+        { "a link moved to another input of its reader",
+          [] (Design& d)
+          {
+              for (auto* m : d.modules())
+                  for (int i = 0; i < m->XgetNumberOfInputs(); ++i)
+                      for (int j = 0; j < m->XgetNumberOfInputs(); ++j)
+                          if (m->XgetInputPoint (i)->XisConnected() && ! m->XgetInputPoint (j)->XisConnected())
+                          {
+                              auto* link = m->XgetInputPoint (i)->XgetInputLink();
+                              auto* from = dynamic_cast<Module*> (link->XgetSourceComponent());
+                              const int output = link->XgetSourceIndex();
+                              m->XgetInputPoint (i)->XreleaseLink (link);
+                              Schematic::link (*from, output, *m, j);
+                              return true;
+                          }
+              return false;
+          },
+          true, {} },
+        { "an output's links in another order",
+          [] (Design& d)
+          {
+              for (auto* m : d.modules())
+                  for (int o = 0; o < m->XgetNumberOfOutputs(); ++o)
+                      if (m->XgetOutputPoint (o)->XgetOutputLinks().size() > 1)
+                      {
+                          auto* link = m->XgetOutputPoint (o)->XgetOutputLinks().getFirst();
+                          auto* to = dynamic_cast<Module*> (link->XgetDestinationComponent());
+                          const int input = link->XgetDestinationIndex();
+                          m->XgetOutputPoint (o)->XreleaseLink (link);
+                          Schematic::link (*m, o, *to, input);
+                          return true;
+                      }
+              return false;
+          },
+          true, {} },
         { "a loop",
           [] (Design& d)
           {
@@ -464,4 +528,84 @@ TEST (XCompilableSchematic, AnInputFedFromOutsideTheListTakesThePerModulePasses)
     EXPECT_EQ (withoutFirstLine (result), withoutFirstLine (compile (perModule, true, {}, "M1")));
     // With every module in the list, the same schematic is modelled.
     EXPECT_TRUE (modelled (compile (whole, false)));
+}
+
+// The arrays kept from the last compile of the same list stand only while
+// the schematic reads the same: an edit that keeps every count, list length
+// and module place, made after a compile, is compiled as the per-module
+// passes compile it (each edit on a fresh pair of the same small design).
+TEST (XCompilableSchematic, AnEditKeepingEveryCountIsSeenByTheNextCompile)
+{
+    // a (source) feeds b and c; b feeds c's second input; c has a free third input.
+    const auto build = [] (Design& design)
+    {
+        auto& a = design.add ("", "aa");
+        auto& b = design.add ("a", "a");
+        auto& c = design.add ("aaa", "a");
+        auto& d = design.add ("a", "");
+        a.signalSource = true;
+        Schematic::link (a, 0, b, 0);
+        Schematic::link (a, 1, c, 0);
+        Schematic::link (b, 0, c, 1);
+        Schematic::link (c, 0, d, 0);
+    };
+    const auto module = [] (Design& d, int index) { return d.modules()[(size_t) index]; };
+    const std::pair<const char*, std::function<void (Design&)>> cases[] = {
+        { "an output's type", [&] (Design& d) { module (d, 1)->XgetOutputPoint (0)->XsetPointType (1); } },
+        { "an unconnected input's type", [&] (Design& d) { module (d, 2)->XgetInputPoint (2)->XsetPointType (1); } },
+        { "a reading module made a source", [&] (Design& d) { module (d, 2)->signalSource = true; } },
+        { "a source no longer one", [&] (Design& d) { module (d, 0)->signalSource = false; } },
+        { "a link moved to another input of its reader",
+          [&] (Design& d)
+          {
+              auto& c = *module (d, 2);
+              c.XgetInputPoint (1)->XreleaseLink (c.XgetInputPoint (1)->XgetInputLink());
+              Schematic::link (*module (d, 1), 0, c, 2);
+          } },
+        { "a link moved to another output of its source",
+          [&] (Design& d)
+          {
+              auto& c = *module (d, 2);
+              c.XgetInputPoint (0)->XreleaseLink (c.XgetInputPoint (0)->XgetInputLink());
+              Schematic::link (*module (d, 0), 0, c, 0);
+          } },
+        { "two inputs of a reader trading their sources",
+          [&] (Design& d)
+          {
+              auto& c = *module (d, 2);
+              c.XgetInputPoint (0)->XreleaseLink (c.XgetInputPoint (0)->XgetInputLink());
+              c.XgetInputPoint (1)->XreleaseLink (c.XgetInputPoint (1)->XgetInputLink());
+              Schematic::link (*module (d, 1), 0, c, 0);
+              Schematic::link (*module (d, 0), 1, c, 1);
+          } },
+        { "two readers swapped",
+          [&] (Design& d)
+          {
+              // b's input and d's input trade their sources: the same counts everywhere.
+              auto& b = *module (d, 1);
+              auto& dd = *module (d, 3);
+              b.XgetInputPoint (0)->XreleaseLink (b.XgetInputPoint (0)->XgetInputLink());
+              dd.XgetInputPoint (0)->XreleaseLink (dd.XgetInputPoint (0)->XgetInputLink());
+              Schematic::link (*module (d, 2), 0, b, 0);
+              Schematic::link (*module (d, 0), 0, dd, 0);
+          } },
+    };
+    for (const auto& [name, edit] : cases)
+    {
+        SCOPED_TRACE (name);
+        Design whole (0, true), perModule (0, true);
+        build (whole);
+        build (perModule);
+        // Twice: the second compile reads against the arrays of the first.
+        for (int pass = 0; pass < 2; ++pass)
+            ASSERT_EQ (withoutFirstLine (compile (whole, false)), withoutFirstLine (compile (perModule, true)));
+        edit (whole);
+        edit (perModule);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const auto expected = compile (perModule, true);
+            const auto result = compile (whole, false);
+            EXPECT_EQ (withoutFirstLine (result), withoutFirstLine (expected)) << "pass " << pass;
+        }
+    }
 }

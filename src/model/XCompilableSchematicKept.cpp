@@ -1,0 +1,190 @@
+// The whole-schematic compile over the arrays kept from the last compile of
+// the same list: the objects read against the kept entries, the entries put
+// back as a gather leaves them where the schematic differs, and the buffer
+// state cleared before a buffer pass runs over the kept arrays again.
+#include "model/XCompilableSchematic.h"
+#include "model/XCompilableComponent.h"
+#include "model/XCompilableIO.h"
+#include "model/XCompilableLink.h"
+
+void XCompilableSchematic::regatherUpTo (int index)
+{
+    // The modules before it read as kept, so their entries hold what a
+    // gather would write, but with the last compile's passes over them:
+    // those are put back as the gather leaves them (each link with the
+    // destination index it was gathered with), and the gather goes on from
+    // this module. Nothing kept past it is read.
+    checking = false;
+    storage->gatheredFrom.clear();
+    storage->numberingKept = storage->buffersWritten = storage->orderKept = false;
+    storage->keptOrder.clear();
+    storage->sequence.clear();
+    auto* const moduleAt = moduleState.data();
+    auto* const pointAt = points.data();
+    auto* const linkAt = links.data();
+    const auto* const linkIndexAt = storage->linkIndices.data();
+    connectedInputs = 0;
+    for (int i = 0; i < index; ++i)
+    {
+        auto& state = moduleAt[i];
+        int connected = 0;
+        for (int p = state.inputBegin; p < state.inputEnd; ++p)
+        {
+            auto& point = pointAt[p];
+            const bool linked = point.connected;
+            const auto type = point.type;
+            point = Point {};
+            point.inputLink = -1;
+            point.hopSetAt = 0;
+            point.connected = linked;
+            point.type = type;
+            connected += linked ? 1 : 0;
+        }
+        for (int p = state.outputBegin; p < state.outputEnd; ++p)
+        {
+            auto& point = pointAt[p];
+            const bool linked = point.connected;
+            const auto type = point.type;
+            const int linkBegin = point.linkBegin, linkEnd = point.linkEnd;
+            point = Point {};
+            point.connected = linked;
+            point.type = type;
+            point.linkBegin = linkBegin;
+            point.linkEnd = linkEnd;
+            for (int l = linkBegin; l < linkEnd; ++l)
+            {
+                auto& link = linkAt[l];
+                const int d = link.destinationModule;
+                const auto id = link.destinationId;
+                link = Link {};
+                link.destinationId = id;
+                link.destinationPoint = linkIndexAt[l];
+                link.destinationModule = d;
+                link.sourcePoint = p;
+            }
+        }
+        const int inputBegin = state.inputBegin, inputEnd = state.inputEnd, outputEnd = state.outputEnd;
+        const bool source = state.source;
+        state = Module {};
+        state.inputBegin = inputBegin;
+        state.inputEnd = state.outputBegin = inputEnd;
+        state.outputEnd = outputEnd;
+        state.source = source;
+        state.inputsKnown = inputEnd == inputBegin;
+        state.unknownInputs = connected;
+        state.linkedInput = connected > 0;
+        connectedInputs += connected;
+    }
+    if (! gatherOne (index))
+        abandon();
+}
+
+bool XCompilableSchematic::checkOne (int i)
+{
+    // gatherOne's reads and refusals, each value compared with the entry the
+    // gather of the kept arrays wrote.
+    const auto fresh = [] (const XCompilableIO& p)
+    { return p.xhopCount == -1 && p.xioBuffer == XCompilableIO::XNO_BUFFER && p.xbufferReleased && ! p.xdestinationsCompiled; };
+
+    auto& m = *modules[(size_t) i];
+    if (! m.xbaseRelease || ! m.xusesBaseNumbering())
+        return false;
+    const int inputs = m.xinputPoints.size();
+    const int outputs = m.xoutputPoints.size();
+    if (m.xnumInputs != inputs || m.xnumOutputs != outputs)
+        return false;
+    if (m.xmoduleHopCount != -1 || m.xlargestInputHopCount != 0 || m.xcompiled || m.xreadyForAssignment
+        || m.xbuffersReleased || m.xinputsKnown != (m.xnumInputs == 0))
+        return false;
+    // The list is the one gathered, which held each module once.
+    m.xcompileIndex = i;
+    const auto* const moduleAt = moduleState.data();
+    const auto& state = moduleAt[i];
+    const int first = pointCount;
+    if (state.inputBegin != first || state.inputEnd != first + inputs || state.outputBegin != first + inputs
+        || state.outputEnd != first + inputs + outputs || state.source != m.XisSignalSource())
+        return false;
+    const auto* const pointAt = points.data() + first;
+    const auto* const pointObjectAt = storage->pointObjects.data() + first;
+    const auto* const heldLinkAt = storage->heldLinks.data() + first;
+    auto* const* in = m.xinputPoints.begin();
+    bool linkedInput = false;
+    for (int k = 0; k < inputs; ++k)
+    {
+        auto* p = xasPoint (in[k]);
+        if (p == nullptr || p->xdirection != XIO::XINPUT || ! fresh (*p))
+            return false;
+        const bool connected = p->xconnected;
+        const auto& point = pointAt[k];
+        if (pointObjectAt[k] != p || point.connected != connected || point.type != (juce::int16) p->xpointType
+            || heldLinkAt[k] != (connected ? p->xinputLink : nullptr))
+            return false;
+        linkedInput = linkedInput || connected;
+    }
+    if (state.linkedInput != linkedInput)
+        return false;
+    auto* const* out = m.xoutputPoints.begin();
+    const auto* const linkAt = links.data();
+    const auto* const linkObjectAt = storage->linkObjects.data();
+    const auto* const linkDestinationAt = storage->linkDestinations.data();
+    const auto* const linkIndexAt = storage->linkIndices.data();
+    const int linkTotalKept = (int) links.size();
+    int next = linkCount;
+    for (int k = 0; k < outputs; ++k)
+    {
+        auto* p = xasPoint (out[k]);
+        if (p == nullptr || p->xdirection != XIO::XOUTPUT || ! fresh (*p))
+            return false;
+        const bool connected = p->xconnected;
+        const int linkTotal = p->xoutputLinks.size();
+        if (! connected && linkTotal != 0)
+            return false;
+        const auto& point = pointAt[inputs + k];
+        if (pointObjectAt[inputs + k] != p || point.connected != connected || point.type != (juce::int16) p->xpointType
+            || point.linkBegin != next || point.linkEnd != next + linkTotal || point.linkEnd > linkTotalKept)
+            return false;
+        for (auto* l : p->xoutputLinks)
+        {
+            auto* link = xasLink (l);
+            if (link == nullptr || ! link->xreleased || link->xcompilableSource != &m)
+                return false;
+            const auto& entry = linkAt[next];
+            if (linkObjectAt[next] != link || linkDestinationAt[next] != link->xcompilableDestination
+                || entry.destinationId != link->xdestinationId
+                || link->xdestinationIndex != linkIndexAt[next])
+                return false;
+            ++next;
+        }
+    }
+    pointCount = first + inputs + outputs;
+    linkCount = next;
+    return true;
+}
+
+void XCompilableSchematic::resetBufferState (bool pointsAndLinks)
+{
+    // A pass in the same order as the last one writes every point and link
+    // entry before it reads it (the same ones: those of the modules placed
+    // and the inputs they feed; the others keep the gather's values); of a
+    // module it reads whether its buffers went back before writing it.
+    auto* const pointAt = points.data();
+    for (auto& m : moduleState)
+    {
+        m.ready = m.buffersReleased = false;
+        m.heldOutputs = 0;
+        if (! pointsAndLinks)
+            continue;
+        for (int p = m.inputBegin; p < m.outputEnd; ++p)
+        {
+            auto& point = pointAt[p];
+            point.buffer = XCompilableIO::XNO_BUFFER;
+            point.released = true;
+            point.touched = false;
+            if (p >= m.outputBegin)
+                point.holding = 0;
+        }
+    }
+    if (pointsAndLinks)
+        for (auto& link : links)
+            link.released = true;
+}
