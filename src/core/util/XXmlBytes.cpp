@@ -275,10 +275,14 @@ namespace
 
     void appendReference (XXmlByteBuffer& out, juce::uint32 character)
     {
-        char text[16] = "&#";
-        auto* end = std::to_chars (text + 2, text + sizeof (text) - 1, character).ptr;
+        // "&#", up to ten digits and ";" in place; what is left is taken back.
+        constexpr size_t room = 13;
+        char* const start = out.XappendRoom (room);
+        start[0] = '&';
+        start[1] = '#';
+        char* end = XputXmlDecimal (start + 2, character);
         *end++ = ';';
-        appendBytes (out, text, (size_t) (end - text));
+        out.XdropLast (room - (size_t) (end - start));
     }
 
     // The text with the framework's escapes: runs of plain characters are
@@ -481,10 +485,11 @@ void XXmlFrameworkTextWriter::XsetAttribute (const juce::Identifier& name, int v
         return;
     const auto start = xbeginAttribute (name);
     // Digits and a minus sign are all plain characters: nothing to escape.
-    char digits[16];
-    const auto end = std::to_chars (digits, digits + sizeof (digits), value).ptr;
-    appendBytes (out, digits, (size_t) (end - digits));
-    *out.XappendRoom (1) = '"';
+    constexpr size_t room = 12;   // a sign, ten digits and the quote
+    char* const digits = out.XappendRoom (room);
+    char* end = XputXmlDecimal (digits, value);
+    *end++ = '"';
+    out.XdropLast (room - (size_t) (end - digits));
     open.back().attributeLine += out.XgetSize() - start;
 }
 
