@@ -247,9 +247,11 @@ int XDSPProxyManager::XgetNumDevices() const
 
 // --- the maps -------------------------------------------------------------------------------------
 
+// One walk of the bucket each: a missing key reads as null, and no null is
+// ever filed (the maps hold only made maps and proxies).
 XDSPProxyManager::ParameterMap* XDSPProxyManager::xfindDevice (juce::int64 deviceId) const
 {
-    return devices.contains (deviceId) ? devices[deviceId] : nullptr;
+    return devices[deviceId];
 }
 
 XDSPProxyManager::ParameterMap* XDSPProxyManager::xensureDevice (juce::int64 deviceId)
@@ -268,8 +270,7 @@ XDSPProxyManager::ParameterMap* XDSPProxyManager::xensureDevice (juce::int64 dev
 XDSPProxy* XDSPProxyManager::xfindUnlocked (juce::int64 deviceId, juce::int64 key) const
 {
     if (auto* parameters = xfindDevice (deviceId))
-        if (parameters->contains (key))
-            return (*parameters)[key];
+        return (*parameters)[key];
     return nullptr;
 }
 
@@ -514,12 +515,7 @@ void XDSPProxyManager::XgetUsedParameterIDs (juce::int64 deviceId, juce::Array<X
 
 void XDSPProxyManager::xapplyText (XDSPProxy& proxy, const juce::String& text)
 {
-    juce::var value;
-    if (auto* bernow = dynamic_cast<XDSPBernowProxy*> (&proxy))
-        XUtility::XconvertStringToVar (value, bernow->XgetDataType(), text);
-    else
-        value = text.getIntValue();
-    proxy.XsetValueFromNetwork (value);
+    proxy.XsetValueFromNetwork (proxy.XvalueOfDeviceText (text));
     proxy.XsetOnlineFlag (true);
     proxy.XsetValueReceived();
 }
