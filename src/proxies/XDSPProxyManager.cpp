@@ -219,6 +219,7 @@ void XDSPProxyManager::XshutdownManager()
         for (juce::HashMap<juce::int64, PathList*>::Iterator list (subscriptions); list.next();)
             lists.add (list.getValue());
         devices.clear();
+        index.XclearAll();
         subscriptions.clear();
         ++xgeneration;
     }
@@ -269,9 +270,7 @@ XDSPProxyManager::ParameterMap* XDSPProxyManager::xensureDevice (juce::int64 dev
 
 XDSPProxy* XDSPProxyManager::xfindUnlocked (juce::int64 deviceId, juce::int64 key) const
 {
-    if (auto* parameters = xfindDevice (deviceId))
-        return (*parameters)[key];
-    return nullptr;
+    return index.XfindProxy (deviceId, key);
 }
 
 XDSPProxy* XDSPProxyManager::xfindAndHold (juce::int64 deviceId, juce::int64 key) const
@@ -416,7 +415,8 @@ XDSPProxy* XDSPProxyManager::xobtain (juce::int64 deviceId, XDSPParameterID* par
         return filed;
     }
     xprepareFiling (*proxy, deviceId, key);
-    parameters->set (key, newProxy.release());
+    parameters->set (key, proxy);
+    index.XsetProxy (deviceId, key, newProxy.release());
     if (subscribable)
         if (auto* bernow = dynamic_cast<XDSPBernowProxy*> (proxy))
             bernow->XaddListener (this);
@@ -437,6 +437,7 @@ void XDSPProxyManager::XfileDSPProxy (juce::int64 deviceId, juce::int64 paramete
         if (parameters->contains (parameterKey))
             replaced = (*parameters)[parameterKey];
         xprepareFiling (*proxy, deviceId, parameterKey);
+        index.XsetProxy (deviceId, parameterKey, proxy.get());
         parameters->set (parameterKey, proxy.release());
     }
     XBaseProxy::XdeleteWhenUnused (replaced);
@@ -454,6 +455,7 @@ bool XDSPProxyManager::XremoveDSPProxy (juce::int64 deviceId, juce::int64 parame
             return false;
         removed = (*parameters)[parameterKey];
         parameters->remove (parameterKey);
+        index.XremoveProxy (deviceId, parameterKey);
         if (auto* bernow = dynamic_cast<XDSPBernowProxy*> (removed))
             if (subscriptions.contains (deviceId))
                 subscriptions[deviceId]->removeAllInstancesOf (&bernow->XgetParameterPath());
@@ -652,6 +654,7 @@ void XDSPProxyManager::xgenericUpdate (const XDSPGenericParameterID* parameterId
         {
             xprepareFiling (*proxy, deviceId, key);
             parameters->set (key, proxy);
+            index.XsetProxy (deviceId, key, proxy);
         }
         (filed != nullptr ? filed : proxy)->XtakeQueuedUse();
     }
@@ -790,6 +793,7 @@ void XDSPProxyManager::xreap()
             if (proxy == nullptr || proxy->XgetUseCount() >= 1 || proxy->XgetQueuedUses() > 0)
                 continue;
             devices[deviceId]->remove (key);
+            index.XremoveProxy (deviceId, key);
             collected.push_back (proxy);
             if (auto* bernow = dynamic_cast<XDSPBernowProxy*> (proxy))
             {
