@@ -89,6 +89,9 @@ TEST_F (WindowTest, command_line_takes_an_existing_project_file_only)
 TEST_F (WindowTest, close_request_shows_the_shutdown_overlay_and_finishes_after_fifty_milliseconds)
 {
     XLumetConsoleWindow window (false, options());
+    // The quit waits from the first request: timed from before it, so the
+    // checks and the snapshot below do not count against the wait.
+    const auto started = juce::Time::getMillisecondCounter();
     window.closeButtonPressed();
     EXPECT_FALSE (window.XisQuitting());
 
@@ -114,7 +117,6 @@ TEST_F (WindowTest, close_request_shows_the_shutdown_overlay_and_finishes_after_
     EXPECT_NE (console->XgetShutdownLabel(), nullptr);
     EXPECT_EQ (console->getNumChildComponents() > 0, true);
 
-    const auto started = juce::Time::getMillisecondCounter();
     EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return window.XisQuitting(); }, 2000));
     EXPECT_GE (juce::Time::getMillisecondCounter() - started, 40u);
 }
