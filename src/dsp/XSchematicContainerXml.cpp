@@ -7,8 +7,6 @@
 #include "model/XModelXml.h"
 #include "core/util/XXmlBytes.h"
 #include <atomic>
-#include <locale>
-#include <sstream>
 
 namespace
 {
@@ -47,10 +45,8 @@ namespace
     // C locale whatever the process's locale says.
     juce::String formatted (double value)
     {
-        std::ostringstream stream;
-        stream.imbue (std::locale::classic());
-        stream << value;
-        return juce::String (stream.str());
+        char text[32];
+        return juce::String (text, XformatXmlDouble (value, text));
     }
 
     // The tokens of a per-core list: split at blanks, tabs and line breaks.

@@ -124,7 +124,7 @@ bool XConnectivityComponent::XwriteXMLAttributes (juce::OutputStream& out, int o
         return false;
     if (xnumOutputs != 0 && ! XModelXml::XwriteAttribute (out, "NUM_OUT_IO", xnumOutputs))
         return false;
-    if (xoffsetsDone && ! XModelXml::XwriteAttribute (out, "CH_OFFSET_DONE", juce::String ("TRUE")))
+    if (xoffsetsDone && ! XModelXml::XwriteAttribute (out, "CH_OFFSET_DONE", "TRUE"))
         return false;
     if (xinputOffset != 0 && ! XModelXml::XwriteAttribute (out, "IN_OFFSET", xinputOffset))
         return false;

@@ -171,13 +171,12 @@ bool XIO::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool op
         return false;
     if (xdefaultLabel.isNotEmpty() && ! XModelXml::XwriteEscapedAttribute (out, "BLBL", xdefaultLabel))
         return false;
-    const std::pair<const char*, int> numbers[] = {
-        { "GT", xgroupType }, { "GI", xgroupIndex }, { "PT", xpointType }, { "IO", xdirection }, { "NU", xnumber }
-    };
-    for (const auto& [name, value] : numbers)
-        if (value != 0 && ! XModelXml::XwriteAttribute (out, name, value))
-            return false;
-    return true;
+    // Each name written as a literal: every point of a schematic writes these.
+    return (xgroupType == 0 || XModelXml::XwriteAttribute (out, "GT", xgroupType))
+        && (xgroupIndex == 0 || XModelXml::XwriteAttribute (out, "GI", xgroupIndex))
+        && (xpointType == 0 || XModelXml::XwriteAttribute (out, "PT", xpointType))
+        && (xdirection == 0 || XModelXml::XwriteAttribute (out, "IO", xdirection))
+        && (xnumber == 0 || XModelXml::XwriteAttribute (out, "NU", xnumber));
 }
 
 bool XIO::XsetModifiedRecursive (bool modified)

@@ -131,15 +131,13 @@ bool XLink::XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool 
 {
     if (! XComponent::XwriteXMLAttributes (out, optionValue, optionFlag))
         return false;
-    const std::pair<const char*, int> numbers[] = {
-        { "B", xinOut }, { "SRCID", xsourceId }, { "DSTID", xdestinationId }, { "SRCIDX", xsourceIndex },
-        { "DSTIDX", xdestinationIndex }, { "SX", xstartX }, { "SY", xstartY }, { "EX", xendX }, { "EY", xendY },
-        { "T", xroutingKind }
-    };
-    for (const auto& [name, value] : numbers)
-        if (value != 0 && ! XModelXml::XwriteAttribute (out, name, value))
-            return false;
-    if (xtagged && ! XModelXml::XwriteAttribute (out, "TAG", juce::String ("TRUE")))
+    // Each name written as a literal: every link of a schematic writes these.
+    const auto number = [&out] (const auto& name, int value) { return value == 0 || XModelXml::XwriteAttribute (out, name, value); };
+    if (! (number ("B", xinOut) && number ("SRCID", xsourceId) && number ("DSTID", xdestinationId)
+           && number ("SRCIDX", xsourceIndex) && number ("DSTIDX", xdestinationIndex) && number ("SX", xstartX)
+           && number ("SY", xstartY) && number ("EX", xendX) && number ("EY", xendY) && number ("T", xroutingKind)))
+        return false;
+    if (xtagged && ! XModelXml::XwriteAttribute (out, "TAG", "TRUE"))
         return false;
     if (xtagName.isNotEmpty() && ! XModelXml::XwriteEscapedAttribute (out, "TAG_N", xtagName))
         return false;

@@ -1,6 +1,7 @@
 #include "model/XModelXml.h"
 #include "core/util/XXmlBytes.h"
 #include "core/util/XUtility.h"
+#include <array>
 #include <charconv>
 
 namespace
@@ -27,6 +28,18 @@ namespace
         return digit;
     }
 
+    // The bytes that are not plain ASCII needing no escape: control
+    // characters, the five special characters, and every byte of a
+    // non-ASCII character (decoded and tested below).
+    constexpr auto notPlainAscii = [] {
+        std::array<unsigned char, 256> table {};
+        for (int c = 0; c < 256; ++c)
+            table[(size_t) c] = c < 0x20 || c >= 0x80 ? 1 : 0;
+        for (const unsigned char c : { '&', '"', '\'', '<', '>' })
+            table[c] = 1;
+        return table;
+    }();
+
     // Whether the text holds nothing that escaping would change.
     bool needsNoEscaping (const juce::String& text)
     {
@@ -40,13 +53,18 @@ namespace
     }
 }
 
-bool XModelXml::XwriteAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
+bool XModelXml::XwriteEscapedAttribute (juce::OutputStream& out, std::string_view name, const juce::String& value)
 {
-    return XwriteXmlAttributeBytes (out, name, value.toRawUTF8(), value.getNumBytesAsUTF8());
-}
+    // Most values are ASCII without a character to escape: one pass over
+    // their bytes finds that and their length, and they go out as they are.
+    const char* bytes = value.toRawUTF8();
+    size_t length = 0;
+    unsigned char special = 0;
+    for (; bytes[length] != 0; ++length)
+        special |= notPlainAscii[(unsigned char) bytes[length]];
+    if (special == 0)
+        return XwriteXmlAttributeBytes (out, name, bytes, length);
 
-bool XModelXml::XwriteEscapedAttribute (juce::OutputStream& out, const char* name, const juce::String& value)
-{
     if (needsNoEscaping (value))
         return XwriteAttribute (out, name, value);
     return XwriteAttribute (out, name, XescapeControlCharacters (XUtility::XescapeXMLText (value)));
@@ -74,11 +92,6 @@ juce::String XModelXml::XescapeControlCharacters (const juce::String& text)
             result << juce::String::charToString (c);
     }
     return result;
-}
-
-bool XModelXml::XwriteAttribute (juce::OutputStream& out, const char* name, int value)
-{
-    return XwriteXmlNumberAttribute (out, name, value);
 }
 
 int XModelXml::XreadInt (const juce::XmlElement& element, const char* name, int defaultValue)

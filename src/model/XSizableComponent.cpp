@@ -168,14 +168,14 @@ bool XSizableComponent::XwriteXMLAttributes (juce::OutputStream& out, int option
     if (! XComponent::XwriteXMLAttributes (out, optionValue, optionFlag))
         return false;
 
-    const std::pair<const char*, int> numbers[] = { { "X", xx }, { "Y", xy }, { "WIDTH", xwidth }, { "HEIGHT", xheight } };
+    const std::pair<std::string_view, int> numbers[] = { { "X", xx }, { "Y", xy }, { "WIDTH", xwidth }, { "HEIGHT", xheight } };
     for (const auto& [name, value] : numbers)
         if (value != 0 && ! XModelXml::XwriteAttribute (out, name, value))
             return false;
 
     // Colours come from files that may have been edited by hand: escaped like
     // every text, so that a quote in one cannot break the next saved file.
-    const std::pair<const char*, const juce::String*> colours[] = {
+    const std::pair<std::string_view, const juce::String*> colours[] = {
         { "COMP_COLOR", &xfillColour }, { "BORDER_COLOR", &xborderColour }, { "TEXT_COLOR", &xtextColour }
     };
     for (const auto& [name, value] : colours)

@@ -65,6 +65,13 @@ void XDSPBernowProxy::XinitializeDSPProxyObject (const XDSPParameterID* id)
     dataType = code;
 }
 
+juce::var XDSPBernowProxy::XvalueOfDeviceText (const juce::String& text) const
+{
+    juce::var converted;   // an unknown code leaves it void
+    XUtility::XconvertStringToVar (converted, dataType, text);
+    return converted;
+}
+
 XDeviceID* XDSPBernowProxy::XobtainDeviceID()
 {
     if (auto* cached = deviceRecord.load())

@@ -58,6 +58,8 @@ public:
     void XobtainDSPReadCommandString (juce::String& text) override;
 
     int XgetDataType() const { return dataType; }
+    // Converted by the data type code (XUtility::XconvertStringToVar).
+    juce::var XvalueOfDeviceText (const juce::String& text) const override;
     // The manager whose cache and listener list the proxy uses (set by the
     // manager that makes it; otherwise the process-wide one).
     void XsetOwningManager (XDSPProxyManager* manager) { owner = manager; }

@@ -49,11 +49,17 @@ void XDSPProxy::XreleaseProxy()
 void XDSPProxy::XgiveBackQueuedUse()
 {
     const bool unused = useCount.load() < 1;
+    // Copied only when they will be needed: a held proxy (a pushed value
+    // given back) reads no more than its counts.
     std::shared_ptr<XDSPUnusedProxyList> list;
+    juce::int64 device = 0;
+    juce::int64 key = 0;
     if (unused)
+    {
         list = unusedList;
-    const auto device = filedDevice;
-    const auto key = filedKey;
+        device = filedDevice;
+        key = filedKey;
+    }
     XBaseProxy::XgiveBackQueuedUse();   // the last touch of this proxy
     if (unused)
     {

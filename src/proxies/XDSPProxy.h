@@ -120,6 +120,9 @@ public:
     // device value is applied: replaces it; while a user value is queued or
     // being sent: ignored. True.
     virtual bool XsetValueFromNetwork (const juce::var& newValue);
+    // The value a device's text stands for: here a decimal integer; the
+    // kinds with typed parameters convert by their data type.
+    virtual juce::var XvalueOfDeviceText (const juce::String& text) const { return text.getIntValue(); }
     // The text of the device command that would write the value / read the
     // parameter; here a line and an empty text.
     virtual void XobtainDSPWriteCommandString (const juce::var& value, juce::String& text);
@@ -192,6 +195,16 @@ protected:
     // check more before they take the pending value.
     void xwaitWriteSpacing();
 
+private:
+    // What every value a device pushes touches, declared first so that it
+    // shares the cache lines of the base's counts and online flag and of the
+    // lock and value below (a push to a proxy long out of the cache then
+    // misses on as few lines as can be). Written by workers, service
+    // threads and the message thread without the lock.
+    std::atomic<int> useCount { 0 };
+    std::atomic<bool> xvalueReceived { false };
+
+protected:
     juce::CriticalSection lock;
     juce::var value;   // void until a value was applied
     int state = XSTATE_IDLE;
@@ -207,12 +220,10 @@ private:
     juce::int64 filedDevice = 0;
     juce::int64 filedKey = 0;
     // Written by workers, service threads and the message thread without the lock.
-    std::atomic<int> useCount { 0 };
     std::atomic<juce::int64> lastWriteTime { 0 };
     std::atomic<int> networkDelay { -1 };
     // Held by a write job from taking the pending value to the end of its
     // send, so that the values of one parameter leave in the order taken.
     juce::CriticalSection writeOrderLock;
-    std::atomic<bool> xvalueReceived { false };
     std::atomic<bool> xcontrolListening { false };
 };

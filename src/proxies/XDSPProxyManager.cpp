@@ -219,6 +219,7 @@ void XDSPProxyManager::XshutdownManager()
         for (juce::HashMap<juce::int64, PathList*>::Iterator list (subscriptions); list.next();)
             lists.add (list.getValue());
         devices.clear();
+        index.XclearAll();
         subscriptions.clear();
         ++xgeneration;
     }
@@ -247,9 +248,11 @@ int XDSPProxyManager::XgetNumDevices() const
 
 // --- the maps -------------------------------------------------------------------------------------
 
+// One walk of the bucket each: a missing key reads as null, and no null is
+// ever filed (the maps hold only made maps and proxies).
 XDSPProxyManager::ParameterMap* XDSPProxyManager::xfindDevice (juce::int64 deviceId) const
 {
-    return devices.contains (deviceId) ? devices[deviceId] : nullptr;
+    return devices[deviceId];
 }
 
 XDSPProxyManager::ParameterMap* XDSPProxyManager::xensureDevice (juce::int64 deviceId)
@@ -267,10 +270,7 @@ XDSPProxyManager::ParameterMap* XDSPProxyManager::xensureDevice (juce::int64 dev
 
 XDSPProxy* XDSPProxyManager::xfindUnlocked (juce::int64 deviceId, juce::int64 key) const
 {
-    if (auto* parameters = xfindDevice (deviceId))
-        if (parameters->contains (key))
-            return (*parameters)[key];
-    return nullptr;
+    return index.XfindProxy (deviceId, key);
 }
 
 XDSPProxy* XDSPProxyManager::xfindAndHold (juce::int64 deviceId, juce::int64 key) const
@@ -415,7 +415,8 @@ XDSPProxy* XDSPProxyManager::xobtain (juce::int64 deviceId, XDSPParameterID* par
         return filed;
     }
     xprepareFiling (*proxy, deviceId, key);
-    parameters->set (key, newProxy.release());
+    parameters->set (key, proxy);
+    index.XsetProxy (deviceId, key, newProxy.release());
     if (subscribable)
         if (auto* bernow = dynamic_cast<XDSPBernowProxy*> (proxy))
             bernow->XaddListener (this);
@@ -436,6 +437,7 @@ void XDSPProxyManager::XfileDSPProxy (juce::int64 deviceId, juce::int64 paramete
         if (parameters->contains (parameterKey))
             replaced = (*parameters)[parameterKey];
         xprepareFiling (*proxy, deviceId, parameterKey);
+        index.XsetProxy (deviceId, parameterKey, proxy.get());
         parameters->set (parameterKey, proxy.release());
     }
     XBaseProxy::XdeleteWhenUnused (replaced);
@@ -453,6 +455,7 @@ bool XDSPProxyManager::XremoveDSPProxy (juce::int64 deviceId, juce::int64 parame
             return false;
         removed = (*parameters)[parameterKey];
         parameters->remove (parameterKey);
+        index.XremoveProxy (deviceId, parameterKey);
         if (auto* bernow = dynamic_cast<XDSPBernowProxy*> (removed))
             if (subscriptions.contains (deviceId))
                 subscriptions[deviceId]->removeAllInstancesOf (&bernow->XgetParameterPath());
@@ -514,12 +517,7 @@ void XDSPProxyManager::XgetUsedParameterIDs (juce::int64 deviceId, juce::Array<X
 
 void XDSPProxyManager::xapplyText (XDSPProxy& proxy, const juce::String& text)
 {
-    juce::var value;
-    if (auto* bernow = dynamic_cast<XDSPBernowProxy*> (&proxy))
-        XUtility::XconvertStringToVar (value, bernow->XgetDataType(), text);
-    else
-        value = text.getIntValue();
-    proxy.XsetValueFromNetwork (value);
+    proxy.XsetValueFromNetwork (proxy.XvalueOfDeviceText (text));
     proxy.XsetOnlineFlag (true);
     proxy.XsetValueReceived();
 }
@@ -656,6 +654,7 @@ void XDSPProxyManager::xgenericUpdate (const XDSPGenericParameterID* parameterId
         {
             xprepareFiling (*proxy, deviceId, key);
             parameters->set (key, proxy);
+            index.XsetProxy (deviceId, key, proxy);
         }
         (filed != nullptr ? filed : proxy)->XtakeQueuedUse();
     }
@@ -794,6 +793,7 @@ void XDSPProxyManager::xreap()
             if (proxy == nullptr || proxy->XgetUseCount() >= 1 || proxy->XgetQueuedUses() > 0)
                 continue;
             devices[deviceId]->remove (key);
+            index.XremoveProxy (deviceId, key);
             collected.push_back (proxy);
             if (auto* bernow = dynamic_cast<XDSPBernowProxy*> (proxy))
             {

@@ -7,6 +7,7 @@
 #include "protocols/generic/XGenericDSPServiceListener.h"
 #include "protocols/halvorin/XHalvorinDSPServiceListener.h"
 #include "proxies/XDSPBernowProxyListener.h"
+#include "proxies/XDSPProxyIndex.h"
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -278,6 +279,7 @@ private:
     // subscription list, and the data-type cache.
     juce::CriticalSection lock;
     juce::HashMap<juce::int64, ParameterMap*> devices { 101 };         // owned maps, owning their proxies
+    XDSPProxyIndex index;                                               // every filed proxy by device and key, for look-ups
     juce::HashMap<juce::int64, PathList*> subscriptions { 101 };       // owned lists of the proxies' path texts
     juce::HashMap<juce::int64, int> dataTypes { 101 };
     // The pairs a reaping pass looks at (its own lock; taken inside the manager's).

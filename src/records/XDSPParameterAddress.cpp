@@ -14,10 +14,6 @@ namespace
         return (juce::uint8) (XRecordAttributes::XreadDecimal (element, key) & 0xFFu);
     }
 
-    bool writeByteAttribute (juce::OutputStream& out, const char* key, juce::uint8 value)
-    {
-        return XwriteXmlNumberAttribute (out, key, value);
-    }
 }
 
 bool XDSPParameterAddress::XreadXMLAttributes (const juce::XmlElement& element)
@@ -33,10 +29,11 @@ bool XDSPParameterAddress::XreadXMLAttributes (const juce::XmlElement& element)
 
 bool XDSPParameterAddress::XwriteXMLAttributes (juce::OutputStream& out) const
 {
-    return writeByteAttribute (out, keys[0], xmoduleType)
-        && writeByteAttribute (out, keys[1], xchannel)
-        && writeByteAttribute (out, keys[2], xaux)
-        && writeByteAttribute (out, keys[3], xparameter);
+    // The keys as literals: every value of every preset writes them.
+    return XwriteXmlNumberAttribute (out, "MT", xmoduleType)
+        && XwriteXmlNumberAttribute (out, "C", xchannel)
+        && XwriteXmlNumberAttribute (out, "A", xaux)
+        && XwriteXmlNumberAttribute (out, "P", xparameter);
 }
 
 int XDSPParameterAddress::XpackBytes (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter)

@@ -116,6 +116,9 @@ TEST (XDSPProxyManager, RemovingTheLastProxyForgetsTheDevice)
     EXPECT_FALSE (manager.XremoveDSPProxy (kOtherDevice, 1));
     EXPECT_TRUE (manager.XremoveDSPProxy (kDevice, 1));
     EXPECT_EQ (deletions, 1);
+    // Gone from the look-ups too, while the device's other proxy is still found.
+    EXPECT_EQ (manager.XfindDSPProxy (kDevice, 1), nullptr);
+    EXPECT_NE (manager.XfindDSPProxy (kDevice, 2), nullptr);
     EXPECT_TRUE (manager.XhasDeviceDSPProxies (kDevice));
     EXPECT_TRUE (manager.XremoveDSPProxy (kDevice, 2));
     EXPECT_EQ (deletions, 2);

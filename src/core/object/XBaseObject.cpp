@@ -4,7 +4,6 @@
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "core/util/XXmlBytes.h"
-#include <charconv>
 
 namespace
 {
@@ -52,12 +51,8 @@ bool XBaseObject::XsaveXML (juce::OutputStream& out, bool, int optionValue, bool
 
 bool XBaseObject::XwriteXMLAttributes (juce::OutputStream& out, int, bool)
 {
-    // The key with its opening quote, the number and the closing quote, in one write.
-    char digits[16];
-    const auto end = std::to_chars (digits, digits + sizeof (digits), xobjectID).ptr;
-    // The key's bytes are counted once: every object of a file writes it.
-    static const std::string_view key = XxmlBytesOf (XKeysBaseObject::DEF_ID);
-    return XwriteXmlPieces (out, { key, { digits, (size_t) (end - digits) }, "\"" });
+    // The attribute XKeysBaseObject::DEF_ID opens: every object of a file writes it.
+    return XwriteXmlNumberAttribute (out, "DEF_ID", xobjectID);
 }
 
 bool XBaseObject::XgetPropertyList (XPropertyListInterface& list, bool, bool)

@@ -83,22 +83,45 @@ bool XXmlByteBuffer::XwriteTo (juce::OutputStream& out) const
     return used == 0 || out.write (storage, used);
 }
 
-bool XwriteXmlPieces (juce::OutputStream& out, std::initializer_list<std::string_view> pieces)
+char* XputXmlDecimalDigits (char* at, long long value) noexcept
 {
-    if (auto* buffer = XXmlByteBuffer::XbufferOf (out))
+    auto magnitude = (unsigned long long) value;
+    if (value < 0)
     {
-        size_t total = 0;
-        for (const auto& piece : pieces)
-            total += piece.size();
-        char* at = buffer->XappendRoom (total);
-        for (const auto& piece : pieces)
-        {
-            XcopyXmlBytes (at, piece.data(), piece.size());
-            at += piece.size();
-        }
-        return true;
+        *at++ = '-';
+        magnitude = 0ull - magnitude;
     }
+    // Numbers past 32 bits are rare in the files: the library writes them.
+    if (magnitude > 0xFFFFFFFFull)
+        return std::to_chars (at, at + 20, magnitude).ptr;
 
+    // The count of digits by comparisons, then two digits at a time from the
+    // end, in 32-bit arithmetic.
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    auto number = (std::uint32_t) magnitude;
+    const int digits = number < 10u ? 1 : number < 100u ? 2 : number < 1000u ? 3 : number < 10000u ? 4
+                     : number < 100000u ? 5 : number < 1000000u ? 6 : number < 10000000u ? 7
+                     : number < 100000000u ? 8 : number < 1000000000u ? 9 : 10;
+    char* const end = at + digits;
+    char* p = end;
+    while (number >= 100u)
+    {
+        const std::uint32_t rest = number % 100u;
+        number /= 100u;
+        p -= 2;
+        std::memcpy (p, pairs + 2 * rest, 2);
+    }
+    if (number >= 10u)
+        std::memcpy (p - 2, pairs + 2 * number, 2);
+    else
+        p[-1] = (char) ('0' + number);
+    return end;
+}
+
+bool XXmlBytesToStream::writePieces (juce::OutputStream& out, std::initializer_list<std::string_view> pieces)
+{
     // Assembled on the stack when it fits, so that a short piece of markup costs no allocation.
     size_t total = 0;
     for (const auto& piece : pieces)
@@ -121,61 +144,32 @@ bool XwriteXmlPieces (juce::OutputStream& out, std::initializer_list<std::string
     return out.write (text, total);
 }
 
-namespace
+bool XXmlBytesToStream::writeAttribute (juce::OutputStream& out, std::string_view name, const char* value, size_t valueBytes)
 {
-    // Any other stream: the pieces as one write (kept out of the buffer's
-    // path, whose calls then need no frame for the list).
-    [[gnu::noinline]] bool writeAttributePieces (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes)
-    {
-        return XwriteXmlPieces (out, { " ", name, "=\"", { value, valueBytes }, "\"" });
-    }
-
-    // " NAME=\"" at the buffer's end, with room for the value and the closing
-    // quote after it; answers where the value goes.
-    char* appendAttributeStart (XXmlByteBuffer& buffer, const char* name, size_t valueRoom)
-    {
-        const size_t nameBytes = std::strlen (name);
-        char* at = buffer.XappendRoom (nameBytes + valueRoom + 4);
-        *at++ = ' ';
-        XcopyXmlBytes (at, name, nameBytes);
-        at += nameBytes;
-        *at++ = '=';
-        *at++ = '"';
-        return at;
-    }
+    return writePieces (out, { " ", name, "=\"", { value, valueBytes }, "\"" });
 }
 
-bool XwriteXmlAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes)
+bool XXmlBytesToStream::writeNumberAttribute (juce::OutputStream& out, std::string_view name, long long value)
 {
-    // The most frequent call of the large files' writers: put in place
-    // without a list of pieces.
-    if (auto* buffer = XXmlByteBuffer::XbufferOf (out))
-    {
-        char* at = appendAttributeStart (*buffer, name, valueBytes);
-        XcopyXmlBytes (at, value, valueBytes);
-        at[valueBytes] = '"';
-        return true;
-    }
-    return writeAttributePieces (out, name, value, valueBytes);
+    char digits[20];
+    const auto* end = XputXmlDecimal (digits, value);
+    return writeAttribute (out, name, digits, (size_t) (end - digits));
 }
 
-bool XwriteXmlNumberAttribute (juce::OutputStream& out, const char* name, long long value)
+std::string_view XxmlBytesOf (const juce::String& text)
 {
-    constexpr size_t mostDigits = 20;   // a sign and 19 digits
-    if (auto* buffer = XXmlByteBuffer::XbufferOf (out))
-    {
-        char* at = appendAttributeStart (*buffer, name, mostDigits);
-        char* end = std::to_chars (at, at + mostDigits, value).ptr;
-        *end++ = '"';
-        buffer->XdropLast ((size_t) (at + mostDigits + 1 - end));
-        return true;
-    }
-    char digits[mostDigits];
-    const auto end = std::to_chars (digits, digits + sizeof (digits), value).ptr;
-    return writeAttributePieces (out, name, digits, (size_t) (end - digits));
+    // The framework counts the bytes character by character, decoding each;
+    // a text of ASCII alone (tags, names, most values) is as long as its
+    // bytes up to the terminating zero.
+    const char* bytes = text.toRawUTF8();
+    size_t length = 0;
+    unsigned char seen = 0;
+    for (; bytes[length] != 0; ++length)
+        seen |= (unsigned char) bytes[length];
+    return { bytes, seen < 0x80 ? length : text.getNumBytesAsUTF8() };
 }
 
-bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes)
+bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, std::string_view name, const char* value, size_t valueBytes)
 {
     const auto entity = [] (char c) -> std::string_view {
         switch (c)
@@ -244,17 +238,6 @@ size_t XformatXmlDouble (double value, char (&buffer)[32])
     return (size_t) (end - buffer);
 }
 
-bool XwriteXmlBytes (juce::OutputStream& out, const char* text)
-{
-    if (auto* buffer = XXmlByteBuffer::XbufferOf (out); buffer != nullptr && text != nullptr)
-    {
-        const size_t bytes = std::strlen (text);
-        XcopyXmlBytes (buffer->XappendRoom (bytes), text, bytes);
-        return true;
-    }
-    return out.write (text != nullptr ? text : "", text != nullptr ? std::strlen (text) : 0);
-}
-
 namespace
 {
     // The characters the framework's writer puts out as they are.
@@ -292,10 +275,14 @@ namespace
 
     void appendReference (XXmlByteBuffer& out, juce::uint32 character)
     {
-        char text[16] = "&#";
-        auto* end = std::to_chars (text + 2, text + sizeof (text) - 1, character).ptr;
+        // "&#", up to ten digits and ";" in place; what is left is taken back.
+        constexpr size_t room = 13;
+        char* const start = out.XappendRoom (room);
+        start[0] = '&';
+        start[1] = '#';
+        char* end = XputXmlDecimal (start + 2, character);
         *end++ = ';';
-        appendBytes (out, text, (size_t) (end - text));
+        out.XdropLast (room - (size_t) (end - start));
     }
 
     // The text with the framework's escapes: runs of plain characters are
@@ -498,10 +485,11 @@ void XXmlFrameworkTextWriter::XsetAttribute (const juce::Identifier& name, int v
         return;
     const auto start = xbeginAttribute (name);
     // Digits and a minus sign are all plain characters: nothing to escape.
-    char digits[16];
-    const auto end = std::to_chars (digits, digits + sizeof (digits), value).ptr;
-    appendBytes (out, digits, (size_t) (end - digits));
-    *out.XappendRoom (1) = '"';
+    constexpr size_t room = 12;   // a sign, ten digits and the quote
+    char* const digits = out.XappendRoom (room);
+    char* end = XputXmlDecimal (digits, value);
+    *end++ = '"';
+    out.XdropLast (room - (size_t) (end - digits));
     open.back().attributeLine += out.XgetSize() - start;
 }
 

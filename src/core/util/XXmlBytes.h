@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Juce.h"
 #include "core/util/XXmlElementWriter.h"
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -94,25 +95,99 @@ inline void XcopyXmlBytes (char* to, const char* from, size_t bytes) noexcept
     }
 }
 
+// The writers below put their bytes straight at the end of a byte buffer,
+// in the caller (names and markup are mostly literals, whose lengths the
+// compiler then knows); any other stream gets them through the functions of
+// this namespace, each as one write.
+namespace XXmlBytesToStream
+{
+    bool writePieces (juce::OutputStream& out, std::initializer_list<std::string_view> pieces);
+    bool writeAttribute (juce::OutputStream& out, std::string_view name, const char* value, size_t valueBytes);
+    bool writeNumberAttribute (juce::OutputStream& out, std::string_view name, long long value);
+}
+
+// The decimal text of a number (an optional minus sign and up to 19 digits),
+// put at the given place; answers the end of it.
+char* XputXmlDecimalDigits (char* at, long long value) noexcept;
+
+// The same, with single digits (the most frequent values of the files) put
+// in the caller.
+[[gnu::always_inline]] inline char* XputXmlDecimal (char* at, long long value) noexcept
+{
+    if ((unsigned long long) value < 10)
+    {
+        *at = (char) ('0' + value);
+        return at + 1;
+    }
+    return XputXmlDecimalDigits (at, value);
+}
+
 // The pieces one after the other, as one write.
-bool XwriteXmlPieces (juce::OutputStream& out, std::initializer_list<std::string_view> pieces);
+[[gnu::always_inline]] inline bool XwriteXmlPieces (juce::OutputStream& out, std::initializer_list<std::string_view> pieces)
+{
+    if (auto* buffer = XXmlByteBuffer::XbufferOf (out))
+    {
+        size_t total = 0;
+        for (const auto& piece : pieces)
+            total += piece.size();
+        char* at = buffer->XappendRoom (total);
+        for (const auto& piece : pieces)
+        {
+            XcopyXmlBytes (at, piece.data(), piece.size());
+            at += piece.size();
+        }
+        return true;
+    }
+    return XXmlBytesToStream::writePieces (out, pieces);
+}
 
 // The UTF-8 bytes of a text, as a piece.
-inline std::string_view XxmlBytesOf (const juce::String& text)
-{
-    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
-}
+std::string_view XxmlBytesOf (const juce::String& text);
 
 // An attribute: a blank, the name, "=" and the value's bytes between double
 // quotes, all as given (no escaping).
-bool XwriteXmlAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes);
+[[gnu::always_inline]] inline bool XwriteXmlAttributeBytes (juce::OutputStream& out, std::string_view name, const char* value, size_t valueBytes)
+{
+    if (auto* buffer = XXmlByteBuffer::XbufferOf (out))
+    {
+        char* at = buffer->XappendRoom (name.size() + valueBytes + 4);
+        *at++ = ' ';
+        XcopyXmlBytes (at, name.data(), name.size());
+        at += name.size();
+        *at++ = '=';
+        *at++ = '"';
+        XcopyXmlBytes (at, value, valueBytes);
+        at[valueBytes] = '"';
+        return true;
+    }
+    return XXmlBytesToStream::writeAttribute (out, name, value, valueBytes);
+}
 
 // The same with a decimal number as the value.
-bool XwriteXmlNumberAttribute (juce::OutputStream& out, const char* name, long long value);
+[[gnu::always_inline]] inline bool XwriteXmlNumberAttribute (juce::OutputStream& out, std::string_view name, long long value)
+{
+    if (auto* buffer = XXmlByteBuffer::XbufferOf (out))
+    {
+        // Room for the longest number; what the digits leave is taken back.
+        constexpr size_t room = 20 + 4;
+        char* const start = buffer->XappendRoom (name.size() + room);
+        char* at = start;
+        *at++ = ' ';
+        XcopyXmlBytes (at, name.data(), name.size());
+        at += name.size();
+        *at++ = '=';
+        *at++ = '"';
+        at = XputXmlDecimal (at, value);
+        *at++ = '"';
+        buffer->XdropLast (name.size() + room - (size_t) (at - start));
+        return true;
+    }
+    return XXmlBytesToStream::writeNumberAttribute (out, name, value);
+}
 
 // The same with the value XML-escaped: "&", double and single quotes, "<" and
 // ">" become their entities, every other byte is written as given.
-bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, const char* name, const char* value, size_t valueBytes);
+bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, std::string_view name, const char* value, size_t valueBytes);
 
 // A number as the framework's text of a double gives it (six significant
 // digits, trailing zeros dropped, an exponent for very large or small
@@ -121,7 +196,16 @@ bool XwriteXmlEscapedAttributeBytes (juce::OutputStream& out, const char* name, 
 size_t XformatXmlDouble (double value, char (&buffer)[32]);
 
 // The bytes of a text up to its terminating zero (a literal, mostly).
-bool XwriteXmlBytes (juce::OutputStream& out, const char* text);
+[[gnu::always_inline]] inline bool XwriteXmlBytes (juce::OutputStream& out, const char* text)
+{
+    const size_t bytes = text != nullptr ? std::strlen (text) : 0;
+    if (auto* buffer = XXmlByteBuffer::XbufferOf (out))
+    {
+        XcopyXmlBytes (buffer->XappendRoom (bytes), text, bytes);
+        return true;
+    }
+    return out.write (text != nullptr ? text : "", bytes);
+}
 
 // The document as the framework's XmlElement::writeTo writes it with its
 // default text format: the declaration and an empty line, the element with

@@ -2,7 +2,10 @@
 #include "core/util/XXmlChildAppender.h"
 #include "core/util/XUtility.h"
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <cstring>
+#include <locale>
+#include <sstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -127,6 +130,37 @@ TEST (XXmlChildAppender, a_child_is_filled_by_its_own_appender_before_it_joins_t
                "<ROOT><F><C V=\"0\"/><C V=\"1\"/><C V=\"2\"/></F><F><C V=\"10\"/><C V=\"11\"/><C V=\"12\"/></F></ROOT>");
 }
 
+// The schematic's per-core lists were written through a stream in the C
+// locale: the text is the same for values of every magnitude, sign and form.
+TEST (XXmlBytes, a_number_reads_as_a_c_locale_stream_writes_the_double)
+{
+    std::vector<double> values = { 0.0, -0.0, 1.0e-320, -5.0e-324, 1.0e6, 999999.0, 999999.5, 9999995.0, 0.1, 0.30000000000000004,
+                                   std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN() };
+    // Bit patterns spread over the whole range, and the decimal values a
+    // load figure takes (hundredths and thousandths, halves at the sixth digit).
+    std::uint64_t bits = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 20000; ++i)
+    {
+        bits = bits * 6364136223846793005ull + 1442695040888963407ull;
+        double value;
+        std::memcpy (&value, &bits, sizeof (value));
+        values.push_back (value);
+        values.push_back ((double) (bits % 200000) / 1000.0);
+        values.push_back ((double) (bits % 20000000) / 100.0 - 100000.0);
+    }
+    for (const double value : values)
+    {
+        std::ostringstream stream;
+        stream.imbue (std::locale::classic());
+        stream << value;
+        char buffer[32];
+        const auto length = XformatXmlDouble (value, buffer);
+        ASSERT_EQ (std::string (buffer, length), stream.str()) << std::hexfloat << value;
+    }
+}
+
 TEST (XXmlBytes, a_number_reads_as_the_framework_s_text_of_the_double)
 {
     const double values[] = { 0.0, -0.0, 1.0, -1.0, 0.5, 0.1, 1.0 / 3.0, 2.0 / 3.0, 12.5, 100.0, 123456.0, 1234567.0,
@@ -220,6 +254,49 @@ TEST (XXmlBytes, a_number_attribute_holds_the_decimal_text_in_any_stream)
         EXPECT_EQ (bufferBytes ([&] (juce::OutputStream& out) { return XwriteXmlBytes (out, "<E") && write (out) && XwriteXmlBytes (out, "/>"); }),
                    "<E" + expected + "/>")
             << value;
+    }
+}
+
+// The digits are put two at a time in 32-bit arithmetic: every count of
+// digits, each side of every power of ten, the 32-bit edges where the library
+// takes over, and a sweep of the 64-bit range read as the library writes them.
+TEST (XXmlBytes, a_number_attribute_holds_the_decimal_text_of_every_magnitude)
+{
+    std::vector<long long> values;
+    for (long long value = -20000; value <= 20000; ++value)
+        values.push_back (value);
+    long long power = 1;
+    for (int digits = 1; digits <= 18; ++digits)
+    {
+        power *= 10;
+        for (const long long near : { power - 1, power, power + 1 })
+            values.insert (values.end(), { near, -near, near / 3 * 7 });
+    }
+    values.insert (values.end(), { 0xFFFFFFFFLL, 0x100000000LL, -0xFFFFFFFFLL, -0x100000000LL, 4294967294LL,
+                                   std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min() });
+    std::uint64_t bits = 0x2545F4914F6CDD1Dull;
+    for (int i = 0; i < 20000; ++i)
+    {
+        bits = bits * 6364136223846793005ull + 1442695040888963407ull;
+        values.push_back ((long long) bits);
+        values.push_back ((long long) (bits >> (bits % 64)));
+    }
+
+    XXmlByteBuffer buffer;
+    std::string expected;
+    for (const auto value : values)
+    {
+        ASSERT_TRUE (XwriteXmlNumberAttribute (buffer, "N", value));
+        expected += " N=\"" + std::to_string (value) + "\"";
+    }
+    ASSERT_EQ (std::string (buffer.XgetData(), buffer.XgetSize()), expected);
+
+    for (const long long value : { 0LL, 7LL, 10LL, -10LL, 99999LL, 4294967296LL, std::numeric_limits<long long>::min() })
+    {
+        CountingStream out;
+        EXPECT_TRUE (XwriteXmlNumberAttribute (out, "N", value));
+        EXPECT_EQ (out.bytes, " N=\"" + std::to_string (value) + "\"");
+        EXPECT_EQ (out.calls, 1);
     }
 }
 
