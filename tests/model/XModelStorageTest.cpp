@@ -16,6 +16,14 @@ namespace
         return reinterpret_cast<std::uintptr_t> (p);
     }
 
+    // A class made from the model's, of a size none of the program's own
+    // classes has: no block another test freed is handed out here.
+    template <typename Base>
+    struct Padded : Base
+    {
+        char padding[208] {};
+    };
+
     template <typename Model>
     void expectMadeInARow()
     {
@@ -36,17 +44,20 @@ namespace
 
         const auto* freed = made.back().get();
         made.pop_back();
-        const auto again = std::make_unique<Model>();
-        EXPECT_EQ (again.get(), freed);
+        made.push_back (std::make_unique<Model>());
+        EXPECT_EQ (made.back().get(), freed);
+        // Deleted last first: the next run is handed the same blocks in the same order.
+        while (! made.empty())
+            made.pop_back();
     }
 }
 
 TEST (XModelStorage, points_made_in_turn_lie_next_to_each_other_and_a_deleted_ones_block_is_taken_again)
 {
-    expectMadeInARow<XIO>();
+    expectMadeInARow<Padded<XIO>>();
 }
 
 TEST (XModelStorage, links_made_in_turn_lie_next_to_each_other_and_a_deleted_ones_block_is_taken_again)
 {
-    expectMadeInARow<XLink>();
+    expectMadeInARow<Padded<XLink>>();
 }
