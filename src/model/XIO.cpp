@@ -9,6 +9,7 @@
 #include "model/XContainerInterface.h"
 #include "model/XLink.h"
 #include "model/XModelXml.h"
+#include "core/util/XClassStorage.h"
 
 namespace
 {
@@ -21,6 +22,25 @@ namespace
 
     constexpr int undoAdded = 1;
     constexpr int undoRemoved = 3;
+}
+
+namespace
+{
+    XClassStorage::Region& pointModelRegion()
+    {
+        static auto& made = XClassStorage::XmakeRegion();
+        return made;
+    }
+}
+
+void* XIO::operator new (std::size_t size)
+{
+    return XClassStorage::Xallocate (pointModelRegion(), size);
+}
+
+void XIO::operator delete (void* block, std::size_t size)
+{
+    XClassStorage::Xrelease (pointModelRegion(), block, size);
 }
 
 XIO::~XIO()

@@ -36,6 +36,11 @@ public:
     // Deletes the output and in-out source links.
     ~XIO() override;
 
+    // Points, and every class made from them, lie in a region of their own
+    // (XClassStorage): a page opening makes and reads them by the thousand.
+    static void* operator new (std::size_t size);
+    static void operator delete (void* block, std::size_t size);
+
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool deep) override;
     bool XloadXML (const juce::XmlElement& element) override;

@@ -10,6 +10,26 @@
 #include "model/XContainerInterface.h"
 #include "model/XIO.h"
 #include "model/XModelXml.h"
+#include "core/util/XClassStorage.h"
+
+namespace
+{
+    XClassStorage::Region& linkModelRegion()
+    {
+        static auto& made = XClassStorage::XmakeRegion();
+        return made;
+    }
+}
+
+void* XLink::operator new (std::size_t size)
+{
+    return XClassStorage::Xallocate (linkModelRegion(), size);
+}
+
+void XLink::operator delete (void* block, std::size_t size)
+{
+    XClassStorage::Xrelease (linkModelRegion(), block, size);
+}
 
 namespace
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/util/XClassStorage.h"
 #include <cstddef>
 
 // Storage for the connectable views (XGUIConnectivityComponent and every
@@ -39,29 +40,13 @@
 //     static void* operator new (std::size_t size) { return XGUIConnectableStorage::XallocateLink (size); }
 //     static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::XreleaseLink (block, size); }
 //
-// A page of thousands of views spreads them over tens of megabytes, and a
-// walk over them (the opening, the closing, a drag) reads them in turn: in
-// pages of the common small size nearly every view would need one more
-// entry of the address translation cache, which holds far fewer. A chunk is
-// therefore as large as one huge page of the system, starts on a multiple of
-// it, and asks the system to back it with huge pages where it will (on
-// Linux: madvise, as the system's "madvise" setting expects); the region of a
-// page's views then takes a few entries. A program that makes only a few
-// views reserves one chunk per region.
-//
-// Blocks of more than XMAX_BLOCK bytes come from the general heap. Chunks are
-// kept once made: the storage of the most views alive at once stays reserved
-// for the next page opened. Freed blocks are marked unreadable for the
-// address sanitizer until they are handed out again. Any thread: one lock
-// guards the chunks and the lists of each region (a flag: the views are
-// made and deleted on the message thread and it is nearly never found taken).
+// Each region is an XClassStorage region (chunks of one huge page, freed
+// blocks kept by size, blocks over XMAX_BLOCK from the general heap).
 namespace XGUIConnectableStorage
 {
-    // One huge page of the system; chunks start on a multiple of it.
-    constexpr std::size_t XCHUNK_BYTES = 2 * 1024 * 1024;
-    constexpr std::size_t XMAX_BLOCK = 4096;
-    // Every block starts on a multiple of this and takes a multiple of it.
-    constexpr std::size_t XBLOCK_ALIGNMENT = 16;
+    constexpr std::size_t XCHUNK_BYTES = XClassStorage::XCHUNK_BYTES;
+    constexpr std::size_t XMAX_BLOCK = XClassStorage::XMAX_BLOCK;
+    constexpr std::size_t XBLOCK_ALIGNMENT = XClassStorage::XBLOCK_ALIGNMENT;
 
     // A block of at least the size; never null (the general heap's failure
     // is thrown as it is).

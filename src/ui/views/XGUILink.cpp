@@ -43,8 +43,16 @@ XGUILink::~XGUILink()
         holder->XlinkViewGone (*this);
     xdeleteTagLabels();
     xdeleteThumbs();
-    for (auto& spare : xspareThumbs)
-        spare.reset();
+    if (xedit != nullptr)
+        for (auto& spare : xedit->spareThumbs)
+            spare.reset();
+}
+
+XGUILink::EditState& XGUILink::xeditState()
+{
+    if (xedit == nullptr)
+        xedit = std::make_unique<EditState>();
+    return *xedit;
 }
 
 bool XGUILink::XisLinkDragActive()
@@ -79,13 +87,16 @@ void XGUILink::xclear()
     xdeleteTagLabels();
     xoriginX = xoriginY = 0;
     xrouteFixed = false;
-    xsavedRoute = {};
-    xhasSavedRoute = false;
+    if (xedit != nullptr)
+    {
+        xedit->savedRoute = {};
+        xedit->hasSavedRoute = false;
+        xedit->routeBeforeMove = {};
+    }
     xpressX = xpressY = xpressRawX = xpressRawY = 0;
     xinsertDx = xinsertDy = 0;
     xunrecordedDetour = false;
     xmoveStart = {};
-    xrouteBeforeMove = {};
     xknownModelRoute = {};
     xknowsModelRoute = false;
     xgivenRouteEnds = {};
@@ -326,8 +337,9 @@ bool XGUILink::xtakeRouteGivenBehind()
     // The route shown before the last move belongs where the point views
     // were then, whether or not they are back there yet (the views and the
     // link hear of the undo one after the other).
-    xgivenRouteEnds = xrouteBeforeMove.valid && xsameRoute (given, xrouteBeforeMove.route) ? xrouteBeforeMove.ends
-                                                                                             : xcurrentEnds();
+    const auto* before = xedit != nullptr ? &xedit->routeBeforeMove : nullptr;
+    xgivenRouteEnds = before != nullptr && before->valid && xsameRoute (given, before->route) ? before->ends
+                                                                                               : xcurrentEnds();
     return true;
 }
 
@@ -443,25 +455,28 @@ bool XGUILink::XselectIfInRectangle (const juce::Rectangle<int>& r, bool contain
 
 void XGUILink::XbeginMove()
 {
-    for (auto& thumb : xthumbs)
+    auto& edit = xeditState();
+    for (auto& thumb : edit.thumbs)
         if (thumb != nullptr)
             thumb->setVisible (false);
     xmoveStart.recorded = true;
-    xrouteBeforeMove.route = xshownRoute();
+    auto& before = edit.routeBeforeMove;
+    before.route = xshownRoute();
     // Every corner slot, as the move arithmetic reads them.
     for (int i = xcornerCount; i < XMAX_CORNERS; ++i)
     {
-        xrouteBeforeMove.route.bendX[i] = xcornerX[i];
-        xrouteBeforeMove.route.bendY[i] = xcornerY[i];
+        before.route.bendX[i] = xcornerX[i];
+        before.route.bendY[i] = xcornerY[i];
     }
-    xrouteBeforeMove.ends = xgivenRouteEnds.valid ? xgivenRouteEnds : xcurrentEnds();
-    xrouteBeforeMove.valid = true;
+    before.ends = xgivenRouteEnds.valid ? xgivenRouteEnds : xcurrentEnds();
+    before.valid = true;
 }
 
 void XGUILink::XendMove()
 {
     // Without a recorded start the move is taken from the origin, as it always was.
-    const auto before = xmoveStart.recorded ? xrouteBeforeMove.route : XLink::XRoute {};
+    // A recorded start made the edit state.
+    const auto before = xmoveStart.recorded ? xedit->routeBeforeMove.route : XLink::XRoute {};
     bool moved = xstartX != before.startX || xstartY != before.startY || xendX != before.endX;
     for (int i = 0; i < xcornerCount; ++i)
         moved = moved || xcornerX[i] != before.bendX[i] || xcornerY[i] != before.bendY[i];
@@ -482,7 +497,7 @@ void XGUILink::XmoveResizeBy (int dx, int dy, int, int, bool apply)
 {
     if (! xmoveStart.recorded)
         XbeginMove();
-    const auto& start = xrouteBeforeMove.route;
+    const auto& start = xeditState().routeBeforeMove.route;
     const int last = xcornerCount - 1;
     bool moved = false;
     for (int i = 0; i < xcornerCount; ++i)
@@ -643,8 +658,8 @@ void XGUILink::XobtainDataFromModel()
     xtagMode = link->XisTagged();
     xtagText = link->XgetTagName();
     xcomputeOrigin();
-    if (xtagMode)
-        for (auto& label : xtagLabels)
+    if (xtagMode && xedit != nullptr)
+        for (auto& label : xedit->tagLabels)
             if (label != nullptr)
             {
                 label->setText (xtagText, juce::dontSendNotification);
@@ -817,16 +832,20 @@ void XGUILink::xdeleteThumbs()
 
 void XGUILink::xtakeThumbOff (int corner)
 {
-    auto& thumb = xthumbs[(size_t) corner];
+    if (xedit == nullptr)
+        return;
+    auto& thumb = xedit->thumbs[(size_t) corner];
     if (thumb == nullptr)
         return;
     XGUIThumb::XremoveFromParent (*thumb);
-    xspareThumbs[(size_t) corner] = std::move (thumb);
+    xedit->spareThumbs[(size_t) corner] = std::move (thumb);
 }
 
 void XGUILink::xdeleteTagLabels()
 {
-    for (auto& label : xtagLabels)
+    if (xedit == nullptr)
+        return;
+    for (auto& label : xedit->tagLabels)
         if (label != nullptr)
         {
             XGUIThumb::XremoveFromParent (*label);
@@ -836,8 +855,10 @@ void XGUILink::xdeleteTagLabels()
 
 void XGUILink::xpositionThumbs()
 {
+    if (xedit == nullptr)
+        return;
     for (int i = 0; i < XMAX_CORNERS; ++i)
-        if (auto& thumb = xthumbs[(size_t) i]; thumb != nullptr && i < xcornerCount)
+        if (auto& thumb = xedit->thumbs[(size_t) i]; thumb != nullptr && i < xcornerCount)
         {
             thumb->XsetThumbPosition (xcornerX[i] - XGUIThumb::XTHUMB_SIZE / 2, xcornerY[i] - XGUIThumb::XTHUMB_SIZE / 2);
             thumb->setVisible (xcornerSelected[i]);
@@ -855,9 +876,10 @@ void XGUILink::xsetThumbVisible (bool visible)
     if (xtagMode)
     {
         xdeleteThumbs();
-        for (auto& label : xtagLabels)
-            if (label != nullptr)
-                label->setColour (juce::Label::backgroundColourId, juce::Colour (visible ? XTAG_SELECTED : XTAG_COLOUR));
+        if (xedit != nullptr)
+            for (auto& label : xedit->tagLabels)
+                if (label != nullptr)
+                    label->setColour (juce::Label::backgroundColourId, juce::Colour (visible ? XTAG_SELECTED : XTAG_COLOUR));
         return;
     }
     if (! visible)
@@ -865,9 +887,13 @@ void XGUILink::xsetThumbVisible (bool visible)
         xdeleteThumbs();
         return;
     }
+    // A straight link shows no thumb: it needs no edit state for that.
+    if (xcornerCount <= 0 && xedit == nullptr)
+        return;
+    auto& edit = xeditState();
     for (int i = 0; i < XMAX_CORNERS; ++i)
     {
-        auto& thumb = xthumbs[(size_t) i];
+        auto& thumb = edit.thumbs[(size_t) i];
         if (i >= xcornerCount)
         {
             xtakeThumbOff (i);
@@ -877,7 +903,7 @@ void XGUILink::xsetThumbVisible (bool visible)
         if (thumb == nullptr)
         {
             // Placed and shown before it is added: the canvas is told of it once.
-            if (auto& spare = xspareThumbs[(size_t) i]; spare != nullptr)
+            if (auto& spare = edit.spareThumbs[(size_t) i]; spare != nullptr)
                 thumb = std::move (spare);
             else
                 thumb = std::make_unique<XGUIThumb> (XTHUMB_TYPE_MOVE, juce::Colour (XViewPalette::XTHUMB), this);
@@ -938,7 +964,7 @@ void XGUILink::XupdatePathPosition()
         }
         xoriginX = minX;
         xoriginY = minY;
-        if (xtagLabels[0] != nullptr || xtagLabels[1] != nullptr)
+        if (xedit != nullptr && (xedit->tagLabels[0] != nullptr || xedit->tagLabels[1] != nullptr))
             xdeleteTagLabels();
         xrouteStale = true;
         xdrawnBounds = juce::Rectangle<int>::leftTopRightBottom (xoriginX - 6, xoriginY - 6, maxX + 6, maxY + 6);
@@ -958,7 +984,8 @@ void XGUILink::xbuildTag (juce::Component& canvas)
     route.startNewSubPath ((float) (xendX - XTAG_STUB), (float) xendY);
     route.lineTo ((float) xendX, (float) xendY);
     xrouteStale = false;
-    for (auto& label : xtagLabels)
+    auto& labels = xeditState().tagLabels;
+    for (auto& label : labels)
         if (label == nullptr)
         {
             label = std::make_unique<juce::Label> (juce::String(), xtagText);
@@ -969,8 +996,8 @@ void XGUILink::xbuildTag (juce::Component& canvas)
             canvas.addAndMakeVisible (label.get());
             label->toFront (false);
         }
-    xtagLabels[0]->setBounds (xstartX + XTAG_STUB, xstartY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH, XTAG_LABEL_HEIGHT);
-    xtagLabels[1]->setBounds (xendX - XTAG_STUB - XTAG_LABEL_WIDTH, xendY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH,
+    labels[0]->setBounds (xstartX + XTAG_STUB, xstartY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH, XTAG_LABEL_HEIGHT);
+    labels[1]->setBounds (xendX - XTAG_STUB - XTAG_LABEL_WIDTH, xendY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH,
                               XTAG_LABEL_HEIGHT);
 }
 

@@ -182,9 +182,9 @@ public:
     bool XisTagMode() const { return xtagMode; }
     const juce::String& XgetTagText() const { return xtagText; }
     // The start (0) and end (1) tag labels; null outside tag mode.
-    juce::Label* XgetTagLabel (int which) const { return xtagLabels[(size_t) which].get(); }
+    juce::Label* XgetTagLabel (int which) const { return xedit != nullptr ? xedit->tagLabels[(size_t) which].get() : nullptr; }
     // The bend thumb of a corner; null while not shown.
-    XGUIThumb* XgetThumb (int corner) const { return xthumbs[(size_t) corner].get(); }
+    XGUIThumb* XgetThumb (int corner) const { return xedit != nullptr ? xedit->thumbs[(size_t) corner].get() : nullptr; }
     bool XisLoopHighlighted() const { return xloopHighlight; }
     // The line as it is drawn.
     juce::Colour XgetLineColour() const { return xlineColour; }
@@ -331,7 +331,6 @@ protected:
     int xoriginX = 0, xoriginY = 0;
     bool xtagMode = false;
     bool xrouteFixed = false;
-    bool xhasSavedRoute = false;
     // Set while both ends are taken again: the path is built once after them.
     bool xbatchEnds = false;
     bool xknowsModelRoute = false;
@@ -341,7 +340,6 @@ protected:
     // While valid, the route shown was given by the model for the point views
     // at these places: their ends are not taken again until they move.
     PointEnds xgivenRouteEnds;
-    std::array<std::unique_ptr<juce::Label>, 2> xtagLabels;
 
 private:
     // The model as given, kept typed: the view reads and writes its route at
@@ -379,20 +377,6 @@ protected:
     bool xstartSelected = false;
     bool xendSelected = false;
     bool xcornerSelected[XMAX_CORNERS] {};
-    std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> xthumbs;
-    // Thumbs taken off the canvas, put back when their corner shows one
-    // again (a band selects and deselects thousands of links at a time).
-    std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> xspareThumbs;
-
-    struct SavedRoute
-    {
-        int kind = 0;
-        int cornerX[XMAX_CORNERS] {};
-        int cornerY[XMAX_CORNERS] {};
-        int count = 0;
-        bool selected[XMAX_CORNERS] {};
-    };
-    SavedRoute xsavedRoute;
 
     int xpressX = 0, xpressY = 0;
     // Unrounded press on the canvas, for the pick distances.
@@ -401,21 +385,49 @@ protected:
     int xinsertDx = 0, xinsertDy = 0;
     bool xunrecordedDetour = false;
 
-    // Set while a move is under way: its start is xrouteBeforeMove's route.
+    // Set while a move is under way: its start is the edit state's route before the move.
     struct MoveStart
     {
         bool recorded = false;
     };
     MoveStart xmoveStart;
 
-    // The route shown when the last move began and where the point views were then.
-    struct RouteBeforeMove
+    // What only selecting, bending, moving and tagging a link use, made when
+    // it is first needed: most links of a page are never touched, and a page
+    // opening makes thousands of them, each written once into no cache.
+    struct EditState
     {
-        XLink::XRoute route;
-        PointEnds ends;
-        bool valid = false;
+        // The start (0) and end (1) labels in tag mode.
+        std::array<std::unique_ptr<juce::Label>, 2> tagLabels;
+        std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> thumbs;
+        // Thumbs taken off the canvas, put back when their corner shows one
+        // again (a band selects and deselects thousands of links at a time).
+        std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> spareThumbs;
+
+        // The bent route kept while a link of route kind 2 runs straight.
+        struct SavedRoute
+        {
+            int kind = 0;
+            int cornerX[XMAX_CORNERS] {};
+            int cornerY[XMAX_CORNERS] {};
+            int count = 0;
+            bool selected[XMAX_CORNERS] {};
+        };
+        SavedRoute savedRoute;
+        bool hasSavedRoute = false;
+
+        // The route shown when the last move began and where the point views were then.
+        struct RouteBeforeMove
+        {
+            XLink::XRoute route;
+            PointEnds ends;
+            bool valid = false;
+        };
+        RouteBeforeMove routeBeforeMove;
     };
-    RouteBeforeMove xrouteBeforeMove;
+    // Null until first needed; then kept as long as the link.
+    std::unique_ptr<EditState> xedit;
+    EditState& xeditState();
     PointEnds xcurrentEnds();
     XLink::XRoute xshownRoute() const;
     static bool xsameRoute (const XLink::XRoute& a, const XLink::XRoute& b);

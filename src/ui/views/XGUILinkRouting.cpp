@@ -199,15 +199,17 @@ bool XGUILink::xneedsReroute()
     if (xrouteKind == 2 && xstartY == xendY)
     {
         // Kept while the link is straight, and taken back when it bends again.
-        xsavedRoute.kind = xrouteKind;
-        xsavedRoute.count = xcornerCount;
+        auto& edit = xeditState();
+        auto& saved = edit.savedRoute;
+        saved.kind = xrouteKind;
+        saved.count = xcornerCount;
         for (int i = 0; i < XMAX_CORNERS; ++i)
         {
-            xsavedRoute.cornerX[i] = xcornerX[i];
-            xsavedRoute.cornerY[i] = xcornerY[i];
-            xsavedRoute.selected[i] = xcornerSelected[i];
+            saved.cornerX[i] = xcornerX[i];
+            saved.cornerY[i] = xcornerY[i];
+            saved.selected[i] = xcornerSelected[i];
         }
-        xhasSavedRoute = true;
+        edit.hasSavedRoute = true;
         return true;
     }
     return false;
@@ -250,23 +252,24 @@ void XGUILink::xautoRoute()
         {
             setCorners ({});
         }
-        else if (xhasSavedRoute)
+        else if (xedit != nullptr && xedit->hasSavedRoute)
         {
-            xrouteKind = xsavedRoute.kind;
-            xcornerCount = xsavedRoute.count;
+            auto& saved = xedit->savedRoute;
+            xrouteKind = saved.kind;
+            xcornerCount = saved.count;
             for (int i = 0; i < XMAX_CORNERS; ++i)
             {
-                xcornerX[i] = xsavedRoute.cornerX[i];
-                xcornerY[i] = xsavedRoute.cornerY[i];
-                xcornerSelected[i] = xsavedRoute.selected[i];
+                xcornerX[i] = saved.cornerX[i];
+                xcornerY[i] = saved.cornerY[i];
+                xcornerSelected[i] = saved.selected[i];
             }
             if (xcornerCount > 0)
             {
                 xcornerY[0] = sy;
                 xcornerY[xcornerCount - 1] = ey;
             }
-            xsavedRoute = {};
-            xhasSavedRoute = false;
+            saved = {};
+            xedit->hasSavedRoute = false;
         }
         else if (sx < ex)
         {
