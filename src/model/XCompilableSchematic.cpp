@@ -299,21 +299,28 @@ void XCompilableSchematic::finishGather()
     storage->connectedInputs = connectedInputs;
 }
 
+bool XCompilableSchematic::isFreshPoint (const XCompilableIO& p)
+{
+    return p.xhopCount == -1 && p.xioBuffer == XCompilableIO::XNO_BUFFER && p.xbufferReleased && ! p.xdestinationsCompiled;
+}
+
+bool XCompilableSchematic::modelsModule (const XCompilableComponent& m)
+{
+    if (! m.xbaseRelease || ! m.xusesBaseNumbering())
+        return false;
+    if (m.xnumInputs != m.xinputPoints.size() || m.xnumOutputs != m.xoutputPoints.size())
+        return false;
+    return ! (m.xmoduleHopCount != -1 || m.xlargestInputHopCount != 0 || m.xcompiled || m.xreadyForAssignment
+              || m.xbuffersReleased || m.xinputsKnown != (m.xnumInputs == 0));
+}
+
 bool XCompilableSchematic::gatherOne (int i)
 {
-    const auto fresh = [] (const XCompilableIO& p)
-    { return p.xhopCount == -1 && p.xioBuffer == XCompilableIO::XNO_BUFFER && p.xbufferReleased && ! p.xdestinationsCompiled; };
-
     auto& m = *modules[(size_t) i];
-    if (! m.xbaseRelease || ! m.xusesBaseNumbering())
+    if (! modelsModule (m))
         return false;
     const int inputs = m.xinputPoints.size();
     const int outputs = m.xoutputPoints.size();
-    if (m.xnumInputs != inputs || m.xnumOutputs != outputs)
-        return false;
-    if (m.xmoduleHopCount != -1 || m.xlargestInputHopCount != 0 || m.xcompiled || m.xreadyForAssignment
-        || m.xbuffersReleased || m.xinputsKnown != (m.xnumInputs == 0))
-        return false;
     // A module listed twice is left to the per-module passes.
     const int earlier = m.xcompileIndex;
     if (earlier >= 0 && earlier < i && modules[(size_t) earlier] == &m)
@@ -337,7 +344,7 @@ bool XCompilableSchematic::gatherOne (int i)
     for (int k = 0; k < inputs; ++k)
     {
         auto* p = xasPoint (in[k]);
-        if (p == nullptr || p->xdirection != XIO::XINPUT || ! fresh (*p))
+        if (p == nullptr || p->xdirection != XIO::XINPUT || ! isFreshPoint (*p))
             return false;
         const bool connected = p->xconnected;
         auto& point = pointAt[k];
@@ -357,7 +364,7 @@ bool XCompilableSchematic::gatherOne (int i)
     for (int k = 0; k < outputs; ++k)
     {
         auto* p = xasPoint (out[k]);
-        if (p == nullptr || p->xdirection != XIO::XOUTPUT || ! fresh (*p))
+        if (p == nullptr || p->xdirection != XIO::XOUTPUT || ! isFreshPoint (*p))
             return false;
         const bool connected = p->xconnected;
         const int linkTotal = p->xoutputLinks.size();

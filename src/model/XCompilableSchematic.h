@@ -126,6 +126,11 @@ private:
     void gatherModule (int index);
     void finishGather();
     bool gatherOne (int index);
+    // What gatherOne and checkOne refuse alike: a module kind with passes of
+    // its own, point counts not the module's, or a module not as the compile
+    // initialisation leaves it; and a point not as it leaves one.
+    static bool modelsModule (const XCompilableComponent& module);
+    static bool isFreshPoint (const XCompilableIO& point);
     // Whether the module reads as the kept arrays have it (the same list,
     // gathered last compile); checkOne never writes the arrays.
     bool checkOne (int index);

@@ -83,19 +83,11 @@ bool XCompilableSchematic::checkOne (int i)
 {
     // gatherOne's reads and refusals, each value compared with the entry the
     // gather of the kept arrays wrote.
-    const auto fresh = [] (const XCompilableIO& p)
-    { return p.xhopCount == -1 && p.xioBuffer == XCompilableIO::XNO_BUFFER && p.xbufferReleased && ! p.xdestinationsCompiled; };
-
     auto& m = *modules[(size_t) i];
-    if (! m.xbaseRelease || ! m.xusesBaseNumbering())
+    if (! modelsModule (m))
         return false;
     const int inputs = m.xinputPoints.size();
     const int outputs = m.xoutputPoints.size();
-    if (m.xnumInputs != inputs || m.xnumOutputs != outputs)
-        return false;
-    if (m.xmoduleHopCount != -1 || m.xlargestInputHopCount != 0 || m.xcompiled || m.xreadyForAssignment
-        || m.xbuffersReleased || m.xinputsKnown != (m.xnumInputs == 0))
-        return false;
     // The list is the one gathered, which held each module once.
     m.xcompileIndex = i;
     const auto* const moduleAt = moduleState.data();
@@ -112,7 +104,7 @@ bool XCompilableSchematic::checkOne (int i)
     for (int k = 0; k < inputs; ++k)
     {
         auto* p = xasPoint (in[k]);
-        if (p == nullptr || p->xdirection != XIO::XINPUT || ! fresh (*p))
+        if (p == nullptr || p->xdirection != XIO::XINPUT || ! isFreshPoint (*p))
             return false;
         const bool connected = p->xconnected;
         const auto& point = pointAt[k];
@@ -133,7 +125,7 @@ bool XCompilableSchematic::checkOne (int i)
     for (int k = 0; k < outputs; ++k)
     {
         auto* p = xasPoint (out[k]);
-        if (p == nullptr || p->xdirection != XIO::XOUTPUT || ! fresh (*p))
+        if (p == nullptr || p->xdirection != XIO::XOUTPUT || ! isFreshPoint (*p))
             return false;
         const bool connected = p->xconnected;
         const int linkTotal = p->xoutputLinks.size();
