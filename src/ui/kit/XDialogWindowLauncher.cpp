@@ -1,37 +1,98 @@
 #include "ui/kit/XDialogWindowLauncher.h"
 #include "ui/kit/XModalDialogResults.h"
 
+namespace
+{
+    // The dialog window, put together in the order that gives its native
+    // window the content's size from the start. The framework's own launch
+    // sizes the window around the content with the framework's frame and only
+    // then switches to the platform's title bar: its native window is made at
+    // the framed size and resized once more, and a window manager that applies
+    // that resize late leaves the content the frame larger (28 px taller, its
+    // buttons lower) for good.
+    class LaunchedDialogWindow : public juce::DialogWindow,
+                                 private juce::Timer
+    {
+    public:
+        LaunchedDialogWindow (juce::Component& content, const juce::String& title, bool resizable, bool escapeCloses)
+            : juce::DialogWindow (title, juce::Colours::lightgrey, escapeCloses, false)
+        {
+            // Not on the desktop yet: the platform's title bar first, so that
+            // the window's border is none when it is sized around the content.
+            setUsingNativeTitleBar (true);
+            setAlwaysOnTop (anotherWindowIsAlwaysOnTop());
+            setResizable (resizable, false);
+            setContentNonOwned (&content, true);
+            centreWithSize (getWidth(), getHeight());
+            addToDesktop();
+            startTimer (kFrameCheckMs);
+        }
+
+        void closeButtonPressed() override { setVisible (false); }
+
+        // The content asks for the keyboard focus as soon as it is launched,
+        // but a window manager gives the window the focus only once it has
+        // mapped it, and then to the window itself: passed on to the content.
+        void focusGained (FocusChangeType) override
+        {
+            if (auto* content = getContentComponent(); content != nullptr && content->isShowing())
+                content->grabKeyboardFocus();
+        }
+
+    private:
+        static constexpr int kFrameCheckMs = 20;
+        static constexpr int kFrameChecks = 100;
+        static constexpr int kSteadyChecks = 5;
+
+        // Centred before it was shown, the window could not allow for the
+        // window manager's frame, which is only known once the frame is
+        // there: centred again then (a move; the size stays). The window's
+        // place is reported after the frame, so it is checked until it has
+        // stayed centred a few checks running; without a frame within a
+        // couple of seconds the window stays where it is.
+        void timerCallback() override
+        {
+            auto* peer = getPeer();
+            const auto frame = peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize {};
+            if (frame && ! frame->isEmpty())
+            {
+                const auto before = getBounds();
+                centreWithSize (getWidth(), getHeight());
+                steadyChecks = getBounds() == before ? steadyChecks + 1 : 0;
+                if (steadyChecks >= kSteadyChecks)
+                {
+                    stopTimer();
+                    return;
+                }
+            }
+            if (++frameChecks >= kFrameChecks)
+                stopTimer();
+        }
+
+        // A dialog shown while an always-on-top window is showing stays above it.
+        static bool anotherWindowIsAlwaysOnTop()
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* c = desktop.getComponent (i); c != nullptr && c->isAlwaysOnTop() && c->isShowing())
+                    return true;
+            return false;
+        }
+
+        int frameChecks = 0;
+        int steadyChecks = 0;
+
+        JUCE_DECLARE_NON_COPYABLE (LaunchedDialogWindow)
+    };
+}
+
 void XlaunchDialogWindow (juce::Component* content, const juce::String& title,
                                          bool resizable, bool escapeCloses, int dialogId)
 {
     if (content == nullptr)
         return;
 
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = title;
-    options.dialogBackgroundColour = juce::Colours::lightgrey;
-    options.content.setNonOwned (content);
-    options.componentToCentreAround = nullptr;
-    options.useNativeTitleBar = true;
-    options.resizable = resizable;
-    options.useBottomRightCornerResizer = false;
-    options.escapeKeyTriggersCloseButton = escapeCloses;
-
-    // The framework sizes the window around the content with its own frame
-    // before it switches to the native title bar, which leaves the content
-    // that frame larger than it was made. Give it back its size before the
-    // window is shown: resized once mapped, the window manager may still
-    // report the first size after the second and leave the content taller.
-    const auto contentWidth = content->getWidth();
-    const auto contentHeight = content->getHeight();
-    auto* window = options.create();
-    if (window == nullptr)
-        return;
-    if (content->getWidth() != contentWidth || content->getHeight() != contentHeight)
-    {
-        window->setContentComponentSize (contentWidth, contentHeight);
-        window->centreWithSize (window->getWidth(), window->getHeight());
-    }
+    auto* window = new LaunchedDialogWindow (*content, title, resizable, escapeCloses);
     window->enterModalState (true, nullptr, true);
     if (dialogId > 0)
         juce::ModalComponentManager::getInstance()->attachCallback (

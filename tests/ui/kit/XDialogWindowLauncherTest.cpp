@@ -4,6 +4,7 @@
 #include "support/TestMessageLoop.h"
 #include "ui/kit/XDialogWindowLauncher.h"
 #include "ui/kit/XModalDialogResults.h"
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -80,7 +81,14 @@ TEST_F (XlaunchDialogWindow_, shows_the_content_in_a_centred_dialog_window)
 
     const auto display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds());
     ASSERT_NE (display, nullptr);
-    // Centred with its native frame, which shifts the inner area a few pixels.
+    // Centred, with the window manager's frame once it has framed the window
+    // (which can be a while after it is shown on a loaded machine).
+    const auto centred = [&]
+    {
+        const auto c = window->getScreenBounds().getCentre();
+        return std::abs (c.x - display->userArea.getCentreX()) <= 8 && std::abs (c.y - display->userArea.getCentreY()) <= 8;
+    };
+    morixtest::runMessageLoopUntil (centred, 3000);
     const auto centre = window->getScreenBounds().getCentre();
     EXPECT_NEAR (centre.x, display->userArea.getCentreX(), 8);
     EXPECT_NEAR (centre.y, display->userArea.getCentreY(), 8);
