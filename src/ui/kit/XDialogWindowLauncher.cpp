@@ -24,6 +24,11 @@ namespace
             setResizable (resizable, false);
             setContentNonOwned (&content, true);
             centreWithSize (getWidth(), getHeight());
+            // The window manager puts its frame where the window asks to be:
+            // with the frame of the last dialog, the inner area lands centred
+            // at once and the check below finds nothing to move.
+            if (! lastFrame().isEmpty())
+                setTopLeftPosition (getX() - lastFrame().getLeft(), getY() - lastFrame().getTop());
             addToDesktop();
             startTimer (kFrameCheckMs);
         }
@@ -56,6 +61,7 @@ namespace
             const auto frame = peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize {};
             if (frame && ! frame->isEmpty())
             {
+                lastFrame() = *frame;
                 const auto before = getBounds();
                 centreWithSize (getWidth(), getHeight());
                 steadyChecks = getBounds() == before ? steadyChecks + 1 : 0;
@@ -67,6 +73,13 @@ namespace
             }
             if (++frameChecks >= kFrameChecks)
                 stopTimer();
+        }
+
+        // The window manager's frame around the last dialog (message thread only).
+        static juce::BorderSize<int>& lastFrame()
+        {
+            static juce::BorderSize<int> frame;
+            return frame;
         }
 
         // A dialog shown while an always-on-top window is showing stays above it.
