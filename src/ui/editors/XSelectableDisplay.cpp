@@ -149,15 +149,26 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
 
     // Every child by ascending display order. A file may carry a gap in the
     // orders: the children after it still get their views.
-    juce::Array<XBaseObject*> ordered;
+    // Each order is read once, beside its child: the sort's comparisons
+    // would read thousands of model objects again, each from memory. A file
+    // keeps its children in display order, and then there is nothing to sort.
+    struct Ordered
+    {
+        int order;
+        XBaseObject* child;
+    };
+    std::vector<Ordered> ordered;
+    ordered.reserve ((size_t) xcontainer->XgetChildren().size());
     for (auto* child : xcontainer->XgetChildren())
         if (child != nullptr && child->XgetDisplayOrder() >= 0)
-            ordered.add (child);
-    std::stable_sort (ordered.begin(), ordered.end(),
-                      [] (XBaseObject* a, XBaseObject* b) { return a->XgetDisplayOrder() < b->XgetDisplayOrder(); });
+            ordered.push_back ({ child->XgetDisplayOrder(), child });
+    const auto byOrder = [] (const Ordered& a, const Ordered& b) { return a.order < b.order; };
+    if (! std::is_sorted (ordered.begin(), ordered.end(), byOrder))
+        std::stable_sort (ordered.begin(), ordered.end(), byOrder);
 
-    for (auto* child : ordered)
+    for (const auto& entry : ordered)
     {
+        auto* child = entry.child;
         if (child->XgetViewTypeID() == XBaseObject::XOBJECT_ID_NONE)
             continue;
         auto* object = XBaseObject::XcreateObject (child->XgetViewTypeID(), this, XObjectCreator (child));
@@ -192,30 +203,66 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
 
 bool XSelectableDisplay::XreConnectGUIChildComponentLinks (bool viewsJustMade)
 {
+    const auto reportFailure = [] (XGUIConnectivityComponent& view) {
+        juce::String name;
+        if (view.XgetDataModel() == nullptr)
+            logErrorSelectableDisplay ("XGUINamedComponent::XgetComponentName : Null data model");
+        else if (auto* named = dynamic_cast<XNamedComponent*> (view.XgetDataModel()))
+            name = named->XgetName();
+        logErrorSelectableDisplay ("XSelectableDisplay::XreConnectGUIChildComponentLinks: Error connecting component ID:"
+                  + juce::String (view.XgetComponentID()) + " Component Name:" + name);
+    };
+    const auto refreshPoints = [] (XGUIConnectivityComponent& view) {
+        for (auto* side : { &view.XgetInputPointViews(), &view.XgetOutputPointViews() })
+            for (auto* point : *side)
+                if (point != nullptr)
+                    point->XrefreshFromModel();
+    };
     bool allConnected = true;
-    for (auto* child : juce::Array<XBaseObject*> (XgetChildren()))
+    const juce::Array<XBaseObject*> children (XgetChildren());
+
+    // An opening that selects what it adds (an undo's) keeps the two walks:
+    // selecting a link reads its ends.
+    if (viewsJustMade && ! xselectAddedViews)
+    {
+        // Every link view is new: none has a route yet, so a link routed
+        // before those of the later views are attached finds the same lanes
+        // free as when every link is attached first (a link not yet routed
+        // takes no lane). Each view's links are attached and routed while
+        // its points and their links are still in the cache, rather than in
+        // a second walk over thousands of views read again from memory. The
+        // links are taken onto the canvas in the same order either way, and
+        // filed under the layer's cells together once each has its route.
+        const XEditorLinkLayer::ScopedFilingHold filing (xlinkLayer);
+        for (auto* child : children)
+            if (auto* view = XcachedDynamicCast<XGUIConnectivityComponent> (child))
+            {
+                if (! view->XreConnectGUIComponentLinks (true))
+                {
+                    allConnected = false;
+                    reportFailure (*view);
+                }
+                refreshPoints (*view);
+            }
+        return allConnected;
+    }
+
+    // Views that were there before may hold routed links: every link is
+    // attached before any is routed again.
+    for (auto* child : children)
     {
         auto* view = XcachedDynamicCast<XGUIConnectivityComponent> (child);
         if (view == nullptr || view->XreConnectGUIComponentLinks (viewsJustMade))
             continue;
         allConnected = false;
-        juce::String name;
-        if (view->XgetDataModel() == nullptr)
-            logErrorSelectableDisplay ("XGUINamedComponent::XgetComponentName : Null data model");
-        else if (auto* named = dynamic_cast<XNamedComponent*> (view->XgetDataModel()))
-            name = named->XgetName();
-        logErrorSelectableDisplay ("XSelectableDisplay::XreConnectGUIChildComponentLinks: Error connecting component ID:"
-                  + juce::String (view->XgetComponentID()) + " Component Name:" + name);
+        reportFailure (*view);
     }
     // The links are taken onto the canvas as their point views make them,
     // and filed under the layer's cells together once each has its route.
     const XEditorLinkLayer::ScopedFilingHold filing (xlinkLayer);
     for (auto* child : juce::Array<XBaseObject*> (XgetChildren()))
         if (auto* view = XcachedDynamicCast<XGUIConnectivityComponent> (child))
-            for (auto* side : { &view->XgetInputPointViews(), &view->XgetOutputPointViews() })
-                for (auto* point : *side)
-                    if (point != nullptr)
-                        point->XrefreshFromModel();
+            refreshPoints (*view);
     return allConnected;
 }
 

@@ -85,7 +85,9 @@ public:
     // Every connectable view re-creates the link views of its points; false
     // when any failed (each failure logged). viewsJustMade: every view was
     // made moments before, by the opening that calls (its points read their
-    // directions then: XGUIIO::XgetBehaviourAsRead).
+    // directions then: XGUIIO::XgetBehaviourAsRead), and each view's links
+    // are attached and routed in one step, view after view, with the routes
+    // of links attached and routed one after the other in that order.
     bool XreConnectGUIChildComponentLinks (bool viewsJustMade = false);
     // Removes the model children of the selected component views from the
     // edited container (the views go through the container's notice).

@@ -150,6 +150,66 @@ TEST_F (EditorCanvas, a_closing_editor_deletes_every_link_view_once_and_leaves_t
     }
 }
 
+// An opening page routes each link as if the links had been drawn one after
+// the other in the order of their source views and points: a link takes the
+// lanes beside its two views that the links routed before it hold, and none
+// that a later link will hold. The page's links contend for lanes: two links
+// arrive at the view on the left, one from a view before it and one from a
+// view after it, and the two views on the right link to each other both ways.
+TEST_F (EditorCanvas, an_opening_page_routes_each_link_as_the_links_drawn_in_the_order_of_their_sources)
+{
+    struct Wire
+    {
+        int from, output, to, input;
+    };
+    // In the order of the source views (0, 1, 2), then of their outputs.
+    const std::vector<Wire> wires { { 0, 0, 1, 0 }, { 0, 1, 2, 0 }, { 1, 0, 2, 1 }, { 2, 0, 1, 1 }, { 2, 1, 0, 1 } };
+    const auto makeModules = [this] {
+        return std::vector<TestModule*> { &module (500, 100), &module (20, 300), &module (520, 420) };
+    };
+    const auto routesOf = [this] (const std::vector<XLink*>& links) {
+        std::vector<juce::String> routes;
+        for (auto* model : links)
+        {
+            auto* view = linkViewOf (*model);
+            routes.push_back (view == nullptr ? juce::String ("(no view)") : view->XgetRoutePath().toString());
+        }
+        return routes;
+    };
+
+    // Drawn one by one on an open page.
+    auto drawnModules = makeModules();
+    open (false);
+    std::vector<XLink*> drawn;
+    for (const auto& w : wires)
+        drawn.push_back (link (*drawnModules[(size_t) w.from], w.output, *drawnModules[(size_t) w.to], w.input));
+    for (auto* model : drawn)
+        ASSERT_NE (model, nullptr);
+    const auto drawnRoutes = routesOf (drawn);
+    editor.reset();
+
+    // The same design, opened with its links.
+    document = std::make_unique<TestDocument>();
+    document->XsetContainerSize (1000, 700);
+    auto openedModules = makeModules();
+    std::vector<XLink*> opened;
+    for (const auto& w : wires)
+        opened.push_back (link (*openedModules[(size_t) w.from], w.output, *openedModules[(size_t) w.to], w.input));
+    open (false);
+    const auto openedRoutes = routesOf (opened);
+
+    EXPECT_EQ (openedRoutes, drawnRoutes);
+    // The lanes were contended: the two links arriving at the left view do not share one.
+    auto* first = linkViewOf (*opened[0]);
+    auto* second = linkViewOf (*opened[3]);
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    ASSERT_GE (first->XgetCornerCount(), 2);
+    ASSERT_GE (second->XgetCornerCount(), 2);
+    EXPECT_NE (first->XgetCorner (first->XgetCornerCount() - 1).x, second->XgetCorner (second->XgetCornerCount() - 1).x);
+    EXPECT_TRUE (errors().empty());
+}
+
 // An opening page attaches each link at its destination by the direction
 // the destination point read when it was made: an in-out point takes it as
 // an in-out destination link, a plain input as its input link.
