@@ -56,8 +56,7 @@ void XCompilableComponent::XobjectInitialize()
     xdspType = 0;
     xcurrentValueInputs = xcurrentValueOutputs = xcurrentValueParameters = -1;
     xcurrentValues.reset();
-    for (auto& preset : xpresets)
-        preset.reset();
+    xpresets.reset();
     BaseCompilableComponent::XobjectInitialize();
 }
 
@@ -81,14 +80,15 @@ void XCompilableComponent::XobjectClone (XBaseObject* target, bool deep)
     }
     for (int i = 0; i < XNUM_PRESETS; ++i)
     {
-        if (xpresets[(size_t) i] == nullptr)
+        auto* preset = XgetPreset (i);
+        if (preset == nullptr)
         {
             other->XdeletePreset (i);
             continue;
         }
         other->xcreateEmptyPreset (i);
         if (auto* copy = other->XgetPreset (i))
-            xpresets[(size_t) i]->XobjectClone (copy, deep);
+            preset->XobjectClone (copy, deep);
     }
 }
 
@@ -113,9 +113,10 @@ bool XCompilableComponent::XsaveXML (juce::OutputStream& out, bool withSubRecord
         return true;
     if (xcurrentValues != nullptr && ! xcurrentValues->XsaveXML (out, withSubRecords, optionValue, optionFlag))
         return false;
-    for (auto& preset : xpresets)
-        if (preset != nullptr && ! preset->XsaveXML (out, withSubRecords, optionValue, optionFlag))
-            return false;
+    if (xpresets != nullptr)
+        for (auto& preset : *xpresets)
+            if (preset != nullptr && ! preset->XsaveXML (out, withSubRecords, optionValue, optionFlag))
+                return false;
     if (xeditingAttributes != nullptr && ! xeditingAttributes->XsaveXML (out, withSubRecords, optionValue, optionFlag))
         return false;
     return true;
@@ -151,7 +152,7 @@ bool XCompilableComponent::XloadXML (const juce::XmlElement& element)
         }
         else
         {
-            xpresets[(size_t) id] = std::move (preset);
+            xpresetSlot (id) = std::move (preset);
         }
     }
 
@@ -252,7 +253,7 @@ void XCompilableComponent::xcreateEmptyPreset (int presetId)
         logErrorCompilableComponent ("XCompilableComponent::xcreateEmptyPreset: Invalid Preset ID:" + juce::String (presetId));
         return;
     }
-    auto& slot = xpresets[(size_t) presetId];
+    auto& slot = xpresetSlot (presetId);
     slot.reset();
     slot = newPreset (this);
     if (slot == nullptr)
@@ -265,8 +266,8 @@ void XCompilableComponent::xcreateEmptyPreset (int presetId)
 
 void XCompilableComponent::XdeletePreset (int index)
 {
-    if (isSlotCompilableComponent (index))
-        xpresets[(size_t) index].reset();
+    if (isSlotCompilableComponent (index) && xpresets != nullptr)
+        (*xpresets)[(size_t) index].reset();
 }
 
 bool XCompilableComponent::XdeletePresetAt (int index)
@@ -277,12 +278,19 @@ bool XCompilableComponent::XdeletePresetAt (int index)
 
 bool XCompilableComponent::XhasPreset (int index) const
 {
-    return isSlotCompilableComponent (index) && xpresets[(size_t) index] != nullptr;
+    return XgetPreset (index) != nullptr;
 }
 
 XModulePreset* XCompilableComponent::XgetPreset (int index) const
 {
-    return isSlotCompilableComponent (index) ? xpresets[(size_t) index].get() : nullptr;
+    return isSlotCompilableComponent (index) && xpresets != nullptr ? (*xpresets)[(size_t) index].get() : nullptr;
+}
+
+std::unique_ptr<XModulePreset>& XCompilableComponent::xpresetSlot (int presetId)
+{
+    if (xpresets == nullptr)
+        xpresets = std::make_unique<PresetSlots>();
+    return (*xpresets)[(size_t) presetId];
 }
 
 bool XCompilableComponent::XsetPresetValue (int index, juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux,
@@ -392,9 +400,9 @@ void XCompilableComponent::XgetPresetValueList (juce::Array<XModulePresetValue*>
 
 void XCompilableComponent::XpruneMissingPresetValues()
 {
-    if (xcurrentValues == nullptr)
+    if (xcurrentValues == nullptr || xpresets == nullptr)
         return;
-    for (auto& preset : xpresets)
+    for (auto& preset : *xpresets)
         if (preset != nullptr)
             preset->XremoveValuesNotIn (*xcurrentValues);
 }

@@ -265,7 +265,10 @@ protected:
     int xdspType = 0;           // DSP_TYPE: 0 older family, 1 current family
     int xauxCount = 0;          // NUM_AUX of the DSP module kinds
     std::unique_ptr<XModulePreset> xcurrentValues;                        // preset id 1000
-    std::array<std::unique_ptr<XModulePreset>, XNUM_PRESETS> xpresets;    // slots 0..199
+    // Slots 0..199, made with the first preset the module keeps: most modules
+    // keep none, and a save or a prune then reads one pointer, not 200.
+    using PresetSlots = std::array<std::unique_ptr<XModulePreset>, XNUM_PRESETS>;
+    std::unique_ptr<PresetSlots> xpresets;
     std::unique_ptr<XBaseObject> xeditingAttributes;
     // The dimensions of the last generation of the current values; -1 none.
     int xcurrentValueInputs = -1;
@@ -273,6 +276,9 @@ protected:
     int xcurrentValueParameters = -1;
     juce::Array<XModuleComponentListener*> xmoduleListeners;
     int xloopCheckPass = std::numeric_limits<int>::min();
+
+    // The slot of a preset id (0..199), making the slots when there are none.
+    std::unique_ptr<XModulePreset>& xpresetSlot (int presetId);
 
     friend class XCompilableNumberingWalk;
     friend class XCompilableReleaseWalk;

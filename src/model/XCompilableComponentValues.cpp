@@ -170,9 +170,10 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool readFro
     xcurrentValueInputs = in;
     xcurrentValueOutputs = out;
     xcurrentValueParameters = count;
-    for (auto& preset : xpresets)
-        if (preset != nullptr)
-            preset->XremoveValuesNotIn (*xcurrentValues);
+    if (xpresets != nullptr)
+        for (auto& preset : *xpresets)
+            if (preset != nullptr)
+                preset->XremoveValuesNotIn (*xcurrentValues);
 }
 
 void XCompilableComponent::xreGenerateParameterValues (int channel)

@@ -36,6 +36,7 @@ void XModulePreset::xdeleteAllValues()
     for (juce::HashMap<int, XModulePresetValue*>::Iterator i (values); i.next();)
         delete i.getValue();
     values.clear();
+    savedOrderKnown = false;
 }
 
 // --- virtual operations ---------------------------------------------------------------------
@@ -96,15 +97,19 @@ bool XModulePreset::XsaveXML (juce::OutputStream& out, bool withSubRecords, int 
 
     // Ascending unsigned key order: the map's own order changes when keys
     // that share a slot are read back in the order they were written.
-    std::vector<XModulePresetValue*> sorted;
-    sorted.reserve ((size_t) values.size());
-    for (juce::HashMap<int, XModulePresetValue*>::Iterator i (values); i.next();)
-        if (i.getValue() != nullptr)
-            sorted.push_back (i.getValue());
-    std::sort (sorted.begin(), sorted.end(), [] (const XModulePresetValue* a, const XModulePresetValue* b)
-               { return (juce::uint32) a->XgetKey() < (juce::uint32) b->XgetKey(); });
+    if (! savedOrderKnown)
+    {
+        savedOrder.clear();
+        savedOrder.reserve ((size_t) values.size());
+        for (juce::HashMap<int, XModulePresetValue*>::Iterator i (values); i.next();)
+            if (i.getValue() != nullptr)
+                savedOrder.push_back (i.getValue());
+        std::sort (savedOrder.begin(), savedOrder.end(), [] (const XModulePresetValue* a, const XModulePresetValue* b)
+                   { return (juce::uint32) a->XgetKey() < (juce::uint32) b->XgetKey(); });
+        savedOrderKnown = true;
+    }
 
-    for (auto* record : sorted)
+    for (auto* record : savedOrder)
         if (! record->XsaveXML (out))
             return false;
 
@@ -138,6 +143,7 @@ bool XModulePreset::XaddValue (std::unique_ptr<XModulePresetValue>& record)
     }
     const int key = record->XgetKey();
     values.set (key, record.release());
+    savedOrderKnown = false;
     return true;
 }
 
@@ -157,6 +163,7 @@ bool XModulePreset::XremoveValue (int key)
     }
     delete values[key];
     values.remove (key);
+    savedOrderKnown = false;
     return true;
 }
 
@@ -168,6 +175,7 @@ std::unique_ptr<XModulePresetValue> XModulePreset::XtakeValue (juce::uint8 modul
         return nullptr;
     std::unique_ptr<XModulePresetValue> record (values[key]);
     values.remove (key);
+    savedOrderKnown = false;
     return record;
 }
 

@@ -2,6 +2,7 @@
 #include "core/object/XBaseObject.h"
 #include "model/XModulePresetValue.h"
 #include <memory>
+#include <vector>
 
 // A module's typed parameter values keyed by packed parameter address: one
 // holds a module's current values (preset id 1000), up to 200 more hold its
@@ -10,7 +11,8 @@
 // The values live in the framework's hash map (101 slots to start with);
 // operations that walk all values (copy, apply, clone, the display list) go
 // in the map's order. The file form writes them in ascending key order
-// (unsigned), so that saving what was loaded gives the same bytes.
+// (unsigned), so that saving what was loaded gives the same bytes; that order
+// is kept from one save to the next until a value is added or removed.
 //
 // A missing key is never an error that stops anything: the answers say what
 // happened and refusals are logged at level 1. Used on the message thread.
@@ -89,4 +91,9 @@ protected:
 private:
     juce::uint16 presetID = 0;
     juce::HashMap<int, XModulePresetValue*> values { 101 };   // owned records
+    // The records in the file form's order, known from the last save until
+    // the keys change (a new value in place keeps its key): saving again
+    // walks neither the map's slots nor a sort.
+    std::vector<XModulePresetValue*> savedOrder;
+    bool savedOrderKnown = false;
 };

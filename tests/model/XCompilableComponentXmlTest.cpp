@@ -160,6 +160,16 @@ TEST (XCompilableComponentClone, CopiesValuesPresetsAndCountsOnly)
     EXPECT_EQ (target.XgetModuleHopCount(), -1);
     EXPECT_EQ (source.XgetModuleHopCount(), 1);
 
+    // A source that never kept a preset empties every slot of the target.
+    auto& bare = schematic.add ("Bare", "", "");
+    bare.setDefinition (definition.get());
+    bare.XobjectClone (&target, true);
+    EXPECT_FALSE (target.XhasPreset (3));
+    EXPECT_FALSE (target.XhasPreset (199));
+    EXPECT_EQ (target.XgetPreset (3), nullptr);
+    target.XsetPresetValue (7, 3, 0, 0, 1, 1);
+    EXPECT_TRUE (target.XhasPreset (7)) << "slots made again after the clone";
+
     // A source without current values leaves the target without.
     source.dropCurrentValues();
     source.XobjectClone (&target, true);

@@ -7,6 +7,7 @@
 #include "core/util/XXmlBytes.h"
 #include "core/util/XUtility.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -196,6 +197,69 @@ TEST (XModulePreset, SaveLoadSaveIsByteIdentical)
     EXPECT_EQ (second, first);
     EXPECT_EQ (save (*loaded (second)), first);
     EXPECT_LT (first.indexOf ("P=\"5\""), first.indexOf ("P=\"106\""));
+}
+
+// A saved preset keeps the order of its file form until its keys change:
+// after each edit, the next save writes what a preset that holds the same
+// values and was never saved writes.
+TEST (XModulePreset, EachEditBetweenTwoSavesIsWritten)
+{
+    LogCapture log;
+    const auto sameValuesNeverSaved = [] (const XModulePreset& preset)
+    {
+        XModulePreset fresh;
+        for (auto* record : preset.XgetValuesInMapOrder())
+            fresh.XaddValueCopy (*record);
+        return save (fresh);
+    };
+    XModulePreset other;
+    for (int key : { 5, 2, (int) 0x80000002u, 0x03000001 })
+        other.XsetValue (key, key & 0xff);
+
+    struct Row
+    {
+        const char* what;
+        std::function<void (XModulePreset&)> edit;
+    };
+    const Row rows[] = {
+        { "a new key", [] (XModulePreset& p) { p.XsetValue ((int) 0x80000001u, 7); } },
+        { "a new value in place", [] (XModulePreset& p) { p.XsetValue (106, "text"); } },
+        { "a key removed", [] (XModulePreset& p) { p.XremoveValue (5); } },
+        { "a key taken", [] (XModulePreset& p) { EXPECT_NE (p.XtakeValue (0, 0, 0, 207), nullptr); } },
+        { "a record added", [] (XModulePreset& p)
+          {
+              auto record = std::make_unique<XModulePresetValue> (3, 0, 0, 1, 2.5);
+              EXPECT_TRUE (p.XaddValue (record));
+          } },
+        { "a copy of another preset", [&] (XModulePreset& p) { p.XcopyPreset (other); } },
+        { "the keys another lacks removed", [&] (XModulePreset& p) { p.XremoveValuesNotIn (other); } },
+        { "another cloned into it", [&] (XModulePreset& p) { other.XobjectClone (&p, true); } },
+        { "values read into it", [] (XModulePreset& p)
+          {
+              auto xml = XUtility::XreadXmlText ("<PRESET ID=\"0\"><DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"3\" V=\"9\"/></PRESET>", "test");
+              ASSERT_NE (xml, nullptr);
+              p.XloadXML (*xml);
+          } },
+        { "every key removed, then one added", [] (XModulePreset& p)
+          {
+              for (auto* record : p.XgetValuesInMapOrder())
+                  p.XremoveValue (record->XgetKey());
+              p.XsetValue (4, 4);
+          } },
+    };
+    for (const auto& row : rows)
+    {
+        XModulePreset preset;
+        for (int key : { 106, 5, 207, (int) 0x80000005u, 1 })
+            preset.XsetValue (key, key & 0xff);
+        const auto before = save (preset);
+        EXPECT_EQ (save (preset), before) << row.what;
+        row.edit (preset);
+        const auto after = save (preset);
+        EXPECT_NE (after, before) << row.what;
+        EXPECT_EQ (after, sameValuesNeverSaved (preset)) << row.what;
+        EXPECT_EQ (save (preset), after) << row.what;
+    }
 }
 
 TEST (XModulePreset, ReadingKeepsTheFirstOfTwoEqualAddressesAndIgnoresOtherChildren)
