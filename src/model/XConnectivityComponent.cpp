@@ -26,6 +26,43 @@ namespace
                     return false;
         return true;
     }
+
+    // A schematic's walks read every point and link once, and a large one
+    // no longer has them in the cache: the objects of a module are asked
+    // for together, so that their loads overlap instead of following one
+    // another (a point's fields spread over most of its object).
+    void askForBytes (const void* object, size_t size)
+    {
+        const auto* bytes = static_cast<const char*> (object);
+        for (size_t offset = 0; offset < size; offset += 64)
+            __builtin_prefetch (bytes + offset);
+    }
+
+    void askForPoints (const juce::Array<XIO*>& points, int count)
+    {
+        for (int i = 0; i < juce::jmin (count, points.size()); ++i)
+            if (auto* point = points.getUnchecked (i))
+                askForBytes (point, sizeof (XIO) + 64);
+    }
+
+    // Asked for once the points are there.
+    void askForLinkLists (const juce::Array<XIO*>& points, int count)
+    {
+        for (int i = 0; i < juce::jmin (count, points.size()); ++i)
+            if (auto* point = points.getUnchecked (i))
+            {
+                __builtin_prefetch (point->XgetOutputLinks().begin());
+                __builtin_prefetch (point->XgetInOutSourceLinks().begin());
+            }
+    }
+
+    // Asked for once the point's link lists are there.
+    void askForLinks (const XIO* point)
+    {
+        for (const auto* links : { &point->XgetOutputLinks(), &point->XgetInOutSourceLinks() })
+            for (auto* link : *links)
+                askForBytes (link, sizeof (XLink));
+    }
 }
 
 XConnectivityComponent::~XConnectivityComponent()
@@ -133,12 +170,26 @@ bool XConnectivityComponent::XwriteXMLAttributes (juce::OutputStream& out, int o
 
 bool XConnectivityComponent::XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
+    askForPoints (xinputPoints, xnumInputs);
+    askForPoints (xoutputPoints, xnumOutputs);
     if (! XNamedComponent::XsaveXML (out, withSubRecords, optionValue, optionFlag))
         return false;
+    askForLinkLists (xinputPoints, xnumInputs);
+    askForLinkLists (xoutputPoints, xnumOutputs);
     // A point that cannot be written fails the save: reporting success would
     // let a broken file replace the user's project.
-    const auto save = [&] (XIO* point, int) { return point->XsaveXML (out, withSubRecords, optionValue, optionFlag); };
+    const auto save = [&] (XIO* point, int)
+    {
+        askForLinks (point);
+        return point->XsaveXML (out, withSubRecords, optionValue, optionFlag);
+    };
     return forEachPoint (xinputPoints, xnumInputs, save) && forEachPoint (xoutputPoints, xnumOutputs, save);
+}
+
+void XConnectivityComponent::XaskForPointLists() const
+{
+    __builtin_prefetch (xinputPoints.begin());
+    __builtin_prefetch (xoutputPoints.begin());
 }
 
 bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
@@ -258,8 +309,17 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
 
 bool XConnectivityComponent::XsetModifiedRecursive (bool modified)
 {
+    askForPoints (xinputPoints, xnumInputs);
+    askForPoints (xoutputPoints, xnumOutputs);
     bool changed = XsetModified (modified);
-    const auto walk = [&] (XIO* point, int) { changed = point->XsetModifiedRecursive (modified) || changed; return true; };
+    askForLinkLists (xinputPoints, xnumInputs);
+    askForLinkLists (xoutputPoints, xnumOutputs);
+    const auto walk = [&] (XIO* point, int)
+    {
+        askForLinks (point);
+        changed = point->XsetModifiedRecursive (modified) || changed;
+        return true;
+    };
     forEachPoint (xinputPoints, xnumInputs, walk);
     forEachPoint (xoutputPoints, xnumOutputs, walk);
     return changed;

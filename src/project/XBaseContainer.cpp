@@ -186,11 +186,37 @@ bool XBaseContainer::XloadContainerXML (const juce::XmlElement& element)
     return true;
 }
 
+namespace
+{
+    // The walks over every child (a save, the modified flags) ask for the
+    // child two places ahead and, one place ahead, for a module's point
+    // lists (read from what was asked for a step before), so that a large
+    // schematic's objects arrive while the child before is written instead
+    // of one load after another. Only addresses are given.
+    template <typename Children>
+    void askAhead (const Children& children, int i)
+    {
+        const int count = children.size();
+        if (i + 2 < count)
+        {
+            const auto* bytes = reinterpret_cast<const char*> (children.getUnchecked (i + 2));
+            for (size_t offset = 0; offset < sizeof (XConnectivityComponent); offset += 64)
+                __builtin_prefetch (bytes + offset);
+        }
+        if (i + 1 < count)
+            if (auto* module = dynamic_cast<const XConnectivityComponent*> (children.getUnchecked (i + 1)))
+                module->XaskForPointLists();
+    }
+}
+
 bool XBaseContainer::XsaveContainerXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
-    for (auto* child : xchildren)
-        if (! child->XsaveXML (out, withSubRecords, optionValue, optionFlag))
+    for (int i = 0; i < xchildren.size(); ++i)
+    {
+        askAhead (xchildren, i);
+        if (! xchildren.getUnchecked (i)->XsaveXML (out, withSubRecords, optionValue, optionFlag))
             return false;
+    }
     if (xeditingAttributes != nullptr)
         return xeditingAttributes->XsaveXML (out, withSubRecords, optionValue, optionFlag);
     return true;
@@ -472,9 +498,12 @@ void XBaseContainer::XgetChildrenExtent (int& right, int& bottom) const
 
 void XBaseContainer::XsetChildrenModified (bool modified)
 {
-    for (auto* child : xchildren)
-        if (auto* component = dynamic_cast<XComponent*> (child))
+    for (int i = 0; i < xchildren.size(); ++i)
+    {
+        askAhead (xchildren, i);
+        if (auto* component = dynamic_cast<XComponent*> (xchildren.getUnchecked (i)))
             component->XsetModifiedRecursive (modified);
+    }
 }
 
 void XBaseContainer::XnormaliseDisplayOrder()
