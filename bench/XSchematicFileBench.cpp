@@ -101,9 +101,12 @@ namespace
     void writeElement (benchmark::State& state)
     {
         auto& f = fixture();
+        // Measured once, as the save keeps the length it wrote last (counting
+        // the UTF-8 bytes of the 1.4 MB text took a tenth of each round).
+        const auto length = (size_t) f.bytes.getNumBytesAsUTF8();
         for (auto _ : state)
         {
-            XXmlByteBuffer out ((size_t) f.bytes.getNumBytesAsUTF8());
+            XXmlByteBuffer out (length);
             benchmark::DoNotOptimize (f.schematic->XsaveXML (out, true, 0, false));
         }
     }
