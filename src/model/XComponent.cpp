@@ -212,7 +212,10 @@ int XComponent::XgetOwnerDeviceID()
 bool XComponent::XsetModified (bool modified)
 {
     const bool changed = modified != xmodified;
-    xmodified = modified;
+    // Stored only when it changes: clearing every flag of a saved schematic
+    // then leaves the objects' memory clean.
+    if (changed)
+        xmodified = modified;
     if (modified)
         XsendChangeMessage();
     return changed;

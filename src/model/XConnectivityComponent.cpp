@@ -27,8 +27,8 @@ namespace
         return true;
     }
 
-    // A schematic's walks read every point and link once, and a large one
-    // no longer has them in the cache: the objects of a module are asked
+    // A save reads every point and link of a schematic once, and a large
+    // one no longer has them in the cache: the objects of a module are asked
     // for together, so that their loads overlap instead of following one
     // another (a point's fields spread over most of its object).
     void askForBytes (const void* object, size_t size)
@@ -309,17 +309,8 @@ bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)
 
 bool XConnectivityComponent::XsetModifiedRecursive (bool modified)
 {
-    askForPoints (xinputPoints, xnumInputs);
-    askForPoints (xoutputPoints, xnumOutputs);
     bool changed = XsetModified (modified);
-    askForLinkLists (xinputPoints, xnumInputs);
-    askForLinkLists (xoutputPoints, xnumOutputs);
-    const auto walk = [&] (XIO* point, int)
-    {
-        askForLinks (point);
-        changed = point->XsetModifiedRecursive (modified) || changed;
-        return true;
-    };
+    const auto walk = [&] (XIO* point, int) { changed = point->XsetModifiedRecursive (modified) || changed; return true; };
     forEachPoint (xinputPoints, xnumInputs, walk);
     forEachPoint (xoutputPoints, xnumOutputs, walk);
     return changed;

@@ -188,11 +188,11 @@ bool XBaseContainer::XloadContainerXML (const juce::XmlElement& element)
 
 namespace
 {
-    // The walks over every child (a save, the modified flags) ask for the
-    // child two places ahead and, one place ahead, for a module's point
-    // lists (read from what was asked for a step before), so that a large
-    // schematic's objects arrive while the child before is written instead
-    // of one load after another. Only addresses are given.
+    // A save of every child asks for the child two places ahead and, one
+    // place ahead, for a module's point lists (read from what was asked for
+    // a step before), so that a large schematic's objects arrive while the
+    // child before is written instead of one load after another. Only
+    // addresses are given.
     template <typename Children>
     void askAhead (const Children& children, int i)
     {
@@ -498,12 +498,9 @@ void XBaseContainer::XgetChildrenExtent (int& right, int& bottom) const
 
 void XBaseContainer::XsetChildrenModified (bool modified)
 {
-    for (int i = 0; i < xchildren.size(); ++i)
-    {
-        askAhead (xchildren, i);
-        if (auto* component = dynamic_cast<XComponent*> (xchildren.getUnchecked (i)))
+    for (auto* child : xchildren)
+        if (auto* component = dynamic_cast<XComponent*> (child))
             component->XsetModifiedRecursive (modified);
-    }
 }
 
 void XBaseContainer::XnormaliseDisplayOrder()
