@@ -29,8 +29,9 @@ namespace
 
     // A save reads every point and link of a schematic once, and a large
     // one no longer has them in the cache: the objects of a module are asked
-    // for together, so that their loads overlap instead of following one
-    // another (a point's fields spread over most of its object).
+    // for together, each a step before they are read, so that their loads
+    // overlap instead of following one another (a point's fields spread over
+    // most of its object). Only addresses are given.
     void askForBytes (const void* object, size_t size)
     {
         const auto* bytes = static_cast<const char*> (object);
@@ -184,12 +185,6 @@ bool XConnectivityComponent::XsaveXML (juce::OutputStream& out, bool withSubReco
         return point->XsaveXML (out, withSubRecords, optionValue, optionFlag);
     };
     return forEachPoint (xinputPoints, xnumInputs, save) && forEachPoint (xoutputPoints, xnumOutputs, save);
-}
-
-void XConnectivityComponent::XaskForPointLists() const
-{
-    __builtin_prefetch (xinputPoints.begin());
-    __builtin_prefetch (xoutputPoints.begin());
 }
 
 bool XConnectivityComponent::XloadXML (const juce::XmlElement& element)

@@ -24,13 +24,6 @@ public:
     bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
     bool XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag) override;
     bool XsetModifiedRecursive (bool modified) override;
-    // Asks the memory for the module's two point lists, which a save reads
-    // first; a container saving its children asks for them one module ahead,
-    // so that they arrive while the one before is written. Only addresses
-    // are given: nothing is read through them. The save asks for the points,
-    // their link lists and their links the same way, each a step before it
-    // reads them.
-    void XaskForPointLists() const;
     // Label walks entering at an input point go on at the matching output
     // point when the definition marks the module as a pass-through.
     bool XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text,

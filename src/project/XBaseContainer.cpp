@@ -186,34 +186,20 @@ bool XBaseContainer::XloadContainerXML (const juce::XmlElement& element)
     return true;
 }
 
-namespace
-{
-    // A save of every child asks for the child two places ahead and, one
-    // place ahead, for a module's point lists (read from what was asked for
-    // a step before), so that a large schematic's objects arrive while the
-    // child before is written instead of one load after another. Only
-    // addresses are given.
-    template <typename Children>
-    void askAhead (const Children& children, int i)
-    {
-        const int count = children.size();
-        if (i + 2 < count)
-        {
-            const auto* bytes = reinterpret_cast<const char*> (children.getUnchecked (i + 2));
-            for (size_t offset = 0; offset < sizeof (XConnectivityComponent); offset += 64)
-                __builtin_prefetch (bytes + offset);
-        }
-        if (i + 1 < count)
-            if (auto* module = dynamic_cast<const XConnectivityComponent*> (children.getUnchecked (i + 1)))
-                module->XaskForPointLists();
-    }
-}
-
 bool XBaseContainer::XsaveContainerXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag)
 {
     for (int i = 0; i < xchildren.size(); ++i)
     {
-        askAhead (xchildren, i);
+        // The child two places ahead is asked for (a module of a large
+        // schematic is no longer in the cache), so that it arrives while the
+        // one before is written; only its address is given. A module asks
+        // for its own points and links the same way.
+        if (i + 2 < xchildren.size())
+        {
+            const auto* bytes = reinterpret_cast<const char*> (xchildren.getUnchecked (i + 2));
+            for (size_t offset = 0; offset < sizeof (XConnectivityComponent); offset += 64)
+                __builtin_prefetch (bytes + offset);
+        }
         if (! xchildren.getUnchecked (i)->XsaveXML (out, withSubRecords, optionValue, optionFlag))
             return false;
     }
