@@ -157,11 +157,17 @@ int main (int argc, char** argv)
     // the same bytes. The former 1.5 asked W >= 2F >= 2P, while the first
     // ratio asks W + F <= 3P, so W <= 2P: both held only at W = 2P exactly,
     // and every cut of the writers made this one worse. The limit now says
-    // the file's part costs at most twice the writing. Profile of a save:
-    // callgrind, 27.7M instructions in this process, nearly all the writers'
-    // (56.7M before they filled one buffer); strace: create, one 1.4 MB
-    // write, one fsync, stat, rename (an fsync of the empty file before the
-    // truncate is gone).
+    // the file's part costs at most twice the writing. Profile of a steady
+    // save: callgrind, 14.1M instructions in this process, 12.6M of them the
+    // writers'; 140k first-level data read misses, 92.6k of them the
+    // writers' and 47k the walk that clears the modified flags after the
+    // rename, nearly all missing a 1 MB second level as well (the save's CPU
+    // time follows them: the objects of 1,024 modules come from the shared
+    // level or memory). strace: create, one 1.4 MB write, one fsync, stat,
+    // rename; the plain write opens the file it wrote last, syncs it (clean),
+    // truncates it, writes the same bytes once and syncs (the rename that
+    // frees the old file's blocks took 1.05 ms, median of 9, the truncate
+    // 0.97 ms).
     // Measured at a load of 17 to 19: save 25-31 ms, writers 10.4-12.4 ms,
     // plain write 14-17.5 ms, ratio 2.1-2.9 (one run 5.7: its save waited
     // 55 ms beyond its CPU time).
