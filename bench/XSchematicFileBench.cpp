@@ -1,7 +1,7 @@
 // The DSP schematic file "Schematic.xml": a 1,024-module schematic with
 // about 4,000 links saved through the checked save path against writing the
 // same bytes to a file in one write (within 3x; the element writers alone
-// are shown beside it, and the save within 3x of them: see the limit), and loaded into a new
+// are shown beside it, within 2x of the plain write: see the limits), and loaded into a new
 // schematic against the guarded reader's parse of the same file (within 12x:
 // the load builds every module, point and link the parse only reads).
 #include "core/app/XSystemSettings.h"
@@ -151,13 +151,14 @@ BENCHMARK (parse)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    // The save over the writers alone is 1 + F/W, F the file's part (the
-    // temporary file made, one write, the sync, the size check, the rename)
-    // and W the writers. F is at least the plain write P: it writes and syncs
-    // the same bytes. The former 1.5 asked W >= 2F >= 2P, while the first
-    // ratio asks W + F <= 3P, so W <= 2P: both held only at W = 2P exactly,
-    // and every cut of the writers made this one worse. The limit now says
-    // the file's part costs at most twice the writing. Profile of a steady
+    // The save is W + F: W the element writers, F the file's part (the
+    // temporary file made, one write, the sync, the size check, the rename),
+    // which is at least the plain write P (it writes and syncs the same
+    // bytes). The first ratio asks W + F <= 3P; it can only hold while the
+    // writers cost at most twice the plain write, which the second ratio
+    // asks. (It used to ask save / writers = 1 + F/W <= 3, which every cut of
+    // the writers made worse: with the writers at a third of P it failed
+    // whenever the disk was slow, for no fault of the save.) Profile of a steady
     // save: callgrind, 14.1M instructions in this process, 12.6M of them the
     // writers'; 140k first-level data read misses, 92.6k of them the
     // writers' and 47k the walk that clears the modified flags after the
@@ -172,6 +173,6 @@ int main (int argc, char** argv)
     // plain write 14-17.5 ms, ratio 2.1-2.9 (one run 5.7: its save waited
     // 55 ms beyond its CPU time).
     return XrunBenchmarksWithRatios (argc, argv, { { "save", "plainWrite", 3.0 },
-                                                   { "save", "writeElement", 3.0 },
+                                                   { "writeElement", "plainWrite", 2.0 },
                                                    { "load", "parse", 12.0 } });
 }
