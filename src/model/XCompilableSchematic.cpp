@@ -859,13 +859,17 @@ void XCompilableSchematic::writeBackPoints (bool withBuffers)
     constexpr size_t ahead = 16, linksAhead = 8;
     // Module by module, inputs then outputs: a point's direction is known from
     // its place, so of the point only its compile state is read and written.
+    const auto pointAhead = [&] (size_t k)
+    {
+        if (k + ahead < count)
+            __builtin_prefetch (&pointObjects[k + ahead]->xhopCount, 1);
+    };
     for (const auto& state : moduleState)
     {
         const auto outputBegin = (size_t) state.outputBegin, outputEnd = (size_t) state.outputEnd;
-        for (size_t k = (size_t) state.inputBegin; k < outputEnd; ++k)
+        for (size_t k = (size_t) state.inputBegin; k < outputBegin; ++k)
         {
-            if (k + ahead < count)
-                __builtin_prefetch (&pointObjects[k + ahead]->xhopCount, 1);
+            pointAhead (k);
             const auto& point = pointAt[k];
             auto& p = *pointObjects[k];
             if (numbering)
@@ -877,8 +881,21 @@ void XCompilableSchematic::writeBackPoints (bool withBuffers)
                 continue;
             p.xioBuffer = point.buffer;
             p.xbufferReleased = point.released;
-            if (k < outputBegin)
+        }
+        for (size_t k = outputBegin; k < outputEnd; ++k)
+        {
+            pointAhead (k);
+            const auto& point = pointAt[k];
+            auto& p = *pointObjects[k];
+            if (numbering)
+            {
+                p.xhopCount = point.hop;
+                p.xdestinationsCompiled = point.destinationsCompiled;
+            }
+            if (! withBuffers || ! point.touched)
                 continue;
+            p.xioBuffer = point.buffer;
+            p.xbufferReleased = point.released;
             p.xholdingReaders = point.holding;
             p.xholdingCountedAt = now;
             const auto buffer = (juce::int16) point.buffer;   // every link of the point carries its buffer
