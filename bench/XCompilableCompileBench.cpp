@@ -8,8 +8,14 @@
 // sources, then XassignIOBuffer on every module in hop order with the
 // main-family allocator pair current, both passes through the whole-schematic
 // compile (XCompilableSchematic) as the product's compile drivers run them.
-// The baseline visits every module, every output point and every link once
-// and reads the link's destination.
+// The baseline visits every module, every point and every link once: of an
+// input point it reads its connection and the link that feeds it, of an
+// output point its links, and of a link its destination. (The compile reads
+// and writes every input point too: the initialisation resets it, the check
+// against the kept arrays reads it and the write-back gives it its hop count
+// and buffer. A walk over the outputs alone read about half the point objects
+// the compile must, small enough to stay in a 1 MB second-level cache, so its
+// time hung on whether it did.)
 #include "model/XCompilableComponent.h"
 #include "model/XCompilableIO.h"
 #include "model/XCompilableSchematic.h"
@@ -131,6 +137,11 @@ namespace
             for (auto& m : modules)
             {
                 sum += m->XgetComponentID();
+                for (int i = 0; i < m->XgetNumberOfInputs(); ++i)
+                {
+                    const auto* point = m->XgetInputPoint (i);
+                    sum += point->XisConnected() && point->XgetInputLink() != nullptr ? 1 : 0;
+                }
                 for (int i = 0; i < m->XgetNumberOfOutputs(); ++i)
                     for (auto* link : m->XgetOutputPoint (i)->XgetOutputLinks())
                         sum += link->XgetDestinationComponent()->XgetComponentID() + link->XgetDestinationIndex();

@@ -9,6 +9,7 @@
 #include "model/XPresetValueDisplayList.h"
 #include "records/XUniqueAudioIOBufferID.h"
 #include "records/XUniqueLogicIOBufferID.h"
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -564,13 +565,19 @@ bool XCompilableComponent::XresetCompileState()
     xinputsKnown = xnumInputs == 0;
     xcompiled = xreadyForAssignment = xbuffersReleased = false;
     XIO::XnoteConnectionChange();
+    // Each point below the module's counts that its lists hold, read from
+    // the lists directly (every compile resets every module).
     bool ok = true;
-    for (int i = 0; i < xnumInputs; ++i)
-        if (auto* point = xasPoint (XgetInputPoint (i)))
-            ok = point->XcompileInitialization() && ok;
-    for (int i = 0; i < xnumOutputs; ++i)
-        if (auto* point = xasPoint (XgetOutputPoint (i)))
-            ok = point->XcompileInitialization() && ok;
+    const auto initialise = [&ok] (const juce::Array<XIO*>& list, int count)
+    {
+        auto* const* point = list.begin();
+        const int end = std::min (std::max (count, 0), list.size());
+        for (int i = 0; i < end; ++i)
+            if (auto* compilable = xasPoint (point[i]))
+                ok = compilable->XcompileInitialization() && ok;
+    };
+    initialise (xinputPoints, xnumInputs);
+    initialise (xoutputPoints, xnumOutputs);
     return ok;
 }
 

@@ -28,12 +28,8 @@ juce::Array<XCompilableLink*> XCompilableIO::XgetCompilableOutputLinks() const
     return links;
 }
 
-bool XCompilableIO::XcompileInitialization()
+bool XCompilableIO::xinitializeOutputLinks()
 {
-    xhopCount = -1;
-    xioBuffer = XNO_BUFFER;
-    xbufferReleased = true;
-    xdestinationsCompiled = false;
     for (auto* link : xoutputLinks)
     {
         auto* compilable = xasLink (link);

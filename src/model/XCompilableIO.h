@@ -36,7 +36,14 @@ public:
     // Resets the compile state, marks every output link released and has it
     // look its destination point up anew in this compile; false (with a log
     // line) when an output link is not a compilable link.
-    bool XcompileInitialization();
+    bool XcompileInitialization()
+    {
+        xhopCount = -1;
+        xioBuffer = XNO_BUFFER;
+        xbufferReleased = true;
+        xdestinationsCompiled = false;
+        return xoutputLinks.isEmpty() || xinitializeOutputLinks();
+    }
     // Output points: stores the hop count and passes it to each link's
     // destination input point.
     void XsetOutputHopCount (int hopCount);
@@ -82,6 +89,8 @@ public:
     void XsetDestinationsCompiled (bool compiled) { xdestinationsCompiled = compiled; }
 
 protected:
+    // The output links' part of the compile initialisation.
+    bool xinitializeOutputLinks();
     // Stores the id and clears buffer released; output points pass it along their links.
     void xsetIOBuffer (juce::uint16 bufferId);
 

@@ -848,22 +848,31 @@ void XCompilableSchematic::writeBackPoints (bool withBuffers)
 {
     auto* const linkAt = links.data();
     const auto now = XIO::XgetConnectionChangeCount();
-    const auto& pointObjects = storage->pointObjects;
-    const auto& linkObjects = storage->linkObjects;
-    auto* const pointAt = points.data();
+    auto* const* const pointObjects = storage->pointObjects.data();
+    auto* const* const linkObjects = storage->linkObjects.data();
+    const auto* const pointAt = points.data();
     const size_t count = points.size();
     const size_t linkTotal = links.size();
+    // In locals: the objects' flags written below could be this object's as
+    // far as the compiler knows.
+    const bool numbering = pointsPending;
     constexpr size_t ahead = 16, linksAhead = 8;
     // Module by module, inputs then outputs: a point's direction is known from
     // its place, so of the point only its compile state is read and written.
+    const auto pointAhead = [&] (size_t k)
+    {
+        if (k + ahead < count)
+            __builtin_prefetch (&pointObjects[k + ahead]->xhopCount, 1);
+    };
     for (const auto& state : moduleState)
-        for (size_t k = (size_t) state.inputBegin; k < (size_t) state.outputEnd; ++k)
+    {
+        const auto outputBegin = (size_t) state.outputBegin, outputEnd = (size_t) state.outputEnd;
+        for (size_t k = (size_t) state.inputBegin; k < outputBegin; ++k)
         {
-            if (k + ahead < count)
-                __builtin_prefetch (&pointObjects[k + ahead]->xhopCount, 1);
+            pointAhead (k);
             const auto& point = pointAt[k];
             auto& p = *pointObjects[k];
-            if (pointsPending)
+            if (numbering)
             {
                 p.xhopCount = point.hop;
                 p.xdestinationsCompiled = point.destinationsCompiled;
@@ -872,22 +881,38 @@ void XCompilableSchematic::writeBackPoints (bool withBuffers)
                 continue;
             p.xioBuffer = point.buffer;
             p.xbufferReleased = point.released;
-            if (k < (size_t) state.outputBegin)
+        }
+        for (size_t k = outputBegin; k < outputEnd; ++k)
+        {
+            pointAhead (k);
+            const auto& point = pointAt[k];
+            auto& p = *pointObjects[k];
+            if (numbering)
+            {
+                p.xhopCount = point.hop;
+                p.xdestinationsCompiled = point.destinationsCompiled;
+            }
+            if (! withBuffers || ! point.touched)
                 continue;
+            p.xioBuffer = point.buffer;
+            p.xbufferReleased = point.released;
             p.xholdingReaders = point.holding;
             p.xholdingCountedAt = now;
-            for (int l = point.linkBegin; l < point.linkEnd; ++l)
+            const auto buffer = (juce::int16) point.buffer;   // every link of the point carries its buffer
+            const int linkEnd = point.linkEnd;
+            for (int l = point.linkBegin; l < linkEnd; ++l)
             {
                 // The links come in order: those a few places ahead are asked for.
                 if ((size_t) l + linksAhead < linkTotal)
                     __builtin_prefetch (&linkObjects[(size_t) l + linksAhead]->xreleased, 1);
                 const auto& link = linkAt[l];
                 auto& object = *linkObjects[(size_t) l];
-                object.xioBuffer = (juce::int16) point.buffer;   // every link of the point carries its buffer
+                object.xioBuffer = buffer;
                 object.xreleased = link.released;
                 object.xdestinationPlace = link.destinationModule;
                 object.xcountedBy (p, now);
             }
         }
+    }
     pointsPending = false;
 }

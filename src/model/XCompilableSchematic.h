@@ -6,6 +6,7 @@
 class XCompilableComponent;
 class XCompilableIO;
 class XCompilableLink;
+class XIO;
 class XLink;
 
 // The numbering and buffer passes of one compile over a whole schematic.
@@ -234,6 +235,15 @@ private:
         bool released = true;
     };
     static_assert (sizeof (Link) == 16);
+
+    // checkOne's reads of a module's inputs (the count of the connected ones,
+    // -1 at the first that differs from the kept entries) and of its outputs
+    // and their links from the link entry given (the entry past them, -1 at
+    // the first difference). Never inlined: see their definitions.
+    [[gnu::noinline]] static int inputsAsKept (XIO* const* in, int count, const Point* point, XCompilableIO* const* kept,
+                                               XLink* const* held);
+    [[gnu::noinline]] int outputsAsKept (const XCompilableComponent& module, XIO* const* out, int count, int first,
+                                         int next) const;
 
     // The numbering walk's stack and the destination ids each module's walk asked.
     struct Frame

@@ -99,58 +99,73 @@ bool XCompilableSchematic::checkOne (int i)
     const auto* const pointAt = points.data() + first;
     const auto* const pointObjectAt = storage->pointObjects.data() + first;
     const auto* const heldLinkAt = storage->heldLinks.data() + first;
-    auto* const* in = m.xinputPoints.begin();
-    bool linkedInput = false;
-    for (int k = 0; k < inputs; ++k)
+    const int connected = inputsAsKept (m.xinputPoints.begin(), inputs, pointAt, pointObjectAt, heldLinkAt);
+    if (connected < 0 || state.linkedInput != (connected > 0))
+        return false;
+    const int next = outputsAsKept (m, m.xoutputPoints.begin(), outputs, first + inputs, linkCount);
+    if (next < 0)
+        return false;
+    pointCount = first + inputs + outputs;
+    linkCount = next;
+    return true;
+}
+
+// The loops of checkOne, each a call of its own: inlined, they shared the
+// registers with the module's values and spilled what they read.
+int XCompilableSchematic::inputsAsKept (XIO* const* in, int count, const Point* point, XCompilableIO* const* kept,
+                                        XLink* const* held)
+{
+    int connectedCount = 0;
+    for (int k = 0; k < count; ++k)
     {
         auto* p = xasPoint (in[k]);
         if (p == nullptr || p->xdirection != XIO::XINPUT || ! isFreshPoint (*p))
-            return false;
+            return -1;
         const bool connected = p->xconnected;
-        const auto& point = pointAt[k];
-        if (pointObjectAt[k] != p || point.connected != connected || point.type != (juce::int16) p->xpointType
-            || heldLinkAt[k] != (connected ? p->xinputLink : nullptr))
-            return false;
-        linkedInput = linkedInput || connected;
+        if (kept[k] != p || point[k].connected != connected || point[k].type != (juce::int16) p->xpointType
+            || held[k] != (connected ? p->xinputLink : nullptr))
+            return -1;
+        connectedCount += connected ? 1 : 0;
     }
-    if (state.linkedInput != linkedInput)
-        return false;
-    auto* const* out = m.xoutputPoints.begin();
+    return connectedCount;
+}
+
+int XCompilableSchematic::outputsAsKept (const XCompilableComponent& m, XIO* const* out, int count, int first, int next) const
+{
+    const auto* const pointAt = points.data() + first;
+    const auto* const pointObjectAt = storage->pointObjects.data() + first;
     const auto* const linkAt = links.data();
     const auto* const linkObjectAt = storage->linkObjects.data();
     const auto* const linkDestinationAt = storage->linkDestinations.data();
     const auto* const linkIndexAt = storage->linkIndices.data();
     const int linkTotalKept = (int) links.size();
-    int next = linkCount;
-    for (int k = 0; k < outputs; ++k)
+    for (int k = 0; k < count; ++k)
     {
         auto* p = xasPoint (out[k]);
         if (p == nullptr || p->xdirection != XIO::XOUTPUT || ! isFreshPoint (*p))
-            return false;
+            return -1;
         const bool connected = p->xconnected;
         const int linkTotal = p->xoutputLinks.size();
         if (! connected && linkTotal != 0)
-            return false;
-        const auto& point = pointAt[inputs + k];
-        if (pointObjectAt[inputs + k] != p || point.connected != connected || point.type != (juce::int16) p->xpointType
+            return -1;
+        const auto& point = pointAt[k];
+        if (pointObjectAt[k] != p || point.connected != connected || point.type != (juce::int16) p->xpointType
             || point.linkBegin != next || point.linkEnd != next + linkTotal || point.linkEnd > linkTotalKept)
-            return false;
+            return -1;
         for (auto* l : p->xoutputLinks)
         {
             auto* link = xasLink (l);
             if (link == nullptr || ! link->xreleased || link->xcompilableSource != &m)
-                return false;
+                return -1;
             const auto& entry = linkAt[next];
             if (linkObjectAt[next] != link || linkDestinationAt[next] != link->xcompilableDestination
                 || entry.destinationId != link->xdestinationId
                 || link->xdestinationIndex != linkIndexAt[next])
-                return false;
+                return -1;
             ++next;
         }
     }
-    pointCount = first + inputs + outputs;
-    linkCount = next;
-    return true;
+    return next;
 }
 
 void XCompilableSchematic::resetBufferState (bool pointsAndLinks)
