@@ -30,7 +30,7 @@ namespace
             if (! lastFrame().isEmpty())
                 setTopLeftPosition (getX() - lastFrame().getLeft(), getY() - lastFrame().getTop());
             addToDesktop();
-            startTimer (kFrameCheckMs);
+            startTimer (kCheckMs);
         }
 
         void closeButtonPressed() override { setVisible (false); }
@@ -45,34 +45,52 @@ namespace
         }
 
     private:
-        static constexpr int kFrameCheckMs = 20;
-        static constexpr int kFrameChecks = 100;
+        static constexpr int kCheckMs = 20;
+        static constexpr int kChecks = 100;
         static constexpr int kSteadyChecks = 5;
 
         // Centred before it was shown, the window could not allow for the
         // window manager's frame, which is only known once the frame is
         // there: centred again then (a move; the size stays). The window's
         // place is reported after the frame, so it is checked until it has
-        // stayed centred a few checks running; without a frame within a
-        // couple of seconds the window stays where it is.
+        // stayed centred a few checks running. And a window manager may map
+        // the window without giving it the focus (or give it before the
+        // window asked): until the focus has been inside once, it is asked
+        // for again. Without a frame or the focus within a couple of seconds
+        // the window stays as it is.
         void timerCallback() override
+        {
+            const bool placed = placeWithFrame();
+            const bool focused = focusHasBeenInside();
+            if ((placed && focused) || ++checks >= kChecks)
+                stopTimer();
+        }
+
+        bool placeWithFrame()
         {
             auto* peer = getPeer();
             const auto frame = peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize {};
-            if (frame && ! frame->isEmpty())
-            {
-                lastFrame() = *frame;
-                const auto before = getBounds();
-                centreWithSize (getWidth(), getHeight());
-                steadyChecks = getBounds() == before ? steadyChecks + 1 : 0;
-                if (steadyChecks >= kSteadyChecks)
-                {
-                    stopTimer();
-                    return;
-                }
-            }
-            if (++frameChecks >= kFrameChecks)
-                stopTimer();
+            if (! frame || frame->isEmpty())
+                return false;
+            if (steadyChecks >= kSteadyChecks)
+                return true;
+            lastFrame() = *frame;
+            const auto before = getBounds();
+            centreWithSize (getWidth(), getHeight());
+            steadyChecks = getBounds() == before ? steadyChecks + 1 : 0;
+            return steadyChecks >= kSteadyChecks;
+        }
+
+        bool focusHasBeenInside()
+        {
+            auto* content = getContentComponent();
+            if (focusWasInside || content == nullptr || hasKeyboardFocus (true))
+                return focusWasInside = true;
+            // Not while another modal window (a message box the content
+            // opened) is above this one.
+            if (isShowing() && juce::Component::getCurrentlyModalComponent() == this)
+                content->grabKeyboardFocus();
+            return false;
         }
 
         // The window manager's frame around the last dialog (message thread only).
@@ -92,8 +110,9 @@ namespace
             return false;
         }
 
-        int frameChecks = 0;
+        int checks = 0;
         int steadyChecks = 0;
+        bool focusWasInside = false;
 
         JUCE_DECLARE_NON_COPYABLE (LaunchedDialogWindow)
     };
