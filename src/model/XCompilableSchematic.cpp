@@ -864,38 +864,34 @@ void XCompilableSchematic::writeBackPoints (bool withBuffers)
         if (k + ahead < count)
             __builtin_prefetch (&pointObjects[k + ahead]->xhopCount, 1);
     };
+    // What inputs and outputs both take; true when the buffers are written.
+    const auto writePoint = [&] (size_t k)
+    {
+        pointAhead (k);
+        const auto& point = pointAt[k];
+        auto& p = *pointObjects[k];
+        if (numbering)
+        {
+            p.xhopCount = point.hop;
+            p.xdestinationsCompiled = point.destinationsCompiled;
+        }
+        if (! withBuffers || ! point.touched)
+            return false;
+        p.xioBuffer = point.buffer;
+        p.xbufferReleased = point.released;
+        return true;
+    };
     for (const auto& state : moduleState)
     {
         const auto outputBegin = (size_t) state.outputBegin, outputEnd = (size_t) state.outputEnd;
         for (size_t k = (size_t) state.inputBegin; k < outputBegin; ++k)
-        {
-            pointAhead (k);
-            const auto& point = pointAt[k];
-            auto& p = *pointObjects[k];
-            if (numbering)
-            {
-                p.xhopCount = point.hop;
-                p.xdestinationsCompiled = point.destinationsCompiled;
-            }
-            if (! withBuffers || ! point.touched)
-                continue;
-            p.xioBuffer = point.buffer;
-            p.xbufferReleased = point.released;
-        }
+            writePoint (k);
         for (size_t k = outputBegin; k < outputEnd; ++k)
         {
-            pointAhead (k);
+            if (! writePoint (k))
+                continue;
             const auto& point = pointAt[k];
             auto& p = *pointObjects[k];
-            if (numbering)
-            {
-                p.xhopCount = point.hop;
-                p.xdestinationsCompiled = point.destinationsCompiled;
-            }
-            if (! withBuffers || ! point.touched)
-                continue;
-            p.xioBuffer = point.buffer;
-            p.xbufferReleased = point.released;
             p.xholdingReaders = point.holding;
             p.xholdingCountedAt = now;
             const auto buffer = (juce::int16) point.buffer;   // every link of the point carries its buffer
