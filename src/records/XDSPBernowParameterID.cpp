@@ -136,6 +136,7 @@ void XDSPBernowParameterID::XcopyFrom (const XDSPParameterID* other)
     xprotocolType = o->xprotocolType;
     xprocessorType = o->xprocessorType;
     xtargetPath = o->xtargetPath;
+    xtargetPathKey = o->xtargetPathKey;
     xpathDirty = o->xpathDirty;
     xpathModuleName = o->xpathModuleName;
     xpathModuleID = o->xpathModuleID;
@@ -171,17 +172,11 @@ juce::int64 XDSPBernowParameterID::xcomputeKey (bool recomputePackedAddress)
 {
     if (xprotocolType != kProtocolBinary)
     {
-        XupdateTargetPath();
         // The path is rebuilt only when a field changed, but the key is asked
         // for again and again (binding, remapping, the proxy lookups): the
-        // hash of the text last hashed is kept with it. Text that still has
-        // the kept text's characters (a shared copy) is that text.
-        if (xtargetPath.getCharPointer().getAddress() != xhashedPath.getCharPointer().getAddress())
-        {
-            xhashedPathKey = xtargetPath.hashCode64();
-            xhashedPath = xtargetPath;
-        }
-        xcachedKey = xhashedPathKey;
+        // path's hash is taken whenever the path is set and kept with it.
+        XupdateTargetPath();
+        xcachedKey = xtargetPathKey;
         return xcachedKey;
     }
 
@@ -233,7 +228,8 @@ void XDSPBernowParameterID::XupdateTargetPath()
 
     xpathDirty = false;
     xpathModuleID = xmoduleAddress.XgetModuleID();
-    xpathModuleName = xmoduleAddress.XgetModuleName();
+    if (xpathModuleName.getCharPointer() != xmoduleAddress.XgetModuleName().getCharPointer())
+        xpathModuleName = xmoduleAddress.XgetModuleName();
     xpathBytes[0] = xparameterAddress.XgetModuleType();
     xpathBytes[1] = xparameterAddress.XgetChannelID();
     xpathBytes[2] = xparameterAddress.XgetAuxID();
@@ -241,6 +237,7 @@ void XDSPBernowParameterID::XupdateTargetPath()
     xpathProcessorType = xprocessorType;
     xtargetPath = XcreateDSPParameterID (xprocessorType, xpathModuleName, xpathModuleID,
                                          xpathBytes[0], xpathBytes[1], xpathBytes[2], xpathBytes[3]);
+    xtargetPathKey = xtargetPath.hashCode64();
 }
 
 juce::int64 XDSPBernowParameterID::XsetDSPType (int protocolType)

@@ -124,13 +124,12 @@ private:
     int xprotocolType = 0;    // DSP_TYPE
     int xprocessorType = 0;   // DVN_PROC_T
     juce::String xtargetPath;
+    // The hash of the target path, taken whenever the path is set.
+    juce::int64 xtargetPathKey = juce::String().hashCode64();
     bool xpathDirty = true;
     // What the target path was last built from (meaningful once built).
     juce::String xpathModuleName;
     juce::uint16 xpathModuleID = 0;
     juce::uint8 xpathBytes[4] {};
     int xpathProcessorType = 0;
-    // The target path last hashed for a key, and its hash.
-    juce::String xhashedPath;
-    juce::int64 xhashedPathKey = juce::String().hashCode64();
 };
