@@ -103,9 +103,35 @@ juce::Colour XGUISizableComponent::XcolourFromName (const juce::String& name, ju
 
 void XGUISizableComponent::xreadColoursFromModel (XSizableComponent& model)
 {
-    xcomponentColour = XcolourFromName (model.XgetFillColourName(), juce::Colour (XViewPalette::XDEFAULT_COMPONENT));
-    xborderColour = XcolourFromName (model.XgetBorderColourName(), juce::Colour (XViewPalette::XDEFAULT_BORDER));
-    xtextColour = XcolourFromName (model.XgetTextColourName(), juce::Colour (XViewPalette::XDEFAULT_TEXT));
+    const auto& fill = model.XgetFillColourName();
+    const auto& border = model.XgetBorderColourName();
+    const auto& text = model.XgetTextColourName();
+    // The models of a page mostly share one set of names (the defaults, or
+    // what a builder handed on), and each view reads them several times as
+    // the page opens: the last set read on this thread is kept with its three
+    // colours. Each name kept holds its text, so characters at the same
+    // address are the same name.
+    struct LastRead
+    {
+        juce::String fill, border, text;
+        juce::Colour component, borderColour, textColour;
+    };
+    thread_local LastRead last;
+    const auto same = [] (const juce::String& a, const juce::String& b) {
+        return a.getCharPointer().getAddress() == b.getCharPointer().getAddress();
+    };
+    if (! (same (fill, last.fill) && same (border, last.border) && same (text, last.text)))
+    {
+        last.component = XcolourFromName (fill, juce::Colour (XViewPalette::XDEFAULT_COMPONENT));
+        last.borderColour = XcolourFromName (border, juce::Colour (XViewPalette::XDEFAULT_BORDER));
+        last.textColour = XcolourFromName (text, juce::Colour (XViewPalette::XDEFAULT_TEXT));
+        last.fill = fill;
+        last.border = border;
+        last.text = text;
+    }
+    xcomponentColour = last.component;
+    xborderColour = last.borderColour;
+    xtextColour = last.textColour;
 }
 
 // --- XGUIComponent ----------------------------------------------------------------------------
