@@ -110,14 +110,16 @@ protected:
     // The parent as a component, or null.
     XComponent* xgetParentAsComponent() const;
 
+    // The two flags side by side: apart, each took a word of its own.
     bool xmodified = false;
+    bool xnonEditable = false;
     XObjectDefinition* xdefinition = nullptr;   // owned by the definition library
     XComponent* xowner = nullptr;               // not owned
     juce::String xmodel;
     juce::String xmanufacturer;
-    bool xnonEditable = false;
     // Each view that opens over a model adds itself and leaves again when it
     // closes: the first listener is kept in the object (see XListenerSlots).
-    // Last, so that a point's own listeners follow it.
+    // Last, so that a point's own listeners follow it: in a point (whose
+    // objects start on a cache line) both lists lie on one line.
     XListenerSlots<XComponentDestroyedListener> xdestroyedListeners;
 };

@@ -190,8 +190,13 @@ protected:
     void xcallListeners (const std::function<void (XIOListener&)>& call);
 
     // First, next to the component's destroyed listeners: a view over the point
-    // is in both lists, 32 bytes together, on one line or two neighbouring ones.
+    // is in both lists, 32 bytes together, on one cache line (bytes 160 to 191
+    // of the point, whose blocks start on a line).
     XListenerSlots<XIOListener> xlisteners;   // the first one inline, see XListenerSlots
+    // Unused: keeps the fields below at the places they had before the two
+    // lists were brought onto one line (the compile's walks read the last of
+    // them, and the compilable point's own state after them, of every point).
+    [[maybe_unused]] char xspare[8] {};
     int xnumber = 0;
     juce::Array<XLink*> xinOutSourceLinks;
     juce::Array<XLink*> xinOutDestLinks;

@@ -47,6 +47,10 @@ public:
     virtual bool XsizableCheck (int, int) { return true; }
 
     void XgetColours (juce::String& fill, juce::String& border, juce::String& text) const;
+    // The same names without a copy, for readers that only look at them.
+    const juce::String& XgetFillColourName() const { return xfillColour; }
+    const juce::String& XgetBorderColourName() const { return xborderColour; }
+    const juce::String& XgetTextColourName() const { return xtextColour; }
     void XgetBounds (int& x, int& y, int& width, int& height) const;
     int XgetX() const { return xx; }
     int XgetY() const { return xy; }

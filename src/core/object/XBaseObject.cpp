@@ -85,8 +85,12 @@ void XBaseObject::XsetObjectID (int objectId)
 
 XBaseObject* XBaseObject::XcreateObject (int objectId, XBaseObject* parent, XObjectCreator creator)
 {
-    const auto* row = XObjectTypeIdMap::XfindRow (objectId);
+    return xcreateFromRow (XObjectTypeIdMap::XfindRow (objectId), objectId, parent, creator);
+}
 
+XBaseObject* XBaseObject::xcreateFromRow (const XObjectTypeIdRow* row, int objectId, XBaseObject* parent,
+                                          XObjectCreator creator)
+{
     if (row == nullptr)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR,
@@ -150,13 +154,14 @@ XBaseObject* XBaseObject::XcreateViewObject (XBaseObject* parent)
     if (xviewTypeID == XOBJECT_ID_NONE)
         return nullptr;
 
-    XBaseObject* view = XcreateObject (xviewTypeID, parent, XObjectCreator (this));
+    // The row is found once, for making the view and for checking what was made.
+    const auto* row = XObjectTypeIdMap::XfindRow (xviewTypeID);
+    XBaseObject* view = xcreateFromRow (row, xviewTypeID, parent, XObjectCreator (this));
     if (view == nullptr)
         return nullptr;
     // Made, so the id has a row of a class; whether that class is a view is
     // decided once for it, not by casting every view made.
-    const auto* row = XObjectTypeIdMap::XfindRow (xviewTypeID);
-    if (row != nullptr && XObjectFactory::XisViewOfClass (row->classKey, *view))
+    if (XObjectFactory::XisViewOfClass (row->classKey, *view))
         return view;
 
     delete view;

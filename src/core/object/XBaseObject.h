@@ -12,6 +12,8 @@
 // order and the type id of the view class that shows it. The operations below
 // are defaults that derived classes extend; an override runs its base class's
 // version first and stops with false when that reports false.
+struct XObjectTypeIdRow;
+
 class XBaseObject
 {
 public:
@@ -75,6 +77,13 @@ public:
     // view type id, when the factory makes nothing for it, or when what it
     // makes is not a view (that object is deleted). The caller owns the view.
     XBaseObject* XcreateViewObject (XBaseObject* parent);
+
+private:
+    // XcreateObject for the row the id was found in (null: an unknown id).
+    static XBaseObject* xcreateFromRow (const XObjectTypeIdRow* row, int objectId, XBaseObject* parent,
+                                        XObjectCreator creator);
+
+public:
 
     // --- fields ----------------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/util/XTypeCast.h"
 #include <type_traits>
 #include <variant>
 
@@ -47,9 +48,12 @@ public:
         else
         {
             // An XBaseObject-derived class, or a further base of an object
-            // that has XBaseObject as one of its bases (cross-cast).
+            // that has XBaseObject as one of its bases (cross-cast). A page
+            // makes its views over a few model classes by the thousand, and
+            // the cast down a model's deep tree of bases is worked out once
+            // per class (XcachedDynamicCast).
             auto* object = xgetKind<XBaseObject>();
-            return object != nullptr ? dynamic_cast<C*> (object) : nullptr;
+            return XcachedDynamicCast<C> (object);
         }
     }
 

@@ -27,7 +27,7 @@ void XEditorLinkLayer::XletGoOfAll()
     holes = 0;
     if (firstUnfiled != 0)
         firstUnfiled = nextOrder;
-    cells.clear();
+    xclearCells();
     columns = rows = 0;
     painted.clear();
     heldRepaints.clear();
@@ -224,8 +224,11 @@ void XEditorLinkLayer::xcover (juce::Rectangle<int> area)
     columns = juce::jmin (XMAX_CELLS, juce::jmax (needColumns, columns * 2, 8));
     rows = juce::jmin (XMAX_CELLS, juce::jmax (needRows, rows * 2, 8));
     // Every link filed again, in order: each cell stays sorted by order.
-    cells.clear();
+    xclearCells();
     cells.resize ((size_t) columns * (size_t) rows);
+    // Room for the first range of every cell that the links held could
+    // meet, two cells a link, at once instead of growing towards it.
+    cellEntries.reserve (std::min (cells.size(), ordered.size() * 2 + 64) * (size_t) XFIRST_CELL_CAPACITY);
     for (const auto& entry : ordered)
         if (entry.link != nullptr && ! xunfiled (entry.order))
         {
@@ -237,34 +240,87 @@ void XEditorLinkLayer::xcover (juce::Rectangle<int> area)
                      ++column)
                 {
                     auto& cell = cells[(size_t) xcellIndex (column, row)];
-                    if (cell.capacity() == 0)
-                        cell.reserve (XFIRST_CELL_CAPACITY);
-                    cell.push_back (entry);
+                    if (cell.size == cell.capacity)
+                        xgrowCell (cell);
+                    cellEntries[cell.start + cell.size++] = entry;
                 }
         }
 }
 
-void XEditorLinkLayer::xfileInCell (std::vector<Entry>& cell, const Entry& entry)
+void XEditorLinkLayer::xclearCells()
+{
+    cells.clear();
+    cellEntries.clear();
+    for (auto& spare : spareRanges)
+        spare.clear();
+}
+
+void XEditorLinkLayer::xgrowCell (Cell& cell)
+{
+    const juce::uint32 capacity = cell.capacity == 0 ? (juce::uint32) XFIRST_CELL_CAPACITY : cell.capacity * 2;
+    size_t sizeClass = 0;
+    while (((juce::uint32) XFIRST_CELL_CAPACITY << sizeClass) < capacity)
+        ++sizeClass;
+    juce::uint32 start;
+    if (sizeClass < spareRanges.size() && ! spareRanges[sizeClass].empty())
+    {
+        start = spareRanges[sizeClass].back();
+        spareRanges[sizeClass].pop_back();
+    }
+    else
+    {
+        // The storage grows as a vector does; cells name their ranges by
+        // index, so moving it moves nothing else.
+        start = (juce::uint32) cellEntries.size();
+        cellEntries.resize (cellEntries.size() + capacity);
+    }
+    std::copy (cellEntries.begin() + cell.start, cellEntries.begin() + cell.start + cell.size, cellEntries.begin() + start);
+    if (cell.capacity != 0)
+    {
+        size_t oldClass = 0;
+        while (((juce::uint32) XFIRST_CELL_CAPACITY << oldClass) < cell.capacity)
+            ++oldClass;
+        if (oldClass < spareRanges.size())
+            spareRanges[oldClass].push_back (cell.start);
+    }
+    cell.start = start;
+    cell.capacity = capacity;
+}
+
+void XEditorLinkLayer::xfileInCell (Cell& cell, const Entry& entry)
 {
     // The newest link comes last (all of them, as a page opens): no search.
-    if (cell.empty() || cell.back().order < entry.order)
+    if (cell.size == 0 || cellEntries[cell.start + cell.size - 1].order < entry.order)
     {
-        if (cell.capacity() == 0)
-            cell.reserve (XFIRST_CELL_CAPACITY);
-        cell.push_back (entry);
+        if (cell.size == cell.capacity)
+            xgrowCell (cell);
+        cellEntries[cell.start + cell.size++] = entry;
         return;
     }
     // xcover may have filed it already (when the entry is listed in order).
-    const auto at = std::lower_bound (cell.begin(), cell.end(), entry.order, earlier);
-    if (at == cell.end() || at->order != entry.order)
-        cell.insert (at, entry);
+    auto* first = cellEntries.data() + cell.start;
+    auto* at = std::lower_bound (first, first + cell.size, entry.order, earlier);
+    if (at != first + cell.size && at->order == entry.order)
+        return;
+    const auto index = (size_t) (at - first);
+    if (cell.size == cell.capacity)
+        xgrowCell (cell);
+    first = cellEntries.data() + cell.start;
+    std::copy_backward (first + index, first + cell.size, first + cell.size + 1);
+    first[index] = entry;
+    ++cell.size;
 }
 
-void XEditorLinkLayer::xunfileFromCell (std::vector<Entry>& cell, const Entry& entry)
+void XEditorLinkLayer::xunfileFromCell (Cell& cell, const Entry& entry)
 {
-    const auto at = std::lower_bound (cell.begin(), cell.end(), entry.order, earlier);
-    if (at != cell.end() && at->order == entry.order)
-        cell.erase (at);
+    auto* first = cellEntries.data() + cell.start;
+    auto* last = first + cell.size;
+    auto* at = std::lower_bound (first, last, entry.order, earlier);
+    if (at != last && at->order == entry.order)
+    {
+        std::copy (at + 1, last, at);
+        --cell.size;
+    }
 }
 
 void XEditorLinkLayer::xfile (const Entry& entry, juce::Rectangle<int> area)
@@ -324,9 +380,9 @@ XGUILink* XEditorLinkLayer::XfindLinkAt (juce::Point<int> at)
     if (cells.empty())
         return nullptr;
     const auto& cell = cells[(size_t) xcellIndex (xcolumnOf (at.x), xrowOf (at.y))];
-    for (auto entry = cell.rbegin(); entry != cell.rend(); ++entry)
+    for (auto* entry = xend (cell); entry != xbegin (cell);)
     {
-        auto* link = entry->link;
+        auto* link = (--entry)->link;
         if (link->XisVisible() && link->XgetDrawnBounds().contains (at) && link->XhitTestOnCanvas (at.x, at.y))
             return link;
     }
@@ -361,9 +417,12 @@ void XEditorLinkLayer::paint (juce::Graphics& g)
     painted.clear();
     for (int row = xrowOf (clip.getY()), lastRow = xrowOf (clip.getBottom()); row <= lastRow; ++row)
         for (int column = xcolumnOf (clip.getX()), lastColumn = xcolumnOf (clip.getRight()); column <= lastColumn; ++column)
-            for (const auto& entry : cells[(size_t) xcellIndex (column, row)])
-                if (entry.link->XgetDrawnBounds().intersects (clip))
-                    painted.push_back (entry);
+        {
+            const auto& cell = cells[(size_t) xcellIndex (column, row)];
+            for (auto* entry = xbegin (cell); entry != xend (cell); ++entry)
+                if (entry->link->XgetDrawnBounds().intersects (clip))
+                    painted.push_back (*entry);
+        }
     std::sort (painted.begin(), painted.end(), [] (const Entry& a, const Entry& b) { return a.order < b.order; });
     painted.erase (std::unique (painted.begin(), painted.end(), [] (const Entry& a, const Entry& b) { return a.order == b.order; }),
                    painted.end());

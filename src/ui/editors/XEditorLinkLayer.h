@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Juce.h"
 #include "ui/views/XGUILink.h"
+#include <array>
 #include <vector>
 
 // The link views of one editor canvas. A large design holds thousands of
@@ -29,7 +30,7 @@ public:
     static constexpr int XCELL_SHIFT = 7;    // 128-pixel cells
     static constexpr int XMAX_CELLS = 4096;  // along either side; beyond, the edge cells
     // The first grid covers the layer's bounds when they take at most this
-    // many cells (some 1.5 MB of empty cells); beyond, it grows as links come.
+    // many cells (some 0.8 MB of empty cells); beyond, it grows as links come.
     static constexpr int XMAX_FIRST_GRID_CELLS = 1 << 16;
     // Room a cell takes for links when its first link comes.
     static constexpr int XFIRST_CELL_CAPACITY = 16;
@@ -115,15 +116,33 @@ private:
     void xunfile (const Entry& entry, juce::Rectangle<int> area);
     // From the cells of the area before to those of the area now, touching only the cells that differ.
     void xrefile (const Entry& entry, juce::Rectangle<int> before, juce::Rectangle<int> now);
+    // A cell's links, in order: a range of the entries' storage shared by
+    // all cells (a page files its 10,000 links in some 5,000 cells, which
+    // as vectors of their own were as many blocks from the heap, made and
+    // freed with each page).
+    struct Cell
+    {
+        juce::uint32 start = 0, size = 0, capacity = 0;
+    };
+    const Entry* xbegin (const Cell& cell) const { return cellEntries.data() + cell.start; }
+    const Entry* xend (const Cell& cell) const { return cellEntries.data() + cell.start + cell.size; }
     // Each cell is in order: the entry goes to (or leaves) its place.
-    static void xfileInCell (std::vector<Entry>& cell, const Entry& entry);
-    static void xunfileFromCell (std::vector<Entry>& cell, const Entry& entry);
+    void xfileInCell (Cell& cell, const Entry& entry);
+    void xunfileFromCell (Cell& cell, const Entry& entry);
+    // Gives the cell room for one more entry (a range twice as large, the
+    // old one kept for another cell's growth).
+    void xgrowCell (Cell& cell);
+    // Empties every cell and the storage behind them.
+    void xclearCells();
     void xforget (XGUILink& link);
 
     // Whether the entry waits for the release of a filing hold.
     bool xunfiled (juce::uint32 order) const { return firstUnfiled != 0 && order >= firstUnfiled; }
 
-    std::vector<std::vector<Entry>> cells;
+    std::vector<Cell> cells;
+    std::vector<Entry> cellEntries;
+    // Ranges given up by growing cells, by size: XFIRST_CELL_CAPACITY << index.
+    std::array<std::vector<juce::uint32>, 27> spareRanges;
     int columns = 0, rows = 0;
     // Every link taken in, by order; a link let go leaves a hole until the list is packed.
     std::vector<Entry> ordered;

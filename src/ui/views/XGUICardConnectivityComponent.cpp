@@ -69,7 +69,7 @@ void XGUICardConnectivityComponent::XendMove()
             label->setVisible (true);
 }
 
-bool XGUICardConnectivityComponent::xreConstructIOPoints (int behaviour, int count, juce::Array<XGUIIO*>& points,
+bool XGUICardConnectivityComponent::xreConstructIOPoints (int behaviour, int count, XPointViews& points,
                                                           juce::Array<XGUIIO*>& changed, bool& anyChanged)
 {
     const bool wasChanged = anyChanged;
@@ -93,7 +93,7 @@ void XGUICardConnectivityComponent::xrebuildSlotLabels()
 {
     xdeleteSlotLabels();
     auto* card = xgetCardModel();
-    const auto build = [&] (juce::Array<XGUIIO*>& points, std::vector<std::unique_ptr<juce::Label>>& labels) {
+    const auto build = [&] (XPointViews& points, std::vector<std::unique_ptr<juce::Label>>& labels) {
         const int count = juce::jmin (XMAX_POINTS, points.size());
         for (int i = 0; i < count;)
         {
@@ -134,7 +134,7 @@ void XGUICardConnectivityComponent::resized()
     XGUIConnectivityComponent::resized();
     const int w = juce::jmax (getWidth(), xminWidth);
     // Each label keeps its y: that of the first point of its run.
-    const auto place = [] (juce::Label& label, const juce::Array<XGUIIO*>& points, int x) {
+    const auto place = [] (juce::Label& label, const XPointViews& points, int x) {
         int y = label.getY();
         if (auto* first = points[(int) label.getProperties()[firstPointKey]])
             y = first->XgetPointY();

@@ -33,7 +33,7 @@ public:
     // Slot labels hidden while moving.
     void XbeginMove() override;
     void XendMove() override;
-    bool xreConstructIOPoints (int behaviour, int count, juce::Array<XGUIIO*>& points,
+    bool xreConstructIOPoints (int behaviour, int count, XPointViews& points,
                                juce::Array<XGUIIO*>& changed, bool& anyChanged) override;
 
     const std::vector<std::unique_ptr<juce::Label>>& XgetInputSlotLabels() const { return xinputSlotLabels; }

@@ -12,7 +12,7 @@ namespace
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
     }
 
-    XGUIIO* pointAt (const juce::Array<XGUIIO*>& points, int index)
+    XGUIIO* pointAt (const XGUIConnectivityComponent::XPointViews& points, int index)
     {
         return juce::isPositiveAndBelow (index, points.size()) ? points.getUnchecked (index) : nullptr;
     }
@@ -158,7 +158,7 @@ void XGUIConnectivityComponent::xretirePointView (XGUIIO* view)
     delete view;
 }
 
-bool XGUIConnectivityComponent::xreConstructIOPoints (int behaviour, int count, juce::Array<XGUIIO*>& points,
+bool XGUIConnectivityComponent::xreConstructIOPoints (int behaviour, int count, XPointViews& points,
                                                       juce::Array<XGUIIO*>& changed, bool& anyChanged)
 {
     auto* model = XgetConnectivityModel();
@@ -180,8 +180,7 @@ bool XGUIConnectivityComponent::xreConstructIOPoints (int behaviour, int count, 
             return true;
     }
 
-    juce::Array<XGUIIO*> old;
-    old.swapWith (points);
+    XPointViews old (std::move (points));
     anyChanged = true;
     int cursor = 0;
     const auto retireUpTo = [&] (int end) {
@@ -560,7 +559,7 @@ XGUIIO* XGUIConnectivityComponent::XgetInputPointAtY (int y) const
 
 bool XGUIConnectivityComponent::XgetSelectedIOPointInfo (int behaviour, juce::Array<XGUIIO*>& selected)
 {
-    const juce::Array<XGUIIO*>* side = nullptr;
+    const XPointViews* side = nullptr;
     if (behaviour == XIO::XINPUT || behaviour == XIO::XINOUT)
         side = &xinputPoints;
     else if (behaviour == XIO::XOUTPUT)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/util/XSmallArray.h"
 #include "model/XConnectivityComponent.h"
 #include "ui/views/XGUIConnectableStorage.h"
 #include "ui/views/XGUIIOListener.h"
@@ -41,6 +42,9 @@ public:
     static constexpr int XLABEL_FONT_HEIGHT = 11;
     static constexpr juce::uint32 XHIGHLIGHT_BAND = 0xff808080;
     static constexpr juce::uint32 XHIGHLIGHT_LABEL = 0xff00ff00;
+    // A side's point views, in point order: the first four kept in the view
+    // itself, which is as many as most modules have.
+    using XPointViews = XSmallArray<XGUIIO*, 4>;
 
     explicit XGUIConnectivityComponent (XComponent* model);
     // Detaches the point views' links, then deletes the point views.
@@ -86,7 +90,7 @@ public:
     // there are kept and moved to their new index, the others retired, the
     // missing ones made. Views made or moved join the changed list. False when
     // the model lacks a point.
-    virtual bool xreConstructIOPoints (int behaviour, int count, juce::Array<XGUIIO*>& points,
+    virtual bool xreConstructIOPoints (int behaviour, int count, XPointViews& points,
                                        juce::Array<XGUIIO*>& changed, bool& anyChanged);
 
     // --- point containers ------------------------------------------------------------------------
@@ -120,8 +124,8 @@ public:
 
     XGUIIO* XgetInputPointView (int index) const;
     XGUIIO* XgetOutputPointView (int index) const;
-    const juce::Array<XGUIIO*>& XgetInputPointViews() const { return xinputPoints; }
-    const juce::Array<XGUIIO*>& XgetOutputPointViews() const { return xoutputPoints; }
+    const XPointViews& XgetInputPointViews() const { return xinputPoints; }
+    const XPointViews& XgetOutputPointViews() const { return xoutputPoints; }
 
     // --- settings --------------------------------------------------------------------------------
     int XgetInputLayout() const { return xinputLayout; }
@@ -207,8 +211,8 @@ protected:
     int xnumInputs = 0;
     int xnumOutputs = 0;
     juce::Colour xlabelColour { juce::Colours::white };
-    juce::Array<XGUIIO*> xinputPoints;    // owned
-    juce::Array<XGUIIO*> xoutputPoints;   // owned
+    XPointViews xinputPoints;    // owned
+    XPointViews xoutputPoints;   // owned
     int xvisitStamp = 0;
     // The model cast once, as the resizable view casts its own: the model is
     // only ever dropped (xmodel set to null), never replaced, and a view is

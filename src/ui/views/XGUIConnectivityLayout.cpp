@@ -50,7 +50,7 @@ void XGUIConnectivityComponent::xlayoutPoints()
     const auto pointSize = xfirstPointSize();
     const int pointWidth = pointSize.x, pointHeight = pointSize.y;
 
-    const auto place = [&] (juce::Array<XGUIIO*>& points, int layout, bool inputs) {
+    const auto place = [&] (XPointViews& points, int layout, bool inputs) {
         int x = 0, y = 0, dx = 0, dy = 0;
         switch (layout)
         {
@@ -127,7 +127,7 @@ void XGUIConnectivityComponent::paint (juce::Graphics& g)
     }
 
     g.setFont ((float) XLABEL_FONT_HEIGHT);
-    const auto drawLabels = [&] (juce::Array<XGUIIO*>& points, int x, int width, juce::Justification justification,
+    const auto drawLabels = [&] (XPointViews& points, int x, int width, juce::Justification justification,
                                  int highlighted) {
         for (int i = 0; i < juce::jmin (XMAX_POINTS, points.size()); ++i)
         {

@@ -205,11 +205,11 @@ void XGUIIO::XremoveFromCanvas()
 {
     auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
     juce::Array<XGUILink*> all;
-    all.addArray (xoutputLinks);
-    all.addArray (xinOutSourceLinks);
+    all.addArray (xoutputLinks.begin(), xoutputLinks.size());
+    all.addArray (xinOutSourceLinks.begin(), xinOutSourceLinks.size());
     if (xinputLink != nullptr)
         all.add (xinputLink);
-    all.addArray (xinOutDestLinks);
+    all.addArray (xinOutDestLinks.begin(), xinOutDestLinks.size());
     for (auto* link : all)
     {
         link->XremoveFromCanvas();
@@ -282,7 +282,7 @@ void XGUIIO::XobtainDataFromModel()
     xbehaviour = model != nullptr ? model->XgetDirection() : XBEHAVIOUR_NOT_READ;
 }
 
-void XGUIIO::xreleaseLinks (juce::Array<XGUILink*>& links)
+void XGUIIO::xreleaseLinks (XLinkViews& links)
 {
     if (links.isEmpty())
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/util/XSmallArray.h"
 #include "model/XIO.h"
 #include "ui/views/XGUIComponent.h"
 #include "ui/views/XGUIConnectableStorage.h"
@@ -128,9 +129,12 @@ public:
     // Every owned link view recomputes its path.
     void XupdateLinkPaths();
 
-    const juce::Array<XGUILink*>& XgetOutputLinks() const { return xoutputLinks; }
-    const juce::Array<XGUILink*>& XgetInOutSourceLinks() const { return xinOutSourceLinks; }
-    const juce::Array<XGUILink*>& XgetInOutDestLinks() const { return xinOutDestLinks; }
+    // A point's links of each kind: nearly always none or one, kept in the
+    // point itself (a list of its own only from the second one on).
+    using XLinkViews = XSmallArray<XGUILink*, 1>;
+    const XLinkViews& XgetOutputLinks() const { return xoutputLinks; }
+    const XLinkViews& XgetInOutSourceLinks() const { return xinOutSourceLinks; }
+    const XLinkViews& XgetInOutDestLinks() const { return xinOutDestLinks; }
     XGUILink* XgetInputLink() const { return xinputLink; }
     // Whether any link view leaves or arrives at the point.
     bool XhasLinks() const
@@ -248,7 +252,7 @@ protected:
     void xsetDropHighlight (bool highlight);
     void xforEachIOListener (const std::function<void (XGUIIOListener&)>& call);
     // Detaches and deletes the link views of a list, emptying it.
-    void xreleaseLinks (juce::Array<XGUILink*>& links);
+    void xreleaseLinks (XLinkViews& links);
     // The view of a model link, made through the object factory with this
     // point as its parent; null when the link names no link view.
     XGUILink* xmakeLinkView (XLink* link);
@@ -283,10 +287,10 @@ protected:
     XIOListenerList xioListeners;
     bool xdropHighlight = false;
     int xbehaviour = XBEHAVIOUR_NOT_READ;
-    juce::Array<XGUILink*> xoutputLinks;          // owned
+    XLinkViews xoutputLinks;                      // owned
     XGUILink* xinputLink = nullptr;               // not owned
-    juce::Array<XGUILink*> xinOutSourceLinks;     // owned
-    juce::Array<XGUILink*> xinOutDestLinks;       // not owned
+    XLinkViews xinOutSourceLinks;                 // owned
+    XLinkViews xinOutDestLinks;                   // not owned
     int xselectionOffset = 0;
 
 private:

@@ -4,6 +4,7 @@
 #include "ui/views/XGUICanvas.h"
 #include "ui/views/XSharedViewResources.h"
 #include <array>
+#include <cstdint>
 
 namespace
 {
@@ -56,7 +57,8 @@ juce::Colour XGUISizableComponent::XcolourFromName (const juce::String& name, ju
     // A page of views names the same few colours over and over; the
     // framework's lookup trims, lower-cases and hashes the name each time.
     // The last names looked up on this thread are kept with what they gave
-    // (whether the table knows them, and the colour).
+    // (whether the table knows them, and the colour), each in the slot its
+    // characters' address picks.
     struct Known
     {
         juce::String name;
@@ -65,13 +67,14 @@ juce::Colour XGUISizableComponent::XcolourFromName (const juce::String& name, ju
     };
     static constexpr size_t kKept = 32;
     thread_local std::array<Known, kKept> kept;
-    thread_local size_t next = 0;
-    // Names handed on from one shared text (a builder's colour names are)
-    // share its characters: those are found without comparing any.
+    // Names handed on from one shared text (a model's colour names are, a
+    // builder's too) share its characters: those are found in their slot
+    // without comparing any. A kept name holds its text, so no other text
+    // can come to the same address while it is kept.
     const auto* text = name.getCharPointer().getAddress();
-    for (const auto& k : kept)
-        if (k.name.getCharPointer().getAddress() == text)
-            return k.found ? k.colour : fallback;
+    auto& slot = kept[(reinterpret_cast<std::uintptr_t> (text) >> 4) % kKept];
+    if (slot.name.getCharPointer().getAddress() == text)
+        return slot.found ? slot.colour : fallback;
     for (const auto& k : kept)
         if (k.name.isNotEmpty() && k.name == name)
         {
@@ -79,8 +82,7 @@ juce::Colour XGUISizableComponent::XcolourFromName (const juce::String& name, ju
             // model's names again on every refresh, and the builders of a
             // panel hand on their own copies of the same names.
             const Known again { name, k.colour, k.found };
-            kept[next] = again;
-            next = (next + 1) % kKept;
+            slot = again;
             return again.found ? again.colour : fallback;
         }
 
@@ -95,18 +97,41 @@ juce::Colour XGUISizableComponent::XcolourFromName (const juce::String& name, ju
         found = colour != juce::Colour (0x00000000)
              || juce::Colours::findColourForName (trimmed, juce::Colour (0x00000001)) == colour;
     }
-    kept[next] = { name, colour, found };
-    next = (next + 1) % kKept;
+    slot = { name, colour, found };
     return found ? colour : fallback;
 }
 
 void XGUISizableComponent::xreadColoursFromModel (XSizableComponent& model)
 {
-    juce::String fill, border, text;
-    model.XgetColours (fill, border, text);
-    xcomponentColour = XcolourFromName (fill, juce::Colour (XViewPalette::XDEFAULT_COMPONENT));
-    xborderColour = XcolourFromName (border, juce::Colour (XViewPalette::XDEFAULT_BORDER));
-    xtextColour = XcolourFromName (text, juce::Colour (XViewPalette::XDEFAULT_TEXT));
+    const auto& fill = model.XgetFillColourName();
+    const auto& border = model.XgetBorderColourName();
+    const auto& text = model.XgetTextColourName();
+    // The models of a page mostly share one set of names (the defaults, or
+    // what a builder handed on), and each view reads them several times as
+    // the page opens: the last set read on this thread is kept with its three
+    // colours. Each name kept holds its text, so characters at the same
+    // address are the same name.
+    struct LastRead
+    {
+        juce::String fill, border, text;
+        juce::Colour component, borderColour, textColour;
+    };
+    thread_local LastRead last;
+    const auto same = [] (const juce::String& a, const juce::String& b) {
+        return a.getCharPointer().getAddress() == b.getCharPointer().getAddress();
+    };
+    if (! (same (fill, last.fill) && same (border, last.border) && same (text, last.text)))
+    {
+        last.component = XcolourFromName (fill, juce::Colour (XViewPalette::XDEFAULT_COMPONENT));
+        last.borderColour = XcolourFromName (border, juce::Colour (XViewPalette::XDEFAULT_BORDER));
+        last.textColour = XcolourFromName (text, juce::Colour (XViewPalette::XDEFAULT_TEXT));
+        last.fill = fill;
+        last.border = border;
+        last.text = text;
+    }
+    xcomponentColour = last.component;
+    xborderColour = last.borderColour;
+    xtextColour = last.textColour;
 }
 
 // --- XGUIComponent ----------------------------------------------------------------------------

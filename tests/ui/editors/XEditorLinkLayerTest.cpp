@@ -480,6 +480,68 @@ TEST_F (EditorLinkLayer, on_a_large_canvas_every_link_is_found_after_many_went_a
     EXPECT_TRUE (errors().empty());
 }
 
+// Forty links leave one output: the cell at their shared start holds every
+// one of them (more than a cell first takes room for, and more than twice
+// that), and cells along their ways hold a few each. Through the opening,
+// the deletion of every third target and a move of the source, the link on
+// top at the start is always the latest one left, and each link is found
+// near its own end and nowhere once gone.
+TEST_F (EditorLinkLayer, a_cell_crossed_by_forty_links_finds_the_top_one_through_deletions_and_a_move)
+{
+    document->XsetContainerSize (1000, 2200);
+    auto& source = module (50, 50);
+    std::vector<TestModule*> targets;
+    std::vector<XLink*> models;
+    for (int k = 0; k < 20; ++k)
+    {
+        targets.push_back (&module (600, 50 + 100 * k));
+        for (int input = 0; input < 2; ++input)
+            models.push_back (link (source, 0, *targets.back(), input));
+    }
+    open (false);
+    ASSERT_EQ (editor->XgetNumLinkViews(), 40);
+
+    // Each link's end sits on its own target's input.
+    const auto nearEnd = [] (const XGUILink& l) { return l.XgetEnd() - juce::Point<int> (4, 0); };
+    const auto check = [&] (const char* when) {
+        const auto shown = editor->XgetLinkViews();
+        ASSERT_FALSE (shown.isEmpty()) << when;
+        const auto start = shown.getFirst()->XgetStart() + juce::Point<int> (3, 0);
+        for (auto* lv : shown)
+            ASSERT_TRUE (nearRoute (routeOf (*lv), start, 3)) << when;
+        EXPECT_EQ (editor->XfindLinkViewAt (start), shown.getLast()) << when;
+        for (auto* lv : shown)
+            EXPECT_EQ (editor->XfindLinkViewAt (nearEnd (*lv)), lv) << when << " " << nearEnd (*lv).toString();
+    };
+    check ("opened");
+
+    // Every third target deleted: its two links go from the middle of the cells' lists.
+    std::vector<juce::Point<int>> gone;
+    for (size_t k = 0; k < targets.size(); k += 3)
+    {
+        editor->XguiComponentMultipleSelectRequestHandler (viewOf (*targets[k]));
+        for (int input = 0; input < 2; ++input)
+            gone.push_back (nearEnd (*linkViewOf (*models[k * 2 + (size_t) input])));
+    }
+    editor->XdeleteSelection();
+    morixtest::settle();
+    ASSERT_EQ (editor->XgetNumLinkViews(), 40 - 2 * 7);
+    for (auto p : gone)
+        EXPECT_EQ (editor->XfindLinkViewAt (p), nullptr) << p.toString();
+    check ("after the deletions");
+
+    // The source moved down by a cell and a half: every link is filed again.
+    editor->XdeselectAll();
+    editor->XguiComponentMultipleSelectRequestHandler (viewOf (source));
+    editor->XguiMoveStartHandler (viewOf (source));
+    editor->XguiMoveResizeHandler (viewOf (source), 0, 190, 0, 0);
+    deliver();
+    editor->XguiMoveEndHandler (viewOf (source));
+    ASSERT_EQ (viewOf (source)->getY(), 240);
+    check ("after the move");
+    EXPECT_TRUE (errors().empty());
+}
+
 // The layer's first grid covers the canvas it was opened over; links that
 // come later beyond it, far out on a canvas grown since, grow the grid, and
 // every link filed before or after is found where it runs.

@@ -111,7 +111,7 @@ namespace viewtest
                     if (p == nullptr)
                         continue;
                     for (auto* list : { &p->XgetOutputLinks(), &p->XgetInOutSourceLinks(), &p->XgetInOutDestLinks() })
-                        links.addArray (*list);
+                        links.addArray (list->begin(), list->size());
                     if (p->XgetInputLink() != nullptr)
                         links.add (p->XgetInputLink());
                 }

@@ -7,7 +7,7 @@ namespace
 {
     using XGUIConnectivity = ConnectivityFixture;
 
-    std::vector<XGUIIO*> pointsOf (const juce::Array<XGUIIO*>& points)
+    std::vector<XGUIIO*> pointsOf (const XGUIConnectivityComponent::XPointViews& points)
     {
         return { points.begin(), points.end() };
     }

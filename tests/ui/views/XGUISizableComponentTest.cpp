@@ -114,6 +114,47 @@ TEST_F (XGUISizable, colour_names_follow_one_rule_for_the_three_colours)
     }
 }
 
+// Views over models that share one set of names (handed on, the same
+// characters) and over models with names of their own, read in turn, each
+// show their own model's colours, also once a shared name is replaced in
+// one model only.
+TEST_F (XGUISizable, views_read_in_turn_show_their_own_models_colours)
+{
+    FakeViewCanvas canvas;
+    const juce::String red ("red"), lime ("lime"), blue ("blue");
+    std::vector<std::unique_ptr<XSizableComponent>> models;
+    std::vector<std::unique_ptr<SizableView>> views;
+    for (int i = 0; i < 4; ++i)
+    {
+        models.push_back (model (0, 0, 40, 40));
+        // Models 0 and 2 share the texts; 1 and 3 have texts of their own.
+        if (i % 2 == 0)
+            models.back()->XsetColours (red, lime, blue);
+        else
+            models.back()->XsetColours (juce::String ("orange") + "", juce::String ("nosuchcolour") + "", "");
+        views.push_back (addedView (models.back().get(), canvas));
+    }
+    const auto expect = [&] (size_t i, juce::uint32 fill, juce::uint32 border, juce::uint32 text) {
+        SCOPED_TRACE ("view " + std::to_string (i));
+        views[i]->XobtainDataFromModel();
+        EXPECT_EQ (views[i]->XgetComponentColour().getARGB(), fill);
+        EXPECT_EQ (views[i]->XgetBorderColour().getARGB(), border);
+        EXPECT_EQ (views[i]->XgetTextColour().getARGB(), text);
+    };
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < views.size(); ++i)
+            if (i % 2 == 0)
+                expect (i, 0xffff0000, 0xff00ff00, 0xff0000ff);
+            else
+                expect (i, 0xffffa500, 0xff2f4f4f, 0x00000000);
+
+    models[2]->XsetColours (red, lime, "red");
+    expect (0, 0xffff0000, 0xff00ff00, 0xff0000ff);
+    expect (2, 0xffff0000, 0xff00ff00, 0xffff0000);
+    expect (0, 0xffff0000, 0xff00ff00, 0xff0000ff);
+    EXPECT_TRUE (errors().empty());
+}
+
 // The names looked up last are kept: the same text handed on (sharing its
 // characters), an equal text made anew and a text that differs are each
 // answered as the first lookup was, also after more names than are kept.
