@@ -1,8 +1,8 @@
 // Speed of the current family's message codec:
 // - a 1 MiB binary value stuffed into an "Upload" frame and read back, next to
 //   memcpy and next to one XOR pass over the same bytes;
-// - a 20-segment reply built and parsed, next to a plain split of the same
-//   frame at ";" and ":".
+// - a 20-segment reply built and parsed, next to the same bytes put together
+//   plainly and split at ";" and ":".
 #include "BenchRatio.h"
 #include "protocols/dorvan/XDorvanBinaryMessage.h"
 #include "protocols/dorvan/XDorvanNumericMessage.h"
@@ -133,14 +133,31 @@ namespace
     }
     BENCHMARK (BM_Reply20BuildAndParse);
 
-    void BM_Reply20PlainSplit (benchmark::State& state)
+    // The same reply put together plainly (its head, each name, ":" and
+    // value, ";" between segments, its end) and split at every ";" and ":".
+    void BM_Reply20PlainBuildAndSplit (benchmark::State& state)
     {
-        const auto& frame = reply().frame;
+        const auto& r = reply();
+        const auto head = r.frame.substr (0, r.frame.find ('/'));
+        const auto tail = r.frame.substr (r.frame.size() - 1);
+        std::string built;
+        built.reserve (r.frame.size());
         for (auto _ : state)
         {
+            built.assign (head);
+            for (size_t i = 0; i < r.names.size(); ++i)
+            {
+                if (i > 0)
+                    built.push_back (';');
+                built.append (r.names[i]);
+                built.push_back (':');
+                built.append (r.values[i]);
+            }
+            built.append (tail);
+
             // Field starts and lengths at every ";" and ":" of the frame.
-            const char* p = frame.data();
-            const size_t n = frame.size();
+            const char* p = built.data();
+            const size_t n = built.size();
             int total = 0;
             size_t start = 0;
             for (size_t i = 0; i < n; ++i)
@@ -151,8 +168,10 @@ namespace
                 }
             benchmark::DoNotOptimize (total);
         }
+        if (built != r.frame)
+            state.SkipWithError ("the plain build made other bytes than the codec");
     }
-    BENCHMARK (BM_Reply20PlainSplit);
+    BENCHMARK (BM_Reply20PlainBuildAndSplit);
 }
 
 int main (int argc, char** argv)
@@ -161,6 +180,6 @@ int main (int argc, char** argv)
     return XrunBenchmarksWithRatios (argc, argv, {
         { "BM_BinaryValueEncodeDecode", "BM_XorPass", 3.0 },
         { "BM_BinaryValueEncodeDecode", "BM_Memcpy", 1000.0 },
-        { "BM_Reply20BuildAndParse", "BM_Reply20PlainSplit", 2.0 },
+        { "BM_Reply20BuildAndParse", "BM_Reply20PlainBuildAndSplit", 2.0 },
     });
 }
