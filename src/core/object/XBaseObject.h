@@ -78,13 +78,6 @@ public:
     // makes is not a view (that object is deleted). The caller owns the view.
     XBaseObject* XcreateViewObject (XBaseObject* parent);
 
-private:
-    // XcreateObject for the row the id was found in (null: an unknown id).
-    static XBaseObject* xcreateFromRow (const XObjectTypeIdRow* row, int objectId, XBaseObject* parent,
-                                        XObjectCreator creator);
-
-public:
-
     // --- fields ----------------------------------------------------------------------------
 
     int XgetObjectID() const { return xobjectID; }
@@ -106,4 +99,9 @@ protected:
     int xdisplayOrder = -1;                 // -1 = none
     int xviewTypeID = XOBJECT_ID_NONE;      // type id of the view class
     bool xremoved = false;                  // taken out of its owner, held by undo
+
+private:
+    // XcreateObject for the row the id was found in (null: an unknown id).
+    static XBaseObject* xcreateFromRow (const XObjectTypeIdRow* row, int objectId, XBaseObject* parent,
+                                        XObjectCreator creator);
 };

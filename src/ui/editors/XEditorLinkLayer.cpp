@@ -255,12 +255,18 @@ void XEditorLinkLayer::xclearCells()
         spare.clear();
 }
 
-void XEditorLinkLayer::xgrowCell (Cell& cell)
+size_t XEditorLinkLayer::xsizeClassOf (juce::uint32 capacity)
 {
-    const juce::uint32 capacity = cell.capacity == 0 ? (juce::uint32) XFIRST_CELL_CAPACITY : cell.capacity * 2;
     size_t sizeClass = 0;
     while (((juce::uint32) XFIRST_CELL_CAPACITY << sizeClass) < capacity)
         ++sizeClass;
+    return sizeClass;
+}
+
+void XEditorLinkLayer::xgrowCell (Cell& cell)
+{
+    const juce::uint32 capacity = cell.capacity == 0 ? (juce::uint32) XFIRST_CELL_CAPACITY : cell.capacity * 2;
+    const size_t sizeClass = xsizeClassOf (capacity);
     juce::uint32 start;
     if (sizeClass < spareRanges.size() && ! spareRanges[sizeClass].empty())
     {
@@ -276,13 +282,8 @@ void XEditorLinkLayer::xgrowCell (Cell& cell)
     }
     std::copy (cellEntries.begin() + cell.start, cellEntries.begin() + cell.start + cell.size, cellEntries.begin() + start);
     if (cell.capacity != 0)
-    {
-        size_t oldClass = 0;
-        while (((juce::uint32) XFIRST_CELL_CAPACITY << oldClass) < cell.capacity)
-            ++oldClass;
-        if (oldClass < spareRanges.size())
+        if (const size_t oldClass = xsizeClassOf (cell.capacity); oldClass < spareRanges.size())
             spareRanges[oldClass].push_back (cell.start);
-    }
     cell.start = start;
     cell.capacity = capacity;
 }

@@ -129,6 +129,8 @@ private:
     // Each cell is in order: the entry goes to (or leaves) its place.
     void xfileInCell (Cell& cell, const Entry& entry);
     void xunfileFromCell (Cell& cell, const Entry& entry);
+    // The index in spareRanges of ranges of the capacity (XFIRST_CELL_CAPACITY << index).
+    static size_t xsizeClassOf (juce::uint32 capacity);
     // Gives the cell room for one more entry (a range twice as large, the
     // old one kept for another cell's growth).
     void xgrowCell (Cell& cell);
