@@ -2,8 +2,11 @@
 // module linked to its right and its lower neighbour (10,000 links, the last
 // column and row wrapping round), each step against a plain loop over the
 // same rectangles and link paths:
-// - opening (making the views and links) against making 5,000 plain
-//   components and 10,000 plain components holding the same paths;
+// - opening (making the module, point and link views) against making 5,000
+//   plain components on the canvas, a plain component for each of their
+//   20,000 points (as the module views keep their point views, off the
+//   canvas until a pointer comes near) and 10,000 plain components holding
+//   the same paths;
 // - repainting the screenful under a scrolled viewport against filling the
 //   rectangles and stroking the paths that meet it (and the whole canvas
 //   into one image against filling the rectangles only);
@@ -50,7 +53,8 @@ namespace
     }
 
     // A module with two plain inputs and two plain outputs.
-    using BenchModule = benchmodules::BenchModule<2>;
+    constexpr int pointsPerSide = 2;
+    using BenchModule = benchmodules::BenchModule<pointsPerSide>;
 
     class BenchEditor : public XBaseEditor
     {
@@ -74,7 +78,7 @@ namespace
     {
         Document()
         {
-            benchmodules::XregisterBenchModules<2>();
+            benchmodules::XregisterBenchModules<pointsPerSide>();
             container.XsetContainerSize (columns * 150, (numModules / columns) * 100);
             container.XsetLoading (true);
             std::vector<BenchModule*> modules;
@@ -216,26 +220,30 @@ static void plainComponentsMade (benchmark::State& state)
 }
 BENCHMARK (plainComponentsMade)->Unit (benchmark::kMillisecond);
 
-// A plain component per module and per wire, each wire with its path.
+// A plain component per module, per point and per wire, each wire with its
+// path: the components the editor makes for the page.
 class PlainWire : public juce::Component
 {
 public:
     juce::Path path;
 };
 
-static void plainViewsAndPathsMade (benchmark::State& state)
+static void plainViewsPointsAndPathsMade (benchmark::State& state)
 {
     const auto& list = wires();
+    constexpr int pointsPerModule = 2 * pointsPerSide;
     for (auto _ : state)
     {
         juce::Component canvas;
         std::vector<std::unique_ptr<juce::Component>> made;
-        made.reserve ((size_t) numModules + list.size());
+        made.reserve ((size_t) numModules * (1 + pointsPerModule) + list.size());
         for (int i = 0; i < numModules; ++i)
         {
             made.push_back (std::make_unique<juce::Component>());
             made.back()->setBounds (placeOf (i));
             canvas.addAndMakeVisible (made.back().get());
+            for (int k = 0; k < pointsPerModule; ++k)
+                made.push_back (std::make_unique<juce::Component>());
         }
         for (const auto& w : list)
         {
@@ -248,7 +256,7 @@ static void plainViewsAndPathsMade (benchmark::State& state)
         canvas.removeAllChildren();
     }
 }
-BENCHMARK (plainViewsAndPathsMade)->Unit (benchmark::kMillisecond);
+BENCHMARK (plainViewsPointsAndPathsMade)->Unit (benchmark::kMillisecond);
 
 static void editorOpened (benchmark::State& state)
 {
@@ -550,7 +558,7 @@ int main (int argc, char** argv)
     {
         theDocument = std::make_unique<Document>();
         result = XrunBenchmarksWithRatios (argc, argv,
-                                           { { "editorOpened", "plainViewsAndPathsMade", 3.0 },
+                                           { { "editorOpened", "plainViewsPointsAndPathsMade", 3.0 },
                                              { "scrolledScreenfulRepainted", "plainScreenfulPainted", 3.0 },
                                              { "viewUnderPointerFound", "plainShapesUnderPointer", 3.0 },
                                              { "selectedBlockDragged", "plainBlockDragged", 3.0 },

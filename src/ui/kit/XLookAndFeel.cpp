@@ -91,3 +91,39 @@ juce::Font XLookAndFeel::getComboBoxFont (juce::ComboBox& box)
 {
     return juce::Font ((float) box.getHeight() * 0.8f * XgetFontScale());
 }
+
+void XLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    if (! editor.isEnabled())
+        return;
+    const bool focused = editor.hasKeyboardFocus (true) && ! editor.isReadOnly();
+    const auto outline = editor.findColour (focused ? juce::TextEditor::focusedOutlineColourId
+                                                    : juce::TextEditor::outlineColourId);
+    if (outline.isTransparent())
+        return;
+    LookAndFeel_V3::drawTextEditorOutline (g, width, height, editor);
+}
+
+void XLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    // While the label is edited the framework outlines it in the context's
+    // colour when disabled; that case, and a visible outline, are its own.
+    const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+    if (label.isBeingEdited()
+        || ! label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha).isTransparent())
+    {
+        LookAndFeel_V3::drawLabel (g, label);
+        return;
+    }
+
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+
+    const juce::Font font (getLabelFont (label));
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
+    g.setFont (font);
+
+    const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+    g.drawFittedText (label.getText(), textArea, label.getJustificationType(),
+                      juce::jmax (1, (int) ((float) textArea.getHeight() / font.getHeight())),
+                      label.getMinimumHorizontalScale());
+}

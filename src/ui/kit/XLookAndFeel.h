@@ -46,6 +46,15 @@ public:
     int getMenuBarItemWidth (juce::MenuBarComponent&, int itemIndex, const juce::String& itemText) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
 
+    // --- framework drawing, without the outlines that paint nothing --------
+    // The framework draws the outline of every editor and label as a list of
+    // four rectangles, even in the transparent colour both have by default,
+    // and such a fill costs about as much as the text inside. These two draw
+    // exactly what the framework draws, but leave out an outline whose colour
+    // (after the half alpha of a disabled label) is transparent.
+    void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+
 private:
     juce::StringArray installedFontNames;
     juce::String fontTypeFaceName;
