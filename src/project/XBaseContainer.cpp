@@ -417,12 +417,7 @@ void XBaseContainer::XcreateRegistries (bool nameRegistry, bool secondIdAllocato
 
 juce::String XBaseContainer::XgetUniqueName (const juce::String& name) const
 {
-    if (xnames == nullptr)
-        return name;
-    auto result = name;
-    while (xnames->XhasName (result))
-        result = xnames->XmakeUniqueName (result);
-    return result;
+    return xnames != nullptr ? xnames->XmakeFreeName (name) : name;
 }
 
 // --- listeners -----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "text/XLocalisedText.h"
+#include <algorithm>
 
 namespace
 {
@@ -60,16 +61,23 @@ void XProjectThirdPartyControlContainer::XgetSortedControls (juce::Array<XProjec
             return a->XgetName().compare (b->XgetName()) < 0;
         return a->XgetParameter().XgetDevicePermID() < b->XgetParameter().XgetDevicePermID();
     };
+    // The place is just before the first entry the new one sorts before: in a
+    // list already in order it is found by halving, in a list given out of
+    // order by walking from the start.
+    const bool ordered = std::is_sorted (list.begin(), list.end(), before);
     for (auto* child : XgetChildren())
         if (auto* control = dynamic_cast<XProjectThirdPartyControlComponent*> (child))
         {
             int position = list.size();
-            for (int i = 0; i < list.size(); ++i)
-                if (before (control, list.getUnchecked (i)))
-                {
-                    position = i;
-                    break;
-                }
+            if (ordered)
+                position = (int) (std::upper_bound (list.begin(), list.end(), control, before) - list.begin());
+            else
+                for (int i = 0; i < list.size(); ++i)
+                    if (before (control, list.getUnchecked (i)))
+                    {
+                        position = i;
+                        break;
+                    }
             list.insert (position, control);
         }
 }

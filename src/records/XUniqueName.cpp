@@ -30,6 +30,28 @@ namespace
 
         return (start > 0 && text[start - 1] == '-') ? -value : value;
     }
+
+    bool isSeparator (juce::juce_wchar c)
+    {
+        return c == '_' || c == '-' || c == ' ';
+    }
+
+    // The text hash of the registry key goes on one character at a time
+    // (101 h + c, as the framework's 64-bit hash); digits have no case.
+    juce::int64 keyWithDigits (juce::int64 key, juce::int64 number)
+    {
+        char digits[20];
+        int count = 0;
+        do
+        {
+            digits[count++] = (char) ('0' + number % 10);
+            number /= 10;
+        } while (number > 0);
+        auto hash = (juce::uint64) key;
+        while (count > 0)
+            hash = 101 * hash + (juce::uint64) digits[--count];
+        return (juce::int64) hash;
+    }
 }
 
 juce::int64 XUniqueName::XgetNameKey (const juce::String& name)
@@ -86,4 +108,35 @@ juce::String XUniqueName::XmakeUniqueName (const juce::String& name) const
 void XUniqueName::XclearAll()
 {
     xnames.clear();
+}
+
+juce::String XUniqueName::XmakeFreeName (const juce::String& name) const
+{
+    auto result = name;
+    while (XhasName (result))
+    {
+        // A taken "<stem><separator><number>" (the number as written, within
+        // the 32-bit range) steps to the same stem with the number plus one,
+        // again and again until a free one or the end of that range.
+        int start = result.length();
+        while (start > 0 && isDigit (result[start - 1]))
+            --start;
+        const auto digits = result.substring (start);
+        const bool counted = start > 0 && isSeparator (result[start - 1]) && digits.isNotEmpty() && digits.length() <= 10
+                             && digits.getLargeIntValue() <= 0x7fffffff
+                             && juce::String (digits.getLargeIntValue()) == digits;
+        const auto stem = result.substring (0, start);
+        const auto stemKey = XgetNameKey (stem);
+        const auto number = counted ? digits.getLargeIntValue() : 0;
+        if (! counted || keyWithDigits (stemKey, number) != XgetNameKey (result))
+        {
+            result = XmakeUniqueName (result);
+            continue;
+        }
+        auto next = number + 1;
+        while (xnames.contains (keyWithDigits (stemKey, next)) && next <= 0x7fffffff)
+            ++next;
+        result = stem + juce::String (next);
+    }
+    return result;
 }

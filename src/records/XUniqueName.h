@@ -24,6 +24,10 @@ public:
     // appended ("Gain" -> "Gain-1", "Gain3" -> "Gain3-1"). A digit run too long
     // for a 32-bit value counts as no number, so repeating the step always ends.
     juce::String XmakeUniqueName (const juce::String& name) const;
+    // The first free name those steps reach from the name (the name itself
+    // when free). A run of names that differ only in the number after the
+    // separator is counted through without building each taken name.
+    juce::String XmakeFreeName (const juce::String& name) const;
 
     void XclearAll();
 

@@ -146,6 +146,43 @@ TEST (XProjectThirdPartyControl, ChecksGiveTheirMessages)
     EXPECT_EQ (message, XgetMessageText (272));
 }
 
+TEST (XProjectThirdPartyControl, SortedControlsOfAListInChildOrderAndIntoAGivenList)
+{
+    // Names that differ in letter case, in length and in digits, and device
+    // perm ids with ties, added in an order unlike either sort.
+    auto list = newList();
+    struct Entry { const char* name; juce::uint16 perm; };
+    const Entry entries[] = { { "Gain_10", 4 }, { "gain_2", 1 }, { "Gain_1", 4 },  { "Mute", 2 },   { "Gain_9", 1 },
+                              { "Zone", 4 },    { "aux", 2 },    { "Gain", 1 },    { "Gain_1b", 3 }, { "Mute_1", 4 },
+                              { "B", 2 },       { "a", 1 } };
+    for (const auto& e : entries)
+        addEntry (*list, e.name, e.perm, 0);
+
+    juce::Array<XProjectThirdPartyControlComponent*> byName, byDevice;
+    list->XgetSortedControls (byName, true);
+    list->XgetSortedControls (byDevice, false);
+    EXPECT_EQ (names (byName), (std::vector<juce::String> { "B", "Gain", "Gain_1", "Gain_10", "Gain_1b", "Gain_9", "Mute",
+                                                            "Mute_1", "Zone", "a", "aux", "gain_2" }));
+    // Equal perm ids keep child order.
+    EXPECT_EQ (names (byDevice), (std::vector<juce::String> { "gain_2", "Gain_9", "Gain", "a", "Mute", "aux", "B", "Gain_1b",
+                                                              "Gain_10", "Gain_1", "Zone", "Mute_1" }));
+
+    // A list given in order takes each entry at its place among its own.
+    auto extra = newList();
+    auto* given = addEntry (*extra, "Gain_5", 3, 0);
+    auto* last = addEntry (*extra, "Zz", 9, 0);
+    juce::Array<XProjectThirdPartyControlComponent*> merged { given, last };
+    list->XgetSortedControls (merged, true);
+    EXPECT_EQ (names (merged), (std::vector<juce::String> { "B", "Gain", "Gain_1", "Gain_10", "Gain_1b", "Gain_5", "Gain_9",
+                                                            "Mute", "Mute_1", "Zone", "Zz", "a", "aux", "gain_2" }));
+    // One given out of order: each entry goes before the first it sorts
+    // before, counted from the start.
+    juce::Array<XProjectThirdPartyControlComponent*> unordered { last, given };
+    list->XgetSortedControls (unordered, true);
+    EXPECT_EQ (names (unordered), (std::vector<juce::String> { "B", "Gain", "Gain_1", "Gain_10", "Gain_1b", "Gain_9", "Mute",
+                                                               "Mute_1", "Zone", "Zz", "Gain_5", "a", "aux", "gain_2" }));
+}
+
 TEST (XProjectThirdPartyControl, TranslatorLineAndDeviceIds)
 {
     auto list = newList();

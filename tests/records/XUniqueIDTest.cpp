@@ -184,3 +184,36 @@ TEST (XUniqueName, repeating_the_step_always_ends_on_a_free_name)
         EXPECT_FALSE (names.XhasName (name)) << start;
     }
 }
+
+TEST (XUniqueName, the_free_name_is_where_repeating_the_step_ends)
+{
+    XUniqueName names;
+    for (int i = 1; i <= 60; ++i)
+        if (i != 41)
+            names.XaddName ("__" + juce::String (i));
+    for (const char* taken : { "Gain", "Gain-1", "Gain-2", "Gain-3", "GAIN_7", "gain_8", "Gain_9", "Mix 9", "Mix 10",
+                               "X_03", "X_03-1", "X_0", "X_1", "Y-0", "Y-1", "Big_2147483646", "Big_2147483647",
+                               "Big_2147483648", "Top_2147483647", "Huge_99999999999", "7", "7-1", "Über_1", "ÜBER_2" })
+        names.XaddName (juce::CharPointer_UTF8 (taken));
+
+    // The step repeated one name at a time, as the registry's users did.
+    const auto stepped = [&names] (juce::String name)
+    {
+        while (names.XhasName (name))
+            name = names.XmakeUniqueName (name);
+        return name;
+    };
+    struct Case { const char* start; const char* expected; };
+    const Case cases[] = {
+        { "__1", "__41" },   { "__42", "__61" },   { "__60", "__61" },  { "__0", "__0" },     { "free", "free" },
+        { "Gain", "Gain-4" }, { "gain-2", "gain-4" }, { "Gain_7", "Gain_10" }, { "Mix 9", "Mix 11" },
+        { "X_03", "X_03-2" }, { "X_0", "X_2" }, { "Y-0", "Y-2" }, { "Big_2147483646", "Big_2147483648-1" },
+        { "Top_2147483647", "Top_2147483648" }, { "Huge_99999999999", "Huge_99999999999-1" }, { "7", "7-2" },
+        { "Über_1", "Über_3" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (names.XmakeFreeName (juce::CharPointer_UTF8 (c.start)), juce::String (juce::CharPointer_UTF8 (c.expected))) << c.start;
+        EXPECT_EQ (names.XmakeFreeName (juce::CharPointer_UTF8 (c.start)), stepped (juce::CharPointer_UTF8 (c.start))) << c.start;
+    }
+}

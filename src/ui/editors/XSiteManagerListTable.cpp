@@ -38,8 +38,14 @@ void XSiteManagerListTable::xlayOut()
 {
     const int n = getNumRows();
     setBounds (0, 0, width, xgetHeightForRows (n));
-    table.setBounds (0, XHEADER_HEIGHT, width, n * XROW_HEIGHT + XLIST_EXTRA);
-    table.updateContent();
+    // A table list box that changes size fits its columns and updates every
+    // visible row itself; updating again would redo each row, so that is
+    // left to a refresh that keeps the size.
+    const int listHeight = n * XROW_HEIGHT + XLIST_EXTRA;
+    const bool resizes = table.getWidth() != width || table.getHeight() != listHeight;
+    table.setBounds (0, XHEADER_HEIGHT, width, listHeight);
+    if (! resizes)
+        table.updateContent();
 }
 
 void XSiteManagerListTable::xrefresh()

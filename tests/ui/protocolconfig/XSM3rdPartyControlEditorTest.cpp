@@ -151,6 +151,43 @@ protected:
         return texts;
     }
 
+    // What the list box shows: the text of the name cell of each row, with
+    // the row's Delete cell, both made for that row and the row component in
+    // its place; the rows the box keeps beyond the list have no cells.
+    static juce::StringArray shownNames (Table& table)
+    {
+        auto& box = table.XgetTable();
+        const int n = table.getNumRows();
+        auto* content = box.getViewport()->getViewedComponent();
+        EXPECT_EQ (content->getHeight(), n * Table::XROW_HEIGHT);
+        juce::StringArray shown;
+        for (int row = 0; row < n + 4; ++row)
+        {
+            auto* name = dynamic_cast<XTextEditorTableComponent*> (box.getCellComponent (Table::XNAME_COLUMN, row));
+            auto* button = dynamic_cast<XButtonTableComponent*> (box.getCellComponent (Table::XDELETE_COLUMN, row));
+            if (row >= n)
+            {
+                EXPECT_EQ (name, nullptr) << row;
+                EXPECT_EQ (button, nullptr) << row;
+                continue;
+            }
+            if (name == nullptr || button == nullptr)
+            {
+                ADD_FAILURE() << "no cells in row " << row;
+                shown.add ({});
+                continue;
+            }
+            EXPECT_EQ (name->XgetRow(), row);
+            EXPECT_EQ (button->XgetRow(), row);
+            EXPECT_EQ (name->XgetEditor().getText(), name->XgetText()) << row;
+            auto* rowComponent = box.getComponentForRowNumber (row);
+            EXPECT_EQ (content->getLocalArea (rowComponent, rowComponent->getLocalBounds()),
+                       juce::Rectangle<int> (0, row * Table::XROW_HEIGHT, content->getWidth(), Table::XROW_HEIGHT)) << row;
+            shown.add (name->XgetEditor().getText());
+        }
+        return shown;
+    }
+
     XDSPModuleComponent* gain = nullptr;
     XDSPModuleComponent* mixer = nullptr;
     XDSPModuleComponent* betaGain = nullptr;
@@ -442,6 +479,62 @@ TEST_F (SM3rdPartyControlEditor, SortingByNameAndByDeviceSwapsTheFacesAndTellsTh
     morixtest::runMessageLoopFor (20);
     EXPECT_EQ (rowNames(), juce::StringArray ({ "Main_Gain_Level_1", "Main_Gain_Step_1", "Mixer_Level_1" }));
     table.XremoveListResizedListener (&sizes);
+}
+
+TEST_F (SM3rdPartyControlEditor, TheRowsShownFollowEachRefreshAsAFreshTableShowsThem)
+{
+    auto& e = made();
+    auto& table = e.XgetTable();
+    // One drop whose entries mostly sort before those added before them.
+    drop ({ &control (alpha, gain, 0, 5), &control (alpha, mixer, 1, 5), &control (alpha, gain, 0, 4),
+            &control (alpha, mixer, 1, 4), &control (alpha, gain, 0, 3), &control (alpha, mixer, 1, 3),
+            &control (alpha, gain, 0, 2), &control (alpha, mixer, 1, 2), &control (alpha, gain, 0, 1),
+            &control (alpha, mixer, 1, 1), &control (alpha, gain, 0, 0), &control (alpha, mixer, 1, 0),
+            &control (beta, betaGain, 2, 0), &control (alpha, gain, 5, 0) });
+    const juce::StringArray byName ({ "Main_Gain_Label_1", "Main_Gain_Level_1", "Main_Gain_Level_2", "Main_Gain_Level_3",
+                                      "Main_Gain_Level_4", "Main_Gain_Level_5", "Main_Gain_Level_6", "Main_Gain_Step_1",
+                                      "Mixer_Mute_1", "Mixer_Mute_2", "Mixer_Mute_3", "Mixer_Mute_4", "Mixer_Mute_5",
+                                      "Mixer_Mute_6" });
+    ASSERT_EQ (rowNames(), byName);
+    EXPECT_EQ (shownNames (table), byName);
+
+    // A table made afresh over the same list shows the same.
+    {
+        juce::Array<XBaseObject*> editors;
+        ASSERT_TRUE (list->XcreateObjectEditor (nullptr, nullptr, &editors));
+        std::unique_ptr<Editor> fresh (dynamic_cast<Editor*> (editors.getFirst()));
+        ASSERT_NE (fresh, nullptr);
+        EXPECT_EQ (shownNames (fresh->XgetTable()), byName);
+        EXPECT_EQ (fresh->XgetTable().XgetTable().getBounds(), table.XgetTable().getBounds());
+    }
+
+    // Refreshes that keep the number of rows: the other order, a rename
+    // that moves a row.
+    table.XgetSortByDeviceButton().triggerClick();
+    morixtest::runMessageLoopFor (20);
+    ASSERT_NE (rowNames(), byName);
+    EXPECT_EQ (shownNames (table), rowNames());
+    table.XgetSortByNameButton().triggerClick();
+    morixtest::runMessageLoopFor (20);
+    EXPECT_EQ (shownNames (table), byName);
+    auto renamed = juce::String ("Aaa");
+    ASSERT_TRUE (table.XtextCellModifiedHandler (7, Table::XNAME_COLUMN, renamed));
+    morixtest::runMessageLoopFor (20);
+    ASSERT_EQ (rowNames()[0], "Aaa");
+    EXPECT_EQ (shownNames (table), rowNames());
+
+    // A removal and a paste change it.
+    answers = { 1 };
+    ASSERT_TRUE (table.XbuttonCellClickedHandler (3, Table::XDELETE_COLUMN, 0));
+    morixtest::runMessageLoopFor (20);
+    ASSERT_EQ (table.getNumRows(), byName.size() - 1);
+    EXPECT_EQ (shownNames (table), rowNames());
+    auto* pasted = new XProjectThirdPartyControlComponent();
+    pasted->XobjectInitialize();
+    pasted->XsetName ("Main_Gain_M");
+    ASSERT_TRUE (e.XdropOrPasteComponentToContainer (pasted));
+    ASSERT_EQ (table.getNumRows(), byName.size());
+    EXPECT_EQ (shownNames (table), rowNames());
 }
 
 TEST_F (SM3rdPartyControlEditor, RenamesInTheNameCell)
