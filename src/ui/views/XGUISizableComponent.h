@@ -130,8 +130,13 @@ protected:
     void xpositionThumbs();
     void xsetThumbsVisible (bool visible);
 
+    // The four bools side by side, then the ints and the colours: a page
+    // holds thousands of these views and padding between them is memory
+    // every opening and closing walks through.
     bool xgeometryInModel = false;
     bool xsizeFromModel = false;
+    bool xgradient = false;
+    bool xmoving = false;
     int xx = 0;
     int xy = 0;
     int xwidth = XDEFAULT_MINIMUM_SIZE;
@@ -143,26 +148,34 @@ protected:
     int xminHeight = XDEFAULT_MINIMUM_SIZE;
     int xmaxHeight = XDEFAULT_MAXIMUM_SIZE;
     int xextraHeight = 0;
-    bool xgradient = false;
+    int xcontentBottom = 0;
     juce::Colour xbackgroundColour;
     juce::Colour xborderColour;
     juce::Colour xgradientColour;
-    int xcontentBottom = 0;
-    bool xmoving = false;
     juce::Colour xcomponentColour;
     juce::Colour xtextColour;
-    int xmoveStartX = 0;
-    int xmoveStartY = 0;
-    int xmoveStartWidth = 0;
-    int xmoveStartHeight = 0;
-    std::array<std::unique_ptr<XGUIThumb>, 4> xthumbs;
-    // The thumbs taken off the canvas at the last deselection, put back at
-    // the next selection: a band over a large page deselects and selects
-    // thousands of views, and making and deleting their thumbs each time
-    // was most of its work.
-    std::array<std::unique_ptr<XGUIThumb>, 4> xspareThumbs;
 
 private:
+    // What only a selected, moved or resized view needs: its thumbs, the
+    // thumbs kept from its last deselection (a band over a large page
+    // deselects and selects thousands of views, and making and deleting
+    // their thumbs each time was most of its work), and where a move or
+    // resize started. Most views of a page are never selected or moved, so
+    // the block is made at the first selection or move and kept until the
+    // view goes.
+    struct XEditState
+    {
+        std::array<std::unique_ptr<XGUIThumb>, 4> thumbs;
+        std::array<std::unique_ptr<XGUIThumb>, 4> spareThumbs;
+        int moveStartX = 0;
+        int moveStartY = 0;
+        int moveStartWidth = 0;
+        int moveStartHeight = 0;
+    };
+    std::unique_ptr<XEditState> xedit;
+
+    XEditState& xeditState();
+
     // The model's class is fixed for its life and the model is only ever
     // dropped, never replaced: it is cast once, here, rather than at every
     // read of the geometry (a cross cast, and moving a selection reads the
