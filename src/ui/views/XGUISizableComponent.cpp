@@ -31,6 +31,13 @@ XGUISizableComponent::~XGUISizableComponent()
             xedit->spareThumbs[(size_t) corner].reset();
 }
 
+void XGUISizableComponent::xsetIcon (const juce::Image& icon, int width, int height)
+{
+    xicon = icon;
+    xiconWidth = width;
+    xiconHeight = height;
+}
+
 XGUISizableComponent::XEditState& XGUISizableComponent::xeditState()
 {
     if (xedit == nullptr)

@@ -98,6 +98,11 @@ public:
     juce::Colour XgetTextColour() const { return xtextColour; }
     juce::Colour XgetBackgroundColour() const { return xbackgroundColour; }
 
+    // The icon drawn by the named views (whether it is shown: XisIconShown).
+    const juce::Image& XgetIcon() const { return xicon; }
+    int XgetIconWidth() const { return xiconWidth; }
+    int XgetIconHeight() const { return xiconHeight; }
+
     // The thumb at a corner (0 top-left, 1 top-right, 2 bottom-left,
     // 3 bottom-right); null while the view has none.
     XGUIThumb* XgetThumb (int corner) const;
@@ -123,6 +128,8 @@ protected:
     juce::Component* xgetCanvasComponent() const;
     void xsetScreenBounds();
     void xreadColoursFromModel (XSizableComponent& model);
+    // Subclasses set the icon and the size it is drawn at.
+    void xsetIcon (const juce::Image& icon, int width, int height);
 
     void xcreateThumbs();
     // Takes the thumbs off the canvas, kept as spares for the next selection.
@@ -154,6 +161,11 @@ protected:
     juce::Colour xgradientColour;
     juce::Colour xcomponentColour;
     juce::Colour xtextColour;
+    // Only rectangular views have an icon: kept here rather than in every
+    // point and link view of a page.
+    juce::Image xicon;                              // shared image data
+    int xiconWidth = 0;
+    int xiconHeight = 0;
 
 private:
     // What only a selected, moved or resized view needs: its thumbs, the
