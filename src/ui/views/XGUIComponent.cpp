@@ -238,13 +238,6 @@ void XGUIComponent::XcomponentDestroyed (XComponent* component)
         xmodel = nullptr;
 }
 
-void XGUIComponent::xsetIcon (const juce::Image& icon, int width, int height)
-{
-    xicon = icon;
-    xiconWidth = width;
-    xiconHeight = height;
-}
-
 // --- edit items of project-view tiles ------------------------------------------------------------
 
 void XGUIComponent::xaddEditItems (juce::PopupMenu& menu)

@@ -149,9 +149,6 @@ public:
     bool XisMarked() const { return xmarked; }
     bool XisIconShown() const { return xshowIcon; }
     void XsetIconShown (bool show) { xshowIcon = show; }
-    const juce::Image& XgetIcon() const { return xicon; }
-    int XgetIconWidth() const { return xiconWidth; }
-    int XgetIconHeight() const { return xiconHeight; }
 
 protected:
     // A view that reads what it needs from the model whenever it is used, and
@@ -160,9 +157,6 @@ protected:
     // broadcaster, so it costs the model no listener entry and is never
     // called back. The destroyed listener is bound either way.
     XGUIComponent (XComponent* model, XModelChanges changes);
-
-    // Subclasses set the icon and the size it is drawn at.
-    void xsetIcon (const juce::Image& icon, int width, int height);
 
     // The edit items of a project-view tile's menu: "Copy", "Delete", a
     // separator, "Move to Top" and "Move to Back".
@@ -196,9 +190,6 @@ protected:
     bool xmarked = false;
     bool xshowIcon = true;
     const bool xfollowsModelChanges = true;
-    juce::Image xicon;                              // shared image data
-    int xiconWidth = 0;
-    int xiconHeight = 0;
 
 private:
     void xunbindModel();

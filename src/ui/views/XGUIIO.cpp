@@ -66,6 +66,13 @@ XGUIIO::~XGUIIO()
     xioListeners.clear();
 }
 
+XGUIIO::XInOutLinks& XGUIIO::xinOutLinks()
+{
+    if (xinOut == nullptr)
+        xinOut = std::make_unique<XInOutLinks>();
+    return *xinOut;
+}
+
 XGUIConnectivityComponent* XGUIIO::XgetContainerView() const
 {
     return dynamic_cast<XGUIConnectivityComponent*> (XgetParent());
@@ -188,12 +195,12 @@ void XGUIIO::XtriggerContainerDeSelect()
 void XGUIIO::XrefreshFromModel()
 {
     // The input side owns none (half the points of a page): no canvas to look for.
-    if (xoutputLinks.isEmpty() && xinOutSourceLinks.isEmpty())
+    if (xoutputLinks.isEmpty() && XgetInOutSourceLinks().isEmpty())
         return;
     auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
     if (canvas == nullptr)
         return;
-    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+    for (auto* list : { &XgetOutputLinks(), &XgetInOutSourceLinks() })
         for (auto* link : *list)
         {
             canvas->XaddLinkView (link);
@@ -206,10 +213,12 @@ void XGUIIO::XremoveFromCanvas()
     auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
     juce::Array<XGUILink*> all;
     all.addArray (xoutputLinks.begin(), xoutputLinks.size());
-    all.addArray (xinOutSourceLinks.begin(), xinOutSourceLinks.size());
+    const auto& sources = XgetInOutSourceLinks();
+    all.addArray (sources.begin(), sources.size());
     if (xinputLink != nullptr)
         all.add (xinputLink);
-    all.addArray (xinOutDestLinks.begin(), xinOutDestLinks.size());
+    const auto& destinations = XgetInOutDestLinks();
+    all.addArray (destinations.begin(), destinations.size());
     for (auto* link : all)
     {
         link->XremoveFromCanvas();
@@ -235,7 +244,7 @@ XComponent* XGUIIO::XgetParentComponent()
 void XGUIIO::XsetDisplayMode (int mode, bool editable)
 {
     XGUIComponent::XsetDisplayMode (mode, editable);
-    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+    for (auto* list : { &XgetOutputLinks(), &XgetInOutSourceLinks() })
         for (auto* link : *list)
             link->XsetDisplayMode (mode, editable);
 }
@@ -245,12 +254,12 @@ void XGUIIO::XsetSelected (bool selected)
     if (selected == xselected)
         return;
     xselected = selected;
-    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+    for (auto* list : { &XgetOutputLinks(), &XgetInOutSourceLinks() })
         for (auto* link : *list)
             link->XsetStartSelected (selected);
     if (xinputLink != nullptr)
         xinputLink->XsetEndSelected (selected);
-    for (auto* link : xinOutDestLinks)
+    for (auto* link : XgetInOutDestLinks())
         link->XsetEndSelected (selected);
     if (isVisible())
         updateMouseCursor();
@@ -265,7 +274,7 @@ void XGUIIO::XsetSelected (bool selected)
 bool XGUIIO::XselectIfInRectangle (const juce::Rectangle<int>& r, bool containedOnly)
 {
     bool any = false;
-    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+    for (auto* list : { &XgetOutputLinks(), &XgetInOutSourceLinks() })
         for (auto* link : *list)
             any = link->XselectIfInRectangle (r, containedOnly) || any;
     return any;
@@ -303,15 +312,16 @@ void XGUIIO::xreleaseLinks (XLinkViews& links)
 void XGUIIO::XdisconnectLinks()
 {
     xreleaseLinks (xoutputLinks);
-    xreleaseLinks (xinOutSourceLinks);
-    if (xinOutDestLinks.isEmpty() && xinputLink == nullptr)
+    if (xinOut != nullptr)
+        xreleaseLinks (xinOut->sources);
+    if (XgetInOutDestLinks().isEmpty() && xinputLink == nullptr)
         return;
 
     auto* canvas = XGUICanvas::XfindCanvas (XgetParent());
     // Arriving links belong to their source points: detaching takes them out
     // of the source's list and of this point's, so nothing refers to them
     // any more. A point already taken out of its container lets go itself.
-    juce::Array<XGUILink*> arriving (xinOutDestLinks);
+    juce::Array<XGUILink*> arriving (XgetInOutDestLinks());
     if (xinputLink != nullptr)
         arriving.addIfNotAlreadyThere (xinputLink);
     for (auto* link : arriving)
@@ -319,7 +329,8 @@ void XGUIIO::XdisconnectLinks()
         link->XdisconnectLinks();
         if (xinputLink == link)
             xinputLink = nullptr;
-        xinOutDestLinks.removeFirstMatchingValue (link);
+        if (xinOut != nullptr)
+            xinOut->destinations.removeFirstMatchingValue (link);
         if (canvas != nullptr)
             canvas->XremoveLinkView (link);
         delete link;
@@ -328,14 +339,18 @@ void XGUIIO::XdisconnectLinks()
 
 void XGUIIO::XdropLinksOfClosingCanvas()
 {
-    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+    for (auto* link : xoutputLinks)
+        delete link;
+    xoutputLinks.clear();
+    if (xinOut != nullptr)
     {
-        for (auto* link : *list)
+        for (auto* link : xinOut->sources)
             delete link;
-        list->clear();
+        xinOut->sources.clear();
     }
     xinputLink = nullptr;
-    xinOutDestLinks.clear();
+    if (xinOut != nullptr)
+        xinOut->destinations.clear();
 }
 
 // --- link bookkeeping -------------------------------------------------------------------------
@@ -355,10 +370,10 @@ bool XGUIIO::XaddInOutSourceLink (XGUILink* link)
 {
     if (link == nullptr)
         return false;
-    if (xinOutSourceLinks.contains (link))
+    if (XgetInOutSourceLinks().contains (link))
         logNotice ("XGUIIO::XaddInOutSourceLink: IO point already has the link added");
     else
-        xinOutSourceLinks.add (link);
+        xinOutLinks().sources.add (link);
     return true;
 }
 
@@ -366,10 +381,10 @@ bool XGUIIO::XaddInOutDestLink (XGUILink* link)
 {
     if (link == nullptr)
         return false;
-    if (xinOutDestLinks.contains (link))
+    if (XgetInOutDestLinks().contains (link))
         logNotice ("XGUIIO::XaddInOutDestLink: IO point already has the link added");
     else
-        xinOutDestLinks.add (link);
+        xinOutLinks().destinations.add (link);
     return true;
 }
 
@@ -417,26 +432,26 @@ bool XGUIIO::XremoveOutputLink (XGUILink* link)
 
 bool XGUIIO::XremoveInOutSourceLink (XGUILink* link)
 {
-    const int at = xinOutSourceLinks.indexOf (link);
+    const int at = XgetInOutSourceLinks().indexOf (link);
     if (at < 0)
     {
         logErrorGUIIO ("XGUIIO::XremoveInOutSourceLink: Cannot remove input and output link");
         return false;
     }
-    xinOutSourceLinks.remove (at);
+    xinOut->sources.remove (at);   // found, so the lists are there
     xrepaintWhenReachable();
     return true;
 }
 
 bool XGUIIO::XremoveInOutDestLink (XGUILink* link)
 {
-    const int at = xinOutDestLinks.indexOf (link);
+    const int at = XgetInOutDestLinks().indexOf (link);
     if (at < 0)
     {
         logErrorGUIIO ("XGUIIO::XremoveInOutDestLink: Cannot remove input and output link");
         return false;
     }
-    xinOutDestLinks.remove (at);
+    xinOut->destinations.remove (at);   // found, so the lists are there
     xrepaintWhenReachable();
     return true;
 }
@@ -454,7 +469,7 @@ bool XGUIIO::XremoveInputLink (XGUILink* link)
 bool XGUIIO::XreConnectGUIIOLinks (bool viewsJustMade)
 {
     bool result = true;
-    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+    for (auto* list : { &XgetOutputLinks(), &XgetInOutSourceLinks() })
         for (int i = 0; i < list->size(); ++i)
             if (auto* link = list->getUnchecked (i); ! (viewsJustMade ? link->XreConnectToNewViews() : link->XreConnectGUILinks()))
             {
@@ -466,7 +481,7 @@ bool XGUIIO::XreConnectGUIIOLinks (bool viewsJustMade)
 
 void XGUIIO::XupdateLinkPaths()
 {
-    for (auto* list : { &xoutputLinks, &xinOutSourceLinks })
+    for (auto* list : { &XgetOutputLinks(), &XgetInOutSourceLinks() })
         for (auto* link : *list)
             link->XupdatePathPosition();
 }
@@ -543,7 +558,7 @@ void XGUIIO::xnewLinkCreated (XLink* link, bool inOut)
 
 void XGUIIO::xlinkDeleted (XLink* link, bool inOut)
 {
-    auto& list = inOut ? xinOutSourceLinks : xoutputLinks;
+    const auto& list = inOut ? XgetInOutSourceLinks() : xoutputLinks;
     XGUILink* view = nullptr;
     for (auto* candidate : list)
         if (candidate->XgetDataModel() == link)
@@ -560,7 +575,8 @@ void XGUIIO::xlinkDeleted (XLink* link, bool inOut)
     }
     view->XremoveFromCanvas();
     view->XdisconnectLinks();
-    list.removeFirstMatchingValue (view);
+    // Found in the list, so an in/out point has its lists.
+    (inOut ? xinOut->sources : xoutputLinks).removeFirstMatchingValue (view);
     // The editor must not keep a view that is deleted.
     if (auto* canvas = XGUICanvas::XfindCanvas (XgetParent()))
         canvas->XremoveLinkView (view);

@@ -4,6 +4,7 @@
 #include "ui/views/XGUIComponent.h"
 #include "ui/views/XGUIConnectableStorage.h"
 #include "ui/views/XGUIIOListener.h"
+#include <memory>
 
 class XGUIConnectivityComponent;
 class XGUILink;
@@ -133,13 +134,14 @@ public:
     // point itself (a list of its own only from the second one on).
     using XLinkViews = XSmallArray<XGUILink*, 1>;
     const XLinkViews& XgetOutputLinks() const { return xoutputLinks; }
-    const XLinkViews& XgetInOutSourceLinks() const { return xinOutSourceLinks; }
-    const XLinkViews& XgetInOutDestLinks() const { return xinOutDestLinks; }
+    const XLinkViews& XgetInOutSourceLinks() const { return xinOut != nullptr ? xinOut->sources : xnoLinks; }
+    const XLinkViews& XgetInOutDestLinks() const { return xinOut != nullptr ? xinOut->destinations : xnoLinks; }
     XGUILink* XgetInputLink() const { return xinputLink; }
     // Whether any link view leaves or arrives at the point.
     bool XhasLinks() const
     {
-        return ! xoutputLinks.isEmpty() || ! xinOutSourceLinks.isEmpty() || xinputLink != nullptr || ! xinOutDestLinks.isEmpty();
+        return ! xoutputLinks.isEmpty() || xinputLink != nullptr
+               || (xinOut != nullptr && (! xinOut->sources.isEmpty() || ! xinOut->destinations.isEmpty()));
     }
 
     // --- model links ---------------------------------------------------------------------------
@@ -264,6 +266,7 @@ protected:
     int xpointX = 0;
     int xpointY = 0;
     int xpointStyle = 0;
+    int xbehaviour = XBEHAVIOUR_NOT_READ;
     // The containers told about the point, in the order they came. Nearly
     // every point has one (its connectable view) and a page makes points by
     // the thousand, so the first is held in place and only the others take
@@ -285,19 +288,28 @@ protected:
         juce::Array<XGUIIOListener*> xmore;
     };
     XIOListenerList xioListeners;
-    bool xdropHighlight = false;
-    int xbehaviour = XBEHAVIOUR_NOT_READ;
     XLinkViews xoutputLinks;                      // owned
     XGUILink* xinputLink = nullptr;               // not owned
-    XLinkViews xinOutSourceLinks;                 // owned
-    XLinkViews xinOutDestLinks;                   // not owned
     int xselectionOffset = 0;
+    bool xdropHighlight = false;
 
 private:
     // The model the view was made over, cast once: its class is fixed and
     // the model is only ever dropped (xmodel set to null), never replaced.
     XIO* const xioModel;
     XGUIConnectivityComponent* xholder = nullptr;
+    // The links of an in/out point: those leaving it (owned) and those
+    // arriving at it (not owned). Only in/out points have any and a page
+    // makes points by the thousand, so the two lists are made at the first
+    // such link and kept as long as the point.
+    struct XInOutLinks
+    {
+        XLinkViews sources;
+        XLinkViews destinations;
+    };
+    std::unique_ptr<XInOutLinks> xinOut;
+    static inline const XLinkViews xnoLinks {};
+    XInOutLinks& xinOutLinks();
 
     // The component takes the point's bounds, unless the point is held and
     // no child: then its holder repaints the point's old and new boxes.

@@ -367,30 +367,42 @@ private:
     // The drawn path lags behind the route (outside tag mode): built at the next XgetRoutePath.
     bool xrouteStale = false;
     bool xvisible = true;
+    // Set by the first initialisation: a link being made holds what xclear
+    // gives it already (the members' own starting values), so only a second
+    // initialisation clears it.
+    bool xinitialisedBefore = false;
+    // The cursor the last hit test chose.
+    enum class Cursor : juce::uint8 { XNORMAL, XMOVE, XCOPYING };
+    Cursor xcursor = Cursor::XNORMAL;
     // The path drawn, rebuilt in its own storage at the next change: a drag
     // step of many links allocates nothing.
     juce::Path xpath;
 
 protected:
-    bool xwhollySelected = false;
     juce::String xtagText;
+    // The bools of the selection, a drag and the loop highlight side by side,
+    // before the ints: a page holds thousands of links.
+    bool xwhollySelected = false;
     bool xstartSelected = false;
     bool xendSelected = false;
     bool xcornerSelected[XMAX_CORNERS] {};
 
-    int xpressX = 0, xpressY = 0;
-    // Unrounded press on the canvas, for the pick distances.
-    int xpressRawX = 0, xpressRawY = 0;
-    // The drag distance at which a bend was inserted: later drags move on from there.
-    int xinsertDx = 0, xinsertDy = 0;
     bool xunrecordedDetour = false;
-
     // Set while a move is under way: its start is the edit state's route before the move.
     struct MoveStart
     {
         bool recorded = false;
     };
     MoveStart xmoveStart;
+    bool xloopHighlight = false;
+
+    int xpressX = 0, xpressY = 0;
+    // Unrounded press on the canvas, for the pick distances.
+    int xpressRawX = 0, xpressRawY = 0;
+    // The drag distance at which a bend was inserted: later drags move on from there.
+    int xinsertDx = 0, xinsertDy = 0;
+    juce::Colour xlineColour { XLINE_COLOUR };
+    float xlineThickness = 1.0f;
 
     // What only selecting, bending, moving and tagging a link use, made when
     // it is first needed: most links of a page are never touched, and a page
@@ -437,27 +449,16 @@ protected:
     bool xmodelHoldsKnownRoute (const XLink& link) const;
     void xnoteModelRoute();
 
-    bool xloopHighlight = false;
-    juce::Colour xlineColour { XLINE_COLOUR };
-    float xlineThickness = 1.0f;
-
     // A bend or link drag is under way; a corner or its thumb is dragged.
     static inline bool xlinkDragFlag = false;
     static inline bool xthumbDragFlag = false;
 
 private:
     void xclear();
-    // Set by the first initialisation: a link being made holds what xclear
-    // gives it already (the members' own starting values), so only a second
-    // initialisation clears it.
-    bool xinitialisedBefore = false;
     // XreConnectGUILinks, with the destination point's direction read from
     // its model or taken as the point last read it.
     bool xreConnect (bool behaviourAsRead);
 
-    // The cursor the last hit test chose.
-    enum class Cursor : juce::uint8 { XNORMAL, XMOVE, XCOPYING };
-    Cursor xcursor = Cursor::XNORMAL;
     // Builds the two stubs into the drawn path and places the labels on the canvas.
     void xbuildTag (juce::Component& canvas);
 

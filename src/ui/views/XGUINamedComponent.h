@@ -7,7 +7,7 @@
 // connectable views. The name position says where the bar is: 1 across the
 // top, 2 a vertical bar on the left, 3 on the right, anything else none.
 //
-// The icon is the view's image (XGUIComponent::xsetIcon). One at most 15
+// The icon is the view's image (XGUISizableComponent::xsetIcon). One at most 15
 // pixels high is drawn centred above the bar at y = 3, scaled down to the
 // view's width minus 2 when wider; a taller one is drawn below the bar at
 // y = 18. Moving views leave the icon out.

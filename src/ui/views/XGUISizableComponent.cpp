@@ -26,8 +26,23 @@ XGUISizableComponent::XGUISizableComponent (XComponent* model)
 XGUISizableComponent::~XGUISizableComponent()
 {
     xdeleteThumbs();
-    for (int corner = 3; corner >= 0; --corner)
-        xspareThumbs[(size_t) corner].reset();
+    if (xedit != nullptr)
+        for (int corner = 3; corner >= 0; --corner)
+            xedit->spareThumbs[(size_t) corner].reset();
+}
+
+void XGUISizableComponent::xsetIcon (const juce::Image& icon, int width, int height)
+{
+    xicon = icon;
+    xiconWidth = width;
+    xiconHeight = height;
+}
+
+XGUISizableComponent::XEditState& XGUISizableComponent::xeditState()
+{
+    if (xedit == nullptr)
+        xedit = std::make_unique<XEditState>();
+    return *xedit;
 }
 
 void XGUISizableComponent::xresetColours()
@@ -140,7 +155,8 @@ void XGUISizableComponent::XobjectInitialize()
 {
     setVisible (true);
     xresetColours();
-    xmoveStartX = xmoveStartY = xmoveStartWidth = xmoveStartHeight = 0;
+    if (xedit != nullptr)
+        xedit->moveStartX = xedit->moveStartY = xedit->moveStartWidth = xedit->moveStartHeight = 0;
     xmoving = false;
     xminWidth = juce::jmax (xminWidth, XDEFAULT_MINIMUM_SIZE);
     xminHeight = juce::jmax (xminHeight, XDEFAULT_MINIMUM_SIZE);
@@ -300,10 +316,11 @@ bool XGUISizableComponent::XselectIfInRectangle (const juce::Rectangle<int>& r, 
 
 void XGUISizableComponent::XbeginMove()
 {
-    xmoveStartX = XgetComponentX();
-    xmoveStartY = XgetComponentY();
-    xmoveStartWidth = XgetComponentWidth();
-    xmoveStartHeight = XgetComponentHeight();
+    auto& edit = xeditState();
+    edit.moveStartX = XgetComponentX();
+    edit.moveStartY = XgetComponentY();
+    edit.moveStartWidth = XgetComponentWidth();
+    edit.moveStartHeight = XgetComponentHeight();
     xsetThumbsVisible (false);
     xmoving = true;
 }
@@ -312,10 +329,13 @@ void XGUISizableComponent::XmoveResizeBy (int dx, int dy, int dw, int dh, bool a
 {
     if (! apply)
         return;
-    const int x = xmoveStartX + dx;
-    const int y = xmoveStartY + dy;
-    const int width = juce::jmax (xmoveStartWidth + dw, xminWidth);
-    const int height = juce::jmax (xmoveStartHeight + dh, xminHeight);
+    // Without a move begun the start is the origin with no size.
+    const XEditState none;
+    const auto& start = xedit != nullptr ? *xedit : none;
+    const int x = start.moveStartX + dx;
+    const int y = start.moveStartY + dy;
+    const int width = juce::jmax (start.moveStartWidth + dw, xminWidth);
+    const int height = juce::jmax (start.moveStartHeight + dh, xminHeight);
     if (xgeometryInModel)
     {
         auto* model = xgetSizableModel();
@@ -335,11 +355,15 @@ void XGUISizableComponent::XmoveResizeBy (int dx, int dy, int dw, int dh, bool a
 
 void XGUISizableComponent::XendMove()
 {
-    const bool changed = xx != xmoveStartX || xy != xmoveStartY || xwidth != xmoveStartWidth || xheight != xmoveStartHeight;
+    // Without a move begun the start is the origin with no size.
+    XEditState none;
+    auto& start = xedit != nullptr ? *xedit : none;
+    const bool changed = xx != start.moveStartX || xy != start.moveStartY || xwidth != start.moveStartWidth
+                         || xheight != start.moveStartHeight;
     if (changed && xmodel != nullptr)
         xmodel->XmarkModified (true);
     xmoving = false;
-    xmoveStartX = xmoveStartY = xmoveStartWidth = xmoveStartHeight = 0;
+    start.moveStartX = start.moveStartY = start.moveStartWidth = start.moveStartHeight = 0;
     xsetThumbsVisible (true);
     xpositionThumbs();
     repaint();
@@ -557,9 +581,9 @@ void XGUISizableComponent::xsetScreenBounds()
 
 XGUIThumb* XGUISizableComponent::XgetThumb (int corner) const
 {
-    if (corner < 0 || corner >= (int) xthumbs.size())
+    if (corner < 0 || corner >= 4 || xedit == nullptr)
         return nullptr;
-    return xthumbs[(size_t) corner].get();
+    return xedit->thumbs[(size_t) corner].get();
 }
 
 void XGUISizableComponent::xcreateThumbs()
@@ -568,15 +592,16 @@ void XGUISizableComponent::xcreateThumbs()
     if (canvas == nullptr)
         return;
     xdeleteThumbs();
+    auto& edit = xeditState();
     // Placed and shown before they are added: the canvas is told of each once.
     for (int type = 0; type < 4; ++type)
     {
-        auto& spare = xspareThumbs[(size_t) type];
-        xthumbs[(size_t) type] = spare != nullptr ? std::move (spare)
+        auto& spare = edit.spareThumbs[(size_t) type];
+        edit.thumbs[(size_t) type] = spare != nullptr ? std::move (spare)
                                                   : std::make_unique<XGUIThumb> (type, juce::Colour (XViewPalette::XTHUMB), this);
     }
     xpositionThumbs();
-    for (auto& thumb : xthumbs)
+    for (auto& thumb : edit.thumbs)
     {
         thumb->setVisible (true);
         canvas->addChildComponent (thumb.get());
@@ -585,30 +610,36 @@ void XGUISizableComponent::xcreateThumbs()
 
 void XGUISizableComponent::xdeleteThumbs()
 {
+    if (xedit == nullptr)
+        return;
     // Bottom-right first.
     for (int corner = 3; corner >= 0; --corner)
     {
-        auto& thumb = xthumbs[(size_t) corner];
+        auto& thumb = xedit->thumbs[(size_t) corner];
         if (thumb == nullptr)
             continue;
         XGUIThumb::XremoveFromParent (*thumb);
-        xspareThumbs[(size_t) corner] = std::move (thumb);
+        xedit->spareThumbs[(size_t) corner] = std::move (thumb);
     }
 }
 
 void XGUISizableComponent::xpositionThumbs()
 {
+    if (xedit == nullptr)
+        return;
     constexpr int size = XGUIThumb::XTHUMB_SIZE;
     const juce::Point<int> corners[4] { { xx, xy }, { xx + xwidth - size, xy },
                                         { xx, xy + xheight - size }, { xx + xwidth - size, xy + xheight - size } };
     for (int corner = 0; corner < 4; ++corner)
-        if (auto* thumb = xthumbs[(size_t) corner].get())
+        if (auto* thumb = xedit->thumbs[(size_t) corner].get())
             thumb->XsetThumbPosition (corners[corner].x, corners[corner].y);
 }
 
 void XGUISizableComponent::xsetThumbsVisible (bool visible)
 {
-    for (auto& thumb : xthumbs)
+    if (xedit == nullptr)
+        return;
+    for (auto& thumb : xedit->thumbs)
         if (thumb != nullptr)
             thumb->setVisible (visible);
 }

@@ -98,6 +98,11 @@ public:
     juce::Colour XgetTextColour() const { return xtextColour; }
     juce::Colour XgetBackgroundColour() const { return xbackgroundColour; }
 
+    // The icon drawn by the named views (whether it is shown: XisIconShown).
+    const juce::Image& XgetIcon() const { return xicon; }
+    int XgetIconWidth() const { return xiconWidth; }
+    int XgetIconHeight() const { return xiconHeight; }
+
     // The thumb at a corner (0 top-left, 1 top-right, 2 bottom-left,
     // 3 bottom-right); null while the view has none.
     XGUIThumb* XgetThumb (int corner) const;
@@ -123,6 +128,8 @@ protected:
     juce::Component* xgetCanvasComponent() const;
     void xsetScreenBounds();
     void xreadColoursFromModel (XSizableComponent& model);
+    // Subclasses set the icon and the size it is drawn at.
+    void xsetIcon (const juce::Image& icon, int width, int height);
 
     void xcreateThumbs();
     // Takes the thumbs off the canvas, kept as spares for the next selection.
@@ -130,8 +137,13 @@ protected:
     void xpositionThumbs();
     void xsetThumbsVisible (bool visible);
 
+    // The four bools side by side, then the ints and the colours: a page
+    // holds thousands of these views and padding between them is memory
+    // every opening and closing walks through.
     bool xgeometryInModel = false;
     bool xsizeFromModel = false;
+    bool xgradient = false;
+    bool xmoving = false;
     int xx = 0;
     int xy = 0;
     int xwidth = XDEFAULT_MINIMUM_SIZE;
@@ -143,26 +155,39 @@ protected:
     int xminHeight = XDEFAULT_MINIMUM_SIZE;
     int xmaxHeight = XDEFAULT_MAXIMUM_SIZE;
     int xextraHeight = 0;
-    bool xgradient = false;
+    int xcontentBottom = 0;
     juce::Colour xbackgroundColour;
     juce::Colour xborderColour;
     juce::Colour xgradientColour;
-    int xcontentBottom = 0;
-    bool xmoving = false;
     juce::Colour xcomponentColour;
     juce::Colour xtextColour;
-    int xmoveStartX = 0;
-    int xmoveStartY = 0;
-    int xmoveStartWidth = 0;
-    int xmoveStartHeight = 0;
-    std::array<std::unique_ptr<XGUIThumb>, 4> xthumbs;
-    // The thumbs taken off the canvas at the last deselection, put back at
-    // the next selection: a band over a large page deselects and selects
-    // thousands of views, and making and deleting their thumbs each time
-    // was most of its work.
-    std::array<std::unique_ptr<XGUIThumb>, 4> xspareThumbs;
+    // Only rectangular views have an icon: kept here rather than in every
+    // point and link view of a page.
+    juce::Image xicon;                              // shared image data
+    int xiconWidth = 0;
+    int xiconHeight = 0;
 
 private:
+    // What only a selected, moved or resized view needs: its thumbs, the
+    // thumbs kept from its last deselection (a band over a large page
+    // deselects and selects thousands of views, and making and deleting
+    // their thumbs each time was most of its work), and where a move or
+    // resize started. Most views of a page are never selected or moved, so
+    // the block is made at the first selection or move and kept until the
+    // view goes.
+    struct XEditState
+    {
+        std::array<std::unique_ptr<XGUIThumb>, 4> thumbs;
+        std::array<std::unique_ptr<XGUIThumb>, 4> spareThumbs;
+        int moveStartX = 0;
+        int moveStartY = 0;
+        int moveStartWidth = 0;
+        int moveStartHeight = 0;
+    };
+    std::unique_ptr<XEditState> xedit;
+
+    XEditState& xeditState();
+
     // The model's class is fixed for its life and the model is only ever
     // dropped, never replaced: it is cast once, here, rather than at every
     // read of the geometry (a cross cast, and moving a selection reads the

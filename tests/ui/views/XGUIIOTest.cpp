@@ -185,6 +185,83 @@ TEST_F (XGUIIOPoints, link_bookkeeping_with_its_log_texts_and_levels)
     }
 }
 
+// The in/out lists of a point are made at its first in/out link. A point
+// that never had one answers them empty, refuses to remove one and lets go
+// of nothing; one that lost its links takes them again, and its selection
+// and a closing canvas reach them.
+TEST_F (XGUIIOPoints, in_out_links_work_on_a_point_that_never_had_one_and_again_after_losing_them)
+{
+    struct WatchedLink : XGUILink
+    {
+        explicit WatchedLink (bool& goneFlag) : XGUILink (nullptr), gone (goneFlag) {}
+        ~WatchedLink() override { gone = true; }
+        bool& gone;
+    };
+    struct Row
+    {
+        const char* kind;
+        bool (XGUIIO::*add) (XGUILink*);
+        bool (XGUIIO::*remove) (XGUILink*);
+        const XGUIIO::XLinkViews& (XGUIIO::*list)() const;
+        std::string removeLine;
+        bool leaves;   // the link leaves the point (owned, its start) or arrives (its end)
+    };
+    const Row rows[] = {
+        { "in-out source", &XGUIIO::XaddInOutSourceLink, &XGUIIO::XremoveInOutSourceLink, &XGUIIO::XgetInOutSourceLinks,
+          "ERROR|XGUIIO::XremoveInOutSourceLink: Cannot remove input and output link", true },
+        { "in-out destination", &XGUIIO::XaddInOutDestLink, &XGUIIO::XremoveInOutDestLink, &XGUIIO::XgetInOutDestLinks,
+          "ERROR|XGUIIO::XremoveInOutDestLink: Cannot remove input and output link", false },
+    };
+    int made = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.kind);
+        auto& m = module ("m" + std::to_string (++made), "p", "p");
+        auto& point = *viewOf (m).XgetInputPointView (0);
+        auto a = looseLink();
+        const auto marked = [&] { return row.leaves ? a->XisStartSelected() : a->XisEndSelected(); };
+
+        log.clear();
+        EXPECT_FALSE ((point.*row.remove) (a.get()));
+        EXPECT_EQ (logged(), std::vector<std::string> { row.removeLine });
+        EXPECT_TRUE ((point.*row.list)().isEmpty());
+        EXPECT_FALSE (point.XhasLinks());
+        point.XsetSelected (true);
+        point.XsetSelected (false);
+        point.XdisconnectLinks();
+        point.XdropLinksOfClosingCanvas();
+        EXPECT_FALSE (point.XhasLinks());
+
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE (round);
+            ASSERT_TRUE ((point.*row.add) (a.get()));
+            EXPECT_EQ ((point.*row.list)(), juce::Array<XGUILink*> { a.get() });
+            EXPECT_TRUE (point.XhasLinks());
+            point.XsetSelected (true);
+            EXPECT_TRUE (marked());
+            point.XsetSelected (false);
+            EXPECT_FALSE (marked());
+            log.clear();
+            EXPECT_TRUE ((point.*row.remove) (a.get()));
+            EXPECT_TRUE (logged().empty());
+            EXPECT_TRUE ((point.*row.list)().isEmpty());
+            EXPECT_FALSE (point.XhasLinks());
+        }
+
+        // A closing canvas deletes the links that leave the point and forgets those that arrive.
+        bool gone = false;
+        auto* watched = new WatchedLink (gone);
+        ASSERT_TRUE ((point.*row.add) (watched));
+        point.XdropLinksOfClosingCanvas();
+        EXPECT_EQ (gone, row.leaves);
+        EXPECT_TRUE ((point.*row.list)().isEmpty());
+        EXPECT_FALSE (point.XhasLinks());
+        if (! row.leaves)
+            delete watched;
+    }
+}
+
 // A point lets go of (deletes) its link views whichever list holds them, on
 // a second initialisation and when its connectable view is deleted, also
 // when the only link is one that arrives.

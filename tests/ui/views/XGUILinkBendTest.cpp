@@ -86,6 +86,43 @@ TEST_F (XGUILinkBend, a_segment_of_a_straight_link_dragged_down_makes_a_detour_t
     EXPECT_TRUE (errors().empty());
 }
 
+// Each press starts a drag of its own: a link bent, straightened and bent
+// again from another point puts the new corners where the new drag goes.
+TEST_F (XGUILinkBend, a_link_bent_and_straightened_bends_again_from_each_new_press)
+{
+    auto& a = module ("a", "", "p", 100, 100, 100, 80);
+    auto& b = module ("b", "p", "", 500, 100, 100, 80);
+    viewOf (a);
+    viewOf (b);
+    auto* l = wire (a, 0, b, 0);
+    const Route straight { 1, { 200, 140 }, { 500, 140 }, {} };
+    ASSERT_EQ (routeOf (*l), straight);
+    EXPECT_EQ (l->XgetPressPosition(), juce::Point<int>());   // never pressed
+
+    struct Row
+    {
+        juce::Point<int> press, to;
+    };
+    const Row rows[] = { { { 300, 140 }, { 340, 170 } }, { { 260, 140 }, { 310, 190 } }, { { 300, 140 }, { 340, 170 } },
+                         { { 420, 140 }, { 380, 100 } } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.press.toString() + " to " + row.to.toString());
+        drag (row.press, row.to);
+        EXPECT_EQ (routeOf (*l), (Route { 3, { 200, 140 }, { 500, 140 },
+                                          { row.press, { row.press.x, row.to.y }, row.to, { row.to.x, 140 } } }));
+        EXPECT_EQ (selectedCorners (*l), std::vector<int> { 2 });
+        EXPECT_EQ (l->XgetPressPosition(), juce::Point<int>());   // cleared at the release
+        ASSERT_NE (l->XgetThumb (2), nullptr);
+        EXPECT_EQ (l->XgetThumb (2)->getBounds(), juce::Rectangle<int> (row.to.x - 4, row.to.y - 4, 8, 8));
+
+        drag (row.to, { row.to.x, 140 });
+        EXPECT_EQ (routeOf (*l), straight);
+        EXPECT_EQ (routeOf (*l->XgetLinkModel()), straight);
+    }
+    EXPECT_TRUE (errors().empty());
+}
+
 TEST_F (XGUILinkBend, a_drag_on_each_kind_of_segment_inserts_two_corners_where_it_lies)
 {
     struct Row

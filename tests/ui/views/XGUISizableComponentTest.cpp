@@ -1,4 +1,5 @@
 #include "ViewsFixture.h"
+#include <array>
 #include <climits>
 #include <functional>
 #include <optional>
@@ -402,6 +403,114 @@ TEST_F (XGUISizable, a_thumb_drag_turns_into_a_move_and_a_resize_of_the_selectio
         EXPECT_EQ (view->XgetThumb (row.corner)->isVisible(), true);
         window.removeChildComponent (&canvas.editorComponent);
     }
+}
+
+TEST_F (XGUISizable, one_view_resizes_by_each_thumb_in_turn_across_deselections_with_its_own_thumbs_back)
+{
+    // Each row drags one corner's thumb by (5, 3) on the same view, which was
+    // deselected after the row before and is selected again for this one.
+    struct Row
+    {
+        int corner;
+        juce::Rectangle<int> after;
+    };
+    const std::vector<Row> rows {
+        { 0, { 105, 103, 75, 57 } },
+        { 1, { 105, 106, 80, 54 } },
+        { 2, { 110, 106, 75, 57 } },
+        { 3, { 110, 106, 80, 60 } },
+        { 0, { 115, 109, 75, 57 } },
+    };
+    morixtest::TestWindow window (600, 400);
+    FakeViewCanvas canvas;
+    canvas.acting = true;
+    window.add (canvas.editorComponent);
+    auto m = model (100, 100, 80, 60);
+    auto view = addedView (m.get(), canvas);
+    const int childrenBefore = canvas.editorComponent.getNumChildComponents();
+    for (int corner = 0; corner < 4; ++corner)
+        EXPECT_EQ (view->XgetThumb (corner), nullptr);
+
+    std::array<const XGUIThumb*, 4> first {};
+    for (size_t turn = 0; turn < rows.size(); ++turn)
+    {
+        const auto& row = rows[turn];
+        SCOPED_TRACE (testing::Message() << "turn " << turn << ", corner " << row.corner);
+        const auto before = view->getBounds();
+        view->XtriggerContainerSelect();
+        ASSERT_EQ (canvas.editorComponent.getNumChildComponents(), childrenBefore + 4);
+        const juce::Point<int> corners[4] { before.getTopLeft(), before.getTopRight() - juce::Point<int> (8, 0),
+                                            before.getBottomLeft() - juce::Point<int> (0, 8),
+                                            before.getBottomRight() - juce::Point<int> (8, 8) };
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            auto* thumb = view->XgetThumb (corner);
+            ASSERT_NE (thumb, nullptr);
+            if (turn == 0)
+                first[(size_t) corner] = thumb;
+            EXPECT_EQ (thumb, first[(size_t) corner]);   // the same thumbs come back
+            EXPECT_EQ (thumb->XgetThumbType(), corner);
+            EXPECT_EQ (thumb->getBounds(), juce::Rectangle<int> (corners[corner].x, corners[corner].y, 8, 8));
+            EXPECT_TRUE (thumb->isVisible());
+        }
+
+        auto* thumb = view->XgetThumb (row.corner);
+        const auto from = window.getLocalPoint (thumb, thumb->getLocalBounds().getCentre()).toFloat();
+        peermouse::pressDragRelease (window, from, { from + juce::Point<float> (2, 1), from + juce::Point<float> (5, 3) });
+        morixtest::settle();
+        EXPECT_EQ (view->getBounds(), row.after);
+        EXPECT_EQ (m->XgetX(), row.after.getX());
+        EXPECT_EQ (m->XgetComponentHeight(), row.after.getHeight());
+        EXPECT_TRUE (view->XgetThumb (row.corner)->isVisible());
+        EXPECT_EQ (view->XgetThumb (3)->getBounds().getBottomRight(), row.after.getBottomRight());
+
+        view->XtriggerContainerDeSelect();
+        for (int corner = 0; corner < 4; ++corner)
+            EXPECT_EQ (view->XgetThumb (corner), nullptr);
+        EXPECT_EQ (canvas.editorComponent.getNumChildComponents(), childrenBefore);
+    }
+    window.removeChildComponent (&canvas.editorComponent);
+}
+
+TEST_F (XGUISizable, a_view_never_selected_moves_from_where_it_is_and_gets_thumbs_there_when_selected)
+{
+    FakeViewCanvas canvas;
+    auto m = model (100, 100, 80, 60);
+    auto view = addedView (m.get(), canvas);
+    const int childrenBefore = canvas.editorComponent.getNumChildComponents();
+
+    view->XbeginMove();
+    EXPECT_TRUE (view->XisMoving());
+    view->XmoveResizeBy (40, 40, 40, 40, true);
+    view->XmoveResizeBy (5, 3, 2, -1, true);   // from the start, not from the last step
+    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (105, 103, 82, 59));
+    view->XendMove();
+    EXPECT_FALSE (view->XisMoving());
+    EXPECT_TRUE (m->XisModified());
+    EXPECT_EQ (view->XgetThumb (0), nullptr);   // a move alone shows no thumbs
+    EXPECT_EQ (canvas.editorComponent.getNumChildComponents(), childrenBefore);
+
+    // A second move starts where the first ended.
+    view->XbeginMove();
+    view->XmoveResizeBy (-5, -3, 0, 0, true);
+    view->XendMove();
+    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (100, 100, 82, 59));
+
+    view->XsetSelected (true);
+    ASSERT_NE (view->XgetThumb (3), nullptr);
+    EXPECT_EQ (view->XgetThumb (0)->getBounds(), juce::Rectangle<int> (100, 100, 8, 8));
+    EXPECT_EQ (view->XgetThumb (3)->getBounds(), juce::Rectangle<int> (174, 151, 8, 8));
+    EXPECT_EQ (canvas.editorComponent.getNumChildComponents(), childrenBefore + 4);
+
+    // A move of the selected view hides its thumbs and shows them again on
+    // the corners where it ends.
+    view->XbeginMove();
+    EXPECT_FALSE (view->XgetThumb (0)->isVisible());
+    view->XmoveResizeBy (10, 0, 0, 0, true);
+    view->XendMove();
+    EXPECT_TRUE (view->XgetThumb (0)->isVisible());
+    EXPECT_EQ (view->XgetThumb (0)->getBounds(), juce::Rectangle<int> (110, 100, 8, 8));
+    view->XsetSelected (false);
 }
 
 TEST_F (XGUISizable, a_thumb_ignores_other_buttons_and_the_view_logs_unknown_types_and_actions)
