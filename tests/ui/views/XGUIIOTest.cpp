@@ -17,6 +17,14 @@ namespace
         return std::make_unique<XGUILink> (nullptr);
     }
 
+    // A link view of no model that notes when it is deleted.
+    struct WatchedLink : XGUILink
+    {
+        explicit WatchedLink (bool& goneFlag) : XGUILink (nullptr), gone (goneFlag) {}
+        ~WatchedLink() override { gone = true; }
+        bool& gone;
+    };
+
     // A container that writes its name down when a point reports to it.
     struct NamedContainer : XGUIIOListener
     {
@@ -191,12 +199,6 @@ TEST_F (XGUIIOPoints, link_bookkeeping_with_its_log_texts_and_levels)
 // and a closing canvas reach them.
 TEST_F (XGUIIOPoints, in_out_links_work_on_a_point_that_never_had_one_and_again_after_losing_them)
 {
-    struct WatchedLink : XGUILink
-    {
-        explicit WatchedLink (bool& goneFlag) : XGUILink (nullptr), gone (goneFlag) {}
-        ~WatchedLink() override { gone = true; }
-        bool& gone;
-    };
     struct Row
     {
         const char* kind;
@@ -267,12 +269,6 @@ TEST_F (XGUIIOPoints, in_out_links_work_on_a_point_that_never_had_one_and_again_
 // when the only link is one that arrives.
 TEST_F (XGUIIOPoints, a_point_lets_go_of_a_link_of_any_list_when_initialised_again_or_deleted)
 {
-    struct WatchedLink : XGUILink
-    {
-        explicit WatchedLink (bool& goneFlag) : XGUILink (nullptr), gone (goneFlag) {}
-        ~WatchedLink() override { gone = true; }
-        bool& gone;
-    };
     struct Row
     {
         const char* kind;
