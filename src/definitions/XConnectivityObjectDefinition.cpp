@@ -2,7 +2,10 @@
 #include "core/constants/XIOConstants.h"
 #include "core/util/XUtility.h"
 #include "definitions/XDefinitionXml.h"
+#include <array>
 #include <bitset>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -19,25 +22,42 @@ namespace
     constexpr int kInputCode = 1000;
     constexpr int kOutputCode = 2000;
 
+    // The names by their UTF-8 bytes, so that a name and the part of a name
+    // before its last '_' are looked up without building a string. The views
+    // point into the name tables, which outlive this one.
     struct AttributeCodes
     {
         AttributeCodes()
         {
+            codes.reserve (XNUM_PORT_COUNT_NAMES + 2 * kMaxCountAttribute);
             for (int k = 0; k < XNUM_PORT_COUNT_NAMES; ++k)
-                codes.set (XPORT_COUNT_NAMES[k], k);
+                add (XPORT_COUNT_NAMES[k], k);
             for (int n = 1; n <= kMaxCountAttribute; ++n)
             {
-                codes.set (XPORT_IN_NAMES[n - 1], kInputCode + n);
-                codes.set (XPORT_OUT_NAMES[n - 1], kOutputCode + n);
+                add (XPORT_IN_NAMES[n - 1], kInputCode + n);
+                add (XPORT_OUT_NAMES[n - 1], kOutputCode + n);
             }
         }
-        juce::HashMap<juce::String, int> codes { 1024 };
+
+        void add (const juce::String& name, int code)
+        {
+            codes.insert_or_assign (std::string_view (name.toRawUTF8(), name.getNumBytesAsUTF8()), code);
+        }
+
+        // The code of the name, or -1.
+        int find (std::string_view name) const
+        {
+            const auto found = codes.find (name);
+            return found != codes.end() ? found->second : -1;
+        }
+
+        std::unordered_map<std::string_view, int> codes;
     };
 
-    const juce::HashMap<juce::String, int>& attributeCodes()
+    const AttributeCodes& attributeCodes()
     {
         static const AttributeCodes table;
-        return table.codes;
+        return table;
     }
 
     // The index of a point-name suffix: canonical decimal digits (as the
@@ -72,26 +92,27 @@ namespace
             const auto& codes = attributeCodes();
             for (int i = 0; i < element.getNumAttributes(); ++i)
             {
-                const auto name = element.getAttributeName (i);
-                if (! codes.contains (name))
+                const auto& name = element.getAttributeName (i);
+                const std::string_view bytes (name.toRawUTF8(), name.getNumBytesAsUTF8());
+                const int code = codes.find (bytes);
+                if (code < 0)
                 {
-                    const int underscore = name.lastIndexOfChar ('_');
-                    if (underscore <= 0)
+                    // '_' is one byte in UTF-8 and never part of another
+                    // character, so the last one is found among the bytes.
+                    const auto underscore = bytes.rfind ('_');
+                    if (underscore == std::string_view::npos || underscore == 0)
                         continue;
-                    const auto prefix = name.substring (0, underscore);
-                    if (! codes.contains (prefix))
+                    const int prefixCode = codes.find (bytes.substr (0, underscore));
+                    if (prefixCode < 0)
                         continue;
-                    const int code = codes[prefix];
-                    const int index = pointIndexOf (name.getCharPointer() + underscore + 1);
-                    // The framework answers a repeated name with its first value.
-                    if (code < kInputCode && index >= 0 && ! seenPointNames.contains (name))
-                    {
-                        seenPointNames.add (name);
-                        pointNames.push_back ({ code, index, i });
-                    }
+                    const int index = pointIndexOf (juce::String::CharPointerType (bytes.data() + underscore + 1));
+                    // The framework answers a repeated name with its first
+                    // value. The prefix and a canonical index spell exactly
+                    // one name, so a repeat is the same pair again.
+                    if (prefixCode < kInputCode && index >= 0 && ! xhasPointName (prefixCode, index))
+                        pointNames.push_back ({ prefixCode, index, i });
                     continue;
                 }
-                const int code = codes[name];
                 if (code < kInputCode)
                     dimensions[(size_t) code] = true;
                 else if (code < kOutputCode)
@@ -101,17 +122,38 @@ namespace
             }
         }
 
+        bool xhasPointName (int dimension, int index) const
+        {
+            for (const auto& p : pointNames)
+                if (p.dimension == dimension && p.index == index)
+                    return true;
+            return false;
+        }
+
         std::bitset<XNUM_PORT_COUNT_NAMES> dimensions;
         std::bitset<kMaxCountAttribute + 1> inputs;
         std::bitset<kMaxCountAttribute + 1> outputs;
         std::vector<PointName> pointNames;
-        juce::StringArray seenPointNames;
     };
+
+    // The texts of the counts a list may hold (1 to 128), made once: the
+    // ranges put 64 of them in every definition that has one.
+    const juce::String& countText (int count)
+    {
+        static const auto texts = []
+        {
+            std::array<juce::String, kMaxCountAttribute + 1> t;
+            for (int n = 0; n <= kMaxCountAttribute; ++n)
+                t[(size_t) n] = juce::String (n);
+            return t;
+        }();
+        return texts[(size_t) count];
+    }
 
     void append (juce::Array<int>& counts, juce::StringArray& texts, int count)
     {
         counts.add (count);
-        texts.add (juce::String (count));
+        texts.add (countText (count));
     }
 }
 
