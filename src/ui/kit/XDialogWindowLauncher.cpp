@@ -46,8 +46,10 @@ namespace
 
     private:
         static constexpr int kCheckMs = 20;
-        static constexpr int kChecks = 100;
-        static constexpr int kSteadyChecks = 5;
+        static constexpr int kChecks = 150;
+        // Half a second where it was put: on a loaded machine the window
+        // manager's answer to a move can come a good while after the move.
+        static constexpr int kSteadyChecks = 25;
 
         // Centred before it was shown, the window could not allow for the
         // window manager's frame, which is only known once the frame is
@@ -56,7 +58,7 @@ namespace
         // stayed centred a few checks running. And a window manager may map
         // the window without giving it the focus (or give it before the
         // window asked): until the focus has been inside once, it is asked
-        // for again. Without a frame or the focus within a couple of seconds
+        // for again. Without a frame or the focus within three seconds
         // the window stays as it is.
         void timerCallback() override
         {
