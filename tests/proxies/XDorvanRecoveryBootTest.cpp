@@ -58,6 +58,9 @@ TEST_F (DorvanUSBTest, RecoveryBootAnswersEitherAutobootPromptEvenSplitAcrossRea
 
         EXPECT_TRUE (row.byCommand ? proxy->XperformRemoteCommand (R::XRECOVERY_BOOT, juce::var (line.description()), juce::var (6))
                                    : proxy->xbootDeviceIntoRecoveryMode (line.description(), 6));
+        // The script ends on the system's last write, which the line may not
+        // have taken yet when the call returns.
+        line.settle();
         EXPECT_TRUE (line.scriptDone());
         EXPECT_EQ (line.received(), bytesOf ("\r\r\r\r\rrun rcvboot\r"));
         // Each carriage return a write of its own.

@@ -61,6 +61,9 @@ TEST_F (DorvanUSBTest, TheProcessorBoardIsFlashedBlockByBlockAndRebootedIntoReco
     ActionRecorder actions (*proxy);
 
     EXPECT_TRUE (proxy->xloadDeviceUSBFirmware (image.get()));
+    // The script ends on the system's last write, which the loader may not
+    // have taken yet when the call returns.
+    loader->settle();
     EXPECT_TRUE (loader->scriptDone());
 
     // Every block framed: the written ones with their bytes and zlib's CRC-32.
