@@ -79,17 +79,14 @@ namespace
         return fd;
     }
 
-    // The next frame (ESC .. CR) on the connection, empty after the time.
-    std::string readFrame (int fd, int ms = 5000)
+    // What arrives on the connection within the time, until `whole` says it is whole.
+    std::string readUntil (int fd, const std::function<bool (const std::string&)>& whole, int ms)
     {
         std::string got;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (ms);
         char b[65536];
-        while (std::chrono::steady_clock::now() < until)
+        while (! whole (got) && std::chrono::steady_clock::now() < until)
         {
-            const auto end = got.find ('\r');
-            if (end != std::string::npos)
-                return got.substr (0, end + 1);
             pollfd p { fd, POLLIN, 0 };
             if (::poll (&p, 1, 50) <= 0)
                 continue;
@@ -98,7 +95,15 @@ namespace
                 break;
             got.append (b, (size_t) n);
         }
-        return {};
+        return got;
+    }
+
+    // The next frame (ESC .. CR) on the connection, empty after the time.
+    std::string readFrame (int fd, int ms = 5000)
+    {
+        const auto got = readUntil (fd, [] (const std::string& g) { return g.find ('\r') != std::string::npos; }, ms);
+        const auto end = got.find ('\r');
+        return end != std::string::npos ? got.substr (0, end + 1) : std::string();
     }
 
     std::string ask (int fd, const std::string& frame)
@@ -141,19 +146,9 @@ namespace
     std::string olderExchange (int fd, const std::vector<juce::uint8>& frame, std::string& reply, int ms = 1500)
     {
         ::send (fd, frame.data(), frame.size(), MSG_NOSIGNAL);
-        reply.clear();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (ms);
-        char b[4096];
-        while (std::chrono::steady_clock::now() < until && (reply.size() < 3 || reply.size() < (size_t) (((unsigned char) reply[1] << 8) | (unsigned char) reply[2]) + 2))
-        {
-            pollfd p { fd, POLLIN, 0 };
-            if (::poll (&p, 1, 50) <= 0)
-                continue;
-            const auto n = ::recv (fd, b, sizeof (b), 0);
-            if (n <= 0)
-                break;
-            reply.append (b, (size_t) n);
-        }
+        // Whole once it holds the length its header gives (and the two bytes before the length).
+        reply = readUntil (fd, [] (const std::string& r)
+                           { return r.size() >= 3 && r.size() >= (size_t) (((unsigned char) r[1] << 8) | (unsigned char) r[2]) + 2; }, ms);
         if (reply.size() < 21)
             return {};
         char text[32];
