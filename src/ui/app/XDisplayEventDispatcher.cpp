@@ -1,4 +1,5 @@
 #include "ui/app/XDisplayEventDispatcher.h"
+#include "ui/kit/XQueuedDisplayEvents.h"
 
 #if JUCE_LINUX
  #include <X11/Xlib.h>
@@ -8,10 +9,8 @@
  #include <array>
  #include <map>
  #include <mutex>
- // The framework's X window system (its display connection) and its run
- // loop's entry for a connection's handler.
+ // The framework's X window system (its display connection).
  #include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
- #include <juce_events/native/juce_linux_EventLoopInternal.h>
 #endif
 
 #if JUCE_LINUX
@@ -98,29 +97,11 @@ XDisplayEventDispatcher::~XDisplayEventDispatcher()
 int XDisplayEventDispatcher::XdispatchQueuedEvents()
 {
    #if JUCE_LINUX
-    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (system == nullptr)
-        return 0;
-    ::Display* display = system->getDisplay();
-    if (display == nullptr)
-        return 0;
-    installConfigureReader (display);
-
-    int waiting = 0;
-    {
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        // A paint's last image request may still sit in the output buffer
-        // (nothing else sends it until the next input): sent now.
-        XFlush (display);
-        // Only what Xlib holds already: no read from the socket.
-        waiting = XEventsQueued (display, QueuedAlready);
-    }
-    if (waiting > 0)
-        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (ConnectionNumber (display));
-    return waiting;
-   #else
-    return 0;
+    if (auto* system = juce::XWindowSystem::getInstanceWithoutCreating())
+        if (auto* display = system->getDisplay())
+            installConfigureReader (display);
    #endif
+    return XdispatchQueuedDisplayEvents();
 }
 
 void XDisplayEventDispatcher::timerCallback()

@@ -17,8 +17,8 @@
 // buffer (a paint's last image request, which nothing else would send before
 // the next input), looks at Xlib's queue (without reading the socket) and,
 // when events wait there, runs the framework's own handler of the
-// connection, which takes and dispatches them all. Without an
-// X display it does nothing. Message thread only.
+// connection, which takes and dispatches them all (XdispatchQueuedDisplayEvents).
+// Without an X display it does nothing. Message thread only.
 //
 // The first dispatcher also keeps a window manager's repeated configure
 // replies from closing a pop-up menu as it opens (see the .cpp).

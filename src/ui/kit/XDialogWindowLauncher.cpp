@@ -1,5 +1,6 @@
 #include "ui/kit/XDialogWindowLauncher.h"
 #include "ui/kit/XModalDialogResults.h"
+#include "ui/kit/XQueuedDisplayEvents.h"
 
 namespace
 {
@@ -60,8 +61,20 @@ namespace
         // window asked): until the focus has been inside once, it is asked
         // for again. Without a frame or the focus within three seconds
         // the window stays as it is.
+        //
+        // All of it is learnt from the window manager's events, and those can
+        // be left in Xlib's queue by any call that waits for the server (the
+        // checks here among them: isShowing() asks for the window's state, a
+        // focus request asks for its attributes). Nothing wakes the run loop
+        // for them then: the window kept the place it was put at before its
+        // frame was known (the frame's height above the centre) and never had
+        // the focus. So each check first hands on what waits there.
         void timerCallback() override
         {
+            juce::Component::SafePointer<LaunchedDialogWindow> self (this);
+            XdispatchQueuedDisplayEvents();
+            if (self == nullptr)
+                return;
             const bool placed = placeWithFrame();
             const bool focused = focusHasBeenInside();
             if ((placed && focused) || ++checks >= kChecks)

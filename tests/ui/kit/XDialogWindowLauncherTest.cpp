@@ -7,6 +7,13 @@
 #include <cstdlib>
 #include <vector>
 
+#if JUCE_LINUX
+ #include <X11/Xatom.h>
+ #include <X11/Xlib.h>
+ #undef KeyPress
+ #include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
+#endif
+
 namespace
 {
     // Content that paints nothing and can take the keyboard focus.
@@ -228,3 +235,113 @@ TEST_F (XlaunchDialogWindow_, the_result_goes_to_the_receivers_with_the_dialog_i
         EXPECT_EQ (order, (c.expected.empty() ? std::vector<int> {} : std::vector<int> { 2, 1 }));
     }
 }
+
+#if JUCE_LINUX
+namespace
+{
+    // The framework's own connection to the display.
+    ::Display* frameworkDisplay()
+    {
+        auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+        return system != nullptr ? system->getDisplay() : nullptr;
+    }
+
+    bool windowManagerRuns (::Display* display)
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        const auto check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None)
+            return false;
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool found = XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, XA_WINDOW,
+                                               &type, &format, &items, &after, &data) == Success
+                           && items == 1;
+        if (data != nullptr)
+            XFree (data);
+        return found;
+    }
+
+    // Asked on the framework's connection, as the framework's own calls ask:
+    // each answer reads the events that came before it into Xlib's queue.
+    bool framedMappedAndFocused (::Display* display, ::Window window)
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        const auto extents = XInternAtom (display, "_NET_FRAME_EXTENTS", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool framed = XGetWindowProperty (display, window, extents, 0, 4, False, XA_CARDINAL,
+                                                &type, &format, &items, &after, &data) == Success
+                            && items == 4;
+        if (data != nullptr)
+            XFree (data);
+        XWindowAttributes attributes {};
+        const bool mapped = XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+        ::Window focus = None;
+        int revert = 0;
+        XGetInputFocus (display, &focus, &revert);
+        return framed && mapped && focus == window;
+    }
+}
+
+// The window manager frames, places and focuses the dialog while the
+// framework is busy elsewhere, and the framework's own calls that wait for
+// the server (a window's state, a paint) read the window manager's events
+// into Xlib's queue, where nothing wakes the run loop for them: the dialog
+// still ends centred with its frame, and the content has the focus.
+TEST_F (XlaunchDialogWindow_, events_left_in_xlibs_queue_still_place_and_focus_the_dialog)
+{
+    // One dialog first, so that the next one is put where the last frame
+    // puts its inner area at the centre, before its own frame is there.
+    Content first;
+    XlaunchDialogWindow (&first, "First", true, false, 0);
+    ASSERT_NE (windowOf (first), nullptr);
+    auto* display = frameworkDisplay();
+    if (display == nullptr || ! windowManagerRuns (display))
+    {
+        EXPECT_TRUE (endAndWait (first, [] (juce::DialogWindow& w) { w.exitModalState (0); }));
+        GTEST_SKIP() << "no window manager on the display";
+    }
+    ASSERT_TRUE (morixtest::runMessageLoopUntil ([&] { return first.hasKeyboardFocus (false); }, 3000));
+    morixtest::runMessageLoopFor (600);
+    ASSERT_TRUE (endAndWait (first, [] (juce::DialogWindow& w) { w.exitModalState (0); }));
+    // Its window gone from the display too.
+    morixtest::runMessageLoopFor (300);
+
+    Content content;
+    XlaunchDialogWindow (&content, "Busy", true, false, 0);
+    auto* window = windowOf (content);
+    ASSERT_NE (window, nullptr);
+    // Its first paint done now, so that no paint's reply wakes the run loop later.
+    window->getPeer()->performAnyPendingRepaintsNow();
+    const auto handle = (::Window) window->getPeer()->getNativeHandle();
+    const auto until = juce::Time::getMillisecondCounter() + 3000;
+    while (! framedMappedAndFocused (display, handle))
+    {
+        ASSERT_LT (juce::Time::getMillisecondCounter(), until) << "the window manager did not frame the window";
+        juce::Thread::sleep (10);
+    }
+    // The window manager's last events for it, read into the queue as well.
+    juce::Thread::sleep (300);
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        XSync (display, False);
+    }
+
+    const auto display_ = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display_, nullptr);
+    const auto centre = display_->userArea.getCentre();
+    const auto centred = [&]
+    {
+        const auto c = window->getScreenBounds().getCentre();
+        return std::abs (c.x - centre.x) <= 8 && std::abs (c.y - centre.y) <= 8;
+    };
+    EXPECT_TRUE (morixtest::runMessageLoopUntil ([&] { return centred() && content.hasKeyboardFocus (false); }, 3000))
+        << "at " << window->getScreenBounds().toString() << ", focus in the content " << content.hasKeyboardFocus (false);
+    EXPECT_TRUE (endAndWait (content, [] (juce::DialogWindow& w) { w.exitModalState (0); }));
+}
+#endif
