@@ -300,8 +300,8 @@ TEST_F (XlaunchDialogWindow_, events_left_in_xlibs_queue_still_place_and_focus_t
     Content first;
     XlaunchDialogWindow (&first, "First", true, false, 0);
     ASSERT_NE (windowOf (first), nullptr);
-    auto* display = frameworkDisplay();
-    if (display == nullptr || ! windowManagerRuns (display))
+    auto* connection = frameworkDisplay();
+    if (connection == nullptr || ! windowManagerRuns (connection))
     {
         EXPECT_TRUE (endAndWait (first, [] (juce::DialogWindow& w) { w.exitModalState (0); }));
         GTEST_SKIP() << "no window manager on the display";
@@ -320,7 +320,7 @@ TEST_F (XlaunchDialogWindow_, events_left_in_xlibs_queue_still_place_and_focus_t
     window->getPeer()->performAnyPendingRepaintsNow();
     const auto handle = (::Window) window->getPeer()->getNativeHandle();
     const auto until = juce::Time::getMillisecondCounter() + 3000;
-    while (! framedMappedAndFocused (display, handle))
+    while (! framedMappedAndFocused (connection, handle))
     {
         ASSERT_LT (juce::Time::getMillisecondCounter(), until) << "the window manager did not frame the window";
         juce::Thread::sleep (10);
@@ -329,12 +329,12 @@ TEST_F (XlaunchDialogWindow_, events_left_in_xlibs_queue_still_place_and_focus_t
     juce::Thread::sleep (300);
     {
         juce::XWindowSystemUtilities::ScopedXLock lock;
-        XSync (display, False);
+        XSync (connection, False);
     }
 
-    const auto display_ = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    ASSERT_NE (display_, nullptr);
-    const auto centre = display_->userArea.getCentre();
+    const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (screen, nullptr);
+    const auto centre = screen->userArea.getCentre();
     const auto centred = [&]
     {
         const auto c = window->getScreenBounds().getCentre();
