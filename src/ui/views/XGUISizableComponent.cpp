@@ -760,8 +760,15 @@ void XGUISizableComponent::paint (juce::Graphics& g)
 
     const auto clip = g.getClipBounds();
     const int w = getWidth(), h = getHeight();
-    const bool cornerRepaint = (clip.getX() < XCORNER_ZONE || clip.getRight() > w - XCORNER_ZONE)
-                               && (clip.getY() < XCORNER_ZONE || clip.getBottom() > h - XCORNER_ZONE);
+    // A repaint that reaches a corner zone paints the whole face (the rounded
+    // body and the outline or border); any other fills its clip and draws the
+    // border where the clip reaches it. A selected or highlighted view is
+    // always painted as its whole face: its outline lies along every edge,
+    // and a strip of an edge repainted alone (the part a closing tooltip or
+    // menu uncovered) got the plain border instead, for good.
+    const bool cornerRepaint = xselected || xhighlighted
+                               || ((clip.getX() < XCORNER_ZONE || clip.getRight() > w - XCORNER_ZONE)
+                                   && (clip.getY() < XCORNER_ZONE || clip.getBottom() > h - XCORNER_ZONE));
 
     if (! isTransparent (xbackgroundColour))
     {
@@ -809,7 +816,9 @@ void XGUISizableComponent::xpaintBorder (juce::Graphics& g, juce::Rectangle<int>
     if (isTransparent (xborderColour))
         return;
     const int w = getWidth(), h = getHeight();
-    const bool clipInside = clip.getX() > 0 && clip.getY() > 0 && clip.getRight() < w && clip.getBottom() < h;
+    // The line is one pixel wide on the pixel edges at 1 and at w - 1 (h - 1):
+    // it covers parts of the two outermost pixels on each side.
+    const bool clipInside = clip.getX() >= 2 && clip.getY() >= 2 && clip.getRight() <= w - 2 && clip.getBottom() <= h - 2;
     if (! cornerRepaint && clipInside)
         return;
     g.setColour (xborderColour);

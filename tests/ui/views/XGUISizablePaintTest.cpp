@@ -50,6 +50,15 @@ namespace
             return p.getAlpha() == 255 && p.getRed() >= 0x10 && p.getBlue() < 0xf0;
         }
 
+        // The renderer covers the last pixel row and column of a clip a few
+        // levels less than the same pixels painted without the clip's edge
+        // there: equal up to that.
+        static bool near (juce::Colour a, juce::Colour b)
+        {
+            return std::abs (a.getAlpha() - b.getAlpha()) <= 6 && std::abs (a.getRed() - b.getRed()) <= 6
+                   && std::abs (a.getGreen() - b.getGreen()) <= 6 && std::abs (a.getBlue() - b.getBlue()) <= 6;
+        }
+
         static bool anyPixel (const juce::Image& image, juce::uint32 argb)
         {
             for (int y = 0; y < image.getHeight(); ++y)
@@ -65,10 +74,9 @@ namespace
     };
 }
 
-TEST_F (XGUISizablePaint, a_clip_away_from_the_corners_fills_only_the_clip_and_draws_no_outline)
+TEST_F (XGUISizablePaint, a_clip_away_from_the_corners_fills_only_the_clip)
 {
     view->xbackgroundColour = juce::Colour (blue);
-    view->XsetSelected (true);
     const auto image = paintThrough ({ 20, 20, 30, 30 });
 
     EXPECT_EQ (at (image, 35, 35), blue);
@@ -77,13 +85,58 @@ TEST_F (XGUISizablePaint, a_clip_away_from_the_corners_fills_only_the_clip_and_d
     EXPECT_EQ (at (image, 19, 35), 0u);
     EXPECT_EQ (at (image, 50, 35), 0u);
     EXPECT_EQ (at (image, 1, 40), 0u);
-    EXPECT_FALSE (anyPixel (image, orange));
 
     // A clip that reaches the left edge (not a corner) draws the border there.
     const auto edge = paintThrough ({ 0, 30, 20, 20 });
     EXPECT_TRUE (borderOverBlue (edge, 1, 40));
     EXPECT_EQ (at (edge, 10, 40), blue);
     EXPECT_EQ (at (edge, 1, 20), 0u);
+}
+
+// Within its clip a repaint of part of the view paints what a repaint of the
+// whole view paints there, and nothing outside it: a strip of an edge that a
+// closing tooltip or menu uncovers shows the same border or selection outline
+// as the rest of the edge (a selected view's strip got the plain border).
+TEST_F (XGUISizablePaint, a_partial_repaint_paints_within_its_clip_what_a_whole_repaint_paints_there)
+{
+    const struct
+    {
+        const char* name;
+        juce::uint32 background;
+        bool gradient, selected, highlighted;
+    } states[] {
+        { "plain", blue, false, false, false },
+        { "selected", blue, false, true, false },
+        { "highlighted", blue, false, false, true },
+        { "transparent", 0, false, false, false },
+        { "transparent and selected", 0, false, true, false },
+        { "gradient and selected", blue, true, true, false },
+    };
+    // Inside, along each edge (on it, one and two pixels in), strips of the
+    // edges' middles, the corners, and crossing the view.
+    const juce::Rectangle<int> clips[] {
+        { 20, 20, 30, 30 }, { 0, 30, 20, 20 }, { 1, 30, 20, 20 }, { 2, 30, 20, 20 }, { 30, 76, 40, 4 },
+        { 30, 77, 40, 2 },  { 80, 10, 20, 60 }, { 90, 10, 9, 60 }, { 10, 0, 80, 2 },  { 0, 0, 10, 10 },
+        { 95, 75, 5, 5 },   { 40, 0, 20, 80 },
+    };
+    for (const auto& state : states)
+    {
+        view->xbackgroundColour = juce::Colour (state.background);
+        view->xgradient = state.gradient;
+        view->xgradientColour = juce::Colour (red);
+        view->XsetSelected (state.selected);
+        view->XsetHighlighted (state.highlighted);
+        const auto whole = paintWhole();
+        for (const auto& clip : clips)
+        {
+            const auto part = paintThrough (clip);
+            int wrong = 0;
+            for (int y = 0; y < part.getHeight(); ++y)
+                for (int x = 0; x < part.getWidth(); ++x)
+                    wrong += near (part.getPixelAt (x, y), clip.contains (x, y) ? whole.getPixelAt (x, y) : juce::Colour()) ? 0 : 1;
+            EXPECT_EQ (wrong, 0) << state.name << ", clip " << clip.toString();
+        }
+    }
 }
 
 TEST_F (XGUISizablePaint, a_corner_repaint_of_a_selected_view_draws_the_orange_outline_over_a_rounded_body)
