@@ -6,9 +6,11 @@
 # tcpservertest), and names with a using-declaration a support helper that a
 # neighbour's using-directive brings in under the same name.
 #
-# tests/ui/app/XDisplayEventDispatcherTest.cpp is alone for another reason: it
-# includes the X11 headers, whose macros (None, Bool, Status) would reach the
-# files after it in a batch.
+# tests/ui/app/XDisplayEventDispatcherTest.cpp and
+# tests/ui/views/XGUISizableTooltipPressTest.cpp are alone for another reason:
+# they include the X11 headers, whose macros (None, Bool, Status) would reach
+# the files after them in a batch.
 set(MORIX_TEST_UNITY_EXCLUDE
     "^tests/ui/app/XDisplayEventDispatcherTest\\.cpp$"
+    "^tests/ui/views/XGUISizableTooltipPressTest\\.cpp$"
 )

@@ -39,6 +39,7 @@
 #include "ui/editors/XProjectEditorPanel.h"
 #include "ui/kit/XDialogWindowLauncher.h"
 #include "ui/kit/XMouseMoveEventFilter.h"
+#include "ui/kit/XTooltipWindow.h"
 #include "ui/views/XSharedViewResources.h"
 
 using Step = XStartupObjects::Step;
@@ -88,7 +89,7 @@ XLumetConsole::XLumetConsole (XOptions o) : options (std::move (o))
     addAndMakeVisible (*overlayLabel);
 
     setSize (800, 600);
-    tooltipWindow = std::make_unique<juce::TooltipWindow>();
+    tooltipWindow = std::make_unique<XTooltipWindow>();
 
     if (newDataFolder)
     {

@@ -1,0 +1,6 @@
+#include "ui/kit/XTooltipWindow.h"
+
+void XTooltipWindow::mouseDown (const juce::MouseEvent&)
+{
+    hideTip();
+}
