@@ -39,7 +39,6 @@
 #include "ui/editors/XProjectEditorPanel.h"
 #include "ui/kit/XDialogWindowLauncher.h"
 #include "ui/kit/XMouseMoveEventFilter.h"
-#include "ui/kit/XTooltipWindow.h"
 #include "ui/views/XSharedViewResources.h"
 
 using Step = XStartupObjects::Step;
@@ -89,7 +88,7 @@ XLumetConsole::XLumetConsole (XOptions o) : options (std::move (o))
     addAndMakeVisible (*overlayLabel);
 
     setSize (800, 600);
-    tooltipWindow = std::make_unique<XTooltipWindow>();
+    tooltipWindow = std::make_unique<juce::TooltipWindow>();
 
     if (newDataFolder)
     {

@@ -1,7 +1,6 @@
 #include "ViewsFixture.h"
 #include "ui/app/XDisplayEventDispatcher.h"
 #include "ui/editors/XdotoolDriver.h"
-#include "ui/kit/XTooltipWindow.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -42,9 +41,17 @@ namespace
         return out;
     }
 
+    // The renderer covers the pixels at a repaint's edge (where the menu
+    // was) a few levels off those painted in one go: equal up to that.
+    bool nearly (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) <= 6 && std::abs (a.getGreen() - b.getGreen()) <= 6
+               && std::abs (a.getBlue() - b.getBlue()) <= 6;
+    }
+
     // A view on a canvas in a window, driven through the display as a user
-    // drives it, with the application's tooltip window (and, as in the
-    // console, a dispatcher of the events Xlib's queue holds).
+    // drives it, with the framework's tooltip window as the console has it
+    // (and, as in the console, a dispatcher of the events Xlib's queue holds).
     class XGUISizableTooltipPress : public ViewsFixture
     {
     protected:
@@ -94,19 +101,19 @@ namespace
         XDisplayEventDispatcher dispatcher;
         morixtest::TestWindow window { 700, 500 };
         FakeViewCanvas canvas;
-        XTooltipWindow tooltips;
+        juce::TooltipWindow tooltips;
         std::unique_ptr<XSizableComponent> m;
         std::unique_ptr<SizableView> view;
     };
 }
 
-// The tip goes while the press is delivered: the view's repaint of its
-// selection comes after, over the tip's area as well, and the menu (which
-// opens at the press, over the tip's right part) is closed again. The bottom
-// edge under the tip's left part then shows the selection outline, as the rest
-// of the edge: with the tip left for the framework's next poll, the view was
-// painted under the tip, and the display handed that part back alone, a
-// repaint along the edge without a corner, which draws the plain border.
+// A right press under the tip: the view is selected and repaints (the tip
+// still over its bottom edge, so the display keeps that part), the menu opens
+// over the tip's right part, then the tip goes and the display hands back the
+// part of the edge it uncovered left of the menu: a repaint along the edge
+// away from the corners. After the menu is closed the bottom edge shows the
+// selection outline all along, as the rest of the view's face: that strip
+// was painted with the plain border and kept it.
 TEST_F (XGUISizableTooltipPress, a_right_press_on_a_view_under_a_tip_leaves_its_selection_outline_whole)
 {
     const auto tip = showTipOverTheBottomEdge();
@@ -140,7 +147,7 @@ TEST_F (XGUISizableTooltipPress, a_right_press_on_a_view_under_a_tip_leaves_its_
     juce::String wrong;
     for (int x = 10; x < body.getWidth() - 10; ++x)
         for (int y = 0; y < 2; ++y)
-            if (edge.getPixelAt (x, y).withAlpha (1.0f) != orange && wrong.isEmpty())
+            if (! nearly (edge.getPixelAt (x, y), orange) && wrong.isEmpty())
                 wrong << "x " << x << " (tip from " << (tip.getX() - body.getX()) << ", press at "
                       << (press.x - body.getX()) << "), row " << y << ": " << edge.getPixelAt (x, y).toDisplayString (false);
     EXPECT_TRUE (wrong.isEmpty()) << wrong;

@@ -1,6 +1,0 @@
-#include "ui/kit/XTooltipWindow.h"
-
-void XTooltipWindow::mouseDown (const juce::MouseEvent&)
-{
-    hideTip();
-}
