@@ -192,6 +192,8 @@ XControlBaseComponent* XProcessorControlPanelOstra::xaddControl (const XAddress&
     }
     for (const auto& [property, value] : spec.properties)
         control->XsetPropertyValue (property, value);
+    for (const auto& [property, value] : spec.moreProperties)
+        control->XsetPropertyValue (property, value);
 
     if (spec.withAddress)
         control->XsetParameterAddressFields ((juce::int64) deviceId, 0, address.direction, address.kind, address.index,
@@ -221,7 +223,7 @@ void XProcessorControlPanelOstra::xaddView (XBaseObject& model)
 }
 
 XBaseObject* XProcessorControlPanelOstra::xaddDrawing (int objectId, juce::Rectangle<int> bounds,
-                                                       const XProperties& properties)
+                                                       XPropertyList properties)
 {
     std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (objectId, nullptr));
     if (made == nullptr || ! isExpectedClass (objectId, made.get()))
