@@ -3,6 +3,11 @@
 // table) against a framework table list box showing the same rows, and a
 // drop of 100 control views (one refresh after each added entry, as the
 // editor does) against the same framework table taking 100 rows one by one.
+//
+// The projects, editors and tables are made before any benchmark runs (and
+// the property and library panels with them, as the application makes them
+// at its start), so that a profiler switched on for one benchmark's function
+// counts that benchmark's work only.
 #include "core/app/XDialogs.h"
 #include "core/constants/XStartupObjects.h"
 #include "definitions/XControlDefinition.h"
@@ -59,6 +64,8 @@ namespace
         {
             XStartupObjects::XbuildProcessObjects();
             XDialogs::XsetResponder ([] (const XDialogs::Request&) { return 1; });
+            XObjectPropertyPanel::XgetInstance();
+            XComponentSelectionPanel::XgetInstance();
             project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr)));
             big = makeList();
             small = makeList();
@@ -238,6 +245,7 @@ BENCHMARK (addPlainRows)->Unit (benchmark::kMillisecond);
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
+    fixture();
     const int result = XrunBenchmarksWithRatios (argc, argv, { { "refreshList", "refreshPlainTable", 50.0 },
                                                                { "dropControls", "addPlainRows", 200.0 } });
     theFixture.reset();

@@ -6,6 +6,13 @@
 #  1. discovery: every device of the site has an online tile within 10 s;
 #     hv's tile is the one that goes grey when hv alone is killed, and green
 #     again when it is revived.
+#  1b. hv's tile: its "Identify" button makes hv flash (action 0x000D with 1
+#     in the frame log, status 0x2 in its heartbeats) and the tile dims under
+#     its "Flashing" label; the popup's "Stop Front Panel Flashing" ends it.
+#     "Mute Device" with the question's Ok mutes hv (status 0x4) and the
+#     tile shows the muted icon; "UnMute Device" does nothing until then, and
+#     "Mute Device" nothing after; "UnMute Device" and Ok unmute hv and the
+#     tile's icons are as before.
 #  2. design: hv's tile selected, the network view's popup item "Create New
 #     Project from Selected Device(s)": the project view with one device on
 #     the canvas, the older family's processor, mapped to hv.
@@ -112,6 +119,73 @@ step "hv killed: its tile"
 site_command "revive hv"
 wait_for 100 all_online || fail "tiles '$TILES' 10 s after hv was revived"
 step "hv back"
+
+# --- 1b. hv's own actions from its tile -------------------------------------------------------------
+# The device reports its front panel flashing (status bit 0x2) and its audio
+# muted (0x4) in its heartbeats; the tile shows what the device reports, and
+# its popup offers what undoes it. Places on the tile from the middle of its
+# body's run on the tiles' row (HVX, HVY): the "Identify" button 16 right
+# and 22 below it, the icon row 100 to 160 left and 12 to 36 below it.
+# The popup's items from its top: Mute 77, UnMute 99, Stop Front Panel
+# Flashing 153 (22 a row, separators 10).
+hv_status() { site_command "dump"; sed -n 's/^hv\.status=//p' "$SITE/state.txt"; }
+status_is() { [ "$(hv_status)" = "$1" ]; }
+# Flashing: the label's black at half opacity over the whole tile.
+dark() { shot; [ "$(pixel "$SHOT" "$HVX" "$HVY")" = "004000" ]; }
+lit() { shot; [ "$(pixel "$SHOT" "$HVX" "$HVY")" = "008000" ]; }
+ICONS=$(echo "60x24+$((HVX - 160))+$((HVY + 12))")
+hv_item() {
+    popup_at "$HVX" "$HVY" || fail "no popup menu on hv's tile"
+    rightmost_menu || fail "no popup menu on hv's tile"
+    xdotool mousemove $((MX + 80)) $((MY + $1)) sleep 0.3 mousedown 1 sleep 0.4 mouseup 1
+}
+# Ok of the question box (the first of its two buttons).
+question_ok() {
+    wait_for 50 shown "$QUESTION" || return 1
+    sleep 0.3
+    click_until 131 127 "$QUESTION" gone "$QUESTION"
+}
+QUESTION='^Please Select$'
+
+[ "$(hv_status)" = "0" ] || fail "hv reports status $(hv_status) before anything was asked of it"
+xdotool mousemove $((HVX + 16)) $((HVY + 22)) sleep 0.3 click 1
+wait_for 100 status_is 2 || fail "hv reports status $(hv_status) 10 s after its Identify button, not flashing (2)"
+wait_for 100 dark || fail "hv's tile not dimmed by its \"Flashing\" label 10 s after hv reported flashing"
+step "hv identified"
+[ "$(frames_of hv tcp '\x01\x00\x00\x0D\x00\x00\x00\x00\x01')" -ge 1 ] || fail "no front-panel action 0x000D with 1 in the frame log"
+hv_item 153
+wait_for 100 status_is 0 || fail "hv reports status $(hv_status) 10 s after \"Stop Front Panel Flashing\""
+wait_for 100 lit || fail "hv's tile still dimmed 10 s after hv stopped flashing"
+close_menus
+park
+sleep 1
+shot
+cp "$SHOT" "$WORK/unmuted.xwd"
+step "hv flashing stopped"
+
+# "UnMute Device" is not offered while hv is not muted: no question.
+hv_item 99
+sleep 2
+gone "$QUESTION" || fail "a question from \"UnMute Device\" while hv was not muted"
+close_menus
+hv_item 77
+question_ok || fail "no question from \"Mute Device\", or its Ok did not close it"
+wait_for 100 status_is 4 || fail "hv reports status $(hv_status) 10 s after its mute was confirmed, not muted (4)"
+park
+muted_icon() { shot; ! same "$SHOT" "$WORK/unmuted.xwd" "$ICONS"; }
+wait_for 100 muted_icon || fail "hv's tile shows no muted icon 10 s after hv reported its mute"
+step "hv muted"
+hv_item 77
+sleep 2
+gone "$QUESTION" || fail "a question from \"Mute Device\" while hv was muted"
+close_menus
+hv_item 99
+question_ok || fail "no question from \"UnMute Device\", or its Ok did not close it"
+wait_for 100 status_is 0 || fail "hv reports status $(hv_status) 10 s after its unmute was confirmed"
+park
+icons_back() { shot; same "$SHOT" "$WORK/unmuted.xwd" "$ICONS"; }
+wait_for 100 icons_back || fail "hv's tile's icons not as before the mute 10 s after hv reported the unmute"
+step "hv unmuted"
 
 # --- 2. design: a new project from hv ---------------------------------------------------------
 

@@ -79,17 +79,14 @@ namespace
         return fd;
     }
 
-    // The next frame (ESC .. CR) on the connection, empty after the time.
-    std::string readFrame (int fd, int ms = 5000)
+    // What arrives on the connection within the time, until `whole` says it is whole.
+    std::string readUntil (int fd, const std::function<bool (const std::string&)>& whole, int ms)
     {
         std::string got;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (ms);
         char b[65536];
-        while (std::chrono::steady_clock::now() < until)
+        while (! whole (got) && std::chrono::steady_clock::now() < until)
         {
-            const auto end = got.find ('\r');
-            if (end != std::string::npos)
-                return got.substr (0, end + 1);
             pollfd p { fd, POLLIN, 0 };
             if (::poll (&p, 1, 50) <= 0)
                 continue;
@@ -98,13 +95,65 @@ namespace
                 break;
             got.append (b, (size_t) n);
         }
-        return {};
+        return got;
+    }
+
+    // The next frame (ESC .. CR) on the connection, empty after the time.
+    std::string readFrame (int fd, int ms = 5000)
+    {
+        const auto got = readUntil (fd, [] (const std::string& g) { return g.find ('\r') != std::string::npos; }, ms);
+        const auto end = got.find ('\r');
+        return end != std::string::npos ? got.substr (0, end + 1) : std::string();
     }
 
     std::string ask (int fd, const std::string& frame)
     {
         ::send (fd, frame.data(), frame.size(), MSG_NOSIGNAL);
         return readFrame (fd);
+    }
+
+    // An older-family CPU request frame to the device of the given MAC
+    // bytes: header, the three words, data, end byte, checksum.
+    std::vector<juce::uint8> olderRequest (const std::string& mac, juce::uint16 command, juce::uint16 w2,
+                                           const std::string& data = {}, juce::uint16 w1 = 0)
+    {
+        std::vector<juce::uint8> f (26 + data.size(), 0);
+        const size_t n = f.size() - 2;
+        f[0] = 0x04;
+        f[1] = (juce::uint8) (n >> 8);
+        f[2] = (juce::uint8) n;
+        f[4] = 1;
+        // The sender's address first, the device's (where the frame goes) after it.
+        const juce::uint8 pc[6] { 0x00, 0x1B, 0x2C, 0xAA, 0xBB, 0xCC };
+        std::copy (pc, pc + 6, f.begin() + 5);
+        std::copy (mac.begin(), mac.end(), f.begin() + 11);
+        f[17] = 1;
+        f[19] = (juce::uint8) (command >> 8);
+        f[20] = (juce::uint8) command;
+        f[21] = (juce::uint8) (w1 >> 8);
+        f[22] = (juce::uint8) w1;
+        f[23] = (juce::uint8) (w2 >> 8);
+        f[24] = (juce::uint8) w2;
+        std::copy (data.begin(), data.end(), f.begin() + 25);
+        f[n + 1] = 0x05;
+        f[3] = FakeHalvorinDevice::checksumOf (f, n);
+        return f;
+    }
+
+    // Sends an older-family frame and reads the whole reply into reply;
+    // answers its command word and result code ("8016/134"), empty when
+    // none came within the time.
+    std::string olderExchange (int fd, const std::vector<juce::uint8>& frame, std::string& reply, int ms = 1500)
+    {
+        ::send (fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+        // Whole once it holds the length its header gives (and the two bytes before the length).
+        reply = readUntil (fd, [] (const std::string& r)
+                           { return r.size() >= 3 && r.size() >= (size_t) (((unsigned char) r[1] << 8) | (unsigned char) r[2]) + 2; }, ms);
+        if (reply.size() < 21)
+            return {};
+        char text[32];
+        std::snprintf (text, sizeof (text), "%02X%02X/%d", (unsigned char) reply[19], (unsigned char) reply[20], (unsigned char) reply[18]);
+        return text;
     }
 
     bool eventually (const std::function<bool()>& f, int ms = 5000)
@@ -158,6 +207,35 @@ namespace
                 if (d.key == key)
                     return d.ip;
             return {};
+        }
+        // Ticks the site until an older-family frame with the command
+        // reaches the PC's port; empty when none came within the time.
+        std::string olderFrameFrom (juce::uint16 command, int ms)
+        {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (ms);
+            char b[4096];
+            while (std::chrono::steady_clock::now() < until)
+            {
+                site->tick();
+                pollfd p { pc.fd, POLLIN, 0 };
+                if (::poll (&p, 1, 50) <= 0)
+                    continue;
+                const auto n = ::recv (pc.fd, b, sizeof (b), 0);
+                const std::string frame (b, (size_t) std::max<ssize_t> (0, n));
+                if (frame.size() > 21 && (unsigned char) frame[19] == (command >> 8) && (unsigned char) frame[20] == (command & 0xFF))
+                    return frame;
+            }
+            return std::string();
+        }
+        // A device's MAC address as its six bytes.
+        std::string macBytes (const std::string& key) const
+        {
+            std::string mac;
+            for (auto& d : site->devices())
+                if (d.key == key)
+                    for (int b = 0; b < 6; ++b)
+                        mac.push_back ((char) std::strtol (d.mac.c_str() + b * 3, nullptr, 16));
+            return mac;
         }
     };
 }
@@ -538,23 +616,7 @@ TEST (SimulatedSite, AnOlderFamilyProcessorRestartsIntoItsNewFirmware)
         st.upgradeRequested = true;
     });
 
-    const auto frameFrom = [&] (juce::uint16 command, int ms)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (ms);
-        char b[4096];
-        while (std::chrono::steady_clock::now() < until)
-        {
-            s.site->tick();
-            pollfd p { s.pc.fd, POLLIN, 0 };
-            if (::poll (&p, 1, 50) <= 0)
-                continue;
-            const auto n = ::recv (s.pc.fd, b, sizeof (b), 0);
-            const std::string frame (b, (size_t) std::max<ssize_t> (0, n));
-            if (frame.size() > 21 && (unsigned char) frame[19] == (command >> 8) && (unsigned char) frame[20] == (command & 0xFF))
-                return frame;
-        }
-        return std::string();
-    };
+    const auto frameFrom = [&] (juce::uint16 command, int ms) { return s.olderFrameFrom (command, ms); };
     s.site->tick();
     EXPECT_NE (s.site->dumpState().find ("hv.alive=0"), std::string::npos) << "silent while it restarts";
     // Back after its restart time (0 here): its information first, with the new version.
@@ -578,62 +640,14 @@ TEST (SimulatedSite, TheOlderFamilyProcessorAnswersTransfersAndCommandsAsADevice
     Site s (8);
     const int fd = connectTo (s.ip ("hv"), 10001);
     ASSERT_GE (fd, 0);
-    std::string mac;
-    for (auto& d : s.site->devices())
-        if (d.key == "hv")
-            for (int b = 0; b < 6; ++b)
-                mac.push_back ((char) std::strtol (d.mac.c_str() + b * 3, nullptr, 16));
-
-    // A CPU request frame: header, the three words, data, end byte, checksum.
+    const auto mac = s.macBytes ("hv");
     const auto request = [&] (juce::uint16 command, juce::uint16 w2, const std::string& data = {}, juce::uint16 w1 = 0)
     {
-        std::vector<juce::uint8> f (26 + data.size(), 0);
-        const size_t n = f.size() - 2;
-        f[0] = 0x04;
-        f[1] = (juce::uint8) (n >> 8);
-        f[2] = (juce::uint8) n;
-        f[4] = 1;
-        // The sender's address first, the device's (where the frame goes) after it.
-        const juce::uint8 pc[6] { 0x00, 0x1B, 0x2C, 0xAA, 0xBB, 0xCC };
-        std::copy (pc, pc + 6, f.begin() + 5);
-        std::copy (mac.begin(), mac.end(), f.begin() + 11);
-        f[17] = 1;
-        f[19] = (juce::uint8) (command >> 8);
-        f[20] = (juce::uint8) command;
-        f[21] = (juce::uint8) (w1 >> 8);
-        f[22] = (juce::uint8) w1;
-        f[23] = (juce::uint8) (w2 >> 8);
-        f[24] = (juce::uint8) w2;
-        std::copy (data.begin(), data.end(), f.begin() + 25);
-        f[n + 1] = 0x05;
-        f[3] = FakeHalvorinDevice::checksumOf (f, n);
-        return f;
+        return olderRequest (mac, command, w2, data, w1);
     };
     // The reply's command word and result code; empty when none came within the time.
     std::string lastReply;
-    const auto exchange = [&] (const std::vector<juce::uint8>& frame, int ms = 1500) -> std::string
-    {
-        ::send (fd, frame.data(), frame.size(), MSG_NOSIGNAL);
-        std::string reply;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (ms);
-        char b[4096];
-        while (std::chrono::steady_clock::now() < until && (reply.size() < 3 || reply.size() < (size_t) (((unsigned char) reply[1] << 8) | (unsigned char) reply[2]) + 2))
-        {
-            pollfd p { fd, POLLIN, 0 };
-            if (::poll (&p, 1, 50) <= 0)
-                continue;
-            const auto n = ::recv (fd, b, sizeof (b), 0);
-            if (n <= 0)
-                break;
-            reply.append (b, (size_t) n);
-        }
-        lastReply = reply;
-        if (reply.size() < 21)
-            return {};
-        char text[32];
-        std::snprintf (text, sizeof (text), "%02X%02X/%d", (unsigned char) reply[19], (unsigned char) reply[20], (unsigned char) reply[18]);
-        return text;
-    };
+    const auto exchange = [&] (const std::vector<juce::uint8>& frame, int ms = 1500) { return olderExchange (fd, frame, lastReply, ms); };
 
     // A processor that was never given a design holds none: its netlist and
     // schematic information give the size 0xFFFFFFFF and no hash.
@@ -878,6 +892,42 @@ TEST (SimulatedSite, AProcessorReportsItsMuteAndFlashingInItsStatusWord)
     EXPECT_EQ (s.site->command ("set dsp1 /Dev/Mute 1"), "ok set dsp1 /Dev/Mute");
     EXPECT_EQ (status(), word (4)) << "muted at the device";
     ::close (control);
+}
+
+// The older family's processor the same way: the actions the system sends
+// for the front panel's flashing (0x000D) and the audio's mute (0x002A), 1 on
+// and 0 off, show in the status word of its heartbeats (bits 0x2 and 0x4)
+// until the next one.
+TEST (SimulatedSite, AnOlderFamilyProcessorReportsItsMuteAndFlashingInItsHeartbeats)
+{
+    Site s (13);
+    const int fd = connectTo (s.ip ("hv"), 10001);
+    ASSERT_GE (fd, 0);
+    const auto mac = s.macBytes ("hv");
+    // The status word of the next heartbeat: its third CPU word.
+    const auto heartbeatStatus = [&]
+    {
+        const auto beat = s.olderFrameFrom (0x8000, 3000);
+        return beat.size() < 25 ? -1 : (((unsigned char) beat[23] << 8) | (unsigned char) beat[24]);
+    };
+    EXPECT_EQ (heartbeatStatus(), 0);
+    const struct { juce::uint16 action; char on; int status; } steps[] {
+        { 0x002A, 1, 4 }, { 0x000D, 1, 6 }, { 0x002A, 0, 2 }, { 0x000D, 0, 0 }, { 0x000D, 1, 2 },
+    };
+    std::string reply;
+    for (const auto& step : steps)
+    {
+        char expected[16];
+        std::snprintf (expected, sizeof (expected), "%04X/0", 0x8000 | step.action);
+        EXPECT_EQ (olderExchange (fd, olderRequest (mac, step.action, 0, std::string (1, step.on)), reply), expected);
+        // A heartbeat on its way as the action came may still carry the word before it.
+        int status = heartbeatStatus();
+        if (status != step.status)
+            status = heartbeatStatus();
+        EXPECT_EQ (status, step.status) << std::hex << step.action << " " << (int) step.on;
+        EXPECT_NE (s.site->dumpState().find ("hv.status=" + std::to_string (step.status) + "\n"), std::string::npos);
+    }
+    ::close (fd);
 }
 
 } // namespace simulatedsitetest

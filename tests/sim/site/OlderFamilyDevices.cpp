@@ -3,6 +3,7 @@
 // once, then a heartbeat every second), the restart into new firmware after
 // the upgrade-run command, and the state a scenario compares.
 #include "SimulatedSite.h"
+#include "protocols/halvorin/XHalvorinCPUCommands.h"
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -77,6 +78,21 @@ void SimulatedSite::tickOlder (Older& d)
     }
 }
 
+juce::uint16 SimulatedSite::olderStatus (const Older& d)
+{
+    // A device reports its front panel flashing (bit 0x2) and its audio
+    // muted (bit 0x4) in its heartbeat's status word: the actions the
+    // system sends for them (0x000D and 0x002A, 1 on, 0 off) stay in force
+    // until the next one.
+    const auto s = d.fake->state (0);
+    const auto on = [&s] (juce::uint16 command)
+    {
+        const auto a = s.actions.find (command);
+        return a != s.actions.end() && a->second != 0;
+    };
+    return (juce::uint16) ((on (XHalvorinCPUCommands::XPROXY_ACTION) ? 0x2 : 0) | (on (XHalvorinCPUCommands::XPROXY_ACTION_2) ? 0x4 : 0));
+}
+
 void SimulatedSite::dumpOlder (std::ostream& out, const Older& d) const
 {
     const auto& k = d.info.key;
@@ -91,7 +107,7 @@ void SimulatedSite::dumpOlder (std::ostream& out, const Older& d) const
         << k << ".schematic=" << s.schematic.size() << " " << hex32 (s.schematic) << "\n"
         << k << ".schematicInfo=" << s.schematicSize << " " << s.schematicHash << "\n"
         << k << ".thirdParty=" << s.thirdParty.size() << " " << hex32 (s.thirdParty) << "\n"
-        << k << ".firmware=" << s.firmware.size() << "\n";
+        << k << ".firmware=" << s.firmware.size() << "\n" << k << ".status=" << olderStatus (d) << "\n";
     for (size_t p = 0; p < s.presets.size(); ++p)
         if (! s.presets[p].empty())
             out << k << ".preset/" << p << "=" << s.presets[p].size() << " " << hex32 (s.presets[p]) << "\n";

@@ -386,7 +386,7 @@ void SimulatedSite::tick()
     {
         tickOlder (*d);
         if (beat && d->alive && ! d->restarting)
-            d->fake->sendHeartbeat (0, 0, options.halvorinHeartbeatPort);
+            d->fake->sendHeartbeat (0, olderStatus (*d), options.halvorinHeartbeatPort);
     }
 }
 

@@ -134,6 +134,8 @@ private:
     void startOlder (Older& d);
     void tickOlder (Older& d);
     void dumpOlder (std::ostream& out, const Older& d) const;
+    // The status word a device's heartbeat carries.
+    static juce::uint16 olderStatus (const Older& d);
 
     // The commands that make a device fail as it would (SiteFaults.cpp); an
     // empty answer for a verb that is none of them.

@@ -1,7 +1,7 @@
 // The site manager's 3rd-party control list, made by the factory over a list
 // inside a project of two main-family DSP devices: sizes, the ten columns,
-// drops of control views, the paste path, sorting, renaming, deleting and the
-// project's modified flag.
+// drops of control views (and the cells they make), the paste path, sorting,
+// renaming, deleting and the project's modified flag.
 #include "OutsideControlFixture.h"
 #include "core/util/XUtility.h"
 #include "definitions/XControlDefinition.h"
@@ -10,6 +10,7 @@
 #include "support/fakes/FakeProjectDevice.h"
 #include "ui/editors/XComponentSelectionPanel.h"
 #include "ui/editors/XObjectPropertyPanel.h"
+#include "ui/kit/PeerMouse.h"
 #include "ui/kit/XDragAndDropData.h"
 #include "ui/protocolconfig/XSM3rdPartyControlEditor.h"
 #include "ui/protocolconfig/XThirdPartyNameRule.h"
@@ -43,6 +44,62 @@ namespace
         definition->XloadXML (&element);
         return definition;
     }
+
+    // Counts the name and Delete cells a table list box is given: each cell
+    // is counted once, when it is first put in a row, whether it stays or not.
+    class CellCounter : private juce::ComponentListener
+    {
+    public:
+        explicit CellCounter (juce::TableListBox& box) : content (*box.getViewport()->getViewedComponent())
+        {
+            content.addComponentListener (this);
+            componentChildrenChanged (content);
+        }
+
+        ~CellCounter() override
+        {
+            for (auto& component : watched)
+                if (component != nullptr)
+                    component->removeComponentListener (this);
+            content.removeComponentListener (this);
+        }
+
+        int names = 0, buttons = 0;
+
+    private:
+        static bool firstSight (juce::Component& c)
+        {
+            if (c.getProperties().contains (seen))
+                return false;
+            c.getProperties().set (seen, true);
+            return true;
+        }
+
+        // The cells sit in the table's row, inside the list box's row, inside
+        // the content: every component there that is not a cell is watched.
+        void componentChildrenChanged (juce::Component& parent) override
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (! firstSight (*child))
+                    continue;
+                if (dynamic_cast<XTextEditorTableComponent*> (child) != nullptr)
+                    ++names;
+                else if (dynamic_cast<XButtonTableComponent*> (child) != nullptr)
+                    ++buttons;
+                else
+                {
+                    watched.push_back (child);
+                    child->addComponentListener (this);
+                    componentChildrenChanged (*child);
+                }
+            }
+        }
+
+        static inline const juce::Identifier seen { "cellCounterSeen" };
+        juce::Component& content;
+        std::vector<juce::Component::SafePointer<juce::Component>> watched;
+    };
 
     struct SizeListener : XEditorListResizedListener
     {
@@ -684,4 +741,96 @@ TEST_F (SM3rdPartyControlEditor, SavedAndReadBackTheListKeepsItsDroppedAndRename
     EXPECT_TRUE (entries[1]->XgetParameter().XisEqual (&e.XgetTable().XgetRows()[0]->XgetParameter()));
     EXPECT_EQ (entries[1]->XgetParameter().XgetChannelID(), 3);
     EXPECT_EQ (entries[1]->XgetPrecision(), 1);
+}
+
+TEST_F (SM3rdPartyControlEditor, DropsMakeCellsOnlyForTheRowsAddedAndTheCellsActOnTheirOwnRows)
+{
+    auto& e = made();
+    auto& table = e.XgetTable();
+    auto& box = table.XgetTable();
+    // As the site manager's panel shows the editor: in a view of the window's
+    // height, the list at least that high.
+    juce::Viewport window;
+    window.setViewedComponent (&e, false);
+    window.setBounds (0, 0, 970, 500);
+    e.XsetMinimumHeight (480);
+    e.XresizeToContent();
+    peermouse::OnDesktop shown (window);
+    ASSERT_TRUE (box.isShowing());
+    CellCounter cells (box);
+
+    // A first drop of many views, most sorting before rows already made (one
+    // refresh after each entry), then a later drop on the same editor: one
+    // name cell and one Delete cell for each row added, none made again for
+    // a row that stays.
+    std::vector<XComponent*> first, later;
+    for (int channel = 0; channel < 8; ++channel)
+        for (int parameter : { 0, 1, 2, 4, 5 })
+            first.push_back (&control (alpha, gain, parameter, channel));
+    for (int channel = 0; channel < 10; ++channel)
+        later.push_back (&control (alpha, mixer, 0, channel));
+    for (const auto* batch : { &first, &later })
+    {
+        const int before = table.getNumRows();
+        const int namesBefore = cells.names, buttonsBefore = cells.buttons;
+        XGUIDragableComponent::XDraggedViews dragged;
+        for (auto* model : *batch)
+        {
+            views.push_back (std::make_unique<XGUIDragableComponent> (model));
+            dragged.add (views.back().get());
+        }
+        auto* data = new XDragAndDropData (XGUIDragableComponent::XDRAG_KIND_VIEWS);
+        data->XsetObject (&dragged);
+        juce::Component source;
+        e.itemDropped ({ juce::var (data), &source, { 10, 10 } });
+        const int added = (int) batch->size();
+        ASSERT_EQ (table.getNumRows(), before + added);
+        EXPECT_EQ (cells.names - namesBefore, added) << "rows before the drop: " << before;
+        EXPECT_EQ (cells.buttons - buttonsBefore, added) << "rows before the drop: " << before;
+        EXPECT_EQ (shownNames (table), rowNames());
+    }
+    const int n = table.getNumRows();
+    ASSERT_EQ (n, 50);
+
+    // A name typed into a row's cell renames that row's entry; sorted by
+    // name, the rows follow once the message loop comes back.
+    const int renamedRow = 17;
+    auto* renamedEntry = table.XgetRows()[renamedRow];
+    const auto otherNames = [&] (const XProjectThirdPartyControlComponent* left) {
+        juce::StringArray names;
+        for (auto* entry : table.XgetRows())
+            if (entry != left)
+                names.add (entry->XgetName());
+        return names;
+    };
+    const auto untouched = otherNames (renamedEntry);
+    auto* nameCell = dynamic_cast<XTextEditorTableComponent*> (box.getCellComponent (Table::XNAME_COLUMN, renamedRow));
+    ASSERT_NE (nameCell, nullptr);
+    ASSERT_EQ (nameCell->XgetText(), renamedEntry->XgetName());
+    nameCell->XgetEditor().setText ("Aaa_Renamed");
+    nameCell->XgetEditor().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    morixtest::runMessageLoopFor (20);
+    EXPECT_EQ (renamedEntry->XgetName(), "Aaa_Renamed");
+    EXPECT_EQ (otherNames (renamedEntry), untouched);
+    EXPECT_EQ (rowNames()[0], "Aaa_Renamed");
+    EXPECT_EQ (shownNames (table), rowNames());
+
+    // Scrolled to the end of the list, the Delete button of the last row
+    // shown removes that row's entry, after a question naming it.
+    window.setViewPosition (0, e.getHeight());
+    const int deletedRow = n - 1;
+    auto* button = dynamic_cast<XButtonTableComponent*> (box.getCellComponent (Table::XDELETE_COLUMN, deletedRow));
+    ASSERT_NE (button, nullptr);
+    ASSERT_TRUE (window.getLocalBounds().contains (window.getLocalArea (button, button->getLocalBounds())));
+    auto* deletedEntry = table.XgetRows()[deletedRow];
+    const auto deletedName = deletedEntry->XgetName();
+    const auto kept = otherNames (deletedEntry);
+    boxes.clear();
+    answers = { 1 };
+    peermouse::click (window, button->XgetButton());
+    morixtest::runMessageLoopFor (20);
+    ASSERT_EQ (messages().size(), 1u);
+    EXPECT_TRUE (messages()[0].contains ("\"" + deletedName + "\"")) << messages()[0];
+    EXPECT_EQ (rowNames(), kept);
+    EXPECT_EQ (shownNames (table), rowNames());
 }
