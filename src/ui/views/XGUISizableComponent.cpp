@@ -38,6 +38,13 @@ void XGUISizableComponent::xsetIcon (const juce::Image& icon, int width, int hei
     xiconHeight = height;
 }
 
+juce::Rectangle<int> XGUISizableComponent::xmoveStart() const
+{
+    // Without a move begun the start is the origin with no size.
+    return xedit != nullptr ? juce::Rectangle<int> (xedit->moveStartX, xedit->moveStartY, xedit->moveStartWidth, xedit->moveStartHeight)
+                            : juce::Rectangle<int>();
+}
+
 XGUISizableComponent::XEditState& XGUISizableComponent::xeditState()
 {
     if (xedit == nullptr)
@@ -329,13 +336,11 @@ void XGUISizableComponent::XmoveResizeBy (int dx, int dy, int dw, int dh, bool a
 {
     if (! apply)
         return;
-    // Without a move begun the start is the origin with no size.
-    const XEditState none;
-    const auto& start = xedit != nullptr ? *xedit : none;
-    const int x = start.moveStartX + dx;
-    const int y = start.moveStartY + dy;
-    const int width = juce::jmax (start.moveStartWidth + dw, xminWidth);
-    const int height = juce::jmax (start.moveStartHeight + dh, xminHeight);
+    const auto start = xmoveStart();
+    const int x = start.getX() + dx;
+    const int y = start.getY() + dy;
+    const int width = juce::jmax (start.getWidth() + dw, xminWidth);
+    const int height = juce::jmax (start.getHeight() + dh, xminHeight);
     if (xgeometryInModel)
     {
         auto* model = xgetSizableModel();
@@ -355,15 +360,12 @@ void XGUISizableComponent::XmoveResizeBy (int dx, int dy, int dw, int dh, bool a
 
 void XGUISizableComponent::XendMove()
 {
-    // Without a move begun the start is the origin with no size.
-    XEditState none;
-    auto& start = xedit != nullptr ? *xedit : none;
-    const bool changed = xx != start.moveStartX || xy != start.moveStartY || xwidth != start.moveStartWidth
-                         || xheight != start.moveStartHeight;
+    const bool changed = juce::Rectangle<int> (xx, xy, xwidth, xheight) != xmoveStart();
     if (changed && xmodel != nullptr)
         xmodel->XmarkModified (true);
     xmoving = false;
-    start.moveStartX = start.moveStartY = start.moveStartWidth = start.moveStartHeight = 0;
+    if (xedit != nullptr)
+        xedit->moveStartX = xedit->moveStartY = xedit->moveStartWidth = xedit->moveStartHeight = 0;
     xsetThumbsVisible (true);
     xpositionThumbs();
     repaint();

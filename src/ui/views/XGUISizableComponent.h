@@ -187,6 +187,8 @@ private:
     std::unique_ptr<XEditState> xedit;
 
     XEditState& xeditState();
+    // Where the move or resize under way started (the origin with no size when none began).
+    juce::Rectangle<int> xmoveStart() const;
 
     // The model's class is fixed for its life and the model is only ever
     // dropped, never replaced: it is cast once, here, rather than at every

@@ -150,6 +150,110 @@ TEST_F (EditorCanvas, a_closing_editor_deletes_every_link_view_once_and_leaves_t
     }
 }
 
+// A closing editor deletes each view of its page once, wherever the view
+// lies among the editor's components: in the order of the page, brought to
+// the front (out of that order), selected with its thumbs on the editor,
+// held in the middle of a drag, or taken off the editor's components while
+// the page still holds it. Every model it showed is left without a listener
+// (a view not deleted would still be one), nothing is deleted twice (the
+// sanitizer build), and the design keeps its links.
+TEST_F (EditorCanvas, a_closing_editor_deletes_each_view_once_wherever_it_lies_among_its_components)
+{
+    enum class Case { inOrder, broughtToFront, selected, dragged, offTheComponents };
+    const std::pair<Case, const char*> cases[] { { Case::inOrder, "in order" },
+                                                 { Case::broughtToFront, "brought to front" },
+                                                 { Case::selected, "selected" },
+                                                 { Case::dragged, "dragged" },
+                                                 { Case::offTheComponents, "off the components" } };
+    for (const auto& [what, name] : cases)
+    {
+        desktop.reset();
+        window.reset();
+        editor.reset();
+        document = std::make_unique<TestDocument>();
+        document->XsetContainerSize (1000, 700);
+        std::vector<TestModule*> modules;
+        for (int i = 0; i < 6; ++i)
+            modules.push_back (&module (20 + (i % 3) * 300, 20 + (i / 3) * 300));
+        std::vector<XLink*> links;
+        for (int i = 0; i < 6; ++i)
+        {
+            links.push_back (link (*modules[(size_t) i], 0, *modules[(size_t) (i + 1) % 6], 0));
+            links.push_back (link (*modules[(size_t) i], 1, *modules[(size_t) (i + 3) % 6], 1));
+        }
+        open (true);
+        ASSERT_EQ (numLinkViews(), 12) << name;
+
+        // The middle views of the page are the ones out of the ordinary.
+        std::vector<TestModuleView*> odd { viewOf (*modules[2]), viewOf (*modules[3]) };
+        switch (what)
+        {
+            case Case::inOrder:
+                break;
+            case Case::broughtToFront:
+                for (auto* view : odd)
+                    view->toFront (false);
+                ASSERT_GT (editor->getIndexOfChildComponent (odd[0]), editor->getIndexOfChildComponent (viewOf (*modules[5])))
+                    << name;
+                break;
+            case Case::selected:
+                for (auto* view : odd)
+                    editor->XguiComponentMultipleSelectRequestHandler (view);
+                editor->XguiLinkMultipleSelectRequestHandler (linkViewOf (*links[4]));
+                ASSERT_GT (countThumbs (*editor), 8) << name;
+                break;
+            case Case::dragged:
+            {
+                const auto from = centreOf (*odd[0]);
+                peermouse::send (*window, from, {});
+                peermouse::send (*window, from, peermouse::buttonMods (juce::ModifierKeys::leftButtonModifier));
+                peermouse::send (*window, from + juce::Point<float> (40.0f, 30.0f),
+                                 peermouse::buttonMods (juce::ModifierKeys::leftButtonModifier));
+                morixtest::runMessageLoopFor (60);
+                ASSERT_TRUE (odd[0]->XisSelected()) << name;
+                break;
+            }
+            case Case::offTheComponents:
+                for (auto* view : odd)
+                    editor->removeChildComponent (view);
+                break;
+        }
+
+        std::vector<juce::Component::SafePointer<juce::Component>> views;
+        std::vector<XComponent*> models;
+        for (auto* m : modules)
+        {
+            views.emplace_back (viewOf (*m));
+            ASSERT_NE (views.back().getComponent(), nullptr) << name;
+            models.push_back (m);
+            for (int k = 0; k < 2; ++k)
+            {
+                models.push_back (m->XgetInputPoint (k));
+                models.push_back (m->XgetOutputPoint (k));
+            }
+        }
+        for (auto* l : links)
+            models.push_back (l);
+        for (auto* model : models)
+            ASSERT_GT (model->XgetNumDestroyedListeners(), 0) << name;
+
+        window->removeChildComponent (editor.get());
+        editor.reset();
+        if (what == Case::dragged)
+            peermouse::send (*window, centreOf (*window), {});
+
+        for (size_t i = 0; i < views.size(); ++i)
+            EXPECT_EQ (views[i].getComponent(), nullptr) << name << ", view " << i;
+        for (size_t i = 0; i < models.size(); ++i)
+            EXPECT_EQ (models[i]->XgetNumDestroyedListeners(), 0) << name << ", model " << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ (modules[(size_t) i]->XgetOutputPoint (0)->XgetOutputLinks().getFirst(), links[(size_t) i * 2]) << name;
+
+        open (false);
+        EXPECT_EQ (numLinkViews(), 12) << name;
+    }
+}
+
 // An opening page routes each link as if the links had been drawn one after
 // the other in the order of their source views and points: a link takes the
 // lanes beside its two views that the links routed before it hold, and none
