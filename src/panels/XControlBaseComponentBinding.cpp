@@ -6,6 +6,7 @@
 // the control reads a proxy's value only through XcopyValue (under the
 // proxy's lock), on the message thread.
 #include "panels/XControlBaseComponent.h"
+#include "core/util/XTypeCast.h"
 #include "core/util/XUtility.h"
 #include "definitions/XParameterDefinition.h"
 #include "dsp/XDSPComponentEditingAttributes.h"
@@ -47,7 +48,7 @@ bool XControlBaseComponent::xremapAllDSPProxyToNewDevice (juce::int64 deviceId, 
     for (auto* id : xparameterIDs)
     {
         id->XsetDevicePhysicalID (deviceId);
-        if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (id); generic != nullptr && genericKey != nullptr)
+        if (auto* generic = XcachedDynamicCast<XDSPGenericParameterID> (id); generic != nullptr && genericKey != nullptr)
             generic->XgetDeviceValues().XcopyFrom (genericKey);
         id->XgetPackedID();
     }
@@ -72,7 +73,7 @@ bool XControlBaseComponent::xbindProxies (const char* missingProxyLine)
             // A generic id names its device by its address: its device id
             // comes with its key, computed here when nothing has yet (a
             // control just read from its file).
-            if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (id))
+            if (auto* generic = XcachedDynamicCast<XDSPGenericParameterID> (id))
                 generic->XgetCachedPackedID();
             // An id not mapped to a device yet has nothing to reach: it is bound
             // when the control goes online to a device.
@@ -120,7 +121,7 @@ void XControlBaseComponent::changeListenerCallback (juce::ChangeBroadcaster* sou
                              "XControlBaseComponent::changeListenerCallback: Received DSP proxy update while NOT in online mode!");
         return;
     }
-    auto* sender = dynamic_cast<XDSPProxy*> (source);
+    auto* sender = XcachedDynamicCast<XDSPProxy> (source);
     if (sender == nullptr)
         return;
 

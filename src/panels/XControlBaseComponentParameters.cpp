@@ -1,6 +1,7 @@
 // The parameter-id lists of a control, its device mapping and the base part
 // of its web entry.
 #include "panels/XControlBaseComponent.h"
+#include "core/util/XTypeCast.h"
 #include "core/util/XUtility.h"
 #include "definitions/XModuleParameterDefinitions.h"
 #include "model/XCompilableComponent.h"
@@ -36,7 +37,7 @@ int XControlBaseComponent::XgetParameterKey (XDSPParameterID* id)
 {
     if (id == nullptr)
         return 0;
-    if (dynamic_cast<XDSPBernowParameterID*> (id) != nullptr)
+    if (XcachedDynamicCast<XDSPBernowParameterID> (id) != nullptr)
         return id->XgetPackedAddress();
     return id->XgetCachedPackedAddress();
 }

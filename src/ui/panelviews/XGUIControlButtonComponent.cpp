@@ -1,4 +1,5 @@
 #include "ui/panelviews/XGUIControlButtonComponent.h"
+#include "core/util/XTypeCast.h"
 #include "core/app/XClock.h"
 #include "core/app/XResources.h"
 #include "core/object/XObjectFactory.h"
@@ -43,7 +44,7 @@ XGUIControlButtonComponent::~XGUIControlButtonComponent()
 
 XControlButtonComponent* XGUIControlButtonComponent::xgetButtonModel() const
 {
-    return dynamic_cast<XControlButtonComponent*> (xmodel);
+    return XcachedDynamicCast<XControlButtonComponent> (xmodel);
 }
 
 bool XGUIControlButtonComponent::XgetDetailConfigFirstOption() const

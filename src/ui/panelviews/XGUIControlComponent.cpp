@@ -1,4 +1,5 @@
 #include "ui/panelviews/XGUIControlComponent.h"
+#include "core/util/XTypeCast.h"
 #include "core/util/XUtility.h"
 #include "panels/XControlBaseComponent.h"
 #include "project/XProjectContainer.h"
@@ -30,7 +31,7 @@ XGUIControlComponent::~XGUIControlComponent()
 
 XControlBaseComponent* XGUIControlComponent::XgetControlModel() const
 {
-    return dynamic_cast<XControlBaseComponent*> (xmodel);
+    return XcachedDynamicCast<XControlBaseComponent> (xmodel);
 }
 
 XProjectContainer* XGUIControlComponent::xgetModuleProject() const

@@ -1,4 +1,5 @@
 #include "ui/panelviews/XGUIControlDialComponent.h"
+#include "core/util/XTypeCast.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
 #include "panels/controls/XControlDialComponent.h"
@@ -64,7 +65,7 @@ XGUIControlDialComponent::~XGUIControlDialComponent()
 
 XControlDialComponent* XGUIControlDialComponent::xgetDialModel() const
 {
-    return dynamic_cast<XControlDialComponent*> (xmodel);
+    return XcachedDynamicCast<XControlDialComponent> (xmodel);
 }
 
 juce::StringArray XGUIControlDialComponent::XsplitListTexts (const juce::String& source)

@@ -1,4 +1,5 @@
 #include "ui/panelviews/XGUIDrawingComponent.h"
+#include "core/util/XTypeCast.h"
 #include "panels/drawing/XDrawingComponent.h"
 
 XGUIDrawingComponent::XGUIDrawingComponent (XComponent* model) : XGUIDragableComponent (model)
@@ -15,7 +16,7 @@ XGUIDrawingComponent::~XGUIDrawingComponent()
 
 bool XGUIDrawingComponent::XhasDrawingModel() const
 {
-    return dynamic_cast<XDrawingComponent*> (xmodel) != nullptr;
+    return XcachedDynamicCast<XDrawingComponent> (xmodel) != nullptr;
 }
 
 void XGUIDrawingComponent::xshowOverlay (std::unique_ptr<XControlSelectThumb>& overlay, int kind)

@@ -4,6 +4,11 @@ namespace
 {
     constexpr int kGainList = 4;
     constexpr int kSecondList = 5;
+
+    juce::uint32 crosspointKey (int parameter, int c, int a)
+    {
+        return ((juce::uint32) (parameter & 0xFF) << 16) | ((juce::uint32) (c & 0xFF) << 8) | (juce::uint32) (a & 0xFF);
+    }
 }
 
 const XControlEntryList* XParameterMixer::xlist (int parameter) const
@@ -37,6 +42,7 @@ int XParameterMixer::XgetChannelEntries (juce::uint8 channel, juce::Array<XDSPCo
 
 bool XParameterMixer::XloadControlXML (const juce::XmlElement& element)
 {
+    byCrosspoint.clear();
     gains.clear();
     others.clear();
     xloadEntries (element, [this] (std::unique_ptr<XDSPControlEntry> entry)
@@ -46,18 +52,18 @@ bool XParameterMixer::XloadControlXML (const juce::XmlElement& element)
         else if (entry->XgetP() == kSecondList)
             others.push_back (std::move (entry));
     });
+    for (int parameter : { kGainList, kSecondList })
+        for (auto& entry : *xlist (parameter))
+            byCrosspoint.emplace (crosspointKey (parameter, entry->XgetC(), entry->XgetA()), entry.get());   // the first stays
     return true;
 }
 
 XDSPControlEntry* XParameterMixer::XgetEntry (int c, int a, int parameter) const
 {
-    const auto* list = xlist (parameter);
-    if (list == nullptr)
+    if (xlist (parameter) == nullptr)
         return nullptr;
-    for (auto& entry : *list)
-        if (entry->XgetC() == (c & 0xFF) && entry->XgetA() == (a & 0xFF))
-            return entry.get();
-    return nullptr;
+    const auto found = byCrosspoint.find (crosspointKey (parameter, c, a));
+    return found == byCrosspoint.end() ? nullptr : found->second;
 }
 
 bool XParameterMixer::XwritePreset (juce::int64 deviceId, XXmlElementWriter& group, int channel)

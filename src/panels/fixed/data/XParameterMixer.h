@@ -1,5 +1,6 @@
 #pragma once
 #include "panels/fixed/data/XParameterBase.h"
+#include <unordered_map>
 
 // The matrix mixer ("MIXER"): the lists P 4 and P 5, one entry per
 // crosspoint and parameter, the crosspoint given by the entry's "C" (the
@@ -25,4 +26,9 @@ private:
 
     XControlEntryList gains;    // P 4
     XControlEntryList others;   // P 5
+    // The first entry of each P, C and A, made as the lists are loaded: a
+    // routing page asks for every crosspoint of a mixer of hundreds, and a
+    // walk through the list for each made the page's build grow as the
+    // square of its size.
+    std::unordered_map<juce::uint32, XDSPControlEntry*> byCrosspoint;
 };

@@ -18,7 +18,8 @@
 namespace
 {
     // Whether a factory object is of the class its object id stands for on
-    // the front panel.
+    // the front panel. The pages ask it of a few classes hundreds of times:
+    // the answers are kept per dynamic type (XcachedDynamicCast).
     bool isExpectedClass (int objectId, XBaseObject* object)
     {
         switch (objectId)
@@ -26,23 +27,23 @@ namespace
             case XProcessorControlPanelOstra::XDIAL:
             case XProcessorControlPanelOstra::XVERTICAL_SLIDER:
             case XProcessorControlPanelOstra::XHORIZONTAL_SLIDER:
-                return dynamic_cast<XControlDialComponent*> (object) != nullptr;
+                return XcachedDynamicCast<XControlDialComponent> (object) != nullptr;
             case XProcessorControlPanelOstra::XVERTICAL_METER:
             case XProcessorControlPanelOstra::XVERTICAL_PEAK_METER:
             case XProcessorControlPanelOstra::XHORIZONTAL_PEAK_METER:
-                return dynamic_cast<XControlMeterComponent*> (object) != nullptr;
+                return XcachedDynamicCast<XControlMeterComponent> (object) != nullptr;
             case XProcessorControlPanelOstra::XTOGGLE_BUTTON:
-                return dynamic_cast<XControlButtonComponent*> (object) != nullptr;
+                return XcachedDynamicCast<XControlButtonComponent> (object) != nullptr;
             case XProcessorControlPanelOstra::XLED:
-                return dynamic_cast<XControlLedComponent*> (object) != nullptr;
+                return XcachedDynamicCast<XControlLedComponent> (object) != nullptr;
             case XProcessorControlPanelOstra::XGRAPH:
-                return dynamic_cast<XControlGraphComponent*> (object) != nullptr;
+                return XcachedDynamicCast<XControlGraphComponent> (object) != nullptr;
             case XProcessorControlPanelOstra::XLABEL:
-                return dynamic_cast<XDrawingLabelComponent*> (object) != nullptr;
+                return XcachedDynamicCast<XDrawingLabelComponent> (object) != nullptr;
             case XProcessorControlPanelOstra::XRECTANGLE:
-                return dynamic_cast<XDrawingRectangleComponent*> (object) != nullptr;
+                return XcachedDynamicCast<XDrawingRectangleComponent> (object) != nullptr;
             case XProcessorControlPanelOstra::XCTL_TEXT_BOX:
-                return dynamic_cast<XControlCTLTextBoxComponent*> (object) != nullptr;
+                return XcachedDynamicCast<XControlCTLTextBoxComponent> (object) != nullptr;
             default:
                 return false;
         }
@@ -169,7 +170,7 @@ XControlBaseComponent* XProcessorControlPanelOstra::xaddControl (const XAddress&
     std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (spec.objectId, nullptr));
     if (made == nullptr || ! isExpectedClass (spec.objectId, made.get()))
         return nullptr;
-    auto* control = dynamic_cast<XControlBaseComponent*> (made.get());
+    auto* control = XcachedDynamicCast<XControlBaseComponent> (made.get());
     modelObjects.push_back (std::move (made));
 
     auto* madeId = entry->XcreateParameterIDForDevice ((juce::int64) deviceId);
@@ -185,12 +186,14 @@ XControlBaseComponent* XProcessorControlPanelOstra::xaddControl (const XAddress&
     place (*control, spec.bounds);
     if (spec.type != 0)
     {
-        if (auto* dial = dynamic_cast<XControlDialComponent*> (control))
+        if (auto* dial = XcachedDynamicCast<XControlDialComponent> (control))
             dial->XsetDialType (spec.type);
         else
             control->XsetPropertyValue (XBUTTON_TYPE, spec.type);
     }
     for (const auto& [property, value] : spec.properties)
+        control->XsetPropertyValue (property, value);
+    for (const auto& [property, value] : spec.moreProperties)
         control->XsetPropertyValue (property, value);
 
     if (spec.withAddress)
@@ -221,12 +224,12 @@ void XProcessorControlPanelOstra::xaddView (XBaseObject& model)
 }
 
 XBaseObject* XProcessorControlPanelOstra::xaddDrawing (int objectId, juce::Rectangle<int> bounds,
-                                                       const XProperties& properties)
+                                                       XPropertyList properties)
 {
     std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (objectId, nullptr));
     if (made == nullptr || ! isExpectedClass (objectId, made.get()))
         return nullptr;
-    auto* item = dynamic_cast<XSizableComponent*> (made.get());
+    auto* item = XcachedDynamicCast<XSizableComponent> (made.get());
     modelObjects.push_back (std::move (made));
 
     place (*item, bounds);

@@ -2,6 +2,7 @@
 #include "core/object/XBaseObject.h"
 #include "panels/fixed/ui/XProcessorPanelActionListener.h"
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -112,7 +113,40 @@ public:
     struct XRoutingGrid;
 
 protected:
-    using XProperties = std::vector<std::pair<int, juce::var>>;
+    using XPropertyValue = std::pair<int, juce::var>;
+    using XProperties = std::vector<XPropertyValue>;
+
+    // Properties handed to the builders without a copy: a view of a list
+    // that outlives the call, a named list or a braced list written in the
+    // call itself (a temporary array that lives until the end of that
+    // statement). A page makes its controls by the hundred, and a list copied
+    // for each was a heap block, and a text per named colour, every time.
+    class XPropertyList
+    {
+    public:
+        XPropertyList() : first (nullptr), count (0) {}
+        // The braced list's array is a temporary of the statement that calls
+        // with it, as if bound to a reference parameter: it lives until that
+        // statement ends, which is as long as the view is used.
+#if defined(__GNUC__) && ! defined(__clang__)
+  #pragma GCC diagnostic push
+  #pragma GCC diagnostic ignored "-Winit-list-lifetime"
+#endif
+        XPropertyList (std::initializer_list<XPropertyValue> list) : first (list.begin()), count (list.size()) {}
+#if defined(__GNUC__) && ! defined(__clang__)
+  #pragma GCC diagnostic pop
+#endif
+        XPropertyList (const XProperties& list) : first (list.data()), count (list.size()) {}
+        XPropertyList (const XPropertyValue* items, size_t n) : first (items), count (n) {}
+
+        const XPropertyValue* begin() const { return first; }
+        const XPropertyValue* end() const { return first + count; }
+        size_t size() const { return count; }
+
+    private:
+        const XPropertyValue* first;
+        size_t count;
+    };
 
     // Where a control's parameter lies: its group by direction, kind number
     // and INDEX, the entry by channel, P and band.
@@ -130,17 +164,21 @@ protected:
     // properties, whether it carries its address and follows the page's
     // visibility with its subscription; the processor type its parameter id
     // takes before it is bound (-1: the entry's own), and what is done with
-    // the control once the id is bound, before its parameter cache is read.
+    // the control once the id is bound, before its parameter cache is read;
+    // the properties set after the first ones (a styled control's extras).
+    // The lists are views (XPropertyList): a spec is used in the statement
+    // that makes it, or while its named lists live.
     struct XControlSpec
     {
         int objectId = 0;
         juce::Rectangle<int> bounds;
         int type = 0;
-        XProperties properties;
+        XPropertyList properties;
         bool withAddress = true;
         bool subscribed = false;
         int processorType = -1;
         std::function<void (XControlBaseComponent&)> afterBinding {};
+        XPropertyList moreProperties {};
     };
 
     // The entry of the address in the control data, or null.
@@ -153,7 +191,7 @@ protected:
 
     // A drawing item (label, rectangle) with its bounds and properties and
     // its view; null when the factory gives no object of the expected class.
-    XBaseObject* xaddDrawing (int objectId, juce::Rectangle<int> bounds, const XProperties& properties);
+    XBaseObject* xaddDrawing (int objectId, juce::Rectangle<int> bounds, XPropertyList properties);
 
     // The model's view (when its class has one) on the content, in run mode.
     void xaddView (XBaseObject& model);
@@ -203,13 +241,13 @@ protected:
     // number of output channels of the control data (0 without data).
     void xaddPlainLabel (const juce::String& text, juce::Rectangle<int> bounds);
     XControlBaseComponent* xaddStyledControl (const XAddress& address, int objectId, juce::Rectangle<int> bounds,
-                                              int type, const XProperties& extra = {}, bool withAddress = true,
+                                              int type, XPropertyList extra = {}, bool withAddress = true,
                                               bool subscribed = false);
     XControlBaseComponent* xaddToggle (const XAddress& address, juce::Rectangle<int> bounds, const juce::String& text);
-    // How such a toggle is made, with its on and off texts (none when both
-    // are empty) and REVERSE when asked.
-    static XControlSpec xtoggleSpec (juce::Rectangle<int> bounds, const juce::String& onText, const juce::String& offText,
-                                     bool reverse);
+    // Such a toggle with its on and off texts (none when both are empty) and
+    // REVERSE when asked.
+    XControlBaseComponent* xaddToggle (const XAddress& address, juce::Rectangle<int> bounds, const juce::String& onText,
+                                       const juce::String& offText, bool reverse);
     void xaddChannelButtons (int count, int direction);
     // A gain-reduction reading: its meter (subscribed with the page) and,
     // when the meter was made, its LED (REVERSE, font size 10); neither

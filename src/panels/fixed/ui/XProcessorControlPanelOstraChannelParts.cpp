@@ -14,6 +14,16 @@ namespace
     constexpr juce::uint32 OTHER_CHANNEL_COLOUR = 0xff6495ed;
     constexpr juce::uint32 CHANNEL_TEXT_COLOUR = 0xffffffff;
     constexpr int TOGGLE_TYPE = 10;
+
+    using Properties = std::vector<std::pair<int, juce::var>>;
+    using P = XProcessorControlPanelOstra;
+
+    // Made once: the colours every styled control and every toggle starts with.
+    const Properties styledColours { { P::XCOMP_COLOR, darkGreyProcessorControlPanelOstraChannelParts },
+                                     { P::XBORDER_COLOR, whiteProcessorControlPanelOstraChannelParts },
+                                     { P::XTEXT_COLOR, whiteProcessorControlPanelOstraChannelParts } };
+    const Properties toggleColours { { P::XBUTTON_OFF_COLOR, juce::String ("Grey") }, { P::XCOMP_COLOR, juce::String ("Red") },
+                                     { P::XBORDER_COLOR, whiteProcessorControlPanelOstraChannelParts } };
 }
 
 void XProcessorControlPanelOstra::xaddPlainLabel (const juce::String& text, juce::Rectangle<int> bounds)
@@ -23,31 +33,36 @@ void XProcessorControlPanelOstra::xaddPlainLabel (const juce::String& text, juce
 
 XControlBaseComponent* XProcessorControlPanelOstra::xaddStyledControl (const XAddress& address, int objectId,
                                                                        juce::Rectangle<int> bounds, int type,
-                                                                       const XProperties& extra, bool withAddress,
+                                                                       XPropertyList extra, bool withAddress,
                                                                        bool subscribed)
 {
-    XProperties properties { { XCOMP_COLOR, darkGreyProcessorControlPanelOstraChannelParts }, { XBORDER_COLOR, whiteProcessorControlPanelOstraChannelParts }, { XTEXT_COLOR, whiteProcessorControlPanelOstraChannelParts } };
-    properties.insert (properties.end(), extra.begin(), extra.end());
-    return xaddControl (address, { objectId, bounds, type, properties, withAddress, subscribed });
+    XControlSpec spec { objectId, bounds, type, styledColours, withAddress, subscribed };
+    spec.moreProperties = extra;
+    return xaddControl (address, spec);
 }
 
 XControlBaseComponent* XProcessorControlPanelOstra::xaddToggle (const XAddress& address, juce::Rectangle<int> bounds,
                                                                 const juce::String& text)
 {
-    return xaddControl (address, xtoggleSpec (bounds, text, text, false));
+    return xaddToggle (address, bounds, text, text, false);
 }
 
-XProcessorControlPanelOstra::XControlSpec XProcessorControlPanelOstra::xtoggleSpec (juce::Rectangle<int> bounds,
-                                                                                    const juce::String& onText,
-                                                                                    const juce::String& offText,
-                                                                                    bool reverse)
+XControlBaseComponent* XProcessorControlPanelOstra::xaddToggle (const XAddress& address, juce::Rectangle<int> bounds,
+                                                                const juce::String& onText, const juce::String& offText,
+                                                                bool reverse)
 {
-    XProperties properties { { XBUTTON_OFF_COLOR, "Grey" }, { XCOMP_COLOR, "Red" }, { XBORDER_COLOR, whiteProcessorControlPanelOstraChannelParts } };
+    XPropertyValue more[3];
+    size_t n = 0;
     if (onText.isNotEmpty() || offText.isNotEmpty())
-        properties.insert (properties.end(), { { XBUTTON_ON_TEXT, onText }, { XBUTTON_TEXT, offText } });
+    {
+        more[n++] = { XBUTTON_ON_TEXT, onText };
+        more[n++] = { XBUTTON_TEXT, offText };
+    }
     if (reverse)
-        properties.push_back ({ XREVERSE, true });
-    return { XTOGGLE_BUTTON, bounds, TOGGLE_TYPE, properties };
+        more[n++] = { XREVERSE, true };
+    XControlSpec spec { XTOGGLE_BUTTON, bounds, TOGGLE_TYPE, toggleColours };
+    spec.moreProperties = { more, n };
+    return xaddControl (address, spec);
 }
 
 void XProcessorControlPanelOstra::xaddChannelButtons (int count, int direction)

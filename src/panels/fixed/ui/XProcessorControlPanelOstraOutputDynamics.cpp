@@ -97,7 +97,7 @@ int XProcessorControlPanelOstra::xbuildDynamicEqualiserBlock (juce::uint8 index,
                                             false, false });
                     break;
                 case 6:
-                    xaddControl (address, xtoggleSpec (bounds, "Filter In", "Filter Out", true));
+                    xaddToggle (address, bounds, "Filter In", "Filter Out", true);
                     break;
                 default:
                     xaddStyledControl (address, XDIAL, bounds, DIALProcessorControlPanelOstraOutputDynamics);
