@@ -136,20 +136,6 @@ protected:
     XUnique16BitID& xgetIDAllocator() { return xids; }
     void xsetSheet (bool sheet) { xsheet = sheet; }
     void xnotifyChangeListeners (const std::function<void (XContainerListener&)>& call);
-    // For a subclass's destructor that has deleted some of the children
-    // itself: takes those the test picks (by their index in the list and
-    // themselves, never read) out of the child list in one walk, so that
-    // this destructor deletes only the others. The id allocator and the
-    // index are left alone: nothing looks a child up any more.
-    template <class Deleted>
-    void xforgetDeletedChildren (Deleted&& deleted)
-    {
-        juce::Array<XBaseObject*> kept;
-        for (int i = 0; i < xchildren.size(); ++i)
-            if (! deleted (i, xchildren.getUnchecked (i)))
-                kept.add (xchildren.getUnchecked (i));
-        xchildren.swapWith (kept);
-    }
     // The container's own object and component parts (null for a bare container).
     XBaseObject* xgetContainerObject();
     XComponent* xgetContainerComponent();

@@ -56,69 +56,20 @@ XSelectableDisplay::~XSelectableDisplay()
     xdeleteRetiredViews();
     removeComponentListener (&xlinkLayer);
 
-    // Every view goes, and with them every link (both ends of each lie
-    // here): the links are let go of by the layer as a whole and deleted
-    // without being detached one by one. Each view is cut loose from the
-    // canvas before it goes, so that nothing it does on the way reaches it,
-    // and told that the canvas closes: its links then go without reading
-    // the views at their other ends, whether those went before or go after.
-    xlinkLayer.XletGoOfAll();
-    const auto cutLoose = [this] (XGUIComponent& view) {
-        view.XremoveComponentListener (this);
-        view.XsetParent (nullptr);
-        view.XbeginCanvasClose();
-    };
-
-    // The children are taken off from the last, as removeAllChildren does
-    // (nothing behind them to move up), and each view among them is deleted
-    // as soon as it is off, while what the removal read of it is still in
-    // the cache: a page of thousands of views, taken off in one walk and
-    // deleted in another, was read from memory twice. The views lie below
-    // the thumbs and the link layer (those stay on top), so a view's thumbs
-    // are off before it deletes them.
-    //
-    // Only the views of the child list are deleted here. The components
-    // nearly always lie in the list's order: the list is walked back beside
-    // them, and only a view out of that order is looked up in a sorted copy.
-    const auto& list = XgetChildren();
-    int inOrder = list.size();   // the list from here on went in order
-    std::vector<XBaseObject*> sorted;
-    std::vector<XBaseObject*> goneOutOfOrder;
-    const auto takeOutOfOrder = [&] (XBaseObject* view) {
-        if (sorted.empty())
-        {
-            sorted.assign (list.begin(), list.end());
-            std::sort (sorted.begin(), sorted.end());
-        }
-        if (! std::binary_search (sorted.begin(), sorted.end(), view))
-            return false;
-        goneOutOfOrder.push_back (view);
-        return true;
-    };
-    for (int i = getNumChildComponents(); --i >= 0;)
-    {
-        auto* component = getChildComponent (i);
-        removeChildComponent (i);
-        auto* view = XcachedDynamicCast<XGUISizableComponent> (component);
-        if (view == nullptr)
-            continue;
-        if (inOrder > 0 && list.getUnchecked (inOrder - 1) == view)
-            --inOrder;
-        else if (! takeOutOfOrder (view))
-            continue;
-        cutLoose (*view);
-        delete view;
-    }
-
-    // Children that were no components here are deleted after this body
-    // (by the child list), when the canvas is no longer whole.
-    std::sort (goneOutOfOrder.begin(), goneOutOfOrder.end());
-    xforgetDeletedChildren ([&] (int index, const XBaseObject* child) {
-        return index >= inOrder || std::binary_search (goneOutOfOrder.begin(), goneOutOfOrder.end(), child);
-    });
+    // The child list deletes the views after this body, when the canvas is
+    // no longer whole: they are cut loose from it first, so that nothing
+    // they do while they go reaches it. Every view goes, and with them every
+    // link (both ends of each lie here): the links are let go of by the
+    // layer as a whole and deleted without being detached one by one.
     for (auto* child : XgetChildren())
         if (auto* view = XcachedDynamicCast<XGUIComponent> (child))
-            cutLoose (*view);
+        {
+            view->XremoveComponentListener (this);
+            view->XsetParent (nullptr);
+            view->XbeginCanvasClose();
+        }
+    removeAllChildren();
+    xlinkLayer.XletGoOfAll();
 }
 
 // --- canvas operations ---------------------------------------------------------------------------
