@@ -212,7 +212,8 @@ TEST_F (DocumentEditors, a_double_click_opens_the_dialog_only_inside_the_block_a
     morixtest::runMessageLoopFor (30);
     const int paintsBefore = editor.paints;
     XbroadcastModalDialogResult (XDocumentEditor::XDOCUMENT_DATA_DIALOG_ID, 1);
-    morixtest::runMessageLoopFor (30);
+    // The repaint asked for lands when the message loop gets to it (late on a loaded machine).
+    morixtest::runMessageLoopUntil ([&] { return editor.paints > paintsBefore; }, 3000);
     EXPECT_EQ (editor.results, 1);
     EXPECT_GT (editor.paints, paintsBefore);
     XbroadcastModalDialogResult (XDocumentEditor::XDOCUMENT_DATA_DIALOG_ID, 1);
