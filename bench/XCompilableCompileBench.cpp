@@ -16,6 +16,7 @@
 // and buffer. A walk over the outputs alone read about half the point objects
 // the compile must, small enough to stay in a 1 MB second-level cache, so its
 // time hung on whether it did.)
+#include "BenchRatio.h"
 #include "model/XCompilableComponent.h"
 #include "model/XCompilableIO.h"
 #include "model/XCompilableSchematic.h"
@@ -229,8 +230,10 @@ int main (int argc, char** argv)
 {
     benchmark::Initialize (&argc, argv);
     std::printf ("modules %d, links %d, hops %d\n", (int) schematic().modules.size(), schematic().links(), schematic().compile());
+    XprintMemoryReadLatency ("before the runs");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
+    XprintMemoryReadLatency ("after the runs");
     const double r = reporter.ratio ("compileSchematic", "plainWalk");
     std::printf ("ratio compileSchematic / plainWalk: %.2f (expected within 10)\n", r);
     benchmark::Shutdown();

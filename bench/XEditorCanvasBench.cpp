@@ -448,18 +448,29 @@ static void selectionMovedOnce (benchmark::State& state)
     for (auto* child : editor->XgetChildren())
         if (auto* view = dynamic_cast<XGUIComponent*> (child); view != nullptr && n++ < numMoved)
             editor->XguiComponentMultipleSelectRequestHandler (view);
+    // Out and back on alternate moves (a move is relative to where it
+    // starts; moves of 10 and 0 took the views 10 pixels further every two
+    // rounds), and back at the end, so that every run finds the views where
+    // the document has them.
     int round = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         editor->xmoveStart();
         state.ResumeTiming();
-        const int d = (round++ % 2 == 0) ? 10 : 0;
+        const int d = (round++ % 2 == 0) ? 10 : -10;
         editor->xapplyMove (d, d, 0, 0);
         state.PauseTiming();
         editor->xmoveEnd();
         document().container.XclearUndoBuffer();
         state.ResumeTiming();
+    }
+    if (round % 2 != 0)
+    {
+        editor->xmoveStart();
+        editor->xapplyMove (-10, -10, 0, 0);
+        editor->xmoveEnd();
+        document().container.XclearUndoBuffer();
     }
 }
 BENCHMARK (selectionMovedOnce);
@@ -546,6 +557,17 @@ static void selectedBlockDragged (benchmark::State& state)
         }
         document().container.XclearUndoBuffer();
         state.ResumeTiming();
+    }
+    // An odd number of drags left the block out: it is dragged back, untimed,
+    // so that the next run (and the other benchmarks' editors) find the
+    // document as it was made.
+    if (round % 2 != 0)
+    {
+        editor->xmoveStart();
+        for (int step = 1; step <= dragSteps; ++step)
+            editor->dragMotion (grabbed, -step * 10, -step * 10);
+        editor->xmoveEnd();
+        document().container.XclearUndoBuffer();
     }
 }
 BENCHMARK (selectedBlockDragged)->Unit (benchmark::kMicrosecond);

@@ -113,8 +113,7 @@ BENCHMARK (framePathsThroughTheSamePoints)->Unit (benchmark::kMillisecond);
 static void dragStepOfConnectedViews (benchmark::State& state)
 {
     auto& d = drawing();
-    int direction = 1;
-    for (auto _ : state)
+    const auto step = [&d] (int direction)
     {
         for (size_t i = 0; i < d.views.size(); ++i)
         {
@@ -129,8 +128,19 @@ static void dragStepOfConnectedViews (benchmark::State& state)
             l->XrefreshDisplay();
             benchmark::DoNotOptimize (l->XgetRoutePath().getBounds());
         }
+    };
+    int direction = 1;
+    for (auto _ : state)
+    {
+        step (direction);
         direction = -direction;
     }
+    // After an odd number of steps the views are put back, untimed: each run
+    // (and each of the runs that choose the number of iterations) starts from
+    // the same drawing. Left out, the views went 10 pixels further at each
+    // odd run, and later runs measured other drawings than the first.
+    if (direction < 0)
+        step (direction);
     state.counters["links"] = (double) d.linkViews.size();
 }
 BENCHMARK (dragStepOfConnectedViews)->Unit (benchmark::kMillisecond);

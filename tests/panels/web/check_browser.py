@@ -47,7 +47,8 @@ def wait_for(condition, seconds=10):
 
 
 tree = DeviceTree(site, runtime, work)
-server = PhpServer(tree.www)
+server_log = os.path.join(work, "php-server.log")
+server = PhpServer(tree.www, server_log)
 
 
 class Engine(threading.Thread):
@@ -84,7 +85,12 @@ for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-d
     options.add_argument(argument)
 options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
 options.binary_location = "/usr/bin/chromium"
-driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"), options=options)
+# The driver's own log goes to the work folder; its end is printed with any failure.
+driver_log = os.path.join(work, "chromedriver.log")
+driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver", service_args=["--verbose"],
+                                          log_path=driver_log), options=options)
+# A page that does not load within a minute is a failure of its own, reported with the driver's log.
+driver.set_page_load_timeout(60)
 
 
 def console_errors():
@@ -96,11 +102,13 @@ def writes():
     return [line for line in tree.recorded() if " W " in line]
 
 
+progress = "starting"
 try:
     # Every page loads without a console error and builds all its objects.
     pages = sorted(name for name in os.listdir(tree.www) if name.endswith(".html") and name != "index.html")
     families = {}
     for page in pages:
+        progress = "loading " + page
         driver.get(server.base + page)
         built = wait_for(lambda: driver.execute_script(
             "return typeof XCore !== 'undefined' && XCore.objects.length === G_objectList.filter(function(e) { return !!e; }).length"))
@@ -169,10 +177,23 @@ try:
     driver.find_element(By.CSS_SELECTOR, "input.XHomeButton").click()
     check(wait_for(lambda: driver.current_url.endswith("/index.html")), "Home did not go home")
     check(console_errors() == [], "console errors on the login pages")
+    progress = "done"
+except Exception as error:
+    failures.append("%s: %s: %s" % (progress, type(error).__name__, str(error).splitlines()[0] if str(error) else ""))
 finally:
     engine.running = False
     driver.quit()
     server.stop()
+
+if failures:
+    # The driver's entries begin with their time in brackets (the lines between
+    # are the bodies of its messages); the server logs a line per request.
+    for log, count in ((driver_log, 40), (server_log, 40)):
+        if os.path.exists(log):
+            with open(log, errors="replace") as f:
+                lines = [line[:300].rstrip("\n") for line in f if log != driver_log or line.startswith("[")]
+            print("--- the last %d entries of %s" % (count, log))
+            print("\n".join(lines[-count:]))
 
 if failures:
     print("\n".join(failures))

@@ -74,14 +74,18 @@ class DeviceTree:
 class PhpServer:
     """php -S on 127.0.0.1 and a free port, with workers for the event streams."""
 
-    def __init__(self, root):
+    def __init__(self, root, log=None):
+        """log: a file for the server's request lines (its stderr), or None."""
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
             self.port = s.getsockname()[1]
         env = dict(os.environ, PHP_CLI_SERVER_WORKERS="4")
         # A process group of its own: the workers are ended with the server.
+        errors = open(log, "w") if log else subprocess.DEVNULL
         self.process = subprocess.Popen(["php", "-S", "127.0.0.1:%d" % self.port, "-t", root], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+                                        stdout=subprocess.DEVNULL, stderr=errors, start_new_session=True)
+        if log:
+            errors.close()
         self.base = "http://127.0.0.1:%d/" % self.port
         for _ in range(100):
             try:

@@ -141,58 +141,45 @@ TEST (XParameterGroups, TheMixerFindsTheFirstEntryOfACrosspointAndOnlyOfTheLastL
     // P, C, A in the order of the document (CH 0 throughout).
     auto first = group ("MIXER", { { 5, 0, 0, 1 }, { 4, 0, 2, 3 }, { 5, 0, 0, 1 }, { 4, 0, 2, 3 }, { 5, 0, 7, 9 } });
     auto second = group ("MIXER", { { 4, 0, 1, 1 }, { 5, 0, 0, 1 } });
-    auto moduleOf = [] (const juce::XmlElement& definition, int child)
-    {
-        return definition.getChildElement (child)->getIntAttribute ("MID");
-    };
-
-    XParameterMixer mixer;
-    ASSERT_TRUE (mixer.XloadControlXML (*first));
     struct Case
     {
         const char* what;
         int c, a, p;
         int child;   // of the loaded definition, -1 for none
     };
-    const Case afterFirst[] = {
+    XParameterMixer mixer;
+    auto expectEntries = [&mixer] (const juce::XmlElement& loaded, std::initializer_list<Case> cases)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            auto* entry = mixer.XgetEntry (c.c, c.a, c.p);
+            if (c.child < 0)
+            {
+                EXPECT_EQ (entry, nullptr);
+                continue;
+            }
+            ASSERT_NE (entry, nullptr);
+            EXPECT_EQ (entry->XgetModuleID(), loaded.getChildElement (c.child)->getIntAttribute ("MID"));
+        }
+    };
+
+    ASSERT_TRUE (mixer.XloadControlXML (*first));
+    expectEntries (*first, {
         { "named twice in P 5", 1, 0, 5, 0 },
         { "named twice in P 4", 3, 2, 4, 1 },
         { "named once", 9, 7, 5, 4 },
         { "in the other list only", 1, 0, 4, -1 },
         { "not named", 3, 3, 4, -1 },
-    };
-    for (const auto& c : afterFirst)
-    {
-        SCOPED_TRACE (c.what);
-        auto* entry = mixer.XgetEntry (c.c, c.a, c.p);
-        if (c.child < 0)
-        {
-            EXPECT_EQ (entry, nullptr);
-            continue;
-        }
-        ASSERT_NE (entry, nullptr);
-        EXPECT_EQ (entry->XgetModuleID(), moduleOf (*first, c.child));
-    }
+    });
 
     ASSERT_TRUE (mixer.XloadControlXML (*second));
-    const Case afterSecond[] = {
+    expectEntries (*second, {
         { "in both loads", 1, 0, 5, 1 },
         { "new in the second", 1, 1, 4, 0 },
         { "only in the first", 3, 2, 4, -1 },
         { "only in the first, P 5", 9, 7, 5, -1 },
-    };
-    for (const auto& c : afterSecond)
-    {
-        SCOPED_TRACE (c.what);
-        auto* entry = mixer.XgetEntry (c.c, c.a, c.p);
-        if (c.child < 0)
-        {
-            EXPECT_EQ (entry, nullptr);
-            continue;
-        }
-        ASSERT_NE (entry, nullptr);
-        EXPECT_EQ (entry->XgetModuleID(), moduleOf (*second, c.child));
-    }
+    });
 }
 
 // --- one channel's entries -------------------------------------------------------------------------
