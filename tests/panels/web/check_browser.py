@@ -188,7 +188,7 @@ finally:
 if failures:
     # The driver's entries begin with their time in brackets (the lines between
     # are the bodies of its messages); the server logs a line per request.
-    for log, count in ((driver_log, 40), (server_log, 40)):
+    for log, count in ((driver_log, 40), (server_log, 150)):
         if os.path.exists(log):
             with open(log, errors="replace") as f:
                 lines = [line[:300].rstrip("\n") for line in f if log != driver_log or line.startswith("[")]

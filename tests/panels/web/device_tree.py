@@ -8,12 +8,13 @@ shows); <work>/bin stub device programs that record their arguments in
 update pipes.
 """
 import os
+import select
 import shutil
 import signal
 import socket
 import stat
 import subprocess
-import time
+import threading
 
 STUB = """#!/bin/sh
 printf '%s\\n' "$0 $*" >> {log}
@@ -72,42 +73,138 @@ class DeviceTree:
 
 
 class PhpServer:
-    """php -S on 127.0.0.1 and a free port, with workers for the event streams."""
+    """The site on 127.0.0.1 and a free port, each connection served by a php -S process that holds no other.
+
+    A php -S process runs one script at a time and leaves unread, meanwhile, the connections it has already
+    accepted; an update stream runs until its page is left, so behind it a page's next request (or the next page
+    itself) could wait until the stream ended, which under load took a browser's page load past a minute. A
+    device's web server serves its connections side by side: here a relay accepts each connection and hands it
+    to a php -S process with nothing else to do (one is started when none is free), and takes that process back
+    once it has logged the connection's end.
+    """
+
+    SPARES = 4
 
     def __init__(self, root, log=None):
-        """log: a file for the server's request lines (its stderr), or None."""
+        """log: a file for the servers' request lines (their stderr), or None."""
+        self.root = root
+        self.log = open(log, "a", buffering=1) if log else None
+        self.log_lock = threading.Lock()
+        self.lock = threading.Lock()
+        self.free = []
+        self.processes = []
+        self.running = True
+        self.listener = socket.socket()
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(128)
+        self.port = self.listener.getsockname()[1]
+        self.base = "http://127.0.0.1:%d/" % self.port
+        for _ in range(self.SPARES):
+            self.free.append(self._start())
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    class _Backend:
+        def __init__(self, process, port):
+            self.process = process
+            self.port = port
+            self.client_port = None   # the relay's end of the connection it serves
+            self.done = threading.Event()
+
+    def _start(self):
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
-            self.port = s.getsockname()[1]
-        env = dict(os.environ, PHP_CLI_SERVER_WORKERS="4")
-        # A process group of its own: the workers are ended with the server.
-        errors = open(log, "w") if log else subprocess.DEVNULL
-        self.process = subprocess.Popen(["php", "-S", "127.0.0.1:%d" % self.port, "-t", root], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=errors, start_new_session=True)
-        if log:
-            errors.close()
-        self.base = "http://127.0.0.1:%d/" % self.port
-        for _ in range(100):
+            port = s.getsockname()[1]
+        # A process group of its own: ended with its children.
+        process = subprocess.Popen(["php", "-S", "127.0.0.1:%d" % port, "-t", self.root], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, start_new_session=True, text=True, errors="replace")
+        backend = self._Backend(process, port)
+        with self.lock:
+            self.processes.append(process)
+        started = threading.Event()
+        threading.Thread(target=self._read_log, args=(backend, started), daemon=True).start()
+        started.wait(10)
+        return backend
+
+    def _read_log(self, backend, started):
+        for line in backend.process.stderr:
+            if " started" in line and "Development Server" in line:
+                started.set()
+            with self.log_lock:
+                if self.log:
+                    self.log.write(line)
+            port = backend.client_port
+            if port is not None and (":%d Closing" % port in line or ":%d Closed without" % port in line):
+                backend.done.set()
+        started.set()
+
+    def _accept(self):
+        while self.running:
             try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
-                break
+                client, _ = self.listener.accept()
             except OSError:
-                time.sleep(0.05)
+                return
+            threading.Thread(target=self._relay, args=(client,), daemon=True).start()
+
+    def _relay(self, client):
+        with self.lock:
+            backend = self.free.pop() if self.free else None
+        if backend is None:
+            backend = self._start()
+        backend.done.clear()
+        try:
+            upstream = socket.create_connection(("127.0.0.1", backend.port), timeout=10)
+            upstream.settimeout(None)
+        except OSError:
+            client.close()
+            return
+        backend.client_port = upstream.getsockname()[1]
+        sockets = {client: upstream, upstream: client}
+        try:
+            while self.running:
+                readable, _, _ = select.select(list(sockets), [], [], 0.5)
+                ended = False
+                for side in readable:
+                    data = side.recv(65536)
+                    if not data:
+                        ended = True
+                        break
+                    sockets[side].sendall(data)
+                if ended:
+                    break
+        except OSError:
+            pass
+        # Either end closing closes both: a script still writing to a browser that left sees it at its next write.
+        client.close()
+        upstream.close()
+        # Free again once php has finished with the connection (a stream's script ends at its next write).
+        if self.running and backend.done.wait(30) and backend.process.poll() is None:
+            backend.client_port = None
+            with self.lock:
+                self.free.append(backend)
 
     def stop(self):
-        """Ends the server and its workers (its process group)."""
-        for sig in (signal.SIGTERM, signal.SIGKILL):
-            try:
-                os.killpg(self.process.pid, sig)
-            except ProcessLookupError:
-                break
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                continue
-            # The workers may outlive the parent for a moment.
-            time.sleep(0.2)
+        """Ends the relay and every php process with its group."""
+        self.running = False
         try:
-            os.killpg(self.process.pid, signal.SIGKILL)
-        except ProcessLookupError:
+            self.listener.shutdown(socket.SHUT_RDWR)   # wakes the accepting thread
+        except OSError:
             pass
+        self.listener.close()
+        with self.lock:
+            processes = list(self.processes)
+        for process in processes:
+            for sig in (signal.SIGTERM, signal.SIGKILL):
+                try:
+                    os.killpg(process.pid, sig)
+                except ProcessLookupError:
+                    break
+                try:
+                    process.wait(5)
+                    break
+                except subprocess.TimeoutExpired:
+                    continue
+        with self.log_lock:
+            if self.log:
+                self.log.close()
+                self.log = None
