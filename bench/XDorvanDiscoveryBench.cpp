@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <thread>
 
 namespace
@@ -57,6 +58,14 @@ namespace
         return n;
     }
 
+    double cpuMs (int who)
+    {
+        rusage used {};
+        ::getrusage (who, &used);
+        return (double) (used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1e3
+             + (double) (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e3;
+    }
+
     juce::uint64 idOf (const std::string& mac)
     {
         juce::uint8 bytes[6] {};
@@ -66,6 +75,7 @@ namespace
 
     void discover (benchmark::State& state, int devices)
     {
+        double all = 0, caller = 0, farmThread = 0;
         for (auto _ : state)
         {
             state.PauseTiming();
@@ -88,6 +98,7 @@ namespace
             std::vector<std::string> heartbeats;
             for (int i = 0; i < devices; ++i)
                 heartbeats.push_back (farm->heartbeat (i));
+            const double allBefore = cpuMs (RUSAGE_SELF), callerBefore = cpuMs (RUSAGE_THREAD), farmBefore = farm->serverCpuMs();
             state.ResumeTiming();
 
             for (auto& h : heartbeats)
@@ -104,6 +115,9 @@ namespace
             }
 
             state.PauseTiming();
+            all += cpuMs (RUSAGE_SELF) - allBefore;
+            caller += cpuMs (RUSAGE_THREAD) - callerBefore;
+            farmThread += farm->serverCpuMs() - farmBefore;
             state.counters["devices"] = devices;
             state.counters["reported"] = reports.infos.load();
             state.counters["update_connections"] = open;
@@ -117,6 +131,9 @@ namespace
             farm.reset();
             state.ResumeTiming();
         }
+        state.counters["cpu_caller_ms"] = benchmark::Counter (caller, benchmark::Counter::kAvgIterations);
+        state.counters["cpu_farm_ms"] = benchmark::Counter (farmThread, benchmark::Counter::kAvgIterations);
+        state.counters["cpu_rest_ms"] = benchmark::Counter (all - caller - farmThread, benchmark::Counter::kAvgIterations);
     }
 
     void DiscoverOneDevice (benchmark::State& state) { discover (state, 1); }
@@ -140,8 +157,7 @@ int main (int argc, char** argv)
 
     benchmark::RegisterBenchmark ("DiscoverOneDevice", DiscoverOneDevice)->Iterations (20)->UseRealTime();
     benchmark::RegisterBenchmark ("DiscoverFarm", DiscoverFarm)->Iterations (1)->UseRealTime();
-    // Per device, the farm may cost at most twice one device alone (the farm
-    // polls every listener of every device on its one thread).
+    // Per device, the farm may cost at most twice one device alone.
     const int status = XrunBenchmarksWithRatios (argc, argv, { { "DiscoverFarm/iterations:1/real_time",
                                                                  "DiscoverOneDevice/iterations:20/real_time",
                                                                  2.0 * numDevices } });

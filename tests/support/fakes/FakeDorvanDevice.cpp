@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -362,6 +364,15 @@ bool FakeDorvanFarm::sendUdpTo (const std::string& address, int port, const std:
         return false;
     a.sin_port = htons ((uint16_t) port);
     return ::sendto (udpSocket, bytes.data(), bytes.size(), 0, (sockaddr*) &a, sizeof (a)) == (ssize_t) bytes.size();
+}
+
+double FakeDorvanFarm::serverCpuMs()
+{
+    clockid_t clock {};
+    timespec used {};
+    if (pthread_getcpuclockid (server.native_handle(), &clock) != 0 || clock_gettime (clock, &used) != 0)
+        return 0.0;
+    return (double) used.tv_sec * 1e3 + (double) used.tv_nsec / 1e6;
 }
 
 std::vector<std::string> FakeDorvanFarm::udpReceived() const

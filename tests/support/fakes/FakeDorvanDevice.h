@@ -186,6 +186,8 @@ public:
     // Datagrams the farm's UDP socket received.
     std::vector<std::string> udpReceived() const;
     int udpPort() const { return udpBoundPort; }
+    // Processor time the serving thread has used so far, in milliseconds.
+    double serverCpuMs();
 
 private:
     struct Connection
