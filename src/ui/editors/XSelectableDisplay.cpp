@@ -11,6 +11,7 @@
 #include "ui/views/XSharedViewResources.h"
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace
@@ -166,6 +167,46 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
     if (! std::is_sorted (ordered.begin(), ordered.end(), byOrder))
         std::stable_sort (ordered.begin(), ordered.end(), byOrder);
 
+    // A new page's links are attached and routed as the views come, each
+    // view's once the views at both ends of each of them are there: a view
+    // holds its links while they and its points are still in the cache, a
+    // hundred views or so after they were made, instead of in a walk over
+    // thousands of views read again from memory after the last was made.
+    // The views still go in child order, each waiting for those before it,
+    // so the links are attached, routed and taken onto the canvas in the
+    // order of a walk after the last view (what a route reads of a view at
+    // either end of it is there before the view waits no more), and filed
+    // under the layer's cells together at the end.
+    const bool linksAsViewsCome = viewsJustMade && ! xselectAddedViews;
+    std::optional<XEditorLinkLayer::ScopedFilingHold> filing;
+    if (linksAsViewsCome)
+        filing.emplace (xlinkLayer);
+    int linked = 0;    // the children whose links are held
+    // The next child to hold its links once it has been looked at, and the
+    // ends (ids) it still waits for.
+    XGUIConnectivityComponent* waiting = nullptr;
+    std::vector<juce::uint16> awaited;
+    bool allConnected = true;
+    // The ids of the views made so far (the canvas was empty): a flag each.
+    std::vector<bool> made (linksAsViewsCome ? 1u << 16 : 0u);
+    const auto linkReadyChildren = [&] (bool all) {
+        for (; linked < XgetChildren().size(); ++linked, waiting = nullptr)
+        {
+            if (waiting == nullptr)
+            {
+                waiting = XcachedDynamicCast<XGUIConnectivityComponent> (XgetChildren().getUnchecked (linked));
+                if (waiting == nullptr)
+                    continue;
+                xcollectMissingLinkEnds (*waiting, made, awaited);
+            }
+            if (! awaited.empty() && ! all)
+                return;
+            awaited.clear();
+            if (! xconnectLinksOfNewView (*waiting))
+                allConnected = false;
+        }
+    };
+
     for (const auto& entry : ordered)
     {
         auto* child = entry.child;
@@ -193,31 +234,100 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
         {
             // Not a view of a child: nothing would own it.
             delete view;
+            continue;
+        }
+        // Only the last end awaited lets the waiting child go on.
+        if (linksAsViewsCome)
+        {
+            const auto id = view->XgetComponentID();
+            made[id] = true;
+            for (size_t i = awaited.size(); i-- > 0;)
+                if (awaited[i] == id)
+                {
+                    awaited[i] = awaited.back();
+                    awaited.pop_back();
+                    break;   // each id is there once
+                }
+            if (awaited.empty())
+                linkReadyChildren (false);
         }
     }
 
-    if (! XreConnectGUIChildComponentLinks (viewsJustMade))
+    if (linksAsViewsCome)
+    {
+        // The ends never made leave their links unconnected, each logged.
+        linkReadyChildren (true);
+        filing.reset();
+    }
+    else
+    {
+        allConnected = XreConnectGUIChildComponentLinks (viewsJustMade);
+    }
+    if (! allConnected)
         XUtility::XwriteLogString (XUtility::XLOG_WARNING,
                                    "XSelectableDisplay::XinstantiateContainerGUIComponent: Cannot re-connect some links!");
 }
 
+void XSelectableDisplay::xcollectMissingLinkEnds (const XGUIConnectivityComponent& view, const std::vector<bool>& made,
+                                                  std::vector<juce::uint16>& missing)
+{
+    missing.clear();
+    const auto note = [&] (juce::uint16 id) {
+        if (! made[id] && std::find (missing.begin(), missing.end(), id) == missing.end())
+            missing.push_back (id);
+    };
+    // The ends each link reads when it is attached (XGUILink::XreConnectToNewViews);
+    // the source is nearly always the view itself, made already.
+    const auto own = view.XgetComponentID();
+    const auto noteEnds = [&] (const XGUIIO::XLinkViews& links) {
+        for (auto* link : links)
+        {
+            const auto* model = link->XgetLinkModel();
+            const auto source = model != nullptr ? model->XgetSourceID() : link->XgetSourceID();
+            if (source != own)
+                note (source);
+            note (model != nullptr ? model->XgetDestinationID() : link->XgetDestinationID());
+        }
+    };
+    for (auto* side : { &view.XgetOutputPointViews(), &view.XgetInputPointViews() })
+        for (auto* point : *side)
+            if (point != nullptr)
+            {
+                noteEnds (point->XgetOutputLinks());
+                noteEnds (point->XgetInOutSourceLinks());
+            }
+}
+
+bool XSelectableDisplay::xconnectLinksOfNewView (XGUIConnectivityComponent& view)
+{
+    bool connected = view.XreConnectGUIComponentLinks (true);
+    if (! connected)
+        xreportUnconnectedView (view);
+    xrefreshPointsOf (view);
+    return connected;
+}
+
+void XSelectableDisplay::xreportUnconnectedView (XGUIConnectivityComponent& view)
+{
+    juce::String name;
+    if (view.XgetDataModel() == nullptr)
+        logErrorSelectableDisplay ("XGUINamedComponent::XgetComponentName : Null data model");
+    else if (auto* named = dynamic_cast<XNamedComponent*> (view.XgetDataModel()))
+        name = named->XgetName();
+    logErrorSelectableDisplay ("XSelectableDisplay::XreConnectGUIChildComponentLinks: Error connecting component ID:"
+                               + juce::String (view.XgetComponentID()) + " Component Name:" + name);
+}
+
+void XSelectableDisplay::xrefreshPointsOf (XGUIConnectivityComponent& view)
+{
+    for (auto* side : { &view.XgetInputPointViews(), &view.XgetOutputPointViews() })
+        for (auto* point : *side)
+            if (point != nullptr)
+                point->XrefreshFromModel();
+}
+
 bool XSelectableDisplay::XreConnectGUIChildComponentLinks (bool viewsJustMade)
 {
-    const auto reportFailure = [] (XGUIConnectivityComponent& view) {
-        juce::String name;
-        if (view.XgetDataModel() == nullptr)
-            logErrorSelectableDisplay ("XGUINamedComponent::XgetComponentName : Null data model");
-        else if (auto* named = dynamic_cast<XNamedComponent*> (view.XgetDataModel()))
-            name = named->XgetName();
-        logErrorSelectableDisplay ("XSelectableDisplay::XreConnectGUIChildComponentLinks: Error connecting component ID:"
-                  + juce::String (view.XgetComponentID()) + " Component Name:" + name);
-    };
-    const auto refreshPoints = [] (XGUIConnectivityComponent& view) {
-        for (auto* side : { &view.XgetInputPointViews(), &view.XgetOutputPointViews() })
-            for (auto* point : *side)
-                if (point != nullptr)
-                    point->XrefreshFromModel();
-    };
     bool allConnected = true;
     const juce::Array<XBaseObject*> children (XgetChildren());
 
@@ -236,14 +346,8 @@ bool XSelectableDisplay::XreConnectGUIChildComponentLinks (bool viewsJustMade)
         const XEditorLinkLayer::ScopedFilingHold filing (xlinkLayer);
         for (auto* child : children)
             if (auto* view = XcachedDynamicCast<XGUIConnectivityComponent> (child))
-            {
-                if (! view->XreConnectGUIComponentLinks (true))
-                {
+                if (! xconnectLinksOfNewView (*view))
                     allConnected = false;
-                    reportFailure (*view);
-                }
-                refreshPoints (*view);
-            }
         return allConnected;
     }
 
@@ -255,14 +359,14 @@ bool XSelectableDisplay::XreConnectGUIChildComponentLinks (bool viewsJustMade)
         if (view == nullptr || view->XreConnectGUIComponentLinks (viewsJustMade))
             continue;
         allConnected = false;
-        reportFailure (*view);
+        xreportUnconnectedView (*view);
     }
     // The links are taken onto the canvas as their point views make them,
     // and filed under the layer's cells together once each has its route.
     const XEditorLinkLayer::ScopedFilingHold filing (xlinkLayer);
     for (auto* child : juce::Array<XBaseObject*> (XgetChildren()))
         if (auto* view = XcachedDynamicCast<XGUIConnectivityComponent> (child))
-            refreshPoints (*view);
+            xrefreshPointsOf (*view);
     return allConnected;
 }
 

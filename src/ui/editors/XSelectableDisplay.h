@@ -10,7 +10,9 @@
 #include "ui/views/XGUIComponentListener.h"
 #include "ui/views/XGUIRectangle.h"
 #include <memory>
+#include <vector>
 
+class XGUIConnectivityComponent;
 class XGUIIO;
 class XGUILink;
 class XGUISizableComponent;
@@ -248,6 +250,16 @@ private:
         XSelectableDisplay& display;
     };
     juce::Array<XGUIComponent*> xretiredViews;
+    // The ids of the ends of the view's links whose views are not made yet
+    // (each once), given the ids made (a flag per id).
+    static void xcollectMissingLinkEnds (const XGUIConnectivityComponent& view, const std::vector<bool>& made,
+                                         std::vector<juce::uint16>& missing);
+    // Attaches the links of a view made by this opening and routes them;
+    // false (logged) when any failed.
+    bool xconnectLinksOfNewView (XGUIConnectivityComponent& view);
+    void xreportUnconnectedView (XGUIConnectivityComponent& view);
+    // Every point refreshed: an output takes its links onto the canvas and routes them.
+    static void xrefreshPointsOf (XGUIConnectivityComponent& view);
     // The tiled background over the clip, as a tiled fill from the origin.
     static void xpaintTiles (juce::Graphics& g, const juce::Image& tile);
     // The tile repeated over a block of about 320 pixels, made once per tile.
