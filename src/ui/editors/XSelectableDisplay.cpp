@@ -241,13 +241,8 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
         {
             const auto id = view->XgetComponentID();
             made[id] = true;
-            for (size_t i = awaited.size(); i-- > 0;)
-                if (awaited[i] == id)
-                {
-                    awaited[i] = awaited.back();
-                    awaited.pop_back();
-                    break;   // each id is there once
-                }
+            if (! awaited.empty())
+                awaited.erase (std::remove (awaited.begin(), awaited.end(), id), awaited.end());
             if (awaited.empty())
                 linkReadyChildren (false);
         }
@@ -271,31 +266,33 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
 void XSelectableDisplay::xcollectMissingLinkEnds (const XGUIConnectivityComponent& view, const std::vector<bool>& made,
                                                   std::vector<juce::uint16>& missing)
 {
-    missing.clear();
-    const auto note = [&] (juce::uint16 id) {
-        if (! made[id] && std::find (missing.begin(), missing.end(), id) == missing.end())
-            missing.push_back (id);
-    };
     // The ends each link reads when it is attached (XGUILink::XreConnectToNewViews);
-    // the source is nearly always the view itself, made already.
+    // the source is nearly always the view itself, made already. An id may
+    // be noted twice: each made view takes away every note of its id.
+    missing.clear();
     const auto own = view.XgetComponentID();
     const auto noteEnds = [&] (const XGUIIO::XLinkViews& links) {
         for (auto* link : links)
         {
             const auto* model = link->XgetLinkModel();
             const auto source = model != nullptr ? model->XgetSourceID() : link->XgetSourceID();
-            if (source != own)
-                note (source);
-            note (model != nullptr ? model->XgetDestinationID() : link->XgetDestinationID());
+            const auto destination = model != nullptr ? model->XgetDestinationID() : link->XgetDestinationID();
+            if (source != own && ! made[source])
+                missing.push_back (source);
+            if (! made[destination])
+                missing.push_back (destination);
         }
     };
-    for (auto* side : { &view.XgetOutputPointViews(), &view.XgetInputPointViews() })
-        for (auto* point : *side)
+    const auto notePoints = [&] (const XGUIConnectivityComponent::XPointViews& points) {
+        for (auto* point : points)
             if (point != nullptr)
             {
                 noteEnds (point->XgetOutputLinks());
                 noteEnds (point->XgetInOutSourceLinks());
             }
+    };
+    notePoints (view.XgetOutputPointViews());
+    notePoints (view.XgetInputPointViews());
 }
 
 bool XSelectableDisplay::xconnectLinksOfNewView (XGUIConnectivityComponent& view)

@@ -250,8 +250,8 @@ private:
         XSelectableDisplay& display;
     };
     juce::Array<XGUIComponent*> xretiredViews;
-    // The ids of the ends of the view's links whose views are not made yet
-    // (each once), given the ids made (a flag per id).
+    // The ids of the ends of the view's links whose views are not made yet,
+    // given the ids made (a flag per id).
     static void xcollectMissingLinkEnds (const XGUIConnectivityComponent& view, const std::vector<bool>& made,
                                          std::vector<juce::uint16>& missing);
     // Attaches the links of a view made by this opening and routes them;

@@ -314,6 +314,44 @@ TEST_F (EditorCanvas, an_opening_page_routes_each_link_as_the_links_drawn_in_the
     EXPECT_TRUE (errors().empty());
 }
 
+// An opening page takes the links onto the canvas in the order of their
+// source views, whichever of their ends is made first: the first view links
+// to a view made after it, the second to one made before it and to one that
+// gets no view at all, and the third back to the second. Every link whose
+// two ends have views is attached at its destination.
+TEST_F (EditorCanvas, an_opening_page_takes_the_links_onto_the_canvas_in_the_order_of_their_sources)
+{
+    auto& first = module (10, 10);
+    auto& second = module (300, 10);
+    auto& third = module (600, 10);
+    auto& unseen = module (300, 300);
+    unseen.XsetViewTypeID (XBaseObject::XOBJECT_ID_NONE);
+    auto* forward = link (first, 0, third, 0);
+    auto* back = link (second, 0, first, 0);
+    auto* nowhere = link (second, 1, unseen, 0);
+    auto* last = link (third, 0, second, 1);
+    for (auto* model : { forward, back, nowhere, last })
+        ASSERT_NE (model, nullptr);
+    open (false);
+
+    std::vector<XGUILink*> views;
+    for (auto* model : { forward, back, nowhere, last })
+    {
+        views.push_back (linkViewOf (*model));
+        ASSERT_NE (views.back(), nullptr);
+    }
+    EXPECT_EQ (editor->XgetLinkViews(), (juce::Array<XGUILink*> { views[0], views[1], views[2], views[3] }));
+    EXPECT_EQ (viewOf (third)->XgetInputPointView (0)->XgetInputLink(), views[0]);
+    EXPECT_EQ (viewOf (first)->XgetInputPointView (0)->XgetInputLink(), views[1]);
+    EXPECT_EQ (viewOf (second)->XgetInputPointView (1)->XgetInputLink(), views[3]);
+    // The last one routed between its ends: out of the third view, round it
+    // and into the second's lower input, on the grid of ten.
+    int x = 0, y = 0;
+    ASSERT_TRUE (viewOf (second)->XgetInputPointContainerPosition (1, x, y));
+    EXPECT_EQ (views[3]->XgetEnd(), juce::Point<int> (x / 10 * 10, y / 10 * 10));
+    EXPECT_EQ (views[3]->XgetCornerCount(), 4);
+}
+
 // An opening page attaches each link at its destination by the direction
 // the destination point read when it was made: an in-out point takes it as
 // an in-out destination link, a plain input as its input link.
