@@ -197,7 +197,9 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
                 waiting = XcachedDynamicCast<XGUIConnectivityComponent> (XgetChildren().getUnchecked (linked));
                 if (waiting == nullptr)
                     continue;
-                xcollectMissingLinkEnds (*waiting, made, awaited);
+                // After the last view nothing more can come.
+                if (! all)
+                    xcollectMissingLinkEnds (*waiting, made, awaited);
             }
             if (! awaited.empty() && ! all)
                 return;
@@ -236,8 +238,9 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
             delete view;
             continue;
         }
+        // A view taken into the child list is found by its id from now on.
         // Only the last end awaited lets the waiting child go on.
-        if (linksAsViewsCome)
+        if (linksAsViewsCome && XgetChildren().getLast() == view)
         {
             const auto id = view->XgetComponentID();
             made[id] = true;
@@ -283,16 +286,13 @@ void XSelectableDisplay::xcollectMissingLinkEnds (const XGUIConnectivityComponen
                 missing.push_back (destination);
         }
     };
-    const auto notePoints = [&] (const XGUIConnectivityComponent::XPointViews& points) {
-        for (auto* point : points)
+    for (const auto* side : { &view.XgetOutputPointViews(), &view.XgetInputPointViews() })
+        for (auto* point : *side)
             if (point != nullptr)
             {
                 noteEnds (point->XgetOutputLinks());
                 noteEnds (point->XgetInOutSourceLinks());
             }
-    };
-    notePoints (view.XgetOutputPointViews());
-    notePoints (view.XgetInputPointViews());
 }
 
 bool XSelectableDisplay::xconnectLinksOfNewView (XGUIConnectivityComponent& view)

@@ -72,7 +72,9 @@ public:
     // Takes the view off the screen and out of the child list; never deletes it.
     void XremoveChild (XBaseObject* view) override;
     // One view per child of the edited container, by ascending display
-    // order (gaps skipped), then the link views.
+    // order (gaps skipped), and the link views: on an empty canvas those of
+    // each view as soon as the views at their ends are made (still view
+    // after view in child order), else after the last view.
     virtual void XinstantiateContainerGUIComponent();
     // Stores the mode and hands it with the editing flag to every view.
     virtual void XsetDisplayMode (int mode);
