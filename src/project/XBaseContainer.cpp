@@ -275,9 +275,9 @@ void XBaseContainer::XaddChild (XBaseObject* child)
     if (xnames != nullptr)
         if (auto* named = dynamic_cast<XNamedComponent*> (child))
         {
-            auto name = named->XgetName();
-            while (xnames->XhasName (name))
-                name = xnames->XmakeUniqueName (name);
+            // A run of taken names of one stem ("Level__0" .. "Level__4999")
+            // is counted through, not each of its names built and hashed.
+            const auto name = xnames->XmakeFreeName (named->XgetName());
             named->XsetName (name);
             xnames->XaddName (name);
         }
