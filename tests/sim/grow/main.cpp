@@ -3,18 +3,17 @@
 // by the project's own save, so that a scenario can open a large design made
 // from the shipped module library exactly as the console stores it.
 //
-//   morix_grow_schematic <project in> <project out> <columns> <rows> <left> <top>
+//   morix_grow_schematic <project in> <project out> <columns> <rows> <left> <top> <across> <down>
 //
 // The grid's modules are two-channel Gain modules ("Level__0"), made as a
 // drop from the library makes them (the definition's object, its points
-// built from the definition, the definition's name), 150 apart across and
-// 100 down from (left, top). Each module's channel 1 input is fed by its
+// built from the definition, the definition's name), their corners "across"
+// apart in a row and "down" apart in a column from (left, top). Each module's channel 1 input is fed by its
 // left neighbour's channel 1 output, its channel 2 input by the channel 2
 // output of the module above it; the first column takes channel 1 and the
 // first row channel 2 from Dorvan Input's outputs 1 and 2. Every input of the
-// grid is linked, nothing loops: 2 x columns x rows links. The schematic's
-// system modules that the grid would cover at the right (the second column
-// of network cards, the action trigger module) move to its right.
+// grid is linked, nothing loops: 2 x columns x rows links. Whatever of the
+// schematic the grid would cover moves to its right.
 //
 // Prints one line: the number of modules and links added, and the first
 // and last module's component id.
@@ -35,8 +34,6 @@ namespace
     constexpr int kProjectObjectId = 130001;
     constexpr int kGainModuleId = 5;
     constexpr int kDorvanInputId = 5;
-    constexpr int kPitchX = 150;
-    constexpr int kPitchY = 100;
 
     XSchematicContainer* firstSchematic (XBaseObject* object)
     {
@@ -58,7 +55,8 @@ namespace
             && point->XcreateNewOutputLink (from.XgetComponentID(), output, to.XgetComponentID(), input) != nullptr;
     }
 
-    int grow (XSchematicContainer& schematic, int columns, int rows, int left, int top, std::vector<XDSPModuleComponent*>& grid)
+    int grow (XSchematicContainer& schematic, int columns, int rows, int left, int top, int across, int down,
+              std::vector<XDSPModuleComponent*>& grid)
     {
         auto* source = schematic.XfindComponentByID (kDorvanInputId);
         if (source == nullptr)
@@ -66,8 +64,8 @@ namespace
             std::cerr << "the schematic has no Dorvan Input\n";
             return -1;
         }
-        const int right = left + columns * kPitchX;
-        const int bottom = top + rows * kPitchY;
+        const int right = left + columns * across;
+        const int bottom = top + rows * down;
         for (auto* child : schematic.XgetChildren())
             if (auto* sizable = dynamic_cast<XSizableComponent*> (child))
                 if (sizable->XgetX() + sizable->XgetComponentWidth() > left && sizable->XgetX() < right
@@ -86,7 +84,7 @@ namespace
                                                                            : juce::String ("Level__0"));
             module->XreConstructIOPointsFromDefinition();
             module->XsetNumberOfInputs (2);
-            module->XsetPosition (left + (i % columns) * kPitchX, top + (i / columns) * kPitchY);
+            module->XsetPosition (left + (i % columns) * across, top + (i / columns) * down);
             schematic.XaddChild (module);
             grid.push_back (module);
         }
@@ -112,16 +110,17 @@ namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 7)
+    if (argc != 9)
     {
-        std::cerr << "usage: morix_grow_schematic <project in> <project out> <columns> <rows> <left> <top>\n";
+        std::cerr << "usage: morix_grow_schematic <project in> <project out> <columns> <rows> <left> <top> <across> <down>\n";
         return 2;
     }
     const int columns = juce::String (argv[3]).getIntValue(), rows = juce::String (argv[4]).getIntValue();
     const int left = juce::String (argv[5]).getIntValue(), top = juce::String (argv[6]).getIntValue();
-    if (columns < 1 || rows < 1 || columns * rows > 20000)
+    const int across = juce::String (argv[7]).getIntValue(), down = juce::String (argv[8]).getIntValue();
+    if (columns < 1 || rows < 1 || columns * rows > 20000 || across < 1 || down < 1)
     {
-        std::cerr << "columns and rows: 1 to 20000 modules\n";
+        std::cerr << "columns and rows: 1 to 20000 modules, a positive pitch\n";
         return 2;
     }
     XStartupObjects::XbuildProcessObjects();
@@ -153,7 +152,7 @@ int main (int argc, char** argv)
         }
         auto* schematic = firstSchematic (project);
         std::vector<XDSPModuleComponent*> grid;
-        const int links = schematic != nullptr ? grow (*schematic, columns, rows, left, top, grid) : -1;
+        const int links = schematic != nullptr ? grow (*schematic, columns, rows, left, top, across, down, grid) : -1;
         if (schematic == nullptr)
             std::cerr << "the project holds no current-family DSP processor\n";
         if (links < 0)

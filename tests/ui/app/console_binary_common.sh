@@ -53,8 +53,9 @@ fail() {
     exit 1
 }
 
-# A fresh HOME, a work folder, a 1280 x 800 display of our own (Xvfb picks a
-# free number and writes it to fd 3) and a window manager, which is what takes
+# A fresh HOME, a work folder, a 1280 x 800 display of our own (another size
+# with CONSOLE_SCREEN_WIDTH and CONSOLE_SCREEN_HEIGHT; Xvfb picks a free
+# number and writes it to fd 3) and a window manager, which is what takes
 # a window full screen. Everything started goes when the script ends. No key
 # repeats: a loaded machine may hold a key sent by xdotool long enough for
 # the server to repeat it (Ctrl+Z twice undoes twice).
@@ -76,7 +77,7 @@ console_start_display() {
     # ours any more either, and the display is made again.
     for try in 1 2 3; do
         rm -f "$WORK/display"
-        $TIED Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -ardelay 60000 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+        $TIED Xvfb -displayfd 3 -screen 0 "${CONSOLE_SCREEN_WIDTH:-1280}x${CONSOLE_SCREEN_HEIGHT:-800}x24" -nolisten tcp -noreset -ardelay 60000 3>"$WORK/display" 2>"$WORK/xvfb.log" &
         XVFB=$!
         i=0
         while [ ! -s "$WORK/display" ]; do
@@ -136,7 +137,7 @@ console_wait_main_window() {
         WIN=$(xdotool search --onlyvisible --name '^Morix Console$' 2>/dev/null | tail -n 1 || true)
         if [ -n "$WIN" ] && GEOMETRY=$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null); then
             eval "$GEOMETRY"
-            [ "$WIDTH" -eq 1280 ] && break
+            [ "$WIDTH" -eq "${CONSOLE_SCREEN_WIDTH:-1280}" ] && break
         fi
         kill -0 "$APP" 2>/dev/null || fail "the application ended before showing its window"
         i=$((i + 1)); [ $i -le 600 ] || fail "no full-width window titled Morix Console (width $WIDTH)"
