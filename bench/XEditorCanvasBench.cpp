@@ -9,7 +9,10 @@
 //   the same paths;
 // - repainting the screenful under a scrolled viewport against filling the
 //   rectangles and stroking the paths that meet it (and the whole canvas
-//   into one image against filling the rectangles only);
+//   into one image against filling the rectangles only); the screenful over
+//   a selected block of 100 views, their resize thumbs and their links' bend
+//   thumbs on the canvas, against the same fills and strokes and a square
+//   filled for each thumb;
 // - finding the view under the pointer at points over the canvas against
 //   testing the same rectangles and path segments;
 // - dragging a block of 100 selected views over ten steps against moving 100
@@ -572,6 +575,75 @@ static void selectedBlockDragged (benchmark::State& state)
 }
 BENCHMARK (selectedBlockDragged)->Unit (benchmark::kMicrosecond);
 
+// --- repainting over a selection --------------------------------------------------------------------
+
+// The screenful over the dragged block (it lies under the first scroll
+// position) with the block selected: each selected view's four resize
+// thumbs and each selected link's bend thumbs lie on the canvas too.
+static void plainSelectedScreenfulPainted (benchmark::State& state)
+{
+    const auto& list = wires();
+    std::vector<juce::Path> paths;
+    for (const auto& w : list)
+        paths.push_back (plainPathOf (w));
+    std::vector<juce::Rectangle<int>> thumbs;
+    for (int i = 0; i < numModules; ++i)
+        if (inDraggedBlock (i))
+        {
+            const auto r = placeOf (i);
+            for (auto corner : { r.getTopLeft(), r.getTopRight(), r.getBottomLeft(), r.getBottomRight() })
+                thumbs.push_back ({ corner.x, corner.y, 8, 8 });
+        }
+    for (const auto& w : list)
+        if (inDraggedBlock (w.from) && inDraggedBlock (w.to))
+            for (size_t k = 1; k + 1 < w.points.size(); ++k)
+                thumbs.push_back ({ (int) w.points[k].x - 4, (int) w.points[k].y - 4, 8, 8 });
+    const auto scroll = scrollPositions[0];
+    const juce::Rectangle<int> screen (scroll.x, scroll.y, screenWidth, screenHeight);
+    juce::Image image (juce::Image::ARGB, screenWidth, screenHeight, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.setOrigin (-scroll);
+        g.setColour (juce::Colour (0xffeaeaea));
+        g.fillRect (screen);
+        g.setColour (juce::Colours::black);
+        for (int i = 0; i < numModules; ++i)
+            if (placeOf (i).intersects (screen))
+                g.fillRect (placeOf (i));
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].box.intersects (screen))
+                g.strokePath (paths[i], juce::PathStrokeType (1.0f));
+        g.setColour (juce::Colours::red);
+        for (const auto& t : thumbs)
+            g.fillRect (t);
+    }
+}
+BENCHMARK (plainSelectedScreenfulPainted)->Unit (benchmark::kMillisecond);
+
+static void selectedScreenfulRepainted (benchmark::State& state)
+{
+    auto editor = openEditor();
+    editor->setVisible (true);
+    int n = 0;
+    for (auto* child : editor->XgetChildren())
+        if (auto* view = dynamic_cast<XGUIComponent*> (child))
+            if (inDraggedBlock (n++))
+                editor->XguiComponentMultipleSelectRequestHandler (view);
+    if (editor->XgetSelectedComponents().size() != numDragged)
+        state.SkipWithError ("block not selected");
+    const auto scroll = scrollPositions[0];
+    juce::Image image (juce::Image::ARGB, screenWidth, screenHeight, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.setOrigin (-scroll);
+        g.reduceClipRegion ({ scroll.x, scroll.y, screenWidth, screenHeight });
+        editor->paintEntireComponent (g, true);
+    }
+}
+BENCHMARK (selectedScreenfulRepainted)->Unit (benchmark::kMillisecond);
+
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
@@ -584,6 +656,7 @@ int main (int argc, char** argv)
                                              { "scrolledScreenfulRepainted", "plainScreenfulPainted", 3.0 },
                                              { "viewUnderPointerFound", "plainShapesUnderPointer", 3.0 },
                                              { "selectedBlockDragged", "plainBlockDragged", 3.0 },
+                                             { "selectedScreenfulRepainted", "plainSelectedScreenfulPainted", 3.0 },
                                              { "editorOpened", "plainComponentsMade", 60.0 },
                                              { "canvasRepainted", "plainRectanglesFilled", 40.0 },
                                              // Selecting makes each view's resize thumbs and selects its points.

@@ -5,7 +5,11 @@ XGUIThumb::XGUIThumb (int thumbType, juce::Colour colour, XGUIComponent* owner)
     : xthumbType (thumbType), xowner (owner), xcolour (colour)
 {
     setInterceptsMouseClicks (true, false);
-    setOpaque (colour.isOpaque());
+    // Not opaque, though its square is: the framework paints each child of
+    // the canvas with every opaque sibling above it cut out of the clip, so a
+    // selection of many views (four thumbs each, and the bend thumbs of their
+    // links) made each repaint cost the painted views times the thumbs.
+    setOpaque (false);
     setAlwaysOnTop (true);
     setMouseCursor (juce::MouseCursor (xcursorOfType (thumbType)));
     XsetThumbPosition (0, 0);
