@@ -7,13 +7,16 @@
 //
 // The grid's modules are two-channel Gain modules ("Level__0"), made as a
 // drop from the library makes them (the definition's object, its points
-// built from the definition, the definition's name), their corners "across"
-// apart in a row and "down" apart in a column from (left, top). Each module's channel 1 input is fed by its
-// left neighbour's channel 1 output, its channel 2 input by the channel 2
-// output of the module above it; the first column takes channel 1 and the
-// first row channel 2 from Dorvan Input's outputs 1 and 2. Every input of the
-// grid is linked, nothing loops: 2 x columns x rows links. Whatever of the
-// schematic the grid would cover moves to its right.
+// built from the definition, the definition's name; the container numbers
+// the names), their corners "across" apart in a row and "down" apart in a
+// column from (left, top). Each module's channel 1 input is fed by its left
+// neighbour's channel 1 output, its channel 2 input by the channel 2 output
+// of the module above it; the first column takes channel 1 and the first row
+// channel 2 from Dorvan Input's outputs 1 and 2. Every input of the grid is
+// linked, nothing loops: 2 x columns x rows links. Whatever of the schematic
+// the grid would cover moves to its right. The modules keep the size a new
+// module has until its view sizes it, and the links have no route yet: the
+// editor gives both when it opens the schematic, and a save writes them.
 //
 // Prints one line: the number of modules and links added, and the first
 // and last module's component id.
