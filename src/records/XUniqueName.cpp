@@ -75,6 +75,7 @@ void XUniqueName::XaddName (const juce::String& name)
 void XUniqueName::XremoveName (const juce::String& name)
 {
     xnames.remove (XgetNameKey (name));
+    xcountedRuns.clear();
 }
 
 bool XUniqueName::XhasName (const juce::String& name) const
@@ -108,6 +109,7 @@ juce::String XUniqueName::XmakeUniqueName (const juce::String& name) const
 void XUniqueName::XclearAll()
 {
     xnames.clear();
+    xcountedRuns.clear();
 }
 
 juce::String XUniqueName::XmakeFreeName (const juce::String& name) const
@@ -133,9 +135,26 @@ juce::String XUniqueName::XmakeFreeName (const juce::String& name) const
             result = XmakeUniqueName (result);
             continue;
         }
-        auto next = number + 1;
-        while (xnames.contains (keyWithDigits (stemKey, next)) && next <= 0x7fffffff)
+        // The numbers this stem was last counted through are all still
+        // taken (a removal forgets them): the walk jumps over them, so that
+        // children coming in one after the other under one name each cost a
+        // probe or two, not the whole run before them.
+        const auto first = number + 1;
+        auto known = xcountedRuns.find (stemKey);
+        const bool inKnown = known != xcountedRuns.end() && first >= known->second.from && first <= known->second.upto;
+        auto next = first;
+        while (true)
+        {
+            if (known != xcountedRuns.end() && next >= known->second.from && next < known->second.upto)
+                next = known->second.upto;
+            if (! (xnames.contains (keyWithDigits (stemKey, next)) && next <= 0x7fffffff))
+                break;
             ++next;
+        }
+        if (inKnown)
+            known->second.upto = juce::jmax (known->second.upto, next);
+        else
+            xcountedRuns[stemKey] = { first, next };
         result = stem + juce::String (next);
     }
     return result;

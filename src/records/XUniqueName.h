@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Juce.h"
+#include <unordered_map>
 
 // The names in use within one container, without regard to letter case, and
 // the rule for deriving a free name from a taken one. Not shared between
@@ -26,7 +27,9 @@ public:
     juce::String XmakeUniqueName (const juce::String& name) const;
     // The first free name those steps reach from the name (the name itself
     // when free). A run of names that differ only in the number after the
-    // separator is counted through without building each taken name.
+    // separator is counted through without building each taken name, and
+    // the numbers counted through are remembered until a name is removed, so
+    // that the next name asked for the same stem starts after them.
     juce::String XmakeFreeName (const juce::String& name) const;
 
     void XclearAll();
@@ -36,4 +39,11 @@ public:
 
 private:
     juce::HashMap<juce::int64, bool> xnames { 101 };
+    // Per stem key, numbers from "from" up to (not including) "upto" that
+    // XmakeFreeName found taken; forgotten at every removal.
+    struct CountedRun
+    {
+        juce::int64 from = 0, upto = 0;
+    };
+    mutable std::unordered_map<juce::int64, CountedRun> xcountedRuns;
 };

@@ -217,3 +217,29 @@ TEST (XUniqueName, the_free_name_is_where_repeating_the_step_ends)
         EXPECT_EQ (names.XmakeFreeName (juce::CharPointer_UTF8 (c.start)), stepped (juce::CharPointer_UTF8 (c.start))) << c.start;
     }
 }
+
+TEST (XUniqueName, a_name_removed_inside_a_counted_run_is_free_again)
+{
+    // Children coming in under one name, each taking the free name the
+    // registry finds, as a container numbers them; then names removed inside
+    // the run and before it, and a name of the stem added in another letter case.
+    XUniqueName names;
+    const auto takeNext = [&names] {
+        const auto name = names.XmakeFreeName ("Level__0");
+        names.XaddName (name);
+        return name;
+    };
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ (takeNext(), "Level__" + juce::String (i));
+    names.XremoveName ("Level__17");
+    EXPECT_EQ (takeNext(), "Level__17");
+    EXPECT_EQ (takeNext(), "Level__30");
+    names.XremoveName ("Level__0");
+    names.XremoveName ("Level__5");
+    EXPECT_EQ (names.XmakeFreeName ("Level__3"), "Level__5");
+    EXPECT_EQ (takeNext(), "Level__0");
+    EXPECT_EQ (takeNext(), "Level__5");
+    names.XaddName ("LEVEL__31");
+    EXPECT_EQ (takeNext(), "Level__32");
+    EXPECT_EQ (names.XmakeFreeName ("Level__20"), "Level__33");
+}
