@@ -1,31 +1,38 @@
 #!/bin/sh
 # ctest-timeout: 600
 # A large schematic as a user works with it, on the built application
-# (scenario_common.sh: own namespace and display, fresh HOME; no devices):
+# (scenario_common.sh: own namespace and a 1920 x 1200 display, fresh HOME;
+# no devices, no network: the console is told to edit offline):
 #
 #  1. projects/level_to_meter.pjxml with its processor's schematic grown by
 #     the product's own code (morix_grow_schematic): 5,000 two-channel Gain
 #     modules of the shipped DSP library in 100 columns and 50 rows from
-#     (400, 250), 150 across and 100 down, each input fed by its left and
-#     its upper neighbour (10,000 links more).
+#     (130, 150), 125 across and 90 down, each input fed by its left and its
+#     upper neighbour (10,000 links more; the first column and row from
+#     Dorvan Input).
 #  2. Opened from the start-up dialog's "Open Design Project" and its file
 #     chooser; the processor's schematic opened with a double click on its
-#     tile and maximised: the Gain modules' title bars and their links show
-#     where the empty canvas was.
-#  3. Scrolled with the wheel: the scroll bars moved, the canvas shows other
-#     modules.
-#  4. Saved once as opened (the title bar's save button): the reference.
-#     A block of 100 modules (10 x 10) caught by a rubber band on the empty
-#     canvas and dragged 40 pixels right and 20 down: it shows moved; saved:
-#     exactly those 100 modules are 40, 20 further, nothing else in the file
-#     changed, every link is still there. Ctrl+Z, saved: the file is the
-#     reference again.
-#  5. The schematic closed, the application ended with SIGINT: an orderly
-#     end; no message box at any step.
+#     tile and maximised: the title bars of a 10 x 10 block of modules show
+#     where the model puts them, with many modules and links on the canvas.
+#  3. Scrolled with the wheel, down and (with Shift) right: the scroll bar
+#     moved and the canvas shows other modules; scrolled back, it looks as
+#     it did.
+#  4. Saved as opened (the title bar's save button): the reference. The
+#     10 x 10 block caught by a rubber band from the empty canvas and dragged
+#     by a title bar 40 right and 20 down: it shows moved; saved: exactly
+#     those 100 modules are 40, 20 further, every link is still there and
+#     nothing else changed but link routes and the canvas size. "Undo" of the
+#     canvas's pop-up menu, saved: the file is the reference again (but for
+#     the canvas size).
+#  5. The schematic panel and the project closed with their close buttons,
+#     the application ended with SIGINT: an orderly end. No window but the
+#     console's at any step.
 #
 # The times from each request to what it shows on the display go into the
-# log ("time: ..."), never judged. Screenshots of every step go to the
-# output folder ("large_schematic_*.png").
+# log ("time: ..."), never judged; each includes the polls that look for it
+# (a screenshot and its reads, some tenths of a second). Screenshots of every
+# step go to the output folder ("large_schematic_*.png"), the saved files
+# too ("large_schematic_*.pjxml").
 #
 # usage: large_schematic.sh <MorixConsole> <morix_site_sim> <output folder>
 set -u
