@@ -139,7 +139,7 @@ LINK2=23238C
 module_at() { MX=$((SX + LEFT + $1 * ACROSS)); MY=$((SY + TOP + $2 * DOWN)); }
 # How many pixels of a region of a dump have each colour given (RRGGBB): the counts on one line.
 count_colours() {
-    "$SCENARIO_PYTHON" -I -S -c '
+    "$SCENARIO_PYTHON" -B -I -S -c '
 import importlib.util, sys
 spec = importlib.util.spec_from_file_location("screen", sys.argv[1])
 screen = importlib.util.module_from_spec(spec)
