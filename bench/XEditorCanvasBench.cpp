@@ -296,6 +296,24 @@ static void canvasRepainted (benchmark::State& state)
 }
 BENCHMARK (canvasRepainted)->Unit (benchmark::kMillisecond);
 
+// The plain loops' screenful: the background, the module squares and the
+// wires' paths that meet the screen, through a context at the scroll offset.
+static void paintPlainScreenful (juce::Graphics& g, juce::Point<int> scroll, const std::vector<Wire>& list,
+                                 const std::vector<juce::Path>& paths)
+{
+    const juce::Rectangle<int> screen (scroll.x, scroll.y, screenWidth, screenHeight);
+    g.setOrigin (-scroll);
+    g.setColour (juce::Colour (0xffeaeaea));
+    g.fillRect (screen);
+    g.setColour (juce::Colours::black);
+    for (int i = 0; i < numModules; ++i)
+        if (placeOf (i).intersects (screen))
+            g.fillRect (placeOf (i));
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].box.intersects (screen))
+            g.strokePath (paths[i], juce::PathStrokeType (1.0f));
+}
+
 static void plainScreenfulPainted (benchmark::State& state)
 {
     const auto& list = wires();
@@ -307,18 +325,8 @@ static void plainScreenfulPainted (benchmark::State& state)
     for (auto _ : state)
     {
         const auto scroll = scrollPositions[round++ % 2];
-        const juce::Rectangle<int> screen (scroll.x, scroll.y, screenWidth, screenHeight);
         juce::Graphics g (image);
-        g.setOrigin (-scroll);
-        g.setColour (juce::Colour (0xffeaeaea));
-        g.fillRect (screen);
-        g.setColour (juce::Colours::black);
-        for (int i = 0; i < numModules; ++i)
-            if (placeOf (i).intersects (screen))
-                g.fillRect (placeOf (i));
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].box.intersects (screen))
-                g.strokePath (paths[i], juce::PathStrokeType (1.0f));
+        paintPlainScreenful (g, scroll, list, paths);
     }
 }
 BENCHMARK (plainScreenfulPainted)->Unit (benchmark::kMillisecond);
@@ -599,21 +607,11 @@ static void plainSelectedScreenfulPainted (benchmark::State& state)
             for (size_t k = 1; k + 1 < w.points.size(); ++k)
                 thumbs.push_back ({ (int) w.points[k].x - 4, (int) w.points[k].y - 4, 8, 8 });
     const auto scroll = scrollPositions[0];
-    const juce::Rectangle<int> screen (scroll.x, scroll.y, screenWidth, screenHeight);
     juce::Image image (juce::Image::ARGB, screenWidth, screenHeight, true);
     for (auto _ : state)
     {
         juce::Graphics g (image);
-        g.setOrigin (-scroll);
-        g.setColour (juce::Colour (0xffeaeaea));
-        g.fillRect (screen);
-        g.setColour (juce::Colours::black);
-        for (int i = 0; i < numModules; ++i)
-            if (placeOf (i).intersects (screen))
-                g.fillRect (placeOf (i));
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].box.intersects (screen))
-                g.strokePath (paths[i], juce::PathStrokeType (1.0f));
+        paintPlainScreenful (g, scroll, list, paths);
         g.setColour (juce::Colours::red);
         for (const auto& t : thumbs)
             g.fillRect (t);
