@@ -537,16 +537,22 @@ static void plainBlockDragged (benchmark::State& state)
 }
 BENCHMARK (plainBlockDragged)->Unit (benchmark::kMicrosecond);
 
+// Selects the 10 x 10 block's views, as a user's clicks with the modifier do.
+static void selectDraggedBlock (XBaseEditor& editor, benchmark::State& state)
+{
+    int n = 0;
+    for (auto* child : editor.XgetChildren())
+        if (auto* view = dynamic_cast<XGUIComponent*> (child))
+            if (inDraggedBlock (n++))
+                editor.XguiComponentMultipleSelectRequestHandler (view);
+    if (editor.XgetSelectedComponents().size() != numDragged)
+        state.SkipWithError ("block not selected");
+}
+
 static void selectedBlockDragged (benchmark::State& state)
 {
     auto editor = openEditor();
-    int n = 0;
-    for (auto* child : editor->XgetChildren())
-        if (auto* view = dynamic_cast<XGUIComponent*> (child))
-            if (inDraggedBlock (n++))
-                editor->XguiComponentMultipleSelectRequestHandler (view);
-    if (editor->XgetSelectedComponents().size() != numDragged)
-        state.SkipWithError ("block not selected");
+    selectDraggedBlock (*editor, state);
     auto* grabbed = editor->XgetSelectedComponents().getFirst();
     const int startX = grabbed->XgetComponentX();
     int round = 0;
@@ -623,13 +629,7 @@ static void selectedScreenfulRepainted (benchmark::State& state)
 {
     auto editor = openEditor();
     editor->setVisible (true);
-    int n = 0;
-    for (auto* child : editor->XgetChildren())
-        if (auto* view = dynamic_cast<XGUIComponent*> (child))
-            if (inDraggedBlock (n++))
-                editor->XguiComponentMultipleSelectRequestHandler (view);
-    if (editor->XgetSelectedComponents().size() != numDragged)
-        state.SkipWithError ("block not selected");
+    selectDraggedBlock (*editor, state);
     const auto scroll = scrollPositions[0];
     juce::Image image (juce::Image::ARGB, screenWidth, screenHeight, true);
     for (auto _ : state)

@@ -97,19 +97,8 @@ step "start-up dialog"
 CHOOSER='^Please select the project file to open\.$'
 click_until 125 185 "$STARTUP" shown "$CHOOSER" || fail "Open Design Project gave no file chooser"
 sleep 0.5
-typed=""
-for attempt in 1 2 3; do
-    w=$(visible "$CHOOSER")
-    [ -n "$w" ] || break
-    xdotool mousemove --window "$w" 300 437 sleep 0.3 click 1 sleep 0.3 key ctrl+a type --delay 20 "$PROJECT"
-    sleep 0.3
-    [ "$attempt" -gt 1 ] || step "project file chosen"
-    # A whole path: the first Return goes to its folder and picks the file, the next opens it.
-    T0=$(now_ms)
-    xdotool key Return sleep 0.6 key Return
-    wait_for 50 gone "$CHOOSER" && { typed=yes; break; }
-done
-[ -n "$typed" ] || fail "the file chooser did not open $PROJECT"
+pv_chooser_open "$PROJECT" "project file chosen"
+T0=$CHOSEN_MS
 NAMEBAR=$(region 200 10 260 36)
 opened() { shoot; box_of "$SHOT" "$NAMEBAR" "#000000"; }
 wait_for 1200 opened || fail "no processor in the project view within 120 s of opening the file"

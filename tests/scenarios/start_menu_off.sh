@@ -57,17 +57,7 @@ open_chooser() {
 open_chooser || fail "the network view's popup gave no project file chooser"
 sleep 0.5
 step "project file chooser"
-typed=""
-for attempt in 1 2 3; do
-    w=$(visible "$CHOOSER")
-    [ -n "$w" ] || break
-    xdotool mousemove --window "$w" 300 437 sleep 0.3 click 1 sleep 0.3 key ctrl+a type --delay 20 "$PROJECT"
-    sleep 0.3
-    # A whole path: the first Return goes to its folder and picks the file, the next opens it.
-    xdotool key Return sleep 0.6 key Return
-    wait_for 50 gone "$CHOOSER" && { typed=yes; break; }
-done
-[ -n "$typed" ] || fail "the file chooser did not open $PROJECT"
+pv_chooser_open "$PROJECT"
 # The project view: its canvas tile (ground and dots only) right of the
 # processor, where the network view has its plain grey, and the processor's
 # black name bar at the canvas's top left.

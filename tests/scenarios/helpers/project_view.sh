@@ -113,6 +113,26 @@ pv_library_done() {
     sleep 0.3
 }
 
+# The file chooser of an open ($CHOOSER), once it shows: the whole path $1
+# typed into its file name box, then Return twice (the first goes to its
+# folder and picks the file, the next opens it). With a second argument, the
+# chooser with the path typed is kept as a step of that name. CHOSEN_MS is
+# the time (ms) of the last Returns.
+pv_chooser_open() {
+    typed=""
+    for attempt in 1 2 3; do
+        w=$(visible "$CHOOSER")
+        [ -n "$w" ] || break
+        xdotool mousemove --window "$w" 300 437 sleep 0.3 click 1 sleep 0.3 key ctrl+a type --delay 20 "$1"
+        sleep 0.3
+        [ "$attempt" -gt 1 ] || [ -z "${2:-}" ] || step "$2"
+        CHOSEN_MS=$(($(date +%s%N) / 1000000))
+        xdotool key Return sleep 0.6 key Return
+        wait_for 50 gone "$CHOOSER" && { typed=yes; break; }
+    done
+    [ -n "$typed" ] || fail "the file chooser did not open $1"
+}
+
 # The file chooser of a save, once it shows: the name typed into its file
 # name box, Return (or its save button when Return is missed). The file is
 # HOME/<name>. With a second argument, the chooser with the name typed is
