@@ -9,6 +9,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -819,6 +821,45 @@ TEST (SimulatedSite, AProcessorGivenNewNetworkSettingsMovesToItsNewAddress)
     s.pc.send (dsp2.udpPort(), setEthernet (mac));
     EXPECT_TRUE (eventually ([&] { return dsp2.device (0).ip == "127.77.10.32"; }));
     EXPECT_TRUE (eventually ([&] { const int fd = connectTo ("127.77.10.32", 19150); if (fd >= 0) ::close (fd); return fd >= 0; }));
+}
+
+// The PC hears of a processor's new address from its answer to the settings
+// and from its heartbeats, and goes there at once: neither may come before
+// the device listens there (a connection refused keeps the PC away for half
+// a minute). The frame right behind the settings in the same write is
+// handled before the device moves: the answer must not be out by then, and
+// once it is, the new address takes connections and the heartbeat names it.
+TEST (SimulatedSite, AProcessorAnswersNewSettingsOnlyOnceItIsAtTheNewAddress)
+{
+    Site s (14);
+    const auto old = s.ip ("dsp1");
+    const std::string moved = "127.77.14.30";
+    auto& farm = *s.site->dorvan ("dsp1");
+    const int control = connectTo (old, 19150);
+    ASSERT_GE (control, 0);
+    std::atomic<int> answeredBeforeTheMove { -1 };
+    farm.setFrameObserver ([&] (int, const std::string&, const std::string& frame)
+    {
+        if (frame.find ("/Sys/Clock") == std::string::npos)
+            return;
+        pollfd p { control, POLLIN, 0 };
+        answeredBeforeTheMove = ::poll (&p, 1, 0) > 0 ? 1 : 0;
+    });
+    const std::string settings { 127, 77, 14, 30, 127, 77, 14, 1, (char) 255, (char) 255, (char) 255, 0, 0, 127, 77, 14, 2 };
+    const auto both = FakeDorvanFarm::binaryFrame ("Upload", "/Sys/NetworkConfig", settings)
+                    + FakeDorvanFarm::stringFrameOf ("GetStr", { { "/Sys/Clock", "0" } });
+    ASSERT_EQ (::send (control, both.data(), both.size(), MSG_NOSIGNAL), (ssize_t) both.size());
+    // Both answers, in the order asked.
+    const auto answers = readUntil (control, [] (const std::string& g) { return std::count (g.begin(), g.end(), '\r') >= 2; }, 5000);
+    EXPECT_EQ (answers.rfind (ESC + "Ok " + CR + ESC + "Ok /Sys/Clock:", 0), 0u) << SimulatedSite::escape (answers);
+    EXPECT_EQ (answeredBeforeTheMove.load(), 0) << "the settings were answered before the device had moved";
+    const int there = connectTo (moved, 19150);
+    EXPECT_GE (there, 0) << "answered, but not listening at the new address";
+    if (there >= 0)
+        ::close (there);
+    EXPECT_NE (farm.heartbeat (0).find ("/Sys/Ip:" + moved + std::string (1, '\0')), std::string::npos);
+    farm.setFrameObserver (nullptr);
+    ::close (control);
 }
 
 // A processor of firmware 4.1.0 or later is upgraded by the typed request

@@ -378,8 +378,7 @@ void SimulatedSite::tick()
         if (beat)
         {
             // Heartbeats go to the PC's port from the device's UDP socket.
-            const auto hb = farm.heartbeat (0);
-            farm.sendUdpTo (options.heartbeatAddress, options.heartbeatPort, hb);
+            farm.sendHeartbeatTo (0, options.heartbeatAddress, options.heartbeatPort);
         }
     }
     for (auto& d : older)

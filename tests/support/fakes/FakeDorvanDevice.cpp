@@ -336,15 +336,28 @@ int FakeDorvanFarm::numOpenUpdateConnections (int i) const
     return n;
 }
 
-std::string FakeDorvanFarm::heartbeat (int i, const std::string& destination) const
+std::string FakeDorvanFarm::heartbeatOf (const Device& d, const std::string& destination)
 {
-    std::lock_guard<std::mutex> l (lock);
-    const auto& d = devices[(size_t) i]->identity;
     return stringFrame ("HeartBeat", { { "/Int/SrcMac", d.mac }, { "/Int/DestMac", destination },
                                        { "/Sys/CtrlPort", std::to_string (d.controlPort) },
                                        { "/Sys/Status", std::to_string (d.status) }, { "/Sys/Ip", d.ip },
                                        { "/Dev/Model", d.model }, { "/Sys/Gateway", d.gateway },
                                        { "/Sys/Subnet", d.subnet }, { "/Sys/Dhcp", d.dhcp ? "1" : "0" } });
+}
+
+std::string FakeDorvanFarm::heartbeat (int i, const std::string& destination) const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return heartbeatOf (devices[(size_t) i]->identity, destination);
+}
+
+bool FakeDorvanFarm::sendHeartbeatTo (int i, const std::string& address, int port)
+{
+    // Under the lock the serving loop moves the device with: a heartbeat
+    // built before a move and sent after it would take the PC back to the
+    // address the device has left.
+    std::lock_guard<std::mutex> l (lock);
+    return sendUdpTo (address, port, heartbeatOf (devices[(size_t) i]->identity, "00-00-00-00-00-00"));
 }
 
 bool FakeDorvanFarm::sendUdp (int port, const std::string& bytes)
@@ -421,6 +434,7 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
 {
     std::string reply;
     std::vector<std::string> changed;
+    bool moving = false;
     {
         std::lock_guard<std::mutex> l (lock);
         auto& d = *devices[(size_t) c.device];
@@ -534,6 +548,7 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
             reply = ESC + "Ok " + CR;
         }
 
+        moving = ! d.movingTo.empty() && ! reply.empty();
         if (! reply.empty() && d.mode == Mode::closeMidReply)
         {
             sendAll (c.fd, reply.substr (0, reply.size() / 2));
@@ -541,7 +556,9 @@ void FakeDorvanFarm::handleFrame (Connection& c, const std::string& frame)
             return;
         }
     }
-    if (! reply.empty())
+    if (moving)
+        c.answerAfterMove += reply;      // after the settings' answer, in order
+    else if (! reply.empty())
         sendAll (c.fd, reply);
     if (! changed.empty())
     {
@@ -657,6 +674,11 @@ void FakeDorvanFarm::serve()
         for (size_t i = 0; i < devices.size(); ++i)
         {
             auto& d = devices[i];
+            if (! d->movingTo.empty())
+            {
+                d->identity.ip = d->listenAddress = d->movingTo;
+                d->movingTo.clear();
+            }
             if (d->closeListeners && d->controlListener >= 0)
             {
                 for (int* listener : { &d->controlListener, &d->updateListener })
@@ -684,6 +706,12 @@ void FakeDorvanFarm::serve()
                 watch (d->updateListener, i * 2 + 1);
                 d->reopenListeners = false;
             }
+            for (auto& c : connections)
+                if (c.device == (int) i && ! c.answerAfterMove.empty())
+                {
+                    sendAll (c.fd, c.answerAfterMove);
+                    c.answerAfterMove.clear();
+                }
         }
         for (const int fd : closed)
         {
@@ -978,9 +1006,12 @@ void FakeDorvanFarm::takeNetworkSettings (DeviceState& d, const std::string& ip,
     // here, so the device keeps the one it has.
     if (dhcp || ip == id.ip)
         return;
-    id.ip = ip;
-    d.listenAddress = ip;
-    // The serving loop answers the current frame first, then moves.
+    // The serving loop moves the device after this frame: it then listens at
+    // the new address, its heartbeats and information name it, and only then
+    // the answer goes out on the connection the settings came by, which is
+    // closed with the others. So whoever hears of the new address (from the
+    // answer or from a heartbeat) finds the device there.
+    d.movingTo = ip;
     d.closeListeners = true;
     d.dropConnections = true;
     d.reopenListeners = true;

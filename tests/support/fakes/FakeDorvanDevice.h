@@ -179,6 +179,10 @@ public:
 
     // The heartbeat datagram of device i (destination: the PC's MAC given, or all zeros).
     std::string heartbeat (int i, const std::string& destination = "00-00-00-00-00-00") const;
+    // Device i's heartbeat to address:port, built and sent in one step with
+    // respect to a move to new network settings: it never names an address
+    // the device is not listening at yet, nor the one it has just left.
+    bool sendHeartbeatTo (int i, const std::string& address, int port);
     // Sends a datagram to 127.0.0.1:port from the farm's UDP socket.
     bool sendUdp (int port, const std::string& bytes);
     // Sends a datagram to address:port ("255.255.255.255" broadcasts).
@@ -190,12 +194,16 @@ public:
     double serverCpuMs();
 
 private:
+    static std::string heartbeatOf (const Device& d, const std::string& destination);
     struct Connection
     {
         int fd = -1;
         int device = 0;
         bool update = false;
         std::string pending;
+        // The answer to the settings that moved the device, sent once it
+        // listens at its new address.
+        std::string answerAfterMove;
     };
     struct DeviceState
     {
@@ -213,6 +221,7 @@ private:
         std::map<std::string, std::string> blocks, files;
         std::map<std::string, size_t> damage;    // path -> position changed after its upload
         std::string listenAddress;               // where the control and update listeners are
+        std::string movingTo;                    // a new address taken, not yet moved to
         bool closeListeners = false;
         bool reopenListeners = false;
         bool dropConnections = false;
