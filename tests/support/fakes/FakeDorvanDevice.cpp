@@ -674,7 +674,8 @@ void FakeDorvanFarm::serve()
         for (size_t i = 0; i < devices.size(); ++i)
         {
             auto& d = devices[i];
-            if (! d->movingTo.empty())
+            const bool moving = ! d->movingTo.empty();
+            if (moving)
             {
                 d->identity.ip = d->listenAddress = d->movingTo;
                 d->movingTo.clear();
@@ -706,12 +707,13 @@ void FakeDorvanFarm::serve()
                 watch (d->updateListener, i * 2 + 1);
                 d->reopenListeners = false;
             }
-            for (auto& c : connections)
-                if (c.device == (int) i && ! c.answerAfterMove.empty())
-                {
-                    sendAll (c.fd, c.answerAfterMove);
-                    c.answerAfterMove.clear();
-                }
+            if (moving)
+                for (auto& c : connections)
+                    if (c.device == (int) i && ! c.answerAfterMove.empty())
+                    {
+                        sendAll (c.fd, c.answerAfterMove);
+                        c.answerAfterMove.clear();
+                    }
         }
         for (const int fd : closed)
         {
