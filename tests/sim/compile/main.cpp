@@ -23,10 +23,9 @@
 //
 // Each processor compiled gives one line on the standard output: the stem of
 // its files, a blank, its name.
-#include "core/app/XSystemSettings.h"
+#include "../ProjectTool.h"
 #include "core/util/XUtility.h"
 #include "core/constants/XStartupObjects.h"
-#include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "devices/XDorvanDSPDevice.h"
 #include "devices/XDorvanDSPPhysicalDevice.h"
@@ -51,7 +50,6 @@
 
 namespace
 {
-    constexpr int kProjectObjectId = 130001;
     constexpr int kDSPCompileType = 1;    // the legacy library's COMPILE_TYPE "HALVORIN_DSP"
 
     // An older-family DSP processor of the project, and whether the unnamed
@@ -229,31 +227,16 @@ int main (int argc, char** argv)
         std::cerr << "cannot make " << argv[2] << "\n";
         return 1;
     }
-    // The console's edition, which the file headers of the compiled
-    // schematic name; the shipped libraries only; the compile's work file goes to a folder
-    // of the output's, never to the data folder of an application running.
-    XUtility::XsetEditionIndex (XUtility::kThisEdition);
-    const auto work = folder.getChildFile ("work");
-    work.createDirectory();
-    XSystemSettings::XgetSystemSettings().dataFolder = work.getFullPathName();
-    auto* libraries = XDefinitionLibraryManager::getInstance();
-    if (libraries == nullptr || ! libraries->XloadDefinitionLibraries())
-    {
-        std::cerr << "the definition libraries did not load\n";
+    // The compile's work file goes to a folder of the output's.
+    if (! projecttool::prepare (folder.getChildFile ("work")))
         return 1;
-    }
 
     int result = 0;
     {
-        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kProjectObjectId, nullptr));
-        auto* project = dynamic_cast<XProjectContainer*> (object.get());
-        juce::String message;
-        const auto path = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]).getFullPathName();
-        if (project == nullptr || ! project->XloadProjectXML (path, message))
-        {
-            std::cerr << "the project did not load: " << message << "\n";
+        XProjectContainer* project = nullptr;
+        const auto object = projecttool::load (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]), project);
+        if (object == nullptr)
             return 1;
-        }
         std::vector<Processor> devices;
         std::vector<XDorvanDSPDevice*> currentFamily;
         collect (project, devices, currentFamily);
@@ -269,6 +252,6 @@ int main (int argc, char** argv)
             if (! compileCurrent (*device, *project, folder))
                 result = 1;
     }
-    libraries->XclearDefinitionLibraries();
+    projecttool::finish();
     return result;
 }

@@ -20,10 +20,9 @@
 //
 // Prints one line: the number of modules and links added, and the first
 // and last module's component id.
-#include "core/app/XSystemSettings.h"
+#include "../ProjectTool.h"
 #include "core/constants/XStartupObjects.h"
 #include "core/util/XUtility.h"
-#include "definitions/XDefinitionLibraryManager.h"
 #include "devices/XDorvanDSPDevice.h"
 #include "dsp/XDSPModuleComponent.h"
 #include "dsp/XSchematicContainer.h"
@@ -34,7 +33,6 @@
 
 namespace
 {
-    constexpr int kProjectObjectId = 130001;
     constexpr int kGainModuleId = 5;
     constexpr int kDorvanInputId = 5;
 
@@ -128,31 +126,19 @@ int main (int argc, char** argv)
     }
     XStartupObjects::XbuildProcessObjects();
     juce::ScopedJuceInitialiser_GUI framework;
-    XUtility::XsetEditionIndex (XUtility::kThisEdition);
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     const auto target = cwd.getChildFile (argv[2]);
-    // The save's temporary file goes to a folder beside the output, never to
-    // the data folder of an application running.
+    // The save's temporary file goes to a folder beside the output.
     const auto work = target.getParentDirectory().getChildFile (target.getFileNameWithoutExtension() + "_work");
-    work.createDirectory();
-    XSystemSettings::XgetSystemSettings().dataFolder = work.getFullPathName();
-    auto* libraries = XDefinitionLibraryManager::getInstance();
-    if (libraries == nullptr || ! libraries->XloadDefinitionLibraries())
-    {
-        std::cerr << "the definition libraries did not load\n";
+    if (! projecttool::prepare (work))
         return 1;
-    }
 
     int result = 0;
     {
-        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kProjectObjectId, nullptr));
-        auto* project = dynamic_cast<XProjectContainer*> (object.get());
-        juce::String message;
-        if (project == nullptr || ! project->XloadProjectXML (cwd.getChildFile (argv[1]).getFullPathName(), message))
-        {
-            std::cerr << "the project did not load: " << message << "\n";
+        XProjectContainer* project = nullptr;
+        const auto object = projecttool::load (cwd.getChildFile (argv[1]), project);
+        if (object == nullptr)
             return 1;
-        }
         auto* schematic = firstSchematic (project);
         std::vector<XDSPModuleComponent*> grid;
         const int links = schematic != nullptr ? grow (*schematic, columns, rows, left, top, across, down, grid) : -1;
@@ -170,6 +156,6 @@ int main (int argc, char** argv)
                       << grid.back()->XgetComponentID() << "\n";
     }
     work.deleteRecursively();
-    libraries->XclearDefinitionLibraries();
+    projecttool::finish();
     return result;
 }
