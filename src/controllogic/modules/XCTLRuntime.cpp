@@ -93,6 +93,13 @@ namespace XCTLRuntime
         texts.add (text);
     }
 
+    void XreportBool (XCTLModuleComponent::KeyList& keys, juce::StringArray& texts, const juce::String& key, bool v)
+    {
+        static const juce::String one ("1"), zero ("0");
+        keys.add (&key);
+        texts.add (v ? one : zero);
+    }
+
     juce::MemoryBlock XbytesFromHex (const juce::String& text)
     {
         juce::var value;

@@ -41,10 +41,8 @@ namespace XCTLRuntime
 
     void XreportText (XCTLModuleComponent::KeyList& keys, juce::StringArray& texts, const juce::String& key,
                       const juce::String& text);
-    inline void XreportBool (XCTLModuleComponent::KeyList& keys, juce::StringArray& texts, const juce::String& key, bool v)
-    {
-        XreportText (keys, texts, key, v ? "1" : "0");
-    }
+    // Reports "1" or "0"; the two texts are shared, so a report allocates no text.
+    void XreportBool (XCTLModuleComponent::KeyList& keys, juce::StringArray& texts, const juce::String& key, bool v);
 
     // The framework's general text of a double.
     inline juce::String XdoubleText (double value) { return juce::String (value); }
