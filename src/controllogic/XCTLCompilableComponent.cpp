@@ -222,12 +222,3 @@ void XCTLCompilableComponent::XassignCompiledBuffers (int& dynamicIdCounter)
             xoutputBuffers[(size_t) i] = point->XgetIOBuffer();
 }
 
-int XCTLCompilableComponent::XgetInputBuffer (int index) const
-{
-    return index >= 0 && index < XMAX_BUFFERS ? xinputBuffers[(size_t) index] : 0;
-}
-
-int XCTLCompilableComponent::XgetOutputBuffer (int index) const
-{
-    return index >= 0 && index < XMAX_BUFFERS ? xoutputBuffers[(size_t) index] : 0;
-}

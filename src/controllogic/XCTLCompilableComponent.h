@@ -72,8 +72,8 @@ public:
     bool XwriteNetlistParam (juce::uint32& parameterCount, juce::uint32& meterCount, XDSPBernowNetlist* netlist);
 
     // Entries 0..63; 0 outside.
-    int XgetInputBuffer (int index) const;
-    int XgetOutputBuffer (int index) const;
+    int XgetInputBuffer (int index) const { return index >= 0 && index < XMAX_BUFFERS ? xinputBuffers[(size_t) index] : 0; }
+    int XgetOutputBuffer (int index) const { return index >= 0 && index < XMAX_BUFFERS ? xoutputBuffers[(size_t) index] : 0; }
     XDSPModuleDefinition* XgetCachedDefinition() const { return xmoduleDefinition; }
 
 protected:

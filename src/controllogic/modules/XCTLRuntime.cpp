@@ -61,36 +61,18 @@ namespace XCTLRuntime
         return XClock::XgetCurrentTime().toMilliseconds();
     }
 
-    bool XisSet (const XCTLModuleComponent::FlagTable& flags, int id)
-    {
-        return juce::isPositiveAndBelow (id, flags.size()) && flags.getUnchecked (id) != 0;
-    }
-
-    juce::var XvalueAt (const XCTLModuleComponent::ValueTable& values, int id)
-    {
-        return juce::isPositiveAndBelow (id, values.size()) ? values.getReference (id) : juce::var();
-    }
-
-    void XsetFlag (XCTLModuleComponent::FlagTable& flags, int id)
-    {
-        if (juce::isPositiveAndBelow (id, flags.size()))
-            flags.set (id, 1);
-    }
-
-    void XwriteOutput (XCTLModuleComponent::ValueTable& values, XCTLModuleComponent::FlagTable& valid,
-                       XCTLModuleComponent::FlagTable& updated, int id, const juce::var& value)
-    {
-        if (juce::isPositiveAndBelow (id, values.size()))
-            values.set (id, value);
-        XsetFlag (valid, id);
-        XsetFlag (updated, id);
-    }
-
     void XreportText (XCTLModuleComponent::KeyList& keys, juce::StringArray& texts, const juce::String& key,
                       const juce::String& text)
     {
         keys.add (&key);
         texts.add (text);
+    }
+
+    void XreportBool (XCTLModuleComponent::KeyList& keys, juce::StringArray& texts, const juce::String& key, bool v)
+    {
+        static const juce::String one ("1"), zero ("0");
+        keys.add (&key);
+        texts.add (v ? one : zero);
     }
 
     juce::MemoryBlock XbytesFromHex (const juce::String& text)

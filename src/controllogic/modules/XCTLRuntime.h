@@ -31,20 +31,34 @@ namespace XCTLRuntime
     // Milliseconds since 1970 (UTC) of the wall clock, read through XClock.
     juce::int64 XnowMs();
 
-    bool XisSet (const XCTLModuleComponent::FlagTable& flags, int id);
+    inline bool XisSet (const XCTLModuleComponent::FlagTable& flags, int id)
+    {
+        return juce::isPositiveAndBelow (id, flags.size()) && flags.getUnchecked (id) != 0;
+    }
     // The value at a buffer (void outside the table).
-    juce::var XvalueAt (const XCTLModuleComponent::ValueTable& values, int id);
+    inline juce::var XvalueAt (const XCTLModuleComponent::ValueTable& values, int id)
+    {
+        return juce::isPositiveAndBelow (id, values.size()) ? values.getReference (id) : juce::var();
+    }
+    inline void XsetFlag (XCTLModuleComponent::FlagTable& flags, int id)
+    {
+        if (juce::isPositiveAndBelow (id, flags.size()))
+            flags.set (id, 1);
+    }
     // Replaces the value at a buffer and sets its valid and updated flags.
-    void XwriteOutput (XCTLModuleComponent::ValueTable& values, XCTLModuleComponent::FlagTable& valid,
-                       XCTLModuleComponent::FlagTable& updated, int id, const juce::var& value);
-    void XsetFlag (XCTLModuleComponent::FlagTable& flags, int id);
+    inline void XwriteOutput (XCTLModuleComponent::ValueTable& values, XCTLModuleComponent::FlagTable& valid,
+                              XCTLModuleComponent::FlagTable& updated, int id, const juce::var& value)
+    {
+        if (juce::isPositiveAndBelow (id, values.size()))
+            values.set (id, value);
+        XsetFlag (valid, id);
+        XsetFlag (updated, id);
+    }
 
     void XreportText (XCTLModuleComponent::KeyList& keys, juce::StringArray& texts, const juce::String& key,
                       const juce::String& text);
-    inline void XreportBool (XCTLModuleComponent::KeyList& keys, juce::StringArray& texts, const juce::String& key, bool v)
-    {
-        XreportText (keys, texts, key, v ? "1" : "0");
-    }
+    // Reports "1" or "0"; the two texts are shared, so a report allocates no text.
+    void XreportBool (XCTLModuleComponent::KeyList& keys, juce::StringArray& texts, const juce::String& key, bool v);
 
     // The framework's general text of a double.
     inline juce::String XdoubleText (double value) { return juce::String (value); }

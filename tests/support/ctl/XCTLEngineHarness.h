@@ -9,6 +9,7 @@
 // feedback block too (their check always answers false: what they collected
 // in one cycle they write at their step in the next); at the end of a cycle
 // the feedback blocks collect their inputs and the updated flags are cleared.
+// Which blocks are feedback blocks is settled once, by the compile.
 // "Now" is whatever XClock says (tests install a FakeClock).
 //
 // For one block under test, XCTLKindBench feeds every input from a driver
@@ -74,6 +75,9 @@ namespace morixtest::ctl
     private:
         XControlSchematicContainer& doc;
         juce::Array<XCTLCompilableComponent*> executionOrder;
+        // Per place in the execution order, the block as a feedback block (null for the others).
+        std::vector<XCTLFeedbackModuleComponent*> feedbackAt;
+        std::vector<XCTLFeedbackModuleComponent*> feedbackBlocks;
         bool initialised = false;
     };
 
@@ -169,8 +173,16 @@ namespace morixtest::ctl
         XScopedIOBufferIDAllocators current (&audio, &logic);
         int code = 0;
         executionOrder.clear();
+        feedbackAt.clear();
+        feedbackBlocks.clear();
         if (! doc.XassignCompiledSchematic ({}, {}, executionOrder, code, errors))
             return false;
+        for (auto* module : executionOrder)
+        {
+            feedbackAt.push_back (dynamic_cast<XCTLFeedbackModuleComponent*> (module));
+            if (feedbackAt.back() != nullptr)
+                feedbackBlocks.push_back (feedbackAt.back());
+        }
         const int size = juce::jmax (2, doc.XgetMaxIOBuffer() + 1);
         values.clearQuick();
         valid.clearQuick();
@@ -228,15 +240,17 @@ namespace morixtest::ctl
     inline int XCTLEngineHarness::cycle()
     {
         int stepped = 0;
-        for (auto* module : executionOrder)
-            if (module->XisProcessRequired (updated) || dynamic_cast<XCTLFeedbackModuleComponent*> (module) != nullptr)
+        for (int i = 0; i < executionOrder.size(); ++i)
+        {
+            auto* module = executionOrder.getUnchecked (i);
+            if (module->XisProcessRequired (updated) || feedbackAt[(size_t) i] != nullptr)
             {
                 module->XprocessControlModule (values, valid, updated, nullptr, changedKeys, changedValues);
                 ++stepped;
             }
-        for (auto* module : executionOrder)
-            if (auto* feedback = dynamic_cast<XCTLFeedbackModuleComponent*> (module))
-                feedback->XcollectFeedbackInput (values, valid, updated, nullptr, changedKeys, changedValues);
+        }
+        for (auto* feedback : feedbackBlocks)
+            feedback->XcollectFeedbackInput (values, valid, updated, nullptr, changedKeys, changedValues);
         updated.fill (0);
         return stepped;
     }
