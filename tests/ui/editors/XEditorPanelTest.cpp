@@ -415,6 +415,64 @@ TEST_F (XEditorPanel_, title_buttons_save_mute_and_others)
                                      "XBaseTitleBarPanel::XtitleButtonActionHandler: Unexpected title bar button ID:2" }));
 }
 
+// A click on a title bar button leaves the keys with the editor that had
+// them: Ctrl+Z right after the save button undoes the last change, as it does
+// before it. Clicks go through the window's peer, as the display delivers them.
+TEST_F (XEditorPanel_, ctrl_z_right_after_the_save_button_undoes_in_the_editor)
+{
+    ScopedClassRegistration moduleClass = ScopedClassRegistration::of<editortest::TestModule> (
+        XClassKey::XDSPActionTriggerCompilableComponent);
+    ScopedClassRegistration viewClass = ScopedClassRegistration::withCreator<editortest::TestModuleView, XComponent> (
+        XClassKey::XGUIDSPModuleComponent);
+    std::vector<std::string> calls;
+    paneltest::RecordingPanelListener owner (calls, "owner");
+    panel->XaddPanelListener (&owner);
+    auto* bar = panel->XgetTitleBar();
+    bar->XshowButton (XBaseTitleBarPanel::XBUTTON_SAVE);
+    bar->XupdateLayout();
+    auto* save = bar->XgetButton (XBaseTitleBarPanel::XBUTTON_SAVE);
+    ASSERT_NE (save, nullptr);
+    onDesktop();
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    // The change to undo: a module added to the edited document.
+    auto* module = dynamic_cast<editortest::TestModule*> (XBaseObject::XcreateObject (editortest::kModuleId, document.get()));
+    ASSERT_NE (module, nullptr);
+    module->XsetBounds (100, 100, 100, 80);
+    document->XaddChild (module);
+    ASSERT_EQ (document->XgetNumChildren(), 1);
+    ASSERT_NE (editor->XgetViewOfComponent (module->XgetComponentID()), nullptr);
+
+    // A click on the empty canvas gives the editor the keys; then the save
+    // button. Test processes beside this one share the display and may take
+    // its focus away for a moment: the two clicks are made again until they
+    // ran while this window held it.
+    const auto canvasPoint = window->getLocalPoint (editor, juce::Point<int> (600, 400)).toFloat();
+    bool steady = false;
+    for (int attempt = 0; attempt < 8 && ! steady; ++attempt)
+    {
+        peer->grabFocus();
+        morixtest::runMessageLoopFor (20);
+        peermouse::pressDragRelease (*window, canvasPoint);
+        morixtest::settle();
+        if (! peer->isFocused() || ! editor->hasKeyboardFocus (true))
+            continue;
+        calls.clear();
+        peermouse::click (*window, *save);
+        morixtest::settle();
+        steady = peer->isFocused();
+    }
+    ASSERT_TRUE (steady) << "the window never kept the display's focus for two clicks";
+    EXPECT_EQ (calls, (std::vector<std::string> { "owner save top" }));
+    EXPECT_FALSE (save->hasKeyboardFocus (false));
+    EXPECT_TRUE (editor->hasKeyboardFocus (true));
+
+    peer->handleKeyPress (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
+    morixtest::settle();
+    EXPECT_EQ (document->XgetNumChildren(), 0) << "Ctrl+Z did not reach the editor";
+}
+
 // A child's activation and preset notice reach the owner unchanged.
 TEST_F (XEditorPanel_, child_notices_pass_on_to_the_owner)
 {
