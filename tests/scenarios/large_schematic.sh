@@ -21,9 +21,9 @@
 #     10 x 10 block caught by a rubber band from the empty canvas and dragged
 #     by a title bar 40 right and 20 down: it shows moved; saved: exactly
 #     those 100 modules are 40, 20 further, every link is still there and
-#     nothing else changed but link routes and the canvas size. "Undo" of the
-#     canvas's pop-up menu, saved: the file is the reference again (but for
-#     the canvas size).
+#     nothing else changed but link routes and the canvas size. Ctrl+Z right
+#     after that save (the title bar's button keeps no keyboard focus), saved:
+#     the file is the reference again (but for the canvas size).
 #  5. The schematic panel and the project closed with their close buttons,
 #     the application ended with SIGINT: an orderly end. No window but the
 #     console's at any step.
@@ -381,15 +381,13 @@ judge_files() {
 judge_files dragged $((DX * 1)) $((DY * 1))
 [ "$(grep -c '<LA_LNK' "$WORK/dragged.pjxml")" -ge $((2 * COLUMNS * ROWS)) ] || fail "fewer links in the file than the grid's"
 
-# Undone with the canvas's pop-up menu (a right click on the empty canvas
-# above the grid: "Paste", greyed with nothing copied, then "Undo"), saved
-# again. (Ctrl+Z would reach the save button, which took the keyboard focus.)
-popup_at $((SX + 600)) $((SY + 60)) || fail "no pop-up menu on the canvas"
-step "canvas pop-up menu"
+# Undone with Ctrl+Z right after that save, as a user undoes a change: the
+# save button keeps no keyboard focus, the key reaches the schematic's canvas
+# (which took it with the drag's release). Saved again.
 T0=$(now_ms)
-xdotool key Down sleep 0.2 key Return
+xdotool key ctrl+z
 undone() { shoot; for c in "0 0" "9 9"; do title_at $c || return 1; done; }
-wait_for 300 undone || fail "Ctrl+Z did not put the block back on the canvas"
+wait_for 300 undone || fail "Ctrl+Z right after the save did not put the block back on the canvas"
 log_time "undo drawn" "$T0"
 sleep 0.5
 park

@@ -14,6 +14,7 @@ XLuaEditorTitleBar::XLuaEditorTitleBar()
     addAndMakeVisible (modeLabel);
 
     testingToggle.addListener (this);
+    XTitleBarButtons::XkeepKeyboardFocusAway (testingToggle);
     addChildComponent (testingToggle);
     testingToggle.setVisible (! XSystemSettings::XgetSystemSettings().noNetwork.load());
 

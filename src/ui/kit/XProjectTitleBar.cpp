@@ -32,6 +32,7 @@ XProjectTitleBar::XProjectTitleBar()
     addAndMakeVisible (modeLabel);
 
     onlineToggle.addListener (this);
+    XTitleBarButtons::XkeepKeyboardFocusAway (onlineToggle);
     addChildComponent (onlineToggle);
     onlineToggle.setVisible (! XSystemSettings::XgetSystemSettings().noNetwork.load());
 }

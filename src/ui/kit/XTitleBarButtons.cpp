@@ -63,9 +63,19 @@ std::unique_ptr<juce::ImageButton> XTitleBarButtons::XcreateImageButton (const j
                        image, 1.0f, noTint,
                        image, 0.7f, noTint);
     button->setBounds (0, 0, size, size);
+    XkeepKeyboardFocusAway (*button);
     if (listener != nullptr)
         button->addListener (listener);
     if (tooltipTextId >= 0)
         button->setTooltip (XgetDeviceMessageText (tooltipTextId));
     return button;
+}
+
+void XTitleBarButtons::XkeepKeyboardFocusAway (juce::Button& button)
+{
+    // A click on a bar's button leaves the keys where they were: Ctrl+Z after
+    // the save button still reaches the editor below the bar. The buttons are
+    // clicked with the mouse only, so they are not in the Tab order either.
+    button.setWantsKeyboardFocus (false);
+    button.setMouseClickGrabsKeyboardFocus (false);
 }

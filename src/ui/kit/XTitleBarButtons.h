@@ -34,10 +34,15 @@ namespace XTitleBarButtons
     // kind has none, the resource is missing or does not decode.
     juce::Image XloadImage (int kind);
 
+    // A bar's button never takes the keyboard focus, neither by a click nor
+    // by Tab: the keys stay with the editor or field that had them.
+    void XkeepKeyboardFocusAway (juce::Button& button);
+
     // An image button showing the image at opacity 0.7 normally, 1.0 under
     // the mouse and 0.7 pressed, without a tint, the given size at (0, 0), with
     // the listener and, when tooltipTextId >= 0, that device message of the
-    // current language as its tooltip. Null for an invalid image.
+    // current language as its tooltip; it keeps the keyboard focus away
+    // (XkeepKeyboardFocusAway). Null for an invalid image.
     std::unique_ptr<juce::ImageButton> XcreateImageButton (const juce::Image& image, int size,
                                                            juce::Button::Listener* listener,
                                                            int tooltipTextId);

@@ -109,6 +109,13 @@ void XGUICardConnectivityComponent::xrebuildSlotLabels()
             while (end < count && points.getUnchecked (end) != nullptr && points.getUnchecked (end)->XgetIOModel() != nullptr
                    && points.getUnchecked (end)->XgetIOModel()->XgetCardSlot() == slot)
                 ++end;
+            // The master card's and the option cards' points (slot -1) are in
+            // no slot: they get no label, as in the drawing export.
+            if (slot == -1)
+            {
+                i = end;
+                continue;
+            }
 
             const juce::String name = card != nullptr && slot >= 1 && slot <= XCardConnectivityComponent::XNUM_SLOTS
                                           ? card->XgetSlotCardDefinitionName (slot - 1)

@@ -11,6 +11,8 @@
 // tooltip ("Option Card Slot 1: AIN4"). Input labels lie at x = w / 2 - 29
 // (input layout 3), output labels at x = w / 2 + 1 (output layout 4); a blue
 // line marks the top and bottom of each run across that half of the view.
+// Points of no slot (the master card's, the audio-network and network IO
+// cards', slot -1) get no label.
 //
 // Property ids 114 to 137 are the 24 option slots: a card choice is checked
 // by the model first and its refusal shown to the user.

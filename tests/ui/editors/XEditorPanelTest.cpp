@@ -415,6 +415,81 @@ TEST_F (XEditorPanel_, title_buttons_save_mute_and_others)
                                      "XBaseTitleBarPanel::XtitleButtonActionHandler: Unexpected title bar button ID:2" }));
 }
 
+// A click on a title bar button, or a press on the bar itself, leaves the
+// keys with the editor that had them: Ctrl+Z right after the save button (or
+// after a click on the bar) undoes the last change, as it does before it.
+// Clicks go through the window's peer, as the display delivers them.
+TEST_F (XEditorPanel_, ctrl_z_right_after_the_save_button_undoes_in_the_editor)
+{
+    ScopedClassRegistration moduleClass = ScopedClassRegistration::of<editortest::TestModule> (
+        XClassKey::XDSPActionTriggerCompilableComponent);
+    ScopedClassRegistration viewClass = ScopedClassRegistration::withCreator<editortest::TestModuleView, XComponent> (
+        XClassKey::XGUIDSPModuleComponent);
+    std::vector<std::string> calls;
+    paneltest::RecordingPanelListener owner (calls, "owner");
+    panel->XaddPanelListener (&owner);
+    auto* bar = panel->XgetTitleBar();
+    bar->XshowButton (XBaseTitleBarPanel::XBUTTON_SAVE);
+    bar->XupdateLayout();
+    auto* save = bar->XgetButton (XBaseTitleBarPanel::XBUTTON_SAVE);
+    ASSERT_NE (save, nullptr);
+    onDesktop();
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    // The changes to undo: two modules added to the edited document.
+    for (int x : { 100, 300 })
+    {
+        auto* module = dynamic_cast<editortest::TestModule*> (XBaseObject::XcreateObject (editortest::kModuleId, document.get()));
+        ASSERT_NE (module, nullptr);
+        module->XsetBounds (x, 100, 100, 80);
+        document->XaddChild (module);
+        ASSERT_NE (editor->XgetViewOfComponent (module->XgetComponentID()), nullptr);
+    }
+    ASSERT_EQ (document->XgetNumChildren(), 2);
+
+    // A click on the empty canvas gives the editor the keys; then the click
+    // on the bar. Test processes beside this one share the display and may
+    // take its focus away for a moment: the two clicks are made again until
+    // they ran while this window held it.
+    const auto canvasPoint = window->getLocalPoint (editor, juce::Point<int> (600, 400)).toFloat();
+    const auto clickAfterTheCanvas = [&] (juce::Point<float> onTheBar) {
+        for (int attempt = 0; attempt < 8; ++attempt)
+        {
+            peer->grabFocus();
+            morixtest::runMessageLoopFor (20);
+            peermouse::pressDragRelease (*window, canvasPoint);
+            morixtest::settle();
+            if (! peer->isFocused() || ! editor->hasKeyboardFocus (true))
+                continue;
+            calls.clear();
+            peermouse::pressDragRelease (*window, onTheBar);
+            morixtest::settle();
+            if (peer->isFocused())
+                return true;
+        }
+        return false;
+    };
+    const auto ctrlZ = [&] {
+        peer->handleKeyPress (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
+        morixtest::settle();
+    };
+
+    ASSERT_TRUE (clickAfterTheCanvas (window->getLocalPoint (save, save->getLocalBounds().getCentre()).toFloat()))
+        << "the window never kept the display's focus for two clicks";
+    EXPECT_EQ (calls, (std::vector<std::string> { "owner save top" }));
+    EXPECT_FALSE (save->hasKeyboardFocus (false));
+    EXPECT_TRUE (editor->hasKeyboardFocus (true));
+    ctrlZ();
+    EXPECT_EQ (document->XgetNumChildren(), 1) << "Ctrl+Z after the save did not reach the editor";
+
+    // The bar's title, left of its buttons.
+    ASSERT_TRUE (clickAfterTheCanvas (window->getLocalPoint (bar, juce::Point<int> (200, 7)).toFloat()));
+    EXPECT_TRUE (editor->hasKeyboardFocus (true));
+    ctrlZ();
+    EXPECT_EQ (document->XgetNumChildren(), 0) << "Ctrl+Z after a click on the bar did not reach the editor";
+}
+
 // A child's activation and preset notice reach the owner unchanged.
 TEST_F (XEditorPanel_, child_notices_pass_on_to_the_owner)
 {

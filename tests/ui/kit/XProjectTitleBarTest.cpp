@@ -483,3 +483,56 @@ TEST_F (XProjectTitleBar_, the_project_caption_fits_in_every_language)
         }
     }
 }
+
+// A click on any button of a bar (close, save, tile, mute, maximise, the
+// toggles) leaves the keyboard focus with the field that had it, so that the
+// keys typed next (Ctrl+Z after a save) go where they went before the click.
+TEST_F (XProjectTitleBar_, a_click_on_a_bar_button_leaves_the_keyboard_focus_where_it_was)
+{
+    settings().noNetwork = false;   // the toggles shown
+    morixtest::TestWindow window (1000, 130);
+    XTitleBar plain;
+    for (int kind : { 0, 1, 4, 8, 13 })
+        plain.XshowButton (kind);
+    plain.setBounds (0, 0, 600, 18);
+    plain.XupdateLayout();
+    XProjectTitleBar project;
+    for (int kind : { 1, 4, 6 })
+        project.XshowButton (kind);
+    project.setBounds (0, 20, 1000, 30);
+    XLuaEditorTitleBar driver;
+    driver.XshowButton (1);
+    driver.setBounds (0, 52, 1000, 30);
+    juce::TextEditor field;
+    field.setBounds (10, 95, 200, 24);
+    for (juce::Component* c : { (juce::Component*) &plain, (juce::Component*) &project, (juce::Component*) &driver,
+                                (juce::Component*) &field })
+        window.add (*c);
+
+    const std::pair<const char*, juce::Component*> bars[] = { { "plain", &plain }, { "project", &project }, { "driver", &driver } };
+    juce::StringArray clicked, tookFocus;
+    const bool steady = morixtest::withSteadyFocus (window, [&] {
+        clicked.clear();
+        tookFocus.clear();
+        for (const auto& [name, bar] : bars)
+            for (auto* child : bar->getChildren())
+                if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->isShowing())
+                {
+                    const auto what = juce::String (name) + " " + button->getTooltip().upToFirstOccurrenceOf ("\n", false, false)
+                                      + button->getButtonText();
+                    if (! window.focus (field))
+                        return;
+                    window.click (*button);
+                    morixtest::settle();
+                    clicked.add (what);
+                    if (! field.hasKeyboardFocus (false))
+                        tookFocus.add (what);
+                }
+    });
+    ASSERT_TRUE (steady);
+    EXPECT_TRUE (tookFocus.isEmpty()) << tookFocus.joinIntoString (", ");
+    // Every bar's save button and toggle were among the clicks.
+    for (const auto& expected : { "plain Save Project", "project Save Project", "driver Save Project" })
+        EXPECT_TRUE (clicked.contains (expected)) << expected << " in " << clicked.joinIntoString (", ");
+    EXPECT_EQ (clicked.size(), 5 + 5 + 3) << clicked.joinIntoString (", ");
+}

@@ -112,11 +112,21 @@ TEST_F (XGUICardConnectivity, a_card_device_names_its_cards_and_the_slot_propert
 
     {
         auto& view = viewOf<CardView> (*device);
-        // Master inputs (no slot), slot 1 with its four inputs, then the rest.
+        // Two master inputs (in no slot: no label, no lines), slot 1 with its
+        // four inputs, then the master's and the network cards' other inputs
+        // (no slot either).
         const auto& labels = view.XgetInputSlotLabels();
-        ASSERT_EQ (labels.size(), 3u);
-        EXPECT_EQ (describe (*labels[0]), "S-1 71 35 28 19 Option Card Slot -1: ");
-        EXPECT_EQ (describe (*labels[1]), "S1 71 55 28 39 Option Card Slot 1: AIN4");
+        ASSERT_EQ (labels.size(), 1u);
+        EXPECT_EQ (describe (*labels[0]), "S1 71 55 28 39 Option Card Slot 1: AIN4");
+        EXPECT_TRUE (view.XgetOutputSlotLabels().empty());
+        const auto image = paintOf (view);
+        const juce::uint32 blue = 0xff0000ff;
+        EXPECT_NE (image.getPixelAt (25, 35).getARGB(), blue);
+        EXPECT_EQ (image.getPixelAt (25, 55).getARGB(), blue);
+        EXPECT_EQ (image.getPixelAt (25, 94).getARGB(), blue);
+        EXPECT_NE (image.getPixelAt (25, 104).getARGB(), blue);
+        for (int y = 0; y < view.getHeight(); ++y)
+            EXPECT_NE (image.getPixelAt (175, y).getARGB(), blue) << "an output line at " << y;
 
         std::vector<XDialogs::Request> boxes;
         XDialogs::XsetResponder ([&] (const XDialogs::Request& r) { boxes.push_back (r); return 1; });
