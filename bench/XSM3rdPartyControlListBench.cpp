@@ -1,8 +1,9 @@
 // The site manager's 3rd-party control list inside a project: a refresh of
 // 5,000 entries (collecting, sizing, and painting the visible part of the
 // table) against a framework table list box showing the same rows, and a
-// drop of 100 control views (one refresh after each added entry, as the
-// editor does) against the same framework table taking 100 rows one by one.
+// drop of 100 control views (the editor sizes and refreshes the table once
+// the drop's entries are in) against the same framework table taking 100
+// rows one by one.
 //
 // The projects, editors and tables are made before any benchmark runs (and
 // the property and library panels with them, as the application makes them

@@ -12,6 +12,7 @@
 #include "ui/kit/XMessageBoxes.h"
 #include "ui/protocolconfig/XThirdPartyNameRule.h"
 #include "ui/views/XGUIDragableComponent.h"
+#include <utility>
 
 namespace
 {
@@ -92,6 +93,13 @@ bool XSM3rdPartyControlEditor::XdropOrPasteComponentToContainer (XComponent* com
         && component->XgetControlDefinitionFlag())
         return false;
     xcontainer->XaddChild (component);
+    // A drop sizes and refreshes once, after its last entry: refreshing after
+    // each would update every row of the list box once per entry.
+    if (dropInProgress)
+    {
+        refreshAfterDrop = true;
+        return true;
+    }
     XresizeToContent();
     table.XrefreshList();
     return true;
@@ -185,6 +193,11 @@ void XSM3rdPartyControlEditor::itemDropped (const SourceDetails& details)
         if (auto* entry = xmakeEntry (*control, refusal))
             if (! XdropOrPasteComponentToContainer (entry))
                 delete entry;
+    }
+    if (std::exchange (refreshAfterDrop, false))
+    {
+        XresizeToContent();
+        table.XrefreshList();
     }
     if (refusal.isNotEmpty())
         XshowWarningOkCancelBox (refusal + "\n" + XgetMessageText (notAdded));

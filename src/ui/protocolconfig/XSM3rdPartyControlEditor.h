@@ -29,7 +29,8 @@ public:
 
     // Adds the component to the list (library components without a control
     // definition, or with one for the other family only, are refused
-    // silently), then sizes and refreshes; false when nothing was added.
+    // silently), then sizes and refreshes (during a drop, once after its
+    // last entry, before its warning); false when nothing was added.
     bool XdropOrPasteComponentToContainer (XComponent* component) override;
     // The list and the table follow the number of entries.
     void XresizeToContent();
@@ -59,6 +60,7 @@ private:
     XSM3rdPartyControlTable table;
     int minimumHeight = XDEFAULT_MINIMUM_HEIGHT;
     bool dropInProgress = false;
+    bool refreshAfterDrop = false;   // an entry was added during the drop running
 
     JUCE_DECLARE_NON_COPYABLE (XSM3rdPartyControlEditor)
 };

@@ -447,6 +447,79 @@ TEST_F (SM3rdPartyControlEditor, ADropAddsSupportedControlsAndWarnsOnceForTheOth
     EXPECT_TRUE (boxes.empty());
 }
 
+TEST_F (SM3rdPartyControlEditor, ADropOfManyViewsShowsAllItsEntriesSizedBeforeItsWarning)
+{
+    auto& e = made();
+    auto& table = e.XgetTable();
+    SizeListener sizes;
+    table.XaddListResizedListener (&sizes);
+    // Twenty-four supported controls, then a read-only one that is refused.
+    std::vector<DefinedControl*> controls;
+    for (int channel = 0; channel < 8; ++channel)
+        for (int parameter : { 0, 1, 2 })
+            controls.push_back (&control (alpha, gain, parameter, channel));
+    controls.push_back (&control (alpha, mixer, 0, 0, 0, 1));
+    const int n = (int) controls.size() - 1;
+    const int height = n * Table::XROW_HEIGHT + 110;
+
+    // What the user sees behind the warning.
+    struct Seen
+    {
+        int rows = -1, listHeight = -1;
+        juce::Rectangle<int> tableBounds, boxBounds;
+        juce::StringArray shown, names;
+        std::vector<std::pair<int, int>> told;
+    };
+    std::optional<Seen> seen;
+    XDialogs::XsetResponder ([&] (const XDialogs::Request&)
+    {
+        Seen s;
+        s.rows = table.getNumRows();
+        s.listHeight = list->XgetContainerHeight();
+        s.tableBounds = table.getBounds();
+        s.boxBounds = table.XgetTable().getBounds();
+        s.shown = shownNames (table);
+        s.names = rowNames();
+        s.told = sizes.sizes;
+        seen = s;
+        return 1;
+    });
+
+    XGUIDragableComponent::XDraggedViews dragged;
+    for (auto* model : controls)
+    {
+        views.push_back (std::make_unique<XGUIDragableComponent> (model));
+        dragged.add (views.back().get());
+    }
+    auto* data = new XDragAndDropData (XGUIDragableComponent::XDRAG_KIND_VIEWS);
+    data->XsetObject (&dragged);
+    juce::Component source;
+    e.itemDropped ({ juce::var (data), &source, { 10, 10 } });
+
+    ASSERT_EQ (list->XgetNumChildren(), n);
+    ASSERT_TRUE (seen.has_value());
+    EXPECT_EQ (seen->rows, n);
+    EXPECT_EQ (seen->shown, seen->names);
+    EXPECT_EQ (seen->names.size(), n);
+    EXPECT_EQ (seen->tableBounds, juce::Rectangle<int> (0, 0, 950, height));
+    EXPECT_EQ (seen->boxBounds, juce::Rectangle<int> (0, 80, 950, n * Table::XROW_HEIGHT + 30));
+    EXPECT_EQ (seen->listHeight, height);
+    ASSERT_FALSE (seen->told.empty());
+    EXPECT_EQ (seen->told.back(), std::make_pair (950, height));
+    EXPECT_EQ (sizes.sizes, seen->told);
+    EXPECT_EQ (e.getHeight(), height);
+
+    // A paste after the drop refreshes at once again.
+    auto* pasted = new XProjectThirdPartyControlComponent();
+    pasted->XobjectInitialize();
+    pasted->XsetName ("Aaa_Pasted");
+    ASSERT_TRUE (e.XdropOrPasteComponentToContainer (pasted));
+    EXPECT_EQ (rowNames()[0], "Aaa_Pasted");
+    EXPECT_EQ (shownNames (table), rowNames());
+    EXPECT_EQ (sizes.sizes.back(), std::make_pair (950, height + Table::XROW_HEIGHT));
+    table.XremoveListResizedListener (&sizes);
+}
+
 TEST_F (SM3rdPartyControlEditor, ADropMakesNamesTheRenameRuleAccepts)
 {
     auto& e = made();
@@ -759,8 +832,8 @@ TEST_F (SM3rdPartyControlEditor, DropsMakeCellsOnlyForTheRowsAddedAndTheCellsAct
     ASSERT_TRUE (box.isShowing());
     CellCounter cells (box);
 
-    // A first drop of many views, most sorting before rows already made (one
-    // refresh after each entry), then a later drop on the same editor: one
+    // A first drop of many views, most sorting before rows already made,
+    // then a later drop on the same editor: one
     // name cell and one Delete cell for each row added, none made again for
     // a row that stays.
     std::vector<XComponent*> first, later;
