@@ -38,7 +38,9 @@
 // draws and when it looks for the link under the pointer. Each starts on a
 // cache line (XLINK_BLOCK_ALIGNMENT): a drag step reads the first eight
 // lines of thousands of links, which a block starting part-way into a line
-// spreads over nine.
+// spreads over nine. The edit states of the links (made when a link is
+// first selected, bent or kept straight) take their blocks here too, each
+// with the route a drag step keeps in it on one line.
 //
 //     static void* operator new (std::size_t size) { return XGUIConnectableStorage::XallocateLink (size); }
 //     static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::XreleaseLink (block, size); }

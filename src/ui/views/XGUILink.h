@@ -432,11 +432,16 @@ protected:
     // opening makes thousands of them, each written once into no cache.
     struct EditState
     {
+        // Edit states lie in the link views' region, each on a cache line of
+        // its own (XGUIConnectableStorage).
+        static void* operator new (std::size_t size) { return XGUIConnectableStorage::XallocateLink (size); }
+        static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::XreleaseLink (block, size); }
+
         // The bent route kept while a link of route kind 2 runs straight,
-        // and whether one is kept: one cache line, the only one of the edit
-        // state a drag step reads or writes (the route is kept at one step
-        // and given back at the next).
-        struct alignas (64) SavedRoute
+        // and whether one is kept: one cache line, the first of the edit
+        // state and the only one of it a drag step reads or writes (the
+        // route is kept at one step and given back at the next).
+        struct SavedRoute
         {
             int kind = 0;
             int cornerX[XMAX_CORNERS] {};
@@ -445,7 +450,7 @@ protected:
             bool selected[XMAX_CORNERS] {};
             bool kept = false;
         };
-        static_assert (sizeof (SavedRoute) == 64);
+        static_assert (sizeof (SavedRoute) == XGUIConnectableStorage::XLINK_BLOCK_ALIGNMENT);
         SavedRoute savedRoute;
 
         // The start (0) and end (1) labels in tag mode.
