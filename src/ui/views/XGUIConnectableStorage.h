@@ -35,7 +35,12 @@
 // heap each was one more block among the points' and names' small ones, to
 // be found, sorted and merged again when the page closed. In their own
 // region they lie together for the link layer, which reads them when it
-// draws and when it looks for the link under the pointer.
+// draws and when it looks for the link under the pointer. Each starts on a
+// cache line (XLINK_BLOCK_ALIGNMENT): a drag step reads the first eight
+// lines of thousands of links, which a block starting part-way into a line
+// spreads over nine. The edit states of the links (made when a link is
+// first selected, bent or kept straight) take their blocks here too, each
+// with the route a drag step keeps in it on one line.
 //
 //     static void* operator new (std::size_t size) { return XGUIConnectableStorage::XallocateLink (size); }
 //     static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::XreleaseLink (block, size); }
@@ -47,6 +52,10 @@ namespace XGUIConnectableStorage
     constexpr std::size_t XCHUNK_BYTES = XClassStorage::XCHUNK_BYTES;
     constexpr std::size_t XMAX_BLOCK = XClassStorage::XMAX_BLOCK;
     constexpr std::size_t XBLOCK_ALIGNMENT = XClassStorage::XBLOCK_ALIGNMENT;
+    // Blocks of the link region start on a multiple of this and take a
+    // multiple of it (one cache line); those over XMAX_BLOCK come from the
+    // general heap as they are.
+    constexpr std::size_t XLINK_BLOCK_ALIGNMENT = 64;
 
     // A block of at least the size; never null (the general heap's failure
     // is thrown as it is).

@@ -90,7 +90,6 @@ void XGUILink::xclear()
     if (xedit != nullptr)
     {
         xedit->savedRoute = {};
-        xedit->hasSavedRoute = false;
         xedit->routeBeforeMove = {};
     }
     xpressX = xpressY = xpressRawX = xpressRawY = 0;
@@ -843,6 +842,7 @@ void XGUILink::xtakeThumbOff (int corner)
 
 void XGUILink::xdeleteTagLabels()
 {
+    xhasTagLabels = false;
     if (xedit == nullptr)
         return;
     for (auto& label : xedit->tagLabels)
@@ -964,7 +964,7 @@ void XGUILink::XupdatePathPosition()
         }
         xoriginX = minX;
         xoriginY = minY;
-        if (xedit != nullptr && (xedit->tagLabels[0] != nullptr || xedit->tagLabels[1] != nullptr))
+        if (xhasTagLabels)
             xdeleteTagLabels();
         xrouteStale = true;
         xdrawnBounds = juce::Rectangle<int>::leftTopRightBottom (xoriginX - 6, xoriginY - 6, maxX + 6, maxY + 6);
@@ -996,6 +996,7 @@ void XGUILink::xbuildTag (juce::Component& canvas)
             canvas.addAndMakeVisible (label.get());
             label->toFront (false);
         }
+    xhasTagLabels = true;
     labels[0]->setBounds (xstartX + XTAG_STUB, xstartY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH, XTAG_LABEL_HEIGHT);
     labels[1]->setBounds (xendX - XTAG_STUB - XTAG_LABEL_WIDTH, xendY - XTAG_LABEL_HEIGHT / 2, XTAG_LABEL_WIDTH,
                               XTAG_LABEL_HEIGHT);

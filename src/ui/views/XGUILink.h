@@ -366,26 +366,37 @@ private:
     juce::Rectangle<int> xdrawnBounds;
     // The drawn path lags behind the route (outside tag mode): built at the next XgetRoutePath.
     bool xrouteStale = false;
-    bool xvisible = true;
-    // Set by the first initialisation: a link being made holds what xclear
-    // gives it already (the members' own starting values), so only a second
-    // initialisation clears it.
-    bool xinitialisedBefore = false;
-    // The cursor the last hit test chose.
-    enum class Cursor : juce::uint8 { XNORMAL, XMOVE, XCOPYING };
-    Cursor xcursor = Cursor::XNORMAL;
+    // Set while the edit state holds tag labels: a refresh outside tag mode
+    // looks here, not into the edit state, for labels to delete.
+    bool xhasTagLabels = false;
+
+protected:
+    // Kept and given back with the bent route of a link of route kind 2
+    // that runs straight for a while: views dragged apart and back again do
+    // that to such links at every other step.
+    bool xcornerSelected[XMAX_CORNERS] {};
+
+    // What only selecting, bending, moving and tagging a link use (below),
+    // made when it is first needed; null until then, and then kept as long
+    // as the link.
+    struct EditState;
+    std::unique_ptr<EditState> xedit;
+
+private:
     // The path drawn, rebuilt in its own storage at the next change: a drag
     // step of many links allocates nothing.
     juce::Path xpath;
 
 protected:
+    // Everything from here on a drag step of the link's views leaves alone:
+    // what it reads and writes lies above, in the link's first eight cache
+    // lines (its storage starts on a line: XGUIConnectableStorage).
     juce::String xtagText;
     // The bools of the selection, a drag and the loop highlight side by side,
     // before the ints: a page holds thousands of links.
     bool xwhollySelected = false;
     bool xstartSelected = false;
     bool xendSelected = false;
-    bool xcornerSelected[XMAX_CORNERS] {};
 
     bool xunrecordedDetour = false;
     // Set while a move is under way: its start is the edit state's route before the move.
@@ -404,19 +415,32 @@ protected:
     juce::Colour xlineColour { XLINE_COLOUR };
     float xlineThickness = 1.0f;
 
+private:
+    // Read with the line's colour and thickness when the link is drawn.
+    bool xvisible = true;
+    // Set by the first initialisation: a link being made holds what xclear
+    // gives it already (the members' own starting values), so only a second
+    // initialisation clears it.
+    bool xinitialisedBefore = false;
+    // The cursor the last hit test chose.
+    enum class Cursor : juce::uint8 { XNORMAL, XMOVE, XCOPYING };
+    Cursor xcursor = Cursor::XNORMAL;
+
+protected:
     // What only selecting, bending, moving and tagging a link use, made when
     // it is first needed: most links of a page are never touched, and a page
     // opening makes thousands of them, each written once into no cache.
     struct EditState
     {
-        // The start (0) and end (1) labels in tag mode.
-        std::array<std::unique_ptr<juce::Label>, 2> tagLabels;
-        std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> thumbs;
-        // Thumbs taken off the canvas, put back when their corner shows one
-        // again (a band selects and deselects thousands of links at a time).
-        std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> spareThumbs;
+        // Edit states lie in the link views' region, each on a cache line of
+        // its own (XGUIConnectableStorage).
+        static void* operator new (std::size_t size) { return XGUIConnectableStorage::XallocateLink (size); }
+        static void operator delete (void* block, std::size_t size) { XGUIConnectableStorage::XreleaseLink (block, size); }
 
-        // The bent route kept while a link of route kind 2 runs straight.
+        // The bent route kept while a link of route kind 2 runs straight,
+        // and whether one is kept: one cache line, the first of the edit
+        // state and the only one of it a drag step reads or writes (the
+        // route is kept at one step and given back at the next).
         struct SavedRoute
         {
             int kind = 0;
@@ -424,9 +448,17 @@ protected:
             int cornerY[XMAX_CORNERS] {};
             int count = 0;
             bool selected[XMAX_CORNERS] {};
+            bool kept = false;
         };
+        static_assert (sizeof (SavedRoute) == XGUIConnectableStorage::XLINK_BLOCK_ALIGNMENT);
         SavedRoute savedRoute;
-        bool hasSavedRoute = false;
+
+        // The start (0) and end (1) labels in tag mode.
+        std::array<std::unique_ptr<juce::Label>, 2> tagLabels;
+        std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> thumbs;
+        // Thumbs taken off the canvas, put back when their corner shows one
+        // again (a band selects and deselects thousands of links at a time).
+        std::array<std::unique_ptr<XGUIThumb>, XMAX_CORNERS> spareThumbs;
 
         // The route shown when the last move began and where the point views were then.
         struct RouteBeforeMove
@@ -437,8 +469,6 @@ protected:
         };
         RouteBeforeMove routeBeforeMove;
     };
-    // Null until first needed; then kept as long as the link.
-    std::unique_ptr<EditState> xedit;
     EditState& xeditState();
     PointEnds xcurrentEnds();
     XLink::XRoute xshownRoute() const;

@@ -209,7 +209,7 @@ bool XGUILink::xneedsReroute()
             saved.cornerY[i] = xcornerY[i];
             saved.selected[i] = xcornerSelected[i];
         }
-        edit.hasSavedRoute = true;
+        saved.kept = true;
         return true;
     }
     return false;
@@ -252,7 +252,7 @@ void XGUILink::xautoRoute()
         {
             setCorners ({});
         }
-        else if (xedit != nullptr && xedit->hasSavedRoute)
+        else if (xedit != nullptr && xedit->savedRoute.kept)
         {
             auto& saved = xedit->savedRoute;
             xrouteKind = saved.kind;
@@ -269,7 +269,6 @@ void XGUILink::xautoRoute()
                 xcornerY[xcornerCount - 1] = ey;
             }
             saved = {};
-            xedit->hasSavedRoute = false;
         }
         else if (sx < ex)
         {

@@ -346,3 +346,35 @@ TEST_F (XGUIConnectableViews, link_views_live_in_a_region_of_their_own)
     std::sort (reused.begin(), reused.end());
     EXPECT_EQ (reused, places);
 }
+
+// Every block of the link region starts on a cache line, whatever size it is
+// asked with: blocks asked for in turn lie the size rounded up to a line
+// apart, and a freed one goes to the next request of that rounded size.
+TEST (XGUIConnectableStorage, link_blocks_start_on_a_cache_line_whatever_their_size)
+{
+    const auto line = storage::XLINK_BLOCK_ALIGNMENT;
+    // Sizes no link class has, neither a multiple of a line.
+    for (const std::size_t size : { std::size_t { 1000 }, std::size_t { 3016 } })
+    {
+        const auto rounded = (size + line - 1) / line * line;
+        std::vector<void*> blocks;
+        for (int i = 0; i < 6; ++i)
+        {
+            blocks.push_back (storage::XallocateLink (size));
+            EXPECT_EQ (addressOf (blocks.back()) % line, 0u) << size;
+            std::memset (blocks.back(), i + 1, size);
+        }
+        int breaks = 0;
+        for (size_t i = 1; i < blocks.size(); ++i)
+            if (addressOf (blocks[i]) != addressOf (blocks[i - 1]) + rounded)
+                ++breaks;
+        EXPECT_LE (breaks, 1) << size;
+        for (size_t i = 0; i < blocks.size(); ++i)
+            EXPECT_EQ (static_cast<unsigned char*> (blocks[i])[size - 1], (unsigned char) (i + 1)) << size;
+
+        storage::XreleaseLink (blocks[2], size);
+        EXPECT_EQ (storage::XallocateLink (rounded - 1), blocks[2]) << size;
+        for (auto* block : blocks)
+            storage::XreleaseLink (block, size);
+    }
+}
