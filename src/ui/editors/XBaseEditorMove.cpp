@@ -51,10 +51,19 @@ namespace
         {
             add (view.getBounds());
         }
+        // The models moved tell their views once the message loop comes
+        // back, and each view and link repaints itself again: the box is
+        // repainted once more after those messages (posted before this one).
         void repaintOn (juce::Component& canvas) const
         {
-            if (! box.isEmpty() && (juce::int64) box.getWidth() * box.getHeight() <= 2 * covered)
-                canvas.repaint (box);
+            if (box.isEmpty() || (juce::int64) box.getWidth() * box.getHeight() > 2 * covered)
+                return;
+            canvas.repaint (box);
+            juce::Component::SafePointer<juce::Component> target (&canvas);
+            juce::MessageManager::callAsync ([target, area = box] {
+                if (auto* c = target.getComponent())
+                    c->repaint (area);
+            });
         }
 
     private:

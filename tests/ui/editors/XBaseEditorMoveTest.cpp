@@ -270,6 +270,11 @@ TEST_F (EditorMove, a_moved_block_asks_the_window_for_one_box_that_covers_every_
     EXPECT_EQ (boundsOf (*block[0]).getPosition(), juce::Point<int> (100, 70));
     EXPECT_EQ (window.region.getNumRectangles(), 1);
     EXPECT_TRUE (window.region.containsRectangle (blockBox()));
+    // The window paints; then the models' change messages come back to
+    // their views, which repaint themselves: one box again.
+    window.region.clear();
+    deliver();
+    EXPECT_EQ (window.region.getNumRectangles(), 1);
     // The thumbs show at the views' new corners.
     for (auto* m : block)
         EXPECT_EQ (viewOf (*m)->XgetThumb (0)->getPosition(), viewOf (*m)->getPosition());
