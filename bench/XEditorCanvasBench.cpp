@@ -19,7 +19,11 @@
 //   plain components and rebuilding the paths of their links at each step;
 // - a rubber band over everything against testing the rectangles, and one
 //   applied move of 2,000 selected views against setBounds on 2,000 plain
-//   components.
+//   components;
+// - the release of the dragged block and the paint of the screenful the
+//   window then draws under the region the release's repaints make (the
+//   host below gathers them as the window's peer does), against painting
+//   the plain screenful once under the box of the block before and after.
 #include "BenchEditorModules.h"
 #include "BenchRatio.h"
 #include "core/Juce.h"
@@ -642,6 +646,155 @@ static void selectedScreenfulRepainted (benchmark::State& state)
 }
 BENCHMARK (selectedScreenfulRepainted)->Unit (benchmark::kMillisecond);
 
+// --- the release of a dragged block, painted as the window paints it ---------------------------------
+
+// What a window does with the repaints its components ask for: it adds each
+// area to one region (merging what overlaps, as the peer's list does) and at
+// its next paint draws the component under that region, clipped to it. The
+// host stands for the viewport: the editor lies in it at minus the scroll
+// position, and the host's size is the screenful.
+class RepaintRegionHost : public juce::Component
+{
+public:
+    RepaintRegionHost (juce::Component& content, juce::Point<int> scroll)
+    {
+        setSize (screenWidth, screenHeight);
+        addAndMakeVisible (content);
+        content.setTopLeftPosition (-scroll);
+        setCachedComponentImage (new Recorder (*this));
+        region.clear();
+        setVisible (true);
+    }
+    ~RepaintRegionHost() override
+    {
+        setCachedComponentImage (nullptr);
+        removeAllChildren();
+    }
+
+    // The screenful under the region gathered since the last paint, drawn as
+    // the peer draws it (an image the size of the region's bounds, the
+    // region as the context's clip); the region is emptied.
+    int paintRegion (juce::Image& image)
+    {
+        const auto total = region.getBounds();
+        const int rectangles = region.getNumRectangles();
+        if (! total.isEmpty())
+        {
+            auto clip = region;
+            clip.offsetAll (-total.getX(), -total.getY());
+            auto context = getLookAndFeel().createGraphicsContext (image, -total.getPosition(), clip);
+            juce::Graphics g (*context);
+            paintEntireComponent (g, true);
+        }
+        region.clear();
+        return rectangles;
+    }
+
+    juce::RectangleList<int> region;
+
+private:
+    struct Recorder : juce::CachedComponentImage
+    {
+        explicit Recorder (RepaintRegionHost& h) : host (h) {}
+        void paint (juce::Graphics& g) override { host.paintEntireComponent (g, false); }
+        bool invalidateAll() override { return invalidate (host.getLocalBounds()); }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            host.region.add (area.getIntersection (host.getLocalBounds()));
+            return false;
+        }
+        void releaseResources() override {}
+        RepaintRegionHost& host;
+    };
+};
+
+// The plain loops' share of a release: the screenful's background, squares,
+// wires and the block's thumbs painted once under one rectangle, the box of
+// the block where it was and where it went with the wires leaving it.
+static void plainReleasedBlockPainted (benchmark::State& state)
+{
+    const auto& list = wires();
+    std::vector<juce::Path> paths;
+    for (const auto& w : list)
+        paths.push_back (plainPathOf (w));
+    juce::Rectangle<int> block;
+    std::vector<juce::Rectangle<int>> thumbs;
+    for (int i = 0; i < numModules; ++i)
+        if (inDraggedBlock (i))
+        {
+            const auto r = placeOf (i).translated (dragSteps * 10, dragSteps * 10);
+            block = block.isEmpty() ? placeOf (i) : block.getUnion (placeOf (i));
+            block = block.getUnion (r);
+            for (auto corner : { r.getTopLeft(), r.getTopRight(), r.getBottomLeft(), r.getBottomRight() })
+                thumbs.push_back ({ corner.x, corner.y, 8, 8 });
+        }
+    for (const auto& w : list)
+        if (inDraggedBlock (w.from) || inDraggedBlock (w.to))
+            block = block.getUnion (w.box);
+    const auto scroll = scrollPositions[0];
+    juce::Image image (juce::Image::ARGB, screenWidth, screenHeight, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (block - scroll);
+        paintPlainScreenful (g, scroll, list, paths);
+        g.setColour (juce::Colours::red);
+        for (const auto& t : thumbs)
+            g.fillRect (t);
+    }
+}
+BENCHMARK (plainReleasedBlockPainted)->Unit (benchmark::kMillisecond);
+
+// The release of the dragged block of 100 and the screenful the window then
+// paints: the press and the motions go untimed (the window paints after
+// each, as it does while a user drags), then the release and the paint of
+// everything the release asked to repaint, through the region the window
+// gathers. "rectangles" counts the region's rectangles at that paint.
+static void releasedBlockRepainted (benchmark::State& state)
+{
+    auto editor = openEditor();
+    editor->setVisible (true);
+    RepaintRegionHost host (*editor, scrollPositions[0]);
+    selectDraggedBlock (*editor, state);
+    auto* grabbed = editor->XgetSelectedComponents().getFirst();
+    const int startX = grabbed->XgetComponentX();
+    juce::Image image (juce::Image::ARGB, screenWidth, screenHeight, true);
+    host.paintRegion (image);
+    int round = 0, rectangles = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const int sign = (round++ % 2 == 0) ? 1 : -1;
+        editor->xmoveStart();
+        for (int step = 1; step <= dragSteps; ++step)
+        {
+            editor->dragMotion (grabbed, sign * step * 10, sign * step * 10);
+            host.paintRegion (image);
+        }
+        state.ResumeTiming();
+        editor->xmoveEnd();
+        rectangles = host.paintRegion (image);
+        state.PauseTiming();
+        if (grabbed->XgetComponentX() != (sign > 0 ? startX + dragSteps * 10 : startX))
+        {
+            state.SkipWithError ("the drag did not move the block");
+            break;
+        }
+        document().container.XclearUndoBuffer();
+        state.ResumeTiming();
+    }
+    state.counters["rectangles"] = rectangles;
+    if (round % 2 != 0)
+    {
+        editor->xmoveStart();
+        for (int step = 1; step <= dragSteps; ++step)
+            editor->dragMotion (grabbed, -step * 10, -step * 10);
+        editor->xmoveEnd();
+        document().container.XclearUndoBuffer();
+    }
+}
+BENCHMARK (releasedBlockRepainted)->Unit (benchmark::kMillisecond);
+
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
@@ -655,6 +808,9 @@ int main (int argc, char** argv)
                                              { "viewUnderPointerFound", "plainShapesUnderPointer", 3.0 },
                                              { "selectedBlockDragged", "plainBlockDragged", 3.0 },
                                              { "selectedScreenfulRepainted", "plainSelectedScreenfulPainted", 3.0 },
+                                             // The release's paint goes through the window's region: one
+                                             // box over the block, not a piece per view, thumb and link.
+                                             { "releasedBlockRepainted", "plainReleasedBlockPainted", 6.0 },
                                              { "editorOpened", "plainComponentsMade", 60.0 },
                                              { "canvasRepainted", "plainRectanglesFilled", 40.0 },
                                              // Selecting makes each view's resize thumbs and selects its points.

@@ -9,6 +9,7 @@
 #include "ui/views/XGUIIO.h"
 #include "ui/views/XGUILink.h"
 #include "ui/views/XGUISizableComponent.h"
+#include "ui/views/XGUIThumb.h"
 #include <limits>
 
 namespace
@@ -19,6 +20,56 @@ namespace
         auto* model = dynamic_cast<XSizableComponent*> (view->XgetDataModel());
         return model != nullptr && model->XisEditable();
     }
+
+    // The areas one step of a move repaints: each moved view (with the
+    // thumbs and points inside it) where it was and where it is, each of its
+    // links before and after, one rectangle each. The window adds them to
+    // one region and paints under it; a block's rectangles overlap each
+    // other in part, and their region fell into hundreds of pieces, against
+    // each of which every link drawn there was clipped. When their box
+    // covers at most twice what they cover between them (a block, a row),
+    // the box is repainted once more after them: the window's region then
+    // holds the box alone, and the same pixels are painted under it.
+    class MoveRepaintArea
+    {
+    public:
+        void add (juce::Rectangle<int> area)
+        {
+            if (area.isEmpty())
+                return;
+            box = box.isEmpty() ? area : box.getUnion (area);
+            covered += (juce::int64) area.getWidth() * area.getHeight();
+        }
+        void addLink (const XGUILink& link)
+        {
+            add (link.XgetDrawnBounds());
+            for (int corner = 0; corner < XGUILink::XMAX_CORNERS; ++corner)
+                if (auto* thumb = link.XgetThumb (corner); thumb != nullptr && thumb->isVisible())
+                    add (thumb->getBounds());
+        }
+        void addView (const XGUISizableComponent& view)
+        {
+            add (view.getBounds());
+        }
+        // The models moved tell their views once the message loop comes
+        // back, and each view and link repaints itself again: the box is
+        // repainted once more after those messages (posted before this one).
+        void repaintOn (juce::Component& canvas) const
+        {
+            if (box.isEmpty() || (juce::int64) box.getWidth() * box.getHeight() > 2 * covered)
+                return;
+            canvas.repaint (box);
+            juce::Component::SafePointer<juce::Component> target (&canvas);
+            juce::MessageManager::callAsync ([target, area = box] {
+                if (auto* c = target.getComponent())
+                    c->repaint (area);
+            });
+        }
+
+    private:
+        juce::Rectangle<int> box;
+        juce::int64 covered = 0;
+    };
 }
 
 void XBaseEditor::xmoveStart()
@@ -186,18 +237,38 @@ void XBaseEditor::xapplyMove (int dx, int dy, int dw, int dh)
     }
     xappliedDelta = { dx, dy, dw, dh };
 
-    // The links of the moved views are refreshed one after the other; the
-    // areas they leave and take are repainted together once all have moved.
-    const XEditorLinkLayer::ScopedRepaintHold heldRepaints (XgetEditorLinkLayer());
-    for (auto& ghost : xghosts)
-        ghost->XmoveResizeBy (dx, dy, dw, dh);
-    for (auto* view : xmovedViews)
-        view->XmoveResizeBy (dx, dy, dw, dh, true);
-    for (auto* link : xselectedLinks)
-        link->XmoveResizeBy (dx, dy, 0, 0, true);
-    for (auto* link : xstartEndLinks)
-        if (! xselectedLinks.contains (link))
-            link->XrefreshDisplay();
+    MoveRepaintArea repainted;
+    const auto noteLinks = [this, &repainted] {
+        for (auto* link : xmovedLinks)
+            repainted.addLink (*link);
+    };
+    // Hidden views (ghost mode) repaint nothing; their ghosts do.
+    const auto noteViews = [this, &repainted] {
+        for (auto& ghost : xghosts)
+            repainted.add (ghost->getBounds());
+        for (auto* view : xmovedViews)
+            if (view->isVisible())
+                repainted.addView (*view);
+    };
+    noteViews();
+    noteLinks();
+    {
+        // The links of the moved views are refreshed one after the other; the
+        // areas they leave and take are repainted together once all have moved.
+        const XEditorLinkLayer::ScopedRepaintHold heldRepaints (XgetEditorLinkLayer());
+        for (auto& ghost : xghosts)
+            ghost->XmoveResizeBy (dx, dy, dw, dh);
+        for (auto* view : xmovedViews)
+            view->XmoveResizeBy (dx, dy, dw, dh, true);
+        for (auto* link : xselectedLinks)
+            link->XmoveResizeBy (dx, dy, 0, 0, true);
+        for (auto* link : xstartEndLinks)
+            if (! xselectedLinks.contains (link))
+                link->XrefreshDisplay();
+    }
+    noteViews();
+    noteLinks();
+    repainted.repaintOn (*this);
 }
 
 void XBaseEditor::xmoveEnd()
@@ -221,6 +292,16 @@ void XBaseEditor::xmoveEnd()
             }
 
     xmoveState = 0;
+    // The release repaints the ghosts, each view (shown again, with its
+    // thumbs and points) and each link, before and after its route is
+    // simplified.
+    MoveRepaintArea repainted;
+    for (auto& ghost : xghosts)
+        repainted.add (ghost->getBounds());
+    for (auto* view : xmovedViews)
+        repainted.addView (*view);
+    for (auto* link : xmovedLinks)
+        repainted.addLink (*link);
     for (auto& ghost : xghosts)
         removeChildComponent (ghost.get());
     xghosts.clear();
@@ -234,6 +315,9 @@ void XBaseEditor::xmoveEnd()
         for (auto* link : xmovedLinks)
             link->XendMove();
     }
+    for (auto* link : xmovedLinks)
+        repainted.addLink (*link);
+    repainted.repaintOn (*this);
     xmovedViews.clear();
     xmovedLinks.clear();
     xlastDelta = { 0, 0, 0, 0 };

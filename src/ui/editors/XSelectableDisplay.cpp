@@ -1,4 +1,5 @@
 #include "ui/editors/XSelectableDisplay.h"
+#include "core/util/XIdTable.h"
 #include "core/util/XTypeCast.h"
 #include "core/util/XUtility.h"
 #include "model/XSizableComponent.h"
@@ -11,6 +12,7 @@
 #include "ui/views/XSharedViewResources.h"
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -404,6 +406,12 @@ void XSelectableDisplay::XdeselectAll()
     xselectedIOs.clear();
     xselectedLinks.clear();
     xstartEndLinks.clear();
+    // The points deselected below tell their links one end after the other:
+    // a link keeps asking to be a start-end link until its second end goes,
+    // and the list is emptied once all are deselected. The requests meanwhile
+    // are not kept (a band over a large page had each of its links join the
+    // list at one end and be searched for at the other).
+    const juce::ScopedValueSetter<bool> deselecting (xdeselectingAll, true);
     // The thumbs first, all in one walk; then each view, the last selected first.
     xtakeThumbsOff (components, links);
     for (int i = components.size(); --i >= 0;)
@@ -427,13 +435,15 @@ void XSelectableDisplay::xtakeThumbsOff (const juce::Array<XGUISizableComponent*
     // top past the thumbs of every view of the other kind selected after it.
     // All of them come off in one walk down from the top instead; the views
     // then find theirs already off the canvas and only put them aside. The
-    // thumbs are looked up in a sorted list: a set would allocate a node for
-    // each of the tens of thousands of thumbs of a band over a large page.
-    std::vector<const juce::Component*> thumbs;
-    thumbs.reserve ((size_t) (components.size() * 4 + links.size() * XGUILink::XMAX_CORNERS));
-    const auto note = [this, &thumbs] (const juce::Component* thumb) {
+    // thumbs are looked up by address in one table of slots (a set of nodes
+    // would allocate one for each of the tens of thousands of thumbs of a
+    // band over a large page; sorting them and searching the sorted list for
+    // every child cost more than the walk itself).
+    XIdTable<std::uintptr_t, const juce::Component*, 0> thumbs;
+    const auto keyOf = [] (const juce::Component* c) { return reinterpret_cast<std::uintptr_t> (c); };
+    const auto note = [this, &thumbs, &keyOf] (const juce::Component* thumb) {
         if (thumb != nullptr && thumb->getParentComponent() == this)
-            thumbs.push_back (thumb);
+            thumbs.set (keyOf (thumb), thumb);
     };
     for (auto* view : components)
         for (int corner = 0; corner < 4; ++corner)
@@ -441,10 +451,9 @@ void XSelectableDisplay::xtakeThumbsOff (const juce::Array<XGUISizableComponent*
     for (auto* link : links)
         for (int corner = 0; corner < XGUILink::XMAX_CORNERS; ++corner)
             note (link->XgetThumb (corner));
-    std::sort (thumbs.begin(), thumbs.end());
     auto left = thumbs.size();
     for (int i = getNumChildComponents(); --i >= 0 && left > 0;)
-        if (std::binary_search (thumbs.begin(), thumbs.end(), getChildComponent (i)))
+        if (thumbs.contains (keyOf (getChildComponent (i))))
         {
             removeChildComponent (i);
             --left;

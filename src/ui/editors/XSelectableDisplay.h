@@ -231,6 +231,8 @@ protected:
     XViewSelection<XGUIIO> xselectedIOs;
     XViewSelection<XGUILink> xselectedLinks;
     XViewSelection<XGUILink> xstartEndLinks;
+    // While XdeselectAll runs: the start-end requests of the links are not kept.
+    bool xdeselectingAll = false;
     bool xtiledBackground = false;
     bool xalternateTile = false;
     bool xplainBackground = false;

@@ -220,6 +220,9 @@ void XSelectableDisplay::XguiLinkStartEndSelectRequestHandler (XGUIComponent* li
     auto* typed = XcachedDynamicCast<XGUILink> (linkView);
     if (typed == nullptr)
         return xlogWrongClass ("XguiLinkStartEndSelectRequestHandler");
+    // XdeselectAll empties the list once its points are deselected.
+    if (xdeselectingAll)
+        return;
     xstartEndLinks.addIfNotAlreadyThere (typed);
 }
 
@@ -228,6 +231,8 @@ void XSelectableDisplay::XguiLinkStartEndDeSelectRequestHandler (XGUIComponent* 
     auto* typed = XcachedDynamicCast<XGUILink> (linkView);
     if (typed == nullptr)
         return xlogWrongClass ("XguiLinkStartEndDeSelectRequestHandler");
+    if (xdeselectingAll)
+        return;
     xstartEndLinks.removeAllInstancesOf (typed);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Juce.h"
-#include <unordered_set>
+#include "core/util/XIdTable.h"
+#include <cstdint>
 
 // One selection list of a canvas (component, IO-point or link views): the
 // views in the order they were selected, each at most once, with a set beside
@@ -8,7 +9,10 @@
 // removing a view that is not there costs one lookup instead of a walk over
 // the list. A rubber band over a large canvas selects thousands of views and
 // their points one by one; with a plain list every one of those requests
-// walked everything selected before it.
+// walked everything selected before it. The set is one table of slots
+// (XIdTable, keyed by the view's address): a set of nodes allocated and
+// freed a block for each of the tens of thousands of views, points and links
+// a band over a large page selects and the next click deselects.
 //
 //     XViewSelection<XGUIIO> points;
 //     points.addIfNotAlreadyThere (point);             // once, however often asked
@@ -31,13 +35,14 @@ public:
     bool isEmpty() const { return xviews.isEmpty(); }
     View* getFirst() const { return xviews.getFirst(); }
     View* operator[] (int index) const { return xviews[index]; }
-    bool contains (const View* view) const { return xmembers.count (view) != 0; }
+    bool contains (const View* view) const { return xmembers.contains (xkeyOf (view)); }
 
     // Appends the view unless it is selected already; false when it was (or is null).
     bool addIfNotAlreadyThere (View* view)
     {
-        if (view == nullptr || ! xmembers.insert (view).second)
+        if (view == nullptr || xmembers.contains (xkeyOf (view)))
             return false;
+        xmembers.set (xkeyOf (view), view);
         xviews.add (view);
         return true;
     }
@@ -47,7 +52,7 @@ public:
     // Takes the view out; nothing when it is not selected.
     void removeAllInstancesOf (const View* view)
     {
-        if (xmembers.erase (view) == 0)
+        if (view == nullptr || ! xmembers.remove (xkeyOf (view)))
             return;
         // Most removals are of the view selected last (a toggle, a delete):
         // the list is searched from its end.
@@ -59,13 +64,20 @@ public:
             }
     }
 
+    // An empty list leaves the table alone: emptying it writes every slot,
+    // and a canvas empties its lists at every click.
     void clear()
     {
+        if (xviews.isEmpty())
+            return;
         xviews.clear();
         xmembers.clear();
     }
 
 private:
+    static std::uintptr_t xkeyOf (const View* view) { return reinterpret_cast<std::uintptr_t> (view); }
+
     juce::Array<View*> xviews;
-    std::unordered_set<const View*> xmembers;
+    // The views of the list by address (0, the null view's, is never filed).
+    XIdTable<std::uintptr_t, const View*, 0> xmembers;
 };

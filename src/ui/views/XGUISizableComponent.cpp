@@ -366,8 +366,10 @@ void XGUISizableComponent::XendMove()
     xmoving = false;
     if (xedit != nullptr)
         xedit->moveStartX = xedit->moveStartY = xedit->moveStartWidth = xedit->moveStartHeight = 0;
-    xsetThumbsVisible (true);
+    // Placed before they show: shown first, they asked for a repaint where
+    // they were when the move began, outside everything the move touched.
     xpositionThumbs();
+    xsetThumbsVisible (true);
     repaint();
     XstoreGeometryToModel();
 }

@@ -20,6 +20,43 @@ namespace
 
         int undoEntries() const { return document->XgetUndoEntryCount(); }
     };
+
+    // Stands for the window: gathers the repaints the canvas asks for into
+    // one region, as the window's peer adds them before it paints under it.
+    class RegionWindow : public juce::Component
+    {
+    public:
+        explicit RegionWindow (juce::Component& canvas)
+        {
+            setSize (canvas.getWidth(), canvas.getHeight());
+            addAndMakeVisible (canvas);
+            setCachedComponentImage (new Recorder (*this));
+            setVisible (true);
+            region.clear();
+        }
+        ~RegionWindow() override
+        {
+            setCachedComponentImage (nullptr);
+            removeAllChildren();
+        }
+
+        juce::RectangleList<int> region;
+
+    private:
+        struct Recorder : juce::CachedComponentImage
+        {
+            explicit Recorder (RegionWindow& w) : window (w) {}
+            void paint (juce::Graphics& g) override { window.paintEntireComponent (g, false); }
+            bool invalidateAll() override { return invalidate (window.getLocalBounds()); }
+            bool invalidate (const juce::Rectangle<int>& area) override
+            {
+                window.region.add (area.getIntersection (window.getLocalBounds()));
+                return false;
+            }
+            void releaseResources() override {}
+            RegionWindow& window;
+        };
+    };
 }
 
 TEST_F (EditorMove, a_drag_moves_on_the_grid_by_truncation)
@@ -185,6 +222,62 @@ TEST_F (EditorMove, the_link_between_moved_views_records_its_entry_when_selected
     drag (viewOf (a), 0, 20);
     EXPECT_EQ (document->XgetUndoEntryCount(), 3);
     EXPECT_TRUE (document->XgetUndoEntry (1)->routeOnly);   // the link's entry: its route
+}
+
+TEST_F (EditorMove, a_moved_block_asks_the_window_for_one_box_that_covers_every_change)
+{
+    // A 3 x 3 block, linked right and down, and a neighbour outside it fed
+    // by the block (a link leaving the block): everything but the neighbour
+    // selected, its points and links with it.
+    std::vector<TestModule*> block;
+    for (int i = 0; i < 9; ++i)
+        block.push_back (&module (40 + (i % 3) * 150, 40 + (i / 3) * 120));
+    auto& outside = module (640, 300);
+    for (int i = 0; i < 9; ++i)
+    {
+        if (i % 3 != 2)
+            link (*block[(size_t) i], 0, *block[(size_t) i + 1], 0);
+        if (i < 6)
+            link (*block[(size_t) i], 1, *block[(size_t) i + 3], 1);
+    }
+    link (*block[8], 0, outside, 0);
+    open (false);
+    RegionWindow window (*editor);
+    for (auto* m : block)
+        editor->XguiComponentMultipleSelectRequestHandler (viewOf (*m));
+    auto* grabbed = viewOf (*block[4]);
+
+    // Each step of the drag, and its release: the window's region is one
+    // rectangle (a piece per view, thumb, point and link, it fell into
+    // dozens), and it holds the block where it is.
+    const auto blockBox = [&] {
+        juce::Rectangle<int> box;
+        for (auto* m : block)
+            box = box.isEmpty() ? viewOf (*m)->getBounds() : box.getUnion (viewOf (*m)->getBounds());
+        return box;
+    };
+    editor->XguiMoveStartHandler (grabbed);
+    for (int step = 1; step <= 3; ++step)
+    {
+        window.region.clear();
+        editor->XguiMoveResizeHandler (grabbed, 20 * step, 10 * step, 0, 0);
+        deliver();
+        EXPECT_EQ (window.region.getNumRectangles(), 1) << "step " << step;
+        EXPECT_TRUE (window.region.containsRectangle (blockBox())) << "step " << step;
+    }
+    window.region.clear();
+    editor->XguiMoveEndHandler (grabbed);
+    EXPECT_EQ (boundsOf (*block[0]).getPosition(), juce::Point<int> (100, 70));
+    EXPECT_EQ (window.region.getNumRectangles(), 1);
+    EXPECT_TRUE (window.region.containsRectangle (blockBox()));
+    // The window paints; then the models' change messages come back to
+    // their views, which repaint themselves: one box again.
+    window.region.clear();
+    deliver();
+    EXPECT_EQ (window.region.getNumRectangles(), 1);
+    // The thumbs show at the views' new corners.
+    for (auto* m : block)
+        EXPECT_EQ (viewOf (*m)->XgetThumb (0)->getPosition(), viewOf (*m)->getPosition());
 }
 
 TEST_F (EditorMove, above_the_ghost_threshold_outlines_move_and_the_views_come_back)

@@ -1,7 +1,11 @@
 // The editor canvas: views of the container's children, the selection and
-// its requests, the rubber band through the window's peer, undo as a bulk
-// change, zoom, presets and the background.
+// its requests (and the selection lists they fill), the rubber band through
+// the window's peer, undo as a bulk change, zoom, presets and the background.
 #include "EditorFixture.h"
+#include "ui/editors/XViewSelection.h"
+#include <algorithm>
+#include <random>
+#include <vector>
 
 using namespace editortest;
 
@@ -652,6 +656,52 @@ TEST_F (EditorCanvas, a_band_over_a_linked_grid_selects_each_view_and_point_once
     EXPECT_TRUE (d.XgetSelectedLinks().isEmpty());
 }
 
+TEST_F (EditorCanvas, deselecting_a_band_leaves_no_start_end_link_and_the_next_selection_keeps_its_own)
+{
+    // A row of four modules, each linked to its right neighbour: the middle
+    // ones are the start of one link and the end of another.
+    std::vector<TestModule*> row;
+    for (int i = 0; i < 4; ++i)
+        row.push_back (&module (40 + i * 200, 40));
+    std::vector<XLink*> links;
+    for (int i = 0; i < 3; ++i)
+        links.push_back (link (*row[(size_t) i], 0, *row[(size_t) i + 1], 0));
+    open (false);
+    auto& d = *editor;
+    const auto sorted = [] (juce::Array<XGUILink*> list) {
+        std::sort (list.begin(), list.end());
+        return list;
+    };
+    juce::Array<XGUILink*> every;
+    for (auto* model : links)
+        every.add (linkViewOf (*model));
+
+    const auto band = juce::Rectangle<int>::leftTopRightBottom (0, 0, 2000, 2000);
+    for (int round = 0; round < 2; ++round)
+    {
+        for (auto* child : juce::Array<XBaseObject*> (d.XgetChildren()))
+            if (auto* view = dynamic_cast<XGUIComponent*> (child))
+                view->XselectIfInRectangle (band, true);
+        EXPECT_EQ (sorted (d.XgetStartEndLinks()), sorted (every));
+
+        // Each link's ends go one after the other; none is left behind.
+        d.XdeselectAll();
+        EXPECT_TRUE (d.XgetStartEndLinks().isEmpty());
+        for (auto* link : every)
+            EXPECT_FALSE (link->XisStartSelected() || link->XisEndSelected());
+
+        // The second module alone: the link it ends and the link it starts,
+        // each once; a request after the deselection is kept again.
+        d.XguiComponentMultipleSelectRequestHandler (viewOf (*row[1]));
+        EXPECT_EQ (sorted (d.XgetStartEndLinks()), sorted ({ every[0], every[1] }));
+        d.XguiLinkStartEndSelectRequestHandler (every[2]);
+        d.XguiLinkStartEndDeSelectRequestHandler (every[0]);
+        EXPECT_EQ (sorted (d.XgetStartEndLinks()), sorted ({ every[1], every[2] }));
+        d.XdeselectAll();
+        EXPECT_TRUE (d.XgetStartEndLinks().isEmpty());
+    }
+}
+
 TEST_F (EditorCanvas, the_band_is_drawn_blue_one_pixel_wide_while_dragging)
 {
     open();
@@ -831,5 +881,95 @@ TEST_F (EditorCanvas, preset_requests_on_device_views_whose_device_is_gone_write
         EXPECT_EQ (errors(), (std::vector<std::string> { row.copyLine, row.removeLine })) << row.deviceId;
         EXPECT_EQ (displayListener.presets, (std::vector<int> { 3, 3 }));
         editor->XdeselectAll();
+    }
+}
+
+// --- the selection lists ------------------------------------------------------------------------
+// The views in the order they came, each once, with the look-up beside the
+// list agreeing with it through adds, removals and emptyings of a band's size.
+namespace viewselectiontest
+{
+    struct View
+    {
+        int n = 0;
+    };
+
+    // The list and every view's membership agree with the reference order.
+    void expectSame (const XViewSelection<View>& selection, const std::vector<View*>& reference, std::vector<View>& views)
+    {
+        ASSERT_EQ (selection.size(), (int) reference.size());
+        for (int i = 0; i < (int) reference.size(); ++i)
+            ASSERT_EQ (selection[i], reference[(size_t) i]) << "place " << i;
+        std::vector<bool> listed (views.size());
+        for (auto* v : reference)
+            listed[(size_t) v->n] = true;
+        for (auto& v : views)
+            ASSERT_EQ (selection.contains (&v), listed[(size_t) v.n]) << "view " << v.n;
+    }
+}
+
+TEST (XViewSelection, keeps_the_order_of_selection_each_view_once_and_refuses_null)
+{
+    std::vector<viewselectiontest::View> views (4);
+    XViewSelection<viewselectiontest::View> selection;
+    EXPECT_TRUE (selection.addIfNotAlreadyThere (&views[2]));
+    EXPECT_TRUE (selection.addIfNotAlreadyThere (&views[0]));
+    EXPECT_FALSE (selection.addIfNotAlreadyThere (&views[2]));
+    EXPECT_FALSE (selection.addIfNotAlreadyThere (nullptr));
+    selection.add (&views[3]);
+    selection.add (&views[0]);
+    EXPECT_EQ (selection.XgetViews(), (juce::Array<viewselectiontest::View*> { &views[2], &views[0], &views[3] }));
+    EXPECT_FALSE (selection.contains (nullptr));
+
+    // A removal of a view not there, or of null, changes nothing.
+    selection.removeAllInstancesOf (&views[1]);
+    selection.removeAllInstancesOf (nullptr);
+    selection.removeAllInstancesOf (&views[0]);
+    EXPECT_EQ (selection.XgetViews(), (juce::Array<viewselectiontest::View*> { &views[2], &views[3] }));
+    EXPECT_FALSE (selection.contains (&views[0]));
+
+    // Emptied (twice: the second time there is nothing to empty), then refilled.
+    selection.clear();
+    selection.clear();
+    EXPECT_TRUE (selection.isEmpty());
+    for (auto& v : views)
+        EXPECT_FALSE (selection.contains (&v));
+    EXPECT_TRUE (selection.addIfNotAlreadyThere (&views[3]));
+    EXPECT_EQ (selection.getFirst(), &views[3]);
+}
+
+TEST (XViewSelection, a_band_of_views_taken_and_given_back_in_any_order_agrees_with_the_list)
+{
+    // A band's worth of views: adds, removals from anywhere, adds again, and
+    // emptyings, against a plain list.
+    std::vector<viewselectiontest::View> views (3000);
+    for (int i = 0; i < (int) views.size(); ++i)
+        views[(size_t) i].n = i;
+    std::mt19937 random (20261221);
+    XViewSelection<viewselectiontest::View> selection;
+    std::vector<viewselectiontest::View*> reference;
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int step = 0; step < 6000; ++step)
+        {
+            auto* v = &views[random() % views.size()];
+            const auto at = std::find (reference.begin(), reference.end(), v);
+            if (random() % 3 != 0)
+            {
+                ASSERT_EQ (selection.addIfNotAlreadyThere (v), at == reference.end());
+                if (at == reference.end())
+                    reference.push_back (v);
+            }
+            else
+            {
+                selection.removeAllInstancesOf (v);
+                if (at != reference.end())
+                    reference.erase (at);
+            }
+        }
+        viewselectiontest::expectSame (selection, reference, views);
+        selection.clear();
+        reference.clear();
+        viewselectiontest::expectSame (selection, reference, views);
     }
 }
