@@ -322,7 +322,10 @@ moved() {
     # Where the first module was, the canvas; the row below the block stays.
     ! title_at 0 0 && title_at 0 10 && title_at 9 10
 }
-wait_for 300 moved || fail "the block does not show 40, 20 further on the canvas"
+# Drawn in about a second in a Release build; the sanitizer build of the
+# tests takes 12 to 27 s for this paint (the links' strokes), more on a busy
+# machine, so the wait is long: the time is logged, not judged.
+wait_for 900 moved || fail "the block does not show 40, 20 further on the canvas within 90 s"
 log_time "block released, drawn at the new place" "$T0"
 park
 sleep 0.5
