@@ -26,6 +26,7 @@
 //   the plain screenful once under the box of the block before and after.
 #include "BenchEditorModules.h"
 #include "BenchRatio.h"
+#include "support/RepaintRegion.h"
 #include "core/Juce.h"
 #include "core/object/XObjectFactory.h"
 #include "model/XConnectivityComponent.h"
@@ -661,7 +662,7 @@ public:
         setSize (screenWidth, screenHeight);
         addAndMakeVisible (content);
         content.setTopLeftPosition (-scroll);
-        setCachedComponentImage (new Recorder (*this));
+        setCachedComponentImage (new XRepaintRegionRecorder (*this, region));
         region.clear();
         setVisible (true);
     }
@@ -691,21 +692,6 @@ public:
     }
 
     juce::RectangleList<int> region;
-
-private:
-    struct Recorder : juce::CachedComponentImage
-    {
-        explicit Recorder (RepaintRegionHost& h) : host (h) {}
-        void paint (juce::Graphics& g) override { host.paintEntireComponent (g, false); }
-        bool invalidateAll() override { return invalidate (host.getLocalBounds()); }
-        bool invalidate (const juce::Rectangle<int>& area) override
-        {
-            host.region.add (area.getIntersection (host.getLocalBounds()));
-            return false;
-        }
-        void releaseResources() override {}
-        RepaintRegionHost& host;
-    };
 };
 
 // The plain loops' share of a release: the screenful's background, squares,

@@ -1,6 +1,7 @@
 // Moving and resizing the selection: the grid, the container's edges, the
 // size limits, undo, ghosts and the arrow keys.
 #include "EditorFixture.h"
+#include "support/RepaintRegion.h"
 
 using namespace editortest;
 
@@ -30,7 +31,7 @@ namespace
         {
             setSize (canvas.getWidth(), canvas.getHeight());
             addAndMakeVisible (canvas);
-            setCachedComponentImage (new Recorder (*this));
+            setCachedComponentImage (new XRepaintRegionRecorder (*this, region));
             setVisible (true);
             region.clear();
         }
@@ -41,21 +42,6 @@ namespace
         }
 
         juce::RectangleList<int> region;
-
-    private:
-        struct Recorder : juce::CachedComponentImage
-        {
-            explicit Recorder (RegionWindow& w) : window (w) {}
-            void paint (juce::Graphics& g) override { window.paintEntireComponent (g, false); }
-            bool invalidateAll() override { return invalidate (window.getLocalBounds()); }
-            bool invalidate (const juce::Rectangle<int>& area) override
-            {
-                window.region.add (area.getIntersection (window.getLocalBounds()));
-                return false;
-            }
-            void releaseResources() override {}
-            RegionWindow& window;
-        };
     };
 }
 

@@ -177,6 +177,10 @@ protected:
     // Drops views of the controls (and anything else given) as a view drag does.
     void drop (std::initializer_list<XComponent*> models, int kind = XGUIDragableComponent::XDRAG_KIND_VIEWS)
     {
+        drop (std::vector<XComponent*> (models), kind);
+    }
+    void drop (const std::vector<XComponent*>& models, int kind = XGUIDragableComponent::XDRAG_KIND_VIEWS)
+    {
         XGUIDragableComponent::XDraggedViews dragged;
         for (auto* model : models)
         {
@@ -454,7 +458,7 @@ TEST_F (SM3rdPartyControlEditor, ADropOfManyViewsShowsAllItsEntriesSizedBeforeIt
     SizeListener sizes;
     table.XaddListResizedListener (&sizes);
     // Twenty-four supported controls, then a read-only one that is refused.
-    std::vector<DefinedControl*> controls;
+    std::vector<XComponent*> controls;
     for (int channel = 0; channel < 8; ++channel)
         for (int parameter : { 0, 1, 2 })
             controls.push_back (&control (alpha, gain, parameter, channel));
@@ -485,16 +489,7 @@ TEST_F (SM3rdPartyControlEditor, ADropOfManyViewsShowsAllItsEntriesSizedBeforeIt
         return 1;
     });
 
-    XGUIDragableComponent::XDraggedViews dragged;
-    for (auto* model : controls)
-    {
-        views.push_back (std::make_unique<XGUIDragableComponent> (model));
-        dragged.add (views.back().get());
-    }
-    auto* data = new XDragAndDropData (XGUIDragableComponent::XDRAG_KIND_VIEWS);
-    data->XsetObject (&dragged);
-    juce::Component source;
-    e.itemDropped ({ juce::var (data), &source, { 10, 10 } });
+    drop (controls);
 
     ASSERT_EQ (list->XgetNumChildren(), n);
     ASSERT_TRUE (seen.has_value());
@@ -846,16 +841,7 @@ TEST_F (SM3rdPartyControlEditor, DropsMakeCellsOnlyForTheRowsAddedAndTheCellsAct
     {
         const int before = table.getNumRows();
         const int namesBefore = cells.names, buttonsBefore = cells.buttons;
-        XGUIDragableComponent::XDraggedViews dragged;
-        for (auto* model : *batch)
-        {
-            views.push_back (std::make_unique<XGUIDragableComponent> (model));
-            dragged.add (views.back().get());
-        }
-        auto* data = new XDragAndDropData (XGUIDragableComponent::XDRAG_KIND_VIEWS);
-        data->XsetObject (&dragged);
-        juce::Component source;
-        e.itemDropped ({ juce::var (data), &source, { 10, 10 } });
+        drop (*batch);
         const int added = (int) batch->size();
         ASSERT_EQ (table.getNumRows(), before + added);
         EXPECT_EQ (cells.names - namesBefore, added) << "rows before the drop: " << before;
