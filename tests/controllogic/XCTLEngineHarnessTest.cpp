@@ -39,7 +39,9 @@ TEST_F (CTLFixture, HarnessStepsBlocksInExecutionOrderOnUpdatedInputs)
     EXPECT_FALSE (b->XgetProcessRequiredFlag());
 }
 
-TEST_F (CTLFixture, HarnessCollectsFeedbackAfterTheStepsAndReadsTheClock)
+// What a feedback block collects, and when it writes it, is
+// CTLModules.FeedbackBlocksWriteWhatTheyCollectedAtTheirNextStep's.
+TEST_F (CTLFixture, HarnessNeverStepsAFeedbackBlockForItsInputsAndReadsTheClock)
 {
     FakeClock clock;
     auto* a = add (800100, "A");
