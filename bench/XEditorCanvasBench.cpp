@@ -186,6 +186,15 @@ namespace
         return p;
     }
 
+    // The plain paths of the wires, made once.
+    std::vector<juce::Path> plainPathsOf (const std::vector<Wire>& list)
+    {
+        std::vector<juce::Path> paths;
+        for (const auto& w : list)
+            paths.push_back (plainPathOf (w));
+        return paths;
+    }
+
     bool nearSegment (const Wire& w, juce::Point<int> at, int distance)
     {
         for (size_t i = 1; i < w.points.size(); ++i)
@@ -322,9 +331,7 @@ static void paintPlainScreenful (juce::Graphics& g, juce::Point<int> scroll, con
 static void plainScreenfulPainted (benchmark::State& state)
 {
     const auto& list = wires();
-    std::vector<juce::Path> paths;
-    for (const auto& w : list)
-        paths.push_back (plainPathOf (w));
+    const auto paths = plainPathsOf (list);
     juce::Image image (juce::Image::ARGB, screenWidth, screenHeight, true);
     int round = 0;
     for (auto _ : state)
@@ -599,20 +606,36 @@ BENCHMARK (selectedBlockDragged)->Unit (benchmark::kMicrosecond);
 // The screenful over the dragged block (it lies under the first scroll
 // position) with the block selected: each selected view's four resize
 // thumbs and each selected link's bend thumbs lie on the canvas too.
-static void plainSelectedScreenfulPainted (benchmark::State& state)
+// The four corner squares of each view of the dragged block, the block moved
+// by (offset, offset).
+static std::vector<juce::Rectangle<int>> draggedBlockCornerSquares (int offset)
 {
-    const auto& list = wires();
-    std::vector<juce::Path> paths;
-    for (const auto& w : list)
-        paths.push_back (plainPathOf (w));
-    std::vector<juce::Rectangle<int>> thumbs;
+    std::vector<juce::Rectangle<int>> squares;
     for (int i = 0; i < numModules; ++i)
         if (inDraggedBlock (i))
         {
-            const auto r = placeOf (i);
+            const auto r = placeOf (i).translated (offset, offset);
             for (auto corner : { r.getTopLeft(), r.getTopRight(), r.getBottomLeft(), r.getBottomRight() })
-                thumbs.push_back ({ corner.x, corner.y, 8, 8 });
+                squares.push_back ({ corner.x, corner.y, 8, 8 });
         }
+    return squares;
+}
+
+// The plain screenful, then the thumbs' squares over it.
+static void paintPlainScreenfulWithThumbs (juce::Graphics& g, juce::Point<int> scroll, const std::vector<Wire>& list,
+                                           const std::vector<juce::Path>& paths, const std::vector<juce::Rectangle<int>>& thumbs)
+{
+    paintPlainScreenful (g, scroll, list, paths);
+    g.setColour (juce::Colours::red);
+    for (const auto& t : thumbs)
+        g.fillRect (t);
+}
+
+static void plainSelectedScreenfulPainted (benchmark::State& state)
+{
+    const auto& list = wires();
+    const auto paths = plainPathsOf (list);
+    auto thumbs = draggedBlockCornerSquares (0);
     for (const auto& w : list)
         if (inDraggedBlock (w.from) && inDraggedBlock (w.to))
             for (size_t k = 1; k + 1 < w.points.size(); ++k)
@@ -622,10 +645,7 @@ static void plainSelectedScreenfulPainted (benchmark::State& state)
     for (auto _ : state)
     {
         juce::Graphics g (image);
-        paintPlainScreenful (g, scroll, list, paths);
-        g.setColour (juce::Colours::red);
-        for (const auto& t : thumbs)
-            g.fillRect (t);
+        paintPlainScreenfulWithThumbs (g, scroll, list, paths, thumbs);
     }
 }
 BENCHMARK (plainSelectedScreenfulPainted)->Unit (benchmark::kMillisecond);
@@ -700,19 +720,14 @@ public:
 static void plainReleasedBlockPainted (benchmark::State& state)
 {
     const auto& list = wires();
-    std::vector<juce::Path> paths;
-    for (const auto& w : list)
-        paths.push_back (plainPathOf (w));
+    const auto paths = plainPathsOf (list);
+    const auto thumbs = draggedBlockCornerSquares (dragSteps * 10);
     juce::Rectangle<int> block;
-    std::vector<juce::Rectangle<int>> thumbs;
     for (int i = 0; i < numModules; ++i)
         if (inDraggedBlock (i))
         {
-            const auto r = placeOf (i).translated (dragSteps * 10, dragSteps * 10);
             block = block.isEmpty() ? placeOf (i) : block.getUnion (placeOf (i));
-            block = block.getUnion (r);
-            for (auto corner : { r.getTopLeft(), r.getTopRight(), r.getBottomLeft(), r.getBottomRight() })
-                thumbs.push_back ({ corner.x, corner.y, 8, 8 });
+            block = block.getUnion (placeOf (i).translated (dragSteps * 10, dragSteps * 10));
         }
     for (const auto& w : list)
         if (inDraggedBlock (w.from) || inDraggedBlock (w.to))
@@ -723,10 +738,7 @@ static void plainReleasedBlockPainted (benchmark::State& state)
     {
         juce::Graphics g (image);
         g.reduceClipRegion (block - scroll);
-        paintPlainScreenful (g, scroll, list, paths);
-        g.setColour (juce::Colours::red);
-        for (const auto& t : thumbs)
-            g.fillRect (t);
+        paintPlainScreenfulWithThumbs (g, scroll, list, paths, thumbs);
     }
 }
 BENCHMARK (plainReleasedBlockPainted)->Unit (benchmark::kMillisecond);
