@@ -486,34 +486,32 @@ void XBaseContainer::XsetChildrenModified (bool modified)
 
 void XBaseContainer::XnormaliseDisplayOrder()
 {
-    // 64-bit arithmetic: orders near the integer limits must not wrap.
+    // The children with an order of 0 or more take their rank among
+    // themselves, 0 up (equal orders in list order); a child with a negative
+    // order keeps it shifted up by the number of children. One sort, not a
+    // search for the smallest order per rank: an undo renumbers every child
+    // of a 5,000-module schematic. 64-bit arithmetic: orders near the
+    // integer limits must not wrap.
     const int n = xchildren.size();
-    std::vector<juce::int64> shifted ((size_t) n);
-    juce::int64 m = 0;
+    std::vector<juce::int64> renumbered ((size_t) n);
+    std::vector<std::pair<juce::int64, int>> ranked;
+    ranked.reserve ((size_t) n);
     for (int k = 0; k < n; ++k)
     {
         const juce::int64 order = xchildren.getUnchecked (k)->XgetDisplayOrder();
-        m = juce::jmax (m, order);
-        shifted[(size_t) k] = order + n;
+        if (order >= 0)
+            ranked.emplace_back (order, k);
+        else
+            renumbered[(size_t) k] = order + n;
     }
-
-    for (int i = 0; i < n; ++i)
-    {
-        int best = -1;
-        for (int k = 0; k < n; ++k)
-        {
-            const auto value = shifted[(size_t) k];
-            if (value >= n && value <= m + n && (best < 0 || value < shifted[(size_t) best]))
-                best = k;
-        }
-        if (best >= 0)
-            shifted[(size_t) best] = i;
-    }
+    std::sort (ranked.begin(), ranked.end());
+    for (size_t rank = 0; rank < ranked.size(); ++rank)
+        renumbered[(size_t) ranked[rank].second] = (juce::int64) rank;
 
     for (int k = 0; k < n; ++k)
         xchildren.getUnchecked (k)->XsetDisplayOrder ((int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(),
                                                                                         std::numeric_limits<int>::max(),
-                                                                                        shifted[(size_t) k]));
+                                                                                        renumbered[(size_t) k]));
     xhighestDisplayOrder = n - 1;
 }
 

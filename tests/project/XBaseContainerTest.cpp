@@ -174,6 +174,35 @@ TEST_F (ContainerTest, display_orders_near_the_integer_limit_do_not_wrap)
     EXPECT_EQ (orders(), (std::vector<int> { 1, 2, 0 }));
 }
 
+// Equal orders rank in list order; a negative order is shifted up by the
+// number of children and takes no rank (it may then equal a rank given out).
+TEST_F (ContainerTest, display_orders_normalise_ties_in_list_order_and_shift_negative_ones)
+{
+    const struct
+    {
+        std::vector<int> before, after;
+    } cases[] {
+        { { 3, 3, 1 }, { 1, 2, 0 } },
+        { { 7, 2, 7, 2, 0 }, { 3, 1, 4, 2, 0 } },
+        { { -1, 5, -3, 5 }, { 3, 0, 1, 1 } },
+        { { -10, 2 }, { -8, 0 } },
+        { { -1, -2 }, { 1, 0 } },
+        { { std::numeric_limits<int>::min(), 0 }, { std::numeric_limits<int>::min() + 2, 0 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::PrintToString (c.before));
+        container->XremoveAllChildren();
+        for (size_t i = 0; i < c.before.size(); ++i)
+            add();
+        for (size_t i = 0; i < c.before.size(); ++i)
+            container->XgetChildren()[(int) i]->XsetDisplayOrder (c.before[i]);
+        container->XnormaliseDisplayOrder();
+        EXPECT_EQ (orders(), c.after);
+        EXPECT_EQ (container->XgetHighestDisplayOrder(), (int) c.before.size() - 1);
+    }
+}
+
 TEST_F (ContainerTest, listeners_are_told_last_to_first_and_may_leave)
 {
     std::vector<std::string> events;
