@@ -172,9 +172,35 @@ void XBaseEditor::XundoLastAction()
     auto* undoable = xgetUndoable();
     if (undoable == nullptr)
         return;
+    // The note of the move this undo reverses, when the newest group is one
+    // (the group starts on top are dropped by the undo before it looks further).
+    int count = undoable->XgetUndoEntryCount();
+    while (count > 0 && undoable->XgetUndoEntry (count - 1) != nullptr
+           && undoable->XgetUndoEntry (count - 1)->action == XUndoableContainer::XUNDO_GROUP_START)
+        --count;
+    while (! xmoveSelections.empty() && xmoveSelections.back().entriesAfter > count)
+        xmoveSelections.pop_back();
+    std::vector<juce::uint16> reselected;
+    if (count > 0 && ! xmoveSelections.empty() && xmoveSelections.back().entriesAfter == count
+        && xmoveSelections.back().newestEntry == undoable->XgetUndoEntry (count - 1))
+    {
+        reselected = std::move (xmoveSelections.back().ids);
+        xmoveSelections.pop_back();
+    }
+
     undoable->XperformUndoAction();
     // The undo deselected everything and put earlier values back into the
-    // models (and reselected what it re-added): the panel shows the new state.
+    // models (and reselected what it re-added); the views of an undone move
+    // are selected again (their models' change messages take them and their
+    // thumbs back to their places).
+    if (! reselected.empty())
+    {
+        for (auto id : reselected)
+            if (auto* view = dynamic_cast<XGUISizableComponent*> (XgetChildByCompID (id)))
+                XguiComponentMultipleSelectRequestHandler (view);
+        XnotifySelectionChanged();
+    }
+    // The panel shows the new state.
     XupdateObjectPropertyPanel (xeditable);
 }
 

@@ -98,7 +98,11 @@ public:
     void XpasteCopyBuffer();
     void XbringSelectionToFront();
     void XsendSelectionToBack();
-    // One undo step of an undoable container.
+    // One undo step of an undoable container. The canvas empties the
+    // selection when an undo starts; when the step undoes a move this editor
+    // recorded, the component views that were selected when the move was
+    // made are selected again, so that the block just put back can be
+    // moved again.
     void XundoLastAction();
 
     // --- highlighting ---------------------------------------------------------------------------
@@ -165,6 +169,9 @@ protected:
     // Derived editors add what follows the end of a move.
     virtual void xmoveEnd();
     void xrecordMoveUndo();
+    // Notes the selected component views against the group a move just
+    // recorded (from the entry count before its entries on).
+    void xnoteMoveSelection (int entriesBefore);
     // A key arrow: a move of 10 pixels unless the selection would leave the container.
     void xarrowMove (int dx, int dy);
     // The device-level parameter request under the device's title; none without a title.
@@ -193,6 +200,16 @@ protected:
     };
     Extent xextent;
     int xmoveState = 0;
+    // The component ids selected at each recorded move still on the undo
+    // stack, newest last, with the entry counts before and after its group
+    // and its newest entry (which tell that an undo reverses that group).
+    struct MoveSelection
+    {
+        int entriesBefore = 0, entriesAfter = 0;
+        const void* newestEntry = nullptr;
+        std::vector<juce::uint16> ids;
+    };
+    std::vector<MoveSelection> xmoveSelections;
 
 private:
     void xupdateTiledBackground();

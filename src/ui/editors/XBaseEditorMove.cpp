@@ -204,6 +204,7 @@ void XBaseEditor::xrecordMoveUndo()
     if (undoable == nullptr)
         return;
     undoable->XbeginUndoGroup();
+    const int entriesBefore = undoable->XgetUndoEntryCount();
     // A move or resize changes nothing of a component but its bounds, and
     // nothing of a link but its route: they are all that is kept, not copies
     // of the whole models.
@@ -224,6 +225,26 @@ void XBaseEditor::xrecordMoveUndo()
                 undoable->XpushUndoBuffer (XUndoableContainer::XUNDO_MODIFIED, model);
         }
     undoable->XendUndoGroup();
+    xnoteMoveSelection (entriesBefore);
+}
+
+void XBaseEditor::xnoteMoveSelection (int entriesBefore)
+{
+    auto* undoable = xgetUndoable();
+    const int count = undoable->XgetUndoEntryCount();
+    // Notes of groups no longer on the stack (undone elsewhere, or the stack emptied) go.
+    while (! xmoveSelections.empty() && xmoveSelections.back().entriesAfter > entriesBefore)
+        xmoveSelections.pop_back();
+    if (count <= entriesBefore)
+        return;
+    MoveSelection note;
+    note.entriesBefore = entriesBefore;
+    note.entriesAfter = count;
+    note.newestEntry = undoable->XgetUndoEntry (count - 1);
+    note.ids.reserve ((size_t) xselectedComponents.size());
+    for (auto* view : xselectedComponents)
+        note.ids.push_back (view->XgetComponentID());
+    xmoveSelections.push_back (std::move (note));
 }
 
 void XBaseEditor::xapplyMove (int dx, int dy, int dw, int dh)

@@ -155,7 +155,7 @@ TEST_F (EditorMove, one_undo_group_per_drag_and_none_for_a_click)
 TEST_F (EditorMove, an_undone_drag_leaves_no_moved_values_in_the_property_panel)
 {
     // The undo comes from the key or from the canvas menu; both end with the
-    // view back in place and nothing selected.
+    // view back in place and still selected, the panel showing where it is.
     constexpr int kXRow = 3, kYRow = 4, kNameRow = 1;
     const auto shown = shownInPanel;
     for (const bool byKey : { true, false })
@@ -180,13 +180,97 @@ TEST_F (EditorMove, an_undone_drag_leaves_no_moved_values_in_the_property_panel)
         morixtest::runMessageLoopFor (50);
 
         EXPECT_EQ (boundsOf (m).getPosition(), juce::Point<int> (340, 250)) << byKey;
-        EXPECT_FALSE (view->XisSelected()) << byKey;
-        // Nothing is selected: the panel shows the edited container, not the
-        // values the module had before the undo.
-        EXPECT_TRUE (XObjectPropertyPanel::XgetInstance()->XgetDisplay().XisRowShown (kNameRow)) << byKey;
-        EXPECT_EQ (shown (kNameRow), "Doc") << byKey;
-        EXPECT_NE (shown (kXRow), "440") << byKey;
-        EXPECT_NE (shown (kYRow), "300") << byKey;
+        EXPECT_TRUE (view->XisSelected()) << byKey;
+        EXPECT_EQ (view->getBounds().getPosition(), juce::Point<int> (340, 250)) << byKey;
+        // The panel shows the module's place after the undo, not the values
+        // it had before it.
+        EXPECT_EQ (shown (kXRow), "340") << byKey;
+        EXPECT_EQ (shown (kYRow), "250") << byKey;
+
+        desktop.reset();
+        window.reset();
+        editor.reset();
+    }
+}
+
+// Ctrl+Z of a move selects again the views that were selected when the move
+// was made (their thumbs where the views are put back), whatever was
+// selected meanwhile; the undo of another edit leaves nothing selected, as
+// before; and the block put back moves again with the next press.
+TEST_F (EditorMove, an_undone_move_selects_again_the_views_moved)
+{
+    enum Between { nothing, otherSelected, renamed };
+    const struct
+    {
+        const char* label;
+        int presses;
+        Between between;
+    } rows[] {
+        { "one press", 1, nothing },
+        { "three presses, three undos", 3, nothing },
+        { "another view selected after the press", 1, otherSelected },
+        { "a rename after the press", 1, renamed },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.label);
+        document = std::make_unique<TestDocument>();
+        document->XsetContainerSize (1000, 700);
+        auto& a = module (100, 100);
+        auto& b = module (300, 100);
+        auto& other = module (100, 400);
+        link (a, 0, b, 0);
+        open();
+        document->XclearUndoBuffer();
+        editor->XguiComponentMultipleSelectRequestHandler (viewOf (a));
+        editor->XguiComponentMultipleSelectRequestHandler (viewOf (b));
+        std::vector<juce::Rectangle<int>> thumbsAtStart;
+        for (auto* m : { &a, &b })
+            thumbsAtStart.push_back (viewOf (*m)->XgetThumb (0)->getBounds());
+
+        for (int k = 0; k < row.presses; ++k)
+            press (juce::KeyPress (juce::KeyPress::rightKey));
+        deliver();
+        ASSERT_EQ (boundsOf (a).getX(), 100 + 10 * row.presses);
+        if (row.between == otherSelected)
+            editor->XguiComponentSelectRequestHandler (viewOf (other));
+        if (row.between == renamed)
+        {
+            editor->XguiComponentSelectRequestHandler (viewOf (other));
+            editor->XguiPropertyRefreshHandler (nullptr);
+            XObjectPropertyPanel::XgetInstance()->XgetDisplay().XpropertyDataChangedHandler (1, juce::String ("Renamed"));
+            press (ctrl ('Z'));
+            deliver();
+            EXPECT_EQ (editor->XgetSelectedComponents().size(), 0) << "the rename's undo";
+        }
+
+        for (int k = row.presses; k-- > 0;)
+        {
+            press (ctrl ('Z'));
+            deliver();
+            EXPECT_EQ (boundsOf (a).getX(), 100 + 10 * k);
+            EXPECT_EQ (editor->XgetSelectedComponents().size(), 2) << "after the undo back to " << k << " presses";
+            EXPECT_TRUE (viewOf (a)->XisSelected());
+            EXPECT_TRUE (viewOf (b)->XisSelected());
+            EXPECT_FALSE (viewOf (other)->XisSelected());
+        }
+        for (size_t i = 0; i < 2; ++i)
+        {
+            auto* thumb = viewOf (i == 0 ? a : b)->XgetThumb (0);
+            ASSERT_NE (thumb, nullptr) << i;
+            EXPECT_EQ (thumb->getBounds(), thumbsAtStart[i]) << i;
+        }
+
+        // Moved again at once; undone, the document has no entry left.
+        press (juce::KeyPress (juce::KeyPress::downKey));
+        deliver();
+        EXPECT_EQ (boundsOf (a).getPosition(), juce::Point<int> (100, 110));
+        EXPECT_EQ (boundsOf (b).getPosition(), juce::Point<int> (300, 110));
+        EXPECT_EQ (boundsOf (other).getPosition(), juce::Point<int> (100, 400));
+        press (ctrl ('Z'));
+        deliver();
+        EXPECT_EQ (boundsOf (a).getPosition(), juce::Point<int> (100, 100));
+        EXPECT_TRUE (document->XisUndoBufferEmpty());
 
         desktop.reset();
         window.reset();
