@@ -17,6 +17,8 @@
 //   testing the same rectangles and path segments;
 // - dragging a block of 100 selected views over ten steps against moving 100
 //   plain components and rebuilding the paths of their links at each step;
+// - one arrow press on the selected block of 100, and its Ctrl+Z, against
+//   moving 100 plain components by one step and rebuilding their links' paths;
 // - a rubber band over everything against testing the rectangles, and one
 //   applied move of 2,000 selected views against setBounds on 2,000 plain
 //   components;
@@ -601,6 +603,114 @@ static void selectedBlockDragged (benchmark::State& state)
 }
 BENCHMARK (selectedBlockDragged)->Unit (benchmark::kMicrosecond);
 
+// --- one arrow press on the block of 100, and its undo ------------------------------------------------
+
+// The plain loops' share of one step of the block: its 100 components moved
+// by 10 and the paths of the links that leave or enter it made again.
+static void plainBlockStepped (benchmark::State& state)
+{
+    const auto& list = wires();
+    juce::Component canvas;
+    std::vector<std::unique_ptr<juce::Component>> made;
+    std::vector<int> moved;
+    for (int i = 0; i < numModules; ++i)
+        if (inDraggedBlock (i))
+        {
+            made.push_back (std::make_unique<juce::Component>());
+            made.back()->setBounds (placeOf (i));
+            canvas.addAndMakeVisible (made.back().get());
+            moved.push_back (i);
+        }
+    std::vector<const Wire*> touched;
+    for (const auto& w : list)
+        if (inDraggedBlock (w.from) || inDraggedBlock (w.to))
+            touched.push_back (&w);
+    std::vector<juce::Path> paths (touched.size());
+    int round = 0;
+    for (auto _ : state)
+    {
+        const int d = (round++ % 2 == 0) ? 10 : 0;
+        for (size_t i = 0; i < moved.size(); ++i)
+            made[i]->setBounds (placeOf (moved[i]).translated (d, 0));
+        for (size_t i = 0; i < touched.size(); ++i)
+        {
+            auto w = *touched[i];
+            if (inDraggedBlock (w.from))
+                w.points.front() += juce::Point<float> ((float) d, 0.0f);
+            if (inDraggedBlock (w.to))
+                w.points.back() += juce::Point<float> ((float) d, 0.0f);
+            paths[i] = plainPathOf (w);
+        }
+        benchmark::DoNotOptimize (paths.data());
+    }
+    canvas.removeAllChildren();
+}
+BENCHMARK (plainBlockStepped)->Unit (benchmark::kMicrosecond);
+
+static const juce::KeyPress rightArrow (juce::KeyPress::rightKey);
+static const juce::KeyPress leftArrow (juce::KeyPress::leftKey);
+static const juce::KeyPress undoKey ('z', juce::ModifierKeys::ctrlModifier, 0);
+
+// One press of an arrow key on the selected block, as the window hands it to
+// the editor: right and left on alternate rounds, so that the block stays
+// where it was.
+static void selectedBlockArrowMoved (benchmark::State& state)
+{
+    auto editor = openEditor();
+    selectDraggedBlock (*editor, state);
+    auto* grabbed = editor->XgetSelectedComponents().getFirst();
+    const int startX = grabbed->XgetComponentX();
+    int round = 0;
+    for (auto _ : state)
+    {
+        const bool out = round++ % 2 == 0;
+        editor->keyPressed (out ? rightArrow : leftArrow);
+        state.PauseTiming();
+        if (grabbed->XgetComponentX() != (out ? startX + 10 : startX))
+        {
+            state.SkipWithError ("the press did not move the block");
+            break;
+        }
+        document().container.XclearUndoBuffer();
+        state.ResumeTiming();
+    }
+    if (round % 2 != 0)
+        editor->keyPressed (leftArrow);
+    document().container.XclearUndoBuffer();
+}
+BENCHMARK (selectedBlockArrowMoved)->Unit (benchmark::kMicrosecond);
+
+// Ctrl+Z of one arrow press on the selected block: the press goes untimed.
+static void selectedBlockArrowUndone (benchmark::State& state)
+{
+    auto editor = openEditor();
+    selectDraggedBlock (*editor, state);
+    auto* grabbed = editor->XgetSelectedComponents().getFirst();
+    const int startX = grabbed->XgetComponentX();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        // The undo of an earlier round may have left the block unselected.
+        if (editor->XgetSelectedComponents().size() != numDragged)
+        {
+            editor->XdeselectAll();
+            selectDraggedBlock (*editor, state);
+        }
+        editor->keyPressed (rightArrow);
+        state.ResumeTiming();
+        editor->keyPressed (undoKey);
+        state.PauseTiming();
+        if (grabbed->XgetComponentX() != startX)
+        {
+            state.SkipWithError ("the undo did not put the block back");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    document().container.XclearUndoBuffer();
+}
+BENCHMARK (selectedBlockArrowUndone)->Unit (benchmark::kMicrosecond);
+
 // --- repainting over a selection --------------------------------------------------------------------
 
 // The screenful over the dragged block (it lies under the first scroll
@@ -805,6 +915,12 @@ int main (int argc, char** argv)
                                              { "scrolledScreenfulRepainted", "plainScreenfulPainted", 3.0 },
                                              { "viewUnderPointerFound", "plainShapesUnderPointer", 3.0 },
                                              { "selectedBlockDragged", "plainBlockDragged", 3.0 },
+                                             // A press records the block's bounds and its links' routes for
+                                             // undo and shows the selection in the property panel again.
+                                             { "selectedBlockArrowMoved", "plainBlockStepped", 25.0 },
+                                             // The undo puts them back, renumbers the 5,000 display orders
+                                             // and selects the block again.
+                                             { "selectedBlockArrowUndone", "plainBlockStepped", 60.0 },
                                              { "selectedScreenfulRepainted", "plainSelectedScreenfulPainted", 3.0 },
                                              // The release's paint goes through the window's region: one
                                              // box over the block, not a piece per view, thumb and link.
