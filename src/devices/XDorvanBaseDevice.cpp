@@ -95,6 +95,11 @@ bool XDorvanBaseDevice::XsetModifiedRecursive (bool modified)
     return true;
 }
 
+void XDorvanBaseDevice::XnoteModifiedRecursive (XModifiedNotes& notes)
+{
+    XComponent::XnoteModifiedRecursive (notes);
+}
+
 bool XDorvanBaseDevice::XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint,
                                               const juce::String& text, juce::String& message)
 {

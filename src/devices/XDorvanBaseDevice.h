@@ -58,6 +58,8 @@ public:
                        bool countPrimary, int& primaryCounter, int& secondaryCounter) override;
     // The component and its points, then every child of the device and theirs; true.
     bool XsetModifiedRecursive (bool modified) override;
+    // Noted as walked: its clearing takes its children too.
+    void XnoteModifiedRecursive (XModifiedNotes& notes) override;
     // A Dante output (type 2, output) refuses an empty label (message 224)
     // and a label another Dante output shows (225 + label); everything else
     // goes through the component's own propagation.

@@ -239,6 +239,11 @@ bool XDorvanDSPDevice::XsetModifiedRecursive (bool modified)
     return true;
 }
 
+void XDorvanDSPDevice::XnoteModifiedRecursive (XModifiedNotes& notes)
+{
+    XComponent::XnoteModifiedRecursive (notes);
+}
+
 // --- container and device ----------------------------------------------------------------------------
 
 bool XDorvanDSPDevice::XcloneChildren (XBaseContainer* target)

@@ -103,6 +103,8 @@ public:
     bool XrelayDeviceSetting (int key, int deviceCompId, int moduleCompId) override;
     // The device, its points and children, then the embedded control device likewise.
     bool XsetModifiedRecursive (bool modified) override;
+    // Noted as walked: its clearing takes its control device too.
+    void XnoteModifiedRecursive (XModifiedNotes& notes) override;
     // The first schematic's sampling-rate index.
     int XgetSampleRateMode() override { return XgetSchematicField(); }
     // The card changes become card modules of the first schematic.

@@ -152,6 +152,11 @@ bool XHalvorinBaseDevice::XsetModifiedRecursive (bool modified)
     return true;
 }
 
+void XHalvorinBaseDevice::XnoteModifiedRecursive (XModifiedNotes& notes)
+{
+    XComponent::XnoteModifiedRecursive (notes);
+}
+
 bool XHalvorinBaseDevice::XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint,
                                                 const juce::String& text, juce::String& message)
 {

@@ -61,6 +61,8 @@ public:
                        bool countPrimary, int& primaryCounter, int& secondaryCounter) override;
     // The component and its points, then every child of the device; true.
     bool XsetModifiedRecursive (bool modified) override;
+    // Noted as walked: its clearing takes its children too.
+    void XnoteModifiedRecursive (XModifiedNotes& notes) override;
     // Network-audio outputs refuse an empty or duplicate label (224, 225).
     bool XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text,
                                juce::String& message) override;

@@ -269,6 +269,22 @@ void XSchematicContainer::XsetModifiedAll (bool modified)
             component->XsetModifiedRecursive (modified);
 }
 
+void XSchematicContainer::xclearModifiedAfterSave (const XModifiedNotes& notes)
+{
+    // What XsetModifiedAll (false) clears: the children's part from the
+    // notes, unless the save wrote other children than those there are.
+    if (notes.children != XgetChildren().size())
+    {
+        XsetModifiedAll (false);
+        return;
+    }
+    XsetModified (false);
+    notes.XclearNoted();
+    for (int id : { 2, 3, 4, 1 })
+        if (auto* component = dynamic_cast<XComponent*> (xsystemSlot (id)))
+            component->XsetModifiedRecursive (false);
+}
+
 // --- figures and set-up --------------------------------------------------------------------------------
 
 void XSchematicContainer::XgetSchematicInfo (XDSPIOModuleComponent*& audioIOModule, int& dspType, int& samplingRateIndex,

@@ -281,6 +281,10 @@ private:
         void clear();
     };
 
+    // After a save: XsetModifiedAll (false), the children's part as noted
+    // while they were written.
+    void xclearModifiedAfterSave (const XModifiedNotes& notes);
+
     // --- compile passes -------------------------------------------------------------------------------------
     void xresetCardBufferBases();
     bool xcheckModules (const juce::String& processorName, bool rateOnBothFamilies, juce::String& errorText);

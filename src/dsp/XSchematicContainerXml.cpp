@@ -242,6 +242,9 @@ bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, int saveO
     const auto temp = folder.getChildFile (kTempFileName);
 
     juce::String failure;
+    // What clearing the children's modified flags will change, noted as each
+    // child is written.
+    XModifiedNotes notes;
     const auto body = [&] (juce::OutputStream& file)
     {
         // Put together in memory and written to the file in one write: every
@@ -253,6 +256,7 @@ bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, int saveO
             return false;
         }
         // Sub-records always: the file keeps each module's values and presets.
+        const juce::ScopedValueSetter<XModifiedNotes*> noting (xmodifiedNotes, &notes);
         if (! XsaveXML (out, true, saveOption, false))
         {
             failure = "XSchematicContainer::XsaveSchematicXML: Error writing schematic XML";
@@ -279,7 +283,7 @@ bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, int saveO
     switch (XApplicationFolders::XsaveThroughTemporaryFile (temp, target, options, body))
     {
         case Result::saved:
-            XsetModifiedAll (false);
+            xclearModifiedAfterSave (notes);
             return true;
         case Result::temporaryFileFailed:
             logErrorSchematicContainerXml ("XSchematicContainer::XsaveSchematicXML: Error creating temp file");

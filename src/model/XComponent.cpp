@@ -175,6 +175,27 @@ bool XComponent::XsetModifiedRecursive (bool modified)
     return XsetModified (modified);
 }
 
+void XComponent::XnoteModifiedRecursive (XModifiedNotes& notes)
+{
+    notes.walked.push_back (this);
+}
+
+void XModifiedNotes::XnoteChild (XBaseObject* child)
+{
+    ++children;
+    // The children the clearing walk takes: the components among them.
+    if (auto* component = dynamic_cast<XComponent*> (child))
+        component->XnoteModifiedRecursive (*this);
+}
+
+void XModifiedNotes::XclearNoted() const
+{
+    for (auto* component : flagged)
+        component->XsetModified (false);
+    for (auto* component : walked)
+        component->XsetModifiedRecursive (false);
+}
+
 void XComponent::XrequestRefresh()
 {
     if (auto* parent = xgetParentAsComponent())

@@ -3,6 +3,7 @@
 #include "model/XBOMData.h"
 #include "model/XComponentDestroyedListener.h"
 #include "model/XListenerSlots.h"
+#include "model/XModifiedNotes.h"
 
 class XObjectDefinition;
 
@@ -53,8 +54,14 @@ public:
     virtual bool XrelayDeviceCommand (int key, int deviceCompId, int moduleCompId, const juce::String& name);
     virtual bool XrelayDeviceSetting (int key, int deviceCompId, int moduleCompId);
     virtual bool XrelayAnyDeviceQuery (const juce::String& ipAddress, juce::String& message);
-    // The root sets only its own flag; answers whether it changed.
+    // The root sets only its own flag; answers whether it changed. A class
+    // that overrides it overrides XnoteModifiedRecursive too (or inherits
+    // this root's, which notes the object as walked).
     virtual bool XsetModifiedRecursive (bool modified);
+    // Notes what XsetModifiedRecursive (false) would change (see
+    // XModifiedNotes): the root notes itself as walked, which is right for
+    // any class.
+    virtual void XnoteModifiedRecursive (XModifiedNotes& notes);
     virtual void XrequestRefresh();
     virtual bool XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint,
                                        const juce::String& text, juce::String& message);

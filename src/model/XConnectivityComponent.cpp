@@ -311,6 +311,16 @@ bool XConnectivityComponent::XsetModifiedRecursive (bool modified)
     return changed;
 }
 
+void XConnectivityComponent::XnoteModifiedRecursive (XModifiedNotes& notes)
+{
+    // The objects XsetModifiedRecursive clears, in its order.
+    if (xmodified)
+        notes.flagged.push_back (this);
+    const auto note = [&] (XIO* point, int) { point->XnoteModifiedRecursive (notes); return true; };
+    forEachPoint (xinputPoints, xnumInputs, note);
+    forEachPoint (xoutputPoints, xnumOutputs, note);
+}
+
 void XConnectivityComponent::XdisconnectAll()
 {
     const auto walk = [] (XIO* point, int) { point->XdisconnectAll(); return true; };

@@ -24,6 +24,8 @@ public:
     bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
     bool XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag) override;
     bool XsetModifiedRecursive (bool modified) override;
+    // The component's, its points' and their links' set flags.
+    void XnoteModifiedRecursive (XModifiedNotes& notes) override;
     // Label walks entering at an input point go on at the matching output
     // point when the definition marks the module as a pass-through.
     bool XpropagateConnection (bool forward, XComponent* entryPoint, XComponent* originPoint, const juce::String& text,

@@ -189,6 +189,18 @@ bool XIO::XsetModifiedRecursive (bool modified)
     return changed;
 }
 
+void XIO::XnoteModifiedRecursive (XModifiedNotes& notes)
+{
+    if (xmodified)
+        notes.flagged.push_back (this);
+    for (auto* link : xoutputLinks)
+        if (link->XisModified())
+            notes.flagged.push_back (link);
+    for (auto* link : xinOutSourceLinks)
+        if (link->XisModified())
+            notes.flagged.push_back (link);
+}
+
 XComponent* XIO::XgetParentComponent()
 {
     if (auto* parent = xgetParentAsComponent())

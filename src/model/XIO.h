@@ -50,6 +50,8 @@ public:
     bool XsaveXML (juce::OutputStream& out, bool withSubRecords, int optionValue, bool optionFlag) override;
     bool XwriteXMLAttributes (juce::OutputStream& out, int optionValue, bool optionFlag) override;
     bool XsetModifiedRecursive (bool modified) override;
+    // The point's and its links' set flags.
+    void XnoteModifiedRecursive (XModifiedNotes& notes) override;
     XComponent* XgetParentComponent() override;
     void XdisconnectAll() override;
     void XsetOwner (XComponent* owner) override;

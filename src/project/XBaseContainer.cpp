@@ -202,6 +202,8 @@ bool XBaseContainer::XsaveContainerXML (juce::OutputStream& out, bool withSubRec
         }
         if (! xchildren.getUnchecked (i)->XsaveXML (out, withSubRecords, optionValue, optionFlag))
             return false;
+        if (xmodifiedNotes != nullptr)
+            xmodifiedNotes->XnoteChild (xchildren.getUnchecked (i));
     }
     if (xeditingAttributes != nullptr)
         return xeditingAttributes->XsaveXML (out, withSubRecords, optionValue, optionFlag);

@@ -10,6 +10,7 @@ class XComponent;
 class XContainerEditingAttributes;
 class XIO;
 class XLink;
+struct XModifiedNotes;
 
 // The part of every document-like object that owns child objects: the
 // project, the schematics, the panels, the project lists, the devices and the
@@ -131,6 +132,10 @@ public:
 
 protected:
     void xsetGrowableCanvas (bool growable) { xgrowableCanvas = growable; }
+    // While set, XsaveContainerXML has each child note, right after it is
+    // written, what clearing its modified flags would change (a save that
+    // clears them once the file is in place). Not owned.
+    XModifiedNotes* xmodifiedNotes = nullptr;
     // The component id allocator, for containers that keep ids for objects
     // other than their children.
     XUnique16BitID& xgetIDAllocator() { return xids; }

@@ -380,6 +380,64 @@ TEST_F (SchematicFixture, saving_fails_with_its_lines)
     }
 }
 
+TEST_F (SchematicFixture, a_save_clears_every_modified_flag_only_once_the_file_is_in_place)
+{
+    auto schematic = makeSchematic (1, 2);
+    addSystemComponents (*schematic);
+    auto* a = addModule (*schematic, 20, 2, 0, 0);
+    auto* b = addModule (*schematic, 20, 2, 200, 0);
+    ASSERT_NE (a, nullptr);
+    ASSERT_NE (b, nullptr);
+    auto* link = a->XgetOutputPoint (1)->XcreateNewOutputLink (a->XgetComponentID(), 1, b->XgetComponentID(), 0);
+    ASSERT_NE (link, nullptr);
+
+    // Every object the save clears: the schematic, the modules, their points,
+    // the link (held by the source point) and a system component.
+    std::vector<XComponent*> objects { schematic.get(), a, b, link, schematic->XgetCPUComponent() };
+    for (auto* module : { a, b })
+        for (int i = 0; i < juce::jmax (module->XgetNumberOfInputs(), module->XgetNumberOfOutputs()); ++i)
+            for (auto* point : { module->XgetInputPoint (i), module->XgetOutputPoint (i) })
+                if (point != nullptr)
+                    objects.push_back (point);
+    ASSERT_GE (objects.size(), 9u);
+    const auto markAll = [&] {
+        for (auto* object : objects)
+            object->XsetModified (true);
+    };
+    const auto stillModified = [&] {
+        juce::StringArray names;
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i]->XisModified())
+                names.add (juce::String ((int) i) + ":" + juce::String (objects[i]->XgetObjectID()));
+        return names.joinIntoString (" ");
+    };
+
+    // The target cannot be replaced: every flag stays, though every object was written.
+    markAll();
+    const auto taken = home.getChildFile ("taken");
+    taken.getChildFile ("inside").createDirectory();
+    {
+        LogCapture log;
+        EXPECT_FALSE (schematic->XsaveSchematicXML (taken, 0));
+    }
+    for (auto* object : objects)
+        EXPECT_TRUE (object->XisModified()) << object->XgetObjectID();
+
+    // Saved: none stays, and a second save of the clean schematic keeps them clear.
+    const auto target = home.getChildFile ("flags").getChildFile ("Schematic.xml");
+    target.getParentDirectory().createDirectory();
+    ASSERT_TRUE (schematic->XsaveSchematicXML (target, 0));
+    EXPECT_EQ (stillModified(), "");
+    ASSERT_TRUE (schematic->XsaveSchematicXML (target, 0));
+    EXPECT_EQ (stillModified(), "");
+
+    // Only some set: those are cleared too.
+    link->XsetModified (true);
+    b->XgetInputPoint (0)->XsetModified (true);
+    ASSERT_TRUE (schematic->XsaveSchematicXML (target, 0));
+    EXPECT_EQ (stillModified(), "");
+}
+
 TEST_F (SchematicFixture, loading_fails_for_folders_missing_files_and_files_without_the_element)
 {
     auto schematic = makeSchematic (1, 1);
