@@ -1,6 +1,7 @@
 #include "dsp/XSchematicContainer.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/util/XTypeCast.h"
 #include "dsp/XDSPCompilableComponent.h"
 #include "dsp/XDSPIOModuleComponent.h"
 #include "dsp/XDSPPhysicalIOCardComponent.h"
@@ -456,7 +457,7 @@ juce::Array<XDSPPhysicalIOCardComponent*> XSchematicContainer::XgetCardModules()
 {
     juce::Array<XDSPPhysicalIOCardComponent*> cards;
     for (auto* child : XgetChildren())
-        if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child))
+        if (auto* card = XcachedDynamicCast<XDSPPhysicalIOCardComponent> (child))
             cards.add (card);
     return cards;
 }

@@ -1,6 +1,7 @@
 #include "model/XComponent.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/util/XTypeCast.h"
 #include "definitions/XControlDefinition.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "model/XModelXml.h"
@@ -309,5 +310,8 @@ void XComponent::actionListenerCallback (const juce::String& message)
 
 XComponent* XComponent::xgetParentAsComponent() const
 {
-    return dynamic_cast<XComponent*> (xparent);
+    // Asked for by every point and module as it is made and by each relay up
+    // the parents: a cast through the parent's many bases each time took a
+    // tenth of a large project's load.
+    return XcachedDynamicCast<XComponent> (xparent);
 }

@@ -10,6 +10,7 @@
 #include "model/XLink.h"
 #include "model/XModelXml.h"
 #include "core/util/XClassStorage.h"
+#include "core/util/XTypeCast.h"
 
 namespace
 {
@@ -266,7 +267,7 @@ void XIO::XdisconnectAll()
 
 XContainerInterface* XIO::xgetRecordingContainer()
 {
-    auto* container = dynamic_cast<XContainerInterface*> (XgetParentComponent());
+    auto* container = XcachedDynamicCast<XContainerInterface> (XgetParentComponent());
     return container != nullptr && container->XisUndoable() ? container : nullptr;
 }
 

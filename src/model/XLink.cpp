@@ -11,6 +11,7 @@
 #include "model/XIO.h"
 #include "model/XModelXml.h"
 #include "core/util/XClassStorage.h"
+#include "core/util/XTypeCast.h"
 
 namespace
 {
@@ -218,13 +219,14 @@ bool XLink::XinitializeNewLink (int inOut, juce::uint16 sourceId, int sourceInde
 
 bool XLink::XreConnectLinks()
 {
-    auto* container = dynamic_cast<XContainerInterface*> (xowner);
+    // Every link of a loaded page: the casts are the cached ones.
+    auto* container = XcachedDynamicCast<XContainerInterface> (xowner);
     if (container == nullptr)
         return true;
 
     if (xsourceId != 0)
     {
-        if (auto* source = dynamic_cast<XConnectivityComponent*> (container->XgetChildByCompID (xsourceId)))
+        if (auto* source = XcachedDynamicCast<XConnectivityComponent> (container->XgetChildByCompID (xsourceId)))
         {
             if (xsourceComponent != nullptr && xsourceComponent != source)
                 logAt (XUtility::XLOG_WARNING, "XLink::XreConnectLinks: Reconnecting with a different source object");
@@ -234,7 +236,7 @@ bool XLink::XreConnectLinks()
 
     if (xdestinationId == 0)
         return true;
-    auto* destination = dynamic_cast<XConnectivityComponent*> (container->XgetChildByCompID (xdestinationId));
+    auto* destination = XcachedDynamicCast<XConnectivityComponent> (container->XgetChildByCompID (xdestinationId));
     if (destination == nullptr)
         return true;
     if (xdestinationComponent != nullptr && xdestinationComponent != destination)

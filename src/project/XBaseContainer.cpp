@@ -4,6 +4,7 @@
 #include "model/XLink.h"
 #include "core/object/XObjectFactory.h"
 #include "core/util/XUtility.h"
+#include "core/util/XTypeCast.h"
 #include "model/XDSPModuleTraits.h"
 #include "model/XModelXml.h"
 #include "model/XNamedComponent.h"
@@ -468,8 +469,9 @@ void XBaseContainer::XgetChildrenExtent (int& right, int& bottom) const
 {
     right = 0;
     bottom = 0;
+    // Asked again as each child of a page is added: the cast is the cached one.
     for (auto* child : xchildren)
-        if (auto* sizable = dynamic_cast<XSizableComponent*> (child))
+        if (auto* sizable = XcachedDynamicCast<XSizableComponent> (child))
         {
             // Geometry read from a file may be anywhere in the int range.
             int x, y, w, h;
