@@ -161,10 +161,12 @@ int main (int argc, char** argv)
     // whenever the disk was slow, for no fault of the save.) Profile of a steady
     // save: callgrind, 14.1M instructions in this process, 12.6M of them the
     // writers'; 140k first-level data read misses, 92.6k of them the
-    // writers' and 47k the walk that clears the modified flags after the
+    // writers' and 47k a walk that cleared the modified flags after the
     // rename, nearly all missing a 1 MB second level as well (the save's CPU
     // time follows them: the objects of 1,024 modules come from the shared
-    // level or memory). strace: create, one 1.4 MB write, one fsync, stat,
+    // level or memory). The flags are now noted as each module is written,
+    // while it is in the cache, and only the set ones cleared after the
+    // rename: last-level read misses of a save 147.9k -> 100.7k. strace: create, one 1.4 MB write, one fsync, stat,
     // rename; the plain write opens the file it wrote last, syncs it (clean),
     // truncates it, writes the same bytes once and syncs (the rename that
     // frees the old file's blocks took 1.05 ms, median of 9, the truncate
