@@ -23,7 +23,9 @@
 #     those 100 modules are 40, 20 further, every link is still there and
 #     nothing else changed but link routes and the canvas size. Ctrl+Z right
 #     after that save (the title bar's button keeps no keyboard focus), saved:
-#     the file is the reference again (but for the canvas size).
+#     the file is the reference again (but for the canvas size). The block is
+#     selected again by the undo: the right arrow key moves it a grid step,
+#     saved: those 100 modules 10 further right; Ctrl+Z, saved: back.
 #  5. The schematic panel and the project closed with their close buttons,
 #     the application ended with SIGINT: an orderly end. No window but the
 #     console's at any step.
@@ -407,6 +409,33 @@ sys.exit(0 if text(sys.argv[1]) == text(sys.argv[2]) else 1)
 PY
 cmp -s "$WORK/opened.pjxml" "$WORK/undone.pjxml" && echo "the file after the undo is the reference byte for byte" \
     || echo "the file after the undo is the reference but for the canvas size"
+
+# The undo selected the block again (its corners' red handles show): one
+# press of the right arrow key moves it a grid step (10) with no new rubber
+# band; saved, then undone with Ctrl+Z and saved again.
+selected || fail "the undo left the block unselected"
+T0=$(now_ms)
+xdotool key Right
+# A title bar 10 further right: a column 5 right of its old end is in it,
+# one 3 in from its old start is not (title_at looks 20 in).
+arrowed() { shoot; for c in "0 0" "9 0" "0 9" "9 9"; do title_at $c 85 0 && ! title_at $c -17 0 || return 1; done; }
+back_left() { shoot; for c in "0 0" "9 9"; do title_at $c -17 0 && ! title_at $c 85 0 || return 1; done; }
+wait_for 300 arrowed || fail "the right arrow key did not move the selected block a grid step"
+log_time "arrow key's move drawn" "$T0"
+sleep 0.5
+park
+step "block moved with the arrow key"
+save_button arrowed
+judge_files arrowed 10 0
+T0=$(now_ms)
+xdotool key ctrl+z
+wait_for 300 back_left || fail "Ctrl+Z did not undo the arrow key's move"
+log_time "arrow key's move undone, drawn" "$T0"
+sleep 0.5
+park
+step "arrow move undone"
+save_button arrow_undone
+judge_files arrow_undone 0 0
 
 # --- 5. closed, the end -----------------------------------------------------------------------------
 
