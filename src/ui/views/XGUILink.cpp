@@ -104,34 +104,12 @@ void XGUILink::xclear()
 
 XGUICanvas* XGUILink::xfindCanvas() const
 {
-    auto& trail = xcanvasTrail;
-    if (trail.canvas != nullptr)
-    {
-        const XBaseObject* object = XgetParent();
-        for (int level = 0; object != nullptr && object == trail.objects[level] && &typeid (*object) == trail.classes[level];)
-        {
-            if (++level == trail.levels)
-                return trail.canvas;
-            object = object->XgetParent();
-        }
-    }
-    // The search of XGUICanvas::XfindCanvas, noting each level on the way.
-    trail = {};
-    XBaseObject* object = XgetParent();
-    for (int level = 0; object != nullptr && level < CanvasTrail::XMAX_LEVELS; ++level)
-    {
-        trail.objects[level] = object;
-        trail.classes[level] = &typeid (*object);
-        if (auto* canvas = XcachedDynamicCast<XGUICanvas> (object))
-        {
-            trail.levels = level + 1;
-            trail.canvas = canvas;
-            return canvas;
-        }
-        object = object->XgetParent();
-    }
-    trail = {};
-    return nullptr;
+    auto& found = xfoundCanvas;
+    const auto generation = XBaseObject::XgetParentsGeneration();
+    if (found.canvas != nullptr && found.generation == generation)
+        return found.canvas;
+    found = { XGUICanvas::XfindCanvas (XgetParent()), generation };
+    return found.canvas;
 }
 
 juce::Component* XGUILink::xgetCanvasComponent() const
