@@ -367,27 +367,10 @@ XLink::XRoute XLink::XgetRoute() const
     return r;
 }
 
-void XLink::XsetRoute (const XRoute& r)
-{
-    xinOut = r.inOut;
-    xstartX = r.startX;
-    xstartY = r.startY;
-    xendX = r.endX;
-    xendY = r.endY;
-    for (int i = 0; i < 6; ++i)
-    {
-        xbendX[i] = r.bendX[i];
-        xbendY[i] = r.bendY[i];
-    }
-    xroutingKind = r.routingKind;
-    xbendCount = r.bendCount;
-    xhasBends = r.hasBends;
-}
-
 void XLink::XsetRoutingKind (int kind)
 {
     xroutingKind = kind;
-    xbendCount = kind == 2 ? 2 : kind == 3 ? 4 : kind == 4 ? 6 : 0;
+    xbendCount = XbendCountOfKind (kind);
 }
 
 void XLink::XsetSourceIndex (int n)

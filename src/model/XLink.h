@@ -94,6 +94,7 @@ public:
     void XsetHasBends (bool flag) { xhasBends = flag; }
     // Kind 2 uses 2 bend points, 3 uses 4, 4 uses 6, any other none.
     void XsetRoutingKind (int kind);
+    static int XbendCountOfKind (int kind) { return kind == 2 ? 2 : kind == 3 ? 4 : kind == 4 ? 6 : 0; }
     void XsetSourceIndex (int n);
     void XsetDestinationIndex (int n);
     // Geometry into the target, shifted; bend points past the bend count unshifted.
@@ -113,7 +114,23 @@ public:
     };
     XRoute XgetRoute() const;
     // Takes the values as they are (the bend count too, as a clone does).
-    void XsetRoute (const XRoute& route);
+    // A view writes its route here at every step of a drag.
+    void XsetRoute (const XRoute& r)
+    {
+        xinOut = r.inOut;
+        xstartX = r.startX;
+        xstartY = r.startY;
+        xendX = r.endX;
+        xendY = r.endY;
+        for (int i = 0; i < 6; ++i)
+        {
+            xbendX[i] = r.bendX[i];
+            xbendY[i] = r.bendY[i];
+        }
+        xroutingKind = r.routingKind;
+        xbendCount = r.bendCount;
+        xhasBends = r.hasBends;
+    }
 
     bool XhasLinkTag (juce::String& name);
     bool XapplyLinkTagName (const juce::String& name);

@@ -136,7 +136,7 @@ XBaseObject* XBaseObject::xcreateFromRow (const XObjectTypeIdRow* row, int objec
     }
 
     object->xobjectID = objectId;
-    object->xparent = parent;
+    object->XsetParent (parent);
     object->XobjectInitialize();
     object->xviewTypeID = row->viewTypeId;
     // Only a container of a row asking for a registry has one made: for

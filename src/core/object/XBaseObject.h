@@ -2,6 +2,7 @@
 #include "core/Juce.h"
 #include "core/object/XObjectCreator.h"
 #include "core/object/XPropertyListInterface.h"
+#include <atomic>
 
 // The root of every object that the system makes from an object type id:
 // model objects, their views, online proxies, physical devices, editors and
@@ -21,7 +22,8 @@ public:
     static constexpr int XOBJECT_ID_NONE = 9999999;
 
     XBaseObject() = default;
-    virtual ~XBaseObject() = default;
+    // Counts as a change of the parent chains (XgetParentsGeneration).
+    virtual ~XBaseObject() { xnoteParentsChanged(); }
 
     XBaseObject (const XBaseObject&) = delete;
     XBaseObject& operator= (const XBaseObject&) = delete;
@@ -82,7 +84,16 @@ public:
 
     int XgetObjectID() const { return xobjectID; }
     XBaseObject* XgetParent() const { return xparent; }
-    void XsetParent (XBaseObject* parent) { xparent = parent; }
+    void XsetParent (XBaseObject* parent)
+    {
+        xparent = parent;
+        xnoteParentsChanged();
+    }
+    // Changes whenever any object is given a parent or goes: while it stays
+    // the same, every object keeps the parents and the classes it had, and
+    // a walk up the parents (a link view's search for its editor, made at
+    // every refresh of thousands of links) finds what it found before.
+    static juce::uint64 XgetParentsGeneration() { return xparentsGeneration.load (std::memory_order_relaxed); }
     juce::uint16 XgetComponentID() const { return xcomponentID; }
     void XsetComponentID (juce::uint16 componentId) { xcomponentID = componentId; }
     int XgetDisplayOrder() const { return xdisplayOrder; }
@@ -101,6 +112,10 @@ protected:
     bool xremoved = false;                  // taken out of its owner, held by undo
 
 private:
+    static void xnoteParentsChanged() { xparentsGeneration.fetch_add (1, std::memory_order_relaxed); }
+    // Objects of the model may go on other threads than the message thread.
+    static inline std::atomic<juce::uint64> xparentsGeneration { 1 };
+
     // XcreateObject for the row the id was found in (null: an unknown id).
     static XBaseObject* xcreateFromRow (const XObjectTypeIdRow* row, int objectId, XBaseObject* parent,
                                         XObjectCreator creator);

@@ -2,6 +2,7 @@
 // through the mouse-move filter, the first applied move recorded for undo,
 // ghost outlines for large selections, end.
 #include "core/app/XSystemSettings.h"
+#include "core/util/XTypeCast.h"
 #include "core/util/XUtility.h"
 #include "model/XSizableComponent.h"
 #include "project/XUndoableContainer.h"
@@ -17,7 +18,7 @@ namespace
     // A view moves when its model is a sizable component not locked against editing.
     bool isMovable (XGUISizableComponent* view)
     {
-        auto* model = dynamic_cast<XSizableComponent*> (view->XgetDataModel());
+        auto* model = XcachedDynamicCast<XSizableComponent> (view->XgetDataModel());
         return model != nullptr && model->XisEditable();
     }
 
@@ -211,7 +212,7 @@ void XBaseEditor::xrecordMoveUndo()
     for (auto* link : xmovedLinks)
         if (auto* model = link->XgetDataModel())
         {
-            if (auto* linkModel = dynamic_cast<XLink*> (model))
+            if (auto* linkModel = XcachedDynamicCast<XLink> (model))
                 undoable->XpushRouteUndo (linkModel);
             else
                 undoable->XpushUndoBuffer (XUndoableContainer::XUNDO_MODIFIED, model);
@@ -219,7 +220,7 @@ void XBaseEditor::xrecordMoveUndo()
     for (auto* view : xselectedComponents)
         if (auto* model = view->XgetDataModel())
         {
-            if (auto* sizable = dynamic_cast<XSizableComponent*> (model))
+            if (auto* sizable = XcachedDynamicCast<XSizableComponent> (model))
                 undoable->XpushBoundsUndo (sizable);
             else
                 undoable->XpushUndoBuffer (XUndoableContainer::XUNDO_MODIFIED, model);

@@ -36,9 +36,9 @@
 // be found, sorted and merged again when the page closed. In their own
 // region they lie together for the link layer, which reads them when it
 // draws and when it looks for the link under the pointer. Each starts on a
-// cache line (XLINK_BLOCK_ALIGNMENT): a drag step reads the first eight
+// cache line (XLINK_BLOCK_ALIGNMENT): a drag step reads the first seven
 // lines of thousands of links, which a block starting part-way into a line
-// spreads over nine. The edit states of the links (made when a link is
+// spreads over eight. The edit states of the links (made when a link is
 // first selected, bent or kept straight) take their blocks here too, each
 // with the route a drag step keeps in it on one line.
 //

@@ -8,6 +8,7 @@
 #include "ui/views/XGUIConnectivityComponent.h"
 #include "ui/views/XGUIIO.h"
 #include "ui/views/XSharedViewResources.h"
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -104,34 +105,12 @@ void XGUILink::xclear()
 
 XGUICanvas* XGUILink::xfindCanvas() const
 {
-    auto& trail = xcanvasTrail;
-    if (trail.canvas != nullptr)
-    {
-        const XBaseObject* object = XgetParent();
-        for (int level = 0; object != nullptr && object == trail.objects[level] && &typeid (*object) == trail.classes[level];)
-        {
-            if (++level == trail.levels)
-                return trail.canvas;
-            object = object->XgetParent();
-        }
-    }
-    // The search of XGUICanvas::XfindCanvas, noting each level on the way.
-    trail = {};
-    XBaseObject* object = XgetParent();
-    for (int level = 0; object != nullptr && level < CanvasTrail::XMAX_LEVELS; ++level)
-    {
-        trail.objects[level] = object;
-        trail.classes[level] = &typeid (*object);
-        if (auto* canvas = XcachedDynamicCast<XGUICanvas> (object))
-        {
-            trail.levels = level + 1;
-            trail.canvas = canvas;
-            return canvas;
-        }
-        object = object->XgetParent();
-    }
-    trail = {};
-    return nullptr;
+    auto& found = xfoundCanvas;
+    const auto generation = XBaseObject::XgetParentsGeneration();
+    if (found.canvas != nullptr && found.generation == generation)
+        return found.canvas;
+    found = { XGUICanvas::XfindCanvas (XgetParent()), generation };
+    return found.canvas;
 }
 
 juce::Component* XGUILink::xgetCanvasComponent() const
@@ -609,25 +588,24 @@ XComponent* XGUILink::XstoreGeometryToModel()
     if (link == nullptr)
         return nullptr;
     // The whole route in one write (the corner slots beyond the count as
-    // zeros), the corner count the model gives the kind; what the model then
-    // holds is known without reading it back.
-    auto& route = xknownModelRoute;
+    // zeros, the corner count the model gives the kind, as XsetRoutingKind
+    // gives it); what the model then holds is known without reading it back.
+    // Made apart from the view and the model, so that each is written in
+    // whole lines at once.
+    XLink::XRoute route;
     route.inOut = xsourceKind;
     route.startX = xstartX;
     route.startY = xstartY;
     route.endX = xendX;
     route.endY = xendY;
-    for (int i = 0; i < XMAX_CORNERS; ++i)
-    {
-        route.bendX[i] = i < xcornerCount ? xcornerX[i] : 0;
-        route.bendY[i] = i < xcornerCount ? xcornerY[i] : 0;
-    }
+    const int corners = juce::jlimit (0, XMAX_CORNERS, xcornerCount);
+    std::copy_n (xcornerX, corners, route.bendX);
+    std::copy_n (xcornerY, corners, route.bendY);
     route.routingKind = xrouteKind;
     route.hasBends = xrouteFixed;
-    route.bendCount = link->XgetBendCount();
+    route.bendCount = XLink::XbendCountOfKind (xrouteKind);
     link->XsetRoute (route);
-    link->XsetRoutingKind (xrouteKind);
-    route.bendCount = link->XgetBendCount();
+    xknownModelRoute = route;
     xknowsModelRoute = true;
     return link;
 }

@@ -346,22 +346,18 @@ private:
     // every refresh.
     XLink* const xlinkModel;
 
-    // Where the editor was last found: the parents walked up to it (the
-    // editor's own object last) and the class of each. A link asks for its
-    // editor at every refresh of its path, and each level of the search is a
-    // cross cast through the classes of point views, component views and
-    // editors; while the same objects of the same classes stand at the same
-    // places the search would find the same editor, so it is searched again
-    // only when any of them differs.
-    struct CanvasTrail
+    // The editor last found, and the parents' generation it was found in
+    // (XBaseObject::XgetParentsGeneration). A link asks for its editor at
+    // every refresh of its path, and each level of the search is a cross
+    // cast through the classes of point views, component views and editors;
+    // while no object anywhere has been given a parent or gone since, the
+    // search would find the same editor, so it is searched again only then.
+    struct FoundCanvas
     {
-        static constexpr int XMAX_LEVELS = 4;
-        const XBaseObject* objects[XMAX_LEVELS] {};
-        const std::type_info* classes[XMAX_LEVELS] {};
-        int levels = 0;
         XGUICanvas* canvas = nullptr;
+        juce::uint64 generation = 0;
     };
-    mutable CanvasTrail xcanvasTrail;
+    mutable FoundCanvas xfoundCanvas;
     HolderPlace xholderPlace;
     juce::Rectangle<int> xdrawnBounds;
     // The drawn path lags behind the route (outside tag mode): built at the next XgetRoutePath.
@@ -389,7 +385,7 @@ private:
 
 protected:
     // Everything from here on a drag step of the link's views leaves alone:
-    // what it reads and writes lies above, in the link's first eight cache
+    // what it reads and writes lies above, in the link's first seven cache
     // lines (its storage starts on a line: XGUIConnectableStorage).
     juce::String xtagText;
     // The bools of the selection, a drag and the loop highlight side by side,

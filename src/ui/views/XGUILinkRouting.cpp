@@ -333,7 +333,10 @@ void XGUILink::xautoRoute()
         xcornerX[i] = roundTo10GUILinkRouting (xcornerX[i]);
         xcornerY[i] = roundTo10GUILinkRouting (xcornerY[i]);
     }
-    XstoreGeometryToModel();
+    // While both ends are taken again the refresh writes the route once
+    // they are, and nothing reads the model before.
+    if (! xbatchEnds)
+        XstoreGeometryToModel();
 }
 
 // --- edits ------------------------------------------------------------------------------------

@@ -438,23 +438,9 @@ void XGUISizableComponent::XobtainDataFromModel()
 
 // --- geometry ---------------------------------------------------------------------------------
 
-int XGUISizableComponent::XgetComponentX()
+int XGUISizableComponent::xnoModelCoordinate (const char* text)
 {
-    if (! xgeometryInModel)
-        return xx;
-    if (auto* model = xgetSizableModel())
-        return model->XgetX();
-    logNullModel ("XGUISizableComponent->XgetComponentX : Null data model");
-    return 0;
-}
-
-int XGUISizableComponent::XgetComponentY()
-{
-    if (! xgeometryInModel)
-        return xy;
-    if (auto* model = xgetSizableModel())
-        return model->XgetY();
-    logNullModel ("XGUISizableComponent->XgetComponentY : Null data model");
+    logNullModel (text);
     return 0;
 }
 

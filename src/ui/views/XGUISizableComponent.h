@@ -72,8 +72,24 @@ public:
     void XobtainDataFromModel() override;
 
     // --- geometry ------------------------------------------------------------------------------
-    int XgetComponentX();
-    int XgetComponentY();
+    // Read for both ends of every link of a moved view at each step of a
+    // drag: the answer without a call, the logged miss out of line.
+    int XgetComponentX()
+    {
+        if (! xgeometryInModel)
+            return xx;
+        if (auto* model = xgetSizableModel())
+            return model->XgetX();
+        return xnoModelCoordinate ("XGUISizableComponent->XgetComponentX : Null data model");
+    }
+    int XgetComponentY()
+    {
+        if (! xgeometryInModel)
+            return xy;
+        if (auto* model = xgetSizableModel())
+            return model->XgetY();
+        return xnoModelCoordinate ("XGUISizableComponent->XgetComponentY : Null data model");
+    }
     int XgetComponentWidth();
     int XgetComponentHeight();
     void XsetComponentSize (int width, int height);
@@ -124,6 +140,8 @@ public:
 protected:
     // The model as a sizable component, or null (also once the model is gone).
     XSizableComponent* xgetSizableModel() const { return xmodel != nullptr ? xsizableModel : nullptr; }
+    // Logs the text (a coordinate asked for without a model) and answers 0.
+    static int xnoModelCoordinate (const char* text);
     // The editor's component the thumbs lie on, or null.
     juce::Component* xgetCanvasComponent() const;
     void xsetScreenBounds();

@@ -609,3 +609,32 @@ TEST_F (XGUILinkRouting, a_link_attached_again_and_refreshed_shows_the_route_the
     EXPECT_EQ (routeOf (*model), expected);
     EXPECT_TRUE (errors().empty());
 }
+
+TEST_F (XGUILinkRouting, a_link_whose_module_view_is_put_under_another_editor_places_its_thumbs_on_that_one)
+{
+    auto& a = module ("a", "", "p", 100, 100, 100, 80);
+    auto& b = module ("b", "p", "", 400, 200, 100, 80);
+    auto& av = viewOf (a);
+    viewOf (b);
+    auto* l = wire (a, 0, b, 0);
+    ASSERT_NE (l, nullptr);
+    ASSERT_EQ (l->XgetCornerCount(), 2);
+    // The link has found its editor: the canvas above the source view.
+    l->XrefreshDisplay();
+
+    // The point views stay where they are; one level further up the
+    // editor is another one, then the first again.
+    FakeViewCanvas other;
+    for (auto* editor : { &other, &canvas })
+    {
+        SCOPED_TRACE (editor == &other ? "under the other editor" : "back under the first");
+        av.XsetParent (editor);
+        l->XsetSelected (true);
+        ASSERT_NE (l->XgetThumb (0), nullptr);
+        EXPECT_EQ (l->XgetThumb (0)->getParentComponent(), &editor->editorComponent);
+        EXPECT_EQ (l->XgetThumb (1)->getParentComponent(), &editor->editorComponent);
+        l->XsetSelected (false);
+        EXPECT_EQ (l->XgetThumb (0), nullptr);
+    }
+    EXPECT_TRUE (errors().empty());
+}
