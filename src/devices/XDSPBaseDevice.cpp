@@ -147,6 +147,12 @@ bool XDSPBaseDevice::XhasPreset (int presetId)
     return false;
 }
 
+void XDSPBaseDevice::XmarkHeldPresets (std::bitset<XModulePreset::kNumPresets>& held)
+{
+    for (auto* schematic : xgetSchematics())
+        schematic->XmarkHeldPresets (held);
+}
+
 juce::String XDSPBaseDevice::XgetModuleName (int moduleCompId)
 {
     auto* schematic = dynamic_cast<XBaseContainer*> (xgetFirstSchematic());

@@ -56,6 +56,7 @@ public:
     bool XrecallPreset (bool online, int presetId) override;
     // True when any schematic holds the slot.
     bool XhasPreset (int presetId) override;
+    void XmarkHeldPresets (std::bitset<XModulePreset::kNumPresets>& held) override;
     virtual bool XhasThirdPartyControls();
     // Every schematic; false at the first failure.
     virtual bool XsetCurrentValueToPreset (int presetId);

@@ -1,6 +1,8 @@
 #pragma once
+#include "model/XModulePreset.h"
 #include "project/XProjectThirdPartyControlEntry.h"
 #include <array>
+#include <bitset>
 
 class XDSP3rdPartyEntry;
 class XBaseDevice;
@@ -27,6 +29,13 @@ public:
     virtual bool XcopyPreset (int sourceId, int targetId) = 0;
     // True when any system component or module holds the slot.
     virtual bool XhasPreset (int presetId) = 0;
+    // Marks every slot (0..199) for which XhasPreset is true.
+    virtual void XmarkHeldPresets (std::bitset<XModulePreset::kNumPresets>& held)
+    {
+        for (int id = 0; id < XModulePreset::kNumPresets; ++id)
+            if (XhasPreset (id))
+                held.set ((size_t) id);
+    }
 
     // The child with the component id is a DSP module: its parameter's name
     // (true), or false for a missing child or another kind.

@@ -331,6 +331,12 @@ bool XKanduConsoleDevice::XhasPreset (int presetId)
     return XisDSPConsole() && XDSPBaseDevice::XhasPreset (presetId);
 }
 
+void XKanduConsoleDevice::XmarkHeldPresets (std::bitset<XModulePreset::kNumPresets>& held)
+{
+    if (XisDSPConsole())
+        XDSPBaseDevice::XmarkHeldPresets (held);
+}
+
 bool XKanduConsoleDevice::XhasThirdPartyControls()
 {
     return XisDSPConsole() && XDSPBaseDevice::XhasThirdPartyControls();

@@ -93,6 +93,7 @@ public:
                                    int& rawMaximum, int& rawMinimum, juce::String& unit) override;
     bool XrecallPreset (bool online, int presetId) override;
     bool XhasPreset (int presetId) override;
+    void XmarkHeldPresets (std::bitset<XModulePreset::kNumPresets>& held) override;
     bool XhasThirdPartyControls() override;
     bool XsetCurrentValueToPreset (int presetId) override;
     bool XcopyPreset (int sourceId, int targetId) override;

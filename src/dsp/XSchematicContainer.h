@@ -219,6 +219,7 @@ public:
     bool XcopyPreset (int sourceId, int targetId) override;
     bool XsetCurrentValueToPreset (int presetId) override;
     bool XhasPreset (int presetId) override;
+    void XmarkHeldPresets (std::bitset<XModulePreset::kNumPresets>& held) override;
     void XcollectPresetParameters (juce::Array<XModulePresetValue*>& list, int presetId,
                                    const juce::String& device) override;
     bool XsetPresetValue (int presetId, juce::uint16 componentId, juce::uint8 moduleType, juce::uint8 channel,

@@ -87,6 +87,12 @@ bool XSchematicContainer::XhasPreset (int presetId)
     return false;
 }
 
+void XSchematicContainer::XmarkHeldPresets (std::bitset<XModulePreset::kNumPresets>& held)
+{
+    for (auto* component : XgetComponentsInOrderA())
+        component->XmarkHeldPresets (held);
+}
+
 void XSchematicContainer::XcollectPresetParameters (juce::Array<XModulePresetValue*>& list, int presetId,
                                                     const juce::String& device)
 {

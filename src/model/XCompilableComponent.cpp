@@ -282,6 +282,14 @@ bool XCompilableComponent::XhasPreset (int index) const
     return XgetPreset (index) != nullptr;
 }
 
+void XCompilableComponent::XmarkHeldPresets (std::bitset<XNUM_PRESETS>& held) const
+{
+    if (xpresets != nullptr)
+        for (size_t i = 0; i < xpresets->size(); ++i)
+            if ((*xpresets)[i] != nullptr)
+                held.set (i);
+}
+
 XModulePreset* XCompilableComponent::XgetPreset (int index) const
 {
     return isSlotCompilableComponent (index) && xpresets != nullptr ? (*xpresets)[(size_t) index].get() : nullptr;

@@ -3,6 +3,7 @@
 #include "model/XModuleComponentListener.h"
 #include "model/XModulePreset.h"
 #include <array>
+#include <bitset>
 #include <limits>
 #include <memory>
 
@@ -124,6 +125,8 @@ public:
     void XdeletePreset (int index);
     bool XdeletePresetAt (int index);
     bool XhasPreset (int index) const;
+    // Marks the slots that hold a preset.
+    void XmarkHeldPresets (std::bitset<XNUM_PRESETS>& held) const;
     XModulePreset* XgetPreset (int index) const;
     bool XsetPresetValue (int index, juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
                           const juce::var& value);

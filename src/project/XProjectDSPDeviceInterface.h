@@ -1,6 +1,8 @@
 #pragma once
 #include "core/Juce.h"
+#include "model/XModulePreset.h"
 #include "project/XProjectThirdPartyControlEntry.h"
+#include <bitset>
 
 class XDSP3rdPartyEntry;
 
@@ -35,6 +37,14 @@ public:
     virtual bool XcopyPreset (int sourceId, int targetId) = 0;
     // True when any schematic holds the preset.
     virtual bool XhasPreset (int presetId) = 0;
+    // Marks every slot (0..199) for which XhasPreset is true; a device
+    // answers for all slots in one walk of its schematics.
+    virtual void XmarkHeldPresets (std::bitset<XModulePreset::kNumPresets>& held)
+    {
+        for (int id = 0; id < XModulePreset::kNumPresets; ++id)
+            if (XhasPreset (id))
+                held.set ((size_t) id);
+    }
 
     // --- lookups in the device's first schematic ----------------------------------------
     // The name of the module with the component id; empty when missing.

@@ -394,18 +394,22 @@ void XProjectContainer::XfillDevicePresetNames()
     auto* presets = XgetPresetContainer();
     if (presets == nullptr)
         return;
-    for (int id = 0; id < 200; ++id)
+    // The devices' slots are gathered once, at the first slot the project
+    // lacks: a schematic answers for all of them in one walk of its modules.
+    std::bitset<XModulePreset::kNumPresets> held;
+    bool gathered = false;
+    for (int id = 0; id < XModulePreset::kNumPresets; ++id)
     {
         if (presets->XgetPresetByID ((juce::uint16) id) != nullptr)
             continue;
-        for (auto* child : XgetChildren())
+        if (! gathered)
         {
-            auto* device = xgetPresetDevice (child);
-            if (device != nullptr && device->XhasPreset (id))
-            {
-                presets->XaddProjectPresetData ((juce::uint16) id, "Preset " + juce::String (id + 1), true);
-                break;
-            }
+            for (auto* child : XgetChildren())
+                if (auto* device = xgetPresetDevice (child))
+                    device->XmarkHeldPresets (held);
+            gathered = true;
         }
+        if (held.test ((size_t) id))
+            presets->XaddProjectPresetData ((juce::uint16) id, "Preset " + juce::String (id + 1), true);
     }
 }

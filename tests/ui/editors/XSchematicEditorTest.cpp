@@ -7,6 +7,7 @@
 #include "devices/DorvanDSPDeviceTestSupport.h"
 #include "devices/XDorvanDSPDevice.h"
 #include "project/XProjectContainer.h"
+#include "project/XProjectPreset.h"
 #include "project/XProjectPresetContainer.h"
 #include "text/XLocalisedText.h"
 #include "records/XDSPBernowParameterID.h"
@@ -443,6 +444,41 @@ TEST_F (DeviceSchematicEditing, an_add_names_the_presets_the_device_holds)
     ASSERT_NE (presets->XgetPresetByID (5), nullptr);
     EXPECT_EQ (presets->XgetPresetName (5), "Preset 6");
     EXPECT_EQ (presets->XgetPresetByID (4), nullptr);
+}
+
+TEST_F (DeviceSchematicEditing, a_paste_names_the_presets_of_each_module_as_it_comes)
+{
+    makeDevice (dorvandsptest::byRate);
+    auto* first = addModule (notAt96k);
+    auto* second = addModule (notAt96k);
+    ASSERT_TRUE (first != nullptr && second != nullptr);
+    first->XsetPosition (100, 100);
+    second->XsetPosition (400, 100);
+    first->xcreateEmptyPreset (7);
+    second->xcreateEmptyPreset (3);
+    schematicEditor->XinstantiateContainerGUIComponent();
+    schematicEditor->XguiComponentSelectRequestHandler (schematicEditor->XgetViewOfComponent (first->XgetComponentID()));
+    schematicEditor->XguiComponentMultipleSelectRequestHandler (schematicEditor->XgetViewOfComponent (second->XgetComponentID()));
+    // Cut: the device holds neither slot when the copies come back.
+    schematicEditor->XcopySelection();
+    schematicEditor->XdeleteSelection();
+    ASSERT_EQ (XBaseEditor::XgetCopyBufferSize(), 2);
+    ASSERT_FALSE (device->XhasPreset (7) || device->XhasPreset (3));
+    auto* presets = project->XgetPresetContainer();
+    ASSERT_NE (presets, nullptr);
+    const int before = presets->XgetChildren().size();
+
+    schematicEditor->XpasteCopyBuffer();
+
+    // The first copy's slot is named before the second copy comes: the list
+    // keeps that order, and so does the saved project.
+    std::vector<std::pair<int, std::string>> added;
+    for (int i = before; i < presets->XgetChildren().size(); ++i)
+        if (auto* preset = dynamic_cast<XProjectPreset*> (presets->XgetChildren()[i]))
+            added.emplace_back (preset->XgetPresetID(), preset->XgetName().toStdString());
+    EXPECT_EQ (added, (std::vector<std::pair<int, std::string>> { { 7, "Preset 8" }, { 3, "Preset 4" } }));
+    EXPECT_TRUE (boxes.empty()) << boxes.front();
+    XBaseEditor::XclearCopyBuffer();
 }
 
 TEST_F (DeviceSchematicEditing, a_rate_its_cards_refuse_asks_first)
