@@ -25,7 +25,10 @@
 // - the release of the dragged block and the paint of the screenful the
 //   window then draws under the region the release's repaints make (the
 //   host below gathers them as the window's peer does), against painting
-//   the plain screenful once under the box of the block before and after.
+//   the plain screenful once under the box of the block before and after;
+// - a paste of the copied block of 100 views (with the 180 links among them)
+//   against making 100 plain components at the pasted places and the paths
+//   of those links, and the paste's undo against taking them away again.
 #include "BenchEditorModules.h"
 #include "BenchRatio.h"
 #include "support/RepaintRegion.h"
@@ -84,6 +87,13 @@ namespace
         }
     };
 
+    // The document takes the bench modules (kind bit 0), as a schematic takes its modules.
+    class BenchDocument : public XUndoableContainer
+    {
+    public:
+        bool XacceptsObjectKind (int kindBits) override { return (kindBits & 0x1) != 0; }
+    };
+
     struct Document
     {
         Document()
@@ -111,7 +121,7 @@ namespace
             container.XsetLoading (false);
         }
 
-        XUndoableContainer container;
+        BenchDocument container;
     };
 
     // Made in main and gone before the framework shuts down.
@@ -903,6 +913,164 @@ static void releasedBlockRepainted (benchmark::State& state)
 }
 BENCHMARK (releasedBlockRepainted)->Unit (benchmark::kMillisecond);
 
+// --- a paste of the block of 100 views, and its undo ---------------------------------------------------
+
+// The wires among the dragged block's modules: those a paste of the block makes again.
+static std::vector<const Wire*> wiresInsideDraggedBlock()
+{
+    std::vector<const Wire*> inside;
+    for (const auto& w : wires())
+        if (inDraggedBlock (w.from) && inDraggedBlock (w.to))
+            inside.push_back (&w);
+    return inside;
+}
+
+// What the plain loops make for a paste: a component at each pasted place
+// (the block 20, 20 further, as the first paste of a copy puts it) on the
+// canvas, and the path of each wire among them.
+struct PlainPaste
+{
+    std::vector<std::unique_ptr<juce::Component>> views;
+    std::vector<juce::Path> paths;
+};
+
+static void makePlainPaste (juce::Component& canvas, const std::vector<const Wire*>& inside, PlainPaste& made)
+{
+    constexpr int step = XBaseEditor::XPASTE_STEP;
+    for (int i = 0; i < numModules; ++i)
+        if (inDraggedBlock (i))
+        {
+            made.views.push_back (std::make_unique<juce::Component>());
+            made.views.back()->setBounds (placeOf (i).translated (step, step));
+            canvas.addAndMakeVisible (made.views.back().get());
+        }
+    for (const auto* w : inside)
+    {
+        auto moved = *w;
+        for (auto& p : moved.points)
+            p += juce::Point<float> ((float) step, (float) step);
+        made.paths.push_back (plainPathOf (moved));
+    }
+}
+
+static void takePlainPasteAway (juce::Component& canvas, PlainPaste& made)
+{
+    for (auto& view : made.views)
+        canvas.removeChildComponent (view.get());
+    made.views.clear();
+    made.paths.clear();
+}
+
+static void plainBlockPasted (benchmark::State& state)
+{
+    const auto inside = wiresInsideDraggedBlock();
+    juce::Component canvas;
+    for (auto _ : state)
+    {
+        PlainPaste made;
+        makePlainPaste (canvas, inside, made);
+        benchmark::DoNotOptimize (made.paths.data());
+        state.PauseTiming();
+        takePlainPasteAway (canvas, made);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (plainBlockPasted)->Unit (benchmark::kMicrosecond);
+
+static void plainPastedBlockTakenAway (benchmark::State& state)
+{
+    const auto inside = wiresInsideDraggedBlock();
+    juce::Component canvas;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        PlainPaste made;
+        makePlainPaste (canvas, inside, made);
+        state.ResumeTiming();
+        takePlainPasteAway (canvas, made);
+        benchmark::DoNotOptimize (made.views.data());
+    }
+}
+BENCHMARK (plainPastedBlockTakenAway)->Unit (benchmark::kMicrosecond);
+
+// The block selected anew and copied, as a user's band and Ctrl+C leave it:
+// the copy sets the paste counter back, so every paste lands 20, 20 from the block.
+static void copyDraggedBlock (BenchEditor& editor, benchmark::State& state)
+{
+    editor.XdeselectAll();
+    selectDraggedBlock (editor, state);
+    editor.XcopySelection();
+    if (XBaseEditor::XgetCopyBufferSize() != numDragged)
+        state.SkipWithError ("block not copied");
+}
+
+// The paste's views and links are there and selected; the undo took them all away again.
+static bool pasteShows (BenchEditor& editor, const std::vector<const Wire*>& inside)
+{
+    return document().container.XgetNumChildren() == numModules + numDragged
+        && editor.XgetSelectedComponents().size() == numDragged
+        && editor.XgetLinkViews().size() == (int) (wires().size() + inside.size());
+}
+
+static bool pasteGone (BenchEditor& editor)
+{
+    return document().container.XgetNumChildren() == numModules && editor.XgetLinkViews().size() == (int) wires().size();
+}
+
+static void blockPasted (benchmark::State& state)
+{
+    auto editor = openEditor();
+    const auto inside = wiresInsideDraggedBlock();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        copyDraggedBlock (*editor, state);
+        state.ResumeTiming();
+        editor->XpasteCopyBuffer();
+        state.PauseTiming();
+        const bool shown = pasteShows (*editor, inside);
+        editor->XundoLastAction();
+        document().container.XclearUndoBuffer();
+        if (! shown || ! pasteGone (*editor))
+        {
+            state.SkipWithError ("the paste or its undo did not show");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    XBaseEditor::XclearCopyBuffer();
+}
+BENCHMARK (blockPasted)->Unit (benchmark::kMicrosecond);
+
+static void pastedBlockUndone (benchmark::State& state)
+{
+    auto editor = openEditor();
+    const auto inside = wiresInsideDraggedBlock();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        copyDraggedBlock (*editor, state);
+        editor->XpasteCopyBuffer();
+        if (! pasteShows (*editor, inside))
+        {
+            state.SkipWithError ("the paste did not show");
+            break;
+        }
+        state.ResumeTiming();
+        editor->XundoLastAction();
+        state.PauseTiming();
+        document().container.XclearUndoBuffer();
+        if (! pasteGone (*editor))
+        {
+            state.SkipWithError ("the undo left some of the paste");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    XBaseEditor::XclearCopyBuffer();
+}
+BENCHMARK (pastedBlockUndone)->Unit (benchmark::kMicrosecond);
+
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
@@ -931,7 +1099,15 @@ int main (int argc, char** argv)
                                              { "rubberBandSelected", "plainRectanglesTested", 8000.0 },
                                              // The first applied move records for undo each view's bounds
                                              // and each attached link's route.
-                                             { "selectionMovedOnce", "plainComponentsMoved", 150.0 } });
+                                             { "selectionMovedOnce", "plainComponentsMoved", 150.0 },
+                                             // A paste makes for each view its model's copy, its points,
+                                             // its view and its undo entry, and the links among them
+                                             // with theirs: about 100 plain components' cost.
+                                             { "blockPasted", "plainBlockPasted", 200.0 },
+                                             // Each view the undo takes away leaves the document and the
+                                             // canvas, and both renumber the display orders of their
+                                             // 5,000 children: about 2,500 times taking a plain one away.
+                                             { "pastedBlockUndone", "plainPastedBlockTakenAway", 6000.0 } });
     }
     theDocument.reset();
     XObjectPropertyPanel::XdeleteInstance();
