@@ -25,7 +25,10 @@
 #     after that save (the title bar's button keeps no keyboard focus), saved:
 #     the file is the reference again (but for the canvas size). The block is
 #     selected again by the undo: the right arrow key moves it a grid step,
-#     saved: those 100 modules 10 further right; Ctrl+Z, saved: back.
+#     saved: those 100 modules 10 further right; Ctrl+Z, saved: back. The
+#     block copied and pasted (Ctrl+C, Ctrl+V): its copies show 20, 20
+#     further, saved: 100 modules more there with the 180 links among them;
+#     Ctrl+Z, saved: the reference again.
 #  5. The schematic panel and the project closed with their close buttons,
 #     the application ended with SIGINT: an orderly end. No window but the
 #     console's at any step.
@@ -355,28 +358,30 @@ def read(path):
     rest = re.sub(r' (X|Y|SX|SY|EX|EY|P\d+X|P\d+Y|T)="-?\d+"', "", text)
     rest = rest.replace(size.group(0), "")
     return places, links, rest, (int(size.group(1)), int(size.group(2)))
-before, links0, rest0, size0 = read(sys.argv[1])
-after, links1, rest1, size1 = read(sys.argv[2])
-# The canvas keeps a margin right of and below its furthest view: it may
-# grow once the views' own sizes count (the grown file's modules had none),
-# never shrink.
-if size1[0] < size0[0] or size1[1] < size0[1]:
-    sys.exit("the canvas shrank from %s to %s" % (size0, size1))
-first, columns, dx, dy = (int(v) for v in sys.argv[3:7])
-block = {first + row * columns + column for row in range(10) for column in range(10)}
-if sorted(links0) != sorted(links1) or len(set(links1)) != len(links1):
-    sys.exit("links: %d before, %d after, %d different" % (len(links0), len(links1), len(set(links0) ^ set(links1))))
-if set(before) != set(after):
-    sys.exit("modules: %d before, %d after" % (len(before), len(after)))
-wrong = [(i, before[i], after[i]) for i in before
-         if after[i] != ((before[i][0] + dx, before[i][1] + dy) if i in block else before[i])]
-if wrong:
-    sys.exit("%d modules not where they should be, e.g. %s" % (len(wrong), wrong[:5]))
-if rest0 != rest1:
-    a, b = rest0.splitlines(), rest1.splitlines()
-    diff = [(x, y) for x, y in zip(a, b) if x != y][:3]
-    sys.exit("the files differ in more than places and paths: %s" % diff)
-print("%d modules, %d links; %d moved by %d, %d; canvas %d x %d" % (len(after), len(links1), len(block), dx, dy, size1[0], size1[1]))
+# Run as a program: the opened file and another judged; imported: read().
+if __name__ == "__main__":
+    before, links0, rest0, size0 = read(sys.argv[1])
+    after, links1, rest1, size1 = read(sys.argv[2])
+    # The canvas keeps a margin right of and below its furthest view: it may
+    # grow once the views' own sizes count (the grown file's modules had none),
+    # never shrink.
+    if size1[0] < size0[0] or size1[1] < size0[1]:
+        sys.exit("the canvas shrank from %s to %s" % (size0, size1))
+    first, columns, dx, dy = (int(v) for v in sys.argv[3:7])
+    block = {first + row * columns + column for row in range(10) for column in range(10)}
+    if sorted(links0) != sorted(links1) or len(set(links1)) != len(links1):
+        sys.exit("links: %d before, %d after, %d different" % (len(links0), len(links1), len(set(links0) ^ set(links1))))
+    if set(before) != set(after):
+        sys.exit("modules: %d before, %d after" % (len(before), len(after)))
+    wrong = [(i, before[i], after[i]) for i in before
+             if after[i] != ((before[i][0] + dx, before[i][1] + dy) if i in block else before[i])]
+    if wrong:
+        sys.exit("%d modules not where they should be, e.g. %s" % (len(wrong), wrong[:5]))
+    if rest0 != rest1:
+        a, b = rest0.splitlines(), rest1.splitlines()
+        diff = [(x, y) for x, y in zip(a, b) if x != y][:3]
+        sys.exit("the files differ in more than places and paths: %s" % diff)
+    print("%d modules, %d links; %d moved by %d, %d; canvas %d x %d" % (len(after), len(links1), len(block), dx, dy, size1[0], size1[1]))
 PY
 judge_files() {
     python3 "$WORK/judge.py" "$WORK/opened.pjxml" "$WORK/$1.pjxml" "$FIRST_ID" "$COLUMNS" "$2" "$3" >"$WORK/judged.txt" 2>&1 \
@@ -436,6 +441,62 @@ park
 step "arrow move undone"
 save_button arrow_undone
 judge_files arrow_undone 0 0
+
+# The block copied and pasted with Ctrl+C and Ctrl+V: the copies show 20, 20
+# further (the first paste's step for a block that is neither one column
+# nor one row); saved: 100 modules more at exactly those places, the 180
+# links among them copied, everything else as it was. Ctrl+Z takes them
+# away again; saved: the reference again.
+T0=$(now_ms)
+xdotool key ctrl+c sleep 0.3 key ctrl+v
+pasted() { shoot; for c in "0 0" "9 0" "0 9" "9 9"; do title_at $c 20 20 || return 1; done; title_at 0 0 -17 0; }
+wait_for 900 pasted || fail "Ctrl+C and Ctrl+V gave no copies of the block 20, 20 further within 90 s"
+log_time "block copied and pasted, drawn" "$T0"
+sleep 0.5
+park
+step "block pasted"
+save_button pasted
+cat >"$WORK/judge_paste.py" <<'PY'
+import collections, importlib.util, sys
+spec = importlib.util.spec_from_file_location("judge", sys.argv[1])
+judge = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(judge)
+before, links0, rest0, size0 = judge.read(sys.argv[2])
+after, links1, rest1, size1 = judge.read(sys.argv[3])
+first, columns, dx, dy = (int(v) for v in sys.argv[4:8])
+block = [first + row * columns + column for row in range(10) for column in range(10)]
+new = set(after) - set(before)
+if set(before) - set(after) or len(new) != len(block):
+    sys.exit("modules: %d before, %d after, %d new" % (len(before), len(after), len(new)))
+moved = [i for i in before if after[i] != before[i]]
+if moved:
+    sys.exit("%d modules of the reference moved, e.g. %s" % (len(moved), moved[:5]))
+want = collections.Counter((before[i][0] + dx, before[i][1] + dy) for i in block)
+if collections.Counter(after[i] for i in new) != want:
+    sys.exit("the new modules are not at the block's places %d, %d further" % (dx, dy))
+inside = {str(i) for i in block}
+copied = collections.Counter(links1) - collections.Counter(links0)
+if collections.Counter(links0) - collections.Counter(links1):
+    sys.exit("links of the reference gone")
+among = sum(1 for l in links0 if l[0] in inside and l[2] in inside)
+ends = {str(i) for i in new}
+if sum(copied.values()) != among or any(l[0] not in ends or l[2] not in ends for l in copied):
+    sys.exit("%d links more, %d expected among the copies" % (sum(copied.values()), among))
+print("%d modules, %d links; %d copies %d, %d further with %d links among them" % (len(after), len(links1), len(new), dx, dy, among))
+PY
+python3 "$WORK/judge_paste.py" "$WORK/judge.py" "$WORK/opened.pjxml" "$WORK/pasted.pjxml" "$FIRST_ID" "$COLUMNS" 20 20 \
+    >"$WORK/judged.txt" 2>&1 || fail "the file saved after the paste: $(cat "$WORK/judged.txt")"
+echo "saved pasted: $(cat "$WORK/judged.txt")"
+T0=$(now_ms)
+xdotool key ctrl+z
+unpasted() { shoot; for c in "0 0" "9 9"; do ! title_at $c 20 20 || return 1; done; title_at 0 0 -17 0; }
+wait_for 900 unpasted || fail "Ctrl+Z did not take the pasted copies away within 90 s"
+log_time "paste undone, drawn" "$T0"
+sleep 0.5
+park
+step "paste undone"
+save_button paste_undone
+judge_files paste_undone 0 0
 
 # --- 5. closed, the end -----------------------------------------------------------------------------
 
