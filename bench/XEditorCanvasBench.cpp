@@ -1071,6 +1071,60 @@ static void pastedBlockUndone (benchmark::State& state)
 }
 BENCHMARK (pastedBlockUndone)->Unit (benchmark::kMicrosecond);
 
+// --- the press on the block of 100 -------------------------------------------------------------------
+
+// The plain loops' share of a press: the screenful's background, squares
+// and wires painted once under one rectangle, the box of the block with the
+// wires leaving it (the thumbs are hidden while the block moves).
+static void plainPressedBlockPainted (benchmark::State& state)
+{
+    const auto& list = wires();
+    const auto paths = plainPathsOf (list);
+    juce::Rectangle<int> block;
+    for (int i = 0; i < numModules; ++i)
+        if (inDraggedBlock (i))
+            block = block.isEmpty() ? placeOf (i) : block.getUnion (placeOf (i));
+    for (const auto& w : list)
+        if (inDraggedBlock (w.from) || inDraggedBlock (w.to))
+            block = block.getUnion (w.box);
+    const auto scroll = scrollPositions[0];
+    juce::Image image (juce::Image::ARGB, screenWidth, screenHeight, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (block - scroll);
+        paintPlainScreenful (g, scroll, list, paths);
+    }
+}
+BENCHMARK (plainPressedBlockPainted)->Unit (benchmark::kMillisecond);
+
+// The press on the selected block of 100 and the screenful the window then
+// paints: the press hides the views' thumbs and points and starts the move,
+// and everything it asked to repaint is painted through the region the
+// window gathers. The release follows untimed, with the window's paint.
+// "rectangles" counts the region's rectangles at the press's paint.
+static void pressedBlockRepainted (benchmark::State& state)
+{
+    auto editor = openEditor();
+    editor->setVisible (true);
+    RepaintRegionHost host (*editor, scrollPositions[0]);
+    selectDraggedBlock (*editor, state);
+    juce::Image image (juce::Image::ARGB, screenWidth, screenHeight, true);
+    host.paintRegion (image);
+    int rectangles = 0;
+    for (auto _ : state)
+    {
+        editor->xmoveStart();
+        rectangles = host.paintRegion (image);
+        state.PauseTiming();
+        editor->xmoveEnd();
+        host.paintRegion (image);
+        state.ResumeTiming();
+    }
+    state.counters["rectangles"] = rectangles;
+}
+BENCHMARK (pressedBlockRepainted)->Unit (benchmark::kMillisecond);
+
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
@@ -1093,6 +1147,8 @@ int main (int argc, char** argv)
                                              // The release's paint goes through the window's region: one
                                              // box over the block, not a piece per view, thumb and link.
                                              { "releasedBlockRepainted", "plainReleasedBlockPainted", 6.0 },
+                                             // The press hides the block's thumbs and points: one box too.
+                                             { "pressedBlockRepainted", "plainPressedBlockPainted", 6.0 },
                                              { "editorOpened", "plainComponentsMade", 60.0 },
                                              { "canvasRepainted", "plainRectanglesFilled", 40.0 },
                                              // Selecting makes each view's resize thumbs and selects its points.

@@ -52,14 +52,21 @@ namespace
         {
             add (view.getBounds());
         }
+        // The box repainted now, when it is dense enough; false when not.
+        bool repaintOnceOn (juce::Component& canvas) const
+        {
+            if (box.isEmpty() || (juce::int64) box.getWidth() * box.getHeight() > 2 * covered)
+                return false;
+            canvas.repaint (box);
+            return true;
+        }
         // The models moved tell their views once the message loop comes
         // back, and each view and link repaints itself again: the box is
         // repainted once more after those messages (posted before this one).
         void repaintOn (juce::Component& canvas) const
         {
-            if (box.isEmpty() || (juce::int64) box.getWidth() * box.getHeight() > 2 * covered)
+            if (! repaintOnceOn (canvas))
                 return;
-            canvas.repaint (box);
             juce::Component::SafePointer<juce::Component> target (&canvas);
             juce::MessageManager::callAsync ([target, area = box] {
                 if (auto* c = target.getComponent())
@@ -92,6 +99,20 @@ void XBaseEditor::xmoveStart()
     for (auto* link : xstartEndLinks)
         if (! xselectedLinks.contains (link))
             xmovedLinks.add (link);
+    // The press hides the thumbs of the moved views and links and the
+    // views' points, each asking for its own small area: a block of 100
+    // views asked for some 1,100, and the window clipped every view and link
+    // it drew next against all of them (most of a second for a block's
+    // links, before the first motion of the drag was drawn). The box over
+    // the moved views and their links, which holds all those areas, is
+    // repainted after them when it is dense: the window's region then holds
+    // the box alone.
+    MoveRepaintArea pressed;
+    for (auto* view : xselectedComponents)
+        if (isMovable (view))
+            pressed.addView (*view);
+    for (auto* link : xmovedLinks)
+        pressed.addLink (*link);
     for (auto* link : xmovedLinks)
         link->XbeginMove();
     for (auto* point : xselectedIOs)
@@ -123,6 +144,7 @@ void XBaseEditor::xmoveStart()
         view->XbeginMove();
         xmovedViews.add (view);
     }
+    pressed.repaintOnceOn (*this);
 
     // The extent of the selection, and how far it may grow and shrink.
     constexpr int big = std::numeric_limits<int>::max();

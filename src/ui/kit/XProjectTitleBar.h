@@ -1,10 +1,13 @@
 #pragma once
 #include "ui/kit/XTitleBar.h"
+#include "ui/kit/XTitleBarComboBox.h"
 
 // The title bar of the project view: close and save buttons, the mute/unmute
 // and tile/tile-resume pairs (one of each pair shown at a time), the mode label
 // (design or online), the go-online toggle (only when the system found a
-// network interface), the project name and the preset selector.
+// network interface), the project name and the preset selector. Neither the
+// buttons nor the preset selector take the keyboard focus from the editor
+// below the bar (XTitleBarComboBox).
 //
 // Clicks report the button kinds of XTitleBarButtons.h: close 0, save 1,
 // tile 4, tile-resume 5, mute 6, unmute 7, the toggle 12. Choosing a preset
@@ -72,7 +75,7 @@ private:
                                        tileButton, tileResumeButton;
     juce::TextButton onlineToggle;
     juce::Label modeLabel;
-    juce::ComboBox presetSelector;
+    XTitleBarComboBox presetSelector;
     bool online = false;
     juce::uint16 currentPreset = 1000;
 

@@ -17,7 +17,9 @@ class XPhysicalDevice;
 // The control IP line sits 10 pixels above the MAC line when the device has
 // both, and the tile then reserves 10 pixels more height. A device that can
 // be mapped but is not has its body dimmed (0xffa0a0a0 at alpha 153 with the
-// radial gradient). While moving, only the card look is painted.
+// radial gradient, near black towards the edges of a tall tile); its point
+// labels are then black or white, whichever stands out more from the body
+// where each sits. While moving, only the card look is painted.
 //
 // The base popup holds Copy (41), Delete (40), a separator, Move to Top (42)
 // and Move to Back (43), none in display mode 1 or when the view is not

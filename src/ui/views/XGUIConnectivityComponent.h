@@ -140,7 +140,14 @@ public:
     int XgetNumberOfOutputs() const { return xnumOutputs; }
     void XsetHighlightedInputs (int count) { xhighlightedInputs = count; }
     void XsetHighlightedOutputs (int count) { xhighlightedOutputs = count; }
+    // The colour the point labels are given. A body painted with the
+    // gradient (a device tile that could be mapped but is not) runs from grey
+    // at its centre to near black towards its edges: there each label is
+    // drawn in black or white, whichever stands out more from the body where
+    // the label sits (XgetLabelColourAt).
     juce::Colour XgetLabelColour() const { return xlabelColour; }
+    // The colour of a label whose box is centred at that point of the view.
+    juce::Colour XgetLabelColourAt (juce::Point<float> centre) const;
     // 13 with a point style, else 10.
     int XgetPointStep() const { return xpointStyle != 0 ? 13 : 10; }
     // The model seen as a component with points; null once it is destroyed.

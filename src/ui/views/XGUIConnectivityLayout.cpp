@@ -1,6 +1,7 @@
 // XGUIConnectivityComponent: minimum size, point layout and painting.
 #include "ui/views/XGUIConnectivityComponent.h"
 #include "ui/views/XGUIIO.h"
+#include <cmath>
 
 namespace
 {
@@ -105,6 +106,25 @@ void XGUIConnectivityComponent::paintOverChildren (juce::Graphics& g)
     });
 }
 
+juce::Colour XGUIConnectivityComponent::XgetLabelColourAt (juce::Point<float> centre) const
+{
+    if (! xgradient)
+        return xlabelColour;
+    // The contrast ratio of each against the body (relative luminance, as
+    // the readability guidelines for text measure it).
+    const auto luminance = [] (juce::Colour c) {
+        const auto linear = [] (juce::uint8 v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+    };
+    const double body = luminance (xbodyColourAt (centre));
+    const double againstBlack = (body + 0.05) / 0.05;
+    const double againstWhite = 1.05 / (body + 0.05);
+    return againstBlack >= againstWhite ? juce::Colours::black : juce::Colours::white;
+}
+
 void XGUIConnectivityComponent::paint (juce::Graphics& g)
 {
     XGUINamedComponent::paint (g);
@@ -137,8 +157,10 @@ void XGUIConnectivityComponent::paint (juce::Graphics& g)
             const auto text = point->XgetLabel();
             if (text.isEmpty())
                 continue;
-            g.setColour (band && i < highlighted ? juce::Colour (XHIGHLIGHT_LABEL) : xlabelColour);
-            g.drawText (text, x, xfirstPointOffset - 1 + i * step, width, 10, justification, false);
+            const int y = xfirstPointOffset - 1 + i * step;
+            g.setColour (band && i < highlighted ? juce::Colour (XHIGHLIGHT_LABEL)
+                                                 : XgetLabelColourAt ({ (float) x + (float) width / 2.0f, (float) y + 5.0f }));
+            g.drawText (text, x, y, width, 10, justification, false);
         }
     };
     if (xinputLayout == 3)

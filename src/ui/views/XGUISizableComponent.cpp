@@ -785,11 +785,26 @@ void XGUISizableComponent::paint (juce::Graphics& g)
     xpaintBorder (g, clip, cornerRepaint);
 }
 
-void XGUISizableComponent::xpaintBody (juce::Graphics& g, juce::Rectangle<int> clip, bool cornerRepaint)
+juce::ColourGradient XGUISizableComponent::xbodyGradient() const
 {
     const float w = (float) getWidth(), h = (float) getHeight();
+    return juce::ColourGradient (xbackgroundColour, w / 2.0f, h / 2.0f, xgradientColour, 0.0f, h, true);
+}
+
+juce::Colour XGUISizableComponent::xbodyColourAt (juce::Point<float> point) const
+{
+    if (! xgradient)
+        return xbackgroundColour;
+    const auto gradient = xbodyGradient();
+    const float radius = gradient.point1.getDistanceFrom (gradient.point2);
+    const float proportion = radius > 0.0f ? juce::jlimit (0.0f, 1.0f, gradient.point1.getDistanceFrom (point) / radius) : 1.0f;
+    return gradient.getColourAtPosition ((double) proportion);
+}
+
+void XGUISizableComponent::xpaintBody (juce::Graphics& g, juce::Rectangle<int> clip, bool cornerRepaint)
+{
     if (xgradient)
-        g.setGradientFill (juce::ColourGradient (xbackgroundColour, w / 2.0f, h / 2.0f, xgradientColour, 0.0f, h, true));
+        g.setGradientFill (xbodyGradient());
     else
         g.setColour (xbackgroundColour);
 

@@ -149,6 +149,14 @@ protected:
     // Subclasses set the icon and the size it is drawn at.
     void xsetIcon (const juce::Image& icon, int width, int height);
 
+    // The body's radial gradient (used while the gradient flag is set): the
+    // background colour at the centre to the gradient colour at the bottom-left corner.
+    juce::ColourGradient xbodyGradient() const;
+    // The body's colour at a point of the view as painted, before what lies
+    // under the view shows through: the background colour, or with the
+    // gradient flag the gradient's colour at that distance from the centre.
+    juce::Colour xbodyColourAt (juce::Point<float> point) const;
+
     void xcreateThumbs();
     // Takes the thumbs off the canvas, kept as spares for the next selection.
     void xdeleteThumbs();

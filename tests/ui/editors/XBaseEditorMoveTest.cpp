@@ -317,16 +317,21 @@ TEST_F (EditorMove, a_moved_block_asks_the_window_for_one_box_that_covers_every_
         editor->XguiComponentMultipleSelectRequestHandler (viewOf (*m));
     auto* grabbed = viewOf (*block[4]);
 
-    // Each step of the drag, and its release: the window's region is one
-    // rectangle (a piece per view, thumb, point and link, it fell into
-    // dozens), and it holds the block where it is.
+    // The press (which hides the views' thumbs and points), each step of the
+    // drag, and its release: the window's region is one rectangle (a piece
+    // per view, thumb, point and link, it fell into dozens), and it holds the
+    // block where it is.
     const auto blockBox = [&] {
         juce::Rectangle<int> box;
         for (auto* m : block)
             box = box.isEmpty() ? viewOf (*m)->getBounds() : box.getUnion (viewOf (*m)->getBounds());
         return box;
     };
+    window.region.clear();
     editor->XguiMoveStartHandler (grabbed);
+    EXPECT_EQ (window.region.getNumRectangles(), 1) << "the press";
+    EXPECT_TRUE (window.region.containsRectangle (blockBox())) << "the press";
+    EXPECT_FALSE (viewOf (*block[0])->XgetThumb (0)->isVisible());
     for (int step = 1; step <= 3; ++step)
     {
         window.region.clear();

@@ -1,7 +1,8 @@
 // A processor dropped from the library onto the project view: its tile's
 // scheduler and controller buttons open the project's schedule list and
 // control-logic schematic in child panels inside the project panel's editor
-// area, the library and the property panel following the panel shown.
+// area, the library and the property panel following the panel shown; the
+// keys typed after a preset is chosen in the project bar reach the canvas.
 #include "ProjectPanelFixture.h"
 #include "devices/DorvanDSPDeviceTestSupport.h"
 #include "controllogic/XControlSchematicContainer.h"
@@ -12,6 +13,7 @@
 #include "ui/editors/XControlSchematicEditor.h"
 #include "ui/editors/XObjectPropertyDisplay.h"
 #include "ui/editors/XSchedulerEditor.h"
+#include "ui/kit/PeerMouse.h"
 #include "ui/kit/XDragAndDropData.h"
 #include "ui/setup/cards/XDeviceCardConfigDialog.h"
 #include "ui/views/XDorvanDSPDeviceGUIComponent.h"
@@ -146,4 +148,72 @@ TEST_F (ProjectSubEditors, a_child_panel_keeps_below_the_title_bar_wherever_its_
         EXPECT_LE (schedule->getBottom(), panel->getHeight()) << y;
         panel->setSize (1000, 700);
     }
+}
+
+// A preset chosen in the project bar leaves the keys with the project canvas
+// the user works in: after a click on the processor's tile, then on the preset
+// selector and its list's own Down and Return, the Right arrow moves the
+// selected tile (it stepped the selector on to the next preset before) and
+// Ctrl+Z puts it back. Clicks and keys go through the window's peer.
+TEST_F (ProjectSubEditors, keys_after_a_preset_chosen_in_the_bar_reach_the_canvas)
+{
+    morixtest::fakes::ScopedDefinitions models { dorvandsptest::libraries() };
+    auto* device = dropProcessor();
+    ASSERT_NE (device, nullptr);
+    auto* tile = tileOf (*device);
+    ASSERT_NE (tile, nullptr);
+    auto* presets = project->XgetPresetContainer();
+    ASSERT_TRUE (presets->XaddProjectPresetData (0, "Morning", false));
+    ASSERT_TRUE (presets->XaddProjectPresetData (1, "Evening", false));
+    ASSERT_TRUE (presets->XaddProjectPresetData (2, "Night", false));
+    presets->XnotifyPresetListeners();
+    auto& selector = bar().XgetPresetSelector();
+    ASSERT_EQ (selector.getNumItems(), 4);
+    auto* editor = panel->XgetEditor();
+    desktop = std::make_unique<peermouse::OnDesktop> (*window);
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto tileX = [this, device] { auto* shown = tileOf (*device); return shown != nullptr ? shown->XgetComponentX() : -1; };
+    const int startX = tileX();
+    // The tile's name bar: no button there.
+    const auto onTile = window->getLocalPoint (tile, juce::Point<int> (tile->getWidth() / 2, 8)).toFloat();
+
+    // Test processes beside this one share the display and may take its focus
+    // for a moment: the steps are made again until they ran while this window
+    // held it.
+    bool steady = false;
+    for (int attempt = 0; attempt < 8 && ! steady; ++attempt)
+    {
+        bar().XupdatePresetList ({ "Morning", "Evening", "Night" }, 0);
+        morixtest::settle();
+        peer->grabFocus();
+        morixtest::runMessageLoopFor (20);
+        peermouse::pressDragRelease (*window, onTile);
+        morixtest::settle();
+        if (! peer->isFocused() || ! editor->hasKeyboardFocus (true))
+            continue;
+        peermouse::click (*window, selector);
+        morixtest::settle();
+        if (! morixtest::runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 2000))
+            continue;
+        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+        morixtest::settle();
+        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        morixtest::settle();
+        morixtest::runMessageLoopUntil ([this] { return bar().XgetCurrentPresetNumber() == 1; }, 2000);
+        steady = peer->isFocused();
+    }
+    ASSERT_TRUE (steady) << "the window never kept the display's focus";
+    EXPECT_EQ (bar().XgetCurrentPresetNumber(), 1) << "the list's keys did not choose the next preset";
+    EXPECT_FALSE (selector.hasKeyboardFocus (true));
+    EXPECT_TRUE (editor->hasKeyboardFocus (true));
+
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::rightKey));
+    morixtest::settle();
+    EXPECT_EQ (selector.getSelectedId(), 2) << "the arrow key reached the preset selector";
+    EXPECT_EQ (tileX(), startX + 10) << "the arrow key did not move the selected tile";
+
+    peer->handleKeyPress (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
+    morixtest::settle();
+    EXPECT_EQ (tileX(), startX) << "Ctrl+Z did not reach the canvas";
 }

@@ -536,3 +536,61 @@ TEST_F (XProjectTitleBar_, a_click_on_a_bar_button_leaves_the_keyboard_focus_whe
         EXPECT_TRUE (clicked.contains (expected)) << expected << " in " << clicked.joinIntoString (", ");
     EXPECT_EQ (clicked.size(), 5 + 5 + 3) << clicked.joinIntoString (", ");
 }
+
+// The preset selector leaves the keyboard focus with the field that had it: a
+// click opens its list, the list's own keys (Down, Return) choose a preset,
+// and the arrow key typed afterwards reaches the field, not the selector (which
+// would step to the next preset). The same after the framework made the box's
+// text label anew (the parent changed, a look-and-feel change).
+TEST_F (XProjectTitleBar_, the_preset_selector_chooses_by_its_list_and_leaves_the_keyboard_focus_where_it_was)
+{
+    morixtest::TestWindow window (1000, 130);
+    XProjectTitleBar bar;
+    bar.setBounds (0, 0, 1000, 30);
+    bar.XupdateLayout();
+    juce::TextEditor field;
+    field.setBounds (10, 60, 200, 24);
+    window.add (bar);
+    window.add (field);
+    auto& selector = bar.XgetPresetSelector();
+    juce::StringArray log;
+    TitleBarRecorder recorder (log, "a");
+    bar.XaddListener (&recorder);
+    juce::LookAndFeel_V4 otherLook;
+
+    for (const bool labelMadeAgain : { false, true })
+    {
+        SCOPED_TRACE (labelMadeAgain ? "label made again" : "first label");
+        if (labelMadeAgain)
+            bar.setLookAndFeel (&otherLook);
+        juce::String typed;
+        const bool steady = morixtest::withSteadyFocus (window, [&] {
+            bar.XupdatePresetList ({ "Morning", "Evening", "Night" }, 0);
+            morixtest::settle();
+            log.clear();
+            field.clear();
+            if (! window.focus (field))
+                return;
+            window.click (selector);
+            morixtest::settle();
+            if (! morixtest::runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 2000))
+                return;
+            // The list is open on preset 1: Down moves to preset 2, Return picks it.
+            window.pressAndSettle (juce::KeyPress (juce::KeyPress::downKey));
+            window.pressAndSettle (juce::KeyPress (juce::KeyPress::returnKey));
+            morixtest::runMessageLoopUntil ([&] { return ! log.isEmpty(); }, 2000);
+            window.typeAndSettle ("a");
+            window.pressAndSettle (juce::KeyPress (juce::KeyPress::leftKey));
+            window.typeAndSettle ("b");
+            typed = field.getText();
+        });
+        ASSERT_TRUE (steady) << "the window never kept the display's focus";
+        EXPECT_LINES (log, { "a:preset 2" });
+        EXPECT_EQ (selector.getSelectedId(), 2) << "the arrow key after the choice reached the selector";
+        EXPECT_EQ (bar.XgetCurrentPresetNumber(), 1);
+        EXPECT_FALSE (selector.hasKeyboardFocus (true));
+        EXPECT_TRUE (field.hasKeyboardFocus (false));
+        EXPECT_EQ (typed, "ba");
+    }
+    bar.setLookAndFeel (nullptr);
+}
