@@ -519,45 +519,60 @@ static bool inDraggedBlock (int module)
     return row >= 20 && row < 30 && column >= 40 && column < 50;
 }
 
-static void plainBlockDragged (benchmark::State& state)
+// The block's 100 plain components on a canvas, and the wires that leave or
+// enter it: a move sets their bounds and makes those wires' paths again.
+struct PlainBlock
 {
-    const auto& list = wires();
     juce::Component canvas;
     std::vector<std::unique_ptr<juce::Component>> made;
     std::vector<int> moved;
-    for (int i = 0; i < numModules; ++i)
-        if (inDraggedBlock (i))
-        {
-            made.push_back (std::make_unique<juce::Component>());
-            made.back()->setBounds (placeOf (i));
-            canvas.addAndMakeVisible (made.back().get());
-            moved.push_back (i);
-        }
     std::vector<const Wire*> touched;
-    for (const auto& w : list)
-        if (inDraggedBlock (w.from) || inDraggedBlock (w.to))
-            touched.push_back (&w);
-    std::vector<juce::Path> paths (touched.size());
+    std::vector<juce::Path> paths;
+
+    PlainBlock()
+    {
+        for (int i = 0; i < numModules; ++i)
+            if (inDraggedBlock (i))
+            {
+                made.push_back (std::make_unique<juce::Component>());
+                made.back()->setBounds (placeOf (i));
+                canvas.addAndMakeVisible (made.back().get());
+                moved.push_back (i);
+            }
+        for (const auto& w : wires())
+            if (inDraggedBlock (w.from) || inDraggedBlock (w.to))
+                touched.push_back (&w);
+        paths.resize (touched.size());
+    }
+    ~PlainBlock() { canvas.removeAllChildren(); }
+
+    // The block dx, dy from where it was made.
+    void moveBy (int dx, int dy)
+    {
+        for (size_t i = 0; i < moved.size(); ++i)
+            made[i]->setBounds (placeOf (moved[i]).translated (dx, dy));
+        const juce::Point<float> by ((float) dx, (float) dy);
+        for (size_t i = 0; i < touched.size(); ++i)
+        {
+            auto w = *touched[i];
+            if (inDraggedBlock (w.from))
+                w.points.front() += by;
+            if (inDraggedBlock (w.to))
+                w.points.back() += by;
+            paths[i] = plainPathOf (w);
+        }
+    }
+};
+
+static void plainBlockDragged (benchmark::State& state)
+{
+    PlainBlock block;
     for (auto _ : state)
     {
         for (int step = 1; step <= dragSteps; ++step)
-        {
-            const int d = step * 10;
-            for (size_t i = 0; i < moved.size(); ++i)
-                made[i]->setBounds (placeOf (moved[i]).translated (d, d));
-            for (size_t i = 0; i < touched.size(); ++i)
-            {
-                auto w = *touched[i];
-                if (inDraggedBlock (w.from))
-                    w.points.front() += juce::Point<float> ((float) d, (float) d);
-                if (inDraggedBlock (w.to))
-                    w.points.back() += juce::Point<float> ((float) d, (float) d);
-                paths[i] = plainPathOf (w);
-            }
-        }
-        benchmark::DoNotOptimize (paths.data());
+            block.moveBy (step * 10, step * 10);
+        benchmark::DoNotOptimize (block.paths.data());
     }
-    canvas.removeAllChildren();
 }
 BENCHMARK (plainBlockDragged)->Unit (benchmark::kMicrosecond);
 
@@ -619,41 +634,13 @@ BENCHMARK (selectedBlockDragged)->Unit (benchmark::kMicrosecond);
 // by 10 and the paths of the links that leave or enter it made again.
 static void plainBlockStepped (benchmark::State& state)
 {
-    const auto& list = wires();
-    juce::Component canvas;
-    std::vector<std::unique_ptr<juce::Component>> made;
-    std::vector<int> moved;
-    for (int i = 0; i < numModules; ++i)
-        if (inDraggedBlock (i))
-        {
-            made.push_back (std::make_unique<juce::Component>());
-            made.back()->setBounds (placeOf (i));
-            canvas.addAndMakeVisible (made.back().get());
-            moved.push_back (i);
-        }
-    std::vector<const Wire*> touched;
-    for (const auto& w : list)
-        if (inDraggedBlock (w.from) || inDraggedBlock (w.to))
-            touched.push_back (&w);
-    std::vector<juce::Path> paths (touched.size());
+    PlainBlock block;
     int round = 0;
     for (auto _ : state)
     {
-        const int d = (round++ % 2 == 0) ? 10 : 0;
-        for (size_t i = 0; i < moved.size(); ++i)
-            made[i]->setBounds (placeOf (moved[i]).translated (d, 0));
-        for (size_t i = 0; i < touched.size(); ++i)
-        {
-            auto w = *touched[i];
-            if (inDraggedBlock (w.from))
-                w.points.front() += juce::Point<float> ((float) d, 0.0f);
-            if (inDraggedBlock (w.to))
-                w.points.back() += juce::Point<float> ((float) d, 0.0f);
-            paths[i] = plainPathOf (w);
-        }
-        benchmark::DoNotOptimize (paths.data());
+        block.moveBy ((round++ % 2 == 0) ? 10 : 0, 0);
+        benchmark::DoNotOptimize (block.paths.data());
     }
-    canvas.removeAllChildren();
 }
 BENCHMARK (plainBlockStepped)->Unit (benchmark::kMicrosecond);
 
