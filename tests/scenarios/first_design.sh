@@ -408,7 +408,10 @@ shifted_same() {
             convert "$SHOT" -crop "740x630+$((SX + 8 + dx))+$((SY + 52 + dy))" +repage "$WORK/now_inner.png"
             # A few pixels of text may be drawn otherwise at another place
             # (anti-aliasing); the shortest link with its two points is more.
-            if [ "$(compare -metric AE "$WORK/now_inner.png" "$WORK/wired_inner.png" null: 2>&1)" -le 60 ]; then
+            # An edge or a fill painted again in another piece of a repaint
+            # may come out a level lighter or darker: pixels within 2 % of
+            # each other count as the same.
+            if [ "$(compare -metric AE -fuzz 2% "$WORK/now_inner.png" "$WORK/wired_inner.png" null: 2>&1)" -le 60 ]; then
                 DX=$dx; DY=$dy
                 return 0
             fi

@@ -156,8 +156,9 @@ TEST_F (XdotoolNewUser, a_new_project_takes_a_device_moves_it_undoes_the_move_an
     xdotool::shoot (*console, "NewUserDeviceMoved");
     xdotool::run ("key ctrl+z");
     ASSERT_TRUE (xdotool::waitFor ([this] { return onlyDevice() != nullptr && placeOf (*onlyDevice()) == juce::Point<int> (430, 260); }));
-    // The undo left nothing selected: the property panel no longer shows the moved place.
-    EXPECT_TRUE (editor->XgetSelectedComponents().isEmpty());
+    // The undo selects the device again, at the place it went back to: the
+    // property panel no longer shows the moved place.
+    EXPECT_EQ (editor->XgetSelectedComponents(), juce::Array<XGUISizableComponent*> { view });
     {
         const auto& display = XObjectPropertyPanel::XgetInstance()->XgetDisplay();
         const auto& rows = display.XgetPropertyList();
