@@ -232,8 +232,16 @@ bool XIO::XreConnectIOLinksFromPastedObjects (XIO* copied, const juce::Array<juc
 {
     if (copied == nullptr || XgetParent() == nullptr)
         return false;
+    // An input's link is made from its source's side, when that source was
+    // pasted too. The copy took the copied point's connected flag along with
+    // the rest, but none of its links: until a pasted source links it, it
+    // is as connected as its links make it (an input fed from outside the
+    // pasted block reads as free, as the file saved from it loads).
     if (xdirection == XINPUT)
+    {
+        xupdateConnected();
         return true;
+    }
     bool result = true;
     const auto parentId = XgetParentComponentID();
     const auto recreate = [&] (const juce::Array<XLink*>& list, bool inOut)

@@ -300,6 +300,79 @@ TEST_F (CompileFixture, precompile_refusals_append_their_codes)
     EXPECT_EQ (XUniqueAudioIOBufferID::XgetCurrent(), nullptr);
 }
 
+// A block of a linked grid copied and pasted as the editor does it (a deep
+// copy into the buffer, a copy of that without links in the schematic, then
+// the links among the copies made anew): the block's first copy had its
+// inputs fed from outside the block, which the copies do not take along, so
+// the numbering starts there and places every copy.
+TEST_F (CompileFixture, a_pasted_block_of_a_linked_grid_is_placed_whole)
+{
+    LogCapture log (1);
+    auto s = schematic (1, 1);
+    constexpr int side = 3;
+    XDSPCompilableComponent* grid[side][side] {};
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column)
+        {
+            auto* m = add (*s, plain, 2);
+            ASSERT_NE (m, nullptr);
+            m->XsetPosition (100 * column, 100 * row);
+            grid[row][column] = m;
+            if (column > 0)
+                link (*grid[row][column - 1], 0, *m, 0);
+            if (row > 0)
+                link (*grid[row - 1][column], 0, *m, 1);
+        }
+    ASSERT_TRUE (estimate (*s)) << text;
+
+    // The lower right 2 x 2 block: its first module is fed by its left and
+    // upper neighbours, both outside the block.
+    std::vector<XDSPCompilableComponent*> block { grid[1][1], grid[1][2], grid[2][1], grid[2][2] };
+    std::vector<std::unique_ptr<XBaseObject>> buffer;
+    for (auto* m : block)
+    {
+        buffer.emplace_back (XBaseObject::XcreateObject (m->XgetObjectID(), nullptr));
+        ASSERT_NE (buffer.back(), nullptr);
+        m->XobjectClone (buffer.back().get(), true);
+    }
+    juce::Array<juce::uint16> oldIds, newIds;
+    std::vector<std::pair<XDSPCompilableComponent*, XDSPCompilableComponent*>> pairs;
+    for (auto& copy : buffer)
+    {
+        auto* from = dynamic_cast<XDSPCompilableComponent*> (copy.get());
+        auto* pasted = dynamic_cast<XDSPCompilableComponent*> (XBaseObject::XcreateObject (from->XgetObjectID(), s.get()));
+        ASSERT_NE (pasted, nullptr);
+        from->XobjectClone (pasted, false);
+        pasted->XsetComponentID (0);
+        pasted->XsetPosition (from->XgetX() + 500, from->XgetY());
+        s->XaddChild (pasted);
+        pairs.emplace_back (from, pasted);
+        oldIds.add (from->XgetComponentID());
+        newIds.add (pasted->XgetComponentID());
+    }
+    for (auto& [from, pasted] : pairs)
+        ASSERT_TRUE (pasted->XreConnectComponentLinksFromPastedObjects (from, oldIds, newIds, 500, 0));
+
+    // The copies' inputs read as their links make them: the first copy's two
+    // and the outer inputs of the others are free, those among the copies linked.
+    for (size_t k = 0; k < pairs.size(); ++k)
+        for (int input = 0; input < 2; ++input)
+        {
+            auto* point = pairs[k].second->XgetInputPoint (input);
+            ASSERT_NE (point, nullptr);
+            const bool linkedInBlock = input == 0 ? k % 2 == 1 : k >= 2;
+            EXPECT_EQ (point->XisConnected(), linkedInBlock) << "copy " << k << " input " << input;
+            EXPECT_EQ (point->XisConnected(), point->XgetInputLink() != nullptr) << "copy " << k << " input " << input;
+        }
+
+    EXPECT_TRUE (estimate (*s)) << text;
+    EXPECT_FALSE (hasError (log, "XSchematicContainer::xpreCompileSchematic: Invalid Sequence!"));
+    for (auto& [from, pasted] : pairs)
+        EXPECT_GE (pasted->XgetModuleHopCount(), 1);
+    EXPECT_EQ (pairs[0].second->XgetModuleHopCount(), 1);
+    EXPECT_EQ (pairs[3].second->XgetModuleHopCount(), 3);
+}
+
 TEST_F (CompileFixture, modules_are_ordered_by_hops_and_outputs_come_last)
 {
     auto s = schematic (1, 1);
