@@ -481,6 +481,55 @@ TEST_F (DeviceSchematicEditing, a_paste_names_the_presets_of_each_module_as_it_c
     XBaseEditor::XclearCopyBuffer();
 }
 
+// A chain A -> B -> C of Gain modules with B and C copied and pasted: the
+// copy of B is fed by nothing (A stayed behind), the copy of C by the copy
+// of B, and the schematic with the copies still compiles.
+TEST_F (DeviceSchematicEditing, a_pasted_part_of_a_chain_starts_free_and_compiles)
+{
+    makeDevice (dorvandsptest::byRate);
+    XDSPModuleComponent* chain[3] {};
+    constexpr int gain = 5;     // the shipped library's Gain module
+    for (int i = 0; i < 3; ++i)
+    {
+        chain[i] = addModule (gain);
+        ASSERT_NE (chain[i], nullptr);
+        chain[i]->XsetNumberOfInputs (2);
+        chain[i]->XsetPosition (100 + 200 * i, 100);
+        ASSERT_GE (chain[i]->XgetNumberOfInputs(), 1);
+        ASSERT_GE (chain[i]->XgetNumberOfOutputs(), 1);
+    }
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE (chain[i]->XgetOutputPoint (0)->XcreateNewOutputLink (chain[i]->XgetComponentID(), 0,
+                                                                       chain[i + 1]->XgetComponentID(), 0), nullptr);
+    schematicEditor->XinstantiateContainerGUIComponent();
+    schematicEditor->XguiComponentSelectRequestHandler (schematicEditor->XgetViewOfComponent (chain[1]->XgetComponentID()));
+    schematicEditor->XguiComponentMultipleSelectRequestHandler (schematicEditor->XgetViewOfComponent (chain[2]->XgetComponentID()));
+    schematicEditor->XcopySelection();
+    ASSERT_EQ (XBaseEditor::XgetCopyBufferSize(), 2);
+    schematicEditor->XpasteCopyBuffer();
+    XBaseEditor::XclearCopyBuffer();
+    EXPECT_TRUE (boxes.empty()) << boxes.front();
+
+    const auto& children = schematic->XgetChildren();
+    ASSERT_GE (children.size(), 5);
+    auto* pastedB = dynamic_cast<XDSPModuleComponent*> (children[children.size() - 2]);
+    auto* pastedC = dynamic_cast<XDSPModuleComponent*> (children[children.size() - 1]);
+    ASSERT_TRUE (pastedB != nullptr && pastedC != nullptr);
+    ASSERT_NE (pastedB, chain[2]);
+    EXPECT_FALSE (pastedB->XgetInputPoint (0)->XisConnected());
+    EXPECT_EQ (pastedB->XgetInputPoint (0)->XgetInputLink(), nullptr);
+    ASSERT_NE (pastedC->XgetInputPoint (0)->XgetInputLink(), nullptr);
+    EXPECT_TRUE (pastedC->XgetInputPoint (0)->XisConnected());
+    EXPECT_EQ (pastedC->XgetInputPoint (0)->XgetInputLink()->XgetSourceID(), pastedB->XgetComponentID());
+    EXPECT_TRUE (chain[1]->XgetInputPoint (0)->XisConnected());     // the original keeps its link
+
+    int code = 0;
+    juce::String text;
+    EXPECT_TRUE (schematic->XestimateResource (device, code, text)) << text;
+    EXPECT_EQ (pastedB->XgetModuleHopCount(), 1);
+    EXPECT_EQ (pastedC->XgetModuleHopCount(), 2);
+}
+
 TEST_F (DeviceSchematicEditing, a_rate_its_cards_refuse_asks_first)
 {
     makeDevice (cardModel);
