@@ -3,7 +3,7 @@
 // scenario can compare them with what the simulated site received or read
 // the netlist words of a design.
 //
-//   morix_project_compile <project file> <output folder>
+//   morix_project_compile [--proceed] <project file> <output folder>
 //
 // For each older-family DSP processor mapped to a device (id N, decimal), the
 // output folder receives the blocks a design push sends it: N.netlist.bin
@@ -23,8 +23,16 @@
 //
 // Each processor compiled gives one line on the standard output: the stem of
 // its files, a blank, its name.
+//
+// No one is there to answer the compile's boxes (a design above the
+// recommended MIPS asks whether to go on; one above the device's limits
+// warns before it fails): each box goes to the standard error, its title and
+// message, with the answer given. That answer is the last button (No,
+// Cancel: the compile stops where a user who declines stops it), or the
+// first (Yes, Ok) with --proceed. A file chooser is cancelled.
 #include "../ProjectTool.h"
 #include "core/util/XUtility.h"
+#include "core/app/XDialogs.h"
 #include "core/constants/XStartupObjects.h"
 #include "definitions/XDorvanDeviceDefinition.h"
 #include "devices/XDorvanDSPDevice.h"
@@ -214,17 +222,33 @@ namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    const bool proceed = argc == 4 && juce::String (argv[1]) == "--proceed";
+    if (argc != 3 && ! proceed)
     {
-        std::cerr << "usage: morix_project_compile <project file> <output folder>\n";
+        std::cerr << "usage: morix_project_compile [--proceed] <project file> <output folder>\n";
         return 2;
     }
+    const char* const projectPath = argv[argc - 2];
+    const char* const outputPath = argv[argc - 1];
     XStartupObjects::XbuildProcessObjects();
     juce::ScopedJuceInitialiser_GUI framework;
-    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
+    XDialogs::XsetResponder ([proceed] (const XDialogs::Request& request)
+    {
+        const auto buttons = XDialogs::XgetButtons (request);
+        const int chosen = proceed ? 0 : buttons.size() - 1;
+        std::cerr << "a box \"" << request.title << "\": " << request.message.replace ("\n", " ") << " -- answered \""
+                  << buttons[chosen] << "\"\n";
+        return XDialogs::XgetButtonResult (chosen, buttons.size());
+    });
+    XDialogs::XsetFileResponder ([] (const XDialogs::FileRequest& request) -> std::optional<juce::File>
+    {
+        std::cerr << "a file chooser \"" << request.title << "\": cancelled\n";
+        return std::nullopt;
+    });
+    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (outputPath));
     if (! folder.createDirectory())
     {
-        std::cerr << "cannot make " << argv[2] << "\n";
+        std::cerr << "cannot make " << outputPath << "\n";
         return 1;
     }
     // The compile's work file goes to a folder of the output's.
@@ -234,7 +258,7 @@ int main (int argc, char** argv)
     int result = 0;
     {
         XProjectContainer* project = nullptr;
-        const auto object = projecttool::load (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]), project);
+        const auto object = projecttool::load (juce::File::getCurrentWorkingDirectory().getChildFile (projectPath), project);
         if (object == nullptr)
             return 1;
         std::vector<Processor> devices;
@@ -253,5 +277,6 @@ int main (int argc, char** argv)
                 result = 1;
     }
     projecttool::finish();
+    XDialogs::XresetResponder();
     return result;
 }
