@@ -59,14 +59,18 @@ UPLOADS=$(uploads)
 
 # A box answered with a key (Return: its first button, Escape: its last),
 # given the focus first; waits for the condition (the rest) after it.
+# A box closed while the next opens may still be listed for a moment: the
+# one answered last (ANSWERED) is never taken for the next.
+ANSWERED=none
+box_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "$ANSWERED" | tail -n 1; }
 answer() {
     box=$1; key=$2; shift 2
     for attempt in 1 2 3; do
-        w=$(visible "$box")
+        w=$(box_window "$box")
         [ -n "$w" ] || break
         xdotool windowfocus --sync "$w" 2>/dev/null
         xdotool key --window "$w" "$key" 2>/dev/null || xdotool key "$key"
-        wait_for 100 "$@" && return 0
+        wait_for 100 "$@" && { ANSWERED=$w; return 0; }
     done
     "$@"
 }
@@ -108,7 +112,7 @@ answer "$QUESTION" Return warned || fail "Yes to the question gave no warning"
 sleep 0.5
 step "Yes: the memory warning"
 # The memory warning, then the compile's failure: two warnings one after the other.
-second() { shown "$WARNING"; }
+second() { [ -n "$(xdotool search --onlyvisible --name "$WARNING" 2>/dev/null | grep -vx "$w")" ]; }
 answer "$WARNING" Return second || fail "no second warning after the memory warning"
 sleep 0.5
 step "the design exceeds the device"
