@@ -102,8 +102,9 @@ public:
     // selection when an undo starts; when the step undoes a move this editor
     // recorded, what was selected when the move began (component views,
     // points, links with their selected corners) is selected again, so that
-    // the block just put back can be moved again, and the views and links it
-    // puts back are repainted as one box where that box is dense.
+    // the block just put back can be moved again. The views and links a
+    // step puts back or takes away (a move, a paste) are repainted as one
+    // box where that box is dense.
     void XundoLastAction();
 
     // --- highlighting ---------------------------------------------------------------------------

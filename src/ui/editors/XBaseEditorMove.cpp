@@ -293,7 +293,7 @@ void XBaseEditor::xnoteMoveSelection (int entriesBefore)
 
 XGUILink* XBaseEditor::xfindLinkView (juce::uint16 sourceId, int sourceIndex, juce::uint16 destinationId, int destinationIndex)
 {
-    auto* source = dynamic_cast<XGUIConnectivityComponent*> (XgetChildByCompID (sourceId));
+    auto* source = XcachedDynamicCast<XGUIConnectivityComponent> (XgetChildByCompID (sourceId));
     if (source == nullptr)
         return nullptr;
     // An output's links leave its output point; an in-out link leaves the
@@ -335,9 +335,9 @@ void XBaseEditor::xundoGroup (int first, int end, const MoveSelection* note)
                 viewIds.push_back (entry->componentID);
             else if (entry->routeOnly)
                 linkEnds.push_back ({ entry->sourceID, entry->destinationID, entry->sourceIndex, entry->destinationIndex, 0 });
-            else if (auto* linkModel = dynamic_cast<XLink*> (entry->object))
+            else if (auto* linkModel = XcachedDynamicCast<XLink> (entry->object))
                 noteLink (*linkModel);
-            else if (auto* component = dynamic_cast<XComponent*> (entry->object))
+            else if (auto* component = XcachedDynamicCast<XComponent> (entry->object))
                 viewIds.push_back (component->XgetComponentID());
         }
 
@@ -347,7 +347,7 @@ void XBaseEditor::xundoGroup (int first, int end, const MoveSelection* note)
         views.clearQuick();
         links.clearQuick();
         for (auto id : viewIds)
-            if (auto* view = dynamic_cast<XGUISizableComponent*> (XgetChildByCompID (id)))
+            if (auto* view = XcachedDynamicCast<XGUISizableComponent> (XgetChildByCompID (id)))
                 views.add (view);
         for (const auto& ends : linkEnds)
             if (auto* link = xfindLinkView (ends.sourceId, ends.sourceIndex, ends.destinationId, ends.destinationIndex))
@@ -403,7 +403,7 @@ void XBaseEditor::xreselectAfterUndo (const MoveSelection& note)
     // then the links with the corners they had selected.
     bool reselected = false;
     for (auto id : note.ids)
-        if (auto* view = dynamic_cast<XGUISizableComponent*> (XgetChildByCompID (id)))
+        if (auto* view = XcachedDynamicCast<XGUISizableComponent> (XgetChildByCompID (id)))
         {
             XguiComponentMultipleSelectRequestHandler (view);
             reselected = true;
@@ -411,7 +411,7 @@ void XBaseEditor::xreselectAfterUndo (const MoveSelection& note)
     if (! note.points.empty() || reselected)
     {
         const auto pointAt = [this] (const MoveSelection::Point& p) -> XGUIIO* {
-            auto* holder = dynamic_cast<XGUIConnectivityComponent*> (XgetChildByCompID (p.viewId));
+            auto* holder = XcachedDynamicCast<XGUIConnectivityComponent> (XgetChildByCompID (p.viewId));
             if (holder == nullptr)
                 return nullptr;
             return p.output ? holder->XgetOutputPointView (p.index) : holder->XgetInputPointView (p.index);
