@@ -180,25 +180,21 @@ void XBaseEditor::XundoLastAction()
         --count;
     while (! xmoveSelections.empty() && xmoveSelections.back().entriesAfter > count)
         xmoveSelections.pop_back();
-    std::vector<juce::uint16> reselected;
     if (count > 0 && ! xmoveSelections.empty() && xmoveSelections.back().entriesAfter == count
         && xmoveSelections.back().newestEntry == undoable->XgetUndoEntry (count - 1))
     {
-        reselected = std::move (xmoveSelections.back().ids);
+        const auto note = std::move (xmoveSelections.back());
         xmoveSelections.pop_back();
+        xundoGroup (note.entriesBefore, count, &note);
     }
-
-    undoable->XperformUndoAction();
-    // The undo deselected everything and put earlier values back into the
-    // models (and reselected what it re-added); the views of an undone move
-    // are selected again (their models' change messages take them and their
-    // thumbs back to their places).
-    if (! reselected.empty())
+    else
     {
-        for (auto id : reselected)
-            if (auto* view = dynamic_cast<XGUISizableComponent*> (XgetChildByCompID (id)))
-                XguiComponentMultipleSelectRequestHandler (view);
-        XnotifySelectionChanged();
+        // Any other edit (a paste, a delete): its entries back to its group start.
+        int first = count;
+        while (first > 0 && undoable->XgetUndoEntry (first - 1) != nullptr
+               && undoable->XgetUndoEntry (first - 1)->action != XUndoableContainer::XUNDO_GROUP_START)
+            --first;
+        xundoGroup (first, count, nullptr);
     }
     // The panel shows the new state.
     XupdateObjectPropertyPanel (xeditable);

@@ -100,9 +100,11 @@ public:
     void XsendSelectionToBack();
     // One undo step of an undoable container. The canvas empties the
     // selection when an undo starts; when the step undoes a move this editor
-    // recorded, the component views that were selected when the move was
-    // made are selected again, so that the block just put back can be
-    // moved again.
+    // recorded, what was selected when the move began (component views,
+    // points, links with their selected corners) is selected again, so that
+    // the block just put back can be moved again. The views and links a
+    // step puts back or takes away (a move, a paste) are repainted as one
+    // box where that box is dense.
     void XundoLastAction();
 
     // --- highlighting ---------------------------------------------------------------------------
@@ -169,8 +171,8 @@ protected:
     // Derived editors add what follows the end of a move.
     virtual void xmoveEnd();
     void xrecordMoveUndo();
-    // Notes the selected component views against the group a move just
-    // recorded (from the entry count before its entries on).
+    // Notes the selected component views, points and links against the
+    // group a move just recorded (from the entry count before its entries on).
     void xnoteMoveSelection (int entriesBefore);
     // A key arrow: a move of 10 pixels unless the selection would leave the container.
     void xarrowMove (int dx, int dy);
@@ -200,16 +202,44 @@ protected:
     };
     Extent xextent;
     int xmoveState = 0;
-    // The component ids selected at each recorded move still on the undo
-    // stack, newest last, with the entry counts before and after its group
-    // and its newest entry (which tell that an undo reverses that group).
+    // The selection at each recorded move still on the undo stack, newest
+    // last, with the entry counts before and after its group and its newest
+    // entry (which tell that an undo reverses that group). Views are kept by
+    // id, points by their view's id, side and place there, links by their
+    // ends: a view deleted and brought back by later undone edits is
+    // another view of the same model.
     struct MoveSelection
     {
+        struct Point
+        {
+            juce::uint16 viewId = 0;
+            bool output = false;
+            int index = 0;
+        };
+        struct Link
+        {
+            juce::uint16 sourceId = 0, destinationId = 0;
+            int sourceIndex = 0, destinationIndex = 0;
+            juce::uint8 corners = 0;
+        };
         int entriesBefore = 0, entriesAfter = 0;
         const void* newestEntry = nullptr;
         std::vector<juce::uint16> ids;
+        std::vector<Point> points;
+        std::vector<Link> links;
     };
     std::vector<MoveSelection> xmoveSelections;
+    // The view of the link with these ends, found from its source view's
+    // point at the source index; null when there is none.
+    XGUILink* xfindLinkView (juce::uint16 sourceId, int sourceIndex, juce::uint16 destinationId, int destinationIndex);
+    // Undoes the newest group, whose entries are from first to end (the
+    // move the note was made for, when given): the views and links they
+    // name follow their models at once, the noted selection comes back (the
+    // canvas selects what an undo re-adds), and the box over what those
+    // views and links covered before and after is repainted when it is dense.
+    void xundoGroup (int first, int end, const MoveSelection* note);
+    // Selects again what the note holds (after the undo emptied the selection).
+    void xreselectAfterUndo (const MoveSelection& note);
 
 private:
     void xupdateTiledBackground();

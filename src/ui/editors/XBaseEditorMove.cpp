@@ -4,9 +4,11 @@
 #include "core/app/XSystemSettings.h"
 #include "core/util/XTypeCast.h"
 #include "core/util/XUtility.h"
+#include "model/XLink.h"
 #include "model/XSizableComponent.h"
 #include "project/XUndoableContainer.h"
 #include "ui/editors/XBaseEditor.h"
+#include "ui/views/XGUIConnectivityComponent.h"
 #include "ui/views/XGUIIO.h"
 #include "ui/views/XGUILink.h"
 #include "ui/views/XGUISizableComponent.h"
@@ -267,7 +269,174 @@ void XBaseEditor::xnoteMoveSelection (int entriesBefore)
     note.ids.reserve ((size_t) xselectedComponents.size());
     for (auto* view : xselectedComponents)
         note.ids.push_back (view->XgetComponentID());
+    note.points.reserve ((size_t) xselectedIOs.size());
+    for (auto* point : xselectedIOs)
+        if (auto* holder = point->XgetContainerView())
+        {
+            const bool output = holder->XgetOutputPointViews().contains (point);
+            const auto& side = output ? holder->XgetOutputPointViews() : holder->XgetInputPointViews();
+            const int index = side.indexOf (point);
+            if (index >= 0)
+                note.points.push_back ({ holder->XgetComponentID(), output, index });
+        }
+    note.links.reserve ((size_t) xselectedLinks.size());
+    for (auto* link : xselectedLinks)
+        if (auto* model = link->XgetLinkModel())
+        {
+            MoveSelection::Link noted;
+            model->XgetEndValues (noted.sourceId, noted.sourceIndex, noted.destinationId, noted.destinationIndex);
+            noted.corners = link->XgetSelectedCorners();
+            note.links.push_back (noted);
+        }
     xmoveSelections.push_back (std::move (note));
+}
+
+XGUILink* XBaseEditor::xfindLinkView (juce::uint16 sourceId, int sourceIndex, juce::uint16 destinationId, int destinationIndex)
+{
+    auto* source = XcachedDynamicCast<XGUIConnectivityComponent> (XgetChildByCompID (sourceId));
+    if (source == nullptr)
+        return nullptr;
+    // An output's links leave its output point; an in-out link leaves the
+    // point of its source's input side.
+    const auto find = [&] (const XGUIIO::XLinkViews& links) -> XGUILink* {
+        for (auto* link : links)
+            if (auto* model = link->XgetLinkModel(); model != nullptr && model->XisSameLink (sourceId, sourceIndex, destinationId, destinationIndex))
+                return link;
+        return nullptr;
+    };
+    if (auto* point = source->XgetOutputPointView (sourceIndex))
+    {
+        if (auto* link = find (point->XgetOutputLinks()))
+            return link;
+        if (auto* link = find (point->XgetInOutSourceLinks()))
+            return link;
+    }
+    if (auto* point = source->XgetInputPointView (sourceIndex))
+        return find (point->XgetInOutSourceLinks());
+    return nullptr;
+}
+
+void XBaseEditor::xundoGroup (int first, int end, const MoveSelection* note)
+{
+    auto* undoable = xgetUndoable();
+    // The views and links the group's entries name: by id and by ends, as
+    // the undo takes the entries (and a paste's models) away.
+    std::vector<juce::uint16> viewIds;
+    std::vector<MoveSelection::Link> linkEnds;
+    const auto noteLink = [&linkEnds] (const XLink& model) {
+        MoveSelection::Link ends;
+        model.XgetEndValues (ends.sourceId, ends.sourceIndex, ends.destinationId, ends.destinationIndex);
+        linkEnds.push_back (ends);
+    };
+    for (int i = first; i < end; ++i)
+        if (const auto* entry = undoable->XgetUndoEntry (i))
+        {
+            if (entry->boundsOnly)
+                viewIds.push_back (entry->componentID);
+            else if (entry->routeOnly)
+                linkEnds.push_back ({ entry->sourceID, entry->destinationID, entry->sourceIndex, entry->destinationIndex, 0 });
+            else if (auto* linkModel = XcachedDynamicCast<XLink> (entry->object))
+                noteLink (*linkModel);
+            else if (auto* component = XcachedDynamicCast<XComponent> (entry->object))
+                viewIds.push_back (component->XgetComponentID());
+        }
+
+    juce::Array<XGUISizableComponent*> views;
+    juce::Array<XGUILink*> links;
+    const auto findTouched = [&] {
+        views.clearQuick();
+        links.clearQuick();
+        for (auto id : viewIds)
+            if (auto* view = XcachedDynamicCast<XGUISizableComponent> (XgetChildByCompID (id)))
+                views.add (view);
+        for (const auto& ends : linkEnds)
+            if (auto* link = xfindLinkView (ends.sourceId, ends.sourceIndex, ends.destinationId, ends.destinationIndex))
+                links.add (link);
+    };
+    // Each view (with its thumbs and points), thumb and link asked for its
+    // own area as it was deselected and put back or taken away: some 80
+    // pieces for a moved block, hundreds for a pasted one, against each of
+    // which every link drawn there was clipped. The box over where they
+    // were and where they are is repainted after them when it is dense, as
+    // for a move.
+    MoveRepaintArea repainted;
+    const auto noteTouched = [&] {
+        for (auto* view : views)
+        {
+            repainted.addView (*view);
+            for (int corner = 0; corner < 4; ++corner)
+                if (auto* thumb = view->XgetThumb (corner); thumb != nullptr && thumb->isVisible())
+                    repainted.add (thumb->getBounds());
+        }
+        for (auto* link : links)
+            repainted.addLink (*link);
+    };
+    findTouched();
+    noteTouched();
+
+    // The undo deselects everything and puts earlier values back into the
+    // models (and the canvas selects what it re-adds). The models' change
+    // messages would move the views and links once the message loop comes
+    // back: they are handed on now (the links after the views, as they were
+    // sent), so that a selection given back comes back at the places it
+    // had, and the area repainted is known.
+    undoable->XperformUndoAction();
+    findTouched();
+    {
+        const XEditorLinkLayer::ScopedRepaintHold heldRepaints (XgetEditorLinkLayer());
+        for (auto* view : views)
+            if (auto* model = view->XgetDataModel())
+                model->dispatchPendingMessages();
+        for (auto* link : links)
+            if (auto* model = link->XgetLinkModel())
+                model->dispatchPendingMessages();
+    }
+    if (note != nullptr)
+        xreselectAfterUndo (*note);
+    noteTouched();
+    repainted.repaintOnceOn (*this);
+}
+
+void XBaseEditor::xreselectAfterUndo (const MoveSelection& note)
+{
+    // The views (which select their points), then the points as they were,
+    // then the links with the corners they had selected.
+    bool reselected = false;
+    for (auto id : note.ids)
+        if (auto* view = XcachedDynamicCast<XGUISizableComponent> (XgetChildByCompID (id)))
+        {
+            XguiComponentMultipleSelectRequestHandler (view);
+            reselected = true;
+        }
+    if (! note.points.empty() || reselected)
+    {
+        const auto pointAt = [this] (const MoveSelection::Point& p) -> XGUIIO* {
+            auto* holder = XcachedDynamicCast<XGUIConnectivityComponent> (XgetChildByCompID (p.viewId));
+            if (holder == nullptr)
+                return nullptr;
+            return p.output ? holder->XgetOutputPointView (p.index) : holder->XgetInputPointView (p.index);
+        };
+        XViewSelection<XGUIIO> noted;
+        for (const auto& p : note.points)
+            noted.addIfNotAlreadyThere (pointAt (p));
+        // A point of a selected view that was not selected itself stays so.
+        for (auto* point : juce::Array<XGUIIO*> (xselectedIOs.XgetViews()))
+            if (! noted.contains (point))
+                XguiIODeSelectRequestHandler (point);
+        for (auto* point : noted)
+            if (! xselectedIOs.contains (point))
+                XguiIOMultipleSelectRequestHandler (point);
+        reselected = reselected || ! noted.isEmpty();
+    }
+    for (const auto& noted : note.links)
+        if (auto* link = xfindLinkView (noted.sourceId, noted.sourceIndex, noted.destinationId, noted.destinationIndex))
+        {
+            link->XsetSelectedCorners (noted.corners);
+            XguiLinkMultipleSelectRequestHandler (link);
+            reselected = true;
+        }
+    if (reselected)
+        XnotifySelectionChanged();
 }
 
 void XBaseEditor::xapplyMove (int dx, int dy, int dw, int dh)

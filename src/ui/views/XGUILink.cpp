@@ -131,6 +131,21 @@ void XGUILink::xsetAllCorners (bool selected)
         xcornerSelected[i] = selected;
 }
 
+juce::uint8 XGUILink::XgetSelectedCorners() const
+{
+    juce::uint8 corners = 0;
+    for (int i = 0; i < xcornerCount; ++i)
+        if (xcornerSelected[i])
+            corners = (juce::uint8) (corners | (1u << i));
+    return corners;
+}
+
+void XGUILink::XsetSelectedCorners (juce::uint8 corners)
+{
+    for (int i = 0; i < XMAX_CORNERS; ++i)
+        xcornerSelected[i] = i < xcornerCount && (corners & (1u << i)) != 0;
+}
+
 void XGUILink::xnotifySelect()
 {
     xforEachListener ([this] (XGUIComponentListener& l) { l.XguiNotifyHandler (this); });

@@ -175,6 +175,11 @@ public:
     int XgetCornerCount() const { return xcornerCount; }
     juce::Point<int> XgetCorner (int i) const { return { xcornerX[i], xcornerY[i] }; }
     bool XisCornerSelected (int i) const { return xcornerSelected[i]; }
+    // The selected corners, corner i as bit i; set so, the corners are
+    // selected as they were when read (the selection before a move, given
+    // back when the move is undone), before the link itself is selected.
+    juce::uint8 XgetSelectedCorners() const;
+    void XsetSelectedCorners (juce::uint8 corners);
     // The origin: the smallest x and y of the route.
     juce::Point<int> XgetOrigin() const { return { xoriginX, xoriginY }; }
     bool XisRouteFixed() const { return xrouteFixed; }

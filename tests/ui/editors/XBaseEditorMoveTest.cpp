@@ -2,6 +2,8 @@
 // size limits, undo, ghosts and the arrow keys.
 #include "EditorFixture.h"
 #include "support/RepaintRegion.h"
+#include <map>
+#include <set>
 
 using namespace editortest;
 
@@ -353,6 +355,162 @@ TEST_F (EditorMove, a_moved_block_asks_the_window_for_one_box_that_covers_every_
     // The thumbs show at the views' new corners.
     for (auto* m : block)
         EXPECT_EQ (viewOf (*m)->XgetThumb (0)->getPosition(), viewOf (*m)->getPosition());
+}
+
+// Ctrl+Z of a drag or an arrow press of a block selects again exactly what
+// was selected when the move began: its views, their points but one left
+// out, the links among them but one, one link by a single corner; not the
+// neighbour nor the links of the block left unselected. And the window's
+// region after the undo is one box over the block where it was and where it
+// is put back (a piece per view, thumb and link, it fell into some 80).
+TEST_F (EditorMove, an_undone_move_selects_again_its_links_and_points_and_repaints_one_box)
+{
+    const struct
+    {
+        const char* label;
+        bool arrow;
+    } rows[] { { "a drag", false }, { "an arrow press", true } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.label);
+        editor.reset();
+        document = std::make_unique<TestDocument>();
+        document->XsetContainerSize (1000, 700);
+        std::vector<TestModule*> block;
+        for (int i = 0; i < 9; ++i)
+            block.push_back (&module (40 + (i % 3) * 150, 40 + (i / 3) * 120));
+        auto& outside = module (640, 300);
+        std::vector<XLink*> across, down;
+        for (int i = 0; i < 9; ++i)
+        {
+            if (i % 3 != 2)
+                across.push_back (link (*block[(size_t) i], 0, *block[(size_t) i + 1], 0));
+            if (i < 6)
+                down.push_back (link (*block[(size_t) i], 1, *block[(size_t) i + 3], 1));
+        }
+        auto* leaving = link (*block[8], 0, outside, 0);
+        open (false);
+        RegionWindow window (*editor);
+        document->XclearUndoBuffer();
+
+        for (auto* m : block)
+            editor->XguiComponentMultipleSelectRequestHandler (viewOf (*m));
+        // One point of the block deselected on its own.
+        auto* leftOut = viewOf (*block[4])->XgetInputPointView (1);
+        ASSERT_NE (leftOut, nullptr);
+        editor->XguiIODeSelectRequestHandler (leftOut);
+        ASSERT_FALSE (editor->XgetSelectedIOs().contains (leftOut));
+        // The links of the block but the first across; the last down by its first corner only.
+        for (size_t i = 1; i < across.size(); ++i)
+            editor->XguiLinkMultipleSelectRequestHandler (linkViewOf (*across[i]));
+        for (size_t i = 0; i + 1 < down.size(); ++i)
+            editor->XguiLinkMultipleSelectRequestHandler (linkViewOf (*down[i]));
+        auto* byCorner = linkViewOf (*down.back());
+        ASSERT_GE (byCorner->XgetCornerCount(), 2);
+        const auto corner = byCorner->XgetCorner (0);
+        byCorner->XselectIfInRectangle ({ corner.x - 2, corner.y - 2, 4, 4 }, true);
+        editor->XguiLinkMultipleSelectRequestHandler (byCorner);
+
+        // What was selected, views by model, links with their corners.
+        struct Selected
+        {
+            std::set<const XBaseObject*> models;
+            std::set<const XGUIIO*> points;
+            std::map<const XGUILink*, int> links;
+            bool operator== (const Selected& o) const { return models == o.models && points == o.points && links == o.links; }
+        };
+        const auto selected = [&] {
+            Selected now;
+            for (auto* v : editor->XgetSelectedComponents())
+                now.models.insert (v->XgetDataModel());
+            for (auto* p : editor->XgetSelectedIOs())
+                now.points.insert (p);
+            for (auto* l : editor->XgetSelectedLinks())
+                now.links[l] = l->XgetSelectedCorners();
+            return now;
+        };
+        const auto before = selected();
+        ASSERT_EQ (before.models.size(), 9u);
+        ASSERT_EQ (before.links.size(), across.size() - 1 + down.size());
+        ASSERT_EQ (before.links.at (byCorner), 1);
+        const auto blockBox = [&] {
+            juce::Rectangle<int> box;
+            for (auto* m : block)
+                box = box.isEmpty() ? viewOf (*m)->getBounds() : box.getUnion (viewOf (*m)->getBounds());
+            return box;
+        };
+        const auto boxAtStart = blockBox();
+
+        if (row.arrow)
+            editor->keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+        else
+            drag (viewOf (*block[4]), 40, 20);
+        deliver();
+        ASSERT_NE (boundsOf (*block[0]).getPosition(), juce::Point<int> (40, 40));
+        const auto boxMoved = blockBox();
+
+        window.region.clear();
+        editor->keyPressed (ctrl ('Z'));
+        deliver();
+        EXPECT_EQ (boundsOf (*block[0]).getPosition(), juce::Point<int> (40, 40));
+        EXPECT_TRUE (selected() == before);
+        EXPECT_FALSE (viewOf (outside)->XisSelected());
+        EXPECT_FALSE (linkViewOf (*across.front())->XisSelected());
+        EXPECT_FALSE (linkViewOf (*leaving)->XisSelected());
+        EXPECT_FALSE (leftOut->XisSelected());
+        EXPECT_EQ (byCorner->XgetSelectedCorners(), 1);
+        for (auto* m : block)
+            EXPECT_EQ (viewOf (*m)->XgetThumb (0)->getPosition(), viewOf (*m)->getPosition());
+        EXPECT_EQ (window.region.getNumRectangles(), 1);
+        EXPECT_TRUE (window.region.containsRectangle (boxAtStart.getUnion (boxMoved)));
+
+        // The block put back moves again with the next press, without its neighbour.
+        editor->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        deliver();
+        EXPECT_EQ (boundsOf (*block[0]).getPosition(), juce::Point<int> (40, 50));
+        EXPECT_EQ (boundsOf (outside).getPosition(), juce::Point<int> (640, 300));
+    }
+}
+
+// Ctrl+Z of a paste of a linked block takes the copies away: the window's
+// region is one box over where they were (a piece per view, thumb, point and
+// link, it fell into dozens), and nothing is left selected.
+TEST_F (EditorMove, an_undone_paste_asks_the_window_for_one_box)
+{
+    std::vector<TestModule*> block;
+    for (int i = 0; i < 9; ++i)
+        block.push_back (&module (40 + (i % 3) * 150, 40 + (i / 3) * 120));
+    for (int i = 0; i < 9; ++i)
+    {
+        if (i % 3 != 2)
+            link (*block[(size_t) i], 0, *block[(size_t) i + 1], 0);
+        if (i < 6)
+            link (*block[(size_t) i], 1, *block[(size_t) i + 3], 1);
+    }
+    open (false);
+    RegionWindow window (*editor);
+    document->XclearUndoBuffer();
+    for (auto* m : block)
+        editor->XguiComponentMultipleSelectRequestHandler (viewOf (*m));
+    const int linksBefore = numLinkViews();
+    editor->keyPressed (ctrl ('C'));
+    editor->keyPressed (ctrl ('V'));
+    deliver();
+    ASSERT_EQ (editor->XgetSelectedComponents().size(), 9);
+    ASSERT_FALSE (editor->XgetSelectedComponents().contains (viewOf (*block[0])));
+    ASSERT_GT (numLinkViews(), linksBefore);
+    juce::Rectangle<int> pasted;
+    for (auto* view : editor->XgetSelectedComponents())
+        pasted = pasted.isEmpty() ? view->getBounds() : pasted.getUnion (view->getBounds());
+
+    window.region.clear();
+    editor->keyPressed (ctrl ('Z'));
+    deliver();
+    EXPECT_EQ (document->XgetChildren().size(), 9);
+    EXPECT_EQ (numLinkViews(), linksBefore);
+    EXPECT_TRUE (editor->XgetSelectedComponents().isEmpty());
+    EXPECT_EQ (window.region.getNumRectangles(), 1);
+    EXPECT_TRUE (window.region.containsRectangle (pasted));
 }
 
 TEST_F (EditorMove, above_the_ghost_threshold_outlines_move_and_the_views_come_back)
