@@ -46,6 +46,12 @@ namespace
         void addLink (const XGUILink& link)
         {
             add (link.XgetDrawnBounds());
+            // Thumbs show on selected links only (a link deselected takes
+            // them off the canvas): a block's links attached to its views
+            // are mostly not selected, and each step looked for thumbs in
+            // every one's edit state, a cache line the step reads nowhere else.
+            if (! link.XisSelected())
+                return;
             for (int corner = 0; corner < XGUILink::XMAX_CORNERS; ++corner)
                 if (auto* thumb = link.XgetThumb (corner); thumb != nullptr && thumb->isVisible())
                     add (thumb->getBounds());

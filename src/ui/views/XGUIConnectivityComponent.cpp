@@ -370,21 +370,29 @@ void XGUIConnectivityComponent::XbeginMove()
 
 void XGUIConnectivityComponent::XendMove()
 {
+    // The end of the move repaints the whole view: the points it paints need no area of their own.
     XGUINamedComponent::XendMove();
-    xsetPointsHidden (false);
+    xsetPointsHidden (false, true);
 }
 
-void XGUIConnectivityComponent::xsetPointsHidden (bool hidden)
+void XGUIConnectivityComponent::xsetPointsHidden (bool hidden, bool viewRepainted)
 {
     xpointsHidden = hidden;
-    // Each point's area, as a child shown or hidden repaints it; an attached
-    // point is hidden and shown itself, so that the pointer finds none.
-    xforEachPointView ([this, hidden] (XGUIIO& point) {
+    // An attached point is a child: hidden and shown itself, so that the
+    // pointer finds none. The others the view paints over its face: the box
+    // over their areas is repainted once (a point on each side made it four
+    // repaints of a block's every view at the press and the release, where
+    // the face between them paints the same again), none when the view has
+    // just repainted itself whole.
+    juce::Rectangle<int> painted;
+    xforEachPointView ([hidden, &painted] (XGUIIO& point) {
         if (point.XisAttached())
             point.setVisible (! hidden);
         else
-            repaint (point.XgetPointBounds());
+            painted = painted.getUnion (point.XgetPointBounds());
     });
+    if (! viewRepainted)
+        repaint (painted);
 }
 
 XGUIIO* XGUIConnectivityComponent::XgetPointViewAt (int x, int y) const

@@ -190,7 +190,8 @@ protected:
     void xretirePointView (XGUIIO* view);
     // The view's own hit test, without its points: the framework's by default.
     virtual bool xhitTestView (int x, int y);
-    void xsetPointsHidden (bool hidden);
+    // Hides or shows the points; viewRepainted: the whole view was repainted just before.
+    void xsetPointsHidden (bool hidden, bool viewRepainted = false);
     void xupdateMinimumSize();
     void xlayoutPoints();
     // The size of the first point view (first input, else first output); 10 x 15 without one.

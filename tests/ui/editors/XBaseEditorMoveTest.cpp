@@ -513,6 +513,70 @@ TEST_F (EditorMove, an_undone_paste_asks_the_window_for_one_box)
     EXPECT_TRUE (window.region.containsRectangle (pasted));
 }
 
+TEST_F (EditorMove, views_moved_apart_ask_the_window_for_their_points_and_thumbs_at_the_press_and_whole_at_the_release)
+{
+    // Two views far apart: their box is mostly ground, so the window is
+    // asked for each view's own areas, not for the box.
+    auto& left = module (40, 40);
+    auto& right = module (640, 300);
+    open (false);
+    RegionWindow window (*editor);
+    editor->XguiComponentMultipleSelectRequestHandler (viewOf (left));
+    editor->XguiComponentMultipleSelectRequestHandler (viewOf (right));
+    ASSERT_EQ (editor->XgetSelectedComponents().size(), 2);
+    // The areas the view paints its points in, on the canvas.
+    const auto pointAreas = [] (TestModuleView& view) {
+        std::vector<juce::Rectangle<int>> areas;
+        for (int i = 0; i < view.XgetNumberOfInputs(); ++i)
+            areas.push_back (view.XgetInputPointView (i)->XgetPointBounds());
+        for (int i = 0; i < view.XgetNumberOfOutputs(); ++i)
+            areas.push_back (view.XgetOutputPointView (i)->XgetPointBounds());
+        for (auto& area : areas)
+            area = (area + view.getPosition()).getIntersection (view.getBounds());
+        return areas;
+    };
+    const juce::Point<int> ground (400, 200);
+
+    // The press hides the points and thumbs: each of their areas is asked for, the ground between is not.
+    window.region.clear();
+    editor->XguiMoveStartHandler (viewOf (left));
+    for (auto* m : { &left, &right })
+    {
+        auto& view = *viewOf (*m);
+        EXPECT_TRUE (view.XarePointsHidden());
+        const auto areas = pointAreas (view);
+        EXPECT_EQ (areas.size(), 4u);
+        for (const auto& area : areas)
+            EXPECT_TRUE (window.region.containsRectangle (area)) << "press, point at " << area.toString();
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            EXPECT_FALSE (view.XgetThumb (corner)->isVisible());
+            EXPECT_TRUE (window.region.containsRectangle (view.XgetThumb (corner)->getBounds())) << "press, corner " << corner;
+        }
+    }
+    EXPECT_FALSE (window.region.containsPoint (ground)) << "press";
+
+    editor->XguiMoveResizeHandler (viewOf (left), 20, 10, 0, 0);
+    deliver();
+
+    // The release shows them again at the new places: each view is asked for whole.
+    window.region.clear();
+    editor->XguiMoveEndHandler (viewOf (left));
+    EXPECT_EQ (boundsOf (left).getPosition(), juce::Point<int> (60, 50));
+    for (auto* m : { &left, &right })
+    {
+        auto& view = *viewOf (*m);
+        EXPECT_FALSE (view.XarePointsHidden());
+        EXPECT_TRUE (window.region.containsRectangle (view.getBounds())) << "release";
+        for (const auto& area : pointAreas (view))
+            EXPECT_TRUE (window.region.containsRectangle (area)) << "release, point at " << area.toString();
+        for (int corner = 0; corner < 4; ++corner)
+            EXPECT_TRUE (view.XgetThumb (corner)->isVisible());
+        EXPECT_EQ (view.XgetThumb (0)->getPosition(), view.getPosition());
+    }
+    EXPECT_FALSE (window.region.containsPoint (ground)) << "release";
+}
+
 TEST_F (EditorMove, above_the_ghost_threshold_outlines_move_and_the_views_come_back)
 {
     XSystemSettings::XgetSystemSettings().editingSimplifyCount = 5;
