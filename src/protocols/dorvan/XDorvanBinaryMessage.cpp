@@ -163,9 +163,10 @@ namespace
 
     // A whole run's room: the 254 bytes of a full run, rounded up to four
     // blocks. Where that many bytes can be read at the input and written at
-    // the output, a run is unstuffed with a copy of this fixed size, so the
-    // loop over its blocks (whose end falls where the data says, and so is
-    // mispredicted once a run) is not needed.
+    // the output, a run is unstuffed with a copy of this fixed size (or of
+    // one block, when it is shorter than that), so the loop over its blocks
+    // (whose end falls where the data says, and so is mispredicted once a
+    // run) is not needed.
     constexpr size_t wholeRun = 4 * block;
     static_assert (wholeRun >= fullRun);
 
