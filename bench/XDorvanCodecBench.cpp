@@ -1,6 +1,7 @@
 // Speed of the current family's message codec:
 // - a 1 MiB binary value stuffed into an "Upload" frame and read back, next to
-//   memcpy and next to one XOR pass over the same bytes;
+//   memcpy and next to one XOR pass over the same bytes; the same for a value
+//   of which one byte in eight is zero (a run, and its code, every few bytes);
 // - a 20-segment reply built and parsed, next to the same bytes put together
 //   plainly and split at ";" and ":".
 #include "BenchRatio.h"
@@ -29,9 +30,21 @@ namespace
         return bytes;
     }
 
-    void BM_BinaryValueEncodeDecode (benchmark::State& state)
+    // Bytes of which about one in eight is zero, as in tables of small numbers.
+    const std::vector<char>& denseValue()
     {
-        const auto& v = value();
+        static const std::vector<char> bytes = [] {
+            std::mt19937 random (4321);
+            std::vector<char> b (valueSize);
+            for (auto& c : b)
+                c = (char) (random() % 8 == 0 ? 0 : 1 + random() % 255);
+            return b;
+        }();
+        return bytes;
+    }
+
+    void encodeDecode (benchmark::State& state, const std::vector<char>& v)
+    {
         XDorvanBinaryMessage out, in;
         out.XinitializeMessage (V::XCMD_UPLOAD);
         for (auto _ : state)
@@ -50,7 +63,12 @@ namespace
         }
         state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) valueSize);
     }
+
+    void BM_BinaryValueEncodeDecode (benchmark::State& state) { encodeDecode (state, value()); }
     BENCHMARK (BM_BinaryValueEncodeDecode);
+
+    void BM_BinaryValueEncodeDecodeManyZeros (benchmark::State& state) { encodeDecode (state, denseValue()); }
+    BENCHMARK (BM_BinaryValueEncodeDecodeManyZeros);
 
     void BM_Memcpy (benchmark::State& state)
     {
@@ -176,10 +194,12 @@ namespace
 
 int main (int argc, char** argv)
 {
-    // The memcpy ratio is reported only: its limit is no target.
+    // The memcpy ratio and that of the value with many zeros are reported
+    // only: their limits are no target.
     return XrunBenchmarksWithRatios (argc, argv, {
         { "BM_BinaryValueEncodeDecode", "BM_XorPass", 3.0 },
         { "BM_BinaryValueEncodeDecode", "BM_Memcpy", 1000.0 },
+        { "BM_BinaryValueEncodeDecodeManyZeros", "BM_XorPass", 1000.0 },
         { "BM_Reply20BuildAndParse", "BM_Reply20PlainBuildAndSplit", 2.0 },
     });
 }

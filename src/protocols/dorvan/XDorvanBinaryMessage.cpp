@@ -163,9 +163,10 @@ namespace
 
     // A whole run's room: the 254 bytes of a full run, rounded up to four
     // blocks. Where that many bytes can be read at the input and written at
-    // the output, a run is unstuffed with a copy of this fixed size, so the
-    // loop over its blocks (whose end falls where the data says, and so is
-    // mispredicted once a run) is not needed.
+    // the output, a run is unstuffed with a copy of this fixed size (or of
+    // one block, when it is shorter than that), so the loop over its blocks
+    // (whose end falls where the data says, and so is mispredicted once a
+    // run) is not needed.
     constexpr size_t wholeRun = 4 * block;
     static_assert (wholeRun >= fullRun);
 
@@ -288,9 +289,18 @@ namespace
                 return false;
             jassert (total < i && total + produced <= encodedLength);
             // total is at most i - 1, so wholeRun bytes written at total stay
-            // within the block wherever wholeRun bytes can be read at i.
+            // within the block wherever wholeRun bytes can be read at i. A run
+            // shorter than a block (a value with many zeros is mostly such
+            // runs) takes one block's copy, not the whole run's four: the
+            // stores are what an unstuffed run costs, and whether a run is
+            // short is well foreseen where most runs are alike.
             if (encodedLength - i >= wholeRun)
-                maskCopyWhole<Block> (out + total, encoded + i);
+            {
+                if (run < block)
+                    maskCopyBlock<Block> (out + total, encoded + i);
+                else
+                    maskCopyWhole<Block> (out + total, encoded + i);
+            }
             else
                 maskCopy<Block> (out + total, encoded + i, run, encodedLength - i);
             // The zero that ends the run; after a full run the next run's bytes overwrite it.

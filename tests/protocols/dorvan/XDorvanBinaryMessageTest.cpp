@@ -158,6 +158,74 @@ TEST_P (XDorvanBinaryMessageUnits, StuffingVectors)
     EXPECT_EQ (full.size(), 256u);
 }
 
+TEST_P (XDorvanBinaryMessageUnits, BytesThatMeanSomethingInTheFrameOrTheStuffing)
+{
+    // Beside the zero that the stuffing takes out, value bytes whose masked
+    // form means something on the wire or to the unstuffing: 0x0D goes out
+    // as 0x00, 0x16 as ESC, 0x36 as ";", 0x37 as ":", 0x01 as 0x0C (the code
+    // of an empty run), 0xFF as 0xF2 (the code of a full run), 0xF2 as 0xFF.
+    // Each is data, wherever it stands, and none may end a run or the value.
+    const Bytes specials = { 0x0D, 0x16, 0x36, 0x37, 0x01, 0xFF, 0xF2 };
+
+    Bytes fullOfCR (254, 0x0D);
+    fullOfCR.push_back (0);
+    Bytes fullOfCRBlock { 0xF2 };
+    fullOfCRBlock.insert (fullOfCRBlock.end(), 254, 0x00);
+    fullOfCRBlock.insert (fullOfCRBlock.end(), { 0x0C, 0x0C });
+
+    const struct { const char* what; Bytes value; Bytes block; } rows[] = {
+        { "empty", {}, {} },
+        { "each once", specials, { 0x05, 0x00, 0x1B, 0x3B, 0x3A, 0x0C, 0xF2, 0xFF } },
+        { "each after a zero", { 0, 0x0D, 0, 0x16, 0, 0x36, 0, 0x37, 0, 0x01, 0, 0xFF, 0, 0xF2 },
+          { 0x0C, 0x0F, 0x00, 0x0F, 0x1B, 0x0F, 0x3B, 0x0F, 0x3A, 0x0F, 0x0C, 0x0F, 0xF2, 0x0F, 0xFF } },
+        { "zeros first and last", { 0, 0x0D, 0x16, 0 }, { 0x0C, 0x0E, 0x00, 0x1B, 0x0C } },
+        { "a run of zeros", { 0, 0, 0, 0 }, { 0x0C, 0x0C, 0x0C, 0x0C, 0x0C } },
+        { "a run of CRs", { 0x0D, 0x0D, 0x0D, 0x0D }, { 0x08, 0x00, 0x00, 0x00, 0x00 } },
+        { "a run of 0xFF", { 0xFF, 0xFF, 0xFF }, { 0x09, 0xF2, 0xF2, 0xF2 } },
+        { "a run of 0x01 before a zero", { 0x01, 0x01, 0 }, { 0x0E, 0x0C, 0x0C, 0x0C } },
+        { "colon and semicolon, then a zero", { 0x37, 0x36, 0 }, { 0x0E, 0x3A, 0x3B, 0x0C } },
+        { "254 CRs and a zero", fullOfCR, fullOfCRBlock },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const auto block = encode (row.value);
+        EXPECT_EQ (block, row.block);
+        Bytes back;
+        ASSERT_TRUE (decode (block, back));
+        EXPECT_EQ (back, row.value);
+    }
+}
+
+TEST_P (XDorvanBinaryMessageUnits, RunsOfEveryShortLengthInALongValue)
+{
+    // Runs of 0 to 80 bytes of ESC's unmasked form, each ended by a zero,
+    // then 300 bytes of ";"'s: the unstuffing copies a run shorter than a
+    // block in one block and a longer one in a whole run's four, so the
+    // lengths around a block's 64 bytes are each here, with more than a
+    // whole run's bytes still to come.
+    Bytes value, expected;
+    for (size_t length = 0; length <= 80; ++length)
+    {
+        value.insert (value.end(), length, 0x16);
+        value.push_back (0);
+        expected.push_back ((juce::uint8) ((length + 1) ^ 0x0D));
+        expected.insert (expected.end(), length, 0x1B);
+    }
+    value.insert (value.end(), 300, 0x36);
+    // The tail: a full run of 254, then the last 46 bytes behind their code.
+    expected.push_back (0xF2);
+    expected.insert (expected.end(), 254, 0x3B);
+    expected.push_back ((juce::uint8) (47 ^ 0x0D));
+    expected.insert (expected.end(), 46, 0x3B);
+
+    const auto block = encode (value);
+    EXPECT_EQ (block, expected);
+    Bytes back;
+    ASSERT_TRUE (decode (block, back));
+    EXPECT_EQ (back, value);
+}
+
 TEST_P (XDorvanBinaryMessageUnits, RandomBlocksRoundTripAtLengthsAroundFullRuns)
 {
     std::mt19937 random (4711);
