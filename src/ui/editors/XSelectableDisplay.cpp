@@ -18,6 +18,24 @@
 
 namespace
 {
+    // Asks for the first lines of a model object ahead of its use. A large
+    // page's models lie far apart in memory and are rarely in the cache once
+    // their views are made; the memory of the next arrives while the view
+    // of this one is made. Only the address is given.
+    void askForModelOf (const XBaseObject* object)
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        const auto* bytes = reinterpret_cast<const char*> (object);
+        // Without this the compiler drops a prefetch whose address it had to
+        // read from memory first.
+        asm volatile ("" : "+r"(bytes));
+        for (size_t offset = 0; offset < 384; offset += 64)
+            __builtin_prefetch (bytes + offset, 1, 3);
+#else
+        juce::ignoreUnused (object);
+#endif
+    }
+
     void logErrorSelectableDisplay (const juce::String& text)
     {
         XUtility::XwriteLogString (XUtility::XLOG_ERROR, text);
@@ -211,9 +229,13 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
         }
     };
 
-    for (const auto& entry : ordered)
+    for (size_t k = 0; k < ordered.size(); ++k)
     {
-        auto* child = entry.child;
+        auto* child = ordered[k].child;
+        // The next child's model, whose view comes next: making a view reads
+        // its model first (the view joins its listeners), from memory.
+        if (k + 1 < ordered.size())
+            askForModelOf (ordered[k + 1].child);
         if (child->XgetViewTypeID() == XBaseObject::XOBJECT_ID_NONE)
             continue;
         auto* object = XBaseObject::XcreateObject (child->XgetViewTypeID(), this, XObjectCreator (child));

@@ -20,8 +20,8 @@ namespace
     // Asks for an object's memory ahead of its use. Making or deleting a
     // point view reads and writes its model point (and, when deleting, the
     // view itself) in several places; the points of a large design lie far
-    // apart in memory and are rarely in the cache, so the walk over a side
-    // asks for the next point while it works on this one.
+    // apart in memory and are rarely in the cache, so the walks over the
+    // points ask for those a few ahead while they work on this one.
     template <class Object>
     void fetchAhead (const Object* object)
     {
@@ -37,6 +37,33 @@ namespace
 #else
         juce::ignoreUnused (object);
 #endif
+    }
+
+    // How many points ahead of the one worked on their objects are asked
+    // for: far enough for a point's memory to arrive while the points before
+    // it are worked on, near enough that a view of hundreds of points does
+    // not ask for more than the cache keeps.
+    constexpr int pointsAhead = 4;
+
+    // The models of the links leaving a model point, whose views the point's
+    // view makes as it is made.
+    void fetchLinksAhead (const XIO* point)
+    {
+        if (point != nullptr)
+            for (auto* link : point->XgetOutputLinks())
+                fetchAhead (link);
+    }
+
+    // The link views leaving a point view and their models (as a closing
+    // canvas deletes them).
+    void fetchLinkViewsAhead (const XGUIIO* point)
+    {
+        if (point != nullptr)
+            for (auto* link : point->XgetOutputLinks())
+            {
+                fetchAhead (link);
+                fetchAhead (link->XgetLinkModel());
+            }
     }
 }
 
@@ -55,14 +82,13 @@ void XGUIConnectivityComponent::xdeletePointViews()
     // Links first, while every point of both sides can still be found. A
     // closing canvas deletes every view and so every link of both ends: the
     // links go without being taken out of the other ends' lists one by one.
-    xforEachPointView ([closing = xcanvasClosing] (XGUIIO& point) {
-        if (! point.XhasLinks())
-            return;
-        if (closing)
-            point.XdropLinksOfClosingCanvas();
-        else
-            point.XdisconnectLinks();
-    });
+    if (xcanvasClosing)
+        xdropLinksOfClosingCanvas();
+    else
+        xforEachPointView ([] (XGUIIO& point) {
+            if (point.XhasLinks())
+                point.XdisconnectLinks();
+        });
     for (auto* side : { &xinputPoints, &xoutputPoints })
     {
         // The framework takes a deleted component out of its parent; taking
@@ -82,6 +108,43 @@ void XGUIConnectivityComponent::xdeletePointViews()
                 delete point;
             }
         side->clear();
+    }
+}
+
+void XGUIConnectivityComponent::xdropLinksOfClosingCanvas()
+{
+    // A closing canvas deletes its views one after the other, and each reads
+    // its points, their links and the models of both again, long after the
+    // cache last held them. The points are asked for a few ahead (view and
+    // model, the model's listeners read as the point goes), the links of a
+    // point once the point itself has come (its list of them is in it), and
+    // the view's own model for its listeners, read as the view goes last.
+    // The deletes then find most of what they read there.
+    if (auto* model = XgetDataModel())
+        fetchAhead (model);
+    const int inputs = juce::jmin (XMAX_POINTS, xinputPoints.size());
+    const int count = inputs + juce::jmin (XMAX_POINTS, xoutputPoints.size());
+    const auto pointViewAt = [&] (int k) -> XGUIIO* {
+        if (k >= count)
+            return nullptr;
+        return k < inputs ? xinputPoints.getUnchecked (k) : xoutputPoints.getUnchecked (k - inputs);
+    };
+    const auto fetchPoint = [] (const XGUIIO* point) {
+        if (point != nullptr)
+        {
+            fetchAhead (point);
+            fetchAhead (point->XgetIOModel());
+        }
+    };
+    for (int k = 0; k < juce::jmin (count, pointsAhead); ++k)
+        fetchPoint (pointViewAt (k));
+    fetchLinkViewsAhead (pointViewAt (0));
+    for (int k = 0; k < count; ++k)
+    {
+        fetchPoint (pointViewAt (k + pointsAhead));
+        fetchLinkViewsAhead (pointViewAt (k + 1));
+        if (auto* point = pointViewAt (k); point != nullptr && point->XhasLinks())
+            point->XdropLinksOfClosingCanvas();
     }
 }
 
@@ -129,15 +192,28 @@ void XGUIConnectivityComponent::XobjectInitialize()
     xnumOutputs = model != nullptr && xoutputLayout != 0 ? juce::jlimit (0, XMAX_POINTS, model->XgetNumberOfOutputs()) : 0;
     xinputPoints.ensureStorageAllocated (xnumInputs);
     xoutputPoints.ensureStorageAllocated (xnumOutputs);
-    for (int i = 0; i < xnumInputs; ++i)
+    // The model points are asked for a few ahead of the one whose view is
+    // made, and the links leaving a point (whose views the point's view
+    // makes) once the point itself has come: a large design's points and
+    // links lie far apart in memory and are rarely in the cache.
+    const int count = xnumInputs + xnumOutputs;
+    const auto modelPointAt = [&] (int k) -> XIO* {
+        if (k >= count)
+            return nullptr;
+        return k < xnumInputs ? model->XgetInputPoint (k) : model->XgetOutputPoint (k - xnumInputs);
+    };
+    for (int k = 0; k < juce::jmin (count, pointsAhead); ++k)
+        fetchAhead (modelPointAt (k));
+    fetchLinksAhead (modelPointAt (0));
+    for (int k = 0; k < count; ++k)
     {
-        fetchAhead (i + 1 < xnumInputs ? model->XgetInputPoint (i + 1) : model->XgetOutputPoint (0));
-        xinputPoints.add (xmakePointView (model->XgetInputPoint (i)));
-    }
-    for (int i = 0; i < xnumOutputs; ++i)
-    {
-        fetchAhead (i + 1 < xnumOutputs ? model->XgetOutputPoint (i + 1) : nullptr);
-        xoutputPoints.add (xmakePointView (model->XgetOutputPoint (i)));
+        fetchAhead (modelPointAt (k + pointsAhead));
+        fetchLinksAhead (modelPointAt (k + 1));
+        auto* view = xmakePointView (modelPointAt (k));
+        if (k < xnumInputs)
+            xinputPoints.add (view);
+        else
+            xoutputPoints.add (view);
     }
 
     xupdateMinimumSize();

@@ -200,6 +200,9 @@ protected:
     // when the target is reached.
     bool xfindLoop (XGUIConnectivityComponent* target, bool highlight, int stamp);
     void xdeletePointViews();
+    // The links of every point dropped as a closing canvas drops them
+    // (XGUIIO::XdropLinksOfClosingCanvas), their memory asked for ahead.
+    void xdropLinksOfClosingCanvas();
     template <class Call>
     void xforEachPointView (Call&& call)
     {
