@@ -6,8 +6,13 @@
 //   components as children of one parent;
 //   switching to the output-select page and back to the inputs page (the 24
 //   meters of the first subscribed and unsubscribed, the inputs' meters the
-//   other way round) against showing and hiding two plain components of the
-//   page's size.
+//   other way round) against hiding and showing two trees of plain
+//   components in the shape of those two pages. Hiding a component makes the
+//   framework visit every component below it (to release cached images), so
+//   hiding a page costs in proportion to its controls, labels and their
+//   parts (about 360 on the output-select page, 65 on the inputs page) before
+//   the panel does anything; the plain trees carry the same count, so the
+//   ratio shows what the panel adds to the framework's own switch.
 #include "BenchRatio.h"
 #include "core/app/XResources.h"
 #include "core/util/XUtility.h"
@@ -139,16 +144,47 @@ namespace
         benchmark::DoNotOptimize (editor.XgetCurrentPage());
     }
 
-    void BM_ShowPlainComponentAndBack (benchmark::State& state)
+    // Plain framework components in the shape of a page: one for each
+    // component of its tree, with the same parents, bounds and visibility.
+    struct PlainTree
     {
-        juce::Component parent, shown, other;
-        parent.setBounds (0, 0, 854, 879);
-        for (auto* page : { &shown, &other })
+        std::vector<std::unique_ptr<juce::Component>> nodes;   // the root first, parents before children
+
+        explicit PlainTree (const juce::Component& page) { copy (page, nullptr); }
+        juce::Component& root() const { return *nodes.front(); }
+
+    private:
+        void copy (const juce::Component& source, juce::Component* parent)
         {
-            page->setBounds (0, 65, 854, 814);
-            parent.addChildComponent (page);
+            nodes.push_back (std::make_unique<juce::Component>());
+            auto& node = *nodes.back();
+            node.setBounds (source.getBounds());
+            node.setVisible (source.isVisible());
+            if (parent != nullptr)
+                parent->addChildComponent (node);
+            for (auto* child : source.getChildren())
+                copy (*child, &node);
         }
+    };
+
+    void BM_ShowPlainPageTreesAndBack (benchmark::State& state)
+    {
+        using E = XProcessorControlPanelEditorOstra;
+        std::unique_ptr<PlainTree> inputs, outputSelect;
+        {
+            E editor (nullptr, kDevice);
+            editor.setBounds (0, 0, 854, 879);
+            inputs = std::make_unique<PlainTree> (*editor.XgetFixedPage (E::XINPUTS_PAGE));
+            outputSelect = std::make_unique<PlainTree> (*editor.XgetFixedPage (E::XOUTPUT_SELECT_PAGE));
+        }
+        juce::Component parent;
+        parent.setBounds (0, 0, 854, 879);
+        auto& shown = inputs->root();
+        auto& other = outputSelect->root();
+        for (auto* page : { &shown, &other })
+            parent.addChildComponent (page);
         shown.setVisible (true);
+        other.setVisible (false);
         for (auto _ : state)
         {
             shown.setVisible (false);
@@ -157,13 +193,14 @@ namespace
             shown.setVisible (true);
         }
         benchmark::DoNotOptimize (shown.isVisible());
+        state.counters["components"] = (double) (inputs->nodes.size() + outputSelect->nodes.size());
     }
 }
 
 BENCHMARK (BM_ConstructEditor)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_PlainComponentsInOneParent)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SwitchToOutputSelectAndBack);
-BENCHMARK (BM_ShowPlainComponentAndBack);
+BENCHMARK (BM_ShowPlainPageTreesAndBack);
 
 int main (int argc, char** argv)
 {
@@ -174,7 +211,7 @@ int main (int argc, char** argv)
     setup = new Setup();
     const int result = XrunBenchmarksWithRatios (argc, argv,
                                                  { { "BM_ConstructEditor", "BM_PlainComponentsInOneParent", 30.0 },
-                                                   { "BM_SwitchToOutputSelectAndBack", "BM_ShowPlainComponentAndBack", 15.0 } });
+                                                   { "BM_SwitchToOutputSelectAndBack", "BM_ShowPlainPageTreesAndBack", 15.0 } });
     delete setup;
     XreleaseSharedViewResources();
     XDSPProxyManager::deleteInstance();
