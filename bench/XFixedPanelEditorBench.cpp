@@ -211,7 +211,10 @@ int main (int argc, char** argv)
     setup = new Setup();
     const int result = XrunBenchmarksWithRatios (argc, argv,
                                                  { { "BM_ConstructEditor", "BM_PlainComponentsInOneParent", 30.0 },
-                                                   { "BM_SwitchToOutputSelectAndBack", "BM_ShowPlainPageTreesAndBack", 15.0 } });
+                                                   // The framework's walk of the two pages is the
+                                                   // baseline's; the panel adds its meters' subscriptions
+                                                   // (a quarter of the instructions): about 1.3, 0.9-1.5.
+                                                   { "BM_SwitchToOutputSelectAndBack", "BM_ShowPlainPageTreesAndBack", 3.0 } });
     delete setup;
     XreleaseSharedViewResources();
     XDSPProxyManager::deleteInstance();
