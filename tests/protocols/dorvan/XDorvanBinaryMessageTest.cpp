@@ -391,6 +391,42 @@ TEST_P (XDorvanBinaryMessageUnits, LongValuesStuffedInBlocksMatchTheByteByByteSt
     }
 }
 
+TEST_P (XDorvanBinaryMessageUnits, RandomValuesMatchTheByteByByteStuffing)
+{
+    // Values of random length and make: uniform random bytes (a zero in one
+    // block of 64 in five, a full run every 400 bytes or so), no zero, a zero
+    // in eight or in 300 bytes, long runs of 0xFF broken by a rare zero, and
+    // ones and zeros; block for block the same as the stuffing done a byte
+    // at a time, and read back.
+    std::mt19937 random (2026);
+    const auto zeroOneIn = [&] (unsigned every, juce::uint8 other) {
+        return random() % every == 0 ? (juce::uint8) 0 : other;
+    };
+    for (int round = 0; round < 240; ++round)
+    {
+        const auto make = round % 6;
+        const size_t n = 1 + random() % (round < 120 ? 700u : 12000u);
+        Bytes value (n);
+        for (auto& b : value)
+            switch (make)
+            {
+                case 0:  b = (juce::uint8) random(); break;
+                case 1:  b = (juce::uint8) (1 + random() % 255); break;
+                case 2:  b = zeroOneIn (8, (juce::uint8) (1 + random() % 255)); break;
+                case 3:  b = zeroOneIn (300, (juce::uint8) (1 + random() % 255)); break;
+                case 4:  b = zeroOneIn (600, 0xFF); break;
+                default: b = (juce::uint8) (random() % 2); break;
+            }
+        SCOPED_TRACE ("round " + std::to_string (round) + ": " + std::to_string (n) + " bytes of make " + std::to_string (make));
+
+        const auto block = encode (value);
+        ASSERT_EQ (block, stuffedByteByByte (value));
+        Bytes back;
+        ASSERT_TRUE (decode (block, back));
+        ASSERT_EQ (back, value);
+    }
+}
+
 TEST_P (XDorvanBinaryMessageUnits, EmptyValuesAndTheStopByte)
 {
     dorvantest::LogCapture log;
