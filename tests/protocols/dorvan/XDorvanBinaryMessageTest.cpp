@@ -44,6 +44,28 @@ namespace
         return true;
     }
 
+    // A value and the block it must be stuffed into, named for the trace.
+    struct StuffedRow
+    {
+        const char* what;
+        Bytes value;
+        Bytes block;
+    };
+
+    // Each row's value is stuffed into exactly its block and read back from it.
+    void expectStuffedAsGiven (std::initializer_list<StuffedRow> rows)
+    {
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.what);
+            const auto block = encode (row.value);
+            EXPECT_EQ (block, row.block);
+            Bytes back;
+            ASSERT_TRUE (decode (block, back));
+            EXPECT_EQ (back, row.value);
+        }
+    }
+
     Bytes masked (Bytes bytes)
     {
         for (auto& b : bytes)
@@ -137,7 +159,7 @@ TEST_P (XDorvanBinaryMessageUnits, StuffingVectors)
     Bytes fullThenZeroBlock = full;
     fullThenZeroBlock.push_back (0x0C);
 
-    const struct { const char* what; Bytes value; Bytes block; } rows[] = {
+    expectStuffedAsGiven ({
         { "abc", { 'a', 'b', 'c' }, { 0x09, 0x6C, 0x6F, 0x6E } },
         { "one zero", { 0 }, { 0x0C, 0x0C } },
         { "two zeros", { 0, 0 }, { 0x0C, 0x0C, 0x0C } },
@@ -145,16 +167,7 @@ TEST_P (XDorvanBinaryMessageUnits, StuffingVectors)
         { "masked CR and ESC", { 0x0D, 0x16 }, { 0x0E, 0x00, 0x1B } },
         { "254 non-zero", nonZero254, full },
         { "254 non-zero and a zero", fullThenZero, fullThenZeroBlock },
-    };
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE (row.what);
-        const auto block = encode (row.value);
-        EXPECT_EQ (block, row.block);
-        Bytes back;
-        ASSERT_TRUE (decode (block, back));
-        EXPECT_EQ (back, row.value);
-    }
+    });
     EXPECT_EQ (full.size(), 256u);
 }
 
@@ -173,7 +186,7 @@ TEST_P (XDorvanBinaryMessageUnits, BytesThatMeanSomethingInTheFrameOrTheStuffing
     fullOfCRBlock.insert (fullOfCRBlock.end(), 254, 0x00);
     fullOfCRBlock.insert (fullOfCRBlock.end(), { 0x0C, 0x0C });
 
-    const struct { const char* what; Bytes value; Bytes block; } rows[] = {
+    expectStuffedAsGiven ({
         { "empty", {}, {} },
         { "each once", specials, { 0x05, 0x00, 0x1B, 0x3B, 0x3A, 0x0C, 0xF2, 0xFF } },
         { "each after a zero", { 0, 0x0D, 0, 0x16, 0, 0x36, 0, 0x37, 0, 0x01, 0, 0xFF, 0, 0xF2 },
@@ -185,16 +198,7 @@ TEST_P (XDorvanBinaryMessageUnits, BytesThatMeanSomethingInTheFrameOrTheStuffing
         { "a run of 0x01 before a zero", { 0x01, 0x01, 0 }, { 0x0E, 0x0C, 0x0C, 0x0C } },
         { "colon and semicolon, then a zero", { 0x37, 0x36, 0 }, { 0x0E, 0x3A, 0x3B, 0x0C } },
         { "254 CRs and a zero", fullOfCR, fullOfCRBlock },
-    };
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE (row.what);
-        const auto block = encode (row.value);
-        EXPECT_EQ (block, row.block);
-        Bytes back;
-        ASSERT_TRUE (decode (block, back));
-        EXPECT_EQ (back, row.value);
-    }
+    });
 }
 
 TEST_P (XDorvanBinaryMessageUnits, RunsOfEveryShortLengthInALongValue)
