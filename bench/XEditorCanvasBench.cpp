@@ -821,6 +821,23 @@ public:
     juce::RectangleList<int> region;
 };
 
+// The box of the dragged block where it was made and moved by (by, by), with
+// the wires that leave or enter it.
+static juce::Rectangle<int> draggedBlockBox (int by)
+{
+    juce::Rectangle<int> block;
+    for (int i = 0; i < numModules; ++i)
+        if (inDraggedBlock (i))
+        {
+            block = block.isEmpty() ? placeOf (i) : block.getUnion (placeOf (i));
+            block = block.getUnion (placeOf (i).translated (by, by));
+        }
+    for (const auto& w : wires())
+        if (inDraggedBlock (w.from) || inDraggedBlock (w.to))
+            block = block.getUnion (w.box);
+    return block;
+}
+
 // The plain loops' share of a release: the screenful's background, squares,
 // wires and the block's thumbs painted once under one rectangle, the box of
 // the block where it was and where it went with the wires leaving it.
@@ -829,16 +846,7 @@ static void plainReleasedBlockPainted (benchmark::State& state)
     const auto& list = wires();
     const auto paths = plainPathsOf (list);
     const auto thumbs = draggedBlockCornerSquares (dragSteps * 10);
-    juce::Rectangle<int> block;
-    for (int i = 0; i < numModules; ++i)
-        if (inDraggedBlock (i))
-        {
-            block = block.isEmpty() ? placeOf (i) : block.getUnion (placeOf (i));
-            block = block.getUnion (placeOf (i).translated (dragSteps * 10, dragSteps * 10));
-        }
-    for (const auto& w : list)
-        if (inDraggedBlock (w.from) || inDraggedBlock (w.to))
-            block = block.getUnion (w.box);
+    const auto block = draggedBlockBox (dragSteps * 10);
     const auto scroll = scrollPositions[0];
     juce::Image image (juce::Image::ARGB, screenWidth, screenHeight, true);
     for (auto _ : state)
@@ -1067,13 +1075,7 @@ static void plainPressedBlockPainted (benchmark::State& state)
 {
     const auto& list = wires();
     const auto paths = plainPathsOf (list);
-    juce::Rectangle<int> block;
-    for (int i = 0; i < numModules; ++i)
-        if (inDraggedBlock (i))
-            block = block.isEmpty() ? placeOf (i) : block.getUnion (placeOf (i));
-    for (const auto& w : list)
-        if (inDraggedBlock (w.from) || inDraggedBlock (w.to))
-            block = block.getUnion (w.box);
+    const auto block = draggedBlockBox (0);
     const auto scroll = scrollPositions[0];
     juce::Image image (juce::Image::ARGB, screenWidth, screenHeight, true);
     for (auto _ : state)

@@ -45,6 +45,25 @@ namespace
     // not ask for more than the cache keeps.
     constexpr int pointsAhead = 4;
 
+    // Works on the count points at (0) to at (count - 1) in order, having
+    // asked for the objects of the point pointsAhead further on
+    // (fetchPoint) and for the links of the next one (fetchLinks: its list
+    // of them is in it, so they are asked for once it has come). at answers
+    // null past the last point; the fetches take null.
+    template <class At, class FetchPoint, class FetchLinks, class Work>
+    void walkFetchingAhead (int count, At at, FetchPoint fetchPoint, FetchLinks fetchLinks, Work work)
+    {
+        for (int k = 0; k < juce::jmin (count, pointsAhead); ++k)
+            fetchPoint (at (k));
+        fetchLinks (at (0));
+        for (int k = 0; k < count; ++k)
+        {
+            fetchPoint (at (k + pointsAhead));
+            fetchLinks (at (k + 1));
+            work (k, at (k));
+        }
+    }
+
     // The models of the links leaving a model point, whose views the point's
     // view makes as it is made.
     void fetchLinksAhead (const XIO* point)
@@ -136,16 +155,10 @@ void XGUIConnectivityComponent::xdropLinksOfClosingCanvas()
             fetchAhead (point->XgetIOModel());
         }
     };
-    for (int k = 0; k < juce::jmin (count, pointsAhead); ++k)
-        fetchPoint (pointViewAt (k));
-    fetchLinkViewsAhead (pointViewAt (0));
-    for (int k = 0; k < count; ++k)
-    {
-        fetchPoint (pointViewAt (k + pointsAhead));
-        fetchLinkViewsAhead (pointViewAt (k + 1));
-        if (auto* point = pointViewAt (k); point != nullptr && point->XhasLinks())
+    walkFetchingAhead (count, pointViewAt, fetchPoint, fetchLinkViewsAhead, [] (int, XGUIIO* point) {
+        if (point != nullptr && point->XhasLinks())
             point->XdropLinksOfClosingCanvas();
-    }
+    });
 }
 
 XGUIIO* XGUIConnectivityComponent::XgetInputPointView (int index) const
@@ -202,19 +215,14 @@ void XGUIConnectivityComponent::XobjectInitialize()
             return nullptr;
         return k < xnumInputs ? model->XgetInputPoint (k) : model->XgetOutputPoint (k - xnumInputs);
     };
-    for (int k = 0; k < juce::jmin (count, pointsAhead); ++k)
-        fetchAhead (modelPointAt (k));
-    fetchLinksAhead (modelPointAt (0));
-    for (int k = 0; k < count; ++k)
-    {
-        fetchAhead (modelPointAt (k + pointsAhead));
-        fetchLinksAhead (modelPointAt (k + 1));
-        auto* view = xmakePointView (modelPointAt (k));
-        if (k < xnumInputs)
-            xinputPoints.add (view);
-        else
-            xoutputPoints.add (view);
-    }
+    walkFetchingAhead (count, modelPointAt, [] (const XIO* point) { fetchAhead (point); }, fetchLinksAhead,
+                       [this] (int k, XIO* point) {
+                           auto* view = xmakePointView (point);
+                           if (k < xnumInputs)
+                               xinputPoints.add (view);
+                           else
+                               xoutputPoints.add (view);
+                       });
 
     xupdateMinimumSize();
     XGUINamedComponent::XobjectInitialize();
