@@ -15,18 +15,38 @@ namespace
         void ReportRuns (const std::vector<Run>& runs) override
         {
             for (const auto& r : runs)
-                if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                {
-                    // Named without a minimum time the benchmark sets itself.
-                    auto name = r.run_name;
-                    name.min_time.clear();
-                    // In seconds: runs may report in different units.
-                    perIteration[name.str()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (r.time_unit);
-                }
+            {
+                // A single run, or the median of a benchmark's repetitions.
+                const bool single = r.run_type == Run::RT_Iteration;
+                const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+                if ((! single && ! median) || r.iterations <= 0)
+                    continue;
+                // Named without a minimum time the benchmark sets itself.
+                auto name = r.run_name;
+                name.min_time.clear();
+                // In seconds: runs may report in different units.
+                const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (r.time_unit);
+                if (median)
+                    medians[name.str()] = seconds;
+                else
+                    singles[name.str()] = seconds;
+            }
             ConsoleReporter::ReportRuns (runs);
         }
 
-        std::map<std::string, double> perIteration;
+        // The time per iteration of a benchmark: the median of its repetitions
+        // when it was repeated, otherwise its one run.
+        const double* perIteration (const std::string& name) const
+        {
+            if (const auto m = medians.find (name); m != medians.end())
+                return &m->second;
+            if (const auto s = singles.find (name); s != singles.end())
+                return &s->second;
+            return nullptr;
+        }
+
+    private:
+        std::map<std::string, double> medians, singles;
     };
 
     // The nanoseconds per read of a chase through 4 MB, median of nine samples.
@@ -67,6 +87,21 @@ void XprintMemoryReadLatency (const char* when)
 
 int XrunBenchmarksWithRatios (int argc, char** argv, const std::vector<XBenchRatio>& ratios)
 {
+    // One run of each benchmark, the measured one and its baseline seconds
+    // apart, read the same code 1.7 one time and 3.6 the next on a quiet
+    // machine. By default every benchmark runs three times, the runs of all
+    // the benchmarks shuffled together, and a ratio compares medians: a
+    // moment of other work on the host then falls on one run of one side and
+    // is outvoted. Flags given on the command line come after these and win.
+    std::vector<char*> args (argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=3";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
+    args.insert (args.begin() + (argc > 0 ? 1 : 0), { repetitions, interleaving, aggregatesOnly });
+    args.push_back (nullptr);
+    argc = (int) args.size() - 1;
+    argv = args.data();
+
     benchmark::Initialize (&argc, argv);
     XprintMemoryReadLatency ("before the runs");
     RatioReporter reporter;
@@ -77,15 +112,15 @@ int XrunBenchmarksWithRatios (int argc, char** argv, const std::vector<XBenchRat
     int status = 0;
     for (const auto& r : ratios)
     {
-        const auto m = reporter.perIteration.find (r.measured);
-        const auto b = reporter.perIteration.find (r.baseline);
-        if (m == reporter.perIteration.end() || b == reporter.perIteration.end() || b->second <= 0.0)
+        const double* m = reporter.perIteration (r.measured);
+        const double* b = reporter.perIteration (r.baseline);
+        if (m == nullptr || b == nullptr || *b <= 0.0)
         {
             std::printf ("ratio %s / %s: not measured\n", r.measured.c_str(), r.baseline.c_str());
             status = 1;
             continue;
         }
-        const double ratio = m->second / b->second;
+        const double ratio = *m / *b;
         const bool within = ratio <= r.limit;
         std::printf ("ratio %s / %s: %.3f (limit %.2f) %s\n", r.measured.c_str(), r.baseline.c_str(), ratio,
                      r.limit, within ? "ok" : "OVER");
