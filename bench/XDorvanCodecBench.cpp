@@ -2,6 +2,8 @@
 // - a 1 MiB binary value stuffed into an "Upload" frame and read back, next to
 //   memcpy and next to one XOR pass over the same bytes; the same for a value
 //   of which one byte in eight is zero (a run, and its code, every few bytes);
+// - the stuffing and the unstuffing of the random value apart, each a pass
+//   that reads and writes about the value's size, as the XOR pass does;
 // - a 20-segment reply built and parsed, next to the same bytes put together
 //   plainly and split at ";" and ":".
 #include "BenchRatio.h"
@@ -69,6 +71,54 @@ namespace
 
     void BM_BinaryValueEncodeDecodeManyZeros (benchmark::State& state) { encodeDecode (state, denseValue()); }
     BENCHMARK (BM_BinaryValueEncodeDecodeManyZeros);
+
+    // The two passes of the codec on their own: the stuffing into a buffer,
+    // and the unstuffing of that buffer into the message's value block.
+    struct CodecPasses : XDorvanBinaryMessage
+    {
+        static size_t stuff (const std::vector<char>& v, std::vector<juce::uint8>& out)
+        {
+            // Room for the longest stuffed form and what the loops write past its end.
+            out.resize (XgetEncodedLengthLimit (v.size()) + 64);
+            return xencodeBuffer (reinterpret_cast<const juce::uint8*> (v.data()), v.size(), out.data());
+        }
+        bool unstuff (const std::vector<juce::uint8>& encoded, size_t encodedLength, size_t& valueLength)
+        {
+            return xdecodeBuffer (encoded.data(), encodedLength, valueLength);
+        }
+    };
+
+    void BM_BinaryValueEncode (benchmark::State& state)
+    {
+        const auto& v = value();
+        std::vector<juce::uint8> out;
+        CodecPasses::stuff (v, out);
+        for (auto _ : state)
+        {
+            benchmark::DoNotOptimize (CodecPasses::stuff (v, out));
+            benchmark::ClobberMemory();
+        }
+        state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) valueSize);
+    }
+    BENCHMARK (BM_BinaryValueEncode);
+
+    void BM_BinaryValueDecode (benchmark::State& state)
+    {
+        const auto& v = value();
+        std::vector<juce::uint8> encoded;
+        const size_t encodedLength = CodecPasses::stuff (v, encoded);
+        CodecPasses in;
+        for (auto _ : state)
+        {
+            size_t valueLength = 0;
+            const bool decoded = in.unstuff (encoded, encodedLength, valueLength);
+            benchmark::ClobberMemory();
+            if (! decoded || valueLength != v.size())
+                state.SkipWithError ("value not read back");
+        }
+        state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) valueSize);
+    }
+    BENCHMARK (BM_BinaryValueDecode);
 
     void BM_Memcpy (benchmark::State& state)
     {
@@ -194,12 +244,14 @@ namespace
 
 int main (int argc, char** argv)
 {
-    // The memcpy ratio and that of the value with many zeros are reported
-    // only: their limits are no target.
+    // The memcpy ratio, that of the value with many zeros and those of the
+    // two passes apart are reported only: their limits are no target.
     return XrunBenchmarksWithRatios (argc, argv, {
         { "BM_BinaryValueEncodeDecode", "BM_XorPass", 3.0 },
         { "BM_BinaryValueEncodeDecode", "BM_Memcpy", 1000.0 },
         { "BM_BinaryValueEncodeDecodeManyZeros", "BM_XorPass", 1000.0 },
+        { "BM_BinaryValueEncode", "BM_XorPass", 1000.0 },
+        { "BM_BinaryValueDecode", "BM_XorPass", 1000.0 },
         { "BM_Reply20BuildAndParse", "BM_Reply20PlainBuildAndSplit", 2.0 },
     });
 }
