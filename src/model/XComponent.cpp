@@ -6,34 +6,7 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "model/XModelXml.h"
 #include <algorithm>
-#include <memory>
-#include <unordered_map>
 #include <vector>
-
-// The asynchronous message that tells a component's change followers. A
-// component has one from its first change message sent while it had a
-// follower until it goes; the notices are kept here, by component, and not
-// in the components: a model object has no room for one more pointer on the
-// line its listeners share, and most components never have one. Message
-// thread only, as the followers are.
-class XFollowerNotice : public juce::AsyncUpdater
-{
-public:
-    explicit XFollowerNotice (XComponent& component) : xcomponent (component) {}
-    ~XFollowerNotice() override
-    {
-        cancelPendingUpdate();
-        if (xgoneFlag != nullptr)
-            *xgoneFlag = true;
-    }
-
-    void handleAsyncUpdate() override { xcomponent.xtellChangeFollowers(); }
-
-    XComponent& xcomponent;
-    // Set while the followers are told: the notice (with its component)
-    // going meanwhile sets the flag, and the telling stops.
-    bool* xgoneFlag = nullptr;
-};
 
 namespace
 {
@@ -42,13 +15,39 @@ namespace
         auto* manager = XDefinitionLibraryManager::getInstance();
         return manager != nullptr ? manager->XgetDefinition (objectId) : nullptr;
     }
+}
 
-    // Never destroyed: a component may go after the statics at exit.
-    std::unordered_map<const XComponent*, std::unique_ptr<XFollowerNotice>>& followerNotices()
+// The one change listener that stands for every component's change
+// followers: it holds no state of its own.
+class XComponent::XChangeRelay : public juce::ChangeListener
+{
+public:
+    static XChangeRelay& get()
     {
-        static auto* notices = new std::unordered_map<const XComponent*, std::unique_ptr<XFollowerNotice>>();
-        return *notices;
+        // Never destroyed: a component may go after the statics at exit.
+        static auto* relay = new XChangeRelay();
+        return *relay;
     }
+
+    // Only components put the relay in their broadcaster.
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override
+    {
+        static_cast<XComponent*> (source)->xtellChangeFollowers();
+    }
+};
+
+namespace
+{
+    // The components whose followers are being told on this thread, the
+    // innermost first: a component that goes while its followers are told
+    // marks its entry, and the telling stops.
+    struct Telling
+    {
+        const XComponent* component;
+        Telling* outer;
+        bool gone;
+    };
+    thread_local Telling* innermostTelling = nullptr;
 }
 
 XComponent::~XComponent()
@@ -56,8 +55,10 @@ XComponent::~XComponent()
     // A listener may remove itself (or others) while it is told.
     xdestroyedListeners.XforEachLastToFirst ([this] (XComponentDestroyedListener& l) { l.XcomponentDestroyed (this); });
     xdestroyedListeners.clear();
-    if (xhasFollowerNotice)
-        followerNotices().erase (this);
+    // Each telling of this component stops, the ones further out too.
+    for (auto* t = innermostTelling; t != nullptr; t = t->outer)
+        if (t->component == this)
+            t->gone = true;
     removeAllChangeListeners();
 }
 
@@ -283,82 +284,19 @@ bool XComponent::XsetModified (bool modified)
 void XComponent::XsendChangeMessage()
 {
     // The broadcaster posts only when it has listeners, and merges a request
-    // made while one is pending; the followers' notice does the same. The
-    // broadcaster's goes first: its listeners are told first.
-    juce::ChangeBroadcaster::sendChangeMessage();
-    if (xhasChangeFollower())
-        xmakeFollowerNotice().triggerAsyncUpdate();
+    // made while one is pending.
+    sendChangeMessage();
 }
 
-void XComponent::sendSynchronousChangeMessage()
+void XComponent::XaddDestroyedListener (XComponentDestroyedListener* listener)
 {
-    if (! xhasChangeFollower())
-    {
-        juce::ChangeBroadcaster::sendSynchronousChangeMessage();
+    if (! xdestroyedListeners.add (listener))
         return;
-    }
-    auto& notice = xmakeFollowerNotice();
-    notice.cancelPendingUpdate();
-    if (xsurvives (notice, [this] { juce::ChangeBroadcaster::sendSynchronousChangeMessage(); }))
-        xtellChangeFollowers();
-}
-
-template <class Call>
-bool XComponent::xsurvives (XFollowerNotice& notice, Call&& call)
-{
-    // The component going during the call deletes the notice, which sets
-    // the flag; a flag set further out is told too.
-    bool gone = false;
-    bool* const outerFlag = notice.xgoneFlag;
-    notice.xgoneFlag = &gone;
-    call();
-    if (gone)
+    if (! xhasChangeRelay && listener->XfollowsComponentChanges())
     {
-        if (outerFlag != nullptr)
-            *outerFlag = true;
-        return false;
+        addChangeListener (&XChangeRelay::get());
+        xhasChangeRelay = true;
     }
-    notice.xgoneFlag = outerFlag;
-    return true;
-}
-
-XFollowerNotice& XComponent::xmakeFollowerNotice()
-{
-    if (auto* notice = xfollowerNotice())
-        return *notice;
-    auto& made = followerNotices()[this];
-    made = std::make_unique<XFollowerNotice> (*this);
-    xhasFollowerNotice = true;
-    return *made;
-}
-
-void XComponent::dispatchPendingMessages()
-{
-    auto* notice = xfollowerNotice();
-    if (notice == nullptr)
-    {
-        juce::ChangeBroadcaster::dispatchPendingMessages();
-        return;
-    }
-    if (xsurvives (*notice, [this] { juce::ChangeBroadcaster::dispatchPendingMessages(); }))
-        notice->handleUpdateNowIfNeeded();
-}
-
-XFollowerNotice* XComponent::xfollowerNotice() const
-{
-    if (! xhasFollowerNotice)
-        return nullptr;
-    const auto found = followerNotices().find (this);
-    return found != followerNotices().end() ? found->second.get() : nullptr;
-}
-
-bool XComponent::xhasChangeFollower() const
-{
-    // Nearly always one listener, kept in the object.
-    for (int i = 0; i < xdestroyedListeners.size(); ++i)
-        if (xdestroyedListeners.get (i)->XfollowsComponentChanges())
-            return true;
-    return false;
 }
 
 int XComponent::XgetNumChangeFollowers() const
@@ -373,25 +311,20 @@ int XComponent::XgetNumChangeFollowers() const
 void XComponent::xtellChangeFollowers()
 {
     // The followers there as the telling starts, each told unless it has
-    // left before its turn (one told may make others leave, or come): none
-    // is told twice, none that came meanwhile is told.
+    // left before its turn: none is told twice, none that came meanwhile is
+    // told. Nearly always one listener, kept in the object.
     std::vector<XComponentDestroyedListener*> followers;
     for (int i = 0; i < xdestroyedListeners.size(); ++i)
         if (auto* listener = xdestroyedListeners.get (i); listener->XfollowsComponentChanges())
             followers.push_back (listener);
     if (followers.empty())
         return;
-    // A follower told may make this component go, and its notice with it.
-    auto& notice = xmakeFollowerNotice();
-    for (auto k = followers.size(); k-- > 0;)
+    Telling telling { this, innermostTelling, false };
+    innermostTelling = &telling;
+    for (auto k = followers.size(); k-- > 0 && ! telling.gone;)
         if (xdestroyedListeners.contains (followers[k]))
-            if (! xsurvives (notice, [&] { followers[k]->XcomponentChanged (this); }))
-                return;
-}
-
-void XComponent::XaddDestroyedListener (XComponentDestroyedListener* listener)
-{
-    xdestroyedListeners.add (listener);
+            followers[k]->XcomponentChanged (this);
+    innermostTelling = telling.outer;
 }
 
 void XComponent::XremoveDestroyedListener (XComponentDestroyedListener* listener)

@@ -6,7 +6,6 @@
 #include "model/XModifiedNotes.h"
 
 class XObjectDefinition;
-class XFollowerNotice;
 
 // The model object from which every persistent object of a design derives:
 // devices, modules, control-panel items, IO points, links, presets, schedules
@@ -80,24 +79,21 @@ public:
     // true. Answers whether the flag changed.
     bool XsetModified (bool modified);
     bool XisModified() const { return xmodified; }
-    // One asynchronous change message when there is a listener: the
-    // framework broadcaster's listeners are told first, then the destroyed
-    // listeners that follow the changes, last to first (each kind merges the
-    // requests made while one is pending).
+    // One asynchronous change message when there is a listener.
     void XsendChangeMessage();
-    // These stand for the framework broadcaster's own, which know nothing of
-    // the listeners that follow the changes: called on a component they
-    // reach both, the followers after the broadcaster's listeners.
-    void sendChangeMessage() { XsendChangeMessage(); }
-    void sendSynchronousChangeMessage();
-    void dispatchPendingMessages();
 
+    // A listener that follows the component's changes (a view over it,
+    // XComponentDestroyedListener::XfollowsComponentChanges) is told of each
+    // change message the broadcaster delivers, in whichever way it is sent.
+    // It is not one of the broadcaster's listeners: the broadcaster holds
+    // one relay for all of them, put in when the first follower signs on
+    // and kept until the component goes, and the relay tells the followers
+    // there, last signed on first, where the broadcaster comes to it. A view
+    // that opens and closes over a model then touches the model object only.
     void XaddDestroyedListener (XComponentDestroyedListener* listener);
     void XremoveDestroyedListener (XComponentDestroyedListener* listener);
     int XgetNumDestroyedListeners() const { return xdestroyedListeners.size(); }
-
-    // The destroyed listeners that follow the component's changes
-    // (XComponentDestroyedListener::XfollowsComponentChanges).
+    // The destroyed listeners that follow the component's changes.
     int XgetNumChangeFollowers() const;
 
     // The project (its component part): this or the nearest ancestor that is
@@ -132,27 +128,18 @@ protected:
     XComponent* xgetParentAsComponent() const;
 
 private:
-    friend class XFollowerNotice;
-    bool xhasChangeFollower() const;
-    // Tells the destroyed listeners that follow the changes, last to first
-    // (one may leave, make others leave or make the component go while it
-    // is told).
+    class XChangeRelay;
+    // Tells the followers there now, last to first: one told may leave, make
+    // others leave or come, or make the component go.
     void xtellChangeFollowers();
-    // The notice, null before it is needed; made when it is.
-    XFollowerNotice* xfollowerNotice() const;
-    XFollowerNotice& xmakeFollowerNotice();
-    // Makes the call; false when the component went during it.
-    template <class Call>
-    bool xsurvives (XFollowerNotice& notice, Call&& call);
 
 protected:
     // The two flags side by side: apart, each took a word of its own.
     bool xmodified = false;
     bool xnonEditable = false;
     // In the room the flags leave before the next pointer: whether the
-    // component has a notice for its change followers (kept outside the
-    // object, see XComponent.cpp).
-    bool xhasFollowerNotice = false;
+    // broadcaster holds the followers' relay.
+    bool xhasChangeRelay = false;
     XObjectDefinition* xdefinition = nullptr;   // owned by the definition library
     XComponent* xowner = nullptr;               // not owned
     juce::String xmodel;

@@ -6,11 +6,11 @@ class XComponent;
 // and setup screens that keep a pointer to a model object implement it.
 //
 // A listener may follow the component's changes as well (the views over a
-// model do): it is then told of each change message the component delivers
-// (XcomponentChanged), after the listeners of the component's framework
-// broadcaster. A view that opens and closes then touches only the model
-// object itself, where the first of its listeners is kept, instead of the
-// broadcaster's list and its separate storage as well.
+// model do): it is then told of each change message the component's
+// broadcaster delivers (XcomponentChanged; see XComponent::XaddDestroyedListener).
+// A view that opens and closes then touches only the model object itself,
+// where the first of its listeners is kept, instead of the broadcaster's
+// list and its separate storage as well.
 class XComponentDestroyedListener
 {
 public:

@@ -382,12 +382,15 @@ namespace
     };
 }
 
-TEST_F (ComponentTest, change_followers_are_told_once_after_the_broadcaster_listeners_last_to_first)
+TEST_F (ComponentTest, change_followers_are_told_once_last_to_first_where_the_broadcaster_comes_to_them)
 {
     std::vector<std::string> log;
     XComponent component;
     Follower first (log, "first"), plain (log, "plain", false), second (log, "second");
-    NamedCounter panel (log, "panel");
+    NamedCounter early (log, "early"), panel (log, "panel");
+    // Signed on before any follower: told after them, as the broadcaster
+    // tells its listeners last signed on first.
+    component.addChangeListener (&early);
     component.XaddDestroyedListener (&first);
     component.XaddDestroyedListener (&plain);
     component.XaddDestroyedListener (&second);
@@ -400,28 +403,43 @@ TEST_F (ComponentTest, change_followers_are_told_once_after_the_broadcaster_list
     component.XsetModified (true);
     component.XsendChangeMessage();
     morixtest::runMessageLoopFor (50);
-    EXPECT_EQ (log, (std::vector<std::string> { "panel", "second", "first" }));
+    EXPECT_EQ (log, (std::vector<std::string> { "panel", "second", "first", "early" }));
 
-    // Through the component, the framework's synchronous message and its
-    // dispatch of a pending one reach the followers too.
+    // The framework's synchronous message and its dispatch of a pending one
+    // reach the followers too.
     log.clear();
     component.sendSynchronousChangeMessage();
-    EXPECT_EQ (log, (std::vector<std::string> { "panel", "second", "first" }));
+    EXPECT_EQ (log, (std::vector<std::string> { "panel", "second", "first", "early" }));
     log.clear();
     component.XsendChangeMessage();
     component.dispatchPendingMessages();
-    EXPECT_EQ (log, (std::vector<std::string> { "panel", "second", "first" }));
+    EXPECT_EQ (log, (std::vector<std::string> { "panel", "second", "first", "early" }));
     morixtest::runMessageLoopFor (50);
-    EXPECT_EQ (log.size(), 3u) << "the dispatched messages are not delivered again";
+    EXPECT_EQ (log.size(), 4u) << "the dispatched messages are not delivered again";
 
     // A follower that leaves before the delivery is not told.
     log.clear();
     component.XsendChangeMessage();
     component.XremoveDestroyedListener (&second);
     morixtest::runMessageLoopFor (50);
-    EXPECT_EQ (log, (std::vector<std::string> { "panel", "first" }));
-    component.removeChangeListener (&panel);
+    EXPECT_EQ (log, (std::vector<std::string> { "panel", "first", "early" }));
+
+    // Every follower gone, then one back (a page closed and opened again):
+    // it is told again, at the followers' old place.
     component.XremoveDestroyedListener (&first);
+    EXPECT_EQ (component.XgetNumChangeFollowers(), 0);
+    log.clear();
+    component.XsendChangeMessage();
+    morixtest::runMessageLoopFor (50);
+    EXPECT_EQ (log, (std::vector<std::string> { "panel", "early" }));
+    component.XaddDestroyedListener (&second);
+    log.clear();
+    component.XsendChangeMessage();
+    morixtest::runMessageLoopFor (50);
+    EXPECT_EQ (log, (std::vector<std::string> { "panel", "second", "early" }));
+    component.removeChangeListener (&panel);
+    component.removeChangeListener (&early);
+    component.XremoveDestroyedListener (&second);
     component.XremoveDestroyedListener (&plain);
 }
 
