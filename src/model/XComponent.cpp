@@ -6,6 +6,7 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "model/XModelXml.h"
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -16,11 +17,48 @@ namespace
     }
 }
 
+// The one change listener that stands for every component's change
+// followers: it holds no state of its own.
+class XComponent::XChangeRelay : public juce::ChangeListener
+{
+public:
+    static XChangeRelay& get()
+    {
+        // Never destroyed: a component may go after the statics at exit.
+        static auto* relay = new XChangeRelay();
+        return *relay;
+    }
+
+    // Only components put the relay in their broadcaster.
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override
+    {
+        static_cast<XComponent*> (source)->xtellChangeFollowers();
+    }
+};
+
+namespace
+{
+    // The components whose followers are being told on this thread, the
+    // innermost first: a component that goes while its followers are told
+    // marks its entry, and the telling stops.
+    struct Telling
+    {
+        const XComponent* component;
+        Telling* outer;
+        bool gone;
+    };
+    thread_local Telling* innermostTelling = nullptr;
+}
+
 XComponent::~XComponent()
 {
     // A listener may remove itself (or others) while it is told.
     xdestroyedListeners.XforEachLastToFirst ([this] (XComponentDestroyedListener& l) { l.XcomponentDestroyed (this); });
     xdestroyedListeners.clear();
+    // Each telling of this component stops, the ones further out too.
+    for (auto* t = innermostTelling; t != nullptr; t = t->outer)
+        if (t->component == this)
+            t->gone = true;
     removeAllChangeListeners();
 }
 
@@ -252,7 +290,41 @@ void XComponent::XsendChangeMessage()
 
 void XComponent::XaddDestroyedListener (XComponentDestroyedListener* listener)
 {
-    xdestroyedListeners.add (listener);
+    if (! xdestroyedListeners.add (listener))
+        return;
+    if (! xhasChangeRelay && listener->XfollowsComponentChanges())
+    {
+        addChangeListener (&XChangeRelay::get());
+        xhasChangeRelay = true;
+    }
+}
+
+int XComponent::XgetNumChangeFollowers() const
+{
+    int count = 0;
+    for (int i = 0; i < xdestroyedListeners.size(); ++i)
+        if (xdestroyedListeners.get (i)->XfollowsComponentChanges())
+            ++count;
+    return count;
+}
+
+void XComponent::xtellChangeFollowers()
+{
+    // The followers there as the telling starts, each told unless it has
+    // left before its turn: none is told twice, none that came meanwhile is
+    // told. Nearly always one listener, kept in the object.
+    std::vector<XComponentDestroyedListener*> followers;
+    for (int i = 0; i < xdestroyedListeners.size(); ++i)
+        if (auto* listener = xdestroyedListeners.get (i); listener->XfollowsComponentChanges())
+            followers.push_back (listener);
+    if (followers.empty())
+        return;
+    Telling telling { this, innermostTelling, false };
+    innermostTelling = &telling;
+    for (auto k = followers.size(); k-- > 0 && ! telling.gone;)
+        if (xdestroyedListeners.contains (followers[k]))
+            followers[k]->XcomponentChanged (this);
+    innermostTelling = telling.outer;
 }
 
 void XComponent::XremoveDestroyedListener (XComponentDestroyedListener* listener)

@@ -82,9 +82,19 @@ public:
     // One asynchronous change message when there is a listener.
     void XsendChangeMessage();
 
+    // A listener that follows the component's changes (a view over it,
+    // XComponentDestroyedListener::XfollowsComponentChanges) is told of each
+    // change message the broadcaster delivers, in whichever way it is sent.
+    // It is not one of the broadcaster's listeners: the broadcaster holds
+    // one relay for all of them, put in when the first follower signs on
+    // and kept until the component goes, and the relay tells the followers
+    // there, last signed on first, where the broadcaster comes to it. A view
+    // that opens and closes over a model then touches the model object only.
     void XaddDestroyedListener (XComponentDestroyedListener* listener);
     void XremoveDestroyedListener (XComponentDestroyedListener* listener);
     int XgetNumDestroyedListeners() const { return xdestroyedListeners.size(); }
+    // The destroyed listeners that follow the component's changes.
+    int XgetNumChangeFollowers() const;
 
     // The project (its component part): this or the nearest ancestor that is
     // the project, walking while the parents are components.
@@ -117,9 +127,19 @@ protected:
     // The parent as a component, or null.
     XComponent* xgetParentAsComponent() const;
 
+private:
+    class XChangeRelay;
+    // Tells the followers there now, last to first: one told may leave, make
+    // others leave or come, or make the component go.
+    void xtellChangeFollowers();
+
+protected:
     // The two flags side by side: apart, each took a word of its own.
     bool xmodified = false;
     bool xnonEditable = false;
+    // In the room the flags leave before the next pointer: whether the
+    // broadcaster holds the followers' relay.
+    bool xhasChangeRelay = false;
     XObjectDefinition* xdefinition = nullptr;   // owned by the definition library
     XComponent* xowner = nullptr;               // not owned
     juce::String xmodel;

@@ -5,6 +5,9 @@
 #include "records/XPropertyList.h"
 #include "support/TestMessageLoop.h"
 #include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <utility>
 
 using namespace modeltest;
 using morixtest::fakes::FakeNamedComponent;
@@ -347,4 +350,160 @@ TEST_F (ComponentTest, editing_attributes_element)
     EXPECT_EQ (copy.XgetComponentID(), 4);
     EXPECT_EQ (copy.XgetX(), 0);
     EXPECT_EQ (copy.XgetScale(), 1.0);
+}
+
+namespace
+{
+    // A destroyed listener that follows the component's changes (as a view
+    // does) or not, noting each change it is told of into a shared log.
+    struct Follower : XComponentDestroyedListener
+    {
+        Follower (std::vector<std::string>& l, std::string n, bool f = true) : log (l), name (std::move (n)), follows (f) {}
+        void XcomponentDestroyed (XComponent*) override {}
+        bool XfollowsComponentChanges() const override { return follows; }
+        void XcomponentChanged (XComponent* c) override
+        {
+            log.push_back (name);
+            if (onChange)
+                onChange (c);
+        }
+        std::vector<std::string>& log;
+        std::string name;
+        bool follows;
+        std::function<void (XComponent*)> onChange;
+    };
+
+    struct NamedCounter : juce::ChangeListener
+    {
+        NamedCounter (std::vector<std::string>& l, std::string n) : log (l), name (std::move (n)) {}
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { log.push_back (name); }
+        std::vector<std::string>& log;
+        std::string name;
+    };
+}
+
+TEST_F (ComponentTest, change_followers_are_told_once_last_to_first_where_the_broadcaster_comes_to_them)
+{
+    std::vector<std::string> log;
+    XComponent component;
+    Follower first (log, "first"), plain (log, "plain", false), second (log, "second");
+    NamedCounter early (log, "early"), panel (log, "panel");
+    // Signed on before any follower: told after them, as the broadcaster
+    // tells its listeners last signed on first.
+    component.addChangeListener (&early);
+    component.XaddDestroyedListener (&first);
+    component.XaddDestroyedListener (&plain);
+    component.XaddDestroyedListener (&second);
+    EXPECT_EQ (component.XgetNumChangeFollowers(), 2);
+    // Signed on after the followers, as a panel over an open page is.
+    component.addChangeListener (&panel);
+
+    // Three requests, one delivery; the listener that does not follow is never told.
+    component.XsendChangeMessage();
+    component.XsetModified (true);
+    component.XsendChangeMessage();
+    morixtest::runMessageLoopFor (50);
+    EXPECT_EQ (log, (std::vector<std::string> { "panel", "second", "first", "early" }));
+
+    // The framework's synchronous message and its dispatch of a pending one
+    // reach the followers too.
+    log.clear();
+    component.sendSynchronousChangeMessage();
+    EXPECT_EQ (log, (std::vector<std::string> { "panel", "second", "first", "early" }));
+    log.clear();
+    component.XsendChangeMessage();
+    component.dispatchPendingMessages();
+    EXPECT_EQ (log, (std::vector<std::string> { "panel", "second", "first", "early" }));
+    morixtest::runMessageLoopFor (50);
+    EXPECT_EQ (log.size(), 4u) << "the dispatched messages are not delivered again";
+
+    // A follower that leaves before the delivery is not told.
+    log.clear();
+    component.XsendChangeMessage();
+    component.XremoveDestroyedListener (&second);
+    morixtest::runMessageLoopFor (50);
+    EXPECT_EQ (log, (std::vector<std::string> { "panel", "first", "early" }));
+
+    // Every follower gone, then one back (a page closed and opened again):
+    // it is told again, at the followers' old place.
+    component.XremoveDestroyedListener (&first);
+    EXPECT_EQ (component.XgetNumChangeFollowers(), 0);
+    log.clear();
+    component.XsendChangeMessage();
+    morixtest::runMessageLoopFor (50);
+    EXPECT_EQ (log, (std::vector<std::string> { "panel", "early" }));
+    component.XaddDestroyedListener (&second);
+    log.clear();
+    component.XsendChangeMessage();
+    morixtest::runMessageLoopFor (50);
+    EXPECT_EQ (log, (std::vector<std::string> { "panel", "second", "early" }));
+    component.removeChangeListener (&panel);
+    component.removeChangeListener (&early);
+    component.XremoveDestroyedListener (&second);
+    component.XremoveDestroyedListener (&plain);
+}
+
+TEST_F (ComponentTest, a_component_without_a_follower_posts_nothing_for_followers_and_one_going_drops_its_message)
+{
+    std::vector<std::string> log;
+    Follower plain (log, "plain", false);
+    {
+        XComponent component;
+        component.XaddDestroyedListener (&plain);
+        component.XsendChangeMessage();
+        EXPECT_EQ (component.XgetNumChangeFollowers(), 0);
+    }
+    // A component going with its followers' message pending: nothing is
+    // delivered afterwards (the sanitizer would see a freed component read).
+    Follower follower (log, "follower");
+    {
+        auto component = std::make_unique<XComponent>();
+        component->XaddDestroyedListener (&follower);
+        component->XsendChangeMessage();
+    }
+    morixtest::runMessageLoopFor (50);
+    EXPECT_TRUE (log.empty());
+}
+
+TEST_F (ComponentTest, followers_told_of_a_change_may_leave_make_others_leave_or_make_the_component_go)
+{
+    std::vector<std::string> log;
+    using Act = std::function<void (std::unique_ptr<XComponent>&, Follower& a, Follower& b, Follower& c)>;
+    struct Case
+    {
+        const char* name;
+        Act act;   // what c, signed on last and told first, does when told
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        { "leaves", [] (auto& m, auto&, auto&, auto& c) { m->XremoveDestroyedListener (&c); }, { "c", "b", "a" } },
+        { "drops the next", [] (auto& m, auto&, auto& b, auto&) { m->XremoveDestroyedListener (&b); }, { "c", "a" } },
+        { "drops both others",
+          [] (auto& m, auto& a, auto& b, auto&) {
+              m->XremoveDestroyedListener (&a);
+              m->XremoveDestroyedListener (&b);
+          },
+          { "c" } },
+        { "deletes the component", [] (auto& m, auto&, auto&, auto&) { m.reset(); }, { "c" } },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        log.clear();
+        auto component = std::make_unique<XComponent>();
+        Follower a (log, "a"), b (log, "b"), c (log, "c");
+        for (auto* f : { &a, &b, &c })
+            component->XaddDestroyedListener (f);
+        bool acted = false;
+        c.onChange = [&] (XComponent*) {
+            if (! std::exchange (acted, true))
+                k.act (component, a, b, c);
+        };
+        component->XsendChangeMessage();
+        morixtest::runMessageLoopFor (50);
+        EXPECT_EQ (log, k.told);
+        if (component != nullptr)
+            for (auto* f : { &a, &b, &c })
+                component->XremoveDestroyedListener (f);
+    }
 }

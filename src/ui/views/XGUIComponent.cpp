@@ -21,12 +21,10 @@ XGUIComponent::XGUIComponent (XComponent* model) : XGUIComponent (model, XModelC
 XGUIComponent::XGUIComponent (XComponent* model, XModelChanges changes)
     : xmodel (model), xfollowsModelChanges (changes == XModelChanges::XFOLLOWED)
 {
+    // A view that follows its model's changes is told of them by the model
+    // as its destroyed listener (see XComponentDestroyedListener).
     if (xmodel != nullptr)
-    {
         xmodel->XaddDestroyedListener (this);
-        if (xfollowsModelChanges)
-            xmodel->addChangeListener (this);
-    }
 }
 
 XGUIComponent::~XGUIComponent()
@@ -40,8 +38,6 @@ void XGUIComponent::xunbindModel()
     if (xmodel == nullptr)
         return;
     xmodel->XremoveDestroyedListener (this);
-    if (xfollowsModelChanges)
-        xmodel->removeChangeListener (this);
     xmodel = nullptr;
 }
 
@@ -230,10 +226,21 @@ void XGUIComponent::changeListenerCallback (juce::ChangeBroadcaster*)
     XrefreshDisplay();
 }
 
+bool XGUIComponent::XfollowsComponentChanges() const
+{
+    return xfollowsModelChanges;
+}
+
+void XGUIComponent::XcomponentChanged (XComponent* component)
+{
+    if (component != nullptr && component == xmodel)
+        changeListenerCallback (component);
+}
+
 void XGUIComponent::XcomponentDestroyed (XComponent* component)
 {
     // The model tells its listeners from its destructor and then drops them
-    // and its change listeners itself: nothing of it is touched here.
+    // (its change followers with them) itself: nothing of it is touched here.
     if (component != nullptr && component == xmodel)
         xmodel = nullptr;
 }

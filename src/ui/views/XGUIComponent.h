@@ -24,7 +24,8 @@ class XGUIComponent : public XBaseObject,
                       public juce::ChangeListener
 {
 public:
-    // Binds the model (destroyed listener and change listener) when one is given.
+    // Binds the model when one is given: the view is its destroyed listener,
+    // told of its changes too unless made not to follow them (XModelChanges).
     explicit XGUIComponent (XComponent* model);
     // Whether a view follows its model's change messages (see the protected
     // constructor).
@@ -133,11 +134,15 @@ public:
     // --- model ---------------------------------------------------------------------------------
     // The model shown; null once it is destroyed.
     XComponent* XgetDataModel() const { return xmodel; }
-    // False for a view that stays out of its model's change broadcaster.
+    // False for a view that its model does not tell of its changes.
     bool XfollowsModelChanges() const { return xfollowsModelChanges; }
 
     // A model change (on the message thread): XobtainDataFromModel, then XrefreshDisplay.
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    // Whether the model tells the view of its changes: XfollowsModelChanges.
+    bool XfollowsComponentChanges() const override;
+    // The model's change message: changeListenerCallback.
+    void XcomponentChanged (XComponent* component) override;
     // The model going away: the view keeps no pointer to it.
     void XcomponentDestroyed (XComponent* component) override;
 
@@ -153,9 +158,9 @@ public:
 protected:
     // A view that reads what it needs from the model whenever it is used, and
     // whose picture no model change alters, may leave the model's change
-    // messages alone (XNOT_FOLLOWED): it is not added to the model's change
-    // broadcaster, so it costs the model no listener entry and is never
-    // called back. The destroyed listener is bound either way.
+    // messages alone (XNOT_FOLLOWED): it is then the model's destroyed
+    // listener only, never called back for a change (the model posts no
+    // message for it).
     XGUIComponent (XComponent* model, XModelChanges changes);
 
     // The edit items of a project-view tile's menu: "Copy", "Delete", a

@@ -250,6 +250,11 @@ TEST_F (EditorCanvas, a_closing_editor_deletes_each_view_once_wherever_it_lies_a
             EXPECT_EQ (views[i].getComponent(), nullptr) << name << ", view " << i;
         for (size_t i = 0; i < models.size(); ++i)
             EXPECT_EQ (models[i]->XgetNumDestroyedListeners(), 0) << name << ", model " << i;
+        // Nor does any model keep a view among its change listeners: a change
+        // message sent by each reaches no freed view.
+        for (auto* model : models)
+            model->XsendChangeMessage();
+        morixtest::runMessageLoopFor (30);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ (modules[(size_t) i]->XgetOutputPoint (0)->XgetOutputLinks().getFirst(), links[(size_t) i * 2]) << name;
 

@@ -2,6 +2,7 @@
 #include "core/object/XObjectFactory.h"
 #include "core/object/XPropertyListInterface.h"
 #include "support/fakes/FakeModelObjects.h"
+#include <functional>
 
 using namespace viewtest;
 
@@ -345,4 +346,64 @@ TEST_F (XGUIComponentBase, the_factory_makes_views_over_their_model_and_keeps_no
     auto registration = ScopedClassRegistration::withCreator<NotAView, XComponent> (XClassKey::XGUIControlDialComponent);
     EXPECT_EQ (model.XcreateViewObject (&canvas), nullptr);
     EXPECT_EQ (NotAView::made, 0);   // made and deleted again
+}
+
+namespace
+{
+    // A panel over the model (a setup screen, the project editor): it notes
+    // in the views' step lists when it is told.
+    struct NotingPanel : juce::ChangeListener
+    {
+        explicit NotingPanel (std::vector<std::vector<std::string>*> l) : lists (std::move (l)) {}
+        void changeListenerCallback (juce::ChangeBroadcaster*) override
+        {
+            for (auto* steps : lists)
+                steps->push_back ("panel");
+        }
+        std::vector<std::vector<std::string>*> lists;
+    };
+}
+
+TEST_F (XGUIComponentBase, the_views_and_a_panel_over_a_model_are_told_of_its_change_last_signed_on_first_by_each_way_of_sending_it)
+{
+    // As the broadcaster tells its listeners: a panel that signed on before
+    // the views reads the model after they refresh, one that signed on after
+    // them before; the views the last made first.
+    using Send = std::function<void (RecordingModel&)>;
+    const std::pair<const char*, Send> sends[] = {
+        { "asynchronous", [] (RecordingModel& m) { m.XsendChangeMessage(); morixtest::runMessageLoopFor (30); } },
+        { "synchronous", [] (RecordingModel& m) { m.sendSynchronousChangeMessage(); } },
+        { "dispatched", [] (RecordingModel& m) { m.XsendChangeMessage(); m.dispatchPendingMessages(); } },
+    };
+    for (const bool panelFirst : { true, false })
+        for (const auto& [name, send] : sends)
+        {
+            SCOPED_TRACE (std::string (name) + (panelFirst ? ", panel signed on first" : ", panel signed on last"));
+            RecordingModel model;
+            std::vector<std::string> told;
+            NotingPanel panel ({ &told });
+            if (panelFirst)
+                model.addChangeListener (&panel);
+            struct Noting : PlainView
+            {
+                Noting (XComponent* m, std::vector<std::string>& t, std::string n) : PlainView (m), told (t), name (std::move (n)) {}
+                void XobtainDataFromModel() override { told.push_back (name); }
+                std::vector<std::string>& told;
+                std::string name;
+            };
+            auto older = std::make_unique<Noting> (&model, told, "older view");
+            auto newer = std::make_unique<Noting> (&model, told, "newer view");
+            if (! panelFirst)
+                model.addChangeListener (&panel);
+
+            send (model);
+            if (panelFirst)
+                EXPECT_EQ (told, (std::vector<std::string> { "newer view", "older view", "panel" }));
+            else
+                EXPECT_EQ (told, (std::vector<std::string> { "panel", "newer view", "older view" }));
+            // Nothing is left to come.
+            morixtest::runMessageLoopFor (20);
+            EXPECT_EQ (told.size(), 3u);
+            model.removeChangeListener (&panel);
+        }
 }
