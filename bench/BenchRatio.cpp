@@ -87,17 +87,18 @@ void XprintMemoryReadLatency (const char* when)
 
 int XrunBenchmarksWithRatios (int argc, char** argv, const std::vector<XBenchRatio>& ratios)
 {
-    // One run of each benchmark, the measured one and its baseline seconds
-    // apart, read the same code 1.7 one time and 3.6 the next on a quiet
-    // machine. By default every benchmark runs three times, the runs of all
-    // the benchmarks shuffled together, and a ratio compares medians: a
-    // moment of other work on the host then falls on one run of one side and
-    // is outvoted. Flags given on the command line come after these and win.
+    // One run of each benchmark read the same code 1.7 one time and 3.6 the
+    // next on a quiet machine. By default every benchmark runs three times in
+    // a row and a ratio compares medians: a moment of other work on the host
+    // then falls on one run and is outvoted. The runs are not shuffled with
+    // those of the other benchmarks: several programs' benchmarks share one
+    // large page and the heap it leaves, and a baseline run after the page's
+    // benchmarks instead of before them reads up to 60 % slower. Flags given
+    // on the command line come after these and win.
     std::vector<char*> args (argv, argv + argc);
     char repetitions[] = "--benchmark_repetitions=3";
-    char interleaving[] = "--benchmark_enable_random_interleaving=true";
     char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
-    args.insert (args.begin() + (argc > 0 ? 1 : 0), { repetitions, interleaving, aggregatesOnly });
+    args.insert (args.begin() + (argc > 0 ? 1 : 0), { repetitions, aggregatesOnly });
     args.push_back (nullptr);
     argc = (int) args.size() - 1;
     argv = args.data();

@@ -13,8 +13,8 @@ struct XBenchRatio
 // Runs the registered benchmarks, then prints for each ratio the time per
 // iteration of the measured benchmark over that of its named baseline and
 // whether it stays within the limit. Unless the command line says otherwise,
-// each benchmark runs three times, interleaved at random with the others, and
-// a ratio is that of the medians of the two benchmarks' runs. Returns the process exit code (0 when
+// each benchmark runs three times in a row, and a ratio is that of the
+// medians of the two benchmarks' runs. Returns the process exit code (0 when
 // every ratio is within its limit).
 int XrunBenchmarksWithRatios (int argc, char** argv, const std::vector<XBenchRatio>& ratios);
 

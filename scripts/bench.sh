@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs under bench/ (Release) and runs each briefly
-# (each benchmark three times, interleaved with the others, by default);
+# (each benchmark three times in a row, by default);
 # each prints its ratio to its named baseline. Not part of CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
