@@ -134,16 +134,16 @@ private:
     void xtellChangeFollowers();
 
 protected:
-    // The two flags side by side: apart, each took a word of its own.
-    bool xmodified = false;
-    bool xnonEditable = false;
-    // In the room the flags leave before the next pointer: whether the
-    // broadcaster holds the followers' relay.
-    bool xhasChangeRelay = false;
     XObjectDefinition* xdefinition = nullptr;   // owned by the definition library
     XComponent* xowner = nullptr;               // not owned
     juce::String xmodel;
     juce::String xmanufacturer;
+    // The flags side by side: apart, each took a word of its own.
+    bool xmodified = false;
+    bool xnonEditable = false;
+    // Whether the broadcaster holds the followers' relay: read as each view
+    // signs on, so just before the listener slots, on their line.
+    bool xhasChangeRelay = false;
     // Each view that opens over a model adds itself and leaves again when it
     // closes: the first listener is kept in the object (see XListenerSlots).
     // Last, so that a point's own listeners follow it: in a point (whose
