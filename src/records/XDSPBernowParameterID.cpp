@@ -142,6 +142,7 @@ void XDSPBernowParameterID::XcopyFrom (const XDSPParameterID* other)
     xpathModuleID = o->xpathModuleID;
     std::copy (std::begin (o->xpathBytes), std::end (o->xpathBytes), std::begin (xpathBytes));
     xpathProcessorType = o->xpathProcessorType;
+    xpathBuilder = o->xpathBuilder;
     xmoduleAddress.XcopyFrom (&o->xmoduleAddress);
     xparameterAddress.XcopyFrom (&o->xparameterAddress);
 }
@@ -226,6 +227,11 @@ void XDSPBernowParameterID::XupdateTargetPath()
     if (xprotocolType != kProtocolText || xisPathCurrent())
         return;
 
+    // Mostly only the last numbers changed (a channel, aux or parameter
+    // walked): the module part of the path is kept with its hash.
+    const bool moduleChanged = xpathDirty || xpathModuleID != xmoduleAddress.XgetModuleID()
+                            || xpathModuleName != xmoduleAddress.XgetModuleName()
+                            || xpathBytes[0] != xparameterAddress.XgetModuleType() || xpathProcessorType != xprocessorType;
     xpathDirty = false;
     xpathModuleID = xmoduleAddress.XgetModuleID();
     if (xpathModuleName.getCharPointer() != xmoduleAddress.XgetModuleName().getCharPointer())
@@ -235,9 +241,10 @@ void XDSPBernowParameterID::XupdateTargetPath()
     xpathBytes[2] = xparameterAddress.XgetAuxID();
     xpathBytes[3] = xparameterAddress.XgetParameterNumber();
     xpathProcessorType = xprocessorType;
-    xtargetPath = XcreateDSPParameterID (xprocessorType, xpathModuleName, xpathModuleID,
-                                         xpathBytes[0], xpathBytes[1], xpathBytes[2], xpathBytes[3]);
-    xtargetPathKey = xtargetPath.hashCode64();
+    if (moduleChanged)
+        xpathBuilder.XsetModule (xpathProcessorType, xpathModuleName, xpathModuleID, xpathBytes[0]);
+    xtargetPath = xpathBuilder.Xbuild (xpathBytes[1], xpathBytes[2], xpathBytes[3]);
+    xtargetPathKey = xpathBuilder.XgetBuiltHash();
 }
 
 juce::int64 XDSPBernowParameterID::XsetDSPType (int protocolType)

@@ -2,6 +2,7 @@
 #include "records/XDSPModuleAddress.h"
 #include "records/XDSPParameterAddress.h"
 #include "records/XDSPParameterID.h"
+#include "records/XDSPTargetPath.h"
 #include <memory>
 
 // The id of a parameter of the maker's own processors, of both families
@@ -132,4 +133,6 @@ private:
     juce::uint16 xpathModuleID = 0;
     juce::uint8 xpathBytes[4] {};
     int xpathProcessorType = 0;
+    // Holds the module part of the path last built, with its hash.
+    XDSPTargetPathBuilder xpathBuilder;
 };

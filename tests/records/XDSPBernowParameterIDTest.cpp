@@ -246,6 +246,40 @@ TEST (XDSPBernowParameterID, AKeptPathHashFollowsEveryNewPath)
     }
 }
 
+// The module part of the path is kept between rebuilds: a walk that changes
+// it and the last numbers in turn, with a name outside ASCII (its hash runs
+// over characters, not bytes), gives at every step the path the fields make
+// and the framework's hash of that text.
+TEST (XDSPBernowParameterID, EveryStepOfAWalkGivesThePathOfItsFields)
+{
+    auto id = make ({ 1, 0, "K\xC3\xA4se", 7, 0, 0, 2, 0, 0, 0 });
+    const struct { const char* what; std::function<void (XDSPBernowParameterID&)> step; } steps[] = {
+        { "channel", [] (auto& i) { i.XsetChannelID (200); } },
+        { "aux and parameter", [] (auto& i) { i.XsetAuxID (3); i.XsetParameterNumber (255); } },
+        { "module type", [] (auto& i) { i.XsetModuleType (11); } },
+        { "channel after the type", [] (auto& i) { i.XsetChannelID (1); } },
+        { "name", [] (auto& i) { i.XsetModuleName (juce::String::fromUTF8 ("\xE2\x82\xAC_EQ")); } },
+        { "parameter after the name", [] (auto& i) { i.XsetParameterNumber (4); } },
+        { "module id", [] (auto& i) { i.XsetModuleID (65535); } },
+        { "processor", [] (auto& i) { i.XsetProcessorType (1); } },
+        { "aux after the processor", [] (auto& i) { i.XsetAuxID (0); } },
+        { "text protocol left and taken again", [] (auto& i) { i.XsetDSPType (2); i.XsetModuleID (8); i.XsetDSPType (1); } },
+        { "parsed", [] (auto& i) { ASSERT_TRUE (i.XparseTargetPath (juce::String::fromUTF8 ("/D_B/\xC3\xA4/3/4/5/6/7"))); } },
+        { "channel after the parse", [] (auto& i) { i.XsetChannelID (50); } },
+    };
+    const char* const prefixes[] = { "/DSP/", "/CTL/", "/D_B/" };
+    for (const auto& s : steps)
+    {
+        s.step (*id);
+        const auto expected = juce::String (prefixes[id->XgetProcessorType()]) + id->XgetModuleName() + "/"
+                            + juce::String ((int) id->XgetModuleID()) + "/" + juce::String ((int) id->XgetModuleType())
+                            + "/" + juce::String ((int) id->XgetChannelID()) + "/" + juce::String ((int) id->XgetAuxID())
+                            + "/" + juce::String ((int) id->XgetParameterNumber());
+        EXPECT_EQ (id->XgetPackedID(), expected.hashCode64()) << s.what;
+        EXPECT_EQ (id->XgetTargetPath(), expected) << s.what;
+    }
+}
+
 TEST (XDSPBernowParameterID, ProtocolTwoHashesTheHeldPathAndNeverRebuildsIt)
 {
     auto id = make ({ 1, 1, "LOGIC_01", 12, 0, 0, 3, 0, 1, 7 });
