@@ -21,24 +21,26 @@ XDorvanDeviceProxyManager::~XDorvanDeviceProxyManager() = default;
 XDeviceProxy* XDorvanDeviceProxyManager::XcheckDeviceReportRate (juce::uint64 deviceId, bool& dropped, bool& newDevice, bool& refreshDue)
 {
     const auto now = XClock::XgetCurrentTime().toMilliseconds();
+    XDeviceProxy* proxy = nullptr;
     {
         const juce::ScopedLock sl (xlock);
-        if (xreportTimes.contains (deviceId))
+        // One lookup: a device not heard from before gets its first time here.
+        const auto [entry, first] = xreportTimes.try_emplace (deviceId, now);
+        if (! first)
         {
-            const auto since = now - xreportTimes[deviceId];
-            if (since < XMIN_REPORT_INTERVAL_MS)
+            if (now - entry->second < XMIN_REPORT_INTERVAL_MS)
             {
                 dropped = true;
                 newDevice = false;
                 refreshDue = false;
                 return nullptr;
             }
+            entry->second = now;
         }
         dropped = false;
-        xreportTimes.set (deviceId, now);
+        proxy = XgetDeviceProxy (deviceId);
     }
 
-    auto* proxy = XgetDeviceProxy (deviceId);
     auto* device = dynamic_cast<XDorvanDeviceProxy*> (proxy);
     if (proxy == nullptr)
     {

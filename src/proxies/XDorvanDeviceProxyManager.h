@@ -2,6 +2,7 @@
 #include "protocols/dorvan/XDorvanServiceListeners.h"
 #include "proxies/XDeviceProxyManager.h"
 #include <memory>
+#include <unordered_map>
 
 class XDorvanDeviceID;
 class XDorvanDSPDeviceProxy;
@@ -96,5 +97,6 @@ protected:
     void xproxyListenerAdded() override;
 
 private:
-    juce::HashMap<juce::uint64, juce::int64> xreportTimes { 101 };   // under xlock
+    // When each device last reported (a report not dropped).
+    std::unordered_map<juce::uint64, juce::int64> xreportTimes;   // under xlock
 };
