@@ -212,6 +212,16 @@ namespace
 
             // Most blocks hold no zero (one byte in 256 is zero): one test for
             // the whole block, and the zeros' places only where there are some.
+            // At random about one block in five holds a zero and this test is
+            // then mispredicted; it stays a branch all the same. Taking the
+            // block's first zero (or a full run's end) by selects instead, the
+            // block stored again behind a full run's code so that the blocks
+            // keep a fixed stride, mispredicts a tenth as often but runs more
+            // than twice the instructions and is slower; so is selecting only
+            // the zero, with the full runs left to their branch. The speculation
+            // past this branch is also what keeps the next blocks' loads going:
+            // where the next block's place waits on this block's zeros, each
+            // block waits on its own load.
             juce::uint64 zeros = 0;
             size_t firstZero = blockEnd;
             if (b.anyZero())
