@@ -590,28 +590,8 @@ void XBaseEditor::xapplyNotedMove (int dx, int dy, MoveRepaintArea& repainted)
         // view: the moved views' points went (dx, dy) from where the press
         // found them, the others stayed.
         const juce::Point<int> by (dx, dy);
-        // The links lie all over the links' region and their models all over
-        // the document's: each is asked for a few links ahead (the link's
-        // seven lines a step reads, then its model's route once the link is
-        // there), so that its refresh does not wait for them one by one.
-        constexpr size_t linkAhead = 4, modelAhead = 2;
-        const size_t count = xrefreshedLinks.size();
-        for (size_t i = 0; i < count; ++i)
+        for (const auto& noted : xrefreshedLinks)
         {
-            if (i + linkAhead < count)
-            {
-                const auto* ahead = reinterpret_cast<const char*> (xrefreshedLinks[i + linkAhead].link);
-                for (int line = 0; line < 7; ++line)
-                    __builtin_prefetch (ahead + line * 64);
-            }
-            if (i + modelAhead < count)
-                if (const auto* model = xrefreshedLinks[i + modelAhead].link->XgetLinkModel())
-                {
-                    const auto* route = reinterpret_cast<const char*> (model->XgetBendX());
-                    __builtin_prefetch (route - 32, 1);
-                    __builtin_prefetch (route + 32, 1);
-                }
-            const auto& noted = xrefreshedLinks[i];
             auto* link = noted.link;
             repainted.addLink (*link);
             const XGUISizableComponent* source = link->XgetSourceView();
