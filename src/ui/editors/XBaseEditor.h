@@ -188,8 +188,38 @@ protected:
     juce::Array<XEditorListener*> xeditorListeners;
     std::vector<std::unique_ptr<XGUIRectangle>> xghosts;
     juce::Array<XGUISizableComponent*> xhiddenViews;
-    juce::Array<XGUISizableComponent*> xmovedViews;
+    // Looked up for both ends of every link refreshed by the move.
+    XViewSelection<XGUISizableComponent> xmovedViews;
     juce::Array<XGUILink*> xmovedLinks;
+    // The links each step of a move refreshes (the start-end links not
+    // selected), as the press found them: where the point views at their
+    // ends were and whether each end's view moves. A step that only moves
+    // (no resize) gives each link its points' places from here: a moved
+    // view's points went as far as the view. Kept while the two link
+    // selections it was made from stay as they were, and until a step
+    // resizes (the points of a view resized may lie elsewhere in it).
+    struct RefreshedLink
+    {
+        XGUILink* link = nullptr;
+        const XGUISizableComponent* source = nullptr;
+        const XGUISizableComponent* destination = nullptr;
+        juce::Point<int> start, end;
+        bool startMoves = false, endMoves = false;
+        bool placed = false;
+    };
+    std::vector<RefreshedLink> xrefreshedLinks;
+    juce::uint32 xrefreshedSelectedChanges = 0, xrefreshedStartEndChanges = 0;
+    bool xrefreshedLinksKnown = false;
+    // Made at the press, before the links begin their move: the links and
+    // the places of their points (which they begin at).
+    void xnoteRefreshedLinks();
+    // Once the moved views are known: which end of each moves with them.
+    void xnoteMovingEnds();
+    // The areas a step repaints (XBaseEditorMove.cpp).
+    class MoveRepaintArea;
+    // A step that moves without resizing, while the noted links hold: each
+    // view and link moved and its areas noted in one pass.
+    void xapplyNotedMove (int dx, int dy, MoveRepaintArea& repainted);
     bool xghostMode = false;
     std::array<int, 4> xlastDelta { 0, 0, 0, 0 };
     std::array<int, 4> xappliedDelta { 0, 0, 0, 0 };

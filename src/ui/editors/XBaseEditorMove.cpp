@@ -23,70 +23,86 @@ namespace
         auto* model = XcachedDynamicCast<XSizableComponent> (view->XgetDataModel());
         return model != nullptr && model->XisEditable();
     }
-
-    // The areas one step of a move repaints: each moved view (with the
-    // thumbs and points inside it) where it was and where it is, each of its
-    // links before and after, one rectangle each. The window adds them to
-    // one region and paints under it; a block's rectangles overlap each
-    // other in part, and their region fell into hundreds of pieces, against
-    // each of which every link drawn there was clipped. When their box
-    // covers at most twice what they cover between them (a block, a row),
-    // the box is repainted once more after them: the window's region then
-    // holds the box alone, and the same pixels are painted under it.
-    class MoveRepaintArea
-    {
-    public:
-        void add (juce::Rectangle<int> area)
-        {
-            if (area.isEmpty())
-                return;
-            box = box.isEmpty() ? area : box.getUnion (area);
-            covered += (juce::int64) area.getWidth() * area.getHeight();
-        }
-        void addLink (const XGUILink& link)
-        {
-            add (link.XgetDrawnBounds());
-            // Thumbs show on selected links only (a link deselected takes
-            // them off the canvas): a block's links attached to its views
-            // are mostly not selected, and each step looked for thumbs in
-            // every one's edit state, a cache line the step reads nowhere else.
-            if (! link.XisSelected())
-                return;
-            for (int corner = 0; corner < XGUILink::XMAX_CORNERS; ++corner)
-                if (auto* thumb = link.XgetThumb (corner); thumb != nullptr && thumb->isVisible())
-                    add (thumb->getBounds());
-        }
-        void addView (const XGUISizableComponent& view)
-        {
-            add (view.getBounds());
-        }
-        // The box repainted now, when it is dense enough; false when not.
-        bool repaintOnceOn (juce::Component& canvas) const
-        {
-            if (box.isEmpty() || (juce::int64) box.getWidth() * box.getHeight() > 2 * covered)
-                return false;
-            canvas.repaint (box);
-            return true;
-        }
-        // The models moved tell their views once the message loop comes
-        // back, and each view and link repaints itself again: the box is
-        // repainted once more after those messages (posted before this one).
-        void repaintOn (juce::Component& canvas) const
-        {
-            if (! repaintOnceOn (canvas))
-                return;
-            juce::Component::SafePointer<juce::Component> target (&canvas);
-            juce::MessageManager::callAsync ([target, area = box] {
-                if (auto* c = target.getComponent())
-                    c->repaint (area);
-            });
-        }
-
-    private:
-        juce::Rectangle<int> box;
-        juce::int64 covered = 0;
-    };
 }
+
+// The areas one step of a move repaints: each moved view (with the
+// thumbs and points inside it) where it was and where it is, each of its
+// links before and after, one rectangle each. The window adds them to
+// one region and paints under it; a block's rectangles overlap each
+// other in part, and their region fell into hundreds of pieces, against
+// each of which every link drawn there was clipped. When their box
+// covers at most twice what they cover between them (a block, a row),
+// the box is repainted once more after them: the window's region then
+// holds the box alone, and the same pixels are painted under it.
+class XBaseEditor::MoveRepaintArea
+{
+public:
+    // The box of areas none of which is empty is their edges' extremes: a
+    // step adds hundreds of areas, kept as plain edges rather than as a
+    // rectangle made again at each.
+    void add (juce::Rectangle<int> area)
+    {
+        const int w = area.getWidth(), h = area.getHeight();
+        if (w <= 0 || h <= 0)
+            return;
+        const int x = area.getX(), y = area.getY();
+        left = juce::jmin (left, x);
+        top = juce::jmin (top, y);
+        right = juce::jmax (right, x + w);
+        bottom = juce::jmax (bottom, y + h);
+        covered += (juce::int64) w * h;
+    }
+    void addLink (const XGUILink& link)
+    {
+        add (link.XgetDrawnBounds());
+        // Thumbs show on selected links only (a link deselected takes
+        // them off the canvas): a block's links attached to its views
+        // are mostly not selected, and each step looked for thumbs in
+        // every one's edit state, a cache line the step reads nowhere else.
+        if (! link.XisSelected())
+            return;
+        for (int corner = 0; corner < XGUILink::XMAX_CORNERS; ++corner)
+            if (auto* thumb = link.XgetThumb (corner); thumb != nullptr && thumb->isVisible())
+                add (thumb->getBounds());
+    }
+    void addView (const XGUISizableComponent& view)
+    {
+        add (view.getBounds());
+    }
+    // The box repainted now, when it is dense enough; false when not.
+    bool repaintOnceOn (juce::Component& canvas) const
+    {
+        const auto box = xbox();
+        if (box.isEmpty() || (juce::int64) box.getWidth() * box.getHeight() > 2 * covered)
+            return false;
+        canvas.repaint (box);
+        return true;
+    }
+    // The models moved tell their views once the message loop comes
+    // back, and each view and link repaints itself again: the box is
+    // repainted once more after those messages (posted before this one).
+    void repaintOn (juce::Component& canvas) const
+    {
+        if (! repaintOnceOn (canvas))
+            return;
+        juce::Component::SafePointer<juce::Component> target (&canvas);
+        juce::MessageManager::callAsync ([target, area = xbox()] {
+            if (auto* c = target.getComponent())
+                c->repaint (area);
+        });
+    }
+
+private:
+    // Empty (no area added) while the left edge lies right of the right one.
+    juce::Rectangle<int> xbox() const
+    {
+        return left < right ? juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom) : juce::Rectangle<int>();
+    }
+
+    int left = std::numeric_limits<int>::max(), top = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::min();
+    juce::int64 covered = 0;
+};
 
 void XBaseEditor::xmoveStart()
 {
@@ -121,8 +137,20 @@ void XBaseEditor::xmoveStart()
             pressed.addView (*view);
     for (auto* link : xmovedLinks)
         pressed.addLink (*link);
-    for (auto* link : xmovedLinks)
-        link->XbeginMove();
+    // The links refreshed at each step are the moved links after the
+    // selected ones, in the same order: each begins its move at the places
+    // of its points the note has just read.
+    xnoteRefreshedLinks();
+    const int selectedMoved = xmovedLinks.size() - (int) xrefreshedLinks.size();
+    for (int i = 0; i < xmovedLinks.size(); ++i)
+    {
+        auto* link = xmovedLinks.getUnchecked (i);
+        const auto* noted = i >= selectedMoved ? &xrefreshedLinks[(size_t) (i - selectedMoved)] : nullptr;
+        if (noted != nullptr && noted->link == link && noted->placed)
+            link->XbeginMoveAt (noted->start, noted->end);
+        else
+            link->XbeginMove();
+    }
     for (auto* point : xselectedIOs)
         point->XbeginMove();
 
@@ -153,6 +181,7 @@ void XBaseEditor::xmoveStart()
         xmovedViews.add (view);
     }
     pressed.repaintOnceOn (*this);
+    xnoteMovingEnds();
 
     // The extent of the selection, and how far it may grow and shrink.
     constexpr int big = std::numeric_limits<int>::max();
@@ -191,6 +220,36 @@ void XBaseEditor::xmoveStart()
     {
         XMouseMoveEventFilter::XgetInstance()->XaddListener (this);
         xinMouseFilter = true;
+    }
+}
+
+void XBaseEditor::xnoteRefreshedLinks()
+{
+    xrefreshedLinks.clear();
+    xrefreshedLinksKnown = true;
+    xrefreshedSelectedChanges = xselectedLinks.XgetChangeCount();
+    xrefreshedStartEndChanges = xstartEndLinks.XgetChangeCount();
+    xrefreshedLinks.reserve ((size_t) xstartEndLinks.size());
+    for (auto* link : xstartEndLinks)
+        if (! xselectedLinks.contains (link))
+        {
+            RefreshedLink noted;
+            noted.link = link;
+            const XGUISizableComponent* source = link->XgetSourceView();
+            const XGUISizableComponent* destination = link->XgetDestinationView();
+            noted.source = source;
+            noted.destination = destination;
+            noted.placed = link->XgetPointPlaces (noted.start, noted.end);
+            xrefreshedLinks.push_back (noted);
+        }
+}
+
+void XBaseEditor::xnoteMovingEnds()
+{
+    for (auto& noted : xrefreshedLinks)
+    {
+        noted.startMoves = noted.source != nullptr && xmovedViews.contains (noted.source);
+        noted.endMoves = noted.destination != nullptr && xmovedViews.contains (noted.destination);
     }
 }
 
@@ -457,6 +516,15 @@ void XBaseEditor::xapplyMove (int dx, int dy, int dw, int dh)
     xappliedDelta = { dx, dy, dw, dh };
 
     MoveRepaintArea repainted;
+    if (dw != 0 || dh != 0)
+        xrefreshedLinksKnown = false;
+    if (xrefreshedLinksKnown && xrefreshedSelectedChanges == xselectedLinks.XgetChangeCount()
+        && xrefreshedStartEndChanges == xstartEndLinks.XgetChangeCount())
+    {
+        xapplyNotedMove (dx, dy, repainted);
+        repainted.repaintOn (*this);
+        return;
+    }
     const auto noteLinks = [this, &repainted] {
         for (auto* link : xmovedLinks)
             repainted.addLink (*link);
@@ -488,6 +556,54 @@ void XBaseEditor::xapplyMove (int dx, int dy, int dw, int dh)
     noteViews();
     noteLinks();
     repainted.repaintOn (*this);
+}
+
+void XBaseEditor::xapplyNotedMove (int dx, int dy, MoveRepaintArea& repainted)
+{
+    // The same moves and areas as the passes of xapplyMove, each view and
+    // link noted just before and just after it moves: a block's hundreds of
+    // links and views are each read while the move has them in the cache,
+    // not in three passes that each found them in none.
+    {
+        const XEditorLinkLayer::ScopedRepaintHold heldRepaints (XgetEditorLinkLayer());
+        for (auto& ghost : xghosts)
+        {
+            repainted.add (ghost->getBounds());
+            ghost->XmoveResizeBy (dx, dy, 0, 0);
+            repainted.add (ghost->getBounds());
+        }
+        for (auto* view : xmovedViews)
+        {
+            if (view->isVisible())
+                repainted.addView (*view);
+            view->XmoveResizeBy (dx, dy, 0, 0, true);
+            if (view->isVisible())
+                repainted.addView (*view);
+        }
+        for (auto* link : xselectedLinks)
+        {
+            repainted.addLink (*link);
+            link->XmoveResizeBy (dx, dy, 0, 0, true);
+            repainted.addLink (*link);
+        }
+        // A move without a resize leaves every point where it lies in its
+        // view: the moved views' points went (dx, dy) from where the press
+        // found them, the others stayed.
+        const juce::Point<int> by (dx, dy);
+        for (const auto& noted : xrefreshedLinks)
+        {
+            auto* link = noted.link;
+            repainted.addLink (*link);
+            const XGUISizableComponent* source = link->XgetSourceView();
+            const XGUISizableComponent* destination = link->XgetDestinationView();
+            if (noted.placed && source == noted.source && destination == noted.destination)
+                link->XrefreshDisplayAt (noted.startMoves ? noted.start + by : noted.start,
+                                         noted.endMoves ? noted.end + by : noted.end);
+            else
+                link->XrefreshDisplay();
+            repainted.addLink (*link);
+        }
+    }
 }
 
 void XBaseEditor::xmoveEnd()
@@ -539,6 +655,8 @@ void XBaseEditor::xmoveEnd()
     repainted.repaintOn (*this);
     xmovedViews.clear();
     xmovedLinks.clear();
+    xrefreshedLinks.clear();
+    xrefreshedLinksKnown = false;
     xlastDelta = { 0, 0, 0, 0 };
     xappliedDelta = { 0, 0, 0, 0 };
     xghostMode = false;

@@ -180,13 +180,20 @@ void XEditorLinkLayer::XreleaseRepaints()
         return;
     // A dragged block's links lie close together: their areas overlap, and
     // their box is little more than they cover.
-    auto box = heldRepaints.front();
+    // None of the areas is empty: their box is their edges' extremes.
+    const auto& first = heldRepaints.front();
+    int left = first.getX(), top = first.getY(), right = first.getRight(), bottom = first.getBottom();
     juce::int64 covered = 0;
     for (const auto& area : heldRepaints)
     {
-        box = box.getUnion (area);
-        covered += (juce::int64) area.getWidth() * area.getHeight();
+        const int x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
+        left = juce::jmin (left, x);
+        top = juce::jmin (top, y);
+        right = juce::jmax (right, x + w);
+        bottom = juce::jmax (bottom, y + h);
+        covered += (juce::int64) w * h;
     }
+    const auto box = juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom);
     if ((juce::int64) box.getWidth() * box.getHeight() <= 2 * covered)
         repaint (box);
     else

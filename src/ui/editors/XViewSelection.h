@@ -36,6 +36,10 @@ public:
     View* getFirst() const { return xviews.getFirst(); }
     View* operator[] (int index) const { return xviews[index]; }
     bool contains (const View* view) const { return xmembers.contains (xkeyOf (view)); }
+    // Counts every change of the list (a view added or removed, the list
+    // emptied): what was worked out from the list is still right while it
+    // reads the same.
+    juce::uint32 XgetChangeCount() const { return xchanges; }
 
     // Appends the view unless it is selected already; false when it was (or is null).
     bool addIfNotAlreadyThere (View* view)
@@ -44,6 +48,7 @@ public:
             return false;
         xmembers.set (xkeyOf (view), view);
         xviews.add (view);
+        ++xchanges;
         return true;
     }
     // The list holds a view once: adding is adding when not already there.
@@ -62,6 +67,7 @@ public:
                 xviews.remove (i);
                 break;
             }
+        ++xchanges;
     }
 
     // An empty list leaves the table alone: emptying it writes every slot,
@@ -72,6 +78,7 @@ public:
             return;
         xviews.clear();
         xmembers.clear();
+        ++xchanges;
     }
 
 private:
@@ -80,4 +87,5 @@ private:
     juce::Array<View*> xviews;
     // The views of the list by address (0, the null view's, is never filed).
     XIdTable<std::uintptr_t, const View*, 0> xmembers;
+    juce::uint32 xchanges = 0;
 };

@@ -75,7 +75,10 @@ XGUIIO::XInOutLinks& XGUIIO::xinOutLinks()
 
 XGUIConnectivityComponent* XGUIIO::XgetContainerView() const
 {
-    return dynamic_cast<XGUIConnectivityComponent*> (XgetParent());
+    // A point's holder is one of a few view classes with many bases: a plain
+    // cast walked them for every selected point each time a move was
+    // recorded (some 400 instructions a point, a block of 100 views has 400).
+    return XcachedDynamicCast<XGUIConnectivityComponent> (XgetParent());
 }
 
 XGUILink* XGUIIO::xmakeLinkView (XLink* link)

@@ -365,6 +365,24 @@ void XGUILink::XrefreshDisplay()
         XstoreGeometryToModel();
 }
 
+void XGUILink::XrefreshDisplayAt (juce::Point<int> start, juce::Point<int> end)
+{
+    // The refresh reads the point views only through xsourcePlace and
+    // xdestinationPlace, which take these instead while it runs.
+    const auto before = xgivenPlaces;
+    xgivenPlaces = { this, start, end };
+    XrefreshDisplay();
+    xgivenPlaces = before;
+}
+
+void XGUILink::XbeginMoveAt (juce::Point<int> start, juce::Point<int> end)
+{
+    const auto before = xgivenPlaces;
+    xgivenPlaces = { this, start, end };
+    XbeginMove();
+    xgivenPlaces = before;
+}
+
 void XGUILink::XsetSelected (bool selected)
 {
     if (selected == xselected)

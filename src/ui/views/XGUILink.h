@@ -112,6 +112,17 @@ public:
     // move) is shown exactly as given, and kept while the point views stay
     // where they were when it was shown.
     void XrefreshDisplay() override;
+    // The places the point views give the two ends now, before a route
+    // truncates them to tens (the source's output point, or its input point
+    // for an in-out source, and the destination's input point); false when
+    // either cannot be had.
+    bool XgetPointPlaces (juce::Point<int>& start, juce::Point<int>& end) const;
+    // XrefreshDisplay with the point views at the places given (as
+    // XgetPointPlaces would give them now): a move of many views knows where
+    // the points of each moved view went (as far as the view from where they
+    // were when the move began) without reading the point views again, a few
+    // objects for each end, none of them in a cache by the next step.
+    void XrefreshDisplayAt (juce::Point<int> start, juce::Point<int> end);
     void XsetSelected (bool selected) override;
     // A selected start lowers the minimum, a selected end raises the maximum;
     // a selected corner does both (it moves with the drag in every direction).
@@ -121,6 +132,8 @@ public:
     // containedOnly) selects every corner; a straight link is taken whole.
     bool XselectIfInRectangle (const juce::Rectangle<int>& leftTopRightBottom, bool containedOnly) override;
     void XbeginMove() override;
+    // XbeginMove with the point views at the places given (see XrefreshDisplayAt).
+    void XbeginMoveAt (juce::Point<int> start, juce::Point<int> end);
     // Marks the model modified when anything moved, simplifies the route,
     // stores it and shows the thumbs again.
     void XendMove() override;
@@ -263,6 +276,10 @@ protected:
     // Takes both ends from the point views, truncated to tens; false when
     // either cannot be had.
     bool xtakeEnds (int& sx, int& sy, int& ex, int& ey);
+    // The place of the source's or the destination's point, as the point
+    // view gives it (or as XrefreshDisplayAt gave it); the view must be there.
+    bool xsourcePlace (int& x, int& y) const;
+    bool xdestinationPlace (int& x, int& y) const;
     bool xupdateSourceEnd();
     bool xupdateDestinationEnd();
     // Both ends taken together where that ends as taking them one after the
@@ -483,6 +500,14 @@ protected:
     // A bend or link drag is under way; a corner or its thumb is dragged.
     static inline bool xlinkDragFlag = false;
     static inline bool xthumbDragFlag = false;
+    // The point places XrefreshDisplayAt gives, for the link refreshed then
+    // (message thread only, as every link): taken instead of the point views'.
+    struct GivenPlaces
+    {
+        const XGUILink* link;
+        juce::Point<int> start, end;
+    };
+    static inline GivenPlaces xgivenPlaces { nullptr, {}, {} };
 
 private:
     void xclear();

@@ -101,13 +101,41 @@ namespace
 
 // --- ends -------------------------------------------------------------------------------------
 
+bool XGUILink::xsourcePlace (int& x, int& y) const
+{
+    if (xgivenPlaces.link == this)
+    {
+        x = xgivenPlaces.start.x;
+        y = xgivenPlaces.start.y;
+        return true;
+    }
+    return xsourceKind == 0 ? xsourceView->XgetOutputPointContainerPosition (xsourceIndex, x, y)
+                            : xsourceView->XgetInputPointContainerPosition (xsourceIndex, x, y);
+}
+
+bool XGUILink::xdestinationPlace (int& x, int& y) const
+{
+    if (xgivenPlaces.link == this)
+    {
+        x = xgivenPlaces.end.x;
+        y = xgivenPlaces.end.y;
+        return true;
+    }
+    return xdestinationView->XgetInputPointContainerPosition (xdestinationIndex, x, y);
+}
+
+bool XGUILink::XgetPointPlaces (juce::Point<int>& start, juce::Point<int>& end) const
+{
+    if (xsourceView == nullptr || xdestinationView == nullptr)
+        return false;
+    return xsourcePlace (start.x, start.y) && xdestinationPlace (end.x, end.y);
+}
+
 bool XGUILink::xtakeEnds (int& sx, int& sy, int& ex, int& ey)
 {
     if (xsourceView == nullptr || xdestinationView == nullptr)
         return false;
-    const bool start = xsourceKind == 0 ? xsourceView->XgetOutputPointContainerPosition (xsourceIndex, sx, sy)
-                                        : xsourceView->XgetInputPointContainerPosition (xsourceIndex, sx, sy);
-    if (! start || ! xdestinationView->XgetInputPointContainerPosition (xdestinationIndex, ex, ey))
+    if (! xsourcePlace (sx, sy) || ! xdestinationPlace (ex, ey))
         return false;
     sx = truncateTo10 (sx);
     sy = truncateTo10 (sy);
@@ -121,9 +149,7 @@ bool XGUILink::xupdateSourceEnd()
     if (xsourceView == nullptr)
         return false;
     int x = 0, y = 0;
-    const bool found = xsourceKind == 0 ? xsourceView->XgetOutputPointContainerPosition (xsourceIndex, x, y)
-                                        : xsourceView->XgetInputPointContainerPosition (xsourceIndex, x, y);
-    if (! found)
+    if (! xsourcePlace (x, y))
         return false;
     xstartX = truncateTo10 (x);
     xstartY = truncateTo10 (y);
@@ -144,7 +170,7 @@ bool XGUILink::xupdateDestinationEnd()
     if (xdestinationView == nullptr)
         return false;
     int x = 0, y = 0;
-    if (! xdestinationView->XgetInputPointContainerPosition (xdestinationIndex, x, y))
+    if (! xdestinationPlace (x, y))
         return false;
     xendX = truncateTo10 (x);
     xendY = truncateTo10 (y);

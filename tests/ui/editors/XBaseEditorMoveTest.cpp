@@ -772,3 +772,172 @@ TEST_F (EditorMoveUndo, each_undo_brings_back_the_document_before_the_newest_edi
     }
     XSystemSettings::XgetSystemSettings().editingSimplifyCount = 0;
 }
+
+namespace
+{
+    // A link's route as a view shows it and as its model holds it.
+    struct ShownRoute
+    {
+        int kind = 0;
+        std::vector<juce::Point<int>> points;   // start, corners, end
+        std::vector<int> model;                 // start, end, bends, kind and count as stored
+
+        bool operator== (const ShownRoute& o) const { return kind == o.kind && points == o.points && model == o.model; }
+    };
+
+    ShownRoute routeOf (const XGUILink& link)
+    {
+        ShownRoute r;
+        r.kind = link.XgetRouteKind();
+        r.points.push_back (link.XgetStart());
+        for (int i = 0; i < link.XgetCornerCount(); ++i)
+            r.points.push_back (link.XgetCorner (i));
+        r.points.push_back (link.XgetEnd());
+        if (auto* model = link.XgetLinkModel())
+        {
+            const auto m = model->XgetRoute();
+            r.model = { m.startX, m.startY, m.endX, m.endY, m.routingKind, m.bendCount };
+            for (int i = 0; i < 6; ++i)
+                r.model.insert (r.model.end(), { m.bendX[i], m.bendY[i] });
+        }
+        return r;
+    }
+
+    std::string describe (const ShownRoute& r)
+    {
+        std::string text = "kind " + std::to_string (r.kind) + ":";
+        for (auto p : r.points)
+            text += " " + std::to_string (p.x) + "," + std::to_string (p.y);
+        return text;
+    }
+
+    // Each link view by its ends, the same in two documents built alike.
+    std::map<std::string, XGUILink*> linksByEnds (XBaseEditor& editor)
+    {
+        std::map<std::string, XGUILink*> links;
+        for (auto* l : editor.XgetLinkViews())
+            links[std::to_string (l->XgetSourceID()) + "." + std::to_string (l->XgetSourceIndex()) + ">"
+                  + std::to_string (l->XgetDestinationID()) + "." + std::to_string (l->XgetDestinationIndex())] = l;
+        return links;
+    }
+}
+
+// A drag of a block gives the links of its views the routes that refreshing
+// each from its point views gives, step by step: the links inside the block,
+// those leaving and entering it, those bent back (routes of four corners) and
+// a step that resizes. The reference is a second document built alike whose
+// views are moved and whose links are refreshed one by one, as the moves of
+// its views ask.
+TEST_F (EditorMove, a_dragged_block_routes_its_links_as_their_point_views_place_them)
+{
+    constexpr int columns = 4, rows = 3;
+    const auto build = [&] (TestDocument& into) {
+        std::vector<TestModule*> made;
+        for (int i = 0; i < columns * rows; ++i)
+        {
+            auto* m = dynamic_cast<TestModule*> (XBaseObject::XcreateObject (kModuleId, &into));
+            m->XsetBounds (40 + (i % columns) * 230, 40 + (i / columns) * 210, 100, 80);
+            into.XaddChild (m);
+            made.push_back (m);
+        }
+        // Output 0 to the right neighbour (the last column back to the first:
+        // a route bent round), output 1 to the lower one (the last row to the first).
+        for (int i = 0; i < columns * rows; ++i)
+        {
+            const int right = (i / columns) * columns + (i % columns + 1) % columns;
+            const int below = (i + columns) % (columns * rows);
+            link (*made[(size_t) i], 0, *made[(size_t) right], 0);
+            link (*made[(size_t) i], 1, *made[(size_t) below], 1);
+        }
+    };
+    // The block: columns 1 and 2 of rows 0 and 1.
+    const auto inBlock = [] (int i) { return i % columns >= 1 && i % columns <= 2 && i / columns <= 1; };
+
+    build (*document);
+    open (false);
+    TestDocument twin;
+    twin.XsetContainerSize (1000, 700);
+    build (twin);
+    TestEditor reference (&twin);
+    reference.XsetEditable (true);
+    reference.XsetEditingFlag (true);
+    reference.XsetDisplayMode (0);
+    reference.XinstantiateContainerGUIComponent();
+    reference.setBounds (0, 0, 1000, 700);
+
+    const auto selectBlock = [&] (XBaseEditor& e) {
+        int n = 0;
+        for (auto* child : e.XgetChildren())
+            if (auto* view = dynamic_cast<XGUISizableComponent*> (child))
+                if (inBlock (n++))
+                    e.XguiComponentMultipleSelectRequestHandler (view);
+        return e.XgetSelectedComponents().size();
+    };
+    ASSERT_EQ (selectBlock (*editor), 4);
+    ASSERT_EQ (selectBlock (reference), 4);
+
+    auto dragged = linksByEnds (*editor);
+    auto refreshed = linksByEnds (reference);
+    ASSERT_EQ (dragged.size(), (size_t) (2 * columns * rows));
+    ASSERT_EQ (refreshed.size(), dragged.size());
+    std::map<std::string, ShownRoute> before;
+    for (auto& [ends, l] : dragged)
+        before[ends] = routeOf (*l);
+
+    const auto compare = [&] (const std::string& when) {
+        for (auto& [ends, l] : dragged)
+            EXPECT_EQ (routeOf (*l), routeOf (*refreshed[ends]))
+                << when << ", link " << ends << ": " << describe (routeOf (*l)) << " against " << describe (routeOf (*refreshed[ends]));
+    };
+
+    // The reference: each moved view from where it began, then each link the
+    // move refreshes, read from its point views.
+    const juce::Array<XGUISizableComponent*> referenceViews (reference.XgetSelectedComponents());
+    const juce::Array<XGUILink*> referenceLinks (reference.XgetStartEndLinks());
+    ASSERT_GT (referenceLinks.size(), 8);
+    for (auto* view : referenceViews)
+        view->XbeginMove();
+    for (auto* l : referenceLinks)
+        l->XbeginMove();
+
+    auto* grabbed = editor->XgetSelectedComponents().getFirst();
+    editor->XguiMoveStartHandler (grabbed);
+    struct Step { int dx, dy, dw, dh; };
+    const std::vector<Step> steps {
+        { 10, 0, 0, 0 },  { 30, 20, 0, 0 },     // a little, then past the lane beside a view
+        { -20, 40, 0, 0 }, { 130, -30, 0, 0 },  // back, then past the neighbours on the right
+        { 10, 10, 40, 0 },                      // a resize: the outputs move with the right edge
+        { 60, 0, 0, 0 },  { 0, 0, 0, 0 },       // moved again after it, and back where it began
+        { -200, 0, 0, 0 },                      // past the neighbours on the left
+    };
+    for (const auto& step : steps)
+    {
+        const auto when = "step " + std::to_string (step.dx) + "," + std::to_string (step.dy) + "," + std::to_string (step.dw);
+        editor->XguiMoveResizeHandler (grabbed, step.dx, step.dy, step.dw, step.dh);
+        deliver();
+        for (auto* view : referenceViews)
+            view->XmoveResizeBy (step.dx, step.dy, step.dw, step.dh, true);
+        for (auto* l : referenceLinks)
+            l->XrefreshDisplay();
+        compare (when);
+        for (auto* view : editor->XgetSelectedComponents())
+        {
+            const auto* twinView = reference.XgetViewOfComponent (view->XgetComponentID());
+            ASSERT_NE (twinView, nullptr);
+            EXPECT_EQ (view->getBounds(), dynamic_cast<const juce::Component*> (twinView)->getBounds()) << when;
+        }
+    }
+
+    // The release simplifies and stores the routes as the reference's ends do.
+    editor->XguiMoveEndHandler (grabbed);
+    for (auto* view : referenceViews)
+        view->XendMove();
+    for (auto* l : referenceLinks)
+        l->XendMove();
+    compare ("after the release");
+
+    // The undo gives every link back the route it had before the drag.
+    editor->XundoLastAction();
+    for (auto& [ends, l] : dragged)
+        EXPECT_EQ (routeOf (*l), before[ends]) << "after the undo, link " << ends << ": " << describe (routeOf (*l));
+}
