@@ -137,19 +137,19 @@ void XBaseEditor::xmoveStart()
             pressed.addView (*view);
     for (auto* link : xmovedLinks)
         pressed.addLink (*link);
-    // The links refreshed at each step are the moved links after the
-    // selected ones, in the same order: each begins its move at the places
-    // of its points the note has just read.
+    // The links refreshed at each step are the start/end links, selected or
+    // not: each begins its move at the places of its points the note has
+    // just read; the other selected links begin theirs as they are.
     xnoteRefreshedLinks();
-    const int selectedMoved = xmovedLinks.size() - (int) xrefreshedLinks.size();
-    for (int i = 0; i < xmovedLinks.size(); ++i)
-    {
-        auto* link = xmovedLinks.getUnchecked (i);
-        const auto* noted = i >= selectedMoved ? &xrefreshedLinks[(size_t) (i - selectedMoved)] : nullptr;
-        if (noted != nullptr && noted->link == link && noted->placed)
-            link->XbeginMoveAt (noted->start, noted->end);
-        else
+    for (auto* link : xselectedLinks)
+        if (! xstartEndLinks.contains (link))
             link->XbeginMove();
+    for (const auto& noted : xrefreshedLinks)
+    {
+        if (noted.placed)
+            noted.link->XbeginMoveAt (noted.start, noted.end);
+        else
+            noted.link->XbeginMove();
     }
     for (auto* point : xselectedIOs)
         point->XbeginMove();
@@ -231,17 +231,16 @@ void XBaseEditor::xnoteRefreshedLinks()
     xrefreshedStartEndChanges = xstartEndLinks.XgetChangeCount();
     xrefreshedLinks.reserve ((size_t) xstartEndLinks.size());
     for (auto* link : xstartEndLinks)
-        if (! xselectedLinks.contains (link))
-        {
-            RefreshedLink noted;
-            noted.link = link;
-            const XGUISizableComponent* source = link->XgetSourceView();
-            const XGUISizableComponent* destination = link->XgetDestinationView();
-            noted.source = source;
-            noted.destination = destination;
-            noted.placed = link->XgetPointPlaces (noted.start, noted.end);
-            xrefreshedLinks.push_back (noted);
-        }
+    {
+        RefreshedLink noted;
+        noted.link = link;
+        const XGUISizableComponent* source = link->XgetSourceView();
+        const XGUISizableComponent* destination = link->XgetDestinationView();
+        noted.source = source;
+        noted.destination = destination;
+        noted.placed = link->XgetPointPlaces (noted.start, noted.end);
+        xrefreshedLinks.push_back (noted);
+    }
 }
 
 void XBaseEditor::xnoteMovingEnds()
@@ -547,11 +546,13 @@ void XBaseEditor::xapplyMove (int dx, int dy, int dw, int dh)
             ghost->XmoveResizeBy (dx, dy, dw, dh);
         for (auto* view : xmovedViews)
             view->XmoveResizeBy (dx, dy, dw, dh, true);
+        // Selected links move their selected corners and rebuild, unless a
+        // moved view holds one of their ends: every such link, selected or
+        // not, then takes its ends again and rebuilds.
         for (auto* link : xselectedLinks)
-            link->XmoveResizeBy (dx, dy, 0, 0, true);
+            link->XmoveResizeBy (dx, dy, 0, 0, ! xstartEndLinks.contains (link));
         for (auto* link : xstartEndLinks)
-            if (! xselectedLinks.contains (link))
-                link->XrefreshDisplay();
+            link->XrefreshDisplay();
     }
     noteViews();
     noteLinks();
@@ -582,6 +583,13 @@ void XBaseEditor::xapplyNotedMove (int dx, int dy, MoveRepaintArea& repainted)
         }
         for (auto* link : xselectedLinks)
         {
+            // One with an end on a moved view rebuilds once it has taken its
+            // ends again below, where its areas are noted.
+            if (xstartEndLinks.contains (link))
+            {
+                link->XmoveResizeBy (dx, dy, 0, 0, false);
+                continue;
+            }
             repainted.addLink (*link);
             link->XmoveResizeBy (dx, dy, 0, 0, true);
             repainted.addLink (*link);

@@ -296,6 +296,64 @@ TEST_F (EditorMove, the_link_between_moved_views_records_its_entry_when_selected
     EXPECT_TRUE (document->XgetUndoEntry (1)->routeOnly);   // the link's entry: its route
 }
 
+// A link between two moved views, selected with them (as a rubber band over
+// both selects it, every corner in it), ends at their points after each step
+// of the drag and after the release, not where the points were: every link
+// with a selected view at an end takes its ends again, the selected ones too.
+TEST_F (EditorMove, a_selected_link_between_moved_views_keeps_its_ends_at_their_points)
+{
+    struct Step { int dx, dy, dw, dh; };
+    struct Row { const char* what; int firstCorner; std::vector<Step> steps; };
+    const std::vector<Row> rows {
+        { "straight, down", 0, { { 0, 20, 0, 0 }, { 0, 40, 0, 0 } } },
+        { "straight, right and down", 0, { { 30, 10, 0, 0 }, { 60, 40, 0, 0 } } },
+        { "bent, back and up", 1, { { -20, 0, 0, 0 }, { -40, -30, 0, 0 } } },
+        // A resize on the way: the outputs move with the right edges.
+        { "bent, widened, then moved", 1, { { 0, 0, 30, 0 }, { 20, 20, 30, 0 }, { 40, 10, 0, 0 } } },
+    };
+    for (const auto& row : rows)
+    {
+        document = std::make_unique<TestDocument>();
+        document->XsetContainerSize (1000, 700);
+        auto& a = module (200, 200);
+        auto& b = module (400, 200 + row.firstCorner * 60);
+        auto* model = link (a, 0, b, 0);
+        open (false);
+        auto* lv = linkViewOf (*model);
+        ASSERT_NE (lv, nullptr) << row.what;
+        const auto endsAtTheirPoints = [&] (const std::string& when) {
+            juce::Point<int> start, end;
+            ASSERT_TRUE (lv->XgetPointPlaces (start, end)) << when;
+            const auto tens = [] (juce::Point<int> p) { return juce::Point<int> (p.x / 10 * 10, p.y / 10 * 10); };
+            EXPECT_EQ (lv->XgetStart(), tens (start)) << when;
+            EXPECT_EQ (lv->XgetEnd(), tens (end)) << when;
+        };
+        endsAtTheirPoints (std::string (row.what) + ", before");
+
+        editor->XguiComponentSelectRequestHandler (viewOf (a));
+        editor->XguiComponentMultipleSelectRequestHandler (viewOf (b));
+        lv->XselectIfInRectangle ({ 0, 0, 1000, 700 }, true);
+        editor->XguiLinkMultipleSelectRequestHandler (lv);
+        ASSERT_TRUE (editor->XgetSelectedLinks().contains (lv)) << row.what;
+
+        editor->XguiMoveStartHandler (viewOf (a));
+        for (const auto& step : row.steps)
+        {
+            editor->XguiMoveResizeHandler (viewOf (a), step.dx, step.dy, step.dw, step.dh);
+            deliver();
+            endsAtTheirPoints (std::string (row.what) + ", step " + std::to_string (step.dx) + "," + std::to_string (step.dy)
+                               + "," + std::to_string (step.dw));
+        }
+        editor->XguiMoveEndHandler (viewOf (a));
+        deliver();
+        endsAtTheirPoints (std::string (row.what) + ", released");
+        const auto route = model->XgetRoute();
+        EXPECT_EQ (juce::Point<int> (route.startX, route.startY), lv->XgetStart()) << row.what << ", stored";
+        EXPECT_EQ (juce::Point<int> (route.endX, route.endY), lv->XgetEnd()) << row.what << ", stored";
+        editor.reset();
+    }
+}
+
 TEST_F (EditorMove, a_moved_block_asks_the_window_for_one_box_that_covers_every_change)
 {
     // A 3 x 3 block, linked right and down, and a neighbour outside it fed
