@@ -90,7 +90,8 @@ namespace
         explicit PresentAttributes (const juce::XmlElement& element)
         {
             const auto& codes = attributeCodes();
-            for (int i = 0; i < element.getNumAttributes(); ++i)
+            const int count = element.getNumAttributes();
+            for (int i = 0; i < count; ++i)
             {
                 const auto& name = element.getAttributeName (i);
                 const std::string_view bytes (name.toRawUTF8(), name.getNumBytesAsUTF8());
@@ -179,38 +180,39 @@ void XConnectivityObjectDefinition::xloadIOElement (const juce::XmlElement& io)
     inputOutputOffset = XDefinitionXml::XreadInteger (io, "INPUTOUTPUT_OFFSET");
     const PresentAttributes present (io);
 
-    for (int g = 0; g < kNumGroups; ++g)
-        for (int t = 0; t < kNumTypes; ++t)
-            for (int d = 0; d < kNumDirections; ++d)
-            {
-                const int k = XgetDimensionIndex (g, t, d);
-                if (! present.dimensions[(size_t) k])
-                    continue;
-                const juce::String& attribute = XPORT_COUNT_NAMES[k];
-                const int count = XDefinitionXml::XreadInteger (io, attribute.toRawUTF8());
-                if (count <= 0)
-                    continue;
+    // The dimensions the element names, in index order (group, then type,
+    // then direction): only the set bits are visited.
+    for (auto k = present.dimensions._Find_first(); k < present.dimensions.size(); k = present.dimensions._Find_next (k))
+    {
+        const int g = (int) k / (kNumTypes * kNumDirections);
+        const int t = (int) k / kNumDirections % kNumTypes;
+        const int d = (int) k % kNumDirections;
+        jassert (XgetDimensionIndex (g, t, d) == (int) k);
+        const juce::String& attribute = XPORT_COUNT_NAMES[(int) k];
+        const int count = XDefinitionXml::XreadInteger (io, attribute.toRawUTF8());
+        if (count <= 0)
+            continue;
 
-                groupFlags[g] = typeFlags[t] = directionFlags[d] = true;
-                if (dimensionRead[(size_t) k])
-                {
-                    XUtility::XwriteLogString (1, "XConnectivityObjectDefinition->XloadXML: Duplicate IO dimension data for :"
-                                                      + attribute + ". Skipping!");
-                    continue;
-                }
-                dimensionRead[(size_t) k] = true;
-                dimensionCounts[(size_t) k] = count;
+        groupFlags[g] = typeFlags[t] = directionFlags[d] = true;
+        if (dimensionRead[k])
+        {
+            XUtility::XwriteLogString (1, "XConnectivityObjectDefinition->XloadXML: Duplicate IO dimension data for :"
+                                              + attribute + ". Skipping!");
+            continue;
+        }
+        dimensionRead[k] = true;
+        dimensionCounts[k] = count;
 
-                const int named = std::min (count, (int) kNamedPointsPerDimension);
-                for (const auto& point : present.pointNames)
-                {
-                    if (point.dimension != k || point.index >= named)
-                        continue;
-                    const auto& name = io.getAttributeValue (point.attribute);
-                    if (name.isNotEmpty())
-                        pointNames.emplace (nameKey (k, point.index), name);
-                }
-            }
+        const int named = std::min (count, (int) kNamedPointsPerDimension);
+        for (const auto& point : present.pointNames)
+        {
+            if (point.dimension != (int) k || point.index >= named)
+                continue;
+            const auto& name = io.getAttributeValue (point.attribute);
+            if (name.isNotEmpty())
+                pointNames.emplace (nameKey ((int) k, point.index), name);
+        }
+    }
 
     if (XDefinitionXml::XreadFlag (io, "IN_1_TO_64"))
     {
@@ -224,9 +226,9 @@ void XConnectivityObjectDefinition::xloadIOElement (const juce::XmlElement& io)
     }
     else
     {
-        for (int n = 1; n <= kMaxCountAttribute; ++n)
-            if (present.inputs[(size_t) n] && XDefinitionXml::XreadFlag (io, XPORT_IN_NAMES[n - 1].toRawUTF8()))
-                append (allowedInputCounts, inputCountTexts, n);
+        for (auto n = present.inputs._Find_first(); n < present.inputs.size(); n = present.inputs._Find_next (n))
+            if (XDefinitionXml::XreadFlag (io, XPORT_IN_NAMES[(int) n - 1].toRawUTF8()))
+                append (allowedInputCounts, inputCountTexts, (int) n);
     }
 
     if (XDefinitionXml::XreadFlag (io, "OUT_1_TO_64"))
@@ -236,9 +238,9 @@ void XConnectivityObjectDefinition::xloadIOElement (const juce::XmlElement& io)
     }
     else
     {
-        for (int n = 1; n <= kMaxCountAttribute; ++n)
-            if (present.outputs[(size_t) n] && XDefinitionXml::XreadFlag (io, XPORT_OUT_NAMES[n - 1].toRawUTF8()))
-                append (allowedOutputCounts, outputCountTexts, n);
+        for (auto n = present.outputs._Find_first(); n < present.outputs.size(); n = present.outputs._Find_next (n))
+            if (XDefinitionXml::XreadFlag (io, XPORT_OUT_NAMES[(int) n - 1].toRawUTF8()))
+                append (allowedOutputCounts, outputCountTexts, (int) n);
     }
 }
 

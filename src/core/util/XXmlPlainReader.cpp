@@ -21,13 +21,30 @@
 // on after one) is left to it: the reader gives up.
 namespace
 {
-    inline bool isSpace (unsigned char c) noexcept { return c == ' ' || (c >= 9 && c <= 13); }
+    // The classes of the bytes, looked up rather than tested range by range.
+    enum : juce::uint8 { plainSpaceByte = 1, plainNameByte = 2 };
 
-    inline bool isNameChar (unsigned char c) noexcept
+    struct PlainByteClasses
     {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-               || c == ':' || c == '.';
-    }
+        constexpr PlainByteClasses()
+        {
+            for (int c = 0; c < 256; ++c)
+            {
+                if (c == ' ' || (c >= 9 && c <= 13))
+                    of[c] = plainSpaceByte;
+                if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+                    || c == ':' || c == '.')
+                    of[c] = plainNameByte;
+            }
+        }
+
+        juce::uint8 of[256] {};
+    };
+
+    constexpr PlainByteClasses plainByteClasses;
+
+    inline bool isSpace (unsigned char c) noexcept { return plainByteClasses.of[c] == plainSpaceByte; }
+    inline bool isNameChar (unsigned char c) noexcept { return plainByteClasses.of[c] == plainNameByte; }
 
     // Printable ASCII other than the blank: a text holding one is kept.
     inline bool isVisible (unsigned char c) noexcept { return c > 0x20 && c < 0x7F; }
@@ -37,22 +54,55 @@ namespace
         return from == to ? juce::String() : juce::String (juce::CharPointer_UTF8 (from), juce::CharPointer_UTF8 (to));
     }
 
-    // One name object per distinct tag or attribute name of a document: an
-    // open-addressed table keyed by the name's bytes in the text (which
-    // outlives the reader), so that a name costs the framework's pool one
-    // lookup per document rather than one per use.
-    class NameTable
+    // Eight bytes at a time; the table compares the bytes of a match anyway.
+    inline juce::uint64 plainTextHash (const char* from, const char* to) noexcept
+    {
+        auto length = (size_t) (to - from);
+        juce::uint64 hash = 14695981039346656037ull ^ length;
+        const auto mix = [&hash] (juce::uint64 word)
+        {
+            hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+            hash ^= hash >> 29;
+        };
+        for (; length >= 8; length -= 8, from += 8)
+        {
+            juce::uint64 word;
+            std::memcpy (&word, from, 8);
+            mix (word);
+        }
+        if (length > 0)
+        {
+            juce::uint64 word = 0;
+            std::memcpy (&word, from, length);
+            mix (word);
+        }
+        return hash ^ (hash >> 32);
+    }
+
+    // One object per distinct text of a document: an open-addressed table
+    // keyed by the text's bytes in the document (which outlives the reader),
+    // so that a repeated text costs one hash and compare rather than a new
+    // object: a name costs the framework's pool one lookup per document
+    // rather than one per use, and a repeated value ("TRUE", "0", ...) shares
+    // one string instead of allocating and later freeing its own.
+    template <class Value>
+    class PlainTextTable
     {
     public:
-        NameTable() : slots (64) {}
+        struct Entry
+        {
+            Value value;
+            int stamp = 0; // free for the caller
+        };
 
-        const juce::Identifier& find (const char* from, const char* to)
+        PlainTextTable() : slots (64) {}
+
+        // The entry of the text, made by make (from, to) when new.
+        template <class Make>
+        Entry& find (const char* from, const char* to, Make&& make)
         {
             const auto length = (size_t) (to - from);
-            juce::uint64 hash = 14695981039346656037ull;
-            for (auto* c = from; c != to; ++c)
-                hash = (hash ^ (juce::uint8) *c) * 1099511628211ull;
-
+            const auto hash = plainTextHash (from, to);
             for (auto i = (size_t) hash & (slots.size() - 1);; i = (i + 1) & (slots.size() - 1))
             {
                 auto& slot = slots[i];
@@ -61,17 +111,17 @@ namespace
                     if ((used + 1) * 2 > slots.size())
                     {
                         grow();
-                        return find (from, to);
+                        return find (from, to, make);
                     }
                     slot.text = from;
                     slot.length = length;
                     slot.hash = hash;
-                    slot.name = juce::Identifier (juce::CharPointer_UTF8 (from), juce::CharPointer_UTF8 (to));
+                    slot.entry.value = make (from, to);
                     ++used;
-                    return slot.name;
+                    return slot.entry;
                 }
                 if (slot.hash == hash && slot.length == length && std::memcmp (slot.text, from, length) == 0)
-                    return slot.name;
+                    return slot.entry;
             }
         }
 
@@ -81,7 +131,7 @@ namespace
             const char* text = nullptr;
             size_t length = 0;
             juce::uint64 hash = 0;
-            juce::Identifier name;
+            Entry entry;
         };
 
         void grow()
@@ -126,8 +176,18 @@ namespace
         const char* p;
         const char* const end;
         const XXmlPlainReader::ElementReader repeatedAttributes;
-        NameTable names;
+        // The names: an attribute's stamp is the number of the element that
+        // last used it, which tells a repeated name within one element.
+        PlainTextTable<juce::Identifier> names;
+        PlainTextTable<juce::String> values;
+        int elementNumber = 0;
         std::string scratch;
+        // The children of the elements being read, innermost last: one
+        // array for the whole document instead of one per element.
+        std::vector<std::unique_ptr<juce::XmlElement>> pending;
+
+        // Values up to this length are shared; longer ones are mostly unique.
+        static constexpr size_t kMaxSharedValue = 32;
 
         bool startsWith (const char* word) const noexcept
         {
@@ -149,7 +209,11 @@ namespace
             return nullptr;
         }
 
-        const juce::Identifier& nameOf (const char* from, const char* to) { return names.find (from, to); }
+        PlainTextTable<juce::Identifier>::Entry& nameOf (const char* from, const char* to)
+        {
+            return names.find (from, to, [] (const char* f, const char* t)
+                               { return juce::Identifier (juce::CharPointer_UTF8 (f), juce::CharPointer_UTF8 (t)); });
+        }
 
         // Past white space and comments to the next character; false at the
         // end of the text, at an unterminated comment or at a processing
@@ -263,10 +327,12 @@ namespace
             return true;
         }
 
-        // A quoted value at p (its quote); false when it runs to the end or
-        // holds an entity this reader leaves alone.
-        bool readQuoted (juce::String& value)
+        // A quoted value at p (its quote), left in value: a shared string or
+        // own; false when it runs to the end or holds an entity this reader
+        // leaves alone.
+        bool readQuoted (juce::String& own, const juce::String*& value)
         {
+            value = &own;
             const char quote = *p++;
             const char* run = p;
             while (p < end && *p != quote && *p != '&')
@@ -275,7 +341,10 @@ namespace
                 return false;
             if (*p == quote)
             {
-                value = makeString (run, p);
+                if ((size_t) (p - run) <= kMaxSharedValue)
+                    value = &values.find (run, p, makeString).value;
+                else
+                    own = makeString (run, p);
                 ++p;
                 return true;
             }
@@ -299,7 +368,7 @@ namespace
                 scratch.append (run, p);
             }
             ++p;
-            value = makeString (scratch.data(), scratch.data() + scratch.size());
+            own = makeString (scratch.data(), scratch.data() + scratch.size());
             return true;
         }
 
@@ -315,9 +384,10 @@ namespace
             const char* nameTo = nullptr;
             if (! readName (nameFrom, nameTo))
                 return nullptr;
-            auto element = std::make_unique<juce::XmlElement> (nameOf (nameFrom, nameTo));
+            auto element = std::make_unique<juce::XmlElement> (nameOf (nameFrom, nameTo).value);
+            const int number = ++elementNumber;
 
-            int attributes = 0;
+            bool repeated = false;
             for (;;)
             {
                 if (! skipSpace())
@@ -340,22 +410,25 @@ namespace
                 ++p;
                 if (! skipSpace() || (*p != '"' && *p != '\''))
                     return nullptr;
-                juce::String value;
-                if (! readQuoted (value))
+                juce::String own;
+                const juce::String* value = nullptr;
+                if (! readQuoted (own, value))
                     return nullptr;
-                element->setAttribute (nameOf (nameFrom, nameTo), value);
-                ++attributes;
+                auto& name = nameOf (nameFrom, nameTo);
+                repeated = repeated || name.stamp == number;
+                name.stamp = number;
+                element->setAttribute (name.value, *value);
             }
             // A repeated name replaced its first value above; the framework
             // keeps both: the element (or else the document) takes the
             // checked path.
-            if (attributes > 1 && element->getNumAttributes() != attributes)
+            if (repeated)
                 return repeatedAttributes != nullptr ? repeatedAttributes (start, (size_t) (p - start)) : nullptr;
             return element;
         }
 
         // Character data from p up to the next element or closing tag.
-        bool readText (std::vector<std::unique_ptr<juce::XmlElement>>& children)
+        bool readText()
         {
             scratch.clear();
             bool kept = false;
@@ -403,7 +476,7 @@ namespace
                 ++p;
             }
             if (kept)
-                children.emplace_back (juce::XmlElement::createTextElement (makeString (scratch.data(), scratch.data() + scratch.size())));
+                pending.emplace_back (juce::XmlElement::createTextElement (makeString (scratch.data(), scratch.data() + scratch.size())));
             else if (unsure)
                 return false;
             return true;
@@ -411,7 +484,8 @@ namespace
 
         bool readChildren (juce::XmlElement& parent, int level)
         {
-            std::vector<std::unique_ptr<juce::XmlElement>> children;
+            // On a failure the pending children go with the reader.
+            const auto first = pending.size();
             for (;;)
             {
                 const auto* before = p;
@@ -420,7 +494,7 @@ namespace
                 if (*p != '<')
                 {
                     p = before;
-                    if (! readText (children))
+                    if (! readText())
                         return false;
                     continue;
                 }
@@ -437,7 +511,7 @@ namespace
                     const auto close = find (p + 9, "]]>");
                     if (close == nullptr)
                         return false;
-                    children.emplace_back (juce::XmlElement::createTextElement (makeString (p + 9, close)));
+                    pending.emplace_back (juce::XmlElement::createTextElement (makeString (p + 9, close)));
                     p = close + 3;
                     continue;
                 }
@@ -446,11 +520,12 @@ namespace
                 auto child = readElement (level + 1);
                 if (child == nullptr)
                     return false;
-                children.push_back (std::move (child));
+                pending.push_back (std::move (child));
             }
             // Put in front one by one from the last: each in constant time.
-            for (auto it = children.rbegin(); it != children.rend(); ++it)
-                parent.prependChildElement (it->release());
+            for (auto i = pending.size(); i > first; --i)
+                parent.prependChildElement (pending[i - 1].release());
+            pending.resize (first);
             return true;
         }
     };

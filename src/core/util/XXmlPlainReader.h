@@ -10,7 +10,9 @@
 //
 // Builds the very tree the reader's checked path builds for the same text
 // (same tags, attributes in the same order, the same text elements), in one
-// pass, sharing one name object per distinct tag or attribute name. Gives
+// pass, sharing one name object per distinct tag or attribute name and one
+// string per distinct short attribute value (strings are copied on write, so
+// a shared value reads and changes as an own one). Gives
 // null, without a log line, for anything outside that form or any text the
 // framework would read with an error, read leniently or that the reader's
 // checks refuse (declarations, processing instructions, unknown entities,
