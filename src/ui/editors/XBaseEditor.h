@@ -191,8 +191,8 @@ protected:
     // Looked up for both ends of every link refreshed by the move.
     XViewSelection<XGUISizableComponent> xmovedViews;
     juce::Array<XGUILink*> xmovedLinks;
-    // The links each step of a move refreshes (the start-end links not
-    // selected), as the press found them: where the point views at their
+    // The links each step of a move refreshes (every start-end link, a
+    // selected one too), as the press found them: where the point views at their
     // ends were and whether each end's view moves. A step that only moves
     // (no resize) gives each link its points' places from here: a moved
     // view's points went as far as the view. Kept while the two link
