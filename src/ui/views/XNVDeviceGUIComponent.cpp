@@ -130,12 +130,17 @@ void XNVDeviceGUIComponent::XobjectInitialize()
     xsizeFromModel = false;
     xstatusFlags = 0xffffffffu;
     xconditionFlags = 0xffffffffu;
+    xconnectionState = -1;
 }
 
 void XNVDeviceGUIComponent::XobtainDataFromModel()
 {
-    if (XgetPhysicalDevice() != nullptr)
+    if (auto* device = XgetPhysicalDevice())
     {
+        // A device found with no design, or with a TCP error, may have said so
+        // before this tile was made: the tile shows its state as it is now.
+        if (xconnectionState < 0)
+            XphysicalDeviceStatusChanged (device, device->XgetCachedStatus());
         const auto status = xreadStatusWord();
         if (status != xstatusFlags)
             XupdateStatusFlags (status);
@@ -247,6 +252,7 @@ void XNVDeviceGUIComponent::XphysicalDeviceStatusChanged (XPhysicalDevice* devic
     }
 
     auto& label = *xconnectionLabel;
+    xconnectionState = state;
     if (state == 0 || state == 1)
     {
         xtakeOff (&label);

@@ -225,6 +225,9 @@ private:
     juce::Array<XNVDeviceGUIComponentListener*> xdeviceListeners;
     juce::uint32 xstatusFlags = 0xffffffffu;
     juce::uint32 xconditionFlags = 0xffffffffu;
+    // The connection state the label shows; -1 until the tile has read the
+    // device's, which may have changed before the tile listened to it.
+    int xconnectionState = -1;
     std::unique_ptr<juce::Label> xconnectionLabel;
     std::unique_ptr<juce::Label> xsampleRateLabel;
     std::unique_ptr<juce::Label> xloadingLabel;

@@ -21,6 +21,12 @@ namespace
         // A device of no family (tile 410000) at 10.0.1.5/255.255.0.0.
         XNVDeviceGUIComponent& plainTile()
         {
+            plainDevice();
+            return makeTile();
+        }
+
+        void plainDevice()
+        {
             auto* r = new XHalvorinDeviceID();
             r->XsetDeviceID (77);
             r->XsetName ("Amp");
@@ -33,7 +39,6 @@ namespace
             r->XsetMACAddress (mac);
             r->XsetDHCP (false);
             makeDevice<XPhysicalDevice, FakeDeviceProxy> (r);
-            return makeTile();
         }
 
         static bool sameImage (juce::ImageComponent* icon, const char* name)
@@ -542,6 +547,40 @@ TEST_F (XNVDeviceTile, connection_state_against_the_computers_addresses)
     }
     setState (0);
     EXPECT_FALSE (t.XisShown (t.XgetConnectionLabel()));
+}
+
+TEST_F (XNVDeviceTile, a_tile_made_after_the_device_reported_its_state_shows_it)
+{
+    // The network view makes a device's tile when the device is added; the
+    // device may have found no design, or lost its connection, before that.
+    XUtility::XsetLocalAddressSource ([] { return juce::Array<juce::IPAddress> { juce::IPAddress ("10.0.2.9") }; });
+    const struct
+    {
+        int state;
+        juce::String text;   // empty: no label shown
+    } rows[] = { { 3, "No Data" }, { 2, "TCP Error" }, { 1, {} }, { 0, {} } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.state);
+        tile.reset();
+        device.reset();
+        proxy.reset();
+        plainDevice();
+        setState (row.state);
+        auto& t = makeTile();
+        if (row.text.isEmpty())
+        {
+            EXPECT_FALSE (t.XisShown (t.XgetConnectionLabel()));
+            continue;
+        }
+        ASSERT_TRUE (t.XisShown (t.XgetConnectionLabel()));
+        EXPECT_EQ (t.XgetConnectionLabel()->getText(), row.text);
+        // and it follows the device from there
+        setState (1);
+        EXPECT_FALSE (t.XisShown (t.XgetConnectionLabel()));
+        setState (row.state);
+        EXPECT_TRUE (t.XisShown (t.XgetConnectionLabel()));
+    }
 }
 
 // --- identity and paint ---------------------------------------------------------------------------
