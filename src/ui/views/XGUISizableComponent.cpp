@@ -640,7 +640,10 @@ void XGUISizableComponent::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown())
     {
+        // No release ends a move here, so the property panel is told now: it
+        // shows the view the menu is for, as after a left click.
         xforEachListener ([this] (XGUIComponentListener& l) { l.XguiComponentSelectRequestHandler (this); });
+        XtriggerContainerPropertyRefresh();
         juce::PopupMenu menu;
         if (XfillPopupMenu (menu) && menu.getNumItems() > 0)
         {

@@ -383,6 +383,31 @@ TEST_F (EditorEdit, the_property_panel_shows_components_else_links_else_points_e
     EXPECT_EQ (XComponentSelectionPanel::XgetInstance()->XgetDisplay().XgetDisplayMode(), 0);
 }
 
+TEST_F (EditorEdit, a_right_click_on_a_view_shows_it_in_the_property_panel_with_its_menu)
+{
+    // The menu a right click opens is for the view under the mouse, which it
+    // selects: the panel beside shows that view, not what was selected before.
+    constexpr int kXRow = 3;
+    auto& a = module (120, 100);
+    auto& b = module (400, 100);
+    a.XsetName ("First");
+    b.XsetName ("Second");
+    document->XsetName ("Doc");
+    open();
+    for (auto* target : { &b, &a })
+    {
+        const auto name = target->XgetName().toStdString();
+        peermouse::pressDragRelease (*window, centreOf (*viewOf (*target)), {}, juce::ModifierKeys::rightButtonModifier);
+        morixtest::settle();
+        juce::PopupMenu::dismissAllActiveMenus();
+        morixtest::settle();
+        EXPECT_EQ (editor->XgetSelectedComponents(), juce::Array<XGUISizableComponent*> { viewOf (*target) }) << name;
+        EXPECT_EQ (shownInPanel (kNameRow), name);
+        EXPECT_EQ (shownInPanel (kXRow), std::to_string (boundsOf (*target).getX())) << name;
+        peermouse::clock() += 1000;   // the next press is a first click
+    }
+}
+
 TEST_F (EditorEdit, edit_close_and_query_requests_by_the_class_of_the_model)
 {
     open (false);

@@ -122,15 +122,15 @@ TEST_F (XGUIDragable, in_the_operating_mode_a_control_press_selects_and_a_right_
     EXPECT_EQ (canvas.calls, (std::vector<Call> { call (8, widget.get()), call (31, widget.get()), call (32, widget.get()) }));
     EXPECT_TRUE (widget->hooks.empty());
 
-    // A right press on a selected widget selects it (the resizable press)
-    // and shows its menu, once.
+    // A right press on a selected widget selects it (the resizable press),
+    // has the property panel show it and shows its menu, once.
     widget->XsetSelected (true);
     widget->menuItems = { 40 };
     canvas.clear();
     pauseBetweenClicks();
     peermouse::pressDragRelease (window, inWidget (20, 20), {}, juce::ModifierKeys::rightButtonModifier);
     morixtest::settle();
-    EXPECT_EQ (canvas.calls, (std::vector<Call> { call (6, widget.get()) }));
+    EXPECT_EQ (canvas.calls, (std::vector<Call> { call (6, widget.get()), call (4, widget.get()) }));
     EXPECT_TRUE (widget->hooks.empty());
     auto* menu = juce::Component::getCurrentlyModalComponent();
     ASSERT_NE (menu, nullptr);
@@ -146,7 +146,7 @@ TEST_F (XGUIDragable, in_the_operating_mode_a_control_press_selects_and_a_right_
     peermouse::pressDragRelease (window, inWidget (20, 20), {}, juce::ModifierKeys::rightButtonModifier);
     morixtest::settle();
     EXPECT_EQ (widget->hooks, std::vector<std::string> { "down" });
-    EXPECT_EQ (canvas.calls, (std::vector<Call> { call (30, nullptr), call (6, widget.get()) }));
+    EXPECT_EQ (canvas.calls, (std::vector<Call> { call (30, nullptr), call (6, widget.get()), call (4, widget.get()) }));
     EXPECT_NE (juce::Component::getCurrentlyModalComponent(), nullptr);
     juce::PopupMenu::dismissAllActiveMenus();
     morixtest::settle();

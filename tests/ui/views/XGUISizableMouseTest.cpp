@@ -98,7 +98,8 @@ TEST_F (XGUISizableMouse, a_right_press_selects_and_the_popup_choice_reaches_the
     view->menuItems = { 41, 42 };
     peermouse::pressDragRelease (window, inView (30, 30), {}, juce::ModifierKeys::rightButtonModifier);
     morixtest::settle();
-    EXPECT_EQ (canvas.calls, (std::vector<Call> { call (6, view.get()) }));   // no move for the right button
+    // Selected and shown in the property panel, no move for the right button.
+    EXPECT_EQ (canvas.calls, (std::vector<Call> { call (6, view.get()), call (4, view.get()) }));
     EXPECT_TRUE (view->performed.empty());   // shown, not yet chosen
 
     ASSERT_TRUE (chooseFirstMenuItem());
