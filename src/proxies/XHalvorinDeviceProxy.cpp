@@ -634,7 +634,13 @@ bool XHalvorinDeviceProxy::XsetDeviceName (const juce::String& name)
 {
     auto* service = xgetHalvorinService();
     auto* record = xgetHalvorinRecord();
-    return service != nullptr && record != nullptr && service->XsendDeviceNameChangeRequest (record, name);
+    if (service == nullptr || record == nullptr || ! service->XsendDeviceNameChangeRequest (record, name))
+        return false;
+    // The device says who it is again, under its new name: its answer renames
+    // the record, so the tile, the setup screens and the devices file follow.
+    // No other answer of the device carries the name.
+    service->XsendDeviceInfoRequest();
+    return true;
 }
 
 bool XHalvorinDeviceProxy::XsetDevicePassword (const juce::String& password)

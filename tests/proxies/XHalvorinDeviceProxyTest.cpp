@@ -12,6 +12,7 @@
 #include "support/RemoteCommandTable.h"
 #include <functional>
 #include <map>
+#include <set>
 
 using namespace halvorinproxytest;
 using C = XHalvorinCPUCommands;
@@ -112,11 +113,6 @@ TEST_F (HalvorinCommandTest, CommandsWithOneArgumentReachTheirOperations)
     };
     const auto sameBytes = [] (const juce::uint8* a, std::array<juce::uint8, 4> b) { return std::equal (b.begin(), b.end(), a); };
     runRows ({
-        { "1 name", run (R::XSET_DEVICE_NAME, "A name far longer than the thirty-two byte field"), { C::XSET_DEVICE_NAME }, {}, true, "",
-          [] (const auto& frames, const State&, const XHalvorinDeviceProxy&) {
-              EXPECT_EQ (text (frames[0], 25, 32), "A name far longer than the thirt");
-              EXPECT_EQ (frames[0].bytes.size(), 26u + 32u);
-          } },
         { "2 flash on", run (R::XFLASH_DEVICE, true), { C::XPROXY_ACTION }, {}, true, "",
           [] (const auto&, const State& st, const XHalvorinDeviceProxy&) { EXPECT_EQ (st.actions.at (13), 1); } },
         { "3 mute on", run (R::XMUTE_DEVICE, true), { C::XPROXY_ACTION_2 }, {}, true, "",
@@ -152,6 +148,34 @@ TEST_F (HalvorinCommandTest, CommandsWithOneArgumentReachTheirOperations)
           [sameBytes] (const auto&, const State& st, const XHalvorinDeviceProxy&) { EXPECT_TRUE (sameBytes (st.dns, { 192, 168, 1, 2 })); } },
     });
     EXPECT_EQ (fake.state (device).commandCounts.count (C::XSET_ETHERNET), 1u) << "the other object sent nothing";
+}
+
+TEST_F (HalvorinCommandTest, ANewNameIsSentAndTheDeviceAskedWhoItIsSoItsAnswerBringsTheName)
+{
+    // No other answer of the device carries its name: without the question the
+    // console kept showing the old one.
+    const auto udpCommands = [this] (size_t from) {
+        std::set<juce::uint16> words;
+        for (auto w : commandsFrom (from, false))
+            words.insert (w);
+        return words;
+    };
+    auto before = frameCount();
+    EXPECT_TRUE (proxy->XperformRemoteCommand (R::XSET_DEVICE_NAME, "A name far longer than the thirty-two byte field"));
+    ASSERT_EQ (commandsFrom (before, true), std::vector<juce::uint16> { C::XSET_DEVICE_NAME });
+    const auto frames = framesFrom (before, true);
+    EXPECT_EQ (text (frames[0], 25, 32), "A name far longer than the thirt");
+    EXPECT_EQ (frames[0].bytes.size(), 26u + 32u);
+    ASSERT_TRUE (waitForUdp (before, 1));
+    EXPECT_EQ (udpCommands (before), std::set<juce::uint16> { C::XDEVICE_INFO });   // broadcast on every interface
+
+    // A name the device refuses is not asked about.
+    fake.failNextCommand (C::XSET_DEVICE_NAME);
+    before = frameCount();
+    EXPECT_FALSE (proxy->XperformRemoteCommand (R::XSET_DEVICE_NAME, "Refused"));
+    EXPECT_EQ (commandsFrom (before, true), std::vector<juce::uint16> { C::XSET_DEVICE_NAME });
+    morixtest::runMessageLoopFor (200);
+    EXPECT_TRUE (udpCommands (before).empty());
 }
 
 TEST_F (HalvorinCommandTest, TheTimeZoneCommandSetsTheZoneAndReadsTheSettingsBack)

@@ -13,6 +13,9 @@
 #     tile shows the muted icon; "UnMute Device" does nothing until then, and
 #     "Mute Device" nothing after; "UnMute Device" and Ok unmute hv and the
 #     tile's icons are as before.
+#  1c. renamed from its popup's "Device Setup..." (Modify, the name, Apply,
+#     "Yes"): hv holds the new name (command 0x000B), its tile's title bar
+#     shows it, and at the end the devices file keeps it.
 #  2. design: hv's tile selected, the network view's popup item "Create New
 #     Project from Selected Device(s)": the project view with one device on
 #     the canvas, the older family's processor, mapped to hv.
@@ -186,6 +189,73 @@ park
 icons_back() { shot; same "$SHOT" "$WORK/unmuted.xwd" "$ICONS"; }
 wait_for 100 icons_back || fail "hv's tile's icons not as before the mute 10 s after hv reported the unmute"
 step "hv unmuted"
+
+# --- 1c. hv renamed from its setup dialog ---------------------------------------------------------
+# The popup's "Device Setup..." (45 from the menu's top) opens the dialog on
+# "General": "Modify" right of the name (431, 67 from the window's top), the
+# name field (298, 66), "Apply" where "Modify" was, the question's "Yes"
+# (left of its middle), the answer's "Ok" (its middle). No answer of an
+# older-family device carries its name but its device information: the
+# tile's title bar shows the new name once the console has asked for it.
+SETUP='^Device Setup'
+INFO='^Application Information'
+NEWNAME="Chapel DSP"
+# A box's button, from the box's top middle, until the box has gone.
+box_button() {
+    w=$(visible "$1")
+    [ -n "$w" ] || return 1
+    ww=$(xwininfo -id "$w" | sed -n 's/.*Width: *//p')
+    click_until $((ww / 2 + $2)) "$3" "$1" gone "$1"
+}
+HVTITLE=$((HVY - 75))
+title_crop() { convert "$SHOT" -crop "180x12+$((HVX - 90))+$((HVTITLE - 6))" +repage "$WORK/hv_title_$1.png"; }
+park
+shot
+title_crop before
+opened=""
+for attempt in 1 2 3; do
+    hv_item 45
+    wait_for 50 shown "$SETUP" && { opened=yes; break; }
+    close_menus
+done
+[ -n "$opened" ] || fail "no setup dialog from hv's popup"
+sleep 1
+step "hv's setup dialog"
+W=$(visible "$SETUP")
+SX=$(xwininfo -id "$W" | sed -n 's/.*Absolute upper-left X: *//p')
+SY=$(xwininfo -id "$W" | sed -n 's/.*Absolute upper-left Y: *//p')
+in_dialog() { xdotool mousemove $((SX + $1)) $((SY + $2)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 sleep 0.5; }
+in_dialog 431 67
+in_dialog 298 66
+xdotool key ctrl+a sleep 0.2 type --delay 40 "$NEWNAME"
+sleep 0.3
+asked=""
+for attempt in 1 2 3; do
+    in_dialog 431 67
+    wait_for 30 shown "$QUESTION" && { asked=yes; break; }
+done
+[ -n "$asked" ] || fail "no question before hv's rename"
+step "hv rename question"
+box_button "$QUESTION" -32 141 || fail "the rename question's Yes did not close it"
+wait_for 50 shown "$INFO" || fail "no answer to hv's rename"
+step "hv renamed"
+box_button "$INFO" 0 112 || fail "the rename answer's Ok did not close it"
+[ "$(frames_of hv tcp "$NEWNAME")" -eq 1 ] || fail "hv did not get its new name once (command 0x000B)"
+site_command "dump"
+grep -qx "hv.name=$NEWNAME" "$SITE/state.txt" || fail "hv's name is not '$NEWNAME': $(grep '^hv.name=' "$SITE/state.txt")"
+# The dialog closed with its "Done" (the middle of its bottom).
+for attempt in 1 2 3; do
+    in_dialog 297 430
+    wait_for 20 gone "$SETUP" && break
+done
+gone "$SETUP" || fail "hv's setup dialog stayed after \"Done\""
+park
+title_changed() {
+    shot; title_crop now
+    [ "$(compare -metric AE "$WORK/hv_title_now.png" "$WORK/hv_title_before.png" null: 2>&1)" != "0" ]
+}
+wait_for 100 title_changed || fail "hv's tile still shows its old name 10 s after the rename"
+step "hv's tile renamed"
 
 # --- 2. design: a new project from hv ---------------------------------------------------------
 
@@ -366,5 +436,11 @@ online_face || fail "not online after hv returned"
 gone "$WARNING" || fail "a warning after hv returned"
 
 console_interrupt_app
+# The devices file keeps the name hv reports.
+DEVICES="$DATA/Devices.xml"
+xmllint --noout "$DEVICES" || fail "the devices file is not well-formed"
+HVMAC=$(sed -n 's/^hv\.mac=//p' "$SITE/state.txt")
+got=$(xmllint --xpath "string(//*[@MAC='$HVMAC']/@NAME)" "$DEVICES")
+[ "$got" = "$NEWNAME" ] || fail "hv's name in the devices file: '$got', not '$NEWNAME'"
 scenario_keep_frames
 echo "PASS"
