@@ -340,6 +340,29 @@ void XGUILink::XrefreshDisplay()
 {
     if (xtakeRouteGivenBehind())
         return;
+    if (xgivenPlaces.link == this)
+    {
+        xrefreshEnds();
+        return;
+    }
+    // Each point view is read once: taking the ends, routing and each end's
+    // own step would otherwise ask both point views again and again (up to
+    // six times a refresh, through the view and the point each time). The
+    // places are read after the model's route was looked at, which may give
+    // the link other point numbers.
+    GivenPlaces places { this, {}, {}, false, false };
+    if (xsourceView != nullptr)
+        places.startKnown = xsourcePlace (places.start.x, places.start.y);
+    if (xdestinationView != nullptr)
+        places.endKnown = xdestinationPlace (places.end.x, places.end.y);
+    const auto before = xgivenPlaces;
+    xgivenPlaces = places;
+    xrefreshEnds();
+    xgivenPlaces = before;
+}
+
+void XGUILink::xrefreshEnds()
+{
     if (xgivenRouteEnds.valid)
     {
         if (xcurrentEnds() == xgivenRouteEnds)
@@ -370,7 +393,7 @@ void XGUILink::XrefreshDisplayAt (juce::Point<int> start, juce::Point<int> end)
     // The refresh reads the point views only through xsourcePlace and
     // xdestinationPlace, which take these instead while it runs.
     const auto before = xgivenPlaces;
-    xgivenPlaces = { this, start, end };
+    xgivenPlaces = { this, start, end, true, true };
     XrefreshDisplay();
     xgivenPlaces = before;
 }
@@ -378,7 +401,7 @@ void XGUILink::XrefreshDisplayAt (juce::Point<int> start, juce::Point<int> end)
 void XGUILink::XbeginMoveAt (juce::Point<int> start, juce::Point<int> end)
 {
     const auto before = xgivenPlaces;
-    xgivenPlaces = { this, start, end };
+    xgivenPlaces = { this, start, end, true, true };
     XbeginMove();
     xgivenPlaces = before;
 }
@@ -1056,38 +1079,42 @@ void XGUILink::XbuildRoundedRoute (juce::Path& into, const juce::Point<float>* p
     if (count <= 0)
         return;
     into.preallocateSpace (3 + 3 * (count - 1) + 5 * juce::jmax (0, count - 2));
-    into.startNewSubPath (points[0]);
+    into.startNewSubPath (points[0].x, points[0].y);
     if (count == 1)
         return;
-    const auto lengthOf = [] (juce::Point<float> a, juce::Point<float> b) {
+    if (radius <= 0.01f)
+    {
+        for (int i = 1; i < count; ++i)
+            into.lineTo (points[i].x, points[i].y);
+        return;
+    }
+    // The share of a segment a corner takes at either end (the same at both:
+    // the framework measures it from each of its corners alike), or a
+    // negative one for a segment without length.
+    const double r = radius;
+    const auto shareOf = [r] (juce::Point<float> a, juce::Point<float> b) {
         // Level and upright segments (nearly all of a route) need no square root.
-        if (a.y == b.y)
-            return std::abs ((double) (a.x - b.x));
-        if (a.x == b.x)
-            return std::abs ((double) (a.y - b.y));
-        return std::hypot ((double) (a.x - b.x), (double) (a.y - b.y));
+        const double length = a.y == b.y   ? std::abs ((double) (a.x - b.x))
+                              : a.x == b.x ? std::abs ((double) (a.y - b.y))
+                                           : std::hypot ((double) (a.x - b.x), (double) (a.y - b.y));
+        return length > 0 ? juce::jmin (0.5, r / length) : -1.0;
     };
-    const bool rounded = radius > 0.01f;
-    auto lineEnd = points[1];
-    for (int i = 2; i < count && rounded; ++i)
+    double share = shareOf (points[0], points[1]);
+    float lineEndX = points[1].x, lineEndY = points[1].y;
+    for (int i = 2; i < count; ++i)
     {
         const auto start = points[i - 2], join = points[i - 1], end = points[i];
-        if (const auto len1 = lengthOf (start, join); len1 > 0)
+        if (share >= 0)
         {
-            const auto propNeeded = juce::jmin (0.5, radius / len1);
-            lineEnd = { (float) (join.x - (join.x - start.x) * propNeeded), (float) (join.y - (join.y - start.y) * propNeeded) };
+            lineEndX = (float) (join.x - (join.x - start.x) * share);
+            lineEndY = (float) (join.y - (join.y - start.y) * share);
         }
-        into.lineTo (lineEnd);
-        if (const auto len2 = lengthOf (end, join); len2 > 0)
-        {
-            const auto propNeeded = juce::jmin (0.5, radius / len2);
-            into.quadraticTo (join.x, join.y, (float) (join.x + (end.x - join.x) * propNeeded),
-                              (float) (join.y + (end.y - join.y) * propNeeded));
-        }
-        lineEnd = end;
+        into.lineTo (lineEndX, lineEndY);
+        share = shareOf (join, end);
+        if (share >= 0)
+            into.quadraticTo (join.x, join.y, (float) (join.x + (end.x - join.x) * share), (float) (join.y + (end.y - join.y) * share));
+        lineEndX = end.x;
+        lineEndY = end.y;
     }
-    if (! rounded)
-        for (int i = 1; i < count - 1; ++i)
-            into.lineTo (points[i]);
-    into.lineTo (rounded ? lineEnd : points[count - 1]);
+    into.lineTo (lineEndX, lineEndY);
 }

@@ -228,11 +228,14 @@ public:
 
     // Where the holder that draws the link keeps it (written by the holder
     // only): the holder, the link's place in its drawing order (later is
-    // above) and the area it filed the link under.
+    // above), the cells of its grid it filed the link under (columns and
+    // rows, the last ones included; none while right < left) and the area
+    // the link covered when the holder last heard of it.
     struct HolderPlace
     {
         XGUILinkHolder* holder = nullptr;
         juce::uint32 order = 0;
+        juce::uint16 filedLeft = 1, filedTop = 1, filedRight = 0, filedBottom = 0;
         juce::Rectangle<int> area;
     };
     HolderPlace& XgetHolderPlace() { return xholderPlace; }
@@ -500,17 +503,23 @@ protected:
     // A bend or link drag is under way; a corner or its thumb is dragged.
     static inline bool xlinkDragFlag = false;
     static inline bool xthumbDragFlag = false;
-    // The point places XrefreshDisplayAt gives, for the link refreshed then
-    // (message thread only, as every link): taken instead of the point views'.
+    // The point places XrefreshDisplayAt gives, or XrefreshDisplay read once,
+    // for the link refreshed then (message thread only, as every link): taken
+    // instead of the point views'. An end not known is one whose place could
+    // not be had.
     struct GivenPlaces
     {
         const XGUILink* link;
         juce::Point<int> start, end;
+        bool startKnown, endKnown;
     };
-    static inline GivenPlaces xgivenPlaces { nullptr, {}, {} };
+    static inline GivenPlaces xgivenPlaces { nullptr, {}, {}, false, false };
 
 private:
     void xclear();
+    // What XrefreshDisplay does once the model's route was looked at: both
+    // ends taken again from the places given (rerouting when they need it).
+    void xrefreshEnds();
     // XreConnectGUILinks, with the destination point's direction read from
     // its model or taken as the point last read it.
     bool xreConnect (bool behaviourAsRead);

@@ -107,7 +107,7 @@ bool XGUILink::xsourcePlace (int& x, int& y) const
     {
         x = xgivenPlaces.start.x;
         y = xgivenPlaces.start.y;
-        return true;
+        return xgivenPlaces.startKnown;
     }
     return xsourceKind == 0 ? xsourceView->XgetOutputPointContainerPosition (xsourceIndex, x, y)
                             : xsourceView->XgetInputPointContainerPosition (xsourceIndex, x, y);
@@ -119,7 +119,7 @@ bool XGUILink::xdestinationPlace (int& x, int& y) const
     {
         x = xgivenPlaces.end.x;
         y = xgivenPlaces.end.y;
-        return true;
+        return xgivenPlaces.endKnown;
     }
     return xdestinationView->XgetInputPointContainerPosition (xdestinationIndex, x, y);
 }
