@@ -140,35 +140,15 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
         return;
     }
     place.area = now;
+    if (! xunfiled (place.order))
+        xfileMoved ({ place.order, &link }, place);
     // A drag step goes through here for every link of the moved views: the
     // two areas are taken as plain edges.
     const int bx0 = before.getX(), by0 = before.getY(), bx1 = before.getRight(), by1 = before.getBottom();
     const int nx0 = now.getX(), ny0 = now.getY(), nx1 = now.getRight(), ny1 = now.getBottom();
-    const bool beforeEmpty = bx1 <= bx0 || by1 <= by0, nowEmpty = nx1 <= nx0 || ny1 <= ny0;
-    if (! xunfiled (place.order))
-    {
-        // The cells it meets now (as xcellsOf gives them inside the grid).
-        const int right = nx1 >> XCELL_SHIFT, bottom = ny1 >> XCELL_SHIFT;
-        if (nowEmpty || right >= columns || bottom >= rows || cells.empty())
-        {
-            xrefile ({ place.order, &link }, place);
-        }
-        else
-        {
-            const int left = juce::jmax (0, nx0 >> XCELL_SHIFT), top = juce::jmax (0, ny0 >> XCELL_SHIFT);
-            // Filed again only when the cells it is filed under miss one of
-            // these or reach further than one beside them (xrefileNear): a
-            // step of a drag mostly stays in its cells or goes back to one
-            // it just left.
-            const int fl = place.filedLeft, ft = place.filedTop, fr = place.filedRight, fb = place.filedBottom;
-            const bool holds = fl <= left && ft <= top && fr >= right && fb >= bottom;
-            const bool near = fl + 1 >= left && ft + 1 >= top && fr <= right + 1 && fb <= bottom + 1;
-            if (! (holds && near))
-                xrefileNear ({ place.order, &link }, place, { left, top, right, bottom });
-        }
-    }
-    // A step of a drag: where it was and where it is overlap, one area holds both.
-    if (! beforeEmpty && ! nowEmpty && bx0 < nx1 && nx0 < bx1 && by0 < ny1 && ny0 < by1)
+    // A step of a drag: where it was and where it is overlap (neither is
+    // empty), one area holds both.
+    if (bx0 < bx1 && by0 < by1 && nx0 < nx1 && ny0 < ny1 && bx0 < nx1 && nx0 < bx1 && by0 < ny1 && ny0 < by1)
     {
         xrepaintArea (juce::Rectangle<int>::leftTopRightBottom (juce::jmin (bx0, nx0), juce::jmin (by0, ny0), juce::jmax (bx1, nx1),
                                                                juce::jmax (by1, ny1)));
@@ -176,6 +156,27 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
     }
     xrepaintArea (before);
     xrepaintArea (now);
+}
+
+void XEditorLinkLayer::xfileMoved (const Entry& entry, XGUILink::HolderPlace& place)
+{
+    const auto now = place.area;
+    // The cells it meets now (as xcellsOf gives them inside the grid).
+    const int right = now.getRight() >> XCELL_SHIFT, bottom = now.getBottom() >> XCELL_SHIFT;
+    if (now.isEmpty() || right >= columns || bottom >= rows || cells.empty())
+    {
+        xrefile (entry, place);
+        return;
+    }
+    const int left = juce::jmax (0, now.getX() >> XCELL_SHIFT), top = juce::jmax (0, now.getY() >> XCELL_SHIFT);
+    // Filed again only when the cells it is filed under miss one of these
+    // or reach further than one beside them (xrefileNear): a step of a drag
+    // mostly stays in its cells or goes back to one it just left.
+    const int fl = place.filedLeft, ft = place.filedTop, fr = place.filedRight, fb = place.filedBottom;
+    const bool holds = (fl <= left) & (ft <= top) & (fr >= right) & (fb >= bottom);
+    const bool near = (fl + 1 >= left) & (ft + 1 >= top) & (fr <= right + 1) & (fb <= bottom + 1);
+    if (! (holds && near))
+        xrefileNear (entry, place, { left, top, right, bottom });
 }
 
 void XEditorLinkLayer::xrepaintArea (juce::Rectangle<int> area)

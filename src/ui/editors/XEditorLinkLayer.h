@@ -134,6 +134,10 @@ private:
     // new area): under the area's cells alone, or (xrefileNear, for an area
     // inside the grid) under the cells it needs and those next to them it
     // was filed under already.
+    // Files a held link whose area changed (its place holds the new one)
+    // again where it needs to be: out of line, so that the repaint beside it
+    // keeps its edges in registers.
+    [[gnu::noinline]] void xfileMoved (const Entry& entry, XGUILink::HolderPlace& place);
     // Out of line: a drag step's links seldom need either, and the check before them stays small.
     [[gnu::noinline]] void xrefile (const Entry& entry, XGUILink::HolderPlace& place);
     [[gnu::noinline]] void xrefileNear (const Entry& entry, XGUILink::HolderPlace& place, CellRange need);
