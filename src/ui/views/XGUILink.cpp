@@ -350,13 +350,11 @@ void XGUILink::XrefreshDisplay()
     // six times a refresh, through the view and the point each time). The
     // places are read after the model's route was looked at, which may give
     // the link other point numbers.
-    GivenPlaces places { this, {}, {}, false, false };
-    if (xsourceView != nullptr)
-        places.startKnown = xsourcePlace (places.start.x, places.start.y);
-    if (xdestinationView != nullptr)
-        places.endKnown = xdestinationPlace (places.end.x, places.end.y);
+    juce::Point<int> start, end;
+    const bool startKnown = xsourceView != nullptr && xsourcePlace (start.x, start.y);
+    const bool endKnown = xdestinationView != nullptr && xdestinationPlace (end.x, end.y);
     const auto before = xgivenPlaces;
-    xgivenPlaces = places;
+    xgivenPlaces = xgiven (this, start, end, startKnown, endKnown);
     xrefreshEnds();
     xgivenPlaces = before;
 }
@@ -393,7 +391,7 @@ void XGUILink::XrefreshDisplayAt (juce::Point<int> start, juce::Point<int> end)
     // The refresh reads the point views only through xsourcePlace and
     // xdestinationPlace, which take these instead while it runs.
     const auto before = xgivenPlaces;
-    xgivenPlaces = { this, start, end, true, true };
+    xgivenPlaces = xgiven (this, start, end, true, true);
     XrefreshDisplay();
     xgivenPlaces = before;
 }
@@ -401,7 +399,7 @@ void XGUILink::XrefreshDisplayAt (juce::Point<int> start, juce::Point<int> end)
 void XGUILink::XbeginMoveAt (juce::Point<int> start, juce::Point<int> end)
 {
     const auto before = xgivenPlaces;
-    xgivenPlaces = { this, start, end, true, true };
+    xgivenPlaces = xgiven (this, start, end, true, true);
     XbeginMove();
     xgivenPlaces = before;
 }
@@ -1082,7 +1080,8 @@ void XGUILink::XbuildRoundedRoute (juce::Path& into, const juce::Point<float>* p
     into.startNewSubPath (points[0].x, points[0].y);
     if (count == 1)
         return;
-    if (radius <= 0.01f)
+    // Without a radius, or without an inner point (a straight link), a polyline.
+    if (radius <= 0.01f || count == 2)
     {
         for (int i = 1; i < count; ++i)
             into.lineTo (points[i].x, points[i].y);
@@ -1099,22 +1098,23 @@ void XGUILink::XbuildRoundedRoute (juce::Path& into, const juce::Point<float>* p
                                            : std::hypot ((double) (a.x - b.x), (double) (a.y - b.y));
         return length > 0 ? juce::jmin (0.5, r / length) : -1.0;
     };
+    // Each call's coordinates are worked out from the points just before it
+    // (the corner's line ends at the point before the corner when the
+    // segment has no length): nothing but the share is held across a call.
     double share = shareOf (points[0], points[1]);
-    float lineEndX = points[1].x, lineEndY = points[1].y;
     for (int i = 2; i < count; ++i)
     {
-        const auto start = points[i - 2], join = points[i - 1], end = points[i];
-        if (share >= 0)
         {
-            lineEndX = (float) (join.x - (join.x - start.x) * share);
-            lineEndY = (float) (join.y - (join.y - start.y) * share);
+            const auto start = points[i - 2], join = points[i - 1];
+            if (share >= 0)
+                into.lineTo ((float) (join.x - (join.x - start.x) * share), (float) (join.y - (join.y - start.y) * share));
+            else
+                into.lineTo (join.x, join.y);
         }
-        into.lineTo (lineEndX, lineEndY);
+        const auto join = points[i - 1], end = points[i];
         share = shareOf (join, end);
         if (share >= 0)
             into.quadraticTo (join.x, join.y, (float) (join.x + (end.x - join.x) * share), (float) (join.y + (end.y - join.y) * share));
-        lineEndX = end.x;
-        lineEndY = end.y;
     }
-    into.lineTo (lineEndX, lineEndY);
+    into.lineTo (points[count - 1].x, points[count - 1].y);
 }

@@ -283,6 +283,9 @@ protected:
     // view gives it (or as XrefreshDisplayAt gave it); the view must be there.
     bool xsourcePlace (int& x, int& y) const;
     bool xdestinationPlace (int& x, int& y) const;
+    // The ends a route takes of those places, truncated to tens.
+    bool xsourceEnd (int& x, int& y) const;
+    bool xdestinationEnd (int& x, int& y) const;
     bool xupdateSourceEnd();
     bool xupdateDestinationEnd();
     // Both ends taken together where that ends as taking them one after the
@@ -505,15 +508,18 @@ protected:
     static inline bool xthumbDragFlag = false;
     // The point places XrefreshDisplayAt gives, or XrefreshDisplay read once,
     // for the link refreshed then (message thread only, as every link): taken
-    // instead of the point views'. An end not known is one whose place could
-    // not be had.
+    // instead of the point views', with the ends a route takes of them
+    // (truncated to tens) worked out once. An end not known is one whose
+    // place could not be had.
     struct GivenPlaces
     {
         const XGUILink* link;
         juce::Point<int> start, end;
         bool startKnown, endKnown;
+        int startX, startY, endX, endY;
     };
-    static inline GivenPlaces xgivenPlaces { nullptr, {}, {}, false, false };
+    static inline GivenPlaces xgivenPlaces { nullptr, {}, {}, false, false, 0, 0, 0, 0 };
+    static GivenPlaces xgiven (const XGUILink* link, juce::Point<int> start, juce::Point<int> end, bool startKnown, bool endKnown);
 
 private:
     void xclear();
