@@ -1327,5 +1327,16 @@ TEST_F (EditorLinkLayer, links_dragged_back_and_forth_over_cell_edges_are_found_
     editor->XguiMoveEndHandler (pressed);
     ASSERT_EQ (pressed->getY(), 100);
     check ("released");
+
+    // Two modules deleted: their links go from every cell they were filed
+    // under, the ones beside their areas too (an entry left there would
+    // name a deleted link).
+    editor->XdeselectAll();
+    for (int i : { 1, 6 })
+        editor->XguiComponentMultipleSelectRequestHandler (viewOf (*modules[(size_t) i]));
+    editor->XdeleteSelection();
+    morixtest::settle();
+    ASSERT_EQ (editor->XgetNumLinkViews(), 15 - 4 - 4);
+    check ("after the deletions");
     EXPECT_TRUE (errors().empty());
 }
