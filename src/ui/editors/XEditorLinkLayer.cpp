@@ -46,10 +46,11 @@ void XEditorLinkLayer::XaddLink (XGUILink& link)
     place.holder = this;
     place.order = nextOrder++;
     place.area = link.XgetDrawnBounds();
+    xsetFiledCells (place, {});
     const Entry entry { place.order, &link };
     ordered.push_back (entry);
     if (! xunfiled (entry.order))
-        xfile (entry, place.area);
+        xfile (entry, place);
     xrepaintArea (place.area);
 }
 
@@ -80,7 +81,7 @@ void XEditorLinkLayer::XreleaseFiling()
     firstUnfiled = 0;
     for (auto entry = first; entry != ordered.end(); ++entry)
         if (entry->link != nullptr)
-            xfile (*entry, entry->link->XgetHolderPlace().area);
+            xfile (*entry, entry->link->XgetHolderPlace());
 }
 
 void XEditorLinkLayer::XremoveLink (XGUILink& link)
@@ -99,8 +100,8 @@ void XEditorLinkLayer::xforget (XGUILink& link)
 {
     const auto& place = link.XgetHolderPlace();
     const Entry entry { place.order, &link };
-    if (! xunfiled (entry.order))
-        xunfile (entry, place.area);
+    if (! xunfiled (entry.order) && ! cells.empty())
+        xunfileCells (entry, xfiledCells (place));
     // The list is in order: the entry is found by its number.
     const auto at = std::lower_bound (ordered.begin(), ordered.end(), place.order, earlier);
     if (at != ordered.end() && at->link == &link)
@@ -139,24 +140,15 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
         return;
     }
     place.area = now;
+    if (! xunfiled (place.order))
+        xfileMoved ({ place.order, &link }, place);
     // A drag step goes through here for every link of the moved views: the
     // two areas are taken as plain edges.
     const int bx0 = before.getX(), by0 = before.getY(), bx1 = before.getRight(), by1 = before.getBottom();
     const int nx0 = now.getX(), ny0 = now.getY(), nx1 = now.getRight(), ny1 = now.getBottom();
-    const bool beforeEmpty = bx1 <= bx0 || by1 <= by0, nowEmpty = nx1 <= nx0 || ny1 <= ny0;
-    // Filed again only when it meets other cells: a step of a drag mostly
-    // stays in its own. An area beyond the grid, or an empty one on either
-    // side, always goes through the filing; edges in the same cell before
-    // and now meet the same cells (outside the grid the cells are clamped:
-    // edges in different places there may still meet the same cells, and
-    // the filing then changes nothing).
-    const bool refile = cells.empty() || beforeEmpty || nowEmpty || nx1 >> XCELL_SHIFT >= columns || ny1 >> XCELL_SHIFT >= rows
-                        || bx0 >> XCELL_SHIFT != nx0 >> XCELL_SHIFT || by0 >> XCELL_SHIFT != ny0 >> XCELL_SHIFT
-                        || bx1 >> XCELL_SHIFT != nx1 >> XCELL_SHIFT || by1 >> XCELL_SHIFT != ny1 >> XCELL_SHIFT;
-    if (refile && ! xunfiled (place.order))
-        xrefile ({ place.order, &link }, before, now);
-    // A step of a drag: where it was and where it is overlap, one area holds both.
-    if (! beforeEmpty && ! nowEmpty && bx0 < nx1 && nx0 < bx1 && by0 < ny1 && ny0 < by1)
+    // A step of a drag: where it was and where it is overlap (neither is
+    // empty), one area holds both.
+    if (bx0 < bx1 && by0 < by1 && nx0 < nx1 && ny0 < ny1 && bx0 < nx1 && nx0 < bx1 && by0 < ny1 && ny0 < by1)
     {
         xrepaintArea (juce::Rectangle<int>::leftTopRightBottom (juce::jmin (bx0, nx0), juce::jmin (by0, ny0), juce::jmax (bx1, nx1),
                                                                juce::jmax (by1, ny1)));
@@ -164,6 +156,27 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
     }
     xrepaintArea (before);
     xrepaintArea (now);
+}
+
+void XEditorLinkLayer::xfileMoved (const Entry& entry, XGUILink::HolderPlace& place)
+{
+    const auto now = place.area;
+    // The cells it meets now (as xcellsOf gives them inside the grid).
+    const int right = now.getRight() >> XCELL_SHIFT, bottom = now.getBottom() >> XCELL_SHIFT;
+    if (now.isEmpty() || right >= columns || bottom >= rows || cells.empty())
+    {
+        xrefile (entry, place);
+        return;
+    }
+    const int left = juce::jmax (0, now.getX() >> XCELL_SHIFT), top = juce::jmax (0, now.getY() >> XCELL_SHIFT);
+    // Filed again only when the cells it is filed under miss one of these
+    // or reach further than one beside them (xrefileNear): a step of a drag
+    // mostly stays in its cells or goes back to one it just left.
+    const int fl = place.filedLeft, ft = place.filedTop, fr = place.filedRight, fb = place.filedBottom;
+    const bool holds = (fl <= left) & (ft <= top) & (fr >= right) & (fb >= bottom);
+    const bool near = (fl + 1 >= left) & (ft + 1 >= top) & (fr <= right + 1) & (fb <= bottom + 1);
+    if (! (holds && near))
+        xrefileNear (entry, place, { left, top, right, bottom });
 }
 
 void XEditorLinkLayer::xrepaintArea (juce::Rectangle<int> area)
@@ -236,15 +249,16 @@ void XEditorLinkLayer::xcover (juce::Rectangle<int> area)
     // Room for the first range of every cell that the links held could
     // meet, two cells a link, at once instead of growing towards it.
     cellEntries.reserve (std::min (cells.size(), ordered.size() * 2 + 64) * (size_t) XFIRST_CELL_CAPACITY);
+    // Each under the cells its area meets now: the cells a link was left
+    // under beside them (xrefile) are of the grid gone.
     for (const auto& entry : ordered)
         if (entry.link != nullptr && ! xunfiled (entry.order))
         {
-            const auto placed = entry.link->XgetHolderPlace().area;
-            if (placed.isEmpty())
-                continue;
-            for (int row = xrowOf (placed.getY()), lastRow = xrowOf (placed.getBottom()); row <= lastRow; ++row)
-                for (int column = xcolumnOf (placed.getX()), lastColumn = xcolumnOf (placed.getRight()); column <= lastColumn;
-                     ++column)
+            auto& place = entry.link->XgetHolderPlace();
+            const auto range = xcellsOf (place.area);
+            xsetFiledCells (place, range);
+            for (int row = range.top; row <= range.bottom; ++row)
+                for (int column = range.left; column <= range.right; ++column)
                 {
                     auto& cell = cells[(size_t) xcellIndex (column, row)];
                     if (cell.size == cell.capacity)
@@ -331,56 +345,99 @@ void XEditorLinkLayer::xunfileFromCell (Cell& cell, const Entry& entry)
     }
 }
 
-void XEditorLinkLayer::xfile (const Entry& entry, juce::Rectangle<int> area)
+XEditorLinkLayer::CellRange XEditorLinkLayer::xcellsOf (juce::Rectangle<int> area) const
 {
+    if (area.isEmpty() || cells.empty())
+        return {};
+    return { xcolumnOf (area.getX()), xrowOf (area.getY()), xcolumnOf (area.getRight()), xrowOf (area.getBottom()) };
+}
+
+XEditorLinkLayer::CellRange XEditorLinkLayer::xfiledCells (const XGUILink::HolderPlace& place)
+{
+    return { place.filedLeft, place.filedTop, place.filedRight, place.filedBottom };
+}
+
+void XEditorLinkLayer::xsetFiledCells (XGUILink::HolderPlace& place, CellRange range)
+{
+    if (range.isEmpty())
+        range = {};
+    // Columns and rows stay below XMAX_CELLS.
+    place.filedLeft = (juce::uint16) range.left;
+    place.filedTop = (juce::uint16) range.top;
+    place.filedRight = (juce::uint16) range.right;
+    place.filedBottom = (juce::uint16) range.bottom;
+}
+
+void XEditorLinkLayer::xfile (const Entry& entry, XGUILink::HolderPlace& place)
+{
+    xsetFiledCells (place, {});
+    const auto area = place.area;
     if (area.isEmpty())
         return;
-    // Nearly always inside the grid already: the call only when it is not.
+    // Nearly always inside the grid already: the call only when it is not
+    // (a wider grid files every link held, this one too).
     if (cells.empty() || area.getRight() >> XCELL_SHIFT >= columns || area.getBottom() >> XCELL_SHIFT >= rows)
         xcover (area);
-    for (int row = xrowOf (area.getY()), lastRow = xrowOf (area.getBottom()); row <= lastRow; ++row)
-        for (int column = xcolumnOf (area.getX()), lastColumn = xcolumnOf (area.getRight()); column <= lastColumn; ++column)
+    const auto range = xcellsOf (area);
+    xfileCells (entry, range);
+    xsetFiledCells (place, range);
+}
+
+void XEditorLinkLayer::xfileCells (const Entry& entry, CellRange range)
+{
+    for (int row = range.top; row <= range.bottom; ++row)
+        for (int column = range.left; column <= range.right; ++column)
             xfileInCell (cells[(size_t) xcellIndex (column, row)], entry);
 }
 
-void XEditorLinkLayer::xrefile (const Entry& entry, juce::Rectangle<int> before, juce::Rectangle<int> now)
+void XEditorLinkLayer::xunfileCells (const Entry& entry, CellRange range)
 {
-    if (cells.empty() || before.isEmpty() || now.isEmpty())
-    {
-        xunfile (entry, before);
-        xfile (entry, now);
-        return;
-    }
-    // The cells it met, on the grid as it is.
-    const auto cellsOf = [this] (juce::Rectangle<int> r) {
-        return juce::Rectangle<int>::leftTopRightBottom (xcolumnOf (r.getX()), xrowOf (r.getY()), xcolumnOf (r.getRight()) + 1,
-                                                         xrowOf (r.getBottom()) + 1);
+    for (int row = range.top; row <= range.bottom; ++row)
+        for (int column = range.left; column <= range.right; ++column)
+            xunfileFromCell (cells[(size_t) xcellIndex (column, row)], entry);
+}
+
+void XEditorLinkLayer::xmoveCells (const Entry& entry, CellRange was, CellRange is)
+{
+    const auto inside = [] (const CellRange& r, int column, int row) {
+        return column >= r.left && column <= r.right && row >= r.top && row <= r.bottom;
     };
-    const auto was = cellsOf (before);
-    const int oldColumns = columns, oldRows = rows;
-    xcover (now);
-    // A wider grid has filed every link again under the area it holds (the new one).
-    if (columns != oldColumns || rows != oldRows)
-        return;
-    const auto is = cellsOf (now);
     // A step of a drag leaves a few cells and enters a few: the cells of both stay as they are.
-    for (int row = was.getY(); row < was.getBottom(); ++row)
-        for (int column = was.getX(); column < was.getRight(); ++column)
-            if (! is.contains (column, row))
+    for (int row = was.top; row <= was.bottom; ++row)
+        for (int column = was.left; column <= was.right; ++column)
+            if (! inside (is, column, row))
                 xunfileFromCell (cells[(size_t) xcellIndex (column, row)], entry);
-    for (int row = is.getY(); row < is.getBottom(); ++row)
-        for (int column = is.getX(); column < is.getRight(); ++column)
-            if (! was.contains (column, row))
+    for (int row = is.top; row <= is.bottom; ++row)
+        for (int column = is.left; column <= is.right; ++column)
+            if (! inside (was, column, row))
                 xfileInCell (cells[(size_t) xcellIndex (column, row)], entry);
 }
 
-void XEditorLinkLayer::xunfile (const Entry& entry, juce::Rectangle<int> area)
+void XEditorLinkLayer::xrefile (const Entry& entry, XGUILink::HolderPlace& place)
 {
-    if (area.isEmpty() || cells.empty())
-        return;
-    for (int row = xrowOf (area.getY()), lastRow = xrowOf (area.getBottom()); row <= lastRow; ++row)
-        for (int column = xcolumnOf (area.getX()), lastColumn = xcolumnOf (area.getRight()); column <= lastColumn; ++column)
-            xunfileFromCell (cells[(size_t) xcellIndex (column, row)], entry);
+    if (! cells.empty())
+        xunfileCells (entry, xfiledCells (place));
+    xfile (entry, place);
+}
+
+void XEditorLinkLayer::xrefileNear (const Entry& entry, XGUILink::HolderPlace& place, CellRange need)
+{
+    // A link may stay filed under cells beside its area, one column or row
+    // at most on each side: found there, it is passed over as its area does
+    // not hold the point (painted there, as its area misses the clip). So a
+    // link that goes back and forth over the edge of a cell (a drag's small
+    // steps, mostly) is filed under the cells on both sides once, not again
+    // at every step; one that goes further leaves the cells behind it.
+    const auto filed = xfiledCells (place);
+    // The cells it needs, and those it was filed under that lie next to them.
+    CellRange target = need;
+    const CellRange near { juce::jmax (filed.left, need.left - 1), juce::jmax (filed.top, need.top - 1),
+                           juce::jmin (filed.right, need.right + 1), juce::jmin (filed.bottom, need.bottom + 1) };
+    if (! filed.isEmpty() && near.left <= near.right && near.top <= near.bottom)
+        target = { juce::jmin (need.left, near.left), juce::jmin (need.top, near.top), juce::jmax (need.right, near.right),
+                   juce::jmax (need.bottom, near.bottom) };
+    xmoveCells (entry, filed, target);
+    xsetFiledCells (place, target);
 }
 
 XGUILink* XEditorLinkLayer::XfindLinkAt (juce::Point<int> at)

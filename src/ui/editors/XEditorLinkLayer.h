@@ -10,8 +10,9 @@
 // mouse move and each added view). The layer is one component instead, lying
 // over the canvas's component views at the canvas's own size (always on top,
 // so below the thumbs the views put on top after it): it holds the link
-// views, files each under the 128-pixel cells of a grid its bounds touch,
-// draws the links meeting the painted area in the order they came (the last
+// views, files each under the 128-pixel cells of a grid its bounds touch
+// (after a move perhaps also under a cell next to them that it just left,
+// where it is passed over), draws the links meeting the painted area in the order they came (the last
 // on top) and takes the pointer only where a link's own hit test takes it
 // (showing the cursor that link chose), finding the link through the cell
 // under the pointer, the last come first. A press on it goes to that link's
@@ -110,12 +111,36 @@ private:
     int xcellIndex (int column, int row) const { return row * columns + column; }
     int xcolumnOf (int x) const { return juce::jlimit (0, columns - 1, x >> XCELL_SHIFT); }
     int xrowOf (int y) const { return juce::jlimit (0, rows - 1, y >> XCELL_SHIFT); }
+    // Cells of the grid, columns and rows with the last ones included; none while right < left.
+    struct CellRange
+    {
+        int left = 1, top = 1, right = 0, bottom = 0;
+        bool isEmpty() const { return right < left; }
+    };
+    // The cells an area meets on the grid as it is (none for an empty area).
+    CellRange xcellsOf (juce::Rectangle<int> area) const;
+    static CellRange xfiledCells (const XGUILink::HolderPlace& place);
+    static void xsetFiledCells (XGUILink::HolderPlace& place, CellRange range);
     // Widens the grid (to at least twice its size) until it covers the area.
     void xcover (juce::Rectangle<int> area);
-    void xfile (const Entry& entry, juce::Rectangle<int> area);
-    void xunfile (const Entry& entry, juce::Rectangle<int> area);
-    // From the cells of the area before to those of the area now, touching only the cells that differ.
-    void xrefile (const Entry& entry, juce::Rectangle<int> before, juce::Rectangle<int> now);
+    // Files the link under the cells of the area its place holds (widening
+    // the grid when that lies beyond it) and notes them in the place.
+    void xfile (const Entry& entry, XGUILink::HolderPlace& place);
+    void xfileCells (const Entry& entry, CellRange range);
+    void xunfileCells (const Entry& entry, CellRange range);
+    // From the cells it was filed under to those given, touching only the cells that differ.
+    void xmoveCells (const Entry& entry, CellRange was, CellRange is);
+    // Files a held link again after its area changed (its place holds the
+    // new area): under the area's cells alone, or (xrefileNear, for an area
+    // inside the grid) under the cells it needs and those next to them it
+    // was filed under already.
+    // Files a held link whose area changed (its place holds the new one)
+    // again where it needs to be: out of line, so that the repaint beside it
+    // keeps its edges in registers.
+    [[gnu::noinline]] void xfileMoved (const Entry& entry, XGUILink::HolderPlace& place);
+    // Out of line: a drag step's links seldom need either, and the check before them stays small.
+    [[gnu::noinline]] void xrefile (const Entry& entry, XGUILink::HolderPlace& place);
+    [[gnu::noinline]] void xrefileNear (const Entry& entry, XGUILink::HolderPlace& place, CellRange need);
     // A cell's links, in order: a range of the entries' storage shared by
     // all cells (a page files its 10,000 links in some 5,000 cells, which
     // as vectors of their own were as many blocks from the heap, made and

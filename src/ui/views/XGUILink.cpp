@@ -340,6 +340,27 @@ void XGUILink::XrefreshDisplay()
 {
     if (xtakeRouteGivenBehind())
         return;
+    if (xgivenPlaces.link == this)
+    {
+        xrefreshEnds();
+        return;
+    }
+    // Each point view is read once: taking the ends, routing and each end's
+    // own step would otherwise ask both point views again and again (up to
+    // six times a refresh, through the view and the point each time). The
+    // places are read after the model's route was looked at, which may give
+    // the link other point numbers.
+    juce::Point<int> start, end;
+    const bool startKnown = xsourceView != nullptr && xsourcePlace (start.x, start.y);
+    const bool endKnown = xdestinationView != nullptr && xdestinationPlace (end.x, end.y);
+    const auto before = xgivenPlaces;
+    xgivenPlaces = xgiven (this, start, end, startKnown, endKnown);
+    xrefreshEnds();
+    xgivenPlaces = before;
+}
+
+void XGUILink::xrefreshEnds()
+{
     if (xgivenRouteEnds.valid)
     {
         if (xcurrentEnds() == xgivenRouteEnds)
@@ -370,7 +391,7 @@ void XGUILink::XrefreshDisplayAt (juce::Point<int> start, juce::Point<int> end)
     // The refresh reads the point views only through xsourcePlace and
     // xdestinationPlace, which take these instead while it runs.
     const auto before = xgivenPlaces;
-    xgivenPlaces = { this, start, end };
+    xgivenPlaces = xgiven (this, start, end, true, true);
     XrefreshDisplay();
     xgivenPlaces = before;
 }
@@ -378,7 +399,7 @@ void XGUILink::XrefreshDisplayAt (juce::Point<int> start, juce::Point<int> end)
 void XGUILink::XbeginMoveAt (juce::Point<int> start, juce::Point<int> end)
 {
     const auto before = xgivenPlaces;
-    xgivenPlaces = { this, start, end };
+    xgivenPlaces = xgiven (this, start, end, true, true);
     XbeginMove();
     xgivenPlaces = before;
 }
@@ -1056,38 +1077,44 @@ void XGUILink::XbuildRoundedRoute (juce::Path& into, const juce::Point<float>* p
     if (count <= 0)
         return;
     into.preallocateSpace (3 + 3 * (count - 1) + 5 * juce::jmax (0, count - 2));
-    into.startNewSubPath (points[0]);
+    into.startNewSubPath (points[0].x, points[0].y);
     if (count == 1)
         return;
-    const auto lengthOf = [] (juce::Point<float> a, juce::Point<float> b) {
-        // Level and upright segments (nearly all of a route) need no square root.
-        if (a.y == b.y)
-            return std::abs ((double) (a.x - b.x));
-        if (a.x == b.x)
-            return std::abs ((double) (a.y - b.y));
-        return std::hypot ((double) (a.x - b.x), (double) (a.y - b.y));
-    };
-    const bool rounded = radius > 0.01f;
-    auto lineEnd = points[1];
-    for (int i = 2; i < count && rounded; ++i)
+    // Without a radius, or without an inner point (a straight link), a polyline.
+    if (radius <= 0.01f || count == 2)
     {
-        const auto start = points[i - 2], join = points[i - 1], end = points[i];
-        if (const auto len1 = lengthOf (start, join); len1 > 0)
-        {
-            const auto propNeeded = juce::jmin (0.5, radius / len1);
-            lineEnd = { (float) (join.x - (join.x - start.x) * propNeeded), (float) (join.y - (join.y - start.y) * propNeeded) };
-        }
-        into.lineTo (lineEnd);
-        if (const auto len2 = lengthOf (end, join); len2 > 0)
-        {
-            const auto propNeeded = juce::jmin (0.5, radius / len2);
-            into.quadraticTo (join.x, join.y, (float) (join.x + (end.x - join.x) * propNeeded),
-                              (float) (join.y + (end.y - join.y) * propNeeded));
-        }
-        lineEnd = end;
+        for (int i = 1; i < count; ++i)
+            into.lineTo (points[i].x, points[i].y);
+        return;
     }
-    if (! rounded)
-        for (int i = 1; i < count - 1; ++i)
-            into.lineTo (points[i]);
-    into.lineTo (rounded ? lineEnd : points[count - 1]);
+    // The share of a segment a corner takes at either end (the same at both:
+    // the framework measures it from each of its corners alike), or a
+    // negative one for a segment without length.
+    const double r = radius;
+    const auto shareOf = [r] (juce::Point<float> a, juce::Point<float> b) {
+        // Level and upright segments (nearly all of a route) need no square root.
+        const double length = a.y == b.y   ? std::abs ((double) (a.x - b.x))
+                              : a.x == b.x ? std::abs ((double) (a.y - b.y))
+                                           : std::hypot ((double) (a.x - b.x), (double) (a.y - b.y));
+        return length > 0 ? juce::jmin (0.5, r / length) : -1.0;
+    };
+    // Each call's coordinates are worked out from the points just before it
+    // (the corner's line ends at the point before the corner when the
+    // segment has no length): nothing but the share is held across a call.
+    double share = shareOf (points[0], points[1]);
+    for (int i = 2; i < count; ++i)
+    {
+        {
+            const auto start = points[i - 2], join = points[i - 1];
+            if (share >= 0)
+                into.lineTo ((float) (join.x - (join.x - start.x) * share), (float) (join.y - (join.y - start.y) * share));
+            else
+                into.lineTo (join.x, join.y);
+        }
+        const auto join = points[i - 1], end = points[i];
+        share = shareOf (join, end);
+        if (share >= 0)
+            into.quadraticTo (join.x, join.y, (float) (join.x + (end.x - join.x) * share), (float) (join.y + (end.y - join.y) * share));
+    }
+    into.lineTo (points[count - 1].x, points[count - 1].y);
 }

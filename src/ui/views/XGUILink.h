@@ -228,11 +228,14 @@ public:
 
     // Where the holder that draws the link keeps it (written by the holder
     // only): the holder, the link's place in its drawing order (later is
-    // above) and the area it filed the link under.
+    // above), the cells of its grid it filed the link under (columns and
+    // rows, the last ones included; none while right < left) and the area
+    // the link covered when the holder last heard of it.
     struct HolderPlace
     {
         XGUILinkHolder* holder = nullptr;
         juce::uint32 order = 0;
+        juce::uint16 filedLeft = 1, filedTop = 1, filedRight = 0, filedBottom = 0;
         juce::Rectangle<int> area;
     };
     HolderPlace& XgetHolderPlace() { return xholderPlace; }
@@ -280,6 +283,9 @@ protected:
     // view gives it (or as XrefreshDisplayAt gave it); the view must be there.
     bool xsourcePlace (int& x, int& y) const;
     bool xdestinationPlace (int& x, int& y) const;
+    // The ends a route takes of those places, truncated to tens.
+    bool xsourceEnd (int& x, int& y) const;
+    bool xdestinationEnd (int& x, int& y) const;
     bool xupdateSourceEnd();
     bool xupdateDestinationEnd();
     // Both ends taken together where that ends as taking them one after the
@@ -500,17 +506,26 @@ protected:
     // A bend or link drag is under way; a corner or its thumb is dragged.
     static inline bool xlinkDragFlag = false;
     static inline bool xthumbDragFlag = false;
-    // The point places XrefreshDisplayAt gives, for the link refreshed then
-    // (message thread only, as every link): taken instead of the point views'.
+    // The point places XrefreshDisplayAt gives, or XrefreshDisplay read once,
+    // for the link refreshed then (message thread only, as every link): taken
+    // instead of the point views', with the ends a route takes of them
+    // (truncated to tens) worked out once. An end not known is one whose
+    // place could not be had.
     struct GivenPlaces
     {
         const XGUILink* link;
         juce::Point<int> start, end;
+        bool startKnown, endKnown;
+        int startX, startY, endX, endY;
     };
-    static inline GivenPlaces xgivenPlaces { nullptr, {}, {} };
+    static inline GivenPlaces xgivenPlaces { nullptr, {}, {}, false, false, 0, 0, 0, 0 };
+    static GivenPlaces xgiven (const XGUILink* link, juce::Point<int> start, juce::Point<int> end, bool startKnown, bool endKnown);
 
 private:
     void xclear();
+    // What XrefreshDisplay does once the model's route was looked at: both
+    // ends taken again from the places given (rerouting when they need it).
+    void xrefreshEnds();
     // XreConnectGUILinks, with the destination point's direction read from
     // its model or taken as the point last read it.
     bool xreConnect (bool behaviourAsRead);

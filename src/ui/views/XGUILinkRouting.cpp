@@ -107,7 +107,7 @@ bool XGUILink::xsourcePlace (int& x, int& y) const
     {
         x = xgivenPlaces.start.x;
         y = xgivenPlaces.start.y;
-        return true;
+        return xgivenPlaces.startKnown;
     }
     return xsourceKind == 0 ? xsourceView->XgetOutputPointContainerPosition (xsourceIndex, x, y)
                             : xsourceView->XgetInputPointContainerPosition (xsourceIndex, x, y);
@@ -119,7 +119,7 @@ bool XGUILink::xdestinationPlace (int& x, int& y) const
     {
         x = xgivenPlaces.end.x;
         y = xgivenPlaces.end.y;
-        return true;
+        return xgivenPlaces.endKnown;
     }
     return xdestinationView->XgetInputPointContainerPosition (xdestinationIndex, x, y);
 }
@@ -131,17 +131,48 @@ bool XGUILink::XgetPointPlaces (juce::Point<int>& start, juce::Point<int>& end) 
     return xsourcePlace (start.x, start.y) && xdestinationPlace (end.x, end.y);
 }
 
+XGUILink::GivenPlaces XGUILink::xgiven (const XGUILink* link, juce::Point<int> start, juce::Point<int> end, bool startKnown,
+                                        bool endKnown)
+{
+    return { link, start, end, startKnown, endKnown, truncateTo10 (start.x), truncateTo10 (start.y), truncateTo10 (end.x),
+             truncateTo10 (end.y) };
+}
+
+bool XGUILink::xsourceEnd (int& x, int& y) const
+{
+    if (xgivenPlaces.link == this)
+    {
+        x = xgivenPlaces.startX;
+        y = xgivenPlaces.startY;
+        return xgivenPlaces.startKnown;
+    }
+    if (! xsourcePlace (x, y))
+        return false;
+    x = truncateTo10 (x);
+    y = truncateTo10 (y);
+    return true;
+}
+
+bool XGUILink::xdestinationEnd (int& x, int& y) const
+{
+    if (xgivenPlaces.link == this)
+    {
+        x = xgivenPlaces.endX;
+        y = xgivenPlaces.endY;
+        return xgivenPlaces.endKnown;
+    }
+    if (! xdestinationPlace (x, y))
+        return false;
+    x = truncateTo10 (x);
+    y = truncateTo10 (y);
+    return true;
+}
+
 bool XGUILink::xtakeEnds (int& sx, int& sy, int& ex, int& ey)
 {
     if (xsourceView == nullptr || xdestinationView == nullptr)
         return false;
-    if (! xsourcePlace (sx, sy) || ! xdestinationPlace (ex, ey))
-        return false;
-    sx = truncateTo10 (sx);
-    sy = truncateTo10 (sy);
-    ex = truncateTo10 (ex);
-    ey = truncateTo10 (ey);
-    return true;
+    return xsourceEnd (sx, sy) && xdestinationEnd (ex, ey);
 }
 
 bool XGUILink::xupdateSourceEnd()
@@ -149,10 +180,10 @@ bool XGUILink::xupdateSourceEnd()
     if (xsourceView == nullptr)
         return false;
     int x = 0, y = 0;
-    if (! xsourcePlace (x, y))
+    if (! xsourceEnd (x, y))
         return false;
-    xstartX = truncateTo10 (x);
-    xstartY = truncateTo10 (y);
+    xstartX = x;
+    xstartY = y;
     if (xcornerCount > 0)
         xcornerY[0] = xstartY;
     if (xneedsReroute())
@@ -170,10 +201,10 @@ bool XGUILink::xupdateDestinationEnd()
     if (xdestinationView == nullptr)
         return false;
     int x = 0, y = 0;
-    if (! xdestinationPlace (x, y))
+    if (! xdestinationEnd (x, y))
         return false;
-    xendX = truncateTo10 (x);
-    xendY = truncateTo10 (y);
+    xendX = x;
+    xendY = y;
     if (xcornerCount > 0)
         xcornerY[xcornerCount - 1] = xendY;
     if (xneedsReroute())
@@ -354,10 +385,22 @@ void XGUILink::xautoRoute()
         }
         xrouteFixed = true;
     }
-    for (int i = 0; i < xcornerCount; ++i)
-    {
+    const auto round = [this] (int i) {
         xcornerX[i] = roundTo10GUILinkRouting (xcornerX[i]);
         xcornerY[i] = roundTo10GUILinkRouting (xcornerY[i]);
+    };
+    // Corner by corner, without a loop: a compiler turns the loop into
+    // vector code that costs several times the two or four roundings of a
+    // route (a drag step routes nearly every link of the moved views).
+    switch (juce::jlimit (0, XMAX_CORNERS, xcornerCount))
+    {
+        case 6: round (5); [[fallthrough]];
+        case 5: round (4); [[fallthrough]];
+        case 4: round (3); [[fallthrough]];
+        case 3: round (2); [[fallthrough]];
+        case 2: round (1); [[fallthrough]];
+        case 1: round (0); [[fallthrough]];
+        default: break;
     }
     // While both ends are taken again the refresh writes the route once
     // they are, and nothing reads the model before.

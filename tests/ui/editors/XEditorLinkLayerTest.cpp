@@ -1230,3 +1230,113 @@ TEST_F (EditorLinkLayer, a_link_moved_step_by_step_over_cell_lines_is_found_alon
         }
     EXPECT_TRUE (errors().empty());
 }
+
+// Views dragged by small steps back and forth over the edges of the layer's
+// 128-pixel cells, and then further, as a drag goes: at every step each
+// point near a link finds the link that a search of every link held gives
+// (the topmost whose area and own hit test take the point, or none), and
+// the layer draws every small piece of the canvas as every link drawn in
+// order over it does. The layer keeps a link filed under a cell it just
+// left; a link missing from a cell it runs through is neither found nor
+// drawn there.
+TEST_F (EditorLinkLayer, links_dragged_back_and_forth_over_cell_edges_are_found_and_drawn_as_a_search_of_every_link_gives)
+{
+    document->XsetContainerSize (1200, 800);
+    // Two rows of modules, each linked to its right neighbour (outputs 0
+    // and 1), the first of the top row to the one below it and the last of
+    // each row back to the first: their links lie across cell edges, some
+    // straight, some with two corners and some with four.
+    std::vector<TestModule*> modules;
+    for (int i = 0; i < 8; ++i)
+        modules.push_back (&module (40 + (i % 4) * 280, 90 + (i / 4) * 230));
+    for (int i = 0; i < 8; ++i)
+        if (i % 4 != 3)
+            for (int k = 0; k < 2; ++k)
+                link (*modules[(size_t) i], k, *modules[(size_t) i + 1], k);
+    link (*modules[0], 1, *modules[4], 0);
+    link (*modules[3], 0, *modules[0], 0);
+    link (*modules[7], 1, *modules[4], 1);
+    open (false);
+    ASSERT_EQ (editor->XgetNumLinkViews(), 15);
+    auto& layer = editor->XgetEditorLinkLayer();
+
+    const auto searched = [&] (juce::Point<int> p) -> XGUILink* {
+        const auto held = layer.XgetLinks();
+        for (int i = held.size(); --i >= 0;)
+            if (auto* l = held[i]; l->XisVisible() && l->XgetDrawnBounds().contains (p) && l->XhitTestOnCanvas (p.x, p.y))
+                return l;
+        return nullptr;
+    };
+    const auto drawnBy = [&] (bool layerItself) {
+        juce::Image image (juce::Image::ARGB, 1200, 800, true);
+        juce::Graphics g (image);
+        for (int y = 0; y < 800; y += 50)
+            for (int x = 0; x < 1200; x += 50)
+            {
+                const juce::Graphics::ScopedSaveState state (g);
+                g.reduceClipRegion (x, y, 50, 50);
+                if (layerItself)
+                    layer.paint (g);
+                else
+                    for (auto* l : layer.XgetLinks())
+                        if (l->XisVisible())
+                            l->XpaintOnCanvas (g);
+            }
+        return image;
+    };
+    const auto sameImages = [] (const juce::Image& x, const juce::Image& y) {
+        const juce::Image::BitmapData one (x, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData other (y, juce::Image::BitmapData::readOnly);
+        int differing = 0;
+        for (int py = 0; py < x.getHeight(); ++py)
+            differing += std::memcmp (one.getLinePointer (py), other.getLinePointer (py), (size_t) one.lineStride) != 0 ? 1 : 0;
+        return differing == 0;
+    };
+    const auto check = [&] (const std::string& when) {
+        int compared = 0, found = 0;
+        for (auto* l : layer.XgetLinks())
+        {
+            const auto area = l->XgetDrawnBounds().expanded (4);
+            for (int y = area.getY(); y < area.getBottom(); y += 3)
+                for (int x = area.getX(); x < area.getRight(); x += 3)
+                {
+                    const juce::Point<int> p (x, y);
+                    auto* expected = searched (p);
+                    ++compared;
+                    found += expected != nullptr ? 1 : 0;
+                    ASSERT_EQ (layer.XfindLinkAt (p), expected) << when << " at " << p.toString();
+                }
+        }
+        EXPECT_GT (found, 1000) << when;
+        EXPECT_GT (compared, found) << when;
+        EXPECT_TRUE (sameImages (drawnBy (true), drawnBy (false))) << when;
+    };
+    check ("opened");
+
+    // The modules of the first and third columns, dragged.
+    for (int i : { 0, 2, 4, 6 })
+        editor->XguiComponentMultipleSelectRequestHandler (viewOf (*modules[(size_t) i]));
+    auto* pressed = viewOf (*modules[0]);
+    editor->XguiMoveStartHandler (pressed);
+    for (int dy : { 10, 0, 10, 0, -10, 0, 30, 20, 160, 150, 160, 0, -60, -50, -60, 10 })
+    {
+        editor->XguiMoveResizeHandler (pressed, 0, dy, 0, 0);
+        deliver();
+        check ("dragged by " + std::to_string (dy));
+    }
+    editor->XguiMoveEndHandler (pressed);
+    ASSERT_EQ (pressed->getY(), 100);
+    check ("released");
+
+    // Two modules deleted: their links go from every cell they were filed
+    // under, the ones beside their areas too (an entry left there would
+    // name a deleted link).
+    editor->XdeselectAll();
+    for (int i : { 1, 6 })
+        editor->XguiComponentMultipleSelectRequestHandler (viewOf (*modules[(size_t) i]));
+    editor->XdeleteSelection();
+    morixtest::settle();
+    ASSERT_EQ (editor->XgetNumLinkViews(), 15 - 4 - 4);
+    check ("after the deletions");
+    EXPECT_TRUE (errors().empty());
+}
