@@ -78,9 +78,72 @@ void XEditorLinkLayer::XreleaseFiling()
     if (any && (cells.empty() || right >> XCELL_SHIFT >= columns || bottom >> XCELL_SHIFT >= rows))
         xcover ({ 0, 0, right, bottom });
     firstUnfiled = 0;
+    // The changes of the links while they waited were not repainted (they
+    // were drawn nowhere): each is repainted where it is filed now.
+    const ScopedRepaintHold repaints (*this);
+    // A page opening files its links into cells none of which holds a link
+    // yet: every cell is given its range at once instead of growing towards it.
+    if (cellEntries.empty())
+    {
+        xfileIntoEmptyCells (first);
+        return;
+    }
     for (auto entry = first; entry != ordered.end(); ++entry)
         if (entry->link != nullptr)
-            xfile (*entry, entry->link->XgetHolderPlace().area);
+        {
+            const auto area = entry->link->XgetHolderPlace().area;
+            xfile (*entry, area);
+            xrepaintArea (area);
+        }
+}
+
+void XEditorLinkLayer::xfileIntoEmptyCells (std::vector<Entry>::iterator first)
+{
+    // The cells each link meets, found once: counted under each cell first,
+    // then each cell given a range of its size class, then filled in order
+    // (so that each cell is in order, as filing link after link leaves it).
+    struct Span
+    {
+        juce::uint16 column0, row0, column1, row1;
+    };
+    std::vector<Span> spans;
+    spans.reserve ((size_t) (ordered.end() - first));
+    for (auto entry = first; entry != ordered.end(); ++entry)
+    {
+        Span span { 1, 1, 0, 0 };    // none
+        if (entry->link != nullptr)
+            if (const auto area = entry->link->XgetHolderPlace().area; ! area.isEmpty())
+            {
+                xrepaintArea (area);
+                span = { (juce::uint16) xcolumnOf (area.getX()), (juce::uint16) xrowOf (area.getY()),
+                         (juce::uint16) xcolumnOf (area.getRight()), (juce::uint16) xrowOf (area.getBottom()) };
+                for (int row = span.row0; row <= span.row1; ++row)
+                    for (int column = span.column0; column <= span.column1; ++column)
+                        ++cells[(size_t) xcellIndex (column, row)].size;
+            }
+        spans.push_back (span);
+    }
+    juce::uint32 total = 0;
+    for (auto& cell : cells)
+        if (cell.size != 0)
+        {
+            juce::uint32 capacity = XFIRST_CELL_CAPACITY;
+            while (capacity < cell.size)
+                capacity *= 2;
+            cell.start = total;
+            cell.capacity = capacity;
+            cell.size = 0;
+            total += capacity;
+        }
+    cellEntries.resize (total);
+    auto span = spans.cbegin();
+    for (auto entry = first; entry != ordered.end(); ++entry, ++span)
+        for (int row = span->row0; row <= span->row1; ++row)
+            for (int column = span->column0; column <= span->column1; ++column)
+            {
+                auto& cell = cells[(size_t) xcellIndex (column, row)];
+                cellEntries[cell.start + cell.size++] = *entry;
+            }
 }
 
 void XEditorLinkLayer::XremoveLink (XGUILink& link)
@@ -131,8 +194,15 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
     auto& place = link.XgetHolderPlace();
     if (place.holder != this)
         return;
-    const auto before = place.area;
     const auto now = link.XgetDrawnBounds();
+    // Waiting for the release of a filing hold, the link is drawn nowhere:
+    // it is repainted where it is filed then.
+    if (xunfiled (place.order))
+    {
+        place.area = now;
+        return;
+    }
+    const auto before = place.area;
     if (now == before)
     {
         xrepaintArea (now);
@@ -153,7 +223,7 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
     const bool refile = cells.empty() || beforeEmpty || nowEmpty || nx1 >> XCELL_SHIFT >= columns || ny1 >> XCELL_SHIFT >= rows
                         || bx0 >> XCELL_SHIFT != nx0 >> XCELL_SHIFT || by0 >> XCELL_SHIFT != ny0 >> XCELL_SHIFT
                         || bx1 >> XCELL_SHIFT != nx1 >> XCELL_SHIFT || by1 >> XCELL_SHIFT != ny1 >> XCELL_SHIFT;
-    if (refile && ! xunfiled (place.order))
+    if (refile)
         xrefile ({ place.order, &link }, before, now);
     // A step of a drag: where it was and where it is overlap, one area holds both.
     if (! beforeEmpty && ! nowEmpty && bx0 < nx1 && nx0 < bx1 && by0 < ny1 && ny0 < by1)
@@ -168,9 +238,12 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
 
 void XEditorLinkLayer::xrepaintArea (juce::Rectangle<int> area)
 {
+    // An empty area repaints nothing (a link taken in before its first route covers none).
+    if (area.isEmpty())
+        return;
     if (repaintHolds == 0)
         repaint (area);
-    else if (! area.isEmpty())
+    else
         heldRepaints.push_back (area);
 }
 

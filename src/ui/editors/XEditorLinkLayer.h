@@ -72,8 +72,8 @@ public:
     // While held (a page opening takes its links in by the thousand, and
     // each is then given its route), the links taken in are filed under the
     // grid's cells only at the last release, each once under the area it
-    // covers then, in order; until then they are neither drawn nor found.
-    // Holds nest.
+    // covers then, in order, and repainted there; until then they are
+    // neither drawn nor found, and their changes repaint nothing. Holds nest.
     void XholdFiling();
     void XreleaseFiling();
     struct ScopedFilingHold
@@ -103,6 +103,11 @@ public:
 private:
     struct Entry
     {
+        // Made without a value: the cells' storage grows by whole ranges,
+        // each filled before it is read, and clearing them first would
+        // write every byte of it twice.
+        Entry() noexcept {}
+        Entry (juce::uint32 o, XGUILink* l) noexcept : order (o), link (l) {}
         juce::uint32 order;
         XGUILink* link;
     };
@@ -113,6 +118,8 @@ private:
     // Widens the grid (to at least twice its size) until it covers the area.
     void xcover (juce::Rectangle<int> area);
     void xfile (const Entry& entry, juce::Rectangle<int> area);
+    // Files the entries from the first on when no cell holds any yet.
+    void xfileIntoEmptyCells (std::vector<Entry>::iterator first);
     void xunfile (const Entry& entry, juce::Rectangle<int> area);
     // From the cells of the area before to those of the area now, touching only the cells that differ.
     void xrefile (const Entry& entry, juce::Rectangle<int> before, juce::Rectangle<int> now);
