@@ -20,6 +20,7 @@ XEditorLinkLayer::~XEditorLinkLayer()
 
 void XEditorLinkLayer::XletGoOfAll()
 {
+    closing = false;
     for (auto& entry : ordered)
         if (entry.link != nullptr)
             entry.link->XgetHolderPlace() = {};
@@ -27,6 +28,7 @@ void XEditorLinkLayer::XletGoOfAll()
     holes = 0;
     if (firstUnfiled != 0)
         firstUnfiled = nextOrder;
+    unfiledAreas.clear();
     xclearCells();
     columns = rows = 0;
     painted.clear();
@@ -50,13 +52,18 @@ void XEditorLinkLayer::XaddLink (XGUILink& link)
     ordered.push_back (entry);
     if (! xunfiled (entry.order))
         xfile (entry, place.area);
+    else
+        unfiledAreas.push_back (place.area);
     xrepaintArea (place.area);
 }
 
 void XEditorLinkLayer::XholdFiling()
 {
     if (filingHolds++ == 0)
+    {
         firstUnfiled = nextOrder;
+        unfiledAreas.clear();
+    }
 }
 
 void XEditorLinkLayer::XreleaseFiling()
@@ -64,12 +71,17 @@ void XEditorLinkLayer::XreleaseFiling()
     if (filingHolds <= 0 || --filingHolds > 0)
         return;
     const auto first = std::lower_bound (ordered.begin(), ordered.end(), firstUnfiled, earlier);
+    // The areas of the links that waited, by order from the first: read
+    // here rather than from the links, which the page opening routed long
+    // before and which lie in no cache by now.
+    const auto from = firstUnfiled;
+    const auto areaOf = [this, from] (const Entry& entry) { return unfiledAreas[entry.order - from]; };
     // The grid grown once to all of them (it files only the links filed before).
     bool any = false;
     int right = 0, bottom = 0;
     for (auto entry = first; entry != ordered.end(); ++entry)
         if (entry->link != nullptr)
-            if (const auto area = entry->link->XgetHolderPlace().area; ! area.isEmpty())
+            if (const auto area = areaOf (*entry); ! area.isEmpty())
             {
                 any = true;
                 right = juce::jmax (right, area.getRight());
@@ -84,20 +96,20 @@ void XEditorLinkLayer::XreleaseFiling()
     // A page opening files its links into cells none of which holds a link
     // yet: every cell is given its range at once instead of growing towards it.
     if (cellEntries.empty())
-    {
-        xfileIntoEmptyCells (first);
-        return;
-    }
-    for (auto entry = first; entry != ordered.end(); ++entry)
-        if (entry->link != nullptr)
-        {
-            const auto area = entry->link->XgetHolderPlace().area;
-            xfile (*entry, area);
-            xrepaintArea (area);
-        }
+        xfileIntoEmptyCells (first, unfiledAreas.data(), from);
+    else
+        for (auto entry = first; entry != ordered.end(); ++entry)
+            if (entry->link != nullptr)
+            {
+                const auto area = areaOf (*entry);
+                xfile (*entry, area);
+                xrepaintArea (area);
+            }
+    unfiledAreas.clear();
 }
 
-void XEditorLinkLayer::xfileIntoEmptyCells (std::vector<Entry>::iterator first)
+void XEditorLinkLayer::xfileIntoEmptyCells (std::vector<Entry>::iterator first, const juce::Rectangle<int>* areas,
+                                            juce::uint32 from)
 {
     // The cells each link meets, found once: counted under each cell first,
     // then each cell given a range of its size class, then filled in order
@@ -112,7 +124,7 @@ void XEditorLinkLayer::xfileIntoEmptyCells (std::vector<Entry>::iterator first)
     {
         Span span { 1, 1, 0, 0 };    // none
         if (entry->link != nullptr)
-            if (const auto area = entry->link->XgetHolderPlace().area; ! area.isEmpty())
+            if (const auto area = areas[entry->order - from]; ! area.isEmpty())
             {
                 xrepaintArea (area);
                 span = { (juce::uint16) xcolumnOf (area.getX()), (juce::uint16) xrowOf (area.getY()),
@@ -200,6 +212,7 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
     if (xunfiled (place.order))
     {
         place.area = now;
+        unfiledAreas[place.order - firstUnfiled] = now;
         return;
     }
     const auto before = place.area;
@@ -277,7 +290,27 @@ void XEditorLinkLayer::XreleaseRepaints()
 
 void XEditorLinkLayer::XlinkViewGone (XGUILink& link)
 {
-    XremoveLink (link);
+    if (! closing)
+    {
+        XremoveLink (link);
+        return;
+    }
+    // The links go in about the order they came: the search starts where the last one was.
+    const auto order = link.XgetHolderPlace().order;
+    if (closeCursor >= ordered.size() || ordered[closeCursor].order > order)
+        closeCursor = (size_t) (std::lower_bound (ordered.begin(), ordered.end(), order, earlier) - ordered.begin());
+    while (closeCursor < ordered.size() && ordered[closeCursor].order < order)
+        ++closeCursor;
+    if (closeCursor < ordered.size() && ordered[closeCursor].link == &link)
+        ordered[closeCursor].link = nullptr;
+    link.XgetHolderPlace() = {};
+}
+
+void XEditorLinkLayer::XbeginClose()
+{
+    closing = true;
+    closeCursor = 0;
+    pressed = nullptr;
 }
 
 // --- the grid -----------------------------------------------------------------------------------

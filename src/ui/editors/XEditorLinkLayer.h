@@ -47,6 +47,10 @@ public:
     // Lets go of every link at once and repaints nothing: the canvas closes
     // and its links are deleted next, none of them told one by one.
     void XletGoOfAll();
+    // The canvas closes and deletes every link next: from now on a link that
+    // goes is only crossed off the list (nothing refiled or repainted), and
+    // the links let go of by XletGoOfAll afterwards are those still there.
+    void XbeginClose();
     bool XholdsLink (const XGUILink& link) const { return link.XgetHolderPlace().holder == this; }
     // The topmost shown link whose hit test takes the point (in the layer's
     // coordinates, the canvas's), or null.
@@ -118,8 +122,9 @@ private:
     // Widens the grid (to at least twice its size) until it covers the area.
     void xcover (juce::Rectangle<int> area);
     void xfile (const Entry& entry, juce::Rectangle<int> area);
-    // Files the entries from the first on when no cell holds any yet.
-    void xfileIntoEmptyCells (std::vector<Entry>::iterator first);
+    // Files the entries from the first on when no cell holds any yet, each
+    // under its area (areas[order - from]).
+    void xfileIntoEmptyCells (std::vector<Entry>::iterator first, const juce::Rectangle<int>* areas, juce::uint32 from);
     void xunfile (const Entry& entry, juce::Rectangle<int> area);
     // From the cells of the area before to those of the area now, touching only the cells that differ.
     void xrefile (const Entry& entry, juce::Rectangle<int> before, juce::Rectangle<int> now);
@@ -167,6 +172,11 @@ private:
     // Filing holds open, and the order of the first link taken in under them (0: none).
     int filingHolds = 0;
     juce::uint32 firstUnfiled = 0;
+    // Set by XbeginClose; the place in the list the last link gone was crossed off at.
+    bool closing = false;
+    size_t closeCursor = 0;
+    // The area of each link taken in under the holds, by order from the first.
+    std::vector<juce::Rectangle<int>> unfiledAreas;
     // Repaints the area now, or gathers it while held.
     void xrepaintArea (juce::Rectangle<int> area);
 

@@ -78,19 +78,25 @@ XSelectableDisplay::~XSelectableDisplay()
     xdeleteRetiredViews();
     removeComponentListener (&xlinkLayer);
 
-    // The child list deletes the views after this body, when the canvas is
-    // no longer whole: they are cut loose from it first, so that nothing
-    // they do while they go reaches it. Every view goes, and with them every
-    // link (both ends of each lie here): the links are let go of by the
-    // layer as a whole and deleted without being detached one by one.
-    for (auto* child : XgetChildren())
-        if (auto* view = XcachedDynamicCast<XGUIComponent> (child))
+    // Every view goes, and with them every link (both ends of each lie
+    // here). The views leave the screen together; each is then cut loose
+    // from the canvas just before it is deleted, so that nothing it does
+    // while it goes reaches the canvas (a page's views are read once more
+    // here, not once to cut them loose and again to delete them). The
+    // links are deleted without being detached one by one, and the layer,
+    // told that the canvas closes, only crosses each off its list as it
+    // goes (reading nothing more of a link than the deletion does); any it
+    // still holds afterwards it lets go of.
+    removeAllChildren();
+    xlinkLayer.XbeginClose();
+    xdeleteChildren ([this] (XBaseObject& child) {
+        if (auto* view = XcachedDynamicCast<XGUIComponent> (&child))
         {
             view->XremoveComponentListener (this);
             view->XsetParent (nullptr);
             view->XbeginCanvasClose();
         }
-    removeAllChildren();
+    });
     xlinkLayer.XletGoOfAll();
 }
 
