@@ -50,8 +50,17 @@ XBaseContainer::XBaseContainer() = default;
 
 XBaseContainer::~XBaseContainer()
 {
+    xdeleteChildren();
+}
+
+void XBaseContainer::xdeleteChildren (const std::function<void (XBaseObject&)>& beforeEach)
+{
     for (auto* child : xchildren)
+    {
+        if (beforeEach != nullptr && child != nullptr)
+            beforeEach (*child);
         delete child;
+    }
     xchildren.clear();
 }
 

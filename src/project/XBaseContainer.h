@@ -131,6 +131,10 @@ public:
     }
 
 protected:
+    // Deletes every child and empties the list, as the destructor does: for
+    // a container whose children must go while its own members still live.
+    // The call, when given, sees each child just before it is deleted.
+    void xdeleteChildren (const std::function<void (XBaseObject&)>& beforeEach = nullptr);
     void xsetGrowableCanvas (bool growable) { xgrowableCanvas = growable; }
     // While set, XsaveContainerXML has each child note, right after it is
     // written, what clearing its modified flags would change (a save that

@@ -20,6 +20,7 @@ XEditorLinkLayer::~XEditorLinkLayer()
 
 void XEditorLinkLayer::XletGoOfAll()
 {
+    closing = false;
     for (auto& entry : ordered)
         if (entry.link != nullptr)
             entry.link->XgetHolderPlace() = {};
@@ -27,6 +28,7 @@ void XEditorLinkLayer::XletGoOfAll()
     holes = 0;
     if (firstUnfiled != 0)
         firstUnfiled = nextOrder;
+    unfiledAreas.clear();
     xclearCells();
     columns = rows = 0;
     painted.clear();
@@ -51,13 +53,18 @@ void XEditorLinkLayer::XaddLink (XGUILink& link)
     ordered.push_back (entry);
     if (! xunfiled (entry.order))
         xfile (entry, place);
+    else
+        unfiledAreas.push_back (place.area);
     xrepaintArea (place.area);
 }
 
 void XEditorLinkLayer::XholdFiling()
 {
     if (filingHolds++ == 0)
+    {
         firstUnfiled = nextOrder;
+        unfiledAreas.clear();
+    }
 }
 
 void XEditorLinkLayer::XreleaseFiling()
@@ -65,12 +72,17 @@ void XEditorLinkLayer::XreleaseFiling()
     if (filingHolds <= 0 || --filingHolds > 0)
         return;
     const auto first = std::lower_bound (ordered.begin(), ordered.end(), firstUnfiled, earlier);
+    // The areas of the links that waited, by order from the first: read
+    // here rather than from the links, which the page opening routed long
+    // before and which lie in no cache by now.
+    const auto from = firstUnfiled;
+    const auto areaOf = [this, from] (const Entry& entry) { return unfiledAreas[entry.order - from]; };
     // The grid grown once to all of them (it files only the links filed before).
     bool any = false;
     int right = 0, bottom = 0;
     for (auto entry = first; entry != ordered.end(); ++entry)
         if (entry->link != nullptr)
-            if (const auto area = entry->link->XgetHolderPlace().area; ! area.isEmpty())
+            if (const auto area = areaOf (*entry); ! area.isEmpty())
             {
                 any = true;
                 right = juce::jmax (right, area.getRight());
@@ -79,9 +91,70 @@ void XEditorLinkLayer::XreleaseFiling()
     if (any && (cells.empty() || right >> XCELL_SHIFT >= columns || bottom >> XCELL_SHIFT >= rows))
         xcover ({ 0, 0, right, bottom });
     firstUnfiled = 0;
+    // The changes of the links while they waited were not repainted (they
+    // were drawn nowhere): each is repainted where it is filed now.
+    const ScopedRepaintHold repaints (*this);
+    // A page opening files its links into cells none of which holds a link
+    // yet: every cell is given its range at once instead of growing towards it.
+    if (cellEntries.empty())
+        xfileIntoEmptyCells (first, unfiledAreas.data(), from);
+    else
+        for (auto entry = first; entry != ordered.end(); ++entry)
+            if (entry->link != nullptr)
+            {
+                xfile (*entry, entry->link->XgetHolderPlace());
+                xrepaintArea (areaOf (*entry));
+            }
+    unfiledAreas.clear();
+}
+
+void XEditorLinkLayer::xfileIntoEmptyCells (std::vector<Entry>::iterator first, const juce::Rectangle<int>* areas,
+                                            juce::uint32 from)
+{
+    // The cells each link meets, found once: counted under each cell first,
+    // then each cell given a range of its size class, then filled in order
+    // (so that each cell is in order, as filing link after link leaves it).
+    // Each link's place notes the cells it is filed under.
+    std::vector<CellRange> spans;
+    spans.reserve ((size_t) (ordered.end() - first));
     for (auto entry = first; entry != ordered.end(); ++entry)
+    {
+        CellRange span;    // none
         if (entry->link != nullptr)
-            xfile (*entry, entry->link->XgetHolderPlace());
+        {
+            if (const auto area = areas[entry->order - from]; ! area.isEmpty())
+            {
+                xrepaintArea (area);
+                span = xcellsOf (area);
+                for (int row = span.top; row <= span.bottom; ++row)
+                    for (int column = span.left; column <= span.right; ++column)
+                        ++cells[(size_t) xcellIndex (column, row)].size;
+            }
+            xsetFiledCells (entry->link->XgetHolderPlace(), span);
+        }
+        spans.push_back (span);
+    }
+    juce::uint32 total = 0;
+    for (auto& cell : cells)
+        if (cell.size != 0)
+        {
+            juce::uint32 capacity = XFIRST_CELL_CAPACITY;
+            while (capacity < cell.size)
+                capacity *= 2;
+            cell.start = total;
+            cell.capacity = capacity;
+            cell.size = 0;
+            total += capacity;
+        }
+    cellEntries.resize (total);
+    auto span = spans.cbegin();
+    for (auto entry = first; entry != ordered.end(); ++entry, ++span)
+        for (int row = span->top; row <= span->bottom; ++row)
+            for (int column = span->left; column <= span->right; ++column)
+            {
+                auto& cell = cells[(size_t) xcellIndex (column, row)];
+                cellEntries[cell.start + cell.size++] = *entry;
+            }
 }
 
 void XEditorLinkLayer::XremoveLink (XGUILink& link)
@@ -132,16 +205,23 @@ void XEditorLinkLayer::XlinkViewChanged (XGUILink& link)
     auto& place = link.XgetHolderPlace();
     if (place.holder != this)
         return;
-    const auto before = place.area;
     const auto now = link.XgetDrawnBounds();
+    // Waiting for the release of a filing hold, the link is drawn nowhere:
+    // it is repainted where it is filed then.
+    if (xunfiled (place.order))
+    {
+        place.area = now;
+        unfiledAreas[place.order - firstUnfiled] = now;
+        return;
+    }
+    const auto before = place.area;
     if (now == before)
     {
         xrepaintArea (now);
         return;
     }
     place.area = now;
-    if (! xunfiled (place.order))
-        xfileMoved ({ place.order, &link }, place);
+    xfileMoved ({ place.order, &link }, place);
     // A drag step goes through here for every link of the moved views: the
     // two areas are taken as plain edges.
     const int bx0 = before.getX(), by0 = before.getY(), bx1 = before.getRight(), by1 = before.getBottom();
@@ -181,9 +261,12 @@ void XEditorLinkLayer::xfileMoved (const Entry& entry, XGUILink::HolderPlace& pl
 
 void XEditorLinkLayer::xrepaintArea (juce::Rectangle<int> area)
 {
+    // An empty area repaints nothing (a link taken in before its first route covers none).
+    if (area.isEmpty())
+        return;
     if (repaintHolds == 0)
         repaint (area);
-    else if (! area.isEmpty())
+    else
         heldRepaints.push_back (area);
 }
 
@@ -217,7 +300,27 @@ void XEditorLinkLayer::XreleaseRepaints()
 
 void XEditorLinkLayer::XlinkViewGone (XGUILink& link)
 {
-    XremoveLink (link);
+    if (! closing)
+    {
+        XremoveLink (link);
+        return;
+    }
+    // The links go in about the order they came: the search starts where the last one was.
+    const auto order = link.XgetHolderPlace().order;
+    if (closeCursor >= ordered.size() || ordered[closeCursor].order > order)
+        closeCursor = (size_t) (std::lower_bound (ordered.begin(), ordered.end(), order, earlier) - ordered.begin());
+    while (closeCursor < ordered.size() && ordered[closeCursor].order < order)
+        ++closeCursor;
+    if (closeCursor < ordered.size() && ordered[closeCursor].link == &link)
+        ordered[closeCursor].link = nullptr;
+    link.XgetHolderPlace() = {};
+}
+
+void XEditorLinkLayer::XbeginClose()
+{
+    closing = true;
+    closeCursor = 0;
+    pressed = nullptr;
 }
 
 // --- the grid -----------------------------------------------------------------------------------

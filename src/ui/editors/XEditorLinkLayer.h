@@ -48,6 +48,10 @@ public:
     // Lets go of every link at once and repaints nothing: the canvas closes
     // and its links are deleted next, none of them told one by one.
     void XletGoOfAll();
+    // The canvas closes and deletes every link next: from now on a link that
+    // goes is only crossed off the list (nothing refiled or repainted), and
+    // the links let go of by XletGoOfAll afterwards are those still there.
+    void XbeginClose();
     bool XholdsLink (const XGUILink& link) const { return link.XgetHolderPlace().holder == this; }
     // The topmost shown link whose hit test takes the point (in the layer's
     // coordinates, the canvas's), or null.
@@ -73,8 +77,8 @@ public:
     // While held (a page opening takes its links in by the thousand, and
     // each is then given its route), the links taken in are filed under the
     // grid's cells only at the last release, each once under the area it
-    // covers then, in order; until then they are neither drawn nor found.
-    // Holds nest.
+    // covers then, in order, and repainted there; until then they are
+    // neither drawn nor found, and their changes repaint nothing. Holds nest.
     void XholdFiling();
     void XreleaseFiling();
     struct ScopedFilingHold
@@ -104,6 +108,11 @@ public:
 private:
     struct Entry
     {
+        // Made without a value: the cells' storage grows by whole ranges,
+        // each filled before it is read, and clearing them first would
+        // write every byte of it twice.
+        Entry() noexcept {}
+        Entry (juce::uint32 o, XGUILink* l) noexcept : order (o), link (l) {}
         juce::uint32 order;
         XGUILink* link;
     };
@@ -126,6 +135,9 @@ private:
     // Files the link under the cells of the area its place holds (widening
     // the grid when that lies beyond it) and notes them in the place.
     void xfile (const Entry& entry, XGUILink::HolderPlace& place);
+    // Files the entries from the first on when no cell holds any yet, each
+    // under its area (areas[order - from]), and notes the cells in each place.
+    void xfileIntoEmptyCells (std::vector<Entry>::iterator first, const juce::Rectangle<int>* areas, juce::uint32 from);
     void xfileCells (const Entry& entry, CellRange range);
     void xunfileCells (const Entry& entry, CellRange range);
     // From the cells it was filed under to those given, touching only the cells that differ.
@@ -185,6 +197,11 @@ private:
     // Filing holds open, and the order of the first link taken in under them (0: none).
     int filingHolds = 0;
     juce::uint32 firstUnfiled = 0;
+    // Set by XbeginClose; the place in the list the last link gone was crossed off at.
+    bool closing = false;
+    size_t closeCursor = 0;
+    // The area of each link taken in under the holds, by order from the first.
+    std::vector<juce::Rectangle<int>> unfiledAreas;
     // Repaints the area now, or gathers it while held.
     void xrepaintArea (juce::Rectangle<int> area);
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -77,19 +78,25 @@ XSelectableDisplay::~XSelectableDisplay()
     xdeleteRetiredViews();
     removeComponentListener (&xlinkLayer);
 
-    // The child list deletes the views after this body, when the canvas is
-    // no longer whole: they are cut loose from it first, so that nothing
-    // they do while they go reaches it. Every view goes, and with them every
-    // link (both ends of each lie here): the links are let go of by the
-    // layer as a whole and deleted without being detached one by one.
-    for (auto* child : XgetChildren())
-        if (auto* view = XcachedDynamicCast<XGUIComponent> (child))
+    // Every view goes, and with them every link (both ends of each lie
+    // here). The views leave the screen together; each is then cut loose
+    // from the canvas just before it is deleted, so that nothing it does
+    // while it goes reaches the canvas (a page's views are read once more
+    // here, not once to cut them loose and again to delete them). The
+    // links are deleted without being detached one by one, and the layer,
+    // told that the canvas closes, only crosses each off its list as it
+    // goes (reading nothing more of a link than the deletion does); any it
+    // still holds afterwards it lets go of.
+    removeAllChildren();
+    xlinkLayer.XbeginClose();
+    xdeleteChildren ([this] (XBaseObject& child) {
+        if (auto* view = XcachedDynamicCast<XGUIComponent> (&child))
         {
             view->XremoveComponentListener (this);
             view->XsetParent (nullptr);
             view->XbeginCanvasClose();
         }
-    removeAllChildren();
+    });
     xlinkLayer.XletGoOfAll();
 }
 
@@ -103,7 +110,10 @@ void XSelectableDisplay::XsetContainerSize (int width, int height)
 
 void XSelectableDisplay::XaddChild (XBaseObject* object)
 {
-    if (auto* view = XcachedDynamicCast<XGUISizableComponent> (object))
+    // An opening page adds twice as many links as views, nearly all of the
+    // plain link class: that exact class is told first, without the casts.
+    auto* link = object != nullptr && typeid (*object) == typeid (XGUILink) ? static_cast<XGUILink*> (object) : nullptr;
+    if (auto* view = link != nullptr ? nullptr : XcachedDynamicCast<XGUISizableComponent> (object))
     {
         XBaseContainer::XaddChild (view);
         // A new child goes in front of the others (below those on top) as it
@@ -118,7 +128,9 @@ void XSelectableDisplay::XaddChild (XBaseObject* object)
             XguiComponentMultipleSelectRequestHandler (view);
         return;
     }
-    if (auto* link = XcachedDynamicCast<XGUILink> (object))
+    if (link == nullptr)
+        link = XcachedDynamicCast<XGUILink> (object);
+    if (link != nullptr)
     {
         if (! xlinksShown)
             return;
@@ -209,6 +221,10 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
     bool allConnected = true;
     // The ids of the views made so far (the canvas was empty): a flag each.
     std::vector<bool> made (linksAsViewsCome ? 1u << 16 : 0u);
+    // The connectable ones among them, by id, as the canvas finds them (the
+    // first child of an id): each link finds its two ends here.
+    std::vector<XGUIConnectivityComponent*> connectable;
+    const XNewViewsById madeViews { connectable, this, this };
     const auto linkReadyChildren = [&] (bool all) {
         for (; linked < XgetChildren().size(); ++linked, waiting = nullptr)
         {
@@ -224,7 +240,7 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
             if (! awaited.empty() && ! all)
                 return;
             awaited.clear();
-            if (! xconnectLinksOfNewView (*waiting))
+            if (! xconnectLinksOfNewView (*waiting, &madeViews))
                 allConnected = false;
         }
     };
@@ -267,6 +283,13 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
         if (linksAsViewsCome && XgetChildren().getLast() == view)
         {
             const auto id = view->XgetComponentID();
+            if (! made[id])
+                if (auto* withPoints = XcachedDynamicCast<XGUIConnectivityComponent> (view))
+                {
+                    if (connectable.size() <= id)
+                        connectable.resize ((size_t) id + 1);
+                    connectable[id] = withPoints;
+                }
             made[id] = true;
             if (! awaited.empty())
                 awaited.erase (std::remove (awaited.begin(), awaited.end(), id), awaited.end());
@@ -319,9 +342,9 @@ void XSelectableDisplay::xcollectMissingLinkEnds (const XGUIConnectivityComponen
             }
 }
 
-bool XSelectableDisplay::xconnectLinksOfNewView (XGUIConnectivityComponent& view)
+bool XSelectableDisplay::xconnectLinksOfNewView (XGUIConnectivityComponent& view, const XNewViewsById* views)
 {
-    bool connected = view.XreConnectGUIComponentLinks (true);
+    bool connected = views != nullptr ? view.XreConnectGUIComponentLinks (*views) : view.XreConnectGUIComponentLinks (true);
     if (! connected)
         xreportUnconnectedView (view);
     xrefreshPointsOf (view);

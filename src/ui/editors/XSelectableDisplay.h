@@ -16,6 +16,7 @@ class XGUIConnectivityComponent;
 class XGUIIO;
 class XGUILink;
 class XGUISizableComponent;
+struct XNewViewsById;
 
 // The canvas on which the children of one model container are shown as
 // views: modules, blocks, project devices, panel widgets and the link views
@@ -258,9 +259,10 @@ private:
     // given the ids made (a flag per id).
     static void xcollectMissingLinkEnds (const XGUIConnectivityComponent& view, const std::vector<bool>& made,
                                          std::vector<juce::uint16>& missing);
-    // Attaches the links of a view made by this opening and routes them;
+    // Attaches the links of a view made by this opening and routes them,
+    // their ends found among the views given (else through the canvas);
     // false (logged) when any failed.
-    bool xconnectLinksOfNewView (XGUIConnectivityComponent& view);
+    bool xconnectLinksOfNewView (XGUIConnectivityComponent& view, const XNewViewsById* views = nullptr);
     void xreportUnconnectedView (XGUIConnectivityComponent& view);
     // Every point refreshed: an output takes its links onto the canvas and routes them.
     static void xrefreshPointsOf (XGUIConnectivityComponent& view);

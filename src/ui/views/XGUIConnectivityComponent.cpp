@@ -673,22 +673,33 @@ bool XGUIConnectivityComponent::XgetSelectedIOPointInfo (int behaviour, juce::Ar
     return true;
 }
 
-bool XGUIConnectivityComponent::XreConnectGUIComponentLinks (bool viewsJustMade)
+template <class Connect>
+bool XGUIConnectivityComponent::xreConnectPoints (Connect&& connect)
 {
     bool result = true;
     for (int i = 0; i < juce::jmin (XMAX_POINTS, xoutputPoints.size()); ++i)
-        if (auto* point = xoutputPoints.getUnchecked (i); point != nullptr && ! point->XreConnectGUIIOLinks (viewsJustMade))
+        if (auto* point = xoutputPoints.getUnchecked (i); point != nullptr && ! connect (*point))
         {
             logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XreConnectGUIComponentLinks: Error conencting GUI Output Point index:" + juce::String (i));
             result = false;
         }
     for (int i = 0; i < juce::jmin (XMAX_POINTS, xinputPoints.size()); ++i)
-        if (auto* point = xinputPoints.getUnchecked (i); point != nullptr && ! point->XreConnectGUIIOLinks (viewsJustMade))
+        if (auto* point = xinputPoints.getUnchecked (i); point != nullptr && ! connect (*point))
         {
             logErrorGUIConnectivityComponent ("XGUIConnectivityComponent::XreConnectGUIComponentLinks: Error conencting Input Point index:" + juce::String (i));
             result = false;
         }
     return result;
+}
+
+bool XGUIConnectivityComponent::XreConnectGUIComponentLinks (bool viewsJustMade)
+{
+    return xreConnectPoints ([viewsJustMade] (XGUIIO& point) { return point.XreConnectGUIIOLinks (viewsJustMade); });
+}
+
+bool XGUIConnectivityComponent::XreConnectGUIComponentLinks (const XNewViewsById& views)
+{
+    return xreConnectPoints ([&views] (XGUIIO& point) { return point.XreConnectGUIIOLinks (views); });
 }
 
 bool XGUIConnectivityComponent::XcheckFeedbackLoop (XGUIConnectivityComponent* target, bool highlight, int stamp)

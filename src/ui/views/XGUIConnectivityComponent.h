@@ -7,6 +7,7 @@
 
 class XGUIIO;
 class XGUILink;
+struct XNewViewsById;
 
 // The view of a component with IO points (devices, DSP and control-logic
 // modules, system components): a named box with a point view (XGUIIO) per
@@ -117,6 +118,8 @@ public:
     // viewsJustMade: a page opening, whose views were all made moments
     // before (XGUIIO::XreConnectGUIIOLinks).
     bool XreConnectGUIComponentLinks (bool viewsJustMade = false);
+    // For a page opening that knows the views it made by id.
+    bool XreConnectGUIComponentLinks (const XNewViewsById& views);
     // True when a link from the target view to this one closes no signal
     // loop. The model decides first; when it refuses, the link views on the
     // way back to the target get the highlight given.
@@ -200,6 +203,9 @@ protected:
     // when the target is reached.
     bool xfindLoop (XGUIConnectivityComponent* target, bool highlight, int stamp);
     void xdeletePointViews();
+    // Each point's links attached by the call, outputs first; false when any failed (each logged).
+    template <class Connect>
+    bool xreConnectPoints (Connect&& connect);
     // The links of every point dropped as a closing canvas drops them
     // (XGUIIO::XdropLinksOfClosingCanvas), their memory asked for ahead.
     void xdropLinksOfClosingCanvas();

@@ -482,6 +482,19 @@ bool XGUIIO::XreConnectGUIIOLinks (bool viewsJustMade)
     return result;
 }
 
+bool XGUIIO::XreConnectGUIIOLinks (const XNewViewsById& views)
+{
+    bool result = true;
+    for (auto* list : { &XgetOutputLinks(), &XgetInOutSourceLinks() })
+        for (int i = 0; i < list->size(); ++i)
+            if (! list->getUnchecked (i)->XreConnectToNewViews (views))
+            {
+                logErrorGUIIO ("XGUIIO::XreConnectGUIIOLinks: Error reconnecting GUI link number:" + juce::String (i));
+                result = false;
+            }
+    return result;
+}
+
 void XGUIIO::XupdateLinkPaths()
 {
     for (auto* list : { &XgetOutputLinks(), &XgetInOutSourceLinks() })

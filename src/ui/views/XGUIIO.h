@@ -8,6 +8,7 @@
 
 class XGUIConnectivityComponent;
 class XGUILink;
+struct XNewViewsById;
 
 // The view of one IO point (an XIO) inside a connectable view: a small
 // rectangle on the connectable view's component. It owns the link views that
@@ -127,6 +128,8 @@ public:
     // whose views were all made moments before, through
     // XGUILink::XreConnectToNewViews.
     bool XreConnectGUIIOLinks (bool viewsJustMade = false);
+    // For a page opening that knows the views it made by id.
+    bool XreConnectGUIIOLinks (const XNewViewsById& views);
     // Every owned link view recomputes its path.
     void XupdateLinkPaths();
 

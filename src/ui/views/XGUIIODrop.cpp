@@ -68,6 +68,9 @@ const XGUIIO::XPointList& XGUIIO::XgetHighlightedPoints()
 void XGUIIO::xforgetInDrag (XGUIIO* point)
 {
     auto& drag = ioDrag();
+    // Nearly always both are empty (every point of a closing page comes here).
+    if (drag.dragged.isEmpty() && drag.highlighted.isEmpty())
+        return;
     drag.dragged.removeAllInstancesOf (point);
     drag.highlighted.removeAllInstancesOf (point);
 }

@@ -739,8 +739,20 @@ bool XGUILink::XreConnectToNewViews()
     return xreConnect (true);
 }
 
-bool XGUILink::xreConnect (bool behaviourAsRead)
+bool XGUILink::XreConnectToNewViews (const XNewViewsById& views)
 {
+    return xreConnect (true, &views);
+}
+
+bool XGUILink::xreConnect (bool behaviourAsRead, const XNewViewsById* views)
+{
+    // A link of a view the opening made (its point's parent) has that view's
+    // canvas above it: no point or connectable view is a canvas, so the
+    // search would end there.
+    if (views != nullptr && views->canvas != nullptr)
+        if (const auto* point = XgetParent(); point != nullptr && point->XgetParent() != nullptr
+                                               && point->XgetParent()->XgetParent() == views->canvasObject)
+            xfoundCanvas = { views->canvas, XBaseObject::XgetParentsGeneration() };
     auto* canvas = xfindCanvas();
     if (canvas == nullptr)
     {
@@ -759,12 +771,18 @@ bool XGUILink::xreConnect (bool behaviourAsRead)
         xsourceKind = link->XgetInOut();
     }
 
-    auto* source = XcachedDynamicCast<XGUIConnectivityComponent> (canvas->XgetViewOfComponent (xsourceId));
+    // Each end a cross cast of what the canvas finds, unless the opening
+    // that calls knows its views by id.
+    const auto viewOf = [&] (juce::uint16 id) {
+        return views != nullptr ? views->XfindView (id)
+                                : XcachedDynamicCast<XGUIConnectivityComponent> (canvas->XgetViewOfComponent (id));
+    };
+    auto* source = viewOf (xsourceId);
     if (xsourceView != nullptr && xsourceView != source)
         XUtility::XwriteLog (2, "XGUILink::XreConnectGUILinks: Reconnecting with a different source object");
     xsourceView = source;
 
-    auto* destination = XcachedDynamicCast<XGUIConnectivityComponent> (canvas->XgetViewOfComponent (xdestinationId));
+    auto* destination = viewOf (xdestinationId);
     if (xdestinationView != nullptr && xdestinationView != destination)
         XUtility::XwriteLog (2, "XGUILink::XreConnectGUILinks: Reconnecting with a different destination object");
     xdestinationView = destination;

@@ -6,10 +6,23 @@
 #include <array>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 class XGUICanvas;
 class XGUIConnectivityComponent;
 class XGUILink;
+
+// The connectable views a page opening has made so far, by component id
+// (null where none was made): what its canvas gives for those ids
+// (XGUICanvas::XgetViewOfComponent), without looking through its children.
+struct XNewViewsById
+{
+    const std::vector<XGUIConnectivityComponent*>& views;
+    // The canvas they lie on, as an object (their parent) and as the canvas.
+    const XBaseObject* canvasObject = nullptr;
+    XGUICanvas* canvas = nullptr;
+    XGUIConnectivityComponent* XfindView (juce::uint16 id) const { return id < views.size() ? views[id] : nullptr; }
+};
 
 // What draws link views (a canvas's link layer): a link it holds tells it
 // when the link covers another area or is drawn differently, and when the
@@ -163,6 +176,8 @@ public:
     // read then (XGUIIO::XgetBehaviourAsRead), not read from its model again
     // (one more object of the model found in no cache, for every link).
     bool XreConnectToNewViews();
+    // The same, with both ends found among the views the opening made.
+    bool XreConnectToNewViews (const XNewViewsById& views);
     // Red and 4 pixels wide while set; black and 1 pixel otherwise.
     virtual void XsetLoopHighlight (bool highlight);
     // Recomputes the drawn path (and in tag mode the labels) from the route.
@@ -528,7 +543,8 @@ private:
     void xrefreshEnds();
     // XreConnectGUILinks, with the destination point's direction read from
     // its model or taken as the point last read it.
-    bool xreConnect (bool behaviourAsRead);
+    // The ends found among the views given, else through the canvas.
+    bool xreConnect (bool behaviourAsRead, const XNewViewsById* views = nullptr);
 
     // Builds the two stubs into the drawn path and places the labels on the canvas.
     void xbuildTag (juce::Component& canvas);

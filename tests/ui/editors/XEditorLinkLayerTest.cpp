@@ -4,6 +4,9 @@
 // on top, a press reaches the link's own mouse code, and the area a link
 // leaves is repainted.
 #include "EditorFixture.h"
+#include <algorithm>
+#include <cstring>
+#include <map>
 
 using namespace editortest;
 
@@ -1338,5 +1341,148 @@ TEST_F (EditorLinkLayer, links_dragged_back_and_forth_over_cell_edges_are_found_
     morixtest::settle();
     ASSERT_EQ (editor->XgetNumLinkViews(), 15 - 4 - 4);
     check ("after the deletions");
+    EXPECT_TRUE (errors().empty());
+}
+
+// A page opened with its links (taken in under a filing hold, their ends
+// found among the views just made, filed together once routed) against the
+// same design whose links were drawn one by one on the open page: routes,
+// drawing order, the link found at every point of the canvas, the picture
+// and the areas repainted agree. The design has links of one cell, links
+// crossing the whole canvas both ways (dozens of cells each) and a cell
+// that a start shared by thirty-six links fills beyond twice the room a
+// cell first takes.
+TEST_F (EditorLinkLayer, a_page_opened_with_its_links_finds_and_draws_them_as_when_they_were_drawn_one_by_one)
+{
+    constexpr int width = 2000, height = 1400;
+    struct Wire
+    {
+        int from, output, to, input;
+    };
+    // 5 x 4 modules; each to its right neighbour, the last of each row to
+    // the first of the next, the last back to the first, and the first to
+    // the second input of eighteen others twice over (two outputs).
+    std::vector<Wire> wires;
+    constexpr int columns = 5, count = 20;
+    for (int i = 0; i + 1 < count; ++i)
+        wires.push_back ({ i, 0, i + 1, 0 });
+    wires.push_back ({ count - 1, 1, 0, 1 });
+    for (int i = 2; i < count; ++i)
+        wires.push_back ({ 0, 1, i, 1 });
+    // Drawn in the order an opening takes them: by source view, then output.
+    std::stable_sort (wires.begin(), wires.end(),
+                      [] (const Wire& a, const Wire& b) { return a.from != b.from ? a.from < b.from : a.output < b.output; });
+    const auto makeModules = [this] {
+        std::vector<TestModule*> made;
+        for (int i = 0; i < count; ++i)
+            made.push_back (&module (60 + (i % columns) * 380, 60 + (i / columns) * 330));
+        return made;
+    };
+    struct Seen
+    {
+        std::vector<std::vector<juce::Point<int>>> routes;   // in drawing order
+        std::vector<int> found;                               // the wire found at each probe, -1 none
+        juce::Image picture;
+        std::vector<juce::Rectangle<int>> drawnAreas;         // of every wire, in drawing order
+        std::vector<juce::Rectangle<int>> repainted;
+    };
+    const auto look = [this] (const std::vector<XLink*>& models, std::vector<juce::Rectangle<int>> repainted) {
+        Seen seen;
+        std::map<const XGUILink*, int> wireOf;
+        for (size_t w = 0; w < models.size(); ++w)
+            if (auto* view = linkViewOf (*models[w]))
+                wireOf[view] = (int) w;
+        for (auto* view : editor->XgetLinkViews())
+        {
+            seen.routes.push_back (routeOf (*view));
+            seen.drawnAreas.push_back (view->XgetDrawnBounds());
+        }
+        for (int y = 0; y < height; y += 3)
+            for (int x = 0; x < width; x += 3)
+            {
+                auto* found = editor->XfindLinkViewAt ({ x, y });
+                seen.found.push_back (found == nullptr ? -1 : wireOf.at (found));
+            }
+        seen.picture = juce::Image (juce::Image::ARGB, width, height, true);
+        juce::Graphics g (seen.picture);
+        editor->XgetLinkLayer().paintEntireComponent (g, true);
+        seen.repainted = std::move (repainted);
+        return seen;
+    };
+
+    // Drawn one by one on an open page.
+    document->XsetContainerSize (width, height);
+    auto drawnModules = makeModules();
+    open (false);
+    std::vector<XLink*> drawn;
+    for (const auto& w : wires)
+        drawn.push_back (link (*drawnModules[(size_t) w.from], w.output, *drawnModules[(size_t) w.to], w.input));
+    ASSERT_EQ (editor->XgetNumLinkViews(), (int) wires.size());
+    const auto one = look (drawn, {});
+    editor.reset();
+
+    // The same design opened with its links, the layer's repaints recorded.
+    document = std::make_unique<TestDocument>();
+    document->XsetContainerSize (width, height);
+    auto openedModules = makeModules();
+    std::vector<XLink*> opened;
+    for (const auto& w : wires)
+        opened.push_back (link (*openedModules[(size_t) w.from], w.output, *openedModules[(size_t) w.to], w.input));
+    // Sized first (as the hosting panel may have it), so that what the
+    // opening repaints lies on the layer.
+    std::vector<juce::Rectangle<int>> repaints;
+    editor = std::make_unique<TestEditor> (document.get());
+    editor->setBounds (0, 0, width, height);
+    editor->XsetEditable (true);
+    editor->XsetEditingFlag (true);
+    editor->XsetDisplayMode (0);
+    editor->XgetLinkLayer().setCachedComponentImage (new RepaintRecorder (repaints));
+    repaints.clear();   // the recorder's own arrival repaints everything
+    editor->XinstantiateContainerGUIComponent();
+    const auto repaintedByOpening = repaints;
+    ASSERT_EQ (editor->XgetNumLinkViews(), (int) wires.size());
+    const auto all = look (opened, repaintedByOpening);
+
+    EXPECT_EQ (all.routes, one.routes);
+    EXPECT_EQ (all.drawnAreas, one.drawnAreas);
+    ASSERT_EQ (all.found.size(), one.found.size());
+    int differ = 0, hits = 0;
+    for (size_t i = 0; i < all.found.size(); ++i)
+    {
+        differ += all.found[i] != one.found[i] ? 1 : 0;
+        hits += all.found[i] >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ (differ, 0);
+    EXPECT_GT (hits, 1000);
+    int rowsDiffering = 0, rowsDrawn = 0;
+    {
+        const juce::Image::BitmapData a (all.picture, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (one.picture, juce::Image::BitmapData::readOnly);
+        const std::vector<juce::uint8> blank ((size_t) a.lineStride, 0);
+        for (int y = 0; y < height; ++y)
+        {
+            rowsDiffering += std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t) a.lineStride) != 0 ? 1 : 0;
+            rowsDrawn += std::memcmp (a.getLinePointer (y), blank.data(), (size_t) a.lineStride) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ (rowsDiffering, 0);
+    EXPECT_GT (rowsDrawn, 100);
+    // Every link of the opened page was repainted where it is drawn.
+    for (const auto& area : all.drawnAreas)
+    {
+        juce::RectangleList<int> cover;
+        for (const auto& r : all.repainted)
+            cover.add (r);
+        EXPECT_TRUE (cover.containsRectangle (area)) << area.toString();
+    }
+    // A link selected after the opening shows its bend thumbs, as one drawn on the page does.
+    XGUILink* bent = nullptr;
+    for (auto* view : editor->XgetLinkViews())
+        if (bent == nullptr && view->XgetCornerCount() >= 2)
+            bent = view;
+    ASSERT_NE (bent, nullptr);
+    editor->XguiLinkSelectRequestHandler (bent);
+    for (int i = 0; i < bent->XgetCornerCount(); ++i)
+        EXPECT_NE (bent->XgetThumb (i), nullptr) << i;
     EXPECT_TRUE (errors().empty());
 }
