@@ -93,10 +93,7 @@ done
 [ -n "$opened" ] || fail "no setup dialog from the amplifier's popup"
 sleep 1
 step "setup dialog"
-W=$(visible "$SETUP")
-SX=$(xwininfo -id "$W" | sed -n 's/.*Absolute upper-left X: *//p')
-SY=$(xwininfo -id "$W" | sed -n 's/.*Absolute upper-left Y: *//p')
-echo "setup dialog at $SX,$SY"
+setup_dialog_origin
 
 # The dialog's window: the tabs along its top (25 deep), then the tab's
 # screen from its left edge (in_dialog, helpers/device_setup.sh).

@@ -43,6 +43,7 @@
 set -u
 . "$(dirname "$0")/scenario_common.sh"
 . "$(dirname "$0")/helpers/project_view.sh"
+. "$(dirname "$0")/helpers/device_setup.sh"
 
 # A failure keeps the application's log beside the screenshots (without
 # the wall-panel I/O device's repeated lines, which fill the common tail).
@@ -200,13 +201,6 @@ step "hv unmuted"
 SETUP='^Device Setup'
 INFO='^Application Information'
 NEWNAME="Chapel DSP"
-# A box's button, from the box's top middle, until the box has gone.
-box_button() {
-    w=$(visible "$1")
-    [ -n "$w" ] || return 1
-    ww=$(xwininfo -id "$w" | sed -n 's/.*Width: *//p')
-    click_until $((ww / 2 + $2)) "$3" "$1" gone "$1"
-}
 HVTITLE=$((HVY - 75))
 title_crop() { convert "$SHOT" -crop "180x12+$((HVX - 90))+$((HVTITLE - 6))" +repage "$WORK/hv_title_$1.png"; }
 park
@@ -221,10 +215,7 @@ done
 [ -n "$opened" ] || fail "no setup dialog from hv's popup"
 sleep 1
 step "hv's setup dialog"
-W=$(visible "$SETUP")
-SX=$(xwininfo -id "$W" | sed -n 's/.*Absolute upper-left X: *//p')
-SY=$(xwininfo -id "$W" | sed -n 's/.*Absolute upper-left Y: *//p')
-in_dialog() { xdotool mousemove $((SX + $1)) $((SY + $2)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 sleep 0.5; }
+setup_dialog_origin
 in_dialog 431 67
 in_dialog 298 66
 xdotool key ctrl+a sleep 0.2 type --delay 40 "$NEWNAME"
@@ -236,19 +227,14 @@ for attempt in 1 2 3; do
 done
 [ -n "$asked" ] || fail "no question before hv's rename"
 step "hv rename question"
-box_button "$QUESTION" -32 141 || fail "the rename question's Yes did not close it"
+box_press "$QUESTION" -32 141
 wait_for 50 shown "$INFO" || fail "no answer to hv's rename"
 step "hv renamed"
-box_button "$INFO" 0 112 || fail "the rename answer's Ok did not close it"
+box_press "$INFO" 0 112
 [ "$(frames_of hv tcp "$NEWNAME")" -eq 1 ] || fail "hv did not get its new name once (command 0x000B)"
 site_command "dump"
 grep -qx "hv.name=$NEWNAME" "$SITE/state.txt" || fail "hv's name is not '$NEWNAME': $(grep '^hv.name=' "$SITE/state.txt")"
-# The dialog closed with its "Done" (the middle of its bottom).
-for attempt in 1 2 3; do
-    in_dialog 297 430
-    wait_for 20 gone "$SETUP" && break
-done
-gone "$SETUP" || fail "hv's setup dialog stayed after \"Done\""
+setup_close_dialog
 park
 title_changed() {
     shot; title_crop now

@@ -57,13 +57,7 @@ done
 [ -n "$opened" ] || fail "no setup dialog from the processor's popup"
 sleep 1
 step "setup dialog"
-W=$(visible "$SETUP")
-SX=$(xwininfo -id "$W" | sed -n 's/.*Absolute upper-left X: *//p')
-SY=$(xwininfo -id "$W" | sed -n 's/.*Absolute upper-left Y: *//p')
-echo "setup dialog at $SX,$SY"
-# The dialog's window: the tabs along its top (25 deep), then the tab's
-# screen from its left edge.
-in_dialog() { xdotool mousemove $((SX + $1)) $((SY + $2)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 sleep 0.5; }
+setup_dialog_origin
 
 # --- 2. renamed ---------------------------------------------------------------------------------------
 

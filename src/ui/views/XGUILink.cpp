@@ -1000,18 +1000,7 @@ void XGUILink::XupdatePathPosition()
             maxX = juce::jmax (maxX, xcornerX[i]);
             maxY = juce::jmax (maxY, xcornerY[i]);
         };
-        // Corner by corner, without a loop: a compiler turns the loop into
-        // vector code that costs several times the four or six comparisons.
-        switch (juce::jlimit (0, XMAX_CORNERS, xcornerCount))
-        {
-            case 6: take (5); [[fallthrough]];
-            case 5: take (4); [[fallthrough]];
-            case 4: take (3); [[fallthrough]];
-            case 3: take (2); [[fallthrough]];
-            case 2: take (1); [[fallthrough]];
-            case 1: take (0); [[fallthrough]];
-            default: break;
-        }
+        xforEachCorner (xcornerCount, take);
         xoriginX = minX;
         xoriginY = minY;
         if (xhasTagLabels)

@@ -535,6 +535,25 @@ protected:
     };
     static inline GivenPlaces xgivenPlaces { nullptr, {}, {}, false, false, 0, 0, 0, 0 };
     static GivenPlaces xgiven (const XGUILink* link, juce::Point<int> start, juce::Point<int> end, bool startKnown, bool endKnown);
+    // Calls step (i) for the first count corners, the last first, without a
+    // loop: a compiler turns a loop over the corners into vector code that
+    // costs several times the few steps of a route (a drag step routes
+    // nearly every link of the moved views).
+    template <typename Step>
+    static void xforEachCorner (int count, Step&& step)
+    {
+        static_assert (XMAX_CORNERS == 6, "one case a corner");
+        switch (juce::jlimit (0, XMAX_CORNERS, count))
+        {
+            case 6: step (5); [[fallthrough]];
+            case 5: step (4); [[fallthrough]];
+            case 4: step (3); [[fallthrough]];
+            case 3: step (2); [[fallthrough]];
+            case 2: step (1); [[fallthrough]];
+            case 1: step (0); [[fallthrough]];
+            default: break;
+        }
+    }
 
 private:
     void xclear();

@@ -389,19 +389,7 @@ void XGUILink::xautoRoute()
         xcornerX[i] = roundTo10GUILinkRouting (xcornerX[i]);
         xcornerY[i] = roundTo10GUILinkRouting (xcornerY[i]);
     };
-    // Corner by corner, without a loop: a compiler turns the loop into
-    // vector code that costs several times the two or four roundings of a
-    // route (a drag step routes nearly every link of the moved views).
-    switch (juce::jlimit (0, XMAX_CORNERS, xcornerCount))
-    {
-        case 6: round (5); [[fallthrough]];
-        case 5: round (4); [[fallthrough]];
-        case 4: round (3); [[fallthrough]];
-        case 3: round (2); [[fallthrough]];
-        case 2: round (1); [[fallthrough]];
-        case 1: round (0); [[fallthrough]];
-        default: break;
-    }
+    xforEachCorner (xcornerCount, round);
     // While both ends are taken again the refresh writes the route once
     // they are, and nothing reads the model before.
     if (! xbatchEnds)

@@ -7,6 +7,7 @@
 #     setup_origin                    # CX CY (the console below the menu bar), ROW, TITLE
 #     wait_for 150 one_online         # GREENX: the middle of the green tile
 #     setup_open_dialog               # SX SY: the setup dialog's window
+#     setup_dialog_origin             # SX SY of the setup dialog shown (W its window)
 #     in_dialog X Y                   # a click at a point of the dialog's window
 #     box_press TITLE DX DY           # a box's button, until the box has gone
 
@@ -93,7 +94,12 @@ setup_open_dialog() {
     done
     [ -n "$opened" ] || fail "no setup dialog from the processor's popup"
     sleep 1
+    setup_dialog_origin
+}
+# The top left corner of the setup dialog's window (W), however it was opened.
+setup_dialog_origin() {
     W=$(visible "$SETUP")
+    [ -n "$W" ] || fail "no setup dialog shown"
     SX=$(xwininfo -id "$W" | sed -n 's/.*Absolute upper-left X: *//p')
     SY=$(xwininfo -id "$W" | sed -n 's/.*Absolute upper-left Y: *//p')
     echo "setup dialog at $SX,$SY"
