@@ -216,19 +216,7 @@ done
 sleep 1
 step "hv's setup dialog"
 setup_dialog_origin
-in_dialog 431 67
-in_dialog 298 66
-xdotool key ctrl+a sleep 0.2 type --delay 40 "$NEWNAME"
-sleep 0.3
-asked=""
-for attempt in 1 2 3; do
-    in_dialog 431 67
-    wait_for 30 shown "$QUESTION" && { asked=yes; break; }
-done
-[ -n "$asked" ] || fail "no question before hv's rename"
-step "hv rename question"
-box_press "$QUESTION" -32 141
-wait_for 50 shown "$INFO" || fail "no answer to hv's rename"
+setup_rename "$NEWNAME"
 step "hv renamed"
 box_press "$INFO" 0 112
 [ "$(frames_of hv tcp "$NEWNAME")" -eq 1 ] || fail "hv did not get its new name once (command 0x000B)"

@@ -63,27 +63,13 @@ setup_dialog_origin
 
 NEWNAME="Main Hall Rack"
 PASSWORDBOX='^Change Password'
-# "Modify" (then "Apply") right of the name, 67 below the window's top.
-in_dialog 431 67
-in_dialog 298 66
-xdotool key ctrl+a sleep 0.2 type --delay 40 "$NEWNAME"
-sleep 0.3
-step "the new name typed"
+QUESTION='^Please Select'
+INFO='^Application Information'
 # The tile's name bar (its text, inside the black bar) as it was.
 title_crop() { convert "$SHOT" -crop "200x12+$((CX + 30))+$((TITLE - 6))" +repage "$WORK/title_$1.png"; }
+shot
 title_crop before
-QUESTION='^Please Select'
-asked=""
-for attempt in 1 2 3; do
-    in_dialog 431 67
-    wait_for 30 shown "$QUESTION" && { asked=yes; break; }
-done
-[ -n "$asked" ] || fail "no question before the rename"
-step "rename question"
-# "Yes", left of the middle at the bottom.
-box_press "$QUESTION" -32 141
-INFO='^Application Information'
-wait_for 50 shown "$INFO" || fail "no answer to the rename"
+setup_rename "$NEWNAME"
 step "renamed"
 [ "$(frames_of dsp1 control "SetStr /Dev/Name:$NEWNAME")" -eq 1 ] || fail "the device did not get its new name once"
 # "Ok", in the middle at the bottom.

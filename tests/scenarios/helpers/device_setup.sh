@@ -8,6 +8,7 @@
 #     wait_for 150 one_online         # GREENX: the middle of the green tile
 #     setup_open_dialog               # SX SY: the setup dialog's window
 #     setup_dialog_origin             # SX SY of the setup dialog shown (W its window)
+#     setup_rename NAME               # General tab: Modify, the name, Apply, the question's "Yes"
 #     in_dialog X Y                   # a click at a point of the dialog's window
 #     box_press TITLE DX DY           # a box's button, until the box has gone
 
@@ -107,6 +108,26 @@ setup_dialog_origin() {
 # A point of the dialog's window: the tabs along its top (25 deep), then the
 # tab's screen from its left edge.
 in_dialog() { xdotool mousemove $((SX + $1)) $((SY + $2)) sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 sleep 0.5; }
+# On the General tab: "Modify" (then "Apply") right of the name, 67 below
+# the window's top, the name typed in its field, "Apply" until the question
+# shows, its "Yes" (left of its middle at the bottom); returns when the
+# answer (INFO) shows, or fails.
+setup_rename() {
+    in_dialog 431 67
+    in_dialog 298 66
+    xdotool key ctrl+a sleep 0.2 type --delay 40 "$1"
+    sleep 0.3
+    step "the new name typed"
+    asked=""
+    for attempt in 1 2 3; do
+        in_dialog 431 67
+        wait_for 30 shown "$QUESTION" && { asked=yes; break; }
+    done
+    [ -n "$asked" ] || fail "no question before the rename"
+    step "rename question"
+    box_press "$QUESTION" -32 141
+    wait_for 50 shown "$INFO" || fail "no answer to the rename"
+}
 # "Done", in the middle at its bottom, until the dialog has gone.
 setup_close_dialog() {
     for attempt in 1 2 3; do
