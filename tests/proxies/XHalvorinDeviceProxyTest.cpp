@@ -169,7 +169,13 @@ TEST_F (HalvorinCommandTest, ANewNameIsSentAndTheDeviceAskedWhoItIsSoItsAnswerBr
     ASSERT_TRUE (waitForUdp (before, 1));
     EXPECT_EQ (udpCommands (before), std::set<juce::uint16> { C::XDEVICE_INFO });   // broadcast on every interface
 
-    // A name the device refuses is not asked about.
+    // A name the device refuses is not asked about. The broadcast above goes
+    // out on every interface: its last copies are let arrive first.
+    for (size_t seen = 0, now = frameCount(); seen != now; now = frameCount())
+    {
+        seen = now;
+        morixtest::runMessageLoopFor (300);
+    }
     fake.failNextCommand (C::XSET_DEVICE_NAME);
     before = frameCount();
     EXPECT_FALSE (proxy->XperformRemoteCommand (R::XSET_DEVICE_NAME, "Refused"));
